@@ -1,0 +1,86 @@
+# Helpers shared by every module's CMakeLists.txt.
+
+# Adds the folder itself when it has a CMakeLists.txt, otherwise every direct
+# sub-folder that has one (sorted, so the order is stable).
+function(tevra_add_subdirectories dir)
+    if(NOT IS_DIRECTORY ${dir})
+        return()
+    endif()
+    if(EXISTS ${dir}/CMakeLists.txt)
+        add_subdirectory(${dir})
+        return()
+    endif()
+    file(GLOB children LIST_DIRECTORIES true ${dir}/*)
+    list(SORT children)
+    foreach(child ${children})
+        if(IS_DIRECTORY ${child})
+            tevra_add_subdirectories(${child})
+        endif()
+    endforeach()
+endfunction()
+
+# tevra_add_test(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>]
+#                [ENV <VAR=value...>])
+# Builds a GoogleTest program and registers its tests with CTest under the
+# given label (the folder name: codepage, dbf, model, engine, viewer, ...).
+function(tevra_add_test name)
+    cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TEVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};TEVRA_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}"
+        DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# tevra_add_script_test(<name> LABEL <label> COMMAND <cmd...>)
+# Registers a script (Python, Perl, shell) that checks our output with an
+# independent tool.
+function(tevra_add_script_test name)
+    cmake_parse_arguments(T "" "LABEL" "COMMAND;ENV" ${ARGN})
+    add_test(NAME ${name} COMMAND ${T_COMMAND} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TEVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};TEVRA_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
+endfunction()
+
+# tevra_add_benchmark(<name> SOURCES <files...> [LIBS <targets...>])
+function(tevra_add_benchmark name)
+    if(NOT TEVRA_BENCHMARKS)
+        return()
+    endif()
+    cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${B_SOURCES})
+    target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# tevra_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>])
+# libFuzzer targets are built only with TEVRA_FUZZ=ON under clang. Their
+# corpus replays run in the normal test suite through a plain driver.
+function(tevra_add_fuzzer name)
+    if(NOT TEVRA_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${F_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()
+
+# tevra_add_fuzz_replay(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>]
+#                       CORPUS <dirs or files...>)
+# Builds the fuzzer source with a plain main that replays the corpus once, and
+# registers that replay as a test. Also builds the real libFuzzer target when
+# TEVRA_FUZZ is on.
+function(tevra_add_fuzz_replay name)
+    cmake_parse_arguments(F "" "LABEL" "SOURCES;LIBS;CORPUS" ${ARGN})
+    add_executable(${name}_replay ${F_SOURCES} ${CMAKE_SOURCE_DIR}/tools/fuzz/replay_main.cpp)
+    target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
+    set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${name}_replay COMMAND ${name}_replay ${F_CORPUS})
+    set_tests_properties(${name}_replay PROPERTIES LABELS "${F_LABEL}")
+    tevra_add_fuzzer(${name} SOURCES ${F_SOURCES} LIBS ${F_LIBS})
+endfunction()
