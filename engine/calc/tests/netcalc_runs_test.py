@@ -153,8 +153,12 @@ def log_text(directory):
 
 
 def normal_run(directory):
+    # A prefix well over 56 characters: nothing of it may be cut.
+    directory = os.path.join(directory, "district_heating_schemes", "north_quarter_of_the_town", "2026")
+    os.makedirs(directory)
     make_set(directory)
     before = snapshot(directory)
+    check(len(os.path.join(directory, PREFIX)) > 56, "normal run: the prefix is long")
     result = run(directory, os.path.join(directory, PREFIX))
     check(result.returncode == 0, f"normal run: exit status {result.returncode}, {result.stderr!r}")
     counts = dict(NO_FINDINGS, O_KAM_TK=3, O_KAM_POT=3, O_KAM_CTP=1, O_KAM_ZDV=1, O_KAM_NAS=1, O_KAM_KRD=1,
@@ -222,6 +226,23 @@ def oversized(directory, deleted, expected_code, refused_at=None):
         check(refused is None, "pool limit: a layout ending at 3199 must be accepted")
 
 
+def more_records_than_the_pool(directory):
+    """Lists of more records than the integer pool holds stay safe; the first check refuses."""
+    empty = [f"--records={t}=0:0" for t in tables.TABLE_ORDER if t not in ("oid", "tk", "pos")]
+    # pos records reach far beyond byte 32767 of the file.
+    make_set(directory, "--records=tk=10:4000", "--records=pos=300:0", *empty)
+    before = snapshot(directory)
+    check(len(before[PREFIX + "pos.dbf"]) > 40000, "large tables: pos records lie beyond byte 32767")
+    result = run(directory, os.path.join(directory, PREFIX))
+    check(result.returncode == 0, f"large tables: exit status {result.returncode} {result.stderr!r}")
+    check_cleared(directory, before, "oid", 8)
+    check_cleared(directory, before, "tk")
+    check_cleared(directory, before, "pos")
+    log = log_text(directory).decode("cp866")
+    check(re.search(r"Длина массива IROM +(\d+)", log) is not None and
+          int(re.search(r"Длина массива IROM +(\d+)", log).group(1)) > 4000, "large tables: IROM position logged")
+
+
 def not_a_number(directory):
     make_set(directory, "--text", "oid.T_NV=abc")
     result = run(directory, os.path.join(directory, PREFIX))
@@ -265,6 +286,7 @@ def main():
         ("pool refused after the common data", lambda d: oversized(d, deleted_for(0, 3200), 8, 3200)),
         ("pool refused at the master copy", lambda d: oversized(d, deleted_for(1, 3200), 8, 3200)),
         ("pool accepted at the master copy", lambda d: oversized(d, deleted_for(1, 3199), 0)),
+        ("more records than the pool", more_records_than_the_pool),
         ("not a number", not_a_number),
         ("missing O_ARTSET", lambda d: stop_without_write(
             d, ["--omit", "oid.O_ARTSET"], b" " + cp866("Поле O_ARTSET   в базе не найдено") + b"\n")),
