@@ -7,6 +7,7 @@ configuration has a _Min/_Max pair for every key the cards read.
 usage: check_product.py <product dir> <schema dir> <seed dir>"""
 import configparser
 import os
+import subprocess
 import sys
 
 import dbfread
@@ -109,6 +110,52 @@ def check_engine_fields(product):
                 fault(f"template {name}: engine field {field} is wider than 99")
 
 
+PERL_TAGS = r'''
+use XBase::Index;
+my ($file) = @ARGV;
+my $dir = XBase::Index->new($file, type => "C") or die XBase::Index->errstr;
+for my $tag ($dir->tags) {
+    my $index = XBase::Index->new($file, tag => $tag, type => "C") or die XBase::Index->errstr;
+    my $keys = 0;
+    $index->prepare_select;
+    while (my ($key, $recno) = $index->fetch) { $keys++; }
+    print "$tag\t$index->{key_string}\t$index->{for_string}\t$keys\n";
+}
+'''
+
+
+def cdx_tags(path):
+    """Tags of a .cdx as perl XBase::Index reads them: name: (key, filter, key count)."""
+    out = subprocess.run(["perl", "-e", PERL_TAGS, path], capture_output=True, check=True, text=True).stdout
+    tags = {}
+    for line in out.splitlines():
+        name, key, tag_filter, keys = line.split("\t")
+        tags[name.upper()] = (key, tag_filter, int(keys))
+    return tags
+
+
+def check_indexes(product, tables, seeds):
+    for table in tables.values():
+        if not table["tags"] or not (table["kind"] == "product" or table["template"]):
+            continue
+        directory = product if table["kind"] == "product" else os.path.join(product, "PROJECT")
+        path = os.path.join(directory, table["file"] + ".cdx")
+        if not os.path.exists(path):
+            fault(f"{path}: missing")
+            continue
+        tags = cdx_tags(path)
+        for name, key, tag_filter in table["tags"]:
+            if name not in tags or tags[name][0].upper() != key.upper() or \
+                    tags[name][1].upper() != tag_filter.upper():
+                fault(f"{path}: tag {name} is {tags.get(name)}, the schema says {key!r} for {tag_filter!r}")
+        if table["kind"] == "product":
+            seed = read_seed(os.path.join(seeds, table["name"] + ".rows"))
+            for name, _, tag_filter in table["tags"]:
+                wanted = sum(1 for record in seed if record[tag_filter] == "T")
+                if name in tags and tags[name][2] != wanted:
+                    fault(f"{path}: tag {name} lists {tags[name][2]} records, {wanted} pass its filter")
+
+
 def check_config(product):
     config = dbfread.DBF(os.path.join(product, "config.dbf"), encoding="cp866", load=True)
     if len(config.records) != 1:
@@ -166,6 +213,7 @@ def main():
     check_catalogues(product, tables, seed_dir)
     check_templates(product, tables, seed_dir)
     check_engine_fields(product)
+    check_indexes(product, tables, seed_dir)
     check_config(product)
     check_known_contents(product)
     for message in FAULTS:

@@ -38,7 +38,8 @@ def read_schema(directory):
                 elif keyword == "template":
                     block["template"] = words[1] == "yes"
                 elif keyword == "tag":
-                    block["tags"].append(words[1])
+                    tag_filter = words[words.index("filter") + 1] if "filter" in words else ""
+                    block["tags"].append((words[1].upper(), words[2], tag_filter))
     tables = {}
     for draft in drafts:
         fields = []
