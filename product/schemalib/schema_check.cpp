@@ -1,7 +1,7 @@
 // The limits every described table must keep: names, types, widths and
 // decimals that a dBASE III file can hold, the kinds the engine expects,
-// widths the engine can convert (at most 99 for the fields it locates) and
-// a record length below 65 536.
+// widths the engine can convert (at most 99 for the fields it locates), and
+// at most 255 fields, which keeps a record below 65 536 bytes.
 #include "schemalib/schema_check.h"
 
 #include <set>
@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kMaxNameLength = 10;
 constexpr int kMaxEngineWidth = 99;
-constexpr int kMaxRecordLength = 65535;
+// Field descriptors a dBASE III header holds. With C fields of at most 254
+// bytes this also keeps a record below 65 536 bytes (255 x 254 + 1).
+constexpr size_t kMaxFields = 255;
 
 [[noreturn]] void fail(const Table& table, const std::string& what) {
     throw SchemaError("table " + table.name + ": " + what);
@@ -69,6 +71,7 @@ void check_field(const Table& table, const Field& field) {
 
 void check_table(const Table& table) {
     if (table.fields.empty()) fail(table, "no fields");
+    if (table.fields.size() > kMaxFields) fail(table, "more than 255 fields");
     std::set<std::string> names;
     for (const Field& field : table.fields) {
         check_field(table, field);
@@ -77,7 +80,6 @@ void check_table(const Table& table) {
     for (const Field& field : table.fields)
         if (!field.aka.empty() && !names.insert(field.aka).second)
             fail(table, "aka " + field.aka + " is also a field name");
-    if (table.record_length() > kMaxRecordLength) fail(table, "record longer than 65535 bytes");
     std::set<std::string> tags;
     for (const Tag& tag : table.tags) {
         if (tag.name.empty() || tag.name.size() > kMaxNameLength) fail(table, "bad tag name " + tag.name);

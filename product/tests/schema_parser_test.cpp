@@ -99,9 +99,9 @@ TEST(SchemaParser, RefusesFaultsWithTheirPlace) {
     }
 }
 
-TEST(SchemaParser, RefusesARecordOfSixtyFourKilobytes) {
+TEST(SchemaParser, RefusesMoreFieldsThanAHeaderHolds) {
     std::string text = "table t\n kind product\n";
-    for (int i = 0; i < 260; ++i) text += " field F" + std::to_string(i) + " C 254\n";
+    for (int i = 0; i < 256; ++i) text += " field F" + std::to_string(i) + " N 1\n";
     text += "end\n";
-    EXPECT_NE(parse_error(text).find("record longer"), std::string::npos);
+    EXPECT_NE(parse_error(text).find("more than 255 fields"), std::string::npos);
 }
