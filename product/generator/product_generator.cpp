@@ -1,6 +1,7 @@
 // The product directory, table by table, from the schema and the seeds.
 #include "generator/product_generator.h"
 
+#include "platform/codepage/CodePage.h"
 #include "platform/ini/IniFile.h"
 #include "seedlib/seed.h"
 #include "tablewriter/schema_table.h"
@@ -45,7 +46,8 @@ void write_settings(const std::string& output_dir) {
     IniDocument settings;
     std::string product_dir = fs::absolute(output_dir).lexically_normal().string();
     if (product_dir.empty() || product_dir.back() != '/') product_dir += '/';
-    settings.setValue("Common", "TEVRADir", product_dir);
+    // The settings file is in the ANSI code page.
+    settings.setValue("Common", "TEVRADir", fromUtf8(CodePage::Ansi1251, product_dir));
     settings.setValue("Common", "ShapeColorsNumber", "1");
     settings.setValue("Common", "ObjectSize", "1.0");
     settings.setValue("Common", "ActionNumberLimit", "15");
