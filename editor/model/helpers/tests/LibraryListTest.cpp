@@ -1,7 +1,7 @@
 // Filling the library list from a program directory of our own.
 #include "editor/model/helpers/LibraryList.h"
 #include "editor/model/helpers/ProgramDir.h"
-#include "TempDir.h"
+#include "tools/testsupport/TempDir.h"
 
 #include "platform/ui/ScriptedUiServices.h"
 

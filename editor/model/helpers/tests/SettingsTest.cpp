@@ -1,6 +1,6 @@
 // Reading "Lumisol.ini": defaults, clamps, unparsable values.
 #include "editor/model/helpers/CommonHelpers.h"
-#include "TempDir.h"
+#include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
