@@ -79,9 +79,17 @@ ErrorCode Table::check_index() {
             return a.key != b.key ? a.key < b.key : a.recno < b.recno;
         });
         if (index_->tag(t).unique) {
+            // One entry per key, naming any record that has the key.
             auto last = std::unique(expected.begin(), expected.end(),
                                     [](const IndexEntry& a, const IndexEntry& b) { return a.key == b.key; });
             expected.erase(last, expected.end());
+            for (std::size_t i = 0; i < stored.size() && i < expected.size(); ++i) {
+                const IndexEntry& s = stored[i];
+                bool holds = s.recno >= 1 && s.recno <= static_cast<std::int64_t>(records.size()) &&
+                             index_->admits(t, records[static_cast<std::size_t>(s.recno - 1)]) &&
+                             index_->key_of(t, records[static_cast<std::size_t>(s.recno - 1)]) == s.key;
+                if (holds) expected[i].recno = s.recno;
+            }
         }
         if (stored.size() != expected.size()) return ErrorCode::IndexStale;
         for (std::size_t i = 0; i < stored.size(); ++i)
@@ -92,7 +100,24 @@ ErrorCode Table::check_index() {
 
 ErrorCode Table::index_change(const Record* old_record, const Record* new_record) {
     if (!index_) return ErrorCode::Ok;
-    return index_->update(old_record, new_record);
+    std::vector<std::pair<int, std::string>> orphaned;
+    ErrorCode code = index_->update(old_record, new_record, orphaned);
+    if (orphaned.empty()) return code;
+    // A unique tag lost the record of a key: the first other record with
+    // that key (if any) takes its place.
+    std::vector<Record> records;
+    if (ErrorCode read = load_records(records); read != ErrorCode::Ok) return read;
+    for (const auto& [tag, key] : orphaned) {
+        for (const Record& r : records) {
+            if (r.record_number() == old_record->record_number() || !index_->admits(tag, r) ||
+                index_->key_of(tag, r) != key)
+                continue;
+            ErrorCode added = index_->add_entry(tag, key, r.record_number());
+            if (code == ErrorCode::Ok) code = added;
+            break;
+        }
+    }
+    return code;
 }
 
 std::vector<TagInfo> Table::tags() const {
@@ -134,7 +159,11 @@ ErrorCode Table::tag_top(bool last) {
     bool descending = index_->tag(selected_tag_).descending;
     std::optional<IndexEntry> entry;
     ErrorCode code = index_->first(selected_tag_, last != descending, entry);
-    if (code != ErrorCode::Ok) return code;
+    if (code != ErrorCode::Ok) {
+        recno_ = record_count() + 1;
+        eof_ = true;
+        return code;
+    }
     bof_ = !entry;
     if (!entry) {
         recno_ = record_count() + 1;
@@ -159,7 +188,11 @@ ErrorCode Table::tag_skip(std::int64_t n) {
     for (std::int64_t i = 0; i < (forward ? n : -n); ++i) {
         std::optional<IndexEntry> next;
         ErrorCode code = index_->step(selected_tag_, IndexEntry{current_key_, recno_}, forward != descending, next);
-        if (code != ErrorCode::Ok) return code;
+        if (code != ErrorCode::Ok) {
+            recno_ = record_count() + 1;
+            eof_ = true;
+            return code;
+        }
         if (!next) {
             if (forward) {
                 recno_ = record_count() + 1;

@@ -236,6 +236,8 @@ ErrorCode CompoundIndex::open(std::unique_ptr<FileIo> file, std::shared_ptr<cons
         if (node.right == kNoNode) break;
         if (index->read_node(directory, node.right, node) != ErrorCode::Ok || !node.leaf) return ErrorCode::IndexDamaged;
     }
+    // Tags are listed in the order they were defined, which is file order.
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     for (const auto& [name, tag_offset] : names) {
         if (tag_offset % kPageSize != 0 || static_cast<std::uint64_t>(tag_offset) + kHeaderSize > size)
             return ErrorCode::IndexDamaged;
@@ -639,7 +641,16 @@ ErrorCode CompoundIndex::remove_entry(const Tag& tag, const std::string& key, st
     return store_path(tag, path, slots);
 }
 
-ErrorCode CompoundIndex::update(const Record* old_record, const Record* new_record) {
+ErrorCode CompoundIndex::add_entry(int tag, const std::string& key, std::int64_t recno) {
+    ErrorCode code = lock();
+    if (code != ErrorCode::Ok) return code;
+    code = insert_entry(tags_[static_cast<std::size_t>(tag)], key, static_cast<std::uint32_t>(recno));
+    unlock();
+    return code;
+}
+
+ErrorCode CompoundIndex::update(const Record* old_record, const Record* new_record,
+                                std::vector<std::pair<int, std::string>>& orphaned) {
     if (tags_.empty()) return ErrorCode::Ok;
     ErrorCode code = lock();
     if (code != ErrorCode::Ok) return code;
@@ -652,7 +663,10 @@ ErrorCode CompoundIndex::update(const Record* old_record, const Record* new_reco
         std::string new_key = new_in ? key_of(t, *new_record) : std::string();
         if (old_in && new_in && old_key == new_key && old_record->record_number() == new_record->record_number())
             continue;
-        if (old_in) code = remove_entry(tags_[i], old_key, static_cast<std::uint32_t>(old_record->record_number()));
+        if (old_in) {
+            code = remove_entry(tags_[i], old_key, static_cast<std::uint32_t>(old_record->record_number()));
+            if (tags_[i].info.unique && !(new_in && new_key == old_key)) orphaned.emplace_back(t, old_key);
+        }
         if (code == ErrorCode::Ok && new_in)
             code = insert_entry(tags_[i], new_key, static_cast<std::uint32_t>(new_record->record_number()));
         else if (new_in)

@@ -65,8 +65,13 @@ public:
     std::string seek_key(int tag, std::string_view text) const;
 
     // Keeps every tag current for a record changing from old to new (either
-    // may be null: an append has no old record).
-    ErrorCode update(const Record* old_record, const Record* new_record);
+    // may be null: an append has no old record). A unique tag that loses the
+    // record of a key is listed in `orphaned` (tag, key): another record with
+    // that key may have to take its place (see `add_entry`).
+    ErrorCode update(const Record* old_record, const Record* new_record,
+                     std::vector<std::pair<int, std::string>>& orphaned);
+    // Adds one entry to a tag (a unique tag ignores a key it holds already).
+    ErrorCode add_entry(int tag, const std::string& key, std::int64_t recno);
     // Rewrites the whole file from the records (reindex, pack, zap).
     ErrorCode rebuild(const std::vector<Record>& records);
 
