@@ -2,6 +2,7 @@
 // UTF-8 texts stored in code page 866, numbers with the field's decimals,
 // and values that do not fit refused with the record's origin in the text.
 #include "tablewriter/schema_table.h"
+#include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,9 @@ const schema::Schema& test_schema() {
 
 class SchemaTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("schema_table_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string path(const char* name) const { return (dir_ / name).string(); }
+    std::string path(const char* name) const { return (dir_.path() / name).string(); }
 
-    std::filesystem::path dir_;
+    tevra::testing::TempDir dir_;
 };
 
 }  // namespace
