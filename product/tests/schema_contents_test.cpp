@@ -122,3 +122,60 @@ TEST(SchemaContents, EngineNamesWinWhereCardsDiffer) {
     EXPECT_EQ(pot->find_field("RASH_MSO")->name, "RASH_MSOR");
     EXPECT_EQ(pot->find_field("KT_T_P_A")->name, "KT_T_P_AR");
 }
+
+// A catalogue value that a card copies into a record must fit the record's
+// field: catalogue field, then the table field that receives it.
+TEST(SchemaContents, CatalogueValuesFitTheFieldsTheyAreCopiedInto) {
+    struct Copy {
+        const char* catalogue;
+        const char* from;
+        const char* table;
+        const char* to;
+    };
+    const Copy copies[] = {
+        {"graphic_", "NAIM_GR", "pos", "GRFNAIM"},   {"graphic_", "NAIM_GR", "pot", "GRFNAIM_A"},
+        {"nasosy", "NAIM", "nas", "NAS_NAIM6"},      {"nasosy", "DK", "ctp", "DK1"},
+        {"diametrs", "NAIM", "zdv", "NAIM_D"},       {"diametrs", "NAIM", "uch", "F_NAIM_D"},
+        {"diametrs", "DIAMETR", "uch", "B_DIAM"},    {"diametrs", "DIAM_N", "uch", "F_D_N"},
+        {"diametrs", "STENKA", "zdv", "STENKA"},     {"diametrs", "MATERIAL", "uch", "F_MAT_TR"},
+        {"diametrs", "OBOLOCHKA", "uch", "B_MAT_OBOL"}, {"diametrs", "ZAVOD", "uch", "F_ZAVOD"},
+        {"diam", "DIAMETR", "zad", "F_DIAM"},        {"rezim", "REZIM", "oid", "REZIM"},
+        {"pressure", "PRESSURE", "oid", "PROC_NORM"}, {"vodo_zab", "ZABOR", "obp", "ZABOR"},
+        {"vodo_zab", "ZABOR", "pot", "ZABOR"},       {"typ_pot", "TYP", "pot", "TYP_POT"},
+        {"typ_buil", "TYP", "pot", "NAIM_ABON"},     {"typ_buil", "TYP", "bui", "NAIM_ABON"},
+        {"typ_buil", "T_B", "pot", "T_VN"},          {"typ_buil", "G_NORM", "pot", "G_NORM"},
+        {"shema_ot", "SHEMA", "pot", "SHEMA_OTOP"},  {"shema_gv", "SHEMA", "pot", "SHEMA_GVS"},
+        {"typ_vvp", "TYP", "pot", "TYP_VVP2"},       {"typ_pr_o", "TYP", "pot", "TYP_PR_OT"},
+        {"diam_pr", "DIAM_N", "pot", "DIAM_TR"},     {"reg_d", "NAIM_R", "krd", "NAIM_R_F"},
+        {"reg_d", "PROPUSK", "krd", "PROPUSK_B"},    {"reg_d", "PRESS_MIN", "krd", "PR_MIN_F"},
+        {"reg_r", "NAIM_RR", "pot", "NAIM_RR"},      {"reg_r", "PROPUSK_RR", "pot", "PROPUSK_RR"},
+        {"podogr", "NAME_PDG", "pot", "NAME_PDG1"},  {"podogr", "MATERIAL", "pot", "TR_MATER0"},
+        {"podogr", "TR_PROF", "pot", "TR_PROF2"},    {"podogr", "FN", "pot", "FN1"},
+        {"podogr_p", "D_PATR", "pot", "DVN_PDG2"},   {"podogr_p", "VOLUME", "pot", "PL_VOLUME1"},
+        {"sposob", "SPOSOB", "uch", "F_SPOSOB"},     {"typ_ved", "NAIM", "uch", "VEDOMSTVO"},
+        {"typ_ved", "NAIM", "k-k", "VEDOMSTVO"},     {"typ_reg", "R_FIO", "uch", "REGION"},
+        {"typ_nazn", "NAZNA", "uch", "NAZNA"},       {"typ_opor", "MATERIAL", "uch", "TYPE_OPOR4"},
+        {"kanal", "TIP_KAN", "uch", "TIP_KAN"},      {"typ_grun", "KATEGORYA", "uch", "GRUNT"},
+        {"perekr", "PEREKR", "uch", "PEREKR"},       {"perekr", "PEREKR", "k-k", "PEREKR"},
+        {"typ_dre", "TYP", "uch", "DREN_FACT"},      {"material", "MATERIAL", "uch", "B_IZOL_KOR"},
+        {"material", "MATERIAL", "zad", "F_MATERIAL"}, {"material", "MATERIAL", "dre", "B_MATERIAL"},
+        {"typ_zapr", "TYP", "zad", "B_TYPE"},        {"typ_zapr", "SYNONIM", "zad", "F_NAIM"},
+        {"typ_voz", "TYP", "voz", "F_TYPE"},         {"typ_voz", "SYNONIM", "dre", "B_NAIM"},
+        {"priv_zdv", "PRIVOD", "zad", "F_PRIVOD"},   {"t_pri", "TCH", "bui", "T_PRISOED"},
+        {"diametrs", "DIAMETR", "bui", "DIAM_BUI"},  {"mat_st", "MAT_ST", "k-k", "MAT_ST"},
+    };
+    const Schema& schema = Schema::builtin();
+    for (const Copy& copy : copies) {
+        const Table* catalogue = schema.find(copy.catalogue);
+        const Table* table = schema.find(copy.table);
+        ASSERT_NE(catalogue, nullptr) << copy.catalogue;
+        ASSERT_NE(table, nullptr) << copy.table;
+        const Field* from = catalogue->find_field(copy.from);
+        const Field* to = table->find_field(copy.to);
+        ASSERT_NE(from, nullptr) << copy.catalogue << "." << copy.from;
+        ASSERT_NE(to, nullptr) << copy.table << "." << copy.to;
+        EXPECT_EQ(from->type, to->type) << copy.catalogue << "." << copy.from << " -> " << copy.to;
+        EXPECT_LE(from->width - from->decimals, to->width - to->decimals)
+            << copy.catalogue << "." << copy.from << " -> " << copy.table << "." << copy.to;
+    }
+}
