@@ -91,3 +91,17 @@ TEST_F(SchemaTableTest, RefusesValuesThatDoNotFit) {
     EXPECT_EQ(file->record_count(), 0);
     EXPECT_FALSE(std::filesystem::exists(path("t.cdx")));
 }
+
+// Every table of the built-in schema can be created with its index: the
+// table engine accepts each structure and parses each tag's key and filter.
+TEST_F(SchemaTableTest, EveryBuiltInTableIsCreatedWithItsIndex) {
+    for (const schema::Table& table : schema::Schema::builtin().tables()) {
+        std::string name = table.file.empty() ? "scheme1" : table.file;
+        ASSERT_NO_THROW(product::create_table(table, path(name.c_str()))) << table.name;
+        auto file = dbf::Table::open(path(name.c_str()));
+        ASSERT_NE(file, nullptr) << table.name;
+        EXPECT_EQ(file->field_count(), static_cast<int>(table.fields.size())) << table.name;
+        EXPECT_EQ(file->structure().record_length, table.record_length()) << table.name;
+        EXPECT_EQ(file->tags().size(), table.tags.size()) << table.name;
+    }
+}
