@@ -23,16 +23,16 @@ namespace netcalc {
 
 // The running numbers, each the number the next item will take.
 struct RunningNumbers {
-    int16_t nextObject = 1;
     int16_t nextNode = 1;
     int16_t nextBranch = 1;
     int16_t nextPump = 1;
     int16_t nextRegulator = 1;
+    int16_t nextObject = 1;
 };
 
 // Rows of the regular branches; the consumer branches follow behind the
 // room of the regular ones in the two end arrays.
-struct BranchArrays {
+struct BranchRows {
     std::span<int16_t> begin;        // all branches
     std::span<int16_t> end;          // all branches
     std::span<float> C1;             // resistance S
@@ -64,30 +64,34 @@ struct RegulatorRows {
     std::span<float> PR_MAX;
     std::span<float> ZONA;
     std::span<float> MAX_PR;
-    std::span<char> typeLetter;   // first character of `TIP_R_`x
+    std::span<std::string> typeLetter; // first character of `TIP_R_`x, kept as a one-letter text
     std::span<int16_t> begin;
     std::span<int16_t> end;
 };
 
-// Side slot 2i - 1 (supply) or 2i (return) of booster station or regulator i:
-// the object's name, the name of the object that side leads to, and the
-// side's last pump row or its regulator row (0 and blank names when the side
-// has no branch).
-struct SideSlot {
-    std::string objectName = std::string(10, ' ');
-    std::string sideName = std::string(10, ' ');
-    int16_t row = 0;
+// Side slots of the booster stations or the regulators. Slot 2i - 1 is the
+// supply side of object i, slot 2i its return side; slot s holds the object's
+// name (names[2s - 2]), the name of the object that side leads to
+// (names[2s - 1]) and the side's last pump row or its regulator row (rows[s - 1];
+// 0 and blank names when the side has no branch).
+struct SideSlots {
+    std::span<std::string> names; // two per slot
+    std::span<int16_t> rows;      // one per slot
+    size_t count() const { return rows.size(); }
+    std::string& objectName(size_t s) { return names[2 * s - 2]; }
+    std::string& sideName(size_t s) { return names[2 * s - 1]; }
+    int16_t& row(size_t s) { return rows[s - 1]; }
 };
 
 struct NetworkDescription {
     RunningNumbers numbers;
     std::span<std::string> romc; // object names, 10 characters
     std::span<float> levels;     // object levels `GEO_OTM`, m
-    BranchArrays branches;
+    BranchRows branches;
     PumpRows pumps;
     RegulatorRows regulators;
-    std::span<SideSlot> boosterSlots;   // 2 nnas
-    std::span<SideSlot> regulatorSlots; // 2 nkrd
+    SideSlots boosterSlots;             // 2 nnas
+    SideSlots regulatorSlots;           // 2 nkrd
     std::span<int16_t> regulatorLinks;  // 2 nkrd: booster pump row joined to a regulator's return side
     int16_t regulatorRowCount = 0;      // rows made by the regulator reader
     int16_t closedSupplyPipes = 0;      // `O_KOL_Z_F`

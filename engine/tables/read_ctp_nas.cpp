@@ -112,11 +112,11 @@ int READ_NAS(TableContext& context, NetworkDescription& network)
                     return refusePumpGroup(context, TableId::nas, network.romc[object], fault, g);
                 lastRow = static_cast<int16_t>(network.numbers.nextPump - 1);
             }
-            SideSlot& slot = network.boosterSlots[static_cast<size_t>(2 * (i - 1) + side)];
-            slot.row = lastRow;
+            const auto slot = static_cast<size_t>(2 * (i - 1) + side + 1);
+            network.boosterSlots.row(slot) = lastRow;
             if (lastRow != 0) {
-                slot.objectName = network.romc[object];
-                slot.sideName = sideNames[static_cast<size_t>(side)];
+                network.boosterSlots.objectName(slot) = network.romc[object];
+                network.boosterSlots.sideName(slot) = sideNames[static_cast<size_t>(side)];
             }
         }
         network.numbers.nextObject = static_cast<int16_t>(network.numbers.nextObject + 1);

@@ -162,13 +162,13 @@ void logDuplicateNames(TableContext& context, std::span<const std::string> names
                                   text::kDescribedTwice.view()});
 }
 
-const SideSlot* findSlot(std::span<const SideSlot> slots, int side, const std::string& object,
-                         const std::string& leadsTo)
+// The first slot of the given side (0 supply, 1 return) with these names; 0 when none.
+size_t findSlot(SideSlots& slots, int side, const std::string& object, const std::string& leadsTo)
 {
-    for (size_t s = static_cast<size_t>(side); s < slots.size(); s += 2)
-        if (slots[s].objectName == object && slots[s].sideName == leadsTo)
-            return &slots[s];
-    return nullptr;
+    for (size_t s = static_cast<size_t>(side) + 1; s <= slots.count(); s += 2)
+        if (slots.objectName(s) == object && slots.sideName(s) == leadsTo)
+            return s;
+    return 0;
 }
 
 // The ends of an open pipe on one line (side 0 supply, 1 return): attached
@@ -180,25 +180,25 @@ std::pair<int16_t, int16_t> attachedEnds(NetworkDescription& network, int side, 
 {
     const auto a = static_cast<int16_t>(N1 + side), b = static_cast<int16_t>(N2 + side);
     const auto outletA = static_cast<int16_t>(a + 2), outletB = static_cast<int16_t>(b + 2);
-    const std::span<const SideSlot> boosters(network.boosterSlots.data(), network.boosterSlots.size());
-    const std::span<const SideSlot> regulators(network.regulatorSlots.data(), network.regulatorSlots.size());
-    for (size_t s = static_cast<size_t>(side); s < boosters.size(); s += 2) {
-        const SideSlot& booster = boosters[s];
-        const bool fromFirst = booster.objectName == name1 && booster.sideName == name2;
-        const bool fromSecond = booster.objectName == name2 && booster.sideName == name1;
+    SideSlots& boosters = network.boosterSlots;
+    SideSlots& regulators = network.regulatorSlots;
+    for (size_t s = static_cast<size_t>(side) + 1; s <= boosters.count(); s += 2) {
+        const bool fromFirst = boosters.objectName(s) == name1 && boosters.sideName(s) == name2;
+        const bool fromSecond = boosters.objectName(s) == name2 && boosters.sideName(s) == name1;
         if (!fromFirst && !fromSecond)
             continue;
-        const SideSlot* regulator =
+        const size_t regulator =
             fromFirst ? findSlot(regulators, side, name2, name1) : findSlot(regulators, side, name1, name2);
-        if (regulator == nullptr)
+        if (regulator == 0)
             return fromFirst ? std::pair{outletA, b} : std::pair{a, outletB};
-        if (side == 1 && regulator->row > 0)
-            network.regulatorLinks[static_cast<size_t>(regulator->row - 1)] = booster.row;
+        const int16_t regulatorRow = regulators.row(regulator);
+        if (side == 1 && regulatorRow > 0)
+            network.regulatorLinks[static_cast<size_t>(regulatorRow - 1)] = boosters.row(s);
         return {outletA, outletB};
     }
-    if (findSlot(regulators, side, name1, name2) != nullptr)
+    if (findSlot(regulators, side, name1, name2) != 0)
         return {outletA, b};
-    if (findSlot(regulators, side, name2, name1) != nullptr)
+    if (findSlot(regulators, side, name2, name1) != 0)
         return {a, outletB};
     return {a, b};
 }
@@ -273,7 +273,7 @@ int READ_UCH(TableContext& context, const CommonData& common, NetworkDescription
     }
     // The closure branch takes the next branch number without advancing it.
     const auto closure = static_cast<size_t>(network.numbers.nextBranch - 1);
-    BranchArrays& b = network.branches;
+    BranchRows& b = network.branches;
     b.begin[closure] = kClosureBegin;
     b.end[closure] = 0;
     b.C1[closure] = kClosureC1;

@@ -41,7 +41,7 @@ int locateSide(TableContext& context, const TableHeader& header, char x, bool ca
 // Returns 1 when the capacity is refused.
 int addRegulatorSide(TableContext& context, NetworkDescription& network, const RecordFields& record,
                      const RegulatorSideFields& f, const std::string& objectName, float level, int16_t from,
-                     int16_t to, int element, SideSlot& slot)
+                     int16_t to, int element, size_t slot)
 {
     const std::string sideName = record.text(f.sideName, kNameKept);
     const float setHead = record.real(f.pressure) + level;
@@ -65,13 +65,13 @@ int addRegulatorSide(TableContext& context, NetworkDescription& network, const R
     rows.PR_MAX[row] = maximum;
     rows.ZONA[row] = zone;
     rows.MAX_PR[row] = maxDrop;
-    rows.typeLetter[row] = type;
+    rows.typeLetter[row] = std::string(1, type);
     rows.begin[row] = from;
     rows.end[row] = to;
     network.numbers.nextRegulator = static_cast<int16_t>(r + 1);
-    slot.objectName = objectName;
-    slot.sideName = sideName;
-    slot.row = r;
+    network.regulatorSlots.objectName(slot) = objectName;
+    network.regulatorSlots.sideName(slot) = sideName;
+    network.regulatorSlots.row(slot) = r;
     return 0;
 }
 
@@ -148,8 +148,10 @@ int READ_KRD(TableContext& context, NetworkDescription& network)
             beginsWith(record.text(supply.mode, kModeKept), text_code::kRegulatorInstalled),
             beginsWith(record.text(ret.mode, kModeKept), text_code::kRegulatorInstalled)};
         for (int side = 0; side < 2; ++side) {
-            SideSlot& slot = network.regulatorSlots[static_cast<size_t>(2 * (i - 1) + side)];
-            slot = SideSlot{};
+            const auto slot = static_cast<size_t>(2 * (i - 1) + side + 1);
+            network.regulatorSlots.objectName(slot) = std::string(kNameKept, ' ');
+            network.regulatorSlots.sideName(slot) = std::string(kNameKept, ' ');
+            network.regulatorSlots.row(slot) = 0;
             if (!installed[static_cast<size_t>(side)])
                 continue;
             const auto from = static_cast<int16_t>(n + side);

@@ -44,7 +44,7 @@ int16_t addBranch(NetworkDescription& network, int16_t begin, int16_t end, float
 {
     const int16_t k = network.numbers.nextBranch;
     const auto row = static_cast<size_t>(k - 1);
-    BranchArrays& b = network.branches;
+    BranchRows& b = network.branches;
     b.begin[row] = begin;
     b.end[row] = end;
     b.C1[row] = C1;
