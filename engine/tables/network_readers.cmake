@@ -13,3 +13,7 @@ target_link_libraries(engine_tables PUBLIC engine_elements)
 tevra_add_test(engine_temperature_chart_test LABEL engine
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/temperature_chart_test.cpp
     LIBS engine_tables)
+
+tevra_add_test(engine_network_readers_test LABEL engine
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/network_readers_test.cpp
+    LIBS engine_tables)
