@@ -1,6 +1,7 @@
 # The readers that build the network description from the object tables and
 # the pipe sections, with the chart interpolation they share.
 target_sources(engine_tables PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/chart_fields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pump_groups.cpp
     ${CMAKE_CURRENT_LIST_DIR}/read_ctp_nas.cpp
     ${CMAKE_CURRENT_LIST_DIR}/read_uch.cpp
