@@ -85,6 +85,31 @@ int READ_POS(RunContext& c)
     });
 }
 
+namespace {
+
+ConsumerArrays consumerArrays(RunContext& c)
+{
+    RunArrays& a = c.arrays;
+    return {a.pab.records, a.infot.records, a.infgvs.records, a.podot.records, a.podgvs.records, a.gvso.records,
+            c.sizes.NB};
+}
+
+} // namespace
+
+int READ_POT(RunContext& c)
+{
+    return readInto(c, [&](NetworkDescription& network) {
+        return READ_POT(c.tables, c.common, network, consumerArrays(c), c.reading);
+    });
+}
+
+int READ_OBP(RunContext& c)
+{
+    return readInto(c, [&](NetworkDescription& network) {
+        return READ_OBP(c.tables, c.common, network, consumerArrays(c), c.reading);
+    });
+}
+
 int READ_CTP(RunContext& c)
 {
     return readInto(c, [&](NetworkDescription& network) { return READ_CTP(c.tables, network); });
