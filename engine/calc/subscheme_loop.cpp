@@ -218,6 +218,8 @@ Outcome prepareNumbering(RunContext& c)
     s.totalAfterDeadEnds = static_cast<int16_t>(s.totalAfterCutoff - s.removedTotal);
     if (s.totalAfterDeadEnds <= 1)
         return Outcome::dropped; // only the closure branch is left
+    // The working area keeps the stride NB for its per-branch arrays, so the
+    // branches that are left need no closing up before the pass layout.
     if (CHK_POOLS(c.tables, c.layout.layPass(s.totalAfterDeadEnds, s.regularAfterDeadEnds, c.nodeCount,
                                               c.wideCounts)) != 0)
         return Outcome::failed;
