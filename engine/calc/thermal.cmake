@@ -6,6 +6,7 @@ target_sources(engine_calc PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/water_heater.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hot_water_parallel_mixed.cpp
     ${CMAKE_CURRENT_LIST_DIR}/consumer_heat.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/hot_water_sequential.cpp
 )
 
 tevra_add_test(engine_thermal_test LABEL engine
@@ -13,4 +14,5 @@ tevra_add_test(engine_thermal_test LABEL engine
         ${CMAKE_CURRENT_LIST_DIR}/tests/water_heater_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/hot_water_parallel_mixed_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/consumer_heat_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/tests/hot_water_sequential_test.cpp
     LIBS engine_calc)
