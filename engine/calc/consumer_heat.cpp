@@ -46,11 +46,8 @@ public:
     // Radiator effectiveness of a dependent or independent system from r.
     void systemEffectiveness(float r)
     {
-        // r^0.2 is taken of a positive r only (no heat is needed otherwise).
-        const float kF = r > 0.0f ? std::pow(r, kTransferExponent) * out_.designTransfer : 0.0f;
-        float term = 0;
-        out_.systemEffectiveness =
-            kF > 0.0f && checkedDivide(Gc_, kF, term) ? std::min(1.0f, 1 / ((in_.u + 0.5f) / (in_.u + 1) + term)) : 0.0f;
+        if (!radiatorEffectiveness(r, out_.designTransfer, in_.u, Gc_, out_.systemEffectiveness))
+            out_.systemEffectiveness = 0;
     }
 
     // Fixed heat: the radiators take the required heat as far as τ allows.
@@ -68,18 +65,16 @@ public:
     bool temperatures()
     {
         const float es = out_.systemEffectiveness, eh = out_.heaterEffectiveness;
-        const float denominator = (es - 1) * eh * wmin_ - es * g2_;
-        float tcr = 0;
-        if (!checkedDivide((es - 1) * eh * in_.tau * wmin_ - in_.T_VN * es * g2_, denominator, tcr))
+        HeatingTemperatures t;
+        if (!heatingTemperatures(es, eh, wmin_, g1_, g2_, in_.tau, in_.T_VN, t))
             return false;
-        out_.circuitReturn = tcr;
-        out_.heaterHeat = (in_.tau - tcr) * eh * wmin_;
-        out_.networkReturn = in_.tau - out_.heaterHeat / g1_;
-        out_.circuitSupply = tcr + out_.heaterHeat / g2_;
+        out_.circuitReturn = t.circuitReturn;
+        out_.heaterHeat = t.heaterHeat;
+        out_.networkReturn = t.networkReturn;
+        out_.circuitSupply = t.circuitSupply;
         out_.networkMean = (out_.networkReturn + in_.tau) / 2;
         out_.circuitMean = (out_.circuitReturn + out_.circuitSupply) / 2;
-        const float es2 = out_.systemEffectiveness;
-        out_.phi = eh > 0.0f && es2 > 0.0f ? 1 / ((g2_ / (eh * wmin_) + 1 / es2 - 1) * (g1_ / g2_)) : 0.0f;
+        out_.phi = overallFactor(eh, es, wmin_, g1_, g2_);
         return std::isfinite(out_.phi);
     }
 
@@ -101,8 +96,7 @@ public:
             out_.circuitMean = m2;
             if (independent_ && !heaterEffectiveness())
                 return invalid(who, text::kHeaterGeometryInvalid);
-            if (r >= 0.0f)
-                systemEffectiveness(r);
+            radiatorEffectiveness(r, out_.designTransfer, in_.u, Gc_, out_.systemEffectiveness);
             if (!temperatures())
                 return invalid(who, text::kDegenerateBalance);
             out_.heat = groups_ * out_.heaterHeat;
@@ -150,6 +144,41 @@ private:
 };
 
 } // namespace
+
+bool heatingTemperatures(float epsS, float epsH, float wmin, float g1, float g2, float tau, float T_VN,
+                         HeatingTemperatures& out)
+{
+    const float denominator = (epsS - 1) * epsH * wmin - epsS * g2;
+    float tcr = 0;
+    if (!(g1 > 0.0f) || !(g2 > 0.0f) ||
+        !checkedDivide((epsS - 1) * epsH * tau * wmin - T_VN * epsS * g2, denominator, tcr))
+        return false;
+    out.circuitReturn = tcr;
+    out.heaterHeat = (tau - tcr) * epsH * wmin;
+    out.networkReturn = tau - out.heaterHeat / g1;
+    out.circuitSupply = tcr + out.heaterHeat / g2;
+    return true;
+}
+
+bool radiatorEffectiveness(float r, float kF0, float u, float Gc, float& epsS)
+{
+    // r^0.2 is taken of a positive r only (no heat is needed otherwise).
+    if (!(r > 0.0f))
+        return false;
+    const float kF = std::pow(r, kTransferExponent) * kF0;
+    float term = 0;
+    if (!(kF > 0.0f) || !checkedDivide(Gc, kF, term))
+        return false;
+    epsS = std::min(1.0f, 1 / ((u + 0.5f) / (u + 1) + term));
+    return true;
+}
+
+float overallFactor(float epsH, float epsS, float wmin, float g1, float g2)
+{
+    if (!(epsH > 0.0f) || !(epsS > 0.0f) || !(wmin > 0.0f) || !(g1 > 0.0f) || !(g2 > 0.0f))
+        return 0.0f;
+    return 1 / ((g2 / (epsH * wmin) + 1 / epsS - 1) * (g1 / g2));
+}
 
 int16_t OTOPL_SH(const ConsumerLog& who, const HeatingSystemInput& in, HeatingSystemResult& out,
                  StageResult* heaterRecord)

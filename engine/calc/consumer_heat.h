@@ -38,6 +38,26 @@ struct HeatingSystemResult {
     float heaterHeat = 0; // of one group
 };
 
+// Temperatures of a heating system fed at τ: the heater (effectiveness εh,
+// smaller capacity wmin, network flow g1 and circuit flow g2 of one group)
+// and the radiators (εs) balanced against the indoor temperature.
+struct HeatingTemperatures {
+    float circuitReturn = 0;  // tcr
+    float heaterHeat = 0;     // of one group
+    float networkReturn = 0;  // tnr
+    float circuitSupply = 0;  // tcs
+};
+bool heatingTemperatures(float epsS, float epsH, float wmin, float g1, float g2, float tau, float T_VN,
+                         HeatingTemperatures& out);
+
+// Radiator effectiveness of a dependent or independent system at relative
+// heat r > 0: kF = r^0.2 kF0, εs = 1 / ((u + 0.5) / (u + 1) + Gc / kF), at
+// most 1. False (εs untouched) when r is not above 0 or kF is 0.
+bool radiatorEffectiveness(float r, float kF0, float u, float Gc, float& epsS);
+
+// The overall factor φ: the network water returns at (1 - φ) τ + φ T_VN.
+float overallFactor(float epsH, float epsS, float wmin, float g1, float g2);
+
 // Returns 0, 1 when the iteration did not settle in 50 steps (the heat is
 // then the required heat), or kInvalidInputs (logged, nothing stored). For
 // an independent system the heater's stage record is written.

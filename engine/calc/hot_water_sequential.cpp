@@ -3,7 +3,9 @@
 // around a temperature iteration, all in 32-bit reals.
 #include "hot_water_sequential.h"
 
+#include "consumer_heat.h"
 #include "engine_messages.h"
+#include "hot_water_stages.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +14,6 @@
 namespace netcalc {
 namespace {
 
-constexpr float kTransferExponent = 0.2f;
 constexpr float kHotWaterTolerance = 0.01f; // °C, the share search
 constexpr float kStartShare = 0.5f;
 
@@ -118,12 +119,7 @@ void SequentialScheme::systemEffectiveness()
         epsS_ = head > 0.0f && checkedDivide(Qr_, head, eps) ? std::min(1.0f, eps) : 0.0f;
         return;
     }
-    if (!(r_ > 0.0f))
-        return; // εs stays as it was
-    const float kF = std::pow(r_, kTransferExponent) * kF0_;
-    float term = 0;
-    if (kF > 0.0f && checkedDivide(Gc_, kF, term))
-        epsS_ = std::min(1.0f, 1 / ((in_.u + 0.5f) / (in_.u + 1) + term));
+    radiatorEffectiveness(r_, kF0_, in_.u, Gc_, epsS_); // εs stays as it was without heat to give
 }
 
 void SequentialScheme::startValues()
@@ -173,39 +169,30 @@ bool SequentialScheme::effectiveness()
 
 bool SequentialScheme::balance()
 {
-    phi_ = Gh_ > 0.0f && epsH_ > 0.0f && epsS_ > 0.0f
-               ? 1 / ((g2_ / (epsH_ * capH_.wmin) + 1 / epsS_ - 1) * (g1_ / g2_))
-               : 0.0f;
+    phi_ = Gh_ > 0.0f ? overallFactor(epsH_, epsS_, capH_.wmin, g1_, g2_) : 0.0f;
     const float ah = phi_ * Gh_ / Gn_, av = in_.ventilationFactor * in_.G_VEN / Gn_, a = ah + av;
     const float tref = a > 0.0f ? (ah * in_.T_VN + av * in_.T_NV) / a : 0.0f;
-    const float tapShare = q_ / (q_ + in_.circulation), circShare = in_.circulation / (q_ + in_.circulation);
-    if (gII_ > 0.0f) {
-        const float bII = epsII_ * capII_.wmin, bI = epsI_ * capI_.wmin;
-        const float c1 = (Gf_ - bII) * in_.tau + bII * circShare * in_.circulationTemperature;
-        const float c2 = bI * (in_.tc - a * tref) - wI_ * in_.tc;
-        const float det = -Gf_ * wI_ + bII * tapShare * bI * (1 - a);
-        if (!(std::fabs(det) > 0.0f))
-            return false;
-        tx_ = (Gf_ * c2 - bI * (1 - a) * c1) / det;
-        tIIin_ = circShare * in_.circulationTemperature + tapShare * tx_;
-        QII1_ = bII * (in_.tau - tIIin_);
-        QI1_ = wI_ * (tx_ - in_.tc);
-        tm_ = in_.tau - QII1_ / Gf_;
-        tout_ = tIIin_ + QII1_ / wII_;
-    } else {
-        tm_ = in_.tau;
-        QII1_ = 0;
-    }
+    const HotWaterStages stages{in_.tau, in_.tc, q_, in_.circulation, in_.circulationTemperature, Gf_, gII_,
+                                gI_, wI_, wII_, epsI_ * capI_.wmin, epsII_ * capII_.wmin};
+    StageTemperatures t;
+    if (!solveStages(stages, a, tref, t))
+        return false;
+    tm_ = t.tm;
+    tx_ = t.tx;
+    tIIin_ = t.tIIin;
+    QII1_ = t.QII1;
+    QI1_ = t.QI1;
+    tout_ = t.tout;
     // Heating, fed at tm.
     tcr_ = qh_ = tnr_ = tcs_ = heatingHeat_ = 0;
     if (Gh_ > 0.0f) {
-        const float wmin = capH_.wmin;
-        const float denominator = (epsS_ - 1) * epsH_ * wmin - epsS_ * g2_;
-        if (!checkedDivide((epsS_ - 1) * epsH_ * wmin * tm_ - epsS_ * g2_ * in_.T_VN, denominator, tcr_))
+        HeatingTemperatures h;
+        if (!heatingTemperatures(epsS_, epsH_, capH_.wmin, g1_, g2_, tm_, in_.T_VN, h))
             return false;
-        qh_ = epsH_ * wmin * (tm_ - tcr_);
-        tnr_ = tm_ - qh_ / g1_;
-        tcs_ = tcr_ + qh_ / g2_;
+        tcr_ = h.circuitReturn;
+        qh_ = h.heaterHeat;
+        tnr_ = h.networkReturn;
+        tcs_ = h.circuitSupply;
         heatingHeat_ = epsS_ * (tcs_ - in_.T_VN) * Gc_;
     }
     Qv_ = tvr_ = 0;
@@ -213,13 +200,8 @@ bool SequentialScheme::balance()
         Qv_ = in_.G_VEN * (tm_ - in_.T_NV) * in_.ventilationFactor;
         tvr_ = tm_ - Qv_ / in_.G_VEN;
     }
+    // The return of the heating and ventilation systems as they give it.
     thv_ = (in_.G_VEN * tvr_ + Gh_ * tnr_) / Gn_;
-    if (!(gII_ > 0.0f)) {
-        QI1_ = (thv_ - in_.tc) * capI_.wmin * epsI_;
-        tx_ = in_.tc + QI1_ / wI_;
-        tIIin_ = circShare * in_.circulationTemperature + tapShare * tx_;
-        tout_ = tIIin_;
-    }
     tret_ = thv_ - QI1_ / gI_;
     dt_ = in_.tau - tm_;
     return std::isfinite(tout_) && std::isfinite(tret_) && std::isfinite(tm_);

@@ -6,6 +6,7 @@ target_sources(engine_calc PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/water_heater.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hot_water_parallel_mixed.cpp
     ${CMAKE_CURRENT_LIST_DIR}/consumer_heat.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/hot_water_stages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hot_water_sequential.cpp
     ${CMAKE_CURRENT_LIST_DIR}/thermal_propagation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/thermal_band.cpp
