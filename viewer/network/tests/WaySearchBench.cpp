@@ -1,0 +1,110 @@
+// Way search on generated networks: a radial (tree) network of the size the
+// calculation engine handles, and meshed grids where the number of simple
+// ways grows exponentially with the grid size.
+#include "Way.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace viewer {
+namespace {
+
+void Link(TStructure& net, int from, int to) {
+    SectionRecord s;
+    s.supplyFlow = 1.0;
+    net.AddBranch(std::to_string(to), std::to_string(from), s, 1.0f, 10, 0);
+}
+
+// A tree: every node i > 0 is fed from node (i - 1) / fan.
+void BuildTree(TStructure& net, int nodes, int fan) {
+    for (int i = 0; i < nodes; ++i) {
+        NodeRecord r;
+        r.name = std::to_string(i);
+        net.AddNode(r);
+    }
+    net.Update();
+    for (int i = 1; i < nodes; ++i) Link(net, (i - 1) / fan, i);
+    net.UpdateNodes();
+}
+
+// A grid of rows x columns fed from the corner: flow runs right and down,
+// so every monotone staircase path is a way; `cross` extra links run up
+// every few columns, which makes rings that the search must step over.
+void BuildGrid(TStructure& net, int rows, int columns, bool withRings) {
+    for (int i = 0; i < rows * columns; ++i) {
+        NodeRecord r;
+        r.name = std::to_string(i);
+        net.AddNode(r);
+    }
+    net.Update();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const int id = r * columns + c;
+            if (c + 1 < columns) Link(net, id, id + 1);
+            if (r + 1 < rows) Link(net, id, id + columns);
+            if (withRings && r > 0 && c % 4 == 3) Link(net, id, id - columns);
+        }
+    }
+    net.UpdateNodes();
+}
+
+void Search(benchmark::State& state, TStructure& net) {
+    std::size_t ways = 0;
+    for (auto _ : state) {
+        TCross cross;
+        FindWays(net, net.At(0), "", cross);
+        ways = cross.Count();
+        benchmark::DoNotOptimize(ways);
+    }
+    state.counters["ways"] = static_cast<double>(ways);
+    state.counters["nodes"] = static_cast<double>(net.Count());
+}
+
+void BM_TreeSearch(benchmark::State& state) {
+    TStructure net;
+    BuildTree(net, static_cast<int>(state.range(0)), 3);
+    Search(state, net);
+}
+BENCHMARK(BM_TreeSearch)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A 2 000-node mesh: 40 rows by 50 columns is far beyond any feasible
+// enumeration, so the mesh is grown from a small width to show where it
+// becomes slow: a 2 000-node network made of a long feeder with a meshed
+// block of w x w nodes at its end.
+void BM_MeshedSearch(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    TStructure net;
+    const int feeder = 2000 - width * width;
+    for (int i = 0; i < 2000; ++i) {
+        NodeRecord r;
+        r.name = std::to_string(i);
+        net.AddNode(r);
+    }
+    net.Update();
+    for (int i = 1; i <= feeder; ++i) Link(net, i - 1, i);
+    const int base = feeder; // the block's corner is the feeder's last node
+    for (int r = 0; r < width; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const int id = base + r * width + c;
+            if (c + 1 < width) Link(net, id, id + 1);
+            if (r + 1 < width) Link(net, id, id + width);
+            if (r > 0 && c % 4 == 3) Link(net, id, id - width);
+        }
+    }
+    net.UpdateNodes();
+    Search(state, net);
+}
+BENCHMARK(BM_MeshedSearch)->DenseRange(4, 11, 1)->Unit(benchmark::kMillisecond);
+
+void BM_GridSearch(benchmark::State& state) {
+    TStructure net;
+    BuildGrid(net, static_cast<int>(state.range(0)), static_cast<int>(state.range(0)), false);
+    Search(state, net);
+}
+BENCHMARK(BM_GridSearch)->DenseRange(4, 10, 2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace viewer
+
+BENCHMARK_MAIN();
