@@ -29,9 +29,9 @@ void BuildTree(TStructure& net, int nodes, int fan) {
 }
 
 // A grid of rows x columns fed from the corner: flow runs right and down,
-// so every monotone staircase path is a way; `cross` extra links run up
-// every few columns, which makes rings that the search must step over.
-void BuildGrid(TStructure& net, int rows, int columns, bool withRings) {
+// so every monotone staircase path to the far corner (the one dead end) is
+// a way: C(2n - 2, n - 1) ways on an n x n grid.
+void BuildGrid(TStructure& net, int rows, int columns) {
     for (int i = 0; i < rows * columns; ++i) {
         NodeRecord r;
         r.name = std::to_string(i);
@@ -43,7 +43,6 @@ void BuildGrid(TStructure& net, int rows, int columns, bool withRings) {
             const int id = r * columns + c;
             if (c + 1 < columns) Link(net, id, id + 1);
             if (r + 1 < rows) Link(net, id, id + columns);
-            if (withRings && r > 0 && c % 4 == 3) Link(net, id, id - columns);
         }
     }
     net.UpdateNodes();
@@ -68,38 +67,40 @@ void BM_TreeSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_TreeSearch)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// A 2 000-node mesh: 40 rows by 50 columns is far beyond any feasible
-// enumeration, so the mesh is grown from a small width to show where it
-// becomes slow: a 2 000-node network made of a long feeder with a meshed
-// block of w x w nodes at its end.
+// A 2 000-node network: a long feeder, then a meshed block of w x w nodes
+// (flow right and down, with some pipes back up that close rings), then one
+// outlet behind the block's far corner. Every way runs through the block, so
+// the way count is the number of simple paths across it, which grows
+// exponentially with w.
 void BM_MeshedSearch(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
+    constexpr int kNodes = 2000;
     TStructure net;
-    const int feeder = 2000 - width * width;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < kNodes; ++i) {
         NodeRecord r;
         r.name = std::to_string(i);
         net.AddNode(r);
     }
     net.Update();
-    for (int i = 1; i <= feeder; ++i) Link(net, i - 1, i);
-    const int base = feeder; // the block's corner is the feeder's last node
+    const int corner = kNodes - 1 - width * width; // first node of the block
+    for (int i = 1; i <= corner; ++i) Link(net, i - 1, i);
     for (int r = 0; r < width; ++r) {
         for (int c = 0; c < width; ++c) {
-            const int id = base + r * width + c;
+            const int id = corner + r * width + c;
             if (c + 1 < width) Link(net, id, id + 1);
             if (r + 1 < width) Link(net, id, id + width);
-            if (r > 0 && c % 4 == 3) Link(net, id, id - width);
+            if (r > 0 && c % 3 == 1) Link(net, id, id - width);
         }
     }
+    Link(net, kNodes - 2, kNodes - 1);
     net.UpdateNodes();
     Search(state, net);
 }
-BENCHMARK(BM_MeshedSearch)->DenseRange(4, 11, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshedSearch)->DenseRange(3, 7, 1)->Unit(benchmark::kMillisecond);
 
 void BM_GridSearch(benchmark::State& state) {
     TStructure net;
-    BuildGrid(net, static_cast<int>(state.range(0)), static_cast<int>(state.range(0)), false);
+    BuildGrid(net, static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
     Search(state, net);
 }
 BENCHMARK(BM_GridSearch)->DenseRange(4, 10, 2)->Unit(benchmark::kMillisecond);
