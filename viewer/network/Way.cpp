@@ -44,8 +44,15 @@ std::int32_t TWay::Length() const {
     return total;
 }
 
-bool TStack::Contains(const TNode* node) const {
-    return std::find(snapshot_.begin(), snapshot_.end(), node) != snapshot_.end();
+void TStack::Push(TNode* node) {
+    items_.push_back(node);
+    onStack_.insert(node);
+}
+
+void TStack::Pop() {
+    if (items_.empty()) return;
+    onStack_.erase(onStack_.find(items_.back()));
+    items_.pop_back();
 }
 
 TWay* TCross::AddCopy(const TStack& stack) {
@@ -90,7 +97,6 @@ void FindWays(const TStructure& /*network*/, TNode* start, std::string_view endN
         }
         branch->visited = true;
         TNode* next = branch->target;
-        stack.Update();
         if (stack.Contains(next)) continue;
         stack.Push(next);
         const bool wayEnds = endName.empty() ? next->Count() == 0 : next->Name() == endName;

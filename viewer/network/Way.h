@@ -5,6 +5,7 @@
 #include "Network.h"
 
 #include <memory>
+#include <unordered_set>
 
 namespace viewer {
 
@@ -33,14 +34,19 @@ public:
     std::int32_t Length() const;
 };
 
+// The search stack. It also keeps the set of nodes on it, so that asking
+// whether a node is on the way costs the same at any depth (ways through a
+// large network are thousands of nodes long).
 class TStack : public TWay {
 public:
-    void Push(TNode* node) { items_.push_back(node); }
-    void Pop() { if (!items_.empty()) items_.pop_back(); }
+    void Push(TNode* node);
+    void Pop();
     TNode* Top() const { return items_.empty() ? nullptr : items_.back(); }
     bool IsEmpty() const { return items_.empty(); }
-    // Looks at the snapshot: refresh it before asking.
-    bool Contains(const TNode* node) const;
+    bool Contains(const TNode* node) const { return onStack_.count(node) != 0; }
+
+private:
+    std::unordered_multiset<const TNode*> onStack_;
 };
 
 class TCross : public TPavlentCollection<TWay> {
