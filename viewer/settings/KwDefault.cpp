@@ -9,7 +9,7 @@
 
 #include <fstream>
 #include <iterator>
-#include <sstream>
+#include <optional>
 
 namespace viewer {
 
@@ -22,11 +22,17 @@ std::filesystem::path BesideProgram(const std::filesystem::path& dir, const std:
     return dir / name;
 }
 
-// The whole file, or nothing when it cannot be opened.
+// The whole file, or nothing when it is not a readable file.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return std::nullopt;
+    }
 }
 
 std::string MissingFontMessage(int kind) {
