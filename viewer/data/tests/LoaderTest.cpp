@@ -145,7 +145,7 @@ TEST_F(LoaderTest, BuildsCalculatedNodesAndBranches) {
     EXPECT_EQ(s->record.kind, NodeKindCode::HeatSource);
     EXPECT_FLOAT_EQ(s->record.source.chartTemperature, 150.0f);
     EXPECT_EQ(s->record.source.sourceKind, tevra::fromUtf8(tevra::CodePage::Ansi1251, "Основ."));
-    EXPECT_EQ(s->record.source.chartName, tevra::fromUtf8(tevra::CodePage::Ansi1251, "150-70 со срезкой"));
+    EXPECT_EQ(s->record.source.chartName, tevra::fromUtf8(tevra::CodePage::Ansi1251, "150-70 со срезко")) << "cut to 16";
     EXPECT_FLOAT_EQ(static_cast<float>(s->record.source.totalFlow), 250.5f);
 
     // S's branches, in the order of the sections table.

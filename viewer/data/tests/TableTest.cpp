@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace viewer {
 namespace {
 
@@ -17,7 +19,7 @@ protected:
         dir = fs::temp_directory_path() / ("viewer_table_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        test::WriteTable(dir / "s1tk.dbf", {"NAIM C 10", "ADRESS C 20", "GEO_OTM N 8 2", "PRIZN_F N 2", "PRESS_F N 6 1"},
+        test::WriteTable(dir / "s1tk.dbf", {"NAIM C 10", "ADRESS C 20", "GEO_OTM N 10 2", "PRIZN_F N 2", "PRESS_F N 6 1"},
                          {
                              {{"NAIM", "  Узел 1"}, {"ADRESS", "\t ул. Мира\x01"}, {"GEO_OTM", "0.10"},
                               {"PRIZN_F", "0"}, {"PRESS_F", "NNNNNN"}},
