@@ -43,8 +43,8 @@ double NumberFromText(std::string_view text) {
 }
 
 std::string TKwField::RawText() const {
-    if (table_ == nullptr || field_ < 0) return {};
-    return table_->field_text(field_);
+    if (record_ == nullptr || !record_->has_value() || field_ < 0) return {};
+    return std::string((*record_)->field(field_));
 }
 
 std::string TKwField::AsString() const { return tevra::oemToAnsi(Trim(RawText())); }
@@ -66,18 +66,24 @@ void TTable::SetActive(bool active) {
     if (active == Active()) return;
     if (!active) {
         table_.reset();
-        field_ = TKwField{};
+        current_.reset();
+        field_.field_ = -1;
         return;
     }
     tevra::dbf::OpenOptions options;
     options.read_only = true;
     options.open_index = false; // physical order; the index files stay untouched
     table_ = tevra::dbf::Table::open(ExistingPath(fileName), options);
+    field_.record_ = &current_;
+    field_.field_ = -1;
     if (table_) {
         table_->top();
-        field_.table_ = table_.get();
-        field_.field_ = -1;
+        ReadCurrent();
     }
+}
+
+void TTable::ReadCurrent() {
+    current_ = table_ && !table_->eof() ? table_->read_record() : std::nullopt;
 }
 
 const TKwField& TTable::Field(std::string_view name) {
@@ -88,13 +94,17 @@ const TKwField& TTable::Field(std::string_view name) {
 std::int64_t TTable::RecordCount() const { return table_ ? table_->record_count() : 0; }
 
 void TTable::First() {
-    if (table_) table_->top();
+    if (!table_) return;
+    table_->top();
+    ReadCurrent();
 }
 
 void TTable::Next() { Skip(1); }
 
 void TTable::Skip(std::int64_t n) {
-    if (table_) table_->skip(n);
+    if (!table_) return;
+    table_->skip(n);
+    ReadCurrent();
 }
 
 } // namespace viewer

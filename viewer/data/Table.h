@@ -13,6 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "tevra/dbf/record.h"
+
+#include <optional>
+
 namespace tevra::dbf {
 class Table;
 }
@@ -29,7 +33,7 @@ public:
 
 private:
     friend class TTable;
-    tevra::dbf::Table* table_ = nullptr;
+    const std::optional<tevra::dbf::Record>* record_ = nullptr; // the table's current record
     int field_ = -1; // -1: the table has no such field; reads give "" and 0
 };
 
@@ -61,7 +65,12 @@ public:
     tevra::dbf::Table* Handle() const { return table_.get(); }
 
 private:
+    // Like the engine's record buffer: the current record is read once when
+    // the table moves, and every field is read from that copy.
+    void ReadCurrent();
+
     std::unique_ptr<tevra::dbf::Table> table_;
+    std::optional<tevra::dbf::Record> current_;
     TKwField field_;
 };
 

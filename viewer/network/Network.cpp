@@ -51,9 +51,15 @@ TNode* TStructure::AddNode(const NodeRecord& record) {
     return owned_.back().get();
 }
 
+void TStructure::Update() {
+    TPavlentCollection<TNode>::Update();
+    byName_.clear();
+    for (TNode* node : snapshot_) byName_.emplace(std::string(CutName(node->Name())), node); // keeps the first
+}
+
 TNode* TStructure::FindNode(std::string_view name) const {
-    const std::string_view wanted = CutName(name);
-    return FirstThat([wanted](const TNode* n) { return CutName(n->Name()) == wanted; });
+    const auto it = byName_.find(std::string(CutName(name)));
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 TBranch* TStructure::AddBranch(std::string_view name1, std::string_view name2,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace viewer {
 
@@ -78,6 +79,9 @@ public:
     virtual int Compare(std::string_view a, std::string_view b) const;
     virtual std::string_view KeyOf(const TNode* node) const;
 
+    // Snapshot := current nodes; also refreshes the name lookup.
+    void Update();
+
     // Appends a node holding a copy of the record (live list).
     TNode* AddNode(const NodeRecord& record);
     // The first snapshot node whose name equals the given one, both cut to
@@ -99,6 +103,9 @@ public:
 
 private:
     std::vector<std::unique_ptr<TNode>> owned_;
+    // The first snapshot node of every name (cut to 10 characters), so that
+    // adding the sections of a large network does not scan all nodes.
+    std::unordered_map<std::string, TNode*> byName_;
 };
 
 // A name cut to the 10 characters the tables hold.
