@@ -1,6 +1,7 @@
 // Network model: branch orientation by supply flow, the return-loss sign
 // rule, name lookup, MaxTop and the per-section values of a way.
 #include "NetworkBuilder.h"
+#include "NodeList.h"
 #include "Way.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,19 @@ TEST(Network, TailCountThatGivesCountFromFirstMatch) {
     int visits = 0;
     net.ForEach([&](TNode*) { ++visits; });
     EXPECT_EQ(visits, 4);
+}
+
+TEST(Network, NodeListHoldsNodesWithoutOwningThem) {
+    TStructure net;
+    AddNodes(net, {"B", "A"});
+    {
+        TNodeList list;
+        for (TNode* n : net.Snapshot()) list.Add(n);
+        list.Update();
+        EXPECT_EQ(list.FirstThat([](const TNode* n) { return n->Name() == "A"; }), net.At(1));
+        EXPECT_EQ(list.Compare(list.KeyOf(net.At(0)), list.KeyOf(net.At(1))), 1);
+    }
+    EXPECT_EQ(net.At(1)->Name(), "A") << "the nodes outlive the list";
 }
 
 } // namespace
