@@ -1,8 +1,9 @@
 // Typed INI values, parsed without the process locale.
 #include "platform/ini/IniValues.h"
 
+#include "platform/bytes/NumberText.h"
+
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 namespace tevra {
@@ -41,24 +42,7 @@ bool parseIniInteger(std::string_view text, int32_t& value)
 
 bool parseIniFloat(std::string_view text, double& value)
 {
-    std::string normalized(text);
-    for (char& c : normalized) {
-        if (c == ',') {
-            c = '.';
-        }
-    }
-    std::string_view digits = normalized;
-    if (!digits.empty() && digits.front() == '+') {
-        digits.remove_prefix(1);
-    }
-    double parsed = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed,
-                                              std::chars_format::general);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(parsed)) {
-        return false;
-    }
-    value = parsed;
-    return true;
+    return parseDecimalNumber(text, DecimalSeparator::DotOrComma, value);
 }
 
 std::string readIniString(const IniDocument& ini, std::string_view section, std::string_view key,

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "tools/testsupport/TempDir.h"
+
 #include <fstream>
 
 namespace tevra {
@@ -14,21 +15,14 @@ namespace fs = std::filesystem;
 
 class FileLookupTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "tevra-lookup-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     void touch(const fs::path& relative)
     {
         fs::create_directories((dir_ / relative).parent_path());
         std::ofstream(dir_ / relative) << "x";
     }
 
-    fs::path dir_;
+    testing::TempDir temp_;
+    const fs::path dir_ = temp_.path();
 };
 
 TEST_F(FileLookupTest, FindsNamesInAnyLetterCase)
