@@ -3,6 +3,7 @@
 // orientation by the supply flow, the values held, and the ways found.
 #include "Data.h"
 #include "TableSetWriter.h"
+#include "tools/testsupport/TempDir.h"
 #include "Way.h"
 
 #include <gtest/gtest.h>
@@ -41,14 +42,6 @@ const std::vector<std::string> kSectionFields = {
 
 class LoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("viewer_loader_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        prefix = (dir / "NET01").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Source S feeds A and B in parallel; both join at C; C, D and E form a
     // ring; D leads on to F and through a section without flow to Y, E to G.
@@ -118,8 +111,9 @@ protected:
         return ways;
     }
 
-    fs::path dir;
-    std::string prefix;
+    tevra::testing::TempDir scratch;
+    const fs::path& dir = scratch.path();
+    const std::string prefix = (dir / "NET01").string();
 };
 
 TEST_F(LoaderTest, BuildsCalculatedNodesAndBranches) {

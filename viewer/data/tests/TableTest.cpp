@@ -3,6 +3,7 @@
 // file names, and re-activation keeping the record position.
 #include "Table.h"
 #include "TableSetWriter.h"
+#include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,6 @@ namespace fs = std::filesystem;
 class TableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("viewer_table_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         test::WriteTable(dir / "s1tk.dbf", {"NAIM C 10", "ADRESS C 20", "GEO_OTM N 10 2", "PRIZN_F N 2", "PRESS_F N 6 1"},
                          {
                              {{"NAIM", "  Узел 1"}, {"ADRESS", "\t ул. Мира\x01"}, {"GEO_OTM", "0.10"},
@@ -27,8 +25,8 @@ protected:
                              {{"NAIM", "K3"}, {"GEO_OTM", "123456.78"}, {"PRESS_F", "  12.6"}},
                          });
     }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    tevra::testing::TempDir scratch;
+    const fs::path& dir = scratch.path();
 };
 
 TEST_F(TableTest, ReadsFieldsAsTheViewerNeedsThem) {

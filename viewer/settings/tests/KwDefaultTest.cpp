@@ -4,6 +4,7 @@
 #include "KwDefault.h"
 
 #include "platform/codepage/CodePage.h"
+#include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,7 @@ namespace fs = std::filesystem;
 
 class KwDefaultTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("kwdefault_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        paths = SettingsPaths::ForProgram(dir / "QvPv");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { paths = SettingsPaths::ForProgram(dir / "QvPv"); }
 
     std::unique_ptr<TKwDefault> Create() {
         return std::make_unique<TKwDefault>(paths, ScreenSize{1024, 768},
@@ -40,7 +34,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    fs::path dir;
+    tevra::testing::TempDir scratch;
+    const fs::path dir = scratch.path();
     SettingsPaths paths;
     std::vector<std::string> messages;
     const ReportFont mainFont{"DejaVu Sans", 9, kFontBold, 0};
