@@ -1,6 +1,8 @@
-// Way search on generated networks: a radial (tree) network of the size the
-// calculation engine handles, and meshed grids where the number of simple
-// ways grows exponentially with the grid size.
+// Way search on generated networks held in memory (the loading benchmark
+// of viewer/data adds reading the tables): radial (tree) networks of 500 and
+// 2 000 nodes, 2 000-node networks ending in a meshed block, and small
+// grids, where the number of simple ways, and with it the search time and
+// the memory the found ways take, grows exponentially with the mesh size.
 #include "Way.h"
 
 #include <benchmark/benchmark.h>
