@@ -85,6 +85,24 @@ TEST_F(KwDefaultTest, SavingFillsAbsentFontsAndReadsBackWithoutMessages) {
     EXPECT_EQ(again->layouts[7].header, DefaultReportLayouts()[7].header);
 }
 
+TEST_F(KwDefaultTest, FileWithOnlyTheFontsIsCompletedByTheNextSave) {
+    std::string fontsOnly;
+    for (int k = 0; k < kReportKindCount; ++k) {
+        fontsOnly += std::string("\x05\0\0\0Arial", 9) + std::string("\x0A\0\0\0", 4) + '\x01' +
+                     std::string("\0\0\0\0", 4);
+    }
+    Write(paths.settingsFile, fontsOnly);
+    auto settings = Create();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(settings->GetReportFont(8)->name, "Arial");
+    EXPECT_EQ(settings->GetReportFont(8)->style, kFontBold);
+    EXPECT_EQ(settings->objectGridWidth, 350);
+    EXPECT_EQ(settings->mainWidth, 512);
+    ASSERT_TRUE(settings->Save(mainFont));
+    EXPECT_TRUE(messages.empty()) << "no font was missing";
+    EXPECT_EQ(Read(paths.settingsFile).size(), fontsOnly.size() + 63) << "every group is written";
+}
+
 TEST_F(KwDefaultTest, ReportsIniIsCodePage1251ForAnOutsideReader) {
     auto settings = Create();
     ASSERT_TRUE(settings->Save(mainFont));
