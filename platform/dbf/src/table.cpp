@@ -158,7 +158,7 @@ std::optional<Record> Table::read_at(std::int64_t recno) {
     return Record(structure_, std::move(bytes), recno);
 }
 
-ErrorCode Table::position_on(std::int64_t recno) {
+ErrorCode Table::position_on(std::int64_t recno, const std::string* key) {
     std::int64_t count = record_count();
     if (recno < 1 || recno > count) {
         recno_ = count + 1;
@@ -168,7 +168,9 @@ ErrorCode Table::position_on(std::int64_t recno) {
     recno_ = recno;
     eof_ = false;
     bof_ = false;
-    if (selected_tag_ >= 0 && index_) {
+    if (key) {
+        current_key_ = *key;
+    } else if (selected_tag_ >= 0 && index_) {
         auto record = read_at(recno);
         current_key_ = record ? index_->key_of(selected_tag_, *record) : std::string();
     }
@@ -432,6 +434,7 @@ ErrorCode Table::zap(std::int64_t first, std::int64_t count) {
 }
 
 ErrorCode Table::lock_file() {
+    if (read_only_) return ErrorCode::ReadOnly;
     if (file_locked_) return ErrorCode::Ok;
     if (!lock_with_retry(*file_, kLockBase, kLockSpan)) return ErrorCode::Locked;
     file_locked_ = true;
@@ -439,6 +442,7 @@ ErrorCode Table::lock_file() {
 }
 
 ErrorCode Table::lock_record(std::int64_t recno) {
+    if (read_only_) return ErrorCode::ReadOnly;
     if (file_locked_) return ErrorCode::Ok;
     for (std::int64_t r : locked_records_)
         if (r == recno) return ErrorCode::Ok;

@@ -193,6 +193,8 @@ TEST(TableRecords, ReadsSeeWritesOfAnotherOpenAtOnce) {
     writer->append_blank();
     EXPECT_EQ(reader->record_count(), 2);
     EXPECT_EQ(reader->write_field(1, "x"), ErrorCode::ReadOnly);
+    EXPECT_EQ(reader->append_blank(), ErrorCode::ReadOnly);
+    EXPECT_EQ(reader->lock_file(), ErrorCode::ReadOnly);
 }
 
 TEST(TableAccess, DenyWriteRefusesOtherWritersAndIsRefusedByThem) {

@@ -168,12 +168,13 @@ private:
     ErrorCode store(const Record& old_record, const Record& new_record);
     ErrorCode write_header_count(std::uint32_t count);
     ErrorCode append_bytes(const Record& record);
-    ErrorCode position_on(std::int64_t recno);
+    // Moves to a record; `key` is its key in the selected tag when known.
+    ErrorCode position_on(std::int64_t recno, const std::string* key = nullptr);
     ErrorCode lock_range_for_write(std::int64_t recno, bool& temporary);
     void release_write_lock(std::int64_t recno, bool temporary);
     ErrorCode rebuild_after_rewrite();
     ErrorCode index_change(const Record* old_record, const Record* new_record);
-    SeekResult position_from_index(bool found, std::int64_t recno);
+    SeekResult position_from_index(bool found, std::int64_t recno, const std::string* key = nullptr);
     ErrorCode tag_top(bool last);
     ErrorCode tag_skip(std::int64_t n);
     ErrorCode open_index_file(bool writable);
