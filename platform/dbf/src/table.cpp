@@ -17,6 +17,10 @@ bool has_extension(const std::string& name) {
     return dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < name.size();
 }
 
+bool has_dbf_extension(const std::string& name) {
+    return name.size() >= 4 && upper_ascii(name.substr(name.size() - 4)) == ".DBF";
+}
+
 // The .cdx path beside a .dbf path, in the same letter case as its extension.
 std::string index_path_for(const std::string& dbf_path) {
     std::size_t dot = dbf_path.rfind('.');
@@ -54,8 +58,10 @@ ErrorCode Table::take_share_lock(AccessMode access) {
 
 std::unique_ptr<Table> Table::open(const std::string& name, const OpenOptions& options, ErrorCode* error,
                                    Storage& storage) {
-    std::string wanted = has_extension(name) ? name : name + ".dbf";
-    std::string path = storage.find(wanted);
+    // A name with an extension is taken as it is when that file exists;
+    // otherwise ".dbf" is added (scheme names may hold dots themselves).
+    std::string path = has_extension(name) ? storage.find(name) : std::string();
+    if (path.empty()) path = storage.find(name + ".dbf");
     if (path.empty()) {
         set_error(error, ErrorCode::OpenFailed);
         return nullptr;
@@ -106,7 +112,7 @@ std::unique_ptr<Table> Table::create(const std::string& name, const std::vector<
         set_error(error, code);
         return nullptr;
     }
-    std::string path = has_extension(name) ? name : name + ".dbf";
+    std::string path = has_dbf_extension(name) ? name : name + ".dbf";
     auto structure = std::make_shared<Structure>(structure_from_specs(fields));
     auto file = storage.create(path);
     if (!file) {

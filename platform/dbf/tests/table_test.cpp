@@ -61,6 +61,10 @@ TEST(TableFile, OpensByNameWithOrWithoutExtensionInAnyCase) {
     EXPECT_TRUE(Table::open("/s/Pos.dbf", {}, &code, storage));
     EXPECT_FALSE(Table::open("/s/nas", {}, &code, storage));
     EXPECT_EQ(code, ErrorCode::OpenFailed);
+    // A scheme name with a dot is a name, not an extension.
+    make_table(storage, "/s/net.v2pos");
+    EXPECT_TRUE(storage.contains("/s/net.v2pos.dbf"));
+    EXPECT_TRUE(Table::open("/s/net.v2pos", {}, &code, storage));
 }
 
 TEST(TableFile, CreateRefusesMemoAndBadFieldLists) {

@@ -27,9 +27,7 @@ constexpr std::uint8_t kOptionCompact = 0x20;
 constexpr std::uint8_t kOptionCompound = 0x40;
 constexpr std::uint8_t kOptionDirectory = 0x80;
 
-std::uint32_t le32(const char* p) { return read_u32(p); }
-
-void put_le32(std::string& s, std::size_t at, std::uint32_t v) { write_u32(s.data() + at, v); }
+void put_read_u32(std::string& s, std::size_t at, std::uint32_t v) { write_u32(s.data() + at, v); }
 void put_le16(std::string& s, std::size_t at, std::uint16_t v) { write_u16(s.data() + at, v); }
 
 std::string trim_name(std::string_view name) {
@@ -222,7 +220,7 @@ ErrorCode CompoundIndex::open(std::unique_ptr<FileIo> file, std::shared_ptr<cons
     directory.key_length = read_u16(header.data() + 12);
     if (directory.key_length != kTagNameLength) return ErrorCode::IndexDamaged;
     // Walk the directory's leaves from the leftmost one.
-    std::uint32_t offset = le32(header.data());
+    std::uint32_t offset = read_u32(header.data());
     Node node;
     for (int depth = 0;; ++depth) {
         if (depth > kMaxDepth || index->read_node(directory, offset, node) != ErrorCode::Ok) return ErrorCode::IndexDamaged;
@@ -302,7 +300,7 @@ ErrorCode CompoundIndex::create(std::unique_ptr<FileIo> file, std::shared_ptr<co
 ErrorCode CompoundIndex::rebuild(const std::vector<Record>& records) {
     std::string out(static_cast<std::size_t>(kHeaderSize + kPageSize), '\0');
     // Tag directory header.
-    put_le32(out, 0, kHeaderSize);
+    put_read_u32(out, 0, kHeaderSize);
     put_le16(out, 12, kTagNameLength);
     out[14] = static_cast<char>(kOptionCompact | kOptionCompound | kOptionDirectory);
     out[15] = 1;
@@ -329,7 +327,6 @@ ErrorCode CompoundIndex::rebuild(const std::vector<Record>& records) {
         std::copy(pool.begin(), pool.end(), header.begin() + 512);
         out += header;
         std::vector<IndexEntry> entries;
-        std::vector<std::string> seen;
         for (const Record& r : records) {
             int t = static_cast<int>(&tag - tags_.data());
             if (!admits(t, r)) continue;
@@ -343,7 +340,7 @@ ErrorCode CompoundIndex::rebuild(const std::vector<Record>& records) {
             entries.erase(last, entries.end());
         }
         std::uint32_t root = build_tree(entries, tag.key_length, tag.pad, out);
-        put_le32(out, tag.header_offset, root);
+        put_read_u32(out, tag.header_offset, root);
         directory.push_back(IndexEntry{tag.info.name + std::string(kTagNameLength - tag.info.name.size(), ' '),
                                        tag.header_offset});
     }
@@ -365,7 +362,7 @@ ErrorCode CompoundIndex::rebuild(const std::vector<Record>& records) {
 ErrorCode CompoundIndex::read_root(const Tag& tag, std::uint32_t& root) {
     char bytes[4];
     if (!file_->read_exact(tag.header_offset, bytes, 4)) return ErrorCode::IndexDamaged;
-    root = le32(bytes);
+    root = read_u32(bytes);
     if (root % kPageSize != 0 || root < static_cast<std::uint32_t>(kHeaderSize) ||
         static_cast<std::uint64_t>(root) + kPageSize > file_->size())
         return ErrorCode::IndexDamaged;
@@ -667,11 +664,11 @@ ErrorCode CompoundIndex::update(const Record* old_record, const Record* new_reco
             code = remove_entry(tags_[i], old_key, static_cast<std::uint32_t>(old_record->record_number()));
             if (tags_[i].info.unique && !(new_in && new_key == old_key)) orphaned.emplace_back(t, old_key);
         }
-        if (code == ErrorCode::Ok && new_in)
-            code = insert_entry(tags_[i], new_key, static_cast<std::uint32_t>(new_record->record_number()));
-        else if (new_in)
-            insert_entry(tags_[i], new_key, static_cast<std::uint32_t>(new_record->record_number()));
-        if (code != ErrorCode::Ok && result == ErrorCode::Ok) result = code;
+        // The new entry goes in even when the old one was missing (a stale
+        // index), so the record can still be found; the staleness is reported.
+        ErrorCode inserted = ErrorCode::Ok;
+        if (new_in) inserted = insert_entry(tags_[i], new_key, static_cast<std::uint32_t>(new_record->record_number()));
+        if (result == ErrorCode::Ok) result = code != ErrorCode::Ok ? code : inserted;
         code = ErrorCode::Ok;
     }
     unlock();

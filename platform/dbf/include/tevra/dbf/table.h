@@ -63,13 +63,14 @@ enum class SeekResult : int {
 
 class Table {
 public:
-    // Opens `name` (".dbf" added when it has no extension; letter case of the
-    // file looked up in its directory). nullptr on failure, with the code in
+    // Opens `name`: the file of that name when it has an extension and
+    // exists, else `name` + ".dbf" (letter case of the file looked up in its
+    // directory). The index is `name` with ".cdx" for its extension. nullptr on failure, with the code in
     // `error`: OpenFailed, NotDataFile (-200), AccessDenied, IndexDamaged.
     static std::unique_ptr<Table> open(const std::string& name, const OpenOptions& options = {},
                                        ErrorCode* error = nullptr, Storage& storage = disk_storage());
 
-    // Creates a table (overwriting) with the fields, and, when tags are given,
+    // Creates `name` (+ ".dbf" unless it ends so; overwriting) with the fields, and, when tags are given,
     // its production index. Fields of type M/B/G are refused (MemoRefused).
     // The table is left open in shared mode.
     static std::unique_ptr<Table> create(const std::string& name, const std::vector<FieldSpec>& fields,
