@@ -160,6 +160,12 @@ public:
     // Parses an expression against this table; nullptr when it does not parse.
     std::unique_ptr<Expression> parse(std::string_view text) const;
 
+    // The record numbers of the records that `filter` admits ("" = all,
+    // deleted ones included), ordered by `key` as an index tag would order
+    // them (raw key bytes, then record number). Reads the file once and
+    // writes nothing: an ordered visit that leaves the files as they are.
+    ErrorCode sorted_record_numbers(std::string_view key, std::string_view filter, std::vector<std::int64_t>& out);
+
 private:
     Table(Storage& storage, std::unique_ptr<FileIo> file, std::shared_ptr<const Structure> structure,
           std::string path, bool read_only);
