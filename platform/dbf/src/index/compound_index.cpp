@@ -318,7 +318,10 @@ ErrorCode CompoundIndex::read_root(const Tag& tag, std::uint32_t& root) {
 }
 
 ErrorCode CompoundIndex::read_node(const Tag& tag, std::uint32_t offset, Node& node) {
-    std::uint64_t size = file_->size();
+    return read_node(tag, offset, node, file_->size());
+}
+
+ErrorCode CompoundIndex::read_node(const Tag& tag, std::uint32_t offset, Node& node, std::uint64_t size) {
     if (offset % kPageSize != 0 || offset < static_cast<std::uint32_t>(kHeaderSize) ||
         static_cast<std::uint64_t>(offset) + kPageSize > size)
         return ErrorCode::IndexDamaged;
@@ -366,9 +369,10 @@ ErrorCode CompoundIndex::descend(const Tag& tag, const Target& target, std::vect
     std::uint32_t offset = 0;
     ErrorCode code = read_root(tag, offset);
     if (code != ErrorCode::Ok) return code;
+    const std::uint64_t size = file_->size();
     for (int depth = 0; depth <= kMaxDepth; ++depth) {
         Node node;
-        code = read_node(tag, offset, node);
+        code = read_node(tag, offset, node, size);
         if (code != ErrorCode::Ok) return code;
         auto it = std::find_if(node.entries.begin(), node.entries.end(),
                                [&](const Entry& e) { return satisfies(e, target); });
@@ -388,11 +392,13 @@ ErrorCode CompoundIndex::descend(const Tag& tag, const Target& target, std::vect
 }
 
 ErrorCode CompoundIndex::normalize_forward(const Tag& tag, IndexCursor& cursor) {
-    std::uint64_t guard = file_->size() / kPageSize + 1;
+    if (cursor.index < static_cast<int>(cursor.leaf.entries.size()) || cursor.leaf.right == kNoNode) return ErrorCode::Ok;
+    const std::uint64_t size = file_->size();
+    std::uint64_t guard = size / kPageSize + 1;
     while (cursor.index >= static_cast<int>(cursor.leaf.entries.size()) && cursor.leaf.right != kNoNode) {
         if (guard-- == 0) return ErrorCode::IndexDamaged;
         Node next;
-        ErrorCode code = read_node(tag, cursor.leaf.right, next);
+        ErrorCode code = read_node(tag, cursor.leaf.right, next, size);
         if (code != ErrorCode::Ok) return code;
         if (!next.leaf) return ErrorCode::IndexDamaged;
         cursor.leaf = std::move(next);
@@ -402,12 +408,14 @@ ErrorCode CompoundIndex::normalize_forward(const Tag& tag, IndexCursor& cursor) 
 }
 
 ErrorCode CompoundIndex::move_back(const Tag& tag, IndexCursor& cursor) {
-    std::uint64_t guard = file_->size() / kPageSize + 1;
     --cursor.index;
+    if (cursor.index >= 0 || cursor.leaf.left == kNoNode) return ErrorCode::Ok;
+    const std::uint64_t size = file_->size();
+    std::uint64_t guard = size / kPageSize + 1;
     while (cursor.index < 0 && cursor.leaf.left != kNoNode) {
         if (guard-- == 0) return ErrorCode::IndexDamaged;
         Node previous;
-        ErrorCode code = read_node(tag, cursor.leaf.left, previous);
+        ErrorCode code = read_node(tag, cursor.leaf.left, previous, size);
         if (code != ErrorCode::Ok) return code;
         if (!previous.leaf) return ErrorCode::IndexDamaged;
         cursor.leaf = std::move(previous);
