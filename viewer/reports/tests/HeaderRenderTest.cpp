@@ -1,5 +1,5 @@
 // Renders built-in report headers to PNG files in the build tree (for a
-// person to look at: build/viewer/reports/viewer_report_headers) with a
+// person to look at: build/obj/viewer/reports/viewer_report_headers) with a
 // pinned font, and checks what can be checked by pixels: the frame
 // lines sit where the layout puts them and every column carries text.
 #include "QtReportCanvas.h"
