@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace viewer {
 namespace {
 
@@ -339,6 +341,40 @@ TEST_F(LoaderTest, GoToRecordVisitsByOrdinal) {
     EXPECT_EQ(data.Table().Field("NAIM").AsString(), "T3");
     data.GoToRecord(1);
     EXPECT_EQ(data.Table().Field("NAIM").AsString(), "T1");
+}
+
+// A table set written by python3-dbf, an outside dBASE writer.
+TEST_F(LoaderTest, ReadsATableSetWrittenByAnOutsideTool) {
+    const std::string script = VIEWER_DATA_TESTS_DIR "/write_pydbf_set.py";
+    const std::string command = "/usr/bin/python3 " + script + " " + dir.string() + " net01";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    TStructure net;
+    ASSERT_TRUE(TData(prefix).LoadNetwork(net));
+    const std::string source = tevra::fromUtf8(tevra::CodePage::Ansi1251, "Исток");
+    std::vector<std::string> names;
+    for (TNode* n : net.Snapshot()) names.push_back(n->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", source}));
+    EXPECT_EQ(net.FindNode("C")->record.ordinal, 4);
+    EXPECT_FLOAT_EQ(net.FindNode(source)->record.returnLimitHead, 105.0f);
+
+    const TBranch* first = net.FindNode(source)->At(0);
+    EXPECT_EQ(first->target->Name(), "A");
+    EXPECT_EQ(first->length, 13);
+    EXPECT_FLOAT_EQ(first->section.supplySpecificLoss, 0.025f);
+    EXPECT_FLOAT_EQ(first->section.returnSpecificLoss, 0.01f);
+    // "A" -> "B" is stored with a negative flow: from NAIM1 to NAIM2. Its
+    // length is the larger of 40 and 41.5 rounded (42).
+    const TBranch* toB = net.FindNode("A")->BranchTo(net.FindNode("B"));
+    ASSERT_NE(toB, nullptr);
+    EXPECT_EQ(toB->length, 42);
+    EXPECT_EQ(net.FindNode("A")->BranchTo(net.FindNode("C"))->length, 8);
+
+    TCross cross;
+    FindWays(net, net.FindNode(source), "", cross);
+    std::vector<std::string> ways;
+    for (TWay* way : cross.Snapshot()) ways.push_back(way->Items().back()->Name());
+    EXPECT_EQ(ways, (std::vector<std::string>{"B", "C"}));
 }
 
 } // namespace
