@@ -148,6 +148,22 @@ TEST_F(KwDefaultTest, SettingsFileIsLookedUpWhateverItsCase) {
     EXPECT_EQ(settings->mainState, 2);
 }
 
+TEST_F(KwDefaultTest, UnusableReportsIniIsReportedAndTheSettingsFileStillWritten) {
+    fs::create_directories(paths.reportsIni); // a directory where the file should be
+    auto settings = Create();
+    const std::string message = std::string(kFileAccessMessage) + paths.reportsIni.string();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), message);
+    EXPECT_EQ(settings->layouts[0].header, DefaultReportLayouts()[0].header);
+    settings->SetReportFont(0, mainFont);
+    messages.clear();
+    EXPECT_FALSE(settings->Save(mainFont));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), message);
+    EXPECT_TRUE(fs::is_regular_file(paths.settingsFile)) << "the binary file is still written";
+    EXPECT_TRUE(fs::is_directory(paths.reportsIni));
+}
+
 TEST_F(KwDefaultTest, FailedWriteIsReportedAndLeavesTheOldFile) {
     {
         auto settings = Create();
