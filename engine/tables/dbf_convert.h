@@ -1,0 +1,31 @@
+// Conversions between the text of a dBASE field and the engine's numbers,
+// independent of the process locale:
+// - integer fields: an optionally signed decimal integer, blanks ignored;
+// - fixed-point fields: an optionally signed decimal number, blanks ignored,
+//   with an implied decimal point (the last `decimals` digits are the
+//   fraction when the text has no point) and an optional exponent
+//   ("1.5E2", "1.5D+2", "1.5+2");
+// - writing: right-justified in the field width, asterisks over the whole
+//   width when the value does not fit.
+// An all-blank field reads as 0; text that is not a number gives no value.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace netcalc {
+
+std::optional<int32_t> parseIntegerField(std::string_view text);
+std::optional<float> parseFixedField(std::string_view text, int decimals);
+
+// The value right-justified in `width` characters, or `width` asterisks.
+std::string formatIntegerField(int64_t value, int width);
+// The value rounded to `decimals` places, right-justified, or asterisks.
+std::string formatFixedField(float value, int width, int decimals);
+// The value truncated toward zero and written as an integer, or asterisks;
+// never passes through an integer conversion, so any size is safe.
+std::string formatTruncatedField(float value, int width);
+
+} // namespace netcalc

@@ -1,0 +1,50 @@
+// Reading and writing one field of one record in place (`DBF_GETI`,
+// `DBF_GETR`, `DBF_GETC`, `DBF_PUTI`, `DBF_PUTR`, `DBF_PUTC`, `DBF_PUTBUF`).
+// Every access is one positioned read or write of the field's width at
+// record position + `OFFSET`; nothing else in the file changes. Numeric text
+// that is not a number is a fatal file error.
+#pragma once
+
+#include "byte_file.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace netcalc {
+
+// How a located field's bytes convert (the conversion text of the locator).
+enum class FieldFormat { Text, Integer, Fixed };
+
+// A located field.
+struct FLD_LOC {
+    int32_t OFFSET = 0;
+    int32_t WIDTH = 0;
+    FieldFormat format = FieldFormat::Text;
+    int32_t decimals = 0;
+    // How `DBF_PUTR` writes a real: 'F' fixed-point, 'I' truncated integer;
+    // '?' for an input field.
+    char LETTER = '?';
+};
+
+int32_t DBF_GETI(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field);
+float DBF_GETR(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field);
+// The field's text as it stands, all `WIDTH` bytes.
+std::string DBF_GETC(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field);
+
+void DBF_PUTI(ByteFile& channel, int32_t value, int64_t recordPosition, const FLD_LOC& field);
+void DBF_PUTR(ByteFile& channel, float value, int64_t recordPosition, const FLD_LOC& field);
+// Stores the first `WIDTH` bytes of the text, blank-filled.
+void DBF_PUTC(ByteFile& channel, std::string_view text, int64_t recordPosition, const FLD_LOC& field);
+// Writes `WIDTH` copies of the clearing letter N into the field.
+void DBF_PUTBUF(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field);
+
+// The first `length` characters of a text, blank-filled to `length`.
+std::string textPrefix(std::string_view text, std::size_t length);
+// Whether a text begins with the given code page 866 bytes.
+bool beginsWith(std::string_view text, std::string_view start);
+
+// Reads the deletion flag of the record at the given position; true when live.
+bool isLiveRecord(ByteFile& channel, int64_t recordPosition);
+
+} // namespace netcalc

@@ -1,0 +1,82 @@
+// Reading and validating a dBASE III header and its field descriptors.
+#include "dbf_header.h"
+
+#include "run_errors.h"
+
+namespace netcalc {
+namespace {
+
+constexpr char kHeaderTerminator = '\r';
+
+uint32_t littleEndian(const std::string& bytes, size_t at, int count)
+{
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return value;
+}
+
+void damaged(const ByteFile& file, const std::string& what)
+{
+    throw FatalFileError("damaged table " + file.name() + ": " + what);
+}
+
+FLD_DESCR descriptorFrom(const std::string& bytes, int32_t offset)
+{
+    FLD_DESCR field;
+    const std::string stored = bytes.substr(0, kFieldNameLength);
+    field.NAME = blankFilledName(stored.substr(0, stored.find('\0')));
+    field.TYPE = bytes[11];
+    field.OFFSET = offset;
+    field.WIDTH = static_cast<unsigned char>(bytes[16]);
+    field.DEC = static_cast<unsigned char>(bytes[17]);
+    return field;
+}
+
+} // namespace
+
+std::string blankFilledName(std::string_view name)
+{
+    std::string filled(name.substr(0, kFieldNameLength));
+    filled.resize(kFieldNameLength, ' ');
+    return filled;
+}
+
+TableHeader readTableHeader(ByteFile& file)
+{
+    const std::string prefix = file.readAt(0, kHeaderPrefixLength);
+    const uint32_t storedCount = littleEndian(prefix, 4, 4);
+    TableHeader header;
+    header.headerLength = static_cast<int32_t>(littleEndian(prefix, 8, 2));
+    header.recordLength = static_cast<int32_t>(littleEndian(prefix, 10, 2));
+    // Integer division truncating toward zero, as dBASE readers of old did.
+    header.fieldCount = (header.headerLength - 33) / kDescriptorLength;
+    if (header.fieldCount < 0)
+        damaged(file, "header length " + std::to_string(header.headerLength));
+    if (header.recordLength < 1)
+        damaged(file, "record length 0");
+    const int64_t descriptorEnd = kHeaderPrefixLength + int64_t{header.fieldCount} * kDescriptorLength;
+    if (descriptorEnd > header.headerLength || descriptorEnd > file.size())
+        damaged(file, "field descriptors beyond the header or the file");
+    const int64_t recordsRoom = (file.size() - header.headerLength) / header.recordLength;
+    if (storedCount > static_cast<uint64_t>(recordsRoom < 0 ? 0 : recordsRoom))
+        damaged(file, std::to_string(storedCount) + " records announced, the file holds fewer");
+    header.recordCount = static_cast<int32_t>(storedCount);
+
+    const std::string descriptors = file.readAt(kHeaderPrefixLength, descriptorEnd - kHeaderPrefixLength);
+    int32_t offset = 1; // byte 0 of a record is its deletion flag
+    for (int32_t k = 0; k < header.fieldCount; ++k) {
+        const std::string bytes = descriptors.substr(static_cast<size_t>(k) * kDescriptorLength, kDescriptorLength);
+        // Bytes after the header's terminator describe no field, however many there are.
+        if (bytes[0] == kHeaderTerminator)
+            break;
+        header.fields.push_back(descriptorFrom(bytes, offset));
+        offset += header.fields.back().WIDTH;
+    }
+    header.fieldCount = static_cast<int32_t>(header.fields.size());
+    if (offset > header.recordLength)
+        damaged(file, "the fields are wider than the record");
+    return header;
+}
+
+} // namespace netcalc

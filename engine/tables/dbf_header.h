@@ -1,0 +1,48 @@
+// The header and field descriptors of a dBASE III table as the engine reads
+// them (`DBF_HEADERS`, `DBF_FIELDS`). The header is validated before any
+// record is touched: descriptors must lie inside the file, the fields inside
+// the record, and the records inside the file.
+#pragma once
+
+#include "byte_file.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace netcalc {
+
+inline constexpr int kFieldNameLength = 10;
+inline constexpr int kHeaderPrefixLength = 32;
+inline constexpr int kDescriptorLength = 32;
+
+// One field of a table.
+struct FLD_DESCR {
+    std::string NAME; // bytes before the first NUL, blank-filled to 10
+    char TYPE = ' ';  // dBASE type letter as stored
+    int32_t OFFSET = 0; // first byte inside the record (the deletion flag is byte 0)
+    int32_t WIDTH = 0;
+    int32_t DEC = 0;
+};
+
+struct TableHeader {
+    int32_t recordCount = 0;  // deleted records included
+    int32_t headerLength = 0; // byte offset of the first record
+    int32_t recordLength = 0; // deletion flag included
+    int32_t fieldCount = 0;   // (header length - 33) / 32, truncated toward zero; fewer when the terminator comes first
+    std::vector<FLD_DESCR> fields; // every descriptor the header describes
+
+    // 1-based byte position of record r's deletion flag.
+    int64_t recordPosition(int64_t record) const
+    {
+        return int64_t{headerLength} + (record - 1) * int64_t{recordLength} + 1;
+    }
+};
+
+// Reads and validates the header; throws FatalFileError on a damaged file.
+TableHeader readTableHeader(ByteFile& file);
+
+// The name as a 10-character blank-filled text (longer names are cut).
+std::string blankFilledName(std::string_view name);
+
+} // namespace netcalc

@@ -1,0 +1,111 @@
+// Every error code of a run and every text the engine writes to its log
+// "protocol" or to the console, in one place. Texts are code page 866 bytes;
+// the log adds its own leading blank to every line (see protocol_log.h).
+// The text codes that the table readers compare with field contents (the
+// first letters of mode and scheme names) live here too.
+#pragma once
+
+#include "cp866_literal.h"
+
+#include <cstdint>
+
+namespace netcalc {
+
+// The run's error code `IERR`, stored in `O_ARTSET` at the finish.
+namespace error_code {
+inline constexpr int16_t kNone = 0;
+inline constexpr int16_t kDegenerateMatrix = 2;
+inline constexpr int16_t kMissingField = 3;    // missing field or field type conflict
+inline constexpr int16_t kPoolsTooSmall = 8;   // work pools too small or allocation failure
+inline constexpr int16_t kTwoMainSources = 12; // two main sources in one subscheme
+} // namespace error_code
+
+// Exit statuses of the program.
+namespace exit_status {
+inline constexpr int kNormal = 0;         // normal end or a stop, whatever the error code
+inline constexpr int kFatalError = 1;     // fatal file or arithmetic error
+inline constexpr int kStartupFailure = 255;
+} // namespace exit_status
+
+namespace text {
+
+// Table layer.
+inline constexpr Cp866Literal kFieldWord{u8" Поле "};
+inline constexpr Cp866Literal kNotFoundInTable{u8" в базе не найдено."};
+inline constexpr Cp866Literal kErrorFieldWord{u8"Поле"};
+inline constexpr Cp866Literal kErrorFieldNotFound{u8"в базе не найдено"};
+inline constexpr Cp866Literal kTypeConflict{u8" Конфликт с базой по типу параметра"};
+inline constexpr Cp866Literal kFieldNameLabel{u8" Имя поля :"};
+inline constexpr Cp866Literal kNoLiveOidRecord{u8" В базе OID.DBF нет ни одной действующей записи"};
+
+// Driver progress lines.
+inline constexpr Cp866Literal kFormingTables{u8" ФОРМИРОВАНИЕ ТАБЛИЦ БАЗ ДАННЫХ"};
+inline constexpr Cp866Literal kClearingTable{u8" ЧИСТКА ВЫХОДНЫХ ПОЛЕЙ БАЗЫ "};
+inline constexpr Cp866Literal kReadingTable{u8" ЧТЕНИЕ ВХОДНЫХ ПОЛЕЙ БАЗЫ "};
+inline constexpr Cp866Literal kWritingTable{u8" ЗАПИСЬ ВЫХОДНЫХ ПОЛЕЙ БАЗЫ "};
+inline constexpr Cp866Literal kModule{u8" Модуль "};
+
+inline constexpr Cp866Literal kTwoSourcesLine1{u8" Ошибка в данных : два основных источника на"};
+inline constexpr Cp866Literal kTwoSourcesLine2{u8"                   одну схему (подсхему)."};
+inline constexpr Cp866Literal kTwoSourcesNames{u8" Имена источников: <"};
+inline constexpr Cp866Literal kTwoSourcesIndent{u8"                   <"};
+inline constexpr Cp866Literal kNameClose{u8">"};
+
+inline constexpr Cp866Literal kFlowCorrection{u8" Модуль G_correct : корректировка расходов"};
+inline constexpr Cp866Literal kCorrectionStep{u8"   Шаг"};
+inline constexpr Cp866Literal kCorrectionAll{u8" nall="};
+inline constexpr Cp866Literal kCorrectionGood{u8" ngood="};
+
+inline constexpr Cp866Literal kMatrixIteration{u8" Формирование матрицы - итерация "};
+inline constexpr Cp866Literal kSolvingSystem{u8" Решение системы уравнений - увязано уравнений"};
+inline constexpr Cp866Literal kRegulatorIteration{u8" Итерация по регуляторам "};
+inline constexpr Cp866Literal kRegulatorBalanced{u8"; увязано "};
+inline constexpr Cp866Literal kOutOf{u8" из "};
+inline constexpr Cp866Literal kResistanceIteration{u8" Итерация по сопротивлениям :"};
+inline constexpr Cp866Literal kResistanceBalanced{u8" Увязано "};
+
+inline constexpr Cp866Literal kFormQ{u8" Модуль FORMQ - преобразование Q"};
+inline constexpr Cp866Literal kFormQint{u8" Модуль FORMQint - преобразование igos"};
+inline constexpr Cp866Literal kFormGtG{u8" Модуль FORMGT - преобразование G"};
+inline constexpr Cp866Literal kFormGtQ{u8" Модуль FORMGT - преобразование Q"};
+inline constexpr Cp866Literal kFormGtGtmp{u8" Модуль FORMGT - преобразование Gtmp"};
+inline constexpr Cp866Literal kFormGtQtmp{u8" Модуль FORMGT - преобразование Qtmp"};
+inline constexpr Cp866Literal kFormGtInt{u8" Модуль FORMGTint - преобразование igos"};
+inline constexpr Cp866Literal kGallo{u8" Формирование системы уравнений GALLO"};
+inline constexpr Cp866Literal kBandet{u8" Решение системы уравнений BANDET"};
+
+// Reports of the numbering modules: labels padded to kReportLabelWidth.
+inline constexpr Cp866Literal kNodesBefore{u8"Количество узлов в исходной нумерации"};
+inline constexpr Cp866Literal kNodesAfter{u8"Количество узлов после перенумерации"};
+inline constexpr Cp866Literal kBranchCount{u8"Количество связей"};
+inline constexpr Cp866Literal kSmallestBand{u8"Минимально возможная ширина ленты"};
+inline constexpr Cp866Literal kLargestDegree{u8"Максимальное количество внутренних связей"};
+inline constexpr Cp866Literal kStartNode{u8"Номер узла с миним. количеством связей"};
+inline constexpr Cp866Literal kNodesFolded{u8"Количество узлов после скручивания схемы"};
+inline constexpr Cp866Literal kBandWidth{u8" Ширина ленты"};
+
+// Pool and allocation checks.
+inline constexpr Cp866Literal kPoolsExceeded{u8"Превышен допустимый размер массивов"};
+inline constexpr Cp866Literal kPoolLengthIrom{u8" Длина массива IROM "};
+inline constexpr Cp866Literal kPoolLengthRom{u8" Длина массива  ROM "};
+inline constexpr Cp866Literal kPoolLengthRom2{u8" Длина массива ROM2 "};
+inline constexpr Cp866Literal kAllocationFailed{u8" Ошибка при размещении массива <"};
+inline constexpr Cp866Literal kAllocationLength{u8"> ;                       Длина  "};
+
+// Stops.
+inline constexpr Cp866Literal kStopTerminated{u8"Stop - Program terminated."};
+inline constexpr Cp866Literal kNoLoadInNetwork{u8"Отсутствует нагрузка в сети"};
+
+} // namespace text
+
+// First letters and words of table texts that select a code.
+namespace text_code {
+inline constexpr Cp866Literal kModeDesign{u8"Расч"};      // REZIM: design calculation
+inline constexpr Cp866Literal kModeOperation{u8"Экс"};    // REZIM: operating calculation
+inline constexpr Cp866Literal kYes{u8"Да"};               // SPOS_RAS: flow correction wanted
+inline constexpr Cp866Literal kOpenLetter{u8"О"};         // open hot-water system, main source, open valve
+inline constexpr Cp866Literal kIndependentHeating{u8"Нез"}; // SHEMA_OTOP: independent heating
+inline constexpr Cp866Literal kAdditionalSource{u8"Д"};   // ist kind letter of an additional source
+} // namespace text_code
+
+} // namespace netcalc

@@ -1,0 +1,142 @@
+// Field locators and the error-code cell of the common-data table.
+#include "field_locators.h"
+
+#include "dbf_convert.h"
+#include "engine_messages.h"
+#include "run_errors.h"
+
+namespace netcalc {
+namespace {
+
+constexpr std::string_view kErrorFieldName = "O_ARTSET";
+
+const FLD_DESCR* findField(const TableHeader& header, std::string_view name)
+{
+    const std::string wanted = blankFilledName(name);
+    for (const FLD_DESCR& field : header.fields)
+        if (field.NAME == wanted)
+            return &field;
+    return nullptr;
+}
+
+void logTypeConflict(TableContext& context, std::string_view name)
+{
+    context.log.line({text::kTypeConflict.view()});
+    context.log.line({text::kFieldNameLabel.view(), blankFilledName(name)});
+}
+
+bool accepts(const FLD_DESCR& field, FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::C: return field.TYPE == 'C';
+    case FieldKind::I: return field.TYPE == 'N' && field.DEC == 0;
+    case FieldKind::R: return field.TYPE == 'N';
+    }
+    return false;
+}
+
+int locate(TableContext& context, std::string_view name, FieldKind kind, const TableHeader& header, FLD_LOC& located,
+           bool forOutput)
+{
+    const FLD_DESCR* field = findField(header, name);
+    if (!field) {
+        context.log.line({text::kFieldWord.view(), blankFilledName(name), text::kNotFoundInTable.view()});
+        OID_ERR3(context);
+        return 1;
+    }
+    if (!accepts(*field, kind)) {
+        logTypeConflict(context, name);
+        OID_ERR3(context);
+        return 1;
+    }
+    located.OFFSET = field->OFFSET;
+    located.WIDTH = field->WIDTH;
+    located.decimals = field->DEC;
+    switch (kind) {
+    case FieldKind::C: located.format = FieldFormat::Text; break;
+    case FieldKind::I: located.format = FieldFormat::Integer; break;
+    case FieldKind::R:
+        if (forOutput) {
+            located.format = field->DEC == 0 ? FieldFormat::Integer : FieldFormat::Fixed;
+            located.LETTER = field->DEC == 0 ? 'I' : 'F';
+        } else {
+            located.format = FieldFormat::Fixed;
+        }
+        break;
+    }
+    if (!forOutput)
+        located.LETTER = '?';
+    return 0;
+}
+
+int locateAll(TableContext& context, const TableHeader& header, std::span<const FieldSpec> specs,
+              std::span<FLD_LOC> located, bool forOutput)
+{
+    for (size_t i = 0; i < specs.size(); ++i)
+        if (locate(context, specs[i].name, specs[i].kind, header, located[i], forOutput) != 0)
+            return 1;
+    return 0;
+}
+
+} // namespace
+
+int DBF_LOCIN(TableContext& context, std::string_view name, FieldKind kind, const TableHeader& header, FLD_LOC& located)
+{
+    return locate(context, name, kind, header, located, false);
+}
+
+int DBF_LOCOUT(TableContext& context, std::string_view name, FieldKind kind, const TableHeader& header, FLD_LOC& located)
+{
+    return locate(context, name, kind, header, located, true);
+}
+
+int locateOutputs(TableContext& context, const TableHeader& header, std::span<const FieldSpec> specs, std::span<FLD_LOC> located)
+{
+    return locateAll(context, header, specs, located, true);
+}
+
+int locateInputs(TableContext& context, const TableHeader& header, std::span<const FieldSpec> specs, std::span<FLD_LOC> located)
+{
+    return locateAll(context, header, specs, located, false);
+}
+
+void OID_ERRLOC(TableContext& context)
+{
+    const TableHeader& header = context.table(TableId::oid).header;
+    const FLD_DESCR* field = findField(header, kErrorFieldName);
+    if (!field) {
+        context.log.line({text::kErrorFieldWord.view(), " ", blankFilledName(kErrorFieldName), " ",
+                          text::kErrorFieldNotFound.view()});
+        throw RunStop();
+    }
+    if (!accepts(*field, FieldKind::I)) {
+        logTypeConflict(context, kErrorFieldName);
+        throw RunStop();
+    }
+    ErrorCell& cell = context.errorCell;
+    cell.field.OFFSET = field->OFFSET;
+    cell.field.WIDTH = field->WIDTH;
+    cell.field.format = FieldFormat::Integer;
+    cell.field.LETTER = 'I';
+    for (int64_t r = 1; r <= header.recordCount; ++r) {
+        const int64_t position = header.recordPosition(r);
+        if (isLiveRecord(*context.oidChannel, position)) {
+            cell.bytePosition = position + field->OFFSET;
+            cell.filled = true;
+            return;
+        }
+    }
+    // The run has nowhere to store its error code: say so and stop cleanly.
+    context.log.line({text::kNoLiveOidRecord.view()});
+    throw RunStop();
+}
+
+void OID_ERR3(TableContext& context)
+{
+    const ErrorCell& cell = context.errorCell;
+    if (cell.filled && context.oidChannel)
+        context.oidChannel->writeAt(cell.bytePosition - 1, formatIntegerField(error_code::kMissingField, cell.field.WIDTH));
+    context.IERR = error_code::kMissingField;
+}
+
+} // namespace netcalc

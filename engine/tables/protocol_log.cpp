@@ -1,0 +1,93 @@
+// The log "protocol" and console output of the engine.
+#include "protocol_log.h"
+
+#include "run_errors.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace netcalc {
+namespace {
+
+void writeAll(int fd, const std::string& bytes, const std::string& path)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            throw FatalFileError("cannot write the log file " + path + ": " + std::strerror(errno));
+        done += static_cast<size_t>(put);
+    }
+}
+
+} // namespace
+
+std::string rightJustified(int64_t number, int width)
+{
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    const std::string text(digits, end);
+    if (static_cast<int>(text.size()) >= width)
+        return text;
+    return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+}
+
+std::string paddedRight(std::string_view text, std::size_t width)
+{
+    std::string padded(text);
+    if (padded.size() < width)
+        padded.append(width - padded.size(), ' ');
+    return padded;
+}
+
+LogItem::LogItem(int64_t number) : text_(rightJustified(number, kLogIntegerWidth)) {}
+
+Protocol::~Protocol()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void Protocol::open(const std::string& path)
+{
+    close();
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        throw FatalFileError("cannot create the log file " + path + ": " + std::strerror(errno));
+    path_ = path;
+    written_.clear();
+}
+
+void Protocol::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+void Protocol::line(std::initializer_list<LogItem> items)
+{
+    std::string text = " ";
+    for (const LogItem& item : items)
+        text += item.text();
+    text += kLineEnd;
+    written_ += text;
+    if (fd_ >= 0)
+        writeAll(fd_, text, path_);
+}
+
+void consoleLine(std::string_view text)
+{
+    std::string line(text);
+    line += kLineEnd;
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace netcalc

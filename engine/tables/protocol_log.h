@@ -1,0 +1,62 @@
+// The run's log "protocol" and the console lines. Every log line is written
+// like a list-directed record: a leading blank, then its items; a text item
+// stands as it is, an integer item is right-justified in kLogIntegerWidth
+// characters. Lines end with "\n", in the log and on the console alike.
+// Each line goes straight to the file, so a fatal arithmetic error that ends
+// the process at once loses nothing already logged.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace netcalc {
+
+inline constexpr int kLogIntegerWidth = 6;
+inline constexpr char kLineEnd = '\n';
+
+class LogItem {
+public:
+    LogItem(std::string_view text) : text_(text) {}
+    LogItem(const std::string& text) : text_(text) {}
+    LogItem(const char* text) : text_(text) {}
+    LogItem(int64_t number);
+    LogItem(int number) : LogItem(static_cast<int64_t>(number)) {}
+    LogItem(int16_t number) : LogItem(static_cast<int64_t>(number)) {}
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// Right-justifies a number in a field of the given width (wider when needed).
+std::string rightJustified(int64_t number, int width);
+// Pads a text with blanks on the right to the given width.
+std::string paddedRight(std::string_view text, std::size_t width);
+
+class Protocol {
+public:
+    Protocol() = default;
+    ~Protocol();
+    Protocol(const Protocol&) = delete;
+    Protocol& operator=(const Protocol&) = delete;
+
+    // Creates (or rewrites) the log file; throws FatalFileError on failure.
+    void open(const std::string& path);
+    void close();
+    // Lines written while no file is open are kept in memory only (tests).
+    void line(std::initializer_list<LogItem> items);
+    // Everything written so far during this run, for tests.
+    const std::string& written() const { return written_; }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+    std::string written_;
+};
+
+// One line on standard output (code page 866 text).
+void consoleLine(std::string_view text);
+
+} // namespace netcalc

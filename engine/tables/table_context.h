@@ -1,0 +1,90 @@
+// The state of the engine's table exchange for one run: the ten tables with
+// their file names, headers and live-record lists, the log, the oid channel
+// with the error-code cell, the run's error code `IERR`, and the consumer
+// output cells that the pot clearing locates for the pot writers. The driver
+// owns one and hands it to every table routine.
+#pragma once
+
+#include "byte_file.h"
+#include "dbf_field_access.h"
+#include "dbf_header.h"
+#include "protocol_log.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace netcalc {
+
+// The ten calculation tables, always in this order.
+enum class TableId { oid = 1, pos, ctp, zdv, tk, pot, nas, krd, uch, obp };
+inline constexpr int kTableCount = 10;
+
+// "oid.dbf" ... "obp.dbf".
+std::string tableSuffix(TableId id);
+// "OID.DBF" ... "OBP.DBF", as the log names the tables.
+std::string tableLogName(TableId id);
+
+// `LIVE_LIST`: the record numbers of the live records in file order.
+// Object k of the table is record `records[k - 1]`.
+struct LIVE_LIST {
+    std::vector<int32_t> records;
+    int64_t count() const { return static_cast<int64_t>(records.size()); }
+    int32_t record(int64_t k) const { return records.at(static_cast<size_t>(k - 1)); }
+};
+
+struct Table {
+    std::string fileName;
+    TableHeader header;
+    LIVE_LIST live;
+};
+
+// The located `O_ARTSET` of the first live oid record.
+struct ErrorCell {
+    FLD_LOC field;
+    int64_t bytePosition = 0; // 1-based position of the field's first byte
+    bool filled = false;
+};
+
+inline constexpr int kConsumerOutputCount = 24;
+inline constexpr int kHeaterOutputCount = 35;
+inline constexpr int kNodeOutputCount = 14;
+
+// Located output fields that the pot clearing leaves for the pot writers.
+struct ConsumerOutputCells {
+    std::array<FLD_LOC, kConsumerOutputCount> POT_OUTLOC{};
+    std::array<FLD_LOC, kHeaterOutputCount> PODOG_OUTLOC{};
+    std::array<FLD_LOC, kNodeOutputCount> nodeOutputs{};
+    bool located = false;
+};
+
+struct TableContext {
+    Protocol log;
+    std::array<Table, kTableCount> tables{};
+    std::unique_ptr<ByteFile> oidChannel; // open from the clearing step to the end
+    ErrorCell errorCell;
+    int16_t IERR = 0;
+    ConsumerOutputCells consumerCells;
+
+    Table& table(TableId id) { return tables[static_cast<size_t>(id) - 1]; }
+    const Table& table(TableId id) const { return tables[static_cast<size_t>(id) - 1]; }
+    // Opens a table's file on the table channel (closed when the pointer goes).
+    std::unique_ptr<ByteFile> openTable(TableId id, FileAccess access) const;
+};
+
+// `DBF_HEADERS`: builds the ten file names from the prefix (the bare suffix
+// when there is no prefix) and reads every table's header and descriptors.
+void DBF_HEADERS(TableContext& context, const std::optional<std::string>& prefix);
+
+// The file name of one table: the prefix followed directly by the suffix.
+std::string tableFileName(const std::optional<std::string>& prefix, TableId id);
+// The table's file on disk: the name above, or, when no file has exactly that
+// name, the file of its directory whose name matches it ignoring letter case
+// (tables written by Windows tools come in any case). The name above when
+// neither exists, so that opening it reports the missing file.
+std::string findTableFile(const std::optional<std::string>& prefix, TableId id);
+
+} // namespace netcalc
