@@ -1,7 +1,7 @@
 // Clearing of the object tables pos, ctp, zdv, tk, obp, nas, krd and of the
 // section table uch. Each table is described by a plan: whether it has node
-// outputs, its pump-group ranges, its own output fields in locating order and
-// the order in which they are cleared.
+// outputs, its pump groups, its own output fields in locating order, the
+// order in which they are cleared, and the inputs it reads from live records.
 #include "engine_messages.h"
 #include "output_clearing.h"
 
@@ -124,7 +124,7 @@ int CLEAR_UCH(TableContext& context) { return clearPlainTable(context, TableId::
 
 int CLEAR_NAS(TableContext& context)
 {
-    // Both sides share the group and mode cells; each side keeps its own total.
+    // Groups 1-3 on the supply line with `SUM_RASH_F`, groups 4-6 on the return line with `SUM_RASH_B`.
     Table& table = context.table(TableId::nas);
     table.live.records.clear();
     if (table.header.recordCount <= 0)

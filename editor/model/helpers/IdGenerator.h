@@ -1,0 +1,43 @@
+// Entity identifiers: 64-bit numbers made of the date and time digits plus a
+// repeat counter. Used for ShapeID, every EntityID, backup file names and
+// fragment names.
+//
+// The plain identifier is the last three digits of the year, then month, day,
+// hour, minute, second (two digits each) and millisecond (three digits):
+// 13 December 2026, 20:38:41.123 gives 0261213203841123. Further identifiers
+// within the same millisecond are those digits followed by 0, 1, ..., 1000.
+// No identifier repeats within a run: once the 1001 repeats of a millisecond
+// are used up, or when the clock is not ahead of the last millisecond used
+// (it stepped back), the generator carries on from the next millisecond.
+// Identifiers are unique, not increasing: a repeat is ten or more times
+// larger than a plain identifier.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace tevra {
+
+struct ClockReading {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+};
+
+using IdClock = std::function<ClockReading()>;
+
+int64_t GenerateID();
+
+// The generator's clock; an empty function restores the local-time clock.
+void SetIdClock(IdClock clock);
+// Forgets the identifiers issued so far (start-up).
+void ResetIdGenerator();
+
+// The local time now.
+ClockReading readLocalClock();
+
+} // namespace tevra

@@ -1,0 +1,79 @@
+// The small I/O interface every file access of the engine goes through.
+//
+// `FileIo` is one open file: positioned reads and writes, size, truncation
+// and byte-range locks. `Storage` opens and creates files by path. The POSIX
+// storage works on disk with fcntl open-file-description locks; the memory
+// storage keeps files in memory, for tests and fuzzing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace tevra::dbf {
+
+class FileIo {
+public:
+    virtual ~FileIo() = default;
+    // Reads up to `size` bytes at `offset`; returns how many were read.
+    virtual std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) = 0;
+    // Writes all bytes at `offset`; false when the write did not complete.
+    virtual bool write_at(std::uint64_t offset, const void* data, std::size_t size) = 0;
+    virtual std::uint64_t size() = 0;
+    virtual bool truncate(std::uint64_t size) = 0;
+    // Non-blocking lock of [start, start + length); exclusive or shared.
+    // False when another open file holds a conflicting lock.
+    virtual bool lock(std::uint64_t start, std::uint64_t length, bool exclusive) = 0;
+    virtual void unlock(std::uint64_t start, std::uint64_t length) = 0;
+    virtual bool writable() const = 0;
+
+    // Reads exactly `size` bytes; false when the file is shorter.
+    bool read_exact(std::uint64_t offset, void* buffer, std::size_t size) {
+        return read_at(offset, buffer, size) == size;
+    }
+};
+
+class Storage {
+public:
+    virtual ~Storage() = default;
+    // Opens an existing file; nullptr when it does not exist or cannot be opened.
+    virtual std::unique_ptr<FileIo> open(const std::string& path, bool writable) = 0;
+    // Creates (or truncates) a file for reading and writing.
+    virtual std::unique_ptr<FileIo> create(const std::string& path) = 0;
+    // The path of an existing file, looked up without regard to letter case
+    // within its directory when the exact name does not exist; "" when none.
+    virtual std::string find(const std::string& path) = 0;
+    virtual bool remove(const std::string& path) = 0;
+};
+
+// Files on disk.
+class PosixStorage : public Storage {
+public:
+    std::unique_ptr<FileIo> open(const std::string& path, bool writable) override;
+    std::unique_ptr<FileIo> create(const std::string& path) override;
+    std::string find(const std::string& path) override;
+    bool remove(const std::string& path) override;
+};
+
+// The process-wide disk storage that the convenience calls use.
+Storage& disk_storage();
+
+// Files in memory, keyed by exact path. Locks always succeed.
+class MemoryStorage : public Storage {
+public:
+    std::unique_ptr<FileIo> open(const std::string& path, bool writable) override;
+    std::unique_ptr<FileIo> create(const std::string& path) override;
+    std::string find(const std::string& path) override;
+    bool remove(const std::string& path) override;
+
+    // Direct access to a file's bytes (created empty when missing).
+    std::string& bytes(const std::string& path);
+    bool contains(const std::string& path) const { return files_.count(path) != 0; }
+
+private:
+    std::map<std::string, std::shared_ptr<std::string>> files_;
+};
+
+}  // namespace tevra::dbf

@@ -1,0 +1,205 @@
+// A dBASE III table with its production compound index (.cdx).
+//
+// Nothing read from the files is kept between calls: every read goes to the
+// file, because another program (the calculation engine) writes the same
+// files while a table is open. Only the structure (fields) is read once at
+// open. Text is raw bytes in the file's code page; nothing is converted.
+//
+// Typical use:
+//     ErrorCode error;
+//     auto table = Table::open("/scheme/s1pos", {}, &error);   // adds ".dbf"
+//     int naim = table->field_index("naim");
+//     for (table->top(); !table->eof(); table->skip())
+//         std::string name = table->field_text(naim);
+//
+// Writes (field writes, appends, deletion marks, pack, zap) keep every tag of
+// the production index current.
+#pragma once
+
+#include "tevra/dbf/errors.h"
+#include "tevra/dbf/file_io.h"
+#include "tevra/dbf/record.h"
+#include "tevra/dbf/structure.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tevra::dbf {
+
+class Expression;
+class CompoundIndex;
+
+// One tag of a compound index: name (at most 10 characters, stored upper
+// case), key expression, filter expression ("" = none), flags.
+struct TagInfo {
+    std::string name;
+    std::string key;
+    std::string filter;
+    bool unique = false;
+    bool descending = false;
+};
+
+// Access modes: Shared lets other programs read and write; DenyWrite lets
+// them read but refuses their opens for writing while this table is open.
+// Read-only opens take no share lock and are never refused by either mode.
+enum class AccessMode { Shared, DenyWrite };
+
+struct OpenOptions {
+    bool read_only = false;
+    AccessMode access = AccessMode::Shared;
+    bool open_index = true;  // open the production .cdx when it exists
+};
+
+// Result of a seek, as CodeBase numbers them.
+enum class SeekResult : int {
+    Found = 0,  // positioned on the first key that begins with the seek key
+    After = 2,  // not found; positioned on the next greater key
+    Eof = 3,    // not found; positioned at the end
+};
+
+class Table {
+public:
+    // Opens `name` (".dbf" added when it has no extension; letter case of the
+    // file looked up in its directory). nullptr on failure, with the code in
+    // `error`: OpenFailed, NotDataFile (-200), AccessDenied, IndexDamaged.
+    static std::unique_ptr<Table> open(const std::string& name, const OpenOptions& options = {},
+                                       ErrorCode* error = nullptr, Storage& storage = disk_storage());
+
+    // Creates a table (overwriting) with the fields, and, when tags are given,
+    // its production index. Fields of type M/B/G are refused (MemoRefused).
+    // The table is left open in shared mode.
+    static std::unique_ptr<Table> create(const std::string& name, const std::vector<FieldSpec>& fields,
+                                         const std::vector<TagInfo>& tags = {}, ErrorCode* error = nullptr,
+                                         Storage& storage = disk_storage());
+
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    // --- Structure ---------------------------------------------------------
+    const std::string& file_name() const { return path_; }      // the .dbf path
+    const std::string& index_file_name() const { return index_path_; }
+    const Structure& structure() const { return *structure_; }
+    int field_count() const { return static_cast<int>(structure_->fields.size()); }
+    const FieldInfo& field(int i) const { return structure_->fields.at(static_cast<std::size_t>(i)); }
+    int field_index(std::string_view name) const { return structure_->find(name); }  // -1 when absent
+    bool read_only() const { return read_only_; }
+
+    // Records in the file, deleted ones included (read from the header now).
+    std::int64_t record_count();
+
+    // --- Navigation (the selected tag's order, or natural order) -----------
+    ErrorCode top();
+    ErrorCode bottom();
+    // Moves n records (negative: back). At the end eof() holds; before the
+    // first record bof() holds and the table stays on the first record.
+    ErrorCode skip(std::int64_t n = 1);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    // Current record number; record_count() + 1 at the end.
+    std::int64_t record_number() const { return recno_; }
+    // Goes to record `recno` (1..record_count()); RecordNumber otherwise.
+    ErrorCode go(std::int64_t recno);
+
+    // --- Reading the current record (from the file, every call) ------------
+    std::string field_text(int i);          // raw bytes, blanks kept; "" at eof
+    double field_number(int i);             // N/F value (0 blank or bad)
+    std::int64_t field_int(int i);          // number truncated toward zero
+    bool field_true(int i);                 // L field is T/Y
+    bool deleted();                         // deletion mark
+    std::optional<Record> read_record();    // nothing at eof or on a read error
+    Record blank_record() const { return Record(structure_); }
+
+    // --- Writing ------------------------------------------------------------
+    ErrorCode write_field(int i, std::string_view text);   // as Record::set_text
+    ErrorCode write_number(int i, double value);
+    ErrorCode set_deleted(bool deleted);
+    // Writes a whole record over the current one.
+    ErrorCode write_record(const Record& record);
+    // Appends a blank record / the given record and moves to it.
+    ErrorCode append_blank();
+    ErrorCode append(const Record& record);
+    // Removes every record marked deleted, then rebuilds the index.
+    ErrorCode pack();
+    // Removes `count` records starting at record `first` (1-based); all
+    // records when count reaches past the end. Then rebuilds the index.
+    ErrorCode zap(std::int64_t first = 1, std::int64_t count = INT64_MAX);
+
+    // --- Locks (fcntl, advisory; released by unlock and at close) -----------
+    ErrorCode lock_file();
+    ErrorCode lock_record(std::int64_t recno);
+    void unlock();
+
+    // --- Production index ---------------------------------------------------
+    bool has_index() const { return index_ != nullptr; }
+    std::vector<TagInfo> tags() const;
+    // Selects a tag by name (case ignored); "" selects natural order.
+    ErrorCode select_tag(std::string_view name);
+    std::string selected_tag() const;  // "" when natural order
+    // Seeks a key in the selected tag: the first key that begins with `key`.
+    SeekResult seek(std::string_view key);
+    // From the current record, the next record in tag order whose key begins
+    // with the key of the last seek (or `key` when given).
+    SeekResult seek_next();
+    SeekResult seek_next(std::string_view key);
+    // Replaces the production index by one with these tags, built from the records.
+    ErrorCode create_index(const std::vector<TagInfo>& tags);
+    // Opens the production index (when the table was opened without it).
+    ErrorCode open_index();
+    // Rebuilds every tag from the records.
+    ErrorCode reindex();
+    // Ok, IndexMissing, IndexDamaged (unreadable) or IndexStale (keys differ).
+    ErrorCode check_index();
+
+    // --- Expressions -------------------------------------------------------
+    // Parses an expression against this table; nullptr when it does not parse.
+    std::unique_ptr<Expression> parse(std::string_view text) const;
+
+private:
+    Table(Storage& storage, std::unique_ptr<FileIo> file, std::shared_ptr<const Structure> structure,
+          std::string path, bool read_only);
+
+    ErrorCode take_share_lock(AccessMode access);
+    std::optional<Record> read_at(std::int64_t recno);
+    ErrorCode store(const Record& old_record, const Record& new_record);
+    ErrorCode write_header_count(std::uint32_t count);
+    ErrorCode append_bytes(const Record& record);
+    ErrorCode position_on(std::int64_t recno);
+    ErrorCode lock_range_for_write(std::int64_t recno, bool& temporary);
+    void release_write_lock(std::int64_t recno, bool temporary);
+    ErrorCode rebuild_after_rewrite();
+    ErrorCode index_change(const Record* old_record, const Record* new_record);
+    SeekResult position_from_index(bool found, std::int64_t recno);
+    ErrorCode tag_top(bool last);
+    ErrorCode tag_skip(std::int64_t n);
+    ErrorCode open_index_file(bool writable);
+    ErrorCode load_records(std::vector<Record>& out);
+    SeekResult seek_from(bool forward_from_current);
+
+    Storage& storage_;
+    std::unique_ptr<FileIo> file_;
+    std::shared_ptr<const Structure> structure_;
+    std::string path_;
+    std::string index_path_;
+    bool read_only_ = false;
+    AccessMode access_ = AccessMode::Shared;
+    bool share_locked_ = false;
+
+    std::int64_t recno_ = 0;
+    bool eof_ = true;
+    bool bof_ = true;
+
+    bool file_locked_ = false;
+    std::vector<std::int64_t> locked_records_;
+
+    std::unique_ptr<CompoundIndex> index_;
+    int selected_tag_ = -1;
+    std::string current_key_;  // key of the current record in the selected tag
+    std::string seek_key_;     // key of the last seek
+};
+
+}  // namespace tevra::dbf

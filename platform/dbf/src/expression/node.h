@@ -1,0 +1,38 @@
+// The parsed form of an expression: a tree of typed nodes.
+#pragma once
+
+#include "lexer.h"
+#include "tevra/dbf/expression.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tevra::dbf::expr {
+
+enum class NodeKind { Literal, Field, Not, Negate, Binary, Function };
+
+struct Node {
+    NodeKind kind = NodeKind::Literal;
+    TokenKind op = TokenKind::End;  // Binary: the operator
+    Value literal;                  // Literal: the value
+    int field = -1;                 // Field: index in the structure
+    std::string function;           // Function: upper-case name
+    std::vector<std::unique_ptr<Node>> args;
+    // Static type, result length and decimals, fixed at parse time.
+    char type = 'C';
+    int length = 0;
+    int decimals = 0;
+};
+
+// Checks a function call's arguments and fixes its type and length.
+// False (with a reason) for an unknown function or wrong arguments.
+bool type_function(Node& node, std::string& reason);
+
+// Evaluates a function node whose arguments are already evaluated.
+Value call_function(const Node& node, const std::vector<Value>& args, const Record& record);
+
+// A value as text of the node's static length (see Expression::text).
+std::string value_text(const Node& node, const Value& value);
+
+}  // namespace tevra::dbf::expr

@@ -1,0 +1,124 @@
+// The production index of a table: a FoxPro-compatible compound index file
+// (.cdx) holding named tags, each a B-tree of (key, record number).
+//
+// File layout: the tag directory's header (1024 bytes) at offset 0 and its
+// single leaf node (tag names as keys, each with its tag header's offset as
+// record number); then per tag a 1024-byte header (root node, key length,
+// options, key and filter expressions) and its nodes. Entries are ordered by
+// key bytes, then by record number; a descending tag is stored ascending and
+// walked backwards. Nothing is cached: every call reads the nodes it needs.
+#pragma once
+
+#include "cdx_node.h"
+#include "tevra/dbf/errors.h"
+#include "tevra/dbf/expression.h"
+#include "tevra/dbf/file_io.h"
+#include "tevra/dbf/record.h"
+#include "tevra/dbf/table.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tevra::dbf {
+
+struct IndexEntry {
+    std::string key;
+    std::int64_t recno = 0;
+};
+
+// Where a walk stands: a leaf and a position in it.
+struct IndexCursor {
+    cdx::Node leaf;
+    int index = 0;
+    bool valid() const { return index >= 0 && index < static_cast<int>(leaf.entries.size()); }
+    IndexEntry entry() const {
+        const cdx::Entry& e = leaf.entries[static_cast<std::size_t>(index)];
+        return IndexEntry{e.key, e.recno};
+    }
+};
+
+class CompoundIndex {
+public:
+    // Opens and validates the file's tag directory and tag headers; every
+    // tag's expressions must parse against the structure (else IndexDamaged).
+    static ErrorCode open(std::unique_ptr<FileIo> file, std::shared_ptr<const Structure> structure,
+                          std::unique_ptr<CompoundIndex>& out);
+    // Writes a new file with the tags, filled from `records` (record numbers
+    // from 1). Expression or duplicate tag name: Expression / TagName.
+    static ErrorCode create(std::unique_ptr<FileIo> file, std::shared_ptr<const Structure> structure,
+                            const std::vector<TagInfo>& tags, const std::vector<Record>& records,
+                            std::unique_ptr<CompoundIndex>& out);
+    // Checks tag definitions (expressions parse, names valid and unique).
+    static ErrorCode check_tags(const Structure& structure, const std::vector<TagInfo>& tags);
+
+    int tag_count() const { return static_cast<int>(tags_.size()); }
+    const TagInfo& tag(int i) const { return tags_[static_cast<std::size_t>(i)].info; }
+    int find_tag(std::string_view name) const;  // -1 when absent
+    char key_type(int tag) const { return tags_[static_cast<std::size_t>(tag)].key->type(); }
+
+    // The key bytes of a record for a tag, and whether its filter admits it.
+    std::string key_of(int tag, const Record& record) const;
+    bool admits(int tag, const Record& record) const;
+    // A seek text turned into key bytes (numeric and date tags encode it).
+    std::string seek_key(int tag, std::string_view text) const;
+
+    // Keeps every tag current for a record changing from old to new (either
+    // may be null: an append has no old record). A unique tag that loses the
+    // record of a key is listed in `orphaned` (tag, key): another record with
+    // that key may have to take its place (see `add_entry`).
+    ErrorCode update(const Record* old_record, const Record* new_record,
+                     std::vector<std::pair<int, std::string>>& orphaned);
+    // Adds one entry to a tag (a unique tag ignores a key it holds already).
+    ErrorCode add_entry(int tag, const std::string& key, std::int64_t recno);
+    // Rewrites the whole file from the records (reindex, pack, zap).
+    ErrorCode rebuild(const std::vector<Record>& records);
+
+    // Ascending walks. `first`/`last` of the tag; `lower_bound` the first
+    // entry whose key begins with or sorts after `prefix` (upper: strictly
+    // after every key beginning with it); `after`/`before` step from an entry.
+    ErrorCode first(int tag, bool last, std::optional<IndexEntry>& out);
+    ErrorCode lower_bound(int tag, std::string_view prefix, bool upper, std::optional<IndexEntry>& out);
+    ErrorCode step(int tag, const IndexEntry& from, bool forward, std::optional<IndexEntry>& out);
+    // Every entry in order (index check, tests).
+    ErrorCode read_all(int tag, std::vector<IndexEntry>& out);
+
+private:
+    struct Tag {
+        TagInfo info;
+        std::uint32_t header_offset = 0;
+        int key_length = 0;
+        char pad = ' ';
+        std::unique_ptr<Expression> key;
+        std::unique_ptr<Expression> filter;
+    };
+
+    enum class Bound { AtLeast, After, PrefixAtLeast, PrefixAfter };
+    struct Target {
+        Bound bound;
+        std::string key;
+        std::uint32_t recno = 0;
+    };
+
+    ErrorCode read_root(const Tag& tag, std::uint32_t& root);
+    ErrorCode read_node(const Tag& tag, std::uint32_t offset, cdx::Node& node);
+    ErrorCode write_node(const Tag& tag, const cdx::Node& node);
+    bool satisfies(const cdx::Entry& entry, const Target& target) const;
+    ErrorCode descend(const Tag& tag, const Target& target, std::vector<cdx::Node>& path, std::vector<int>& slots);
+    ErrorCode seek_cursor(const Tag& tag, const Target& target, IndexCursor& cursor);
+    ErrorCode normalize_forward(const Tag& tag, IndexCursor& cursor);
+    ErrorCode move_back(const Tag& tag, IndexCursor& cursor);
+    ErrorCode insert_entry(const Tag& tag, const std::string& key, std::uint32_t recno);
+    ErrorCode remove_entry(const Tag& tag, const std::string& key, std::uint32_t recno);
+    ErrorCode store_path(const Tag& tag, std::vector<cdx::Node>& path, std::vector<int>& slots);
+    std::uint32_t allocate_page();
+    ErrorCode lock();
+    void unlock();
+
+    std::unique_ptr<FileIo> file_;
+    std::shared_ptr<const Structure> structure_;
+    std::vector<Tag> tags_;
+};
+
+}  // namespace tevra::dbf

@@ -1,0 +1,77 @@
+// Files held in memory: the storage of in-memory tests and of the fuzz targets.
+#include "tevra/dbf/file_io.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tevra::dbf {
+namespace {
+
+class MemoryFile : public FileIo {
+public:
+    MemoryFile(std::shared_ptr<std::string> bytes, bool writable) : bytes_(std::move(bytes)), writable_(writable) {}
+
+    std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override {
+        if (offset >= bytes_->size()) return 0;
+        std::size_t n = std::min<std::uint64_t>(size, bytes_->size() - offset);
+        std::memcpy(buffer, bytes_->data() + offset, n);
+        return n;
+    }
+
+    bool write_at(std::uint64_t offset, const void* data, std::size_t size) override {
+        if (!writable_) return false;
+        if (offset + size > bytes_->size()) bytes_->resize(offset + size, '\0');
+        std::memcpy(bytes_->data() + offset, data, size);
+        return true;
+    }
+
+    std::uint64_t size() override { return bytes_->size(); }
+    bool truncate(std::uint64_t size) override {
+        bytes_->resize(size, '\0');
+        return true;
+    }
+    bool lock(std::uint64_t, std::uint64_t, bool) override { return true; }
+    void unlock(std::uint64_t, std::uint64_t) override {}
+    bool writable() const override { return writable_; }
+
+private:
+    std::shared_ptr<std::string> bytes_;
+    bool writable_;
+};
+
+std::string upper_ascii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<FileIo> MemoryStorage::open(const std::string& path, bool writable) {
+    auto it = files_.find(path);
+    if (it == files_.end()) return nullptr;
+    return std::make_unique<MemoryFile>(it->second, writable);
+}
+
+std::unique_ptr<FileIo> MemoryStorage::create(const std::string& path) {
+    auto bytes = std::make_shared<std::string>();
+    files_[path] = bytes;
+    return std::make_unique<MemoryFile>(bytes, true);
+}
+
+std::string MemoryStorage::find(const std::string& path) {
+    if (files_.count(path)) return path;
+    for (const auto& [name, bytes] : files_)
+        if (upper_ascii(name) == upper_ascii(path)) return name;
+    return "";
+}
+
+bool MemoryStorage::remove(const std::string& path) { return files_.erase(path) != 0; }
+
+std::string& MemoryStorage::bytes(const std::string& path) {
+    auto& slot = files_[path];
+    if (!slot) slot = std::make_shared<std::string>();
+    return *slot;
+}
+
+}  // namespace tevra::dbf

@@ -1,0 +1,457 @@
+// Table: open, create, navigation in natural order, reading and writing
+// records, append, pack, zap and locks. Index upkeep is in table_index.cpp.
+#include "tevra/dbf/table.h"
+
+#include "tevra/dbf/field_value.h"
+#include "index/compound_index.h"
+#include "lock_layout.h"
+
+#include <cmath>
+
+namespace tevra::dbf {
+namespace {
+
+bool has_extension(const std::string& name) {
+    std::size_t slash = name.rfind('/');
+    std::size_t dot = name.rfind('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < name.size();
+}
+
+// The .cdx path beside a .dbf path, in the same letter case as its extension.
+std::string index_path_for(const std::string& dbf_path) {
+    std::size_t dot = dbf_path.rfind('.');
+    std::string base = dbf_path.substr(0, dot);
+    bool upper = dot + 1 < dbf_path.size() && dbf_path[dot + 1] >= 'A' && dbf_path[dot + 1] <= 'Z';
+    return base + (upper ? ".CDX" : ".cdx");
+}
+
+void set_error(ErrorCode* error, ErrorCode code) {
+    if (error) *error = code;
+}
+
+}  // namespace
+
+Table::Table(Storage& storage, std::unique_ptr<FileIo> file, std::shared_ptr<const Structure> structure,
+             std::string path, bool read_only)
+    : storage_(storage), file_(std::move(file)), structure_(std::move(structure)), path_(std::move(path)),
+      read_only_(read_only) {
+    index_path_ = index_path_for(path_);
+}
+
+Table::~Table() {
+    unlock();
+    if (share_locked_) file_->unlock(kShareByte, 1);
+}
+
+ErrorCode Table::take_share_lock(AccessMode access) {
+    access_ = access;
+    if (read_only_) return ErrorCode::Ok;
+    // Writers share the byte; a deny-write open needs it alone.
+    if (!file_->lock(kShareByte, 1, access == AccessMode::DenyWrite)) return ErrorCode::AccessDenied;
+    share_locked_ = true;
+    return ErrorCode::Ok;
+}
+
+std::unique_ptr<Table> Table::open(const std::string& name, const OpenOptions& options, ErrorCode* error,
+                                   Storage& storage) {
+    std::string wanted = has_extension(name) ? name : name + ".dbf";
+    std::string path = storage.find(wanted);
+    if (path.empty()) {
+        set_error(error, ErrorCode::OpenFailed);
+        return nullptr;
+    }
+    auto file = storage.open(path, !options.read_only);
+    if (!file) {
+        set_error(error, ErrorCode::OpenFailed);
+        return nullptr;
+    }
+    std::uint64_t size = file->size();
+    std::string head(32, '\0');
+    if (!file->read_exact(0, head.data(), head.size())) {
+        set_error(error, ErrorCode::NotDataFile);
+        return nullptr;
+    }
+    std::size_t header_length = read_u16(head.data() + 8);
+    std::string header(std::max<std::size_t>(header_length, 32), '\0');
+    std::size_t got = file->read_at(0, header.data(), header.size());
+    header.resize(got);
+    auto structure = std::make_shared<Structure>();
+    ErrorCode code = parse_header(header, size, *structure);
+    if (code != ErrorCode::Ok) {
+        set_error(error, code);
+        return nullptr;
+    }
+    std::unique_ptr<Table> table(new Table(storage, std::move(file), structure, path, options.read_only));
+    code = table->take_share_lock(options.access);
+    if (code != ErrorCode::Ok) {
+        set_error(error, code);
+        return nullptr;
+    }
+    if (options.open_index && !storage.find(table->index_path_).empty()) {
+        code = table->open_index_file(!options.read_only);
+        if (code != ErrorCode::Ok) {
+            set_error(error, code);
+            return nullptr;
+        }
+    }
+    table->top();
+    set_error(error, ErrorCode::Ok);
+    return table;
+}
+
+std::unique_ptr<Table> Table::create(const std::string& name, const std::vector<FieldSpec>& fields,
+                                     const std::vector<TagInfo>& tags, ErrorCode* error, Storage& storage) {
+    ErrorCode code = check_field_specs(fields);
+    if (code != ErrorCode::Ok) {
+        set_error(error, code);
+        return nullptr;
+    }
+    std::string path = has_extension(name) ? name : name + ".dbf";
+    auto structure = std::make_shared<Structure>(structure_from_specs(fields));
+    auto file = storage.create(path);
+    if (!file) {
+        set_error(error, ErrorCode::CreateFailed);
+        return nullptr;
+    }
+    std::string bytes = build_header(*structure, 0);
+    bytes.push_back(kEndOfFile);
+    if (!file->write_at(0, bytes.data(), bytes.size())) {
+        set_error(error, ErrorCode::WriteFailed);
+        return nullptr;
+    }
+    std::unique_ptr<Table> table(new Table(storage, std::move(file), structure, path, false));
+    code = table->take_share_lock(AccessMode::Shared);
+    if (code == ErrorCode::Ok) {
+        // A stale index of an earlier table of that name must not survive.
+        std::string old_index = storage.find(table->index_path_);
+        if (!old_index.empty()) storage.remove(old_index);
+        if (!tags.empty()) code = table->create_index(tags);
+    }
+    if (code != ErrorCode::Ok) {
+        set_error(error, code);
+        return nullptr;
+    }
+    table->top();
+    set_error(error, ErrorCode::Ok);
+    return table;
+}
+
+std::int64_t Table::record_count() {
+    char count[4];
+    if (!file_->read_exact(kRecordCountOffset, count, 4)) return 0;
+    std::int64_t n = read_u32(count);
+    // Never trust a count the file cannot hold (another writer may be mid-append).
+    std::uint64_t size = file_->size();
+    std::uint64_t room = size > static_cast<std::uint64_t>(structure_->header_length)
+                             ? (size - static_cast<std::uint64_t>(structure_->header_length)) /
+                                   static_cast<std::uint64_t>(structure_->record_length)
+                             : 0;
+    return std::min<std::int64_t>(n, static_cast<std::int64_t>(room));
+}
+
+std::optional<Record> Table::read_at(std::int64_t recno) {
+    if (recno < 1) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(structure_->record_length), ' ');
+    std::uint64_t offset = static_cast<std::uint64_t>(structure_->header_length) +
+                           static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(structure_->record_length);
+    if (!file_->read_exact(offset, bytes.data(), bytes.size())) return std::nullopt;
+    return Record(structure_, std::move(bytes), recno);
+}
+
+ErrorCode Table::position_on(std::int64_t recno) {
+    std::int64_t count = record_count();
+    if (recno < 1 || recno > count) {
+        recno_ = count + 1;
+        eof_ = true;
+        return ErrorCode::RecordNumber;
+    }
+    recno_ = recno;
+    eof_ = false;
+    bof_ = false;
+    if (selected_tag_ >= 0 && index_) {
+        auto record = read_at(recno);
+        current_key_ = record ? index_->key_of(selected_tag_, *record) : std::string();
+    }
+    return ErrorCode::Ok;
+}
+
+ErrorCode Table::top() {
+    if (selected_tag_ >= 0 && index_) return tag_top(false);
+    std::int64_t count = record_count();
+    bof_ = count == 0;
+    if (count == 0) {
+        recno_ = 1;
+        eof_ = true;
+        return ErrorCode::Ok;
+    }
+    return position_on(1);
+}
+
+ErrorCode Table::bottom() {
+    if (selected_tag_ >= 0 && index_) return tag_top(true);
+    std::int64_t count = record_count();
+    if (count == 0) {
+        recno_ = 1;
+        eof_ = bof_ = true;
+        return ErrorCode::Ok;
+    }
+    return position_on(count);
+}
+
+ErrorCode Table::skip(std::int64_t n) {
+    if (selected_tag_ >= 0 && index_) return tag_skip(n);
+    std::int64_t count = record_count();
+    std::int64_t target = (eof_ ? count + 1 : recno_) + n;
+    if (target < 1) {
+        bof_ = true;
+        if (count == 0) {
+            eof_ = true;
+            return ErrorCode::Ok;
+        }
+        position_on(1);
+        bof_ = true;
+        return ErrorCode::Ok;
+    }
+    bof_ = false;
+    if (target > count) {
+        recno_ = count + 1;
+        eof_ = true;
+        return ErrorCode::Ok;
+    }
+    return position_on(target);
+}
+
+ErrorCode Table::go(std::int64_t recno) { return position_on(recno); }
+
+std::string Table::field_text(int i) {
+    if (eof_ || i < 0 || i >= field_count()) return "";
+    const FieldInfo& f = field(i);
+    std::string bytes(static_cast<std::size_t>(f.length), ' ');
+    std::uint64_t offset = static_cast<std::uint64_t>(structure_->header_length) +
+                           static_cast<std::uint64_t>(recno_ - 1) * static_cast<std::uint64_t>(structure_->record_length) +
+                           static_cast<std::uint64_t>(f.offset);
+    if (!file_->read_exact(offset, bytes.data(), bytes.size())) return "";
+    return bytes;
+}
+
+double Table::field_number(int i) { return parse_number(field_text(i)).value_or(0.0); }
+
+std::int64_t Table::field_int(int i) {
+    double value = field_number(i);
+    if (!(std::fabs(value) < 9.2e18)) return 0;
+    return static_cast<std::int64_t>(std::trunc(value));
+}
+
+bool Table::field_true(int i) {
+    std::string text = field_text(i);
+    return !text.empty() && logical_true(text[0]);
+}
+
+bool Table::deleted() {
+    auto record = read_record();
+    return record && record->deleted();
+}
+
+std::optional<Record> Table::read_record() {
+    if (eof_) return std::nullopt;
+    return read_at(recno_);
+}
+
+ErrorCode Table::lock_range_for_write(std::int64_t recno, bool& temporary) {
+    temporary = false;
+    if (read_only_) return ErrorCode::ReadOnly;
+    if (file_locked_) return ErrorCode::Ok;
+    for (std::int64_t r : locked_records_)
+        if (r == recno) return ErrorCode::Ok;
+    if (!lock_with_retry(*file_, kLockBase + static_cast<std::uint64_t>(recno), 1)) return ErrorCode::Locked;
+    temporary = true;
+    return ErrorCode::Ok;
+}
+
+void Table::release_write_lock(std::int64_t recno, bool temporary) {
+    if (temporary) file_->unlock(kLockBase + static_cast<std::uint64_t>(recno), 1);
+}
+
+ErrorCode Table::store(const Record& old_record, const Record& new_record) {
+    bool temporary = false;
+    ErrorCode code = lock_range_for_write(old_record.record_number(), temporary);
+    if (code != ErrorCode::Ok) return code;
+    std::uint64_t offset = static_cast<std::uint64_t>(structure_->header_length) +
+                           static_cast<std::uint64_t>(old_record.record_number() - 1) *
+                               static_cast<std::uint64_t>(structure_->record_length);
+    const std::string& bytes = new_record.bytes();
+    if (!file_->write_at(offset, bytes.data(), bytes.size())) code = ErrorCode::WriteFailed;
+    if (code == ErrorCode::Ok) {
+        Record stored(structure_, bytes, old_record.record_number());
+        code = index_change(&old_record, &stored);
+        if (selected_tag_ >= 0 && index_) current_key_ = index_->key_of(selected_tag_, stored);
+    }
+    release_write_lock(old_record.record_number(), temporary);
+    return code;
+}
+
+ErrorCode Table::write_field(int i, std::string_view text) {
+    if (i < 0 || i >= field_count()) return ErrorCode::FieldName;
+    auto old_record = read_record();
+    if (!old_record) return eof_ ? ErrorCode::NoCurrentRecord : ErrorCode::ReadFailed;
+    Record new_record = *old_record;
+    ErrorCode code = new_record.set_text(i, text);
+    if (code != ErrorCode::Ok) return code;
+    return store(*old_record, new_record);
+}
+
+ErrorCode Table::write_number(int i, double value) {
+    if (i < 0 || i >= field_count()) return ErrorCode::FieldName;
+    auto old_record = read_record();
+    if (!old_record) return eof_ ? ErrorCode::NoCurrentRecord : ErrorCode::ReadFailed;
+    Record new_record = *old_record;
+    ErrorCode code = new_record.set_number(i, value);
+    if (code != ErrorCode::Ok) return code;
+    return store(*old_record, new_record);
+}
+
+ErrorCode Table::set_deleted(bool deleted) {
+    auto old_record = read_record();
+    if (!old_record) return eof_ ? ErrorCode::NoCurrentRecord : ErrorCode::ReadFailed;
+    Record new_record = *old_record;
+    new_record.set_deleted(deleted);
+    return store(*old_record, new_record);
+}
+
+ErrorCode Table::write_record(const Record& record) {
+    if (record.bytes().size() != static_cast<std::size_t>(structure_->record_length)) return ErrorCode::FieldType;
+    auto old_record = read_record();
+    if (!old_record) return eof_ ? ErrorCode::NoCurrentRecord : ErrorCode::ReadFailed;
+    return store(*old_record, record);
+}
+
+ErrorCode Table::write_header_count(std::uint32_t count) {
+    char head[8];
+    if (!file_->read_exact(0, head, 8)) return ErrorCode::ReadFailed;
+    stamp_today(head + 1);
+    write_u32(head + 4, count);
+    if (!file_->write_at(0, head, 8)) return ErrorCode::WriteFailed;
+    return ErrorCode::Ok;
+}
+
+ErrorCode Table::append_bytes(const Record& record) {
+    if (read_only_) return ErrorCode::ReadOnly;
+    if (record.bytes().size() != static_cast<std::size_t>(structure_->record_length)) return ErrorCode::FieldType;
+    bool temporary = !file_locked_;
+    if (temporary && !lock_with_retry(*file_, kLockBase, 1)) return ErrorCode::Locked;
+    std::int64_t count = record_count();
+    std::uint64_t offset = static_cast<std::uint64_t>(structure_->header_length) +
+                           static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(structure_->record_length);
+    std::string bytes = record.bytes();
+    bytes.push_back(kEndOfFile);
+    ErrorCode code = ErrorCode::Ok;
+    // The record goes first, the count after: a reader never sees a count
+    // beyond the records written.
+    if (!file_->write_at(offset, bytes.data(), bytes.size())) code = ErrorCode::WriteFailed;
+    if (code == ErrorCode::Ok) code = write_header_count(static_cast<std::uint32_t>(count + 1));
+    if (code == ErrorCode::Ok) {
+        Record stored(structure_, record.bytes(), count + 1);
+        code = index_change(nullptr, &stored);
+        if (code == ErrorCode::Ok) {
+            if (selected_tag_ >= 0 && index_) current_key_ = index_->key_of(selected_tag_, stored);
+            recno_ = count + 1;
+            eof_ = bof_ = false;
+        }
+    }
+    if (temporary) file_->unlock(kLockBase, 1);
+    return code;
+}
+
+ErrorCode Table::append_blank() { return append_bytes(blank_record()); }
+
+ErrorCode Table::append(const Record& record) { return append_bytes(record); }
+
+ErrorCode Table::pack() {
+    if (read_only_) return ErrorCode::ReadOnly;
+    bool temporary = !file_locked_;
+    if (temporary && !lock_with_retry(*file_, kLockBase, kLockSpan)) return ErrorCode::Locked;
+    std::int64_t count = record_count();
+    std::int64_t kept = 0;
+    ErrorCode code = ErrorCode::Ok;
+    const auto length = static_cast<std::uint64_t>(structure_->record_length);
+    const auto base = static_cast<std::uint64_t>(structure_->header_length);
+    for (std::int64_t r = 1; r <= count && code == ErrorCode::Ok; ++r) {
+        auto record = read_at(r);
+        if (!record) {
+            code = ErrorCode::ReadFailed;
+            break;
+        }
+        if (record->deleted()) continue;
+        ++kept;
+        if (kept != r && !file_->write_at(base + static_cast<std::uint64_t>(kept - 1) * length,
+                                          record->bytes().data(), record->bytes().size()))
+            code = ErrorCode::WriteFailed;
+    }
+    if (code == ErrorCode::Ok) {
+        char eof_byte = kEndOfFile;
+        std::uint64_t end = base + static_cast<std::uint64_t>(kept) * length;
+        if (!file_->write_at(end, &eof_byte, 1) || !file_->truncate(end + 1)) code = ErrorCode::WriteFailed;
+    }
+    if (code == ErrorCode::Ok) code = write_header_count(static_cast<std::uint32_t>(kept));
+    if (code == ErrorCode::Ok) code = rebuild_after_rewrite();
+    if (temporary) file_->unlock(kLockBase, kLockSpan);
+    top();
+    return code;
+}
+
+ErrorCode Table::zap(std::int64_t first, std::int64_t count) {
+    if (read_only_) return ErrorCode::ReadOnly;
+    std::int64_t total = record_count();
+    if (first < 1) first = 1;
+    if (first > total) return ErrorCode::Ok;
+    std::int64_t last = count >= total - first + 1 ? total : first + count - 1;  // inclusive
+    bool temporary = !file_locked_;
+    if (temporary && !lock_with_retry(*file_, kLockBase, kLockSpan)) return ErrorCode::Locked;
+    const auto length = static_cast<std::uint64_t>(structure_->record_length);
+    const auto base = static_cast<std::uint64_t>(structure_->header_length);
+    ErrorCode code = ErrorCode::Ok;
+    std::int64_t removed = last - first + 1;
+    for (std::int64_t r = last + 1; r <= total && code == ErrorCode::Ok; ++r) {
+        auto record = read_at(r);
+        if (!record) code = ErrorCode::ReadFailed;
+        else if (!file_->write_at(base + static_cast<std::uint64_t>(r - removed - 1) * length,
+                                  record->bytes().data(), record->bytes().size()))
+            code = ErrorCode::WriteFailed;
+    }
+    std::int64_t kept = total - removed;
+    if (code == ErrorCode::Ok) {
+        char eof_byte = kEndOfFile;
+        std::uint64_t end = base + static_cast<std::uint64_t>(kept) * length;
+        if (!file_->write_at(end, &eof_byte, 1) || !file_->truncate(end + 1)) code = ErrorCode::WriteFailed;
+    }
+    if (code == ErrorCode::Ok) code = write_header_count(static_cast<std::uint32_t>(kept));
+    if (code == ErrorCode::Ok) code = rebuild_after_rewrite();
+    if (temporary) file_->unlock(kLockBase, kLockSpan);
+    top();
+    return code;
+}
+
+ErrorCode Table::lock_file() {
+    if (file_locked_) return ErrorCode::Ok;
+    if (!lock_with_retry(*file_, kLockBase, kLockSpan)) return ErrorCode::Locked;
+    file_locked_ = true;
+    return ErrorCode::Ok;
+}
+
+ErrorCode Table::lock_record(std::int64_t recno) {
+    if (file_locked_) return ErrorCode::Ok;
+    for (std::int64_t r : locked_records_)
+        if (r == recno) return ErrorCode::Ok;
+    if (!lock_with_retry(*file_, kLockBase + static_cast<std::uint64_t>(recno), 1)) return ErrorCode::Locked;
+    locked_records_.push_back(recno);
+    return ErrorCode::Ok;
+}
+
+void Table::unlock() {
+    if (file_locked_) file_->unlock(kLockBase, kLockSpan);
+    for (std::int64_t r : locked_records_) file_->unlock(kLockBase + static_cast<std::uint64_t>(r), 1);
+    file_locked_ = false;
+    locked_records_.clear();
+}
+
+}  // namespace tevra::dbf

@@ -1,0 +1,281 @@
+// Tables without index: file layout, structure, navigation, field reads and
+// writes, append, deletion, pack, zap, damaged files, access modes and locks.
+#include "tevra/dbf/table.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace tevra::dbf;
+using tevra::dbf::testing::read_file;
+using tevra::dbf::testing::ScratchDir;
+using tevra::dbf::testing::write_file;
+
+namespace {
+
+std::vector<FieldSpec> node_fields() {
+    return {{"ShapeID", 'C', 20, 0}, {"Naim", 'C', 10, 0}, {"Status", 'N', 2, 0}, {"Press_F", 'N', 8, 2},
+            {"Nal", 'L', 1, 0},      {"Dat", 'D', 8, 0}};
+}
+
+std::unique_ptr<Table> make_table(MemoryStorage& storage, const std::string& name = "/s/t") {
+    ErrorCode code;
+    auto table = Table::create(name, node_fields(), {}, &code, storage);
+    EXPECT_EQ(code, ErrorCode::Ok);
+    return table;
+}
+
+}  // namespace
+
+TEST(TableFile, HeaderBytesAreDbase3WithCodePage866) {
+    MemoryStorage storage;
+    auto table = make_table(storage);
+    ASSERT_TRUE(table);
+    const std::string& bytes = storage.bytes("/s/t.dbf");
+    const int header_length = 32 + 32 * 6 + 1;
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(header_length + 1));
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x03);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[29]), 0x65);
+    EXPECT_EQ(read_u16(bytes.data() + 8), header_length);
+    EXPECT_EQ(read_u16(bytes.data() + 10), 1 + 20 + 10 + 2 + 8 + 1 + 8);
+    EXPECT_EQ(bytes.substr(32, 8), std::string("SHAPEID\0", 8)) << "names are stored upper case";
+    EXPECT_EQ(bytes[header_length - 1], 0x0D);
+    EXPECT_EQ(bytes.back(), 0x1A);
+}
+
+TEST(TableFile, FieldsAreFoundWithoutRegardToCase) {
+    MemoryStorage storage;
+    auto table = make_table(storage);
+    EXPECT_EQ(table->field_index("naim"), 1);
+    EXPECT_EQ(table->field_index(" PRESS_f "), 3);
+    EXPECT_EQ(table->field_index("nomer"), -1);
+    EXPECT_EQ(table->field(3).decimals, 2);
+    EXPECT_EQ(table->field(3).offset, 1 + 20 + 10 + 2);
+}
+
+TEST(TableFile, OpensByNameWithOrWithoutExtensionInAnyCase) {
+    MemoryStorage storage;
+    make_table(storage, "/s/POS.DBF");
+    ErrorCode code;
+    EXPECT_TRUE(Table::open("/s/pos", {}, &code, storage)) << error_text(code);
+    EXPECT_TRUE(Table::open("/s/Pos.dbf", {}, &code, storage));
+    EXPECT_FALSE(Table::open("/s/nas", {}, &code, storage));
+    EXPECT_EQ(code, ErrorCode::OpenFailed);
+}
+
+TEST(TableFile, CreateRefusesMemoAndBadFieldLists) {
+    MemoryStorage storage;
+    ErrorCode code;
+    EXPECT_FALSE(Table::create("/s/m", {{"TEXT", 'M', 10, 0}}, {}, &code, storage));
+    EXPECT_EQ(code, ErrorCode::MemoRefused);
+    EXPECT_FALSE(Table::create("/s/m", {{"A", 'C', 5, 0}, {"a", 'C', 5, 0}}, {}, &code, storage));
+    EXPECT_EQ(code, ErrorCode::BadFieldList);
+    EXPECT_FALSE(Table::create("/s/m", {{"TOOLONGNAME", 'C', 5, 0}}, {}, &code, storage));
+    EXPECT_FALSE(Table::create("/s/m", {{"N", 'N', 5, 4}}, {}, &code, storage));
+    EXPECT_FALSE(Table::create("/s/m", {}, {}, &code, storage));
+}
+
+TEST(TableFile, HoldsTwoHundredFiftyFiveFieldsButNotMore) {
+    MemoryStorage storage;
+    std::vector<FieldSpec> fields;
+    for (int i = 0; i < 255; ++i) fields.push_back({"F" + std::to_string(i), 'N', 6, 1});
+    ErrorCode code;
+    auto table = Table::create("/s/wide", fields, {}, &code, storage);
+    ASSERT_TRUE(table) << error_text(code);
+    ASSERT_EQ(table->append_blank(), ErrorCode::Ok);
+    ASSERT_EQ(table->write_number(254, 12.34), ErrorCode::Ok);
+    table.reset();
+    auto reopened = Table::open("/s/wide", {}, &code, storage);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->field_count(), 255);
+    EXPECT_EQ(reopened->field_text(254), "  12.3");
+    fields.push_back({"F255", 'N', 6, 1});
+    EXPECT_FALSE(Table::create("/s/wider", fields, {}, &code, storage));
+}
+
+TEST(TableRecords, WritesStoreEachTypeInItsFieldAndReadBack) {
+    MemoryStorage storage;
+    auto table = make_table(storage);
+    ASSERT_EQ(table->append_blank(), ErrorCode::Ok);
+    EXPECT_EQ(table->record_number(), 1);
+    ASSERT_EQ(table->write_field(1, "Узел1"), ErrorCode::Ok);
+    ASSERT_EQ(table->write_number(3, 1000.5), ErrorCode::Ok);
+    ASSERT_EQ(table->write_field(4, "T"), ErrorCode::Ok);
+    ASSERT_EQ(table->write_field(5, "20240131"), ErrorCode::Ok);
+    EXPECT_EQ(table->field_text(1), std::string("Узел1").append(10 - std::string("Узел1").size(), ' '));
+    EXPECT_EQ(table->field_text(3), " 1000.50");
+    EXPECT_DOUBLE_EQ(table->field_number(3), 1000.5);
+    EXPECT_TRUE(table->field_true(4));
+    EXPECT_EQ(table->field_text(5), "20240131");
+    ASSERT_EQ(table->write_number(2, 123), ErrorCode::Ok);
+    EXPECT_EQ(table->field_text(2), "**") << "a value too wide becomes asterisks";
+    EXPECT_EQ(table->field_number(2), 0);
+    EXPECT_EQ(table->write_field(3, "abc"), ErrorCode::FieldType);
+    EXPECT_EQ(table->write_field(99, "x"), ErrorCode::FieldName);
+}
+
+TEST(TableRecords, AppendFromRecordBufferAndNavigate) {
+    MemoryStorage storage;
+    auto table = make_table(storage);
+    EXPECT_TRUE(table->eof());
+    EXPECT_TRUE(table->bof());
+    for (int i = 1; i <= 5; ++i) {
+        Record record = table->blank_record();
+        ASSERT_EQ(record.set_text(1, "N" + std::to_string(i)), ErrorCode::Ok);
+        ASSERT_EQ(record.set_number(2, i), ErrorCode::Ok);
+        ASSERT_EQ(table->append(record), ErrorCode::Ok);
+    }
+    EXPECT_EQ(table->record_count(), 5);
+    std::string seen;
+    for (table->top(); !table->eof(); table->skip()) seen += table->field_text(1).substr(0, 2);
+    EXPECT_EQ(seen, "N1N2N3N4N5");
+    EXPECT_EQ(table->record_number(), 6) << "at the end the record number is count + 1";
+    table->skip(-1);
+    EXPECT_EQ(table->record_number(), 5);
+    table->skip(-10);
+    EXPECT_TRUE(table->bof());
+    EXPECT_EQ(table->record_number(), 1);
+    EXPECT_EQ(table->go(4), ErrorCode::Ok);
+    EXPECT_EQ(table->field_int(2), 4);
+    EXPECT_EQ(table->go(6), ErrorCode::RecordNumber);
+    EXPECT_TRUE(table->eof());
+    EXPECT_EQ(table->field_text(1), "");
+    EXPECT_EQ(table->write_field(1, "x"), ErrorCode::NoCurrentRecord);
+    table->bottom();
+    EXPECT_EQ(table->record_number(), 5);
+}
+
+TEST(TableRecords, DeletionMarkPackAndZap) {
+    MemoryStorage storage;
+    auto table = make_table(storage);
+    for (int i = 1; i <= 6; ++i) {
+        table->append_blank();
+        table->write_number(2, i);
+    }
+    table->go(2);
+    ASSERT_EQ(table->set_deleted(true), ErrorCode::Ok);
+    EXPECT_TRUE(table->deleted());
+    table->go(5);
+    table->set_deleted(true);
+    table->go(5);
+    table->set_deleted(false);
+    table->go(6);
+    table->set_deleted(true);
+    ASSERT_EQ(table->pack(), ErrorCode::Ok);
+    std::string left;
+    for (table->top(); !table->eof(); table->skip()) left += std::to_string(table->field_int(2));
+    EXPECT_EQ(left, "1345");
+    const std::string& bytes = storage.bytes("/s/t.dbf");
+    EXPECT_EQ(bytes.size(), static_cast<std::size_t>(table->structure().header_length + 4 * table->structure().record_length + 1));
+    EXPECT_EQ(bytes.back(), 0x1A);
+    ASSERT_EQ(table->zap(2, 2), ErrorCode::Ok);
+    left.clear();
+    for (table->top(); !table->eof(); table->skip()) left += std::to_string(table->field_int(2));
+    EXPECT_EQ(left, "15");
+    ASSERT_EQ(table->zap(), ErrorCode::Ok);
+    EXPECT_EQ(table->record_count(), 0);
+    EXPECT_TRUE(table->eof());
+}
+
+TEST(TableRecords, ReadsSeeWritesOfAnotherOpenAtOnce) {
+    ScratchDir dir;
+    ErrorCode code;
+    auto writer = Table::create(dir.file("oid"), node_fields(), {}, &code);
+    ASSERT_TRUE(writer);
+    writer->append_blank();
+    OpenOptions read_only;
+    read_only.read_only = true;
+    auto reader = Table::open(dir.file("oid"), read_only, &code);
+    ASSERT_TRUE(reader) << error_text(code);
+    EXPECT_EQ(reader->field_text(1), "          ");
+    writer->write_field(1, "changed");
+    EXPECT_EQ(reader->field_text(1), "changed   ") << "no read is cached";
+    writer->append_blank();
+    EXPECT_EQ(reader->record_count(), 2);
+    EXPECT_EQ(reader->write_field(1, "x"), ErrorCode::ReadOnly);
+}
+
+TEST(TableAccess, DenyWriteRefusesOtherWritersAndIsRefusedByThem) {
+    ScratchDir dir;
+    ErrorCode code;
+    auto first = Table::create(dir.file("pos"), node_fields(), {}, &code);
+    ASSERT_TRUE(first);
+    OpenOptions deny;
+    deny.access = AccessMode::DenyWrite;
+    EXPECT_FALSE(Table::open(dir.file("pos"), deny, &code));
+    EXPECT_EQ(code, ErrorCode::AccessDenied);
+    first.reset();
+    auto exclusive = Table::open(dir.file("pos"), deny, &code);
+    ASSERT_TRUE(exclusive);
+    EXPECT_FALSE(Table::open(dir.file("pos"), {}, &code));
+    EXPECT_EQ(code, ErrorCode::AccessDenied);
+    OpenOptions reader;
+    reader.read_only = true;
+    EXPECT_TRUE(Table::open(dir.file("pos"), reader, &code)) << "readers are never refused";
+}
+
+TEST(TableAccess, FileLockMakesOtherWritersFail) {
+    ScratchDir dir;
+    ErrorCode code;
+    auto holder = Table::create(dir.file("uch"), node_fields(), {}, &code);
+    holder->append_blank();
+    auto other = Table::open(dir.file("uch"), {}, &code);
+    ASSERT_TRUE(other);
+    ASSERT_EQ(holder->lock_file(), ErrorCode::Ok);
+    EXPECT_EQ(holder->write_field(1, "mine"), ErrorCode::Ok);
+    EXPECT_EQ(other->write_field(1, "theirs"), ErrorCode::Locked);
+    EXPECT_EQ(other->append_blank(), ErrorCode::Locked);
+    EXPECT_EQ(other->lock_record(1), ErrorCode::Locked);
+    holder->unlock();
+    EXPECT_EQ(other->lock_record(1), ErrorCode::Ok);
+    EXPECT_EQ(holder->write_field(1, "again"), ErrorCode::Locked) << "a record lock of another open holds too";
+    other->unlock();
+    EXPECT_EQ(holder->write_field(1, "again"), ErrorCode::Ok);
+    EXPECT_EQ(other->field_text(1), "again     ");
+}
+
+TEST(TableDamage, DamagedHeadersAreRefusedAsNotDataFile) {
+    MemoryStorage storage;
+    make_table(storage, "/s/good")->append_blank();
+    const std::string good = storage.bytes("/s/good.dbf");
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    auto with = [&](std::size_t at, std::string patch) {
+        std::string bytes = good;
+        bytes.replace(at, patch.size(), patch);
+        return bytes;
+    };
+    Case cases[] = {
+        {"empty file", ""},
+        {"short header", good.substr(0, 20)},
+        {"header cut before its end", good.substr(0, 100)},
+        {"not a table", std::string(300, 'x')},
+        {"record length 0", with(10, std::string("\0\0", 2))},
+        {"field wider than the record", with(32 + 16, "\xff")},
+        {"zero-width field", with(32 + 16, std::string("\0", 1))},
+        {"record count beyond the file", with(4, "\x10\x00\x00\x00")},
+        {"header length beyond the file", with(8, "\xff\x7f")},
+        {"header length too small", with(8, "\x20\x00")},
+    };
+    for (const Case& c : cases) {
+        storage.bytes("/s/bad.dbf") = c.bytes;
+        ErrorCode code = ErrorCode::Ok;
+        EXPECT_FALSE(Table::open("/s/bad", {}, &code, storage)) << c.what;
+        EXPECT_EQ(code, ErrorCode::NotDataFile) << c.what;
+        EXPECT_EQ(error_number(code), -200);
+    }
+}
+
+TEST(TableDamage, RecordCountIsClampedToWhatTheFileHolds) {
+    // A writer appends the record before the count, so a count is never ahead
+    // of the records; a file cut short later only loses its tail.
+    MemoryStorage storage;
+    auto table = make_table(storage);
+    for (int i = 0; i < 3; ++i) table->append_blank();
+    std::string& bytes = storage.bytes("/s/t.dbf");
+    bytes.resize(bytes.size() - 1 - table->structure().record_length / 2);
+    EXPECT_EQ(table->record_count(), 2);
+    EXPECT_EQ(table->go(3), ErrorCode::RecordNumber);
+}

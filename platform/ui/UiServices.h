@@ -1,0 +1,53 @@
+// The one injectable interface through which the program asks the user
+// something: modal message boxes now, further dialogs as they are needed.
+// Texts are UTF-8; code that holds CP1251 or CP866 bytes converts them with
+// platform/codepage before calling.
+#pragma once
+
+#include <string_view>
+
+namespace tevra {
+
+enum class MessageKind { Error, Warning, Information, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+
+    // Shows a modal message box and returns the button the user pressed.
+    // Closing the box without a button answers Cancel where there is one,
+    // otherwise No (YesNo) or Ok (Ok).
+    virtual MessageAnswer showMessage(MessageKind kind, std::string_view caption, std::string_view text,
+                                      MessageButtons buttons) = 0;
+
+    // An error box with one OK button, the program's usual failure report.
+    void showError(std::string_view caption, std::string_view text);
+};
+
+// True when `answer` is one of the buttons of `buttons`.
+bool isAnswerOf(MessageButtons buttons, MessageAnswer answer);
+
+// The services of this process. The GUI programs install theirs at start-up;
+// until then messages go to the standard error stream and every question is
+// answered as if the box were closed (see UiServices::showMessage).
+UiServices& currentUiServices();
+// Installs `services` (not owned; nullptr restores the standard-error
+// fallback) and returns the previous ones.
+UiServices* installUiServices(UiServices* services);
+
+// Installs services for one scope (a test, a batch run) and restores the
+// previous ones on leaving it.
+class ScopedUiServices {
+public:
+    explicit ScopedUiServices(UiServices& services);
+    ~ScopedUiServices();
+    ScopedUiServices(const ScopedUiServices&) = delete;
+    ScopedUiServices& operator=(const ScopedUiServices&) = delete;
+
+private:
+    UiServices* previous_;
+};
+
+} // namespace tevra

@@ -1,0 +1,75 @@
+// The scripted UI services and the process-wide installation.
+#include "platform/ui/ScriptedUiServices.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace tevra {
+namespace {
+
+TEST(ScriptedUiServices, RecordsTextsAndAnswersFromTheQueue)
+{
+    ScriptedUiServices ui;
+    ui.answerNext(MessageAnswer::No);
+    ui.answerNext(MessageAnswer::Cancel);
+    ui.showError("Вставить фрагмент", "Нет доступа к файлу /x");
+    EXPECT_EQ(ui.showMessage(MessageKind::Question, "Q", "Изменить структуру?", MessageButtons::YesNo),
+              MessageAnswer::No);
+    EXPECT_EQ(ui.showMessage(MessageKind::Warning, "W", "Сохранить?", MessageButtons::YesNoCancel),
+              MessageAnswer::Cancel);
+    ASSERT_EQ(ui.shown().size(), 3u);
+    EXPECT_EQ(ui.shown()[0].kind, MessageKind::Error);
+    EXPECT_EQ(ui.shown()[0].caption, "Вставить фрагмент");
+    EXPECT_EQ(ui.shown()[0].text, "Нет доступа к файлу /x");
+    EXPECT_EQ(ui.shown()[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(ui.shown()[1].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(ui.pendingAnswers(), 0u);
+}
+
+TEST(ScriptedUiServices, UnexpectedOrMisfittingQuestionsFailTheTest)
+{
+    ScriptedUiServices ui;
+    EXPECT_THROW(ui.showMessage(MessageKind::Question, "", "?", MessageButtons::YesNo), std::logic_error);
+    ui.answerNext(MessageAnswer::Ok);
+    EXPECT_THROW(ui.showMessage(MessageKind::Question, "", "?", MessageButtons::YesNo), std::logic_error);
+    EXPECT_EQ(ui.shown().size(), 2u);
+}
+
+TEST(UiServices, AnswersFitTheirButtons)
+{
+    EXPECT_TRUE(isAnswerOf(MessageButtons::Ok, MessageAnswer::Ok));
+    EXPECT_FALSE(isAnswerOf(MessageButtons::Ok, MessageAnswer::Cancel));
+    EXPECT_TRUE(isAnswerOf(MessageButtons::OkCancel, MessageAnswer::Cancel));
+    EXPECT_FALSE(isAnswerOf(MessageButtons::OkCancel, MessageAnswer::Yes));
+    EXPECT_TRUE(isAnswerOf(MessageButtons::YesNo, MessageAnswer::No));
+    EXPECT_FALSE(isAnswerOf(MessageButtons::YesNo, MessageAnswer::Cancel));
+    EXPECT_TRUE(isAnswerOf(MessageButtons::YesNoCancel, MessageAnswer::Cancel));
+    EXPECT_FALSE(isAnswerOf(MessageButtons::YesNoCancel, MessageAnswer::Ok));
+}
+
+TEST(UiServices, ScopedInstallationRestoresThePreviousServices)
+{
+    UiServices& fallback = currentUiServices();
+    // The fallback answers a question as a closed box would.
+    EXPECT_EQ(fallback.showMessage(MessageKind::Question, "c", "t", MessageButtons::YesNoCancel),
+              MessageAnswer::Cancel);
+    EXPECT_EQ(fallback.showMessage(MessageKind::Question, "c", "t", MessageButtons::YesNo), MessageAnswer::No);
+    {
+        ScriptedUiServices outer;
+        ScopedUiServices installOuter(outer);
+        EXPECT_EQ(&currentUiServices(), &outer);
+        {
+            ScriptedUiServices inner;
+            ScopedUiServices installInner(inner);
+            currentUiServices().showError("c", "inner");
+            EXPECT_EQ(inner.shown().size(), 1u);
+        }
+        EXPECT_EQ(&currentUiServices(), &outer);
+        EXPECT_TRUE(outer.shown().empty());
+    }
+    EXPECT_EQ(&currentUiServices(), &fallback);
+}
+
+} // namespace
+} // namespace tevra

@@ -1,0 +1,170 @@
+// dbfutil: a small command over the table engine, for tests, fixture
+// builders and anyone who needs to look into a scheme's table set.
+//
+//   dbfutil create <table> NAME:TYPE:LEN[:DEC]... [--tag 'NAME|KEY[|FILTER[|U][|D]]']...
+//   dbfutil append <table> [VALUE...]       one row; without values, one row
+//                                            per line of standard input, TAB-separated
+//   dbfutil structure <table>               NAME TYPE LEN DEC per field
+//   dbfutil tags <table>                    NAME|KEY|FILTER|U|D per tag
+//   dbfutil dump <table> [TAG]              recno, flag and raw fields, '|'-separated
+//   dbfutil seek <table> TAG KEY            the records whose key begins with KEY
+//   dbfutil delete <table> RECNO            sets the deletion mark
+//   dbfutil pack|reindex|check <table>
+//   dbfutil lock <table> SECONDS            holds the file lock (lock tests)
+//
+// Text is passed through as raw bytes. Exit status 0 on success, 1 on an
+// engine error (its code and text on standard error), 2 on bad usage.
+#include "tevra/dbf/table.h"
+
+#include <chrono>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace tevra::dbf;
+
+namespace {
+
+int fail(ErrorCode code, const std::string& what) {
+    std::cerr << "dbfutil: " << what << ": " << error_number(code) << " " << error_text(code) << "\n";
+    return 1;
+}
+
+int usage() {
+    std::cerr << "usage: dbfutil create|append|structure|tags|dump|seek|delete|pack|reindex|check|lock <table> ...\n";
+    return 2;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) parts.push_back(part);
+    if (!text.empty() && text.back() == separator) parts.emplace_back();
+    return parts;
+}
+
+bool parse_int(const std::string& text, int& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stoi(text, &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+int create(const std::string& name, const std::vector<std::string>& args) {
+    std::vector<FieldSpec> fields;
+    std::vector<TagInfo> tags;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--tag") {
+            if (++i >= args.size()) return usage();
+            auto parts = split(args[i], '|');
+            if (parts.size() < 2) return usage();
+            TagInfo tag{parts[0], parts[1], parts.size() > 2 ? parts[2] : "", false, false};
+            for (std::size_t k = 3; k < parts.size(); ++k) {
+                if (parts[k] == "U") tag.unique = true;
+                if (parts[k] == "D") tag.descending = true;
+            }
+            tags.push_back(tag);
+            continue;
+        }
+        auto parts = split(args[i], ':');
+        FieldSpec f;
+        if (parts.size() < 3 || parts[1].size() != 1 || !parse_int(parts[2], f.length)) return usage();
+        f.name = parts[0];
+        f.type = parts[1][0];
+        if (parts.size() > 3 && !parse_int(parts[3], f.decimals)) return usage();
+        fields.push_back(f);
+    }
+    ErrorCode code;
+    auto table = Table::create(name, fields, tags, &code);
+    return table ? 0 : fail(code, "create " + name);
+}
+
+int append_row(Table& table, const std::vector<std::string>& values) {
+    Record record = table.blank_record();
+    for (std::size_t i = 0; i < values.size() && static_cast<int>(i) < table.field_count(); ++i) {
+        ErrorCode code = record.set_text(static_cast<int>(i), values[i]);
+        if (code != ErrorCode::Ok) return fail(code, "value '" + values[i] + "' of field " + table.field(static_cast<int>(i)).name);
+    }
+    ErrorCode code = table.append(record);
+    return code == ErrorCode::Ok ? 0 : fail(code, "append");
+}
+
+void print_record(Table& table) {
+    auto record = table.read_record();
+    if (!record) return;
+    std::cout << record->record_number() << (record->deleted() ? "|*" : "| ");
+    for (int i = 0; i < table.field_count(); ++i) std::cout << '|' << record->field(i);
+    std::cout << '\n';
+}
+
+int run(const std::string& command, const std::string& name, const std::vector<std::string>& args) {
+    if (command == "create") return create(name, args);
+    ErrorCode code;
+    OpenOptions options;
+    options.read_only = command == "structure" || command == "tags" || command == "dump" || command == "seek" ||
+                        command == "check";
+    auto table = Table::open(name, options, &code);
+    if (!table) return fail(code, "open " + name);
+    if (command == "append") {
+        if (!args.empty()) return append_row(*table, args);
+        std::string line;
+        while (std::getline(std::cin, line))
+            if (int status = append_row(*table, split(line, '\t')); status != 0) return status;
+        return 0;
+    }
+    if (command == "structure") {
+        for (const FieldInfo& f : table->structure().fields)
+            std::cout << f.name << ' ' << f.type << ' ' << f.length << ' ' << f.decimals << '\n';
+        return 0;
+    }
+    if (command == "tags") {
+        for (const TagInfo& t : table->tags())
+            std::cout << t.name << '|' << t.key << '|' << t.filter << '|' << (t.unique ? "U" : "") << '|'
+                      << (t.descending ? "D" : "") << '\n';
+        return 0;
+    }
+    if (command == "dump") {
+        if (!args.empty() && (code = table->select_tag(args[0])) != ErrorCode::Ok) return fail(code, "tag " + args[0]);
+        for (table->top(); !table->eof(); table->skip()) print_record(*table);
+        return 0;
+    }
+    if (command == "seek") {
+        if (args.size() != 2) return usage();
+        if ((code = table->select_tag(args[0])) != ErrorCode::Ok) return fail(code, "tag " + args[0]);
+        for (SeekResult r = table->seek(args[1]); r == SeekResult::Found; r = table->seek_next()) print_record(*table);
+        return 0;
+    }
+    if (command == "delete") {
+        int recno = 0;
+        if (args.size() != 1 || !parse_int(args[0], recno)) return usage();
+        if ((code = table->go(recno)) != ErrorCode::Ok) return fail(code, "go");
+        code = table->set_deleted(true);
+        return code == ErrorCode::Ok ? 0 : fail(code, "delete");
+    }
+    if (command == "pack") code = table->pack();
+    else if (command == "reindex") code = table->reindex();
+    else if (command == "check") code = table->check_index();
+    else if (command == "lock") {
+        int seconds = 0;
+        if (args.size() != 1 || !parse_int(args[0], seconds)) return usage();
+        if ((code = table->lock_file()) == ErrorCode::Ok) {
+            std::cout << "locked" << std::endl;
+            std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        }
+    } else return usage();
+    return code == ErrorCode::Ok ? 0 : fail(code, command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    std::vector<std::string> args(argv + 3, argv + argc);
+    return run(argv[1], argv[2], args);
+}
