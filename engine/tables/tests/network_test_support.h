@@ -68,6 +68,13 @@ protected:
             const TestTable empty({{"NAIM", 'C', 10, 0}});
             (found == tables.end() ? empty : found->second).write(prefix + tableSuffix(id));
         }
+        readTableSet(prefix);
+    }
+
+    // Reads the headers and live lists of a table set, as the driver's
+    // header reading and clearing do.
+    void readTableSet(const std::string& prefix)
+    {
         DBF_HEADERS(context_, prefix);
         for (int i = 1; i <= kTableCount; ++i) {
             Table& table = context_.table(static_cast<TableId>(i));
