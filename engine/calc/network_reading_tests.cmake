@@ -3,6 +3,7 @@
 # its target is named, not tested for).
 tevra_add_test(engine_network_description_test LABEL engine
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/network_description_dump_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/object_record_readers_test.cpp
     LIBS engine_calc)
 target_include_directories(engine_network_description_test PRIVATE ${CMAKE_SOURCE_DIR}/engine/tables/tests)
 target_compile_definitions(engine_network_description_test PRIVATE
