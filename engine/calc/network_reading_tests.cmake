@@ -10,3 +10,7 @@ target_compile_definitions(engine_network_description_test PRIVATE
     NETCALC_NETFIXTURE="$<TARGET_FILE:netfixture>"
     NETCALC_EVERY_OBJECT="${CMAKE_CURRENT_LIST_DIR}/tests/every_object.net")
 add_dependencies(engine_network_description_test netfixture)
+
+tevra_add_script_test(netcalc_network_runs LABEL engine
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/tests/netcalc_network_runs.py
+            $<TARGET_FILE:netcalc> $<TARGET_FILE:netfixture> ${CMAKE_CURRENT_LIST_DIR}/tests/every_object.net)
