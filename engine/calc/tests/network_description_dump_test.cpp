@@ -32,7 +32,9 @@
 //   from stage 2, the pre-connected one (АБ7) from stage 1, both in slot B.
 #include "cp866_literal.h"
 #include "engine_messages.h"
+#include "module_hooks.h"
 #include "network_dump.h"
+#include "network_reading.h"
 #include "network_readers.h"
 #include "network_test_support.h"
 #include "object_record_readers.h"
@@ -40,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <numeric>
 
 namespace netcalc {
 namespace {
@@ -235,5 +238,73 @@ TEST_F(NetworkDescriptionDumpTest, EveryObjectKindReadInTheDriversOrder)
     EXPECT_EQ(d.closedReturnPipes, 1);
 }
 
+
+// The same table set read through the driver's view of the work pools and
+// the run's allocated arrays: the same description.
+TEST_F(NetworkDescriptionDumpTest, ThroughTheWorkPoolsOfARun)
+{
+    const std::string prefix = (directory_ / "E").string();
+    const std::string command = std::string(NETCALC_NETFIXTURE) + " " + NETCALC_EVERY_OBJECT + " " + prefix;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    RunContext c;
+    DBF_HEADERS(c.tables, prefix);
+    auto live = [&](TableId id) {
+        Table& table = c.tables.table(id);
+        const auto channel = c.tables.openTable(id, FileAccess::ReadOnly);
+        for (int32_t r = 1; r <= table.header.recordCount; ++r)
+            if (isLiveRecord(*channel, table.header.recordPosition(r)))
+                table.live.records.push_back(r);
+        c.wideCounts.recordsTotal += table.header.recordCount;
+        return table.live.count();
+    };
+    TableCounts& w = c.wideCounts;
+    w.npos = live(TableId::pos);
+    w.nctp = live(TableId::ctp);
+    w.nzdv = live(TableId::zdv);
+    w.ntk = live(TableId::tk);
+    w.npot = live(TableId::pot);
+    w.nobp = live(TableId::obp);
+    w.nnas = live(TableId::nas);
+    w.nkrd = live(TableId::krd);
+    w.nuch = live(TableId::uch);
+    c.tables.oidChannel = c.tables.openTable(TableId::oid, FileAccess::ReadOnly);
+    ASSERT_EQ(READ_OID(c.tables, c.common), 0);
+    c.wideSizes = deriveSizes(w);
+    const PoolPositions positions = c.layout.layTableData(w, c.wideSizes);
+    ASSERT_LT(positions.IROM, kIromSize);
+    auto n = [](int64_t value) { return static_cast<int16_t>(value); };
+    c.counts = {n(w.npos), n(w.nctp), n(w.nzdv), n(w.ntk), n(w.npot), n(w.nobp), n(w.nnas), n(w.nkrd), n(w.nuch)};
+    c.sizes = {n(c.wideSizes.NN2), n(c.wideSizes.NOBJ), n(c.wideSizes.NPUMP), n(c.wideSizes.NB), n(c.wideSizes.NBALL)};
+    RunArrays& a = c.arrays;
+    a.romc.records.assign(static_cast<size_t>(c.sizes.NOBJ + 1 + 4 * w.nnas + 6 * w.nkrd), std::string(10, ' '));
+    a.ist.records.resize(static_cast<size_t>(w.npos));
+    a.pab.records.resize(static_cast<size_t>(w.npot + w.nobp));
+    a.infot.records.resize(static_cast<size_t>(w.npot));
+    a.infgvs.records.resize(static_cast<size_t>(w.npot + w.nobp));
+    a.podot.records.resize(4);
+    a.podgvs.records.resize(8);
+    a.gvso.records.resize(4);
+
+    ASSERT_EQ(READ_POS(c), 0);
+    ASSERT_EQ(READ_CTP(c), 0);
+    ASSERT_EQ(READ_ZDV(c), 0);
+    ASSERT_EQ(READ_TK(c.tables, a.romc.records, c.numbers.nextObject, c.numbers.nextNode,
+                      c.pools.reals(c.layout.tableData.objectLevels)),
+              0);
+    ASSERT_EQ(READ_POT(c), 0);
+    ASSERT_EQ(READ_OBP(c), 0);
+    ASSERT_EQ(READ_NAS(c), 0);
+    ASSERT_EQ(READ_KRD(c), 0);
+    ASSERT_EQ(READ_UCH(c), 0);
+    EXPECT_EQ(c.sizes.NB, 44);
+    EXPECT_EQ(c.reading.regulatorRows, 2);
+    EXPECT_EQ(c.reading.closedSupplyPipes, 1);
+    EXPECT_EQ(c.reading.closedReturnPipes, 1);
+
+    NetworkDescription d = describeNetwork(c);
+    d.numbers = c.numbers;
+    const ConsumerArrays consumers = consumerArrays(c);
+    EXPECT_EQ(dumpNetwork({d, c.reading, a.ist.records, consumers, 7}), std::string(kExpected.view()));
+}
 } // namespace
 } // namespace netcalc
