@@ -3,6 +3,8 @@
 target_sources(engine_calc PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/band_solver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hydraulic_solution.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/hydraulic_stage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/topology.cpp
     ${CMAKE_CURRENT_LIST_DIR}/regulator_steps.cpp
     ${CMAKE_CURRENT_LIST_DIR}/renumbering.cpp
 )

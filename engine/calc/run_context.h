@@ -4,6 +4,7 @@
 // allocated arrays, the loop counters and the result counters.
 #pragma once
 
+#include "hydraulic_work.h"
 #include "network_description.h"
 #include "oid_outputs.h"
 #include "output_clearing.h"
@@ -114,6 +115,7 @@ struct RunContext {
     SubschemeState subscheme;
     LoopCounters loops;
     RunStatistics statistics;
+    HydraulicWork hydraulics;
 
     int16_t& IERR() { return tables.IERR; }
     Protocol& log() { return tables.log; }

@@ -111,6 +111,18 @@ inline constexpr Cp866Literal kStartNode{u8"Номер узла с миним. �
 inline constexpr Cp866Literal kNodesFolded{u8"Количество узлов после скручивания схемы"};
 inline constexpr Cp866Literal kBandWidth{u8" Ширина ленты"};
 
+// Hydraulic stage.
+inline constexpr Cp866Literal kDegenerateMatrix{u8" Вырождение матрицы Y"};
+inline constexpr Cp866Literal kFoldedNodes{u8"N= "};
+inline constexpr Cp866Literal kFoldedReduced{u8"    NSKR= "};
+inline constexpr Cp866Literal kLargestResidual{u8" Наибольшая невязка в узле"};
+inline constexpr Cp866Literal kResidualValue{u8" :"};
+// A loop that ran out of iterations before it settled: the loop and its limit.
+inline constexpr Cp866Literal kMatrixLimitReached{u8" Формирование матрицы: исчерпан предел итераций"};
+inline constexpr Cp866Literal kRegulatorLimitReached{u8" Итерации по регуляторам: исчерпан предел"};
+inline constexpr Cp866Literal kResistanceLimitReached{u8" Итерации по сопротивлениям: исчерпан предел"};
+inline constexpr Cp866Literal kNotSettled{u8", решение не увязано"};
+
 // Pool and allocation checks.
 inline constexpr Cp866Literal kPoolsExceeded{u8"Превышен допустимый размер массивов"};
 inline constexpr Cp866Literal kPoolLengthIrom{u8" Длина массива IROM "};
