@@ -1,13 +1,16 @@
 # Helpers shared by every module's CMakeLists.txt.
 
 # Adds the folder itself when it has a CMakeLists.txt, otherwise every direct
-# sub-folder that has one (sorted, so the order is stable).
+# sub-folder that has one (sorted, so the order is stable). Module build trees
+# go under build/obj/, so build/ itself holds only what a user looks for
+# (bin/, product/, demo/, tests/).
 function(tevra_add_subdirectories dir)
     if(NOT IS_DIRECTORY ${dir})
         return()
     endif()
     if(EXISTS ${dir}/CMakeLists.txt)
-        add_subdirectory(${dir})
+        file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${dir})
+        add_subdirectory(${dir} ${CMAKE_BINARY_DIR}/obj/${relative})
         return()
     endif()
     file(GLOB children LIST_DIRECTORIES true ${dir}/*)

@@ -1,4 +1,4 @@
-// The engine driver, steps 1 to 7 and the finish: start, table headers,
+// The engine driver from the start to the master copy, and the finish: start, table headers,
 // output clearing, reading with the pool checks and allocations, and the
 // master copy of the network description.
 #include "driver.h"
@@ -27,7 +27,7 @@ constexpr int kReportNumberWidth = 4;
 constexpr int kStationGroupNames = 4; // extra names per booster station
 constexpr int kRegulatorNames = 6;    // extra names per regulator
 
-// Step 1.
+// The start: a clean error code, counters and pools.
 void startRun(RunContext& c, const std::optional<std::string>& prefix)
 {
     c.prefix = prefix;
@@ -54,7 +54,7 @@ int clearTable(RunContext& c, TableId id)
     return 1;
 }
 
-// Step 4.
+// Clears every table in the driver's order and takes the live counts.
 int clearOutputs(RunContext& c)
 {
     for (TableId id : kClearingOrder) {
@@ -108,7 +108,7 @@ int readTable(RunContext& c, TableId id)
     }
 }
 
-// Step 5.
+// Common data, the first pool layout, and the readers of sources, stations and nodes.
 int readSourcesAndNodes(RunContext& c)
 {
     tableLine(c, text::kReadingTable, TableId::oid);
@@ -131,7 +131,7 @@ int readSourcesAndNodes(RunContext& c)
     return CHK_POOLS(c.tables, tableData);
 }
 
-// Step 6.
+// Consumer arrays, the consumer readers, and the remaining readers.
 int readConsumersAndSections(RunContext& c)
 {
     tableLine(c, text::kReadingTable, TableId::pot);
@@ -162,7 +162,8 @@ int readConsumersAndSections(RunContext& c)
     return 0;
 }
 
-// Step 7.
+// The node and branch counts, the consumer branches moved behind the regular ones,
+// and the master copy of the branch arrays.
 int finishNetworkDescription(RunContext& c)
 {
     c.nodeCount = static_cast<int16_t>(c.numbers.nextNode - 1);
@@ -214,7 +215,7 @@ void releaseArrays(RunArrays& a)
     release(a.ist);
 }
 
-// Step 14.
+// The finish, also after a failure: the error code and the counters go to oid.
 void finish(RunContext& c)
 {
     tableLine(c, text::kWritingTable, TableId::oid);

@@ -16,7 +16,7 @@ inline constexpr const char* kProtocolFileName = "protocol";
 
 void RASCHET(RunContext& context, const std::optional<std::string>& prefix);
 
-// Steps 8 to 13 (subscheme_loop.cpp): 0 when every source was handled,
+// The subscheme loop (subscheme_loop.cpp): 0 when every source was handled,
 // 1 when a failure sends the run to its finish.
 int runSubschemes(RunContext& context);
 

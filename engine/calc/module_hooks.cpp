@@ -4,9 +4,6 @@
 
 namespace netcalc {
 
-int READ_POS(RunContext&) { return 0; }
-int READ_POT(RunContext&) { return 0; }
-int READ_OBP(RunContext&) { return 0; }
 void WRITE_POS(RunContext&) {}
 void WRITE_CTP(RunContext&) {}
 void WRITE_ZDV(RunContext&) {}

@@ -4,6 +4,7 @@
 
 #include "module_hooks.h"
 #include "network_readers.h"
+#include "object_record_readers.h"
 
 namespace netcalc {
 namespace {
@@ -75,6 +76,38 @@ NetworkDescription describeNetwork(RunContext& c)
     d.regulatorSlots = {extra.subspan(boosterNames, regulatorNames), p.ints(t.regulatorSideRows)};
     d.regulatorLinks = p.ints(t.regulatorLinks);
     return d;
+}
+
+int READ_POS(RunContext& c)
+{
+    return readInto(c, [&](NetworkDescription& network) {
+        return READ_POS(c.tables, c.common, network, c.arrays.ist.records, c.reading);
+    });
+}
+
+namespace {
+
+ConsumerArrays consumerArrays(RunContext& c)
+{
+    RunArrays& a = c.arrays;
+    return {a.pab.records, a.infot.records, a.infgvs.records, a.podot.records, a.podgvs.records, a.gvso.records,
+            c.sizes.NB};
+}
+
+} // namespace
+
+int READ_POT(RunContext& c)
+{
+    return readInto(c, [&](NetworkDescription& network) {
+        return READ_POT(c.tables, c.common, network, consumerArrays(c), c.reading);
+    });
+}
+
+int READ_OBP(RunContext& c)
+{
+    return readInto(c, [&](NetworkDescription& network) {
+        return READ_OBP(c.tables, c.common, network, consumerArrays(c), c.reading);
+    });
 }
 
 int READ_CTP(RunContext& c)

@@ -1,4 +1,4 @@
-// The engine driver, steps 8 to 13: one subscheme per main source, each
+// The engine driver's subscheme loop: one subscheme per main source, each
 // made of passes with the hydraulic block (matrix, regulator and resistance
 // iterations) and the thermal block, the flow correction, and the writing of
 // the subscheme's results.
@@ -25,7 +25,7 @@ enum class Outcome { done, dropped, failed };
 
 void logModule(RunContext& c, std::string_view name) { moduleLine(c, name); }
 
-// Step 8.4: the four lines of two main sources in one subscheme.
+// The four lines of two main sources in one subscheme.
 void logTwoMainSources(RunContext& c)
 {
     Protocol& log = c.log();
@@ -45,7 +45,7 @@ void limitReached(RunContext& c, std::string_view loop, int limit)
 
 void bandWidthLine(RunContext& c) { c.log().line({text::kBandWidth.view(), c.subscheme.bandWidth}); }
 
-// Step 10.2: the matrix loop inside the regulator loop. 1 on a degenerate matrix.
+// The matrix loop inside the regulator loop. 1 on a degenerate matrix.
 int solveWithRegulators(RunContext& c)
 {
     LoopCounters& l = c.loops;
@@ -88,7 +88,7 @@ int solveWithRegulators(RunContext& c)
     }
 }
 
-// Step 10.2 without the loops: numbering of the reduced scheme and its band.
+// Numbering of the reduced scheme, its band, and the hydraulic matrix layout.
 int numberReducedScheme(RunContext& c)
 {
     logModule(c, "DYRA");
@@ -116,7 +116,7 @@ void saveBranchFlows(RunContext& c)
     std::copy(flows.begin(), flows.end(), saved.begin());
 }
 
-// Step 10: the hydraulic block with its resistance loop.
+// The hydraulic block with its resistance loop.
 int hydraulicBlock(RunContext& c)
 {
     LoopCounters& l = c.loops;
@@ -154,7 +154,7 @@ int hydraulicBlock(RunContext& c)
     }
 }
 
-// Step 11: the thermal block.
+// The thermal block.
 int thermalBlock(RunContext& c)
 {
     logModule(c, "F_KBUP");
@@ -219,7 +219,7 @@ int thermalBlock(RunContext& c)
     return 0;
 }
 
-// Step 9.3 to 9.4: dead ends, the pass layout and the numbering of the pass.
+// Dead ends, the pass layout and the numbering of the pass.
 Outcome prepareNumbering(RunContext& c)
 {
     SubschemeState& s = c.subscheme;
@@ -255,7 +255,7 @@ Outcome prepareNumbering(RunContext& c)
     return Outcome::done;
 }
 
-// Step 9.7: true when another pass follows.
+// Pass control: true when another pass follows.
 bool nextPass(RunContext& c)
 {
     LoopCounters& l = c.loops;
@@ -276,7 +276,7 @@ bool nextPass(RunContext& c)
     return true;
 }
 
-// Steps 8.6 and 9.
+// The passes of one subscheme.
 Outcome runPasses(RunContext& c)
 {
     SubschemeState& s = c.subscheme;
@@ -297,7 +297,7 @@ Outcome runPasses(RunContext& c)
     return Outcome::done;
 }
 
-// Step 13.
+// Writing the results of one subscheme.
 void writeSubscheme(RunContext& c)
 {
     if (c.IERR() == error_code::kMissingField)
@@ -316,7 +316,7 @@ void writeSubscheme(RunContext& c)
     WRITE_UCH(c);
 }
 
-// Steps 8.2 to 8.5.
+// Cut-off, the second-source check, the consumers and the subscheme copy.
 Outcome prepareSubscheme(RunContext& c)
 {
     SubschemeState& s = c.subscheme;

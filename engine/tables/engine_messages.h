@@ -175,6 +175,7 @@ inline constexpr Cp866Literal kHotWaterMixed{u8"См"};
 inline constexpr Cp866Literal kHotWaterSequential{u8"По"};
 inline constexpr Cp866Literal kHotWaterPreconnected{u8"Пр"};
 inline constexpr Cp866Literal kOpenSystemLetter{u8"О"};      // first letter of SHEMA_GVS: open system
+inline constexpr Cp866Literal kClosedSystemLetter{u8"З"};    // first letter of SHEMA_GVS of obp: closed system
 inline constexpr Cp866Literal kSmoothTubeProfile{u8"г"};     // TR_PROF: smooth tube
 inline constexpr Cp866Literal kPartitionSupport{u8"по"};     // OPOR_VVP
 inline constexpr Cp866Literal kIntakeSupply{u8"П"};          // ZABOR: water taken from the supply pipe

@@ -71,4 +71,12 @@ ElementFault addPumpGroup(NetworkDescription& network, const PumpGroupInputs& in
     return ElementFault::None;
 }
 
+int refusePumpGroup(TableContext& context, TableId table, const std::string& name, ElementFault fault, int g)
+{
+    std::string reason(faultReason(fault));
+    if (fault == ElementFault::EqualPumpFlows)
+        reason += static_cast<char>('0' + g);
+    return refuseInput(context, table, name, reason);
+}
+
 } // namespace netcalc

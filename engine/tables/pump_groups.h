@@ -6,14 +6,13 @@
 #pragma once
 
 #include "field_locators.h"
+#include "output_clearing.h"
 #include "reader_support.h"
 
 #include <array>
 
 namespace netcalc {
 
-inline constexpr int kGroupsPerSide = 3;
-inline constexpr int kMaxPumpGroups = 6;
 
 struct PumpGroupLocators {
     std::array<FLD_LOC, kMaxPumpGroups> working{};
@@ -47,6 +46,10 @@ struct PumpGroupPlacement {
 // cannot be computed leaves everything as it was and returns its fault.
 ElementFault addPumpGroup(NetworkDescription& network, const PumpGroupInputs& inputs, int g,
                           const PumpGroupPlacement& placement);
+
+// Refuses the run for a pump group whose characteristic cannot be computed
+// (the group's digit follows the reason for equal flows); returns 1.
+int refusePumpGroup(TableContext& context, TableId table, const std::string& name, ElementFault fault, int g);
 
 // Writes one pump row at the next pump number and advances it.
 int16_t addPumpRow(NetworkDescription& network, float S, float H0, float G1, float G2, float KAVIT, float W_PRESS,

@@ -13,14 +13,6 @@ constexpr float kMixingStationDefaultS = 1e-8f;
 constexpr float kBoosterBranchC1 = 1e-10f;
 constexpr float kBoosterBranchC3 = 1392.0f;
 
-int refusePumpGroup(TableContext& context, TableId table, const std::string& name, ElementFault fault, int g)
-{
-    std::string reason(faultReason(fault));
-    if (fault == ElementFault::EqualPumpFlows)
-        reason += static_cast<char>('0' + g);
-    return refuseInput(context, table, name, reason);
-}
-
 } // namespace
 
 int READ_CTP(TableContext& context, NetworkDescription& network)
@@ -32,7 +24,7 @@ int READ_CTP(TableContext& context, NetworkDescription& network)
     PumpGroupLocators groups;
     if (DBF_LOCIN(context, "NAIM", FieldKind::C, table.header, name) != 0 ||
         DBF_LOCIN(context, "GEO_OTM", FieldKind::R, table.header, level) != 0 ||
-        LOC_PUMPIN(context, table.header, kGroupsPerSide, 0, groups) != 0 ||
+        LOC_PUMPIN(context, table.header, kPumpGroupsPerSide, 0, groups) != 0 ||
         DBF_LOCIN(context, "RASH_NOMIN", FieldKind::R, table.header, nominalFlow) != 0 ||
         DBF_LOCIN(context, "POT_NOMIN", FieldKind::R, table.header, nominalLoss) != 0)
         return 1;
@@ -46,7 +38,7 @@ int READ_CTP(TableContext& context, NetworkDescription& network)
         consoleLine(network.romc[object]);
         network.levels[object] = record.real(level);
         PumpGroupInputs inputs;
-        READ_PUMPS(record, kGroupsPerSide, 0, groups, inputs);
+        READ_PUMPS(record, kPumpGroupsPerSide, 0, groups, inputs);
         const float flow = record.real(nominalFlow);
         const float loss = record.real(nominalLoss);
         float S = kMixingStationDefaultS;
@@ -55,7 +47,7 @@ int READ_CTP(TableContext& context, NetworkDescription& network)
             if (fault != ElementFault::None)
                 return refuseInput(context, TableId::ctp, network.romc[object], faultReason(fault));
         }
-        for (int g = 1; g <= kGroupsPerSide; ++g) {
+        for (int g = 1; g <= kPumpGroupsPerSide; ++g) {
             if (inputs.working[static_cast<size_t>(g - 1)] == 0)
                 continue;
             const PumpGroupPlacement placement{n, static_cast<int16_t>(n + 1), S, 0.0f, bases.mixingStation(i, g),
@@ -80,9 +72,9 @@ int READ_NAS(TableContext& context, NetworkDescription& network)
     if (DBF_LOCIN(context, "NAIM", FieldKind::C, table.header, name) != 0 ||
         DBF_LOCIN(context, "GEO_OTM", FieldKind::R, table.header, level) != 0 ||
         DBF_LOCIN(context, "NAIM_F", FieldKind::C, table.header, supplySide) != 0 ||
-        LOC_PUMPIN(context, table.header, kGroupsPerSide, 0, groups) != 0 ||
+        LOC_PUMPIN(context, table.header, kPumpGroupsPerSide, 0, groups) != 0 ||
         DBF_LOCIN(context, "NAIM_B", FieldKind::C, table.header, returnSide) != 0 ||
-        LOC_PUMPIN(context, table.header, kGroupsPerSide, kGroupsPerSide, groups) != 0)
+        LOC_PUMPIN(context, table.header, kPumpGroupsPerSide, kPumpGroupsPerSide, groups) != 0)
         return 1;
     const ElementBases bases(elementCountsOf(context));
     const auto channel = context.openTable(TableId::nas, FileAccess::ReadOnly);
@@ -95,14 +87,14 @@ int READ_NAS(TableContext& context, NetworkDescription& network)
         const std::array<std::string, 2> sideNames = {record.text(supplySide, kNameKept),
                                                       record.text(returnSide, kNameKept)};
         PumpGroupInputs inputs;
-        READ_PUMPS(record, kGroupsPerSide, 0, groups, inputs);
-        READ_PUMPS(record, kGroupsPerSide, kGroupsPerSide, groups, inputs);
+        READ_PUMPS(record, kPumpGroupsPerSide, 0, groups, inputs);
+        READ_PUMPS(record, kPumpGroupsPerSide, kPumpGroupsPerSide, groups, inputs);
         // Side 0 supply: n to n + 2; side 1 return: n + 1 to n + 3.
         for (int side = 0; side < 2; ++side) {
             const auto from = static_cast<int16_t>(n + side);
             const auto to = static_cast<int16_t>(n + side + 2);
             int16_t lastRow = 0;
-            for (int g = side * kGroupsPerSide + 1; g <= (side + 1) * kGroupsPerSide; ++g) {
+            for (int g = side * kPumpGroupsPerSide + 1; g <= (side + 1) * kPumpGroupsPerSide; ++g) {
                 if (inputs.working[static_cast<size_t>(g - 1)] == 0)
                     continue;
                 const PumpGroupPlacement placement{from, to, kBoosterBranchC1, kBoosterBranchC3, bases.booster(i, g),

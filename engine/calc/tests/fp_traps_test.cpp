@@ -1,6 +1,7 @@
 // Floating-point traps: invalid operations, division by zero and overflow end
 // the process with exit status 1 and a message; underflow and inexact
 // results do not.
+#include "dbf_convert.h"
 #include "fp_guard.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,19 @@ TEST(FloatingPointTrapsDeathTest, UnderflowAndInexactAreNot)
             volatile float x = tiny * tiny; // underflows to zero
             volatile float y = 1.0f / 3.0f; // inexact
             std::exit(x == 0.0f && y > 0.0f ? 7 : 8);
+        },
+        ::testing::ExitedWithCode(7), "");
+}
+
+TEST(FloatingPointTrapsDeathTest, FieldTextConversionsNeverTrap)
+{
+    EXPECT_EXIT(
+        {
+            enableFloatingPointTraps();
+            const bool tooLarge = !parseFixedField("1e60", 2).has_value();
+            const bool tooSmall = parseFixedField("1e-60", 2) == 0.0f;
+            const bool wide = formatFixedField(3.0e38f, 5, 2) == "*****" && formatTruncatedField(-3.0e38f, 4) == "****";
+            std::exit(tooLarge && tooSmall && wide ? 7 : 8);
         },
         ::testing::ExitedWithCode(7), "");
 }

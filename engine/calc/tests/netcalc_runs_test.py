@@ -106,37 +106,43 @@ def cleared_fields(path, table):
 
 # After a run without error: no section written and no finding counted, since no
 # subscheme reached the writers.
-NO_FINDINGS = {name: 0 for name in ["O_KOL_U_F", "O_KOL_U_B", "O_KOL_Z_F", "O_KOL_Z_B", "MODE_NAS", "MODE_RD",
+NO_FINDINGS = {name: 0 for name in ["O_KOL_U_F", "O_KOL_U_B", "MODE_NAS", "MODE_RD",
                                     "MODE_OPR", "MODE_UNLIM", "MODE_OPOR", "MODE_PROCH", "MODE_PODS",
                                     "MODE_SCKIP", "MODE_NEDOS"]}
-# The source counts come from the pos reader; after a run without error they
-# must be integers, whatever their value.
-SOURCE_COUNTS = ["O_KAM_POS", "O_KAM_PK"]
+# The source counts and the closed-pipe counts come from the pos and uch
+# readers; after a run without error they must be integers.
+READER_COUNTS = ["O_KAM_POS", "O_KAM_PK", "O_KOL_Z_F", "O_KOL_Z_B"]
 
 
 def check_cleared(directory, before, table, error_code=None, oid_values=None):
+    """Every output field cleared and every other byte as before; in oid, the
+    first live record holds the error code and, after a run without error,
+    the counts in `oid_values` and integers in the reader counts."""
     path = os.path.join(directory, PREFIX + table + ".dbf")
     written = cleared_fields(path, table)
+    finish_fields = set()
     if table == "oid":
         first_live = record_order(path).index(False)
         written[(first_live, "O_ARTSET")] = str(error_code).encode().rjust(3)
+        finish_fields.add("O_ARTSET")
         for name, value in (oid_values or {}).items():
             written[(first_live, name)] = str(value).encode().rjust(5)
+            finish_fields.add(name)
         if oid_values:
             live_oid = read_all(path)[1][0]
-            for name in SOURCE_COUNTS:
+            for name in READER_COUNTS:
                 check(re.fullmatch(rb" *\d+", live_oid[name]) is not None, f"oid.{name} holds {live_oid[name]!r}")
                 written[(first_live, name)] = live_oid[name]
-                oid_values = dict(oid_values, **{name: None})
+                finish_fields.add(name)
     after = open(path, "rb").read()
     check(after == expected_file(before[PREFIX + table + ".dbf"], path, table, written),
           f"{table}: bytes differ from the cleared original")
-    # The same seen through dbfread: outputs cleared, inputs as they were.
+    # The same seen through dbfread: every output field of every record holds its clearing value.
     _, live, deleted = read_all(path)
-    for record in live + deleted:
+    for index, record in enumerate(live + deleted):
         for name in output_names(table):
-            if table == "oid" and (name == "O_ARTSET" or name in (oid_values or {})):
-                continue
+            if index == 0 and name in finish_fields:
+                continue  # written at the finish, compared above
             check(record[name] == clearing_value(table, name, len(record[name])),
                   f"{table}.{name} holds {record[name]!r}")
 
