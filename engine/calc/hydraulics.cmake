@@ -1,7 +1,11 @@
-# Topology, numbering and the hydraulic solution of a pass, with their
+# Topology, consumer flows, numbering and the hydraulic solution of a pass, with their
 # tests on plain network descriptions.
 target_sources(engine_calc PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/air_heater.cpp
     ${CMAKE_CURRENT_LIST_DIR}/band_solver.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/consumer_flows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/consumer_stage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/heating_point_links.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hydraulic_solution.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hydraulic_stage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/topology.cpp

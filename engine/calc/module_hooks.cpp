@@ -13,10 +13,6 @@ void WRITE_OBP(RunContext&) {}
 void WRITE_NAS(RunContext&) {}
 void WRITE_KRD(RunContext&) {}
 void WRITE_UCH(RunContext&) {}
-void Sub_Abon(RunContext&) {}
-void Ab_POSL_SH(RunContext&) {}
-void rash_ab(RunContext&) {}
-void rash_obp(RunContext&) {}
 void RENUMC(RunContext&) {}
 void FORKBC(RunContext&) {}
 void FORNIC(RunContext&) {}

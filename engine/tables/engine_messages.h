@@ -123,6 +123,13 @@ inline constexpr Cp866Literal kRegulatorLimitReached{u8" Итерации по �
 inline constexpr Cp866Literal kResistanceLimitReached{u8" Итерации по сопротивлениям: исчерпан предел"};
 inline constexpr Cp866Literal kNotSettled{u8", решение не увязано"};
 
+// Consumer flows.
+inline constexpr Cp866Literal kConsumerWord{u8" Потребитель "};
+inline constexpr Cp866Literal kAirHeaterWithoutSize{
+    u8" - калорифер: расчетные температуры не позволяют найти его размер"};
+inline constexpr Cp866Literal kAirHeaterNotSettled{u8" - калорифер: расход воды не подобран"};
+inline constexpr Cp866Literal kHotWaterFlowUnknown{u8" - расход воды на горячее водоснабжение не определен"};
+
 // Pool and allocation checks.
 inline constexpr Cp866Literal kPoolsExceeded{u8"Превышен допустимый размер массивов"};
 inline constexpr Cp866Literal kPoolLengthIrom{u8" Длина массива IROM "};
@@ -164,6 +171,7 @@ inline constexpr Cp866Literal kAboveGroundCyrillic{u8"На"};
 
 // Consumers (pot, obp).
 inline constexpr Cp866Literal kCentralHeatingPoint{u8"ЦТП"}; // TYP_POT
+inline constexpr Cp866Literal kIndividualHeatingPoint{u8"ИТП"}; // TYP_POT
 inline constexpr Cp866Literal kNoResistance{u8"Нет"};        // SOPR_AB: no resistance given
 inline constexpr Cp866Literal kHeatingDirect{u8"Непос"};     // SHEMA_OTOP
 inline constexpr Cp866Literal kHeatingElevator{u8"Элева"};
