@@ -4,10 +4,11 @@
 // matrix) and hands them to the module on its plain views.
 //
 // Per-node slices of the table-data area: `NODE_STATE`, degrees, incidence
-// starts, reduced flags (integers); `NODE_Q`, `NODE_HEAT`, the compact nodal
-// flows (reals). Numbering maps of a pass: initial -> compact, compact ->
-// reduced, reduced -> band, each with its inverse. Pass slices: the residuals
-// and the band nodal flows.
+// starts, reduced flags, the maps initial -> compact and compact -> reduced
+// with their inverses (integers); `NODE_Q`, `NODE_HEAT`, the compact nodal
+// flows (reals). The map reduced -> band and its inverse lie in the first two
+// numbering slices of the pass. Pass slices: the residuals and the band nodal
+// flows.
 #include "driver.h"
 #include "engine_messages.h"
 #include "hydraulic_solution.h"
@@ -24,7 +25,7 @@
 namespace netcalc {
 namespace {
 
-enum NodeInt { kNodeState = 0, kDegrees = 1, kStarts = 2, kReducedFlags = 3 };
+enum NodeInt { kNodeState = 0, kDegrees = 1, kStarts = 2, kReducedFlags = 3, kMapsFrom = 4 };
 enum NodeReal { kNodeQ = 0, kNodeHeat = 1, kCompactQ = 2 };
 enum PassReal { kResidual = 0, kBandQ = 1 };
 
@@ -41,11 +42,19 @@ std::span<float> passReals(RunContext& c, PassReal which)
     return c.pools.reals(c.layout.pass.nodeResiduals[static_cast<size_t>(which)]);
 }
 
-// Map 0: initial -> compact, 1: compact -> reduced, 2: reduced -> band.
+// Map 0: initial -> compact, 1: compact -> reduced (both in the per-node
+// arrays of the table-data area, since `DYRA` fills them before the pass lays
+// out its numbering slices), 2: reduced -> band (the first two numbering
+// slices of the pass).
 NodeMap numberingMap(RunContext& c, int which)
 {
-    const auto& maps = c.layout.numbering.nodeMaps;
-    return {c.pools.ints(maps[static_cast<size_t>(2 * which)]), c.pools.ints(maps[static_cast<size_t>(2 * which + 1)])};
+    if (which == 2) {
+        const auto& maps = c.layout.numbering.nodeMaps;
+        return {c.pools.ints(maps[0]), c.pools.ints(maps[1])};
+    }
+    const auto& ints = c.layout.tableData.nodeInts;
+    return {c.pools.ints(ints[static_cast<size_t>(kMapsFrom + 2 * which)]),
+            c.pools.ints(ints[static_cast<size_t>(kMapsFrom + 2 * which + 1)])};
 }
 
 template <typename T>

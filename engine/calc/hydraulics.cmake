@@ -11,6 +11,7 @@ target_sources(engine_calc PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/topology.cpp
     ${CMAKE_CURRENT_LIST_DIR}/regulator_steps.cpp
     ${CMAKE_CURRENT_LIST_DIR}/renumbering.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/result_stage.cpp
 )
 
 tevra_add_test(engine_hydraulic_test LABEL engine

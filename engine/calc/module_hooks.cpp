@@ -4,15 +4,8 @@
 
 namespace netcalc {
 
-void WRITE_POS(RunContext&) {}
-void WRITE_CTP(RunContext&) {}
-void WRITE_ZDV(RunContext&) {}
-void WRITE_TK(RunContext&) {}
 void WRITE_POT(RunContext&) {}
 void WRITE_OBP(RunContext&) {}
-void WRITE_NAS(RunContext&) {}
-void WRITE_KRD(RunContext&) {}
-void WRITE_UCH(RunContext&) {}
 void RENUMC(RunContext&) {}
 void FORKBC(RunContext&) {}
 void FORNIC(RunContext&) {}

@@ -9,6 +9,7 @@
 #include "oid_outputs.h"
 #include "output_clearing.h"
 #include "pool_layout.h"
+#include "result_writing.h"
 #include "run_records.h"
 #include "table_context.h"
 #include "table_readers.h"
@@ -116,6 +117,7 @@ struct RunContext {
     LoopCounters loops;
     RunStatistics statistics;
     HydraulicWork hydraulics;
+    ResultWriting writing;
 
     int16_t& IERR() { return tables.IERR; }
     Protocol& log() { return tables.log; }
