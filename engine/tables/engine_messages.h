@@ -147,6 +147,25 @@ inline constexpr Cp866Literal kStartNode{u8"Номер узла с миним. �
 inline constexpr Cp866Literal kNodesFolded{u8"Количество узлов после скручивания схемы"};
 inline constexpr Cp866Literal kBandWidth{u8" Ширина ленты"};
 
+// Hydraulic stage.
+inline constexpr Cp866Literal kDegenerateMatrix{u8" Вырождение матрицы Y"};
+inline constexpr Cp866Literal kFoldedNodes{u8"N= "};
+inline constexpr Cp866Literal kFoldedReduced{u8"    NSKR= "};
+inline constexpr Cp866Literal kLargestResidual{u8" Наибольшая невязка в узле"};
+inline constexpr Cp866Literal kResidualValue{u8" :"};
+// A loop that ran out of iterations before it settled: the loop and its limit.
+inline constexpr Cp866Literal kMatrixLimitReached{u8" Формирование матрицы: исчерпан предел итераций"};
+inline constexpr Cp866Literal kRegulatorLimitReached{u8" Итерации по регуляторам: исчерпан предел"};
+inline constexpr Cp866Literal kResistanceLimitReached{u8" Итерации по сопротивлениям: исчерпан предел"};
+inline constexpr Cp866Literal kNotSettled{u8", решение не увязано"};
+
+// Consumer flows.
+inline constexpr Cp866Literal kConsumerWord{u8" Потребитель "};
+inline constexpr Cp866Literal kAirHeaterWithoutSize{
+    u8" - калорифер: расчетные температуры не позволяют найти его размер"};
+inline constexpr Cp866Literal kAirHeaterNotSettled{u8" - калорифер: расход воды не подобран"};
+inline constexpr Cp866Literal kHotWaterFlowUnknown{u8" - расход воды на горячее водоснабжение не определен"};
+
 // Pool and allocation checks.
 inline constexpr Cp866Literal kPoolsExceeded{u8"Превышен допустимый размер массивов"};
 inline constexpr Cp866Literal kPoolLengthIrom{u8" Длина массива IROM "};
@@ -188,6 +207,7 @@ inline constexpr Cp866Literal kAboveGroundCyrillic{u8"На"};
 
 // Consumers (pot, obp).
 inline constexpr Cp866Literal kCentralHeatingPoint{u8"ЦТП"}; // TYP_POT
+inline constexpr Cp866Literal kIndividualHeatingPoint{u8"ИТП"}; // TYP_POT
 inline constexpr Cp866Literal kNoResistance{u8"Нет"};        // SOPR_AB: no resistance given
 inline constexpr Cp866Literal kHeatingDirect{u8"Непос"};     // SHEMA_OTOP
 inline constexpr Cp866Literal kHeatingElevator{u8"Элева"};
