@@ -28,7 +28,7 @@ std::string realText(float value)
 
 void ConsumerLog::header() const
 {
-    log.line({text::kConsumerWord.view(), name, text::kConsumerType.view(), type, text::kNameClose.view()});
+    log.line({text::kSubscriberWord.view(), name, text::kConsumerType.view(), type, text::kNameClose.view()});
 }
 
 void ConsumerLog::boundReached(std::string_view loop, int bound) const

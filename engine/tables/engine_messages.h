@@ -73,7 +73,7 @@ inline constexpr Cp866Literal kHeaterSpeedStageOne{u8"    скорость те�
 inline constexpr Cp866Literal kHeaterSpeedStageTwo{u8"    скорость теплоносителя в подогр-ле II"};
 inline constexpr Cp866Literal kSpeedExceeded{u8"превысила 5 м/с,"};
 inline constexpr Cp866Literal kHotWaterReached{u8"    при этом горячая вода нагрелась до t ="};
-inline constexpr Cp866Literal kConsumerWord{u8" Абонент <"};
+inline constexpr Cp866Literal kSubscriberWord{u8" Абонент <"};
 inline constexpr Cp866Literal kConsumerType{u8">  Тип <"};
 inline constexpr Cp866Literal kSequentialScheme{u8"   Схема ГВС - последовательная "};
 inline constexpr Cp866Literal kPreconnectedScheme{u8"   Схема ГВС - предвключенная "};
