@@ -136,28 +136,26 @@ void SequentialScheme::startValues()
     }
 }
 
-bool counterflowPart(const HeaterGeometry& heater, float annulus, float tubes, float annulusMean, float tubeMean,
-                     const Capacities& cap, float& eps)
+// Effectiveness of a whole heater of the scheme.
+bool heaterEffectiveness(const HeaterGeometry& heater, float annulus, float tubes, float annulusMean, float tubeMean,
+                         float& eps)
 {
-    float K = 0;
-    if (!PODOG_KT(heater, annulus, tubes, annulusMean, tubeMean, K))
-        return false;
-    eps = counterflowEffectiveness(K * heater.sections * heater.sectionSurface, cap.wmin, cap.R, tubes);
-    return true;
+    return partEffectiveness(heater, heater.sections * heater.sectionSurface, annulus, tubes, annulusMean, tubeMean,
+                             eps);
 }
 
 bool SequentialScheme::effectiveness()
 {
     const Means& m = means_;
-    if (gII_ > 0.0f && !counterflowPart(in_.stageTwo, gII_, wII_, m[0], m[1], capII_, epsII_))
+    if (gII_ > 0.0f && !heaterEffectiveness(in_.stageTwo, gII_, wII_, m[0], m[1], epsII_))
         return false;
     if (preconnected_)
         epsI_ = 0;
-    else if (!counterflowPart(in_.stageOne, gI_, wI_, m[2], m[3], capI_, epsI_))
+    else if (!heaterEffectiveness(in_.stageOne, gI_, wI_, m[2], m[3], epsI_))
         return false;
     if (load_ > 0.0f) {
         if (independent_) {
-            if (!counterflowPart(in_.heatingHeater, g2_, g1_, m[5], m[4], capH_, epsH_))
+            if (!heaterEffectiveness(in_.heatingHeater, g2_, g1_, m[5], m[4], epsH_))
                 return false;
         } else {
             epsH_ = 1;
