@@ -173,7 +173,11 @@ void ConsumerHeat::sequential(int16_t k, float tau, bool preconnected)
             heaterRecord = &podot.result;
         } else {
             in.Gc = in.G_OT;
-            in.t3 = (in.u * in.t2 + pab.chartTemperatures[0]) / (in.u + 1);
+            // The radiators' supply behind the elevator's mixing.
+            if (!checkedDivide(in.u * in.t2 + pab.chartTemperatures[0], in.u + 1, in.t3)) {
+                who(k).notCalculated(text::kEqualTemperatures);
+                return;
+            }
         }
     }
     if (pab.ventilationLoad > 0.0f) {
