@@ -18,7 +18,6 @@ void FORMQint(RunContext&) {}
 void FORMGT(RunContext&) {}
 void FORMGTint(RunContext&) {}
 void GALLO(RunContext&) {}
-void BANDET(RunContext&) {}
 void FORMT(RunContext&) {}
 void G_correct(RunContext&) {}
 

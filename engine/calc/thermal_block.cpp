@@ -164,18 +164,39 @@ void OBREZ(RunContext& c)
     const ThermalGraph graph = w.graph(c.common.T_NV, c.common.RAZN_T_W_G, sourceElements(c));
     ThermalNodes nodes{G, Q, igos, Gtmp, Qtmp, counts, w.settled, w.temperature};
     std::vector<int16_t> processed(static_cast<size_t>(w.total), 0);
-    const ThermalStageResult r =
-        solveTemperatures(graph, sources, consumers, nodes, processed, c.log(), w.initialOf);
+    Protocol bandLog; // kept in memory until the driver reaches `BANDET`
+    const ThermalStageResult r = solveTemperatures(graph, sources, consumers, nodes, processed, bandLog, w.initialOf);
+    w.bandReport = bandLog.written();
     for (const std::string& line : r.consoleLines)
         consoleLine(line);
-    c.subscheme.settledNodes = r.settledByFlow;
-    c.subscheme.openNodes = 0; // the band system, if any, is solved
-    c.subscheme.lowerWidth = r.lowerWidth;
-    c.subscheme.upperWidth = r.upperWidth;
+    // The driver lays out and checks the band system's pool space and writes
+    // its progress lines; the system itself is already solved here.
+    SubschemeState& s = c.subscheme;
+    s.settledNodes = r.settledByFlow;
+    s.openNodes = r.openNodes;
+    s.lowerWidth = r.lowerWidth;
+    s.upperWidth = r.upperWidth;
+    const int16_t start = r.startNode > 0 ? w.initialOf[static_cast<size_t>(r.startNode - 1)] : int16_t{0};
+    s.numbering = {static_cast<int16_t>(n), r.openNodes, s.regularAfterDeadEnds, r.lowerWidth, r.largestDegree,
+                   start};
     w.nodeTemperatures.assign(static_cast<size_t>(c.nodeCount), 0.0);
     for (size_t i = 0; i < n; ++i)
         if (w.settled[i] != 0)
             w.nodeTemperatures[static_cast<size_t>(w.initialOf[i] - 1)] = w.temperature[i];
+}
+
+void BANDET(RunContext& c)
+{
+    // The report of a zero leading element, line by line without the blank
+    // the log puts in front of every line.
+    std::string_view report = c.thermal.bandReport;
+    while (!report.empty()) {
+        const size_t end = report.find(kLineEnd);
+        const std::string_view line = report.substr(0, end);
+        c.log().line({line.substr(line.empty() ? 0 : 1)});
+        report = end == std::string_view::npos ? std::string_view{} : report.substr(end + 1);
+    }
+    c.thermal.bandReport.clear();
 }
 
 void INFO_AB_ALL(RunContext& c)

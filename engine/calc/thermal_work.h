@@ -7,6 +7,7 @@
 #include "thermal_propagation.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace netcalc {
@@ -23,6 +24,7 @@ struct ThermalWork {
 
     std::vector<int16_t> igos;             // by initial node
     std::vector<double> nodeTemperatures;  // by initial node; empty before the first thermal stage
+    std::string bandReport;                // log lines of a failed band system, written after its progress line
     ThermalGraph graph(float T_NV, float ground, int16_t sourceElements) const;
 };
 
