@@ -300,11 +300,11 @@ bool ConsumerHeat::hotWater(int16_t k)
     float tau = 0;
     if (!supplyTemperature(k, tau))
         return false; // no inflow at the consumer: the module ends for this pass
-    float Gs = 0;
-    const bool central = isType(k, text_code::kCentralHeatingPoint.view());
-    if (isType(k, text_code::kIndividualHeatingPoint.view()) || (central && servedCount(k) == 0)) {
-        Gs = at(G_OT_, k) + at(G_VEN_, k);
-    } else if (central) {
+    // A consumer of any type that serves nobody is its own heating point:
+    // its sequential flag keeps it out of the heating step, so the scheme
+    // must give it its heat here.
+    float Gs = at(G_OT_, k) + at(G_VEN_, k);
+    if (servesConsumers(k)) {
         Gs = flowToServed(k);
         a_.ctp_list(pab.ctpListIndex).supplyFlow = Gs;
     }
@@ -312,7 +312,7 @@ bool ConsumerHeat::hotWater(int16_t k)
         pab.meanHotWaterLoad != 0.0f && a_.infgvs(k).podgvsIndex >= 1) {
         if (servesConsumers(k))
             centralPoint(k, tau, Gs, preconnectedCode);
-        else if (isType(k, text_code::kIndividualHeatingPoint.view()) || central)
+        else
             sequential(k, tau, preconnectedCode);
     } else if (open) {
         markOpenDraw(k, Gs);

@@ -26,3 +26,8 @@ tevra_add_test(engine_thermal_test LABEL engine
         ${CMAKE_CURRENT_LIST_DIR}/tests/thermal_stage_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/central_heating_point_test.cpp
     LIBS engine_calc)
+
+# The whole engine on the demo network that the build writes.
+tevra_add_test(engine_thermal_demo_test LABEL engine
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/thermal_demo_test.cpp
+    LIBS engine_calc tevra_test_support)
