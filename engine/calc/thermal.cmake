@@ -25,6 +25,8 @@ tevra_add_test(engine_thermal_test LABEL engine
         ${CMAKE_CURRENT_LIST_DIR}/tests/hot_water_sequential_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/thermal_stage_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/central_heating_point_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/tests/thermal_hydraulic_loop_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/tests/hydraulic_rig.cpp
     LIBS engine_calc)
 
 # The whole engine on the demo network that the build writes.
