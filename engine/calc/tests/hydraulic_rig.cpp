@@ -1,0 +1,140 @@
+// The module sequence of one hydraulic block, for tests.
+#include "hydraulic_rig.h"
+
+#include <numeric>
+#include <stdexcept>
+
+namespace netcalc::testing {
+
+HydraulicRig::HydraulicRig(int16_t nodes, std::vector<RigBranch> branches, std::vector<RigPump> pumps,
+                           std::vector<RigRegulator> regulators)
+    : nodeCount(nodes), NODE_Q(static_cast<size_t>(nodes), 0.0f), NODE_STATE(static_cast<size_t>(nodes), 0)
+{
+    branches.push_back({2, 0, 1e-10f});
+    int16_t element = 0;
+    for (const RigBranch& b : branches) {
+        begin_.push_back(b.begin);
+        end_.push_back(b.end);
+        S_.push_back(b.S);
+        pumpRow_.push_back(b.pump);
+        regulatorRow_.push_back(b.regulator);
+        element_.push_back(++element);
+    }
+    excluded_.assign(branches.size(), 0);
+    flows_.assign(branches.size(), 0.0f);
+    for (const RigPump& p : pumps) {
+        pumpS_.push_back(p.S);
+        pumpH0_.push_back(p.H0);
+        pumpSuction_.push_back(p.suction);
+        pumpDischarge_.push_back(p.discharge);
+    }
+    for (const RigRegulator& r : regulators) {
+        setHead_.push_back(r.setHead);
+        zone_.push_back(r.zone);
+        maxDrop_.push_back(0);
+        nodeA_.push_back(r.nodeA);
+        nodeB_.push_back(r.nodeB);
+        link_.push_back(r.link);
+    }
+    throttle_.assign(regulators.size(), 0.0f);
+    reported_.assign(regulators.size(), 0.0f);
+    savedByElement_.assign(branches.size() + 1, 0.0f);
+    for (auto& map : mapNew_)
+        map.assign(static_cast<size_t>(nodes), 0);
+    for (auto& map : mapOld_)
+        map.assign(static_cast<size_t>(nodes), 0);
+    compactHeads_.assign(static_cast<size_t>(nodes), 0.0);
+}
+
+PassNetwork HydraulicRig::view()
+{
+    PassNetwork net;
+    net.begin = begin_;
+    net.end = end_;
+    net.regular = static_cast<int16_t>(begin_.size());
+    net.total = net.regular;
+    net.S = S_;
+    net.element = element_;
+    net.pumpRow = pumpRow_;
+    net.regulatorRow = regulatorRow_;
+    net.excluded = excluded_;
+    net.flow = flows_;
+    net.pumps = {pumpS_, pumpH0_, pumpSuction_, pumpDischarge_};
+    net.regulators = {setHead_, zone_, maxDrop_, nodeA_, nodeB_, link_, throttle_, reported_};
+    return net;
+}
+
+bool HydraulicRig::solve()
+{
+    const PassNetwork net = view();
+    net.B(net.closure()) = sourceReturn;
+    std::vector<int16_t> degrees(static_cast<size_t>(nodeCount), 0), reduced(static_cast<size_t>(nodeCount), 0);
+    INDZER(net, reduced);
+    FORKBU(net, nodeCount, degrees);
+    const NodeMap compact{mapNew_[0], mapOld_[0]};
+    compactNodes = DYRA(nodeCount, net.regular, degrees, compact).nodesAfter;
+    RENUM(net, compact.newOf);
+    std::vector<float> q(static_cast<size_t>(nodeCount), 0.0f);
+    const int16_t srcCompact = compact.newNumber(sourceReturn);
+    const SkrutInput skrut{compactNodes, NODE_Q, compact.oldOf, sourceReturn, srcCompact};
+    reducedNodes = static_cast<int16_t>(compactNodes - SKRUT(net, skrut, NODE_Q, degrees, q, reduced));
+    const int16_t n = reducedNodes;
+    const NodeMap reducedMap{mapNew_[1], mapOld_[1]};
+    const NodeMap bandMap{mapNew_[2], mapOld_[2]};
+    std::vector<double> h(static_cast<size_t>(n), 0.0), b(static_cast<size_t>(n), 0.0);
+    if (n > 0) {
+        const DyraResult second = DYRA(compactNodes, net.regular, degrees, reducedMap);
+        RENUM(net, reducedMap.newOf);
+        std::vector<int16_t> starts(static_cast<size_t>(n) + 1), neighbours(2 * begin_.size() + 2);
+        FORNIB(net, n, degrees, starts, neighbours);
+        OPTBAN(n, second.startNode, degrees, starts, neighbours, bandMap);
+        bandWidth = RENUM(net, bandMap.newOf);
+        std::vector<float> qBand(static_cast<size_t>(n)), residual(static_cast<size_t>(n));
+        FORMG(n, q, reducedMap.oldOf, bandMap.oldOf, qBand);
+        std::vector<double> matrix(static_cast<size_t>(n * (bandWidth + 1)));
+        const BandMatrix Y{matrix, n, bandWidth};
+        const NodalSystem system{Y, b, h, qBand, residual, sourceHead};
+        const NumberingChain chain{compact.oldOf, reducedMap.oldOf, bandMap.oldOf};
+        int16_t balanced = 0;
+        int k = 0;
+        for (int r = 0;; ++r) {
+            for (;;) {
+                if (k == 0) {
+                    FORM_Y0(net, system);
+                } else {
+                    const RegulatorStepState state{regulatorSteps, savedByElement_};
+                    balanced = FORM_YK(net, system, k, state, chain, NODE_STATE).balanced;
+                }
+                if (k > 54 || (k > 0 && balanced == n))
+                    break;
+                if (!solveBand(Y, b, h, failure))
+                    return false;
+                ++k;
+                ++matrixIterations;
+            }
+            const BalanceCount count = EPSRD(net, h, regulatorSteps, savedByElement_);
+            k = 1;
+            ++regulatorSteps;
+            if (count.balanced == count.all || r > 100)
+                break;
+        }
+        residualAtEnd = residual;
+        std::vector<int16_t> back(static_cast<size_t>(nodeCount));
+        RENUM(net, bandMap.oldOf);
+        RENUM(net, reducedMap.oldOf);
+    }
+    const RaskruInput raskru{compactNodes, n, sourceHead, srcCompact, reducedMap.oldOf, bandMap.oldOf, h};
+    if (!RASKRU(net, raskru, compactHeads_))
+        throw std::runtime_error("RASKRU left nodes without a head");
+    return true;
+}
+
+double HydraulicRig::head(int16_t initialNode) const
+{
+    const int16_t compact = mapNew_[0].at(static_cast<size_t>(initialNode - 1));
+    if (compact == 0)
+        throw std::out_of_range("node not in the compact numbering");
+    return compactHeads_.at(static_cast<size_t>(compact - 1));
+}
+
+} // namespace netcalc::testing
