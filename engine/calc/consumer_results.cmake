@@ -1,0 +1,10 @@
+# Elevators, the flow correction of the design mode and the consumer result
+# writers, with their tests.
+target_sources(engine_calc PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/elevators.cpp
+)
+
+tevra_add_test(engine_consumer_results_test LABEL engine
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/tests/elevators_test.cpp
+    LIBS engine_calc)
