@@ -2,9 +2,12 @@
 # writers, with their tests.
 target_sources(engine_calc PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/elevators.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/flow_correction.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/flow_correction_step.cpp
 )
 
 tevra_add_test(engine_consumer_results_test LABEL engine
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/tests/elevators_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/tests/flow_correction_test.cpp
     LIBS engine_calc)
