@@ -4,10 +4,14 @@ target_sources(engine_calc PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/elevators.cpp
     ${CMAKE_CURRENT_LIST_DIR}/flow_correction.cpp
     ${CMAKE_CURRENT_LIST_DIR}/flow_correction_step.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/consumer_inlet.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/write_consumer_results.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/write_general_consumer_results.cpp
 )
 
 tevra_add_test(engine_consumer_results_test LABEL engine
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/tests/elevators_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/flow_correction_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/tests/consumer_inlet_test.cpp
     LIBS engine_calc)

@@ -8,8 +8,8 @@ void WRITE_POS(RunContext&) {}
 void WRITE_CTP(RunContext&) {}
 void WRITE_ZDV(RunContext&) {}
 void WRITE_TK(RunContext&) {}
-void WRITE_POT(RunContext&) {}
-void WRITE_OBP(RunContext&) {}
+NodePairResult WR_NODEOUT(RunContext&, ByteFile&, int64_t, const NodeOutputs&, int16_t) { return {}; }
+void WR_PRIZN(RunContext&, ByteFile&, int64_t, const NodeOutputs&, int16_t) {}
 void WRITE_NAS(RunContext&) {}
 void WRITE_KRD(RunContext&) {}
 void WRITE_UCH(RunContext&) {}

@@ -157,6 +157,10 @@ inline constexpr Cp866Literal kHeatingDirect{u8"Непос"};     // SHEMA_OTOP
 inline constexpr Cp866Literal kHeatingElevator{u8"Элева"};
 inline constexpr Cp866Literal kHeatingIndependent{u8"Незав"};
 inline constexpr Cp866Literal kHeatingFixed{u8"Фикс"};
+inline constexpr Cp866Literal kHeatingElevatorLetter{u8"Э"};   // SHEMA_OTOP: an elevator connection
+inline constexpr Cp866Literal kHeatingElevatorName{u8"Элеватор."};
+inline constexpr Cp866Literal kStandardElevatorChoice{u8"О"};  // PODBOR_EL: choose a standard elevator
+inline constexpr Cp866Literal kHotWaterTwoStageLetter{u8"С"};  // SHEMA_GVS: "Смешан." and its kin
 inline constexpr Cp866Literal kHotWaterOpen{u8"От"};         // SHEMA_GVS of pot: open system
 inline constexpr Cp866Literal kHotWaterParallel{u8"Па"};
 inline constexpr Cp866Literal kHotWaterMixed{u8"См"};
