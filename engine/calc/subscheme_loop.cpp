@@ -226,10 +226,12 @@ Outcome prepareNumbering(RunContext& c)
     std::fill(c.pools.IROM.begin() + c.layout.pass.branchEnds.end(), c.pools.IROM.end(), int16_t{0});
     logModule(c, "INDZER");
     INDZER(c);
-    logModule(c, "FORKBU");
-    FORKBU(c);
+    // The incidence arrays are laid out and checked before `FORKBU` fills
+    // them, so a network too large for them is refused, never overrun.
     if (CHK_POOLS(c.tables, c.layout.layIncidence(c.nodeCount)) != 0)
         return Outcome::failed;
+    logModule(c, "FORKBU");
+    FORKBU(c);
     logModule(c, "DYRA");
     DYRA(c, NumberingStage::pass);
     numberingReport(c, s.numbering);

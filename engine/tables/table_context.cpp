@@ -1,6 +1,10 @@
 // Table names, the table channel and `DBF_HEADERS`.
 #include "table_context.h"
 
+#include "platform/bytes/FileLookup.h"
+
+#include <filesystem>
+
 namespace netcalc {
 namespace {
 
@@ -28,6 +32,19 @@ std::string tableFileName(const std::optional<std::string>& prefix, TableId id)
     return prefix.value_or(std::string()) + tableSuffix(id);
 }
 
+std::string findTableFile(const std::optional<std::string>& prefix, TableId id)
+{
+    const std::filesystem::path path = tableFileName(prefix, id);
+    std::error_code error;
+    if (std::filesystem::exists(path, error))
+        return path.string();
+    const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
+    const auto found = tevra::findFileCaseInsensitive(directory, path.filename().string());
+    if (!found)
+        return path.string();
+    return path.has_parent_path() ? found->string() : found->filename().string();
+}
+
 std::unique_ptr<ByteFile> TableContext::openTable(TableId id, FileAccess access) const
 {
     return openDiskFile(table(id).fileName, access);
@@ -38,7 +55,7 @@ void DBF_HEADERS(TableContext& context, const std::optional<std::string>& prefix
     for (int i = 1; i <= kTableCount; ++i) {
         const auto id = static_cast<TableId>(i);
         Table& table = context.table(id);
-        table.fileName = tableFileName(prefix, id);
+        table.fileName = findTableFile(prefix, id);
         const auto channel = openDiskFile(table.fileName, FileAccess::ReadOnly);
         table.header = readTableHeader(*channel);
     }

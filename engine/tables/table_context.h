@@ -81,5 +81,10 @@ void DBF_HEADERS(TableContext& context, const std::optional<std::string>& prefix
 
 // The file name of one table: the prefix followed directly by the suffix.
 std::string tableFileName(const std::optional<std::string>& prefix, TableId id);
+// The table's file on disk: the name above, or, when no file has exactly that
+// name, the file of its directory whose name matches it ignoring letter case
+// (tables written by Windows tools come in any case). The name above when
+// neither exists, so that opening it reports the missing file.
+std::string findTableFile(const std::optional<std::string>& prefix, TableId id);
 
 } // namespace netcalc

@@ -6,7 +6,11 @@ console and log texts, that every output field of every record (deleted ones
 included) holds its clearing value, that O_ARTSET holds the error code, and
 that every byte outside the fields the engine writes is unchanged.
 
-usage: netcalc_runs_test.py NETCALC MAKE_TABLE_SET
+The table sets come from make_table_set.py (python3-dbf; small structures
+shaped for each error path) and from the fixture builder netfixture (the full
+structures of the product schema, with index files).
+
+usage: netcalc_runs_test.py NETCALC MAKE_TABLE_SET NETFIXTURE SPINE_NET DEMO_PREFIX
 """
 import importlib.util
 import os
@@ -18,7 +22,7 @@ import tempfile
 
 from dbfread import DBF
 
-NETCALC, GENERATOR = sys.argv[1], sys.argv[2]
+NETCALC, GENERATOR, NETFIXTURE, SPINE_NET, DEMO_PREFIX = sys.argv[1:6]
 spec = importlib.util.spec_from_file_location("make_table_set", GENERATOR)
 tables = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(tables)
@@ -46,8 +50,9 @@ def run(directory, *arguments):
 
 
 def snapshot(directory):
+    """Every table and index file of the directory."""
     return {name: open(os.path.join(directory, name), "rb").read()
-            for name in os.listdir(directory) if name.endswith(".dbf")}
+            for name in os.listdir(directory) if name.lower().endswith((".dbf", ".cdx"))}
 
 
 def read_all(path):
@@ -114,6 +119,10 @@ NO_FINDINGS = {name: 0 for name in ["O_KOL_U_F", "O_KOL_U_B", "MODE_NAS", "MODE_
 READER_COUNTS = ["O_KAM_POS", "O_KAM_PK", "O_KOL_Z_F", "O_KOL_Z_B"]
 
 
+def field_width(path, name):
+    return {field.name: field.length for field in DBF(path, raw=True, load=False).fields}[name]
+
+
 def check_cleared(directory, before, table, error_code=None, oid_values=None):
     """Every output field cleared and every other byte as before; in oid, the
     first live record holds the error code and, after a run without error,
@@ -123,10 +132,10 @@ def check_cleared(directory, before, table, error_code=None, oid_values=None):
     finish_fields = set()
     if table == "oid":
         first_live = record_order(path).index(False)
-        written[(first_live, "O_ARTSET")] = str(error_code).encode().rjust(3)
+        written[(first_live, "O_ARTSET")] = str(error_code).encode().rjust(field_width(path, "O_ARTSET"))
         finish_fields.add("O_ARTSET")
         for name, value in (oid_values or {}).items():
-            written[(first_live, name)] = str(value).encode().rjust(5)
+            written[(first_live, name)] = str(value).encode().rjust(field_width(path, name))
             finish_fields.add(name)
         if oid_values:
             live_oid = read_all(path)[1][0]
@@ -177,6 +186,44 @@ def normal_run(directory):
         check(b"  " + cp866("ЧИСТКА ВЫХОДНЫХ ПОЛЕЙ БАЗЫ ") + table.upper().encode() + b".DBF\n" in log,
               f"normal run: clearing line of {table}")
     check(log.endswith(b"  " + cp866("ЗАПИСЬ ВЫХОДНЫХ ПОЛЕЙ БАЗЫ OID.DBF") + b"\n"), "normal run: last log line")
+
+
+def index_files_untouched(directory, before):
+    after = snapshot(directory)
+    for name, content in before.items():
+        if name.lower().endswith(".cdx"):
+            check(after[name] == content, f"{name}: the engine must not touch index files")
+
+
+def fixture_builder_set(directory):
+    """A set with the product's full table structures, written by netfixture."""
+    subprocess.run([NETFIXTURE, SPINE_NET, os.path.join(directory, PREFIX)], check=True)
+    before = snapshot(directory)
+    result = run(directory, os.path.join(directory, PREFIX))
+    check(result.returncode == 0, f"fixture set: exit status {result.returncode}, {result.stderr!r}")
+    counts = dict(NO_FINDINGS, O_KAM_TK=2, O_KAM_POT=1, O_KAM_CTP=1, O_KAM_ZDV=1, O_KAM_NAS=1, O_KAM_KRD=1,
+                  O_KAM_OBP=1)
+    for table in tables.TABLE_ORDER:
+        check_cleared(directory, before, table, 0 if table == "oid" else None, counts)
+    index_files_untouched(directory, before)
+
+
+def demo_network(directory):
+    """The product's demo network, copied from the build."""
+    for table in tables.TABLE_ORDER:
+        for extension in (".dbf", ".cdx"):
+            source = DEMO_PREFIX + table + extension
+            if os.path.exists(source):
+                shutil.copy(source, os.path.join(directory, PREFIX + table + extension))
+    check(os.path.exists(os.path.join(directory, PREFIX + "oid.dbf")), "demo: the build wrote the demo network")
+    before = snapshot(directory)
+    result = run(directory, os.path.join(directory, PREFIX))
+    check(result.returncode == 0, f"demo: exit status {result.returncode}, {result.stderr!r}")
+    oid = read_all(os.path.join(directory, PREFIX + "oid.dbf"))[1][0]
+    check(oid["O_ARTSET"].strip() == b"0", f"demo: O_ARTSET {oid['O_ARTSET']!r}")
+    for table in tables.TABLE_ORDER[1:]:
+        check_cleared(directory, before, table)
+    index_files_untouched(directory, before)
 
 
 def missing_field(directory):
@@ -287,6 +334,8 @@ def missing_table(directory):
 def main():
     cases = [
         ("normal", normal_run),
+        ("fixture builder set", fixture_builder_set),
+        ("demo network", demo_network),
         ("missing field", missing_field),
         # The first check refuses at 3200; so does the check of the master copy, which accepts 3199.
         ("pool refused after the common data", lambda d: oversized(d, deleted_for(0, 3200), 8, 3200)),

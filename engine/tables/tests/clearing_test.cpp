@@ -164,6 +164,17 @@ TEST_F(ClearingTest, ReadsPlainNodesIntoObjectsAndNodePairs)
     EXPECT_FLOAT_EQ(levels[4], 12.25f);
 }
 
+TEST_F(ClearingTest, FindsTablesWhateverTheLetterCaseOfTheirNames)
+{
+    build();
+    fs::rename(directory_ / "stk.dbf", directory_ / "STK.DBF");
+    const std::string prefix = directory_.string() + "/s";
+    EXPECT_EQ(findTableFile(prefix, TableId::tk), (directory_ / "STK.DBF").string());
+    EXPECT_EQ(findTableFile(prefix, TableId::oid), prefix + "oid.dbf");
+    fs::remove(directory_ / "such.dbf");
+    EXPECT_EQ(findTableFile(prefix, TableId::uch), prefix + "uch.dbf"); // missing: the plain name
+}
+
 TEST(TableNames, PrefixIsNeverCutAndSuffixesHaveNoBlank)
 {
     const std::string longPrefix = "/home/engineer/projects/district_heating/north_quarter/2026/SCH01";
