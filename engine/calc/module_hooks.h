@@ -19,23 +19,6 @@ int READ_NAS(RunContext& context);
 int READ_KRD(RunContext& context);
 int READ_UCH(RunContext& context);
 
-// Node results of one object's node pair: `WR_NODEOUT` writes the states
-// and, for each calculated side, head, temperature, saturation head and the
-// three flags; `WR_PRIZN` writes the states only. A side is calculated when
-// its state is 0; both sides report "not reached" (9) until the node
-// writers are built.
-struct NodePairResult {
-    int16_t supplyState = 9, returnState = 9;
-    float supplyHead = 0, returnHead = 0;
-    float supplyTemperature = 0, returnTemperature = 0;
-    bool supplyCalculated() const { return supplyState == 0; }
-    bool returnCalculated() const { return returnState == 0; }
-};
-NodePairResult WR_NODEOUT(RunContext& context, ByteFile& channel, int64_t recordPosition, const NodeOutputs& outputs,
-                          int16_t pairIndex);
-void WR_PRIZN(RunContext& context, ByteFile& channel, int64_t recordPosition, const NodeOutputs& outputs,
-              int16_t pairIndex);
-
 // Writers of one subscheme's results.
 void WRITE_POS(RunContext& context);
 void WRITE_CTP(RunContext& context);

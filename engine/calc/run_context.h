@@ -4,10 +4,12 @@
 // allocated arrays, the loop counters and the result counters.
 #pragma once
 
+#include "hydraulic_work.h"
 #include "network_description.h"
 #include "oid_outputs.h"
 #include "output_clearing.h"
 #include "pool_layout.h"
+#include "result_writing.h"
 #include "run_records.h"
 #include "table_context.h"
 #include "table_readers.h"
@@ -114,6 +116,8 @@ struct RunContext {
     SubschemeState subscheme;
     LoopCounters loops;
     RunStatistics statistics;
+    HydraulicWork hydraulics;
+    ResultWriting writing;
 
     int16_t& IERR() { return tables.IERR; }
     Protocol& log() { return tables.log; }

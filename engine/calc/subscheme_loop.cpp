@@ -36,6 +36,13 @@ void logTwoMainSources(RunContext& c)
               text::kNameClose.view()});
 }
 
+// A loop that ran out of iterations: the results of its last step are
+// written, and the log says that they did not settle.
+void limitReached(RunContext& c, std::string_view loop, int limit)
+{
+    c.log().line({loop, limit, text::kNotSettled.view()});
+}
+
 void bandWidthLine(RunContext& c) { c.log().line({text::kBandWidth.view(), c.subscheme.bandWidth}); }
 
 // The matrix loop inside the regulator loop. 1 on a degenerate matrix.
@@ -54,8 +61,12 @@ int solveWithRegulators(RunContext& c)
                 c.log().line({text::kMatrixIteration.view(), l.k});
                 FORM_YK(c);
             }
-            if (l.k > kLastMatrixIterationBeforeStop || (l.k > 0 && l.balancedEquations == n))
+            if (l.k > 0 && l.balancedEquations == n)
                 break;
+            if (l.k > kLastMatrixIterationBeforeStop) {
+                limitReached(c, text::kMatrixLimitReached.view(), kLastMatrixIterationBeforeStop + 2);
+                break;
+            }
             c.log().line({text::kSolvingSystem.view(), l.balancedEquations});
             if (SOLVE_Y(c) != 0)
                 return 1;
@@ -67,8 +78,10 @@ int solveWithRegulators(RunContext& c)
                       text::kOutOf.view(), l.regulatorsAll});
         l.k = 1;
         ++l.regulatorStepsTotal;
-        if (l.r > kRegulatorIterationLimit)
+        if (l.r > kRegulatorIterationLimit && l.regulatorsBalanced != l.regulatorsAll) {
+            limitReached(c, text::kRegulatorLimitReached.view(), kRegulatorIterationLimit + 2);
             l.regulatorsBalanced = l.regulatorsAll;
+        }
         if (l.regulatorsBalanced == l.regulatorsAll)
             return 0;
         ++l.r;
@@ -129,6 +142,8 @@ int hydraulicBlock(RunContext& c)
         CHECK_SOPR1(c);
         c.log().line({text::kResistanceIteration.view(), l.i, text::kResistanceBalanced.view(), l.resistancesBalanced,
                       text::kOutOf.view(), l.resistancesAll});
+        if (l.resistancesBalanced != l.resistancesAll && l.i > kResistanceIterationLimit)
+            limitReached(c, text::kResistanceLimitReached.view(), kResistanceIterationLimit + 2);
         if (l.resistancesBalanced == l.resistancesAll || l.i > kResistanceIterationLimit) {
             l.i = 0;
             return 0;

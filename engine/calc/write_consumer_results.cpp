@@ -11,6 +11,7 @@
 #include "module_hooks.h"
 #include "orifices.h"
 #include "reader_support.h"
+#include "write_node_results.h"
 
 #include <array>
 
@@ -37,32 +38,29 @@ struct ConsumerFlows {
 
 class PotWriter {
 public:
-    PotWriter(RunContext& c, ByteFile& channel, const std::array<FLD_LOC, kPotInputs>& fields)
-        : c_(c), channel_(channel), fields_(fields), cells_(c.tables.consumerCells)
+    PotWriter(RunContext& c, const std::array<FLD_LOC, kPotInputs>& fields)
+        : c_(c), fields_(fields), cells_(c.tables.consumerCells)
     {
     }
 
-    void write(int16_t k, int16_t pair, int64_t position)
+    // The consumer's own results after its node results (the error code is 0).
+    void write(ByteFile& channel, const NodeRecord& record)
     {
-        position_ = position;
-        const NodeOutputs node{cells_.nodeOutputs};
-        if (c_.IERR() != error_code::kNone) {
-            WR_PRIZN(c_, channel_, position, node, pair);
-            return;
-        }
-        const NodePairResult nodes = WR_NODEOUT(c_, channel_, position, node, pair);
-        const bool design = c_.common.modeCode == kModeDesign;
-        if (nodes.supplyCalculated() || nodes.returnCalculated())
-            writeFlows(k, pair);
-        if (nodes.supplyCalculated() && nodes.returnCalculated())
-            writeInlet(k, pair, nodes);
-        else if (design)
-            DBF_PUTC(channel_, text_code::kNoResistance.view(), position, fields_[SOPR_AB]);
+        channel_ = &channel;
+        position_ = record.position;
+        const auto k = static_cast<int16_t>(record.index);
+        const bool supply = record.supplyState == 0, ret = record.returnState == 0;
+        if (supply || ret)
+            writeFlows(k, record.pair);
+        if (supply && ret)
+            writeInlet(k, record);
+        else if (c_.common.modeCode == kModeDesign)
+            DBF_PUTC(*channel_, text_code::kNoResistance.view(), position_, fields_[SOPR_AB]);
     }
 
 private:
-    void put(PotCell cell, float value) { DBF_PUTR(channel_, value, position_, cells_.POT_OUTLOC[cell]); }
-    void putInteger(PotCell cell, int32_t value) { DBF_PUTI(channel_, value, position_, cells_.POT_OUTLOC[cell]); }
+    void put(PotCell cell, float value) { DBF_PUTR(*channel_, value, position_, cells_.POT_OUTLOC[cell]); }
+    void putInteger(PotCell cell, int32_t value) { DBF_PUTI(*channel_, value, position_, cells_.POT_OUTLOC[cell]); }
 
     ConsumerFlows flowsOf(int16_t k)
     {
@@ -102,20 +100,19 @@ private:
             return;
         const int16_t servingObject = static_cast<int16_t>((servingNode + 1) / 2);
         if (v.SERV_NODE(servingObject) < 0)
-            DBF_PUTC(channel_, c_.arrays.romc(servingObject), position_, cells_.POT_OUTLOC[NAME_CTP]);
+            DBF_PUTC(*channel_, c_.arrays.romc(servingObject), position_, cells_.POT_OUTLOC[NAME_CTP]);
     }
 
-    ConsumerInletInputs inletInputs(int16_t k, int16_t pair, const NodePairResult& nodes)
+    ConsumerInletInputs inletInputs(int16_t k, const NodeRecord& nodes)
     {
-        RunLayoutView v(c_);
-        const RecordFields record(channel_, position_);
+        const RecordFields record(*channel_, position_);
         const ConsumerRecord& consumer = c_.arrays.pab(k);
         const HeatingRecord& heating = c_.arrays.infot(k);
         const HotWaterRecord& hotWater = c_.arrays.infgvs(k);
         const ConsumerFlows f = flowsOf(k);
         ConsumerInletInputs in;
-        in.availableHead = nodes.supplyHead - nodes.returnHead;
-        in.returnPressure = nodes.returnHead - v.level(pair);
+        in.availableHead = static_cast<float>(nodes.supplyHead - nodes.returnHead);
+        in.returnPressure = static_cast<float>(nodes.returnHead - nodes.level);
         in.Go = f.Go;
         in.Gv = f.Gv;
         in.Gh = f.Gh;
@@ -156,16 +153,16 @@ private:
         if (!request)
             return;
         const auto& cell = cells_.POT_OUTLOC;
-        DROSSEL(channel_, position_, request->G, request->H1, request->H2, {cell[diameter], cell[count], cell[loss]},
+        DROSSEL(*channel_, position_, request->G, request->H1, request->H2, {cell[diameter], cell[count], cell[loss]},
                 c_.common.D_MIN_DIAF);
     }
 
-    void writeInlet(int16_t k, int16_t pair, const NodePairResult& nodes)
+    void writeInlet(int16_t k, const NodeRecord& nodes)
     {
-        const ConsumerInletInputs in = inletInputs(k, pair, nodes);
+        const ConsumerInletInputs in = inletInputs(k, nodes);
         const ConsumerInletPlan plan = planConsumerInlet(in);
         if (plan.resistance)
-            DBF_PUTC(channel_, exponentFieldText(*plan.resistance, fields_[SOPR_AB].WIDTH), position_, fields_[SOPR_AB]);
+            DBF_PUTC(*channel_, exponentFieldText(*plan.resistance, fields_[SOPR_AB].WIDTH), position_, fields_[SOPR_AB]);
         writeFindings(plan.findings);
         if (plan.elevator) {
             put(DIAM_SOPLO, plan.elevator->nozzleDiameter);
@@ -187,17 +184,17 @@ private:
             const HotWaterHeaterRecord& h = c_.arrays.podgvs(hotWater.podgvsIndex);
             const HotWaterHeaterResults results{h.stageOne, h.stageTwo, h.passingTemperature, h.passingFlow,
                                                 h.slotA.groups, h.slotB.groups};
-            WR_PODOG12(hotWater.schemeCode, channel_, position_, cells_.PODOG_OUTLOC, results);
+            WR_PODOG12(hotWater.schemeCode, *channel_, position_, cells_.PODOG_OUTLOC, results);
         }
         if (beginsWith(in.SHEMA_OTOP, text_code::kIndependentHeating.view()) && consumer.heatingHeat > 0 &&
             heating.podotIndex > 0) {
             const HeatingHeaterRecord& h = c_.arrays.podot(heating.podotIndex);
-            WR_PODOG0(channel_, position_, cells_.PODOG_OUTLOC, h.result, h.geometry.groups);
+            WR_PODOG0(*channel_, position_, cells_.PODOG_OUTLOC, h.result, h.geometry.groups);
         }
     }
 
     RunContext& c_;
-    ByteFile& channel_;
+    ByteFile* channel_ = nullptr;
     const std::array<FLD_LOC, kPotInputs>& fields_;
     const ConsumerOutputCells& cells_;
     int64_t position_ = 0;
@@ -211,15 +208,17 @@ void WRITE_POT(RunContext& c)
     if (table.live.count() == 0 || !c.tables.consumerCells.located)
         return;
     std::array<FLD_LOC, kPotInputs> fields{};
-    if (DBF_LOCOUT(c.tables, "SOPR_AB", FieldKind::C, table.header, fields[SOPR_AB]) != 0 ||
-        locateInputs(c.tables, table.header, kInputs, std::span<FLD_LOC>(fields).subspan(POT_OTOPL)) != 0)
-        return;
-    const auto channel = c.tables.openTable(TableId::pot, FileAccess::ReadWrite);
-    PotWriter writer(c, *channel, fields);
-    const LiveCounts& n = c.counts;
-    const int16_t firstPair = static_cast<int16_t>(n.npos + n.nctp + n.nzdv + n.ntk);
-    for (int16_t k = 1; k <= n.npot; ++k)
-        writer.write(k, static_cast<int16_t>(firstPair + k), livePosition(table, k));
+    auto locateOwn = [&](TableContext& t, const TableHeader& header) {
+        return DBF_LOCOUT(t, "SOPR_AB", FieldKind::C, header, fields[SOPR_AB]) != 0 ||
+                       locateInputs(t, header, kInputs, std::span<FLD_LOC>(fields).subspan(POT_OTOPL)) != 0
+                   ? 1
+                   : 0;
+    };
+    PotWriter writer(c, fields);
+    auto writeOwn = [&](ByteFile& channel, NodeRecord& record) { writer.write(channel, record); };
+    SubschemeResults& results = c.writing.results;
+    const int16_t base = results.counts.potBase();
+    writeNodeTable(c.tables, {TableId::pot, base, 1, base}, results, locateOwn, writeOwn);
 }
 
 } // namespace netcalc

@@ -9,6 +9,7 @@
 #include "module_hooks.h"
 #include "orifices.h"
 #include "reader_support.h"
+#include "write_node_results.h"
 
 #include <array>
 
@@ -33,23 +34,32 @@ constexpr std::array<FieldSpec, kObpInputs> kInputs = {{{"POT_OTOPL", FieldKind:
                                                         {"KT_T_OBR", FieldKind::R}}};
 
 struct ObpFields {
-    NodeOutputs node;
     std::array<FLD_LOC, kObpOutputs> out{};
     std::array<FLD_LOC, kObpInputs> in{};
 };
 
-void writeRecord(RunContext& c, ByteFile& channel, int64_t position, const ObpFields& f, int16_t k, int16_t pair)
+void writeFindings(RunContext& c, ByteFile& channel, int64_t position, const ObpFields& f, const ConsumerFindings& found)
 {
-    auto put = [&](ObpCell cell, float value) { DBF_PUTR(channel, value, position, f.out[cell]); };
-    auto putInteger = [&](ObpCell cell, int32_t value) { DBF_PUTI(channel, value, position, f.out[cell]); };
-    if (c.IERR() != error_code::kNone) {
-        WR_PRIZN(c, channel, position, f.node, pair);
+    const int16_t values[] = {found.OPR_CIRK, found.UNLIM_PROC, found.OPOR_SYS, found.NEDOS_NAP};
+    const ObpCell cells[] = {OPR_CIRK, UNLIM_PROC, OPOR_SYS, NEDOS_NAP};
+    for (size_t i = 0; i < 4; ++i)
+        DBF_PUTI(channel, values[i], position, f.out[cells[i]]);
+    RunStatistics& s = c.statistics;
+    s.MODE_OPR = static_cast<int16_t>(s.MODE_OPR + found.OPR_CIRK);
+    s.MODE_UNLIM = static_cast<int16_t>(s.MODE_UNLIM + found.UNLIM_PROC);
+    s.MODE_OPOR = static_cast<int16_t>(s.MODE_OPOR + found.OPOR_SYS);
+    s.MODE_NEDOS = static_cast<int16_t>(s.MODE_NEDOS + found.NEDOS_NAP);
+}
+
+// The generalised consumer's own results after its node results (the error code is 0).
+void writeRecord(RunContext& c, ByteFile& channel, const NodeRecord& r, const ObpFields& f)
+{
+    const bool supply = r.supplyState == 0, ret = r.returnState == 0;
+    if (!supply && !ret)
         return;
-    }
-    const NodePairResult nodes = WR_NODEOUT(c, channel, position, f.node, pair);
-    if (!nodes.supplyCalculated() && !nodes.returnCalculated())
-        return;
+    auto put = [&](ObpCell cell, float value) { DBF_PUTR(channel, value, r.position, f.out[cell]); };
     RunLayoutView v(c);
+    const auto k = static_cast<int16_t>(c.counts.npot + r.index);
     const bool heating = c.reading.heatingFlag != 0;
     const float Go = heating ? v.G_OT(k) : 0.0f;
     const float Gv = heating ? v.G_VEN(k) : 0.0f;
@@ -61,25 +71,16 @@ void writeRecord(RunContext& c, ByteFile& channel, int64_t position, const ObpFi
     put(N_VENT, 0);
     put(R_VENT, Gv);
     put(SUM_RASH, total);
-    if (!nodes.supplyCalculated() || !nodes.returnCalculated())
+    if (!supply || !ret)
         return;
-    const RecordFields record(channel, position);
+    const RecordFields record(channel, r.position);
     const float loss = record.real(f.in[POT_OTOPL]);
-    const float dH = nodes.supplyHead - nodes.returnHead;
-    const float p = nodes.returnHead - v.level(pair);
-    const ConsumerFindings found =
-        generalConsumerFindings(dH, p, Go, loss, record.real(f.in[PROC_N_PR]), record.real(f.in[VYSOTA]));
-    putInteger(OPR_CIRK, found.OPR_CIRK);
-    putInteger(UNLIM_PROC, found.UNLIM_PROC);
-    putInteger(OPOR_SYS, found.OPOR_SYS);
-    putInteger(NEDOS_NAP, found.NEDOS_NAP);
-    RunStatistics& s = c.statistics;
-    s.MODE_OPR = static_cast<int16_t>(s.MODE_OPR + found.OPR_CIRK);
-    s.MODE_UNLIM = static_cast<int16_t>(s.MODE_UNLIM + found.UNLIM_PROC);
-    s.MODE_OPOR = static_cast<int16_t>(s.MODE_OPOR + found.OPOR_SYS);
-    s.MODE_NEDOS = static_cast<int16_t>(s.MODE_NEDOS + found.NEDOS_NAP);
+    const auto dH = static_cast<float>(r.supplyHead - r.returnHead);
+    const auto p = static_cast<float>(r.returnHead - r.level);
+    writeFindings(c, channel, r.position, f,
+                  generalConsumerFindings(dH, p, Go, loss, record.real(f.in[PROC_N_PR]), record.real(f.in[VYSOTA])));
     if (c.common.modeCode == kModeDesign && total != 0)
-        DROSSEL(channel, position, total, dH, loss, {f.out[DIAM_D_OT], f.out[KOL_D_OT], f.out[POT_D_OTOP]},
+        DROSSEL(channel, r.position, total, dH, loss, {f.out[DIAM_D_OT], f.out[KOL_D_OT], f.out[POT_D_OTOP]},
                 c.common.D_MIN_DIAF);
 }
 
@@ -87,19 +88,14 @@ void writeRecord(RunContext& c, ByteFile& channel, int64_t position, const ObpFi
 
 void WRITE_OBP(RunContext& c)
 {
-    const Table& table = c.tables.table(TableId::obp);
-    if (table.live.count() == 0)
-        return;
     ObpFields f;
-    if (LOC_NODEOUT(c.tables, table.header, f.node) != 0 || locateOutputs(c.tables, table.header, kOutputs, f.out) != 0 ||
-        locateInputs(c.tables, table.header, kInputs, f.in) != 0)
-        return;
-    const auto channel = c.tables.openTable(TableId::obp, FileAccess::ReadWrite);
-    const LiveCounts& n = c.counts;
-    const int16_t firstPair = static_cast<int16_t>(n.npos + n.nctp + n.nzdv + n.ntk + n.npot);
-    for (int16_t j = 1; j <= n.nobp; ++j)
-        writeRecord(c, *channel, livePosition(table, j), f, static_cast<int16_t>(n.npot + j),
-                    static_cast<int16_t>(firstPair + j));
+    auto locateOwn = [&](TableContext& t, const TableHeader& header) {
+        return locateOutputs(t, header, kOutputs, f.out) != 0 || locateInputs(t, header, kInputs, f.in) != 0 ? 1 : 0;
+    };
+    auto writeOwn = [&](ByteFile& channel, NodeRecord& record) { writeRecord(c, channel, record, f); };
+    SubschemeResults& results = c.writing.results;
+    const int16_t base = results.counts.obpBase();
+    writeNodeTable(c.tables, {TableId::obp, base, 1, base}, results, locateOwn, writeOwn);
 }
 
 } // namespace netcalc

@@ -1,9 +1,8 @@
-# Table side of the consumer results: throttle orifices, the head element of
-# a source given by set heads, with their tests.
+# Table side of the consumer results: throttle orifices and heater stages,
+# with their tests (and one of a source's head element with a zero total).
 target_sources(engine_tables PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/heater_outputs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/orifices.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/source_head_element.cpp
 )
 
 tevra_add_test(engine_consumer_outputs_test LABEL engine

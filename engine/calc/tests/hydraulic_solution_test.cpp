@@ -139,14 +139,21 @@ TEST(HydraulicSolution, RelaxationSchedule)
         EXPECT_FLOAT_EQ(relaxationFactor(k), f) << k;
 }
 
-TEST(HydraulicSolution, DegenerateMatrixIsReported)
+TEST(HydraulicSolution, LoopWithoutLoadOnOneNodeDegeneratesTheMatrix)
 {
-    // A pipe of zero resistance has an infinite conductance: no solution.
-    HydraulicRig rig(4, {{1, 2, 0.001f, 1}, {1, 3, 0.0f}, {1, 3, 0.004f}, {2, 4, 0.003f}}, {{0.002f, 60, 2, 1}});
-    rig.NODE_Q = {0, 0, -100, 100};
+    // Nodes 5 and 7 form a loop with node 1 that carries no water: after the
+    // first matrix their heads equal node 1's exactly, so the following
+    // matrix has no term in their rows.
+    HydraulicRig rig(8, {{1, 2, 0.001f, 1}, {1, 3, 0.004f}, {2, 4, 0.003f}, {1, 5, 0.004f}, {1, 7, 0.004f},
+                         {5, 7, 0.004f}},
+                     {{0.002f, 60, 2, 1}});
+    rig.NODE_Q = {0, 0, -100, 100, 0, 0, 0, 0};
     EXPECT_FALSE(rig.solve());
     EXPECT_GT(rig.failure.row, 0);
+    EXPECT_EQ(rig.NODE_STATE[4], 2); // node 5 lay at a branch without head difference
+    EXPECT_EQ(rig.NODE_STATE[6], 2);
 }
 
 } // namespace
 } // namespace netcalc
+

@@ -1,9 +1,10 @@
-// The head element of a source given by set heads: present with a negative
-// flow (reverse mode counted), and absent (the total is 0, nothing else
-// changes), read back from a pos-like record.
+// The head element of a source given by set heads (`WR_POSOUT`): present
+// with a negative flow (reverse mode counted), and absent (the total is 0,
+// never an unset flow, and nothing else changes), read back from a pos-like
+// record.
 #include "field_locators.h"
-#include "source_head_element.h"
 #include "test_dbf_builder.h"
+#include "write_source_results.h"
 
 #include <gtest/gtest.h>
 
@@ -18,27 +19,29 @@ struct PosRecord {
     std::unique_ptr<MemoryFile> file;
     TableHeader header;
     PumpOutputs outputs;
+    RunStatistics statistics;
+    SubschemeResults results;
+    std::vector<float> H0{40};
     PosRecord()
     {
         table.add({"N", "N", "N", "N"});
         file = std::make_unique<MemoryFile>("pos.dbf", table.bytes());
         header = readTableHeader(*file);
         EXPECT_EQ(LOC_PUMPOUT(context, header, 1, 0, "SUM_RASH", outputs), 0);
+        results.statistics = &statistics;
+        results.pumps.H0 = H0;
     }
+    float write() { return WR_POSOUT(*file, header.recordPosition(1), outputs, PumpSide{}, results); }
     std::string text(const FLD_LOC& f) { return DBF_GETC(*file, header.recordPosition(1), f); }
 };
 
 TEST(SourceHeadElement, PresentWithReverseFlow)
 {
     PosRecord pos;
-    const int16_t numbers[] = {1, 4};
-    const float flows[] = {-12.5f, 3};
-    int16_t cursor = 1, modeNas = 0;
-    const float G = WR_POSOUT(*pos.file, pos.header.recordPosition(1), pos.outputs, {numbers, flows}, cursor, 0, 40,
-                              modeNas);
-    EXPECT_EQ(G, -12.5f);
-    EXPECT_EQ(cursor, 2);
-    EXPECT_EQ(modeNas, 1);
+    pos.results.elements = {{1, -12.5f, 0, 0, 0, 1, 0, 1, 2}, {4, 3.0f}};
+    EXPECT_EQ(pos.write(), -12.5f);
+    EXPECT_EQ(pos.results.cursor, 1u);
+    EXPECT_EQ(pos.statistics.MODE_NAS, 1);
     EXPECT_EQ(pos.text(pos.outputs.total), "   -12.50");
     EXPECT_EQ(pos.text(pos.outputs.group[0][0]), "   -12.50");
     EXPECT_EQ(pos.text(pos.outputs.group[0][1]), "  40.00");
@@ -48,14 +51,10 @@ TEST(SourceHeadElement, PresentWithReverseFlow)
 TEST(SourceHeadElement, AbsentElementWritesAZeroTotal)
 {
     PosRecord pos;
-    const int16_t numbers[] = {4};
-    const float flows[] = {3};
-    int16_t cursor = 1, modeNas = 0;
-    const float G = WR_POSOUT(*pos.file, pos.header.recordPosition(1), pos.outputs, {numbers, flows}, cursor, 0, 40,
-                              modeNas);
-    EXPECT_EQ(G, 0.0f);
-    EXPECT_EQ(cursor, 1);
-    EXPECT_EQ(modeNas, 0);
+    pos.results.elements = {{4, 3.0f}};
+    EXPECT_EQ(pos.write(), 0.0f);
+    EXPECT_EQ(pos.results.cursor, 0u);
+    EXPECT_EQ(pos.statistics.MODE_NAS, 0);
     EXPECT_EQ(pos.text(pos.outputs.total), "     0.00");
     EXPECT_EQ(pos.text(pos.outputs.group[0][0]), "        N"); // as the record held it
     EXPECT_EQ(pos.text(pos.outputs.mode[0]), " 0");

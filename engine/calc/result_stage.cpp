@@ -1,0 +1,125 @@
+// The result writers as the driver calls them: the first writer of a
+// subscheme gathers what the writers read of the calculation (node states,
+// heads by initial node, the element list in ascending element number, the
+// pump and regulator rows, the source records); every writer then works on
+// the same results and carries the element cursor on.
+#include "driver.h"
+#include "engine_messages.h"
+#include "module_hooks.h"
+#include "network_arrays.h"
+#include "write_node_results.h"
+#include "write_regulator_results.h"
+#include "write_section_results.h"
+#include "write_source_results.h"
+
+#include <algorithm>
+
+namespace netcalc {
+namespace {
+
+template <typename T>
+std::span<T> half(std::span<T> halves, int index)
+{
+    const size_t size = halves.size() / 2;
+    return halves.subspan(index * size, size);
+}
+
+template <typename T>
+std::span<T> column(std::span<T> columns, int64_t rows, int64_t index)
+{
+    return columns.subspan(static_cast<size_t>(rows * index), static_cast<size_t>(rows));
+}
+
+// Regular branches of the last pass (closure excepted) with their flows, in
+// ascending element number; branch ends back to the initial numbers.
+std::vector<ElementResult> elementList(RunContext& c, std::span<const int16_t> compactToInitial)
+{
+    const BranchArrays w = workingBranchArrays(c);
+    const auto flows = c.pools.reals(c.layout.pass.branchFlows);
+    const int16_t regular = c.subscheme.regularAfterDeadEnds;
+    auto initial = [&](int16_t node) {
+        return node >= 1 && static_cast<size_t>(node) <= compactToInitial.size()
+                   ? compactToInitial[static_cast<size_t>(node - 1)]
+                   : node;
+    };
+    std::vector<ElementResult> list;
+    for (int k = 1; k < regular; ++k) {
+        const auto b = static_cast<size_t>(k - 1);
+        list.push_back({w.elementNumber[b], flows[b], w.C1[b], w.C2[b], w.C3[b], w.pumpRow[b], w.regulatorRow[b],
+                        initial(w.ends[b]), initial(w.ends[static_cast<size_t>(w.capacity) + b])});
+    }
+    std::sort(list.begin(), list.end(),
+              [](const ElementResult& a, const ElementResult& b) { return a.element < b.element; });
+    return list;
+}
+
+void gatherResults(RunContext& c)
+{
+    ResultWriting& w = c.writing;
+    SubschemeResults& r = w.results;
+    const TableDataSlices& t = c.layout.tableData;
+    r = SubschemeResults{};
+    r.IERR = c.IERR();
+    r.sourcePosition = c.subscheme.isrc;
+    const LiveCounts& n = c.counts;
+    r.counts = {n.npos, n.nctp, n.nzdv, n.ntk, n.npot, n.nobp, n.nnas, n.nkrd, n.nuch};
+    r.NODE_STATE = c.pools.ints(t.nodeInts[0]);
+    r.NODE_Q = c.pools.reals(t.nodeReals[0]);
+    r.levels = c.pools.reals(t.objectLevels);
+    r.common = c.common;
+    r.statistics = &c.statistics;
+
+    w.makeUpTemperatures.clear();
+    w.mainSource.clear();
+    w.simplifiedSource.clear();
+    for (const SourceRecord& source : c.arrays.ist.records) {
+        w.makeUpTemperatures.push_back(source.makeUpTemperature);
+        w.mainSource.push_back(source.kind[0] == text_code::kMainSourceLetter.view()[0] ? 1 : 0);
+        w.simplifiedSource.push_back(source.letter == text_code::kSimplified.view()[0] ? 1 : 0);
+    }
+    r.makeUpTemperatures = w.makeUpTemperatures;
+    r.mainSource = w.mainSource;
+    r.simplifiedSource = w.simplifiedSource;
+    if (r.IERR != 0)
+        return; // only the node states are written
+
+    // The map initial -> compact and its inverse (see hydraulic_stage.cpp).
+    const auto& maps = t.nodeInts;
+    r.initialToCompact = c.pools.ints(maps[4]);
+    r.compactHeads = c.pools.doubles(c.layout.numbering.compactHeads);
+    r.elements = elementList(c, c.pools.ints(maps[5]));
+
+    const int64_t pumps = c.sizes.NPUMP;
+    const std::span<float> pumpValues = c.pools.reals(t.pumpValues);
+    r.pumps = {column(pumpValues, pumps, 0), column(pumpValues, pumps, 1), column(pumpValues, pumps, 2),
+               column(pumpValues, pumps, 3), column(pumpValues, pumps, 4), column(pumpValues, pumps, 5),
+               c.pools.ints(t.pumpWorking)};
+    // The node numbers of the subscheme copy were never renumbered.
+    const BranchArrays copy = subschemeBranchArrays(c);
+    const std::span<const int16_t> regulatorB = half(copy.regulatorNodes, 1);
+    const std::span<const int16_t> suction = half(copy.pumpNodes, 0);
+    const std::span<const int16_t> links = c.pools.ints(t.regulatorLinks);
+    const int64_t rows = 2 * int64_t{c.counts.nkrd};
+    w.controlNodes.assign(static_cast<size_t>(rows), 0);
+    for (size_t q = 0; q < w.controlNodes.size(); ++q)
+        w.controlNodes[q] = links[q] != 0 ? suction[static_cast<size_t>(links[q] - 1)] : regulatorB[q];
+    r.regulators = {column(c.pools.reals(t.regulatorValues), rows, 4), c.pools.reals(t.regulatorThrottle),
+                    w.controlNodes};
+}
+
+} // namespace
+
+void WRITE_POS(RunContext& c)
+{
+    gatherResults(c);
+    WRITE_POS(c.tables, c.writing.results);
+}
+
+void WRITE_CTP(RunContext& c) { WRITE_CTP(c.tables, c.writing.results); }
+void WRITE_ZDV(RunContext& c) { WRITE_ZDV(c.tables, c.writing.results); }
+void WRITE_TK(RunContext& c) { WRITE_TK(c.tables, c.writing.results); }
+void WRITE_NAS(RunContext& c) { WRITE_NAS(c.tables, c.writing.results); }
+void WRITE_KRD(RunContext& c) { WRITE_KRD(c.tables, c.writing.results); }
+void WRITE_UCH(RunContext& c) { WRITE_UCH(c.tables, c.writing.results); }
+
+} // namespace netcalc

@@ -1,0 +1,9 @@
+# The writers of a subscheme's node, source and station, regulator and
+# section results.
+target_sources(engine_tables PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/subscheme_results.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/write_node_results.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/write_regulator_results.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/write_section_results.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/write_source_results.cpp
+)

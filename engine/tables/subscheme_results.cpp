@@ -1,0 +1,31 @@
+// Look-ups of the subscheme results.
+#include "subscheme_results.h"
+
+namespace netcalc {
+
+bool SubschemeResults::head(int node, double& value) const
+{
+    if (node < 1 || static_cast<size_t>(node) > initialToCompact.size())
+        return false;
+    const int16_t compact = initialToCompact[static_cast<size_t>(node - 1)];
+    if (compact < 1 || static_cast<size_t>(compact) > compactHeads.size())
+        return false;
+    value = compactHeads[static_cast<size_t>(compact - 1)];
+    return true;
+}
+
+double SubschemeResults::temperature(int node) const
+{
+    if (node < 1 || static_cast<size_t>(node) > nodeTemperatures.size())
+        return 0.0;
+    return nodeTemperatures[static_cast<size_t>(node - 1)];
+}
+
+const ElementResult* SubschemeResults::elementAtCursor(int element) const
+{
+    if (cursor < elements.size() && elements[cursor].element == element)
+        return &elements[cursor];
+    return nullptr;
+}
+
+} // namespace netcalc
