@@ -6,10 +6,13 @@
 // circuit. Both consumer writers (pot and obp) use the findings.
 #pragma once
 
+#include "dbf_field_access.h"
 #include "elevators.h"
+#include "oid_outputs.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace netcalc {
@@ -62,6 +65,12 @@ float designMixingCoefficient(float t1, float t2, float t3, float u0);
 // The findings of a generalised consumer, with its own rules.
 ConsumerFindings generalConsumerFindings(float availableHead, float returnPressure, float Go, float POT_OTOPL,
                                          float PROC_N_PR, float VYSOTA);
+
+// Writes the four findings into `OPR_CIRK`, `UNLIM_PROC`, `OPOR_SYS` and
+// `NEDOS_NAP` (located in this order) and adds them to the run's counters
+// `MODE_OPR`, `MODE_UNLIM`, `MODE_OPOR` and `MODE_NEDOS`.
+void writeConsumerFindings(ByteFile& channel, int64_t recordPosition, std::span<const FLD_LOC, 4> fields,
+                           const ConsumerFindings& findings, RunStatistics& statistics);
 
 // The resistance as `SOPR_AB` holds it: exponent form "(e" width ".6)",
 // e.g. " 0.123457E+02" in 13 characters; asterisks when it does not fit.

@@ -135,19 +135,6 @@ private:
         return in;
     }
 
-    void writeFindings(const ConsumerFindings& f)
-    {
-        RunStatistics& s = c_.statistics;
-        putInteger(OPR_CIRK, f.OPR_CIRK);
-        putInteger(UNLIM_PROC, f.UNLIM_PROC);
-        putInteger(OPOR_SYS, f.OPOR_SYS);
-        putInteger(NEDOS_NAP, f.NEDOS_NAP);
-        s.MODE_OPR = static_cast<int16_t>(s.MODE_OPR + f.OPR_CIRK);
-        s.MODE_UNLIM = static_cast<int16_t>(s.MODE_UNLIM + f.UNLIM_PROC);
-        s.MODE_OPOR = static_cast<int16_t>(s.MODE_OPOR + f.OPOR_SYS);
-        s.MODE_NEDOS = static_cast<int16_t>(s.MODE_NEDOS + f.NEDOS_NAP);
-    }
-
     void throttle(const std::optional<OrificeRequest>& request, PotCell diameter, PotCell count, PotCell loss)
     {
         if (!request)
@@ -163,7 +150,8 @@ private:
         const ConsumerInletPlan plan = planConsumerInlet(in);
         if (plan.resistance)
             DBF_PUTC(*channel_, exponentFieldText(*plan.resistance, fields_[SOPR_AB].WIDTH), position_, fields_[SOPR_AB]);
-        writeFindings(plan.findings);
+        writeConsumerFindings(*channel_, position_, std::span<const FLD_LOC, 4>(&cells_.POT_OUTLOC[OPR_CIRK], 4),
+                              plan.findings, c_.statistics);
         if (plan.elevator) {
             put(DIAM_SOPLO, plan.elevator->nozzleDiameter);
             putInteger(NOM_ELEV, plan.elevator->number);

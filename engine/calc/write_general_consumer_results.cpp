@@ -38,19 +38,6 @@ struct ObpFields {
     std::array<FLD_LOC, kObpInputs> in{};
 };
 
-void writeFindings(RunContext& c, ByteFile& channel, int64_t position, const ObpFields& f, const ConsumerFindings& found)
-{
-    const int16_t values[] = {found.OPR_CIRK, found.UNLIM_PROC, found.OPOR_SYS, found.NEDOS_NAP};
-    const ObpCell cells[] = {OPR_CIRK, UNLIM_PROC, OPOR_SYS, NEDOS_NAP};
-    for (size_t i = 0; i < 4; ++i)
-        DBF_PUTI(channel, values[i], position, f.out[cells[i]]);
-    RunStatistics& s = c.statistics;
-    s.MODE_OPR = static_cast<int16_t>(s.MODE_OPR + found.OPR_CIRK);
-    s.MODE_UNLIM = static_cast<int16_t>(s.MODE_UNLIM + found.UNLIM_PROC);
-    s.MODE_OPOR = static_cast<int16_t>(s.MODE_OPOR + found.OPOR_SYS);
-    s.MODE_NEDOS = static_cast<int16_t>(s.MODE_NEDOS + found.NEDOS_NAP);
-}
-
 // The generalised consumer's own results after its node results (the error code is 0).
 void writeRecord(RunContext& c, ByteFile& channel, const NodeRecord& r, const ObpFields& f)
 {
@@ -77,8 +64,9 @@ void writeRecord(RunContext& c, ByteFile& channel, const NodeRecord& r, const Ob
     const float loss = record.real(f.in[POT_OTOPL]);
     const auto dH = static_cast<float>(r.supplyHead - r.returnHead);
     const auto p = static_cast<float>(r.returnHead - r.level);
-    writeFindings(c, channel, r.position, f,
-                  generalConsumerFindings(dH, p, Go, loss, record.real(f.in[PROC_N_PR]), record.real(f.in[VYSOTA])));
+    writeConsumerFindings(channel, r.position, std::span<const FLD_LOC, 4>(&f.out[OPR_CIRK], 4),
+                          generalConsumerFindings(dH, p, Go, loss, record.real(f.in[PROC_N_PR]), record.real(f.in[VYSOTA])),
+                          c.statistics);
     if (c.common.modeCode == kModeDesign && total != 0)
         DROSSEL(channel, r.position, total, dH, loss, {f.out[DIAM_D_OT], f.out[KOL_D_OT], f.out[POT_D_OTOP]},
                 c.common.D_MIN_DIAF);
