@@ -4,14 +4,6 @@
 
 namespace netcalc {
 
-int READ_POS(RunContext&) { return 0; }
-int READ_CTP(RunContext&) { return 0; }
-int READ_ZDV(RunContext&) { return 0; }
-int READ_POT(RunContext&) { return 0; }
-int READ_OBP(RunContext&) { return 0; }
-int READ_NAS(RunContext&) { return 0; }
-int READ_KRD(RunContext&) { return 0; }
-int READ_UCH(RunContext&) { return 0; }
 void WRITE_POS(RunContext&) {}
 void WRITE_CTP(RunContext&) {}
 void WRITE_ZDV(RunContext&) {}

@@ -4,6 +4,7 @@
 // allocated arrays, the loop counters and the result counters.
 #pragma once
 
+#include "network_description.h"
 #include "oid_outputs.h"
 #include "output_clearing.h"
 #include "pool_layout.h"
@@ -28,14 +29,8 @@ struct NetworkSizes {
     int16_t NN2 = 0, NOBJ = 0, NPUMP = 0, NB = 0, NBALL = 0;
 };
 
-// The running numbers the readers advance, each starting at 1.
-struct RunningNumbers {
-    int16_t nextNode = 1;
-    int16_t nextBranch = 1;
-    int16_t nextPump = 1;
-    int16_t nextRegulator = 1;
-    int16_t nextObject = 1;
-};
+// The running numbers the readers advance (`RunningNumbers`) are declared
+// with the network description.
 
 // What the readers hand back to the driver besides the arrays.
 struct ReadingResults {

@@ -8,6 +8,7 @@
 #include "cp866_literal.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace netcalc {
 
@@ -18,6 +19,9 @@ inline constexpr int16_t kDegenerateMatrix = 2;
 inline constexpr int16_t kMissingField = 3;    // missing field or field type conflict
 inline constexpr int16_t kPoolsTooSmall = 8;   // work pools too small or allocation failure
 inline constexpr int16_t kTwoMainSources = 12; // two main sources in one subscheme
+// An input value the network cannot be built from (a division by zero or a
+// value out of range in a resistance, a flow or a heat-loss coefficient).
+inline constexpr int16_t kInvalidInput = 4;
 } // namespace error_code
 
 // Exit statuses of the program.
@@ -37,6 +41,29 @@ inline constexpr Cp866Literal kErrorFieldNotFound{u8"в базе не найде
 inline constexpr Cp866Literal kTypeConflict{u8" Конфликт с базой по типу параметра"};
 inline constexpr Cp866Literal kFieldNameLabel{u8" Имя поля :"};
 inline constexpr Cp866Literal kNoLiveOidRecord{u8" В базе OID.DBF нет ни одной действующей записи"};
+
+// Network readers.
+inline constexpr Cp866Literal kObjectWord{u8" Объект "};
+inline constexpr Cp866Literal kDescribedTwice{u8" описан более одного раза."};
+inline constexpr Cp866Literal kChamberWord{u8" Камера "};
+inline constexpr Cp866Literal kNotFound{u8" не найдена."};
+inline constexpr Cp866Literal kSectionLeftOut{u8" Участок исключен из расчета: "};
+// An input value refused: the prefix, the table file name, the object's name, the reason.
+inline constexpr Cp866Literal kInputError{u8" Ошибка в данных : "};
+inline constexpr Cp866Literal kEqualPumpFlows{u8" - равные расходы в точках характеристики насоса, группа "};
+inline constexpr Cp866Literal kNonPositiveDiameter{u8" - внутренний диаметр трубы не больше 0"};
+inline constexpr Cp866Literal kNonPositiveLength{u8" - длина трубы не больше 0"};
+inline constexpr Cp866Literal kFrictionUndefined{u8" - шероховатость не позволяет вычислить коэффициент трения"};
+inline constexpr Cp866Literal kNonPositiveCapacity{u8" - пропускная способность регулятора не больше 0"};
+inline constexpr Cp866Literal kZeroOrificeDivisor{u8" - нулевой делитель в сопротивлении диафрагмы"};
+inline constexpr Cp866Literal kValueOutOfRange{u8" - сопротивление вне допустимого диапазона"};
+inline constexpr Cp866Literal kSupplyHeatLossTemperatures{
+    u8" - среднегодовая температура воды в подающей трубе равна температуре среды"};
+inline constexpr Cp866Literal kReturnHeatLossTemperatures{
+    u8" - среднегодовая температура воды в обратной трубе равна температуре среды"};
+inline constexpr Cp866Literal kEqualChartTemperatures{u8" - равные температуры воды в точке графика"};
+inline constexpr Cp866Literal kEqualHotColdWater{u8" - температура горячей воды равна температуре холодной"};
+inline constexpr Cp866Literal kZeroConsumerFlow{u8" - нулевой расход при заданных потерях напора"};
 
 // Driver progress lines.
 inline constexpr Cp866Literal kFormingTables{u8" ФОРМИРОВАНИЕ ТАБЛИЦ БАЗ ДАННЫХ"};
@@ -106,6 +133,47 @@ inline constexpr Cp866Literal kYes{u8"Да"};               // SPOS_RAS: flow co
 inline constexpr Cp866Literal kOpenLetter{u8"О"};         // open hot-water system, main source, open valve
 inline constexpr Cp866Literal kIndependentHeating{u8"Нез"}; // SHEMA_OTOP: independent heating
 inline constexpr Cp866Literal kAdditionalSource{u8"Д"};   // ist kind letter of an additional source
+
+// Heat sources (pos).
+inline constexpr Cp866Literal kMainSourceKind{u8"Осн"};   // PRIZN_IST of a main source
+inline constexpr Cp866Literal kMainSourceLetter{u8"О"};   // first letter of PRIZN_IST: main source
+inline constexpr Cp866Literal kSimplified{u8"У"};         // SP_INF: simplified description; source letter
+inline constexpr Cp866Literal kDetailed{u8"Д"};           // source letter of a detailed description
+
+// Valves, regulators and pipes (zdv, krd, uch, pot, obp).
+inline constexpr Cp866Literal kValveOpen{u8"О"};          // POLOG_ZADV, F_POLOG, B_POLOG: open
+inline constexpr Cp866Literal kValveClosed{u8"З"};        // F_POLOG, B_POLOG: closed; switched-off consumer
+inline constexpr Cp866Literal kRegulatorInstalled{u8"У"}; // MODE_R_F, MODE_R_B: installed
+// Above-ground laying: the catalogue's entry "Наземный" begins with the Latin
+// capital H in old tables and with the Cyrillic "На" in ours; "Не определен"
+// must not count, so the Cyrillic test takes two letters.
+inline constexpr Cp866Literal kAboveGroundLatin{u8"H"};
+inline constexpr Cp866Literal kAboveGroundCyrillic{u8"На"};
+
+// Consumers (pot, obp).
+inline constexpr Cp866Literal kCentralHeatingPoint{u8"ЦТП"}; // TYP_POT
+inline constexpr Cp866Literal kNoResistance{u8"Нет"};        // SOPR_AB: no resistance given
+inline constexpr Cp866Literal kHeatingDirect{u8"Непос"};     // SHEMA_OTOP
+inline constexpr Cp866Literal kHeatingElevator{u8"Элева"};
+inline constexpr Cp866Literal kHeatingIndependent{u8"Незав"};
+inline constexpr Cp866Literal kHeatingFixed{u8"Фикс"};
+inline constexpr Cp866Literal kHotWaterOpen{u8"От"};         // SHEMA_GVS of pot: open system
+inline constexpr Cp866Literal kHotWaterParallel{u8"Па"};
+inline constexpr Cp866Literal kHotWaterMixed{u8"См"};
+inline constexpr Cp866Literal kHotWaterSequential{u8"По"};
+inline constexpr Cp866Literal kHotWaterPreconnected{u8"Пр"};
+inline constexpr Cp866Literal kOpenSystemLetter{u8"О"};      // first letter of SHEMA_GVS: open system
+inline constexpr Cp866Literal kClosedSystemLetter{u8"З"};    // first letter of SHEMA_GVS of obp: closed system
+inline constexpr Cp866Literal kSmoothTubeProfile{u8"г"};     // TR_PROF: smooth tube
+inline constexpr Cp866Literal kPartitionSupport{u8"по"};     // OPOR_VVP
+inline constexpr Cp866Literal kIntakeSupply{u8"П"};          // ZABOR: water taken from the supply pipe
+inline constexpr Cp866Literal kIntakeReturn{u8"О"};          // ZABOR: from the return pipe
+inline constexpr Cp866Literal kIntakeMixed{u8"С"};           // ZABOR: from both
+// The heating scheme codes kept in the heating record.
+inline constexpr std::string_view kCodeDirect = "nepos";
+inline constexpr std::string_view kCodeElevator = "eleva";
+inline constexpr std::string_view kCodeIndependent = "nezav";
+inline constexpr std::string_view kCodeFixed = "fix  ";
 } // namespace text_code
 
 } // namespace netcalc
