@@ -103,6 +103,7 @@ void DLayer::SortIndexes()
     sortBy(byRight_, &DBoundRecord::right);
     sortBy(byTop_, &DBoundRecord::top);
     sortBy(byBottom_, &DBoundRecord::bottom);
+    measureLargestRecord();
 }
 
 void DLayer::RecalcVisibleBounds(DShape& shape)
@@ -187,46 +188,60 @@ void DLayer::UpdateBounds(DShape& shape)
     }
 }
 
-void DLayer::ClearRange(const std::vector<DBoundRecord*>& sortedList, size_t first, size_t last)
+int32_t DLayer::candidateIndexOf(const DBoundRecord& record) const
 {
-    for (size_t i = first; i <= last && i < sortedList.size(); ++i) {
-        const int32_t index = sortedList[i]->entityIndex;
-        if (index >= 0 && static_cast<size_t>(index) < candidates_.size())
-            candidates_[static_cast<size_t>(index)] = nullptr;
+    return record.entityIndex;
+}
+
+void DLayer::measureLargestRecord()
+{
+    largestWidth_ = 0;
+    largestHeight_ = 0;
+    for (const DBoundRecord* record : byLeft_) {
+        largestWidth_ = std::max<int64_t>(largestWidth_, int64_t{record->right} - record->left);
+        largestHeight_ = std::max<int64_t>(largestHeight_, int64_t{record->bottom} - record->top);
     }
+}
+
+// The bound records whose `side` lies in [low, high], from a list sorted by that side.
+static std::pair<size_t, size_t> recordsWithSideIn(const std::vector<DBoundRecord*>& list,
+                                                   int32_t DBoundRecord::*side, int64_t low, int64_t high)
+{
+    const auto first = std::lower_bound(list.begin(), list.end(), low,
+                                        [side](const DBoundRecord* r, int64_t v) { return r->*side < v; });
+    const auto end = std::upper_bound(first, list.end(), high,
+                                      [side](int64_t v, const DBoundRecord* r) { return v < r->*side; });
+    return {static_cast<size_t>(first - list.begin()), static_cast<size_t>(end - list.begin())};
 }
 
 bool DLayer::QueryCandidates(PixelPoint p1, PixelPoint p2)
 {
+    candidates_.clear();
     if (!visible_)
         return false;
-    candidates_ = entities_;
-    if (candidates_.empty())
-        return true;
+    // A record meets the rectangle when its left lies in [p1.x - widest, p2.x] and its other
+    // sides pass the test, and likewise along y. Walk the narrower of the two strips found by
+    // binary search, so a small view on a large scheme touches only the records near it.
+    const auto xStrip = recordsWithSideIn(byLeft_, &DBoundRecord::left, int64_t{p1.x} - largestWidth_, p2.x);
+    const auto yStrip = recordsWithSideIn(byTop_, &DBoundRecord::top, int64_t{p1.y} - largestHeight_, p2.y);
+    const bool useX = xStrip.second - xStrip.first <= yStrip.second - yStrip.first;
+    const std::vector<DBoundRecord*>& list = useX ? byLeft_ : byTop_;
+    const auto strip = useX ? xStrip : yStrip;
 
-    // Records entirely right of, left of, below or above the query rectangle drop out.
-    const auto firstAbove = [](const std::vector<DBoundRecord*>& list, int32_t DBoundRecord::*side, int32_t value) {
-        return static_cast<size_t>(std::upper_bound(list.begin(), list.end(), value,
-                                                    [side](int32_t v, const DBoundRecord* r) { return v < r->*side; })
-                                   - list.begin());
-    };
-    const auto firstNotBelow = [](const std::vector<DBoundRecord*>& list, int32_t DBoundRecord::*side, int32_t value) {
-        return static_cast<size_t>(std::lower_bound(list.begin(), list.end(), value,
-                                                    [side](const DBoundRecord* r, int32_t v) { return r->*side < v; })
-                                   - list.begin());
-    };
-    const auto clearFrom = [this](const std::vector<DBoundRecord*>& list, size_t first) {
-        if (first < list.size())
-            ClearRange(list, first, list.size() - 1);
-    };
-    const auto clearBefore = [this](const std::vector<DBoundRecord*>& list, size_t end) {
-        if (end > 0)
-            ClearRange(list, 0, end - 1);
-    };
-    clearFrom(byLeft_, firstAbove(byLeft_, &DBoundRecord::left, p2.x));
-    clearBefore(byRight_, firstNotBelow(byRight_, &DBoundRecord::right, p1.x));
-    clearFrom(byTop_, firstAbove(byTop_, &DBoundRecord::top, p2.y));
-    clearBefore(byBottom_, firstNotBelow(byBottom_, &DBoundRecord::bottom, p1.y));
+    std::vector<int32_t> indexes;
+    lastQueryExamined_ = static_cast<int32_t>(strip.second - strip.first);
+    for (size_t i = strip.first; i < strip.second; ++i) {
+        const DBoundRecord& r = *list[i];
+        if (r.left <= p2.x && r.right >= p1.x && r.top <= p2.y && r.bottom >= p1.y)
+            indexes.push_back(candidateIndexOf(r));
+    }
+    // Entries added after the index was built have no record yet: they are always candidates.
+    for (int32_t i = static_cast<int32_t>(records_.size()); i < Count(); ++i)
+        indexes.push_back(i);
+    std::sort(indexes.begin(), indexes.end());
+    for (int32_t index : indexes)
+        if (index >= 0 && index < Count())
+            candidates_.push_back(entities_[static_cast<size_t>(index)]);
     return true;
 }
 

@@ -85,6 +85,8 @@ public:
     void CollectVisibleInView(const DShape& shape);
     const std::vector<DEntity*>& visibleList() const { return visibleList_; }
     const std::vector<DBoundRecord*>& byLeft() const { return byLeft_; }
+    // How many bound records the last query looked at (for measurements).
+    int32_t lastQueryExamined() const { return lastQueryExamined_; }
 
     void PackIndexes();
     void Renumber();
@@ -92,8 +94,11 @@ public:
     void ClearAllLists();
 
 protected:
-    // Empties the candidate entry of each bound record at positions first..last of the list.
-    virtual void ClearRange(const std::vector<DBoundRecord*>& sortedList, size_t first, size_t last);
+    // The candidate list position a bound record stands for (the selection layer uses the
+    // record's selection index).
+    virtual int32_t candidateIndexOf(const DBoundRecord& record) const;
+    // Fills the candidates with the entries whose rectangle meets p1..p2, borders included, in
+    // list order; false for a hidden layer.
     bool QueryCandidates(PixelPoint p1, PixelPoint p2);
 
     std::vector<DEntity*> candidates_;
@@ -102,6 +107,7 @@ private:
     void freeBoundRecords();
     void addBoundRecordsForEntries();
     bool takesCandidate(const DEntity& entity, bool needDrawable) const;
+    void measureLargestRecord();
 
     std::string name_;
     bool ownsEntities_;
@@ -113,6 +119,9 @@ private:
     std::vector<DEntity*> visibleList_;
     bool sorted_ = false;
     int32_t capacity_ = 0;
+    int64_t largestWidth_ = 0;  // of any bound record, kept by SortIndexes
+    int64_t largestHeight_ = 0;
+    int32_t lastQueryExamined_ = 0;
 };
 
 // The layer record of a stored layer: entry count and visibility.

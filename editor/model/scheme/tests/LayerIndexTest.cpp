@@ -77,6 +77,25 @@ TEST_F(LayerIndexTest, QueryMatchesBruteForceForRandomRectanglesBordersIncluded)
     }
 }
 
+TEST_F(LayerIndexTest, SmallQueryOnALargeLayerLooksAtFewRecords)
+{
+    // 10 000 small entities on a 100 x 100 lattice, 20 pixels apart.
+    for (int32_t row = 0; row < 100; ++row)
+        for (int32_t column = 0; column < 100; ++column)
+            add({column * 20, row * 20, column * 20 + 5, row * 20 + 5});
+    layer().BuildIndex(true, *shape);
+    std::vector<DEntity*> found;
+    layer().QueryRect({400, 400}, {500, 460}, found);
+    EXPECT_EQ(found.size(), 6u * 4u); // columns 20..25, rows 20..23
+    EXPECT_LE(layer().lastQueryExamined(), 400) << "a strip of the layer, not all 10 000 entries";
+
+    // An entity added after the index was built has no record yet and is always a candidate.
+    BoxEntity& late = add({5000, 5000, 5001, 5001});
+    found.clear();
+    layer().QueryRect({0, 0}, {1, 1}, found);
+    EXPECT_EQ(found.back(), &late);
+}
+
 TEST_F(LayerIndexTest, BorderContactHiddenLayerAndUndrawableEntities)
 {
     BoxEntity& a = add({10, 10, 20, 20});
