@@ -39,11 +39,13 @@ public:
     virtual void setCursor(CursorShape /*shape*/) {}
     // Shows the document's scale and redraws.
     virtual void applyScale() {}
-    // A change of the scale record from `before` to `after`. When the last history record is
-    // already a scale change the history updates it in place; otherwise a new record is made,
-    // and added only when `addToHistory` is set.
-    virtual void recordScaleChange(const DScaleParams& /*before*/, const DScaleParams& /*after*/,
-                                   bool /*addToHistory*/) {}
+    // A zoom change from `before` to `after`. When the last history record is already a scale
+    // change the history updates it in place; otherwise a new record is made, and added (after
+    // dropping the redo part) only when `addToHistory` is set.
+    virtual void recordZoomChange(const DScaleParams& /*before*/, const DScaleParams& /*after*/,
+                                  bool /*addToHistory*/) {}
+    // A scale change made in the grid dialog: always a new history record.
+    virtual void addScaleChange(const DScaleParams& /*before*/, const DScaleParams& /*after*/) {}
 
     // The object cards of the window, none when the cards are not available.
     virtual CardServices* cardServices() { return nullptr; }

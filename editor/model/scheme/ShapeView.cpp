@@ -310,7 +310,7 @@ void DShape::SetZoom(double zoom, bool record)
     const DScaleParams before = scale_;
     scale_.Zoom = zoom;
     recomputeScale();
-    host_->recordScaleChange(before, scale_, record);
+    host_->recordZoomChange(before, scale_, record);
     host_->applyScale();
 }
 

@@ -169,7 +169,7 @@ TEST(VectorAngles, TableOfDirections)
 class RecordingHost : public FixedViewHost {
 public:
     RecordingHost() : FixedViewHost(800, 600) {}
-    void recordScaleChange(const DScaleParams& before, const DScaleParams& after, bool add) override
+    void recordZoomChange(const DScaleParams& before, const DScaleParams& after, bool add) override
     {
         changes.push_back({before.Zoom, after.Zoom, add});
     }
