@@ -125,8 +125,10 @@ void DEntity::readCaption(DShape& shape, tevra::ByteReader& in)
     // Only the kinds with a caption layer list their captions there; a caption of any other
     // kind is kept and stored with its owner but not listed.
     const int captionLayer = captionLayerOfOwnerKind(params_.kind);
-    if (captionLayer >= 0)
+    if (captionLayer >= 0) {
+        caption->params().layer = static_cast<uint8_t>(captionLayer);
         shape.layer(captionLayer).AddEntity(caption.get());
+    }
     caption_ = std::move(caption);
 }
 
@@ -141,7 +143,8 @@ void DEntity::readLinks(tevra::ByteReader& in)
     }
     const int32_t blockLength = in.readInt32();
     const int32_t dataSize = in.readInt32();
-    if (blockLength < 0 || dataSize < 0 || dataSize > blockLength)
+    // An empty link record would let a lying count run without reading anything.
+    if (blockLength <= 0 || dataSize < 0 || dataSize > blockLength)
         throw SilentAbort("link record sizes are damaged");
     if (static_cast<uint64_t>(count) * static_cast<uint64_t>(blockLength) > in.remaining())
         throw SilentAbort("link records run past the stream");

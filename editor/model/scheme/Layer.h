@@ -46,8 +46,8 @@ public:
 
     // --- stream ---------------------------------------------------------------------------
     void saveToStream(tevra::ByteWriter& out) const;
-    // Reads the layer record and its entities; throws on a damaged stream.
-    void readFromStream(DShape& shape, tevra::ByteReader& in);
+    // Reads the layer record and its entities as layer `number`; throws on a damaged stream.
+    void readFromStream(DShape& shape, tevra::ByteReader& in, int number);
 
     // --- entity list --------------------------------------------------------------------
     // Appends the entity (or an empty entry); a list index of 0 becomes the new entry count.

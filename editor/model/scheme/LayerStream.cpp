@@ -32,7 +32,7 @@ void DLayer::saveToStream(tevra::ByteWriter& out) const
             entity->saveToStream(out);
 }
 
-void DLayer::readFromStream(DShape& shape, tevra::ByteReader& in)
+void DLayer::readFromStream(DShape& shape, tevra::ByteReader& in, int number)
 {
     entities_.clear();
     visible_ = true;
@@ -50,6 +50,9 @@ void DLayer::readFromStream(DShape& shape, tevra::ByteReader& in)
         // An open polyline needs two vertices; a shorter one is dropped.
         if (entity->kind() == kKindPolyline && entity->vertices().size() < 2)
             continue;
+        // The layer an entity is stored in is the layer it lies on; a damaged layer byte would
+        // make links to it point into another layer when written again.
+        entity->params().layer = static_cast<uint8_t>(number);
         AddEntity(entity.release());
     }
 }

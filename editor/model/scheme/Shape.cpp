@@ -220,7 +220,7 @@ void DShape::readBody(tevra::ByteReader& in)
 
     for (int number = 0; number < storedLayerCount; ++number)
         if (!isDerivedLayer(number))
-            layer(number).readFromStream(*this, in);
+            layer(number).readFromStream(*this, in, number);
 
     rebuildInLineObjectLayer();
     resolveAllLinks();
@@ -232,8 +232,10 @@ void DShape::rebuildInLineObjectLayer()
     DLayer& inLine = layer(kLayerInLineObjects);
     for (DEntity* pipe : layer(kLayerPipes).entities())
         if (pipe)
-            for (DEntity* object : pipe->inLineObjects())
+            for (DEntity* object : pipe->inLineObjects()) {
+                object->params().layer = kLayerInLineObjects;
                 inLine.AddEntity(object);
+            }
 }
 
 } // namespace tevra::model

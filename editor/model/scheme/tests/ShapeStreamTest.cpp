@@ -262,6 +262,21 @@ TEST_F(ShapeStreamTest, LyingCountsAndSizesEndInTheSilentAbort)
     const size_t layer0 = 128;
     const size_t entity = layer0 + 16;
     const size_t vertexCount = entity + 8 + 26;
+    // The pipe is the only entity on layer 4 and has two links: find its link count after its
+    // common record (L = 30 + 8 x 4 vertices) and caption flag.
+    const size_t pipeRecord = body.find(std::string("\x3e\0\0\0\x1a\0\0\0", 8), vertexCount);
+    ASSERT_NE(pipeRecord, std::string::npos);
+    size_t pipeLinkCount = std::string::npos;
+    for (size_t at = pipeRecord; at + 16 < body.size(); at = body.find(std::string("\x3e\0\0\0\x1a\0\0\0", 8), at + 1)) {
+        if (at == std::string::npos)
+            break;
+        if (body[at + 8 + 9] == 5) { // kind byte of the common record
+            pipeLinkCount = at + 8 + 62 + 1;
+            break;
+        }
+    }
+    ASSERT_NE(pipeLinkCount, std::string::npos);
+    ASSERT_EQ(int32At(body, pipeLinkCount), 2);
     struct Damage {
         const char* name;
         size_t at;
@@ -276,11 +291,32 @@ TEST_F(ShapeStreamTest, LyingCountsAndSizesEndInTheSilentAbort)
                             Damage{"block length below data size", entity, 20},
                             Damage{"negative block length", entity, -8},
                             Damage{"negative data size", entity + 4, -1},
-                            Damage{"header block past the end", 0, 0x40000000}}) {
+                            Damage{"header block past the end", 0, 0x40000000},
+                            Damage{"huge link count", pipeLinkCount, 0x7FFFFFFF}}) {
         std::string damaged = body;
         putInt32(damaged, d.at, d.value);
         EXPECT_THROW(read(damaged), SilentAbort) << d.name;
     }
+    // Links of zero bytes each would let a huge count run on without reading anything.
+    std::string emptyLinks = body;
+    putInt32(emptyLinks, pipeLinkCount, 0x7FFFFFFF);
+    putInt32(emptyLinks, pipeLinkCount + 4, 0);
+    putInt32(emptyLinks, pipeLinkCount + 8, 0);
+    EXPECT_THROW(read(emptyLinks), SilentAbort);
+}
+
+TEST_F(ShapeStreamTest, EntityStoredWithAnotherLayerByteLiesOnTheLayerItIsStoredIn)
+{
+    // The second object (the pipe is linked to it) claims layer 0 while stored in layer 6.
+    const std::string body = bodyOf(*sample.shape);
+    const int64_t id = sample.objectB->entityId();
+    const size_t at = body.find(std::string(reinterpret_cast<const char*>(&id), 8));
+    ASSERT_NE(at, std::string::npos);
+    std::string damaged = body;
+    damaged[at + 8] = 0;
+    auto copy = read(damaged);
+    EXPECT_EQ(copy->layer(kLayerObjects).GetEntity(1)->layerNumber(), kLayerObjects);
+    EXPECT_EQ(bodyOf(*copy), body) << "the link to it survives the next save";
 }
 
 TEST_F(ShapeStreamTest, RandomDamageNeverCrashes)
