@@ -157,6 +157,10 @@ public:
     virtual void SortIndexes();
     virtual void UpdateVisible();
     void QueryRectAllLayers(PixelPoint p1, PixelPoint p2, std::vector<DEntity*>& list);
+    // The not yet selected entities the document's frame catches, p1 and p2 being its corners
+    // in view pixels: on the figure layers (and polylines and polygons of layer 3) those inside
+    // it or whose outline crosses it, elsewhere those whose bounds meet it.
+    std::vector<DEntity*> EntitiesInFrame(PixelPoint p1, PixelPoint p2);
 
     // --- scale ------------------------------------------------------------------------------
     // Recomputes the scale record for this document's screen.
