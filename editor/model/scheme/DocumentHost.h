@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Colors.h"
+#include "Geometry.h"
 #include "ScaleParams.h"
 
 #include <cstdint>
@@ -21,6 +22,9 @@ public:
     // Size of the paint box in pixels.
     virtual int32_t viewWidth() const = 0;
     virtual int32_t viewHeight() const = 0;
+
+    // A point of the paint box in desktop coordinates.
+    virtual PixelPoint mapToDesktop(PixelPoint point) const { return point; }
 
     // Names of the owning window's scheme (ANSI code page).
     virtual std::string libraryName() const { return {}; } // upper case, such as "HEAT.CML"

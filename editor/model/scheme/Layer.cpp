@@ -148,6 +148,7 @@ void DLayer::freeBoundRecords()
     byTop_.clear();
     byBottom_.clear();
     records_.clear();
+    indexedCount_ = 0;
 }
 
 void DLayer::addBoundRecordsForEntries()
@@ -163,6 +164,7 @@ void DLayer::addBoundRecordsForEntries()
             entity->setBoundRecord(record.get());
         records_.push_back(std::move(record));
     }
+    indexedCount_ = Count();
 }
 
 void DLayer::BuildIndex(bool newRecords, DShape& shape)
@@ -236,7 +238,7 @@ bool DLayer::QueryCandidates(PixelPoint p1, PixelPoint p2)
             indexes.push_back(candidateIndexOf(r));
     }
     // Entries added after the index was built have no record yet: they are always candidates.
-    for (int32_t i = static_cast<int32_t>(records_.size()); i < Count(); ++i)
+    for (int32_t i = indexedCount_; i < Count(); ++i)
         indexes.push_back(i);
     std::sort(indexes.begin(), indexes.end());
     for (int32_t index : indexes)
@@ -284,6 +286,18 @@ void DLayer::CollectVisibleInView(const DShape& shape)
 
 // --- packing -----------------------------------------------------------------------------
 
+void DLayer::shareIndexesOf(const DLayer& other)
+{
+    byLeft_ = other.byLeft_;
+    byRight_ = other.byRight_;
+    byTop_ = other.byTop_;
+    byBottom_ = other.byBottom_;
+    largestWidth_ = other.largestWidth_;
+    largestHeight_ = other.largestHeight_;
+    indexedCount_ = other.indexedCount_;
+    sorted_ = other.sorted_;
+}
+
 void DLayer::PackIndexes()
 {
     const auto isDropped = [this](const DBoundRecord* record) {
@@ -295,6 +309,8 @@ void DLayer::PackIndexes()
     records_.erase(std::remove_if(records_.begin(), records_.end(),
                                   [&](const auto& record) { return isDropped(record.get()); }),
                    records_.end());
+    const auto indexedEnd = entities_.begin() + std::min(indexedCount_, Count());
+    indexedCount_ = static_cast<int32_t>(std::count_if(entities_.begin(), indexedEnd, [](DEntity* e) { return e != nullptr; }));
     entities_.erase(std::remove(entities_.begin(), entities_.end(), nullptr), entities_.end());
 }
 
@@ -318,6 +334,7 @@ void DLayer::FreeIndexes()
 
 void DLayer::ClearAllLists()
 {
+    indexedCount_ = 0;
     entities_.clear();
     visibleList_.clear();
     candidates_.clear();

@@ -57,6 +57,9 @@ public:
     int32_t Count() const { return static_cast<int32_t>(entities_.size()); }
     const std::vector<DEntity*>& entities() const { return entities_; }
     bool ownsEntities() const { return ownsEntities_; }
+    void setOwnsEntities(bool owns) { ownsEntities_ = owns; }
+    // Uses the other layer's bound records in this layer's sorted lists (they stay the other's).
+    void shareIndexesOf(const DLayer& other);
     // Takes the entity out of the list without freeing it (the entry becomes empty).
     void EmptyEntry(int32_t index);
     int32_t Capacity() const { return capacity_; }
@@ -122,6 +125,7 @@ private:
     int64_t largestWidth_ = 0;  // of any bound record, kept by SortIndexes
     int64_t largestHeight_ = 0;
     int32_t lastQueryExamined_ = 0;
+    int32_t indexedCount_ = 0; // entries covered by bound records; later ones have none yet
 };
 
 // The layer record of a stored layer: entry count and visibility.

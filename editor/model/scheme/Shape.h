@@ -25,6 +25,7 @@ class Canvas;
 class DEntity;
 class DLayer;
 class DocumentHost;
+struct DKeyPoint;
 struct DEntityParams;
 
 // The drawing area in world units: the ranges of the paint frame's trackbars. The vertical pair
@@ -72,6 +73,15 @@ public:
     // Adds a new entity to the end of its layer (the layer named by its params).
     DEntity& addEntity(std::unique_ptr<DEntity> entity);
     void packLayers();
+    // Gives this document (a printable or clipboard copy) the source's layers: the same
+    // visibility and entity lists in which empty and undrawable entries are empty; the entities
+    // stay the source's. With shareIndexes the bound records are the source's too.
+    void CopyLayersFrom(DShape& source, bool shareIndexes);
+    // Drops every layer's lists; the entities stay (for documents sharing another's entities).
+    void FreeLayerIndexes();
+    void RecalcAllBounds();
+    // Copies each vertex into its key point (texts and objects on pipes excepted).
+    void SyncKeyPoints();
     void resolveAllLinks();
     bool isEmpty() const;
     int32_t entityCount() const;
@@ -145,6 +155,13 @@ public:
     void DrawSelectionFrame(Canvas& canvas);
     static Colour MarkColor() { return 0xFFFFFF; }
     void DrawWorldPolyline(Canvas& canvas, const PointArray& points) const;
+    // For a run of key points, each segment joining one of them to its previous or next vertex,
+    // each segment once (a closed run does not repeat its closing segment).
+    void DrawNeighbourSegments(Canvas& canvas, const std::vector<DKeyPoint*>& run) const;
+    // The same for the copies of key points being dragged.
+    void DrawDragSegments(Canvas& canvas, const std::vector<DKeyPoint*>& copies) const;
+    // The screen point of a world point in desktop coordinates.
+    PixelPoint WorldToScreenPoint(WorldPoint p) const;
     void setFrame(bool shown, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     bool frameShown() const { return frameShown_; }
     DEntity* creationEntity() const { return creationEntity_; }
