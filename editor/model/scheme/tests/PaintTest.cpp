@@ -2,6 +2,7 @@
 // as PNG for a person to look at, and "draw twice to erase" holding pixel for pixel.
 #include "SampleScheme.h"
 
+#include "editor/model/scheme/qt/DesktopScreenMetrics.h"
 #include "editor/model/scheme/qt/ImageCanvas.h"
 
 #include <QDir>
@@ -127,6 +128,22 @@ TEST_F(PaintTest, HiddenLayerIsNotPainted)
     shape.layer(1).SetVisible(shape, false);
     ImageCanvas canvas = paintAt(0.0005, 10000);
     EXPECT_EQ(pixelAt(canvas, shape.WorldToScreen({-205000, 128000})), 0xFFFFFFu);
+}
+
+TEST_F(PaintTest, DocumentOnTheDesktopScreenHasUsablePixelsPerMillimetre)
+{
+    // The offscreen platform may report any physical size, 0 included: the document must still
+    // get a usable scale.
+    const ScreenMetrics metrics = DesktopScreenMetrics().screenMetrics();
+    EXPECT_GT(metrics.widthPixels, 0);
+    auto shape = DShape::Create(host, metrics, {}, builtInShapeColors(0));
+    EXPECT_GE(shape->pixelsPerMmX(), 1.0);
+    EXPECT_TRUE(isUsableScaleRecord(shape->scale()));
+    EXPECT_GE(shape->gridStepPixelsX(), 1);
+
+    auto headless = DShape::Create(host, {1024, 768, 0.0, 0.0}, {}, builtInShapeColors(0));
+    EXPECT_EQ(headless->pixelsPerMmX(), 4.0);
+    EXPECT_TRUE(isUsableScaleRecord(headless->scale()));
 }
 
 TEST(ImageCanvasPixels, ThinLinesLeaveOutTheirEndPixelAndRectanglesCoverLeftToRightMinusOne)
