@@ -17,24 +17,24 @@ const std::array<double, kScaleCount> ScaleFactors = {
 
 namespace {
 
+// A whole number as int32, values beyond its range giving its nearest end.
+int32_t clampedToInt32(double whole)
+{
+    if (!(whole < 2147483647.0))
+        return std::numeric_limits<int32_t>::max();
+    if (!(whole > -2147483648.0))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(whole);
+}
+
 int32_t roundToInt32(double value)
 {
-    const double rounded = std::nearbyint(value);
-    if (!(rounded < 2147483647.0))
-        return std::numeric_limits<int32_t>::max();
-    if (!(rounded > -2147483648.0))
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(rounded);
+    return clampedToInt32(std::nearbyint(value));
 }
 
 int32_t truncToInt32(double value)
 {
-    const double truncated = std::trunc(value);
-    if (!(truncated < 2147483647.0))
-        return std::numeric_limits<int32_t>::max();
-    if (!(truncated > -2147483648.0))
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(truncated);
+    return clampedToInt32(std::trunc(value));
 }
 
 // The largest grid step: a cell is never wider than half the surface.

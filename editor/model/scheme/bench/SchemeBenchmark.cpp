@@ -69,12 +69,6 @@ std::unique_ptr<DShape> buildScheme(int total = kEntityCount)
     return shape;
 }
 
-std::string bodyOf(const DShape& shape)
-{
-    tevra::ByteWriter out;
-    shape.saveToStream(out);
-    return out.takeBytes();
-}
 
 void BM_BuildAndIndex(benchmark::State& state)
 {

@@ -9,16 +9,6 @@
 
 using namespace tevra::model;
 
-namespace {
-
-std::string bodyOf(const DShape& shape)
-{
-    tevra::ByteWriter out;
-    shape.saveToStream(out);
-    return out.takeBytes();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -36,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const SilentAbort&) {
         return 0;
     }
-    const std::string first = bodyOf(*shape);
+    const std::string first = testing::bodyOf(*shape);
     tevra::ByteReader again(first);
-    const std::string second = bodyOf(*DShape::CreateFromStream(host, screen, again, builtInShapeColors(0)));
+    const std::string second = testing::bodyOf(*DShape::CreateFromStream(host, screen, again, builtInShapeColors(0)));
     if (first != second)
         std::abort();
     return 0;

@@ -45,9 +45,7 @@ int main(int argc, char** argv)
     SampleScheme sample = buildSampleScheme(host);
     const DShape& shape = *sample.shape;
 
-    tevra::ByteWriter out;
-    shape.saveToStream(out);
-    std::ofstream(argv[1], std::ios::binary) << out.bytes();
+    std::ofstream(argv[1], std::ios::binary) << bodyOf(shape);
 
     std::ofstream json(argv[2]);
     json.precision(17);

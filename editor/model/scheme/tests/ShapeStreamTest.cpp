@@ -15,12 +15,6 @@
 namespace tevra::model::testing {
 namespace {
 
-std::string bodyOf(const DShape& shape)
-{
-    tevra::ByteWriter out;
-    shape.saveToStream(out);
-    return out.takeBytes();
-}
 
 class ShapeStreamTest : public ::testing::Test {
 protected:

@@ -167,6 +167,14 @@ public:
     }
 };
 
+// The body stream of a document.
+inline std::string bodyOf(const DShape& shape)
+{
+    tevra::ByteWriter out;
+    shape.saveToStream(out);
+    return out.takeBytes();
+}
+
 inline void registerTestEntities()
 {
     EntityFactory& factory = EntityFactory::standard();
