@@ -199,6 +199,54 @@ TEST_F(ShapeStreamTest, OneVertexPolylineIsDroppedWhenRead)
     EXPECT_EQ(read3->layer(3).GetEntity(1)->listIndex(), 2);
 }
 
+// An object record with the common data of another version: `dataSize` bytes of data, of which
+// the first 22 are the known fields, then the vertex tail.
+std::string objectRecordWithDataSize(int32_t dataSize, int64_t id)
+{
+    tevra::ByteWriter out;
+    out.writeInt32(dataSize + 4 + 8); // block length: data, count and one vertex
+    out.writeInt32(dataSize);
+    tevra::ByteWriter data;
+    data.writeInt64(id);
+    data.writeUInt8(6);
+    data.writeUInt8(kKindObject);
+    data.writeZeros(4);
+    data.writeUInt32(0x0000FF);
+    data.writeUInt32(0x00FF00);
+    std::string bytes = data.takeBytes();
+    bytes.resize(static_cast<size_t>(dataSize), '\x77'); // unknown newer fields, or cut short
+    out.writeBytes(bytes);
+    out.writeInt32(1);
+    out.writeInt32(1500);
+    out.writeInt32(-2500);
+    out.writeUInt8(0); // no caption
+    out.writeInt32(0); // no links
+    return out.takeBytes();
+}
+
+TEST_F(ShapeStreamTest, EntityRecordsWithShorterOrLongerCommonDataRead)
+{
+    for (int32_t dataSize : {18, 26, 40}) {
+        tevra::ByteWriter layer;
+        tevra::SizedRecordBuilder record(layer);
+        layer.writeInt32(1);
+        layer.writeUInt8(1);
+        layer.writeZeros(3);
+        record.finish();
+        layer.writeBytes(objectRecordWithDataSize(dataSize, 123456));
+        std::vector<std::string> layers(5, emptyLayer()); // layers 0..4
+        layers.push_back(layer.takeBytes());               // layer 6
+        auto shape = read(handBody(7, layers, soundScale()));
+        ASSERT_EQ(shape->layer(kLayerObjects).Count(), 1) << dataSize;
+        const DEntityParams& p = shape->layer(kLayerObjects).GetEntity(0)->params();
+        EXPECT_EQ(p.EntityID, 123456);
+        EXPECT_EQ(p.penColour, 0x0000FFu);
+        EXPECT_EQ(p.fillColour, dataSize >= 22 ? 0x00FF00u : 0u) << "missing data reads as zero";
+        ASSERT_EQ(p.vertices.size(), 1u);
+        EXPECT_EQ(p.vertices[0], (WorldPoint{1500, -2500}));
+    }
+}
+
 TEST_F(ShapeStreamTest, LinkByListIndexAndByEntityId)
 {
     // Re-target the pipe's first link: by list index 1 (the second object), then by that
