@@ -4,6 +4,7 @@
 
 #include "EntityFactory.h"
 #include "Layer.h"
+#include "LayerTable.h"
 #include "Shape.h"
 #include "SilentAbort.h"
 
@@ -42,6 +43,9 @@ DEntityParams ReadEntityParams(tevra::ByteReader& in)
     params.perKindByte = static_cast<uint8_t>(record.data[10]);
     params.penColour = uint32At(record.data, 14);
     params.fillColour = uint32At(record.data, 18);
+    // Every later use indexes the document's layers with this byte.
+    if (params.layer >= kLayerCount)
+        throw SilentAbort("entity record names a layer beyond 12");
 
     if (in.position() < record.end) {
         const int32_t count = in.readInt32();

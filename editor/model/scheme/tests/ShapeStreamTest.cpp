@@ -334,7 +334,8 @@ TEST_F(ShapeStreamTest, LyingCountsAndSizesEndInTheSilentAbort)
                             Damage{"negative block length", entity, -8},
                             Damage{"negative data size", entity + 4, -1},
                             Damage{"header block past the end", 0, 0x40000000},
-                            Damage{"huge link count", pipeLinkCount, 0x7FFFFFFF}}) {
+                            Damage{"huge link count", pipeLinkCount, 0x7FFFFFFF},
+                            Damage{"layer byte 13", entity + 8 + 8, 13}}) {
         std::string damaged = body;
         putInt32(damaged, d.at, d.value);
         EXPECT_THROW(read(damaged), SilentAbort) << d.name;
