@@ -17,8 +17,7 @@ protected:
         static int argc = 1;
         static char name[] = "app_controls_tests";
         static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        static QApplication app(argc, argv);
     }
     static QImage render(QWidget& widget)
     {

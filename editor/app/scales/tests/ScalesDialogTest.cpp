@@ -39,8 +39,7 @@ protected:
         static int argc = 1;
         static char name[] = "app_scales_tests";
         static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        static QApplication app(argc, argv);
     }
     void SetUp() override
     {

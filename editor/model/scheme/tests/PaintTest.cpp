@@ -22,8 +22,7 @@ protected:
         static int argc = 1;
         static char name[] = "model_paint_tests";
         static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            app = new QGuiApplication(argc, argv);
+        static QGuiApplication application(argc, argv);
     }
     void SetUp() override { sample = buildSampleScheme(host); }
 
@@ -55,12 +54,9 @@ protected:
     }
     QRgb pixelAt(const ImageCanvas& canvas, PixelPoint p) { return canvas.image().pixel(p.x, p.y) & 0xFFFFFFu; }
 
-    static QGuiApplication* app;
     FixedViewHost host{800, 600};
     SampleScheme sample;
 };
-
-QGuiApplication* PaintTest::app = nullptr;
 
 TEST_F(PaintTest, SchemeAtTwoScalesShowsSheetGridAndEntities)
 {
