@@ -68,8 +68,7 @@ public:
         } else {
             canvas.polyline(points);
         }
-        for (DEntity* object : objects_)
-            object->draw(shape, canvas);
+        // The objects on it are drawn by the in-line object layer.
     }
     void drawSelectionMarks(DShape& shape, Canvas& canvas) override
     {
