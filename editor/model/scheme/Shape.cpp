@@ -3,7 +3,7 @@
 
 #include "DocumentHost.h"
 #include "Entity.h"
-#include "IdSource.h"
+#include "editor/model/helpers/IdGenerator.h"
 #include "Layer.h"
 #include "ScaleRecordCodec.h"
 #include "SilentAbort.h"
@@ -46,7 +46,7 @@ std::unique_ptr<DShape> DShape::Create(DocumentHost& host, const ScreenMetrics& 
                                        const DShapeExtents& extents, const DShapeColors& colors)
 {
     std::unique_ptr<DShape> shape(new DShape(host, screen, colors));
-    shape->shapeId_ = newIdentifier();
+    shape->shapeId_ = tevra::GenerateID();
     *shape->extents_ = extents;
     shape->createLayers();
     shape->scale_.ScaleIndex = kNewDocumentScaleIndex;
@@ -65,7 +65,7 @@ void DShape::recomputeScale()
 
 int64_t DShape::generateId() const
 {
-    return newIdentifier();
+    return tevra::GenerateID();
 }
 
 Colour DShape::GetCurrentColor() const
