@@ -74,14 +74,15 @@ class Network:
         self.consumers = {}    # name -> heating load, Gcal/h
         self.sections = []     # (from, to, outer, wall, length, zeta)
         self.extra = []
+        self.before_source = []  # objects read before the main source
 
     def description(self):
-        lines = [HEADER, f"source ИСТ GEO_OTM={SOURCE_LEVEL} PRIZN_IST=Основ. SP_INF=Упрощ. "
+        lines = [HEADER, *self.before_source, f"source ИСТ GEO_OTM={SOURCE_LEVEL} PRIZN_IST=Основ. SP_INF=Упрощ. "
                          f"PRESS_OUT={OUTLET} PRESS_IN={INLET} T_WATER=5 chart=150-70"]
         lines += [f"node {n} GEO_OTM={SOURCE_LEVEL}" for n in self.nodes]
         lines += [f"consumer {c} GEO_OTM={SOURCE_LEVEL} NAGR_OTOPL={q}" for c, q in self.consumers.items()]
-        for a, b, outer, wall, length, zeta in self.sections:
-            lines.append(f"section {a} {b} DLINA={length} pipe={outer}x{wall} SUMSOPR={zeta}")
+        for a, b, outer, wall, length, zeta, *more in self.sections:
+            lines.append(f"section {a} {b} DLINA={length} pipe={outer}x{wall} SUMSOPR={zeta} {' '.join(more)}")
         return "\n".join(lines + self.extra) + "\n"
 
 
@@ -141,10 +142,11 @@ def check_mass_balance(name, prefix, network):
         for line, column in (("supply", 2), ("return", 3)):
             net_out = 0.0
             for f in flows:
+                flow = f[column] or 0.0  # a shut pipe carries nothing
                 if f[1] == obj:
-                    net_out += f[column]
+                    net_out += flow
                 if f[0] == obj:
-                    net_out -= f[column]
+                    net_out -= flow
             # A consumer takes its flow out of the supply line and gives it back to the return line.
             demand = network.consumers.get(obj, 0) * 1000 / DESIGN_DIFFERENCE
             expected = -demand if line == "supply" else demand
@@ -163,7 +165,7 @@ def epanet_input(network):
         for c, q in network.consumers.items():
             demand = q * 1000 / DESIGN_DIFFERENCE
             junctions.append(f"{line}_{c} {SOURCE_LEVEL} {demand if line == 'F' else -demand}")
-        for k, (a, b, outer, wall, length, zeta) in enumerate(network.sections, 1):
+        for k, (a, b, outer, wall, length, zeta, *_more) in enumerate(network.sections, 1):
             S = pipe_resistance(outer, wall, length, zeta)
             K = S * 3600 ** 2 * 2 * g * area ** 2
             pipes.append(f"{line}{k} {line}_{a} {line}_{b} 0.01 1000 0.000001 {K:.9g} Open")
@@ -276,6 +278,68 @@ def two_main_sources(directory):
         check(expected in lines, f"two sources: the line {expected!r}")
 
 
+def regulator_in_a_mesh(directory):
+    """A supply regulator in a loop holds its set head at the point it controls."""
+    def network(set_pressure, zone):
+        net = Network(f"regulator{set_pressure}")
+        net.nodes = ["A", "B"]
+        net.consumers = {"Дом": 2.0}
+        net.sections = [("ИСТ", "A", 219, 6, 300, 2), ("A", "РД", 159, 4.5, 50, 2), ("РД", "B", 159, 4.5, 50, 2),
+                        ("A", "B", 108, 4, 400, 2), ("B", "Дом", 108, 4, 50, 2)]
+        net.extra = [f'regulator РД GEO_OTM={SOURCE_LEVEL} MODE_R_F=Установ. MODE_R_B="Не устан." NAIM_F=B '
+                     f'PRESS_R_F={set_pressure} PROPUSK_F=50 ZONA_F={zone} MAX_PR_F=100']
+        return net
+
+    net = network(60, 0.5)
+    prefix, log = run_netcalc(directory, net)
+    check(error_code(prefix) == "0", f"regulator: O_ARTSET {error_code(prefix)}")
+    check("  Итерация по регуляторам      0; увязано      0 из      1" in log.split("\n"),
+          "regulator: the first regulator step is not balanced")
+    regulator = records(prefix, "krd")[0]
+    held = number(regulator["PRESS_KT_F"])
+    check(abs(held - (SOURCE_LEVEL + 60)) <= 0.5 + 0.01, f"regulator: controlled head {held}")
+    check(abs(held - node_heads(prefix)["B"][0]) < 0.01, "regulator: the controlled point is B")
+    G, dH = number(regulator["POD_RASH"]), number(regulator["POD_POT_N"])
+    S = float(text(regulator["POD_SOPR"]))
+    check(G < 0 and dH > 0, f"regulator: flow {G} from inlet to outlet, throttled head {dH}")
+    check(abs(S - abs(dH / G ** 2)) <= 1e-3 * S + 0.02, f"regulator: resistance {S} against {dH} / {G}^2")
+    check(text(regulator["SOST_R_F"]) == "0", f"regulator: state {text(regulator['SOST_R_F'])}")
+    check_mass_balance(net.name, prefix, net)
+
+    # Held exactly (zone 0) at a head it can only come near: the regulator
+    # steps run out; the results are written and the log says so.
+    net = network(62, 0)
+    prefix, log = run_netcalc(directory, net)
+    check(error_code(prefix) == "0", f"regulator limit: O_ARTSET {error_code(prefix)}")
+    check("  Итерации по регуляторам: исчерпан предел   102, решение не увязано" in log.split("\n"),
+          "regulator limit: the log line of the exhausted regulator steps")
+    check(number(records(prefix, "krd")[0]["POD_RASH"]) is not None, "regulator limit: results written")
+
+
+def additional_source_first(directory):
+    """An additional source listed before the main one, standing idle on the
+    route (no working pump): the main source's return node keeps the source
+    head, although it is not the second node of the compact numbering."""
+    net = Network("additional")
+    net.nodes = ["A", "B"]
+    net.consumers = {"Дом-A": 1.5, "Дом-B": 2.5}
+    net.before_source = [f"source ДОП GEO_OTM={SOURCE_LEVEL} PRIZN_IST=Допол. SP_INF=Детал. chart=150-70 "
+                         "T_WATER=5 X1_KOL=1 X1_KOL_R=0"]
+    net.sections = [("ИСТ", "A", 219, 6, 300, 2), ("A", "ДОП", 159, 4.5, 300, 2), ("ДОП", "B", 159, 4.5, 200, 2),
+                    ("A", "Дом-A", 108, 4, 50, 2), ("B", "Дом-B", 108, 4, 50, 2)]
+    prefix, log = run_netcalc(directory, net)
+    check(error_code(prefix) == "0", f"additional source: O_ARTSET {error_code(prefix)}")
+    heads = node_heads(prefix)
+    main, idle = heads.get("ИСТ"), heads.get("ДОП")
+    check(main is not None and abs(main[1] - (SOURCE_LEVEL + INLET)) < 0.01,
+          f"additional source: the main source's return head {main}")
+    check(main is not None and abs(main[0] - (SOURCE_LEVEL + OUTLET)) < 0.01,
+          f"additional source: the main source's supply head {main}")
+    check(idle is not None and main is not None and main[1] < idle[1] < idle[0] < main[0],
+          f"additional source: heads at the idle source {idle}")
+    check_mass_balance(net.name, prefix, net)
+
+
 def demo(directory):
     """The demo network: a tree; heads, the pump head and pipe flows."""
     for table in ("oid", "pos", "ctp", "zdv", "tk", "pot", "nas", "krd", "uch", "obp"):
@@ -309,6 +373,8 @@ def main():
             compare_with_epanet(directory, network)
         degenerate_loop(directory)
         two_main_sources(directory)
+        regulator_in_a_mesh(directory)
+        additional_source_first(directory)
         demo(directory)
     print(f"{len(FAILURES)} failures")
     return 1 if FAILURES else 0
