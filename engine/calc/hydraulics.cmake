@@ -22,6 +22,7 @@ tevra_add_test(engine_hydraulic_test LABEL engine
         ${CMAKE_CURRENT_LIST_DIR}/tests/hydraulic_rig.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/topology_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/consumer_flows_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/tests/regulator_steps_test.cpp
     LIBS engine_calc)
 
 # The hydraulic solution end to end on fixture-built table sets: EPANET

@@ -127,8 +127,15 @@ def node_heads(prefix):
 
 
 def section_flows(prefix):
-    return [(text(r["NAIM1"]), text(r["NAIM2"]), number(r["F_RASH"]), number(r["B_RASH"]))
-            for r in records(prefix, "uch") if text(r["F_NUM"]) == "1"]
+    """(first object, second object, supply flow, return flow) of each
+    section with a calculated pipe; None for a pipe not calculated."""
+    flows = []
+    for r in records(prefix, "uch"):
+        supply = number(r["F_RASH"]) if text(r["F_NUM"]) == "1" else None
+        back = number(r["B_RASH"]) if text(r["B_NUM"]) == "1" else None
+        if supply is not None or back is not None:
+            flows.append((text(r["NAIM1"]), text(r["NAIM2"]), supply, back))
+    return flows
 
 
 def check_mass_balance(name, prefix, network):
@@ -340,6 +347,36 @@ def additional_source_first(directory):
     check_mass_balance(net.name, prefix, net)
 
 
+def two_subschemes(directory):
+    """Two main sources on separate networks: the results of both subschemes
+    accumulate; state 1 and the pipe marker 0 come from the first only."""
+    net = Network("subschemes")
+    net.nodes = ["A1", "A2", "B2", "Z"]
+    net.consumers = {"Дом-1": 1.0, "Дом-2": 1.6}
+    net.before_source = []
+    net.sections = [("ИСТ", "A1", 219, 6, 300, 2), ("A1", "Дом-1", 108, 4, 50, 2),
+                    ("ИСТ-2", "A2", 219, 6, 300, 2), ("A2", "B2", 159, 4.5, 200, 2),
+                    ("A2", "B2", 108, 4, 250, 2, "F_POLOG=Закрыта"), ("B2", "Дом-2", 108, 4, 50, 2)]
+    net.extra = [f"source ИСТ-2 GEO_OTM={SOURCE_LEVEL} PRIZN_IST=Основ. SP_INF=Упрощ. "
+                 f"PRESS_OUT={OUTLET} PRESS_IN={INLET} T_WATER=5 chart=150-70"]
+    prefix, log = run_netcalc(directory, net)
+    check(error_code(prefix) == "0", f"subschemes: O_ARTSET {error_code(prefix)}")
+    states = {text(r["NAIM"]): (text(r["PRIZN_F"]), text(r["PRIZN_B"])) for r in records(prefix, "tk")}
+    check(states == {"A1": ("0", "0"), "A2": ("0", "0"), "B2": ("0", "0"), "Z": ("1", "1")},
+          f"subschemes: node states {states}")
+    sections = records(prefix, "uch")
+    shut = sections[4]
+    check(text(shut["F_NUM"]) == "0" and text(shut["F_RASH"]).startswith("N"),
+          f"subschemes: the shut supply pipe {text(shut['F_NUM'])} {text(shut['F_RASH'])}")
+    check(text(shut["B_NUM"]) == "1" and number(shut["B_RASH"]) is not None, "subschemes: its return pipe")
+    for k in (0, 1, 2, 3, 5):
+        check(text(sections[k]["F_NUM"]) == "1", f"subschemes: section {k + 1} calculated")
+    oid = records(prefix, "oid")[0]
+    check((text(oid["O_KOL_U_F"]), text(oid["O_KOL_U_B"]), text(oid["O_KOL_Z_F"])) == ("5", "6", "1"),
+          f"subschemes: pipe counts {text(oid['O_KOL_U_F'])} {text(oid['O_KOL_U_B'])} {text(oid['O_KOL_Z_F'])}")
+    check_mass_balance(net.name, prefix, net)
+
+
 def demo(directory):
     """The demo network: a tree; heads, the pump head and pipe flows."""
     for table in ("oid", "pos", "ctp", "zdv", "tk", "pot", "nas", "krd", "uch", "obp"):
@@ -375,6 +412,7 @@ def main():
         two_main_sources(directory)
         regulator_in_a_mesh(directory)
         additional_source_first(directory)
+        two_subschemes(directory)
         demo(directory)
     print(f"{len(FAILURES)} failures")
     return 1 if FAILURES else 0
