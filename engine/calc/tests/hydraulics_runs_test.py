@@ -3,7 +3,8 @@
 
   hydraulics_runs_test.py NETCALC NETFIXTURE EPANET_TOOL_DIR DEMO_PREFIX
 
-- Meshed pipe networks (a 5-node mesh and a 2-loop network of 12 branches)
+- Meshed pipe networks (a 5-node mesh, a 2-loop network of 12 branches on
+  each line, and a jumper joining both lines)
   are written with the fixture builder, calculated by netcalc and compared
   with EPANET 2.2 (epanet-js) on the equivalent network: every section pipe
   a short 1 m pipe whose minor loss reproduces the pipe's resistance S
@@ -75,11 +76,14 @@ class Network:
         self.sections = []     # (from, to, outer, wall, length, zeta)
         self.extra = []
         self.before_source = []  # objects read before the main source
+        self.jumpers = {}        # name -> (outer, wall, length, zeta): a pipe from supply to return
 
     def description(self):
         lines = [HEADER, *self.before_source, f"source ИСТ GEO_OTM={SOURCE_LEVEL} PRIZN_IST=Основ. SP_INF=Упрощ. "
                          f"PRESS_OUT={OUTLET} PRESS_IN={INLET} T_WATER=5 chart=150-70"]
         lines += [f"node {n} GEO_OTM={SOURCE_LEVEL}" for n in self.nodes]
+        lines += [f"jumper {j} GEO_OTM={SOURCE_LEVEL} POLOG_ZADV=Открыта DLINA={length} pipe={outer}x{wall} "
+                  f"SUMSOPR={zeta}" for j, (outer, wall, length, zeta) in self.jumpers.items()]
         lines += [f"consumer {c} GEO_OTM={SOURCE_LEVEL} NAGR_OTOPL={q}" for c, q in self.consumers.items()]
         for a, b, outer, wall, length, zeta, *more in self.sections:
             lines.append(f"section {a} {b} DLINA={length} pipe={outer}x{wall} SUMSOPR={zeta} {' '.join(more)}")
@@ -119,7 +123,7 @@ def error_code(prefix):
 def node_heads(prefix):
     """Supply and return heads by object name, of every calculated object."""
     heads = {}
-    for table in ("pos", "tk"):
+    for table in ("pos", "tk", "zdv"):
         for r in records(prefix, table):
             if text(r["PRIZN_F"]) == "0" and text(r["PRIZN_B"]) == "0":
                 heads[text(r["NAIM"])] = (number(r["PRESS_F"]), number(r["PRESS_B"]))
@@ -144,10 +148,13 @@ def check_mass_balance(name, prefix, network):
     A section's flow is positive from its second object to its first, so it
     leaves the second object and enters the first."""
     flows = section_flows(prefix)
-    objects = set(network.nodes) | set(network.consumers)
+    jumper_flows = {text(r["NAIM"]): number(r["RASH_WATER"]) for r in records(prefix, "zdv")}
+    objects = set(network.nodes) | set(network.consumers) | set(network.jumpers)
     for obj in objects:
         for line, column in (("supply", 2), ("return", 3)):
-            net_out = 0.0
+            # A jumper's flow is positive from its return node to its supply node.
+            jumper = jumper_flows.get(obj) or 0.0
+            net_out = -jumper if line == "supply" else jumper
             for f in flows:
                 flow = f[column] or 0.0  # a shut pipe carries nothing
                 if f[1] == obj:
@@ -169,6 +176,8 @@ def epanet_input(network):
     for line in ("F", "B"):
         for n in network.nodes:
             junctions.append(f"{line}_{n} {SOURCE_LEVEL} 0")
+        for j in network.jumpers:
+            junctions.append(f"{line}_{j} {SOURCE_LEVEL} 0")
         for c, q in network.consumers.items():
             demand = q * 1000 / DESIGN_DIFFERENCE
             junctions.append(f"{line}_{c} {SOURCE_LEVEL} {demand if line == 'F' else -demand}")
@@ -176,6 +185,9 @@ def epanet_input(network):
             S = pipe_resistance(outer, wall, length, zeta)
             K = S * 3600 ** 2 * 2 * g * area ** 2
             pipes.append(f"{line}{k} {line}_{a} {line}_{b} 0.01 1000 0.000001 {K:.9g} Open")
+    for j, (outer, wall, length, zeta) in network.jumpers.items():
+        K = pipe_resistance(outer, wall, length, zeta) * 3600 ** 2 * 2 * g * area ** 2
+        pipes.append(f"J_{j} F_{j} B_{j} 0.01 1000 0.000001 {K:.9g} Open")
     return "\n".join([
         "[JUNCTIONS]", *junctions,
         "[RESERVOIRS]", f"F_ИСТ {SOURCE_LEVEL + OUTLET}", f"B_ИСТ {SOURCE_LEVEL + INLET}",
@@ -204,7 +216,7 @@ def compare_with_epanet(directory, network):
     epanet = epanet_solution(directory, network)
     heads = node_heads(prefix)
     worst_head = worst_flow = 0.0
-    for n in network.nodes:
+    for n in network.nodes + list(network.jumpers):
         ours = heads.get(n)
         check(ours is not None, f"{network.name}: {n} not calculated")
         if ours is None:
@@ -226,6 +238,14 @@ def compare_with_epanet(directory, network):
             worst_flow = max(worst_flow, difference)
             check(difference <= FLOW_TOLERANCE,
                   f"{network.name}: flow {line} {a}-{b}: netcalc {value}, EPANET {theirs:.3f}")
+    for r in records(prefix, "zdv"):
+        name = text(r["NAIM"])
+        ours, theirs = number(r["RASH_WATER"]), -epanet["flows"]["J_" + name]
+        worst_flow = max(worst_flow, abs(ours - theirs))
+        check(abs(ours - theirs) <= FLOW_TOLERANCE, f"{network.name}: jumper {name}: netcalc {ours}, EPANET {theirs:.3f}")
+        outer, wall, *_ = network.jumpers[name]
+        speed = 353.857 * abs(ours) / (outer - 2 * wall) ** 2
+        check(abs(number(r["SKOR"]) - speed) < 0.01, f"{network.name}: jumper speed {number(r['SKOR'])}")
     print(f"{network.name}: largest differences to EPANET: head {worst_head:.4f} m, flow {worst_flow:.4f} t/h")
     check_mass_balance(network.name, prefix, network)
 
@@ -251,6 +271,18 @@ def two_loops():
                     ("D", "A", 273, 7, 520, 2), ("B", "E", 159, 4.5, 300, 3),
                     ("C", "Дом-C", 108, 4, 40, 2), ("D", "Дом-D", 108, 4, 70, 2), ("E", "Дом-E", 108, 4, 55, 2),
                     ("F", "Дом-F", 133, 4, 90, 2)]
+    return net
+
+
+def jumper_bypass():
+    """A jumper between the supply and the return line at the end of a main:
+    loops through both lines and the consumers' flows."""
+    net = Network("jumper")
+    net.nodes = ["A", "B"]
+    net.consumers = {"Дом-A": 1.0, "Дом-П": 2.0}
+    net.jumpers = {"П": (57, 3, 5, 20)}
+    net.sections = [("ИСТ", "A", 219, 6, 300, 2), ("A", "B", 159, 4.5, 150, 2), ("B", "П", 159, 4.5, 100, 2),
+                    ("A", "Дом-A", 108, 4, 60, 2), ("П", "Дом-П", 108, 4, 50, 2)]
     return net
 
 
@@ -406,7 +438,7 @@ def demo(directory):
 def main():
     with tempfile.TemporaryDirectory() as directory:
         prepare_epanet(directory)
-        for network in (five_node_mesh(), two_loops()):
+        for network in (five_node_mesh(), two_loops(), jumper_bypass()):
             compare_with_epanet(directory, network)
         degenerate_loop(directory)
         two_main_sources(directory)
