@@ -14,6 +14,7 @@
 #include "hydraulic_solution.h"
 #include "module_hooks.h"
 #include "network_arrays.h"
+#include "pool_views.h"
 #include "regulator_steps.h"
 #include "renumbering.h"
 #include "topology.h"
@@ -55,19 +56,6 @@ NodeMap numberingMap(RunContext& c, int which)
     const auto& ints = c.layout.tableData.nodeInts;
     return {c.pools.ints(ints[static_cast<size_t>(kMapsFrom + 2 * which)]),
             c.pools.ints(ints[static_cast<size_t>(kMapsFrom + 2 * which + 1)])};
-}
-
-template <typename T>
-std::span<T> half(std::span<T> halves, int index)
-{
-    const size_t size = halves.size() / 2;
-    return halves.subspan(index * size, size);
-}
-
-template <typename T>
-std::span<T> column(std::span<T> columns, int64_t rows, int64_t index)
-{
-    return columns.subspan(static_cast<size_t>(rows * index), static_cast<size_t>(rows));
 }
 
 TopologyBranches topologyView(RunContext& c, int16_t regular, int16_t total)

@@ -152,7 +152,7 @@ inline constexpr Cp866Literal kDegenerateMatrix{u8" Вырождение мат�
 inline constexpr Cp866Literal kFoldedNodes{u8"N= "};
 inline constexpr Cp866Literal kFoldedReduced{u8"    NSKR= "};
 inline constexpr Cp866Literal kLargestResidual{u8" Наибольшая невязка в узле"};
-inline constexpr Cp866Literal kResidualValue{u8" :"};
+inline constexpr Cp866Literal kResidualValue{u8" : "};
 // A loop that ran out of iterations before it settled: the loop and its limit.
 inline constexpr Cp866Literal kMatrixLimitReached{u8" Формирование матрицы: исчерпан предел итераций"};
 inline constexpr Cp866Literal kRegulatorLimitReached{u8" Итерации по регуляторам: исчерпан предел"};
