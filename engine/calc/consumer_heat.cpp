@@ -30,14 +30,11 @@ public:
             return false;
         out_.relativeHeat = out_.requiredHeat / load_;
         if (independent_) {
-            const Capacities c = capacitiesOf(g1_, g2_);
-            wmin_ = c.wmin;
-            R_ = c.R;
+            wmin_ = capacitiesOf(g1_, g2_).wmin;
             surface_ = in_.heater.sections * in_.heater.sectionSurface;
             out_.heaterEffectiveness = kStartEffectiveness;
         } else {
             wmin_ = g1_;
-            R_ = 1;
             out_.heaterEffectiveness = 1;
         }
         return true;
@@ -80,14 +77,11 @@ public:
 
     bool heaterEffectiveness()
     {
-        float K = 0;
-        if (!PODOG_KT(in_.heater, g2_, g1_, out_.circuitMean, out_.networkMean, K))
-            return false;
-        out_.heaterEffectiveness = counterflowEffectiveness(K * surface_, wmin_, R_, g1_);
-        return true;
+        return partEffectiveness(in_.heater, surface_, g2_, g1_, out_.circuitMean, out_.networkMean,
+                                 out_.heaterEffectiveness);
     }
 
-    // The iteration of step 6. Returns a status.
+    // The iteration of heater and radiators. Returns a status.
     int16_t iterate(const ConsumerLog& who)
     {
         float m1 = out_.networkMean, m2 = out_.circuitMean, r = out_.relativeHeat;
@@ -140,7 +134,7 @@ private:
     bool independent_ = false;
     int16_t groups_ = 1;
     float Gc_ = 0, g1_ = 0, g2_ = 0, load_ = 0;
-    float wmin_ = 0, R_ = 1, surface_ = 0;
+    float wmin_ = 0, surface_ = 0;
 };
 
 } // namespace

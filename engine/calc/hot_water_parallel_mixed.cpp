@@ -53,18 +53,6 @@ struct FlowSearch {
     }
 };
 
-// Effectiveness of one counterflow part of `sections` sections.
-bool partEffectiveness(const HeaterGeometry& heater, int16_t sections, float annulusFlow, float tubeFlow,
-                       float annulusMean, float tubeMean, float& epsilon)
-{
-    float K = 0;
-    if (!PODOG_KT(heater, annulusFlow, tubeFlow, annulusMean, tubeMean, K))
-        return false;
-    const Capacities c = capacitiesOf(annulusFlow, tubeFlow);
-    epsilon = counterflowEffectiveness(K * sections * heater.sectionSurface, c.wmin, c.R, tubeFlow);
-    return true;
-}
-
 bool validHeater(const HeaterGeometry& heater) { return heater.groups > 0 && heater.sections > 0; }
 
 // ---- one stage in two parts ---------------------------------------------
@@ -87,9 +75,9 @@ public:
     }
     bool effectiveness(const Means& m)
     {
-        if (N2_ > 0 && !partEffectiveness(slot_, N2_, gn_, g2_, m[0], m[1], eps2_))
+        if (N2_ > 0 && !partEffectiveness(slot_, N2_ * slot_.sectionSurface, gn_, g2_, m[0], m[1], eps2_))
             return false;
-        return N1_ <= 0 || partEffectiveness(slot_, N1_, gn_, g1_, m[2], m[3], eps1_);
+        return N1_ <= 0 || partEffectiveness(slot_, N1_ * slot_.sectionSurface, gn_, g1_, m[2], m[3], eps1_);
     }
     // The two part balances, linear in tx and tm.
     bool balance()
@@ -160,9 +148,9 @@ public:
     void startEffectiveness() { epsA_ = epsB_ = kStartEffectiveness; }
     bool effectiveness(const Means& m)
     {
-        if (G_ > 0.0f && !partEffectiveness(B_, B_.sections, gnB_, gcB_, m[0], m[1], epsB_))
+        if (G_ > 0.0f && !partEffectiveness(B_, B_.sections * B_.sectionSurface, gnB_, gcB_, m[0], m[1], epsB_))
             return false;
-        return partEffectiveness(A_, A_.sections, gnA_ + goA_, ghA_, m[2], m[3], epsA_);
+        return partEffectiveness(A_, A_.sections * A_.sectionSurface, gnA_ + goA_, ghA_, m[2], m[3], epsA_);
     }
     bool balance()
     {

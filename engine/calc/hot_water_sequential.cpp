@@ -6,6 +6,7 @@
 #include "consumer_heat.h"
 #include "engine_messages.h"
 #include "hot_water_stages.h"
+#include "share_search.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +15,6 @@
 namespace netcalc {
 namespace {
 
-constexpr float kHotWaterTolerance = 0.01f; // °C, the share search
 constexpr float kStartShare = 0.5f;
 
 // Means: stage II annulus and tubes, stage I annulus and tubes, heating
@@ -136,28 +136,26 @@ void SequentialScheme::startValues()
     }
 }
 
-bool counterflowPart(const HeaterGeometry& heater, float annulus, float tubes, float annulusMean, float tubeMean,
-                     const Capacities& cap, float& eps)
+// Effectiveness of a whole heater of the scheme.
+bool heaterEffectiveness(const HeaterGeometry& heater, float annulus, float tubes, float annulusMean, float tubeMean,
+                         float& eps)
 {
-    float K = 0;
-    if (!PODOG_KT(heater, annulus, tubes, annulusMean, tubeMean, K))
-        return false;
-    eps = counterflowEffectiveness(K * heater.sections * heater.sectionSurface, cap.wmin, cap.R, tubes);
-    return true;
+    return partEffectiveness(heater, heater.sections * heater.sectionSurface, annulus, tubes, annulusMean, tubeMean,
+                             eps);
 }
 
 bool SequentialScheme::effectiveness()
 {
     const Means& m = means_;
-    if (gII_ > 0.0f && !counterflowPart(in_.stageTwo, gII_, wII_, m[0], m[1], capII_, epsII_))
+    if (gII_ > 0.0f && !heaterEffectiveness(in_.stageTwo, gII_, wII_, m[0], m[1], epsII_))
         return false;
     if (preconnected_)
         epsI_ = 0;
-    else if (!counterflowPart(in_.stageOne, gI_, wI_, m[2], m[3], capI_, epsI_))
+    else if (!heaterEffectiveness(in_.stageOne, gI_, wI_, m[2], m[3], epsI_))
         return false;
     if (load_ > 0.0f) {
         if (independent_) {
-            if (!counterflowPart(in_.heatingHeater, g2_, g1_, m[5], m[4], capH_, epsH_))
+            if (!heaterEffectiveness(in_.heatingHeater, g2_, g1_, m[5], m[4], epsH_))
                 return false;
         } else {
             epsH_ = 1;
@@ -320,66 +318,16 @@ int16_t GVS_SH(const ConsumerLog& who, const SequentialSchemeInput& in, Sequenti
     SequentialScheme scheme(in);
     if (!scheme.prepare())
         return invalid(who, text::kEqualTemperatures);
-    int16_t status = consumer_status::kDone;
-    const auto finish = [&] {
-        scheme.outputs(out);
-        scheme.store(record, heatingHeaterRecord);
-        return status;
-    };
-    float step = kSearchStep, previous = 0;
-    int rounds = 0;
-    for (int pass = 1;; ++pass) {
-        bool overheat = false;
-        float last = 0;
-        for (;;) { // one pass; the overheat phase repeats it with a smaller tap flow
-            if (++rounds > kSearchLimit) {
-                who.boundReached("GVS_SH", kSearchLimit);
-                return finish();
-            }
-            scheme.capacities();
-            if (rounds == 1) {
-                scheme.startValues();
-                if (!scheme.startMeans())
-                    return invalid(who, text::kDegenerateBalance);
-            }
-            const int16_t settled = scheme.settle();
-            if (settled == consumer_status::kInvalidInputs)
-                return invalid(who, text::kDegenerateBalance);
-            if (settled == consumer_status::kNotSettled) {
-                status = settled;
-                finish();
-                out.QI = out.QII = 0;
-                out.heatingHeat = scheme.requiredHeat();
-                return status;
-            }
-            const float d = scheme.tout() - in.th;
-            if (std::fabs(d) <= kHotWaterTolerance)
-                return finish();
-            if (pass > 1 && scheme.x() >= 1.0f && scheme.tout() <= in.th) {
-                status = consumer_status::kCannotReach;
-                return finish();
-            }
-            if (pass > 1 && scheme.x() == 0.0f && !overheat && d > kHotWaterTolerance) {
-                status = consumer_status::kOverheated;
-                overheat = true;
-                last = in.th;
-            }
-            if (!overheat) {
-                if (pass > 1 && d * previous < 0.0f)
-                    step *= 0.5f;
-                scheme.setShare(scheme.x() + (d > 0.0f ? -step : step));
-                previous = d;
-                break; // next pass
-            }
-            // Overheated with no network water through stage II: the consumer
-            // draws less of the hotter water until its temperature settles.
-            if (std::fabs(scheme.tout() - last) <= kHotWaterTolerance)
-                return finish();
-            last = scheme.tout();
-            if (!scheme.shrinkTapFlow(last))
-                return invalid(who, text::kEqualTemperatures);
-        }
+    const int16_t status = searchShare(scheme, who, in.th, "GVS_SH");
+    if (status == consumer_status::kInvalidInputs)
+        return invalid(who, text::kDegenerateBalance);
+    scheme.outputs(out);
+    scheme.store(record, heatingHeaterRecord);
+    if (status == consumer_status::kNotSettled) {
+        out.QI = out.QII = 0;
+        out.heatingHeat = scheme.requiredHeat();
     }
+    return status;
 }
 
 void logSequentialStatus(const ConsumerLog& who, bool preconnected, int16_t status, float tout)

@@ -16,7 +16,8 @@ bool solveStages(const HotWaterStages& s, float a, float tref, StageTemperatures
         const float det = -s.Gf * s.wI + s.bII * tapShare * s.bI * (1 - a);
         if (!(std::fabs(det) > 0.0f))
             return false;
-        out.tx = (s.Gf * c2 - s.bI * (1 - a) * c1) / det;
+        // Without stage I (pre-connected) the tap water enters stage II cold.
+        out.tx = s.bI > 0.0f ? (s.Gf * c2 - s.bI * (1 - a) * c1) / det : s.tc;
         out.tIIin = circulated + tapShare * out.tx;
         out.QII1 = s.bII * (s.tau - out.tIIin);
         out.QI1 = s.wI * (out.tx - s.tc);

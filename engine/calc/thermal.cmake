@@ -8,6 +8,7 @@ target_sources(engine_calc PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/consumer_heat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hot_water_stages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hot_water_sequential.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/central_heating_point.cpp
     ${CMAKE_CURRENT_LIST_DIR}/thermal_propagation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/thermal_band.cpp
     ${CMAKE_CURRENT_LIST_DIR}/thermal_stage.cpp
@@ -20,4 +21,5 @@ tevra_add_test(engine_thermal_test LABEL engine
         ${CMAKE_CURRENT_LIST_DIR}/tests/consumer_heat_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/hot_water_sequential_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/thermal_stage_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/tests/central_heating_point_test.cpp
     LIBS engine_calc)

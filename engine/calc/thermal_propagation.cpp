@@ -20,7 +20,7 @@ T& node(std::span<T> values, int16_t n)
     return values[static_cast<size_t>(n - 1)];
 }
 
-// Step 2: the sources' pump branches fix the source nodes.
+// The sources' pump branches fix the source nodes.
 void settleSources(const ThermalGraph& graph, std::span<const SourceTemperatures> sources, ThermalNodes& nodes,
                    std::span<int16_t> processed, int16_t& settledCount)
 {
@@ -43,7 +43,7 @@ void settleSources(const ThermalGraph& graph, std::span<const SourceTemperatures
     processed[static_cast<size_t>(graph.regular - 1)] = 1; // the closure branch
 }
 
-// Step 3: regular branches whose upstream node is settled.
+// Regular branches whose upstream node is settled.
 void sweepPipes(const ThermalGraph& graph, std::span<const ConsumerThermalTerms> consumers, ThermalNodes& nodes,
                 std::span<int16_t> processed)
 {
@@ -73,7 +73,7 @@ void sweepPipes(const ThermalGraph& graph, std::span<const ConsumerThermalTerms>
     }
 }
 
-// Step 4: consumer branches, water passing from a settled node to the other.
+// Consumer branches, water passing from a settled node to the other.
 void sweepConsumers(const ThermalGraph& graph, std::span<const ConsumerThermalTerms> consumers, ThermalNodes& nodes,
                     std::span<int16_t> processed)
 {

@@ -96,7 +96,8 @@ bool PODOG_HAR(const HeaterGeometry& heater, float G1, float G2, float t1, float
     out.w1 = speed(G1, t1, a.annulus);
     out.w2 = speed(G2, t2, a.tubes);
     const float meanDiameter = (a.dOut + a.dIn) / 2;
-    const int length = static_cast<int>(std::nearbyint(heater.sectionSurface / (heater.tubes * kHeaterPi * meanDiameter)));
+    const float sectionLength = heater.sectionSurface / (heater.tubes * kHeaterPi * meanDiameter);
+    const int length = static_cast<int>(std::nearbyint(sectionLength));
     const float zeta2 = length == kLongSection ? kTubeLossLong : kTubeLossShort;
     const float zeta1 = annulusLossFactor(length, heater.tubeInnerDiameter);
     out.dH2 = sections * out.w2 * out.w2 * phi * zeta2 / kGravity;
@@ -116,6 +117,17 @@ float counterflowEffectiveness(float kF, float wmin, float R, float tubeFlow)
     if (!(tubeFlow > 0.0f))
         return 0.0f;
     return 1 / (tubeFlow * kThousand / kF + 1);
+}
+
+bool partEffectiveness(const HeaterGeometry& heater, float surface, float annulusFlow, float tubeFlow,
+                       float annulusMean, float tubeMean, float& epsilon)
+{
+    float K = 0;
+    if (!PODOG_KT(heater, annulusFlow, tubeFlow, annulusMean, tubeMean, K))
+        return false;
+    const Capacities c = capacitiesOf(annulusFlow, tubeFlow);
+    epsilon = counterflowEffectiveness(K * surface, c.wmin, c.R, tubeFlow);
+    return true;
 }
 
 Capacities capacitiesOf(float a, float b)

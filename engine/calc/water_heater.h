@@ -39,6 +39,11 @@ bool PODOG_HAR(const HeaterGeometry& heater, float G1, float G2, float t1, float
 // flow.
 float counterflowEffectiveness(float kF, float wmin, float R, float tubeFlow);
 
+// Effectiveness of a counterflow heater part of the given surface at its
+// annulus and tube flows and mean temperatures; false on degenerate geometry.
+bool partEffectiveness(const HeaterGeometry& heater, float surface, float annulusFlow, float tubeFlow,
+                       float annulusMean, float tubeMean, float& epsilon);
+
 // The smaller of two flows and its ratio to the larger (1 when both are 0).
 struct Capacities {
     float wmin = 0;
