@@ -5,15 +5,12 @@
 #include "engine_messages.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdlib>
 
 namespace netcalc {
 namespace {
 
 constexpr float kEmptyingMargin = 5.0f;     // m above the building before the system empties
 constexpr float kShortageTolerance = -0.1f; // m of head missing before a shortage is reported
-constexpr int kResistanceDigits = 6;
 
 float square(float x) { return x * x; }
 
@@ -128,30 +125,6 @@ void writeConsumerFindings(ByteFile& channel, int64_t recordPosition, std::span<
     s.MODE_UNLIM = static_cast<int16_t>(s.MODE_UNLIM + f.UNLIM_PROC);
     s.MODE_OPOR = static_cast<int16_t>(s.MODE_OPOR + f.OPOR_SYS);
     s.MODE_NEDOS = static_cast<int16_t>(s.MODE_NEDOS + f.NEDOS_NAP);
-}
-
-std::string exponentFieldText(float value, int width)
-{
-    // Fortran's E form: 0.dddddd, then E and a signed two-digit exponent
-    // (a three-digit exponent drops the E).
-    std::string digits(kResistanceDigits, '0');
-    int exponent = 0;
-    if (value != 0) {
-        char buffer[64];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(std::abs(value)),
-                                          std::chars_format::scientific, kResistanceDigits - 1);
-        const std::string text(buffer, result.ptr); // d.ddddde+xx
-        digits = text.substr(0, 1) + text.substr(2, kResistanceDigits - 1);
-        exponent = std::atoi(text.c_str() + text.find('e') + 1) + 1;
-    }
-    const char sign = exponent < 0 ? '-' : '+';
-    const std::string magnitude = std::to_string(std::abs(exponent));
-    std::string exponentText = std::abs(exponent) > 99 ? std::string(1, sign) + magnitude
-                                                       : std::string("E") + sign + (magnitude.size() < 2 ? "0" : "") + magnitude;
-    std::string text = std::string(value < 0 ? "-" : "") + "0." + digits + exponentText;
-    if (static_cast<int>(text.size()) > width)
-        return std::string(static_cast<size_t>(width), '*');
-    return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
 }
 
 } // namespace netcalc

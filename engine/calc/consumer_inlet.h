@@ -72,8 +72,5 @@ ConsumerFindings generalConsumerFindings(float availableHead, float returnPressu
 void writeConsumerFindings(ByteFile& channel, int64_t recordPosition, std::span<const FLD_LOC, 4> fields,
                            const ConsumerFindings& findings, RunStatistics& statistics);
 
-// The resistance as `SOPR_AB` holds it: exponent form "(e" width ".6)",
-// e.g. " 0.123457E+02" in 13 characters; asterisks when it does not fit.
-std::string exponentFieldText(float value, int width);
 
 } // namespace netcalc

@@ -12,6 +12,7 @@
 #include "orifices.h"
 #include "reader_support.h"
 #include "write_node_results.h"
+#include "write_regulator_results.h"
 
 #include <array>
 
@@ -149,7 +150,7 @@ private:
         const ConsumerInletInputs in = inletInputs(k, nodes);
         const ConsumerInletPlan plan = planConsumerInlet(in);
         if (plan.resistance)
-            DBF_PUTC(*channel_, exponentFieldText(*plan.resistance, fields_[SOPR_AB].WIDTH), position_, fields_[SOPR_AB]);
+            DBF_PUTC(*channel_, exponentForm(*plan.resistance, fields_[SOPR_AB].WIDTH), position_, fields_[SOPR_AB]);
         writeConsumerFindings(*channel_, position_, std::span<const FLD_LOC, 4>(&cells_.POT_OUTLOC[OPR_CIRK], 4),
                               plan.findings, c_.statistics);
         if (plan.elevator) {

@@ -6,6 +6,7 @@
 #include "cp866_literal.h"
 #include "dbf_convert.h"
 #include "orifices.h"
+#include "write_regulator_results.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,7 @@ TEST(GeneralConsumer, Findings)
     }
 }
 
+// The consumer resistance goes into `SOPR_AB` through the exponent form of the result writers.
 TEST(ConsumerInlet, ResistanceInExponentForm)
 {
     struct Case { float value; const char* text; };
@@ -192,14 +194,14 @@ TEST(ConsumerInlet, ResistanceInExponentForm)
         {-5.0f, "-0.500000E+01"}, {9.9999999f, " 0.100000E+02"}, {0.0f, " 0.000000E+00"},
     };
     for (const Case& c : cases) {
-        const std::string text = exponentFieldText(c.value, 13);
+        const std::string text = exponentForm(c.value, 13);
         EXPECT_EQ(text, c.text);
         // The consumer reader reads it back in operation mode.
         const auto back = parseFixedField(text, 0);
         ASSERT_TRUE(back);
         EXPECT_NEAR(*back, c.value, 1e-6f + 1e-6f * std::abs(c.value));
     }
-    EXPECT_EQ(exponentFieldText(0.2f, 10), "**********");
+    EXPECT_EQ(exponentForm(0.2f, 10), "**********");
 }
 
 } // namespace
