@@ -21,12 +21,5 @@ void GALLO(RunContext&) {}
 void BANDET(RunContext&) {}
 void FORMT(RunContext&) {}
 void INFO_AB_ALL(RunContext&) {}
-// Until the heating-system model is built, a system gives the heat the last
-// thermal stage found, whatever the flow (the correction then scales the
-// flow by the heat ratio once).
-float heatingSystemHeat(RunContext& context, int16_t k, float)
-{
-    return context.arrays.pab(k).heatingHeat * 1000.0f;
-}
 
 } // namespace netcalc

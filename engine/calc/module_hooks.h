@@ -79,11 +79,7 @@ void BANDET(RunContext& context);
 void FORMT(RunContext& context);
 void INFO_AB_ALL(RunContext& context);
 
-// Flow correction: `G_correct` is built (flow_correction_step.cpp); the
-// heating-system model it runs for an independent system comes from the
-// thermal stage.
+// Flow correction (flow_correction_step.cpp).
 void G_correct(RunContext& context);
-// The heat (Mcal/h) of consumer k's heating system at heating flow G.
-float heatingSystemHeat(RunContext& context, int16_t k, float G);
 
 } // namespace netcalc
