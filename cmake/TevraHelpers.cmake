@@ -22,18 +22,24 @@ function(tevra_add_subdirectories dir)
     endforeach()
 endfunction()
 
-# tevra_add_test(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>]
-#                [ENV <VAR=value...>])
+# tevra_add_test(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>])
+# The tree's paths reach the test as the macros TEVRA_SOURCE_DIR and TEVRA_BINARY_DIR.
 # Builds a GoogleTest program and registers its tests with CTest under the
 # given label (the folder name: codepage, dbf, model, engine, viewer, ...).
 function(tevra_add_test name)
-    cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # gtest_discover_tests cannot carry more than one environment variable
+    # (it splits the value on ';'), so the tree's paths reach GoogleTest
+    # programs as the macros TEVRA_SOURCE_DIR and TEVRA_BINARY_DIR; test.sh
+    # also exports them for the tests that read the environment.
+    target_compile_definitions(${name} PRIVATE
+        TEVRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TEVRA_BINARY_DIR="${CMAKE_BINARY_DIR}")
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TEVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};TEVRA_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}"
+        PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60)
 endfunction()
 

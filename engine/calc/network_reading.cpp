@@ -85,16 +85,12 @@ int READ_POS(RunContext& c)
     });
 }
 
-namespace {
-
 ConsumerArrays consumerArrays(RunContext& c)
 {
     RunArrays& a = c.arrays;
     return {a.pab.records, a.infot.records, a.infgvs.records, a.podot.records, a.podgvs.records, a.gvso.records,
             c.sizes.NB};
 }
-
-} // namespace
 
 int READ_POT(RunContext& c)
 {

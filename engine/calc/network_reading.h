@@ -4,6 +4,7 @@
 #pragma once
 
 #include "network_description.h"
+#include "object_record_readers.h"
 #include "run_context.h"
 
 namespace netcalc {
@@ -13,5 +14,9 @@ namespace netcalc {
 // stations (4 per station), those of the regulators (4 per regulator) and
 // the regulators' type letters (2 per regulator).
 NetworkDescription describeNetwork(RunContext& context);
+
+// The consumer records of the run, with the consumer branches behind the
+// `NB` rows of the regular branches.
+ConsumerArrays consumerArrays(RunContext& context);
 
 } // namespace netcalc

@@ -6,6 +6,8 @@
 namespace netcalc {
 namespace {
 
+constexpr char kHeaderTerminator = '\r';
+
 uint32_t littleEndian(const std::string& bytes, size_t at, int count)
 {
     uint32_t value = 0;
@@ -65,9 +67,13 @@ TableHeader readTableHeader(ByteFile& file)
     int32_t offset = 1; // byte 0 of a record is its deletion flag
     for (int32_t k = 0; k < header.fieldCount; ++k) {
         const std::string bytes = descriptors.substr(static_cast<size_t>(k) * kDescriptorLength, kDescriptorLength);
+        // Bytes after the header's terminator describe no field, however many there are.
+        if (bytes[0] == kHeaderTerminator)
+            break;
         header.fields.push_back(descriptorFrom(bytes, offset));
         offset += header.fields.back().WIDTH;
     }
+    header.fieldCount = static_cast<int32_t>(header.fields.size());
     if (offset > header.recordLength)
         damaged(file, "the fields are wider than the record");
     return header;

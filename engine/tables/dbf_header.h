@@ -29,7 +29,7 @@ struct TableHeader {
     int32_t recordCount = 0;  // deleted records included
     int32_t headerLength = 0; // byte offset of the first record
     int32_t recordLength = 0; // deletion flag included
-    int32_t fieldCount = 0;   // (header length - 33) / 32, truncated toward zero
+    int32_t fieldCount = 0;   // (header length - 33) / 32, truncated toward zero; fewer when the terminator comes first
     std::vector<FLD_DESCR> fields; // every descriptor the header describes
 
     // 1-based byte position of record r's deletion flag.

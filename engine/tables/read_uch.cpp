@@ -252,12 +252,16 @@ int READ_UCH(TableContext& context, const CommonData& common, NetworkDescription
         const std::array<float, 2> annualWater = {common.R_T_W_A_P, common.R_T_W_A_O};
         const std::array<std::string_view, 2> heatLossFault = {text::kSupplyHeatLossTemperatures,
                                                                text::kReturnHeatLossTemperatures};
+        // Both pipes are checked before either becomes a branch.
+        std::array<PipeValues, 2> values;
+        for (size_t side = 0; side < 2; ++side) {
+            values[side] = pipeValues(pipes[side], common, annualWater[side], heatLossFault[side]);
+            if (!values[side].fault.empty())
+                return refuseInput(context, TableId::uch, sectionName, values[side].fault);
+        }
         for (int side = 0; side < 2; ++side) {
             const PipeInputs& pipe = pipes[static_cast<size_t>(side)];
-            const PipeValues values =
-                pipeValues(pipe, common, annualWater[static_cast<size_t>(side)], heatLossFault[static_cast<size_t>(side)]);
-            if (!values.fault.empty())
-                return refuseInput(context, TableId::uch, sectionName, values.fault);
+            const PipeValues& value = values[static_cast<size_t>(side)];
             std::pair<int16_t, int16_t> ends{static_cast<int16_t>(*N1 + side), static_cast<int16_t>(*N2 + side)};
             if (beginsWith(pipe.valve, text_code::kValveOpen))
                 ends = attachedEnds(network, side, first, second, *N1, *N2);
@@ -266,7 +270,7 @@ int READ_UCH(TableContext& context, const CommonData& common, NetworkDescription
             else
                 ++network.closedReturnPipes;
             const int16_t branch =
-                addBranch(network, ends.first, ends.second, values.S, values.X, values.d, bases.pipe(i, side + 1));
+                addBranch(network, ends.first, ends.second, value.S, value.X, value.d, bases.pipe(i, side + 1));
             network.branches.closed[static_cast<size_t>(branch - 1)] =
                 beginsWith(pipe.valve, text_code::kValveClosed) ? 1 : 0;
         }

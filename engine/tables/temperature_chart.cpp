@@ -4,10 +4,13 @@
 namespace netcalc {
 namespace {
 
-// The value at t on the line through (t0, v0) and (t1, v1), with t0 > t1.
+// The value at t on the line through (t0, v0) and (t1, v1), with t0 > t1
+// and t between them, so the result lies between v0 and v1 (worked out in
+// double precision, it cannot overflow on the way).
 float between(float t0, float v0, float t1, float v1, float t)
 {
-    return v0 + (v1 - v0) * (t - t0) / (t1 - t0);
+    const double share = (double{t} - t0) / (double{t1} - t0);
+    return static_cast<float>(v0 + (double{v1} - v0) * share);
 }
 
 } // namespace

@@ -67,6 +67,20 @@ TEST(DbfHeader, ExtraHeaderBytesGiveTheIntegerPartOfTheFieldCount)
     EXPECT_EQ(readTableHeader(file).fieldCount, 1);
 }
 
+TEST(DbfHeader, BytesAfterTheTerminatorDescribeNoField)
+{
+    TestTable table({{"A", 'N', 3, 0}});
+    table.add({"1"});
+    std::string bytes = table.bytes();
+    // Forty junk bytes after the terminator, as some writers leave room for a back link.
+    bytes.insert(static_cast<size_t>(table.headerLength()), 40, 'x');
+    bytes[8] = static_cast<char>(table.headerLength() + 40);
+    MemoryFile file("t.dbf", bytes);
+    const TableHeader header = readTableHeader(file);
+    EXPECT_EQ(header.fieldCount, 1);
+    EXPECT_EQ(header.fields[0].NAME, "A         ");
+}
+
 TEST(DbfHeader, RefusesDamagedHeaders)
 {
     TestTable table({{"A", 'N', 3, 0}, {"B", 'C', 5, 0}});

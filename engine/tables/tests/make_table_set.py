@@ -100,6 +100,68 @@ TABLES = {
                             ("UNLIM_PROC", "N(1,0)"), ("OPOR_SYS", "N(1,0)"), ("NEDOS_NAP", "N(1,0)")]),
 }
 
+
+def chart_inputs():
+    return [(point + value, "N(6,1)") for point in ("NO_", "IG_", "SR_", "KT_") for value in ("T_N", "T_POD", "T_OBR")]
+
+
+def pump_inputs(first, last):
+    fields = []
+    for g in range(first, last + 1):
+        fields += [(f"X{g}_KOL_R", "N(2,0)"), (f"KAVIT_{g}", "N(6,2)"), (f"W_PRESS_{g}", "N(6,2)")]
+        fields += [(f"X{g}_{p}", "N(8,2)") for p in ("G1", "H1", "G2", "H2")]
+    return fields
+
+
+def heater_inputs(stage):
+    return [(f"DVN_PDG{stage}", "N(7,1)"), (f"DN_TR{stage}", "N(5,1)"), (f"DVN_TR{stage}", "N(5,1)"),
+            (f"Z_TR{stage}", "N(4,0)"), (f"FN{stage}", "N(6,3)"), (f"KOEF_ZAGR{stage}", "N(6,0)"),
+            (f"NGR{stage}", "N(2,0)"), (f"Z_S{stage}", "N(2,0)"), (f"TR_PROF{stage}", "C(10)"),
+            (f"OPOR_VVP{stage}", "C(12)"), (f"NAKIP{stage}", "N(5,2)")]
+
+
+def regulator_inputs(side, capacity_first):
+    capacity, pressure = (f"PROPUSK_{side}", "N(7,2)"), (f"PRESS_R_{side}", "N(7,2)")
+    return ([(f"NAIM_{side}", "C(10)"), (f"MODE_R_{side}", "C(9)")]
+            + ([capacity, pressure] if capacity_first else [pressure, capacity])
+            + [(f"{stem}{side}", "N(7,2)") for stem in ("PR_MIN_", "PR_MAX_", "ZONA_", "MAX_PR_")]
+            + [(f"TIP_R_{side}", "C(10)")])
+
+
+def pipe_inputs(side):
+    return [(f"{side}_{stem}", spec) for stem, spec in [
+        ("POLOG", "C(20)"), ("DIAM", "N(6,0)"), ("D_N", "N(7,1)"), ("STENKA", "N(5,1)"), ("DIAF_RAS", "N(7,2)"),
+        ("DIAF_POT", "N(7,2)"), ("D_DIAF", "N(6,1)"), ("SUMSOPR", "N(6,2)"), ("SPOSOB", "C(12)"),
+        ("GODZAKL", "N(4,0)"), ("P_SHER", "N(6,3)"), ("Q_NORM", "N(8,2)")]]
+
+
+CONSUMER_INPUTS = [("POLOG_ZADV", "C(7)"), ("GRFNAIM", "C(6)"), ("NAGR_OTOPL", "N(8,3)"), ("RASH_OTOPL", "N(8,2)"),
+    ("MAX_N_GVS", "N(8,3)"), ("KOEF_NERAV", "N(5,2)"), ("RASH_GVS", "N(8,2)"), ("TEPL_N_VEN", "N(8,3)"),
+    ("RASH_VENT", "N(8,2)"), ("POT_OTOPL", "N(7,2)"), ("CIRK_RASH", "N(5,1)"), ("ZABOR", "C(5)")] + chart_inputs()
+
+# The input fields the network readers need besides those above.
+READER_INPUTS = {
+    "pos": [("PRESS_IN", "N(7,2)"), ("T_WATER", "N(6,2)"), ("PRESS_OUT", "N(7,2)")]
+           + chart_inputs() + pump_inputs(1, 3) + [("RASH_NOMIN", "N(8,2)"), ("POT_NOMIN", "N(8,2)")],
+    "ctp": pump_inputs(1, 3) + [("RASH_NOMIN", "N(8,2)"), ("POT_NOMIN", "N(8,2)")],
+    "zdv": [("DLINA", "N(6,2)"), ("D_N", "N(7,2)"), ("STENKA", "N(5,2)"), ("SUMSOPR", "N(6,2)")],
+    "pot": [("TYP_POT", "C(6)"), ("SOPR_AB", "C(12)"), ("KOEF_SMES", "N(5,2)"), ("RASH_MSOR", "N(8,2)"),
+            ("KT_T_P_AR", "N(6,1)"), ("T_VN", "N(5,1)"), ("KOEF_PR_G", "N(5,2)")] + CONSUMER_INPUTS
+           + heater_inputs(1) + heater_inputs(2) + heater_inputs(0),
+    "nas": [("NAIM_F", "C(10)"), ("NAIM_B", "C(10)")] + pump_inputs(1, 6),
+    "krd": regulator_inputs("F", True) + regulator_inputs("B", False),
+    "uch": pipe_inputs("F") + [("B_DLINA", "N(8,1)")] + pipe_inputs("B"),
+    "obp": CONSUMER_INPUTS,
+}
+for _table, _fields in READER_INPUTS.items():
+    TABLES[_table] = (TABLES[_table][0] + _fields, TABLES[_table][1])
+
+# Input values the readers would refuse or turn into pump and pipe branches
+# with the generated numbers: no working pumps, real pipe sizes.
+FIXED_VALUES = {f"X{g}_KOL_R": 0 for g in range(1, 7)}
+FIXED_VALUES.update({"DLINA": 5.0, "D_N": 159.0, "STENKA": 4.5, "F_DLINA": 100.0, "B_DLINA": 100.0,
+                     "F_D_N": 108.0, "B_D_N": 108.0, "F_STENKA": 4.0, "B_STENKA": 4.0})
+
 # Fields that clearing leaves alone although they are outputs of a later write.
 NOT_CLEARED = {"krd": {"SOST_P1_F", "SOST_P1_B", "SOST_P2_F", "SOST_P2_B"}}
 
@@ -138,6 +200,8 @@ def input_value(table, name, spec, index):
     kind, width, decimals = spec_parts(spec)
     if table == "oid" and name in OID_VALUES:
         return OID_VALUES[name]
+    if name in FIXED_VALUES:
+        return FIXED_VALUES[name]
     if name in CYCLING_TEXTS:
         texts = CYCLING_TEXTS[name]
         return texts[index % len(texts)]

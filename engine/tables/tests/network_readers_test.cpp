@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace netcalc {
 namespace {
 
 using test::name10;
 using test::TestField;
 using TestTable = test::NumberTable;
+using TableMap = std::map<TableId, test::TestTable>;
 
 constexpr Cp866Literal kOpen{u8"Открыта"};
 constexpr Cp866Literal kClosed{u8"Закрыта"};
@@ -88,15 +91,14 @@ std::vector<TestField> pipeFields(const std::string& x)
     return f;
 }
 
-// One pipe in the order of pipeFields: length, valve, laying, year, growth,
-// throttle orifice, measuring orifice flow and loss, Q_NORM. Always
-// D_N 108, wall 4 (d = 100), zeta 0.
+// One pipe in the order of pipeFields; by default D_N 108, wall 4 (d = 100),
+// length 100, zeta 0, laid in 2000, open, channel laying.
 struct Pipe {
     std::string length = "100", valve = s(kOpen), laying = s(kChannel), year = "2000", growth = "0", orifice = "0",
-                orificeFlow = "0", orificeLoss = "0", normLoss = "50";
+                orificeFlow = "0", orificeLoss = "0", normLoss = "50", outer = "108", wall = "4";
     std::vector<std::string> row() const
     {
-        return {length, "100", "108", "4", orifice, orificeFlow, orificeLoss, "0", growth, normLoss, valve, laying, year};
+        return {length, "100", outer, wall, orifice, orificeFlow, orificeLoss, "0", growth, normLoss, valve, laying, year};
     }
 };
 
@@ -315,5 +317,266 @@ TEST_F(NetworkReadersTest, FixtureWithEveryStationJumperRegulatorAndSectionKind)
     EXPECT_EQ(context_.log.written(), expectedLog);
 }
 
+
+TestTable ctpTable() { return TestTable(join({objectFields(), pumpFields(1, 3), {{"RASH_NOMIN", 'N', 8, 2}, {"POT_NOMIN", 'N', 8, 2}}})); }
+TestTable nasTable()
+{
+    return TestTable(join({objectFields(), {{"NAIM_F", 'C', 10, 0}}, pumpFields(1, 3), {{"NAIM_B", 'C', 10, 0}},
+                           pumpFields(4, 6)}));
+}
+TestTable krdTable() { return TestTable(join({objectFields(), regulatorSide("F", true), regulatorSide("B", false)})); }
+TestTable zdvTable()
+{
+    return TestTable(join({objectFields(), {{"POLOG_ZADV", 'C', 20, 0}, {"DLINA", 'N', 8, 2}, {"D_N", 'N', 8, 2},
+                                            {"STENKA", 'N', 6, 2}, {"SUMSOPR", 'N', 6, 2}}}));
+}
+const Group kOnePump = {"1", "4", "1", "50", "60", "150", "40"};
+
+TEST_F(NetworkReadersTest, MixingStationsWithoutWorkingPumpsStillCountAndAreNamedOnTheConsole)
+{
+    TestTable ctp = ctpTable();
+    ctp.add(values({{"M1", "1"}, kIdle, kIdle, kIdle, {"0", "0"}}));
+    ctp.add(values({{"M2", "1"}, kIdle, kIdle, kOnePump, {"0", "0"}}));
+    open({{TableId::ctp, ctp}});
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(READ_CTP(context_, storage_.description), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), name10("M1") + "\n" + name10("M2") + "\n");
+    const NetworkDescription& d = storage_.description;
+    EXPECT_EQ(d.numbers.nextObject, 3);
+    EXPECT_EQ(d.numbers.nextNode, 5);
+    ASSERT_EQ(d.numbers.nextBranch, 2);
+    EXPECT_EQ(branch(1), (std::array<int, 6>{3, 4, 6, 1, 0, 0})); // station 2, group 3: element 3 + 3
+    EXPECT_FLOAT_EQ(C(1, 1), 1e-8f);
+}
+
+TEST_F(NetworkReadersTest, BoosterWithPumpsOnlyInGroupFive)
+{
+    TestTable nas = nasTable();
+    nas.add(values({{"P1", "0", "A"}, kIdle, kIdle, kIdle, {"B"}, kIdle, kOnePump, kIdle}));
+    nas.add(values({{"P2", "0", "A"}, kOnePump, kIdle, kIdle, {"B"}, kIdle, kIdle, kIdle}));
+    open({{TableId::nas, nas}});
+    ASSERT_EQ(READ_NAS(context_, storage_.description), 0);
+    const NetworkDescription& d = storage_.description;
+    // B = 0: P1 group 5 is element 5, P2 group 1 element 6 + 1; P2's first node is 1 + 4.
+    EXPECT_EQ(branch(1), (std::array<int, 6>{2, 4, 5, 1, 0, 0}));
+    EXPECT_EQ(branch(2), (std::array<int, 6>{5, 7, 7, 2, 0, 0}));
+    EXPECT_EQ(d.numbers.nextNode, 9);
+    SideSlots slots = d.boosterSlots;
+    EXPECT_EQ(slots.row(1), 0);
+    EXPECT_EQ(slots.objectName(1), name10(""));
+    EXPECT_EQ(slots.sideName(1), name10(""));
+    EXPECT_EQ(slots.row(2), 1);
+    EXPECT_EQ(slots.objectName(2), name10("P1"));
+    EXPECT_EQ(slots.sideName(2), name10("B"));
+    EXPECT_EQ(slots.row(3), 2);
+    EXPECT_EQ(slots.row(4), 0);
+}
+
+TEST_F(NetworkReadersTest, RegulatorSidesAndRowCount)
+{
+    TestTable krd = krdTable();
+    const std::vector<std::string> off = {"", s(kNotInstalled), "0", "0", "0", "0", "0", "0", ""};
+    const std::vector<std::string> on = {"X", s(kInstalled), "2", "45", "10", "80", "5", "30", "A"};
+    krd.add(values({{"R1", "30"}, on, off}));
+    krd.add(values({{"R2", "30"}, on, on}));
+    krd.add(values({{"R3", "30"}, on, on}));
+    open({{TableId::krd, krd}});
+    ASSERT_EQ(READ_KRD(context_, storage_.description), 0);
+    const NetworkDescription& d = storage_.description;
+    EXPECT_EQ(d.regulatorRowCount, 5);
+    EXPECT_EQ(branch(1), (std::array<int, 6>{1, 3, 1, 0, 1, 0}));
+    EXPECT_EQ(branch(2), (std::array<int, 6>{5, 7, 3, 0, 2, 0})); // R1's return element 2 unused
+    EXPECT_EQ(branch(3), (std::array<int, 6>{6, 8, 4, 0, 3, 0}));
+    SideSlots slots = d.regulatorSlots;
+    EXPECT_EQ(slots.objectName(1), name10("R1"));
+    EXPECT_EQ(slots.sideName(1), name10("X"));
+    EXPECT_EQ(slots.row(2), 0);
+    EXPECT_EQ(slots.objectName(2), name10(""));
+    EXPECT_EQ(slots.row(6), 5);
+}
+
+// The readers of one table set: which one, and the common data it uses.
+using Reader = std::function<int(TableContext&, const CommonData&, NetworkDescription&)>;
+
+int readSections(TableContext& context, const CommonData& common, NetworkDescription& d)
+{
+    // The two plain nodes A and B read before.
+    if (READ_TK(context, d.romc, d.numbers.nextObject, d.numbers.nextNode, d.levels) != 0)
+        return 1;
+    return READ_UCH(context, common, d);
+}
+
+TableMap sectionSet(const Pipe& supply, const Pipe& ret)
+{
+    TestTable tk(objectFields());
+    tk.add({"A", "0"}).add({"B", "0"});
+    TestTable uch = sectionTable();
+    uch.add(section("A", "B", supply, ret));
+    return {{TableId::tk, tk}, {TableId::uch, uch}};
+}
+
+TEST(NetworkReaders, InputsThatWouldDivideByZeroRefuseTheRun)
+{
+    struct Case {
+        const char* what;
+        TableMap tables;
+        Reader read;
+        std::function<void(CommonData&)> common;
+        std::string_view reason;
+    };
+    Pipe noLength, noBore, air;
+    noLength.length = "0";
+    noBore.wall = "54"; // d = 108 - 2 x 54
+    air.laying = s(kAboveGround);
+    TestTable krd = krdTable();
+    krd.add(values({{"R1", "30"}, {"X", s(kInstalled), "0", "45", "10", "80", "5", "30", "A"},
+                    {"", s(kNotInstalled), "0", "0", "0", "0", "0", "0", ""}}));
+    TestTable zdv = zdvTable();
+    zdv.add({"J1", "1", s(kOpen), "0", "159", "4.5", "0"});
+    TestTable ctp = ctpTable();
+    ctp.add(values({{"M1", "1"}, {"1", "0", "0", "100", "50", "100", "35"}, kIdle, kIdle, {"0", "0"}}));
+    auto unchanged = [](CommonData&) {};
+    const Reader regulators = [](TableContext& c, const CommonData&, NetworkDescription& d) { return READ_KRD(c, d); };
+    const Reader jumpers = [](TableContext& c, const CommonData& common, NetworkDescription& d) {
+        return READ_ZDV(c, common, d);
+    };
+    const Reader stations = [](TableContext& c, const CommonData&, NetworkDescription& d) {
+        ::testing::internal::CaptureStdout();
+        const int result = READ_CTP(c, d);
+        ::testing::internal::GetCapturedStdout();
+        return result;
+    };
+    const Case cases[] = {
+        {"pipe of length 0", sectionSet(noLength, Pipe{}), readSections, unchanged, text::kNonPositiveLength},
+        {"pipe of diameter 0", sectionSet(Pipe{}, noBore), readSections, unchanged, text::kNonPositiveDiameter},
+        {"supply water as warm as the ground", sectionSet(Pipe{}, Pipe{}), readSections,
+         [](CommonData& c) { c.R_S_T_G = c.R_T_W_A_P; }, text::kSupplyHeatLossTemperatures},
+        {"return water as warm as the air", sectionSet(Pipe{}, air), readSections,
+         [](CommonData& c) { c.R_S_T_NV = c.R_T_W_A_O; }, text::kReturnHeatLossTemperatures},
+        {"regulator capacity 0", {{TableId::krd, krd}}, regulators, unchanged, text::kNonPositiveCapacity},
+        {"open jumper of length 0", {{TableId::zdv, zdv}}, jumpers, unchanged, text::kNonPositiveLength},
+        {"pump points of equal flow", {{TableId::ctp, ctp}}, stations, unchanged, text::kEqualPumpFlows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TableSetRun run;
+        run.open(c.tables);
+        CommonData common = commonData();
+        c.common(common);
+        test::NetworkStorage storage;
+        const float untouched = storage.description.branches.C1[0];
+        EXPECT_EQ(c.read(run.context, common, storage.description), 1);
+        EXPECT_EQ(run.context.IERR, error_code::kInvalidInput);
+        EXPECT_NE(run.context.log.written().find(std::string(c.reason)), std::string::npos);
+        EXPECT_EQ(storage.description.branches.C1[0], untouched);
+    }
+}
+
+TEST(NetworkReaders, HeatLossWithoutNormativeLossNeedsNoTemperatureDifference)
+{
+    Pipe noLoss;
+    noLoss.normLoss = "0";
+    test::TableSetRun run;
+    run.open(sectionSet(noLoss, noLoss));
+    CommonData common = commonData();
+    common.R_S_T_G = common.R_T_W_A_P;
+    common.R_S_T_G = common.R_T_W_A_O;
+    test::NetworkStorage storage;
+    ASSERT_EQ(readSections(run.context, common, storage.description), 0);
+    EXPECT_EQ(storage.description.branches.C2[0], 0.0f);
+    EXPECT_EQ(storage.description.branches.C2[1], 0.0f);
+}
+
+TEST(NetworkReaders, LayingDecidesTheSurroundings)
+{
+    struct Case {
+        std::string laying;
+        float X; // Q_NORM 50 over 90 - 3 (air) or -(50 over 90 - 5) (ground)
+    };
+    const Case cases[] = {{s(kAboveGround), 50.0f / 87}, {"Hazemny", 50.0f / 87}, {s(kChannel), -50.0f / 85},
+                          {s(kUndefined), -50.0f / 85}, {"", -50.0f / 85}};
+    for (const Case& c : cases) {
+        Pipe supply;
+        supply.laying = c.laying;
+        test::TableSetRun run;
+        run.open(sectionSet(supply, Pipe{}));
+        test::NetworkStorage storage;
+        ASSERT_EQ(readSections(run.context, commonData(), storage.description), 0);
+        EXPECT_NEAR(storage.description.branches.C2[0], c.X, 1e-6) << c.laying;
+    }
+}
+
+TEST(NetworkReaders, NameGivenThreeTimesIsLoggedForEachPair)
+{
+    TestTable tk(objectFields());
+    tk.add({"T", "0"}).add({"U", "0"}).add({"T", "0"}).add({"T", "0"});
+    test::TableSetRun run;
+    run.open({{TableId::tk, tk}});
+    test::NetworkStorage storage;
+    NetworkDescription& d = storage.description;
+    ASSERT_EQ(readSections(run.context, commonData(), d), 0);
+    auto line = [](int i) {
+        return " " + s(text::kObjectWord) + rightJustified(i, kLogIntegerWidth) + name10("T") +
+               s(text::kDescribedTwice) + "\n";
+    };
+    EXPECT_EQ(run.context.log.written(), line(1) + line(1) + line(3));
+    // Without a section nothing is located and no closure branch is made.
+    EXPECT_EQ(d.numbers.nextBranch, 1);
+    EXPECT_EQ(d.branches.element[0], 0);
+}
+
+TEST(NetworkReaders, LongNamesAreKnownByTheirFirstTenCharacters)
+{
+    TestTable tk({{"NAIM", 'C', 14, 0}, {"GEO_OTM", 'N', 8, 2}});
+    tk.add({"ABCDEFGHIJKLMN", "1"});
+    test::TableSetRun run;
+    run.open({{TableId::tk, tk}});
+    test::NetworkStorage storage;
+    NetworkDescription& d = storage.description;
+    ASSERT_EQ(READ_TK(run.context, d.romc, d.numbers.nextObject, d.numbers.nextNode, d.levels), 0);
+    EXPECT_EQ(d.romc[0], "ABCDEFGHIJ");
+}
+
+TEST(NetworkReaders, SectionDrawnTowardsABoosterStationAttachesToItsOutlet)
+{
+    // Booster P (first node 1, supply side to T) and node T (first node 5);
+    // the section drawn from T to P: supply pipe 5 to P's outlet 3; the
+    // return side has no pumps, so the return pipe runs 6 to 2.
+    TestTable nas = nasTable();
+    nas.add(values({{"P", "0", "T"}, kOnePump, kIdle, kIdle, {"T"}, kIdle, kIdle, kIdle}));
+    TestTable tk(objectFields());
+    tk.add({"T", "0"});
+    TestTable uch = sectionTable();
+    uch.add(section("T", "P", Pipe{}, Pipe{}));
+    test::TableSetRun run;
+    run.open({{TableId::nas, nas}, {TableId::tk, tk}, {TableId::uch, uch}});
+    test::NetworkStorage storage;
+    NetworkDescription& d = storage.description;
+    // Driver order: tk before nas.
+    ASSERT_EQ(READ_TK(run.context, d.romc, d.numbers.nextObject, d.numbers.nextNode, d.levels), 0);
+    ASSERT_EQ(READ_NAS(run.context, d), 0);
+    ASSERT_EQ(READ_UCH(run.context, commonData(), d), 0);
+    // T is object 1 (nodes 1, 2), P object 2 (nodes 3-6, outlet 5, 6).
+    EXPECT_EQ(d.branches.begin[1], 1);
+    EXPECT_EQ(d.branches.end[1], 5);
+    EXPECT_EQ(d.branches.begin[2], 2);
+    EXPECT_EQ(d.branches.end[2], 4);
+}
+
+TEST(NetworkReaders, MissingFieldGivesErrorCodeThree)
+{
+    // An uch table without F_Q_NORM.
+    std::vector<TestField> fields = join({{{"NAIM1", 'C', 10, 0}, {"NAIM2", 'C', 10, 0}}, pipeFields("F"), pipeFields("B")});
+    std::erase_if(fields, [](const TestField& f) { return f.name == "F_Q_NORM"; });
+    TestTable uch(fields);
+    uch.add({"A", "B"});
+    test::TableSetRun run;
+    run.open({{TableId::uch, uch}});
+    test::NetworkStorage storage;
+    EXPECT_EQ(READ_UCH(run.context, commonData(), storage.description), 1);
+    EXPECT_EQ(run.context.IERR, error_code::kMissingField);
+    EXPECT_NE(run.context.log.written().find(s(text::kFieldWord) + name10("F_Q_NORM") + s(text::kNotFoundInTable)),
+              std::string::npos);
+}
 } // namespace
 } // namespace netcalc

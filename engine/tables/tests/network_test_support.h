@@ -45,41 +45,59 @@ public:
     NetworkDescription description;
 };
 
-// A table set in a temporary directory; tables not given are written empty.
-class TableSetFixture : public ::testing::Test {
-protected:
-    void SetUp() override
+// A table set in its own temporary directory; tables not given are written
+// empty. Read like the driver reads it: headers, then the live lists.
+class TableSetRun {
+public:
+    TableSetRun()
     {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("netcalc_network_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
+        static int serial = 0;
+        directory = std::filesystem::temp_directory_path() /
+                    ("netcalc_network_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
+        std::filesystem::remove_all(directory);
+        std::filesystem::create_directories(directory);
     }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
+    ~TableSetRun() { std::filesystem::remove_all(directory); }
+    TableSetRun(const TableSetRun&) = delete;
+    TableSetRun& operator=(const TableSetRun&) = delete;
 
-    // Writes the tables and reads their headers and live lists.
     void open(const std::map<TableId, TestTable>& tables)
     {
-        const std::string prefix = (directory_ / "s").string();
+        const std::string prefix = (directory / "s").string();
         for (int i = 1; i <= kTableCount; ++i) {
             const auto id = static_cast<TableId>(i);
             const auto found = tables.find(id);
             const TestTable empty({{"NAIM", 'C', 10, 0}});
             (found == tables.end() ? empty : found->second).write(prefix + tableSuffix(id));
         }
-        DBF_HEADERS(context_, prefix);
+        readTableSet(prefix);
+    }
+
+    void readTableSet(const std::string& prefix)
+    {
+        DBF_HEADERS(context, prefix);
         for (int i = 1; i <= kTableCount; ++i) {
-            Table& table = context_.table(static_cast<TableId>(i));
-            const auto channel = context_.openTable(static_cast<TableId>(i), FileAccess::ReadOnly);
+            Table& table = context.table(static_cast<TableId>(i));
+            const auto channel = context.openTable(static_cast<TableId>(i), FileAccess::ReadOnly);
             for (int32_t r = 1; r <= table.header.recordCount; ++r)
                 if (isLiveRecord(*channel, table.header.recordPosition(r)))
                     table.live.records.push_back(r);
         }
     }
 
-    std::filesystem::path directory_;
-    TableContext context_;
+    std::filesystem::path directory;
+    TableContext context;
+};
+
+// The same as a test fixture.
+class TableSetFixture : public ::testing::Test {
+protected:
+    void open(const std::map<TableId, TestTable>& tables) { set_.open(tables); }
+    void readTableSet(const std::string& prefix) { set_.readTableSet(prefix); }
+
+    TableSetRun set_;
+    std::filesystem::path& directory_ = set_.directory;
+    TableContext& context_ = set_.context;
 };
 
 // A test table whose numeric values get a decimal point where their field

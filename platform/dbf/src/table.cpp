@@ -17,6 +17,10 @@ bool has_extension(const std::string& name) {
     return dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < name.size();
 }
 
+bool has_dbf_extension(const std::string& name) {
+    return name.size() >= 4 && upper_ascii(name.substr(name.size() - 4)) == ".DBF";
+}
+
 // The .cdx path beside a .dbf path, in the same letter case as its extension.
 std::string index_path_for(const std::string& dbf_path) {
     std::size_t dot = dbf_path.rfind('.');
@@ -54,8 +58,10 @@ ErrorCode Table::take_share_lock(AccessMode access) {
 
 std::unique_ptr<Table> Table::open(const std::string& name, const OpenOptions& options, ErrorCode* error,
                                    Storage& storage) {
-    std::string wanted = has_extension(name) ? name : name + ".dbf";
-    std::string path = storage.find(wanted);
+    // A name with an extension is taken as it is when that file exists;
+    // otherwise ".dbf" is added (scheme names may hold dots themselves).
+    std::string path = has_extension(name) ? storage.find(name) : std::string();
+    if (path.empty()) path = storage.find(name + ".dbf");
     if (path.empty()) {
         set_error(error, ErrorCode::OpenFailed);
         return nullptr;
@@ -106,7 +112,7 @@ std::unique_ptr<Table> Table::create(const std::string& name, const std::vector<
         set_error(error, code);
         return nullptr;
     }
-    std::string path = has_extension(name) ? name : name + ".dbf";
+    std::string path = has_dbf_extension(name) ? name : name + ".dbf";
     auto structure = std::make_shared<Structure>(structure_from_specs(fields));
     auto file = storage.create(path);
     if (!file) {
@@ -158,7 +164,7 @@ std::optional<Record> Table::read_at(std::int64_t recno) {
     return Record(structure_, std::move(bytes), recno);
 }
 
-ErrorCode Table::position_on(std::int64_t recno) {
+ErrorCode Table::position_on(std::int64_t recno, const std::string* key) {
     std::int64_t count = record_count();
     if (recno < 1 || recno > count) {
         recno_ = count + 1;
@@ -168,7 +174,9 @@ ErrorCode Table::position_on(std::int64_t recno) {
     recno_ = recno;
     eof_ = false;
     bof_ = false;
-    if (selected_tag_ >= 0 && index_) {
+    if (key) {
+        current_key_ = *key;
+    } else if (selected_tag_ >= 0 && index_) {
         auto record = read_at(recno);
         current_key_ = record ? index_->key_of(selected_tag_, *record) : std::string();
     }
@@ -432,6 +440,7 @@ ErrorCode Table::zap(std::int64_t first, std::int64_t count) {
 }
 
 ErrorCode Table::lock_file() {
+    if (read_only_) return ErrorCode::ReadOnly;
     if (file_locked_) return ErrorCode::Ok;
     if (!lock_with_retry(*file_, kLockBase, kLockSpan)) return ErrorCode::Locked;
     file_locked_ = true;
@@ -439,6 +448,7 @@ ErrorCode Table::lock_file() {
 }
 
 ErrorCode Table::lock_record(std::int64_t recno) {
+    if (read_only_) return ErrorCode::ReadOnly;
     if (file_locked_) return ErrorCode::Ok;
     for (std::int64_t r : locked_records_)
         if (r == recno) return ErrorCode::Ok;

@@ -146,8 +146,8 @@ ErrorCode Table::select_tag(std::string_view name) {
 
 std::string Table::selected_tag() const { return selected_tag_ >= 0 && index_ ? index_->tag(selected_tag_).name : ""; }
 
-SeekResult Table::position_from_index(bool found, std::int64_t recno) {
-    if (recno <= 0 || position_on(recno) != ErrorCode::Ok) {
+SeekResult Table::position_from_index(bool found, std::int64_t recno, const std::string* key) {
+    if (recno <= 0 || position_on(recno, key) != ErrorCode::Ok) {
         recno_ = record_count() + 1;
         eof_ = true;
         return SeekResult::Eof;
@@ -170,8 +170,7 @@ ErrorCode Table::tag_top(bool last) {
         eof_ = true;
         return ErrorCode::Ok;
     }
-    position_on(entry->recno);
-    current_key_ = entry->key;
+    position_on(entry->recno, &entry->key);
     return ErrorCode::Ok;
 }
 
@@ -202,8 +201,7 @@ ErrorCode Table::tag_skip(std::int64_t n) {
             }
             return ErrorCode::Ok;
         }
-        position_on(next->recno);
-        current_key_ = next->key;
+        position_on(next->recno, &next->key);
     }
     return ErrorCode::Ok;
 }
@@ -223,9 +221,7 @@ SeekResult Table::seek(std::string_view key) {
     }
     if (!entry) return position_from_index(false, 0);
     bool found = entry->key.compare(0, seek_key_.size(), seek_key_) == 0;
-    SeekResult result = position_from_index(found, entry->recno);
-    current_key_ = entry->key;
-    return result;
+    return position_from_index(found, entry->recno, &entry->key);
 }
 
 SeekResult Table::seek_next(std::string_view key) {
@@ -242,9 +238,7 @@ SeekResult Table::seek_next() {
         return SeekResult::Eof;
     if (!next) return position_from_index(false, 0);
     bool found = next->key.compare(0, seek_key_.size(), seek_key_) == 0;
-    SeekResult result = position_from_index(found, next->recno);
-    current_key_ = next->key;
-    return result;
+    return position_from_index(found, next->recno, &next->key);
 }
 
 }  // namespace tevra::dbf

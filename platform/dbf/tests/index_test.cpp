@@ -397,3 +397,35 @@ TEST(IndexFile, DamagedIndexFilesAreRefusedWithoutCrashing) {
     ASSERT_EQ(opened->create_index(entity_tags()), ErrorCode::Ok) << "recreating mends it";
     EXPECT_EQ(opened->check_index(), ErrorCode::Ok);
 }
+
+TEST(SortedView, OrdersAndFiltersSectionsLikeATemporaryIndex) {
+    MemoryStorage storage;
+    ErrorCode code;
+    auto uch = Table::create("/s/uch", {{"NAIM1", 'C', 10, 0}, {"NAIM2", 'C', 10, 0}, {"F_RASH", 'N', 10, 3},
+                                        {"F_NUM", 'N', 2, 0}, {"B_NUM", 'N', 2, 0}},
+                             {}, &code, storage);
+    struct Row {
+        const char *naim1, *naim2, *rash, *f_num, *b_num;
+    } rows[] = {{"B", "A", "-1", "1", "0"}, {"A", "C", "2", "0", "1"}, {"A", "B", "3", "0", "0"}, {"C", "A", "-4", "1", "1"}};
+    for (const Row& r : rows) {
+        Record record = uch->blank_record();
+        record.set_text(0, r.naim1);
+        record.set_text(1, r.naim2);
+        record.set_text(2, r.rash);
+        record.set_text(3, r.f_num);
+        record.set_text(4, r.b_num);
+        ASSERT_EQ(uch->append(record), ErrorCode::Ok);
+    }
+    const std::string before = storage.bytes("/s/uch.dbf");
+    std::vector<std::int64_t> order;
+    ASSERT_EQ(uch->sorted_record_numbers("Naim1+Naim2", "F_Num=1.or.B_Num=1", order), ErrorCode::Ok);
+    EXPECT_EQ(order, (std::vector<std::int64_t>{2, 1, 4}));
+    ASSERT_EQ(uch->sorted_record_numbers("IIf(f_rash<0.0,Naim1+Naim2, Naim2+Naim1)", "", order), ErrorCode::Ok);
+    EXPECT_EQ(order, (std::vector<std::int64_t>{1, 3, 2, 4})) << "equal keys keep record order";
+    ASSERT_EQ(uch->sorted_record_numbers("F_RASH", "", order), ErrorCode::Ok);
+    EXPECT_EQ(order, (std::vector<std::int64_t>{4, 1, 2, 3})) << "numeric keys sort by value";
+    EXPECT_EQ(uch->sorted_record_numbers("NOFIELD", "", order), ErrorCode::Expression);
+    EXPECT_EQ(uch->sorted_record_numbers("NAIM1", "NAIM1", order), ErrorCode::Expression);
+    EXPECT_EQ(storage.bytes("/s/uch.dbf"), before);
+    EXPECT_FALSE(storage.contains("/s/uch.cdx"));
+}

@@ -5,6 +5,7 @@
   interop_test.py pydbf     dbfutil reads a table that python3-dbf wrote
   interop_test.py dbview    dbview reads tables that dbfutil wrote
   interop_test.py xbase     perl XBase::Index lists our .cdx tags and keys in order
+  interop_test.py locks     a lock held by another process refuses writes
 """
 import os
 import random
@@ -159,8 +160,27 @@ def test_xbase(tmp):
     dbfutil("check", path)
 
 
+def test_locks(tmp):
+    """A file lock held by another process refuses our writes; readers go on."""
+    path = os.path.join(tmp, "s1oid")
+    make_scheme_table(path)
+    holder = subprocess.Popen([DBFUTIL, "lock", path, "20"], stdout=subprocess.PIPE)
+    try:
+        check(holder.stdout.readline().strip() == b"locked", "the other process holds the lock")
+        refused = subprocess.run([DBFUTIL, "append", path, "2", "200"], capture_output=True)
+        check(refused.returncode == 1 and b"-50" in refused.stderr, f"append refused: {refused.stderr}")
+        check(len(dbfutil("dump", path).splitlines()) == 3, "reading goes on under the lock")
+    finally:
+        holder.kill()
+        holder.wait()
+    dbfutil("append", path, "2", "200")
+    check(len(dbfutil("dump", path).splitlines()) == 4, "append after the lock is gone")
+    dbfutil("check", path)
+
+
 def main():
-    tests = {"dbfread": test_dbfread, "pydbf": test_pydbf, "dbview": test_dbview, "xbase": test_xbase}
+    tests = {"dbfread": test_dbfread, "pydbf": test_pydbf, "dbview": test_dbview, "xbase": test_xbase,
+             "locks": test_locks}
     with tempfile.TemporaryDirectory() as tmp:
         tests[sys.argv[1]](tmp)
     print("ok")

@@ -61,6 +61,10 @@ TEST(TableFile, OpensByNameWithOrWithoutExtensionInAnyCase) {
     EXPECT_TRUE(Table::open("/s/Pos.dbf", {}, &code, storage));
     EXPECT_FALSE(Table::open("/s/nas", {}, &code, storage));
     EXPECT_EQ(code, ErrorCode::OpenFailed);
+    // A scheme name with a dot is a name, not an extension.
+    make_table(storage, "/s/net.v2pos");
+    EXPECT_TRUE(storage.contains("/s/net.v2pos.dbf"));
+    EXPECT_TRUE(Table::open("/s/net.v2pos", {}, &code, storage));
 }
 
 TEST(TableFile, CreateRefusesMemoAndBadFieldLists) {
@@ -193,6 +197,8 @@ TEST(TableRecords, ReadsSeeWritesOfAnotherOpenAtOnce) {
     writer->append_blank();
     EXPECT_EQ(reader->record_count(), 2);
     EXPECT_EQ(reader->write_field(1, "x"), ErrorCode::ReadOnly);
+    EXPECT_EQ(reader->append_blank(), ErrorCode::ReadOnly);
+    EXPECT_EQ(reader->lock_file(), ErrorCode::ReadOnly);
 }
 
 TEST(TableAccess, DenyWriteRefusesOtherWritersAndIsRefusedByThem) {

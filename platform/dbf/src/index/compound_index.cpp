@@ -3,11 +3,10 @@
 #include "compound_index.h"
 
 #include "../lock_layout.h"
+#include "key_encoding.h"
 #include "tevra/dbf/field_value.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 namespace tevra::dbf {
 namespace {
@@ -27,9 +26,7 @@ constexpr std::uint8_t kOptionCompact = 0x20;
 constexpr std::uint8_t kOptionCompound = 0x40;
 constexpr std::uint8_t kOptionDirectory = 0x80;
 
-std::uint32_t le32(const char* p) { return read_u32(p); }
-
-void put_le32(std::string& s, std::size_t at, std::uint32_t v) { write_u32(s.data() + at, v); }
+void put_read_u32(std::string& s, std::size_t at, std::uint32_t v) { write_u32(s.data() + at, v); }
 void put_le16(std::string& s, std::size_t at, std::uint16_t v) { write_u16(s.data() + at, v); }
 
 std::string trim_name(std::string_view name) {
@@ -43,48 +40,6 @@ bool valid_tag_name(const std::string& name) {
     for (char c : name)
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
     return true;
-}
-
-int key_length_of(const Expression& key) {
-    switch (key.type()) {
-    case 'N':
-    case 'D': return 8;
-    case 'L': return 1;
-    default: return key.length();
-    }
-}
-
-// FoxPro's sortable form of a double: big-endian bytes with the sign bit
-// set for positive values and every bit inverted for negative ones.
-std::string encode_double(double value) {
-    if (value == 0) value = 0;  // no negative zero
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    if (bits & 0x8000000000000000ULL) bits = ~bits;
-    else bits |= 0x8000000000000000ULL;
-    std::string out(8, '\0');
-    for (int i = 0; i < 8; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>((bits >> (8 * (7 - i))) & 0xFF);
-    return out;
-}
-
-// Julian day number of a YYYYMMDD text; 0 for a blank or bad date.
-double julian_day(std::string_view text) {
-    if (text.size() < 8) return 0;
-    int parts[3] = {0, 0, 0};
-    const int widths[3] = {4, 2, 2};
-    std::size_t at = 0;
-    for (int k = 0; k < 3; ++k) {
-        for (int i = 0; i < widths[k]; ++i, ++at) {
-            char c = text[at];
-            if (c < '0' || c > '9') return 0;
-            parts[k] = parts[k] * 10 + (c - '0');
-        }
-    }
-    int y = parts[0], m = parts[1], d = parts[2];
-    int a = (14 - m) / 12;
-    int yy = y + 4800 - a;
-    int mm = m + 12 * a - 3;
-    return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
 }
 
 bool less_entry(const IndexEntry& a, const IndexEntry& b) {
@@ -186,12 +141,7 @@ ErrorCode CompoundIndex::check_tags(const Structure& structure, const std::vecto
 }
 
 std::string CompoundIndex::key_of(int tag, const Record& record) const {
-    const Tag& t = tags_[static_cast<std::size_t>(tag)];
-    switch (t.key->type()) {
-    case 'N': return encode_double(t.key->number(record));
-    case 'D': return encode_double(julian_day(t.key->evaluate(record).text));
-    default: return t.key->text(record);
-    }
+    return key_bytes(*tags_[static_cast<std::size_t>(tag)].key, record);
 }
 
 bool CompoundIndex::admits(int tag, const Record& record) const {
@@ -200,11 +150,7 @@ bool CompoundIndex::admits(int tag, const Record& record) const {
 }
 
 std::string CompoundIndex::seek_key(int tag, std::string_view text) const {
-    switch (tags_[static_cast<std::size_t>(tag)].key->type()) {
-    case 'N': return encode_double(parse_number(text).value_or(0.0));
-    case 'D': return encode_double(julian_day(text));
-    default: return std::string(text.substr(0, static_cast<std::size_t>(tags_[static_cast<std::size_t>(tag)].key_length)));
-    }
+    return seek_bytes(*tags_[static_cast<std::size_t>(tag)].key, text);
 }
 
 // --- Opening -----------------------------------------------------------------
@@ -222,7 +168,7 @@ ErrorCode CompoundIndex::open(std::unique_ptr<FileIo> file, std::shared_ptr<cons
     directory.key_length = read_u16(header.data() + 12);
     if (directory.key_length != kTagNameLength) return ErrorCode::IndexDamaged;
     // Walk the directory's leaves from the leftmost one.
-    std::uint32_t offset = le32(header.data());
+    std::uint32_t offset = read_u32(header.data());
     Node node;
     for (int depth = 0;; ++depth) {
         if (depth > kMaxDepth || index->read_node(directory, offset, node) != ErrorCode::Ok) return ErrorCode::IndexDamaged;
@@ -302,7 +248,7 @@ ErrorCode CompoundIndex::create(std::unique_ptr<FileIo> file, std::shared_ptr<co
 ErrorCode CompoundIndex::rebuild(const std::vector<Record>& records) {
     std::string out(static_cast<std::size_t>(kHeaderSize + kPageSize), '\0');
     // Tag directory header.
-    put_le32(out, 0, kHeaderSize);
+    put_read_u32(out, 0, kHeaderSize);
     put_le16(out, 12, kTagNameLength);
     out[14] = static_cast<char>(kOptionCompact | kOptionCompound | kOptionDirectory);
     out[15] = 1;
@@ -329,7 +275,6 @@ ErrorCode CompoundIndex::rebuild(const std::vector<Record>& records) {
         std::copy(pool.begin(), pool.end(), header.begin() + 512);
         out += header;
         std::vector<IndexEntry> entries;
-        std::vector<std::string> seen;
         for (const Record& r : records) {
             int t = static_cast<int>(&tag - tags_.data());
             if (!admits(t, r)) continue;
@@ -343,7 +288,7 @@ ErrorCode CompoundIndex::rebuild(const std::vector<Record>& records) {
             entries.erase(last, entries.end());
         }
         std::uint32_t root = build_tree(entries, tag.key_length, tag.pad, out);
-        put_le32(out, tag.header_offset, root);
+        put_read_u32(out, tag.header_offset, root);
         directory.push_back(IndexEntry{tag.info.name + std::string(kTagNameLength - tag.info.name.size(), ' '),
                                        tag.header_offset});
     }
@@ -365,7 +310,7 @@ ErrorCode CompoundIndex::rebuild(const std::vector<Record>& records) {
 ErrorCode CompoundIndex::read_root(const Tag& tag, std::uint32_t& root) {
     char bytes[4];
     if (!file_->read_exact(tag.header_offset, bytes, 4)) return ErrorCode::IndexDamaged;
-    root = le32(bytes);
+    root = read_u32(bytes);
     if (root % kPageSize != 0 || root < static_cast<std::uint32_t>(kHeaderSize) ||
         static_cast<std::uint64_t>(root) + kPageSize > file_->size())
         return ErrorCode::IndexDamaged;
@@ -373,7 +318,10 @@ ErrorCode CompoundIndex::read_root(const Tag& tag, std::uint32_t& root) {
 }
 
 ErrorCode CompoundIndex::read_node(const Tag& tag, std::uint32_t offset, Node& node) {
-    std::uint64_t size = file_->size();
+    return read_node(tag, offset, node, file_->size());
+}
+
+ErrorCode CompoundIndex::read_node(const Tag& tag, std::uint32_t offset, Node& node, std::uint64_t size) {
     if (offset % kPageSize != 0 || offset < static_cast<std::uint32_t>(kHeaderSize) ||
         static_cast<std::uint64_t>(offset) + kPageSize > size)
         return ErrorCode::IndexDamaged;
@@ -421,9 +369,10 @@ ErrorCode CompoundIndex::descend(const Tag& tag, const Target& target, std::vect
     std::uint32_t offset = 0;
     ErrorCode code = read_root(tag, offset);
     if (code != ErrorCode::Ok) return code;
+    const std::uint64_t size = file_->size();
     for (int depth = 0; depth <= kMaxDepth; ++depth) {
         Node node;
-        code = read_node(tag, offset, node);
+        code = read_node(tag, offset, node, size);
         if (code != ErrorCode::Ok) return code;
         auto it = std::find_if(node.entries.begin(), node.entries.end(),
                                [&](const Entry& e) { return satisfies(e, target); });
@@ -443,11 +392,13 @@ ErrorCode CompoundIndex::descend(const Tag& tag, const Target& target, std::vect
 }
 
 ErrorCode CompoundIndex::normalize_forward(const Tag& tag, IndexCursor& cursor) {
-    std::uint64_t guard = file_->size() / kPageSize + 1;
+    if (cursor.index < static_cast<int>(cursor.leaf.entries.size()) || cursor.leaf.right == kNoNode) return ErrorCode::Ok;
+    const std::uint64_t size = file_->size();
+    std::uint64_t guard = size / kPageSize + 1;
     while (cursor.index >= static_cast<int>(cursor.leaf.entries.size()) && cursor.leaf.right != kNoNode) {
         if (guard-- == 0) return ErrorCode::IndexDamaged;
         Node next;
-        ErrorCode code = read_node(tag, cursor.leaf.right, next);
+        ErrorCode code = read_node(tag, cursor.leaf.right, next, size);
         if (code != ErrorCode::Ok) return code;
         if (!next.leaf) return ErrorCode::IndexDamaged;
         cursor.leaf = std::move(next);
@@ -457,12 +408,14 @@ ErrorCode CompoundIndex::normalize_forward(const Tag& tag, IndexCursor& cursor) 
 }
 
 ErrorCode CompoundIndex::move_back(const Tag& tag, IndexCursor& cursor) {
-    std::uint64_t guard = file_->size() / kPageSize + 1;
     --cursor.index;
+    if (cursor.index >= 0 || cursor.leaf.left == kNoNode) return ErrorCode::Ok;
+    const std::uint64_t size = file_->size();
+    std::uint64_t guard = size / kPageSize + 1;
     while (cursor.index < 0 && cursor.leaf.left != kNoNode) {
         if (guard-- == 0) return ErrorCode::IndexDamaged;
         Node previous;
-        ErrorCode code = read_node(tag, cursor.leaf.left, previous);
+        ErrorCode code = read_node(tag, cursor.leaf.left, previous, size);
         if (code != ErrorCode::Ok) return code;
         if (!previous.leaf) return ErrorCode::IndexDamaged;
         cursor.leaf = std::move(previous);
@@ -667,11 +620,11 @@ ErrorCode CompoundIndex::update(const Record* old_record, const Record* new_reco
             code = remove_entry(tags_[i], old_key, static_cast<std::uint32_t>(old_record->record_number()));
             if (tags_[i].info.unique && !(new_in && new_key == old_key)) orphaned.emplace_back(t, old_key);
         }
-        if (code == ErrorCode::Ok && new_in)
-            code = insert_entry(tags_[i], new_key, static_cast<std::uint32_t>(new_record->record_number()));
-        else if (new_in)
-            insert_entry(tags_[i], new_key, static_cast<std::uint32_t>(new_record->record_number()));
-        if (code != ErrorCode::Ok && result == ErrorCode::Ok) result = code;
+        // The new entry goes in even when the old one was missing (a stale
+        // index), so the record can still be found; the staleness is reported.
+        ErrorCode inserted = ErrorCode::Ok;
+        if (new_in) inserted = insert_entry(tags_[i], new_key, static_cast<std::uint32_t>(new_record->record_number()));
+        if (result == ErrorCode::Ok) result = code != ErrorCode::Ok ? code : inserted;
         code = ErrorCode::Ok;
     }
     unlock();

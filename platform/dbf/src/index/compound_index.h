@@ -103,6 +103,8 @@ private:
 
     ErrorCode read_root(const Tag& tag, std::uint32_t& root);
     ErrorCode read_node(const Tag& tag, std::uint32_t offset, cdx::Node& node);
+    // The same, checked against a file size the caller has just read.
+    ErrorCode read_node(const Tag& tag, std::uint32_t offset, cdx::Node& node, std::uint64_t file_size);
     ErrorCode write_node(const Tag& tag, const cdx::Node& node);
     bool satisfies(const cdx::Entry& entry, const Target& target) const;
     ErrorCode descend(const Tag& tag, const Target& target, std::vector<cdx::Node>& path, std::vector<int>& slots);

@@ -63,13 +63,14 @@ enum class SeekResult : int {
 
 class Table {
 public:
-    // Opens `name` (".dbf" added when it has no extension; letter case of the
-    // file looked up in its directory). nullptr on failure, with the code in
+    // Opens `name`: the file of that name when it has an extension and
+    // exists, else `name` + ".dbf" (letter case of the file looked up in its
+    // directory). The index is `name` with ".cdx" for its extension. nullptr on failure, with the code in
     // `error`: OpenFailed, NotDataFile (-200), AccessDenied, IndexDamaged.
     static std::unique_ptr<Table> open(const std::string& name, const OpenOptions& options = {},
                                        ErrorCode* error = nullptr, Storage& storage = disk_storage());
 
-    // Creates a table (overwriting) with the fields, and, when tags are given,
+    // Creates `name` (+ ".dbf" unless it ends so; overwriting) with the fields, and, when tags are given,
     // its production index. Fields of type M/B/G are refused (MemoRefused).
     // The table is left open in shared mode.
     static std::unique_ptr<Table> create(const std::string& name, const std::vector<FieldSpec>& fields,
@@ -159,6 +160,12 @@ public:
     // Parses an expression against this table; nullptr when it does not parse.
     std::unique_ptr<Expression> parse(std::string_view text) const;
 
+    // The record numbers of the records that `filter` admits ("" = all,
+    // deleted ones included), ordered by `key` as an index tag would order
+    // them (raw key bytes, then record number). Reads the file once and
+    // writes nothing: an ordered visit that leaves the files as they are.
+    ErrorCode sorted_record_numbers(std::string_view key, std::string_view filter, std::vector<std::int64_t>& out);
+
 private:
     Table(Storage& storage, std::unique_ptr<FileIo> file, std::shared_ptr<const Structure> structure,
           std::string path, bool read_only);
@@ -168,12 +175,13 @@ private:
     ErrorCode store(const Record& old_record, const Record& new_record);
     ErrorCode write_header_count(std::uint32_t count);
     ErrorCode append_bytes(const Record& record);
-    ErrorCode position_on(std::int64_t recno);
+    // Moves to a record; `key` is its key in the selected tag when known.
+    ErrorCode position_on(std::int64_t recno, const std::string* key = nullptr);
     ErrorCode lock_range_for_write(std::int64_t recno, bool& temporary);
     void release_write_lock(std::int64_t recno, bool temporary);
     ErrorCode rebuild_after_rewrite();
     ErrorCode index_change(const Record* old_record, const Record* new_record);
-    SeekResult position_from_index(bool found, std::int64_t recno);
+    SeekResult position_from_index(bool found, std::int64_t recno, const std::string* key = nullptr);
     ErrorCode tag_top(bool last);
     ErrorCode tag_skip(std::int64_t n);
     ErrorCode open_index_file(bool writable);

@@ -1,0 +1,141 @@
+// Benchmark of the table engine on a scheme-sized table: 30 fields, 3 tags.
+// Open, build (create + index), 20 000 seeks, 2 000 keyed field writes with
+// index upkeep, and pack, at several record counts to show how they grow.
+#include "tevra/dbf/table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+using namespace tevra::dbf;
+
+namespace {
+
+const std::string kFilterF = "(.NOT. DELETED()) .AND. (.NOT. STATUS = 2) .AND. (.NOT. STATUS = 3)";
+
+std::string scratch_dir() {
+    static std::string dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tevra_dbf_bench_XXXXXX").string();
+        return std::string(::mkdtemp(pattern.data()));
+    }();
+    return dir;
+}
+
+std::vector<FieldSpec> fields() {
+    std::vector<FieldSpec> out = {{"ENTITYID", 'C', 20, 0}, {"SHAPEID", 'C', 20, 0}, {"STATUS", 'N', 2, 0},
+                                  {"NAIM", 'C', 10, 0}};
+    for (int i = 0; out.size() < 30; ++i) out.push_back({"VALUE" + std::to_string(i), 'N', 10, 3});
+    return out;
+}
+
+std::vector<TagInfo> tags() {
+    return {{"entityID", "EntityID", "", false, false},
+            {"shapeID", "ShapeID", "", false, false},
+            {"SearchNaim", "Naim", kFilterF, false, false}};
+}
+
+std::string entity_id(std::int64_t i) { return std::to_string(20260000000000LL + i * 7919 % 1000003); }
+
+// Writes a table of n records (without index) and returns its name.
+std::string make_table(std::int64_t n, bool with_index) {
+    std::string name = scratch_dir() + "/t" + std::to_string(n) + (with_index ? "i" : "");
+    ErrorCode code;
+    auto table = Table::create(name, fields(), {}, &code);
+    Record r = table->blank_record();
+    table->lock_file();
+    for (std::int64_t i = 0; i < n; ++i) {
+        r.set_text(0, entity_id(i));
+        r.set_text(1, "1");
+        r.set_number(2, static_cast<double>(i % 4));
+        r.set_text(3, "N" + std::to_string(i % 5000));
+        for (int f = 4; f < 30; ++f) r.set_number(f, i * 0.001 * f);
+        table->append(r);
+    }
+    if (with_index) table->create_index(tags());
+    return name;
+}
+
+void BM_OpenTable(benchmark::State& state) {
+    std::string name = make_table(state.range(0), true);
+    for (auto _ : state) {
+        auto table = Table::open(name);
+        benchmark::DoNotOptimize(table->record_count());
+    }
+}
+BENCHMARK(BM_OpenTable)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// Indexing grows about linearly: time per record stays flat.
+void BM_CreateIndex(benchmark::State& state) {
+    std::string name = make_table(state.range(0), false);
+    auto table = Table::open(name);
+    for (auto _ : state) table->create_index(tags());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CreateIndex)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// 20 000 seeks per iteration; the time per seek grows with the tree's depth only.
+void BM_Seek20000(benchmark::State& state) {
+    std::int64_t n = state.range(0);
+    std::string name = make_table(n, true);
+    auto table = Table::open(name);
+    table->select_tag("entityID");
+    std::mt19937 rng(1);
+    std::int64_t found = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 20000; ++i)
+            found += table->seek(entity_id(std::uniform_int_distribution<std::int64_t>(0, n - 1)(rng))) == SeekResult::Found;
+    }
+    state.counters["found"] = static_cast<double>(found);
+    state.SetItemsProcessed(state.iterations() * 20000);
+}
+BENCHMARK(BM_Seek20000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// 2 000 writes of an indexed field (its tag is updated each time).
+void BM_FieldWrites2000(benchmark::State& state) {
+    std::int64_t n = state.range(0);
+    std::string name = make_table(n, true);
+    auto table = Table::open(name);
+    std::mt19937 rng(2);
+    int round = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 2000; ++i) {
+            table->go(std::uniform_int_distribution<std::int64_t>(1, n)(rng));
+            table->write_field(3, "W" + std::to_string((i * 31 + round) % 7000));
+        }
+        ++round;
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_FieldWrites2000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Pack of a table with every tenth record deleted, index rebuilt.
+void BM_Pack(benchmark::State& state) {
+    std::int64_t n = state.range(0);
+    std::string name = make_table(n, true);
+    std::string copy = name + "p";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(name + ".dbf", copy + ".dbf", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(name + ".cdx", copy + ".cdx", std::filesystem::copy_options::overwrite_existing);
+        auto table = Table::open(copy);
+        for (std::int64_t r = 1; r <= n; r += 10) {
+            table->go(r);
+            table->set_deleted(true);
+        }
+        state.ResumeTiming();
+        table->pack();
+    }
+}
+BENCHMARK(BM_Pack)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::filesystem::remove_all(scratch_dir());
+    return 0;
+}

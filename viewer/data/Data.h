@@ -1,0 +1,57 @@
+// TData reads a calculated scheme's table set into the network: a node for
+// every object that took part in the calculation (PRIZN_F or PRIZN_B 0), a
+// branch for every calculated section (F_NUM 1), oriented by the sign of its
+// supply flow, and the scheme-wide values of the common-data table. It only
+// reads, one table at a time. The report readers work through it as well.
+#pragma once
+
+#include "Network.h"
+#include "Table.h"
+
+#include <optional>
+#include <string>
+
+namespace viewer {
+
+class TData {
+public:
+    // `prefix` is the scheme's directory and name, to which table file names
+    // such as "POS.DBF" are appended.
+    explicit TData(std::string prefix);
+
+    const std::string& Prefix() const { return prefix_; }
+    TTable& Table() { return table_; }
+
+    // Prefix + the table file of a node kind; nothing for other codes.
+    std::optional<std::string> TableFileName(NodeKindCode kind) const;
+    std::optional<std::string> TableFileName(int code) const;
+    std::string CommonDataFileName() const { return prefix_ + "OID.DBF"; }
+    std::string SectionsFileName() const { return prefix_ + "UCH.DBF"; }
+
+    // First record, then n - 1 further.
+    void GoToRecord(std::int64_t n);
+
+    // Nodes, common data and branches into an empty network. True when at
+    // least one of the nine tables opened, some node was read and the
+    // sections table opened. Every node's branch snapshot is refreshed.
+    bool LoadNetwork(TStructure& network);
+    // The common data from the first record of "OID.DBF"; true when the
+    // table opened.
+    bool ReadHeader(TStructure& network);
+
+private:
+    bool Open(const std::string& fileName);
+    bool ReadNodeTable(NodeKindCode kind, TStructure& network);
+    NodeRecord ReadNodeRecord(NodeKindCode kind, std::int32_t ordinal);
+    bool ReadSections(TStructure& network);
+
+    std::string prefix_;
+    TTable table_;
+};
+
+// The section report's end tests: a node passes when its name equals the
+// section's first, respectively second, end name.
+bool IsFirstEnd(const TNode& node, std::string_view firstEndName);
+bool IsSecondEnd(const TNode& node, std::string_view secondEndName);
+
+} // namespace viewer

@@ -1,0 +1,48 @@
+// The QPainter report canvas (see QtReportCanvas.h).
+#include "QtReportCanvas.h"
+
+#include "platform/codepage/CodePage.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QString>
+
+namespace viewer {
+
+namespace {
+
+QString FromAnsi(std::string_view text) {
+    return QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, text));
+}
+
+} // namespace
+
+QtReportCanvas::QtReportCanvas(QPainter& painter, QColor highlight) : painter_(painter), highlight_(highlight) {}
+
+int QtReportCanvas::TextWidth(std::string_view text) {
+    return QFontMetrics(painter_.font(), painter_.device()).horizontalAdvance(FromAnsi(text));
+}
+
+int QtReportCanvas::TextHeight(std::string_view) {
+    return QFontMetrics(painter_.font(), painter_.device()).height();
+}
+
+void QtReportCanvas::TextOut(int x, int y, std::string_view text, const ReportRect& clip) {
+    painter_.save();
+    painter_.setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top));
+    painter_.setPen(Qt::black);
+    const QFontMetrics metrics(painter_.font(), painter_.device());
+    painter_.drawText(x, y + metrics.ascent(), FromAnsi(text)); // (x, y) is the text's top-left
+    painter_.restore();
+}
+
+void QtReportCanvas::Line(int x1, int y1, int x2, int y2, LineColour colour) {
+    painter_.save();
+    QPen pen = painter_.pen();
+    pen.setColor(colour == LineColour::Black ? QColor(Qt::black) : highlight_);
+    painter_.setPen(pen);
+    painter_.drawLine(x1, y1, x2, y2);
+    painter_.restore();
+}
+
+} // namespace viewer
