@@ -288,6 +288,17 @@ def jumper_bypass():
     return net
 
 
+def ring_through_a_consumer():
+    """A ring through the source and a consumer: no node folds, every node
+    of the table set is in the band system."""
+    net = Network("ring")
+    net.nodes = ["A", "B"]
+    net.consumers = {"Дом": 2.4}
+    net.sections = [("ИСТ", "A", 219, 6, 250, 2), ("A", "Дом", 159, 4.5, 200, 2), ("Дом", "B", 159, 4.5, 260, 2),
+                    ("B", "ИСТ", 219, 6, 300, 2)]
+    return net
+
+
 def degenerate_loop(directory):
     """A loop of two chambers without load on chamber A: error 2."""
     net = Network("deadloop")
@@ -462,7 +473,7 @@ def demo(directory):
 def main():
     with tempfile.TemporaryDirectory() as directory:
         prepare_epanet(directory)
-        for network in (five_node_mesh(), two_loops(), jumper_bypass()):
+        for network in (five_node_mesh(), two_loops(), jumper_bypass(), ring_through_a_consumer()):
             compare_with_epanet(directory, network)
         degenerate_loop(directory)
         two_main_sources(directory)
