@@ -148,8 +148,10 @@ def check_mass_balance(name, prefix, network):
     A section's flow is positive from its second object to its first, so it
     leaves the second object and enters the first."""
     flows = section_flows(prefix)
+    # Jumpers and mixing-station pumps join an object's supply and return node.
     jumper_flows = {text(r["NAIM"]): number(r["RASH_WATER"]) for r in records(prefix, "zdv")}
-    objects = set(network.nodes) | set(network.consumers) | set(network.jumpers)
+    jumper_flows.update({text(r["NAIM"]): number(r["SUM_RASH"]) for r in records(prefix, "ctp")})
+    objects = set(network.nodes) | set(network.consumers) | set(jumper_flows)
     for obj in objects:
         for line, column in (("supply", 2), ("return", 3)):
             # A jumper's flow is positive from its return node to its supply node.
@@ -286,6 +288,17 @@ def jumper_bypass():
     return net
 
 
+def ring_through_a_consumer():
+    """A ring through the source and a consumer: no node folds, every node
+    of the table set is in the band system."""
+    net = Network("ring")
+    net.nodes = ["A", "B"]
+    net.consumers = {"Дом": 2.4}
+    net.sections = [("ИСТ", "A", 219, 6, 250, 2), ("A", "Дом", 159, 4.5, 200, 2), ("Дом", "B", 159, 4.5, 260, 2),
+                    ("B", "ИСТ", 219, 6, 300, 2)]
+    return net
+
+
 def degenerate_loop(directory):
     """A loop of two chambers without load on chamber A: error 2."""
     net = Network("deadloop")
@@ -409,6 +422,28 @@ def two_subschemes(directory):
     check_mass_balance(net.name, prefix, net)
 
 
+def mixing_station(directory):
+    """A mixing station whose two pumps cannot hold against the network's
+    head difference: water runs back through them, mode 3."""
+    net = Network("mixing")
+    net.nodes = ["A"]
+    net.consumers = {"Дом": 2.0}
+    net.sections = [("ИСТ", "A", 219, 6, 300, 2), ("A", "СМ", 159, 4.5, 100, 2), ("СМ", "Дом", 108, 4, 50, 2)]
+    net.extra = ["mixing СМ GEO_OTM=100 X1_KOL=2 X1_KOL_R=2 X1_G1=5 X1_H1=12 X1_G2=15 X1_H2=8 KAVIT_1=5 W_PRESS_1=90"]
+    prefix, log = run_netcalc(directory, net)
+    check(error_code(prefix) == "0", f"mixing: O_ARTSET {error_code(prefix)}")
+    station = records(prefix, "ctp")[0]
+    G = number(station["SUM_RASH_1"])
+    # One pump: S = (12 - 8) / (15^2 - 5^2), H0 = 12 + S 5^2; two in parallel: S / 4.
+    S1 = 4 / 200
+    head = 12 + S1 * 25 - S1 / 4 * G * G
+    check(G is not None and G < 0 and abs(number(station["SUM_RASH"]) - G) < 1e-3, f"mixing: group flow {G}")
+    check(abs(number(station["FACT_NAP_1"]) - head) < 0.01, f"mixing: group head {number(station['FACT_NAP_1'])}")
+    check(text(station["MODE_1"]) == "3", f"mixing: mode {text(station['MODE_1'])}")
+    check(text(records(prefix, "oid")[0]["MODE_NAS"]) == "1", "mixing: one pump finding")
+    check_mass_balance(net.name, prefix, net)
+
+
 def demo(directory):
     """The demo network: a tree; heads, the pump head and pipe flows."""
     for table in ("oid", "pos", "ctp", "zdv", "tk", "pot", "nas", "krd", "uch", "obp"):
@@ -438,13 +473,14 @@ def demo(directory):
 def main():
     with tempfile.TemporaryDirectory() as directory:
         prepare_epanet(directory)
-        for network in (five_node_mesh(), two_loops(), jumper_bypass()):
+        for network in (five_node_mesh(), two_loops(), jumper_bypass(), ring_through_a_consumer()):
             compare_with_epanet(directory, network)
         degenerate_loop(directory)
         two_main_sources(directory)
         regulator_in_a_mesh(directory)
         additional_source_first(directory)
         two_subschemes(directory)
+        mixing_station(directory)
         demo(directory)
     print(f"{len(FAILURES)} failures")
     return 1 if FAILURES else 0
