@@ -160,10 +160,11 @@ bool radiatorEffectiveness(float r, float kF0, float u, float Gc, float& epsS)
     if (!(r > 0.0f))
         return false;
     const float kF = std::pow(r, kTransferExponent) * kF0;
-    float term = 0;
-    if (!(kF > 0.0f) || !checkedDivide(Gc, kF, term))
+    float term = 0, mixing = 0, eps = 0;
+    if (!(kF > 0.0f) || !checkedDivide(Gc, kF, term) || !checkedDivide(u + 0.5f, u + 1, mixing) ||
+        !checkedDivide(1, mixing + term, eps))
         return false;
-    epsS = std::min(1.0f, 1 / ((u + 0.5f) / (u + 1) + term));
+    epsS = std::min(1.0f, eps);
     return true;
 }
 

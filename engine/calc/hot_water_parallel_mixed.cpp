@@ -254,7 +254,7 @@ int16_t PODOG1(const ConsumerLog& who, const HotWaterDemand& demand, float tau, 
                int16_t N1, int16_t N2, HotWaterHeaterRecord& record, float& G)
 {
     float Gh = 0, Gstart = 0;
-    if (!validHeater(slot) || N2 <= 0)
+    if (!validHeater(slot) || N1 < 0 || N2 < 0 || N1 + N2 <= 0)
         return invalid(who, text::kHeaterGeometryInvalid);
     if (!tapFlow(demand, Gh) || !checkedDivide(demand.Q * kThousand, kStartEffectiveness * (tau - demand.tc), Gstart) ||
         !(Gstart > 0.0f))

@@ -10,16 +10,12 @@ void FORNIC(RunContext&) {}
 void RENUMG(RunContext&) {}
 void F_KBUP(RunContext&) {}
 void F_NSV(RunContext&) {}
-void teplo_ab(RunContext&) {}
 void FOKBPM(RunContext&) {}
 void FORMQ(RunContext&) {}
 void FORMQint(RunContext&) {}
-void OBREZ(RunContext&) {}
 void FORMGT(RunContext&) {}
 void FORMGTint(RunContext&) {}
 void GALLO(RunContext&) {}
-void BANDET(RunContext&) {}
 void FORMT(RunContext&) {}
-void INFO_AB_ALL(RunContext&) {}
 
 } // namespace netcalc

@@ -75,6 +75,7 @@ void gatherResults(RunContext& c)
     const auto& maps = t.nodeInts;
     r.initialToCompact = c.pools.ints(maps[4]);
     r.compactHeads = c.pools.doubles(c.layout.numbering.compactHeads);
+    r.nodeTemperatures = c.thermal.nodeTemperatures;
     r.elements = elementList(c, c.pools.ints(maps[5]));
 
     const int64_t pumps = c.sizes.NPUMP;

@@ -5,6 +5,7 @@ target_sources(engine_calc PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/consumer_models.cpp
     ${CMAKE_CURRENT_LIST_DIR}/water_heater.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hot_water_parallel_mixed.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/hot_water_flow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/consumer_heat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hot_water_stages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hot_water_sequential.cpp
@@ -12,6 +13,8 @@ target_sources(engine_calc PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/thermal_propagation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/thermal_band.cpp
     ${CMAKE_CURRENT_LIST_DIR}/thermal_stage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/thermal_block.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/consumer_heat_stage.cpp
 )
 
 tevra_add_test(engine_thermal_test LABEL engine

@@ -127,6 +127,8 @@ ThermalNumbering numberOpenNodes(const ThermalGraph& graph, const ThermalNodes& 
     }
     const auto smallest = std::min_element(degrees.begin(), degrees.end());
     const auto start = static_cast<int16_t>(smallest - degrees.begin() + 1);
+    numbering.largestDegree = *std::max_element(degrees.begin(), degrees.end());
+    numbering.startNode = nodeOfCompact[static_cast<size_t>(start)];
     std::vector<int16_t> newOf(static_cast<size_t>(n), 0), oldOf(static_cast<size_t>(n), 0);
     OPTBAN(n, start, degrees, starts, neighbours, NodeMap{newOf, oldOf});
     numbering.nodeOf.assign(static_cast<size_t>(n) + 1, 0);

@@ -30,6 +30,7 @@ BranchTerms GALLO_COEF2(int16_t igos, const ConsumerThermalTerms& consumer, floa
 // The open nodes in the band numbering.
 struct ThermalNumbering {
     int16_t n = 0, ml = 0, mu = 0;
+    int16_t largestDegree = 0, startNode = 0; // for the numbering report
     std::vector<int16_t> nodeOf;   // band row → node
     std::vector<int16_t> rowOf;    // node → band row, 0 for a settled node
 };

@@ -26,10 +26,10 @@ ThermalStageResult solveTemperatures(const ThermalGraph& graph, std::span<const 
     result.openNodes = numbering.n;
     result.lowerWidth = numbering.ml;
     result.upperWidth = numbering.mu;
+    result.largestDegree = numbering.largestDegree;
+    result.startNode = numbering.startNode;
     ThermalBand band(numbering.n, numbering.ml, numbering.mu);
-    log.line({text::kGallo.view()});
     GALLO(graph, sources, consumers, nodes, processed, numbering, band);
-    log.line({text::kBandet.view()});
     int64_t failedRow = 0;
     if (!BANDET(band, failedRow)) {
         result.bandSolved = false;

@@ -4,6 +4,7 @@
 // alone, a heater too small, degenerate inputs) behave as an engineer expects.
 #include "engine_messages.h"
 #include "heater_test_support.h"
+#include "hot_water_flow.h"
 #include "hot_water_parallel_mixed.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,53 @@ TEST(MixedHeater, CentralPointServingConsumersTakesItsReturnFromTheInlet)
     EXPECT_EQ(record.passingFlow, 25.0f);
     EXPECT_EQ(record.passingTemperature, 42.0f);
     EXPECT_EQ(record.stageTwo[1], 74.0f);
+}
+
+} // namespace
+} // namespace netcalc
+
+namespace netcalc {
+namespace {
+
+// The dispatch the consumer flow module uses: a pre-connected scheme run
+// stand-alone puts every section into the part that heats the cold water
+// alone, so its stored stage result (the circulation part) is all zero; a
+// sequential scheme runs the two-stage heater without heating water.
+TEST(HotWaterFlow, StandAloneSchemesFindTheirFlow)
+{
+    for (const bool preconnected : {true, false}) {
+        Protocol log;
+        ConsumerRecord pab;
+        pab.name = "Дом 8     ";
+        pab.meanHotWaterLoad = 0.2f;
+        pab.chartTemperatures = {95, 70, 72, 45};
+        HotWaterRecord hot;
+        hot.schemeCode = std::string(preconnected ? text_code::kHotWaterPreconnected.view()
+                                                  : text_code::kHotWaterSequential.view());
+        hot.circulationFlow = 0.3f;
+        HotWaterHeaterRecord heater;
+        heater.slotA = sectionalHeater(3);
+        heater.slotB = sectionalHeater(3);
+        heater.stageTwo.fill(4);
+        InletRecord tec;
+        HotWaterFlowInputs in{0, 0, &pab, &hot, &heater, &tec, nullptr, 0, 0, 60, 5, &log};
+        float G = 0;
+        ASSERT_TRUE(hotWaterHeaterFlow(in, G)) << log.written();
+        EXPECT_GT(G, 0.5f);
+        if (preconnected) {
+            for (float v : heater.stageTwo)
+                EXPECT_EQ(v, 0.0f);
+        } else {
+            expectBalanced(heater.stageOne);
+            expectBalanced(heater.stageTwo);
+            EXPECT_NEAR(heater.stageTwo[7], 60, 0.1f);
+        }
+        // A later pass without inflow keeps the flow the consumer had.
+        in.pass = 1;
+        float kept = 7;
+        EXPECT_FALSE(hotWaterHeaterFlow(in, kept));
+        EXPECT_EQ(kept, 7.0f);
+    }
 }
 
 } // namespace

@@ -201,7 +201,6 @@ TEST(ThermalStage, LoopIsSolvedByTheBandSystemAsAnIndependentBalanceGives)
     // The mixing node's balance: what enters equals what leaves.
     const double in = 19 * (a6 * tB + b6);
     EXPECT_NEAR(in, 19 * tC, 1e-6 * in);
-    EXPECT_TRUE(rig.log.written().find(text::kGallo.view()) != std::string::npos);
 }
 
 TEST(ThermalStage, NodeWithoutInflowGetsTheConsoleLine)
