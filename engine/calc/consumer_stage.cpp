@@ -6,6 +6,7 @@
 #include "heating_point_links.h"
 #include "module_hooks.h"
 #include "network_arrays.h"
+#include "pool_views.h"
 
 namespace netcalc {
 namespace {
@@ -14,13 +15,6 @@ ConsumerObjects consumerObjects(const RunContext& c)
 {
     const LiveCounts& n = c.counts;
     return {static_cast<int16_t>(n.npos + n.nctp + n.nzdv + n.ntk + 1), n.npot};
-}
-
-template <typename T>
-std::span<T> half(std::span<T> halves, int index)
-{
-    const size_t size = halves.size() / 2;
-    return halves.subspan(index * size, size);
 }
 
 ConsumerFlowSettings flowSettings(const RunContext& c)

@@ -3,8 +3,8 @@
 // arrays, the per-node slices of the pools, the numbering maps, the band
 // matrix) and hands them to the module on its plain views.
 //
-// Per-node slices of the table-data area: `NODE_STATE`, degrees, incidence
-// starts, reduced flags, the maps initial -> compact and compact -> reduced
+// Per-node slices of the table-data area: `NODE_STATE`, degrees, reduced
+// flags, the maps initial -> compact and compact -> reduced
 // with their inverses (integers); `NODE_Q`, `NODE_HEAT`, the compact nodal
 // flows (reals). The map reduced -> band and its inverse lie in the first two
 // numbering slices of the pass. Pass slices: the residuals and the band nodal
@@ -14,6 +14,7 @@
 #include "hydraulic_solution.h"
 #include "module_hooks.h"
 #include "network_arrays.h"
+#include "pool_views.h"
 #include "regulator_steps.h"
 #include "renumbering.h"
 #include "topology.h"
@@ -25,7 +26,7 @@
 namespace netcalc {
 namespace {
 
-enum NodeInt { kNodeState = 0, kDegrees = 1, kStarts = 2, kReducedFlags = 3, kMapsFrom = 4 };
+enum NodeInt { kNodeState = 0, kDegrees = 1, kReducedFlags = 3, kMapsFrom = 4 };
 enum NodeReal { kNodeQ = 0, kNodeHeat = 1, kCompactQ = 2 };
 enum PassReal { kResidual = 0, kBandQ = 1 };
 
@@ -55,19 +56,6 @@ NodeMap numberingMap(RunContext& c, int which)
     const auto& ints = c.layout.tableData.nodeInts;
     return {c.pools.ints(ints[static_cast<size_t>(kMapsFrom + 2 * which)]),
             c.pools.ints(ints[static_cast<size_t>(kMapsFrom + 2 * which + 1)])};
-}
-
-template <typename T>
-std::span<T> half(std::span<T> halves, int index)
-{
-    const size_t size = halves.size() / 2;
-    return halves.subspan(index * size, size);
-}
-
-template <typename T>
-std::span<T> column(std::span<T> columns, int64_t rows, int64_t index)
-{
-    return columns.subspan(static_cast<size_t>(rows * index), static_cast<size_t>(rows));
 }
 
 TopologyBranches topologyView(RunContext& c, int16_t regular, int16_t total)
@@ -251,8 +239,12 @@ void RENUM(RunContext& c)
 void FORNIB(RunContext& c)
 {
     const PassNetwork net = passView(c);
-    c.hydraulics.neighbours.assign(2 * static_cast<size_t>(net.regular) + 2, 0);
-    FORNIB(net, c.subscheme.reducedNodes, nodeInts(c, kDegrees), nodeInts(c, kStarts), c.hydraulics.neighbours);
+    HydraulicWork& w = c.hydraulics;
+    // The starts take one entry beyond the last node, which a per-node slice
+    // may not have room for.
+    w.starts.assign(static_cast<size_t>(c.subscheme.reducedNodes) + 1, 0);
+    w.neighbours.assign(2 * static_cast<size_t>(net.regular) + 2, 0);
+    FORNIB(net, c.subscheme.reducedNodes, nodeInts(c, kDegrees), w.starts, w.neighbours);
     c.hydraulics.hydraulicIncidence = true;
 }
 
@@ -261,7 +253,7 @@ void OPTBAN(RunContext& c)
     if (!c.hydraulics.hydraulicIncidence)
         return; // the thermal stage numbers its open nodes itself
     c.hydraulics.hydraulicIncidence = false;
-    OPTBAN(c.subscheme.reducedNodes, c.subscheme.numbering.startNode, nodeInts(c, kDegrees), nodeInts(c, kStarts),
+    OPTBAN(c.subscheme.reducedNodes, c.subscheme.numbering.startNode, nodeInts(c, kDegrees), c.hydraulics.starts,
            c.hydraulics.neighbours, numberingMap(c, 2));
     c.hydraulics.nextRenum = PendingRenum::band;
 }

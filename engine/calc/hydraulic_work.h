@@ -22,6 +22,7 @@ enum class PendingRenum {
 
 struct HydraulicWork {
     PendingRenum nextRenum = PendingRenum::none;
+    std::vector<int16_t> starts;         // incidence list starts of `FORNIB` (n + 1)
     std::vector<int16_t> neighbours;     // incidence lists of `FORNIB`
     bool hydraulicIncidence = false;     // `FORNIB` built them for the next `OPTBAN`
     std::vector<float> savedByElement;   // saved regulator flows, reset per subscheme

@@ -21,4 +21,14 @@ tevra_add_test(engine_hydraulic_test LABEL engine
         ${CMAKE_CURRENT_LIST_DIR}/tests/hydraulic_solution_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/hydraulic_rig.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/topology_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/tests/consumer_flows_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/tests/regulator_steps_test.cpp
     LIBS engine_calc)
+
+# The hydraulic solution end to end on fixture-built table sets: EPANET
+# cross-check of meshed networks, mass balance, errors 2 and 12, the demo
+# network. The script installs epanet-js itself (npm ci) into its work folder.
+tevra_add_script_test(netcalc_hydraulics LABEL engine
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/tests/hydraulics_runs_test.py
+            $<TARGET_FILE:netcalc> $<TARGET_FILE:netfixture> ${CMAKE_SOURCE_DIR}/tools/epanet_check
+            ${CMAKE_BINARY_DIR}/demo/DEMO)

@@ -4,8 +4,6 @@
 
 namespace netcalc {
 
-void WRITE_POT(RunContext&) {}
-void WRITE_OBP(RunContext&) {}
 void RENUMC(RunContext&) {}
 void FORKBC(RunContext&) {}
 void FORNIC(RunContext&) {}
@@ -19,6 +17,5 @@ void FORMGT(RunContext&) {}
 void FORMGTint(RunContext&) {}
 void GALLO(RunContext&) {}
 void FORMT(RunContext&) {}
-void G_correct(RunContext&) {}
 
 } // namespace netcalc

@@ -7,6 +7,7 @@
 #include "engine_messages.h"
 #include "module_hooks.h"
 #include "network_arrays.h"
+#include "pool_views.h"
 #include "write_node_results.h"
 #include "write_regulator_results.h"
 #include "write_section_results.h"
@@ -16,19 +17,6 @@
 
 namespace netcalc {
 namespace {
-
-template <typename T>
-std::span<T> half(std::span<T> halves, int index)
-{
-    const size_t size = halves.size() / 2;
-    return halves.subspan(index * size, size);
-}
-
-template <typename T>
-std::span<T> column(std::span<T> columns, int64_t rows, int64_t index)
-{
-    return columns.subspan(static_cast<size_t>(rows * index), static_cast<size_t>(rows));
-}
 
 // Regular branches of the last pass (closure excepted) with their flows, in
 // ascending element number; branch ends back to the initial numbers.

@@ -152,7 +152,7 @@ inline constexpr Cp866Literal kDegenerateMatrix{u8" Вырождение мат�
 inline constexpr Cp866Literal kFoldedNodes{u8"N= "};
 inline constexpr Cp866Literal kFoldedReduced{u8"    NSKR= "};
 inline constexpr Cp866Literal kLargestResidual{u8" Наибольшая невязка в узле"};
-inline constexpr Cp866Literal kResidualValue{u8" :"};
+inline constexpr Cp866Literal kResidualValue{u8" : "};
 // A loop that ran out of iterations before it settled: the loop and its limit.
 inline constexpr Cp866Literal kMatrixLimitReached{u8" Формирование матрицы: исчерпан предел итераций"};
 inline constexpr Cp866Literal kRegulatorLimitReached{u8" Итерации по регуляторам: исчерпан предел"};
@@ -213,6 +213,10 @@ inline constexpr Cp866Literal kHeatingDirect{u8"Непос"};     // SHEMA_OTOP
 inline constexpr Cp866Literal kHeatingElevator{u8"Элева"};
 inline constexpr Cp866Literal kHeatingIndependent{u8"Незав"};
 inline constexpr Cp866Literal kHeatingFixed{u8"Фикс"};
+inline constexpr Cp866Literal kHeatingElevatorLetter{u8"Э"};   // SHEMA_OTOP: an elevator connection
+inline constexpr Cp866Literal kHeatingElevatorName{u8"Элеватор."};
+inline constexpr Cp866Literal kStandardElevatorChoice{u8"О"};  // PODBOR_EL: choose a standard elevator
+inline constexpr Cp866Literal kHotWaterTwoStageLetter{u8"С"};  // SHEMA_GVS: "Смешан." and its kin
 inline constexpr Cp866Literal kHotWaterOpen{u8"От"};         // SHEMA_GVS of pot: open system
 inline constexpr Cp866Literal kHotWaterParallel{u8"Па"};
 inline constexpr Cp866Literal kHotWaterMixed{u8"См"};

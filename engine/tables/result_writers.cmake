@@ -7,3 +7,7 @@ target_sources(engine_tables PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/write_section_results.cpp
     ${CMAKE_CURRENT_LIST_DIR}/write_source_results.cpp
 )
+
+tevra_add_test(engine_result_writers_test LABEL engine
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/result_writers_test.cpp
+    LIBS engine_tables)

@@ -18,28 +18,24 @@
 namespace netcalc::test {
 
 class ReaderRun {
+    TableSetRun set_; // first, so that the members below can refer to its context
+
 public:
     // Writes the described network (fixture builder format) and reads the
     // headers, live lists and common data; `built` is false on failure.
     explicit ReaderRun(const std::string& description)
     {
-        static int serial = 0;
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("netcalc_readers_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
-        const auto file = directory_ / "network.net";
+        const auto file = set_.directory / "network.net";
         std::ofstream(file) << description;
-        const std::string prefix = (directory_ / "N").string();
+        const std::string prefix = (set_.directory / "N").string();
         const std::string command = std::string(NETCALC_NETFIXTURE) + " " + file.string() + " " + prefix;
         if (std::system(command.c_str()) != 0)
             return;
-        readTables(prefix);
+        set_.readTableSet(prefix);
+        sizeRecords();
+        context.oidChannel = context.openTable(TableId::oid, FileAccess::ReadOnly);
         built = READ_OID(context, common) == 0;
     }
-    ~ReaderRun() { std::filesystem::remove_all(directory_); }
-    ReaderRun(const ReaderRun&) = delete;
-    ReaderRun& operator=(const ReaderRun&) = delete;
 
     // The readers in the driver's order; the number of the failing step
     // (1 pos ... 9 uch), or 0.
@@ -70,7 +66,7 @@ public:
     static constexpr int kRegularRoom = 40;
 
     bool built = false;
-    TableContext context;
+    TableContext& context = set_.context;
     NetworkStorage storage;
     CommonData common;
     ReadingResults results;
@@ -83,17 +79,8 @@ public:
     std::vector<OpenHotWaterRecord> gvso = std::vector<OpenHotWaterRecord>(8);
 
 private:
-    void readTables(const std::string& prefix)
+    void sizeRecords()
     {
-        DBF_HEADERS(context, prefix);
-        for (int i = 1; i <= kTableCount; ++i) {
-            Table& table = context.table(static_cast<TableId>(i));
-            const auto channel = context.openTable(static_cast<TableId>(i), FileAccess::ReadOnly);
-            for (int32_t r = 1; r <= table.header.recordCount; ++r)
-                if (isLiveRecord(*channel, table.header.recordPosition(r)))
-                    table.live.records.push_back(r);
-        }
-        context.oidChannel = context.openTable(TableId::oid, FileAccess::ReadOnly);
         auto live = [&](TableId id) { return static_cast<size_t>(context.table(id).live.count()); };
         const size_t consumers = live(TableId::pot) + live(TableId::obp);
         ist.assign(live(TableId::pos), {});
@@ -101,8 +88,6 @@ private:
         infot.assign(std::max<size_t>(live(TableId::pot), 1), {});
         infgvs.assign(std::max<size_t>(consumers, 1), {});
     }
-
-    std::filesystem::path directory_;
 };
 
 // The code page 866 bytes of a UTF-8 text of ASCII and Russian letters.

@@ -1,0 +1,75 @@
+// What the scheme document needs of the editor window that owns it. The model knows no
+// windows: the editor window implements this interface; tests use a plain one.
+#pragma once
+
+#include "Colors.h"
+#include "Geometry.h"
+#include "ScaleParams.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tevra::model {
+
+class CardServices;
+
+enum class CursorShape { Default, Wait, Cross, Move };
+
+class DocumentHost {
+public:
+    virtual ~DocumentHost() = default;
+
+    // Size of the paint box in pixels.
+    virtual int32_t viewWidth() const = 0;
+    virtual int32_t viewHeight() const = 0;
+
+    // A point of the paint box in desktop coordinates.
+    virtual PixelPoint mapToDesktop(PixelPoint point) const { return point; }
+
+    // Names of the owning window's scheme (ANSI code page).
+    virtual std::string libraryName() const { return {}; } // upper case, such as "HEAT.CML"
+    virtual std::string schemeName() const { return {}; }  // file name without directory and extension
+    virtual std::string fileName() const { return {}; }    // the window's scheme title
+    virtual std::string schemeDir() const { return {}; }   // with a trailing '/'
+    virtual std::string templateDir() const { return {}; }
+
+    // The colour of the main window's colour swatch, given to new entities.
+    virtual Colour currentDrawingColour() const { return 0; }
+
+    // A text in a panel of the main window's status bar (ANSI code page).
+    virtual void showStatusText(int /*panel*/, const std::string& /*text*/) {}
+    // The window's changed flag.
+    virtual void setChanged(bool /*changed*/) {}
+    virtual void setCursor(CursorShape /*shape*/) {}
+    // Shows the document's scale and redraws.
+    virtual void applyScale() {}
+    // A zoom change from `before` to `after`. When the last history record is already a scale
+    // change the history updates it in place; otherwise a new record is made, and added (after
+    // dropping the redo part) only when `addToHistory` is set.
+    virtual void recordZoomChange(const DScaleParams& /*before*/, const DScaleParams& /*after*/,
+                                  bool /*addToHistory*/) {}
+    // A scale change made in the grid dialog: always a new history record.
+    virtual void addScaleChange(const DScaleParams& /*before*/, const DScaleParams& /*after*/) {}
+
+    // The object cards of the window, none when the cards are not available.
+    virtual CardServices* cardServices() { return nullptr; }
+};
+
+// A host with a fixed view size and no window behind it.
+class FixedViewHost : public DocumentHost {
+public:
+    FixedViewHost(int32_t width, int32_t height) : width_(width), height_(height) {}
+    int32_t viewWidth() const override { return width_; }
+    int32_t viewHeight() const override { return height_; }
+    void setViewSize(int32_t width, int32_t height)
+    {
+        width_ = width;
+        height_ = height;
+    }
+
+private:
+    int32_t width_;
+    int32_t height_;
+};
+
+} // namespace tevra::model

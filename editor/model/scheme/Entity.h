@@ -1,0 +1,220 @@
+// The root of everything drawn on a scheme: the common record, state bits, key points, the
+// caption and the link records, and the operations every entity class fills in.
+#pragma once
+
+#include "Colors.h"
+#include "EntityKinds.h"
+#include "Geometry.h"
+#include "KeyPoint.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tevra {
+class ByteReader;
+class ByteWriter;
+} // namespace tevra
+
+namespace tevra::model {
+
+class Canvas;
+class DShape;
+class DLayer;
+struct DBoundRecord;
+
+// The common record of an entity.
+struct DEntityParams {
+    int64_t EntityID = 0;
+    uint8_t layer = 0;
+    uint8_t kind = 0;
+    uint8_t perKindByte = 0; // valve state bits, construction symbol index, or 0
+    Colour penColour = 0;
+    Colour fillColour = 0;
+    PointArray vertices;
+};
+
+// A stored link: which key point of this entity is attached to which key point of which entity.
+struct DLinkRecord {
+    int64_t target = 0;        // 0-based list index in the target layer, or an EntityID
+    int32_t targetLayer = 0;
+    int32_t ownKeyPoint = 0;
+    int32_t targetKeyPoint = 0;
+};
+
+enum StateBit : int {
+    kStateSelected = 0,
+    kStateDrawable = 1,
+    kStateRemoved = 2,
+    kStateDragged = 3,
+    kStateRotating = 4,
+    kStateMoving = 5,
+    kStateOutlineShown = 6,
+    kStateDependent = 7,
+    kStateVertexMove = 8,
+    kStatePressed = 9,
+    kStateSegmentHandle = 10,
+    kStateFrameHandle = 11,
+};
+
+// The smallest stored target that is an EntityID rather than a list index.
+constexpr int64_t kFirstIdLinkTarget = 1000000001;
+
+class DEntity {
+public:
+    DEntity() = default;
+    virtual ~DEntity();
+    DEntity(const DEntity&) = delete;
+    DEntity& operator=(const DEntity&) = delete;
+
+    // --- creation -----------------------------------------------------------------------
+    // A new entity: takes the params, gets a new EntityID.
+    virtual void create(DShape& shape, DEntityParams params);
+    // An entity keeping the EntityID of the params (importers, captions, fragment copies).
+    virtual void createFromParams(DShape& shape, const DEntityParams& params);
+    // An entity whose common record has been read: reads its caption and links. Classes read
+    // their own records after calling this.
+    virtual void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in);
+    virtual void init(DShape& shape);
+
+    // Writes the common record, the caption and the links; classes write their own records
+    // after calling this.
+    virtual void saveToStream(tevra::ByteWriter& out) const;
+
+    // --- what each class answers ----------------------------------------------------------
+    virtual uint8_t kind() const = 0;
+    virtual void calcBounds() = 0;                        // world bounds from the vertices
+    virtual void calcScreenBounds(const DShape& shape) = 0; // screen rectangle; updates bit 1
+    virtual bool isOpenFigure() const { return true; }
+    virtual bool canDeleteAlone() const;
+    virtual int32_t penWidth() const { return 1; }
+    virtual bool isClosedFigure() const { return false; } // key points form a ring
+    // The objects placed on a polyline (pipes rebuild the in-line object layer from them).
+    virtual std::vector<DEntity*> inLineObjects() const { return {}; }
+    bool carriesInLineObjects() const { return !inLineObjects().empty(); }
+
+    // --- drawing ----------------------------------------------------------------------------
+    virtual void drawXorOutline(DShape& shape, Canvas& canvas);
+    virtual void drawBody(DShape& shape, Canvas& canvas);
+    virtual void drawSelectionMarks(DShape& shape, Canvas& canvas);
+    virtual void draw(DShape& shape, Canvas& canvas);
+    virtual void paint(DShape& shape, Canvas& canvas);
+    void preparePenAndBrush(const DShape& shape, Canvas& canvas) const;
+
+    // --- geometry and index -----------------------------------------------------------------
+    virtual bool hitTest(const DShape& shape, WorldPoint point) const;
+    virtual PixelRect calcIndexBounds(DShape& shape);
+    virtual PixelRect calcBoundsFor(const DShape& shape);
+    virtual PixelRect getIndexBounds() const;
+    virtual void reindex(DShape& shape);
+    virtual void sizeChanged(DShape& /*shape*/) {}
+    virtual bool setColor(Colour colour);
+
+    // --- captions and owners ----------------------------------------------------------------
+    // Called on a caption read from a stream with the entity that owns it.
+    virtual void attachToOwner(DShape& /*shape*/, DEntity& /*owner*/) {}
+
+    // --- mouse handlers of the tools (classes fill these in) --------------------------------
+    virtual void createMouseDown(DShape&, int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
+    virtual void createMouseMove(DShape&, int /*shift*/, int /*x*/, int /*y*/) {}
+    virtual void createMouseUp(DShape&, int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
+    virtual void createKeyDown(DShape&, int /*key*/, int /*shift*/) {}
+    virtual void editMouseDown(DShape&, int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
+    virtual void editMouseMove(DShape&, int /*shift*/, int /*x*/, int /*y*/) {}
+    virtual void editMouseUp(DShape&, int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
+    virtual void editKeyDown(DShape&, int /*key*/, int /*shift*/) {}
+
+    // --- key points and dragging -------------------------------------------------------------
+    virtual void buildKeyPoints();
+    virtual void storeKeyPoints();
+    void resetKeyPointPositions();
+    static void ConnectKeyPoints(DKeyPoint& own, DKeyPoint& target);
+    static void DisconnectKeyPoint(DKeyPoint& target, DKeyPoint& attached);
+    virtual void collectDependents(DShape& shape);
+    void beginDependentDrag(DShape& shape);
+    void linkDragCopies();
+    virtual void dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y);
+    virtual WorldPoint& dragPoint();
+    virtual void endDrag(DShape& /*shape*/) {}
+    void eraseDragOutline(DShape& shape, Canvas& canvas);
+    void applyDragCopies();
+    virtual void resetEditState();
+    // Starts a drag of the given key points: a copy of each becomes a drag copy.
+    void beginDragOfKeyPoints(const std::vector<int>& keyPointIndexes);
+
+    // --- links ----------------------------------------------------------------------------------
+    virtual void resolveLinks(DShape& shape);
+    std::vector<DLinkRecord> buildLinkRecords() const;
+
+    // --- state ------------------------------------------------------------------------------------
+    void setState(int bit, bool on);
+    bool testState(int bit) const { return (state_ >> bit) & 1; }
+    int32_t stateBits() const { return state_; }
+
+    // --- data -------------------------------------------------------------------------------------
+    DEntityParams& params() { return params_; }
+    const DEntityParams& params() const { return params_; }
+    int64_t entityId() const { return params_.EntityID; }
+    int layerNumber() const { return params_.layer; }
+    PointArray& vertices() { return params_.vertices; }
+    const PointArray& vertices() const { return params_.vertices; }
+
+    int32_t listIndex() const { return listIndex_; } // 1-based; 0 until first added
+    void setListIndex(int32_t index) { listIndex_ = index; }
+    int32_t ListIndex() const { return listIndex_ - 1; }
+
+    DBoundRecord* boundRecord() const { return bound_; }
+    void setBoundRecord(DBoundRecord* record) { bound_ = record; }
+
+    DEntity* caption() const { return caption_.get(); }
+    void setCaption(std::unique_ptr<DEntity> caption) { caption_ = std::move(caption); }
+    std::unique_ptr<DEntity> releaseCaption() { return std::move(caption_); }
+
+    WorldPoint boundsTopLeft() const { return topLeft_; }
+    WorldPoint boundsBottomRight() const { return bottomRight_; }
+    void setWorldBounds(WorldPoint topLeft, WorldPoint bottomRight)
+    {
+        topLeft_ = topLeft;
+        bottomRight_ = bottomRight;
+    }
+    const PixelRect& screenRect() const { return screenRect_; }
+    void setScreenRect(const PixelRect& rect) { screenRect_ = rect; }
+
+    std::vector<std::unique_ptr<DKeyPoint>>& keyPoints() { return keyPoints_; }
+    const std::vector<std::unique_ptr<DKeyPoint>>& keyPoints() const { return keyPoints_; }
+    const std::vector<DEntity*>& dependents() const { return dependents_; }
+    std::vector<std::unique_ptr<DKeyPoint>>& dragCopies() { return dragCopies_; }
+    std::vector<std::unique_ptr<DKeyPoint>>& dragSources() { return dragSources_; }
+    std::vector<DLinkRecord>& storedLinks() { return storedLinks_; }
+
+    // Empties the dependents of the entity and, first, of each of its dependents.
+    static void ClearDependents(DEntity& entity);
+
+protected:
+    void takeParams(DShape& shape, DEntityParams params);
+    void substituteBackgroundPen(const DShape& shape);
+
+private:
+    void readCaption(DShape& shape, tevra::ByteReader& in);
+    void readLinks(tevra::ByteReader& in);
+    void detachAllKeyPoints();
+
+    int32_t state_ = 0;
+    int32_t listIndex_ = 0;
+    DEntityParams params_;
+    DBoundRecord* bound_ = nullptr;
+    std::unique_ptr<DEntity> caption_;
+    WorldPoint topLeft_;
+    WorldPoint bottomRight_;
+    PixelRect screenRect_;
+    std::vector<DLinkRecord> storedLinks_;
+    std::vector<std::unique_ptr<DKeyPoint>> keyPoints_;
+    std::vector<std::unique_ptr<DKeyPoint>> dragCopies_;
+    std::vector<std::unique_ptr<DKeyPoint>> dragSources_;
+    std::vector<DEntity*> dependents_;
+};
+
+// Adds (once each) the layers an entity and its dependents and caption touch.
+void CollectAffectedLayers(const DEntity& entity, std::vector<int>& layers);
+
+} // namespace tevra::model

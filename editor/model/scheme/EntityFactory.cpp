@@ -1,0 +1,32 @@
+// The registry of entity classes by kind code.
+#include "EntityFactory.h"
+
+#include "Entity.h"
+
+namespace tevra::model {
+
+EntityFactory& EntityFactory::standard()
+{
+    static EntityFactory factory;
+    return factory;
+}
+
+void EntityFactory::registerKind(int kind, Maker maker)
+{
+    if (kind >= 0 && kind < kEntityKindCount)
+        makers_[static_cast<size_t>(kind)] = std::move(maker);
+}
+
+bool EntityFactory::knowsKind(int kind) const
+{
+    return kind >= 0 && kind < kEntityKindCount && makers_[static_cast<size_t>(kind)];
+}
+
+std::unique_ptr<DEntity> EntityFactory::make(int kind) const
+{
+    if (!knowsKind(kind))
+        return nullptr;
+    return makers_[static_cast<size_t>(kind)]();
+}
+
+} // namespace tevra::model

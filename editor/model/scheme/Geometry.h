@@ -1,0 +1,61 @@
+// World points, pixel rectangles and the rounding rules shared by the scheme model.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace tevra::model {
+
+// A point in world units (millimetres on the ground), y growing upwards.
+struct WorldPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    friend bool operator==(const WorldPoint&, const WorldPoint&) = default;
+};
+
+using PointArray = std::vector<WorldPoint>;
+
+// A point in screen pixels, y growing downwards.
+struct PixelPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
+
+// A pixel rectangle: left, top, right, bottom with top <= bottom.
+struct PixelRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// True when the two rectangles meet, borders included.
+inline bool rectsMeet(const PixelRect& a, const PixelRect& b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// "Round": to the nearest integer, halves to the even neighbour.
+// Values beyond the int32 range give its nearest end; NaN gives 0.
+inline int32_t roundEven(long double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const long double rounded = std::nearbyintl(value);
+    if (rounded >= 2147483647.0L)
+        return INT32_MAX;
+    if (rounded <= -2147483648.0L)
+        return INT32_MIN;
+    return static_cast<int32_t>(rounded);
+}
+
+// "div" of the scheme code: integer division truncating toward zero (C++ already does this).
+inline int32_t divTrunc(int32_t a, int32_t b)
+{
+    return a / b;
+}
+
+} // namespace tevra::model

@@ -1,0 +1,241 @@
+// The scheme document: creation, the body stream, and whole-document entity operations.
+#include "Shape.h"
+
+#include "DocumentHost.h"
+#include "Entity.h"
+#include "editor/model/helpers/IdGenerator.h"
+#include "Layer.h"
+#include "ScaleRecordCodec.h"
+#include "SilentAbort.h"
+
+#include "platform/bytes/ByteReader.h"
+#include "platform/bytes/ByteWriter.h"
+#include "platform/bytes/SizedRecord.h"
+
+#include <stdexcept>
+
+namespace tevra::model {
+
+DShape::DShape(DocumentHost& host, const ScreenMetrics& screen, const DShapeColors& colors)
+    : host_(&host), screenWidth_(screen.widthPixels), screenHeight_(screen.heightPixels),
+      extents_(std::make_shared<DShapeExtents>()), colors_(colors),
+      pixelsPerMmX_(pixelsPerMillimetre(screen.widthPixels, screen.widthMillimetres)),
+      pixelsPerMmY_(pixelsPerMillimetre(screen.heightPixels, screen.heightMillimetres))
+{
+}
+
+DShape::~DShape()
+{
+    // The derived layers go first: their entries belong to pipes and caption owners.
+    for (int number = 0; number < kLayerCount; ++number)
+        if (layers_[static_cast<size_t>(number)] && isDerivedLayer(number))
+            layers_[static_cast<size_t>(number)]->ClearAllLists();
+    for (auto& layer : layers_)
+        layer.reset();
+    host_->setCursor(CursorShape::Default);
+}
+
+void DShape::createLayers()
+{
+    for (int number = 0; number < kLayerCount; ++number)
+        layers_[static_cast<size_t>(number)] =
+            std::make_unique<DLayer>(std::string(LayerNames[static_cast<size_t>(number)]), !isDerivedLayer(number));
+}
+
+std::unique_ptr<DShape> DShape::Create(DocumentHost& host, const ScreenMetrics& screen,
+                                       const DShapeExtents& extents, const DShapeColors& colors)
+{
+    std::unique_ptr<DShape> shape(new DShape(host, screen, colors));
+    shape->shapeId_ = tevra::GenerateID();
+    *shape->extents_ = extents;
+    shape->createLayers();
+    shape->scale_.ScaleIndex = kNewDocumentScaleIndex;
+    shape->scale_.Zoom = ScaleFactors[kNewDocumentScaleIndex];
+    shape->recomputeScale();
+    shape->drawLayers_ = true;
+    shape->origin_ = {0, 0};
+    shape->UpdateGridStep();
+    return shape;
+}
+
+void DShape::recomputeScale()
+{
+    ComputeScaleRecord(scale_, screenWidth_, screenHeight_, pixelsPerMmX_, pixelsPerMmY_);
+}
+
+int64_t DShape::generateId() const
+{
+    return tevra::GenerateID();
+}
+
+Colour DShape::GetCurrentColor() const
+{
+    return host_->currentDrawingColour();
+}
+
+int32_t DShape::ViewWidth() const
+{
+    return host_->viewWidth();
+}
+
+int32_t DShape::ViewHeight() const
+{
+    return host_->viewHeight();
+}
+
+// --- layers and entities --------------------------------------------------------------------
+
+DEntity& DShape::addEntity(std::unique_ptr<DEntity> entity)
+{
+    const int number = entity->layerNumber();
+    if (number < 0 || number >= kLayerCount)
+        throw std::out_of_range("entity layer out of range");
+    DEntity* raw = entity.release();
+    layer(number).AddEntity(raw);
+    return *raw;
+}
+
+void DShape::packLayers()
+{
+    for (auto& layer : layers_) {
+        layer->PackIndexes();
+        layer->Renumber();
+    }
+}
+
+void DShape::resolveAllLinks()
+{
+    for (auto& layer : layers_)
+        for (DEntity* entity : layer->entities())
+            if (entity)
+                entity->resolveLinks(*this);
+    for (auto& layer : layers_)
+        for (DEntity* entity : layer->entities())
+            if (entity)
+                entity->storedLinks().clear();
+}
+
+bool DShape::isEmpty() const
+{
+    for (const auto& layer : layers_)
+        for (const DEntity* entity : layer->entities())
+            if (entity && !entity->testState(kStateRemoved))
+                return false;
+    return true;
+}
+
+int32_t DShape::entityCount() const
+{
+    int32_t count = 0;
+    for (const auto& layer : layers_)
+        count += layer->Count();
+    return count;
+}
+
+std::vector<DEntity*> DShape::allEntities() const
+{
+    std::vector<DEntity*> all;
+    for (const auto& layer : layers_)
+        for (DEntity* entity : layer->entities())
+            if (entity)
+                all.push_back(entity);
+    return all;
+}
+
+// --- body stream ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kHeaderSize = 120;
+
+} // namespace
+
+void DShape::saveToStream(tevra::ByteWriter& out) const
+{
+    tevra::SizedRecordBuilder header(out);
+    out.writeInt64(shapeId_);
+    out.writeInt32(extents_->horizontalMax);
+    out.writeInt32(extents_->horizontalMin);
+    out.writeInt32(extents_->verticalMax);
+    out.writeInt32(extents_->verticalMin);
+    out.writeInt32(origin_.x);
+    out.writeInt32(origin_.y);
+    writeScaleRecord(out, scale_);
+    out.writeInt32(kLayerCount);
+    for (int number : {8, 9, 10, 11})
+        out.writeUInt8(layer(number).visible() ? 1 : 0);
+    out.writeUInt8(layer(kLayerInLineObjects).visible() ? 1 : 0);
+    out.writeZeros(7);
+    header.finish();
+    for (int number : StoredLayers)
+        layer(number).saveToStream(out);
+}
+
+std::unique_ptr<DShape> DShape::CreateFromStream(DocumentHost& host, const ScreenMetrics& screen,
+                                                 tevra::ByteReader& in, const DShapeColors& colors,
+                                                 IConverter* converter)
+{
+    std::unique_ptr<DShape> shape(new DShape(host, screen, colors));
+    shape->converter_ = converter;
+    try {
+        shape->readBody(in);
+    } catch (const SilentAbort&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw SilentAbort(error.what());
+    }
+    shape->converter_ = nullptr;
+    return shape;
+}
+
+void DShape::readBody(tevra::ByteReader& in)
+{
+    drawLayers_ = true;
+    const tevra::SizedRecordData header = tevra::ReadSizedRecord(in, kHeaderSize);
+    in.seek(header.end);
+    tevra::ByteReader fields(header.data);
+    shapeId_ = fields.readInt64();
+    extents_->horizontalMax = fields.readInt32();
+    extents_->horizontalMin = fields.readInt32();
+    extents_->verticalMax = fields.readInt32();
+    extents_->verticalMin = fields.readInt32();
+    origin_.x = fields.readInt32();
+    origin_.y = fields.readInt32();
+    scale_ = readScaleRecord(fields);
+    const int32_t storedLayerCount = fields.readInt32();
+    uint8_t captionVisibility[4];
+    for (uint8_t& byte : captionVisibility)
+        byte = fields.readUInt8();
+    const uint8_t inLineVisibility = fields.readUInt8();
+
+    if (storedLayerCount < 0 || storedLayerCount > kLayerCount)
+        throw SilentAbort("stored layer count outside 0..13");
+    if (!RepairScaleRecord(scale_, screenWidth_, screenHeight_, pixelsPerMmX_, pixelsPerMmY_))
+        throw SilentAbort("scale record cannot be used");
+
+    createLayers();
+    for (int i = 0; i < 4; ++i)
+        layer(8 + i).setVisibleFlag(captionVisibility[i] != 0);
+    layer(kLayerInLineObjects).setVisibleFlag(inLineVisibility != 0);
+
+    for (int number = 0; number < storedLayerCount; ++number)
+        if (!isDerivedLayer(number))
+            layer(number).readFromStream(*this, in, number);
+
+    rebuildInLineObjectLayer();
+    resolveAllLinks();
+    UpdateGridStep();
+}
+
+void DShape::rebuildInLineObjectLayer()
+{
+    DLayer& inLine = layer(kLayerInLineObjects);
+    for (DEntity* pipe : layer(kLayerPipes).entities())
+        if (pipe)
+            for (DEntity* object : pipe->inLineObjects()) {
+                object->params().layer = kLayerInLineObjects;
+                inLine.AddEntity(object);
+            }
+}
+
+} // namespace tevra::model

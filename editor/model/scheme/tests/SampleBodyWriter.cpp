@@ -1,0 +1,69 @@
+// Writes the sample scheme's body to a file and, beside it, what the model holds (as JSON), so
+// that an independent decoder can read the bytes and compare.
+#include "SampleScheme.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+using namespace tevra::model;
+using namespace tevra::model::testing;
+
+namespace {
+
+std::string entityJson(const DEntity& entity)
+{
+    std::ostringstream json;
+    const DEntityParams& p = entity.params();
+    json << "{\"id\": " << p.EntityID << ", \"layer\": " << int(p.layer) << ", \"kind\": " << int(p.kind)
+         << ", \"perKind\": " << int(p.perKindByte) << ", \"pen\": " << p.penColour << ", \"fill\": " << p.fillColour
+         << ", \"vertices\": [";
+    for (size_t i = 0; i < p.vertices.size(); ++i)
+        json << (i ? ", " : "") << "[" << p.vertices[i].x << ", " << p.vertices[i].y << "]";
+    json << "], \"caption\": " << (entity.caption() ? entityJson(*entity.caption()) : "null") << ", \"links\": [";
+    const auto links = entity.buildLinkRecords();
+    for (size_t i = 0; i < links.size(); ++i)
+        json << (i ? ", " : "") << "[" << links[i].target << ", " << links[i].targetLayer << ", "
+             << links[i].ownKeyPoint << ", " << links[i].targetKeyPoint << "]";
+    json << "], \"inline\": [";
+    const auto objects = entity.inLineObjects();
+    for (size_t i = 0; i < objects.size(); ++i)
+        json << (i ? ", " : "") << entityJson(*objects[i]);
+    json << "]}";
+    return json.str();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: sample_body_writer <body file> <json file>\n";
+        return 2;
+    }
+    FixedViewHost host(800, 600);
+    SampleScheme sample = buildSampleScheme(host);
+    const DShape& shape = *sample.shape;
+
+    std::ofstream(argv[1], std::ios::binary) << bodyOf(shape);
+
+    std::ofstream json(argv[2]);
+    json.precision(17);
+    const DShapeExtents& e = shape.extents();
+    json << "{\"shapeId\": " << shape.GetShapeID() << ", \"extents\": [" << e.horizontalMax << ", " << e.horizontalMin
+         << ", " << e.verticalMax << ", " << e.verticalMin << "], \"origin\": [" << shape.originOffset().x << ", "
+         << shape.originOffset().y << "], \"zoom\": " << shape.scale().Zoom << ", \"scaleIndex\": "
+         << shape.scale().ScaleIndex << ", \"stepX\": " << shape.scale().StepX << ", \"layers\": {";
+    bool firstLayer = true;
+    for (int number : StoredLayers) {
+        json << (firstLayer ? "" : ", ") << "\"" << number << "\": {\"visible\": " << (shape.layer(number).visible() ? 1 : 0)
+             << ", \"entities\": [";
+        firstLayer = false;
+        const auto& entities = shape.layer(number).entities();
+        for (size_t i = 0; i < entities.size(); ++i)
+            json << (i ? ", " : "") << entityJson(*entities[i]);
+        json << "]}";
+    }
+    json << "}}\n";
+    return 0;
+}

@@ -1,0 +1,210 @@
+// Small entity classes for the tests of the model core: the real polylines, objects and texts
+// plug into the same base. They keep the stored layouts of their kinds: polylines and pipes
+// write their in-line objects after the common part, objects and texts write nothing more.
+#pragma once
+
+#include "editor/model/scheme/Canvas.h"
+#include "editor/model/scheme/Entity.h"
+#include "editor/model/scheme/EntityFactory.h"
+#include "editor/model/scheme/EntityStream.h"
+#include "editor/model/scheme/Shape.h"
+
+#include "platform/bytes/ByteReader.h"
+#include "platform/bytes/ByteWriter.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace tevra::model::testing {
+
+// A chain of vertices: kinds 0 (open), 1 and 2 (closed) and 5 (pipe with in-line objects).
+class TestPolyline : public DEntity {
+public:
+    explicit TestPolyline(uint8_t kind) : kind_(kind) {}
+    ~TestPolyline() override
+    {
+        for (DEntity* object : objects_)
+            delete object;
+    }
+    uint8_t kind() const override { return kind_; }
+    bool isClosedFigure() const override { return kind_ == kKindPolygon || kind_ == kKindFilledPolygon; }
+    bool isOpenFigure() const override { return !isClosedFigure(); }
+    int32_t penWidth() const override { return kind_ == kKindPipe ? 3 : 1; }
+    std::vector<DEntity*> inLineObjects() const override { return objects_; }
+
+    void addInLineObject(std::unique_ptr<DEntity> object) { objects_.push_back(object.release()); }
+
+    void calcBounds() override
+    {
+        if (vertices().empty())
+            return;
+        WorldPoint topLeft = vertices().front();
+        WorldPoint bottomRight = vertices().front();
+        for (const WorldPoint& p : vertices()) {
+            topLeft.x = std::min(topLeft.x, p.x);
+            topLeft.y = std::max(topLeft.y, p.y);
+            bottomRight.x = std::max(bottomRight.x, p.x);
+            bottomRight.y = std::min(bottomRight.y, p.y);
+        }
+        setWorldBounds(topLeft, bottomRight);
+    }
+    void calcScreenBounds(const DShape& shape) override
+    {
+        const int32_t widen = (penWidth() - 1) / 2;
+        PixelRect r{shape.WorldToScreenX(boundsTopLeft().x) - widen, shape.WorldToScreenY(boundsTopLeft().y) - widen,
+                    shape.WorldToScreenX(boundsBottomRight().x) + widen,
+                    shape.WorldToScreenY(boundsBottomRight().y) + widen};
+        setScreenRect(r);
+        setState(kStateDrawable, r.right - r.left > 1 || r.bottom - r.top > 1);
+    }
+    void drawBody(DShape& shape, Canvas& canvas) override
+    {
+        std::vector<PixelPoint> points;
+        for (const WorldPoint& p : vertices())
+            points.push_back(shape.WorldToScreen(p));
+        if (isClosedFigure()) {
+            canvas.brush.style = kind_ == kKindFilledPolygon ? BrushStyle::Solid : BrushStyle::Clear;
+            canvas.polygon(points);
+        } else {
+            canvas.polyline(points);
+        }
+        // The objects on it are drawn by the in-line object layer.
+    }
+    void drawSelectionMarks(DShape& shape, Canvas& canvas) override
+    {
+        canvas.pen.mode = PenMode::NotXor;
+        canvas.pen.colour = shape.colors().xorOutline;
+        canvas.brush = {DShape::MarkColor(), BrushStyle::Solid};
+        for (const WorldPoint& p : vertices()) {
+            const PixelPoint s = shape.WorldToScreen(p);
+            canvas.rectangle(s.x - 3, s.y - 3, s.x + 4, s.y + 4);
+        }
+    }
+    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override
+    {
+        DEntity::createFromStream(shape, params, in);
+        buildKeyPoints();
+        calcBounds();
+        const int32_t count = in.readInt32();
+        if (count < 0 || static_cast<size_t>(count) > in.remaining())
+            throw std::runtime_error("bad in-line object count");
+        for (int32_t i = 0; i < count; ++i)
+            objects_.push_back(ReadEntity(shape, in).release());
+    }
+    void saveToStream(tevra::ByteWriter& out) const override
+    {
+        DEntity::saveToStream(out);
+        out.writeInt32(static_cast<int32_t>(objects_.size()));
+        for (const DEntity* object : objects_)
+            object->saveToStream(out);
+    }
+
+private:
+    uint8_t kind_;
+    std::vector<DEntity*> objects_;
+};
+
+// A one-vertex symbol drawn as a square of fixed pixel size: kinds 3 (object) and 4 (on a pipe).
+class TestObject : public DEntity {
+public:
+    explicit TestObject(uint8_t kind) : kind_(kind) {}
+    uint8_t kind() const override { return kind_; }
+    bool isOpenFigure() const override { return false; }
+    void calcBounds() override
+    {
+        if (!vertices().empty())
+            setWorldBounds(vertices().front(), vertices().front());
+    }
+    void calcScreenBounds(const DShape& shape) override
+    {
+        const PixelPoint s = shape.WorldToScreen(boundsTopLeft());
+        setScreenRect({s.x - 5, s.y - 5, s.x + 5, s.y + 5});
+        setState(kStateDrawable, true);
+    }
+    void drawBody(DShape& shape, Canvas& canvas) override
+    {
+        const PixelPoint s = shape.WorldToScreen(boundsTopLeft());
+        canvas.brush.style = BrushStyle::Solid;
+        canvas.ellipse(s.x - 5, s.y - 5, s.x + 6, s.y + 6);
+    }
+    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override
+    {
+        DEntity::createFromStream(shape, params, in);
+        buildKeyPoints();
+        calcBounds();
+    }
+
+private:
+    uint8_t kind_;
+};
+
+// A caption: a text anchored at its one vertex (kind 8), drawn as its lines' box.
+class TestText : public DEntity {
+public:
+    uint8_t kind() const override { return kKindText; }
+    void calcBounds() override
+    {
+        if (!vertices().empty())
+            setWorldBounds(vertices().front(), vertices().front());
+    }
+    void calcScreenBounds(const DShape& shape) override
+    {
+        const PixelPoint s = shape.WorldToScreen(boundsTopLeft());
+        setScreenRect({s.x, s.y, s.x + 40, s.y + 12});
+        setState(kStateDrawable, true);
+    }
+    void drawBody(DShape& shape, Canvas& canvas) override
+    {
+        const PixelPoint s = shape.WorldToScreen(boundsTopLeft());
+        canvas.textOut(s.x, s.y, "\xd2\xca-1"); // "ТК-1" in the ANSI code page
+    }
+    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override
+    {
+        DEntity::createFromStream(shape, params, in);
+        buildKeyPoints();
+        calcBounds();
+    }
+};
+
+// The body stream of a document.
+inline std::string bodyOf(const DShape& shape)
+{
+    tevra::ByteWriter out;
+    shape.saveToStream(out);
+    return out.takeBytes();
+}
+
+inline void registerTestEntities()
+{
+    EntityFactory& factory = EntityFactory::standard();
+    for (uint8_t kind : {kKindPolyline, kKindPolygon, kKindFilledPolygon, kKindPipe})
+        factory.registerKind(kind, [kind] { return std::make_unique<TestPolyline>(kind); });
+    for (uint8_t kind : {kKindObject, kKindInLineObject})
+        factory.registerKind(kind, [kind] { return std::make_unique<TestObject>(kind); });
+    factory.registerKind(kKindText, [] { return std::make_unique<TestText>(); });
+}
+
+inline DEntityParams makeParams(uint8_t kind, std::vector<WorldPoint> vertices, Colour pen = 0x0000FF,
+                                Colour fill = 0xFFFFFF)
+{
+    DEntityParams params;
+    params.kind = kind;
+    params.layer = static_cast<uint8_t>(defaultLayerOfKind(kind));
+    params.penColour = pen;
+    params.fillColour = fill;
+    params.vertices = std::move(vertices);
+    return params;
+}
+
+// Makes a new entity of a test class, with key points and bounds.
+template <class T, class... Args>
+std::unique_ptr<T> makeEntity(DShape& shape, DEntityParams params, Args&&... args)
+{
+    auto entity = std::make_unique<T>(std::forward<Args>(args)...);
+    entity->create(shape, std::move(params));
+    entity->buildKeyPoints();
+    entity->calcBounds();
+    return entity;
+}
+
+} // namespace tevra::model::testing

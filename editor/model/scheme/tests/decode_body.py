@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+"""An independent decoder of the scheme body stream, written from the stored layouts alone
+(struct, no code shared with the model). It runs the sample writer, decodes the body it wrote
+and compares every header field, layer record and entity record with what the model held.
+
+The class records after the common part are those of the sample's entity classes: polylines,
+polygons and pipes (kinds 0, 1, 2, 5) write an int32 count of objects on them followed by each
+object's whole entity record; objects and texts (kinds 3, 4, 8) write nothing more."""
+
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+POLYLINE_KINDS = {0, 1, 2, 5}
+STORED_LAYERS = [0, 1, 2, 3, 4, 6, 7, 12]
+
+
+class Body:
+    def __init__(self, data):
+        self.data = data
+        self.pos = 0
+
+    def take(self, fmt):
+        size = struct.calcsize(fmt)
+        if self.pos + size > len(self.data):
+            raise ValueError(f"short stream at {self.pos}")
+        values = struct.unpack_from(fmt, self.data, self.pos)
+        self.pos += size
+        return values
+
+
+def extended80(raw):
+    """The x87 extended real: 64-bit mantissa with its integer bit, 15-bit exponent, sign."""
+    mantissa = int.from_bytes(raw[0:8], "little")
+    exponent_sign = int.from_bytes(raw[8:10], "little")
+    sign = -1.0 if exponent_sign & 0x8000 else 1.0
+    exponent = exponent_sign & 0x7FFF
+    if exponent == 0 and mantissa == 0:
+        return 0.0
+    return sign * mantissa * 2.0 ** (exponent - 16383 - 63)
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def read_entity(body):
+    start = body.pos
+    block, size = body.take("<ii")
+    check(size == 26, f"entity data size {size} at {start}")
+    entity_id, layer, kind, per_kind, r1, r2, r3, pen, fill, reserved = body.take("<qBBB3BII4s")
+    check((r1, r2, r3) == (0, 0, 0) and reserved == b"\0\0\0\0", f"reserved bytes not zero at {start}")
+    (count,) = body.take("<i")
+    check(block == 30 + 8 * count, f"block length {block} for {count} vertices")
+    vertices = [list(body.take("<ii")) for _ in range(count)]
+    check(body.pos == start + 8 + block, "vertex tail does not end the block")
+    (flag,) = body.take("<B")
+    check(flag in (0, 1), f"caption flag {flag}")
+    caption = read_entity(body) if flag == 1 else None
+    (link_count,) = body.take("<i")
+    links = []
+    if link_count > 0:
+        link_block, link_size = body.take("<ii")
+        check(link_block == 24 and link_size == 24, "link record sizes")
+        for _ in range(link_count):
+            target, target_layer, own, target_point, zero = body.take("<qiiii")
+            check(zero == 0, "link reserved word not zero")
+            links.append([target, target_layer, own, target_point])
+    inline = []
+    if kind in POLYLINE_KINDS:
+        (objects,) = body.take("<i")
+        inline = [read_entity(body) for _ in range(objects)]
+    return {"id": entity_id, "layer": layer, "kind": kind, "perKind": per_kind, "pen": pen, "fill": fill,
+            "vertices": vertices, "caption": caption, "links": links, "inline": inline}
+
+
+def decode(data):
+    body = Body(data)
+    block, size = body.take("<ii")
+    check((block, size) == (120, 120), f"header framing {block}/{size}")
+    header = body.data[body.pos:body.pos + 120]
+    shape_id, hmax, hmin, vmax, vmin, ox, oy = body.take("<q4i2i")
+    ppu_x, ppu_y, max_x, max_y, min_x, min_y, step_x, step_y = body.take("<2d6i")
+    zoom = extended80(body.take("<10s")[0])
+    grid_requested, pad, req_x, req_y, unused, scale_index, grid_shown, pad2 = body.take("<BBii4siB3s")
+    check(pad == 0 and pad2 == b"\0\0\0", "scale record padding not zero")
+    layer_count, vis8, vis9, vis10, vis11, vis5 = body.take("<i5B")
+    check(header[113:120] == b"\0" * 7, "header bytes 113-119 not zero")
+    body.pos += 7
+    check(layer_count == 13, f"layer count {layer_count}")
+    check(abs(ppu_x - zoom * 4.0) < 1e-12, "pixels per unit is zoom times 4 pixels per millimetre")
+    layers = {}
+    for number in STORED_LAYERS:
+        block, size = body.take("<ii")
+        check((block, size) == (8, 8), f"layer {number} framing")
+        count, visible, z1, z2, z3 = body.take("<iB3B")
+        check((z1, z2, z3) == (0, 0, 0), f"layer {number} reserved bytes")
+        layers[str(number)] = {"visible": visible, "entities": [read_entity(body) for _ in range(count)]}
+    check(body.pos == len(data), f"{len(data) - body.pos} bytes after the last layer")
+    return {"shapeId": shape_id, "extents": [hmax, hmin, vmax, vmin], "origin": [ox, oy], "zoom": zoom,
+            "scaleIndex": scale_index, "stepX": step_x, "layers": layers}
+
+
+def main():
+    writer = sys.argv[1]
+    with tempfile.TemporaryDirectory() as work:
+        body_path = os.path.join(work, "body.bin")
+        json_path = os.path.join(work, "model.json")
+        subprocess.run([writer, body_path, json_path], check=True)
+        with open(body_path, "rb") as f:
+            decoded = decode(f.read())
+        with open(json_path) as f:
+            expected = json.load(f)
+    check(abs(decoded.pop("zoom") - expected.pop("zoom")) < 1e-15, "zoom")
+    check(decoded == expected, f"decoded body differs from the model:\n{decoded}\n{expected}")
+    entities = sum(len(layer["entities"]) for layer in decoded["layers"].values())
+    links = sum(len(e["links"]) for layer in decoded["layers"].values() for e in layer["entities"])
+    check(entities == 6 and links == 2, f"{entities} entities and {links} links decoded")
+    print(f"decoded {entities} entities on {len(decoded['layers'])} stored layers, {links} links: match")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,490 @@
+#!/usr/bin/python3
+"""netcalc's hydraulic solution end to end, read back with python3-dbfread.
+
+  hydraulics_runs_test.py NETCALC NETFIXTURE EPANET_TOOL_DIR DEMO_PREFIX
+
+- Meshed pipe networks (a 5-node mesh, a 2-loop network of 12 branches on
+  each line, and a jumper joining both lines)
+  are written with the fixture builder, calculated by netcalc and compared
+  with EPANET 2.2 (epanet-js) on the equivalent network: every section pipe
+  a short 1 m pipe whose minor loss reproduces the pipe's resistance S
+  (computed here from the rough-pipe friction law, independently of the
+  engine), the source's outlet and inlet heads as reservoirs, the consumers'
+  heating flows as demands.
+- Mass balance at every calculated node of every fixture.
+- Error 2 (a loop without load hanging on one chamber) and error 12 (two
+  main sources on one network) reach O_ARTSET with their log lines.
+- The demo network: heads, pump head and pipe flows.
+"""
+import json
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import dbfread
+
+NETCALC, NETFIXTURE, EPANET_DIR, DEMO_PREFIX = sys.argv[1:5]
+FAILURES = []
+
+# The balance rule of the matrix iterations: every node within 0.5 t/h.
+BALANCE = 0.5
+# netcalc stops when every node is within BALANCE; EPANET solves to 1e-7.
+# The flows may then differ by the balance rule; a flow difference dG moves
+# a head by 2 S G dG along a path, a few centimetres in these networks.
+FLOW_TOLERANCE = BALANCE  # t/h
+HEAD_TOLERANCE = 0.05     # m
+
+# Common data, chart and object defaults shared by the fixtures.
+HEADER = """
+common REZIM=Расчетный SPOS_RAS=Нет PODBOR_EL=Оптимальный T_NV=-26 R_T_NV=-26 \\
+       R_S_T_NV=3.8 RAZN_T_W_G=5 R_S_T_G=5 R_T_GVS=60 R_T_HV=5 R_T_W_A_P=90 R_T_W_A_O=50 \\
+       D_MIN_SOP=3 D_MIN_DIAF=3 ABS_SHER=0.5 GOD_RAC=2026 PROC_NORM=160
+chart 150-70  8 70 35   2 70 41.7   -14 117.1 58.9   -26 150 70
+defaults consumer POLOG_ZADV=Открыта chart=150-70 T_VN=20 VYSOTA=15 PROC_N_PR=60 \\
+       SOPR_AB=Нет POT_OTOPL=1.5 KT_T_P_AR=95 SHEMA_OTOP=Непосред. SHEMA_GVS=Нет
+defaults section POLOG=Открыта NAL=Нет SPOSOB=Канальный P_SHER=0.01 P_TEPLO=1 \\
+       GODZAKL=2026 F_Q_NORM=0 B_Q_NORM=0
+"""
+SOURCE_LEVEL, OUTLET, INLET = 100.0, 65.0, 25.0
+ROUGHNESS, YEAR = 0.5, 2026
+DESIGN_DIFFERENCE = 150 - 70  # chart supply less return at the design point
+
+
+def check(condition, message):
+    if not condition:
+        FAILURES.append(message)
+        print("FAIL: " + message)
+
+
+def pipe_resistance(outer, wall, length, zeta):
+    """S of a pipe, m per (t/h)^2, from the rough-pipe friction law."""
+    d = outer - 2 * wall
+    friction = 1 / (1.14 + 2 * math.log10(d / ROUGHNESS)) ** 2
+    return (friction * length / (0.001 * d) + zeta) * 0.6375 / (0.1 * d) ** 4
+
+
+class Network:
+    """Chambers, consumers and sections of a test network with one source."""
+
+    def __init__(self, name):
+        self.name = name
+        self.nodes = []        # chambers
+        self.consumers = {}    # name -> heating load, Gcal/h
+        self.sections = []     # (from, to, outer, wall, length, zeta)
+        self.extra = []
+        self.before_source = []  # objects read before the main source
+        self.jumpers = {}        # name -> (outer, wall, length, zeta): a pipe from supply to return
+
+    def description(self):
+        lines = [HEADER, *self.before_source, f"source ИСТ GEO_OTM={SOURCE_LEVEL} PRIZN_IST=Основ. SP_INF=Упрощ. "
+                         f"PRESS_OUT={OUTLET} PRESS_IN={INLET} T_WATER=5 chart=150-70"]
+        lines += [f"node {n} GEO_OTM={SOURCE_LEVEL}" for n in self.nodes]
+        lines += [f"jumper {j} GEO_OTM={SOURCE_LEVEL} POLOG_ZADV=Открыта DLINA={length} pipe={outer}x{wall} "
+                  f"SUMSOPR={zeta}" for j, (outer, wall, length, zeta) in self.jumpers.items()]
+        lines += [f"consumer {c} GEO_OTM={SOURCE_LEVEL} NAGR_OTOPL={q}" for c, q in self.consumers.items()]
+        for a, b, outer, wall, length, zeta, *more in self.sections:
+            lines.append(f"section {a} {b} DLINA={length} pipe={outer}x{wall} SUMSOPR={zeta} {' '.join(more)}")
+        return "\n".join(lines + self.extra) + "\n"
+
+
+def run_netcalc(directory, network):
+    path = os.path.join(directory, network.name + ".net")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(network.description())
+    prefix = os.path.join(directory, network.name)
+    subprocess.run([NETFIXTURE, path, prefix], check=True)
+    result = subprocess.run([NETCALC, prefix], cwd=directory, capture_output=True)
+    check(result.returncode == 0, f"{network.name}: exit status {result.returncode} {result.stderr!r}")
+    with open(os.path.join(directory, "protocol"), "rb") as f:
+        log = f.read().decode("cp866")
+    return prefix, log
+
+
+def records(prefix, table):
+    return list(dbfread.DBF(prefix + table + ".dbf", encoding="cp866", raw=True))
+
+
+def number(raw):
+    text = raw.decode("cp866").strip()
+    return float(text) if text and not text.startswith("N") else None
+
+
+def text(raw):
+    return raw.decode("cp866").strip()
+
+
+def error_code(prefix):
+    return text(records(prefix, "oid")[0]["O_ARTSET"])
+
+
+def node_heads(prefix):
+    """Supply and return heads by object name, of every calculated object."""
+    heads = {}
+    for table in ("pos", "tk", "zdv"):
+        for r in records(prefix, table):
+            if text(r["PRIZN_F"]) == "0" and text(r["PRIZN_B"]) == "0":
+                heads[text(r["NAIM"])] = (number(r["PRESS_F"]), number(r["PRESS_B"]))
+    return heads
+
+
+def section_flows(prefix):
+    """(first object, second object, supply flow, return flow) of each
+    section with a calculated pipe; None for a pipe not calculated."""
+    flows = []
+    for r in records(prefix, "uch"):
+        supply = number(r["F_RASH"]) if text(r["F_NUM"]) == "1" else None
+        back = number(r["B_RASH"]) if text(r["B_NUM"]) == "1" else None
+        if supply is not None or back is not None:
+            flows.append((text(r["NAIM1"]), text(r["NAIM2"]), supply, back))
+    return flows
+
+
+def check_mass_balance(name, prefix, network):
+    """At every chamber the sections balance; at every consumer they carry its flow.
+
+    A section's flow is positive from its second object to its first, so it
+    leaves the second object and enters the first."""
+    flows = section_flows(prefix)
+    # Jumpers and mixing-station pumps join an object's supply and return node.
+    jumper_flows = {text(r["NAIM"]): number(r["RASH_WATER"]) for r in records(prefix, "zdv")}
+    jumper_flows.update({text(r["NAIM"]): number(r["SUM_RASH"]) for r in records(prefix, "ctp")})
+    objects = set(network.nodes) | set(network.consumers) | set(jumper_flows)
+    for obj in objects:
+        for line, column in (("supply", 2), ("return", 3)):
+            # A jumper's flow is positive from its return node to its supply node.
+            jumper = jumper_flows.get(obj) or 0.0
+            net_out = -jumper if line == "supply" else jumper
+            for f in flows:
+                flow = f[column] or 0.0  # a shut pipe carries nothing
+                if f[1] == obj:
+                    net_out += flow
+                if f[0] == obj:
+                    net_out -= flow
+            # A consumer takes its flow out of the supply line and gives it back to the return line.
+            demand = network.consumers.get(obj, 0) * 1000 / DESIGN_DIFFERENCE
+            expected = -demand if line == "supply" else demand
+            check(abs(net_out - expected) <= BALANCE,
+                  f"{name}: {line} balance at {obj}: {net_out:.3f} t/h leave, {expected:.3f} expected")
+
+
+def epanet_input(network):
+    """The network as EPANET sees it: two reservoirs and two pipe networks."""
+    g = 32.2 * 0.3048  # the gravity EPANET's minor-loss formula uses
+    area = math.pi / 4  # a 1 m pipe
+    junctions, pipes = [], []
+    for line in ("F", "B"):
+        for n in network.nodes:
+            junctions.append(f"{line}_{n} {SOURCE_LEVEL} 0")
+        for j in network.jumpers:
+            junctions.append(f"{line}_{j} {SOURCE_LEVEL} 0")
+        for c, q in network.consumers.items():
+            demand = q * 1000 / DESIGN_DIFFERENCE
+            junctions.append(f"{line}_{c} {SOURCE_LEVEL} {demand if line == 'F' else -demand}")
+        for k, (a, b, outer, wall, length, zeta, *_more) in enumerate(network.sections, 1):
+            S = pipe_resistance(outer, wall, length, zeta)
+            K = S * 3600 ** 2 * 2 * g * area ** 2
+            pipes.append(f"{line}{k} {line}_{a} {line}_{b} 0.01 1000 0.000001 {K:.9g} Open")
+    for j, (outer, wall, length, zeta) in network.jumpers.items():
+        K = pipe_resistance(outer, wall, length, zeta) * 3600 ** 2 * 2 * g * area ** 2
+        pipes.append(f"J_{j} F_{j} B_{j} 0.01 1000 0.000001 {K:.9g} Open")
+    return "\n".join([
+        "[JUNCTIONS]", *junctions,
+        "[RESERVOIRS]", f"F_ИСТ {SOURCE_LEVEL + OUTLET}", f"B_ИСТ {SOURCE_LEVEL + INLET}",
+        "[PIPES]", *pipes,
+        "[OPTIONS]", "Units CMH", "Headloss D-W", "Accuracy 0.0000001", "Trials 200", "[END]", ""])
+
+
+def epanet_solution(directory, network):
+    path = os.path.join(directory, network.name + ".inp")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(epanet_input(network))
+    result = subprocess.run(["node", os.path.join(directory, "epanet", "solve_inp.mjs"), path],
+                            capture_output=True, text=True, check=True)
+    return json.loads(result.stdout)
+
+
+def prepare_epanet(directory):
+    target = os.path.join(directory, "epanet")
+    shutil.copytree(EPANET_DIR, target, ignore=shutil.ignore_patterns("node_modules"))
+    subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--loglevel=error"], cwd=target, check=True)
+
+
+def compare_with_epanet(directory, network):
+    prefix, _ = run_netcalc(directory, network)
+    check(error_code(prefix) == "0", f"{network.name}: O_ARTSET {error_code(prefix)}")
+    epanet = epanet_solution(directory, network)
+    heads = node_heads(prefix)
+    worst_head = worst_flow = 0.0
+    for n in network.nodes + list(network.jumpers):
+        ours = heads.get(n)
+        check(ours is not None, f"{network.name}: {n} not calculated")
+        if ours is None:
+            continue
+        for line, value in zip(("F", "B"), ours):
+            difference = abs(value - epanet["heads"][f"{line}_{n}"])
+            worst_head = max(worst_head, difference)
+            check(difference <= HEAD_TOLERANCE,
+                  f"{network.name}: head {line} at {n}: netcalc {value}, EPANET {epanet['heads'][line + '_' + n]:.3f}")
+    flows = {(a, b): (f, r) for a, b, f, r in section_flows(prefix)}
+    for k, (a, b, *_rest) in enumerate(network.sections, 1):
+        ours = flows.get((a, b))
+        check(ours is not None, f"{network.name}: section {a}-{b} not calculated")
+        if ours is None:
+            continue
+        for line, value in zip(("F", "B"), ours):
+            theirs = -epanet["flows"][f"{line}{k}"]  # EPANET counts from the first node to the second
+            difference = abs(value - theirs)
+            worst_flow = max(worst_flow, difference)
+            check(difference <= FLOW_TOLERANCE,
+                  f"{network.name}: flow {line} {a}-{b}: netcalc {value}, EPANET {theirs:.3f}")
+    for r in records(prefix, "zdv"):
+        name = text(r["NAIM"])
+        ours, theirs = number(r["RASH_WATER"]), -epanet["flows"]["J_" + name]
+        worst_flow = max(worst_flow, abs(ours - theirs))
+        check(abs(ours - theirs) <= FLOW_TOLERANCE, f"{network.name}: jumper {name}: netcalc {ours}, EPANET {theirs:.3f}")
+        outer, wall, *_ = network.jumpers[name]
+        speed = 353.857 * abs(ours) / (outer - 2 * wall) ** 2
+        check(abs(number(r["SKOR"]) - speed) < 0.01, f"{network.name}: jumper speed {number(r['SKOR'])}")
+    print(f"{network.name}: largest differences to EPANET: head {worst_head:.4f} m, flow {worst_flow:.4f} t/h")
+    check_mass_balance(network.name, prefix, network)
+
+
+def five_node_mesh():
+    """Source ИСТ and chambers A, B, C, D: two loops A-B-C and A-C-D."""
+    net = Network("mesh5")
+    net.nodes = ["A", "B", "C", "D"]
+    net.consumers = {"Дом-B": 1.2, "Дом-C": 2.0, "Дом-D": 0.8}
+    net.sections = [("ИСТ", "A", 325, 8, 500, 3), ("A", "B", 219, 6, 400, 2), ("B", "C", 159, 4.5, 350, 2),
+                    ("C", "D", 159, 4.5, 300, 2), ("D", "A", 219, 6, 450, 2), ("A", "C", 159, 4.5, 600, 4),
+                    ("B", "Дом-B", 108, 4, 60, 2), ("C", "Дом-C", 133, 4, 80, 2), ("D", "Дом-D", 108, 4, 50, 2)]
+    return net
+
+
+def two_loops():
+    """Chambers A-F in two loops A-B-E-D and B-C-F-E; 12 sections on each line."""
+    net = Network("loops2")
+    net.nodes = ["A", "B", "C", "D", "E", "F"]
+    net.consumers = {"Дом-C": 1.5, "Дом-D": 0.9, "Дом-E": 1.1, "Дом-F": 2.2}
+    net.sections = [("ИСТ", "A", 377, 9, 700, 4), ("A", "B", 273, 7, 450, 2), ("B", "C", 219, 6, 380, 2),
+                    ("C", "F", 159, 4.5, 330, 2), ("F", "E", 159, 4.5, 410, 2), ("E", "D", 219, 6, 360, 2),
+                    ("D", "A", 273, 7, 520, 2), ("B", "E", 159, 4.5, 300, 3),
+                    ("C", "Дом-C", 108, 4, 40, 2), ("D", "Дом-D", 108, 4, 70, 2), ("E", "Дом-E", 108, 4, 55, 2),
+                    ("F", "Дом-F", 133, 4, 90, 2)]
+    return net
+
+
+def jumper_bypass():
+    """A jumper between the supply and the return line at the end of a main:
+    loops through both lines and the consumers' flows."""
+    net = Network("jumper")
+    net.nodes = ["A", "B"]
+    net.consumers = {"Дом-A": 1.0, "Дом-П": 2.0}
+    net.jumpers = {"П": (57, 3, 5, 20)}
+    net.sections = [("ИСТ", "A", 219, 6, 300, 2), ("A", "B", 159, 4.5, 150, 2), ("B", "П", 159, 4.5, 100, 2),
+                    ("A", "Дом-A", 108, 4, 60, 2), ("П", "Дом-П", 108, 4, 50, 2)]
+    return net
+
+
+def ring_through_a_consumer():
+    """A ring through the source and a consumer: no node folds, every node
+    of the table set is in the band system."""
+    net = Network("ring")
+    net.nodes = ["A", "B"]
+    net.consumers = {"Дом": 2.4}
+    net.sections = [("ИСТ", "A", 219, 6, 250, 2), ("A", "Дом", 159, 4.5, 200, 2), ("Дом", "B", 159, 4.5, 260, 2),
+                    ("B", "ИСТ", 219, 6, 300, 2)]
+    return net
+
+
+def degenerate_loop(directory):
+    """A loop of two chambers without load on chamber A: error 2."""
+    net = Network("deadloop")
+    net.nodes = ["A", "X", "Y"]
+    net.consumers = {"Дом": 1.0}
+    net.sections = [("ИСТ", "A", 219, 6, 300, 2), ("A", "Дом", 108, 4, 50, 2), ("A", "X", 108, 4, 100, 2),
+                    ("X", "Y", 108, 4, 100, 2), ("Y", "A", 108, 4, 100, 2)]
+    prefix, log = run_netcalc(directory, net)
+    check(error_code(prefix) == "2", f"dead loop: O_ARTSET {error_code(prefix)}")
+    check(" Вырождение матрицы Y" in log, "dead loop: the degenerate matrix line")
+    for r in records(prefix, "uch"):
+        check(text(r["F_NUM"]).startswith("N"), "dead loop: sections are not written after error 2")
+
+
+def two_main_sources(directory):
+    """A second main source joined by an open section: error 12, both names logged."""
+    net = Network("twosources")
+    net.nodes = ["A"]
+    net.consumers = {"Дом": 1.0}
+    net.sections = [("ИСТ", "A", 219, 6, 300, 2), ("A", "Дом", 108, 4, 50, 2), ("ИСТ-2", "A", 219, 6, 300, 2)]
+    net.extra = [f"source ИСТ-2 GEO_OTM={SOURCE_LEVEL} PRIZN_IST=Основ. SP_INF=Упрощ. "
+                 f"PRESS_OUT={OUTLET} PRESS_IN={INLET} T_WATER=5 chart=150-70"]
+    prefix, log = run_netcalc(directory, net)
+    check(error_code(prefix) == "12", f"two sources: O_ARTSET {error_code(prefix)}")
+    # Each log line starts with the blank of the log and the text's own blank.
+    lines = log.split("\n")
+    for expected in ("  Ошибка в данных : два основных источника на", "                    одну схему (подсхему).",
+                     "  Имена источников: <ИСТ       >", "                    <ИСТ-2     >"):
+        check(expected in lines, f"two sources: the line {expected!r}")
+
+
+def regulator_in_a_mesh(directory):
+    """A supply regulator in a loop holds its set head at the point it controls."""
+    def network(set_pressure, zone):
+        net = Network(f"regulator{set_pressure}")
+        net.nodes = ["A", "B"]
+        net.consumers = {"Дом": 2.0}
+        net.sections = [("ИСТ", "A", 219, 6, 300, 2), ("A", "РД", 159, 4.5, 50, 2), ("РД", "B", 159, 4.5, 50, 2),
+                        ("A", "B", 108, 4, 400, 2), ("B", "Дом", 108, 4, 50, 2)]
+        net.extra = [f'regulator РД GEO_OTM={SOURCE_LEVEL} MODE_R_F=Установ. MODE_R_B="Не устан." NAIM_F=B '
+                     f'PRESS_R_F={set_pressure} PROPUSK_F=50 ZONA_F={zone} MAX_PR_F=100']
+        return net
+
+    net = network(60, 0.5)
+    prefix, log = run_netcalc(directory, net)
+    check(error_code(prefix) == "0", f"regulator: O_ARTSET {error_code(prefix)}")
+    check("  Итерация по регуляторам      0; увязано      0 из      1" in log.split("\n"),
+          "regulator: the first regulator step is not balanced")
+    regulator = records(prefix, "krd")[0]
+    held = number(regulator["PRESS_KT_F"])
+    check(abs(held - (SOURCE_LEVEL + 60)) <= 0.5 + 0.01, f"regulator: controlled head {held}")
+    check(abs(held - node_heads(prefix)["B"][0]) < 0.01, "regulator: the controlled point is B")
+    G, dH = number(regulator["POD_RASH"]), number(regulator["POD_POT_N"])
+    S = float(text(regulator["POD_SOPR"]))
+    check(G < 0 and dH > 0, f"regulator: flow {G} from inlet to outlet, throttled head {dH}")
+    check(abs(S - abs(dH / G ** 2)) <= 1e-3 * S + 0.02, f"regulator: resistance {S} against {dH} / {G}^2")
+    check(text(regulator["SOST_R_F"]) == "0", f"regulator: state {text(regulator['SOST_R_F'])}")
+    check_mass_balance(net.name, prefix, net)
+
+    # Held exactly (zone 0) at a head it can only come near: the regulator
+    # steps run out; the results are written and the log says so.
+    net = network(62, 0)
+    prefix, log = run_netcalc(directory, net)
+    check(error_code(prefix) == "0", f"regulator limit: O_ARTSET {error_code(prefix)}")
+    check("  Итерации по регуляторам: исчерпан предел   102, решение не увязано" in log.split("\n"),
+          "regulator limit: the log line of the exhausted regulator steps")
+    check(number(records(prefix, "krd")[0]["POD_RASH"]) is not None, "regulator limit: results written")
+
+
+def additional_source_first(directory):
+    """An additional source listed before the main one, standing idle on the
+    route (no working pump): the main source's return node keeps the source
+    head, although it is not the second node of the compact numbering."""
+    net = Network("additional")
+    net.nodes = ["A", "B"]
+    net.consumers = {"Дом-A": 1.5, "Дом-B": 2.5}
+    net.before_source = [f"source ДОП GEO_OTM={SOURCE_LEVEL} PRIZN_IST=Допол. SP_INF=Детал. chart=150-70 "
+                         "T_WATER=5 X1_KOL=1 X1_KOL_R=0"]
+    net.sections = [("ИСТ", "A", 219, 6, 300, 2), ("A", "ДОП", 159, 4.5, 300, 2), ("ДОП", "B", 159, 4.5, 200, 2),
+                    ("A", "Дом-A", 108, 4, 50, 2), ("B", "Дом-B", 108, 4, 50, 2)]
+    prefix, log = run_netcalc(directory, net)
+    check(error_code(prefix) == "0", f"additional source: O_ARTSET {error_code(prefix)}")
+    heads = node_heads(prefix)
+    main, idle = heads.get("ИСТ"), heads.get("ДОП")
+    check(main is not None and abs(main[1] - (SOURCE_LEVEL + INLET)) < 0.01,
+          f"additional source: the main source's return head {main}")
+    check(main is not None and abs(main[0] - (SOURCE_LEVEL + OUTLET)) < 0.01,
+          f"additional source: the main source's supply head {main}")
+    check(idle is not None and main is not None and main[1] < idle[1] < idle[0] < main[0],
+          f"additional source: heads at the idle source {idle}")
+    check_mass_balance(net.name, prefix, net)
+
+
+def two_subschemes(directory):
+    """Two main sources on separate networks: the results of both subschemes
+    accumulate; state 1 and the pipe marker 0 come from the first only."""
+    net = Network("subschemes")
+    net.nodes = ["A1", "A2", "B2", "Z"]
+    net.consumers = {"Дом-1": 1.0, "Дом-2": 1.6}
+    net.before_source = []
+    net.sections = [("ИСТ", "A1", 219, 6, 300, 2), ("A1", "Дом-1", 108, 4, 50, 2),
+                    ("ИСТ-2", "A2", 219, 6, 300, 2), ("A2", "B2", 159, 4.5, 200, 2),
+                    ("A2", "B2", 108, 4, 250, 2, "F_POLOG=Закрыта"), ("B2", "Дом-2", 108, 4, 50, 2)]
+    net.extra = [f"source ИСТ-2 GEO_OTM={SOURCE_LEVEL} PRIZN_IST=Основ. SP_INF=Упрощ. "
+                 f"PRESS_OUT={OUTLET} PRESS_IN={INLET} T_WATER=5 chart=150-70"]
+    prefix, log = run_netcalc(directory, net)
+    check(error_code(prefix) == "0", f"subschemes: O_ARTSET {error_code(prefix)}")
+    states = {text(r["NAIM"]): (text(r["PRIZN_F"]), text(r["PRIZN_B"])) for r in records(prefix, "tk")}
+    check(states == {"A1": ("0", "0"), "A2": ("0", "0"), "B2": ("0", "0"), "Z": ("1", "1")},
+          f"subschemes: node states {states}")
+    sections = records(prefix, "uch")
+    shut = sections[4]
+    check(text(shut["F_NUM"]) == "0" and text(shut["F_RASH"]).startswith("N"),
+          f"subschemes: the shut supply pipe {text(shut['F_NUM'])} {text(shut['F_RASH'])}")
+    check(text(shut["B_NUM"]) == "1" and number(shut["B_RASH"]) is not None, "subschemes: its return pipe")
+    for k in (0, 1, 2, 3, 5):
+        check(text(sections[k]["F_NUM"]) == "1", f"subschemes: section {k + 1} calculated")
+    oid = records(prefix, "oid")[0]
+    check((text(oid["O_KOL_U_F"]), text(oid["O_KOL_U_B"]), text(oid["O_KOL_Z_F"])) == ("5", "6", "1"),
+          f"subschemes: pipe counts {text(oid['O_KOL_U_F'])} {text(oid['O_KOL_U_B'])} {text(oid['O_KOL_Z_F'])}")
+    check_mass_balance(net.name, prefix, net)
+
+
+def mixing_station(directory):
+    """A mixing station whose two pumps cannot hold against the network's
+    head difference: water runs back through them, mode 3."""
+    net = Network("mixing")
+    net.nodes = ["A"]
+    net.consumers = {"Дом": 2.0}
+    net.sections = [("ИСТ", "A", 219, 6, 300, 2), ("A", "СМ", 159, 4.5, 100, 2), ("СМ", "Дом", 108, 4, 50, 2)]
+    net.extra = ["mixing СМ GEO_OTM=100 X1_KOL=2 X1_KOL_R=2 X1_G1=5 X1_H1=12 X1_G2=15 X1_H2=8 KAVIT_1=5 W_PRESS_1=90"]
+    prefix, log = run_netcalc(directory, net)
+    check(error_code(prefix) == "0", f"mixing: O_ARTSET {error_code(prefix)}")
+    station = records(prefix, "ctp")[0]
+    G = number(station["SUM_RASH_1"])
+    # One pump: S = (12 - 8) / (15^2 - 5^2), H0 = 12 + S 5^2; two in parallel: S / 4.
+    S1 = 4 / 200
+    head = 12 + S1 * 25 - S1 / 4 * G * G
+    check(G is not None and G < 0 and abs(number(station["SUM_RASH"]) - G) < 1e-3, f"mixing: group flow {G}")
+    check(abs(number(station["FACT_NAP_1"]) - head) < 0.01, f"mixing: group head {number(station['FACT_NAP_1'])}")
+    check(text(station["MODE_1"]) == "3", f"mixing: mode {text(station['MODE_1'])}")
+    check(text(records(prefix, "oid")[0]["MODE_NAS"]) == "1", "mixing: one pump finding")
+    check_mass_balance(net.name, prefix, net)
+
+
+def demo(directory):
+    """The demo network: a tree; heads, the pump head and pipe flows."""
+    for table in ("oid", "pos", "ctp", "zdv", "tk", "pot", "nas", "krd", "uch", "obp"):
+        for extension in (".dbf", ".cdx"):
+            if os.path.exists(DEMO_PREFIX + table + extension):
+                shutil.copy(DEMO_PREFIX + table + extension, os.path.join(directory, "DEMO" + table + extension))
+    prefix = os.path.join(directory, "DEMO")
+    result = subprocess.run([NETCALC, prefix], cwd=directory, capture_output=True)
+    check(result.returncode == 0, f"demo: exit status {result.returncode}")
+    check(error_code(prefix) == "0", f"demo: O_ARTSET {error_code(prefix)}")
+    source = records(prefix, "pos")[0]
+    supply, back = number(source["PRESS_F"]), number(source["PRESS_B"])
+    check(abs(supply - back - 40) < 0.01, f"demo: source head rise {supply - back}")
+    check(abs(number(source["SUM_RASH"]) - number(source["SUM_RASH_1"])) < 1e-3, "demo: station total")
+    print(f"demo: source {text(source['NAIM'])}: supply {supply} m, return {back} m, "
+          f"flow {number(source['SUM_RASH'])} t/h")
+    for r in records(prefix, "tk"):
+        check(text(r["PRIZN_F"]) == "0", f"demo: {text(r['NAIM'])} calculated")
+        f, b = number(r["PRESS_F"]), number(r["PRESS_B"])
+        check(back < b < f < supply, f"demo: heads at {text(r['NAIM'])}: {f} {b}")
+        print(f"demo: {text(r['NAIM'])}: supply {f} m, return {b} m")
+    for a, b, f, r in section_flows(prefix):
+        check(f is not None and r is not None and abs(f + r) < 1e-3, f"demo: section {a}-{b} flows {f} {r}")
+        print(f"demo: section {a} - {b}: supply {f} t/h, return {r} t/h")
+
+
+def main():
+    with tempfile.TemporaryDirectory() as directory:
+        prepare_epanet(directory)
+        for network in (five_node_mesh(), two_loops(), jumper_bypass(), ring_through_a_consumer()):
+            compare_with_epanet(directory, network)
+        degenerate_loop(directory)
+        two_main_sources(directory)
+        regulator_in_a_mesh(directory)
+        additional_source_first(directory)
+        two_subschemes(directory)
+        mixing_station(directory)
+        demo(directory)
+    print(f"{len(FAILURES)} failures")
+    return 1 if FAILURES else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
