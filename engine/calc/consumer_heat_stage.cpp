@@ -11,6 +11,7 @@
 #include "hot_water_sequential.h"
 #include "module_hooks.h"
 #include "network_arrays.h"
+#include "node_slices.h"
 
 #include <cmath>
 
@@ -28,8 +29,8 @@ T& at(std::span<T> values, int64_t k)
 class ConsumerHeat {
 public:
     explicit ConsumerHeat(RunContext& c)
-        : c_(c), a_(c.arrays), NODE_HEAT_(c.pools.reals(c.layout.tableData.nodeReals[1])),
-          NODE_Q_(c.pools.reals(c.layout.tableData.nodeReals[0])), G_OT_(c.pools.reals(c.layout.tableData.G_OT)),
+        : c_(c), a_(c.arrays), NODE_HEAT_(nodeReals(c, NodeReal::NODE_HEAT)),
+          NODE_Q_(nodeReals(c, NodeReal::NODE_Q)), G_OT_(c.pools.reals(c.layout.tableData.G_OT)),
           G_VEN_(c.pools.reals(c.layout.tableData.G_VEN)), SERV_NODE_(c.pools.ints(c.layout.reading.SERV_NODE))
     {
         const LiveCounts& n = c.counts;
@@ -118,7 +119,7 @@ float ConsumerHeat::flowToServed(int16_t k) const
 {
     const BranchArrays b = workingBranchArrays(c_);
     const auto flows = c_.pools.reals(c_.layout.pass.branchFlows);
-    const auto compactToInitial = c_.pools.ints(c_.layout.tableData.nodeInts[5]);
+    const auto compactToInitial = nodeInts(c_, NodeInt::initialOfCompact);
     const int16_t s = supplyNode(k);
     double sum = 0;
     for (int j = 1; j < c_.subscheme.regularAfterDeadEnds; ++j) {

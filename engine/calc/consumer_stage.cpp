@@ -6,6 +6,7 @@
 #include "heating_point_links.h"
 #include "module_hooks.h"
 #include "network_arrays.h"
+#include "node_slices.h"
 #include "pool_views.h"
 
 namespace netcalc {
@@ -35,7 +36,7 @@ ConsumerFlowArrays flowArrays(RunContext& c)
 {
     const TableDataSlices& t = c.layout.tableData;
     RunArrays& a = c.arrays;
-    return {c.pools.reals(t.nodeReals[1]), c.pools.reals(t.nodeReals[0]), c.pools.reals(t.G_GVS),
+    return {nodeReals(c, NodeReal::NODE_HEAT), nodeReals(c, NodeReal::NODE_Q), c.pools.reals(t.G_GVS),
             c.pools.reals(t.G_OT), c.pools.reals(t.G_VEN), c.pools.ints(c.layout.reading.SERV_NODE),
             a.pab.records, a.infgvs.records, a.gvso.records, a.ctp_list.records, a.tec.records, a.infot.records,
             a.podgvs.records, &c.log()};

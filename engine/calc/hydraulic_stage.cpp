@@ -3,17 +3,15 @@
 // arrays, the per-node slices of the pools, the numbering maps, the band
 // matrix) and hands them to the module on its plain views.
 //
-// Per-node slices of the table-data area: `NODE_STATE`, degrees, reduced
-// flags, the maps initial -> compact and compact -> reduced
-// with their inverses (integers); `NODE_Q`, `NODE_HEAT`, the compact nodal
-// flows (reals). The map reduced -> band and its inverse lie in the first two
-// numbering slices of the pass. Pass slices: the residuals and the band nodal
-// flows.
+// The per-node slices are named in node_slices.h. The map reduced -> band
+// and its inverse lie in the first two numbering slices of the pass; the pass
+// slices hold the residuals and the nodal flows in the band numbering.
 #include "driver.h"
 #include "engine_messages.h"
 #include "hydraulic_solution.h"
 #include "module_hooks.h"
 #include "network_arrays.h"
+#include "node_slices.h"
 #include "pool_views.h"
 #include "regulator_steps.h"
 #include "renumbering.h"
@@ -26,36 +24,22 @@
 namespace netcalc {
 namespace {
 
-enum NodeInt { kNodeState = 0, kDegrees = 1, kReducedFlags = 3, kMapsFrom = 4 };
-enum NodeReal { kNodeQ = 0, kNodeHeat = 1, kCompactQ = 2 };
 enum PassReal { kResidual = 0, kBandQ = 1 };
 
-std::span<int16_t> nodeInts(RunContext& c, NodeInt which)
-{
-    return c.pools.ints(c.layout.tableData.nodeInts[static_cast<size_t>(which)]);
-}
-std::span<float> nodeReals(RunContext& c, NodeReal which)
-{
-    return c.pools.reals(c.layout.tableData.nodeReals[static_cast<size_t>(which)]);
-}
 std::span<float> passReals(RunContext& c, PassReal which)
 {
     return c.pools.reals(c.layout.pass.nodeResiduals[static_cast<size_t>(which)]);
 }
 
-// Map 0: initial -> compact, 1: compact -> reduced (both in the per-node
-// arrays of the table-data area, since `DYRA` fills them before the pass lays
-// out its numbering slices), 2: reduced -> band (the first two numbering
-// slices of the pass).
+// Map 0: initial -> compact, 1: compact -> reduced, 2: reduced -> band.
 NodeMap numberingMap(RunContext& c, int which)
 {
-    if (which == 2) {
-        const auto& maps = c.layout.numbering.nodeMaps;
-        return {c.pools.ints(maps[0]), c.pools.ints(maps[1])};
-    }
-    const auto& ints = c.layout.tableData.nodeInts;
-    return {c.pools.ints(ints[static_cast<size_t>(kMapsFrom + 2 * which)]),
-            c.pools.ints(ints[static_cast<size_t>(kMapsFrom + 2 * which + 1)])};
+    if (which == 0)
+        return {nodeInts(c, NodeInt::compactOfInitial), nodeInts(c, NodeInt::initialOfCompact)};
+    if (which == 1)
+        return {nodeInts(c, NodeInt::reducedOfCompact), nodeInts(c, NodeInt::compactOfReduced)};
+    const auto& maps = c.layout.numbering.nodeMaps;
+    return {c.pools.ints(maps[0]), c.pools.ints(maps[1])};
 }
 
 TopologyBranches topologyView(RunContext& c, int16_t regular, int16_t total)
@@ -142,7 +126,7 @@ void ZADVIG(RunContext& c)
 {
     startSubscheme(c);
     const TopologyBranches t = topologyView(c, c.regularBranches, c.totalBranches);
-    const Removal removed = ZADVIG(t, c.nodeCount, c.subscheme.isrc, nodeInts(c, kNodeState));
+    const Removal removed = ZADVIG(t, c.nodeCount, c.subscheme.isrc, nodeInts(c, NodeInt::state));
     c.subscheme.removedRegular = removed.regular;
     c.subscheme.removedTotal = removed.total;
 }
@@ -162,7 +146,7 @@ void AB_RAB(RunContext& c)
     const TableDataSlices& t = c.layout.tableData;
     const ConsumerNodes consumers{static_cast<int16_t>(2 * firstConsumerPair(c) - 1),
                                   static_cast<int16_t>(c.counts.npot + c.counts.nobp), c.reading.heatingFlag};
-    AB_RAB(consumers, nodeInts(c, kNodeState), c.arrays.pab.records, c.arrays.infgvs.records, c.arrays.gvso.records,
+    AB_RAB(consumers, nodeInts(c, NodeInt::state), c.arrays.pab.records, c.arrays.infgvs.records, c.arrays.gvso.records,
            c.pools.reals(t.G_OT), c.pools.reals(t.G_GVS), c.pools.reals(t.G_VEN));
 }
 
@@ -170,7 +154,7 @@ void TUPIC(RunContext& c)
 {
     SubschemeState& s = c.subscheme;
     const TopologyBranches t = topologyView(c, s.regularAfterCutoff, s.totalAfterCutoff);
-    const Removal removed = TUPIC(t, c.nodeCount, s.isrc, nodeReals(c, kNodeQ), nodeInts(c, kNodeState));
+    const Removal removed = TUPIC(t, c.nodeCount, s.isrc, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::state));
     s.removedRegular = removed.regular;
     s.removedTotal = removed.total;
 }
@@ -183,9 +167,9 @@ void KOLREG(RunContext& c)
                               static_cast<int16_t>(s.totalAfterCutoff - s.removedTotal)));
 }
 
-void INDZER(RunContext& c) { INDZER(passView(c), nodeInts(c, kReducedFlags)); }
+void INDZER(RunContext& c) { INDZER(passView(c), nodeInts(c, NodeInt::reducedFlags)); }
 
-void FORKBU(RunContext& c) { FORKBU(passView(c), c.nodeCount, nodeInts(c, kDegrees)); }
+void FORKBU(RunContext& c) { FORKBU(passView(c), c.nodeCount, nodeInts(c, NodeInt::degrees)); }
 
 void DYRA(RunContext& c, NumberingStage stage)
 {
@@ -196,7 +180,7 @@ void DYRA(RunContext& c, NumberingStage stage)
     const bool pass = stage == NumberingStage::pass;
     const NodeMap map = numberingMap(c, pass ? 0 : 1);
     const int16_t nodes = pass ? c.nodeCount : s.compactNodes;
-    const DyraResult r = DYRA(nodes, s.regularAfterDeadEnds, nodeInts(c, kDegrees), map);
+    const DyraResult r = DYRA(nodes, s.regularAfterDeadEnds, nodeInts(c, NodeInt::degrees), map);
     s.numbering = {r.nodesBefore, r.nodesAfter, r.branches, r.smallestBand, r.largestDegree, r.startNode};
     if (pass) {
         s.compactNodes = r.nodesAfter;
@@ -244,7 +228,7 @@ void FORNIB(RunContext& c)
     // may not have room for.
     w.starts.assign(static_cast<size_t>(c.subscheme.reducedNodes) + 1, 0);
     w.neighbours.assign(2 * static_cast<size_t>(net.regular) + 2, 0);
-    FORNIB(net, c.subscheme.reducedNodes, nodeInts(c, kDegrees), w.starts, w.neighbours);
+    FORNIB(net, c.subscheme.reducedNodes, nodeInts(c, NodeInt::degrees), w.starts, w.neighbours);
     c.hydraulics.hydraulicIncidence = true;
 }
 
@@ -253,14 +237,14 @@ void OPTBAN(RunContext& c)
     if (!c.hydraulics.hydraulicIncidence)
         return; // the thermal stage numbers its open nodes itself
     c.hydraulics.hydraulicIncidence = false;
-    OPTBAN(c.subscheme.reducedNodes, c.subscheme.numbering.startNode, nodeInts(c, kDegrees), c.hydraulics.starts,
+    OPTBAN(c.subscheme.reducedNodes, c.subscheme.numbering.startNode, nodeInts(c, NodeInt::degrees), c.hydraulics.starts,
            c.hydraulics.neighbours, numberingMap(c, 2));
     c.hydraulics.nextRenum = PendingRenum::band;
 }
 
 void FORMG(RunContext& c)
 {
-    FORMG(c.subscheme.reducedNodes, nodeReals(c, kCompactQ), numberingMap(c, 1).oldOf, numberingMap(c, 2).oldOf,
+    FORMG(c.subscheme.reducedNodes, nodeReals(c, NodeReal::compactFlows), numberingMap(c, 1).oldOf, numberingMap(c, 2).oldOf,
           passReals(c, kBandQ));
 }
 
@@ -269,10 +253,10 @@ void SKRUT(RunContext& c)
     SubschemeState& s = c.subscheme;
     const NodeMap compact = numberingMap(c, 0);
     const int16_t sourceReturn = static_cast<int16_t>(2 * s.isrc);
-    const SkrutInput in{s.compactNodes, nodeReals(c, kNodeQ), compact.oldOf, sourceReturn,
+    const SkrutInput in{s.compactNodes, nodeReals(c, NodeReal::NODE_Q), compact.oldOf, sourceReturn,
                         c.hydraulics.sourceReturnCompact};
-    const int16_t reduced = SKRUT(passView(c), in, nodeReals(c, kNodeQ), nodeInts(c, kDegrees),
-                                  nodeReals(c, kCompactQ), nodeInts(c, kReducedFlags));
+    const int16_t reduced = SKRUT(passView(c), in, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::degrees),
+                                  nodeReals(c, NodeReal::compactFlows), nodeInts(c, NodeInt::reducedFlags));
     s.reducedNodes = static_cast<int16_t>(s.compactNodes - reduced);
 }
 
@@ -282,7 +266,7 @@ void FORM_YK(RunContext& c)
 {
     const NumberingChain chain{numberingMap(c, 0).oldOf, numberingMap(c, 1).oldOf, numberingMap(c, 2).oldOf};
     const RegulatorStepState regulators{c.loops.regulatorStepsTotal, c.hydraulics.savedByElement};
-    const FormYkResult r = FORM_YK(passView(c), nodalSystem(c), c.loops.k, regulators, chain, nodeInts(c, kNodeState));
+    const FormYkResult r = FORM_YK(passView(c), nodalSystem(c), c.loops.k, regulators, chain, nodeInts(c, NodeInt::state));
     c.loops.balancedEquations = r.balanced;
     c.log().line({text::kLargestResidual.view(), r.worstNode, text::kResidualValue.view(), formatReal(r.worstResidual)});
 }
@@ -320,8 +304,8 @@ void RASKRU(RunContext& c)
         identity(map.oldOf);
     }
     const NodeMap compact = numberingMap(c, 0);
-    const auto q = nodeReals(c, kCompactQ);
-    const auto NODE_Q = nodeReals(c, kNodeQ);
+    const auto q = nodeReals(c, NodeReal::compactFlows);
+    const auto NODE_Q = nodeReals(c, NodeReal::NODE_Q);
     for (int16_t j = 1; j <= s.compactNodes; ++j)
         at1(q, j) = at1(NODE_Q, compact.oldNumber(j));
 }
@@ -334,7 +318,7 @@ void CHECK_SOPR1(RunContext& c)
     const ConsumerPlacement place{firstConsumerPair(c), consumers};
     const BalanceCount count =
         CHECK_SOPR1(place, numberingMap(c, 0).newOf, c.pools.doubles(c.layout.numbering.compactHeads),
-                    c.arrays.pab.records, c.pools.reals(c.layout.tableData.G_OT), nodeReals(c, kNodeQ));
+                    c.arrays.pab.records, c.pools.reals(c.layout.tableData.G_OT), nodeReals(c, NodeReal::NODE_Q));
     c.loops.resistancesBalanced = count.balanced;
     c.loops.resistancesAll = count.all;
 }

@@ -7,6 +7,7 @@
 #include "engine_messages.h"
 #include "module_hooks.h"
 #include "network_arrays.h"
+#include "node_slices.h"
 #include "pool_views.h"
 #include "write_node_results.h"
 #include "write_regulator_results.h"
@@ -51,8 +52,8 @@ void gatherResults(RunContext& c)
     r.sourcePosition = c.subscheme.isrc;
     const LiveCounts& n = c.counts;
     r.counts = {n.npos, n.nctp, n.nzdv, n.ntk, n.npot, n.nobp, n.nnas, n.nkrd, n.nuch};
-    r.NODE_STATE = c.pools.ints(t.nodeInts[0]);
-    r.NODE_Q = c.pools.reals(t.nodeReals[0]);
+    r.NODE_STATE = nodeInts(c, NodeInt::state);
+    r.NODE_Q = nodeReals(c, NodeReal::NODE_Q);
     r.levels = c.pools.reals(t.objectLevels);
     r.common = c.common;
     r.statistics = &c.statistics;
@@ -71,12 +72,10 @@ void gatherResults(RunContext& c)
     if (r.IERR != 0)
         return; // only the node states are written
 
-    // The map initial -> compact and its inverse (see hydraulic_stage.cpp).
-    const auto& maps = t.nodeInts;
-    r.initialToCompact = c.pools.ints(maps[4]);
+    r.initialToCompact = nodeInts(c, NodeInt::compactOfInitial);
     r.compactHeads = c.pools.doubles(c.layout.numbering.compactHeads);
     r.nodeTemperatures = c.thermal.nodeTemperatures;
-    r.elements = elementList(c, c.pools.ints(maps[5]));
+    r.elements = elementList(c, nodeInts(c, NodeInt::initialOfCompact));
 
     const int64_t pumps = c.sizes.NPUMP;
     const std::span<float> pumpValues = c.pools.reals(t.pumpValues);

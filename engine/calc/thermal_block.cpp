@@ -9,6 +9,7 @@
 #include "engine_messages.h"
 #include "module_hooks.h"
 #include "network_arrays.h"
+#include "node_slices.h"
 #include "thermal_stage.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ T& at(std::span<T> values, int64_t k)
 void buildGraph(RunContext& c, ThermalWork& w)
 {
     const BranchArrays b = workingBranchArrays(c);
-    const auto compactToInitial = c.pools.ints(c.layout.tableData.nodeInts[5]);
+    const auto compactToInitial = nodeInts(c, NodeInt::initialOfCompact);
     const auto flows = c.pools.reals(c.layout.pass.branchFlows);
     const int16_t regular = c.subscheme.regularAfterDeadEnds, total = c.subscheme.totalAfterDeadEnds;
     const int16_t compactNodes = c.subscheme.compactNodes;
@@ -144,8 +145,7 @@ void OBREZ(RunContext& c)
     ThermalWork& w = c.thermal;
     buildGraph(c, w);
     const auto n = static_cast<size_t>(w.initialOf.size());
-    const TableDataSlices& t = c.layout.tableData;
-    const auto NODE_Q = c.pools.reals(t.nodeReals[0]), NODE_HEAT = c.pools.reals(t.nodeReals[1]);
+    const auto NODE_Q = nodeReals(c, NodeReal::NODE_Q), NODE_HEAT = nodeReals(c, NodeReal::NODE_HEAT);
     std::vector<float> G(n), Q(n), Gtmp(n), Qtmp(n);
     std::vector<int16_t> igos(n), counts(n);
     w.igos.resize(static_cast<size_t>(c.nodeCount) + 1, 0);

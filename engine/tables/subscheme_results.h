@@ -71,6 +71,9 @@ struct SubschemeResults {
     RunStatistics* statistics = nullptr;
 
     int16_t state(int node) const { return NODE_STATE[static_cast<size_t>(node - 1)]; }
+    // Whether the thermal stage gave the nodes their temperatures; without
+    // them the temperature results (and what depends on them) are not written.
+    bool hasTemperatures() const { return !nodeTemperatures.empty(); }
     // The head of a node; false when the node has no calculated head.
     bool head(int node, double& value) const;
     double temperature(int node) const;

@@ -40,9 +40,17 @@ bool writeSide(ByteFile& channel, const NodeOutputs& o, int64_t position, int si
 {
     if (!results.head(node, head))
         return false;
-    temperature = results.temperature(node);
-    const NodeCheck check = NODE_CHECK(level, head, temperature, results.common.PROC_NORM, *results.statistics);
     auto cell = [&](NodeField supplyField) { return o.field[static_cast<size_t>(supplyField + side)]; };
+    const float limit = results.common.PROC_NORM;
+    if (!results.hasTemperatures()) {
+        const NodeCheck check = pressureChecks(level, head, limit, *results.statistics);
+        DBF_PUTR(channel, static_cast<float>(head), position, cell(kPressF));
+        DBF_PUTI(channel, check.strength, position, cell(kProcF));
+        DBF_PUTI(channel, check.suction, position, cell(kPodsosF));
+        return true;
+    }
+    temperature = results.temperature(node);
+    const NodeCheck check = NODE_CHECK(level, head, temperature, limit, *results.statistics);
     DBF_PUTR(channel, static_cast<float>(head), position, cell(kPressF));
     DBF_PUTR(channel, static_cast<float>(temperature), position, cell(kTempF));
     DBF_PUTR(channel, check.saturationHead, position, cell(kPrNasF));
@@ -72,7 +80,7 @@ double saturationHead(double T)
     return kHeadPerAtmosphere * std::pow(10.0, X) - kHeadPerAtmosphere;
 }
 
-NodeCheck NODE_CHECK(float level, double H, double T, float PROC_NORM, RunStatistics& statistics)
+NodeCheck pressureChecks(float level, double H, float PROC_NORM, RunStatistics& statistics)
 {
     NodeCheck check;
     const double p = H - level;
@@ -84,6 +92,13 @@ NodeCheck NODE_CHECK(float level, double H, double T, float PROC_NORM, RunStatis
         check.strength = 1;
         ++statistics.MODE_PROCH;
     }
+    return check;
+}
+
+NodeCheck NODE_CHECK(float level, double H, double T, float PROC_NORM, RunStatistics& statistics)
+{
+    NodeCheck check = pressureChecks(level, H, PROC_NORM, statistics);
+    const double p = H - level;
     check.saturationHead = static_cast<float>(saturationHead(T));
     if (p < check.saturationHead) {
         check.boiling = 1;

@@ -22,6 +22,8 @@ struct NodeCheck {
 // Checks the pressure head H - z of a node against `PROC_NORM`, the suction
 // limit of 5 m and the saturation head at temperature T; counts findings.
 NodeCheck NODE_CHECK(float level, double H, double T, float PROC_NORM, RunStatistics& statistics);
+// The strength and suction checks alone (no temperature known).
+NodeCheck pressureChecks(float level, double H, float PROC_NORM, RunStatistics& statistics);
 
 // The saturation head (m) of water at T degrees Celsius.
 double saturationHead(double T);

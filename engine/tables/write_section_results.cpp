@@ -97,7 +97,8 @@ int WRITE_UCH(TableContext& context, SubschemeResults& results)
             DBF_PUTI(*channel, 1, position, p.out[kNum]);
             put(kRash, e->flow);
             put(kSkor, r.speed);
-            put(kRaznT, r.temperatureDrop);
+            if (results.hasTemperatures())
+                put(kRaznT, r.temperatureDrop);
             put(kPot, r.loss);
             put(kPotDiaf, r.orificeLoss);
             put(kPotMs, r.localLoss);

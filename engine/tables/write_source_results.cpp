@@ -120,7 +120,8 @@ int WRITE_POS(TableContext& context, SubschemeResults& results)
             const double ts = results.makeUpTemperatures[source];
             Q = ((makeUpFlow - kClosureFlow) * (T2 - ts) + (T1 - T2) * G) * kFlowToLoad;
         }
-        DBF_PUTR(channel, static_cast<float>(Q), r.position, heat);
+        if (results.hasTemperatures())
+            DBF_PUTR(channel, static_cast<float>(Q), r.position, heat);
     };
     return writeNodeTable(context, {TableId::pos, 0, 1, 0}, results, locate, write);
 }

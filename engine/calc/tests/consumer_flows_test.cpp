@@ -138,7 +138,10 @@ struct FlowRig {
         for (ConsumerRecord& c : pab)
             c.working = 1;
     }
-    ConsumerFlowArrays arrays() { return {heat, q, gvs, ot, ven, serving, pab, infgvs, gvso, ctp, tec, infot}; }
+    ConsumerFlowArrays arrays()
+    {
+        return {heat, q, gvs, ot, ven, serving, pab, infgvs, gvso, ctp, tec, infot, {}, nullptr};
+    }
     ConsumerFlowSettings settings(int16_t heatingFlag)
     {
         ConsumerFlowSettings s;

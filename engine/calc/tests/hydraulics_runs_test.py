@@ -444,6 +444,36 @@ def mixing_station(directory):
     check_mass_balance(net.name, prefix, net)
 
 
+def booster_station(directory):
+    """A booster station on the supply main: its group lifts the head by its
+    characteristic at the flow the consumer behind it takes."""
+    net = Network("booster")
+    net.nodes = ["A", "B"]
+    net.consumers = {"Дом": 2.0}
+    net.sections = [("ИСТ", "A", 219, 6, 300, 2), ("A", "НС", 159, 4.5, 100, 2), ("НС", "B", 159, 4.5, 100, 2),
+                    ("B", "Дом", 108, 4, 50, 2)]
+    net.extra = ["booster НС GEO_OTM=100 NAIM_F=B X1_KOL=1 X1_KOL_R=1 X1_G1=10 X1_H1=20 X1_G2=40 X1_H2=12 "
+                 "KAVIT_1=5 W_PRESS_1=150"]
+    prefix, log = run_netcalc(directory, net)
+    check(error_code(prefix) == "0", f"booster: O_ARTSET {error_code(prefix)}")
+    station = records(prefix, "nas")[0]
+    G = number(station["SUM_RASH_1"])
+    demand = 2.0 * 1000 / DESIGN_DIFFERENCE
+    # The group runs from the inlet to the outlet: against the branch direction.
+    check(G is not None and abs(G + demand) <= BALANCE, f"booster: group flow {G}")
+    check(abs(number(station["SUM_RASH_F"]) - G) < 1e-3, "booster: supply side total")
+    S = 8 / 1500
+    head = 20 + S * 100 - S * G * G
+    check(abs(number(station["FACT_NAP_1"]) - head) < 0.01, f"booster: group head {number(station['FACT_NAP_1'])}")
+    check(text(station["MODE_1"]) == "0", f"booster: mode {text(station['MODE_1'])}")
+    check(number(station["SUM_RASH_B"]) == 0, "booster: no return group written, the return total is 0")
+    check(text(station["SUM_RASH_4"]).startswith("N"), "booster: return group 4 keeps its clearing letters")
+    heads = node_heads(prefix)
+    inlet = number(station["PRESS_F"])
+    check(heads["B"][0] > inlet + head - 1.0, f"booster: B {heads['B'][0]} behind the lift from {inlet}")
+    check_mass_balance(net.name, prefix, net)
+
+
 def demo(directory):
     """The demo network: a tree; heads, the pump head and pipe flows."""
     for table in ("oid", "pos", "ctp", "zdv", "tk", "pot", "nas", "krd", "uch", "obp"):
@@ -481,6 +511,7 @@ def main():
         additional_source_first(directory)
         two_subschemes(directory)
         mixing_station(directory)
+        booster_station(directory)
         demo(directory)
     print(f"{len(FAILURES)} failures")
     return 1 if FAILURES else 0

@@ -6,6 +6,7 @@
 // here from the nodal flows, the branch flows and the exponential cooling
 // law, not from the engine's own sums).
 #include "driver.h"
+#include "node_slices.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ TEST(ThermalDemo, TemperaturesAndTheHeatBalanceOfTheDemoNetwork)
         EXPECT_LE(outlet, up + 1e-9); // water never warms along a pipe
     }
     // Water leaves and enters the network at the consumers' nodes.
-    const auto NODE_Q = c.pools.reals(c.layout.tableData.nodeReals[0]);
+    const auto NODE_Q = nodeReals(c, NodeReal::NODE_Q);
     double consumed = 0;
     const int16_t f = static_cast<int16_t>(c.counts.npos + c.counts.nctp + c.counts.nzdv + c.counts.ntk + 1);
     for (int16_t k = 1; k <= c.counts.npot + c.counts.nobp; ++k) {
