@@ -4,18 +4,5 @@
 
 namespace netcalc {
 
-void RENUMC(RunContext&) {}
-void FORKBC(RunContext&) {}
-void FORNIC(RunContext&) {}
-void RENUMG(RunContext&) {}
-void F_KBUP(RunContext&) {}
-void F_NSV(RunContext&) {}
-void FOKBPM(RunContext&) {}
-void FORMQ(RunContext&) {}
-void FORMQint(RunContext&) {}
-void FORMGT(RunContext&) {}
-void FORMGTint(RunContext&) {}
-void GALLO(RunContext&) {}
-void FORMT(RunContext&) {}
 
 } // namespace netcalc
