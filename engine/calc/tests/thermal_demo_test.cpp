@@ -1,4 +1,5 @@
-// The whole engine on the demo network, checked on the temperatures of the
+// The whole engine on the demo network and on a network with a central
+// heating point serving consumers, checked on the temperatures of the
 // last pass: every node lies between the surroundings and the hottest water
 // that reaches it, every working consumer returns colder water than it
 // receives, and the heat the source pumps into the network equals what the
@@ -13,8 +14,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace netcalc {
 namespace {
@@ -30,6 +33,19 @@ private:
     fs::path previous_;
 };
 
+// Runs the engine on the table set `prefix` in its directory.
+void runEngine(RunContext& c, const fs::path& prefix)
+{
+    InDirectory here(prefix.parent_path());
+    RASCHET(c, prefix.string());
+}
+
+// `heaterNodes`: the nodes of a central point serving consumers, whose
+// hot-water heaters take their heat straight from the network water (its
+// `NODE_HEAT` there); its own water passes it without giving heat, and its
+// return node also collects the served consumers' returns.
+void checkTemperaturesAndHeatBalance(RunContext& c, std::vector<int16_t> heaterNodes = {});
+
 TEST(ThermalDemo, TemperaturesAndTheHeatBalanceOfTheDemoNetwork)
 {
     const fs::path demo = fs::path(TEVRA_BINARY_DIR) / "demo";
@@ -40,10 +56,27 @@ TEST(ThermalDemo, TemperaturesAndTheHeatBalanceOfTheDemoNetwork)
         if (entry.path().filename().string().starts_with("DEMO"))
             fs::copy_file(entry.path(), dir.path() / entry.path().filename());
     RunContext c;
-    {
-        InDirectory here(dir.path());
-        RASCHET(c, (dir.path() / "DEMO").string());
-    }
+    runEngine(c, dir.path() / "DEMO");
+    checkTemperaturesAndHeatBalance(c);
+}
+
+TEST(ThermalDemo, CentralHeatingPointServingConsumers)
+{
+    const fs::path builder = fs::path(TEVRA_BINARY_DIR) / "bin" / "netfixture";
+    ASSERT_TRUE(fs::exists(builder));
+    tevra::testing::TempDir dir;
+    const fs::path description = fs::path(TEVRA_SOURCE_DIR) / "engine" / "calc" / "tests" / "central_point.net";
+    const std::string command =
+        "\"" + builder.string() + "\" \"" + description.string() + "\" \"" + (dir.path() / "C").string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    RunContext c;
+    runEngine(c, dir.path() / "C");
+    // The point is the first consumer, object 3 (after the source and ТК-1).
+    checkTemperaturesAndHeatBalance(c, {5, 6});
+}
+
+void checkTemperaturesAndHeatBalance(RunContext& c, std::vector<int16_t> heaterNodes)
+{
     ASSERT_EQ(c.IERR(), 0);
     const ThermalWork& w = c.thermal;
     ASSERT_FALSE(w.initialOf.empty());
@@ -86,7 +119,7 @@ TEST(ThermalDemo, TemperaturesAndTheHeatBalanceOfTheDemoNetwork)
     for (int16_t k = 1; k <= c.counts.npot + c.counts.nobp; ++k) {
         const auto s = static_cast<int16_t>(2 * (f + k - 1) - 1);
         const int16_t ls = w.localOf[static_cast<size_t>(s)], lr = w.localOf[static_cast<size_t>(s + 1)];
-        if (ls == 0 || lr == 0)
+        if (ls == 0 || lr == 0 || std::find(heaterNodes.begin(), heaterNodes.end(), s) != heaterNodes.end())
             continue;
         const double Gs = NODE_Q[static_cast<size_t>(s - 1)], Gr = NODE_Q[static_cast<size_t>(s)];
         consumed += -Gs * T(ls) - Gr * T(lr);
@@ -94,10 +127,13 @@ TEST(ThermalDemo, TemperaturesAndTheHeatBalanceOfTheDemoNetwork)
             EXPECT_LT(T(lr), T(ls)) << "consumer " << k << " returns colder water";
         }
     }
+    const auto NODE_HEAT = c.pools.reals(c.layout.tableData.nodeReals[static_cast<size_t>(NodeReal::NODE_HEAT)]);
+    for (const int16_t n : heaterNodes)
+        consumed += 1000.0 * NODE_HEAT[static_cast<size_t>(n - 1)];
     ASSERT_GT(pumped, 0.0);
-    RecordProperty("pumped", std::to_string(pumped));
-    RecordProperty("consumed", std::to_string(consumed));
-    RecordProperty("losses", std::to_string(losses));
+    ::testing::Test::RecordProperty("pumped", std::to_string(pumped));
+    ::testing::Test::RecordProperty("consumed", std::to_string(consumed));
+    ::testing::Test::RecordProperty("losses", std::to_string(losses));
     EXPECT_NEAR(pumped, consumed + losses, 0.01 * pumped)
         << "pumped " << pumped << " consumed " << consumed << " losses " << losses;
 }
