@@ -7,8 +7,11 @@
 #include "engine_messages.h"
 #include "heater_test_support.h"
 #include "hot_water_sequential.h"
+#include "share_search.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace netcalc {
 namespace {
@@ -188,6 +191,45 @@ TEST(SequentialScheme, DegenerateInputsAreLogged)
         EXPECT_EQ(GVS_SH(who, in, out, record, nullptr), consumer_status::kInvalidInputs);
         EXPECT_TRUE(logHas(log.written(), text::kConsumerNotCalculated.view()));
     }
+}
+
+} // namespace
+} // namespace netcalc
+
+namespace netcalc {
+namespace {
+
+// A scheme whose hot water jumps across th whatever the share: the search
+// stops at its bound, logs the consumer and the loop, and keeps the last
+// balance.
+struct JumpingScheme {
+    float share = 0.5f;
+    int balances = 0;
+    void capacities() {}
+    void startValues() {}
+    bool startMeans() { return true; }
+    int16_t settle()
+    {
+        ++balances;
+        return consumer_status::kDone;
+    }
+    float tout() const { return balances % 2 == 0 ? 61.0f : 59.0f; }
+    float x() const { return share; }
+    void setShare(float x) { share = std::min(1.0f, std::max(0.0f, x)); }
+    bool shrinkTapFlow(float) { return true; }
+};
+
+TEST(ShareSearch, SearchThatNeverSettlesStopsAtItsBoundAndSaysSo)
+{
+    Protocol log;
+    const ConsumerLog who{log, "Дом 9     ", "ИТП"};
+    JumpingScheme scheme;
+    const int16_t status = searchShare(scheme, who, 60, "GVS_SH");
+    EXPECT_EQ(status, consumer_status::kDone);
+    EXPECT_EQ(scheme.balances, kSearchLimit);
+    EXPECT_TRUE(logHas(log.written(), std::string(text::kLoopBoundReached.view()) + "GVS_SH"));
+    EXPECT_TRUE(logHas(log.written(), text::kLastValuesKept.view()));
+    EXPECT_TRUE(logHas(log.written(), "Дом 9     "));
 }
 
 } // namespace
