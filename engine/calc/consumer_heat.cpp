@@ -105,6 +105,7 @@ public:
             r = kRelaxation * r + kRelaxation * rNew;
             if (++counter > kIterationLimit) {
                 out_.heat = out_.requiredHeat;
+                who.boundReached("OTOPL_SH", kIterationLimit);
                 return consumer_status::kNotSettled;
             }
         }

@@ -282,6 +282,7 @@ int16_t PODOG1(const ConsumerLog& who, const HotWaterDemand& demand, float tau, 
             return invalid(who, text::kDegenerateBalance);
         balancedFlow = flow;
         if (status == consumer_status::kNotSettled) {
+            who.boundReached("PODOG1", kIterationLimit);
             heater.store(means, record);
             G = flow;
             return status;
@@ -336,6 +337,7 @@ int16_t PODOG2(const ConsumerLog& who, const HotWaterDemand& demand, float tau, 
             return invalid(who, text::kDegenerateBalance);
         balancedFlow = flow;
         if (status == consumer_status::kNotSettled) {
+            who.boundReached("PODOG2", kTwoStageIterationLimit);
             heater.store(means, record);
             G = flow;
             return status;
