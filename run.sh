@@ -1,8 +1,22 @@
 #!/bin/bash
 # Sets up a fresh Debian 12 machine and runs the main job: builds the three
-# programs (Tevraed, netcalc, QvPv) into build/bin/.
+# programs (Tevraed, netcalc, QvPv) into build/bin/, writes the demo network's
+# table set into build/demo-run/, calculates it with netcalc and prints the
+# first results read back from the tables.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 "$root/tools/setup/build.sh"
 echo "Built programs:"
 ls -1 "$root/build/bin"
+
+work="$root/build/demo-run"
+rm -rf "$work"
+mkdir -p "$work"
+"$root/build/bin/netfixture" "$root/product/demo/demo.net" "$work/DEMO"
+echo
+echo "Calculating the demo network (tables $work/DEMO*.dbf, log $work/protocol):"
+status=0
+(cd "$work" && "$root/build/bin/netcalc" "$work/DEMO") || status=$?
+echo "netcalc exit status: $status"
+"$root/build/bin/demoreport" "$work/DEMO"
+exit "$status"

@@ -4,6 +4,7 @@
 #include "air_heater.h"
 #include "dbf_field_access.h"
 #include "engine_messages.h"
+#include "hot_water_flow.h"
 
 #include <algorithm>
 
@@ -99,8 +100,21 @@ void hotWater(const ConsumerFlowSettings& set, const ConsumerFlowArrays& a, int 
         G_GVS = G;
         return;
     }
-    if (needsModel)
-        findings.hotWaterHeaterPending.push_back(static_cast<int16_t>(k));
+    if (needsModel) {
+        if (a.log == nullptr || record.podgvsIndex < 1) {
+            findings.hotWaterHeaterPending.push_back(static_cast<int16_t>(k));
+        } else {
+            const CentralPointRecord* ctp =
+                consumer.ctpListIndex >= 1 ? &a.ctp_list[static_cast<size_t>(consumer.ctpListIndex - 1)] : nullptr;
+            const HotWaterFlowInputs in{set.pass, set.heatingFlag, &consumer, &record,
+                                        &a.podgvs[static_cast<size_t>(record.podgvsIndex - 1)],
+                                        &a.tec[static_cast<size_t>(k - 1)], ctp,
+                                        a.G_OT[static_cast<size_t>(k - 1)], a.G_VEN[static_cast<size_t>(k - 1)],
+                                        set.R_T_GVS, set.R_T_HV, a.log};
+            if (!hotWaterHeaterFlow(in, G))
+                G = G_GVS; // the model could not run: the consumer keeps its flow
+        }
+    }
     closedDraw(a, s, G, Q);
     G_GVS = G;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "heating_point_links.h"
+#include "protocol_log.h"
 #include "run_records.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ struct ConsumerFlowArrays {
     std::span<CentralPointRecord> ctp_list;
     std::span<const InletRecord> tec;
     std::span<const HeatingRecord> infot;
+    std::span<HotWaterHeaterRecord> podgvs; // the hot-water heaters, for their models
+    Protocol* log = nullptr;                // the heater models log their consumer's findings
 };
 
 // What `rash_ab` could not compute, by consumer index, for the log.

@@ -38,7 +38,8 @@ ConsumerFlowArrays flowArrays(RunContext& c)
     RunArrays& a = c.arrays;
     return {nodeReals(c, NodeReal::NODE_HEAT), nodeReals(c, NodeReal::NODE_Q), c.pools.reals(t.G_GVS),
             c.pools.reals(t.G_OT), c.pools.reals(t.G_VEN), c.pools.ints(c.layout.reading.SERV_NODE),
-            a.pab.records, a.infgvs.records, a.gvso.records, a.ctp_list.records, a.tec.records, a.infot.records};
+            a.pab.records, a.infgvs.records, a.gvso.records, a.ctp_list.records, a.tec.records, a.infot.records,
+            a.podgvs.records, &c.log()};
 }
 
 void logConsumers(RunContext& c, const std::vector<int16_t>& consumers, std::string_view reason)

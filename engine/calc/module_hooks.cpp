@@ -4,25 +4,18 @@
 
 namespace netcalc {
 
-void WRITE_POT(RunContext&) {}
-void WRITE_OBP(RunContext&) {}
 void RENUMC(RunContext&) {}
 void FORKBC(RunContext&) {}
 void FORNIC(RunContext&) {}
 void RENUMG(RunContext&) {}
 void F_KBUP(RunContext&) {}
 void F_NSV(RunContext&) {}
-void teplo_ab(RunContext&) {}
 void FOKBPM(RunContext&) {}
 void FORMQ(RunContext&) {}
 void FORMQint(RunContext&) {}
-void OBREZ(RunContext&) {}
 void FORMGT(RunContext&) {}
 void FORMGTint(RunContext&) {}
 void GALLO(RunContext&) {}
-void BANDET(RunContext&) {}
 void FORMT(RunContext&) {}
-void INFO_AB_ALL(RunContext&) {}
-void G_correct(RunContext&) {}
 
 } // namespace netcalc

@@ -79,7 +79,7 @@ void BANDET(RunContext& context);
 void FORMT(RunContext& context);
 void INFO_AB_ALL(RunContext& context);
 
-// Flow correction.
+// Flow correction (flow_correction_step.cpp).
 void G_correct(RunContext& context);
 
 } // namespace netcalc

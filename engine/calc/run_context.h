@@ -13,6 +13,7 @@
 #include "run_records.h"
 #include "table_context.h"
 #include "table_readers.h"
+#include "thermal_work.h"
 #include "work_pools.h"
 
 #include <cstdint>
@@ -118,6 +119,7 @@ struct RunContext {
     RunStatistics statistics;
     HydraulicWork hydraulics;
     ResultWriting writing;
+    ThermalWork thermal;
 
     int16_t& IERR() { return tables.IERR; }
     Protocol& log() { return tables.log; }

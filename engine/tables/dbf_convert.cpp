@@ -153,6 +153,14 @@ std::string formatIntegerField(int64_t value, int width)
     return fitted(std::to_string(value), width);
 }
 
+std::string formatIntegerAsFixed(int64_t value, int width, int decimals)
+{
+    std::string text = std::to_string(value);
+    if (decimals > 0)
+        text += "." + std::string(static_cast<size_t>(decimals), '0');
+    return fitted(text, width);
+}
+
 std::string formatFixedField(float value, int width, int decimals)
 {
     if (!std::isfinite(value))

@@ -22,6 +22,9 @@ std::optional<float> parseFixedField(std::string_view text, int decimals);
 
 // The value right-justified in `width` characters, or `width` asterisks.
 std::string formatIntegerField(int64_t value, int width);
+// An integer through a fixed-point field: its digits, then the decimal point
+// and `decimals` zeros ("3" in N(4,1) is " 3.0"), right-justified, or asterisks.
+std::string formatIntegerAsFixed(int64_t value, int width, int decimals);
 // The value rounded to `decimals` places, right-justified, or asterisks.
 std::string formatFixedField(float value, int width, int decimals);
 // The value truncated toward zero and written as an integer, or asterisks;

@@ -60,7 +60,13 @@ std::string DBF_GETC(ByteFile& channel, int64_t recordPosition, const FLD_LOC& f
 
 void DBF_PUTI(ByteFile& channel, int32_t value, int64_t recordPosition, const FLD_LOC& field)
 {
-    writeField(channel, recordPosition, field, formatIntegerField(value, field.WIDTH));
+    // An integer such as an elevator number or a regulator state may go
+    // into a field with decimals; it is written with them, so that it reads
+    // back as the same number.
+    const std::string text = field.format == FieldFormat::Fixed
+                                 ? formatIntegerAsFixed(value, field.WIDTH, field.decimals)
+                                 : formatIntegerField(value, field.WIDTH);
+    writeField(channel, recordPosition, field, text);
 }
 
 void DBF_PUTR(ByteFile& channel, float value, int64_t recordPosition, const FLD_LOC& field)

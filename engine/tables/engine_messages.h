@@ -65,6 +65,42 @@ inline constexpr Cp866Literal kEqualChartTemperatures{u8" - равные тем�
 inline constexpr Cp866Literal kEqualHotColdWater{u8" - температура горячей воды равна температуре холодной"};
 inline constexpr Cp866Literal kZeroConsumerFlow{u8" - нулевой расход при заданных потерях напора"};
 
+// Consumer heat models and heaters: statuses, warnings and failed balances.
+inline constexpr Cp866Literal kWarningForConsumer{u8" Предупреждение для абонента <"};
+inline constexpr Cp866Literal kWarningClose{u8"> :"};
+inline constexpr Cp866Literal kHeaterSpeed{u8"    скорость теплоносителя в подогревателе "};
+inline constexpr Cp866Literal kHeaterSpeedStageOne{u8"    скорость теплоносителя в подогр-ле I"};
+inline constexpr Cp866Literal kHeaterSpeedStageTwo{u8"    скорость теплоносителя в подогр-ле II"};
+inline constexpr Cp866Literal kSpeedExceeded{u8"превысила 5 м/с,"};
+inline constexpr Cp866Literal kHotWaterReached{u8"    при этом горячая вода нагрелась до t ="};
+inline constexpr Cp866Literal kSubscriberWord{u8" Абонент <"};
+inline constexpr Cp866Literal kConsumerType{u8">  Тип <"};
+inline constexpr Cp866Literal kSequentialScheme{u8"   Схема ГВС - последовательная "};
+inline constexpr Cp866Literal kPreconnectedScheme{u8"   Схема ГВС - предвключенная "};
+inline constexpr Cp866Literal kNotSettled50{u8"   Схема неувязана за 50 итераций"};
+inline constexpr Cp866Literal kCannotReachHotWater{u8"   До t1 нагреть невозможно !"};
+inline constexpr Cp866Literal kOverheatedHotWater{u8"   Перегрев горячей воды !"};
+inline constexpr Cp866Literal kActualHotWater{u8"   Фактическая t1="};
+inline constexpr Cp866Literal kNoWinterHeating{u8" Зимой отсутствует ОиВ в "};
+// A bounded loop of a consumer model that reached its bound: the consumer,
+// the loop, the bound; the last values are kept.
+inline constexpr Cp866Literal kLoopBoundReached{u8"   Цикл не завершен: "};
+inline constexpr Cp866Literal kLoopIterations{u8" , итераций "};
+inline constexpr Cp866Literal kLastValuesKept{u8"   Приняты значения последней итерации"};
+// A consumer model that cannot be computed from its inputs.
+inline constexpr Cp866Literal kConsumerNotCalculated{u8"   Расчет невозможен: "};
+inline constexpr Cp866Literal kHeaterGeometryInvalid{u8"неверные размеры подогревателя"};
+inline constexpr Cp866Literal kEqualTemperatures{u8"равные температуры в знаменателе"};
+inline constexpr Cp866Literal kZeroFlow{u8"нулевой расход"};
+inline constexpr Cp866Literal kZeroLoad{u8"нулевая нагрузка"};
+inline constexpr Cp866Literal kDegenerateBalance{u8"вырожденная система уравнений баланса"};
+
+// Thermal stage.
+inline constexpr Cp866Literal kNodeWithoutInflow{u8" nold="};
+inline constexpr Cp866Literal kNodeInflowValue{u8" gt(i)="};
+inline constexpr Cp866Literal kThermalZeroPivot{u8" BANDET: нулевой ведущий элемент в строке "};
+inline constexpr Cp866Literal kThermalNodesNotCalculated{u8"   Температуры узлов контура не рассчитаны, узлов:"};
+
 // Driver progress lines.
 inline constexpr Cp866Literal kFormingTables{u8" ФОРМИРОВАНИЕ ТАБЛИЦ БАЗ ДАННЫХ"};
 inline constexpr Cp866Literal kClearingTable{u8" ЧИСТКА ВЫХОДНЫХ ПОЛЕЙ БАЗЫ "};
@@ -177,6 +213,10 @@ inline constexpr Cp866Literal kHeatingDirect{u8"Непос"};     // SHEMA_OTOP
 inline constexpr Cp866Literal kHeatingElevator{u8"Элева"};
 inline constexpr Cp866Literal kHeatingIndependent{u8"Незав"};
 inline constexpr Cp866Literal kHeatingFixed{u8"Фикс"};
+inline constexpr Cp866Literal kHeatingElevatorLetter{u8"Э"};   // SHEMA_OTOP: an elevator connection
+inline constexpr Cp866Literal kHeatingElevatorName{u8"Элеватор."};
+inline constexpr Cp866Literal kStandardElevatorChoice{u8"О"};  // PODBOR_EL: choose a standard elevator
+inline constexpr Cp866Literal kHotWaterTwoStageLetter{u8"С"};  // SHEMA_GVS: "Смешан." and its kin
 inline constexpr Cp866Literal kHotWaterOpen{u8"От"};         // SHEMA_GVS of pot: open system
 inline constexpr Cp866Literal kHotWaterParallel{u8"Па"};
 inline constexpr Cp866Literal kHotWaterMixed{u8"См"};

@@ -221,8 +221,9 @@ def demo_network(directory):
     check(result.returncode == 0, f"demo: exit status {result.returncode}, {result.stderr!r}")
     oid = read_all(os.path.join(directory, PREFIX + "oid.dbf"))[1][0]
     check(oid["O_ARTSET"].strip() == b"0", f"demo: O_ARTSET {oid['O_ARTSET']!r}")
-    # The calculated tables carry results (hydraulics_runs_test.py checks them).
-    calculated = ("pos", "tk", "uch")
+    # The calculated tables carry results (hydraulics_runs_test.py checks
+    # them; consumer_results_e2e_test.py the consumers').
+    calculated = ("pos", "tk", "uch", "pot", "obp")
     for table in tables.TABLE_ORDER[1:]:
         if table not in calculated:
             check_cleared(directory, before, table)

@@ -1,0 +1,60 @@
+// Helpers shared by the consumer heat models: scheme codes, log lines and
+// the checked division.
+#include "consumer_models.h"
+
+#include "engine_messages.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace netcalc {
+
+HeatingScheme heatingSchemeOf(std::string_view code)
+{
+    if (code.starts_with(text_code::kCodeIndependent))
+        return HeatingScheme::independent;
+    if (code.starts_with("fix"))
+        return HeatingScheme::fixed;
+    return HeatingScheme::dependent;
+}
+
+std::string realText(float value)
+{
+    char digits[48];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 7).ptr;
+    return std::string(digits, end);
+}
+
+void ConsumerLog::header() const
+{
+    log.line({text::kSubscriberWord.view(), name, text::kConsumerType.view(), type, text::kNameClose.view()});
+}
+
+void ConsumerLog::boundReached(std::string_view loop, int bound) const
+{
+    header();
+    log.line({text::kLoopBoundReached.view(), loop, text::kLoopIterations.view(), bound});
+    log.line({text::kLastValuesKept.view()});
+}
+
+void ConsumerLog::notCalculated(std::string_view reason) const
+{
+    header();
+    log.line({text::kConsumerNotCalculated.view(), reason});
+}
+
+bool checkedDivide(float dividend, float divisor, float& quotient)
+{
+    if (divisor == 0.0f || !std::isfinite(dividend) || !std::isfinite(divisor))
+        return false;
+    // Divided wide, so that a quotient too large for a 32-bit real is refused
+    // instead of overflowing under the floating-point traps.
+    const double result = static_cast<double>(dividend) / static_cast<double>(divisor);
+    if (!(std::fabs(result) <= static_cast<double>(std::numeric_limits<float>::max())))
+        return false;
+    quotient = static_cast<float>(result);
+    return true;
+}
+
+} // namespace netcalc

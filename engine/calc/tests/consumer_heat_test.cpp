@@ -1,0 +1,147 @@
+// The heating system model: the connection identity (the network water
+// returns at (1 - φ) τ + φ T_VN), the design point of a direct and an
+// elevator connection worked out by hand, a large independent heater, fixed
+// heat below the indoor temperature, and degenerate inputs.
+#include "consumer_heat.h"
+#include "engine_messages.h"
+#include "heater_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace netcalc {
+namespace {
+
+using testing::expectBalanced;
+using testing::logHas;
+using testing::sectionalHeater;
+
+// 1 Gcal/h with the chart 150/70 °C, radiators at 95 °C, design -26 °C, indoor 18 °C.
+HeatingSystemInput designInput(HeatingScheme scheme, float u)
+{
+    HeatingSystemInput in;
+    in.T_NV = -26;
+    in.R_T_NV = -26;
+    in.T_VN = 18;
+    in.tau = 150;
+    in.Q = 1;
+    in.G = 1000.0f / 80;
+    in.u = u;
+    in.Gc = in.G;
+    in.t2 = 70;
+    in.t3 = 95;
+    in.scheme = scheme;
+    return in;
+}
+
+TEST(HeatingSystem, ElevatorAtTheDesignPointReturnsAtTheChartTemperature)
+{
+    Protocol log;
+    const ConsumerLog who{log, "Дом 1     ", "ИТП"};
+    HeatingSystemResult out;
+    // u = (150 - 95) / (95 - 70) = 2.2
+    ASSERT_EQ(OTOPL_SH(who, designInput(HeatingScheme::dependent, 2.2f), out, nullptr), consumer_status::kDone);
+    EXPECT_NEAR(out.networkReturn, 70, 0.1);
+    EXPECT_NEAR(out.heat, 1000, 5); // the whole design load
+    EXPECT_NEAR(out.relativeHeat, 1, 0.01);
+}
+
+TEST(HeatingSystem, DirectConnectionAtTheDesignPoint)
+{
+    Protocol log;
+    const ConsumerLog who{log, "Дом 2     ", "ИТП"};
+    HeatingSystemInput in = designInput(HeatingScheme::dependent, 0);
+    in.tau = 95;
+    in.G = 1000.0f / 25;
+    in.Gc = in.G;
+    HeatingSystemResult out;
+    ASSERT_EQ(OTOPL_SH(who, in, out, nullptr), consumer_status::kDone);
+    // εs = 1 / (0.5 + Gc / kF0) with kF0 = 1000 / 64.5
+    EXPECT_NEAR(out.systemEffectiveness, 1 / (0.5 + 40 / (1000 / 64.5)), 1e-3);
+    EXPECT_NEAR(out.networkReturn, 70, 0.1);
+}
+
+TEST(HeatingSystem, ConnectionIdentityHoldsForEveryScheme)
+{
+    struct Case {
+        HeatingScheme scheme;
+        float u, tau, T_NV;
+    };
+    for (const Case c : {Case{HeatingScheme::dependent, 2.2f, 110, -10}, Case{HeatingScheme::dependent, 0, 85, -5},
+                         Case{HeatingScheme::independent, 0, 120, -15}, Case{HeatingScheme::fixed, 0, 100, -10}}) {
+        Protocol log;
+        const ConsumerLog who{log, "Дом 3     ", "ИТП"};
+        HeatingSystemInput in = designInput(c.scheme, c.u);
+        in.tau = c.tau;
+        in.T_NV = c.T_NV;
+        in.heater = sectionalHeater(6);
+        in.Gc = 25; // circuit 95/70
+        HeatingSystemResult out;
+        StageResult heater{};
+        const int16_t status = OTOPL_SH(who, in, out, &heater);
+        ASSERT_EQ(status, consumer_status::kDone) << log.written();
+        EXPECT_GT(out.phi, 0.0f);
+        EXPECT_NEAR(out.networkReturn, (1 - out.phi) * c.tau + out.phi * in.T_VN, 1e-3 * c.tau);
+        EXPECT_LT(out.networkReturn, c.tau);
+        EXPECT_GT(out.networkReturn, in.T_VN);
+        if (c.scheme == HeatingScheme::independent) {
+            ASSERT_GT(heater[0], 0.0f);
+            EXPECT_NEAR(heater[3] * (heater[1] - heater[2]), heater[0], 1e-3f * heater[0]);
+            // The circuit side is stored supply first: tcs in, tcr out.
+            EXPECT_NEAR(heater[8] * (heater[6] - heater[7]), heater[0], 1e-3f * heater[0]);
+        }
+    }
+}
+
+TEST(HeatingSystem, LargeIndependentHeaterReturnsNearTheCircuitReturn)
+{
+    Protocol log;
+    const ConsumerLog who{log, "Дом 4     ", "ИТП"};
+    HeatingSystemInput in = designInput(HeatingScheme::independent, 0);
+    in.tau = 110;
+    in.T_NV = -10;
+    in.heater = sectionalHeater(40, 2);
+    in.Gc = 40;
+    HeatingSystemResult out;
+    ASSERT_EQ(OTOPL_SH(who, in, out, nullptr), consumer_status::kDone);
+    EXPECT_GT(out.heaterEffectiveness, 0.9f);
+    EXPECT_NEAR(out.networkReturn, out.circuitReturn, 3.0f);
+}
+
+TEST(HeatingSystem, FixedHeatBelowTheIndoorTemperatureGivesNoHeat)
+{
+    Protocol log;
+    const ConsumerLog who{log, "Дом 5     ", "ИТП"};
+    HeatingSystemInput in = designInput(HeatingScheme::fixed, 0);
+    in.tau = 15;
+    HeatingSystemResult out;
+    ASSERT_EQ(OTOPL_SH(who, in, out, nullptr), consumer_status::kDone);
+    EXPECT_EQ(out.systemEffectiveness, 0.0f);
+    EXPECT_EQ(out.heat, 0.0f);
+    EXPECT_EQ(out.phi, 0.0f);
+    EXPECT_FLOAT_EQ(out.networkReturn, 15);
+}
+
+TEST(HeatingSystem, DegenerateInputsAreLogged)
+{
+    for (auto spoil : {+[](HeatingSystemInput& in) { in.R_T_NV = in.T_VN; },
+                       +[](HeatingSystemInput& in) { in.t2 = in.t3 = in.T_VN; },
+                       +[](HeatingSystemInput& in) { in.G = 0; },
+                       +[](HeatingSystemInput& in) { in.T_NV = 25; }}) {
+        Protocol log;
+        const ConsumerLog who{log, "Дом 6     ", "ИТП"};
+        HeatingSystemInput in = designInput(HeatingScheme::dependent, 1);
+        spoil(in);
+        HeatingSystemResult out;
+        const int16_t status = OTOPL_SH(who, in, out, nullptr);
+        if (in.T_NV == 25) { // warmer outdoors than indoors: no heat needed, no NaN
+            EXPECT_NE(status, consumer_status::kInvalidInputs);
+            EXPECT_TRUE(std::isfinite(out.networkReturn));
+            continue;
+        }
+        EXPECT_EQ(status, consumer_status::kInvalidInputs);
+        EXPECT_TRUE(logHas(log.written(), text::kConsumerNotCalculated.view()));
+    }
+}
+
+} // namespace
+} // namespace netcalc

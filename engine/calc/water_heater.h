@@ -1,0 +1,71 @@
+// The shell-and-tube water heater shared by every heater model: network
+// water in the annulus, heated water in the tubes. The heat-transfer
+// coefficient (`PODOG_KT`), speeds and pressure losses (`PODOG_HAR`), the
+// counterflow effectiveness, the speed warnings (`WARN_SKOR1`, `WARN_SKOR2`)
+// and the stage result records (`PODOG_SAV`, `PODOG_SAV1`, `PODOG_SAV2`).
+// Diameters in mm, flows in t/h, temperatures in °C, speeds in m/s, heat
+// transfer in kcal/(m²·h·K). Degenerate geometry is refused (false), never
+// divided by.
+#pragma once
+
+#include "consumer_models.h"
+#include "run_records.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace netcalc {
+
+// Water density in kg/m³ at t °C.
+float waterDensity(float t);
+
+// Heat-transfer coefficient K at the annulus flow G1 and mean temperature t1
+// and the tube flow G2 and mean temperature t2.
+bool PODOG_KT(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, float& K);
+
+struct HeaterHydraulics {
+    float w1 = 0, w2 = 0;   // annulus and tube speeds
+    float dH1 = 0, dH2 = 0; // annulus and tube pressure losses
+};
+
+// Speeds and losses of a heater of `sections` sections; φ is the tube-side
+// loss factor.
+bool PODOG_HAR(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, int16_t sections, float phi,
+               HeaterHydraulics& out);
+
+// Effectiveness of a counterflow part with the smaller water capacity wmin,
+// the capacity ratio R and the transfer kF; tubeFlow is the part's tube
+// flow, used when R is 1 (then ε = NTU / (1 + NTU)). 0 without transfer or
+// flow.
+float counterflowEffectiveness(float kF, float wmin, float R, float tubeFlow);
+
+// Effectiveness of a counterflow heater part of the given surface at its
+// annulus and tube flows and mean temperatures; false on degenerate geometry.
+bool partEffectiveness(const HeaterGeometry& heater, float surface, float annulusFlow, float tubeFlow,
+                       float annulusMean, float tubeMean, float& epsilon);
+
+// The smaller of two flows and its ratio to the larger (1 when both are 0).
+struct Capacities {
+    float wmin = 0;
+    float R = 1;
+};
+Capacities capacitiesOf(float a, float b);
+
+// Speed warnings; true when one was logged.
+bool WARN_SKOR1(Protocol& log, float w, std::string_view consumerName, float t);
+bool WARN_SKOR2(Protocol& log, float wI, float wII, std::string_view consumerName, float t);
+
+// The eleven values of one stage in record order.
+struct StageValues {
+    float heat = 0;
+    float networkIn = 0, networkOut = 0, networkFlow = 0, networkSpeed = 0, networkLoss = 0;
+    float heatedIn = 0, heatedOut = 0, heatedFlow = 0, heatedSpeed = 0, heatedLoss = 0;
+};
+
+void PODOG_CLR(StageResult& record);
+void PODOG_SAV(const StageValues& values, StageResult& record);
+void PODOG_SAV1(const StageValues& stageOne, float flowToHeating, float temperatureToHeating,
+                HotWaterHeaterRecord& record);
+void PODOG_SAV2(const StageValues& stageTwo, HotWaterHeaterRecord& record);
+
+} // namespace netcalc
