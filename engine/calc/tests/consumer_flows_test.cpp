@@ -131,6 +131,7 @@ struct FlowRig {
     std::vector<CentralPointRecord> ctp{CentralPointRecord{}};
     std::vector<InletRecord> tec;
     std::vector<HeatingRecord> infot;
+    std::vector<HotWaterHeaterRecord> podgvs{HotWaterHeaterRecord{}};
     explicit FlowRig(size_t consumers)
         : gvs(consumers, 0), ot(consumers, 0), ven(consumers, 0), pab(consumers), infgvs(consumers), tec(consumers),
           infot(consumers)
@@ -138,7 +139,10 @@ struct FlowRig {
         for (ConsumerRecord& c : pab)
             c.working = 1;
     }
-    ConsumerFlowArrays arrays() { return {heat, q, gvs, ot, ven, serving, pab, infgvs, gvso, ctp, tec, infot}; }
+    ConsumerFlowArrays arrays()
+    {
+        return {heat, q, gvs, ot, ven, serving, pab, infgvs, gvso, ctp, tec, infot, podgvs, nullptr};
+    }
     ConsumerFlowSettings settings(int16_t heatingFlag)
     {
         ConsumerFlowSettings s;
