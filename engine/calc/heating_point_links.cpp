@@ -40,6 +40,9 @@ void Sub_Abon(int16_t nodeCount, std::span<const int16_t> begin, std::span<const
               const ConsumerObjects& c, std::span<int16_t> SERV_NODE, std::span<ConsumerRecord> pab,
               const std::string& childsPath)
 {
+    // The file "childs" is opened (and created empty) but nothing is written
+    // to it. A first folding that only yields a status code nobody reads is
+    // not made.
     touchChildsFile(childsPath);
     const int objects = nodeCount / 2;
     for (int i = 1; i <= objects; ++i) {

@@ -131,6 +131,7 @@ struct FlowRig {
     std::vector<CentralPointRecord> ctp{CentralPointRecord{}};
     std::vector<InletRecord> tec;
     std::vector<HeatingRecord> infot;
+    std::vector<HotWaterHeaterRecord> podgvs{HotWaterHeaterRecord{}};
     explicit FlowRig(size_t consumers)
         : gvs(consumers, 0), ot(consumers, 0), ven(consumers, 0), pab(consumers), infgvs(consumers), tec(consumers),
           infot(consumers)
@@ -140,7 +141,7 @@ struct FlowRig {
     }
     ConsumerFlowArrays arrays()
     {
-        return {heat, q, gvs, ot, ven, serving, pab, infgvs, gvso, ctp, tec, infot, {}, nullptr};
+        return {heat, q, gvs, ot, ven, serving, pab, infgvs, gvso, ctp, tec, infot, podgvs, nullptr};
     }
     ConsumerFlowSettings settings(int16_t heatingFlag)
     {
