@@ -71,6 +71,23 @@ void spread(const TopologyBranches& t, int parity, std::span<int16_t> state)
     }
 }
 
+// True when the two nodes have no branch left but the ones joining them:
+// one branch of degree 1 at both ends, or the parallel pump groups of a
+// source whose pipes have all gone.
+bool joinedOnlyToEachOther(const TopologyBranches& t, int16_t a, int16_t b, const std::vector<int16_t>& degree)
+{
+    const int16_t degreeA = degree[static_cast<size_t>(a)];
+    if (degreeA != degree[static_cast<size_t>(b)])
+        return false;
+    int16_t between = 0;
+    for (int k = 1; k < t.regular; ++k) {
+        const int16_t u = at(t.begin, k), v = at(t.end, k);
+        if ((u == a && v == b) || (u == b && v == a))
+            ++between;
+    }
+    return between == degreeA;
+}
+
 } // namespace
 
 Removal ZADVIG(const TopologyBranches& t, int16_t nodeCount, int16_t isrc, std::span<int16_t> state)
@@ -146,14 +163,17 @@ void AB_RAB(const ConsumerNodes& c, std::span<const int16_t> state, std::span<Co
 Removal TUPIC(const TopologyBranches& t, int16_t nodeCount, int16_t isrc, std::span<const float> NODE_Q,
               std::span<int16_t> state)
 {
+    const int16_t sourceSupply = static_cast<int16_t>(2 * isrc - 1);
     const int16_t sourceReturn = static_cast<int16_t>(2 * isrc);
     std::vector<int16_t> degree(static_cast<size_t>(nodeCount) + 1, 0);
     for (int k = 1; k < t.regular; ++k)
         if (!isRemoved(t, k))
             for (int16_t node : {at(t.begin, k), at(t.end, k)})
                 ++degree[static_cast<size_t>(node)];
+    // The source's own two nodes are never dead ends: a network without load
+    // must shrink to the source's pump branch and stop the run, not vanish.
     auto deadEnd = [&](int16_t node) {
-        return degree[static_cast<size_t>(node)] == 1 && node != sourceReturn &&
+        return degree[static_cast<size_t>(node)] == 1 && node != sourceReturn && node != sourceSupply &&
                NODE_Q[static_cast<size_t>(node - 1)] == 0.0f;
     };
     bool any = false;
@@ -172,8 +192,7 @@ Removal TUPIC(const TopologyBranches& t, int16_t nodeCount, int16_t isrc, std::s
                 removed = any = true;
                 continue;
             }
-            const bool sourceAlone = (a == sourceReturn || b == sourceReturn) &&
-                                     degree[static_cast<size_t>(a)] == 1 && degree[static_cast<size_t>(b)] == 1;
+            const bool sourceAlone = (a == sourceReturn || b == sourceReturn) && joinedOnlyToEachOther(t, a, b, degree);
             if (sourceAlone)
                 throw RunStop(std::string(text::kNoLoadInNetwork.view()));
         }

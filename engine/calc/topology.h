@@ -63,8 +63,10 @@ void AB_RAB(const ConsumerNodes& consumers, std::span<const int16_t> NODE_STATE,
             std::span<const HotWaterRecord> infgvs, std::span<const OpenHotWaterRecord> gvso, std::span<float> G_OT,
             std::span<float> G_GVS, std::span<float> G_VEN);
 
-// Removes dead ends without load; throws RunStop with "Отсутствует нагрузка в
-// сети" when the source's return node is left joined to a single dead end.
+// Removes dead ends without load (never the source's own two nodes); throws
+// RunStop with "Отсутствует нагрузка в сети" when the source's return node is
+// left joined to a node that has no other branch (the source's bare pump
+// groups when the network has no load).
 Removal TUPIC(const TopologyBranches& branches, int16_t nodeCount, int16_t isrc, std::span<const float> NODE_Q,
               std::span<int16_t> NODE_STATE);
 

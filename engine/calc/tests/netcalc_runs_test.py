@@ -125,12 +125,13 @@ def field_width(path, name):
 
 def check_cleared(directory, before, table, error_code=None, oid_values=None):
     """Every output field cleared and every other byte as before; in oid, the
-    first live record holds the error code and, after a run without error,
-    the counts in `oid_values` and integers in the reader counts."""
+    first live record holds the error code (unless it is None: a stop writes
+    none) and, after a run without error, the counts in `oid_values` and
+    integers in the reader counts."""
     path = os.path.join(directory, PREFIX + table + ".dbf")
     written = cleared_fields(path, table)
     finish_fields = set()
-    if table == "oid":
+    if table == "oid" and error_code is not None:
         first_live = record_order(path).index(False)
         written[(first_live, "O_ARTSET")] = str(error_code).encode().rjust(field_width(path, "O_ARTSET"))
         finish_fields.add("O_ARTSET")
@@ -196,15 +197,19 @@ def index_files_untouched(directory, before):
 
 
 def fixture_builder_set(directory):
-    """A set with the product's full table structures, written by netfixture."""
+    """A set with the product's full table structures, written by netfixture.
+
+    Its consumer draws no flow, so the network has no load: the run stops on
+    the console with exit status 0 and no error code, and every output field,
+    O_ARTSET included, keeps what the clearing wrote."""
     subprocess.run([NETFIXTURE, SPINE_NET, os.path.join(directory, PREFIX)], check=True)
     before = snapshot(directory)
     result = run(directory, os.path.join(directory, PREFIX))
     check(result.returncode == 0, f"fixture set: exit status {result.returncode}, {result.stderr!r}")
-    counts = dict(NO_FINDINGS, O_KAM_TK=2, O_KAM_POT=1, O_KAM_CTP=1, O_KAM_ZDV=1, O_KAM_NAS=1, O_KAM_KRD=1,
-                  O_KAM_OBP=1)
+    check(result.stdout.endswith(b"\n" + cp866("Отсутствует нагрузка в сети") + b"\n"),
+          f"fixture set: console {result.stdout!r}")
     for table in tables.TABLE_ORDER:
-        check_cleared(directory, before, table, 0 if table == "oid" else None, counts)
+        check_cleared(directory, before, table)
     index_files_untouched(directory, before)
 
 

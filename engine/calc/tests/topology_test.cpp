@@ -143,15 +143,50 @@ TEST(Tupic, RemovesDeadEndsWithoutLoadAndTheirConsumers)
     EXPECT_EQ(t.end[4], 4);
 }
 
-TEST(Tupic, NetworkWithoutLoadCollapsesToTheClosureBranch)
+TEST(Tupic, NetworkWithoutLoadStopsTheRun)
 {
-    // The source's supply node is a dead end too once its pipes are gone.
-    Table t({{1, 2}, {1, 3}, {2, 4}, {2, 0}}, {}, {});
-    std::vector<float> NODE_Q(4, 0.0f);
-    std::vector<int16_t> state(4, 0);
-    const Removal removed = TUPIC(t.view(), 4, 1, NODE_Q, state);
-    EXPECT_EQ(removed.regular, 3);
-    EXPECT_EQ(state, (std::vector<int16_t>{2, 0, 2, 2}));
+    // Source 1/2 with its pump branch 1-2, plain nodes 3/4 (and 5/6 for the
+    // longer line), no withdrawal anywhere: the pipes go as dead ends, the
+    // source's own nodes stay, and the bare pump branch stops the run
+    // instead of leaving only the closure branch.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int16_t, int16_t>> regulars;
+        int16_t nodes;
+    };
+    const std::vector<Case> cases{
+        {"one node pair", {{1, 2}, {1, 3}, {2, 4}, {2, 0}}, 4},
+        {"a line of two node pairs", {{1, 2}, {1, 3}, {2, 4}, {3, 5}, {4, 6}, {2, 0}}, 6},
+        {"return line listed first", {{2, 4}, {1, 3}, {1, 2}, {2, 0}}, 4},
+        {"two parallel pump groups", {{1, 2}, {1, 2}, {1, 3}, {2, 4}, {2, 0}}, 4},
+    };
+    for (const Case& c : cases) {
+        Table t(c.regulars, {}, {});
+        std::vector<float> NODE_Q(static_cast<size_t>(c.nodes), 0.0f);
+        std::vector<int16_t> state(static_cast<size_t>(c.nodes), 0);
+        try {
+            TUPIC(t.view(), c.nodes, 1, NODE_Q, state);
+            ADD_FAILURE() << c.what << ": no stop";
+        } catch (const RunStop& stop) {
+            EXPECT_EQ(stop.consoleText(), std::string(text::kNoLoadInNetwork.view())) << c.what;
+        }
+        EXPECT_EQ(state[0], 0) << c.what << ": the source's supply node is not a dead end";
+        EXPECT_EQ(state[1], 0) << c.what;
+    }
+}
+
+TEST(Tupic, SecondSourceSupplyNodeIsStillADeadEnd)
+{
+    // Source 2 (pair 3/4) is the current one; the supply node 1 of source 1
+    // hangs on node 3 without load and goes as a dead end, while the loaded
+    // consumer 5 -> 6 keeps the rest.
+    Table t({{3, 4}, {1, 3}, {3, 5}, {4, 6}, {4, 0}}, {}, {{5, 6}});
+    std::vector<float> NODE_Q{0, 0, 0, 0, -10, 10};
+    std::vector<int16_t> state(6, 0);
+    const Removal removed = TUPIC(t.view(), 6, 2, NODE_Q, state);
+    EXPECT_EQ(state, (std::vector<int16_t>{2, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(removed.regular, 1);
+    EXPECT_EQ(removed.total, 1);
 }
 
 TEST(Tupic, SourceReturnJoinedToASingleNodeStopsTheRun)
