@@ -14,6 +14,8 @@
 - Mass balance at every calculated node of every fixture.
 - Error 2 (a loop without load hanging on one chamber) and error 12 (two
   main sources on one network) reach O_ARTSET with their log lines.
+- A network without load (one pump branch or parallel pump groups at the
+  source; or only the second subscheme) stops the run on the console.
 - The demo network: heads, pump head and pipe flows.
 """
 import json
@@ -330,6 +332,60 @@ def two_main_sources(directory):
         check(expected in lines, f"two sources: the line {expected!r}")
 
 
+def no_load(directory):
+    """A network without any withdrawal stops the run on the console, exit
+    status 0, no error code; the outputs keep what the clearing and the
+    earlier subschemes wrote."""
+    stop = "Отсутствует нагрузка в сети\n".encode("cp866")
+    detailed = (f"source ИСТ GEO_OTM={SOURCE_LEVEL} PRIZN_IST=Основ. SP_INF=Детал. PRESS_IN={INLET} T_WATER=5 "
+                "chart=150-70 X1_KOL=2 X1_KOL_R=2 X1_G1=100 X1_H1=50 X1_G2=200 X1_H2=35")
+    for name, source in (("noload", None), ("noload_pumps", detailed)):
+        net = Network(name)
+        net.nodes = ["A", "B"]
+        net.sections = [("ИСТ", "A", 219, 6, 300, 2), ("A", "B", 159, 4.5, 200, 2)]
+        description = net.description()
+        if source:
+            description = "\n".join(source if line.startswith("source ИСТ ") else line
+                                     for line in description.split("\n"))
+        path = os.path.join(directory, name + ".net")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(description)
+        prefix = os.path.join(directory, name)
+        subprocess.run([NETFIXTURE, path, prefix], check=True)
+        result = subprocess.run([NETCALC, prefix], cwd=directory, capture_output=True)
+        check(result.returncode == 0, f"{name}: exit status {result.returncode}")
+        check(result.stdout == stop, f"{name}: console {result.stdout!r}")
+        check(text(records(prefix, "oid")[0]["O_ARTSET"]) == "NNN", f"{name}: O_ARTSET {error_code(prefix)}")
+        for table in ("pos", "tk"):
+            for r in records(prefix, table):
+                check((text(r["PRIZN_F"]), text(r["PRIZN_B"])) == ("9", "9"), f"{name}: {table} states")
+                check(text(r["PRESS_F"]).startswith("N"), f"{name}: {table} head")
+        for r in records(prefix, "uch"):
+            check(text(r["F_NUM"]).startswith("N"), f"{name}: sections not written")
+
+    # The first subscheme has a load and is written; the second has none.
+    net = Network("noload_second")
+    net.nodes = ["A1", "A2"]
+    net.consumers = {"Дом-1": 1.0}
+    net.sections = [("ИСТ", "A1", 219, 6, 300, 2), ("A1", "Дом-1", 108, 4, 50, 2), ("ИСТ-2", "A2", 219, 6, 300, 2)]
+    net.extra = [f"source ИСТ-2 GEO_OTM={SOURCE_LEVEL} PRIZN_IST=Основ. SP_INF=Упрощ. "
+                 f"PRESS_OUT={OUTLET} PRESS_IN={INLET} T_WATER=5 chart=150-70"]
+    path = os.path.join(directory, net.name + ".net")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(net.description())
+    prefix = os.path.join(directory, net.name)
+    subprocess.run([NETFIXTURE, path, prefix], check=True)
+    result = subprocess.run([NETCALC, prefix], cwd=directory, capture_output=True)
+    check(result.returncode == 0 and result.stdout == stop, f"second without load: {result.returncode} {result.stdout!r}")
+    check(text(records(prefix, "oid")[0]["O_ARTSET"]) == "NNN", "second without load: no error code")
+    nodes = {text(r["NAIM"]): r for r in records(prefix, "tk")}
+    a1, a2 = nodes["A1"], nodes["A2"]
+    check((text(a1["PRIZN_F"]), text(a1["PRIZN_B"])) == ("0", "0") and number(a1["PRESS_F"]) is not None,
+          "second without load: the first subscheme's results stay")
+    check((text(a2["PRIZN_F"]), text(a2["PRIZN_B"])) == ("1", "1") and text(a2["PRESS_F"]).startswith("N"),
+          "second without load: its node keeps what the first subscheme wrote")
+
+
 def regulator_in_a_mesh(directory):
     """A supply regulator in a loop holds its set head at the point it controls."""
     def network(set_pressure, zone):
@@ -507,6 +563,7 @@ def main():
             compare_with_epanet(directory, network)
         degenerate_loop(directory)
         two_main_sources(directory)
+        no_load(directory)
         regulator_in_a_mesh(directory)
         additional_source_first(directory)
         two_subschemes(directory)
