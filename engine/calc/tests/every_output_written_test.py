@@ -1,0 +1,172 @@
+#!/usr/bin/python3
+"""netcalc on a network with every kind of object, in the design mode: every
+output field that the table schema marks "out:" holds a value in every
+calculated record, read back with python3-dbfread in raw mode. A field may
+stay at its clearing value (N letters over its width, 9 in a node state, or
+the blank a new record starts with in a field the engine never clears) only
+under one of the rules listed in EXCEPTIONS below.
+
+    every_output_written_test.py NETCALC NETFIXTURE NETWORK SCHEMA_DIR
+"""
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+
+from dbfread import DBF
+
+TABLES = ("oid", "pos", "ctp", "zdv", "tk", "pot", "obp", "nas", "krd", "uch")
+
+
+def text(record, field):
+    return record[field].decode("cp866").strip()
+
+
+def number(record, field):
+    value = text(record, field)
+    try:
+        return float(value)
+    except ValueError:
+        return None
+
+
+def output_fields(schema_dir):
+    """Output field names per table, in schema order, with the shared groups expanded."""
+    groups = {}
+    current = None
+    for line in (schema_dir / "groups.schema").read_text(encoding="utf-8").splitlines():
+        words = line.split("#")[0].split()
+        if words[:1] == ["group"]:
+            current = groups.setdefault(words[1], [])
+        elif words[:1] == ["field"] and current is not None and any(w.startswith("out:") for w in words):
+            current.append(words[1])
+        elif words[:1] == ["end"]:
+            current = None
+    fields = {}
+    for table in TABLES:
+        names = []
+        for line in (schema_dir / "scheme" / f"{table}.schema").read_text(encoding="utf-8").splitlines():
+            words = line.split("#")[0].split()
+            if words[:1] == ["use"]:
+                names += groups.get(words[1], [])
+            elif words[:1] == ["field"] and any(w.startswith("out:") for w in words):
+                names.append(words[1])
+        fields[table] = names
+    return fields
+
+
+def is_cleared(value):
+    """The clearing value: N letters over the width, a node state 9, or blanks."""
+    stripped = value.strip()
+    return stripped == b"" or set(stripped) == {ord("N")} or stripped == b"9"
+
+
+def available_head(record):
+    return number(record, "PRESS_F") - number(record, "PRESS_B")
+
+
+# Consumers of the network that hang behind a central heating point.
+SERVED_BY_CENTRAL_POINT = {"Дом-7"}
+
+# (table, fields, condition on the record, reason): the only cases in which a
+# calculated record may keep a field at its clearing value.
+HEATER_STAGE_1 = ("Q_1", "T_SV_IN_1", "T_SV_OUT_1", "RASH_SV_1", "SKOR_SV_1", "POT_SV_1",
+                  "T_VV_IN_1", "T_VV_OUT_1", "RASH_VV_1", "SKOR_VV_1", "POT_VV_1", "T_OUT_OV", "R_OUT_OV")
+HEATER_STAGE_2 = tuple(f.replace("_1", "_2") for f in HEATER_STAGE_1[:11])
+HEATER_STAGE_0 = tuple(f.replace("_1", "_0") for f in HEATER_STAGE_1[:11])
+EXCEPTIONS = [
+    ("pot", ("DIAM_SOPLO", "POT_ELEV", "NOM_ELEV"),
+     lambda r: not text(r, "SHEMA_OTOP").startswith("Элеватор"),
+     "an elevator and its nozzle are chosen only for an elevator connection of the heating"),
+    ("pot", ("KOL_D_OT", "DIAM_D_OT", "POT_D_OTOP"),
+     lambda r: text(r, "SHEMA_OTOP").startswith("Фикс"),
+     "a heating connection with fixed heat has no heating loss, so no heating orifice is sized"),
+    ("pot", ("KOL_D_OT", "DIAM_D_OT", "POT_D_OTOP"),
+     lambda r: text(r, "SHEMA_OTOP").startswith("Элеватор") and number(r, "POT_ELEV") >= available_head(r),
+     "behind an elevator an orifice only takes the head the nozzle leaves over; here the nozzle needs it all"),
+    ("pot", ("KOL_D_VEN", "DIAM_D_VEN", "POT_D_VEN"),
+     lambda r: number(r, "R_VENT") == 0,
+     "a ventilation orifice is sized only for a ventilation flow"),
+    ("pot", ("KOL_D_GVS", "DIAM_D_GVS", "POT_D_GVS"),
+     lambda r: number(r, "R_GVS") == 0,
+     "a hot-water orifice is sized only for a hot-water flow; a sequential or pre-connected heater takes "
+     "its heat from the heating water in winter and draws no flow of its own"),
+    ("pot", ("NAME_CTP",),
+     lambda r: text(r, "NAIM") not in SERVED_BY_CENTRAL_POINT,
+     "the serving central heating point is named only for a consumer that one serves"),
+    ("pot", HEATER_STAGE_1,
+     lambda r: not text(r, "SHEMA_GVS").startswith(("Послед", "Смешан")),
+     "hot-water stage I and the outlet water of a group are written only for the two-stage schemes, "
+     "sequential and mixed"),
+    ("pot", HEATER_STAGE_2,
+     lambda r: text(r, "SHEMA_GVS") in ("", "Открыт."),
+     "hot-water heater results belong to a closed hot-water system only"),
+    ("pot", HEATER_STAGE_0,
+     lambda r: not text(r, "SHEMA_OTOP").startswith("Незав"),
+     "the heating heater belongs to an independent heating connection only"),
+    ("pot", HEATER_STAGE_0 + ("N_OTOPL",),
+     lambda r: text(r, "TYP_POT") == "ЦТП" and number(r, "N_OTOPL") == 0,
+     "a central heating point that serves consumers has no heating heat of its own (its consumers have "
+     "it), so its heating heater is not written"),
+    ("uch", ("F_RASH", "F_SKOR", "F_RAZN_T", "F_POT", "F_POT_MS", "F_POT_DIAF", "F_POT_UD",
+             "F_PROC", "F_PODSOS", "F_SCKIP"),
+     lambda r: not text(r, "F_POLOG").startswith("О"),
+     "a pipe behind a closed valve is not calculated: only its calculated flag is written, as 0"),
+]
+
+
+def excused(table, field, record):
+    return any(t == table and field in fields and condition(record)
+               for t, fields, condition, _ in EXCEPTIONS)
+
+
+def record_name(table, record):
+    if "NAIM" in record:
+        return text(record, "NAIM")
+    if "NAIM1" in record:
+        return text(record, "NAIM1") + "-" + text(record, "NAIM2")
+    return table
+
+
+def main():
+    netcalc, netfixture, network, schema_dir = sys.argv[1:5]
+    fields = output_fields(pathlib.Path(schema_dir))
+    failures = []
+    with tempfile.TemporaryDirectory() as temporary:
+        prefix = pathlib.Path(temporary) / "T"
+        subprocess.run([netfixture, network, str(prefix)], check=True)
+        done = subprocess.run([netcalc, str(prefix)], cwd=temporary, capture_output=True)
+        if done.returncode != 0:
+            failures.append(f"netcalc exit status {done.returncode}")
+        for table in TABLES:
+            records = list(DBF(f"{prefix}{table}.dbf", raw=True))
+            if not records:
+                failures.append(f"{table}: no record; the network must have every kind of object")
+            for record in records:
+                name = record_name(table, record)
+                if "PRIZN_F" in record and (text(record, "PRIZN_F"), text(record, "PRIZN_B")) != ("0", "0"):
+                    failures.append(f"{table} {name}: not calculated")
+                for field in fields[table]:
+                    if is_cleared(record[field]) and not excused(table, field, record):
+                        failures.append(f"{table} {name}: {field} left at {record[field]!r}")
+        oid = next(iter(DBF(f"{prefix}oid.dbf", raw=True)))
+        if text(oid, "O_ARTSET") != "0":
+            failures.append(f"error code {text(oid, 'O_ARTSET')}")
+        # A consumer heating its own building gives off heat and returns cooler
+        # water, whatever its hot-water scheme.
+        for record in DBF(f"{prefix}pot.dbf", raw=True):
+            if text(record, "TYP_POT") == "ЦТП":
+                continue
+            name = text(record, "NAIM")
+            if number(record, "NAGR_OTOPL") > 0 and not number(record, "N_OTOPL") > 0:
+                failures.append(f"pot {name}: heating heat {text(record, 'N_OTOPL')}")
+            if not number(record, "TEMP_B") < number(record, "TEMP_F"):
+                failures.append(f"pot {name}: return {text(record, 'TEMP_B')} not below supply")
+    for failure in failures:
+        print("FAIL:", failure)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
