@@ -75,6 +75,7 @@ void gatherResults(RunContext& c)
     r.initialToCompact = nodeInts(c, NodeInt::compactOfInitial);
     r.compactHeads = c.pools.doubles(c.layout.numbering.compactHeads);
     r.nodeTemperatures = c.thermal.nodeTemperatures;
+    r.temperatureMissing = c.thermal.temperatureMissing;
     r.elements = elementList(c, nodeInts(c, NodeInt::initialOfCompact));
 
     const int64_t pumps = c.sizes.NPUMP;

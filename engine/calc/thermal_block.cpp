@@ -180,9 +180,14 @@ void OBREZ(RunContext& c)
     s.numbering = {static_cast<int16_t>(n), r.openNodes, s.regularAfterDeadEnds, r.lowerWidth, r.largestDegree,
                    start};
     w.nodeTemperatures.assign(static_cast<size_t>(c.nodeCount), 0.0);
-    for (size_t i = 0; i < n; ++i)
+    w.temperatureMissing.assign(static_cast<size_t>(c.nodeCount), 0);
+    for (size_t i = 0; i < n; ++i) {
+        const auto initial = static_cast<size_t>(w.initialOf[i] - 1);
         if (w.settled[i] != 0)
-            w.nodeTemperatures[static_cast<size_t>(w.initialOf[i] - 1)] = w.temperature[i];
+            w.nodeTemperatures[initial] = w.temperature[i];
+        else
+            w.temperatureMissing[initial] = 1;
+    }
 }
 
 // The inflow counts and lists, the heat terms and codes in the compact

@@ -24,6 +24,10 @@ struct ThermalWork {
 
     std::vector<int16_t> igos;             // by initial node
     std::vector<double> nodeTemperatures;  // by initial node; empty before the first thermal stage
+    // By initial node: 1 for a node of the stage left without a temperature
+    // (a band system with a zero leading element); the writers report it as
+    // not calculated.
+    std::vector<char> temperatureMissing;
     std::string bandReport;                // log lines of a failed band system, written after its progress line
     ThermalGraph graph(float T_NV, float ground, int16_t sourceElements) const;
 };

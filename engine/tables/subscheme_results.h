@@ -56,6 +56,7 @@ struct SubschemeResults {
     std::span<const int16_t> initialToCompact;
     std::span<const double> compactHeads;
     std::span<const double> nodeTemperatures; // by initial node; empty while no thermal result exists
+    std::span<const char> temperatureMissing; // by initial node: 1 when the thermal stage could not calculate it
     std::span<const float> NODE_Q;            // by initial node
     std::span<const float> levels;            // by object (pair index)
     CommonData common;
@@ -70,10 +71,15 @@ struct SubschemeResults {
     size_t cursor = 0;
     RunStatistics* statistics = nullptr;
 
-    int16_t state(int node) const { return NODE_STATE[static_cast<size_t>(node - 1)]; }
+    // The node's `NODE_STATE`, except that a node the thermal stage left
+    // without a temperature is reported as not calculated (2), so no writer
+    // stores results for it.
+    int16_t state(int node) const;
     // Whether the thermal stage gave the nodes their temperatures; without
     // them the temperature results (and what depends on them) are not written.
     bool hasTemperatures() const { return !nodeTemperatures.empty(); }
+    // Whether this node has a calculated temperature.
+    bool hasTemperature(int node) const;
     // The head of a node; false when the node has no calculated head.
     bool head(int node, double& value) const;
     double temperature(int node) const;

@@ -91,13 +91,14 @@ int WRITE_UCH(TableContext& context, SubschemeResults& results)
             const PipeInputs in{DBF_GETR(*channel, position, p.in[kDlina]), DBF_GETR(*channel, position, p.in[kDiafRas]),
                                 DBF_GETR(*channel, position, p.in[kDiafPot]), DBF_GETR(*channel, position, p.in[kDDiaf]),
                                 DBF_GETR(*channel, position, p.in[kSumsopr])};
-            const double inlet = results.temperature(e->flow >= 0 ? e->endNode : e->beginNode);
+            const int16_t inletNode = e->flow >= 0 ? e->endNode : e->beginNode;
+            const double inlet = results.temperature(inletNode);
             const PipeResult r = pipeResult(*e, in, inlet, results.common);
             const auto put = [&](PipeOutput f, float value) { DBF_PUTR(*channel, value, position, p.out[f]); };
             DBF_PUTI(*channel, 1, position, p.out[kNum]);
             put(kRash, e->flow);
             put(kSkor, r.speed);
-            if (results.hasTemperatures())
+            if (results.hasTemperature(inletNode))
                 put(kRaznT, r.temperatureDrop);
             put(kPot, r.loss);
             put(kPotDiaf, r.orificeLoss);
