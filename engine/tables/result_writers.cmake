@@ -10,4 +10,5 @@ target_sources(engine_tables PRIVATE
 
 tevra_add_test(engine_result_writers_test LABEL engine
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/result_writers_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/node_not_calculated_test.cpp
     LIBS engine_tables)
