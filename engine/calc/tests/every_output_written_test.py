@@ -63,7 +63,8 @@ def is_cleared(value):
 
 
 def available_head(record):
-    return number(record, "PRESS_F") - number(record, "PRESS_B")
+    supply, back = number(record, "PRESS_F"), number(record, "PRESS_B")
+    return supply - back if supply is not None and back is not None else float("nan")
 
 
 # Consumers of the network that hang behind a central heating point.
@@ -83,7 +84,7 @@ EXCEPTIONS = [
      lambda r: text(r, "SHEMA_OTOP").startswith("Фикс"),
      "a heating connection with fixed heat has no heating loss, so no heating orifice is sized"),
     ("pot", ("KOL_D_OT", "DIAM_D_OT", "POT_D_OTOP"),
-     lambda r: text(r, "SHEMA_OTOP").startswith("Элеватор") and number(r, "POT_ELEV") >= available_head(r),
+     lambda r: text(r, "SHEMA_OTOP").startswith("Элеватор") and (number(r, "POT_ELEV") or 0) >= available_head(r),
      "behind an elevator an orifice only takes the head the nozzle leaves over; here the nozzle needs it all"),
     ("pot", ("KOL_D_VEN", "DIAM_D_VEN", "POT_D_VEN"),
      lambda r: number(r, "R_VENT") == 0,
@@ -159,9 +160,10 @@ def main():
             if text(record, "TYP_POT") == "ЦТП":
                 continue
             name = text(record, "NAIM")
-            if number(record, "NAGR_OTOPL") > 0 and not number(record, "N_OTOPL") > 0:
+            heat, supply, back = (number(record, f) for f in ("N_OTOPL", "TEMP_F", "TEMP_B"))
+            if (number(record, "NAGR_OTOPL") or 0) > 0 and not (heat or 0) > 0:
                 failures.append(f"pot {name}: heating heat {text(record, 'N_OTOPL')}")
-            if not number(record, "TEMP_B") < number(record, "TEMP_F"):
+            if supply is None or back is None or not back < supply:
                 failures.append(f"pot {name}: return {text(record, 'TEMP_B')} not below supply")
     for failure in failures:
         print("FAIL:", failure)
