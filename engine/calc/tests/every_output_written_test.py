@@ -111,7 +111,7 @@ EXCEPTIONS = [
     ("pot", HEATER_STAGE_0,
      lambda r: not text(r, "SHEMA_OTOP").startswith("Незав"),
      "the heating heater belongs to an independent heating connection only"),
-    ("pot", HEATER_STAGE_0 + ("N_OTOPL",),
+    ("pot", HEATER_STAGE_0,
      lambda r: text(r, "TYP_POT") == "ЦТП" and number(r, "N_OTOPL") == 0,
      "a central heating point that serves consumers has no heating heat of its own (its consumers have "
      "it), so its heating heater is not written"),
