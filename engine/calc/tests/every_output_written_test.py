@@ -4,7 +4,10 @@ output field that the table schema marks "out:" holds a value in every
 calculated record, read back with python3-dbfread in raw mode. A field may
 stay at its clearing value (N letters over its width, 9 in a node state, or
 the blank a new record starts with in a field the engine never clears) only
-under one of the rules listed in EXCEPTIONS below.
+under one of the rules listed in EXCEPTIONS below. Consumers that heat their
+building give off heat and return cooler water whatever their hot-water
+scheme; and in a summer run of the same network the sequential and
+pre-connected hot-water heaters draw a flow of their own.
 
     every_output_written_test.py NETCALC NETFIXTURE NETWORK SCHEMA_DIR
 """
@@ -56,14 +59,17 @@ def output_fields(schema_dir):
     return fields
 
 
-def is_cleared(value):
-    """The clearing value: N letters over the width, a node state 9, or blanks."""
+def is_cleared(field, value):
+    """The clearing value: N letters over the width, 9 in a node state, or blanks."""
     stripped = value.strip()
-    return stripped == b"" or set(stripped) == {ord("N")} or stripped == b"9"
+    if field in ("PRIZN_F", "PRIZN_B") and stripped == b"9":
+        return True
+    return stripped == b"" or set(stripped) == {ord("N")}
 
 
 def available_head(record):
-    return number(record, "PRESS_F") - number(record, "PRESS_B")
+    supply, back = number(record, "PRESS_F"), number(record, "PRESS_B")
+    return supply - back if supply is not None and back is not None else float("nan")
 
 
 # Consumers of the network that hang behind a central heating point.
@@ -83,7 +89,7 @@ EXCEPTIONS = [
      lambda r: text(r, "SHEMA_OTOP").startswith("Фикс"),
      "a heating connection with fixed heat has no heating loss, so no heating orifice is sized"),
     ("pot", ("KOL_D_OT", "DIAM_D_OT", "POT_D_OTOP"),
-     lambda r: text(r, "SHEMA_OTOP").startswith("Элеватор") and number(r, "POT_ELEV") >= available_head(r),
+     lambda r: text(r, "SHEMA_OTOP").startswith("Элеватор") and (number(r, "POT_ELEV") or 0) >= available_head(r),
      "behind an elevator an orifice only takes the head the nozzle leaves over; here the nozzle needs it all"),
     ("pot", ("KOL_D_VEN", "DIAM_D_VEN", "POT_D_VEN"),
      lambda r: number(r, "R_VENT") == 0,
@@ -105,7 +111,7 @@ EXCEPTIONS = [
     ("pot", HEATER_STAGE_0,
      lambda r: not text(r, "SHEMA_OTOP").startswith("Незав"),
      "the heating heater belongs to an independent heating connection only"),
-    ("pot", HEATER_STAGE_0 + ("N_OTOPL",),
+    ("pot", HEATER_STAGE_0,
      lambda r: text(r, "TYP_POT") == "ЦТП" and number(r, "N_OTOPL") == 0,
      "a central heating point that serves consumers has no heating heat of its own (its consumers have "
      "it), so its heating heater is not written"),
@@ -129,40 +135,78 @@ def record_name(table, record):
     return table
 
 
+def run(netcalc, netfixture, description, directory, failures):
+    """Writes the table set of a network description, runs netcalc on it and
+    gives the table path prefix."""
+    directory.mkdir()
+    network = directory / "network.net"
+    network.write_text(description, encoding="utf-8")
+    prefix = directory / "T"
+    subprocess.run([netfixture, str(network), str(prefix)], check=True)
+    done = subprocess.run([netcalc, str(prefix)], cwd=directory, capture_output=True)
+    if done.returncode != 0:
+        failures.append(f"{directory.name}: netcalc exit status {done.returncode}")
+    oid = next(iter(DBF(f"{prefix}oid.dbf", raw=True)))
+    if text(oid, "O_ARTSET") != "0":
+        failures.append(f"{directory.name}: error code {text(oid, 'O_ARTSET')}")
+    return prefix
+
+
+def check_every_output(prefix, fields, failures):
+    for table in TABLES:
+        records = list(DBF(f"{prefix}{table}.dbf", raw=True))
+        if not records:
+            failures.append(f"{table}: no record; the network must have every kind of object")
+        for record in records:
+            name = record_name(table, record)
+            if "PRIZN_F" in record and (text(record, "PRIZN_F"), text(record, "PRIZN_B")) != ("0", "0"):
+                failures.append(f"{table} {name}: not calculated")
+            for field in fields[table]:
+                if is_cleared(field, record[field]) and not excused(table, field, record):
+                    failures.append(f"{table} {name}: {field} left at {record[field]!r}")
+
+
+def check_heating_consumers(prefix, failures):
+    """A consumer heating its own building gives off heat and returns cooler
+    water, whatever its hot-water scheme."""
+    for record in DBF(f"{prefix}pot.dbf", raw=True):
+        if text(record, "TYP_POT") == "ЦТП":
+            continue
+        name = text(record, "NAIM")
+        heat, supply, back = (number(record, f) for f in ("N_OTOPL", "TEMP_F", "TEMP_B"))
+        if (number(record, "NAGR_OTOPL") or 0) > 0 and not (heat or 0) > 0:
+            failures.append(f"pot {name}: heating heat {text(record, 'N_OTOPL')}")
+        if supply is None or back is None or not back < supply:
+            failures.append(f"pot {name}: return {text(record, 'TEMP_B')} not below supply")
+
+
+def check_summer_hot_water(prefix, failures):
+    """Without heating a sequential or pre-connected heater draws network water
+    of its own, and that flow gets its orifice."""
+    for record in DBF(f"{prefix}pot.dbf", raw=True):
+        if not text(record, "SHEMA_GVS").startswith(("Послед", "Предвк")):
+            continue
+        name = text(record, "NAIM")
+        if not (number(record, "R_GVS") or 0) > 0:
+            failures.append(f"summer pot {name}: hot-water flow {text(record, 'R_GVS')}")
+        if is_cleared("DIAM_D_GVS", record["DIAM_D_GVS"]):
+            failures.append(f"summer pot {name}: no hot-water orifice")
+
+
 def main():
     netcalc, netfixture, network, schema_dir = sys.argv[1:5]
     fields = output_fields(pathlib.Path(schema_dir))
+    description = pathlib.Path(network).read_text(encoding="utf-8")
     failures = []
     with tempfile.TemporaryDirectory() as temporary:
-        prefix = pathlib.Path(temporary) / "T"
-        subprocess.run([netfixture, network, str(prefix)], check=True)
-        done = subprocess.run([netcalc, str(prefix)], cwd=temporary, capture_output=True)
-        if done.returncode != 0:
-            failures.append(f"netcalc exit status {done.returncode}")
-        for table in TABLES:
-            records = list(DBF(f"{prefix}{table}.dbf", raw=True))
-            if not records:
-                failures.append(f"{table}: no record; the network must have every kind of object")
-            for record in records:
-                name = record_name(table, record)
-                if "PRIZN_F" in record and (text(record, "PRIZN_F"), text(record, "PRIZN_B")) != ("0", "0"):
-                    failures.append(f"{table} {name}: not calculated")
-                for field in fields[table]:
-                    if is_cleared(record[field]) and not excused(table, field, record):
-                        failures.append(f"{table} {name}: {field} left at {record[field]!r}")
-        oid = next(iter(DBF(f"{prefix}oid.dbf", raw=True)))
-        if text(oid, "O_ARTSET") != "0":
-            failures.append(f"error code {text(oid, 'O_ARTSET')}")
-        # A consumer heating its own building gives off heat and returns cooler
-        # water, whatever its hot-water scheme.
-        for record in DBF(f"{prefix}pot.dbf", raw=True):
-            if text(record, "TYP_POT") == "ЦТП":
-                continue
-            name = text(record, "NAIM")
-            if number(record, "NAGR_OTOPL") > 0 and not number(record, "N_OTOPL") > 0:
-                failures.append(f"pot {name}: heating heat {text(record, 'N_OTOPL')}")
-            if not number(record, "TEMP_B") < number(record, "TEMP_F"):
-                failures.append(f"pot {name}: return {text(record, 'TEMP_B')} not below supply")
+        root = pathlib.Path(temporary)
+        winter = run(netcalc, netfixture, description, root / "winter", failures)
+        check_every_output(winter, fields, failures)
+        check_heating_consumers(winter, failures)
+        # An outdoor temperature above the chart's first point: no heating.
+        summer_description = description.replace("T_NV=-26 ", "T_NV=12 ", 1)
+        summer = run(netcalc, netfixture, summer_description, root / "summer", failures)
+        check_summer_hot_water(summer, failures)
     for failure in failures:
         print("FAIL:", failure)
     sys.exit(1 if failures else 0)
