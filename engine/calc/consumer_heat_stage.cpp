@@ -9,7 +9,7 @@
 #include "consumer_heat.h"
 #include "engine_messages.h"
 #include "hot_water_sequential.h"
-#include "module_hooks.h"
+#include "driver_steps.h"
 #include "network_arrays.h"
 #include "node_slices.h"
 

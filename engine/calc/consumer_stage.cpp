@@ -4,7 +4,7 @@
 #include "driver.h"
 #include "engine_messages.h"
 #include "heating_point_links.h"
-#include "module_hooks.h"
+#include "driver_steps.h"
 #include "network_arrays.h"
 #include "node_slices.h"
 #include "pool_views.h"

@@ -5,7 +5,7 @@
 
 #include "engine_messages.h"
 #include "field_locators.h"
-#include "module_hooks.h"
+#include "driver_steps.h"
 #include "network_arrays.h"
 #include "pool_checks.h"
 

@@ -4,7 +4,7 @@
 // stage, fed as the last thermal stage left the consumer.
 #include "consumer_heat.h"
 #include "flow_correction.h"
-#include "module_hooks.h"
+#include "driver_steps.h"
 
 namespace netcalc {
 namespace {

@@ -9,7 +9,7 @@
 #include "driver.h"
 #include "engine_messages.h"
 #include "hydraulic_solution.h"
-#include "module_hooks.h"
+#include "driver_steps.h"
 #include "network_arrays.h"
 #include "node_slices.h"
 #include "pool_views.h"

@@ -2,7 +2,7 @@
 // hand-back of the running numbers and counts.
 #include "network_reading.h"
 
-#include "module_hooks.h"
+#include "driver_steps.h"
 #include "network_readers.h"
 #include "object_record_readers.h"
 

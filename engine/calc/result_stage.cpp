@@ -5,7 +5,7 @@
 // the same results and carries the element cursor on.
 #include "driver.h"
 #include "engine_messages.h"
-#include "module_hooks.h"
+#include "driver_steps.h"
 #include "network_arrays.h"
 #include "node_slices.h"
 #include "pool_views.h"

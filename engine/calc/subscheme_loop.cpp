@@ -5,7 +5,7 @@
 #include "driver.h"
 
 #include "engine_messages.h"
-#include "module_hooks.h"
+#include "driver_steps.h"
 #include "network_arrays.h"
 #include "pool_checks.h"
 

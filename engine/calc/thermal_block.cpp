@@ -7,7 +7,7 @@
 // inside `OBREZ`'s call, so the driver finds no open node left.
 #include "driver.h"
 #include "engine_messages.h"
-#include "module_hooks.h"
+#include "driver_steps.h"
 #include "network_arrays.h"
 #include "node_slices.h"
 #include "thermal_stage.h"

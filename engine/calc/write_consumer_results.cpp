@@ -8,7 +8,7 @@
 #include "engine_messages.h"
 #include "field_locators.h"
 #include "heater_outputs.h"
-#include "module_hooks.h"
+#include "driver_steps.h"
 #include "orifices.h"
 #include "reader_support.h"
 #include "write_node_results.h"

@@ -6,7 +6,7 @@
 #include "consumer_result_arrays.h"
 #include "engine_messages.h"
 #include "field_locators.h"
-#include "module_hooks.h"
+#include "driver_steps.h"
 #include "orifices.h"
 #include "reader_support.h"
 #include "write_node_results.h"

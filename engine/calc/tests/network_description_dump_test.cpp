@@ -32,7 +32,7 @@
 //   from stage 2, the pre-connected one (АБ7) from stage 1, both in slot B.
 #include "cp866_literal.h"
 #include "engine_messages.h"
-#include "module_hooks.h"
+#include "driver_steps.h"
 #include "network_dump.h"
 #include "network_reading.h"
 #include "network_readers.h"

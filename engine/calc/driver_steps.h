@@ -1,8 +1,7 @@
 // The readers, writers and calculation modules that the driver calls at the
-// places where the run needs them. Each of these is not built yet: its body
-// does nothing and leaves every count and array as it found it, so a run
-// goes through all its steps and writes only what the built routines write.
-// Each is replaced by the real routine, in its own file, as it is built.
+// places where the run needs them. Each lives in its own file (readers and
+// writers in read_*/write_*, the modules in the files named after their
+// families: topology, renumbering, hydraulic_solution, thermal_*, ...).
 #pragma once
 
 #include "run_context.h"
