@@ -374,6 +374,24 @@ ErrorCode Table::append_blank() { return append_bytes(blank_record()); }
 
 ErrorCode Table::append(const Record& record) { return append_bytes(record); }
 
+// The common end of pack and zap, which moved the kept records to the front:
+// cut the file after them, store the new count, rebuild the index, release
+// the lock taken for the rewrite and go to the top.
+ErrorCode Table::finish_rewrite(ErrorCode code, std::int64_t kept, bool temporary) {
+    const auto length = static_cast<std::uint64_t>(structure_->record_length);
+    const auto base = static_cast<std::uint64_t>(structure_->header_length);
+    if (code == ErrorCode::Ok) {
+        char eof_byte = kEndOfFile;
+        std::uint64_t end = base + static_cast<std::uint64_t>(kept) * length;
+        if (!file_->write_at(end, &eof_byte, 1) || !file_->truncate(end + 1)) code = ErrorCode::WriteFailed;
+    }
+    if (code == ErrorCode::Ok) code = write_header_count(static_cast<std::uint32_t>(kept));
+    if (code == ErrorCode::Ok) code = rebuild_after_rewrite();
+    if (temporary) file_->unlock(kLockBase, kLockSpan);
+    top();
+    return code;
+}
+
 ErrorCode Table::pack() {
     if (read_only_) return ErrorCode::ReadOnly;
     bool temporary = !file_locked_;
@@ -395,16 +413,7 @@ ErrorCode Table::pack() {
                                           record->bytes().data(), record->bytes().size()))
             code = ErrorCode::WriteFailed;
     }
-    if (code == ErrorCode::Ok) {
-        char eof_byte = kEndOfFile;
-        std::uint64_t end = base + static_cast<std::uint64_t>(kept) * length;
-        if (!file_->write_at(end, &eof_byte, 1) || !file_->truncate(end + 1)) code = ErrorCode::WriteFailed;
-    }
-    if (code == ErrorCode::Ok) code = write_header_count(static_cast<std::uint32_t>(kept));
-    if (code == ErrorCode::Ok) code = rebuild_after_rewrite();
-    if (temporary) file_->unlock(kLockBase, kLockSpan);
-    top();
-    return code;
+    return finish_rewrite(code, kept, temporary);
 }
 
 ErrorCode Table::zap(std::int64_t first, std::int64_t count) {
@@ -427,16 +436,7 @@ ErrorCode Table::zap(std::int64_t first, std::int64_t count) {
             code = ErrorCode::WriteFailed;
     }
     std::int64_t kept = total - removed;
-    if (code == ErrorCode::Ok) {
-        char eof_byte = kEndOfFile;
-        std::uint64_t end = base + static_cast<std::uint64_t>(kept) * length;
-        if (!file_->write_at(end, &eof_byte, 1) || !file_->truncate(end + 1)) code = ErrorCode::WriteFailed;
-    }
-    if (code == ErrorCode::Ok) code = write_header_count(static_cast<std::uint32_t>(kept));
-    if (code == ErrorCode::Ok) code = rebuild_after_rewrite();
-    if (temporary) file_->unlock(kLockBase, kLockSpan);
-    top();
-    return code;
+    return finish_rewrite(code, kept, temporary);
 }
 
 ErrorCode Table::lock_file() {

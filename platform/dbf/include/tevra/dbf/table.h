@@ -180,6 +180,7 @@ private:
     ErrorCode lock_range_for_write(std::int64_t recno, bool& temporary);
     void release_write_lock(std::int64_t recno, bool temporary);
     ErrorCode rebuild_after_rewrite();
+    ErrorCode finish_rewrite(ErrorCode code, std::int64_t kept, bool temporary);
     ErrorCode index_change(const Record* old_record, const Record* new_record);
     SeekResult position_from_index(bool found, std::int64_t recno, const std::string* key = nullptr);
     ErrorCode tag_top(bool last);
