@@ -11,6 +11,7 @@
 
 namespace tevra::model {
 
+class Canvas;
 class CardServices;
 
 enum class CursorShape { Default, Wait, Cross, Move };
@@ -41,6 +42,10 @@ public:
     // The window's changed flag.
     virtual void setChanged(bool /*changed*/) {}
     virtual void setCursor(CursorShape /*shape*/) {}
+    virtual CursorShape cursor() const { return CursorShape::Default; }
+    // The paint box's canvas (its back buffer), on which selection marks and frames are drawn
+    // as the selection changes; none when the document has no window.
+    virtual Canvas* paintCanvas() { return nullptr; }
     // Shows the document's scale and redraws.
     virtual void applyScale() {}
     // A zoom change from `before` to `after`. When the last history record is already a scale

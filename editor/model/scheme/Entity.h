@@ -150,6 +150,9 @@ public:
     void setState(int bit, bool on);
     bool testState(int bit) const { return (state_ >> bit) & 1; }
     int32_t stateBits() const { return state_; }
+    // Selects or unselects the entity in the document's selection, drawing and erasing the
+    // XOR selection marks in the order that leaves the screen right.
+    void SetSelected(DShape& shape, bool on);
 
     // --- data -------------------------------------------------------------------------------------
     DEntityParams& params() { return params_; }

@@ -4,6 +4,7 @@
 
 #include "Geometry.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -88,6 +89,9 @@ public:
     void CollectVisibleInView(const DShape& shape);
     const std::vector<DEntity*>& visibleList() const { return visibleList_; }
     const std::vector<DBoundRecord*>& byLeft() const { return byLeft_; }
+    const std::vector<DBoundRecord*>& byTop() const { return byTop_; }
+    const std::vector<DBoundRecord*>& byRight() const { return byRight_; }
+    const std::vector<DBoundRecord*>& byBottom() const { return byBottom_; }
     // How many bound records the last query looked at (for measurements).
     int32_t lastQueryExamined() const { return lastQueryExamined_; }
 
@@ -105,6 +109,14 @@ protected:
     bool QueryCandidates(PixelPoint p1, PixelPoint p2);
 
     std::vector<DEntity*> candidates_;
+
+    // For the selection layer, whose sorted lists hold records owned by other layers: direct
+    // access to the entry list, the visible list and the four sorted lists (left, top, right,
+    // bottom), and the number of entries the sorted lists cover.
+    std::vector<DEntity*>& entryList() { return entities_; }
+    std::vector<DEntity*>& visibleEntries() { return visibleList_; }
+    std::array<std::vector<DBoundRecord*>*, 4> sortedLists() { return {&byLeft_, &byTop_, &byRight_, &byBottom_}; }
+    void setIndexedCount(int32_t count) { indexedCount_ = count; }
 
 private:
     void freeBoundRecords();

@@ -5,7 +5,9 @@
 #include "Entity.h"
 #include "editor/model/helpers/IdGenerator.h"
 #include "Layer.h"
+#include "RealLayer.h"
 #include "ScaleRecordCodec.h"
+#include "SelectedShape.h"
 #include "SilentAbort.h"
 
 #include "platform/bytes/ByteReader.h"
@@ -26,6 +28,8 @@ DShape::DShape(DocumentHost& host, const ScreenMetrics& screen, const DShapeColo
 
 DShape::~DShape()
 {
+    // The selection first: its lists refer to the layers' entities and bound records.
+    selection_.reset();
     // The derived layers go first: their entries belong to pipes and caption owners.
     for (int number = 0; number < kLayerCount; ++number)
         if (layers_[static_cast<size_t>(number)] && isDerivedLayer(number))
@@ -42,20 +46,40 @@ void DShape::createLayers()
             std::make_unique<DLayer>(std::string(LayerNames[static_cast<size_t>(number)]), !isDerivedLayer(number));
 }
 
+void DShape::installLayer(int number, std::unique_ptr<DLayer> layer)
+{
+    layers_.at(static_cast<size_t>(number)) = std::move(layer);
+}
+
 std::unique_ptr<DShape> DShape::Create(DocumentHost& host, const ScreenMetrics& screen,
                                        const DShapeExtents& extents, const DShapeColors& colors)
 {
     std::unique_ptr<DShape> shape(new DShape(host, screen, colors));
-    shape->shapeId_ = tevra::GenerateID();
-    *shape->extents_ = extents;
-    shape->createLayers();
-    shape->scale_.ScaleIndex = kNewDocumentScaleIndex;
-    shape->scale_.Zoom = ScaleFactors[kNewDocumentScaleIndex];
-    shape->recomputeScale();
-    shape->drawLayers_ = true;
-    shape->origin_ = {0, 0};
-    shape->UpdateGridStep();
+    shape->initNewDocument(extents);
     return shape;
+}
+
+void DShape::initNewDocument(const DShapeExtents& extents)
+{
+    shapeId_ = tevra::GenerateID();
+    *extents_ = extents;
+    createLayers();
+    InitDefaults();
+    scale_.ScaleIndex = kNewDocumentScaleIndex;
+    scale_.Zoom = ScaleFactors[kNewDocumentScaleIndex];
+    recomputeScale();
+    drawLayers_ = true;
+    origin_ = {0, 0};
+    UpdateGridStep();
+}
+
+void DShape::InitDefaults()
+{
+    rotateMode_ = false;
+    frameShown_ = false;
+    selection_ = std::make_unique<DSelectedShape>(*this);
+    lineFactorX_ = 1.0;
+    lineFactorY_ = 1.0;
 }
 
 void DShape::recomputeScale()
@@ -81,6 +105,26 @@ int32_t DShape::ViewWidth() const
 int32_t DShape::ViewHeight() const
 {
     return host_->viewHeight();
+}
+
+std::string DShape::GetLibraryName() const
+{
+    return host_->libraryName();
+}
+
+std::string DShape::GetSchemeName() const
+{
+    return host_->schemeName();
+}
+
+std::string DShape::GetFileName() const
+{
+    return host_->fileName();
+}
+
+std::string DShape::GetSchemeDir() const
+{
+    return host_->schemeDir();
 }
 
 // --- layers and entities --------------------------------------------------------------------
@@ -213,14 +257,19 @@ void DShape::readBody(tevra::ByteReader& in)
     if (!RepairScaleRecord(scale_, screenWidth_, screenHeight_, pixelsPerMmX_, pixelsPerMmY_))
         throw SilentAbort("scale record cannot be used");
 
+    InitDefaults();
     createLayers();
     for (int i = 0; i < 4; ++i)
         layer(8 + i).setVisibleFlag(captionVisibility[i] != 0);
     layer(kLayerInLineObjects).setVisibleFlag(inLineVisibility != 0);
 
-    for (int number = 0; number < storedLayerCount; ++number)
-        if (!isDerivedLayer(number))
-            layer(number).readFromStream(*this, in, number);
+    for (int number = 0; number < storedLayerCount; ++number) {
+        if (isDerivedLayer(number))
+            continue;
+        if (isFigureLayer(number))
+            installLayer(number, std::make_unique<DRealLayer>(std::string(LayerNames[static_cast<size_t>(number)])));
+        layer(number).readFromStream(*this, in, number);
+    }
 
     rebuildInLineObjectLayer();
     resolveAllLinks();

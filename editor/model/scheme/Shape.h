@@ -22,8 +22,10 @@ class ByteWriter;
 namespace tevra::model {
 
 class Canvas;
+class DChosenShape;
 class DEntity;
 class DLayer;
+class DSelectedShape;
 class DocumentHost;
 struct DKeyPoint;
 struct DEntityParams;
@@ -98,6 +100,25 @@ public:
     uint8_t documentState() const { return documentState_; }
     void setDocumentState(uint8_t state) { documentState_ = state; }
     int64_t generateId() const;
+    // Names of the scheme: the owning window's, or a chosen part's own (upper-case library name;
+    // file name without directory and extension; the window's title; directory with a trailing '/').
+    virtual std::string GetLibraryName() const;
+    virtual std::string GetSchemeName() const;
+    virtual std::string GetFileName() const;
+    virtual std::string GetSchemeDir() const;
+
+    // --- selection ----------------------------------------------------------------------------
+    // The document's selection; none in a shape that is itself a selection.
+    DSelectedShape* selection() const { return selection_.get(); }
+    int32_t SelectedCount() const;
+    // Erases the selection frame and marks, unselects every entity and empties the selection.
+    void ClearSelection();
+    // Selects every entity of every visible layer that is not derived.
+    virtual void SelectAllVisible();
+    // Adds the entities the document's frame catches (corners in view pixels) to the selection.
+    void SelectInFrame(PixelPoint p1, PixelPoint p2);
+    // A chosen part named `name` holding the selected entities with what belongs to them.
+    std::unique_ptr<DChosenShape> CreateChosenShape(const std::string& name);
 
     // --- view data ------------------------------------------------------------------------------
     const DShapeColors& colors() const { return colors_; }
@@ -166,6 +187,11 @@ public:
     bool frameShown() const { return frameShown_; }
     DEntity* creationEntity() const { return creationEntity_; }
     void setCreationEntity(DEntity* entity) { creationEntity_ = entity; }
+    // The screen metrics this document was made for.
+    ScreenMetrics screenMetrics() const
+    {
+        return {screenWidth_, screenHeight_, screenWidth_ / pixelsPerMmX_, screenHeight_ / pixelsPerMmY_};
+    }
 
     // --- index bounds and visible lists ----------------------------------------------------
     virtual void RecalcBounds();
@@ -187,9 +213,16 @@ public:
 
 protected:
     DShape(DocumentHost& host, const ScreenMetrics& screen, const DShapeColors& colors);
+    // The steps of Create after construction: identifier, extents, layers, defaults, scale.
+    void initNewDocument(const DShapeExtents& extents);
+    // Rotate mode and frame off, the document's own selection, line factors 1.
+    void InitDefaults();
+    void createLayers();
+    void installLayer(int number, std::unique_ptr<DLayer> layer);
+    // Uses the source's extents record instead of an own one (a chosen part of the source).
+    void shareExtentsOf(const DShape& source) { extents_ = source.extents_; }
 
 private:
-    void createLayers();
     void readBody(tevra::ByteReader& in);
     void rebuildInLineObjectLayer();
     void computeGridSide(int32_t reference, int32_t viewSize, int32_t step, GridSide& before,
@@ -221,6 +254,7 @@ private:
     double lineFactorY_ = 1.0;
     bool drawLayers_ = true;
     uint8_t documentState_ = 0;
+    std::unique_ptr<DSelectedShape> selection_;
 };
 
 // Direction of the vector from the second point to the first, counter-clockwise as seen on a

@@ -6,6 +6,7 @@
 #include "DocumentHost.h"
 #include "Entity.h"
 #include "Layer.h"
+#include "SelectedShape.h"
 
 #include <algorithm>
 
@@ -211,6 +212,8 @@ void DShape::Paint(Canvas& canvas)
                 for (DEntity* entity : layer->visibleList())
                     DrawEntity(*entity, canvas);
 
+    if (selection_)
+        selection_->Paint(canvas);
     if (creationEntity_)
         creationEntity_->drawXorOutline(*this, canvas);
     if (frameShown_)
@@ -258,6 +261,9 @@ void DShape::RecalcBounds()
 
 void DShape::RebuildIndexes()
 {
+    // New bound records replace the ones the selection's lists refer to.
+    if (selection_)
+        ClearSelection();
     for (auto& layer : layers_)
         layer->BuildIndex(true, *this);
 }
@@ -278,6 +284,8 @@ void DShape::RecalcVisibleLayers()
         throw;
     }
     reference_ = saved;
+    if (selection_)
+        selection_->RecalcVisibleLayers();
 }
 
 void DShape::SortIndexes()
@@ -290,6 +298,8 @@ void DShape::UpdateVisible()
 {
     for (auto& layer : layers_)
         layer->CollectVisibleInView(*this);
+    if (selection_)
+        selection_->UpdateVisible();
 }
 
 void DShape::QueryRectAllLayers(PixelPoint p1, PixelPoint p2, std::vector<DEntity*>& list)
