@@ -70,14 +70,23 @@ public:
         }
         // The objects on it are drawn by the in-line object layer.
     }
+    // A single selected polyline shows black vertex squares and its frame, each of several
+    // selected ones blue squares only: the two kinds of marks differ on the screen.
     void drawSelectionMarks(DShape& shape, Canvas& canvas) override
     {
+        const bool single = shape.SelectedCount() == 1;
         canvas.pen.mode = PenMode::NotXor;
         canvas.pen.colour = shape.colors().xorOutline;
-        canvas.brush = {DShape::MarkColor(), BrushStyle::Solid};
+        canvas.brush = {single ? Colour{0x000000} : Colour{0xFF0000}, BrushStyle::Solid};
         for (const WorldPoint& p : vertices()) {
             const PixelPoint s = shape.WorldToScreen(p);
             canvas.rectangle(s.x - 3, s.y - 3, s.x + 4, s.y + 4);
+        }
+        if (single) {
+            canvas.brush.style = BrushStyle::Clear;
+            const PixelPoint a = shape.WorldToScreen(boundsTopLeft());
+            const PixelPoint b = shape.WorldToScreen(boundsBottomRight());
+            canvas.rectangle(a.x - 9, a.y - 9, b.x + 9, b.y + 9);
         }
     }
     void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override
@@ -127,6 +136,20 @@ public:
         canvas.brush.style = BrushStyle::Solid;
         canvas.ellipse(s.x - 5, s.y - 5, s.x + 6, s.y + 6);
     }
+    // As a network object: a frame 3 pixels round it and a black symbol when it is the only
+    // selected entity, a blue symbol when one of several.
+    void drawSelectionMarks(DShape& shape, Canvas& canvas) override
+    {
+        const PixelPoint s = shape.WorldToScreen(boundsTopLeft());
+        canvas.pen = {shape.colors().xorOutline, 1, PenStyle::Solid, PenMode::NotXor};
+        canvas.brush = {0xFF0000, BrushStyle::Solid};
+        if (shape.SelectedCount() == 1) {
+            canvas.brush.style = BrushStyle::Clear;
+            canvas.rectangle(s.x - 8, s.y - 8, s.x + 9, s.y + 9);
+            canvas.brush = {0x000000, BrushStyle::Solid};
+        }
+        canvas.rectangle(s.x - 5, s.y - 5, s.x + 6, s.y + 6);
+    }
     void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override
     {
         DEntity::createFromStream(shape, params, in);
@@ -157,6 +180,14 @@ public:
     {
         const PixelPoint s = shape.WorldToScreen(boundsTopLeft());
         canvas.textOut(s.x, s.y, "\xd2\xca-1"); // "ТК-1" in the ANSI code page
+    }
+    // Its box filled black when it is the only selected entity, blue when one of several.
+    void drawSelectionMarks(DShape& shape, Canvas& canvas) override
+    {
+        const PixelPoint s = shape.WorldToScreen(boundsTopLeft());
+        canvas.pen = {shape.colors().xorOutline, 1, PenStyle::Solid, PenMode::NotXor};
+        canvas.brush = {shape.SelectedCount() == 1 ? Colour{0x000000} : Colour{0xFF0000}, BrushStyle::Solid};
+        canvas.rectangle(s.x, s.y, s.x + 40, s.y + 12);
     }
     void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override
     {

@@ -1,0 +1,40 @@
+// A document host for the selection tests: a paint canvas the selection draws its marks on,
+// the cursors it was given, and a library name.
+#pragma once
+
+#include "editor/model/scheme/DocumentHost.h"
+#include "editor/model/scheme/NullCanvas.h"
+
+#include <string>
+#include <vector>
+
+namespace tevra::model::testing {
+
+class SelectionHost : public FixedViewHost {
+public:
+    SelectionHost() : FixedViewHost(800, 600) {}
+    Canvas* paintCanvas() override { return canvas; }
+    void setCursor(CursorShape shape) override
+    {
+        cursors.push_back(shape);
+        current = shape;
+    }
+    CursorShape cursor() const override { return current; }
+    std::string libraryName() const override { return "HEAT.CML"; }
+
+    Canvas* canvas = nullptr;
+    std::vector<CursorShape> cursors;
+    CursorShape current = CursorShape::Default;
+};
+
+// A canvas that keeps the rectangles drawn on it.
+class RectangleRecorder : public NullCanvas {
+public:
+    void rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override
+    {
+        rectangles.push_back({left, top, right, bottom});
+    }
+    std::vector<PixelRect> rectangles;
+};
+
+} // namespace tevra::model::testing
