@@ -1,5 +1,6 @@
 // Painting a scheme onto the back-buffer image: sheet, grid and entities at two scales saved
 // as PNG for a person to look at, and "draw twice to erase" holding pixel for pixel.
+#include "GuiApplication.h"
 #include "SampleScheme.h"
 
 #include "editor/model/scheme/qt/DesktopScreenMetrics.h"
@@ -17,13 +18,7 @@ namespace {
 
 class PaintTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "model_paint_tests";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication application(argc, argv);
-    }
+    static void SetUpTestSuite() { ensureGuiApplication(); }
     void SetUp() override { sample = buildSampleScheme(host); }
 
     // Sets the zoom with a grid of the given step and paints the whole view.
