@@ -174,6 +174,31 @@ void DSelectedShape::AddLayer(DLayer& layer)
     Touch();
 }
 
+void DSelectedShape::RemoveLayerEntities(int layerNumber)
+{
+    std::vector<DEntity*> staying;
+    bool anyLeaves = false;
+    for (DEntity* entity : SelectedList()) {
+        if (!entity)
+            continue;
+        if (entity->layerNumber() == layerNumber) {
+            entity->setState(kStateSelected, false);
+            anyLeaves = true;
+        } else {
+            staying.push_back(entity);
+        }
+    }
+    if (!anyLeaves)
+        return;
+    selectionLayer_->FreeIndexes();
+    for (DEntity* entity : staying)
+        selectionLayer_->appendEntry(*entity);
+    settleBoundRecords();
+    selectionLayer_->SortIndexes();
+    selectionLayer_->CollectVisibleInView(owner());
+    Touch();
+}
+
 void DSelectedShape::Empty()
 {
     selectionLayer_->FreeIndexes();

@@ -39,6 +39,9 @@ public:
     // Empties the selection without touching the entities' state (the document's
     // ClearSelection does that first).
     void Empty();
+    // The entities of one layer leave the selection and lose their selected bit (the layer is
+    // being hidden); the rest keep their order and positions are renumbered.
+    void RemoveLayerEntities(int layerNumber);
 
     void MakeSingleBoundRecord();
     void RefreshSingleBoundRecord();

@@ -326,6 +326,22 @@ TEST_F(SelectionTest, ZoomKeepsTheSingleRecordInStep)
     EXPECT_NE(rectOf(*selectionLayer().privateRecord()), before);
 }
 
+TEST_F(SelectionTest, HidingALayerTakesItsEntitiesOutOfTheSelection)
+{
+    DEntity& polygon = *shape().layer(1).GetEntity(0);
+    selectAll({sample.objectA, &polygon, sample.objectB});
+    selection().RemoveLayerEntities(kLayerObjects);
+    EXPECT_EQ(selection().SelectedList(), std::vector<DEntity*>{&polygon});
+    ASSERT_NE(selectionLayer().privateRecord(), nullptr);
+    EXPECT_EQ(rectOf(*selectionLayer().privateRecord()), polygon.getIndexBounds());
+    EXPECT_FALSE(sample.objectA->testState(kStateSelected));
+    // Selectable again as before.
+    sample.objectA->SetSelected(shape(), true);
+    EXPECT_EQ(selection().SelectedList(), (std::vector<DEntity*>{&polygon, sample.objectA}));
+    EXPECT_EQ(sample.objectA->boundRecord()->selectionIndex, 1);
+    EXPECT_EQ(polygon.boundRecord()->selectionIndex, 0);
+}
+
 TEST_F(SelectionTest, NewIndexesClearTheSelection)
 {
     selectAll({sample.objectA, sample.objectB});
