@@ -69,6 +69,7 @@ public:
     }
     Shape* get() const { return shape_; }
     Shape* operator->() const { return shape_; }
+    Shape& operator*() const { return *shape_; }
     explicit operator bool() const { return shape_ != nullptr; }
 
 private:

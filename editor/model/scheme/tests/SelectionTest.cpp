@@ -342,6 +342,41 @@ TEST_F(SelectionTest, HidingALayerTakesItsEntitiesOutOfTheSelection)
     EXPECT_EQ(polygon.boundRecord()->selectionIndex, 0);
 }
 
+// A moving shape of its own entities, shown in the sample scheme's view.
+class TestMovingShape : public DMovingShape {
+public:
+    explicit TestMovingShape(DShape& owner) : DMovingShape(owner) { createLayers(); }
+};
+
+TEST_F(SelectionTest, MovingShapeIndexesItsEntitiesForTheOwnersView)
+{
+    auto moving = ShapeReference<TestMovingShape>::adopt(new TestMovingShape(shape()));
+    DEntity& near = moving->addEntity(makeEntity<TestObject>(*moving, makeParams(kKindObject, {{0, 0}}), kKindObject));
+    DEntity& far = moving->addEntity(makeEntity<TestObject>(*moving, makeParams(kKindObject, {{390000, 0}}), kKindObject));
+    host.current = CursorShape::Cross;
+    host.cursors.clear();
+
+    moving->BuildIndexFor(shape());
+    EXPECT_EQ(host.cursors, (std::vector<CursorShape>{CursorShape::Wait, CursorShape::Cross}))
+        << "the hourglass, then the cursor that was shown before";
+    for (DEntity* entity : {&near, &far}) {
+        const PixelPoint at = shape().WorldToScreen(entity->vertices().front());
+        const PixelPoint origin = shape().originOffset();
+        // Index coordinates: the owner's pixels with its origin offset at zero.
+        EXPECT_EQ(entity->getIndexBounds(), (PixelRect{at.x + origin.x - 5, at.y + origin.y - 5, at.x + origin.x + 5,
+                                                       at.y + origin.y + 5}));
+    }
+    moving->UpdateVisible();
+    EXPECT_EQ(moving->layer(kLayerObjects).visibleList(), std::vector<DEntity*>{&near}) << "the owner's view only";
+
+    far.vertices().front() = {1000, 0};
+    moving->UpdateBoundsFor(shape());
+    moving->SortIndexes();
+    moving->UpdateVisibleFor(shape());
+    EXPECT_EQ(moving->layer(kLayerObjects).visibleList(), (std::vector<DEntity*>{&near, &far}));
+    EXPECT_EQ(moving->referenceCount(), 1);
+}
+
 TEST_F(SelectionTest, NewIndexesClearTheSelection)
 {
     selectAll({sample.objectA, sample.objectB});
