@@ -17,36 +17,40 @@ void DMovingShape::Release(DMovingShape* shape)
         delete shape;
 }
 
-// The own shapes of inserted fragments on layer 12 join these passes once fragments exist.
+namespace {
 
-void DMovingShape::BuildIndexFor(DShape& view)
+// Runs a pass over every layer of the shape under the hourglass cursor of the view's window.
+// The own shapes of inserted fragments on layer 12 join these passes once fragments exist.
+template <class Pass>
+void forEveryLayer(DShape& shape, const DShape& view, Pass pass)
 {
     WaitCursor wait(view.host());
     for (int number = 0; number < kLayerCount; ++number)
-        layer(number).BuildIndex(true, view);
+        pass(shape.layer(number));
+}
+
+} // namespace
+
+void DMovingShape::BuildIndexFor(DShape& view)
+{
+    forEveryLayer(*this, view, [&view](DLayer& layer) { layer.BuildIndex(true, view); });
 }
 
 void DMovingShape::UpdateBoundsFor(DShape& view)
 {
-    WaitCursor wait(view.host());
-    for (int number = 0; number < kLayerCount; ++number)
-        layer(number).UpdateBounds(view);
+    forEveryLayer(*this, view, [&view](DLayer& layer) { layer.UpdateBounds(view); });
 }
 
 void DMovingShape::UpdateVisibleFor(DShape& view)
 {
-    WaitCursor wait(view.host());
     const PixelPoint origin = view.originOffset();
     const PixelPoint end{origin.x + view.ViewWidth(), origin.y + view.ViewHeight()};
-    for (int number = 0; number < kLayerCount; ++number)
-        layer(number).CollectVisible(origin, end);
+    forEveryLayer(*this, view, [&](DLayer& layer) { layer.CollectVisible(origin, end); });
 }
 
 void DMovingShape::RecalcBoundsFor(DShape& view)
 {
-    WaitCursor wait(view.host());
-    for (int number = 0; number < kLayerCount; ++number)
-        layer(number).RecalcBounds(view);
+    forEveryLayer(*this, view, [&view](DLayer& layer) { layer.RecalcBounds(view); });
 }
 
 void DMovingShape::UpdateVisible()

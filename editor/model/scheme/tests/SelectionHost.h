@@ -2,8 +2,8 @@
 // the cursors it was given, and a library name.
 #pragma once
 
+#include "editor/model/scheme/Canvas.h"
 #include "editor/model/scheme/DocumentHost.h"
-#include "editor/model/scheme/NullCanvas.h"
 
 #include <string>
 #include <vector>
@@ -25,16 +25,6 @@ public:
     Canvas* canvas = nullptr;
     std::vector<CursorShape> cursors;
     CursorShape current = CursorShape::Default;
-};
-
-// A canvas that keeps the rectangles drawn on it.
-class RectangleRecorder : public NullCanvas {
-public:
-    void rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override
-    {
-        rectangles.push_back({left, top, right, bottom});
-    }
-    std::vector<PixelRect> rectangles;
 };
 
 } // namespace tevra::model::testing

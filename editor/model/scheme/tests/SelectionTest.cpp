@@ -1,5 +1,6 @@
 // The selection: bound records for one and for several entities, the frame round two or more,
 // copies, change times, bulk and frame selection, select-all, and the selection's own queries.
+#include "RecordingCanvases.h"
 #include "SampleScheme.h"
 #include "SelectionHost.h"
 

@@ -1,31 +1,11 @@
 // Documents sharing another's entities, and the neighbour segments drawn for key point runs.
+#include "RecordingCanvases.h"
 #include "SampleScheme.h"
 
 #include <gtest/gtest.h>
 
 namespace tevra::model::testing {
 namespace {
-
-// Records the lines drawn, as pairs of pixel points.
-class LineRecorder : public Canvas {
-public:
-    int32_t width() const override { return 800; }
-    int32_t height() const override { return 600; }
-    void moveTo(int32_t x, int32_t y) override { at = {x, y}; }
-    void lineTo(int32_t x, int32_t y) override
-    {
-        lines.push_back({at, {x, y}});
-        at = {x, y};
-    }
-    void polyline(const std::vector<PixelPoint>&) override {}
-    void polygon(const std::vector<PixelPoint>&) override {}
-    void rectangle(int32_t, int32_t, int32_t, int32_t) override {}
-    void ellipse(int32_t, int32_t, int32_t, int32_t) override {}
-    void fillRect(int32_t, int32_t, int32_t, int32_t) override {}
-    void textOut(int32_t, int32_t, const std::string&) override {}
-    PixelPoint at;
-    std::vector<std::pair<PixelPoint, PixelPoint>> lines;
-};
 
 TEST(ShapeCopies, CopyOfTheLayersSharesEntitiesAndLeavesOutUndrawableOnes)
 {

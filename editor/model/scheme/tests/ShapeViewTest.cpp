@@ -1,4 +1,5 @@
 // The view transform, grid bookkeeping and snapping, hit tolerance, vector angles and zoom.
+#include "RecordingCanvases.h"
 #include "SampleScheme.h"
 
 #include <gtest/gtest.h>
@@ -7,22 +8,6 @@
 
 namespace tevra::model::testing {
 namespace {
-
-// A canvas that draws nothing: painting is run for its bookkeeping.
-class NullCanvas : public Canvas {
-public:
-    int32_t width() const override { return 800; }
-    int32_t height() const override { return 600; }
-    void moveTo(int32_t, int32_t) override {}
-    void lineTo(int32_t, int32_t) override {}
-    void polyline(const std::vector<PixelPoint>&) override {}
-    void polygon(const std::vector<PixelPoint>&) override {}
-    void rectangle(int32_t l, int32_t t, int32_t r, int32_t b) override { rectangles.push_back({l, t, r, b}); }
-    void ellipse(int32_t, int32_t, int32_t, int32_t) override {}
-    void fillRect(int32_t, int32_t, int32_t, int32_t) override {}
-    void textOut(int32_t, int32_t, const std::string&) override {}
-    std::vector<PixelRect> rectangles;
-};
 
 class ShapeViewTest : public ::testing::Test {
 protected:
@@ -78,7 +63,7 @@ struct GridCase {
 TEST_F(ShapeViewTest, GridBookkeepingOnBothSidesOfTheReferencePoint)
 {
     setScale(5, 2.4); // 12-pixel cells
-    NullCanvas canvas;
+    RectangleRecorder canvas; // painting is run for its bookkeeping
     // View 800 wide; hand-computed counts and first lines.
     for (const GridCase& c : {GridCase{400, {33, 4}, {33, 400}},
                               GridCase{1000, {1000 / 12 - 200 / 12 - 1, 4}, {-200 / 12, 1000}},
@@ -104,7 +89,7 @@ TEST_F(ShapeViewTest, SnappingClampsToTheFirstAndLastGridLine)
 {
     setScale(5, 2.4);
     setReference(400, 300);
-    NullCanvas canvas;
+    RectangleRecorder canvas;
     shape->Paint(canvas);
     // Right side: lines at 400, 412, ..., 400 + 33 x 12 = 796.
     EXPECT_EQ(shape->SnapScreenX(417), 412);
@@ -128,7 +113,7 @@ TEST_F(ShapeViewTest, ReferenceMarkerOnlyStrictlyInsideTheView)
     for (const Case& c : {Case{400, 300, true}, Case{0, 300, false}, Case{800, 300, false}, Case{400, 600, false},
                           Case{-5, 300, false}, Case{1, 1, true}}) {
         setReference(c.x, c.y);
-        NullCanvas canvas;
+        RectangleRecorder canvas;
         shape->Paint(canvas);
         const PixelRect marker{c.x - 3, c.y - 3, c.x + 3, c.y + 3};
         const bool drawn = std::find(canvas.rectangles.begin(), canvas.rectangles.end(), marker) != canvas.rectangles.end();
