@@ -19,6 +19,10 @@ class ByteReader;
 class ByteWriter;
 } // namespace tevra
 
+namespace tevra::dbf {
+class Table;
+} // namespace tevra::dbf
+
 namespace tevra::model {
 
 class Canvas;
@@ -87,6 +91,24 @@ public:
     int32_t entityCount() const;
     // Every non-empty entity of every layer, layer by layer in list order.
     std::vector<DEntity*> allEntities() const;
+
+    // --- scheme tables (through each entity's record operations) ------------------------------
+    // Writes the status into the records of the entities of the listed layers ({-1}: all).
+    void SetRecordsStatus(const std::vector<int>& layerNumbers, int status);
+    // Gives every entity a new identifier, in its records and in memory.
+    void RenewEntityIDs();
+    // Writes the records of every entity (pipes always renewed), then the owner links of the
+    // pipes and the objects.
+    void WriteAllRecords(bool update);
+    // Asks for a new name of every object, building and construction whose name is blank or
+    // used by another entity of its kind. Nothing when the entity table is not open.
+    void ValidateObjectNames();
+    // Re-creates every caption from its record; expression errors are not reported meanwhile.
+    void UpdateCaptions();
+    // Re-reads the look of pipes, objects on pipes, objects and constructions from their records.
+    void RefreshRecordStates();
+    // The base of a generated name for the entity, in the OEM code page ("" for unnamed kinds).
+    std::string DefaultObjectName(const DEntity& entity) const;
 
     // --- identity and host ----------------------------------------------------------------------
     int64_t GetShapeID() const { return shapeId_; }
@@ -188,7 +210,12 @@ public:
 protected:
     DShape(DocumentHost& host, const ScreenMetrics& screen, const DShapeColors& colors);
 
+    // The document state while every caption is re-created: caption expression errors are then
+    // not reported.
+    static constexpr uint8_t kStateUpdatingCaptions = 5;
+
 private:
+    void askForObjectName(DEntity& entity, tevra::dbf::Table& entityTable, const std::string& suffix);
     void createLayers();
     void readBody(tevra::ByteReader& in);
     void rebuildInLineObjectLayer();
@@ -222,6 +249,10 @@ private:
     bool drawLayers_ = true;
     uint8_t documentState_ = 0;
 };
+
+// The look of every object on a pipe from its record (valve states show by colour); the editor
+// runs it when a window is created.
+void RefreshInLineObjectStates(DShape& shape);
 
 // Direction of the vector from the second point to the first, counter-clockwise as seen on a
 // screen whose y grows downwards; radians in [0, 2*pi), 0 when the points coincide.

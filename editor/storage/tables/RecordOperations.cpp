@@ -44,6 +44,15 @@ bool SetFieldText(dbf::Table& table, std::string_view field, std::string_view te
     return table.write_field(index, text) == dbf::ErrorCode::Ok;
 }
 
+void CopyRecordFields(dbf::Table& source, dbf::Table& destination)
+{
+    for (int i = 0; i < source.field_count(); ++i) {
+        const int target = destination.field_index(source.field(i).name);
+        if (target >= 0)
+            destination.write_field(target, source.field_text(i));
+    }
+}
+
 void MarkRecordDeleted(dbf::Table& table)
 {
     SetFieldText(table, "Status", "3");

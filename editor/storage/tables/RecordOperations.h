@@ -32,6 +32,10 @@ bool SetFieldText(dbf::Table& table, std::string_view field, std::string_view te
 // current record.
 void MarkRecordDeleted(dbf::Table& table);
 
+// Copies every field of the source's current record that the destination also has (by name)
+// into the destination's current record.
+void CopyRecordFields(dbf::Table& source, dbf::Table& destination);
+
 // The text of the current record's field with trailing and leading blanks removed; "" when the
 // table lacks the field.
 std::string TrimmedField(dbf::Table& table, std::string_view field);
