@@ -1,7 +1,6 @@
 // The table descriptions of the heat-network library's entities and the full names of tables.
 #include "EntityTables.h"
 
-#include "DocumentHost.h"
 #include "EntityKinds.h"
 #include "Shape.h"
 
@@ -59,8 +58,8 @@ const DEntityDbDescription* KindTables(int kind)
 
 std::string SchemeTableName(const DShape& shape, const DDatabaseDescription& table)
 {
-    const std::string prefix = table.prefixed ? shape.host().schemeName() : std::string();
-    return shape.host().schemeDir() + prefix + table.suffix;
+    const std::string prefix = table.prefixed ? shape.GetSchemeName() : std::string();
+    return shape.GetSchemeDir() + prefix + table.suffix;
 }
 
 std::string SchemeTableName(const DShape& shape, const std::string& suffix)
@@ -70,12 +69,12 @@ std::string SchemeTableName(const DShape& shape, const std::string& suffix)
 
 std::string TemplateTableName(const DShape& shape, const std::string& suffix)
 {
-    return shape.host().templateDir() + suffix;
+    return shape.GetTemplateDir() + suffix;
 }
 
 bool HasSchemeTables(const DShape& shape)
 {
-    return shape.host().libraryName() == kHeatNetworkLibrary;
+    return shape.GetLibraryName() == kHeatNetworkLibrary;
 }
 
 } // namespace tevra::model

@@ -63,6 +63,31 @@ void DShape::recomputeScale()
     ComputeScaleRecord(scale_, screenWidth_, screenHeight_, pixelsPerMmX_, pixelsPerMmY_);
 }
 
+std::string DShape::GetLibraryName() const
+{
+    return host().libraryName();
+}
+
+std::string DShape::GetSchemeName() const
+{
+    return host().schemeName();
+}
+
+std::string DShape::GetFileName() const
+{
+    return host().fileName();
+}
+
+std::string DShape::GetSchemeDir() const
+{
+    return host().schemeDir();
+}
+
+std::string DShape::GetTemplateDir() const
+{
+    return host().templateDir();
+}
+
 int64_t DShape::generateId() const
 {
     return tevra::GenerateID();

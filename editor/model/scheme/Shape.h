@@ -113,6 +113,17 @@ public:
     // --- identity and host ----------------------------------------------------------------------
     int64_t GetShapeID() const { return shapeId_; }
     DocumentHost& host() const { return *host_; }
+    // The names of the scheme the document belongs to (ANSI code page): the symbol library in
+    // upper case ("HEAT.CML"), the file name without directory and extension (the prefix of the
+    // table names), the window's scheme title and the scheme's directory with a trailing '/'.
+    // A chosen part written as a fragment answers with its own.
+    virtual std::string GetLibraryName() const;
+    virtual std::string GetSchemeName() const;
+    virtual std::string GetFileName() const;
+    virtual std::string GetSchemeDir() const;
+    std::string GetTemplateDir() const;
+    // World units per screen pixel horizontally, set by the drawing export.
+    int32_t UnitsPerPixel = 0;
     IConverter* converter() const { return converter_; }
     bool GetRotateMode() const { return rotateMode_; }
     void setRotateMode(bool on) { rotateMode_ = on; }
