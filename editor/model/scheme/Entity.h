@@ -30,6 +30,7 @@ class DShape;
 class DLayer;
 struct DBoundRecord;
 struct DDatabaseDescription;
+struct DResTextDescription;
 using DEntityDbDescription = std::vector<DDatabaseDescription>;
 
 // The common record of an entity.
@@ -178,6 +179,14 @@ public:
     // Re-creates the caption from the record; true when the caption changed. An entity kind
     // without caption expressions has no caption to make.
     virtual bool UpdateCaption(DShape& /*shape*/) { return false; }
+    // The caption expressions of the entity's kind or symbol; none here (entities with captions
+    // answer theirs).
+    virtual const DResTextDescription* CaptionDescription(const DShape& /*shape*/) const { return nullptr; }
+    // Computes the caption's lines (ANSI) from the entity's record: false, and the lines left
+    // alone, when the table is not open or holds no record of the entity. An expression that
+    // does not parse gives a blank line and, unless every caption is being renewed, a message.
+    bool EvaluateCaptionLines(DShape& shape, const DResTextDescription& description,
+                              std::vector<std::string>& lines) const;
     // The symbol subtype of an object (negative for one on a pipe); 0 for other kinds.
     virtual int32_t Subtype() const { return 0; }
 

@@ -129,6 +129,9 @@ public:
     void setRotateMode(bool on) { rotateMode_ = on; }
     Colour GetCurrentColor() const;
     uint8_t documentState() const { return documentState_; }
+    // The document state while every caption is re-created: caption expression errors are then
+    // not reported.
+    static constexpr uint8_t kStateUpdatingCaptions = 5;
     void setDocumentState(uint8_t state) { documentState_ = state; }
     int64_t generateId() const;
 
@@ -220,10 +223,6 @@ public:
 
 protected:
     DShape(DocumentHost& host, const ScreenMetrics& screen, const DShapeColors& colors);
-
-    // The document state while every caption is re-created: caption expression errors are then
-    // not reported.
-    static constexpr uint8_t kStateUpdatingCaptions = 5;
 
 private:
     void askForObjectName(DEntity& entity, tevra::dbf::Table& entityTable, const std::string& suffix);

@@ -3,6 +3,7 @@
 // dialog, caption renewal and the order in which the layers are visited.
 #include "RecordTestEntities.h"
 
+#include "editor/model/scheme/CaptionDescription.h"
 #include "editor/model/scheme/Layer.h"
 #include "editor/model/scheme/SilentAbort.h"
 #include "platform/codepage/CodePage.h"
@@ -332,6 +333,43 @@ TEST_F(SchemeRecords, FillErrorIsReportedAndTheNextTableWritten)
     EXPECT_EQ(ui.shown()[0].kind, MessageKind::Error);
     EXPECT_EQ(host.table("pos").record_count(), 1);
     EXPECT_EQ(host.table("").record_count(), 1);
+}
+
+// A source with the caption expressions of a heat source: its name, a head line, a line that
+// comes out blank, and an expression naming a field the table lacks.
+DResTextDescription sourceCaption()
+{
+    DResTextDescription description;
+    description.table = {true, "pos"};
+    description.expressions = {"NAIM", oem("\"Нг=\"+STR(GEO_OTM,6,1)"), "IIF(GEO_OTM>100,\"big\",\"  \")",
+                               "NO_FIELD+1"};
+    return description;
+}
+
+TEST_F(SchemeRecords, CaptionLinesFromTheRecord)
+{
+    RecordObject& source = addObject(0);
+    RecordObject& unrecorded = addObject(0);
+    dbf::Table& pos = host.createTable("pos");
+    appendRow(pos, "pos", {{"SHAPEID", shapeId()}, {"ENTITYID", id(source)}, {"NAIM", "Ист-1"}, {"GEO_OTM", "12.46"}});
+    ScriptedUiServices ui;
+    ScopedUiServices scope(ui);
+
+    std::vector<std::string> lines = {"old"};
+    EXPECT_FALSE(unrecorded.EvaluateCaptionLines(*shape, sourceCaption(), lines));
+    EXPECT_EQ(lines, std::vector<std::string>{"old"}) << "no record: the lines stay";
+
+    ASSERT_TRUE(source.EvaluateCaptionLines(*shape, sourceCaption(), lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{ansi("Ист-1"), ansi("Нг=  12.5"), "   "}));
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].caption, "Создание надписи над объектом");
+    EXPECT_EQ(ui.shown()[0].text, "Добавление объекта: надпись не формируется.\n\r"
+                                  "Ошибка в выражении для надписи над объектом.\n\rNO_FIELD+1");
+
+    shape->setDocumentState(DShape::kStateUpdatingCaptions);
+    ASSERT_TRUE(source.EvaluateCaptionLines(*shape, sourceCaption(), lines));
+    EXPECT_EQ(ui.shown().size(), 1u) << "no message while every caption is renewed";
+    EXPECT_EQ(lines.back(), "   ");
 }
 
 // An entity that logs the record operations the document runs on it.
