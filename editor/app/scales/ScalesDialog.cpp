@@ -92,8 +92,8 @@ void TfrmScales::buildControls()
     connect(cmbScales_, &QComboBox::currentIndexChanged, this, &TfrmScales::cmbScalesChange);
     connect(cbShowGrid_, &QCheckBox::toggled, this, &TfrmScales::cbShowGridClick);
     connect(checkBox1_, &QCheckBox::toggled, this, &TfrmScales::cbShowGridClick);
-    connect(spdXSize_, &QSpinBox::valueChanged, this, [this](int value) { workScale_.StepX = value; });
-    connect(spdYSize_, &QSpinBox::valueChanged, this, [this](int value) { workScale_.StepY = value; });
+    connect(spdXSize_, &QSpinBox::valueChanged, this, &TfrmScales::spdXSizeChange);
+    connect(spdYSize_, &QSpinBox::valueChanged, this, &TfrmScales::spdYSizeChange);
     connect(bitBtn1_, &QPushButton::clicked, this, &QDialog::accept);
     connect(bitBtn2_, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -129,6 +129,16 @@ bool TfrmScales::Execute(model::DShape& window, const ModalRunner& runModal)
     window.scale() = workScale_;
     window.host().applyScale();
     return true;
+}
+
+void TfrmScales::spdXSizeChange(int value)
+{
+    workScale_.StepX = value;
+}
+
+void TfrmScales::spdYSizeChange(int value)
+{
+    workScale_.StepY = value;
 }
 
 void TfrmScales::loadStep(QSpinBox* spin, int32_t minimum, int32_t maximum, int32_t value)

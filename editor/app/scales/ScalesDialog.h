@@ -58,6 +58,8 @@ private:
     void sbApproximationChange(int position);
     void cmbScalesChange(int index);
     void cbShowGridClick();
+    void spdXSizeChange(int value);
+    void spdYSizeChange(int value);
     void loadStep(QSpinBox* spin, int32_t minimum, int32_t maximum, int32_t value);
 
     model::DShape* window_ = nullptr;

@@ -9,10 +9,15 @@
 #include <cstdint>
 #include <string>
 
+namespace tevra::dbf {
+class Table;
+} // namespace tevra::dbf
+
 namespace tevra::model {
 
 class Canvas;
 class CardServices;
+class DEntity;
 
 enum class CursorShape { Default, Wait, Cross, Move };
 
@@ -58,6 +63,16 @@ public:
 
     // The object cards of the window, none when the cards are not available.
     virtual CardServices* cardServices() { return nullptr; }
+
+    // The open table of a full name (directory + table name, no extension) in the program's
+    // open-table cache; none when it is not open. The model never opens tables itself.
+    virtual tevra::dbf::Table* FindOpenTable(const std::string& /*fullName*/) { return nullptr; }
+    // Scrolls the view so that the entity stands in its centre.
+    virtual void CentreEntity(DEntity& /*entity*/) {}
+    // The name prefix the symbol library gives new objects of an (absolute) subtype and new
+    // constructions of a construction symbol (ANSI code page); empty without such a symbol.
+    virtual std::string objectNamePrefix(int /*absoluteSubtype*/) const { return {}; }
+    virtual std::string constructionNamePrefix(int /*symbolIndex*/) const { return {}; }
 };
 
 // A host with a fixed view size and no window behind it.

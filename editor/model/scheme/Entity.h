@@ -9,6 +9,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tevra {
@@ -16,12 +19,19 @@ class ByteReader;
 class ByteWriter;
 } // namespace tevra
 
+namespace tevra::dbf {
+class Table;
+} // namespace tevra::dbf
+
 namespace tevra::model {
 
 class Canvas;
 class DShape;
 class DLayer;
 struct DBoundRecord;
+struct DDatabaseDescription;
+struct DResTextDescription;
+using DEntityDbDescription = std::vector<DDatabaseDescription>;
 
 // The common record of an entity.
 struct DEntityParams {
@@ -146,6 +156,62 @@ public:
     virtual void resolveLinks(DShape& shape);
     std::vector<DLinkRecord> buildLinkRecords() const;
 
+    // --- records in the scheme's tables ------------------------------------------------------
+    // The tables that hold the entity's records; none when its kind has no tables or the scheme
+    // is not a heat-network scheme. Objects answer by their subtype.
+    virtual const DEntityDbDescription* TableDescription(const DShape& shape) const;
+    // Creates (add mode) or renews (update mode) the entity's record in each of its open tables;
+    // false when it has a table list and wrote none.
+    virtual bool WriteRecords(DShape& shape, bool update);
+    // The type code written into `Tip`; 0 for kinds without one.
+    virtual int32_t TipCode() const { return 0; }
+    // Fills the kind-specific fields of a new or renewed record of the table.
+    virtual void FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix);
+    // Writes the value into `Status` of each of the entity's records.
+    virtual void SetRecordsStatus(DShape& shape, int status);
+    // Rewrites the names (identifiers) other records hold of this entity; nothing here.
+    virtual void UpdateNameReferences(DShape& /*shape*/, const std::string& /*name*/) {}
+    virtual void UpdateIdReferences(DShape& /*shape*/, int64_t /*newId*/) {}
+    // Re-reads the fields that change the entity's look; nothing here.
+    virtual void SyncFromRecord(DShape& /*shape*/) {}
+    // Writes which construction contains the entity; nothing here (objects do).
+    virtual void UpdateOwnerLink(DShape& /*shape*/) {}
+    // Re-creates the caption from the record; true when the caption changed. An entity kind
+    // without caption expressions has no caption to make.
+    virtual bool UpdateCaption(DShape& /*shape*/) { return false; }
+    // The caption expressions of the entity's kind or symbol; none here (entities with captions
+    // answer theirs).
+    virtual const DResTextDescription* CaptionDescription(const DShape& /*shape*/) const { return nullptr; }
+    // Computes the caption's lines (ANSI) from the entity's record: false, and the lines left
+    // alone, when the table is not open or holds no record of the entity. An expression that
+    // does not parse gives a blank line and, unless every caption is being renewed, a message.
+    bool EvaluateCaptionLines(DShape& shape, const DResTextDescription& description,
+                              std::vector<std::string>& lines) const;
+    // The symbol subtype of an object (negative for one on a pipe); 0 for other kinds.
+    virtual int32_t Subtype() const { return 0; }
+
+    // True when the table (not null) holds the entity's record; the table is then positioned
+    // on it with tag `entityID` selected.
+    bool SeekRecord(const DShape& shape, dbf::Table* table) const;
+    // The field's text as stored, of the current record or (with seek) of the entity's record;
+    // "" when the table, the field or the record is missing.
+    std::string ReadField(const DShape& shape, bool seek, dbf::Table* table, std::string_view field) const;
+    // Writes the text into the field of the current record or (with seek) of the entity's
+    // record; a number with more decimals than the field has is cut, not rounded.
+    void WriteField(const DShape& shape, bool seek, dbf::Table* table, std::string_view field,
+                    std::string value) const;
+    // The entity's name read again from its kind's table (OEM), kept as the stored name; the
+    // stored name itself (which the caller may change), or null when none was ever read.
+    std::string* GetName(DShape& shape);
+    // Writes the name (OEM) into the entity table and, with propagate, into the records that
+    // refer to the entity; the stored name, when there is one, becomes the name.
+    void SetName(DShape& shape, const std::string& name, bool propagate);
+    // True when every described table with a suffix is open and holds the entity's record.
+    bool HasAllRecords(DShape& shape) const;
+    // Gives the entity a new identifier in its records and in memory.
+    void ChangeEntityID(DShape& shape, int64_t newId);
+    std::optional<std::string>& storedName() { return storedName_; }
+
     // --- state ------------------------------------------------------------------------------------
     void setState(int bit, bool on);
     bool testState(int bit) const { return (state_ >> bit) & 1; }
@@ -215,6 +281,7 @@ private:
     std::vector<std::unique_ptr<DKeyPoint>> dragCopies_;
     std::vector<std::unique_ptr<DKeyPoint>> dragSources_;
     std::vector<DEntity*> dependents_;
+    std::optional<std::string> storedName_;
 };
 
 // Adds (once each) the layers an entity and its dependents and caption touch.

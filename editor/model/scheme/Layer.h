@@ -95,6 +95,16 @@ public:
     // How many bound records the last query looked at (for measurements).
     int32_t lastQueryExamined() const { return lastQueryExamined_; }
 
+    // --- records of the entities (each entry in list order) ----------------------------------
+    void SetRecordsStatus(DShape& shape, int status);
+    void RenewEntityIDs(DShape& shape);
+    void WriteRecords(DShape& shape, bool update);
+    void UpdateOwnerLinks(DShape& shape);
+    void RefreshRecordStates(DShape& shape);
+    // Re-creates every entity's caption; a new caption object takes the old one's entry in its
+    // caption layer (or is appended there). Throws SilentAbort when the old entry is missing.
+    void UpdateCaptions(DShape& shape);
+
     void PackIndexes();
     void Renumber();
     virtual void FreeIndexes();

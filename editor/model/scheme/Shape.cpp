@@ -87,6 +87,31 @@ void DShape::recomputeScale()
     ComputeScaleRecord(scale_, screenWidth_, screenHeight_, pixelsPerMmX_, pixelsPerMmY_);
 }
 
+std::string DShape::GetLibraryName() const
+{
+    return host().libraryName();
+}
+
+std::string DShape::GetSchemeName() const
+{
+    return host().schemeName();
+}
+
+std::string DShape::GetFileName() const
+{
+    return host().fileName();
+}
+
+std::string DShape::GetSchemeDir() const
+{
+    return host().schemeDir();
+}
+
+std::string DShape::GetTemplateDir() const
+{
+    return host().templateDir();
+}
+
 int64_t DShape::generateId() const
 {
     return tevra::GenerateID();
@@ -105,26 +130,6 @@ int32_t DShape::ViewWidth() const
 int32_t DShape::ViewHeight() const
 {
     return host_->viewHeight();
-}
-
-std::string DShape::GetLibraryName() const
-{
-    return host_->libraryName();
-}
-
-std::string DShape::GetSchemeName() const
-{
-    return host_->schemeName();
-}
-
-std::string DShape::GetFileName() const
-{
-    return host_->fileName();
-}
-
-std::string DShape::GetSchemeDir() const
-{
-    return host_->schemeDir();
 }
 
 // --- layers and entities --------------------------------------------------------------------

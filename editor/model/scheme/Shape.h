@@ -19,6 +19,10 @@ class ByteReader;
 class ByteWriter;
 } // namespace tevra
 
+namespace tevra::dbf {
+class Table;
+} // namespace tevra::dbf
+
 namespace tevra::model {
 
 class Canvas;
@@ -90,22 +94,48 @@ public:
     // Every non-empty entity of every layer, layer by layer in list order.
     std::vector<DEntity*> allEntities() const;
 
+    // --- scheme tables (through each entity's record operations) ------------------------------
+    // Writes the status into the records of the entities of the listed layers ({-1}: all).
+    void SetRecordsStatus(const std::vector<int>& layerNumbers, int status);
+    // Gives every entity a new identifier, in its records and in memory.
+    void RenewEntityIDs();
+    // Writes the records of every entity (pipes always renewed), then the owner links of the
+    // pipes and the objects.
+    void WriteAllRecords(bool update);
+    // Asks for a new name of every object, building and construction whose name is blank or
+    // used by another entity of its kind. Nothing when the entity table is not open.
+    void ValidateObjectNames();
+    // Re-creates every caption from its record; expression errors are not reported meanwhile.
+    void UpdateCaptions();
+    // Re-reads the look of pipes, objects on pipes, objects and constructions from their records.
+    void RefreshRecordStates();
+    // The base of a generated name for the entity, in the OEM code page ("" for unnamed kinds).
+    std::string DefaultObjectName(const DEntity& entity) const;
+
     // --- identity and host ----------------------------------------------------------------------
     int64_t GetShapeID() const { return shapeId_; }
     DocumentHost& host() const { return *host_; }
+    // The names of the scheme the document belongs to (ANSI code page): the symbol library in
+    // upper case ("HEAT.CML"), the file name without directory and extension (the prefix of the
+    // table names), the window's scheme title and the scheme's directory with a trailing '/'.
+    // A chosen part written as a fragment answers with its own.
+    virtual std::string GetLibraryName() const;
+    virtual std::string GetSchemeName() const;
+    virtual std::string GetFileName() const;
+    virtual std::string GetSchemeDir() const;
+    std::string GetTemplateDir() const;
+    // World units per screen pixel horizontally, set by the drawing export.
+    int32_t UnitsPerPixel = 0;
     IConverter* converter() const { return converter_; }
     bool GetRotateMode() const { return rotateMode_; }
     void setRotateMode(bool on) { rotateMode_ = on; }
     Colour GetCurrentColor() const;
     uint8_t documentState() const { return documentState_; }
+    // The document state while every caption is re-created: caption expression errors are then
+    // not reported.
+    static constexpr uint8_t kStateUpdatingCaptions = 5;
     void setDocumentState(uint8_t state) { documentState_ = state; }
     int64_t generateId() const;
-    // Names of the scheme: the owning window's, or a chosen part's own (upper-case library name;
-    // file name without directory and extension; the window's title; directory with a trailing '/').
-    virtual std::string GetLibraryName() const;
-    virtual std::string GetSchemeName() const;
-    virtual std::string GetFileName() const;
-    virtual std::string GetSchemeDir() const;
 
     // --- selection ----------------------------------------------------------------------------
     // The document's selection; none in a shape that is itself a selection.
@@ -223,6 +253,7 @@ protected:
     void shareExtentsOf(const DShape& source) { extents_ = source.extents_; }
 
 private:
+    void askForObjectName(DEntity& entity, tevra::dbf::Table& entityTable, const std::string& suffix);
     void readBody(tevra::ByteReader& in);
     void rebuildInLineObjectLayer();
     void computeGridSide(int32_t reference, int32_t viewSize, int32_t step, GridSide& before,
@@ -256,6 +287,10 @@ private:
     uint8_t documentState_ = 0;
     std::unique_ptr<DSelectedShape> selection_;
 };
+
+// The look of every object on a pipe from its record (valve states show by colour); the editor
+// runs it when a window is created.
+void RefreshInLineObjectStates(DShape& shape);
 
 // Direction of the vector from the second point to the first, counter-clockwise as seen on a
 // screen whose y grows downwards; radians in [0, 2*pi), 0 when the points coincide.

@@ -1,0 +1,46 @@
+// Small operations on the current record of an open scheme table, shared by the scheme model and
+// the table code: finding an entity's record by its 64-bit identifier, writing a field given by
+// name, and marking a record deleted.
+#pragma once
+
+#include "tevra/dbf/table.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tevra::storage {
+
+// A record field that should hold a number does not.
+class FieldValueError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Seeks `id` written as signed decimal text in the selected tag. True only when a record starts
+// with that key and its field `field`, trimmed and read as a 64-bit integer, equals `id`. Throws
+// FieldValueError when the found record's field is not an integer; false when the table lacks
+// the field.
+bool SeekEntityID(dbf::Table& table, std::string_view field, int64_t id);
+
+// Assigns the text to the field of the current record when the table has the field; otherwise
+// nothing. False when the table refused the write.
+bool SetFieldText(dbf::Table& table, std::string_view field, std::string_view text);
+
+// Writes 3 into `Status` when the table has that field, then sets the deletion mark of the
+// current record.
+void MarkRecordDeleted(dbf::Table& table);
+
+// Copies every field of the source's current record that the destination also has (by name)
+// into the destination's current record.
+void CopyRecordFields(dbf::Table& source, dbf::Table& destination);
+
+// The text of the current record's field with trailing and leading blanks removed; "" when the
+// table lacks the field.
+std::string TrimmedField(dbf::Table& table, std::string_view field);
+
+// Blanks removed at both ends (the tables pad with spaces).
+std::string TrimBlanks(std::string_view text);
+
+} // namespace tevra::storage
