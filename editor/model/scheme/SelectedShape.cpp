@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace tevra::model {
 
@@ -134,10 +135,10 @@ void DSelectedShape::Remove(DEntity& entity)
 
 void DSelectedShape::AddList(const std::vector<DEntity*>& list)
 {
+    std::unordered_set<const DEntity*> present(SelectedList().begin(), SelectedList().end());
     std::vector<DEntity*> fresh;
     for (DEntity* entity : list)
-        if (entity && entity->boundRecord() && !contains(*entity)
-            && std::find(fresh.begin(), fresh.end(), entity) == fresh.end())
+        if (entity && entity->boundRecord() && present.insert(entity).second)
             fresh.push_back(entity);
     if (fresh.empty())
         return;
@@ -164,8 +165,9 @@ void DSelectedShape::AddLayer(DLayer& layer)
         return;
     // Only live, indexed entries join: an empty or removed entry would leave a position
     // without an entity, and its bound record a stale selection position.
+    std::unordered_set<const DEntity*> present(SelectedList().begin(), SelectedList().end());
     for (DEntity* entity : layer.entities()) {
-        if (!entity || entity->testState(kStateRemoved) || !entity->boundRecord() || contains(*entity))
+        if (!entity || entity->testState(kStateRemoved) || !entity->boundRecord() || !present.insert(entity).second)
             continue;
         entity->setState(kStateSelected, true);
         selectionLayer_->appendEntry(*entity);

@@ -162,6 +162,33 @@ void BM_PaintWholeScheme(benchmark::State& state)
 }
 BENCHMARK(BM_PaintWholeScheme)->Unit(benchmark::kMillisecond);
 
+// Select all (every entity of the visible layers that are not derived) and clear again.
+void BM_SelectAllVisibleAndClear(benchmark::State& state)
+{
+    auto shape = buildScheme();
+    for (auto _ : state) {
+        shape->SelectAllVisible();
+        shape->ClearSelection();
+    }
+    state.counters["entities"] = kEntityCount;
+}
+BENCHMARK(BM_SelectAllVisibleAndClear)->Unit(benchmark::kMillisecond);
+
+// A rubber band over a quarter of the sheet, then clear again.
+void BM_SelectInFrameAndClear(benchmark::State& state)
+{
+    auto shape = buildScheme();
+    size_t selected = 0;
+    for (auto _ : state) {
+        shape->setFrame(true, -kHalfSide, kHalfSide, 0, 0);
+        shape->SelectInFrame(shape->WorldToScreen({-kHalfSide, kHalfSide}), shape->WorldToScreen({0, 0}));
+        selected += static_cast<size_t>(shape->SelectedCount());
+        shape->ClearSelection();
+    }
+    state.counters["selected"] = benchmark::Counter(static_cast<double>(selected), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SelectInFrameAndClear)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

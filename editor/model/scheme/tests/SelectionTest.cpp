@@ -85,6 +85,16 @@ TEST_F(SelectionTest, OneEntityHasAPrivateRecordTwoShareTheirOwnAndTheLastOneLea
     EXPECT_FALSE(a.testState(kStateSelected) || b.testState(kStateSelected));
     // The entities' own layers keep their records.
     EXPECT_EQ(shape().layer(kLayerObjects).byLeft().size(), 2u);
+
+    // Emptying a selection of several leaves every record with its entity and its own layer.
+    const DBoundRecord* ownA = a.boundRecord();
+    selectAll({&a, &b, sample.pipe});
+    shape().ClearSelection();
+    EXPECT_EQ(a.boundRecord(), ownA);
+    const auto& objectRecords = shape().layer(kLayerObjects).byLeft();
+    EXPECT_NE(std::find(objectRecords.begin(), objectRecords.end(), ownA), objectRecords.end());
+    for (const auto& set : sortedListSets())
+        EXPECT_TRUE(set.empty());
 }
 
 TEST_F(SelectionTest, RemovingFromTheMiddleRestampsTheLaterPositions)
