@@ -149,6 +149,8 @@ public:
     void SelectInFrame(PixelPoint p1, PixelPoint p2);
     // A chosen part named `name` holding the selected entities with what belongs to them.
     std::unique_ptr<DChosenShape> CreateChosenShape(const std::string& name);
+    // Gives every selected entity the current drawing colour; true when one of them took it.
+    bool ColorSelection();
 
     // --- view data ------------------------------------------------------------------------------
     const DShapeColors& colors() const { return colors_; }

@@ -1,5 +1,5 @@
-// The document side of the selection: its count, clearing it, selecting every visible entity
-// and selecting by the rubber-band frame.
+// The document side of the selection: its count, clearing it, selecting every visible entity,
+// selecting by the rubber-band frame and colouring what is selected.
 #include "Shape.h"
 
 #include "DocumentHost.h"
@@ -73,6 +73,18 @@ void DShape::SelectInFrame(PixelPoint p1, PixelPoint p2)
             entity->drawSelectionMarks(*this, canvas);
     selection.RebuildIndexes();
     selection.UpdateVisible();
+}
+
+bool DShape::ColorSelection()
+{
+    if (!selection_)
+        return false;
+    const Colour colour = GetCurrentColor();
+    bool changed = false;
+    for (DEntity* entity : selection_->SelectedList())
+        if (entity && entity->setColor(colour))
+            changed = true;
+    return changed;
 }
 
 } // namespace tevra::model

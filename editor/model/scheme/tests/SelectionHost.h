@@ -21,8 +21,10 @@ public:
     }
     CursorShape cursor() const override { return current; }
     std::string libraryName() const override { return "HEAT.CML"; }
+    Colour currentDrawingColour() const override { return drawingColour; }
 
     Canvas* canvas = nullptr;
+    Colour drawingColour = 0x00FF00;
     std::vector<CursorShape> cursors;
     CursorShape current = CursorShape::Default;
 };

@@ -388,6 +388,20 @@ TEST_F(SelectionTest, MovingShapeIndexesItsEntitiesForTheOwnersView)
     EXPECT_EQ(moving->referenceCount(), 1);
 }
 
+TEST_F(SelectionTest, ColouringTheSelectionSkipsEntitiesOfDerivedLayers)
+{
+    DEntity& onPipe = *sample.pipe->inLineObjects().front();
+    DEntity& captionA = *sample.objectA->caption();
+    EXPECT_FALSE(shape().ColorSelection()) << "nothing selected";
+    selectAll({&onPipe, &captionA});
+    EXPECT_FALSE(shape().ColorSelection()) << "objects on pipes and captions change colour with their owners";
+    selectAll({sample.objectA});
+    EXPECT_TRUE(shape().ColorSelection());
+    EXPECT_EQ(sample.objectA->params().penColour, host.drawingColour);
+    EXPECT_EQ(captionA.params().penColour, host.drawingColour) << "the caption follows its owner";
+    EXPECT_NE(onPipe.params().penColour, host.drawingColour);
+}
+
 TEST_F(SelectionTest, NewIndexesClearTheSelection)
 {
     selectAll({sample.objectA, sample.objectB});
