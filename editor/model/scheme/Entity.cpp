@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "Layer.h"
 #include "LayerTable.h"
+#include "SelectedShape.h"
 #include "Shape.h"
 
 #include <algorithm>
@@ -145,6 +146,9 @@ void DEntity::reindex(DShape& shape)
 {
     if (bound_)
         bound_->setRect(calcIndexBounds(shape));
+    // A single selected entity is indexed in the selection by a copy of its bounds.
+    if (testState(kStateSelected) && shape.selection())
+        shape.selection()->RefreshSingleBoundRecord();
     if (caption_ && caption_->boundRecord())
         caption_->boundRecord()->setRect(caption_->calcIndexBounds(shape));
     if (testState(kStateDependent))

@@ -402,6 +402,15 @@ TEST_F(SelectionTest, ColouringTheSelectionSkipsEntitiesOfDerivedLayers)
     EXPECT_NE(onPipe.params().penColour, host.drawingColour);
 }
 
+TEST_F(SelectionTest, ReindexedSingleEntityTakesItsPrivateRecordAlong)
+{
+    sample.objectA->SetSelected(shape(), true);
+    sample.objectA->vertices().front() = {-60000, 20000};
+    sample.objectA->reindex(shape());
+    EXPECT_EQ(rectOf(*selectionLayer().privateRecord()), sample.objectA->getIndexBounds());
+    EXPECT_EQ(rectOf(*selectionLayer().privateRecord()), rectOf(*sample.objectA->boundRecord()));
+}
+
 TEST_F(SelectionTest, NewIndexesClearTheSelection)
 {
     selectAll({sample.objectA, sample.objectB});
