@@ -37,6 +37,13 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path)
     return bytes;
 }
 
+// A library name from a scheme file must name a file of the program directory itself, so that a
+// crafted scheme cannot have the editor read a file elsewhere.
+bool isPlainFileName(std::string_view name)
+{
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 // The file itself, or its name in another letter case in the same directory.
 std::filesystem::path existingPath(const std::filesystem::path& path)
 {
@@ -66,6 +73,11 @@ bool ReadSymbolLibraryFile(const std::filesystem::path& path, float objectSize, 
 
 bool ReadSymbolLibrary(std::string_view libraryName, SymbolLibrary& library, UiServices& ui)
 {
+    if (!isPlainFileName(libraryName)) {
+        library = SymbolLibrary();
+        ui.showError(kErrorCaption, std::string(kLibraryAccessMessage) + SymbolLibraryPath(libraryName));
+        return false;
+    }
     return ReadSymbolLibraryFile(SymbolLibraryPath(libraryName), GetObjectSize(), library, ui);
 }
 

@@ -33,7 +33,8 @@ bool ReadSymbolLibraryFile(const std::filesystem::path& path, float objectSize, 
 
 // `TfrmEdMain.ReadSymbolLibrary`, as far as it concerns the library: the file of `libraryName` in
 // the program directory, read at the ObjectSize setting (`GetObjectSize`). The active list of the
-// result is the normal copies.
+// result is the normal copies. A name with a directory part ('/' or '\\') is not read: it gets the
+// access message like a missing file.
 bool ReadSymbolLibrary(std::string_view libraryName, SymbolLibrary& library, UiServices& ui);
 // The same, reporting through the process's current UI services.
 bool ReadSymbolLibrary(std::string_view libraryName, SymbolLibrary& library);

@@ -78,6 +78,21 @@ TEST_F(ReadSymbolLibraryTest, MissingLibraryShowsTheAccessMessageAndLeavesNothin
     EXPECT_EQ(library.lineTypeCount(), 0);
 }
 
+TEST_F(ReadSymbolLibraryTest, NameWithADirectoryPartIsNotRead)
+{
+    // A readable library one level up must not be reached through the name a scheme carries.
+    const std::filesystem::path inner = dir_.path() / "bin";
+    std::filesystem::create_directory(inner);
+    SetProgramDir(inner);
+    dir_.write("HEAT.CML", EncodeSymbolLibrary(samples::sampleLibraryFile()));
+    for (const char* name : {"../HEAT.CML", "..\\HEAT.CML"}) {
+        SymbolLibrary library;
+        EXPECT_FALSE(ReadSymbolLibrary(name, library, ui_));
+        expectOneAccessError((inner / name).string());
+        EXPECT_EQ(library.objectSymbolCount(), 0);
+    }
+}
+
 TEST_F(ReadSymbolLibraryTest, DirectoryInPlaceOfTheFileIsNoAccess)
 {
     std::filesystem::create_directory(dir_.path() / "DIR.CML");
