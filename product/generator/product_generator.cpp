@@ -1,6 +1,8 @@
 // The product directory, table by table, from the schema and the seeds.
 #include "generator/product_generator.h"
 
+#include "generator/heat_library.h"
+
 #include "platform/codepage/CodePage.h"
 #include "platform/ini/IniFile.h"
 #include "seedlib/seed.h"
@@ -68,6 +70,7 @@ void generate_product(const schema::Schema& schema, const GeneratorPaths& paths)
     for (const schema::Table* table : schema.tables_of_kind(schema::TableKind::Scheme))
         if (table->has_template) write_template(*table, paths);
     write_settings(paths.output_dir);
+    write_heat_library(paths.output_dir);
 }
 
 }  // namespace tevra::product

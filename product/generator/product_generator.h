@@ -1,6 +1,7 @@
 // Writes a complete product directory: the catalogues with their seed
 // contents, "objects.dbf", the template tables in PROJECT/ (each with its
-// index and one first record of defaults) and a default "Lumisol.ini".
+// index and one first record of defaults), a default "Lumisol.ini" and the
+// heat-network symbol library "HEAT.CML".
 #pragma once
 
 #include "schemalib/schema.h"
