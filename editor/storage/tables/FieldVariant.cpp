@@ -1,0 +1,70 @@
+// Field values as variants and back to field texts.
+#include "editor/storage/tables/FieldVariant.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+
+namespace tevra::storage {
+
+namespace {
+
+// Little-endian binary fields of the FoxPro types I (int32) and B (double).
+int64_t binaryInteger(const std::string& bytes)
+{
+    if (bytes.size() != 4)
+        return 0;
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
+    return static_cast<int32_t>(value);
+}
+
+double binaryReal(const std::string& bytes)
+{
+    if (bytes.size() != 8)
+        return 0.0;
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i)
+        bits = (bits << 8) | static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
+    double value = 0.0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::string realText(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::general, 15);
+    return std::string(buffer.data(), result.ptr);
+}
+
+} // namespace
+
+FieldVariant FieldToVariant(dbf::Table& table, int field)
+{
+    switch (table.field(field).type) {
+    case 'F':
+    case 'N': return table.field_number(field);
+    case 'B': return binaryReal(table.field_text(field));
+    case 'I': return binaryInteger(table.field_text(field));
+    case 'L': return int64_t{table.field_true(field) ? 1 : 0};
+    default: return table.field_text(field);
+    }
+}
+
+std::string VariantToFieldText(const FieldVariant& value)
+{
+    struct Visitor {
+        std::string operator()(std::monostate) const { return {}; }
+        std::string operator()(const std::string& text) const { return text; }
+        std::string operator()(TextReference reference) const { return reference.text ? *reference.text : std::string(); }
+        std::string operator()(int64_t number) const { return std::to_string(number); }
+        std::string operator()(double number) const { return realText(number); }
+        std::string operator()(bool flag) const { return flag ? "T" : "F"; }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+} // namespace tevra::storage
