@@ -92,13 +92,13 @@ std::unique_ptr<dbf::Table> RebuildTableFields(dbf::Storage& storage, const std:
     }
     temporary.reset();
     table.reset();
-    if (!temporaryData.empty())
-        fillAndReplace(storage, fullName, oldData, oldIndex, temporaryName, temporaryData, temporaryIndex,
-                       !tags.empty());
+    const bool replaced = !temporaryData.empty() && fillAndReplace(storage, fullName, oldData, oldIndex, temporaryName,
+                                                                   temporaryData, temporaryIndex, !tags.empty());
     removeIfPresent(storage, temporaryData);
     removeIfPresent(storage, temporaryIndex);
 
-    reindexDenyingWrites(storage, fullName);
+    if (replaced)
+        reindexDenyingWrites(storage, fullName);
     return OpenTableShared(storage, fullName, true);
 }
 
