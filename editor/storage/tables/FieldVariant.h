@@ -14,6 +14,7 @@ namespace tevra::storage {
 // Text owned by the caller, taken at the time the value is read; the text must outlive the value.
 struct TextReference {
     const std::string* text = nullptr;
+    bool operator==(const TextReference&) const = default; // the same variable
 };
 
 using FieldVariant = std::variant<std::monostate, std::string, TextReference, int64_t, double, bool>;
