@@ -63,6 +63,15 @@ void reindexDenyingWrites(dbf::Storage& storage, const std::string& fullName)
         table->reindex();
 }
 
+// The table opened again after a rebuild: with its index, or without it when the index does not
+// open (a damaged index that nothing was asked to replace), as the first open took it.
+std::unique_ptr<dbf::Table> reopenShared(dbf::Storage& storage, const std::string& fullName)
+{
+    if (auto table = OpenTableShared(storage, fullName, true))
+        return table;
+    return OpenTableShared(storage, fullName, false);
+}
+
 } // namespace
 
 std::unique_ptr<dbf::Table> OpenTableShared(dbf::Storage& storage, const std::string& fullName, bool withIndex,
@@ -99,7 +108,7 @@ std::unique_ptr<dbf::Table> RebuildTableFields(dbf::Storage& storage, const std:
 
     if (replaced)
         reindexDenyingWrites(storage, fullName);
-    return OpenTableShared(storage, fullName, true);
+    return reopenShared(storage, fullName);
 }
 
 std::unique_ptr<dbf::Table> RecreateTableIndex(dbf::Storage& storage, const std::string& fullName,
@@ -112,7 +121,7 @@ std::unique_ptr<dbf::Table> RecreateTableIndex(dbf::Storage& storage, const std:
             return nullptr;
         building->create_index(tags);
     }
-    return OpenTableShared(storage, fullName, true);
+    return reopenShared(storage, fullName);
 }
 
 } // namespace tevra::storage

@@ -196,6 +196,30 @@ TEST_F(TableCacheTest, TableWithoutIndexOpenedWithoutTagListStaysWithoutIndex)
     EXPECT_FALSE(std::filesystem::exists(fullName("s1tk.cdx")));
 }
 
+TEST_F(TableCacheTest, DamagedIndexIsMadeAgainFromTheRequiredTags)
+{
+    writeTable(fullName("s1tk"), tkFields({}), tkRows());
+    dir_.write("s1tk.cdx", std::string(1024, 'x'));
+    cache_.OpenSchemeTables(directory(), {{"s1tk", &tkRequiredFields_, &tkRequiredTags_}}, true, true);
+    dbf::Table* table = cache_.FindOpenTableIndex(fullName("s1tk"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(tagNames(*table), (std::vector<std::string>{"SHAPEID", "ENTITYID", "NOMER2"}));
+    EXPECT_EQ(table->check_index(), dbf::ErrorCode::Ok);
+}
+
+TEST_F(TableCacheTest, DamagedIndexWithoutTagListStaysOutWhileFieldsAreAdded)
+{
+    writeTable(fullName("s1tk"), tkFields({"TIP2"}), tkRows());
+    dir_.write("s1tk.cdx", std::string(1024, 'x'));
+    cache_.OpenSchemeTables(directory(), {{"s1tk", &tkRequiredFields_, nullptr}}, false, true);
+    dbf::Table* table = cache_.FindOpenTable(fullName("s1tk"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(cache_.FindOpenTableIndex(fullName("s1tk")), nullptr);
+    EXPECT_EQ(table->field(0).name, "TIP2");
+    EXPECT_EQ(table->record_count(), 3);
+    EXPECT_TRUE(ui_.shown().empty());
+}
+
 TEST_F(TableCacheTest, DifferingTagIsReplacedAndMissingOnesComeFirst)
 {
     writeTable(fullName("s1tk"), tkFields({}), tkRows(),
