@@ -9,24 +9,25 @@ namespace tevra::storage {
 
 namespace {
 
-// Little-endian binary fields of the FoxPro types I (int32) and B (double).
+// The unsigned little-endian number in the bytes of a binary field (FoxPro types I and B).
+uint64_t littleEndian(const std::string& bytes)
+{
+    uint64_t value = 0;
+    for (size_t i = bytes.size(); i-- > 0;)
+        value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+    return value;
+}
+
 int64_t binaryInteger(const std::string& bytes)
 {
-    if (bytes.size() != 4)
-        return 0;
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
-    return static_cast<int32_t>(value);
+    return bytes.size() == 4 ? static_cast<int32_t>(static_cast<uint32_t>(littleEndian(bytes))) : 0;
 }
 
 double binaryReal(const std::string& bytes)
 {
     if (bytes.size() != 8)
         return 0.0;
-    uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i)
-        bits = (bits << 8) | static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
+    const uint64_t bits = littleEndian(bytes);
     double value = 0.0;
     std::memcpy(&value, &bits, sizeof value);
     return value;

@@ -7,22 +7,29 @@ namespace tevra::storage {
 
 namespace {
 
-int findFieldByName(const std::vector<dbf::FieldInfo>& fields, const std::string& name)
+// The index of the first entry whose name equals `name` upper-cased (fields and tags alike); -1 when none.
+template <typename Entry>
+int findByName(const std::vector<Entry>& entries, const std::string& name)
 {
     const std::string wanted = dbf::upper_ascii(name);
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (dbf::upper_ascii(fields[i].name) == wanted)
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (dbf::upper_ascii(entries[i].name) == wanted)
             return static_cast<int>(i);
     return -1;
 }
 
-int findTagByName(const std::vector<dbf::TagInfo>& tags, const std::string& name)
+// The required entries that are missing among `present` or differ by `same`, in required order.
+template <typename Required, typename Present, typename Same>
+std::vector<DValueFound> compareByName(const std::vector<Required>& required, const std::vector<Present>& present,
+                                       Same same)
 {
-    const std::string wanted = dbf::upper_ascii(name);
-    for (size_t i = 0; i < tags.size(); ++i)
-        if (dbf::upper_ascii(tags[i].name) == wanted)
-            return static_cast<int>(i);
-    return -1;
+    std::vector<DValueFound> differences;
+    for (size_t i = 0; i < required.size(); ++i) {
+        const int found = findByName(present, required[i].name);
+        if (found < 0 || !same(required[i], present[static_cast<size_t>(found)]))
+            differences.push_back({required[i].name, static_cast<int>(i), found});
+    }
+    return differences;
 }
 
 bool sameField(const dbf::FieldSpec& required, const dbf::FieldInfo& present)
@@ -47,61 +54,48 @@ const DValueFound* differenceAt(const std::vector<DValueFound>& differences, int
     return nullptr;
 }
 
+// The missing required entries in the order found, then the table's own entries in their order,
+// each differing one replaced by its required description.
+template <typename Spec, typename Own, typename FromOwn>
+std::vector<Spec> rebuiltList(const std::vector<Spec>& required, const std::vector<Own>& own,
+                              const std::vector<DValueFound>& differences, FromOwn fromOwn)
+{
+    std::vector<Spec> list;
+    for (const DValueFound& difference : differences)
+        if (difference.tableIndex < 0)
+            list.push_back(required[static_cast<size_t>(difference.requiredIndex)]);
+    for (size_t i = 0; i < own.size(); ++i) {
+        const DValueFound* difference = differenceAt(differences, static_cast<int>(i));
+        list.push_back(difference ? required[static_cast<size_t>(difference->requiredIndex)] : fromOwn(own[i]));
+    }
+    return list;
+}
+
 } // namespace
 
 std::vector<DValueFound> CompareRequiredFields(const RequiredFields& required,
                                                const std::vector<dbf::FieldInfo>& tableFields)
 {
-    std::vector<DValueFound> differences;
-    for (size_t i = 0; i < required.size(); ++i) {
-        const int present = findFieldByName(tableFields, required[i].name);
-        if (present < 0 || !sameField(required[i], tableFields[static_cast<size_t>(present)]))
-            differences.push_back({required[i].name, static_cast<int>(i), present});
-    }
-    return differences;
+    return compareByName(required, tableFields, sameField);
 }
 
 std::vector<DValueFound> CompareRequiredTags(const RequiredTags& required, const std::vector<dbf::TagInfo>& tableTags)
 {
-    std::vector<DValueFound> differences;
-    for (size_t i = 0; i < required.size(); ++i) {
-        const int present = findTagByName(tableTags, required[i].name);
-        if (present < 0 || !sameTag(required[i], tableTags[static_cast<size_t>(present)]))
-            differences.push_back({required[i].name, static_cast<int>(i), present});
-    }
-    return differences;
+    return compareByName(required, tableTags, sameTag);
 }
 
 std::vector<dbf::FieldSpec> RebuiltFieldList(const RequiredFields& required, const std::vector<dbf::FieldInfo>& tableFields,
                                              const std::vector<DValueFound>& differences)
 {
-    std::vector<dbf::FieldSpec> fields;
-    for (const DValueFound& difference : differences)
-        if (difference.tableIndex < 0)
-            fields.push_back(required[static_cast<size_t>(difference.requiredIndex)]);
-    for (size_t i = 0; i < tableFields.size(); ++i) {
-        if (const DValueFound* difference = differenceAt(differences, static_cast<int>(i))) {
-            fields.push_back(required[static_cast<size_t>(difference->requiredIndex)]);
-            continue;
-        }
-        const dbf::FieldInfo& own = tableFields[i];
-        fields.push_back({own.name, own.type, own.length, own.decimals});
-    }
-    return fields;
+    return rebuiltList(required, tableFields, differences, [](const dbf::FieldInfo& own) {
+        return dbf::FieldSpec{own.name, own.type, own.length, own.decimals};
+    });
 }
 
 std::vector<dbf::TagInfo> RebuiltTagList(const RequiredTags& required, const std::vector<dbf::TagInfo>& tableTags,
                                          const std::vector<DValueFound>& differences)
 {
-    std::vector<dbf::TagInfo> tags;
-    for (const DValueFound& difference : differences)
-        if (difference.tableIndex < 0)
-            tags.push_back(required[static_cast<size_t>(difference.requiredIndex)]);
-    for (size_t i = 0; i < tableTags.size(); ++i) {
-        const DValueFound* difference = differenceAt(differences, static_cast<int>(i));
-        tags.push_back(difference ? required[static_cast<size_t>(difference->requiredIndex)] : tableTags[i]);
-    }
-    return tags;
+    return rebuiltList(required, tableTags, differences, [](const dbf::TagInfo& own) { return own; });
 }
 
 std::string JoinDifferenceNames(const std::vector<DValueFound>& differences)

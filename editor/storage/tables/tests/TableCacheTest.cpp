@@ -44,12 +44,18 @@ std::vector<std::string> fieldNames(const dbf::Table& table)
     return names;
 }
 
+// Another program's open of the table that denies others writing.
+std::unique_ptr<dbf::Table> holdDenyingWrites(const std::string& fullName)
+{
+    dbf::OpenOptions denyWrite;
+    denyWrite.access = dbf::AccessMode::DenyWrite;
+    return dbf::Table::open(fullName, denyWrite);
+}
+
 // True when another open of the file that denies writing is refused: the cache holds it open.
 bool heldOpen(const std::string& fullName)
 {
-    dbf::OpenOptions options;
-    options.access = dbf::AccessMode::DenyWrite;
-    return dbf::Table::open(fullName, options) == nullptr;
+    return holdDenyingWrites(fullName) == nullptr;
 }
 
 class TableCacheTest : public ::testing::Test {
@@ -356,9 +362,7 @@ public:
 TEST_F(TableCacheTest, RetryOpensTheTableOnceAnotherProgramLetsItGo)
 {
     writeSimpleTable("s1pos");
-    dbf::OpenOptions denyWrite;
-    denyWrite.access = dbf::AccessMode::DenyWrite;
-    auto otherProgram = dbf::Table::open(fullName("s1pos"), denyWrite);
+    auto otherProgram = holdDenyingWrites(fullName("s1pos"));
     ASSERT_NE(otherProgram, nullptr);
 
     ReleasingUiServices ui;
@@ -374,9 +378,7 @@ TEST_F(TableCacheTest, RetryOpensTheTableOnceAnotherProgramLetsItGo)
 TEST_F(TableCacheTest, IgnoreSkipsATableAnotherProgramHolds)
 {
     writeSimpleTable("s1pos");
-    dbf::OpenOptions denyWrite;
-    denyWrite.access = dbf::AccessMode::DenyWrite;
-    auto otherProgram = dbf::Table::open(fullName("s1pos"), denyWrite);
+    auto otherProgram = holdDenyingWrites(fullName("s1pos"));
     ASSERT_NE(otherProgram, nullptr);
     ui_.answerNext(MessageAnswer::Ignore);
     cache_.OpenSchemeTables(directory(), {{"s1pos"}}, true, true);
