@@ -28,6 +28,7 @@ public:
         switch (buttons) {
         case MessageButtons::Ok: return MessageAnswer::Ok;
         case MessageButtons::YesNo: return MessageAnswer::No;
+        case MessageButtons::RetryIgnore: return MessageAnswer::Ignore;
         case MessageButtons::OkCancel:
         case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
         }
@@ -60,7 +61,9 @@ bool isAnswerOf(MessageButtons buttons, MessageAnswer answer)
     case MessageButtons::Ok: return answer == MessageAnswer::Ok;
     case MessageButtons::OkCancel: return answer == MessageAnswer::Ok || answer == MessageAnswer::Cancel;
     case MessageButtons::YesNo: return answer == MessageAnswer::Yes || answer == MessageAnswer::No;
-    case MessageButtons::YesNoCancel: return answer != MessageAnswer::Ok;
+    case MessageButtons::YesNoCancel:
+        return answer == MessageAnswer::Yes || answer == MessageAnswer::No || answer == MessageAnswer::Cancel;
+    case MessageButtons::RetryIgnore: return answer == MessageAnswer::Retry || answer == MessageAnswer::Ignore;
     }
     return false;
 }

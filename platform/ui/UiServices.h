@@ -9,8 +9,8 @@
 namespace tevra {
 
 enum class MessageKind { Error, Warning, Information, Question };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryIgnore };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Retry, Ignore };
 
 class UiServices {
 public:
@@ -18,7 +18,7 @@ public:
 
     // Shows a modal message box and returns the button the user pressed.
     // Closing the box without a button answers Cancel where there is one,
-    // otherwise No (YesNo) or Ok (Ok).
+    // otherwise No (YesNo), Ignore (RetryIgnore) or Ok (Ok).
     virtual MessageAnswer showMessage(MessageKind kind, std::string_view caption, std::string_view text,
                                       MessageButtons buttons) = 0;
 

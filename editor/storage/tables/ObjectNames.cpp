@@ -3,6 +3,7 @@
 
 #include "editor/model/helpers/SortList.h"
 #include "editor/storage/tables/RecordOperations.h"
+#include "editor/storage/tables/TableCache.h"
 
 #include <algorithm>
 #include <charconv>
@@ -79,6 +80,26 @@ std::string MakeUniqueObjectNameIn(dbf::Table& entityTable, std::string_view bas
     if (entityTable.seek(candidate) == dbf::SeekResult::Found && numbers.Count() > 0)
         number = *std::max_element(numbers.Items().begin(), numbers.Items().end()) + 1;
     return baseText + std::to_string(number);
+}
+
+bool IsObjectNameUnique(TableCache& cache, const std::string& entityTableName, std::string_view name, int kind,
+                        int64_t entityId)
+{
+    dbf::Table* table = cache.FindOpenTable(entityTableName);
+    if (!table || table->select_tag("NaimByObj") != dbf::ErrorCode::Ok)
+        return true;
+    return IsObjectNameUniqueIn(*table, name, kind, entityId);
+}
+
+std::string MakeUniqueObjectName(TableCache& cache, const std::string& entityTableName, std::string_view base,
+                                 int kind)
+{
+    dbf::Table* table = cache.FindOpenTable(entityTableName);
+    if (!table)
+        return std::string(base);
+    table->top();
+    table->select_tag("NaimByObj");
+    return MakeUniqueObjectNameIn(*table, base, kind);
 }
 
 } // namespace tevra::storage

@@ -11,6 +11,8 @@
 
 namespace tevra::storage {
 
+class TableCache;
+
 // The `NaimByObj` key prefix of an entity kind: two characters, right-aligned (" 3").
 std::string ObjectKindKey(int kind);
 
@@ -24,5 +26,15 @@ bool IsObjectNameUniqueIn(dbf::Table& entityTable, std::string_view name, int ki
 // of the kind has after that base, or by the highest such number + 1 when that candidate is
 // already taken. The tag `NaimByObj` must be selected.
 std::string MakeUniqueObjectNameIn(dbf::Table& entityTable, std::string_view base, int kind);
+
+// The same on the cached entity table of the full name, its tag `NaimByObj` selected first. True
+// when the table is not cached or has no such tag.
+bool IsObjectNameUnique(TableCache& cache, const std::string& entityTableName, std::string_view name, int kind,
+                        int64_t entityId);
+
+// The same on the cached entity table of the full name, from its first record with the tag
+// `NaimByObj` selected; `base` itself when the table is not cached.
+std::string MakeUniqueObjectName(TableCache& cache, const std::string& entityTableName, std::string_view base,
+                                 int kind);
 
 } // namespace tevra::storage

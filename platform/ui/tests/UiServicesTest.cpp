@@ -46,6 +46,10 @@ TEST(UiServices, AnswersFitTheirButtons)
     EXPECT_FALSE(isAnswerOf(MessageButtons::YesNo, MessageAnswer::Cancel));
     EXPECT_TRUE(isAnswerOf(MessageButtons::YesNoCancel, MessageAnswer::Cancel));
     EXPECT_FALSE(isAnswerOf(MessageButtons::YesNoCancel, MessageAnswer::Ok));
+    EXPECT_FALSE(isAnswerOf(MessageButtons::YesNoCancel, MessageAnswer::Retry));
+    EXPECT_TRUE(isAnswerOf(MessageButtons::RetryIgnore, MessageAnswer::Retry));
+    EXPECT_TRUE(isAnswerOf(MessageButtons::RetryIgnore, MessageAnswer::Ignore));
+    EXPECT_FALSE(isAnswerOf(MessageButtons::RetryIgnore, MessageAnswer::Ok));
 }
 
 TEST(UiServices, ScopedInstallationRestoresThePreviousServices)
@@ -55,6 +59,7 @@ TEST(UiServices, ScopedInstallationRestoresThePreviousServices)
     EXPECT_EQ(fallback.showMessage(MessageKind::Question, "c", "t", MessageButtons::YesNoCancel),
               MessageAnswer::Cancel);
     EXPECT_EQ(fallback.showMessage(MessageKind::Question, "c", "t", MessageButtons::YesNo), MessageAnswer::No);
+    EXPECT_EQ(fallback.showMessage(MessageKind::Error, "c", "t", MessageButtons::RetryIgnore), MessageAnswer::Ignore);
     {
         ScriptedUiServices outer;
         ScopedUiServices installOuter(outer);

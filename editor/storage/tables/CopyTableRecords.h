@@ -1,0 +1,24 @@
+// Copying every record of one table into another field by field by name, and appending a copy
+// of the current record.
+#pragma once
+
+#include "tevra/dbf/file_io.h"
+#include "tevra/dbf/table.h"
+
+#include <string>
+
+namespace tevra::storage {
+
+// Opens both tables (full names without extension) and appends to the destination one record
+// per source record (in the source's tag "TMP" order with `byTag`), each field written into the
+// destination field of the same name; fields the source lacks start blank and deletion marks are
+// kept. Both files are locked while they are copied. A table that does not open is reported
+// ("Ошибка при открытии файл %s"); a source field the destination lacks is reported and nothing
+// is copied. True only when every record was appended.
+bool CopyTableRecords(const std::string& source, const std::string& destination, bool byTag,
+                      dbf::Storage& storage = dbf::disk_storage());
+
+// Appends a copy of the current record (its deletion mark included) and moves to it.
+dbf::ErrorCode AppendRecord(dbf::Table& table);
+
+} // namespace tevra::storage

@@ -1,0 +1,35 @@
+// Rebuilding an open table whose structure or index does not hold what is required: a new table
+// with the new field list is filled with the old records and copied over the old files, or the
+// production index is made again with the new tag list. Both close the given table and hand back
+// the table opened again (shared, with its index), or none when it does not open again.
+#pragma once
+
+#include "tevra/dbf/file_io.h"
+#include "tevra/dbf/table.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tevra::storage {
+
+// The table at `fullName` (no extension) opened with others allowed to write, with or without its
+// production index; none on failure, with the engine's code in `error`.
+std::unique_ptr<dbf::Table> OpenTableShared(dbf::Storage& storage, const std::string& fullName, bool withIndex,
+                                            dbf::ErrorCode* error = nullptr);
+
+// Rebuilds `directory` + `name` with `fields` and, when `tags` are given, a production index of
+// those tags. The records are copied into a temporary table (a new identifier + ".tmp" in the
+// same directory) first; only a complete copy replaces the old files, and the temporary files
+// are removed in any case, so a failed copy leaves the old files as they were.
+std::unique_ptr<dbf::Table> RebuildTableFields(dbf::Storage& storage, const std::string& directory,
+                                               const std::string& name, std::unique_ptr<dbf::Table> table,
+                                               const std::vector<dbf::FieldSpec>& fields,
+                                               const std::vector<dbf::TagInfo>& tags);
+
+// Makes the production index of `fullName` again with `tags`, the table opened with others
+// denied writing while it is built.
+std::unique_ptr<dbf::Table> RecreateTableIndex(dbf::Storage& storage, const std::string& fullName,
+                                               std::unique_ptr<dbf::Table> table, const std::vector<dbf::TagInfo>& tags);
+
+} // namespace tevra::storage
