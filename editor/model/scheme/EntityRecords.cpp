@@ -185,14 +185,7 @@ void DEntity::SetRecordsStatus(DShape& shape, int status)
 std::string* DEntity::GetName(DShape& shape)
 {
     if (HasSchemeTables(shape)) {
-        std::string suffix;
-        const int subtype = Subtype() < 0 ? -Subtype() : Subtype();
-        if (kind() == kKindObject && subtype < 12)
-            suffix = ObjectTableSuffix(subtype);
-        else if (kind() == kKindConstruction)
-            suffix = "bui";
-        else if (kind() == kKindProportionalConstruction)
-            suffix = "k-k";
+        const std::string suffix = NameTableSuffix(kind(), Subtype());
         dbf::Table* table = suffix.empty() ? nullptr : shape.host().FindOpenTable(SchemeTableName(shape, suffix));
         if (SeekRecord(shape, table) && table->field_index("Naim") >= 0)
             storedName_ = table->field_text(table->field_index("Naim"));

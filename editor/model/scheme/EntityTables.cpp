@@ -27,6 +27,16 @@ std::string ObjectTableSuffix(int absoluteSubtype)
     return kSubtypeSuffixes[static_cast<size_t>(absoluteSubtype)];
 }
 
+std::string NameTableSuffix(int kind, int subtype)
+{
+    switch (kind) {
+    case kKindObject: return ObjectTableSuffix(subtype < 0 ? -subtype : subtype);
+    case kKindConstruction: return "bui";
+    case kKindProportionalConstruction: return "k-k";
+    default: return {};
+    }
+}
+
 const DEntityDbDescription* ObjectSubtypeTables(int absoluteSubtype)
 {
     static const std::array<DEntityDbDescription, 12> tables = [] {

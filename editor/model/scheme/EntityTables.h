@@ -33,6 +33,10 @@ const DEntityDbDescription* KindTables(int kind);
 // The table suffix of an object's absolute subtype ("" when the subtype has no table).
 std::string ObjectTableSuffix(int absoluteSubtype);
 
+// The table whose `Naim` holds an entity's name: its object subtype's table, `bui` for a
+// building, `k-k` for a construction; "" for entities without a name.
+std::string NameTableSuffix(int kind, int subtype);
+
 // Scheme directory + (scheme name when prefixed) + suffix: the full name of a scheme table.
 std::string SchemeTableName(const DShape& shape, const DDatabaseDescription& table);
 // Scheme directory + scheme name + suffix.

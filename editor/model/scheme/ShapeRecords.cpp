@@ -19,26 +19,6 @@
 
 namespace tevra::model {
 
-namespace {
-
-constexpr int kPipeLayer = 4;
-constexpr int kInLineObjectLayer = 5;
-constexpr int kObjectLayer = 6;
-constexpr int kConstructionLayer = 7;
-
-// The table whose `Naim` holds the entity's name: its object subtype's, `bui` or `k-k`.
-std::string nameTableSuffix(const DEntity& entity)
-{
-    switch (entity.kind()) {
-    case kKindObject: return ObjectTableSuffix(std::abs(entity.Subtype()));
-    case kKindConstruction: return "bui";
-    case kKindProportionalConstruction: return "k-k";
-    default: return {};
-    }
-}
-
-} // namespace
-
 void DShape::SetRecordsStatus(const std::vector<int>& layerNumbers, int status)
 {
     const bool allLayers = layerNumbers.size() == 1 && layerNumbers.front() == -1;
@@ -58,11 +38,11 @@ void DShape::RenewEntityIDs()
 void DShape::WriteAllRecords(bool update)
 {
     for (int number = 0; number < kLayerCount; ++number)
-        if (number != kPipeLayer && number != kInLineObjectLayer)
+        if (number != kLayerPipes && number != kLayerInLineObjects)
             layer(number).WriteRecords(*this, update);
-    layer(kPipeLayer).WriteRecords(*this, true);
-    layer(kPipeLayer).UpdateOwnerLinks(*this);
-    layer(kObjectLayer).UpdateOwnerLinks(*this);
+    layer(kLayerPipes).WriteRecords(*this, true);
+    layer(kLayerPipes).UpdateOwnerLinks(*this);
+    layer(kLayerObjects).UpdateOwnerLinks(*this);
 }
 
 void DShape::UpdateCaptions()
@@ -80,12 +60,12 @@ void DShape::UpdateCaptions()
 
 void RefreshInLineObjectStates(DShape& shape)
 {
-    shape.layer(kInLineObjectLayer).RefreshRecordStates(shape);
+    shape.layer(kLayerInLineObjects).RefreshRecordStates(shape);
 }
 
 void DShape::RefreshRecordStates()
 {
-    for (int number : {kPipeLayer, kInLineObjectLayer, kObjectLayer, kConstructionLayer})
+    for (int number : {kLayerPipes, kLayerInLineObjects, kLayerObjects, kLayerConstructions})
         layer(number).RefreshRecordStates(*this);
 }
 
@@ -107,11 +87,11 @@ void DShape::ValidateObjectNames()
     if (entityTable == nullptr)
         return;
     entityTable->select_tag("NaimByObj");
-    for (int number : {kObjectLayer, kConstructionLayer}) {
+    for (int number : {kLayerObjects, kLayerConstructions}) {
         for (DEntity* entity : std::vector<DEntity*>(layer(number).entities())) {
             if (entity == nullptr)
                 continue;
-            const std::string suffix = nameTableSuffix(*entity);
+            const std::string suffix = NameTableSuffix(entity->kind(), entity->Subtype());
             if (suffix.empty())
                 continue;
             const std::string* name = entity->GetName(*this);
