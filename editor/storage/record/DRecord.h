@@ -3,6 +3,7 @@
 // scheme table as such a record, and the undo history writes the new or the old values back.
 #pragma once
 
+#include "editor/model/helpers/SilentAbort.h"
 #include "editor/storage/tables/FieldVariant.h"
 #include "tevra/dbf/table.h"
 

@@ -20,7 +20,8 @@ void CloseConfigTable(TableCache& cache, const std::string& catalogueDir);
 
 // The text of a field of the configuration table's first record (blanks removed); none when the
 // table is not cached, holds no record or lacks the field.
-std::optional<std::string> ReadConfigValue(TableCache& cache, const std::string& catalogueDir, const std::string& field);
+std::optional<std::string> ReadConfigValue(TableCache& cache, const std::string& catalogueDir,
+                                           const std::string& field);
 
 // The ground level a new object starts with (field Gotm_Def).
 std::optional<std::string> ReadGroundLevelDefault(TableCache& cache, const std::string& catalogueDir);

@@ -8,6 +8,7 @@
 #include "editor/storage/tableset/SchemeLevelRecords.h"
 #include "editor/storage/tables/RecordOperations.h"
 #include "editor/storage/tables/StatusRules.h"
+#include "editor/storage/tables/TableMessages.h"
 #include "platform/ui/UiServices.h"
 
 #include <filesystem>
@@ -127,8 +128,8 @@ void OpenSchemeDatabase(SchemeTableSet& set, TableCache& cache, const SchemeTabl
     if (templatesThere)
         cache.OpenSchemeTables(paths.templateDir, templateRequests(set), true, true);
     else
-        currentUiServices().showMessage(MessageKind::Error, "Ошибка", MissingTemplateDirText(paths.templateDir),
-                                        MessageButtons::Ok);
+        currentUiServices().showMessage(MessageKind::Error, kTableErrorCaption,
+                                        MissingTemplateDirText(paths.templateDir), MessageButtons::Ok);
 
     const std::vector<RequiredStructure> structures = schemeStructures(set, cache, paths, templatesThere);
     std::vector<SchemeTableRequest> requests;

@@ -102,8 +102,9 @@ const DEntityDbDescription* SymbolTables(const SchemeTableSet& set, int absolute
 
 const DEntityDbDescription* KindTables(const SchemeTableSet& set, int kind)
 {
-    return kind >= 0 && kind < static_cast<int>(set.KindTableLists.size()) ? set.KindTableLists[static_cast<size_t>(kind)]
-                                                                              : nullptr;
+    if (kind < 0 || kind >= static_cast<int>(set.KindTableLists.size()))
+        return nullptr;
+    return set.KindTableLists[static_cast<size_t>(kind)];
 }
 
 std::string TableNameIn(const DDatabaseDescription& description, const std::string& schemeName)

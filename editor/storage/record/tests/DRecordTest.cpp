@@ -143,7 +143,8 @@ TEST(VariantComparison, Cases)
         {int64_t{2}, 2.0, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(VariantsEqual(c.left, c.right), c.equal) << VariantToFieldText(c.left) << " / " << VariantToFieldText(c.right);
+        EXPECT_EQ(VariantsEqual(c.left, c.right), c.equal)
+            << VariantToFieldText(c.left) << " / " << VariantToFieldText(c.right);
         EXPECT_EQ(VariantsEqual(c.right, c.left), c.equal);
     }
 }

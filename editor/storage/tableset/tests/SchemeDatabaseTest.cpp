@@ -55,7 +55,10 @@ protected:
         return paths_.schemeDir + "s1" + suffix + extension;
     }
 
-    dbf::Table* schemeTable(const std::string& suffix) { return cache_.FindOpenTable(paths_.schemeDir + "s1" + suffix); }
+    dbf::Table* schemeTable(const std::string& suffix)
+    {
+        return cache_.FindOpenTable(paths_.schemeDir + "s1" + suffix);
+    }
 
     void prepareNewScheme(const std::string& library = "HEAT.CML")
     {
