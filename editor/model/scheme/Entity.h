@@ -7,6 +7,8 @@
 #include "Geometry.h"
 #include "KeyPoint.h"
 
+#include "editor/storage/tableset/DatabaseDescription.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,9 +31,9 @@ class Canvas;
 class DShape;
 class DLayer;
 struct DBoundRecord;
-struct DDatabaseDescription;
 struct DResTextDescription;
-using DEntityDbDescription = std::vector<DDatabaseDescription>;
+using storage::DDatabaseDescription;
+using storage::DEntityDbDescription;
 
 // The common record of an entity.
 struct DEntityParams {

@@ -4,28 +4,7 @@
 #include "EntityKinds.h"
 #include "Shape.h"
 
-#include <array>
-
 namespace tevra::model {
-
-namespace {
-
-constexpr std::array<const char*, 12> kSubtypeSuffixes = {
-    "pos", "nas", "ctp", "krd", "tk", "zdv", "obp", "pot", "zad", "", "dre", "voz"};
-
-DEntityDbDescription withEntityTable(const char* suffix)
-{
-    return {{true, suffix}, {true, ""}};
-}
-
-} // namespace
-
-std::string ObjectTableSuffix(int absoluteSubtype)
-{
-    if (absoluteSubtype < 0 || absoluteSubtype >= static_cast<int>(kSubtypeSuffixes.size()))
-        return {};
-    return kSubtypeSuffixes[static_cast<size_t>(absoluteSubtype)];
-}
 
 std::string NameTableSuffix(int kind, int subtype)
 {
@@ -39,31 +18,21 @@ std::string NameTableSuffix(int kind, int subtype)
 
 const DEntityDbDescription* ObjectSubtypeTables(int absoluteSubtype)
 {
-    static const std::array<DEntityDbDescription, 12> tables = [] {
-        std::array<DEntityDbDescription, 12> result;
-        for (size_t subtype = 0; subtype <= 8; ++subtype)
-            result[subtype] = withEntityTable(kSubtypeSuffixes[subtype]);
-        result[10] = {{true, "dre"}};
-        result[11] = {{true, "voz"}};
-        return result;
-    }();
-    if (absoluteSubtype < 0 || absoluteSubtype >= static_cast<int>(tables.size()))
+    const auto& symbols = storage::HeatNetworkTables().symbols;
+    if (absoluteSubtype < 0 || absoluteSubtype >= static_cast<int>(symbols.size()))
         return nullptr;
-    const DEntityDbDescription& description = tables[static_cast<size_t>(absoluteSubtype)];
-    return description.empty() ? nullptr : &description;
+    return symbols[static_cast<size_t>(absoluteSubtype)];
 }
 
 const DEntityDbDescription* KindTables(int kind)
 {
-    static const DEntityDbDescription pipes = {{true, "uch"}};
-    static const DEntityDbDescription buildings = withEntityTable("bui");
-    static const DEntityDbDescription constructions = withEntityTable("k-k");
-    switch (kind) {
-    case kKindPipe: return &pipes;
-    case kKindConstruction: return &buildings;
-    case kKindProportionalConstruction: return &constructions;
-    default: return nullptr;
-    }
+    const storage::HeatNetworkDescriptions& tables = storage::HeatNetworkTables();
+    // Both construction symbols keep their records in the same tables.
+    if (kind == kKindProportionalConstruction)
+        return tables.constructions[0];
+    if (kind < 0 || kind >= static_cast<int>(tables.kinds.size()))
+        return nullptr;
+    return tables.kinds[static_cast<size_t>(kind)];
 }
 
 std::string SchemeTableName(const DShape& shape, const DDatabaseDescription& table)
@@ -74,7 +43,9 @@ std::string SchemeTableName(const DShape& shape, const DDatabaseDescription& tab
 
 std::string SchemeTableName(const DShape& shape, const std::string& suffix)
 {
-    return SchemeTableName(shape, DDatabaseDescription{true, suffix});
+    DDatabaseDescription table;
+    table.suffix = suffix;
+    return SchemeTableName(shape, table);
 }
 
 std::string TemplateTableName(const DShape& shape, const std::string& suffix)

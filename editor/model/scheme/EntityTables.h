@@ -1,8 +1,12 @@
 // Which of the scheme's tables hold an entity's records. Only schemes drawn with the
 // heat-network library have tables; there an entity's kind (and an object's subtype) names the
 // table of its kind and, for named entities, the entity table (the one named after the scheme
-// itself, with an empty suffix).
+// itself, with an empty suffix). The descriptions are the table set's (editor/storage/tableset),
+// the same ones every editor window of a heat-network scheme is built from.
 #pragma once
+
+#include "editor/storage/tableset/DatabaseDescription.h"
+#include "editor/storage/tableset/HeatNetworkTables.h"
 
 #include <string>
 #include <vector>
@@ -12,26 +16,24 @@ namespace tevra::model {
 class DShape;
 
 // The library whose schemes keep their network in tables.
-inline constexpr const char* kHeatNetworkLibrary = "HEAT.CML";
+using storage::kHeatNetworkLibrary;
 
-// One table of an entity: its name suffix and whether the scheme name goes in front of it.
-struct DDatabaseDescription {
-    bool prefixed = true;
-    std::string suffix;
-};
-
-using DEntityDbDescription = std::vector<DDatabaseDescription>;
+// One table of an entity: its name suffix, whether the scheme name goes in front of it, and the
+// fields and index tags it must hold.
+using storage::DDatabaseDescription;
+using storage::DEntityDbDescription;
 
 // The tables of objects of an absolute subtype: pos, nas, ctp, krd, tk, zdv, obp, pot, zad
 // (0..8) with the entity table after them, dre and voz (10, 11) alone; none for 9 and beyond.
 const DEntityDbDescription* ObjectSubtypeTables(int absoluteSubtype);
 
 // The tables of an entity kind that has them whatever its subtype: pipe sections `uch`,
-// buildings `bui` and constructions `k-k` (each of these two followed by the entity table).
+// buildings `bui` and constructions `k-k` (the tables of both construction symbols; each of
+// these two followed by the entity table).
 const DEntityDbDescription* KindTables(int kind);
 
 // The table suffix of an object's absolute subtype ("" when the subtype has no table).
-std::string ObjectTableSuffix(int absoluteSubtype);
+using storage::ObjectTableSuffix;
 
 // The table whose `Naim` holds an entity's name: its object subtype's table, `bui` for a
 // building, `k-k` for a construction; "" for entities without a name.

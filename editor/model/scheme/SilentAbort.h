@@ -1,15 +1,5 @@
-// The silent abort: an exception that ends an operation without a message of its own; the
-// caller reports the failure (for a scheme body: the failed open).
+// The silent abort of the scheme model; it lives with the helpers so that the table code, which
+// the model builds on, raises the same exception.
 #pragma once
 
-#include <stdexcept>
-#include <string>
-
-namespace tevra::model {
-
-class SilentAbort : public std::runtime_error {
-public:
-    explicit SilentAbort(const std::string& reason = "silent abort") : std::runtime_error(reason) {}
-};
-
-} // namespace tevra::model
+#include "editor/model/helpers/SilentAbort.h"

@@ -6,6 +6,7 @@
 #include "editor/model/scheme/CaptionDescription.h"
 #include "editor/model/scheme/Layer.h"
 #include "editor/model/scheme/SilentAbort.h"
+#include "editor/storage/tableset/SchemeTableSet.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/ScriptedUiServices.h"
 
@@ -210,6 +211,57 @@ protected:
             host.createTable(suffix);
     }
 };
+
+TEST_F(NameValidation, EntityTableGainsMissingRecordsOnce)
+{
+    // A source named only in its subtype table, a chamber with both records (its list index in
+    // the entity table out of date), a building without any record.
+    RecordObject& chamber = namedObject(4, "tk", "ТК-1");
+    RecordObject& source = addObject(0);
+    appendRow(host.table("pos"), "pos", {{"SHAPEID", shapeId()}, {"ENTITYID", id(source)}, {"NAIM", "Ист-1"}});
+    TestObject& building = addBuilding();
+    dbf::Table& entities = host.table("");
+    entities.go(1);
+    storage::SetFieldText(entities, "Memory", "9");
+
+    shape->UpdateEntityTable();
+
+    ASSERT_EQ(entities.record_count(), 3);
+    EXPECT_EQ(fieldAt(entities, 1, "Memory"), std::to_string(chamber.ListIndex()));
+    EXPECT_EQ(fieldAt(entities, 1, "Add1"), oem("ТК-1"));
+    // The source has all its records: its new entity record is filled.
+    EXPECT_EQ(fieldAt(entities, 2, "EntityID"), id(source));
+    EXPECT_EQ(fieldAt(entities, 2, "Entities"), "3");
+    EXPECT_EQ(fieldAt(entities, 2, "LNumber"), "6");
+    EXPECT_EQ(fieldAt(entities, 2, "Memory"), std::to_string(source.ListIndex()));
+    // The building has no bui record: only its identifier.
+    EXPECT_EQ(fieldAt(entities, 3, "EntityID"), id(building));
+    EXPECT_EQ(fieldAt(entities, 3, "Entities"), "");
+
+    // Run again after a rename: no new record, only the name and the list index renewed.
+    dbf::Table& pos = host.table("pos");
+    pos.go(1);
+    storage::SetFieldText(pos, "NAIM", oem("Ист-7"));
+    shape->UpdateEntityTable();
+    ASSERT_EQ(entities.record_count(), 3);
+    EXPECT_EQ(fieldAt(entities, 2, "Add1"), oem("Ист-7"));
+    EXPECT_EQ(fieldAt(entities, 3, "Add1"), "");
+}
+
+TEST(EntityTables, TheModelsDescriptionsAreTheWindowsTableSet)
+{
+    storage::SchemeTableSet set;
+    storage::BuildTableDescriptions(set, kHeatNetworkLibrary, "s1", {12, 2, 3});
+    for (int subtype = 0; subtype < 14; ++subtype)
+        EXPECT_EQ(ObjectSubtypeTables(subtype), storage::SymbolTables(set, subtype)) << subtype;
+    for (int kind = 0; kind < 12; ++kind)
+        if (kind != kKindProportionalConstruction) {
+            EXPECT_EQ(KindTables(kind), storage::KindTables(set, kind)) << kind;
+        }
+    // Constructions keep their records in the tables of their construction symbol.
+    EXPECT_EQ(KindTables(kKindProportionalConstruction), set.ConstructionTableLists[0]);
+    EXPECT_EQ(KindTables(kKindProportionalConstruction), set.ConstructionTableLists[1]);
+}
 
 TEST_F(NameValidation, BlankAndDuplicateNamesAreAskedFor)
 {
