@@ -29,6 +29,14 @@ bool sideAlongOneEntity(const DEntity& entity, int32_t i, int32_t j)
     return a && b && a->owner == b->owner;
 }
 
+// True when the point lies within 3 pixels of the vertex in each axis.
+bool nearVertex(const DShape& shape, WorldPoint vertex, WorldPoint point)
+{
+    const int64_t ex = roundEven(3.0L / shape.scale().PixelsPerUnitX);
+    const int64_t ey = roundEven(3.0L / shape.scale().PixelsPerUnitY);
+    return vertex.x - ex <= point.x && point.x <= vertex.x + ex && vertex.y - ey <= point.y && point.y <= vertex.y + ey;
+}
+
 } // namespace
 
 bool DPolyline::HitSegment(const DShape& shape, int32_t i, WorldPoint point, int32_t j) const
@@ -43,9 +51,7 @@ bool DPolyline::HitSegment(const DShape& shape, int32_t i, WorldPoint point, int
     const int64_t x = point.x;
     const int64_t y = point.y;
 
-    const int32_t ex = roundEven(3.0L / sx);
-    const int32_t ey = roundEven(3.0L / sy);
-    if (a.x - int64_t{ex} <= x && x <= a.x + int64_t{ex} && a.y - int64_t{ey} <= y && y <= a.y + int64_t{ey})
+    if (nearVertex(shape, a, point))
         return true;
 
     if (IsClosed() && sideAlongOneEntity(*this, i, j))
@@ -79,7 +85,9 @@ bool DPolyline::HitOutline(const DShape& shape, WorldPoint point) const
     for (int32_t i = 0; i + 1 < n; ++i)
         if (HitSegment(shape, i, point, i + 1))
             return true;
-    return false;
+    // Each segment test checks only its first vertex, so the last vertex, where a line ends and
+    // where one clicks on it, is checked on its own.
+    return n >= 2 && nearVertex(shape, vertices().back(), point);
 }
 
 bool DPolyline::hitTest(const DShape& shape, WorldPoint point) const
