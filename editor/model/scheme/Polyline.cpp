@@ -139,15 +139,8 @@ void DPolyline::calcBounds()
 {
     if (vertices().empty())
         return;
-    WorldPoint topLeft = vertices().front();
-    WorldPoint bottomRight = vertices().front();
-    for (const WorldPoint& p : vertices()) {
-        topLeft.x = std::min(topLeft.x, p.x);
-        topLeft.y = std::max(topLeft.y, p.y);
-        bottomRight.x = std::max(bottomRight.x, p.x);
-        bottomRight.y = std::min(bottomRight.y, p.y);
-    }
-    setWorldBounds(topLeft, bottomRight);
+    const WorldBounds bounds = BoundsOf(vertices());
+    setWorldBounds(bounds.topLeft, bounds.bottomRight);
 }
 
 void DPolyline::calcScreenBounds(const DShape& shape)

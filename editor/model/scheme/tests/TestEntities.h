@@ -40,15 +40,8 @@ public:
     {
         if (vertices().empty())
             return;
-        WorldPoint topLeft = vertices().front();
-        WorldPoint bottomRight = vertices().front();
-        for (const WorldPoint& p : vertices()) {
-            topLeft.x = std::min(topLeft.x, p.x);
-            topLeft.y = std::max(topLeft.y, p.y);
-            bottomRight.x = std::max(bottomRight.x, p.x);
-            bottomRight.y = std::min(bottomRight.y, p.y);
-        }
-        setWorldBounds(topLeft, bottomRight);
+        const WorldBounds bounds = BoundsOf(vertices());
+        setWorldBounds(bounds.topLeft, bounds.bottomRight);
     }
     void calcScreenBounds(const DShape& shape) override
     {
