@@ -86,6 +86,31 @@ TEST_F(PolylinePaintTest, FilledPolygonFillsItsInsideWithItsPenColour)
     EXPECT_EQ(pixelAt(shape.WorldToScreen({20000, 15000})), 0xFFFFFFu) << "no closing segment";
 }
 
+TEST_F(PolylinePaintTest, PaintShowsTheObjectsOnItAndThoseAtItsVertices)
+{
+    DShape& shape = *sample.shape;
+    DPolyline& line = *sample.line;
+    // An object at the polyline's first vertex, painted before the line: the line's paint
+    // draws it again on top.
+    auto object = makeEntity<TestObject>(shape, makeParams(kKindObject, {{0, 0}}, 0x000000, 0xFF00FF), kKindObject);
+    DEntity::ConnectKeyPoints(*line.keyPoints().front(), *object->keyPoints().front());
+    object->setState(kStateSelected, true);
+    const PixelPoint start = shape.WorldToScreen({0, 0});
+    const PixelPoint valve = shape.WorldToScreen(line.inLineObjects()[0]->vertices().front());
+
+    canvas.clear(shape.colors().background);
+    object->draw(shape, canvas);
+    line.paint(shape, canvas);
+    EXPECT_EQ(pixelAt({start.x + 1, start.y}), 0xFF00FFu) << "the object's fill over the line";
+    EXPECT_TRUE(object->testState(kStateSelected)) << "its selection state is restored";
+    EXPECT_EQ(pixelAt(valve), 0xFFFF00u) << "the object on the line in its fill colour $00FFFF";
+
+    shape.layer(kLayerInLineObjects).setVisibleFlag(false);
+    canvas.clear(shape.colors().background);
+    line.paint(shape, canvas);
+    EXPECT_EQ(pixelAt(valve), 0x008000u) << "with layer 5 hidden only the line shows there";
+}
+
 TEST_F(PolylinePaintTest, CancelledDrawingLeavesTheImageAsItWas)
 {
     DShape& shape = *sample.shape;
