@@ -573,6 +573,44 @@ TEST_F(PolylineTest, DoubleClickWithTooFewVerticesGoesOnDrawing)
     EXPECT_EQ(shape->layer(3).GetEntity(0)->vertices(), (PointArray{{-55000, 45000}, {-30000, 45000}, {-30000, 70000}}));
 }
 
+// A polyline that counts how often it is freed.
+class CountedPolyline : public DPolyline {
+public:
+    explicit CountedPolyline(int& freed) : freed_(freed) {}
+    ~CountedPolyline() override { ++freed_; }
+
+private:
+    int& freed_;
+};
+
+TEST_F(PolylineTest, TheDrawnEntityIsFreedOnceWhateverEndsTheDrawing)
+{
+    setScale(0.0005, 5000);
+    const auto begin = [this](int& freed) -> DPolyline& {
+        auto line = std::make_unique<CountedPolyline>(freed);
+        line->create(*shape, makeParams(kKindPolyline, {{0, 0}}));
+        DPolyline& drawn = *line;
+        shape->BeginCreation(std::move(line));
+        return drawn;
+    };
+    int cancelled = 0;
+    begin(cancelled).createMouseDown(*shape, kButtonRight, kShiftRightButton, 452, 294);
+    EXPECT_EQ(cancelled, 1) << "a cancelled drawing is freed at once";
+
+    int committed = 0;
+    DPolyline& line = begin(committed);
+    line.createMouseMove(*shape, 0, 452, 294);
+    line.createMouseDown(*shape, kButtonLeft, kShiftLeftButton, 452, 294);
+    line.createMouseDown(*shape, kButtonLeft, kShiftLeftButton | kShiftDoubleClick, 452, 294);
+    EXPECT_EQ(committed, 0) << "a finished polyline lives in its layer";
+
+    int open = 0;
+    begin(open);
+    shape.reset();
+    EXPECT_EQ(open, 1) << "closing the document frees the polyline being drawn";
+    EXPECT_EQ(committed, 1) << "and its layer frees the finished one";
+}
+
 TEST_F(PolylineTest, FilledPolygonGoesToLayerOne)
 {
     setScale(0.0005, 5000);
