@@ -29,6 +29,11 @@ public:
     virtual int32_t viewWidth() const = 0;
     virtual int32_t viewHeight() const = 0;
 
+    // Logical pixels per inch of the main window's screen (the straightening tolerance uses it).
+    virtual int32_t pixelsPerInch() const { return 96; }
+    // The decimal separator of the user's system, used in numbers shown to the user.
+    virtual char decimalSeparator() const { return '.'; }
+
     // A point of the paint box in desktop coordinates.
     virtual PixelPoint mapToDesktop(PixelPoint point) const { return point; }
 

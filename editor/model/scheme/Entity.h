@@ -123,8 +123,13 @@ public:
     virtual bool setColor(Colour colour);
 
     // --- captions and owners ----------------------------------------------------------------
-    // Called on a caption read from a stream with the entity that owns it.
+    // Called on a caption read from a stream, and on an object read from a polyline's record,
+    // with the entity that owns it (an object on a polyline takes its back reference and its
+    // place there).
     virtual void attachToOwner(DShape& /*shape*/, DEntity& /*owner*/) {}
+    // Puts an object on a polyline (or a caption on a pipe) where its placement says, after the
+    // owner's vertices changed; nothing for other entities.
+    virtual void placeOnOwner(DShape& /*shape*/) {}
 
     // --- mouse handlers of the tools (classes fill these in) --------------------------------
     virtual void createMouseDown(DShape&, int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}

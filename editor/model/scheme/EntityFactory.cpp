@@ -2,12 +2,18 @@
 #include "EntityFactory.h"
 
 #include "Entity.h"
+#include "PolylineClasses.h"
 
 namespace tevra::model {
 
 EntityFactory& EntityFactory::standard()
 {
-    static EntityFactory factory;
+    // The classes of the model core are known from the start; tests may replace them.
+    static EntityFactory factory = [] {
+        EntityFactory built;
+        RegisterPolylineClasses(built);
+        return built;
+    }();
     return factory;
 }
 

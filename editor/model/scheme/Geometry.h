@@ -1,6 +1,7 @@
 // World points, pixel rectangles and the rounding rules shared by the scheme model.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,26 @@ struct WorldPoint {
 };
 
 using PointArray = std::vector<WorldPoint>;
+
+// The corners of the rectangle round some world points: top-left (smallest x, largest y) and
+// bottom-right (largest x, smallest y).
+struct WorldBounds {
+    WorldPoint topLeft;
+    WorldPoint bottomRight;
+};
+
+// The bounds of a point list that is not empty.
+inline WorldBounds BoundsOf(const PointArray& points)
+{
+    WorldBounds bounds{points.front(), points.front()};
+    for (const WorldPoint& p : points) {
+        bounds.topLeft.x = std::min(bounds.topLeft.x, p.x);
+        bounds.topLeft.y = std::max(bounds.topLeft.y, p.y);
+        bounds.bottomRight.x = std::max(bounds.bottomRight.x, p.x);
+        bounds.bottomRight.y = std::min(bounds.bottomRight.y, p.y);
+    }
+    return bounds;
+}
 
 // A point in screen pixels, y growing downwards.
 struct PixelPoint {

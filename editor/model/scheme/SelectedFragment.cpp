@@ -27,16 +27,8 @@ DSelectedFragment::~DSelectedFragment()
 
 void DSelectedFragment::calcBounds()
 {
-    const PointArray& v = vertices();
-    WorldPoint topLeft = v.front();
-    WorldPoint bottomRight = v.front();
-    for (const WorldPoint& p : v) {
-        topLeft.x = std::min(topLeft.x, p.x);
-        topLeft.y = std::max(topLeft.y, p.y);
-        bottomRight.x = std::max(bottomRight.x, p.x);
-        bottomRight.y = std::min(bottomRight.y, p.y);
-    }
-    setWorldBounds(topLeft, bottomRight);
+    const WorldBounds bounds = BoundsOf(vertices());
+    setWorldBounds(bounds.topLeft, bounds.bottomRight);
 }
 
 void DSelectedFragment::calcScreenBounds(const DShape& shape)

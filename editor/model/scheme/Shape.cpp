@@ -28,6 +28,9 @@ DShape::DShape(DocumentHost& host, const ScreenMetrics& screen, const DShapeColo
 
 DShape::~DShape()
 {
+    // An entity still being drawn belongs to no layer: it goes before the layers do.
+    creationEntity_ = nullptr;
+    ownedCreation_.reset();
     // The selection first: its lists refer to the layers' entities and bound records.
     selection_.reset();
     // The derived layers go first: their entries belong to pipes and caption owners.

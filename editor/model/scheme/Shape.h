@@ -223,6 +223,18 @@ public:
     bool frameShown() const { return frameShown_; }
     DEntity* creationEntity() const { return creationEntity_; }
     void setCreationEntity(DEntity* entity) { creationEntity_ = entity; }
+
+    // --- creation by a drawing tool ---------------------------------------------------------
+    // Makes the entity the creation entity; the document keeps it until the creation is
+    // committed or cancelled.
+    void BeginCreation(std::unique_ptr<DEntity> entity);
+    // Completes the creation: the entity goes to the default layer of its kind (appended to it
+    // with `add`), its records are written, it is drawn on the paint canvas and gets its
+    // caption; the creation entity is cleared. Recording the creation in the window's history
+    // belongs to the editing operations.
+    virtual void CommitCreatedEntity(bool add);
+    // Forgets the creation entity and frees it; nothing is recorded.
+    void CancelCreation();
     // The screen metrics this document was made for.
     ScreenMetrics screenMetrics() const
     {
@@ -292,6 +304,8 @@ private:
     bool drawLayers_ = true;
     uint8_t documentState_ = 0;
     std::unique_ptr<DSelectedShape> selection_;
+    // The entity being drawn, owned until it is committed or cancelled (freed first).
+    std::unique_ptr<DEntity> ownedCreation_;
 };
 
 // The look of every object on a pipe from its record (valve states show by colour); the editor

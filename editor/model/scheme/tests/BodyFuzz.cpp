@@ -2,6 +2,8 @@
 // abort; a body that reads is written and read again to the same bytes.
 #include "TestEntities.h"
 
+#include "editor/model/scheme/PolylineClasses.h"
+
 #include "editor/model/scheme/DocumentHost.h"
 #include "editor/model/scheme/SilentAbort.h"
 
@@ -14,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool registered = [] {
         testing::registerTestEntities();
+        // The model's own polyline readers for kinds 0 to 2.
+        RegisterPolylineClasses(EntityFactory::standard());
         return true;
     }();
     (void)registered;

@@ -1,6 +1,8 @@
-// Writes the sample scheme's body to a file and, beside it, what the model holds (as JSON), so
-// that an independent decoder can read the bytes and compare.
-#include "SampleScheme.h"
+// Writes the body of a sample scheme to a file and, beside it, what the model holds (as JSON), so
+// that an independent decoder can read the bytes and compare. The default sample has objects,
+// captions, a pipe with objects on it and links; "polylines" writes the scheme of the model's
+// polyline classes, one of them carrying objects.
+#include "PolylineScheme.h"
 
 #include <fstream>
 #include <iostream>
@@ -14,6 +16,7 @@ namespace {
 std::string entityJson(const DEntity& entity)
 {
     std::ostringstream json;
+    json.precision(17);
     const DEntityParams& p = entity.params();
     json << "{\"id\": " << p.EntityID << ", \"layer\": " << int(p.layer) << ", \"kind\": " << int(p.kind)
          << ", \"perKind\": " << int(p.perKindByte) << ", \"pen\": " << p.penColour << ", \"fill\": " << p.fillColour
@@ -29,7 +32,11 @@ std::string entityJson(const DEntity& entity)
     const auto objects = entity.inLineObjects();
     for (size_t i = 0; i < objects.size(); ++i)
         json << (i ? ", " : "") << entityJson(*objects[i]);
-    json << "]}";
+    json << "]";
+    if (const auto* object = dynamic_cast<const TestInLineObject*>(&entity))
+        json << ", \"extras\": [" << int(object->subtype) << ", " << double(object->angle) << ", " << object->segment
+             << ", " << double(object->position) << "]";
+    json << "}";
     return json.str();
 }
 
@@ -37,13 +44,19 @@ std::string entityJson(const DEntity& entity)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: sample_body_writer <body file> <json file>\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: sample_body_writer <body file> <json file> [polylines]\n";
         return 2;
     }
     FixedViewHost host(800, 600);
-    SampleScheme sample = buildSampleScheme(host);
-    const DShape& shape = *sample.shape;
+    const bool polylines = argc == 4 && std::string(argv[3]) == "polylines";
+    SampleScheme sample;
+    PolylineScheme polylineSample;
+    if (polylines)
+        polylineSample = buildPolylineScheme(host);
+    else
+        sample = buildSampleScheme(host);
+    const DShape& shape = polylines ? *polylineSample.shape : *sample.shape;
 
     std::ofstream(argv[1], std::ios::binary) << bodyOf(shape);
 

@@ -58,7 +58,8 @@ inline SampleScheme buildSampleScheme(DocumentHost& host)
     auto pipe = makeEntity<TestPolyline>(shape, makeParams(kKindPipe, {{-90000, 0}, {0, 0}, {0, 50000}, {140000, 50000}}, 0x0000C0),
                                          kKindPipe);
     for (WorldPoint at : {WorldPoint{-50000, 0}, WorldPoint{0, 25000}, WorldPoint{70000, 50000}}) {
-        auto valve = makeEntity<TestObject>(shape, makeParams(kKindInLineObject, {at}, 0x00A000), kKindInLineObject);
+        auto valve = makeEntity<TestInLineObject>(shape, makeParams(kKindInLineObject, {at}, 0x00A000));
+        valve->segment = static_cast<int16_t>(at.y == 0 ? 0 : at.x == 0 ? 1 : 2);
         shape.layer(kLayerInLineObjects).AddEntity(valve.get());
         pipe->addInLineObject(std::move(valve));
     }

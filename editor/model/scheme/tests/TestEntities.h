@@ -11,13 +11,15 @@
 
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/ByteWriter.h"
+#include "platform/bytes/SizedRecord.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace tevra::model::testing {
 
-// A chain of vertices: kinds 0 (open), 1 and 2 (closed) and 5 (pipe with in-line objects).
+// A chain of vertices: kinds 0 (open), 1 and 2 (closed) and 5 (pipe with in-line objects). The
+// polyline classes of the model replace it for kinds 0 to 2 where a test needs their behaviour.
 class TestPolyline : public DEntity {
 public:
     explicit TestPolyline(uint8_t kind) : kind_(kind) {}
@@ -38,15 +40,8 @@ public:
     {
         if (vertices().empty())
             return;
-        WorldPoint topLeft = vertices().front();
-        WorldPoint bottomRight = vertices().front();
-        for (const WorldPoint& p : vertices()) {
-            topLeft.x = std::min(topLeft.x, p.x);
-            topLeft.y = std::max(topLeft.y, p.y);
-            bottomRight.x = std::max(bottomRight.x, p.x);
-            bottomRight.y = std::min(bottomRight.y, p.y);
-        }
-        setWorldBounds(topLeft, bottomRight);
+        const WorldBounds bounds = BoundsOf(vertices());
+        setWorldBounds(bounds.topLeft, bounds.bottomRight);
     }
     void calcScreenBounds(const DShape& shape) override
     {
@@ -161,6 +156,63 @@ private:
     uint8_t kind_;
 };
 
+// An object on a pipe or polyline (kind 4) with the stored extras of its kind: the object
+// record (int8 subtype, float32 angle) and the placement (int16 segment, float32 position), each
+// as a size-prefixed record. Read on a polyline it takes its owner and its place there.
+class TestInLineObject : public TestObject {
+public:
+    TestInLineObject() : TestObject(kKindInLineObject) {}
+    int8_t subtype = -8;
+    float angle = 0.0f;
+    int16_t segment = 0;
+    float position = 0.5f;
+    DEntity* owner = nullptr;
+
+    void attachToOwner(DShape& shape, DEntity& polyline) override
+    {
+        owner = &polyline;
+        placeOnOwner(shape);
+    }
+    // The point at the relative position on its segment of the owner.
+    void placeOnOwner(DShape& /*shape*/) override
+    {
+        if (!owner || owner->vertices().size() < 2 || vertices().empty())
+            return;
+        const auto& v = owner->vertices();
+        const size_t s = std::min<size_t>(static_cast<size_t>(std::max<int16_t>(segment, 0)), v.size() - 2);
+        vertices().front() = {v[s].x + roundEven((static_cast<long double>(v[s + 1].x) - v[s].x) * position),
+                              v[s].y + roundEven((static_cast<long double>(v[s + 1].y) - v[s].y) * position)};
+        resetKeyPointPositions();
+        calcBounds();
+    }
+    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override
+    {
+        TestObject::createFromStream(shape, params, in);
+        const tevra::SizedRecordData object = tevra::ReadSizedRecord(in, 5);
+        tevra::ByteReader objectFields(object.data);
+        subtype = objectFields.readInt8();
+        angle = objectFields.readFloat32();
+        in.seek(object.end);
+        const tevra::SizedRecordData placement = tevra::ReadSizedRecord(in, 6);
+        tevra::ByteReader placementFields(placement.data);
+        segment = placementFields.readInt16();
+        position = placementFields.readFloat32();
+        in.seek(placement.end);
+    }
+    void saveToStream(tevra::ByteWriter& out) const override
+    {
+        DEntity::saveToStream(out);
+        tevra::SizedRecordBuilder object(out);
+        out.writeInt8(subtype);
+        out.writeFloat32(angle);
+        object.finish();
+        tevra::SizedRecordBuilder placement(out);
+        out.writeInt16(segment);
+        out.writeFloat32(position);
+        placement.finish();
+    }
+};
+
 // A caption: a text anchored at its one vertex (kind 8), drawn as its lines' box.
 class TestText : public DEntity {
 public:
@@ -210,8 +262,8 @@ inline void registerTestEntities()
     EntityFactory& factory = EntityFactory::standard();
     for (uint8_t kind : {kKindPolyline, kKindPolygon, kKindFilledPolygon, kKindPipe})
         factory.registerKind(kind, [kind] { return std::make_unique<TestPolyline>(kind); });
-    for (uint8_t kind : {kKindObject, kKindInLineObject})
-        factory.registerKind(kind, [kind] { return std::make_unique<TestObject>(kind); });
+    factory.registerKind(kKindObject, [] { return std::make_unique<TestObject>(kKindObject); });
+    factory.registerKind(kKindInLineObject, [] { return std::make_unique<TestInLineObject>(); });
     factory.registerKind(kKindText, [] { return std::make_unique<TestText>(); });
 }
 

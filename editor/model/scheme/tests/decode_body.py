@@ -3,9 +3,14 @@
 (struct, no code shared with the model). It runs the sample writer, decodes the body it wrote
 and compares every header field, layer record and entity record with what the model held.
 
-The class records after the common part are those of the sample's entity classes: polylines,
-polygons and pipes (kinds 0, 1, 2, 5) write an int32 count of objects on them followed by each
-object's whole entity record; objects and texts (kinds 3, 4, 8) write nothing more."""
+The class records after the common part: polylines, polygons and pipes (kinds 0, 1, 2, 5) write
+an int32 count of the objects on them followed by each object's whole entity record; an object on
+a pipe or polyline (kind 4) writes its object record (int8 subtype, float32 angle) and its
+placement (int16 segment, float32 relative position), each framed as a size-prefixed record;
+objects and texts (kinds 3, 8) write nothing more.
+
+Two bodies are decoded: the sample scheme (objects, captions, a pipe with objects on it, links)
+and the scheme of the polyline classes (a polyline carrying three objects, two polygons)."""
 
 import json
 import os
@@ -15,6 +20,7 @@ import sys
 import tempfile
 
 POLYLINE_KINDS = {0, 1, 2, 5}
+IN_LINE_OBJECT_KIND = 4
 STORED_LAYERS = [0, 1, 2, 3, 4, 6, 7, 12]
 
 
@@ -73,9 +79,17 @@ def read_entity(body):
     inline = []
     if kind in POLYLINE_KINDS:
         (objects,) = body.take("<i")
+        check(0 <= objects <= 1000, f"count of objects on a polyline {objects}")
         inline = [read_entity(body) for _ in range(objects)]
-    return {"id": entity_id, "layer": layer, "kind": kind, "perKind": per_kind, "pen": pen, "fill": fill,
-            "vertices": vertices, "caption": caption, "links": links, "inline": inline}
+    entity = {"id": entity_id, "layer": layer, "kind": kind, "perKind": per_kind, "pen": pen, "fill": fill,
+              "vertices": vertices, "caption": caption, "links": links, "inline": inline}
+    if kind == IN_LINE_OBJECT_KIND:
+        check(body.take("<ii") == (5, 5), "object record framing")
+        subtype, angle = body.take("<bf")
+        check(body.take("<ii") == (6, 6), "placement record framing")
+        segment, position = body.take("<hf")
+        entity["extras"] = [subtype, angle, segment, position]
+    return entity
 
 
 def decode(data):
@@ -105,22 +119,45 @@ def decode(data):
             "scaleIndex": scale_index, "stepX": step_x, "layers": layers}
 
 
-def main():
-    writer = sys.argv[1]
+def decode_written(writer, mode):
+    """Runs the writer (with its mode argument, if any) and decodes what it wrote."""
     with tempfile.TemporaryDirectory() as work:
         body_path = os.path.join(work, "body.bin")
         json_path = os.path.join(work, "model.json")
-        subprocess.run([writer, body_path, json_path], check=True)
+        subprocess.run([writer, body_path, json_path] + mode, check=True)
         with open(body_path, "rb") as f:
             decoded = decode(f.read())
         with open(json_path) as f:
             expected = json.load(f)
     check(abs(decoded.pop("zoom") - expected.pop("zoom")) < 1e-15, "zoom")
     check(decoded == expected, f"decoded body differs from the model:\n{decoded}\n{expected}")
-    entities = sum(len(layer["entities"]) for layer in decoded["layers"].values())
-    links = sum(len(e["links"]) for layer in decoded["layers"].values() for e in layer["entities"])
+    return decoded
+
+
+def all_entities(decoded):
+    for layer in decoded["layers"].values():
+        yield from layer["entities"]
+
+
+def main():
+    writer = sys.argv[1]
+
+    decoded = decode_written(writer, [])
+    entities = sum(1 for _ in all_entities(decoded))
+    links = sum(len(e["links"]) for e in all_entities(decoded))
     check(entities == 6 and links == 2, f"{entities} entities and {links} links decoded")
-    print(f"decoded {entities} entities on {len(decoded['layers'])} stored layers, {links} links: match")
+    print(f"sample: decoded {entities} entities on {len(decoded['layers'])} stored layers, {links} links: match")
+
+    decoded = decode_written(writer, ["polylines"])
+    kinds = sorted(e["kind"] for e in all_entities(decoded))
+    check(kinds == [0, 1, 2], f"polyline kinds {kinds}")
+    line = next(e for e in all_entities(decoded) if e["kind"] == 0)
+    placements = [o["extras"][2:] for o in line["inline"]]
+    check(placements == [[0, 0.25], [1, 0.5], [0, 0.75]], f"placements {placements}")
+    # Each object stands where its placement puts it on the polyline (0,0)-(40000,0)-(40000,30000).
+    positions = [o["vertices"] for o in line["inline"]]
+    check(positions == [[[10000, 0]], [[40000, 15000]], [[30000, 0]]], f"object positions {positions}")
+    print(f"polylines: decoded kinds {kinds}, {len(placements)} objects on the polyline in order: match")
 
 
 if __name__ == "__main__":
