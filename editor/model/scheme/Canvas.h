@@ -29,6 +29,17 @@ struct BrushState {
     BrushStyle style = BrushStyle::Solid;
 };
 
+// The font texts are written and measured with. A height of 0 means the surface's own font.
+struct FontState {
+    std::string face;         // ANSI code page
+    int32_t height = 0;       // character cell height in pixels
+    int32_t weight = 400;     // 400 normal, 700 bold
+    bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
+    int32_t escapement = 0;   // tenths of a degree, counter-clockwise: the turn of the written line
+};
+
 // Coordinates are pixels. Figures follow the desktop drawing conventions the scheme was
 // designed with: a rectangle (l, t, r, b) covers the pixels l..r-1 and t..b-1, a line from a
 // to b leaves out its end pixel, and figures are outlined with the pen and filled with the brush.
@@ -38,6 +49,7 @@ public:
 
     PenState pen;
     BrushState brush;
+    FontState font;
 
     virtual int32_t width() const = 0;
     virtual int32_t height() const = 0;
@@ -53,7 +65,12 @@ public:
     // Fills the pixels left..right-1, top..bottom-1 with the brush; no outline.
     virtual void fillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
     // Text in the ANSI code page (1251) with its top-left corner at (x, y).
+    // With a font escapement the text turns about (x, y).
     virtual void textOut(int32_t x, int32_t y, const std::string& ansiText) = 0;
+    // The extent of a line of text in the current font (unturned). A surface without real
+    // glyphs measures a fixed-pitch font: cells of 3/5 of the height by the height.
+    virtual int32_t textWidth(const std::string& ansiText) const;
+    virtual int32_t textHeight(const std::string& ansiText) const;
 };
 
 // Saves the pen width, pen style, brush colour and brush style of a canvas and sets them back

@@ -5,8 +5,10 @@
 #include "Colors.h"
 #include "Geometry.h"
 #include "ScaleParams.h"
+#include "TextParams.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tevra::dbf {
@@ -46,6 +48,11 @@ public:
 
     // The colour of the main window's colour swatch, given to new entities.
     virtual Colour currentDrawingColour() const { return 0; }
+    // The text parameters an operation presets for the texts it creates (a split pipe's new
+    // captions look like the old one); none when no operation sets them.
+    virtual std::optional<DTextParams> presetTextParams() const { return std::nullopt; }
+    // The text dialog's current parameters with its lines; none when the window has none yet.
+    virtual std::optional<DTextParams> dialogTextParams() const { return std::nullopt; }
 
     // A text in a panel of the main window's status bar (ANSI code page).
     virtual void showStatusText(int /*panel*/, const std::string& /*text*/) {}

@@ -6,6 +6,7 @@
 #include "EntityKinds.h"
 #include "Geometry.h"
 #include "KeyPoint.h"
+#include "TextParams.h"
 
 #include "editor/storage/tableset/DatabaseDescription.h"
 
@@ -185,7 +186,12 @@ public:
     virtual void UpdateOwnerLink(DShape& /*shape*/) {}
     // Re-creates the caption from the record; true when the caption changed. An entity kind
     // without caption expressions has no caption to make.
-    virtual bool UpdateCaption(DShape& /*shape*/) { return false; }
+    virtual bool UpdateCaption(DShape& shape);
+    // Makes the caption the description asks for from the params and text parameters and gives
+    // it to this entity: a text (kind 8), a caption on this polyline (kind 10; repositioned to
+    // the middle between the first and the last vertex when asked) or a caption (kind 9).
+    void CreateCaptionEntity(DShape& shape, const DResTextDescription& description, DEntityParams params,
+                             DTextParams text, bool reposition);
     // The caption expressions of the entity's kind or symbol; none here (entities with captions
     // answer theirs).
     virtual const DResTextDescription* CaptionDescription(const DShape& /*shape*/) const { return nullptr; }

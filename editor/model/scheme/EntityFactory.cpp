@@ -3,6 +3,7 @@
 
 #include "Entity.h"
 #include "PolylineClasses.h"
+#include "TextClasses.h"
 
 namespace tevra::model {
 
@@ -12,6 +13,7 @@ EntityFactory& EntityFactory::standard()
     static EntityFactory factory = [] {
         EntityFactory built;
         RegisterPolylineClasses(built);
+        RegisterTextClasses(built);
         return built;
     }();
     return factory;

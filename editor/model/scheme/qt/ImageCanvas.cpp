@@ -217,15 +217,45 @@ void ImageCanvas::fillRect(int32_t left, int32_t top, int32_t right, int32_t bot
         span(left, right, y, rgb, PenMode::Copy);
 }
 
+QFont ImageCanvas::currentFont() const
+{
+    if (font.height == 0)
+        return font_;
+    QFont chosen = font_;
+    if (!font.face.empty())
+        chosen.setFamily(QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, font.face)));
+    chosen.setPixelSize(std::max(1, std::abs(font.height)));
+    chosen.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
+    chosen.setItalic(font.italic);
+    chosen.setUnderline(font.underline);
+    chosen.setStrikeOut(font.strikeout);
+    return chosen;
+}
+
 void ImageCanvas::textOut(int32_t x, int32_t y, const std::string& ansiText)
 {
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(font_);
+    const QFont chosen = currentFont();
+    painter.setFont(chosen);
     painter.setPen(qColour(pen.colour));
     const QString text = QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, ansiText));
-    const QFontMetrics metrics(font_);
-    painter.drawText(x, y + metrics.ascent(), text);
+    const QFontMetrics metrics(chosen);
+    // The escapement turns the line counter-clockwise on screen about its top-left corner.
+    painter.translate(x, y);
+    painter.rotate(-font.escapement / 10.0);
+    painter.drawText(0, metrics.ascent(), text);
+}
+
+int32_t ImageCanvas::textWidth(const std::string& ansiText) const
+{
+    const QFontMetrics metrics(currentFont());
+    return metrics.horizontalAdvance(QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, ansiText)));
+}
+
+int32_t ImageCanvas::textHeight(const std::string& /*ansiText*/) const
+{
+    return QFontMetrics(currentFont()).height();
 }
 
 } // namespace tevra::model

@@ -16,7 +16,8 @@ public:
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
 
-    // The font texts are written with (a pinned font in tests).
+    // The font texts are written with when the canvas font has no height, and the family of
+    // texts whose face is not named (a pinned font in tests).
     void setFont(const QFont& font) { font_ = font; }
 
     int32_t width() const override { return image_.width(); }
@@ -29,6 +30,8 @@ public:
     void ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void fillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void textOut(int32_t x, int32_t y, const std::string& ansiText) override;
+    int32_t textWidth(const std::string& ansiText) const override;
+    int32_t textHeight(const std::string& ansiText) const override;
 
     // Fills the whole image with a colour word.
     void clear(Colour colour);
@@ -39,6 +42,7 @@ private:
     void thinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     bool penDrawsAt(int step) const;
     void setUpPainter(class QPainter& painter, bool withPen, bool withBrush) const;
+    QFont currentFont() const;
 
     QImage image_;
     QFont font_;
