@@ -1,8 +1,10 @@
 // Writes the body of a sample scheme to a file and, beside it, what the model holds (as JSON), so
 // that an independent decoder can read the bytes and compare. The default sample has objects,
 // captions, a pipe with objects on it and links; "polylines" writes the scheme of the model's
-// polyline classes, one of them carrying objects.
+// polyline classes, one of them carrying objects; "texts" a free text, a caption of an object and
+// a caption on a pipe.
 #include "PolylineScheme.h"
+#include "TextTestSupport.h"
 
 #include <fstream>
 #include <iostream>
@@ -12,6 +14,57 @@ using namespace tevra::model;
 using namespace tevra::model::testing;
 
 namespace {
+
+std::string hex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+// The text record of a text or caption, as the decoder lists it.
+std::string textJson(const DText& text)
+{
+    std::ostringstream json;
+    json.precision(17);
+    const DTextParams& t = text.textParams();
+    json << "[" << int(t.anchor) << ", " << int(t.alignment) << ", " << int(t.style) << ", " << t.angle << ", "
+         << t.height << ", " << double(t.referenceScale) << ", \"" << hex(t.face) << "\", [";
+    for (size_t i = 0; i < t.lines.size(); ++i)
+        json << (i ? ", " : "") << "\"" << hex(t.lines[i]) << "\"";
+    json << "]]";
+    return json.str();
+}
+
+// A scheme of texts: a free text, an object with its caption and a pipe with its caption.
+std::unique_ptr<DShape> buildTextScheme(DocumentHost& host)
+{
+    registerTextTestEntities();
+    auto shape = DShape::Create(host, testScreen(), {400000, -400000, 300000, -300000}, builtInShapeColors(0));
+    shape->addEntity(makeText(*shape, {1000, 2000}, textParams(*shape, {"\xd2\xe5\xea\xf1\xf2", ""}, 20, 4, -150)));
+
+    auto object = makeEntity<TestObject>(*shape, makeParams(kKindObject, {{-5000, 0}}), kKindObject);
+    auto caption = makeText<DResText>(*shape, {-5000, 3000}, textParams(*shape, {"\xd2\xca-1"}, 16, 8), kKindResText);
+    caption->params().layer = 10;
+    caption->attachToOwner(*shape, *object);
+    shape->layer(10).AddEntity(caption.get());
+    object->setCaption(std::move(caption));
+    shape->addEntity(std::move(object));
+
+    auto pipe = makeEntity<TestPolyline>(*shape, makeParams(kKindPipe, {{0, 0}, {10000, 0}, {10000, 20000}}), kKindPipe);
+    auto onPipe = makeText<DInLineResText>(*shape, {5000, 0}, textParams(*shape, {"L=100", "D=150"}, 14, 2), kKindInLineResText);
+    onPipe->placement() = {1, 0.25f};
+    onPipe->attachToOwner(*shape, *pipe);
+    onPipe->params().layer = 8;
+    shape->layer(8).AddEntity(onPipe.get());
+    pipe->setCaption(std::move(onPipe));
+    shape->addEntity(std::move(pipe));
+    return shape;
+}
 
 std::string entityJson(const DEntity& entity)
 {
@@ -36,6 +89,11 @@ std::string entityJson(const DEntity& entity)
     if (const auto* object = dynamic_cast<const TestInLineObject*>(&entity))
         json << ", \"extras\": [" << int(object->subtype) << ", " << double(object->angle) << ", " << object->segment
              << ", " << double(object->position) << "]";
+    if (const auto* text = dynamic_cast<const DText*>(&entity))
+        json << ", \"text\": " << textJson(*text);
+    if (const auto* onPipe = dynamic_cast<const DInLineResText*>(&entity))
+        json << ", \"placement\": [" << onPipe->placement().segment << ", " << double(onPipe->placement().position)
+             << "]";
     json << "}";
     return json.str();
 }
@@ -45,18 +103,21 @@ std::string entityJson(const DEntity& entity)
 int main(int argc, char** argv)
 {
     if (argc != 3 && argc != 4) {
-        std::cerr << "usage: sample_body_writer <body file> <json file> [polylines]\n";
+        std::cerr << "usage: sample_body_writer <body file> <json file> [polylines|texts]\n";
         return 2;
     }
     FixedViewHost host(800, 600);
-    const bool polylines = argc == 4 && std::string(argv[3]) == "polylines";
+    const std::string mode = argc == 4 ? argv[3] : "";
     SampleScheme sample;
     PolylineScheme polylineSample;
-    if (polylines)
+    std::unique_ptr<DShape> textScheme;
+    if (mode == "polylines")
         polylineSample = buildPolylineScheme(host);
+    else if (mode == "texts")
+        textScheme = buildTextScheme(host);
     else
         sample = buildSampleScheme(host);
-    const DShape& shape = polylines ? *polylineSample.shape : *sample.shape;
+    const DShape& shape = mode == "polylines" ? *polylineSample.shape : mode == "texts" ? *textScheme : *sample.shape;
 
     std::ofstream(argv[1], std::ios::binary) << bodyOf(shape);
 

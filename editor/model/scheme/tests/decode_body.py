@@ -7,10 +7,17 @@ The class records after the common part: polylines, polygons and pipes (kinds 0,
 an int32 count of the objects on them followed by each object's whole entity record; an object on
 a pipe or polyline (kind 4) writes its object record (int8 subtype, float32 angle) and its
 placement (int16 segment, float32 relative position), each framed as a size-prefixed record;
-objects and texts (kinds 3, 8) write nothing more.
+objects (kind 3) write nothing more, nor do the stand-in texts of the sample scheme. Texts and
+captions of the text classes (kinds 8, 9, 10; the third body) write the text record:
+L, 19, then anchor, alignment, a zero word, style, int16 angle, int16 height, float32 reference
+scale, a zero word, then the face and the lines (int32 count), each an int32 length and bytes,
+with L = 19 + 4 + face + 4 + sum(4 + line); a caption of an object or pipe (kind 9, 10) adds the
+record 4, 4 and four zero bytes, a caption on a pipe (kind 10) its placement record 6, 6 (int16
+segment, float32 position).
 
-Two bodies are decoded: the sample scheme (objects, captions, a pipe with objects on it, links)
-and the scheme of the polyline classes (a polyline carrying three objects, two polygons)."""
+Three bodies are decoded: the sample scheme (objects, captions, a pipe with objects on it, links),
+the scheme of the polyline classes (a polyline carrying three objects, two polygons) and the scheme
+of the text classes (a free text, the caption of an object, the caption on a pipe)."""
 
 import json
 import os
@@ -21,6 +28,7 @@ import tempfile
 
 POLYLINE_KINDS = {0, 1, 2, 5}
 IN_LINE_OBJECT_KIND = 4
+TEXT_KINDS = {8, 9, 10}
 STORED_LAYERS = [0, 1, 2, 3, 4, 6, 7, 12]
 
 
@@ -54,7 +62,36 @@ def check(condition, message):
         raise AssertionError(message)
 
 
-def read_entity(body):
+def read_string(body, end):
+    (length,) = body.take("<i")
+    check(0 <= length and body.pos + length <= end, f"string of {length} bytes runs past its record")
+    raw = body.data[body.pos:body.pos + length]
+    body.pos += length
+    return raw
+
+
+def read_text(body, kind):
+    start = body.pos
+    block, size = body.take("<ii")
+    check(size == 19, f"text record data size {size}")
+    end = body.pos + block
+    anchor, alignment, face_word, style, angle, height, reference, lines_word = body.take("<BBIBhhfI")
+    check(face_word == 0 and lines_word == 0, "text record words not zero")
+    face = read_string(body, end)
+    (count,) = body.take("<i")
+    lines = [read_string(body, end) for _ in range(count)]
+    check(block == 19 + 4 + len(face) + 4 + sum(4 + len(line) for line in lines), f"text block length {block}")
+    check(body.pos == end, f"text record at {start} does not end its block")
+    extras = {"text": [anchor, alignment, style, angle, height, reference, face.hex(), [l.hex() for l in lines]]}
+    if kind in (9, 10):
+        check(body.take("<ii4s") == (4, 4, b"\0\0\0\0"), "caption record")
+    if kind == 10:
+        check(body.take("<ii") == (6, 6), "caption placement framing")
+        extras["placement"] = list(body.take("<hf"))
+    return extras
+
+
+def read_entity(body, texts):
     start = body.pos
     block, size = body.take("<ii")
     check(size == 26, f"entity data size {size} at {start}")
@@ -66,7 +103,7 @@ def read_entity(body):
     check(body.pos == start + 8 + block, "vertex tail does not end the block")
     (flag,) = body.take("<B")
     check(flag in (0, 1), f"caption flag {flag}")
-    caption = read_entity(body) if flag == 1 else None
+    caption = read_entity(body, texts) if flag == 1 else None
     (link_count,) = body.take("<i")
     links = []
     if link_count > 0:
@@ -80,7 +117,7 @@ def read_entity(body):
     if kind in POLYLINE_KINDS:
         (objects,) = body.take("<i")
         check(0 <= objects <= 1000, f"count of objects on a polyline {objects}")
-        inline = [read_entity(body) for _ in range(objects)]
+        inline = [read_entity(body, texts) for _ in range(objects)]
     entity = {"id": entity_id, "layer": layer, "kind": kind, "perKind": per_kind, "pen": pen, "fill": fill,
               "vertices": vertices, "caption": caption, "links": links, "inline": inline}
     if kind == IN_LINE_OBJECT_KIND:
@@ -89,10 +126,12 @@ def read_entity(body):
         check(body.take("<ii") == (6, 6), "placement record framing")
         segment, position = body.take("<hf")
         entity["extras"] = [subtype, angle, segment, position]
+    if texts and kind in TEXT_KINDS:
+        entity.update(read_text(body, kind))
     return entity
 
 
-def decode(data):
+def decode(data, texts):
     body = Body(data)
     block, size = body.take("<ii")
     check((block, size) == (120, 120), f"header framing {block}/{size}")
@@ -113,7 +152,7 @@ def decode(data):
         check((block, size) == (8, 8), f"layer {number} framing")
         count, visible, z1, z2, z3 = body.take("<iB3B")
         check((z1, z2, z3) == (0, 0, 0), f"layer {number} reserved bytes")
-        layers[str(number)] = {"visible": visible, "entities": [read_entity(body) for _ in range(count)]}
+        layers[str(number)] = {"visible": visible, "entities": [read_entity(body, texts) for _ in range(count)]}
     check(body.pos == len(data), f"{len(data) - body.pos} bytes after the last layer")
     return {"shapeId": shape_id, "extents": [hmax, hmin, vmax, vmin], "origin": [ox, oy], "zoom": zoom,
             "scaleIndex": scale_index, "stepX": step_x, "layers": layers}
@@ -126,7 +165,7 @@ def decode_written(writer, mode):
         json_path = os.path.join(work, "model.json")
         subprocess.run([writer, body_path, json_path] + mode, check=True)
         with open(body_path, "rb") as f:
-            decoded = decode(f.read())
+            decoded = decode(f.read(), mode == ["texts"])
         with open(json_path) as f:
             expected = json.load(f)
     check(abs(decoded.pop("zoom") - expected.pop("zoom")) < 1e-15, "zoom")
@@ -158,6 +197,16 @@ def main():
     positions = [o["vertices"] for o in line["inline"]]
     check(positions == [[[10000, 0]], [[40000, 15000]], [[30000, 0]]], f"object positions {positions}")
     print(f"polylines: decoded kinds {kinds}, {len(placements)} objects on the polyline in order: match")
+
+    decoded = decode_written(writer, ["texts"])
+    free = decoded["layers"]["3"]["entities"][0]
+    check(free["kind"] == 8 and free["text"][:5] == [4, 0, 0, -150, 20], f"free text {free['text']}")
+    check(bytes.fromhex(free["text"][7][0]).decode("cp1251") == "Текст", "the free text's first line")
+    object_caption = next(e["caption"] for e in all_entities(decoded) if e["kind"] == 3)
+    check(object_caption["kind"] == 9 and object_caption["text"][0] == 8, "the object's caption")
+    pipe = next(e for e in all_entities(decoded) if e["kind"] == 5)
+    check(pipe["caption"]["kind"] == 10 and pipe["caption"]["placement"] == [1, 0.25], "the pipe's caption")
+    print("texts: a free text, the caption of an object and the caption on a pipe: match")
 
 
 if __name__ == "__main__":
