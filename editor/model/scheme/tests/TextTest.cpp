@@ -5,11 +5,14 @@
 #include "editor/model/scheme/Layer.h"
 #include "editor/model/scheme/NullCanvas.h"
 #include "editor/model/scheme/SilentAbort.h"
+#include "editor/model/scheme/TextEditing.h"
 #include "editor/model/scheme/TextFont.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/ByteWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <numbers>
 
 namespace tevra::model::testing {
 namespace {
@@ -285,6 +288,52 @@ TEST_F(Texts, BodyRoundTripKeepsTextsAndCaptions)
     const auto* readCaption = dynamic_cast<DResText*>(copy->layer(10).GetEntity(0));
     ASSERT_NE(readCaption, nullptr);
     EXPECT_EQ(readCaption->GetAnchor(), (WorldPoint{-5000, 0}));
+}
+
+} // namespace
+} // namespace tevra::model::testing
+
+namespace tevra::model::testing {
+namespace {
+
+TEST(TextRotation, AngleAfterTurn)
+{
+    struct Case {
+        int32_t angle;
+        double turnDegrees;
+        int16_t expected;
+    };
+    const Case cases[] = {
+        {0, 0.0, 0},        // pointer straight to the left of the vertex: no turn
+        {0, 180.0, -1800},  // pointer to the right: half a turn
+        {-1000, 270.0, -100}, // -3700 keeps its sign
+        {0, -360.0, 3600},  // exactly 3600 stays
+        {450, 90.0, -450},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RotatedTextAngle(c.angle, c.turnDegrees * std::numbers::pi / 180.0), c.expected)
+            << c.angle << " turned by " << c.turnDegrees;
+}
+
+TEST_F(Texts, CaptionAnchorMovesToTheNearestCornerKeepingTheFrame)
+{
+    auto object = makeEntity<TestObject>(*shape, makeParams(kKindObject, {{-5000, 0}}), kKindObject);
+    auto caption = makeText<DResText>(*shape, {0, 0}, textParams(*shape, {"TK-1", "L=1"}, 16, 0), kKindResText);
+    caption->attachToOwner(*shape, *object);
+    const std::array<PixelPoint, 4> before = caption->screenFrame(*shape);
+
+    const PixelPoint nearBottomLeft{before[1].x + 2, before[1].y - 1};
+    const uint8_t anchor = NearestCornerAnchor(*caption, *shape, nearBottomLeft);
+    EXPECT_EQ(anchor, 2);
+    ASSERT_TRUE(ChangeCaptionAnchor(*caption, *shape, anchor));
+    EXPECT_EQ(caption->textParams().anchor, 2);
+    EXPECT_EQ(caption->screenFrame(*shape), before) << "the frame stays where it was";
+    EXPECT_EQ(shape->WorldToScreen(caption->vertices().front()), before[1]);
+
+    EXPECT_EQ(NearestCornerAnchor(*caption, *shape, nearBottomLeft), 2);
+    EXPECT_FALSE(ChangeCaptionAnchor(*caption, *shape, 2)) << "a second time changes nothing";
+    EXPECT_EQ(NearestCornerAnchor(*caption, *shape, before[2]), 8);
+    EXPECT_EQ(NearestCornerAnchor(*caption, *shape, before[3]), 6);
 }
 
 } // namespace
