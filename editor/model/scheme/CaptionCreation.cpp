@@ -82,6 +82,7 @@ void DEntity::CreateCaptionEntity(DShape& shape, const DResTextDescription& desc
                params_.vertices.size() >= 2) {
         const WorldPoint first = params_.vertices.front();
         const WorldPoint last = params_.vertices.back();
+        // Halved toward zero, as the stored positions always were.
         if (reposition)
             params.vertices = {{first.x + (last.x - first.x) / 2, first.y + (last.y - first.y) / 2}};
         params.kind = kKindInLineResText;

@@ -25,12 +25,15 @@ void DText::createText(DShape& shape, DEntityParams params, DTextParams text)
 {
     DEntity::create(shape, std::move(params));
     text_ = std::move(text);
+    buildKeyPoints();
 }
 
 void DText::createTextFromParams(DShape& shape, const DEntityParams& params, DTextParams text)
 {
     text_ = std::move(text);
     DEntity::createFromParams(shape, params);
+    buildKeyPoints();
+    calcBounds();
     MeasureText(shape, measuringCanvas(shape));
 }
 
@@ -38,6 +41,7 @@ void DText::createFromStream(DShape& shape, const DEntityParams& params, tevra::
 {
     DEntity::createFromStream(shape, params, in);
     text_ = ReadTextParams(in);
+    buildKeyPoints();
     calcBounds();
     MeasureText(shape, measuringCanvas(shape));
 }

@@ -49,6 +49,7 @@ bool ChangeCaptionAnchor(DResText& caption, DShape& shape, uint8_t anchor)
     const PixelPoint at = caption.screenFrame(shape)[static_cast<size_t>(corner)];
     caption.vertices().front() = shape.ScreenToWorld(at);
     caption.textParams().anchor = anchor;
+    caption.resetKeyPointPositions();
     caption.calcBounds();
     caption.calcScreenBounds(shape);
     return true;

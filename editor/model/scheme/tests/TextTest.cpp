@@ -280,6 +280,7 @@ TEST_F(Texts, BodyRoundTripKeepsTextsAndCaptions)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->textParams().lines, (std::vector<std::string>{"Тепловая", "сеть"}));
     EXPECT_EQ(text->textParams().angle, 150);
+    EXPECT_EQ(text->keyPoints().size(), 1u) << "its vertex has a key point, so storing key points keeps it";
     const auto* readOnPipe = dynamic_cast<DInLineResText*>(copy->layer(8).GetEntity(0));
     ASSERT_NE(readOnPipe, nullptr);
     EXPECT_EQ(readOnPipe->owner(), copy->layer(4).GetEntity(0));
