@@ -289,6 +289,12 @@ TEST_F(Texts, BodyRoundTripKeepsTextsAndCaptions)
     const auto* readCaption = dynamic_cast<DResText*>(copy->layer(10).GetEntity(0));
     ASSERT_NE(readCaption, nullptr);
     EXPECT_EQ(readCaption->GetAnchor(), (WorldPoint{-5000, 0}));
+
+    // A body cut anywhere inside the last text records ends in the silent abort.
+    for (size_t cut = first.size() - 60; cut < first.size(); cut += 7) {
+        tevra::ByteReader damaged(std::string_view(first).substr(0, cut));
+        EXPECT_THROW(DShape::CreateFromStream(host, testScreen(), damaged, builtInShapeColors(0)), SilentAbort) << cut;
+    }
 }
 
 } // namespace
