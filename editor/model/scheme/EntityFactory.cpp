@@ -2,6 +2,7 @@
 #include "EntityFactory.h"
 
 #include "Entity.h"
+#include "Object.h"
 #include "PolylineClasses.h"
 
 namespace tevra::model {
@@ -12,6 +13,7 @@ EntityFactory& EntityFactory::standard()
     static EntityFactory factory = [] {
         EntityFactory built;
         RegisterPolylineClasses(built);
+        RegisterObjectClasses(built);
         return built;
     }();
     return factory;
