@@ -42,9 +42,9 @@ template <class Base = FixedViewHost>
 class SymbolHost : public Base {
 public:
     using Base::Base;
-    const storage::SymbolLibrary* symbolLibrary() const override { return &library; }
-    void setValveOriented(bool oriented) { library = storage::SymbolLibrary(testSymbolFile(oriented), 1.0f); }
-    storage::SymbolLibrary library{testSymbolFile(false), 1.0f};
+    const storage::SymbolLibrary* symbolLibrary() const override { return &symbols; }
+    void setValveOriented(bool oriented) { symbols = storage::SymbolLibrary(testSymbolFile(oriented), 1.0f); }
+    storage::SymbolLibrary symbols{testSymbolFile(false), 1.0f};
 };
 
 // The model's classes for polylines and objects in the standard factory.
