@@ -76,4 +76,23 @@ inline DInLineObject& putOnPolyline(DShape& shape, DPolyline& line, int8_t subty
     return placed;
 }
 
+// A scheme of the model's object classes: a source turned by 1.25 radians and a chamber on the
+// objects layer, and a polyline (0,0)-(40000,0)-(40000,30000) carrying a valve at 0.25 of its
+// first segment and a compensator stored at 0.05 of its second (drawn at 0.1).
+inline std::unique_ptr<DShape> buildObjectScheme(DocumentHost& host)
+{
+    registerObjectClasses();
+    auto shape = DShape::Create(host, testScreen(), {400000, -400000, 300000, -300000}, builtInShapeColors(0));
+    shape->addEntity(makeObject(*shape, 0, {-20000, 5000}, 1.25f));
+    shape->addEntity(makeObject(*shape, 4, {60000, 0}));
+    auto line = makePolyline<DPolyline>(*shape, makeParams(kKindPolyline, {{0, 0}, {40000, 0}, {40000, 30000}}));
+    putOnPolyline(*shape, *line, -kValve, {0, 0.25f});
+    putOnPolyline(*shape, *line, -9, {1, 0.05f});
+    shape->addEntity(std::move(line));
+    shape->packLayers();
+    shape->RebuildIndexes();
+    shape->UpdateVisible();
+    return shape;
+}
+
 } // namespace tevra::model::testing

@@ -1,8 +1,9 @@
 // Writes the body of a sample scheme to a file and, beside it, what the model holds (as JSON), so
 // that an independent decoder can read the bytes and compare. The default sample has objects,
 // captions, a pipe with objects on it and links; "polylines" writes the scheme of the model's
-// polyline classes, one of them carrying objects.
-#include "PolylineScheme.h"
+// polyline classes, one of them carrying objects; "objects" the scheme of the model's object
+// classes.
+#include "ObjectScheme.h"
 
 #include <fstream>
 #include <iostream>
@@ -33,7 +34,12 @@ std::string entityJson(const DEntity& entity)
     for (size_t i = 0; i < objects.size(); ++i)
         json << (i ? ", " : "") << entityJson(*objects[i]);
     json << "]";
-    if (const auto* object = dynamic_cast<const TestInLineObject*>(&entity))
+    if (const auto* object = dynamic_cast<const DInLineObject*>(&entity))
+        json << ", \"extras\": [" << object->Subtype() << ", " << double(object->angle()) << ", "
+             << object->placement().segment << ", " << double(object->placement().position) << "]";
+    else if (const auto* object = dynamic_cast<const DObject*>(&entity))
+        json << ", \"extras\": [" << object->Subtype() << ", " << double(object->angle()) << "]";
+    else if (const auto* object = dynamic_cast<const TestInLineObject*>(&entity))
         json << ", \"extras\": [" << int(object->subtype) << ", " << double(object->angle) << ", " << object->segment
              << ", " << double(object->position) << "]";
     json << "}";
@@ -45,18 +51,24 @@ std::string entityJson(const DEntity& entity)
 int main(int argc, char** argv)
 {
     if (argc != 3 && argc != 4) {
-        std::cerr << "usage: sample_body_writer <body file> <json file> [polylines]\n";
+        std::cerr << "usage: sample_body_writer <body file> <json file> [polylines|objects]\n";
         return 2;
     }
     FixedViewHost host(800, 600);
-    const bool polylines = argc == 4 && std::string(argv[3]) == "polylines";
+    SymbolHost<> objectHost(800, 600);
+    const std::string mode = argc == 4 ? argv[3] : "";
     SampleScheme sample;
     PolylineScheme polylineSample;
-    if (polylines)
+    std::unique_ptr<DShape> objectSample;
+    if (mode == "polylines")
         polylineSample = buildPolylineScheme(host);
+    else if (mode == "objects")
+        objectSample = buildObjectScheme(objectHost);
     else
         sample = buildSampleScheme(host);
-    const DShape& shape = polylines ? *polylineSample.shape : *sample.shape;
+    const DShape& shape = mode == "polylines" ? *polylineSample.shape
+                          : mode == "objects" ? *objectSample
+                                              : *sample.shape;
 
     std::ofstream(argv[1], std::ios::binary) << bodyOf(shape);
 

@@ -7,12 +7,15 @@ The class records after the common part: polylines, polygons and pipes (kinds 0,
 an int32 count of the objects on them followed by each object's whole entity record; an object on
 a pipe or polyline (kind 4) writes its object record (int8 subtype, float32 angle) and its
 placement (int16 segment, float32 relative position), each framed as a size-prefixed record;
-objects and texts (kinds 3, 8) write nothing more.
+texts (kind 8) write nothing more. A network object (kind 3) of the model writes its object
+record; the stand-ins of the sample scheme write nothing more.
 
-Two bodies are decoded: the sample scheme (objects, captions, a pipe with objects on it, links)
-and the scheme of the polyline classes (a polyline carrying three objects, two polygons)."""
+Three bodies are decoded: the sample scheme (objects, captions, a pipe with objects on it, links),
+the scheme of the polyline classes (a polyline carrying three objects, two polygons) and the
+scheme of the object classes (two network objects, a polyline carrying two objects)."""
 
 import json
+import math
 import os
 import struct
 import subprocess
@@ -20,6 +23,7 @@ import sys
 import tempfile
 
 POLYLINE_KINDS = {0, 1, 2, 5}
+OBJECT_KIND = 3
 IN_LINE_OBJECT_KIND = 4
 STORED_LAYERS = [0, 1, 2, 3, 4, 6, 7, 12]
 
@@ -54,7 +58,12 @@ def check(condition, message):
         raise AssertionError(message)
 
 
-def read_entity(body):
+def read_object_record(body):
+    check(body.take("<ii") == (5, 5), "object record framing")
+    return list(body.take("<bf"))
+
+
+def read_entity(body, objects_have_records=False):
     start = body.pos
     block, size = body.take("<ii")
     check(size == 26, f"entity data size {size} at {start}")
@@ -66,7 +75,7 @@ def read_entity(body):
     check(body.pos == start + 8 + block, "vertex tail does not end the block")
     (flag,) = body.take("<B")
     check(flag in (0, 1), f"caption flag {flag}")
-    caption = read_entity(body) if flag == 1 else None
+    caption = read_entity(body, objects_have_records) if flag == 1 else None
     (link_count,) = body.take("<i")
     links = []
     if link_count > 0:
@@ -80,19 +89,20 @@ def read_entity(body):
     if kind in POLYLINE_KINDS:
         (objects,) = body.take("<i")
         check(0 <= objects <= 1000, f"count of objects on a polyline {objects}")
-        inline = [read_entity(body) for _ in range(objects)]
+        inline = [read_entity(body, objects_have_records) for _ in range(objects)]
     entity = {"id": entity_id, "layer": layer, "kind": kind, "perKind": per_kind, "pen": pen, "fill": fill,
               "vertices": vertices, "caption": caption, "links": links, "inline": inline}
+    if kind == OBJECT_KIND and objects_have_records:
+        entity["extras"] = read_object_record(body)
     if kind == IN_LINE_OBJECT_KIND:
-        check(body.take("<ii") == (5, 5), "object record framing")
-        subtype, angle = body.take("<bf")
+        subtype, angle = read_object_record(body)
         check(body.take("<ii") == (6, 6), "placement record framing")
         segment, position = body.take("<hf")
         entity["extras"] = [subtype, angle, segment, position]
     return entity
 
 
-def decode(data):
+def decode(data, objects_have_records=False):
     body = Body(data)
     block, size = body.take("<ii")
     check((block, size) == (120, 120), f"header framing {block}/{size}")
@@ -113,7 +123,8 @@ def decode(data):
         check((block, size) == (8, 8), f"layer {number} framing")
         count, visible, z1, z2, z3 = body.take("<iB3B")
         check((z1, z2, z3) == (0, 0, 0), f"layer {number} reserved bytes")
-        layers[str(number)] = {"visible": visible, "entities": [read_entity(body) for _ in range(count)]}
+        layers[str(number)] = {"visible": visible,
+                               "entities": [read_entity(body, objects_have_records) for _ in range(count)]}
     check(body.pos == len(data), f"{len(data) - body.pos} bytes after the last layer")
     return {"shapeId": shape_id, "extents": [hmax, hmin, vmax, vmin], "origin": [ox, oy], "zoom": zoom,
             "scaleIndex": scale_index, "stepX": step_x, "layers": layers}
@@ -126,7 +137,7 @@ def decode_written(writer, mode):
         json_path = os.path.join(work, "model.json")
         subprocess.run([writer, body_path, json_path] + mode, check=True)
         with open(body_path, "rb") as f:
-            decoded = decode(f.read())
+            decoded = decode(f.read(), mode == ["objects"])
         with open(json_path) as f:
             expected = json.load(f)
     check(abs(decoded.pop("zoom") - expected.pop("zoom")) < 1e-15, "zoom")
@@ -158,6 +169,21 @@ def main():
     positions = [o["vertices"] for o in line["inline"]]
     check(positions == [[[10000, 0]], [[40000, 15000]], [[30000, 0]]], f"object positions {positions}")
     print(f"polylines: decoded kinds {kinds}, {len(placements)} objects on the polyline in order: match")
+
+    decoded = decode_written(writer, ["objects"])
+    objects = decoded["layers"]["6"]["entities"]
+    extras = [o["extras"] for o in objects]
+    angle = struct.unpack("<f", struct.pack("<f", 1.25))[0]
+    check(extras == [[0, angle], [4, 0.0]], f"object records {extras}")
+    line = next(e for e in all_entities(decoded) if e["kind"] == 0)
+    placements = [o["extras"] for o in line["inline"]]
+    quarter_turn = struct.unpack("<f", struct.pack("<f", math.pi / 2))[0]
+    stored = struct.unpack("<f", struct.pack("<f", 0.05))[0]
+    check(placements == [[-8, 0.0, 0, 0.25], [-9, quarter_turn, 1, stored]], f"objects on the polyline {placements}")
+    # The second object is stored at 0.05 of the segment (40000,0)-(40000,30000) and drawn at 0.1.
+    positions = [o["vertices"] for o in line["inline"]]
+    check(positions == [[[10000, 0]], [[40000, 3000]]], f"object positions {positions}")
+    print(f"objects: decoded {len(objects)} object records and {len(placements)} objects on a polyline: match")
 
 
 if __name__ == "__main__":
