@@ -74,6 +74,10 @@ public:
     const DEntityDbDescription* TableDescription(const DShape& shape) const override;
     int32_t TipCode() const override;
     void FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix) override;
+    // Writes into `Tip2` and `Nomer2` the type code and identifier of the first construction that
+    // contains the object (empty texts when none does); sources, pumping stations, chambers,
+    // branches, consumers and heat points only.
+    void UpdateOwnerLink(DShape& shape) override;
     // The pipes whose ends are attached to the object, each once, in attach order.
     std::vector<DEntity*> CollectPipes() const;
 

@@ -5,6 +5,8 @@
 
 #include "DocumentHost.h"
 #include "EntityTables.h"
+#include "Layer.h"
+#include "LayerTable.h"
 #include "Polyline.h"
 #include "Shape.h"
 
@@ -34,6 +36,15 @@ constexpr const char* kOpenText = "\xce\xf2\xea\xf0\xfb\xf2\xe0";
 bool hasField(dbf::Table& table, std::string_view field)
 {
     return table.field_index(field) >= 0;
+}
+
+// The subtypes whose tables hold the containing construction (`Tip2`, `Nomer2`).
+bool hasOwnerLink(int absoluteSubtype)
+{
+    switch (absoluteSubtype) {
+    case 0: case 1: case 3: case 4: case 5: case 7: return true;
+    default: return false;
+    }
 }
 
 bool carriesPipeData(int absoluteSubtype)
@@ -91,6 +102,27 @@ void DObject::FillRecord(DShape& shape, dbf::Table& table, const std::string& su
     if (const std::string* name = GetName(shape))
         SetFieldText(table, "Add1", *name);
     SetFieldText(table, "Subtype1", std::to_string(AbsoluteSubtype()));
+}
+
+void DObject::UpdateOwnerLink(DShape& shape)
+{
+    if (!HasSchemeTables(shape) || !hasOwnerLink(AbsoluteSubtype()) || vertices().empty())
+        return;
+    dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, ObjectTableSuffix(AbsoluteSubtype())));
+    if (table == nullptr)
+        return;
+    const DEntity* container = nullptr;
+    for (const DEntity* construction : shape.layer(kLayerConstructions).entities()) {
+        if (construction != nullptr && construction->hitTest(shape, vertices().front())) {
+            container = construction;
+            break;
+        }
+    }
+    if (SeekRecord(shape, table)) {
+        SetFieldText(*table, "Tip2", container ? std::to_string(container->TipCode()) : std::string());
+        SetFieldText(*table, "Nomer2", container ? std::to_string(container->entityId()) : std::string());
+    }
+    table->unlock();
 }
 
 std::vector<DEntity*> DObject::CollectPipes() const

@@ -20,6 +20,13 @@ public:
     std::optional<std::string> groundLevel = "123.5";
 };
 
+// A building with its own type code, hit within 5 pixels of its vertex.
+class RecordConstruction : public TestObject {
+public:
+    RecordConstruction() : TestObject(kKindConstruction) {}
+    int32_t TipCode() const override { return 42; }
+};
+
 class ObjectRecords : public ::testing::Test {
 protected:
     void SetUp() override
@@ -144,6 +151,30 @@ TEST_F(ObjectRecords, ValveStateComesFromTheRecordAndShowsByColour)
         EXPECT_EQ(valve.params().perKindByte, c.state) << c.name;
         EXPECT_EQ(valve.params().fillColour, c.colour) << c.name;
     }
+}
+
+TEST_F(ObjectRecords, OwnerLinkNamesTheContainingConstructionOrNothing)
+{
+    dbf::Table& pos = host.createTable("pos");
+    auto building = makeEntity<RecordConstruction>(*shape, makeParams(kKindConstruction, {{1000, 1000}}));
+    const DEntity& container = shape->addEntity(std::move(building));
+    DObject& inside = addObject(0, {1000, 1000});
+    DObject& outside = addObject(0, {90000, 90000});
+    DObject& valveHouse = addObject(8, {1000, 1000}); // no owner link in its table
+    for (DObject* object : {&inside, &outside, &valveHouse})
+        object->WriteRecords(*shape, false);
+    // A stale link of the outside object, to be emptied.
+    pos.select_tag("");
+    pos.go(2);
+    storage::SetFieldText(pos, "Tip2", "99");
+    pos.unlock();
+
+    inside.UpdateOwnerLink(*shape);
+    outside.UpdateOwnerLink(*shape);
+    EXPECT_EQ(fieldAt(pos, 1, "Tip2"), "42");
+    EXPECT_EQ(fieldAt(pos, 1, "Nomer2"), id(container));
+    EXPECT_EQ(fieldAt(pos, 2, "Tip2"), "") << "outside every construction the link is emptied";
+    EXPECT_EQ(fieldAt(pos, 2, "Nomer2"), "");
 }
 
 TEST_F(ObjectRecords, OtherLibrariesWriteNothing)

@@ -128,6 +128,20 @@ TEST_F(ObjectTest, ScreenRectangleFollowsTheTurnedSymbolAndTheHitTestWidensItByT
             << p.dx << "," << p.dy;
 }
 
+TEST_F(ObjectTest, SymbolsKeepTheirPixelSizeAtEveryZoomAndScaleWhenPrinting)
+{
+    auto square = makeObject(*shape, 0, {10000, 10000});
+    for (double zoom : {0.25, 1.0, 8.0}) {
+        shape->scale().Zoom = zoom;
+        shape->recomputeScale();
+        square->calcScreenBounds(*shape);
+        EXPECT_EQ(square->screenOffsets(), (PixelRect{-5, -5, 5, 5})) << "zoom " << zoom;
+    }
+    shape->setSymbolScale(2.5); // printer pixels per screen pixel
+    square->calcScreenBounds(*shape);
+    EXPECT_EQ(square->screenOffsets(), (PixelRect{-12, -12, 12, 12})) << "2.5 x 5 = 12.5 rounds to even";
+}
+
 TEST_F(ObjectTest, ValveStateColours)
 {
     const struct {
