@@ -15,6 +15,10 @@ namespace tevra::dbf {
 class Table;
 } // namespace tevra::dbf
 
+namespace tevra::storage {
+class SymbolLibrary;
+} // namespace tevra::storage
+
 namespace tevra::model {
 
 class Canvas;
@@ -85,6 +89,11 @@ public:
     // constructions of a construction symbol (ANSI code page); empty without such a symbol.
     virtual std::string objectNamePrefix(int /*absoluteSubtype*/) const { return {}; }
     virtual std::string constructionNamePrefix(int /*symbolIndex*/) const { return {}; }
+    // The window's active object symbols (normal or small copies); none without a library.
+    virtual const storage::SymbolLibrary* symbolLibrary() const { return nullptr; }
+    // The ground level a new object starts with (the configuration's `Gotm_Def`); none when the
+    // configuration cannot be read.
+    virtual std::optional<std::string> groundLevelDefault() const { return std::nullopt; }
 };
 
 // A host with a fixed view size and no window behind it.

@@ -2,6 +2,7 @@
 #include "EntityFactory.h"
 
 #include "Entity.h"
+#include "Object.h"
 #include "PolylineClasses.h"
 #include "TextClasses.h"
 
@@ -14,6 +15,7 @@ EntityFactory& EntityFactory::standard()
         EntityFactory built;
         RegisterPolylineClasses(built);
         RegisterTextClasses(built);
+        RegisterObjectClasses(built);
         return built;
     }();
     return factory;

@@ -179,6 +179,10 @@ public:
         lineFactorX_ = x;
         lineFactorY_ = y;
     }
+    // Symbols keep their pixel size: 1 on the screen, the printer-to-screen pixel ratio when
+    // printing.
+    double symbolScale() const { return symbolScale_; }
+    void setSymbolScale(double scale) { symbolScale_ = scale; }
     bool drawLayers() const { return drawLayers_; }
     void setDrawLayers(bool on) { drawLayers_ = on; }
     const std::array<GridSide, 4>& gridBookkeeping() const { return grid_; }
@@ -302,6 +306,7 @@ private:
     double lineFactorX_ = 1.0;
     double lineFactorY_ = 1.0;
     bool drawLayers_ = true;
+    double symbolScale_ = 1.0;
     uint8_t documentState_ = 0;
     std::unique_ptr<DSelectedShape> selection_;
     // The entity being drawn, owned until it is committed or cancelled (freed first).

@@ -76,25 +76,6 @@ DTextParams ReadTextParams(tevra::ByteReader& in)
     return params;
 }
 
-void WriteInLinePlacement(tevra::ByteWriter& out, const DInLinePlacement& placement)
-{
-    tevra::SizedRecordBuilder record(out);
-    out.writeInt16(placement.segment);
-    out.writeFloat32(placement.position);
-    record.finish();
-}
-
-DInLinePlacement ReadInLinePlacement(tevra::ByteReader& in)
-{
-    const tevra::SizedRecordData record = tevra::ReadSizedRecord(in, 6);
-    tevra::ByteReader fields(record.data);
-    DInLinePlacement placement;
-    placement.segment = fields.readInt16();
-    placement.position = fields.readFloat32();
-    in.seek(record.end);
-    return placement;
-}
-
 void WriteCaptionRecord(tevra::ByteWriter& out)
 {
     tevra::writeSizedRecord(out, std::string(4, '\0'));

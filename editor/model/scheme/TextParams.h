@@ -2,6 +2,8 @@
 // scale, lines), the placement of a caption on its pipe, and their stored records.
 #pragma once
 
+#include "InLinePlacement.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,12 +42,6 @@ struct DTextParams {
     int anchorRow() const { return anchor % 3; }
 };
 
-// Where a caption sits on its pipe: a segment and the relative position along it.
-struct DInLinePlacement {
-    int16_t segment = 0;
-    float position = 0.0f;
-};
-
 // The size of the fixed part of the stored text parameters.
 inline constexpr size_t kTextParamsRecordSize = 19;
 
@@ -55,9 +51,6 @@ void WriteTextParams(tevra::ByteWriter& out, const DTextParams& params);
 // strings; a longer one is skipped past. Face names are shared through the string pool (upper
 // case). Counts and lengths that run past the record are a silent abort.
 DTextParams ReadTextParams(tevra::ByteReader& in);
-
-void WriteInLinePlacement(tevra::ByteWriter& out, const DInLinePlacement& placement);
-DInLinePlacement ReadInLinePlacement(tevra::ByteReader& in);
 
 // The 4-byte record a caption of an owner writes after its text record (no meaning).
 void WriteCaptionRecord(tevra::ByteWriter& out);

@@ -2,7 +2,8 @@
 // that an independent decoder can read the bytes and compare. The default sample has objects,
 // captions, a pipe with objects on it and links; "polylines" writes the scheme of the model's
 // polyline classes, one of them carrying objects; "texts" a free text, a caption of an object and
-// a caption on a pipe.
+// a caption on a pipe; "objects" the scheme of the model's object classes.
+#include "ObjectScheme.h"
 #include "PolylineScheme.h"
 #include "TextTestSupport.h"
 
@@ -86,7 +87,12 @@ std::string entityJson(const DEntity& entity)
     for (size_t i = 0; i < objects.size(); ++i)
         json << (i ? ", " : "") << entityJson(*objects[i]);
     json << "]";
-    if (const auto* object = dynamic_cast<const TestInLineObject*>(&entity))
+    if (const auto* object = dynamic_cast<const DInLineObject*>(&entity))
+        json << ", \"extras\": [" << object->Subtype() << ", " << double(object->angle()) << ", "
+             << object->placement().segment << ", " << double(object->placement().position) << "]";
+    else if (const auto* object = dynamic_cast<const DObject*>(&entity))
+        json << ", \"extras\": [" << object->Subtype() << ", " << double(object->angle()) << "]";
+    else if (const auto* object = dynamic_cast<const TestInLineObject*>(&entity))
         json << ", \"extras\": [" << int(object->subtype) << ", " << double(object->angle) << ", " << object->segment
              << ", " << double(object->position) << "]";
     if (const auto* text = dynamic_cast<const DText*>(&entity))
@@ -103,21 +109,28 @@ std::string entityJson(const DEntity& entity)
 int main(int argc, char** argv)
 {
     if (argc != 3 && argc != 4) {
-        std::cerr << "usage: sample_body_writer <body file> <json file> [polylines|texts]\n";
+        std::cerr << "usage: sample_body_writer <body file> <json file> [polylines|texts|objects]\n";
         return 2;
     }
     FixedViewHost host(800, 600);
+    SymbolHost<> objectHost(800, 600);
     const std::string mode = argc == 4 ? argv[3] : "";
     SampleScheme sample;
     PolylineScheme polylineSample;
     std::unique_ptr<DShape> textScheme;
+    std::unique_ptr<DShape> objectSample;
     if (mode == "polylines")
         polylineSample = buildPolylineScheme(host);
     else if (mode == "texts")
         textScheme = buildTextScheme(host);
+    else if (mode == "objects")
+        objectSample = buildObjectScheme(objectHost);
     else
         sample = buildSampleScheme(host);
-    const DShape& shape = mode == "polylines" ? *polylineSample.shape : mode == "texts" ? *textScheme : *sample.shape;
+    const DShape& shape = mode == "polylines" ? *polylineSample.shape
+                          : mode == "texts"   ? *textScheme
+                          : mode == "objects" ? *objectSample
+                                              : *sample.shape;
 
     std::ofstream(argv[1], std::ios::binary) << bodyOf(shape);
 

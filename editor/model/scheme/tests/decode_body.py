@@ -7,19 +7,21 @@ The class records after the common part: polylines, polygons and pipes (kinds 0,
 an int32 count of the objects on them followed by each object's whole entity record; an object on
 a pipe or polyline (kind 4) writes its object record (int8 subtype, float32 angle) and its
 placement (int16 segment, float32 relative position), each framed as a size-prefixed record;
-objects (kind 3) write nothing more, nor do the stand-in texts of the sample scheme. Texts and
-captions of the text classes (kinds 8, 9, 10; the third body) write the text record:
-L, 19, then anchor, alignment, a zero word, style, int16 angle, int16 height, float32 reference
-scale, a zero word, then the face and the lines (int32 count), each an int32 length and bytes,
-with L = 19 + 4 + face + 4 + sum(4 + line); a caption of an object or pipe (kind 9, 10) adds the
-record 4, 4 and four zero bytes, a caption on a pipe (kind 10) its placement record 6, 6 (int16
-segment, float32 position).
+objects (kind 3) of the model write their object record (int8 subtype, float32 angle); the
+stand-in objects and texts of the sample scheme write nothing more. Texts and captions of the text
+classes (kinds 8, 9, 10; the third body) write the text record: L, 19, then anchor, alignment, a
+zero word, style, int16 angle, int16 height, float32 reference scale, a zero word, then the face
+and the lines (int32 count), each an int32 length and bytes, with L = 19 + 4 + face + 4 +
+sum(4 + line); a caption of an object or pipe (kind 9, 10) adds the record 4, 4 and four zero
+bytes, a caption on a pipe (kind 10) its placement record 6, 6 (int16 segment, float32 position).
 
-Three bodies are decoded: the sample scheme (objects, captions, a pipe with objects on it, links),
-the scheme of the polyline classes (a polyline carrying three objects, two polygons) and the scheme
-of the text classes (a free text, the caption of an object, the caption on a pipe)."""
+Four bodies are decoded: the sample scheme (objects, captions, a pipe with objects on it, links),
+the scheme of the polyline classes (a polyline carrying three objects, two polygons), the scheme
+of the text classes (a free text, the caption of an object, the caption on a pipe) and the scheme
+of the object classes (two network objects, a polyline carrying two objects)."""
 
 import json
+import math
 import os
 import struct
 import subprocess
@@ -27,6 +29,7 @@ import sys
 import tempfile
 
 POLYLINE_KINDS = {0, 1, 2, 5}
+OBJECT_KIND = 3
 IN_LINE_OBJECT_KIND = 4
 TEXT_KINDS = {8, 9, 10}
 STORED_LAYERS = [0, 1, 2, 3, 4, 6, 7, 12]
@@ -91,7 +94,14 @@ def read_text(body, kind):
     return extras
 
 
-def read_entity(body, texts):
+def read_object_record(body):
+    check(body.take("<ii") == (5, 5), "object record framing")
+    return list(body.take("<bf"))
+
+
+def read_entity(body, mode):
+    """mode: "texts" when the text classes wrote the texts, "objects" when the object classes
+    wrote the objects, "" for the stand-ins of the sample scheme."""
     start = body.pos
     block, size = body.take("<ii")
     check(size == 26, f"entity data size {size} at {start}")
@@ -103,7 +113,7 @@ def read_entity(body, texts):
     check(body.pos == start + 8 + block, "vertex tail does not end the block")
     (flag,) = body.take("<B")
     check(flag in (0, 1), f"caption flag {flag}")
-    caption = read_entity(body, texts) if flag == 1 else None
+    caption = read_entity(body, mode) if flag == 1 else None
     (link_count,) = body.take("<i")
     links = []
     if link_count > 0:
@@ -117,21 +127,22 @@ def read_entity(body, texts):
     if kind in POLYLINE_KINDS:
         (objects,) = body.take("<i")
         check(0 <= objects <= 1000, f"count of objects on a polyline {objects}")
-        inline = [read_entity(body, texts) for _ in range(objects)]
+        inline = [read_entity(body, mode) for _ in range(objects)]
     entity = {"id": entity_id, "layer": layer, "kind": kind, "perKind": per_kind, "pen": pen, "fill": fill,
               "vertices": vertices, "caption": caption, "links": links, "inline": inline}
+    if kind == OBJECT_KIND and mode == "objects":
+        entity["extras"] = read_object_record(body)
     if kind == IN_LINE_OBJECT_KIND:
-        check(body.take("<ii") == (5, 5), "object record framing")
-        subtype, angle = body.take("<bf")
+        subtype, angle = read_object_record(body)
         check(body.take("<ii") == (6, 6), "placement record framing")
         segment, position = body.take("<hf")
         entity["extras"] = [subtype, angle, segment, position]
-    if texts and kind in TEXT_KINDS:
+    if mode == "texts" and kind in TEXT_KINDS:
         entity.update(read_text(body, kind))
     return entity
 
 
-def decode(data, texts):
+def decode(data, mode):
     body = Body(data)
     block, size = body.take("<ii")
     check((block, size) == (120, 120), f"header framing {block}/{size}")
@@ -152,7 +163,7 @@ def decode(data, texts):
         check((block, size) == (8, 8), f"layer {number} framing")
         count, visible, z1, z2, z3 = body.take("<iB3B")
         check((z1, z2, z3) == (0, 0, 0), f"layer {number} reserved bytes")
-        layers[str(number)] = {"visible": visible, "entities": [read_entity(body, texts) for _ in range(count)]}
+        layers[str(number)] = {"visible": visible, "entities": [read_entity(body, mode) for _ in range(count)]}
     check(body.pos == len(data), f"{len(data) - body.pos} bytes after the last layer")
     return {"shapeId": shape_id, "extents": [hmax, hmin, vmax, vmin], "origin": [ox, oy], "zoom": zoom,
             "scaleIndex": scale_index, "stepX": step_x, "layers": layers}
@@ -165,7 +176,7 @@ def decode_written(writer, mode):
         json_path = os.path.join(work, "model.json")
         subprocess.run([writer, body_path, json_path] + mode, check=True)
         with open(body_path, "rb") as f:
-            decoded = decode(f.read(), mode == ["texts"])
+            decoded = decode(f.read(), mode[0] if mode else "")
         with open(json_path) as f:
             expected = json.load(f)
     check(abs(decoded.pop("zoom") - expected.pop("zoom")) < 1e-15, "zoom")
@@ -207,6 +218,21 @@ def main():
     pipe = next(e for e in all_entities(decoded) if e["kind"] == 5)
     check(pipe["caption"]["kind"] == 10 and pipe["caption"]["placement"] == [1, 0.25], "the pipe's caption")
     print("texts: a free text, the caption of an object and the caption on a pipe: match")
+
+    decoded = decode_written(writer, ["objects"])
+    objects = decoded["layers"]["6"]["entities"]
+    extras = [o["extras"] for o in objects]
+    angle = struct.unpack("<f", struct.pack("<f", 1.25))[0]
+    check(extras == [[0, angle], [4, 0.0]], f"object records {extras}")
+    line = next(e for e in all_entities(decoded) if e["kind"] == 0)
+    placements = [o["extras"] for o in line["inline"]]
+    quarter_turn = struct.unpack("<f", struct.pack("<f", math.pi / 2))[0]
+    stored = struct.unpack("<f", struct.pack("<f", 0.05))[0]
+    check(placements == [[-8, 0.0, 0, 0.25], [-9, quarter_turn, 1, stored]], f"objects on the polyline {placements}")
+    # The second object is stored at 0.05 of the segment (40000,0)-(40000,30000) and drawn at 0.1.
+    positions = [o["vertices"] for o in line["inline"]]
+    check(positions == [[[10000, 0]], [[40000, 3000]]], f"object positions {positions}")
+    print(f"objects: decoded {len(objects)} object records and {len(placements)} objects on a polyline: match")
 
 
 if __name__ == "__main__":
