@@ -1,6 +1,7 @@
 // Painting a scheme onto the back-buffer image: sheet, grid and entities at two scales saved
 // as PNG for a person to look at, and "draw twice to erase" holding pixel for pixel.
 #include "GuiApplication.h"
+#include "TestOutput.h"
 #include "SampleScheme.h"
 
 #include "editor/model/scheme/qt/DesktopScreenMetrics.h"
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace tevra::model::testing {
 namespace {
@@ -40,13 +40,7 @@ protected:
         shape.Paint(canvas);
         return canvas;
     }
-    static QString outputPath(const QString& name)
-    {
-        const char* binary = std::getenv("TEVRA_BINARY_DIR");
-        QDir dir(QString::fromUtf8(binary ? binary : "."));
-        dir.mkpath("test-output/model");
-        return dir.filePath("test-output/model/" + name);
-    }
+    static QString outputPath(const QString& name) { return testOutputPath(name); }
     QRgb pixelAt(const ImageCanvas& canvas, PixelPoint p) { return canvas.image().pixel(p.x, p.y) & 0xFFFFFFu; }
 
     FixedViewHost host{800, 600};

@@ -2,6 +2,7 @@
 // standing upright, a text too small to draw leaving no pixel, and the leader of a caption
 // anchored at its bottom-right corner. The image is saved as PNG for a person to look at.
 #include "GuiApplication.h"
+#include "TestOutput.h"
 #include "TextTestSupport.h"
 
 #include "editor/model/scheme/qt/ImageCanvas.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 
 namespace tevra::model::testing {
 namespace {
@@ -50,13 +50,7 @@ protected:
     }
     void TearDown() override { registerTestEntities(); }
 
-    static QString outputPath(const QString& name)
-    {
-        const char* binary = std::getenv("TEVRA_BINARY_DIR");
-        QDir dir(QString::fromUtf8(binary ? binary : "."));
-        dir.mkpath("test-output/model");
-        return dir.filePath("test-output/model/" + name);
-    }
+    static QString outputPath(const QString& name) { return testOutputPath(name); }
     PixelRect around(PixelPoint p, int32_t r) const { return {p.x - r, p.y - r, p.x + r, p.y + r}; }
 
     CanvasHost host;
