@@ -6,6 +6,7 @@
 #include "Entity.h"
 #include "EntityTables.h"
 #include "Layer.h"
+#include "LayerTable.h"
 
 #include "editor/storage/tables/RecordOperations.h"
 #include "tevra/dbf/table.h"
@@ -59,7 +60,7 @@ void DShape::UpdateEntityTable()
     dbf::Table* table = host().FindOpenTable(SchemeTableName(*this, std::string()));
     if (table == nullptr)
         return;
-    for (int number : {6, 7}) {
+    for (int number : {kLayerObjects, kLayerConstructions}) {
         for (DEntity* entity : std::vector<DEntity*>(layer(number).entities())) {
             if (entity == nullptr || !keepsEntityRecord(*entity))
                 continue;
