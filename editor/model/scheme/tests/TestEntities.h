@@ -290,4 +290,14 @@ std::unique_ptr<T> makeEntity(DShape& shape, DEntityParams params, Args&&... arg
     return entity;
 }
 
+// Makes a new entity of a test class as makeEntity does and adds it to its layer of the document.
+template <class T, class... Args>
+T& addNewEntity(DShape& shape, DEntityParams params, Args&&... args)
+{
+    auto entity = makeEntity<T>(shape, std::move(params), std::forward<Args>(args)...);
+    T& added = *entity;
+    shape.addEntity(std::move(entity));
+    return added;
+}
+
 } // namespace tevra::model::testing

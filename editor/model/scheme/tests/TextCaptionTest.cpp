@@ -51,10 +51,7 @@ protected:
     template <class T, class... Args>
     T& add(DEntityParams params, Args&&... args)
     {
-        auto entity = makeEntity<T>(*shape, std::move(params), std::forward<Args>(args)...);
-        T& added = *entity;
-        shape->addEntity(std::move(entity));
-        return added;
+        return addNewEntity<T>(*shape, std::move(params), std::forward<Args>(args)...);
     }
     void recordOf(const DEntity& entity, const std::string& name)
     {
