@@ -4,6 +4,7 @@
 
 #include "editor/model/document/Colors.h"
 #include "editor/model/core/Geometry.h"
+#include "editor/model/core/StreamConverter.h"
 #include "editor/model/document/LayerTable.h"
 #include "editor/model/document/ScaleParams.h"
 #include "editor/model/document/ScreenMetrics.h"
@@ -42,13 +43,6 @@ struct DShapeExtents {
     int32_t horizontalMin = 0;
     int32_t verticalMax = 0;
     int32_t verticalMin = 0;
-};
-
-// Reads the common entity record of an older stream version in the current record's form.
-class IConverter {
-public:
-    virtual ~IConverter() = default;
-    virtual DEntityParams readEntityParams(tevra::ByteReader& in) = 0;
 };
 
 // Grid bookkeeping of one side of the reference point: number of lines and the first line.

@@ -81,7 +81,7 @@ protected:
     // The fill colour of elements not filled with the pen: the background for a standalone
     // object, the object's own fill colour (its valve state) on a pipe.
     virtual Colour SymbolFillColour(const DShape& shape) const;
-    void readObjectRecord(tevra::ByteReader& in);
+    void readObjectRecord(const DShape& shape, tevra::ByteReader& in);
 
 private:
     int8_t subtype_ = 0;
