@@ -4,6 +4,7 @@
 #include "AboutBox.h"
 #include "AnsiText.h"
 #include "ChoiceWindow.h"
+#include "EventLog.h"
 #include "Data.h"
 #include "KwDefault.h"
 #include "OpenProject.h"
@@ -176,6 +177,7 @@ TChoiceObjects* TMainForm::LoadScheme(bool reuse, const QString& label, const QS
         return nullptr;
     }
     if (LauncherMode()) opened->SetCloseLocked(true);
+    LogEvent("opened " + prefix + "\t" + title);
     return opened;
 }
 
@@ -205,6 +207,7 @@ void TMainForm::CloseScheme() {
 }
 
 void TMainForm::RestoreApplication() {
+    LogEvent("restored");
     if (isMinimized()) showNormal();
     show();
     raise();

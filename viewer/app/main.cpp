@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -54,11 +55,16 @@ int main(int argc, char** argv) {
     case tevra::ipc::HandOffResult::NoRunningInstance: break;
     }
 
+    // The settings' complaints (a first start has no settings file yet) are
+    // shown once the viewer is up, so that it already serves later starts and
+    // opens what its command line asks while the box is on screen.
+    std::vector<std::string> settingsMessages;
     const QSize screen = QGuiApplication::primaryScreen()->size();
     viewer::TKwDefault settings(viewer::SettingsPaths::ForProgram(program.toStdString()),
                                 viewer::ScreenSize{screen.width(), screen.height()},
-                                [&ui](const std::string& message) { ui.showError(viewer::kApplicationTitle, message); });
+                                [&settingsMessages](const std::string& message) { settingsMessages.push_back(message); });
     viewer::SetKwDefault(&settings);
+    settings.SetErrorBox([&ui](const std::string& message) { ui.showError(viewer::kApplicationTitle, message); });
 
     viewer::TMainForm mainWindow;
     mainWindow.show();
@@ -77,6 +83,9 @@ int main(int argc, char** argv) {
         viewer::SetKwDefault(nullptr);
         return 1;
     }
+    QTimer::singleShot(0, &mainWindow, [&ui, &settingsMessages] {
+        for (const std::string& message : settingsMessages) ui.showError(viewer::kApplicationTitle, message);
+    });
     const int status = application.exec();
     instance.Close();
     viewer::SetKwDefault(nullptr);
