@@ -233,7 +233,9 @@ void TChoiceObjects::FillGrid() {
                 widest = std::max(widest, metrics.horizontalAdvance(item->text()));
             }
         }
-        grid_->setColumnWidth(column, widest + kColumnPadding);
+        // The style's own cell margins may ask for more than the padding.
+        grid_->resizeColumnToContents(column);
+        grid_->setColumnWidth(column, std::max(widest + kColumnPadding, grid_->columnWidth(column)));
     }
 }
 

@@ -143,7 +143,7 @@ TSelectWays::TSelectWays(QWidget* owner, const QString& title, std::string prefi
     const int lineHeight = list_->fontMetrics().height() + 1;
     const int panels = 2 * okButton_->sizeHint().height() + 40;
     const int height = std::clamp(lineHeight * list_->count() + panels + 29, panels + 58, screen.height() - 20);
-    const int width = std::min(std::max(400, list_->LongestLine() + 4), screen.width() - 20) + 8;
+    const int width = std::min(std::max(400, list_->HorzExtent() + 4 + list_->frameWidth() * 2), screen.width() - 20) + 8;
     resize(width, height);
     move(screen.center() - QPoint(width / 2, height / 2));
 }
