@@ -219,6 +219,14 @@ void TSelectWays::FindLongestWay() {
                                            tevra::MessageButtons::Ok);
 }
 
+void TSelectWays::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        hide();
+    }
+}
+
 void TSelectWays::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (closed_) {

@@ -59,6 +59,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Minimising hides the window; the choice window's way list brings it back.
+    void changeEvent(QEvent* event) override;
 
 private:
     void ShowWayEnd(int way);

@@ -166,6 +166,34 @@ TEST_F(ChoiceWindowTest, DeletingWaysMovesTheSelectionAndHidesTheEmptyList) {
     EXPECT_EQ(choice->WayList()->count(), 0);
 }
 
+// The grid and the way list share the width with a gap of 10 pixels, keep
+// their ratio when the window changes size, and the border drags only while
+// both stay wider than 50 pixels.
+TEST_F(ChoiceWindowTest, GridAndWayListShareTheWidthAroundTheGap) {
+    main.resize(900, 600);
+    main.show();
+    Pick("Котельная", true);
+    choice->FindWays();
+    ASSERT_TRUE(choice->WayListShown());
+    QApplication::processEvents();
+    const int width = choice->Grid()->parentWidget()->width();
+    ASSERT_GT(width, 500);
+    EXPECT_EQ(choice->GridWidth() + TChoiceObjects::kGap + choice->WayListWidth(), width);
+    EXPECT_NEAR(static_cast<double>(choice->GridWidth()) / choice->WayListWidth(), 350.0 / 140.0, 0.05);
+    EXPECT_EQ(choice->WayList()->geometry().left(), width - choice->WayListWidth());
+
+    const int list = choice->WayListWidth();
+    choice->DragBorder(20);
+    EXPECT_EQ(choice->WayListWidth(), list - 20);
+    EXPECT_EQ(choice->GridWidth() + TChoiceObjects::kGap + choice->WayListWidth(), width);
+    choice->DragBorder(choice->WayListWidth() - 50); // would leave 50: refused
+    EXPECT_EQ(choice->WayListWidth(), list - 20);
+    choice->DragBorder(-(choice->GridWidth() - 50)); // the grid would keep 50: refused
+    EXPECT_EQ(choice->WayListWidth(), list - 20);
+    choice->DragBorder(-30);
+    EXPECT_EQ(choice->WayListWidth(), list + 10);
+}
+
 TEST_F(ChoiceWindowTest, ObjectSearchWalksTheMatchesRowByRow) {
     choice->FindObject("ТК-");
     // Rows: Дом-1 Котельная ТК-3 / Дом-2 ТК-1 ТК-4 / Дом-3 ТК-2 ТК-5.
