@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -103,14 +104,7 @@ TChoiceObjects::TChoiceObjects(QWidget* parent, QString label, std::string prefi
     wayList_ = new QListWidget(middle_);
     wayList_->setCursor(Qt::ArrowCursor);
     wayList_->installEventFilter(this);
-    connect(wayList_, &QListWidget::itemDoubleClicked, this, [this] {
-        if (wayList_->currentRow() < 0 && wayList_->count() > 0) wayList_->setCurrentRow(0);
-        const int row = wayList_->currentRow();
-        if (row >= 0 && static_cast<std::size_t>(row) < wayWindows_.size()) {
-            wayWindows_[static_cast<std::size_t>(row)]->show();
-            wayWindows_[static_cast<std::size_t>(row)]->raise();
-        }
-    });
+    connect(wayList_, &QListWidget::itemDoubleClicked, this, [this] { ShowSelectedWayWindow(); });
 
     // Bottom panel: the buttons.
     auto* beginButton = new QPushButton("Начало", this);
@@ -293,15 +287,23 @@ void TChoiceObjects::FindWays() {
     const bool startIsNode = startIndex_ >= 0 && static_cast<std::size_t>(startIndex_) < network_->Count();
     bool complete = true;
     {
-        WaySearchProgress progress(this);
+        WaySearchProgress progress(this, [this] { return closeAfterSearch_; });
+        searching_ = true;
         if (startIsNode) {
             complete = viewer::FindWays(*network_, network_->At(static_cast<std::size_t>(startIndex_)),
                                         QtToAnsi(endLabel_->text()), *cross, &progress);
         }
+        searching_ = false;
     }
     if (endLabel_->text().isEmpty()) endIndex_ = -1;
     QApplication::restoreOverrideCursor();
     SetMainCaption(QString());
+    if (closeAfterSearch_) {
+        closeAfterSearch_ = false;
+        QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+        QTimer::singleShot(0, frame, &QWidget::close);
+        return;
+    }
     if (!complete) return; // stopped by the engineer: the partial result is dropped
 
     if (cross->Count() == 0) {
@@ -314,6 +316,14 @@ void TChoiceObjects::FindWays() {
     window->show();
     wayList_->addItem(startLabel_->text() + " ... " + endLabel_->text());
     if (wayWindows_.size() == 1 && showWays_->isChecked()) ShowWayList();
+}
+
+void TChoiceObjects::ShowSelectedWayWindow() {
+    if (wayList_->currentRow() < 0 && wayList_->count() > 0) wayList_->setCurrentRow(0);
+    const int row = wayList_->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= wayWindows_.size()) return;
+    wayWindows_[static_cast<std::size_t>(row)]->show();
+    wayWindows_[static_cast<std::size_t>(row)]->raise();
 }
 
 bool TChoiceObjects::WayListShown() const { return wayListShown_; }
@@ -489,7 +499,7 @@ bool TChoiceObjects::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            emit wayList_->itemDoubleClicked(wayList_->currentItem());
+            ShowSelectedWayWindow();
             return true;
         }
     } else if (event->type() == QEvent::MouseButtonRelease &&
@@ -500,6 +510,11 @@ bool TChoiceObjects::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TChoiceObjects::closeEvent(QCloseEvent* event) {
+    if (searching_) {
+        closeAfterSearch_ = true;
+        event->ignore();
+        return;
+    }
     if (closeLocked_) {
         event->ignore();
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->showMinimized();

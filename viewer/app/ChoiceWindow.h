@@ -108,6 +108,7 @@ private:
     void ReleaseWayWindow(TSelectWays* window);
     int IndexOfName(const QString& cellText) const;
     void SearchFrom(int row, int column);
+    void ShowSelectedWayWindow();
     void SetMainCaption(const QString& suffix);
 
     QString label_;
@@ -143,6 +144,10 @@ private:
     int searchColumn_ = -1;
     std::array<QPointer<QWidget>, kReportKinds> reports_;
     bool closeLocked_ = false;
+    // A search runs (the event loop turns meanwhile, so a close request can
+    // arrive); such a request stops the search and closes the window after.
+    bool searching_ = false;
+    bool closeAfterSearch_ = false;
     std::function<void()> savePlacement_;
 };
 

@@ -8,7 +8,10 @@
 
 namespace viewer {
 
-WaySearchProgress::WaySearchProgress(QWidget* owner) : owner_(owner) { clock_.start(); }
+WaySearchProgress::WaySearchProgress(QWidget* owner, std::function<bool()> stopRequested)
+    : owner_(owner), stopRequested_(std::move(stopRequested)) {
+    clock_.start();
+}
 
 WaySearchProgress::~WaySearchProgress() = default;
 
@@ -26,6 +29,7 @@ bool WaySearchProgress::Progress(std::size_t waysFound, double doneFraction) {
         QApplication::processEvents();
         if (dialog_->wasCanceled()) cancelled_ = true;
     }
+    if (stopRequested_ && stopRequested_()) cancelled_ = true;
     return !cancelled_;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
 #include <memory>
 
 class QProgressDialog;
@@ -19,7 +20,9 @@ public:
     static constexpr int kShowAfterMs = 300;
     static constexpr int kRange = 1000;
 
-    explicit WaySearchProgress(QWidget* owner);
+    // `stopRequested` is asked with every report; true stops the search as
+    // the cancel button does.
+    WaySearchProgress(QWidget* owner, std::function<bool()> stopRequested = {});
     ~WaySearchProgress() override;
 
     bool Progress(std::size_t waysFound, double doneFraction) override;
@@ -29,6 +32,7 @@ public:
 
 private:
     QWidget* owner_;
+    std::function<bool()> stopRequested_;
     std::unique_ptr<QProgressDialog> dialog_;
     QElapsedTimer clock_;
     bool cancelled_ = false;

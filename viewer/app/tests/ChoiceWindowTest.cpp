@@ -225,60 +225,79 @@ TEST_F(ChoiceWindowTest, LaunchedWindowCannotBeClosedByTheUser) {
     EXPECT_TRUE(main.ChoiceWindows().empty()) << "\"&Закрыть\" closes it all the same";
 }
 
-// A grid fed from its corner whose end object does not exist: the search
-// walks every one of its millions of paths and finds nothing. The engineer
-// stops it from the progress dialog.
-TEST(ChoiceSearch, ALongSearchShowsProgressAndStopsOnCancel) {
-    test::EnsureApplication();
-    constexpr int kSide = 15;
+// A grid fed from its corner: with an end object that does not exist the
+// search walks every one of its millions of paths and finds nothing.
+std::unique_ptr<TStructure> CornerFedGrid(int side) {
     auto net = std::make_unique<TStructure>();
-    for (int i = 0; i < kSide * kSide; ++i) {
+    for (int i = 0; i < side * side; ++i) {
         NodeRecord r;
         r.name = "G" + std::to_string(i);
         net->AddNode(r);
     }
     net->Update();
-    for (int r = 0; r < kSide; ++r) {
-        for (int c = 0; c < kSide; ++c) {
-            const int id = r * kSide + c;
+    for (int r = 0; r < side; ++r) {
+        for (int c = 0; c < side; ++c) {
+            const int id = r * side + c;
             SectionRecord s;
-            if (c + 1 < kSide) net->AddBranch("G" + std::to_string(id + 1), "G" + std::to_string(id), s, 1.0f, 1, 0);
-            if (r + 1 < kSide) net->AddBranch("G" + std::to_string(id + kSide), "G" + std::to_string(id), s, 1.0f, 1, 0);
+            if (c + 1 < side) net->AddBranch("G" + std::to_string(id + 1), "G" + std::to_string(id), s, 1.0f, 1, 0);
+            if (r + 1 < side) net->AddBranch("G" + std::to_string(id + side), "G" + std::to_string(id), s, 1.0f, 1, 0);
         }
     }
     net->UpdateNodes();
-    ScriptedUiServices ui;
-    tevra::ScopedUiServices scope(ui);
-    TChoiceObjects window(nullptr, "label", "/p/G", std::move(net));
-    window.show();
-    window.SelectCell(0, 0); // G0
-    window.ChooseStart();
-    ASSERT_EQ(window.StartName(), "G0");
+    return net;
+}
 
-    bool cancelled = false;
+// Runs `whileSearching` on every visible progress dialog of the search.
+template <typename Action>
+bool SearchWithProgress(TChoiceObjects& window, Action whileSearching) {
+    bool seen = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible()) {
-                EXPECT_TRUE(progress->labelText().startsWith("Поиск путей"));
-                progress->cancel();
-                cancelled = true;
-            }
-        }
-        for (QWidget* w : window.findChildren<QProgressDialog*>()) {
-            auto* progress = static_cast<QProgressDialog*>(w);
-            if (progress->isVisible()) {
-                progress->cancel();
-                cancelled = true;
-            }
+        for (QProgressDialog* progress : window.findChildren<QProgressDialog*>()) {
+            if (!progress->isVisible()) continue;
+            EXPECT_TRUE(progress->labelText().startsWith("Поиск путей"));
+            seen = true;
+            whileSearching(progress);
         }
     });
     poll.start(50);
     window.FindWays();
     poll.stop();
-    EXPECT_TRUE(cancelled) << "the progress dialog was shown while the search ran";
+    return seen;
+}
+
+TEST(ChoiceSearch, ALongSearchShowsProgressAndStopsOnCancel) {
+    test::EnsureApplication();
+    ScriptedUiServices ui;
+    tevra::ScopedUiServices scope(ui);
+    TChoiceObjects window(nullptr, "label", "/p/G", CornerFedGrid(15));
+    window.show();
+    window.SelectCell(0, 0); // G0
+    window.ChooseStart();
+    ASSERT_EQ(window.StartName(), "G0");
+    EXPECT_TRUE(SearchWithProgress(window, [](QProgressDialog* progress) { progress->cancel(); }))
+        << "the progress dialog was shown while the search ran";
     EXPECT_TRUE(window.WayWindows().empty());
     EXPECT_TRUE(ui.shown().empty()) << "a stopped search reports nothing";
+}
+
+// A close request arriving while the search runs (a later start asking a
+// launched viewer for another scheme does that) stops the search, and the
+// window closes once the search has returned.
+TEST(ChoiceSearch, CloseDuringASearchStopsItAndClosesAfter) {
+    test::EnsureApplication();
+    ScriptedUiServices ui;
+    tevra::ScopedUiServices scope(ui);
+    TChoiceObjects window(nullptr, "label", "/p/G", CornerFedGrid(15));
+    window.show();
+    window.SelectCell(0, 0);
+    window.ChooseStart();
+    EXPECT_TRUE(SearchWithProgress(window, [&](QProgressDialog*) { window.close(); }));
+    EXPECT_TRUE(window.isVisible()) << "not closed under the running search";
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.WayWindows().empty());
+    EXPECT_TRUE(ui.shown().empty());
 }
 
 TEST(ProcessLocale, NumbersStayWithThePointAfterQtSetTheRussianLocale) {
