@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 #include "ChoiceWindow.h"
 #include "MainWindow.h"
+#include "KwDefault.h"
 #include "ViewerMessages.h"
 #include "platform/ipc/HandOff.h"
 
@@ -156,6 +157,50 @@ TEST_F(MainWindowTest, LaterStartsOpenTheirSchemeOrShowTheOpenOne) {
     EXPECT_EQ(main.ChoiceWindows()[0]->Label(), "выбранная схема");
     EXPECT_EQ(main.ChoiceWindows()[0]->windowTitle(), "Другая - Выбор объектов");
     EXPECT_TRUE(main.ChoiceWindows()[0]->CloseLocked());
+}
+
+TEST_F(MainWindowTest, RestoreMessageBringsTheWindowBackMaximised) {
+    main.showMinimized();
+    main.HandleLauncherMessage(Message{protocol::ProtocolIds().restore, 0, 0, {}});
+    EXPECT_TRUE(main.isMaximized());
+    EXPECT_FALSE(main.isMinimized());
+}
+
+// "Сохранить  по умолчанию" of the choice window stores its layout and the
+// main window's placement; the settings files are written once, when the
+// main window closes, and read back by the next start.
+TEST_F(MainWindowTest, LayoutAndPlacementAreSavedOnceOnExit) {
+    std::vector<std::string> messages;
+    const SettingsPaths paths{dir.path() / "reports.ini", dir.path() / "QvPv.stg"};
+    auto settings = std::make_unique<TKwDefault>(paths, ScreenSize{1280, 1024},
+                                                 [&](const std::string& m) { messages.push_back(m); });
+    SetKwDefault(settings.get());
+    main.setGeometry(40, 50, 800, 500);
+    TChoiceObjects* choice = main.LoadScheme(false, "x", prefix, "t");
+    ASSERT_NE(choice, nullptr);
+    choice->SetShowWays(false);
+    choice->SaveDefault();
+    EXPECT_EQ(settings->showWays, 0);
+    EXPECT_EQ(settings->wayListWidth, choice->WayListWidth());
+    EXPECT_EQ(settings->mainWidth, 800);
+    EXPECT_EQ(settings->mainHeight, 500);
+    EXPECT_EQ(settings->mainState, 0);
+
+    main.ExitAction()->trigger();
+    EXPECT_TRUE(main.ChoiceWindows().empty());
+    ASSERT_TRUE(std::filesystem::exists(paths.settingsFile));
+    const std::filesystem::path firstSave = dir.path() / "first.stg";
+    std::filesystem::rename(paths.settingsFile, firstSave);
+    main.close();
+    EXPECT_FALSE(std::filesystem::exists(paths.settingsFile)) << "saved once";
+    SetKwDefault(nullptr);
+
+    const TKwDefault next(SettingsPaths{paths.reportsIni, firstSave}, ScreenSize{1280, 1024},
+                          [](const std::string&) {});
+    EXPECT_EQ(next.mainWidth, 800);
+    EXPECT_EQ(next.mainHeight, 500);
+    EXPECT_EQ(next.showWays, 0);
+    EXPECT_EQ(next.wayListWidth, settings->wayListWidth);
 }
 
 } // namespace
