@@ -1,6 +1,8 @@
 // The printer page's metrics for a recorded page.
 #include "PagePicture.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +27,19 @@ int PagePicture::metric(PaintDeviceMetric metric) const
     case PdmPhysicalDpiY: return dpiY_;
     default: return QPicture::metric(metric);
     }
+}
+
+void PlayPage(QPainter& painter, const PagePicture& page)
+{
+    QPaintDevice* target = painter.device();
+    // A plain picture reports Qt's default resolution.
+    const QPicture reference;
+    painter.save();
+    if (target && target->logicalDpiX() > 0 && target->logicalDpiY() > 0)
+        painter.scale(double(reference.logicalDpiX()) / target->logicalDpiX(),
+                      double(reference.logicalDpiY()) / target->logicalDpiY());
+    painter.drawPicture(0, 0, page);
+    painter.restore();
 }
 
 } // namespace tevra::gui

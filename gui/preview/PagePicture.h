@@ -6,6 +6,8 @@
 #include <QPicture>
 #include <QSize>
 
+class QPainter;
+
 namespace tevra::gui {
 
 class PagePicture : public QPicture {
@@ -25,5 +27,10 @@ private:
     int dpiX_;
     int dpiY_;
 };
+
+// Plays the page onto the painter in the page's own pixels. QPicture's playback scales by the
+// target's resolution over Qt's default one, which would grow the page on a printer-resolution
+// target (a metafile file); that scale is taken back out here.
+void PlayPage(QPainter& painter, const PagePicture& page);
 
 } // namespace tevra::gui

@@ -196,7 +196,7 @@ void TRyPrinter::DrawPage(QPainter& painter, QSize box, int n, bool showMargins)
             painter.setClipRect(QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
         painter.translate(area.left, area.top);
         painter.scale(double(area.right - area.left) / page.width(), double(area.bottom - area.top) / page.height());
-        painter.drawPicture(0, 0, *picture);
+        PlayPage(painter, *picture);
         painter.restore();
     }
 
@@ -227,7 +227,7 @@ void TRyPrinter::SaveAsEMF(const QString& name)
             file.setDescription(QCoreApplication::applicationName(), fullName);
             {
                 QPainter painter(&file);
-                painter.drawPicture(0, 0, first);
+                PlayPage(painter, first);
             }
             const QString fileName = PageFileName(fullName, i);
             std::string error;

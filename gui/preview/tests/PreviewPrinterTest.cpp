@@ -170,6 +170,11 @@ TEST_F(PreviewPrinterTest, PagesAreSavedAsMetafilesInTheOwnersDirectoryAndThePag
         // Page n holds n lines and its title; a recorded page plays its lines back as
         // two-point polylines.
         EXPECT_EQ(file.count(54) + file.count(4), static_cast<size_t>(page)) << path;
+        // In the page's own pixels: the first line runs from (200, 400).
+        const auto lines = file.ofType(4);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(file.signedField(lines[0], 28), 200);
+        EXPECT_EQ(file.signedField(lines[0], 32), 400);
         const auto texts = file.ofType(84);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(file.utf16Text(texts[0], file.field(texts[0], 48), file.field(texts[0], 44)),
