@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -139,16 +140,21 @@ void TRyPreviewFrm::FormCreate()
     showRecordedPage(1);
 }
 
-void TRyPreviewFrm::showEvent(QShowEvent* event)
+void TRyPreviewFrm::resizeEvent(QResizeEvent* event)
 {
-    QDialog::showEvent(event);
-    // The form is maximised only when it is shown; the whole page is fitted again to the size
-    // it then has.
-    if (!fittedOnShow_) {
-        fittedOnShow_ = true;
+    QDialog::resizeEvent(event);
+    if (fitted_) {
         layout()->activate();
-        Button7Click();
+        fitPage();
     }
+}
+
+void TRyPreviewFrm::fitPage()
+{
+    if (WholePage)
+        setPaintBoxGeometry(FitWholePage(Printer->GetPhysPageSize(), sb->height(), width()));
+    else
+        setPaintBoxGeometry(FitPageWidth(Printer->GetPhysPageSize(), Panel1->height(), width()));
 }
 
 QRect TRyPreviewFrm::paintBoxGeometry() const
@@ -163,7 +169,7 @@ void TRyPreviewFrm::setPaintBoxGeometry(const QRect& box)
     // grows to hold it and the visible part, and is scrolled so the visible part stays put.
     PaintBox1->hide();
     const QRect visible(QPoint(0, 0), sb->viewport()->size());
-    const QRect all = visible.united(box.adjusted(0, 0, 15, 15));
+    const QRect all = visible.united(box);
     sb->widget()->resize(all.size());
     PaintBox1->setGeometry(box.translated(-all.topLeft()));
     sb->horizontalScrollBar()->setRange(0, std::max(0, all.width() - visible.width()));
@@ -176,15 +182,14 @@ void TRyPreviewFrm::setPaintBoxGeometry(const QRect& box)
 void TRyPreviewFrm::Button7Click()
 {
     setPaintBoxGeometry(FitWholePage(Printer->GetPhysPageSize(), sb->height(), width()));
+    fitted_ = true;
 }
 
 void TRyPreviewFrm::Button5Click()
 {
-    if (WholePage)
-        setPaintBoxGeometry(FitPageWidth(Printer->GetPhysPageSize(), Panel1->height(), width()));
-    else
-        setPaintBoxGeometry(FitWholePage(Printer->GetPhysPageSize(), sb->height(), width()));
     WholePage = !WholePage;
+    fitPage();
+    fitted_ = true;
 }
 
 void TRyPreviewFrm::PaintBox1Paint(QPainter& canvas)
@@ -232,10 +237,13 @@ void TRyPreviewFrm::ShwGrdBtnClick()
 void TRyPreviewFrm::PaintBox1MouseDown(Qt::MouseButton button, QPoint point)
 {
     const QSize client = size();
-    if (button == Qt::LeftButton)
+    if (button == Qt::LeftButton) {
         setPaintBoxGeometry(ZoomIn(paintBoxGeometry(), point, client));
-    else if (button == Qt::RightButton)
+        fitted_ = false;
+    } else if (button == Qt::RightButton) {
         setPaintBoxGeometry(ZoomOut(paintBoxGeometry(), point, client));
+        fitted_ = false;
+    }
 }
 
 void TRyPreviewFrm::PrintBtnClick()

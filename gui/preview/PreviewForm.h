@@ -61,10 +61,14 @@ public:
     QWidget* PaintBox1; // the white page surface
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // While the page is fitted (not zoomed by the mouse), the fit follows the form's size: the
+    // form is maximised only once it is shown.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool fittedOnShow_ = false;
+    void fitPage();
+
+    bool fitted_ = true;
 };
 
 } // namespace tevra::gui

@@ -13,7 +13,12 @@
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/testsupport/TempDir.h"
 
+#include "gui/preview/PreviewForm.h"
+
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QPainter>
 #include <QPrinter>
 
@@ -88,8 +93,46 @@ TEST_F(SchemePrintPreviewTest, DemoSchemePrintsOnePagePerGroup)
         for (size_t k = 0; k < kNames.size(); ++k)
             EXPECT_EQ(occurrences(text, kNames[k]), k + 1 == static_cast<size_t>(page) ? 1u : 0u)
                 << "page " << page << ": " << text;
-        renderedPage(page, 40, "scheme-page-" + std::to_string(page) + ".png");
+        renderedPage(page, 60, "scheme-page-" + std::to_string(page) + ".png");
     }
+    std::filesystem::copy_file(pdf(), printingOutputPath("demo-scheme.pdf"),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(SchemePrintPreviewTest, PreviewWindowShowsPageTwoOfThree)
+{
+    SchemePrintPreview preview(*scheme, printer);
+    ASSERT_EQ(preview.pageCount(), 3);
+    QString status;
+    bool nextEnabled = false;
+    bool priorEnabled = false;
+    int inkPixels = 0;
+    QTimer::singleShot(0, [&] {
+        gui::TRyPreviewFrm* form = preview.engine().PreviewForm;
+        if (!form)
+            return;
+        form->resize(900, 1000);
+        form->NextBtnClick();
+        QApplication::processEvents();
+        status = form->Panel2->text();
+        nextEnabled = form->NextBtn->isEnabled();
+        priorEnabled = form->PriorBtn->isEnabled();
+        const QImage shot = form->grab().toImage();
+        shot.save(QString::fromStdString(printingOutputPath("preview-page-2-of-3.png")));
+        // The page shown holds the second group: its blue pipe and green building.
+        const QImage page = form->PaintBox1->grab().toImage();
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c(page.pixel(x, y));
+                inkPixels += (c.green() > c.red() + 60 && c.green() > c.blue() + 60) ? 1 : 0;
+            }
+        form->Button6->click();
+    });
+    preview.Preview();
+    EXPECT_EQ(status, "Предварительный просмотр: страница 2 из 3");
+    EXPECT_TRUE(nextEnabled);
+    EXPECT_TRUE(priorEnabled);
+    EXPECT_GT(inkPixels, 10);
 }
 
 TEST_F(SchemePrintPreviewTest, PagesAreDrawnOnTheCanvasOfEachRequest)
