@@ -8,6 +8,7 @@
 #include "tools/testsupport/TempDir.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include <filesystem>
 #include <map>
@@ -40,6 +41,18 @@ inline QApplication& TestApplication()
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
     return app;
+}
+
+// Types text into a control key by key, as a user would (Cyrillic included, which the test
+// library's key clicks do not take).
+inline void TypeText(QWidget* widget, const QString& text)
+{
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 // Copies the template of a scheme table (suffix such as "tk") with its index to
