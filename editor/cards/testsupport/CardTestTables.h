@@ -55,6 +55,15 @@ inline void TypeText(QWidget* widget, const QString& text)
     }
 }
 
+// Where the cards' tests leave their pictures for a person to look at: test-output/cards in the
+// build tree.
+inline std::string TestOutputPath(const std::string& name)
+{
+    std::filesystem::path dir = std::filesystem::path(TEVRA_BINARY_DIR) / "test-output" / "cards";
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
 // Copies the template of a scheme table (suffix such as "tk") with its index to
 // `directory` + `schemeName` + suffix.
 inline void CopyTemplate(const std::string& suffix, const std::filesystem::path& directory,
