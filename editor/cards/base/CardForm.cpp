@@ -4,9 +4,9 @@
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/DataErrors.h"
 #include "editor/cards/dataaware/FieldText.h"
-#include "editor/model/helpers/CodePageText.h"
-#include "editor/model/scheme/Entity.h"
-#include "editor/model/scheme/Shape.h"
+#include "editor/common/CodePageText.h"
+#include "editor/model/core/Entity.h"
+#include "editor/model/document/Shape.h"
 #include "platform/codepage/CodePage.h"
 #include "tevra/dbf/field_value.h"
 

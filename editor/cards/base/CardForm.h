@@ -15,7 +15,7 @@
 #include "editor/cards/dataaware/DBEdit.h"
 #include "editor/cards/dataaware/FieldLink.h"
 #include "editor/cards/dataaware/TableDataSet.h"
-#include "editor/model/helpers/SilentAbort.h"
+#include "editor/common/SilentAbort.h"
 #include "platform/ui/UiServices.h"
 
 #include <QDialog>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "editor/cards/dataaware/DataSet.h"
-#include "editor/storage/record/DRecord.h"
-#include "editor/storage/tables/TableCache.h"
+#include "editor/data/record/DRecord.h"
+#include "editor/data/tables/TableCache.h"
 
 #include <string>
 #include <utility>

@@ -1,7 +1,7 @@
 // Texts of the data sets' errors.
 #include "editor/cards/dataaware/DataErrors.h"
 
-#include "editor/model/helpers/GeneralFloat.h"
+#include "editor/common/GeneralFloat.h"
 
 namespace tevra::cards {
 

@@ -3,8 +3,8 @@
 
 #include "editor/cards/dataaware/DataErrors.h"
 #include "editor/cards/dataaware/DataSet.h"
-#include "editor/model/helpers/GeneralFloat.h"
-#include "editor/model/helpers/SilentAbort.h"
+#include "editor/common/GeneralFloat.h"
+#include "editor/common/SilentAbort.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 #include "tevra/dbf/field_value.h"

@@ -8,7 +8,7 @@
 // fires `OnChange`, then the data set tells its data sources.
 #pragma once
 
-#include "editor/storage/tables/FieldVariant.h"
+#include "editor/data/tables/FieldVariant.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 // The controls' link to their data source and field.
 #include "editor/cards/dataaware/FieldLink.h"
 
-#include "editor/model/helpers/SilentAbort.h"
+#include "editor/common/SilentAbort.h"
 #include "platform/ui/UiServices.h"
 
 namespace tevra::cards {

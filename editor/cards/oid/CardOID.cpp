@@ -2,7 +2,7 @@
 #include "editor/cards/oid/CardOID.h"
 
 #include "editor/cards/dataaware/FieldText.h"
-#include "editor/model/scheme/Shape.h"
+#include "editor/model/document/Shape.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The consumer card's load formulas.
 #include "editor/cards/routines/LoadFormulas.h"
 
-#include "editor/model/helpers/GeneralFloat.h"
+#include "editor/common/GeneralFloat.h"
 #include "platform/codepage/CodePage.h"
 
 #include <cmath>

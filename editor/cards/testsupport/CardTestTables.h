@@ -8,7 +8,9 @@
 #include "tools/testsupport/TempDir.h"
 
 #include <QApplication>
+#include <gtest/gtest.h>
 #include <QKeyEvent>
+#include <QWidget>
 
 #include <filesystem>
 #include <map>
@@ -34,13 +36,31 @@ inline std::string Utf(const std::string& oem)
     return toUtf8(CodePage::Oem866, oem);
 }
 
+// The Qt application of a test program: made before the first test and destroyed after the
+// last one, before the program's exit handlers run (Qt's own global objects, such as the input
+// devices that simulated keys and clicks register, are gone by then).
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "cards-test";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance()) application_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> application_;
+};
+
+inline const bool kQtApplicationRegistered =
+    (::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment), true);
+
+// The application (made by the environment above).
 inline QApplication& TestApplication()
 {
-    static int argc = 1;
-    static char name[] = "cards-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return *qApp;
 }
 
 // Types text into a control key by key, as a user would (Cyrillic included, which the test

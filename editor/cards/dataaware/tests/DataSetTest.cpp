@@ -7,7 +7,7 @@
 #include "editor/cards/dataaware/MemoryDataSet.h"
 #include "editor/cards/dataaware/TableDataSet.h"
 #include "editor/cards/testsupport/CardTestTables.h"
-#include "editor/model/helpers/SilentAbort.h"
+#include "editor/common/SilentAbort.h"
 #include "platform/ui/ScriptedUiServices.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "editor/cards/oid/CardOID.h"
 #include "editor/cards/testsupport/CardTestTables.h"
 #include "editor/cards/testsupport/TestCardHost.h"
-#include "editor/model/scheme/Colors.h"
-#include "editor/model/scheme/DocumentHost.h"
-#include "editor/model/scheme/Shape.h"
+#include "editor/model/document/Colors.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Shape.h"
 #include "platform/ui/ScriptedUiServices.h"
 
 #include <QTest>
