@@ -237,4 +237,15 @@ bool TfrmCardOID::LoadData(model::DShape* shape, model::DEntity*, void*)
     return true;
 }
 
+void ShowCommonDataCard(CardHost& host, model::DShape& document)
+{
+    try {
+        TfrmCard::Create<TfrmCardOID>(host, &document, nullptr, nullptr);
+    } catch (const model::SilentAbort&) {
+        // reported by the card
+    } catch (const std::exception& error) {
+        currentUiServices().showError({}, error.what());
+    }
+}
+
 } // namespace tevra::cards

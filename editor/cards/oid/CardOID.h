@@ -50,4 +50,9 @@ private:
     DBEdit* numberEdit(const char* field);
 };
 
+// The editor window's common-data command: the card on the window's document, shown modally.
+// A card that cannot open has already said why (the silent abort); any other failure is shown
+// in an error box. Nothing goes on to the window.
+void ShowCommonDataCard(CardHost& host, model::DShape& document);
+
 } // namespace tevra::cards

@@ -10,6 +10,7 @@
 #include "platform/ui/ScriptedUiServices.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -308,11 +309,34 @@ TEST_F(OidCardTest, LimitsDependOnTheConfigurationTable)
     card->oidTable.cancel();
 }
 
+TEST_F(OidCardTest, TheWindowsCommandShowsTheCardModally)
+{
+    // The user edits the shown card and closes it with Escape; the command returns then.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* card = qobject_cast<TfrmCardOID*>(QApplication::activeModalWidget());
+        ASSERT_NE(card, nullptr);
+        seen = true;
+        EXPECT_EQ(card->windowTitle(), "Общие данные");
+        type(card->numberEdits["R_S_T_NV"], "4.5");
+        QTest::keyClick(card, Qt::Key_Escape);
+    });
+    ShowCommonDataCard(host_, *shape_);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(ui_.shown().empty());
+    EXPECT_EQ(readTables(dir_.path() / "DEMO")["oid.R_S_T_NV"], "4.5");
+}
+
 TEST_F(OidCardTest, NoCardWithoutTheSchemesRecord)
 {
     auto other = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
                                        model::builtInShapeColors(0));
     EXPECT_THROW(TfrmCard::Create<TfrmCardOID>(host_, other.get(), nullptr, nullptr), model::SilentAbort);
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].text, "Ошибка открытия карточки: поиск объекта в базе данных");
+    // The window's command reports the same and goes on.
+    ui_.clear();
+    ShowCommonDataCard(host_, *other);
     ASSERT_EQ(ui_.shown().size(), 1u);
     EXPECT_EQ(ui_.shown()[0].text, "Ошибка открытия карточки: поиск объекта в базе данных");
 
