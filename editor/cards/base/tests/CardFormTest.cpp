@@ -298,6 +298,25 @@ TEST_F(CardFormTest, RenamingFromTheCard)
     EXPECT_EQ(host_.names.shownNames.back(), "ТК-1");
 }
 
+TEST_F(CardFormTest, ANewHeightKeepsTheVerticalCentre)
+{
+    NodeCard card(host_);
+    card.setGeometry(200, 100, 500, 300);
+    struct Case {
+        int direction, from, to, top;
+    };
+    // top + direction x round((direction x height - direction x new height) / 2), halves to even.
+    for (const Case& c : {Case{1, 300, 200, 150}, Case{-1, 300, 200, 150}, Case{1, 200, 301, 50},
+                          Case{-1, 200, 301, 50}, Case{1, 303, 200, 152}}) {
+        SCOPED_TRACE(std::to_string(c.direction) + ": " + std::to_string(c.from) + " -> " + std::to_string(c.to));
+        card.setGeometry(200, 100, 500, c.from);
+        card.SetClientHeightCentred(c.direction, c.to);
+        EXPECT_EQ(card.height(), c.to);
+        EXPECT_EQ(card.y(), c.top);
+        EXPECT_EQ(card.x(), 200);
+    }
+}
+
 TEST_F(CardFormTest, ACardWithoutItsRecordIsNotShown)
 {
     {

@@ -87,6 +87,18 @@ TEST_F(DataSetTest, EditingStartsFromTheRecordAsStoredNow)
     EXPECT_EQ(Utf(set.fieldByName("NAIM").asString()), "ТК-1"); // browsing shows the copy read
     set.edit();
     EXPECT_EQ(Utf(set.fieldByName("NAIM").asString()), "Узел");
+    set.cancel();
+    // A refresh re-reads the record too.
+    {
+        auto other = testing::OpenTable(tablePath());
+        other->select_tag("entityID");
+        ASSERT_EQ(other->seek("101"), dbf::SeekResult::Found);
+        ASSERT_EQ(other->write_field(other->field_index("GEO_OTM"), "77.25"), dbf::ErrorCode::Ok);
+    }
+    EXPECT_EQ(set.fieldByName("GEO_OTM").asFloat(), 120.5);
+    set.refresh();
+    EXPECT_EQ(set.fieldByName("GEO_OTM").asFloat(), 77.25);
+    EXPECT_EQ(set.fieldByName("ENTITYID").asString(), "101");
 }
 
 TEST_F(DataSetTest, TwoDataSetsOnOneRecordKeepEachOthersChanges)

@@ -159,9 +159,8 @@ TEST_F(OidCardTest, TypedValuesReachTheTableAndTheCalculation)
 
     std::map<std::string, std::string> typed = readTables(dir_.path() / "DEMO");
     EXPECT_EQ(typed["oid.R_T_NV"], "-31.0");
-    // "ё" and "°" have no place in code page 866: the nearest characters stand for them.
-    EXPECT_EQ(typed["oid.DOP_INF"].rfind("Расч", 0), 0u) << typed["oid.DOP_INF"];
-    EXPECT_NE(typed["oid.DOP_INF"].find("при -31"), std::string::npos) << typed["oid.DOP_INF"];
+    // "ё" and "°" are in code page 866 too.
+    EXPECT_EQ(typed["oid.DOP_INF"], "Расчёт при -31 °C");
     // What the card did not touch stays, the engine's results included.
     for (const auto& [name, value] : before) {
         if (name != "oid.R_T_NV" && name != "oid.DOP_INF") {
