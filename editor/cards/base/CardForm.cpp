@@ -56,13 +56,15 @@ void TfrmCard::BindDataSet(TableDataSet& dataSet, CardDatabase database)
 
 bool TfrmCard::Prepare(model::DShape* shape, model::DEntity* entity, void* parameter)
 {
-    try {
-        for (auto& [dataSet, database] : boundSets_)
-            dataSet->setDatabaseDir(database == CardDatabase::Scheme ? host_.schemeDatabaseDir()
-                                                                     : host_.productDatabaseDir());
-    } catch (const std::exception&) {
-        currentUiServices().showError({}, kCardBindFailedText);
-        return false;
+    // A window without a scheme (or without the product directory) has no database to give.
+    for (auto& [dataSet, database] : boundSets_) {
+        std::string directory =
+            database == CardDatabase::Scheme ? host_.schemeDatabaseDir() : host_.productDatabaseDir();
+        if (directory.empty()) {
+            currentUiServices().showError({}, kCardBindFailedText);
+            return false;
+        }
+        dataSet->setDatabaseDir(directory);
     }
     Shape = shape;
     Entity = entity;

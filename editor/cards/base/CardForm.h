@@ -61,12 +61,13 @@ public:
             currentUiServices().showError({}, kCardNoDataText);
             throw;
         }
-        card->Prepare(shape, entity, parameter);
+        if (!card->Prepare(shape, entity, parameter)) return QDialog::Rejected; // neither loaded nor shown
         return card->ShowModal();
     }
 
     // Binds the data sets to the host's databases, stores shape and entity and loads the card.
-    // Binding failure: kCardBindFailedText in an error box, false. LoadData false: ErrorText
+    // Binding failure (the host has no directory for a data set's database): kCardBindFailedText
+    // in an error box, false. LoadData false: ErrorText
     // in an error box, then model::SilentAbort carrying it.
     bool Prepare(model::DShape* shape, model::DEntity* entity, void* parameter);
     int ShowModal();

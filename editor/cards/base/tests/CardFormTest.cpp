@@ -3,6 +3,11 @@
 // renaming from the card.
 #include "editor/cards/base/CardForm.h"
 #include "editor/cards/dataaware/DBPageControl.h"
+#include "editor/model/core/EntityKinds.h"
+#include "editor/model/document/Colors.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Shape.h"
+#include "editor/model/objects/Object.h"
 #include "editor/cards/testsupport/CardTestTables.h"
 #include "editor/cards/testsupport/TestCardHost.h"
 #include "platform/ui/ScriptedUiServices.h"
@@ -298,6 +303,54 @@ TEST_F(CardFormTest, RenamingFromTheCard)
     EXPECT_EQ(host_.names.shownNames.back(), "ТК-1");
 }
 
+// The window of a scheme "s1" in the test directory, whose entity table the test holds open.
+class SchemeWindow : public model::FixedViewHost {
+public:
+    SchemeWindow(std::string dir) : FixedViewHost(800, 600), dir_(std::move(dir)) {}
+    std::string schemeDir() const override { return dir_; }
+    std::string schemeName() const override { return "s1"; }
+    dbf::Table* FindOpenTable(const std::string& fullName) override
+    {
+        return fullName == dir_ + "s1" ? entities.get() : nullptr;
+    }
+    std::unique_ptr<dbf::Table> entities;
+
+private:
+    std::string dir_;
+};
+
+TEST_F(CardFormTest, ARenamedObjectTakesItsNewNameEverywhere)
+{
+    const std::string dir = dir_.path().string() + "/";
+    SchemeWindow window(dir);
+    window.entities = dbf::Table::create(dir + "s1", {{"ENTITYID", 'C', 20, 0}, {"ADD1", 'C', 10, 0}},
+                                         {{"entityID", "EntityID", "", false, false}});
+    ASSERT_NE(window.entities, nullptr);
+    testing::AppendRecord(*window.entities, {{"ENTITYID", "101"}, {"ADD1", Oem("ТК-1")}});
+    auto shape = model::DShape::Create(window, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
+                                       model::builtInShapeColors(0));
+    model::DObject chamber;
+    chamber.setSymbol(4, 0.0f);
+    model::DEntityParams params;
+    params.EntityID = 101;
+    params.kind = model::kKindObject;
+    params.layer = static_cast<uint8_t>(model::defaultLayerOfKind(model::kKindObject));
+    params.vertices = {{0, 0}};
+    chamber.createFromParams(*shape, params);
+
+    NodeCard card(host_);
+    ASSERT_TRUE(card.Prepare(shape.get(), &chamber, nullptr));
+    host_.names.typed = "Камера-2";
+    EXPECT_EQ(card.ChangeObjectName(shape.get(), &chamber, card.edits["NAIM"], "", true), "Камера-2  ");
+    // The uniqueness check looks at the scheme's tables.
+    EXPECT_EQ(host_.names.prefixes.back(), dir + "s1");
+    // The card's record, the entity table and the entity's own name.
+    EXPECT_EQ(Utf(stored("NAIM")), "Камера-2  ");
+    window.entities->select_tag("entityID");
+    ASSERT_EQ(window.entities->seek("101"), dbf::SeekResult::Found);
+    EXPECT_EQ(Utf(window.entities->field_text(window.entities->field_index("ADD1"))), "Камера-2  ");
+}
+
 TEST_F(CardFormTest, ANewHeightKeepsTheVerticalCentre)
 {
     NodeCard card(host_);
@@ -315,6 +368,16 @@ TEST_F(CardFormTest, ANewHeightKeepsTheVerticalCentre)
         EXPECT_EQ(card.y(), c.top);
         EXPECT_EQ(card.x(), 200);
     }
+}
+
+TEST_F(CardFormTest, ACardWithoutItsDatabasesIsNotLoaded)
+{
+    testing::TestCardHost noScheme("", testing::ProductDir(), "s1");
+    NodeCard card(noScheme);
+    EXPECT_FALSE(card.Prepare(nullptr, nullptr, nullptr));
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].text, "Ошибка инициализации компонентов формы");
+    EXPECT_FALSE(card.nodes.active());
 }
 
 TEST_F(CardFormTest, ACardWithoutItsRecordIsNotShown)
