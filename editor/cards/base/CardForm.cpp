@@ -1,6 +1,7 @@
 // The card base: binding, loading, showing, the close query and check, renaming.
 #include "editor/cards/base/CardForm.h"
 
+#include "editor/data/tables/RecordOperations.h"
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/DataErrors.h"
 #include "editor/cards/dataaware/FieldText.h"
@@ -19,12 +20,6 @@ namespace tevra::cards {
 
 namespace {
 
-std::string trimmed(const std::string& text)
-{
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 bool blank(const std::string& text)
 {
@@ -133,7 +128,7 @@ bool TfrmCard::CheckCardFields(dbf::Table* table)
 
         bool required = field->isString() ? field->Tag == 0 : field->Tag == -2;
         if (empty && required) {
-            std::string caption = trimmed(field->fieldName()) == "NAIM" ? kObjectNameCaption : field->displayLabel();
+            std::string caption = storage::TrimBlanks(field->fieldName()) == "NAIM" ? kObjectNameCaption : field->displayLabel();
             currentUiServices().showError(caption, kNothingChosenText);
             giveFocus(widget);
             return true;
@@ -186,7 +181,7 @@ std::string TfrmCard::ChangeObjectName(model::DShape* shape, model::DEntity* ent
     std::string name = currentName;
     std::string newName;
     if (dialog->Execute(entity, prefix, onlyIfChanged, name) &&
-        (!onlyIfChanged || trimmed(name) != trimmed(currentName)))
+        (!onlyIfChanged || storage::TrimBlanks(name) != storage::TrimBlanks(currentName)))
         newName = name;
 
     if (!newName.empty() && field) {

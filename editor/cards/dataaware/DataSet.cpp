@@ -3,22 +3,12 @@
 
 #include "editor/cards/dataaware/DataErrors.h"
 #include "editor/cards/dataaware/DataSource.h"
+#include "editor/data/tables/RecordOperations.h"
 #include "tevra/dbf/field_value.h"
 
 #include <algorithm>
 
 namespace tevra::cards {
-
-namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return text;
-}
-
-} // namespace
 
 DataSet::DataSet() = default;
 
@@ -195,14 +185,14 @@ bool DataSet::locate(const std::string& fieldName, const storage::FieldVariant& 
         else if (const int64_t* integer = std::get_if<int64_t>(&value)) wanted = static_cast<double>(*integer);
         else wanted = dbf::parse_number(storage::VariantToFieldText(value)).value_or(0);
     } else {
-        wantedText = std::string(trimmed(storage::VariantToFieldText(value)));
+        wantedText = storage::TrimBlanks(storage::VariantToFieldText(value));
     }
     for (bool found = settleForward(storageFirst()); found; found = settleForward(storageNext())) {
         std::optional<dbf::Record> record = storageRead();
         if (!record) break;
         std::string_view text = record->field(field.index());
-        bool equal = numeric ? (trimmed(text).empty() ? false : record->number(field.index()) == wanted)
-                             : trimmed(text) == wantedText;
+        bool equal = numeric ? (storage::TrimBlanks(text).empty() ? false : record->number(field.index()) == wanted)
+                             : storage::TrimBlanks(text) == wantedText;
         if (equal) {
             eof_ = bof_ = false;
             loadCurrent();
@@ -293,7 +283,7 @@ void DataSet::setFiltered(bool filtered)
 
 Field* DataSet::findField(std::string_view name) const
 {
-    std::string wanted = dbf::upper_ascii(trimmed(name));
+    std::string wanted = dbf::upper_ascii(storage::TrimBlanks(name));
     for (auto& field : fields_)
         if (field->fieldName() == wanted) return field.get();
     return nullptr;
@@ -302,7 +292,7 @@ Field* DataSet::findField(std::string_view name) const
 Field& DataSet::fieldByName(std::string_view name) const
 {
     Field* field = findField(name);
-    if (!field) throw DatabaseError(MissingFieldText(std::string(trimmed(name))));
+    if (!field) throw DatabaseError(MissingFieldText(storage::TrimBlanks(name)));
     return *field;
 }
 

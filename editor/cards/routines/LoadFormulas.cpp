@@ -1,6 +1,7 @@
 // The consumer card's load formulas.
 #include "editor/cards/routines/LoadFormulas.h"
 
+#include "editor/data/tables/RecordOperations.h"
 #include "editor/common/GeneralFloat.h"
 #include "platform/codepage/CodePage.h"
 
@@ -10,12 +11,6 @@ namespace tevra::cards {
 
 namespace {
 
-std::string trimmed(const std::string& text)
-{
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // A text of this file in the tables' code page.
 std::string oem(const char* utf8)
@@ -37,7 +32,7 @@ std::string roundedText(double value)
 double catalogueCharacteristic(DataSet& types, const std::string& type, double volume, const std::string& kind)
 {
     for (types.first(); !types.eof(); types.next()) {
-        if (trimmed(types.fieldByName("typ").asString()) != type) continue;
+        if (storage::TrimBlanks(types.fieldByName("typ").asString()) != type) continue;
         double v1 = types.fieldByName("V1").asFloat();
         double v2 = types.fieldByName("V2").asFloat();
         double q1 = types.fieldByName("q_ud_" + kind + "1").asFloat();
@@ -65,7 +60,7 @@ bool CalcLoadByVolume(DataSet& consumer, DataSet& buildingTypes, const VolumeLoa
                 if (x != 0) q = 1.3 / x;
             }
         } else {
-            q = catalogueCharacteristic(buildingTypes, trimmed(type), volume, kind);
+            q = catalogueCharacteristic(buildingTypes, storage::TrimBlanks(type), volume, kind);
         }
     }
     const double outdoor = consumer.fieldByName(fields.outdoorDesign).asFloat();
@@ -98,7 +93,7 @@ void CalcPipeDeviceOutput(DataSet& consumer, const PipeDeviceFields& fields)
             double diameter = 0;
             try {
                 std::size_t used = 0;
-                std::string text = trimmed(diameterText);
+                std::string text = storage::TrimBlanks(diameterText);
                 diameter = std::stod(text, &used);
                 if (used != text.size()) diameter = 0;
             } catch (const std::exception&) {
@@ -112,16 +107,16 @@ void CalcPipeDeviceOutput(DataSet& consumer, const PipeDeviceFields& fields)
         const double indoor = consumer.fieldByName(fields.indoor).asFloat();
         const double count = consumer.fieldByName(fields.count).asFloat();
         output = count * ((mean - indoor) * 7.9671 - 78.711) * surface;
-        description += roundedText(rowsCount) + "x" + trimmed(diameterText) + "x" +
-                       trimmed(FormatGeneralFloat(length)) +
+        description += roundedText(rowsCount) + "x" + storage::TrimBlanks(diameterText) + "x" +
+                       storage::TrimBlanks(FormatGeneralFloat(length)) +
                        (count > 1 ? " " + roundedText(count) + oem("шт.") : std::string(" "));
     }
     consumer.edit();
     consumer.fieldByName(fields.result).setAsFloat(output);
     Field& name = consumer.fieldByName("naim_abon");
-    const std::string current = trimmed(name.asString());
+    const std::string current = storage::TrimBlanks(name.asString());
     bool generated = contains(current, "РГТ") || contains(current, "РРТ");
-    if ((current.empty() || generated) && current != trimmed(description)) name.setAsString(description);
+    if ((current.empty() || generated) && current != storage::TrimBlanks(description)) name.setAsString(description);
 }
 
 void CalcHotWaterLoad(DataSet& consumer, const DataSet& commonData, const std::string& residents,

@@ -1,6 +1,7 @@
 // The pump group checks.
 #include "editor/cards/routines/PumpGroups.h"
 
+#include "editor/data/tables/RecordOperations.h"
 #include "platform/ui/UiServices.h"
 
 namespace tevra::cards {
@@ -29,23 +30,12 @@ bool CheckPumpGroup(const DataSet& table, const std::string& group)
     return false;
 }
 
-namespace {
-
-std::string trimmed(const std::string& text)
-{
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-} // namespace
-
 void BoundDependentField(const std::vector<Field*>& cardFields, Field& changed)
 {
-    const std::string name = trimmed(changed.fieldName());
+    const std::string name = storage::TrimBlanks(changed.fieldName());
     for (Field* dependent : cardFields) {
         if (dependent->kind() != FieldKind::Float && dependent->kind() != FieldKind::Integer) continue;
-        const std::string other = trimmed(dependent->fieldName());
+        const std::string other = storage::TrimBlanks(dependent->fieldName());
         if (other == name || other.find(name) == std::string::npos) continue;
         const double maximum = changed.asFloat();
         dependent->setMaxValue(maximum);
