@@ -42,7 +42,22 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 
 TPaint::TPaint(const TStructure& network, const TWay& way) : network_(network), way_(way) {
-    nodeX_.assign(way.Count(), 0);
+    for (const TNode* node : way.Items()) nodes_.push_back(node);
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        branches_.push_back(way.BranchAt(i));
+        std::array<float, kSectionValueCount> values{};
+        for (std::size_t v = 0; v < values.size(); ++v) {
+            values[v] = way.SectionValue(i, static_cast<WaySectionValue>(v));
+        }
+        sections_.push_back(values);
+    }
+    nodeX_.assign(nodes_.size(), 0);
+}
+
+const TBranch* TPaint::BranchAt(int i) const { return branches_.at(static_cast<std::size_t>(i)); }
+
+float TPaint::Section(int i, WaySectionValue value) const {
+    return sections_.at(static_cast<std::size_t>(i))[static_cast<std::size_t>(value)];
 }
 
 double TPaint::PixelsPerMetre() const {

@@ -85,9 +85,12 @@ public:
     // --- layout -------------------------------------------------------------
     const TWay& Way() const { return way_; }
     const TStructure& Network() const { return network_; }
-    int NodeCount() const { return static_cast<int>(way_.Count()); }
-    const NodeRecord& Node(int i) const { return way_.At(static_cast<std::size_t>(i))->record; }
-    float Section(int i, WaySectionValue value) const { return way_.SectionValue(static_cast<std::size_t>(i), value); }
+    int NodeCount() const { return static_cast<int>(nodes_.size()); }
+    const NodeRecord& Node(int i) const { return nodes_.at(static_cast<std::size_t>(i))->record; }
+    // The branch from node i to node i + 1, nullptr at the last node.
+    const TBranch* BranchAt(int i) const;
+    // A section value of branch i (0 at the last node), as the way gives it.
+    float Section(int i, WaySectionValue value) const;
 
     double PixelsPerMetre() const;
     int LengthToPixels(double meters) const;
@@ -155,6 +158,14 @@ protected:
 
     const TStructure& network_;
     const TWay& way_;
+
+private:
+    // The way's nodes and branches, taken once: the graphs look at
+    // neighbouring nodes back and forth many times per drawing.
+    std::vector<const TNode*> nodes_;
+    std::vector<const TBranch*> branches_;
+    static constexpr std::size_t kSectionValueCount = static_cast<std::size_t>(WaySectionValue::ReturnLocalLoss) + 1;
+    std::vector<std::array<float, kSectionValueCount>> sections_;
 
 private:
     std::int32_t totalLength_ = 0;

@@ -289,7 +289,7 @@ void TPaintPressure::DrawSupplyCurve(int i, bool withLabels) {
 
 void TPaintPressure::DrawReturnCurve(int i, bool withLabels) {
     // A return pipe left out of the calculation is not drawn.
-    const TBranch* branch = Way().BranchAt(static_cast<std::size_t>(i));
+    const TBranch* branch = BranchAt(i);
     if (branch == nullptr || branch->section.returnNumber != 1) return;
     const int end = i + 1;
     const NodeRecord& r = Node(end);

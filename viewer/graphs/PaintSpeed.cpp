@@ -113,7 +113,7 @@ void TPaintSpeed::DrawSupplySpeed(int i) {
 }
 
 void TPaintSpeed::DrawReturnSpeed(int i) {
-    const TBranch* branch = Way().BranchAt(static_cast<std::size_t>(i));
+    const TBranch* branch = BranchAt(i);
     if (branch == nullptr || branch->section.returnNumber != 1) return;
     const float v = Section(i, WaySectionValue::ReturnSpeed);
     const int x = NodeX(i + 1);

@@ -63,7 +63,7 @@ void TPaintTemperature::DrawBranch(int i) {
         ClippedValueLine(i, x2, supplyEnd, x2, b.supplyTemperature);
     }
 
-    const TBranch* branch = Way().BranchAt(static_cast<std::size_t>(i));
+    const TBranch* branch = BranchAt(i);
     if (branch == nullptr || branch->section.returnNumber != 1) return;
     canvas->SetPen(palette[kReturnColour], tick);
     const int pb = LengthToPixels(Section(i, WaySectionValue::ReturnLength));

@@ -17,7 +17,8 @@ QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(),
 
 } // namespace
 
-QtGraphCanvas::QtGraphCanvas(QPainter& painter) : painter_(painter) {}
+QtGraphCanvas::QtGraphCanvas(QPainter& painter)
+    : painter_(painter), metrics_(painter.font(), painter.device()) {}
 
 void QtGraphCanvas::SetPen(GraphColour colour, int width, PenStyle style) {
     QPen pen(ToQColor(colour));
@@ -59,21 +60,19 @@ void QtGraphCanvas::SetFont(bool bold, int pointSize) {
     font.setBold(bold);
     if (pointSize > 0) font.setPointSize(pointSize);
     painter_.setFont(font);
+    metrics_ = QFontMetrics(painter_.font(), painter_.device());
 }
 
 void QtGraphCanvas::Text(int x, int y, std::string_view text) {
-    painter_.save();
+    const QPen pen = painter_.pen();
     painter_.setPen(Qt::black);
     painter_.setBackgroundMode(Qt::TransparentMode);
-    const QFontMetrics metrics(painter_.font(), painter_.device());
-    painter_.drawText(x, y + metrics.ascent(), ToQString(text));
-    painter_.restore();
+    painter_.drawText(x, y + metrics_.ascent(), ToQString(text));
+    painter_.setPen(pen);
 }
 
-int QtGraphCanvas::TextWidth(std::string_view text) {
-    return QFontMetrics(painter_.font(), painter_.device()).horizontalAdvance(ToQString(text));
-}
+int QtGraphCanvas::TextWidth(std::string_view text) { return metrics_.horizontalAdvance(ToQString(text)); }
 
-int QtGraphCanvas::TextHeight(std::string_view) { return QFontMetrics(painter_.font(), painter_.device()).height(); }
+int QtGraphCanvas::TextHeight(std::string_view) { return metrics_.height(); }
 
 } // namespace viewer

@@ -5,6 +5,7 @@
 #include "GraphCanvas.h"
 
 #include <QFont>
+#include <QFontMetrics>
 
 class QPainter;
 
@@ -27,6 +28,9 @@ public:
 
 private:
     QPainter& painter_;
+    // Metrics of the current font on the painter's device, kept between
+    // texts: labels are measured and written by the hundred.
+    QFontMetrics metrics_;
 };
 
 } // namespace viewer

@@ -51,7 +51,8 @@ protected:
         net.SortByName();
         FindWays(net, net.FindNode(Ansi("Котельная")), "", cross);
         ASSERT_GT(cross.Count(), 0u);
-        for (const TWay* w : cross.Items()) {
+        for (std::size_t i = 0; i < cross.Count(); ++i) {
+            const TWay* w = cross.At(i);
             if (way == nullptr || w->Length() > way->Length()) way = w;
         }
     }

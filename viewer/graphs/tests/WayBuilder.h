@@ -48,7 +48,6 @@ public:
             net.UpdateNodes();
         }
         way.Add(net.FindNode(node.name));
-        way.Update();
     }
 
     TStructure net;
