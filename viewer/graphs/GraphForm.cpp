@@ -411,7 +411,9 @@ void TGraphForm::LayoutControls() {
     const int trackHeight = trackBar_->sizeHint().height();
     trackBar_->setGeometry(0, 0, width(), trackHeight);
     const QSize box = PaintBoxSize();
-    area_->setGeometry(0, trackHeight, width(), box.height() + 10);
+    // The area runs down to the node table: the value scale's lowest text
+    // may reach into the gap under the paint box.
+    area_->setGeometry(0, trackHeight, width(), box.height() + 20);
     header_->setGeometry(0, trackHeight + 10 + box.height() + 10, std::max(width(), box.width() + 96),
                          header_->height());
 }
@@ -433,7 +435,7 @@ void TGraphForm::RenderScreen() {
     // window left of it; the bitmap is then shown at the paint box's place.
     bitmap_ = QImage(box, QImage::Format_RGB32);
     bitmap_.fill(Qt::white);
-    areaImage_ = QImage(box.width() + 2 * kCaptionSectionWidth, box.height() + 10, QImage::Format_RGB32);
+    areaImage_ = QImage(box.width() + 2 * kCaptionSectionWidth, box.height() + 20, QImage::Format_RGB32);
     areaImage_.fill(Qt::white);
     QPainter window(&areaImage_);
     window.setFont(font());
@@ -753,6 +755,18 @@ void TGraphForm::Preview() {
             saved_ = kept;
         });
     RestoreScreen();
+}
+
+TGraphForm* OpenGraphWindow(GraphKind kind, const TStructure& network, const TWay& way, QWidget* parent) {
+    TGraphForm* form = nullptr;
+    switch (kind) {
+    case kPressureGraph: form = TGraphForm::CreatePressure(network, way, network.MaxTop(), nullptr, parent); break;
+    case kTemperatureGraph: form = TGraphForm::CreateTemperature(network, way, nullptr, parent); break;
+    default: form = TGraphForm::CreateSpeed(network, way, nullptr, parent); break;
+    }
+    // Opened maximised, as an engineer reads a graph.
+    form->showMaximized();
+    return form;
 }
 
 } // namespace viewer

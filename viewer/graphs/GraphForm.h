@@ -172,4 +172,10 @@ private:
     } saved_{};
 };
 
+// Opens the graph window of one kind for a way and shows it: the way list's
+// pressure, temperature and speed commands call this. The pressure graph
+// gets the network's static level (TStructure::MaxTop). The network and the
+// way must outlive the window, which deletes itself when closed.
+TGraphForm* OpenGraphWindow(GraphKind kind, const TStructure& network, const TWay& way, QWidget* parent = nullptr);
+
 } // namespace viewer

@@ -3,6 +3,7 @@
 // dialog, saving the defaults, and printing to PDF read back with pdftotext.
 #include "ChangeDpiStep.h"
 #include "GraphForm.h"
+#include "GraphWidgets.h"
 #include "PageSetup.h"
 #include "PaintPressure.h"
 #include "ViewerPrinter.h"
@@ -279,6 +280,35 @@ TEST_F(GraphFormTest, ResolutionDialogChangesTheGraphWhileOpen) {
     dialog.SetStep(255);
     dialog.StepUp()->click();
     EXPECT_EQ(dialog.Step(), 0);
+}
+
+TEST_F(GraphFormTest, NodeTableSectionsFollowTheGraphAndWidenOnClick) {
+    Pressure(3, 2); // pipes of 8 pixels: narrower than the texts
+    NodeTableHeader* header = form->Header();
+    const std::vector<int> laidOut = form->Painter().SectionWidths();
+    EXPECT_EQ(header->Widths(), laidOut);
+    EXPECT_EQ(laidOut[0], 48);
+    EXPECT_EQ(laidOut[1], 8);
+    // A click on a narrow section widens it to its longest text + 8.
+    header->ClickSection(1);
+    EXPECT_EQ(header->Widths()[1], form->Painter().HeaderTexts()[1].longest + 8);
+    // A click on a section wide enough lays them all out again.
+    header->ClickSection(1);
+    EXPECT_EQ(header->Widths(), laidOut);
+}
+
+TEST_F(GraphFormTest, OpenGraphWindowShowsTheKindAskedFor) {
+    BuildWay(builder, 3, 100);
+    TGraphForm* speed = OpenGraphWindow(kSpeedGraph, builder.net, builder.way);
+    EXPECT_EQ(speed->Kind(), kSpeedGraph);
+    EXPECT_TRUE(speed->isVisible());
+    bool closed = false;
+    QObject::connect(speed, &TGraphForm::graphClosed, [&closed](TGraphForm*, int kind) {
+        closed = kind == kSpeedGraph;
+    });
+    speed->close(); // deletes itself
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed);
 }
 
 // --- printing -----------------------------------------------------------------
