@@ -402,6 +402,11 @@ TEST_F(GraphPrintTest, PagesTwoToThreeOfFive) {
     EXPECT_NE(first.find("2/5"), std::string::npos) << first;
     EXPECT_NE(second.find("3/5"), std::string::npos) << second;
     EXPECT_NE(first.find("Пьезометрический график: N0 ... N5"), std::string::npos) << first;
+    // Kept for a person to look at.
+    const std::filesystem::path kept = std::filesystem::path(TEVRA_BINARY_DIR) / "test-output/viewer";
+    std::filesystem::create_directories(kept);
+    std::filesystem::copy_file(pdf, kept / "graph_pages_2_3_of_5.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
     // The node table under the graph.
     EXPECT_NE(first.find("G, т/ч"), std::string::npos) << first;
     // The screen state is back.
