@@ -52,6 +52,26 @@ ReadResult FillColumns(const ReportRequest& r, TData& data, ReportColumns& colum
 
 } // namespace
 
+NodeSelection SchemeWideNodes(const TStructure& scheme, int kind) {
+    auto wanted = [kind](NodeKindCode k) {
+        switch (kind) {
+        case 0: return k == NodeKindCode::HeatSource || k == NodeKindCode::PumpPoint;
+        case 1:
+            return k == NodeKindCode::HeatSource || k == NodeKindCode::PumpPoint || k == NodeKindCode::MixingStation ||
+                   k == NodeKindCode::BoosterStation;
+        case 2: return k == NodeKindCode::PressureRegulator;
+        case 3: return k == NodeKindCode::JumperPoint;
+        case 4: case 5: case 6: return true;
+        default: return false;
+        }
+    };
+    NodeSelection nodes;
+    for (TNode* node : scheme.Items()) {
+        if (wanted(node->record.kind)) nodes.push_back(node);
+    }
+    return nodes;
+}
+
 std::string WayTitle(const std::string& firstName, const std::string& lastName) {
     return FirstChars(FirstChars(firstName + " ... ", 15) + lastName, 25);
 }

@@ -45,6 +45,12 @@ struct ReportContent {
 // box names it).
 std::optional<ReportContent> BuildReport(const ReportRequest& request);
 
+// The scheme-wide selection the object choice window gives a report kind:
+// the sources (0); sources, pump points, mixing and booster stations (1);
+// the regulators (2); the jumper points (3); every node (4 to 6); none for
+// the scheme-wide sections and orifices (9, 10), which read their table.
+NodeSelection SchemeWideNodes(const TStructure& scheme, int kind);
+
 // "Путь " value of a way report: the first name with " ... " kept to 15
 // characters, the whole to 25.
 std::string WayTitle(const std::string& firstName, const std::string& lastName);

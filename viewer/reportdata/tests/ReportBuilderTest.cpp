@@ -163,3 +163,24 @@ TEST_F(ReportBuilderTest, WayListTextsAndTheLongestWay) {
 
 } // namespace
 } // namespace viewer::test
+
+namespace viewer::test {
+namespace {
+
+TEST_F(ReportBuilderTest, SchemeWideSelections) {
+    auto names = [this](int kind) {
+        std::vector<std::string> out;
+        for (const TNode* n : SchemeWideNodes(scheme.net, kind)) out.push_back(Utf8(n->Name()));
+        return out;
+    };
+    EXPECT_EQ(names(0), (Texts{"Котельная", "Резерв"}));
+    EXPECT_EQ(names(1), (Texts{"Котельная", "Резерв", "СН-1", "НС-1", "НС-2"}));
+    EXPECT_EQ(names(2), (Texts{"РД-1", "РД-2"}));
+    EXPECT_EQ(names(3), (Texts{"ПМ-1", "ПМ-2"}));
+    EXPECT_EQ(names(5).size(), scheme.net.Count());
+    EXPECT_TRUE(names(9).empty());
+    EXPECT_TRUE(names(10).empty());
+}
+
+} // namespace
+} // namespace viewer::test
