@@ -48,6 +48,12 @@ void ventilation(const ConsumerFlowSettings& set, const ConsumerFlowArrays& a, i
                               a.infot[static_cast<size_t>(k - 1)], heater);
     if (status == 1)
         findings.airHeaterWithoutSize.push_back(static_cast<int16_t>(k));
+    if (status == -1) {
+        // The heater stays rated at the first pass's conditions. Its water must still give up the heat
+        // that rating reports, so the return node keeps the cooling term of the kept flow and effectiveness.
+        nodeValue(a.NODE_HEAT, s + 1) -= set.T_NV * consumer.ventilationFactor * G_VEN * kFlowToLoad;
+        return;
+    }
     if (status != 0)
         return; // the consumer keeps its ventilation flow
     if (!heater.settled)

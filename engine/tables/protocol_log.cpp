@@ -3,6 +3,7 @@
 
 #include "run_errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -62,6 +63,7 @@ void Protocol::open(const std::string& path)
         throw FatalFileError("cannot create the log file " + path + ": " + std::strerror(errno));
     path_ = path;
     written_.clear();
+    notComputable_.clear();
 }
 
 void Protocol::close()
@@ -80,6 +82,12 @@ void Protocol::line(std::initializer_list<LogItem> items)
     written_ += text;
     if (fd_ >= 0)
         writeAll(fd_, text, path_);
+}
+
+void Protocol::noteConsumerNotComputable(const std::string& name)
+{
+    if (std::find(notComputable_.begin(), notComputable_.end(), name) == notComputable_.end())
+        notComputable_.push_back(name);
 }
 
 void consoleLine(std::string_view text)

@@ -3,7 +3,7 @@
 // colour, which for valves, drains and air vents shows their open or closed state.
 #include "generator/heat_library.h"
 
-#include "editor/storage/library/SymbolLibraryEncoder.h"
+#include "product/symbols/SymbolLibraryEncoder.h"
 #include "platform/bytes/AtomicFile.h"
 #include "platform/codepage/CodePage.h"
 

@@ -3,7 +3,7 @@
 // inspection pit and a pavilion as construction symbols, and three line types of pipes.
 #pragma once
 
-#include "editor/storage/library/SymbolLibraryFile.h"
+#include "product/symbols/SymbolLibraryFile.h"
 
 #include <string>
 

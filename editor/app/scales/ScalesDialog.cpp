@@ -2,8 +2,8 @@
 #include "ScalesDialog.h"
 
 #include "editor/app/controls/DBevel.h"
-#include "editor/model/scheme/DocumentHost.h"
-#include "editor/model/scheme/Shape.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Shape.h"
 
 #include <QCheckBox>
 #include <QComboBox>

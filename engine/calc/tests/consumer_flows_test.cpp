@@ -224,6 +224,38 @@ TEST(RashAb, CentralPointServingConsumersTakesNoVentilationFlow)
     EXPECT_FLOAT_EQ(rig.ven[0], 0);
 }
 
+// After the first pass the air heater keeps its first rating (the consumer has no return-node temperature of
+// its own); its water must still give up that rating's heat, so the cooling term stays at the return node.
+TEST(RashAb, AKeptAirHeaterRatingKeepsItsCoolingOfTheReturnWater)
+{
+    FlowRig rig(1);
+    ConsumerRecord& c = rig.pab[0];
+    c.ventilationLoad = 0.1f;
+    c.chartTemperatures = {117.1f, 58.9f, 90.0f, 50.0f};
+    rig.infot[0].indoorTemperature = 18;
+    ConsumerFlowSettings first = rig.settings(1);
+    first.T_NV = -5;
+    first.R_T_NV = -14;
+    first.pass = 0;
+    rash_ab(first, rig.arrays());
+    const float G = rig.ven[0], epsilon = c.ventilationFactor;
+    ASSERT_GT(G, 0);
+    ASSERT_GT(epsilon, 0);
+    const float cooling = -(-5.0f) * epsilon * G * 0.001f;
+    EXPECT_FLOAT_EQ(rig.heat[3], cooling);
+
+    rig.tec[0].supplyTemperature = 88;
+    rig.tec[0].returnTemperature = 0; // an ordinary consumer has no return-node temperature
+    ConsumerFlowSettings later = first;
+    later.pass = 1;
+    rash_ab(later, rig.arrays());
+    EXPECT_FLOAT_EQ(rig.ven[0], G);
+    EXPECT_FLOAT_EQ(c.ventilationFactor, epsilon);
+    EXPECT_FLOAT_EQ(rig.heat[3], cooling);
+    EXPECT_FLOAT_EQ(rig.q[2], -G);
+    EXPECT_FLOAT_EQ(rig.q[3], G);
+}
+
 TEST(AirHeater, AtTheDesignPointTheAirLeavesAtTheIndoorTemperature)
 {
     const float t1 = 117.1f, t2 = 58.9f, designOutdoor = -14, indoor = 18, Q = 0.1f;

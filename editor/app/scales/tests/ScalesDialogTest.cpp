@@ -2,8 +2,8 @@
 // controls, and the OK and cancel paths.
 #include "editor/app/scales/ScalesDialog.h"
 
-#include "editor/model/scheme/DocumentHost.h"
-#include "editor/model/scheme/Shape.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Shape.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,0 +1,114 @@
+// The entity identifier generator.
+#include "editor/common/IdGenerator.h"
+
+#include <chrono>
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace tevra {
+
+namespace {
+
+constexpr int kMaxRepeat = 1000;
+
+struct GeneratorState {
+    IdClock clock;
+    std::optional<ClockReading> lastMillisecond; // the millisecond of the last identifier
+    int repeat = -1;                             // -1: only the plain identifier issued
+};
+
+GeneratorState& state()
+{
+    static GeneratorState current;
+    return current;
+}
+
+// The 16 digits of a clock reading as a number.
+int64_t plainId(const ClockReading& t)
+{
+    int64_t id = t.year % 1000;
+    id = id * 100 + t.month;
+    id = id * 100 + t.day;
+    id = id * 100 + t.hour;
+    id = id * 100 + t.minute;
+    id = id * 100 + t.second;
+    id = id * 1000 + t.millisecond;
+    return id;
+}
+
+// The plain digits followed by the decimal text of the repeat counter.
+int64_t repeatedId(const ClockReading& t, int repeat)
+{
+    const std::string digits = std::to_string(repeat);
+    int64_t id = plainId(t);
+    for (size_t i = 0; i < digits.size(); ++i) {
+        id *= 10;
+    }
+    return id + repeat;
+}
+
+ClockReading nextMillisecond(const ClockReading& t)
+{
+    using namespace std::chrono;
+    const sys_days date{year{t.year} / month{static_cast<unsigned>(t.month)} / day{static_cast<unsigned>(t.day)}};
+    const auto next = date + hours{t.hour} + minutes{t.minute} + seconds{t.second} + milliseconds{t.millisecond + 1};
+    const auto nextDate = floor<days>(next);
+    const year_month_day ymd{nextDate};
+    const hh_mm_ss<milliseconds> time{next - nextDate};
+    return ClockReading{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+        static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(time.hours().count()),
+        static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()),
+        static_cast<int>(time.subseconds().count())};
+}
+
+ClockReading readClock()
+{
+    const IdClock& clock = state().clock;
+    return clock ? clock() : readLocalClock();
+}
+
+} // namespace
+
+ClockReading readLocalClock()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    return ClockReading{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+        local.tm_sec, static_cast<int>(millis)};
+}
+
+int64_t GenerateID()
+{
+    GeneratorState& s = state();
+    const ClockReading now = readClock();
+    if (!s.lastMillisecond || plainId(now) > plainId(*s.lastMillisecond)) {
+        s.lastMillisecond = now;
+        s.repeat = -1;
+        return plainId(now);
+    }
+    if (s.repeat < kMaxRepeat) {
+        ++s.repeat;
+        return repeatedId(*s.lastMillisecond, s.repeat);
+    }
+    s.lastMillisecond = nextMillisecond(*s.lastMillisecond);
+    s.repeat = -1;
+    return plainId(*s.lastMillisecond);
+}
+
+void SetIdClock(IdClock clock)
+{
+    state().clock = std::move(clock);
+}
+
+void ResetIdGenerator()
+{
+    state().lastMillisecond.reset();
+    state().repeat = -1;
+}
+
+} // namespace tevra

@@ -1,0 +1,77 @@
+// The process-wide settings and their reading from "Lumisol.ini".
+#include "editor/common/Settings.h"
+
+#include "platform/bytes/FileLookup.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ini/IniValues.h"
+
+#include <algorithm>
+
+namespace tevra {
+
+namespace {
+
+struct CommonSettings {
+    std::string tevraDir;
+    int shapeColorsNumber = 1;
+    float objectSize = 1.0f;
+    int actionNumberLimit = 15;
+    bool printBlackWhite = false;
+    bool askForChangeStructure = true;
+    int angleStraighter = 5;
+};
+
+CommonSettings& settings()
+{
+    static CommonSettings current;
+    return current;
+}
+
+CommonSettings readSettings(const IniDocument& ini)
+{
+    const CommonSettings defaults;
+    CommonSettings read;
+    read.tevraDir = windowsPathToLinux(readIniString(ini, kSettingsSection, "TEVRADir", defaults.tevraDir));
+    read.shapeColorsNumber =
+        std::clamp(readIniInteger(ini, kSettingsSection, "ShapeColorsNumber", defaults.shapeColorsNumber), 0, 3);
+    const auto objectSize =
+        static_cast<float>(readIniFloat(ini, kSettingsSection, "ObjectSize", defaults.objectSize));
+    read.objectSize = std::clamp(objectSize, 0.2f, 9.0f);
+    read.actionNumberLimit = readIniInteger(ini, kSettingsSection, "ActionNumberLimit", defaults.actionNumberLimit);
+    read.printBlackWhite = readIniBool(ini, kSettingsSection, "PrintBlackWhite", defaults.printBlackWhite);
+    read.askForChangeStructure =
+        readIniBool(ini, kSettingsSection, "AskForChangeStructure", defaults.askForChangeStructure);
+    read.angleStraighter =
+        std::clamp(readIniInteger(ini, kSettingsSection, "AngleStraighter", defaults.angleStraighter), 1, 10);
+    return read;
+}
+
+} // namespace
+
+void LoadSettings(const std::filesystem::path& programDir)
+{
+    const auto path = findFileCaseInsensitive(programDir, kSettingsFileName);
+    if (!path) {
+        settings() = CommonSettings();
+        return;
+    }
+    // An unreadable file counts as a missing one: the defaults apply.
+    settings() = readSettings(readIniFile(*path).document);
+}
+
+void ResetSettings()
+{
+    settings() = CommonSettings();
+}
+
+std::string GetTevraDir() { return settings().tevraDir; }
+void SetTevraDir(const std::string& dir) { settings().tevraDir = dir; }
+int GetShapeColorsNumber() { return settings().shapeColorsNumber; }
+float GetObjectSize() { return settings().objectSize; }
+int GetActionNumberLimit() { return settings().actionNumberLimit; }
+bool GetPrintBlackWhite() { return settings().printBlackWhite; }
+void SetPrintBlackWhite(bool blackWhite) { settings().printBlackWhite = blackWhite; }
+bool GetAskForChangeStructure() { return settings().askForChangeStructure; }
+int GetAngleStraighter() { return settings().angleStraighter; }
+
+} // namespace tevra

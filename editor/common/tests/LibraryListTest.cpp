@@ -1,0 +1,79 @@
+// Filling the library list from a program directory of our own.
+#include "editor/common/LibraryList.h"
+#include "editor/common/ProgramDir.h"
+#include "tools/testsupport/TempDir.h"
+
+#include "platform/ui/ScriptedUiServices.h"
+
+#include <gtest/gtest.h>
+
+namespace tevra {
+namespace {
+
+class RecordingBox : public LibraryListBox {
+public:
+    void clear() override
+    {
+        items.clear();
+        ++clears;
+    }
+    void addItem(const std::string& name) override { items.push_back(name); }
+    void setSelectedIndex(int index) override { selected = index; }
+
+    std::vector<std::string> items = {"stale entry"};
+    int selected = -2;
+    int clears = 0;
+};
+
+class LibraryListTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetProgramDir(dir_.path()); }
+    void TearDown() override { SetProgramDir({}); }
+    testing::TempDir dir_;
+    ScriptedUiServices ui_;
+    RecordingBox box_;
+};
+
+TEST_F(LibraryListTest, TwoOrMoreLibrariesSelectTheSecond)
+{
+    dir_.write("HEAT.CML", "x");
+    dir_.write("water.cml", "x");
+    dir_.write("Gas.Cml", "x");
+    dir_.write("notes.txt", "x");
+    dir_.write("old.cml.bak", "x");
+    std::filesystem::create_directory(dir_.path() / "dir.cml");
+    FillLibraryList(box_, ui_);
+    EXPECT_EQ(box_.clears, 1);
+    EXPECT_EQ(box_.items, (std::vector<std::string>{"Gas.Cml", "HEAT.CML", "water.cml"}));
+    EXPECT_EQ(box_.selected, 1);
+    EXPECT_TRUE(ui_.shown().empty());
+}
+
+TEST_F(LibraryListTest, OneLibrarySelectsNone)
+{
+    dir_.write("HEAT.CML", "x");
+    FillLibraryList(box_, ui_);
+    EXPECT_EQ(box_.items, std::vector<std::string>{"HEAT.CML"});
+    EXPECT_EQ(box_.selected, -1);
+}
+
+TEST_F(LibraryListTest, NoLibraryShowsTheErrorAndLeavesTheBoxEmpty)
+{
+    dir_.write("readme.txt", "x");
+    FillLibraryList(box_, ui_);
+    EXPECT_TRUE(box_.items.empty());
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].kind, MessageKind::Error);
+    EXPECT_EQ(ui_.shown()[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(ui_.shown()[0].text, "Библиотека " + dir_.path().string() + "/*.cml отсутствует");
+}
+
+TEST_F(LibraryListTest, WithoutExplicitServicesTheCurrentOnesAreUsed)
+{
+    ScopedUiServices install(ui_);
+    FillLibraryList(box_);
+    EXPECT_EQ(ui_.shown().size(), 1u);
+}
+
+} // namespace
+} // namespace tevra

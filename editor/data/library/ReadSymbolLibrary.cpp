@@ -1,0 +1,89 @@
+// Opens a symbol library file, decodes it and builds the window's lists; any failure shows the
+// access message and keeps what was read.
+#include "editor/data/library/ReadSymbolLibrary.h"
+
+#include "editor/common/LibraryList.h"
+#include "editor/common/ProgramDir.h"
+#include "editor/common/Settings.h"
+#include "product/symbols/SymbolLibraryDecoder.h"
+#include "platform/bytes/AsciiCase.h"
+#include "platform/bytes/FileLookup.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/ui/UiServices.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace tevra::storage {
+
+namespace {
+
+// The whole file, or nothing when it does not open or read.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// A library name from a scheme file must name a file of the program directory itself, so that a
+// crafted scheme cannot have the editor read a file elsewhere.
+bool isPlainFileName(std::string_view name)
+{
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+// The file itself, or its name in another letter case in the same directory.
+std::filesystem::path existingPath(const std::filesystem::path& path)
+{
+    const auto found = findFileCaseInsensitive(path.parent_path(), path.filename().string());
+    return found ? *found : path;
+}
+
+} // namespace
+
+std::string SymbolLibraryPath(std::string_view libraryName)
+{
+    return GetExeDir() + toUtf8(CodePage::Ansi1251, asciiToUpper(libraryName));
+}
+
+bool ReadSymbolLibraryFile(const std::filesystem::path& path, float objectSize, SymbolLibrary& library,
+                           UiServices& ui)
+{
+    SymbolLibraryFile contents;
+    const std::optional<std::string> bytes = readWholeFile(existingPath(path));
+    const bool whole = bytes && DecodeSymbolLibrary(*bytes, contents);
+    library = SymbolLibrary(contents, objectSize);
+    if (!whole) {
+        ui.showError(kErrorCaption, std::string(kLibraryAccessMessage) + path.string());
+    }
+    return whole;
+}
+
+bool ReadSymbolLibrary(std::string_view libraryName, SymbolLibrary& library, UiServices& ui)
+{
+    if (!isPlainFileName(libraryName)) {
+        library = SymbolLibrary();
+        ui.showError(kErrorCaption, std::string(kLibraryAccessMessage) + SymbolLibraryPath(libraryName));
+        return false;
+    }
+    return ReadSymbolLibraryFile(SymbolLibraryPath(libraryName), GetObjectSize(), library, ui);
+}
+
+bool ReadSymbolLibrary(std::string_view libraryName, SymbolLibrary& library)
+{
+    return ReadSymbolLibrary(libraryName, library, currentUiServices());
+}
+
+} // namespace tevra::storage

@@ -1,0 +1,107 @@
+// Record copies between tables.
+#include "editor/data/tables/CopyTableRecords.h"
+
+#include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableMessages.h"
+
+#include <memory>
+#include <vector>
+
+namespace tevra::storage {
+
+namespace {
+
+std::unique_ptr<dbf::Table> openForCopy(const std::string& name, bool withIndex, dbf::Storage& storage)
+{
+    dbf::OpenOptions options;
+    options.open_index = withIndex;
+    auto table = dbf::Table::open(name, options, nullptr, storage);
+    if (!table)
+        ShowOpenErrorMessage(TrimBlanks(name));
+    return table;
+}
+
+// For each source field, the index of the destination field of the same name; empty when one is
+// missing.
+std::vector<int> matchingFields(const dbf::Table& source, const dbf::Table& destination)
+{
+    std::vector<int> targets;
+    for (int i = 0; i < source.field_count(); ++i) {
+        const std::string name = TrimBlanks(source.field(i).name);
+        int target = -1;
+        for (int j = 0; j < destination.field_count() && target < 0; ++j)
+            if (TrimBlanks(destination.field(j).name) == name)
+                target = j;
+        if (target < 0)
+            return {};
+        targets.push_back(target);
+    }
+    return targets;
+}
+
+// The destination's new record for the source's record: fields of the same description keep
+// their bytes, others are converted through their text.
+dbf::Record convertedRecord(const dbf::Record& record, const dbf::Table& destination, const std::vector<int>& targets)
+{
+    dbf::Record converted = destination.blank_record();
+    const auto& sourceFields = record.structure().fields;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const dbf::FieldInfo& from = sourceFields[i];
+        const dbf::FieldInfo& to = destination.field(targets[i]);
+        const int sourceIndex = static_cast<int>(i);
+        if (from.type == to.type && from.length == to.length && from.decimals == to.decimals)
+            converted.set_raw(targets[i], record.field(sourceIndex));
+        else
+            converted.set_text(targets[i], record.field(sourceIndex));
+    }
+    converted.set_deleted(record.deleted());
+    return converted;
+}
+
+bool appendAll(dbf::Table& source, dbf::Table& destination, const std::vector<int>& targets)
+{
+    for (source.top(); !source.eof(); source.skip()) {
+        const std::optional<dbf::Record> record = source.read_record();
+        if (!record || destination.append(convertedRecord(*record, destination, targets)) != dbf::ErrorCode::Ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CopyTableRecords(const std::string& source, const std::string& destination, bool byTag, dbf::Storage& storage)
+{
+    auto to = openForCopy(destination, true, storage);
+    if (!to)
+        return false;
+    auto from = openForCopy(source, byTag, storage);
+    if (!from)
+        return false;
+    if (byTag)
+        from->select_tag("TMP");
+    to->top();
+    from->top();
+    if (to->lock_file() != dbf::ErrorCode::Ok || from->lock_file() != dbf::ErrorCode::Ok)
+        return false;
+
+    bool copied = false;
+    const std::vector<int> targets = matchingFields(*from, *to);
+    if (targets.empty() && from->field_count() > 0)
+        ShowFieldsNotInPrototypeMessage(TrimBlanks(source));
+    else
+        copied = appendAll(*from, *to, targets);
+    from->unlock();
+    to->unlock();
+    return copied;
+}
+
+dbf::ErrorCode AppendRecord(dbf::Table& table)
+{
+    const std::optional<dbf::Record> record = table.read_record();
+    if (!record)
+        return dbf::ErrorCode::NoCurrentRecord;
+    return table.append(*record);
+}
+
+} // namespace tevra::storage

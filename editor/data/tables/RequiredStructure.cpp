@@ -1,0 +1,122 @@
+// Comparing a table's fields and tags with the required ones, and the lists of a rebuild.
+#include "editor/data/tables/RequiredStructure.h"
+
+#include "product/tablewriter/schema_table.h"
+
+namespace tevra::storage {
+
+namespace {
+
+// The index of the first entry whose name equals `name` upper-cased (fields and tags alike); -1 when none.
+template <typename Entry>
+int findByName(const std::vector<Entry>& entries, const std::string& name)
+{
+    const std::string wanted = dbf::upper_ascii(name);
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (dbf::upper_ascii(entries[i].name) == wanted)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The required entries that are missing among `present` or differ by `same`, in required order.
+template <typename Required, typename Present, typename Same>
+std::vector<DValueFound> compareByName(const std::vector<Required>& required, const std::vector<Present>& present,
+                                       Same same)
+{
+    std::vector<DValueFound> differences;
+    for (size_t i = 0; i < required.size(); ++i) {
+        const int found = findByName(present, required[i].name);
+        if (found < 0 || !same(required[i], present[static_cast<size_t>(found)]))
+            differences.push_back({required[i].name, static_cast<int>(i), found});
+    }
+    return differences;
+}
+
+bool sameField(const dbf::FieldSpec& required, const dbf::FieldInfo& present)
+{
+    return required.type == present.type && required.length == present.length &&
+           required.decimals == present.decimals;
+}
+
+bool sameTag(const dbf::TagInfo& required, const dbf::TagInfo& present)
+{
+    return dbf::upper_ascii(required.key) == dbf::upper_ascii(present.key) &&
+           dbf::upper_ascii(required.filter) == dbf::upper_ascii(present.filter) &&
+           required.unique == present.unique && required.descending == present.descending;
+}
+
+// The difference that names the table entry `tableIndex`, or nullptr.
+const DValueFound* differenceAt(const std::vector<DValueFound>& differences, int tableIndex)
+{
+    for (const DValueFound& difference : differences)
+        if (difference.tableIndex == tableIndex)
+            return &difference;
+    return nullptr;
+}
+
+// The missing required entries in the order found, then the table's own entries in their order,
+// each differing one replaced by its required description.
+template <typename Spec, typename Own, typename FromOwn>
+std::vector<Spec> rebuiltList(const std::vector<Spec>& required, const std::vector<Own>& own,
+                              const std::vector<DValueFound>& differences, FromOwn fromOwn)
+{
+    std::vector<Spec> list;
+    for (const DValueFound& difference : differences)
+        if (difference.tableIndex < 0)
+            list.push_back(required[static_cast<size_t>(difference.requiredIndex)]);
+    for (size_t i = 0; i < own.size(); ++i) {
+        const DValueFound* difference = differenceAt(differences, static_cast<int>(i));
+        list.push_back(difference ? required[static_cast<size_t>(difference->requiredIndex)] : fromOwn(own[i]));
+    }
+    return list;
+}
+
+} // namespace
+
+std::vector<DValueFound> CompareRequiredFields(const RequiredFields& required,
+                                               const std::vector<dbf::FieldInfo>& tableFields)
+{
+    return compareByName(required, tableFields, sameField);
+}
+
+std::vector<DValueFound> CompareRequiredTags(const RequiredTags& required, const std::vector<dbf::TagInfo>& tableTags)
+{
+    return compareByName(required, tableTags, sameTag);
+}
+
+std::vector<dbf::FieldSpec> RebuiltFieldList(const RequiredFields& required, const std::vector<dbf::FieldInfo>& tableFields,
+                                             const std::vector<DValueFound>& differences)
+{
+    return rebuiltList(required, tableFields, differences, [](const dbf::FieldInfo& own) {
+        return dbf::FieldSpec{own.name, own.type, own.length, own.decimals};
+    });
+}
+
+std::vector<dbf::TagInfo> RebuiltTagList(const RequiredTags& required, const std::vector<dbf::TagInfo>& tableTags,
+                                         const std::vector<DValueFound>& differences)
+{
+    return rebuiltList(required, tableTags, differences, [](const dbf::TagInfo& own) { return own; });
+}
+
+std::string JoinDifferenceNames(const std::vector<DValueFound>& differences)
+{
+    std::string names;
+    for (const DValueFound& difference : differences) {
+        if (!names.empty())
+            names += ", ";
+        names += difference.name;
+    }
+    return names;
+}
+
+RequiredFields RequiredFieldsOf(const schema::Table& table)
+{
+    return product::field_specs(table);
+}
+
+RequiredTags RequiredTagsOf(const schema::Table& table)
+{
+    return product::tag_infos(table);
+}
+
+} // namespace tevra::storage

@@ -1,0 +1,40 @@
+// The record status rules: after a save, records added since the last save become saved and
+// records deleted since then go; when a window closes, both go. Status values: 0 saved, 1 added,
+// 3 deleted since the last save.
+#pragma once
+
+#include "editor/data/tables/TableCache.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tevra::storage {
+
+enum class StatusAction : uint8_t {
+    MarkDeleted = 0, // set the record's deletion mark
+    MarkSaved = 1,   // write 0 into Status
+};
+
+struct StatusRule {
+    uint8_t value = 0;
+    StatusAction action = StatusAction::MarkDeleted;
+};
+
+// Saving a scheme: added records become saved, deleted ones go.
+inline constexpr std::array<StatusRule, 2> kSaveStatusRules{
+    {{1, StatusAction::MarkSaved}, {3, StatusAction::MarkDeleted}}};
+// Closing an editor window: records added or deleted since the last save go.
+inline constexpr std::array<StatusRule, 2> kCloseStatusRules{
+    {{1, StatusAction::MarkDeleted}, {3, StatusAction::MarkDeleted}}};
+
+// For each cached table directory + name with a `Status` field: every record of the scheme
+// (`ShapeID` equal to `shapeId`; every record when the table has no `ShapeID`) runs through the
+// rules in order, each rule seeing what the earlier ones did; then the table is packed. Tables not
+// in the cache are skipped.
+void ApplyStatusRules(TableCache& cache, const std::string& shapeId, const std::string& directory,
+                      const std::vector<std::string>& names, std::span<const StatusRule> rules);
+
+} // namespace tevra::storage

@@ -1,0 +1,105 @@
+// Opening tables into the cache: the open with its reports, the check of the required fields and
+// tags, and the rebuild of the table or its index when they differ.
+#include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableCache.h"
+#include "editor/data/tables/TableMessages.h"
+#include "editor/data/tables/TableRebuild.h"
+
+namespace tevra::storage {
+
+namespace {
+
+// The tags the production index is to hold and whether it must be made again.
+struct IndexPlan {
+    std::vector<dbf::TagInfo> tags;
+    bool rebuild = false;
+};
+
+// Opens the production index. With required tags, an index that does not open or lacks or differs
+// in a required tag is to be made again: the missing tags first, then its own with the differing
+// ones replaced. Without them the index is taken as it is, or the table goes without one.
+IndexPlan planIndex(dbf::Table& table, const RequiredTags* required)
+{
+    const bool opened = table.open_index() == dbf::ErrorCode::Ok;
+    if (!required)
+        return {};
+    if (!opened)
+        return {*required, true};
+    const std::vector<dbf::TagInfo> own = table.tags();
+    const std::vector<DValueFound> differences = CompareRequiredTags(*required, own);
+    if (differences.empty())
+        return {own, false};
+    return {RebuiltTagList(*required, own, differences), true};
+}
+
+// A damaged or stale index is built again from the records.
+void repairIndex(dbf::Table& table, const std::string& fullName)
+{
+    if (!table.has_index() || table.check_index() == dbf::ErrorCode::Ok)
+        return;
+    if (table.reindex() != dbf::ErrorCode::Ok)
+        ShowReindexFailedMessage(fullName);
+}
+
+} // namespace
+
+void TableCache::OpenSchemeTables(const std::string& directory, const std::vector<SchemeTableRequest>& tables,
+                                  bool ask, bool report)
+{
+    for (const SchemeTableRequest& request : tables)
+        openOne(directory, request, ask, report);
+}
+
+std::unique_ptr<dbf::Table> TableCache::openReported(const std::string& fullName, bool report)
+{
+    dbf::ErrorCode error = dbf::ErrorCode::Ok;
+    auto table = OpenTableShared(storage_, fullName, false, &error);
+    if (!table && error == dbf::ErrorCode::NotDataFile && report)
+        ShowDamagedFileMessage(fullName + ".dbf");
+    return table;
+}
+
+void TableCache::openOne(const std::string& directory, const SchemeTableRequest& request, bool ask, bool report)
+{
+    if (TrimBlanks(request.name).empty())
+        return;
+    const std::string fullName = directory + request.name;
+    if (DBaseDescriptor* entry = FindOpenTableEntry(fullName)) {
+        ++entry->referenceCount;
+        return;
+    }
+
+    auto table = openReported(fullName, report);
+    if (!table && report) {
+        if (storage_.find(fullName + ".dbf").empty())
+            ShowMissingFileMessage(UpperLatin(fullName));
+        else
+            while (!table && AskRetryOpen(UpperLatin(fullName)))
+                table = openReported(fullName, true);
+    }
+    if (!table)
+        return;
+
+    IndexPlan index = planIndex(*table, request.tags);
+    if (request.fields) {
+        const std::vector<dbf::FieldInfo> own = table->structure().fields;
+        const std::vector<DValueFound> differences = CompareRequiredFields(*request.fields, own);
+        if (!differences.empty()) {
+            if (ask && !AskAddFields(JoinDifferenceNames(differences), fullName + ".dbf"))
+                return;
+            table = RebuildTableFields(storage_, directory, request.name, std::move(table),
+                                       RebuiltFieldList(*request.fields, own, differences), index.tags);
+            index.rebuild = false;
+        }
+    }
+    if (table && index.rebuild)
+        table = RecreateTableIndex(storage_, fullName, std::move(table), index.tags);
+    if (!table) {
+        ShowOpenErrorMessage(UpperLatin(fullName));
+        return;
+    }
+    repairIndex(*table, fullName);
+    cache(fullName, std::move(table));
+}
+
+} // namespace tevra::storage

@@ -1,0 +1,93 @@
+// The heat-network library's table descriptions.
+#include "editor/data/tableset/HeatNetworkTables.h"
+
+#include "editor/data/tableset/RequiredLists.h"
+
+#include <memory>
+
+namespace tevra::storage {
+
+namespace {
+
+constexpr std::array<const char*, 12> kSymbolSuffixes = {
+    "pos", "nas", "ctp", "krd", "tk", "zdv", "obp", "pot", "zad", "", "dre", "voz"};
+
+constexpr int kKindPipe = 5;
+constexpr int kKindConstruction = 6;
+
+// Every description the library needs, owned for the program's life.
+struct HeatNetworkStore {
+    DDatabaseDescription entityTable;
+    DEntityDbDescription schemeLevel;
+    DEntityDbDescription pipes;
+    DEntityDbDescription buildings;
+    std::array<DEntityDbDescription, 12> symbols;
+    DEntityDbDescription constructions;
+    std::array<DEntityDbDescription, 3> lineTypes;
+    HeatNetworkDescriptions pointers;
+};
+
+// The required lists of an object symbol's table.
+DDatabaseDescription symbolTable(const RequiredLists& lists, int symbol)
+{
+    const std::string suffix = kSymbolSuffixes[static_cast<size_t>(symbol)];
+    if (suffix == "ctp" || suffix == "obp")
+        return {true, suffix, &lists.stationFields, nullptr};
+    if (suffix == "zad" || suffix == "dre" || suffix == "voz")
+        return {true, suffix, &lists.pipeObjectFields, &lists.nodeTags};
+    return {true, suffix, &lists.nodeFields, &lists.nodeTags};
+}
+
+void fill(HeatNetworkStore& store)
+{
+    const RequiredLists& lists = HeatNetworkRequiredLists();
+    store.entityTable = {true, "", &lists.entityFields, &lists.entityTags};
+    store.schemeLevel = {{true, "oid", &lists.schemeFields, &lists.schemeTag}};
+    store.pipes = {{true, "uch", &lists.sectionFields, nullptr}};
+    store.buildings = {{true, "bui", nullptr, nullptr}, store.entityTable};
+    for (int symbol = 0; symbol < 12; ++symbol) {
+        if (symbol == 9)
+            continue;
+        DEntityDbDescription& tables = store.symbols[static_cast<size_t>(symbol)];
+        tables.push_back(symbolTable(lists, symbol));
+        if (symbol <= 8)
+            tables.push_back(store.entityTable);
+    }
+    store.constructions = {{true, "k-k", nullptr, nullptr}, store.entityTable};
+    const char* lineSuffixes[] = {"lik", "jun", "dop"};
+    for (size_t line = 0; line < store.lineTypes.size(); ++line)
+        store.lineTypes[line] = {{true, lineSuffixes[line], &lists.schemeFields, &lists.schemeTag}};
+
+    HeatNetworkDescriptions& pointers = store.pointers;
+    pointers.schemeLevel = &store.schemeLevel;
+    pointers.kinds[kKindPipe] = &store.pipes;
+    pointers.kinds[kKindConstruction] = &store.buildings;
+    for (size_t symbol = 0; symbol < store.symbols.size(); ++symbol)
+        if (!store.symbols[symbol].empty())
+            pointers.symbols[symbol] = &store.symbols[symbol];
+    pointers.constructions = {&store.constructions, &store.constructions};
+    for (size_t line = 0; line < store.lineTypes.size(); ++line)
+        pointers.lineTypes[line] = &store.lineTypes[line];
+}
+
+} // namespace
+
+const HeatNetworkDescriptions& HeatNetworkTables()
+{
+    // On the heap, so that the pointers into it never move.
+    static const std::unique_ptr<HeatNetworkStore> store = [] {
+        auto made = std::make_unique<HeatNetworkStore>();
+        fill(*made);
+        return made;
+    }();
+    return store->pointers;
+}
+
+std::string ObjectTableSuffix(int absoluteSubtype)
+{
+    if (absoluteSubtype < 0 || absoluteSubtype >= static_cast<int>(kSymbolSuffixes.size()))
+        return {};
+    return kSymbolSuffixes[static_cast<size_t>(absoluteSubtype)];
+}
+
+} // namespace tevra::storage

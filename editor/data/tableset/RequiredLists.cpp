@@ -1,0 +1,87 @@
+// The required field and tag lists, taken by name from the product schema.
+#include "editor/data/tableset/RequiredLists.h"
+
+#include "product/schemalib/schema.h"
+
+#include <stdexcept>
+
+namespace tevra::storage {
+
+namespace {
+
+const schema::Table& schemaTable(const char* name)
+{
+    const schema::Table* table = schema::Schema::builtin().find(name);
+    if (table == nullptr)
+        throw std::logic_error(std::string("the product schema has no table ") + name);
+    return *table;
+}
+
+// The named fields, spelt as given, with the type, width and decimals of the schema table.
+RequiredFields fieldsNamed(const char* tableName, std::initializer_list<const char*> names)
+{
+    const schema::Table& table = schemaTable(tableName);
+    RequiredFields fields;
+    for (const char* name : names) {
+        const schema::Field* field = table.find_field(name);
+        if (field == nullptr || schema::upper_name(field->name) != schema::upper_name(name))
+            throw std::logic_error(std::string("the product schema of ") + tableName + " has no field " + name);
+        fields.push_back({name, field->type, field->width, field->decimals});
+    }
+    return fields;
+}
+
+RequiredTags tagsNamed(const char* tableName, std::initializer_list<const char*> names)
+{
+    const schema::Table& table = schemaTable(tableName);
+    RequiredTags tags;
+    for (const char* name : names) {
+        const schema::Tag* found = nullptr;
+        for (const schema::Tag& tag : table.tags)
+            if (schema::upper_name(tag.name) == schema::upper_name(name))
+                found = &tag;
+        if (found == nullptr)
+            throw std::logic_error(std::string("the product schema of ") + tableName + " has no tag " + name);
+        tags.push_back({name, found->key, found->filter, found->unique, found->descending});
+    }
+    return tags;
+}
+
+RequiredLists makeLists()
+{
+    RequiredLists lists;
+    lists.schemeFields = fieldsNamed("oid", {"ShapeID"});
+    lists.defaultFields = fieldsNamed("bui", {"ShapeID", "EntityID", "Status"});
+    lists.sectionFields =
+        fieldsNamed("uch", {"ShapeID", "EntityID", "Status", "Tip1", "Nomer1", "Naim1", "Tip2", "Nomer2", "Naim2"});
+    lists.nodeFields = fieldsNamed("pos", {"ShapeID", "EntityID", "Status", "Naim", "Tip", "Tip2", "Nomer2"});
+    lists.stationFields = fieldsNamed("ctp", {"ShapeID", "EntityID", "Status", "Naim", "Tip"});
+    lists.pipeObjectFields = fieldsNamed("zad", {"ShapeID", "EntityID", "Status", "Tip", "Tip2", "Nomer2"});
+    lists.entityFields = fieldsNamed("entity", {"EntityID", "Status", "Entities", "Subtype1", "Subtype2", "Subtype3",
+                                                "LNumber", "Memory", "Add1", "Add2", "Add3"});
+    lists.schemeTag = tagsNamed("oid", {"shapeID"});
+    lists.defaultTags = tagsNamed("bui", {"shapeID", "entityID"});
+    lists.nodeTags = tagsNamed("pos", {"shapeID", "entityID", "Nomer2"});
+    lists.entityTags = tagsNamed("entity", {"entityID", "SearchNaim", "NaimByObj", "ObjByNaim"});
+    return lists;
+}
+
+} // namespace
+
+const RequiredLists& HeatNetworkRequiredLists()
+{
+    static const RequiredLists lists = makeLists();
+    return lists;
+}
+
+const RequiredFields& RequiredFieldsFor(const DDatabaseDescription& description)
+{
+    return description.fields ? *description.fields : HeatNetworkRequiredLists().defaultFields;
+}
+
+const RequiredTags& RequiredTagsFor(const DDatabaseDescription& description)
+{
+    return description.tags ? *description.tags : HeatNetworkRequiredLists().defaultTags;
+}
+
+} // namespace tevra::storage

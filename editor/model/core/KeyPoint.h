@@ -1,0 +1,30 @@
+// Key points: one per vertex of an entity; an attached key point shares the position record of
+// the key point it is attached to, so attached vertices move together.
+#pragma once
+
+#include "editor/model/core/Geometry.h"
+
+#include <memory>
+#include <vector>
+
+namespace tevra::model {
+
+class DEntity;
+
+struct DKeyPoint {
+    DEntity* owner = nullptr;
+    DKeyPoint* connected = nullptr;      // the key point it is attached to
+    std::vector<DKeyPoint*> attached;    // the key points attached to it
+    DKeyPoint* previous = nullptr;       // key point of the previous vertex
+    std::shared_ptr<WorldPoint> position;
+    DKeyPoint* next = nullptr;           // key point of the next vertex
+    DKeyPoint* dragCopy = nullptr;       // while dragging: the copy standing for it
+};
+
+// True when the key point is attached to nothing.
+inline bool IsKeyPointFree(const DKeyPoint& keyPoint)
+{
+    return keyPoint.connected == nullptr;
+}
+
+} // namespace tevra::model

@@ -1,0 +1,19 @@
+// The 72-byte stored form of the scale record.
+#pragma once
+
+#include "editor/model/document/ScaleParams.h"
+
+namespace tevra {
+class ByteReader;
+class ByteWriter;
+} // namespace tevra
+
+namespace tevra::model {
+
+constexpr size_t kScaleRecordSize = 72;
+
+void writeScaleRecord(tevra::ByteWriter& out, const DScaleParams& record);
+// Reads the 72 bytes as they are; the caller validates the values (RepairScaleRecord).
+DScaleParams readScaleRecord(tevra::ByteReader& in);
+
+} // namespace tevra::model

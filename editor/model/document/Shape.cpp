@@ -1,0 +1,298 @@
+// The scheme document: creation, the body stream, and whole-document entity operations.
+#include "editor/model/document/Shape.h"
+
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/core/Entity.h"
+#include "editor/common/IdGenerator.h"
+#include "editor/model/document/Layer.h"
+#include "editor/model/document/RealLayer.h"
+#include "editor/model/document/ScaleRecordCodec.h"
+#include "editor/model/selection/SelectedShape.h"
+#include "editor/common/SilentAbort.h"
+
+#include "platform/bytes/ByteReader.h"
+#include "platform/bytes/ByteWriter.h"
+#include "platform/bytes/SizedRecord.h"
+
+#include <stdexcept>
+
+namespace tevra::model {
+
+DShape::DShape(DocumentHost& host, const ScreenMetrics& screen, const DShapeColors& colors)
+    : host_(&host), screenWidth_(screen.widthPixels), screenHeight_(screen.heightPixels),
+      extents_(std::make_shared<DShapeExtents>()), colors_(colors),
+      pixelsPerMmX_(pixelsPerMillimetre(screen.widthPixels, screen.widthMillimetres)),
+      pixelsPerMmY_(pixelsPerMillimetre(screen.heightPixels, screen.heightMillimetres))
+{
+}
+
+DShape::~DShape()
+{
+    // An entity still being drawn belongs to no layer: it goes before the layers do.
+    creationEntity_ = nullptr;
+    ownedCreation_.reset();
+    // The selection first: its lists refer to the layers' entities and bound records.
+    selection_.reset();
+    // The derived layers go first: their entries belong to pipes and caption owners.
+    for (int number = 0; number < kLayerCount; ++number)
+        if (layers_[static_cast<size_t>(number)] && isDerivedLayer(number))
+            layers_[static_cast<size_t>(number)]->ClearAllLists();
+    for (auto& layer : layers_)
+        layer.reset();
+    host_->setCursor(CursorShape::Default);
+}
+
+void DShape::createLayers()
+{
+    for (int number = 0; number < kLayerCount; ++number)
+        layers_[static_cast<size_t>(number)] =
+            std::make_unique<DLayer>(std::string(LayerNames[static_cast<size_t>(number)]), !isDerivedLayer(number));
+}
+
+void DShape::installLayer(int number, std::unique_ptr<DLayer> layer)
+{
+    layers_.at(static_cast<size_t>(number)) = std::move(layer);
+}
+
+std::unique_ptr<DShape> DShape::Create(DocumentHost& host, const ScreenMetrics& screen,
+                                       const DShapeExtents& extents, const DShapeColors& colors)
+{
+    std::unique_ptr<DShape> shape(new DShape(host, screen, colors));
+    shape->initNewDocument(extents);
+    return shape;
+}
+
+void DShape::initNewDocument(const DShapeExtents& extents)
+{
+    shapeId_ = tevra::GenerateID();
+    *extents_ = extents;
+    createLayers();
+    InitDefaults();
+    scale_.ScaleIndex = kNewDocumentScaleIndex;
+    scale_.Zoom = ScaleFactors[kNewDocumentScaleIndex];
+    recomputeScale();
+    drawLayers_ = true;
+    origin_ = {0, 0};
+    UpdateGridStep();
+}
+
+void DShape::InitDefaults()
+{
+    rotateMode_ = false;
+    frameShown_ = false;
+    selection_ = std::make_unique<DSelectedShape>(*this);
+    lineFactorX_ = 1.0;
+    lineFactorY_ = 1.0;
+}
+
+void DShape::recomputeScale()
+{
+    ComputeScaleRecord(scale_, screenWidth_, screenHeight_, pixelsPerMmX_, pixelsPerMmY_);
+}
+
+std::string DShape::GetLibraryName() const
+{
+    return host().libraryName();
+}
+
+std::string DShape::GetSchemeName() const
+{
+    return host().schemeName();
+}
+
+std::string DShape::GetFileName() const
+{
+    return host().fileName();
+}
+
+std::string DShape::GetSchemeDir() const
+{
+    return host().schemeDir();
+}
+
+std::string DShape::GetTemplateDir() const
+{
+    return host().templateDir();
+}
+
+int64_t DShape::generateId() const
+{
+    return tevra::GenerateID();
+}
+
+Colour DShape::GetCurrentColor() const
+{
+    return host_->currentDrawingColour();
+}
+
+int32_t DShape::ViewWidth() const
+{
+    return host_->viewWidth();
+}
+
+int32_t DShape::ViewHeight() const
+{
+    return host_->viewHeight();
+}
+
+// --- layers and entities --------------------------------------------------------------------
+
+DEntity& DShape::addEntity(std::unique_ptr<DEntity> entity)
+{
+    const int number = entity->layerNumber();
+    if (number < 0 || number >= kLayerCount)
+        throw std::out_of_range("entity layer out of range");
+    DEntity* raw = entity.release();
+    layer(number).AddEntity(raw);
+    return *raw;
+}
+
+void DShape::packLayers()
+{
+    for (auto& layer : layers_) {
+        layer->PackIndexes();
+        layer->Renumber();
+    }
+}
+
+void DShape::resolveAllLinks()
+{
+    for (auto& layer : layers_)
+        for (DEntity* entity : layer->entities())
+            if (entity)
+                entity->resolveLinks(*this);
+    for (auto& layer : layers_)
+        for (DEntity* entity : layer->entities())
+            if (entity)
+                entity->storedLinks().clear();
+}
+
+bool DShape::isEmpty() const
+{
+    for (const auto& layer : layers_)
+        for (const DEntity* entity : layer->entities())
+            if (entity && !entity->testState(kStateRemoved))
+                return false;
+    return true;
+}
+
+int32_t DShape::entityCount() const
+{
+    int32_t count = 0;
+    for (const auto& layer : layers_)
+        count += layer->Count();
+    return count;
+}
+
+std::vector<DEntity*> DShape::allEntities() const
+{
+    std::vector<DEntity*> all;
+    for (const auto& layer : layers_)
+        for (DEntity* entity : layer->entities())
+            if (entity)
+                all.push_back(entity);
+    return all;
+}
+
+// --- body stream ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kHeaderSize = 120;
+
+} // namespace
+
+void DShape::saveToStream(tevra::ByteWriter& out) const
+{
+    tevra::SizedRecordBuilder header(out);
+    out.writeInt64(shapeId_);
+    out.writeInt32(extents_->horizontalMax);
+    out.writeInt32(extents_->horizontalMin);
+    out.writeInt32(extents_->verticalMax);
+    out.writeInt32(extents_->verticalMin);
+    out.writeInt32(origin_.x);
+    out.writeInt32(origin_.y);
+    writeScaleRecord(out, scale_);
+    out.writeInt32(kLayerCount);
+    for (int number : {8, 9, 10, 11})
+        out.writeUInt8(layer(number).visible() ? 1 : 0);
+    out.writeUInt8(layer(kLayerInLineObjects).visible() ? 1 : 0);
+    out.writeZeros(7);
+    header.finish();
+    for (int number : StoredLayers)
+        layer(number).saveToStream(out);
+}
+
+std::unique_ptr<DShape> DShape::CreateFromStream(DocumentHost& host, const ScreenMetrics& screen,
+                                                 tevra::ByteReader& in, const DShapeColors& colors,
+                                                 IConverter* converter)
+{
+    std::unique_ptr<DShape> shape(new DShape(host, screen, colors));
+    shape->converter_ = converter;
+    try {
+        shape->readBody(in);
+    } catch (const SilentAbort&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw SilentAbort(error.what());
+    }
+    shape->converter_ = nullptr;
+    return shape;
+}
+
+void DShape::readBody(tevra::ByteReader& in)
+{
+    drawLayers_ = true;
+    const tevra::SizedRecordData header = tevra::ReadSizedRecord(in, kHeaderSize);
+    in.seek(header.end);
+    tevra::ByteReader fields(header.data);
+    shapeId_ = fields.readInt64();
+    extents_->horizontalMax = fields.readInt32();
+    extents_->horizontalMin = fields.readInt32();
+    extents_->verticalMax = fields.readInt32();
+    extents_->verticalMin = fields.readInt32();
+    origin_.x = fields.readInt32();
+    origin_.y = fields.readInt32();
+    scale_ = readScaleRecord(fields);
+    const int32_t storedLayerCount = fields.readInt32();
+    uint8_t captionVisibility[4];
+    for (uint8_t& byte : captionVisibility)
+        byte = fields.readUInt8();
+    const uint8_t inLineVisibility = fields.readUInt8();
+
+    if (storedLayerCount < 0 || storedLayerCount > kLayerCount)
+        throw SilentAbort("stored layer count outside 0..13");
+    if (!RepairScaleRecord(scale_, screenWidth_, screenHeight_, pixelsPerMmX_, pixelsPerMmY_))
+        throw SilentAbort("scale record cannot be used");
+
+    InitDefaults();
+    createLayers();
+    for (int i = 0; i < 4; ++i)
+        layer(8 + i).setVisibleFlag(captionVisibility[i] != 0);
+    layer(kLayerInLineObjects).setVisibleFlag(inLineVisibility != 0);
+
+    for (int number = 0; number < storedLayerCount; ++number) {
+        if (isDerivedLayer(number))
+            continue;
+        if (isFigureLayer(number))
+            installLayer(number, std::make_unique<DRealLayer>(std::string(LayerNames[static_cast<size_t>(number)])));
+        layer(number).readFromStream(*this, in, number);
+    }
+
+    rebuildInLineObjectLayer();
+    resolveAllLinks();
+    UpdateGridStep();
+}
+
+void DShape::rebuildInLineObjectLayer()
+{
+    DLayer& inLine = layer(kLayerInLineObjects);
+    for (DEntity* pipe : layer(kLayerPipes).entities())
+        if (pipe)
+            for (DEntity* object : pipe->inLineObjects()) {
+                object->params().layer = kLayerInLineObjects;
+                inLine.AddEntity(object);
+            }
+}
+
+} // namespace tevra::model

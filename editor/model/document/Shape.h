@@ -1,0 +1,326 @@
+// The scheme document: 13 layers of entities, the scheme identifier, the drawing extents, the
+// colour scheme, the scale record and the view transform.
+#pragma once
+
+#include "editor/model/document/Colors.h"
+#include "editor/model/core/Geometry.h"
+#include "editor/model/document/LayerTable.h"
+#include "editor/model/document/ScaleParams.h"
+#include "editor/model/document/ScreenMetrics.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tevra {
+class ByteReader;
+class ByteWriter;
+} // namespace tevra
+
+namespace tevra::dbf {
+class Table;
+} // namespace tevra::dbf
+
+namespace tevra::model {
+
+class Canvas;
+class DChosenShape;
+class DEntity;
+class DLayer;
+class DSelectedShape;
+class DocumentHost;
+struct DKeyPoint;
+struct DEntityParams;
+
+// The drawing area in world units: the ranges of the paint frame's trackbars. The vertical pair
+// is in the trackbar's downward direction: the sheet spans world y from -verticalMax to
+// -verticalMin.
+struct DShapeExtents {
+    int32_t horizontalMax = 0;
+    int32_t horizontalMin = 0;
+    int32_t verticalMax = 0;
+    int32_t verticalMin = 0;
+};
+
+// Reads the common entity record of an older stream version in the current record's form.
+class IConverter {
+public:
+    virtual ~IConverter() = default;
+    virtual DEntityParams readEntityParams(tevra::ByteReader& in) = 0;
+};
+
+// Grid bookkeeping of one side of the reference point: number of lines and the first line.
+struct GridSide {
+    int32_t count = 0;
+    int32_t first = 0;
+};
+
+class DShape {
+public:
+    // A new, empty scheme.
+    static std::unique_ptr<DShape> Create(DocumentHost& host, const ScreenMetrics& screen,
+                                          const DShapeExtents& extents, const DShapeColors& colors);
+    // A scheme read from a body stream; throws SilentAbort when the body cannot be read.
+    static std::unique_ptr<DShape> CreateFromStream(DocumentHost& host, const ScreenMetrics& screen,
+                                                    tevra::ByteReader& in, const DShapeColors& colors,
+                                                    IConverter* converter = nullptr);
+    virtual ~DShape();
+    DShape(const DShape&) = delete;
+    DShape& operator=(const DShape&) = delete;
+
+    // --- stream --------------------------------------------------------------------------------
+    virtual void saveToStream(tevra::ByteWriter& out) const;
+
+    // --- layers and entities ----------------------------------------------------------------------
+    DLayer& layer(int number) { return *layers_[static_cast<size_t>(number)]; }
+    const DLayer& layer(int number) const { return *layers_[static_cast<size_t>(number)]; }
+    // Adds a new entity to the end of its layer (the layer named by its params).
+    DEntity& addEntity(std::unique_ptr<DEntity> entity);
+    void packLayers();
+    // Gives this document (a printable or clipboard copy) the source's layers: the same
+    // visibility and entity lists in which empty and undrawable entries are empty; the entities
+    // stay the source's. With shareIndexes the bound records are the source's too.
+    void CopyLayersFrom(DShape& source, bool shareIndexes);
+    // Drops every layer's lists; the entities stay (for documents sharing another's entities).
+    void FreeLayerIndexes();
+    void RecalcAllBounds();
+    // Copies each vertex into its key point (texts and objects on pipes excepted).
+    void SyncKeyPoints();
+    void resolveAllLinks();
+    bool isEmpty() const;
+    int32_t entityCount() const;
+    // Every non-empty entity of every layer, layer by layer in list order.
+    std::vector<DEntity*> allEntities() const;
+
+    // --- scheme tables (through each entity's record operations) ------------------------------
+    // Writes the status into the records of the entities of the listed layers ({-1}: all).
+    void SetRecordsStatus(const std::vector<int>& layerNumbers, int status);
+    // Gives every entity a new identifier, in its records and in memory.
+    void RenewEntityIDs();
+    // Writes the records of every entity (pipes always renewed), then the owner links of the
+    // pipes and the objects.
+    void WriteAllRecords(bool update);
+    // Asks for a new name of every object, building and construction whose name is blank or
+    // used by another entity of its kind. Nothing when the entity table is not open.
+    void ValidateObjectNames();
+    // Brings the entity table in line with the objects, buildings and constructions: each one's
+    // record gets its list index and name renewed, or is appended (and filled when the entity
+    // has all its records). Nothing when the entity table is not open.
+    void UpdateEntityTable();
+    // Re-creates every caption from its record; expression errors are not reported meanwhile.
+    void UpdateCaptions();
+    // Re-reads the look of pipes, objects on pipes, objects and constructions from their records.
+    void RefreshRecordStates();
+    // The base of a generated name for the entity, in the OEM code page ("" for unnamed kinds).
+    std::string DefaultObjectName(const DEntity& entity) const;
+
+    // --- identity and host ----------------------------------------------------------------------
+    int64_t GetShapeID() const { return shapeId_; }
+    DocumentHost& host() const { return *host_; }
+    // The names of the scheme the document belongs to (ANSI code page): the symbol library in
+    // upper case ("HEAT.CML"), the file name without directory and extension (the prefix of the
+    // table names), the window's scheme title and the scheme's directory with a trailing '/'.
+    // A chosen part written as a fragment answers with its own.
+    virtual std::string GetLibraryName() const;
+    virtual std::string GetSchemeName() const;
+    virtual std::string GetFileName() const;
+    virtual std::string GetSchemeDir() const;
+    std::string GetTemplateDir() const;
+    // World units per screen pixel horizontally, set by the drawing export.
+    int32_t UnitsPerPixel = 0;
+    IConverter* converter() const { return converter_; }
+    bool GetRotateMode() const { return rotateMode_; }
+    void setRotateMode(bool on) { rotateMode_ = on; }
+    Colour GetCurrentColor() const;
+    uint8_t documentState() const { return documentState_; }
+    // The document state while every caption is re-created: caption expression errors are then
+    // not reported.
+    static constexpr uint8_t kStateUpdatingCaptions = 5;
+    void setDocumentState(uint8_t state) { documentState_ = state; }
+    int64_t generateId() const;
+
+    // --- selection ----------------------------------------------------------------------------
+    // The document's selection; none in a shape that is itself a selection.
+    DSelectedShape* selection() const { return selection_.get(); }
+    int32_t SelectedCount() const;
+    // Erases the selection frame and marks, unselects every entity and empties the selection.
+    void ClearSelection();
+    // Selects every entity of every visible layer that is not derived.
+    virtual void SelectAllVisible();
+    // Adds the entities the document's frame catches (corners in view pixels) to the selection.
+    void SelectInFrame(PixelPoint p1, PixelPoint p2);
+    // A chosen part named `name` holding the selected entities with what belongs to them.
+    std::unique_ptr<DChosenShape> CreateChosenShape(const std::string& name);
+    // Gives every selected entity the current drawing colour; true when one of them took it.
+    bool ColorSelection();
+
+    // --- view data ------------------------------------------------------------------------------
+    const DShapeColors& colors() const { return colors_; }
+    const DShapeExtents& extents() const { return *extents_; }
+    void setExtents(const DShapeExtents& extents) { *extents_ = extents; }
+    const DScaleParams& scale() const { return scale_; }
+    DScaleParams& scale() { return scale_; }
+    double pixelsPerMmX() const { return pixelsPerMmX_; }
+    double pixelsPerMmY() const { return pixelsPerMmY_; }
+    int32_t screenWidth() const { return screenWidth_; }
+    int32_t screenHeight() const { return screenHeight_; }
+    PixelPoint referencePoint() const { return reference_; }
+    void setReferencePoint(PixelPoint point) { reference_ = point; }
+    PixelPoint originOffset() const { return origin_; }
+    void setOriginOffset(PixelPoint point) { origin_ = point; }
+    int32_t gridStepPixelsX() const { return gridStepX_; }
+    int32_t gridStepPixelsY() const { return gridStepY_; }
+    double lineFactorX() const { return lineFactorX_; }
+    double lineFactorY() const { return lineFactorY_; }
+    void setLineFactors(double x, double y)
+    {
+        lineFactorX_ = x;
+        lineFactorY_ = y;
+    }
+    // Symbols keep their pixel size: 1 on the screen, the printer-to-screen pixel ratio when
+    // printing.
+    double symbolScale() const { return symbolScale_; }
+    void setSymbolScale(double scale) { symbolScale_ = scale; }
+    bool drawLayers() const { return drawLayers_; }
+    void setDrawLayers(bool on) { drawLayers_ = on; }
+    const std::array<GridSide, 4>& gridBookkeeping() const { return grid_; }
+    virtual int32_t ViewWidth() const;
+    virtual int32_t ViewHeight() const;
+
+    // --- transform (world units <-> pixels) -------------------------------------------------
+    int32_t WorldToScreenX(int32_t x) const;
+    int32_t WorldToScreenY(int32_t y) const;
+    PixelPoint WorldToScreen(WorldPoint p) const { return {WorldToScreenX(p.x), WorldToScreenY(p.y)}; }
+    int32_t ScreenToWorldX(int32_t sx) const;
+    int32_t ScreenToWorldY(int32_t sy) const;
+    WorldPoint ScreenToWorld(PixelPoint p) const { return {ScreenToWorldX(p.x), ScreenToWorldY(p.y)}; }
+    virtual PixelPoint GetScreenCentre() const;
+    void UpdateGridStep();
+    void SetOriginFromScroll(int32_t h, int32_t v);
+    int32_t SheetLeft() const;
+    int32_t SheetRight() const;
+    int32_t SheetTop() const;
+    int32_t SheetBottom() const;
+
+    // --- grid snapping ---------------------------------------------------------------------
+    int32_t SnapScreenX(int32_t sx) const;
+    int32_t SnapScreenY(int32_t sy) const;
+    int32_t SnapWorldX(int32_t sx) const;
+    int32_t SnapWorldY(int32_t sy) const;
+
+    // --- painting --------------------------------------------------------------------------
+    virtual void Paint(Canvas& canvas);
+    virtual void DrawEntity(DEntity& entity, Canvas& canvas);
+    void DrawSelectionFrame(Canvas& canvas);
+    static Colour MarkColor() { return 0xFFFFFF; }
+    void DrawWorldPolyline(Canvas& canvas, const PointArray& points) const;
+    // For a run of key points, each segment joining one of them to its previous or next vertex,
+    // each segment once (a closed run does not repeat its closing segment).
+    void DrawNeighbourSegments(Canvas& canvas, const std::vector<DKeyPoint*>& run) const;
+    // The same for the copies of key points being dragged.
+    void DrawDragSegments(Canvas& canvas, const std::vector<DKeyPoint*>& copies) const;
+    // The screen point of a world point in desktop coordinates.
+    PixelPoint WorldToScreenPoint(WorldPoint p) const;
+    void setFrame(bool shown, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    bool frameShown() const { return frameShown_; }
+    DEntity* creationEntity() const { return creationEntity_; }
+    void setCreationEntity(DEntity* entity) { creationEntity_ = entity; }
+
+    // --- creation by a drawing tool ---------------------------------------------------------
+    // Makes the entity the creation entity; the document keeps it until the creation is
+    // committed or cancelled.
+    void BeginCreation(std::unique_ptr<DEntity> entity);
+    // Completes the creation: the entity goes to the default layer of its kind (appended to it
+    // with `add`), its records are written, it is drawn on the paint canvas and gets its
+    // caption; the creation entity is cleared. Recording the creation in the window's history
+    // belongs to the editing operations.
+    virtual void CommitCreatedEntity(bool add);
+    // Forgets the creation entity and frees it; nothing is recorded.
+    void CancelCreation();
+    // The screen metrics this document was made for.
+    ScreenMetrics screenMetrics() const
+    {
+        return {screenWidth_, screenHeight_, screenWidth_ / pixelsPerMmX_, screenHeight_ / pixelsPerMmY_};
+    }
+
+    // --- index bounds and visible lists ----------------------------------------------------
+    virtual void RecalcBounds();
+    virtual void RebuildIndexes();
+    virtual void RecalcVisibleLayers();
+    virtual void SortIndexes();
+    virtual void UpdateVisible();
+    void QueryRectAllLayers(PixelPoint p1, PixelPoint p2, std::vector<DEntity*>& list);
+    // The not yet selected entities the document's frame catches, p1 and p2 being its corners
+    // in view pixels: on the figure layers (and polylines and polygons of layer 3) those inside
+    // it or whose outline crosses it, elsewhere those whose bounds meet it.
+    std::vector<DEntity*> EntitiesInFrame(PixelPoint p1, PixelPoint p2);
+
+    // --- scale ------------------------------------------------------------------------------
+    // Recomputes the scale record for this document's screen.
+    void recomputeScale();
+    // A zoom change: ignored outside 1e-6..1; recorded in the window's history.
+    void SetZoom(double zoom, bool record);
+
+protected:
+    DShape(DocumentHost& host, const ScreenMetrics& screen, const DShapeColors& colors);
+    // The steps of Create after construction: identifier, extents, layers, defaults, scale.
+    void initNewDocument(const DShapeExtents& extents);
+    // Rotate mode and frame off, the document's own selection, line factors 1.
+    void InitDefaults();
+    void createLayers();
+    void installLayer(int number, std::unique_ptr<DLayer> layer);
+    // Uses the source's extents record instead of an own one (a chosen part of the source).
+    void shareExtentsOf(const DShape& source) { extents_ = source.extents_; }
+
+private:
+    void askForObjectName(DEntity& entity, tevra::dbf::Table& entityTable, const std::string& suffix);
+    void readBody(tevra::ByteReader& in);
+    void rebuildInLineObjectLayer();
+    void computeGridSide(int32_t reference, int32_t viewSize, int32_t step, GridSide& before,
+                         GridSide& after) const;
+    void paintGrid(Canvas& canvas, const PixelRect& clip);
+    void paintSheetFrame(Canvas& canvas);
+
+    DocumentHost* host_;
+    bool rotateMode_ = false;
+    int64_t shapeId_ = 0;
+    IConverter* converter_ = nullptr;
+    PixelPoint reference_;
+    PixelPoint origin_;
+    int32_t screenWidth_ = 0;
+    int32_t screenHeight_ = 0;
+    std::shared_ptr<DShapeExtents> extents_;
+    DShapeColors colors_;
+    std::array<GridSide, 4> grid_{}; // left, right (vertical lines), top, bottom (horizontal lines)
+    double pixelsPerMmX_ = 1.0;
+    double pixelsPerMmY_ = 1.0;
+    DScaleParams scale_;
+    int32_t gridStepX_ = 1;
+    int32_t gridStepY_ = 1;
+    std::array<std::unique_ptr<DLayer>, kLayerCount> layers_;
+    DEntity* creationEntity_ = nullptr;
+    bool frameShown_ = false;
+    int32_t frameX1_ = 0, frameY1_ = 0, frameX2_ = 0, frameY2_ = 0;
+    double lineFactorX_ = 1.0;
+    double lineFactorY_ = 1.0;
+    bool drawLayers_ = true;
+    double symbolScale_ = 1.0;
+    uint8_t documentState_ = 0;
+    std::unique_ptr<DSelectedShape> selection_;
+    // The entity being drawn, owned until it is committed or cancelled (freed first).
+    std::unique_ptr<DEntity> ownedCreation_;
+};
+
+// The look of every object on a pipe from its record (valve states show by colour); the editor
+// runs it when a window is created.
+void RefreshInLineObjectStates(DShape& shape);
+
+// Direction of the vector from the second point to the first, counter-clockwise as seen on a
+// screen whose y grows downwards; radians in [0, 2*pi), 0 when the points coincide.
+double VectorAngleScreen(double x1, double y1, double x2, double y2);
+// The same direction counted with y growing upwards.
+double VectorAngle(double x1, double y1, double x2, double y2);
+
+} // namespace tevra::model

@@ -1,0 +1,57 @@
+// The entity a drawing tool is creating: kept by the document while it is drawn, then put on
+// its layer or dropped.
+#include "editor/model/document/Shape.h"
+
+#include "editor/model/document/Canvas.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/core/Entity.h"
+#include "editor/model/document/Layer.h"
+
+namespace tevra::model {
+
+void DShape::BeginCreation(std::unique_ptr<DEntity> entity)
+{
+    ownedCreation_ = std::move(entity);
+    creationEntity_ = ownedCreation_.get();
+}
+
+void DShape::CommitCreatedEntity(bool add)
+{
+    DEntity* entity = creationEntity_;
+    if (!entity)
+        return;
+    const int number = defaultLayerOfKind(entity->kind());
+    if (number < 0)
+        return;
+    entity->params().layer = static_cast<uint8_t>(number);
+    if (add) {
+        if (ownedCreation_.get() == entity)
+            static_cast<void>(ownedCreation_.release()); // the layer owns it from now on
+        layer(number).AddEntity(entity);
+    } else if (ownedCreation_.get() == entity) {
+        static_cast<void>(ownedCreation_.release()); // already listed where its owner keeps it
+    }
+    entity->WriteRecords(*this, false);
+    if (Canvas* canvas = host().paintCanvas())
+        entity->draw(*this, *canvas);
+    entity->UpdateCaption(*this);
+    if (DEntity* caption = entity->caption()) {
+        const int captionLayer = captionLayerOfOwnerKind(entity->kind());
+        if (captionLayer >= 0) {
+            caption->params().layer = static_cast<uint8_t>(captionLayer);
+            layer(captionLayer).AddEntity(caption);
+            if (Canvas* canvas = host().paintCanvas(); canvas && layer(captionLayer).visible())
+                caption->draw(*this, *canvas);
+        }
+    }
+    layer(number).CollectVisibleInView(*this);
+    creationEntity_ = nullptr;
+}
+
+void DShape::CancelCreation()
+{
+    creationEntity_ = nullptr;
+    ownedCreation_.reset();
+}
+
+} // namespace tevra::model

@@ -1,0 +1,145 @@
+// DObject (kind 3): a network object standing at one point, drawn as the library symbol of its
+// subtype turned by its own angle. DInLineObject (kind 4): an object sitting at a relative
+// position on one segment of its owner polyline or pipe, turned with that segment.
+#pragma once
+
+#include "editor/model/objects/InLinePlacement.h"
+
+#include "editor/model/core/Entity.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tevra::storage {
+struct ObjectSymbol;
+} // namespace tevra::storage
+
+namespace tevra::model {
+
+class DPolyline;
+
+
+// Valve state bits of an object on a pipe (the per-kind byte of its common record).
+constexpr uint8_t kSupplyClosed = 1;
+constexpr uint8_t kReturnClosed = 2;
+// The fill colour that shows a valve state: white open, magenta supply closed, yellow return
+// closed, black both closed.
+Colour ValveStateColour(uint8_t state);
+
+class DObject : public DEntity {
+public:
+    uint8_t kind() const override { return kKindObject; }
+    bool isOpenFigure() const override { return false; }
+
+    // --- creation and storage ---------------------------------------------------------------
+    // The subtype and angle come from the caller (the insertion tool's current-creation record).
+    void setSymbol(int8_t subtype, float angle)
+    {
+        subtype_ = subtype;
+        angle_ = angle;
+    }
+    void create(DShape& shape, DEntityParams params) override;
+    void createFromParams(DShape& shape, const DEntityParams& params) override;
+    // The common part, then the object record; a damaged record ends the read.
+    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override;
+    void saveToStream(tevra::ByteWriter& out) const override;
+    void init(DShape& shape) override;
+
+    // --- data -------------------------------------------------------------------------------
+    int32_t Subtype() const override { return subtype_; }
+    int AbsoluteSubtype() const { return subtype_ < 0 ? -subtype_ : subtype_; }
+    float angle() const { return angle_; }
+    void setAngle(float angle) { angle_ = angle; }
+    // The library symbol of the absolute subtype in the document's window; none without one.
+    const storage::ObjectSymbol* Symbol(const DShape& shape) const;
+
+    // --- geometry and drawing ---------------------------------------------------------------
+    void calcBounds() override;
+    // The symbol turned about (0, 0): the screen rectangle as offsets from the vertex.
+    void calcScreenBounds(const DShape& shape) override;
+    // The screen rectangle (offsets added to the vertex's screen position) widened by 3 pixels.
+    bool hitTest(const DShape& shape, WorldPoint point) const override;
+    PixelRect getIndexBounds() const override;
+    void drawBody(DShape& shape, Canvas& canvas) override;
+    void drawSelectionMarks(DShape& shape, Canvas& canvas) override;
+    // The screen rectangle at the vertex's current screen position.
+    PixelRect ScreenRectAt(const DShape& shape) const;
+    const PixelRect& screenOffsets() const { return offsets_; }
+
+    // --- records ------------------------------------------------------------------------------
+    const DEntityDbDescription* TableDescription(const DShape& shape) const override;
+    int32_t TipCode() const override;
+    void FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix) override;
+    // Writes into `Tip2` and `Nomer2` the type code and identifier of the first construction that
+    // contains the object (empty texts when none does); sources, pumping stations, chambers,
+    // branches, consumers and heat points only.
+    void UpdateOwnerLink(DShape& shape) override;
+    // The pipes whose ends are attached to the object, each once, in attach order.
+    std::vector<DEntity*> CollectPipes() const;
+
+protected:
+    // The fill colour of elements not filled with the pen: the background for a standalone
+    // object, the object's own fill colour (its valve state) on a pipe.
+    virtual Colour SymbolFillColour(const DShape& shape) const;
+    void readObjectRecord(tevra::ByteReader& in);
+
+private:
+    int8_t subtype_ = 0;
+    float angle_ = 0.0f;
+    // The screen rectangle as offsets from the screen position of the vertex.
+    PixelRect offsets_;
+};
+
+class DInLineObject : public DObject {
+public:
+    DInLineObject() { setSymbol(-8, 0.0f); }
+    // Takes itself off its owner's list of objects.
+    ~DInLineObject() override;
+
+    uint8_t kind() const override { return kKindInLineObject; }
+
+    void create(DShape& shape, DEntityParams params) override;
+    void createFromParams(DShape& shape, const DEntityParams& params) override;
+    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override;
+    void saveToStream(tevra::ByteWriter& out) const override;
+
+    // --- placement ------------------------------------------------------------------------------
+    DInLinePlacement& placement() { return placement_; }
+    const DInLinePlacement& placement() const { return placement_; }
+    void setPlacement(DInLinePlacement placement) { placement_ = placement; }
+    DPolyline* owner() const { return owner_; }
+    // Takes the back reference and its place on the owner.
+    void attachToOwner(DShape& shape, DEntity& owner) override;
+    // Puts the object on its owner from its placement: the stored segment index is corrected
+    // into the owner's range, the position is clamped into 0.1..0.9 for the computation only;
+    // the angle follows the segment.
+    void placeOnOwner(DShape& shape) override;
+    // The angle of the owner's segment from vertex a to vertex b as the symbol shows it: a symbol
+    // without the oriented flag never points leftwards.
+    double SegmentAngle(const DShape& shape, WorldPoint a, WorldPoint b) const;
+
+    // --- records ------------------------------------------------------------------------------
+    void FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix) override;
+    // The valve state read from the record (both lines closed unless marked open), shown by
+    // the fill colour.
+    void SyncFromRecord(DShape& shape) override;
+    // The owner pipe's data copied into the object's record: the diameters of valves, drains
+    // and air vents (only the supply one without withDiameters).
+    void CopyPipeFields(DShape& shape, dbf::Table& table, bool withDiameters);
+
+protected:
+    Colour SymbolFillColour(const DShape& shape) const override;
+
+private:
+    // The number of objects of the same subtype before this one on the owner, not removed.
+    int SameSubtypeBefore() const;
+
+    DInLinePlacement placement_;
+    DPolyline* owner_ = nullptr;
+};
+
+class EntityFactory;
+// Registers kinds 3 and 4 in an entity factory (the standard factory has them from the start).
+void RegisterObjectClasses(EntityFactory& factory);
+
+} // namespace tevra::model

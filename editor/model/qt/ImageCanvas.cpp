@@ -1,0 +1,261 @@
+// The back-buffer canvas: pixel-exact thin lines, rectangles and fills, with Qt painting the
+// wide lines, polygons, ellipses and texts.
+#include "editor/model/qt/ImageCanvas.h"
+
+#include "platform/codepage/CodePage.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tevra::model {
+
+namespace {
+
+QColor qColour(Colour colour)
+{
+    return QColor::fromRgb(static_cast<QRgb>(colourToRgb(colour) | 0xFF000000u));
+}
+
+} // namespace
+
+ImageCanvas::ImageCanvas(int32_t width, int32_t height)
+    : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32)
+{
+    image_.fill(Qt::white);
+}
+
+void ImageCanvas::clear(Colour colour)
+{
+    image_.fill(qColour(colour));
+}
+
+void ImageCanvas::plot(int32_t x, int32_t y, uint32_t rgb, PenMode mode)
+{
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+        return;
+    auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    if (mode == PenMode::Copy)
+        line[x] = 0xFF000000u | rgb;
+    else
+        line[x] = 0xFF000000u | (~(rgb ^ line[x]) & 0x00FFFFFFu);
+}
+
+void ImageCanvas::span(int32_t left, int32_t right, int32_t y, uint32_t rgb, PenMode mode)
+{
+    if (y < 0 || y >= image_.height())
+        return;
+    for (int32_t x = std::max(left, 0); x < std::min(right, image_.width()); ++x)
+        plot(x, y, rgb, mode);
+}
+
+bool ImageCanvas::penDrawsAt(int step) const
+{
+    switch (pen.style) {
+    case PenStyle::Solid: return true;
+    case PenStyle::Dash: return step % 9 < 6;
+    case PenStyle::Dot: return step % 2 == 0;
+    case PenStyle::Clear: return false;
+    }
+    return true;
+}
+
+void ImageCanvas::thinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    // Bresenham's line without its end pixel, as the desktop draws a line to a point.
+    const uint32_t rgb = colourToRgb(pen.colour);
+    int64_t dx = std::llabs(int64_t{x1} - x0);
+    int64_t dy = -std::llabs(int64_t{y1} - y0);
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    int64_t error = dx + dy;
+    int64_t x = x0;
+    int64_t y = y0;
+    for (int step = 0; !(x == x1 && y == y1); ++step) {
+        if (penDrawsAt(step))
+            plot(static_cast<int32_t>(x), static_cast<int32_t>(y), rgb, pen.mode);
+        const int64_t doubled = 2 * error;
+        if (doubled >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (doubled <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
+
+void ImageCanvas::setUpPainter(QPainter& painter, bool withPen, bool withBrush) const
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (pen.mode == PenMode::NotXor)
+        painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    if (withPen && pen.style != PenStyle::Clear) {
+        QPen qpen(qColour(pen.colour));
+        qpen.setWidth(std::max(1, pen.width));
+        qpen.setCapStyle(Qt::RoundCap);
+        qpen.setJoinStyle(Qt::RoundJoin);
+        if (pen.style == PenStyle::Dash)
+            qpen.setStyle(Qt::DashLine);
+        else if (pen.style == PenStyle::Dot)
+            qpen.setStyle(Qt::DotLine);
+        painter.setPen(qpen);
+    } else {
+        painter.setPen(Qt::NoPen);
+    }
+    if (withBrush && brush.style == BrushStyle::Solid)
+        painter.setBrush(qColour(brush.colour));
+    else
+        painter.setBrush(Qt::NoBrush);
+}
+
+void ImageCanvas::moveTo(int32_t x, int32_t y)
+{
+    current_ = {x, y};
+}
+
+void ImageCanvas::lineTo(int32_t x, int32_t y)
+{
+    if (pen.width <= 1) {
+        thinLine(current_.x, current_.y, x, y);
+    } else if (pen.style != PenStyle::Clear) {
+        QPainter painter(&image_);
+        setUpPainter(painter, true, false);
+        painter.drawLine(current_.x, current_.y, x, y);
+    }
+    current_ = {x, y};
+}
+
+void ImageCanvas::polyline(const std::vector<PixelPoint>& points)
+{
+    if (points.empty())
+        return;
+    if (pen.width <= 1) {
+        moveTo(points.front().x, points.front().y);
+        for (size_t i = 1; i < points.size(); ++i)
+            lineTo(points[i].x, points[i].y);
+        return;
+    }
+    QPolygon polygon;
+    for (const PixelPoint& p : points)
+        polygon << QPoint(p.x, p.y);
+    QPainter painter(&image_);
+    setUpPainter(painter, true, false);
+    painter.drawPolyline(polygon);
+    current_ = points.back();
+}
+
+void ImageCanvas::polygon(const std::vector<PixelPoint>& points)
+{
+    if (points.empty())
+        return;
+    QPolygon polygon;
+    for (const PixelPoint& p : points)
+        polygon << QPoint(p.x, p.y);
+    if (brush.style == BrushStyle::Solid) {
+        QPainter painter(&image_);
+        setUpPainter(painter, false, true);
+        painter.drawPolygon(polygon);
+    }
+    if (pen.width <= 1) {
+        moveTo(points.front().x, points.front().y);
+        for (size_t i = 1; i < points.size(); ++i)
+            lineTo(points[i].x, points[i].y);
+        lineTo(points.front().x, points.front().y);
+    } else if (pen.style != PenStyle::Clear) {
+        QPainter painter(&image_);
+        setUpPainter(painter, true, false);
+        painter.drawPolygon(polygon);
+    }
+}
+
+void ImageCanvas::rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    if (right - left < 1 || bottom - top < 1)
+        return;
+    const bool outlined = pen.style != PenStyle::Clear;
+    const int32_t inset = outlined ? 1 : 0;
+    if (brush.style == BrushStyle::Solid) {
+        const uint32_t rgb = colourToRgb(brush.colour);
+        for (int32_t y = top + inset; y < bottom - inset; ++y)
+            span(left + inset, right - inset, y, rgb, pen.mode);
+    }
+    if (!outlined)
+        return;
+    // The outline pixels, each exactly once: top and bottom rows, then the side columns.
+    const uint32_t rgb = colourToRgb(pen.colour);
+    span(left, right, top, rgb, pen.mode);
+    if (bottom - 1 > top)
+        span(left, right, bottom - 1, rgb, pen.mode);
+    for (int32_t y = top + 1; y < bottom - 1; ++y) {
+        plot(left, y, rgb, pen.mode);
+        if (right - 1 > left)
+            plot(right - 1, y, rgb, pen.mode);
+    }
+}
+
+void ImageCanvas::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    QPainter painter(&image_);
+    setUpPainter(painter, true, true);
+    painter.drawEllipse(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+}
+
+void ImageCanvas::fillRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    // A plain fill: the brush is copied whatever the pen mode.
+    const uint32_t rgb = colourToRgb(brush.colour);
+    for (int32_t y = top; y < bottom; ++y)
+        span(left, right, y, rgb, PenMode::Copy);
+}
+
+QFont ImageCanvas::currentFont() const
+{
+    if (font.height == 0)
+        return font_;
+    QFont chosen = font_;
+    if (!font.face.empty())
+        chosen.setFamily(QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, font.face)));
+    chosen.setPixelSize(std::max(1, std::abs(font.height)));
+    chosen.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
+    chosen.setItalic(font.italic);
+    chosen.setUnderline(font.underline);
+    chosen.setStrikeOut(font.strikeout);
+    return chosen;
+}
+
+void ImageCanvas::textOut(int32_t x, int32_t y, const std::string& ansiText)
+{
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    const QFont chosen = currentFont();
+    painter.setFont(chosen);
+    painter.setPen(qColour(pen.colour));
+    const QString text = QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, ansiText));
+    const QFontMetrics metrics(chosen);
+    // The escapement turns the line counter-clockwise on screen about its top-left corner.
+    painter.translate(x, y);
+    painter.rotate(-font.escapement / 10.0);
+    painter.drawText(0, metrics.ascent(), text);
+}
+
+int32_t ImageCanvas::textWidth(const std::string& ansiText) const
+{
+    const QFontMetrics metrics(currentFont());
+    return metrics.horizontalAdvance(QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, ansiText)));
+}
+
+int32_t ImageCanvas::textHeight(const std::string& /*ansiText*/) const
+{
+    return QFontMetrics(currentFont()).height();
+}
+
+} // namespace tevra::model

@@ -1,0 +1,56 @@
+// The lines of an entity's caption computed from its record: each expression of the caption
+// description is evaluated on the entity's record in its table.
+#include "editor/model/records/CaptionDescription.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/core/Entity.h"
+#include "editor/model/document/Shape.h"
+
+#include "editor/data/tables/RecordOperations.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/ui/UiServices.h"
+#include "tevra/dbf/expression.h"
+#include "tevra/dbf/table.h"
+
+namespace tevra::model {
+
+namespace {
+
+// The line a caption gets for an expression that does not parse.
+constexpr const char* kBlankCaptionLine = "   ";
+
+} // namespace
+
+std::string CaptionExpressionErrorText(const std::string& oemExpression)
+{
+    // The line breaks are stored as line feed + carriage return.
+    return std::string("Добавление объекта: надпись не формируется.") + "\n\r" +
+           "Ошибка в выражении для надписи над объектом." + "\n\r" + toUtf8(CodePage::Oem866, oemExpression);
+}
+
+bool DEntity::EvaluateCaptionLines(DShape& shape, const DResTextDescription& description,
+                                   std::vector<std::string>& lines) const
+{
+    dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, description.table));
+    if (!SeekRecord(shape, table))
+        return false;
+    const std::optional<dbf::Record> record = table->read_record();
+    if (!record)
+        return false;
+    lines.clear();
+    for (const std::string& source : description.expressions) {
+        const std::unique_ptr<dbf::Expression> expression = table->parse(source);
+        if (expression == nullptr) {
+            if (shape.documentState() != DShape::kStateUpdatingCaptions)
+                currentUiServices().showMessage(MessageKind::Error, kCaptionErrorCaption,
+                                                CaptionExpressionErrorText(source), MessageButtons::Ok);
+            lines.emplace_back(kBlankCaptionLine);
+            continue;
+        }
+        const std::string line = storage::TrimBlanks(oemToAnsi(expression->text(*record)));
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return true;
+}
+
+} // namespace tevra::model

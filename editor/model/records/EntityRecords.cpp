@@ -1,0 +1,247 @@
+// An entity's records in the scheme's tables: finding, creating and renewing them, their
+// status, the entity's name and its identifier. Tables are only ever found among the open ones;
+// a table that is not open, a missing field or a missing record is skipped without a message.
+#include "editor/model/core/Entity.h"
+
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/records/EntityTables.h"
+#include "editor/model/document/Shape.h"
+
+#include "editor/data/tables/RecordOperations.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/ui/UiServices.h"
+#include "tevra/dbf/table.h"
+
+#include <stdexcept>
+
+namespace tevra::model {
+
+using storage::SetFieldText;
+using storage::TrimmedField;
+
+namespace {
+
+constexpr const char* kEntityIdTag = "entityID";
+
+dbf::Table* findSchemeTable(const DShape& shape, const DDatabaseDescription& description)
+{
+    return shape.host().FindOpenTable(SchemeTableName(shape, description));
+}
+
+// The record the table stands on belongs to the entity of the scheme.
+bool isOwnRecord(dbf::Table& table, const std::string& entityId, const std::string& shapeId)
+{
+    if (TrimmedField(table, "EntityID") != entityId)
+        return false;
+    return table.field_index("ShapeID") < 0 || TrimmedField(table, "ShapeID") == shapeId;
+}
+
+// Marks deleted the records after the current one (in the selected tag) that carry the same
+// identifier: a renewed entity keeps one record per table.
+void markLaterDuplicates(dbf::Table& table, const std::string& entityId)
+{
+    while (table.seek_next(entityId) == dbf::SeekResult::Found) {
+        if (TrimmedField(table, "EntityID") == entityId)
+            storage::MarkRecordDeleted(table);
+    }
+}
+
+// A number with more decimals than the field holds is cut after them (after the integer part
+// for a field without decimals).
+std::string cutToFieldDecimals(const dbf::FieldInfo& field, std::string value)
+{
+    if (field.type != 'N' && field.type != 'F')
+        return value;
+    const size_t point = value.find('.');
+    if (point == std::string::npos)
+        return value;
+    const size_t kept = field.decimals == 0 ? point : point + 1 + static_cast<size_t>(field.decimals);
+    if (value.size() > kept)
+        value.resize(kept);
+    return value;
+}
+
+void reportFillError(const std::string& suffix)
+{
+    currentUiServices().showMessage(MessageKind::Error, "Нарушение структуры базы данных",
+                                    "База данных <" + toUtf8(CodePage::Ansi1251, suffix) +
+                                        "> - (добавление параметров)",
+                                    MessageButtons::Ok);
+}
+
+} // namespace
+
+const DEntityDbDescription* DEntity::TableDescription(const DShape& shape) const
+{
+    return HasSchemeTables(shape) ? KindTables(kind()) : nullptr;
+}
+
+bool DEntity::SeekRecord(const DShape& shape, dbf::Table* table) const
+{
+    if (table == nullptr)
+        return false;
+    const std::string idText = std::to_string(entityId());
+    table->select_tag(kEntityIdTag);
+    if (table->seek(idText) != dbf::SeekResult::Found)
+        return false;
+    return isOwnRecord(*table, idText, std::to_string(shape.GetShapeID()));
+}
+
+std::string DEntity::ReadField(const DShape& shape, bool seek, dbf::Table* table, std::string_view field) const
+{
+    if (table == nullptr || table->field_index(field) < 0)
+        return {};
+    if (seek && !SeekRecord(shape, table))
+        return {};
+    return table->field_text(table->field_index(field));
+}
+
+void DEntity::WriteField(const DShape& shape, bool seek, dbf::Table* table, std::string_view field,
+                         std::string value) const
+{
+    if (table == nullptr || table->field_index(field) < 0)
+        return;
+    if (seek && !SeekRecord(shape, table))
+        return;
+    const int index = table->field_index(field);
+    table->write_field(index, cutToFieldDecimals(table->field(index), std::move(value)));
+}
+
+bool DEntity::WriteRecords(DShape& shape, bool update)
+{
+    const DEntityDbDescription* description = TableDescription(shape);
+    bool result = description == nullptr;
+    const std::string idText = std::to_string(entityId());
+    for (const DDatabaseDescription& tableDescription : description ? *description : DEntityDbDescription{}) {
+        dbf::Table* table = findSchemeTable(shape, tableDescription);
+        if (table == nullptr)
+            continue;
+        dbf::Table* templateTable = shape.host().FindOpenTable(TemplateTableName(shape, tableDescription.suffix));
+
+        bool renewing = false;
+        if (update) {
+            table->select_tag(kEntityIdTag);
+            renewing = storage::SeekEntityID(*table, "EntityID", entityId());
+            if (renewing && !tableDescription.suffix.empty()) {
+                markLaterDuplicates(*table, idText);
+                table->unlock();
+                continue;
+            }
+        }
+        if (!renewing) {
+            if (table->append_blank() != dbf::ErrorCode::Ok) {
+                table->unlock();
+                return result;
+            }
+            if (templateTable != nullptr && templateTable->top() == dbf::ErrorCode::Ok && !templateTable->eof())
+                storage::CopyRecordFields(*templateTable, *table);
+            SetFieldText(*table, "ShapeID", std::to_string(shape.GetShapeID()));
+            SetFieldText(*table, "EntityID", idText);
+            SetFieldText(*table, "Status", update ? "0" : "1");
+        }
+        try {
+            FillRecord(shape, *table, tableDescription.suffix);
+            if (storage::TrimBlanks(tableDescription.suffix).empty()) {
+                table->select_tag(kEntityIdTag);
+                markLaterDuplicates(*table, idText);
+            }
+        } catch (const std::exception&) {
+            reportFillError(tableDescription.suffix);
+        }
+        table->unlock();
+        result = true;
+    }
+    SyncFromRecord(shape);
+    return result;
+}
+
+void DEntity::FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix)
+{
+    if (!HasSchemeTables(shape))
+        return;
+    SetFieldText(table, "Tip", std::to_string(TipCode()));
+    if (!storage::TrimBlanks(suffix).empty())
+        return;
+    SetFieldText(table, "Entities", std::to_string(kind()));
+    SetFieldText(table, "LNumber", std::to_string(layerNumber()));
+    SetFieldText(table, "Memory", std::to_string(ListIndex()));
+}
+
+void DEntity::SetRecordsStatus(DShape& shape, int status)
+{
+    const DEntityDbDescription* description = TableDescription(shape);
+    if (description == nullptr)
+        return;
+    for (const DDatabaseDescription& tableDescription : *description) {
+        dbf::Table* table = findSchemeTable(shape, tableDescription);
+        if (table == nullptr)
+            continue;
+        if (SeekRecord(shape, table))
+            SetFieldText(*table, "Status", std::to_string(status));
+        table->unlock();
+    }
+}
+
+std::string* DEntity::GetName(DShape& shape)
+{
+    if (HasSchemeTables(shape)) {
+        const std::string suffix = NameTableSuffix(kind(), Subtype());
+        dbf::Table* table = suffix.empty() ? nullptr : shape.host().FindOpenTable(SchemeTableName(shape, suffix));
+        if (SeekRecord(shape, table) && table->field_index("Naim") >= 0)
+            storedName_ = table->field_text(table->field_index("Naim"));
+    }
+    return storedName_ ? &*storedName_ : nullptr;
+}
+
+void DEntity::SetName(DShape& shape, const std::string& name, bool propagate)
+{
+    if (dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, std::string()))) {
+        const std::string previousTag = table->selected_tag();
+        table->select_tag(kEntityIdTag);
+        if (storage::SeekEntityID(*table, "EntityID", entityId())) {
+            SetFieldText(*table, "Add1", name);
+            if (propagate)
+                UpdateNameReferences(shape, name);
+        }
+        if (!previousTag.empty())
+            table->select_tag(previousTag);
+    }
+    if (storedName_)
+        storedName_ = name;
+}
+
+bool DEntity::HasAllRecords(DShape& shape) const
+{
+    const DEntityDbDescription* description = TableDescription(shape);
+    if (description == nullptr)
+        return true;
+    for (const DDatabaseDescription& tableDescription : *description) {
+        if (tableDescription.suffix.empty())
+            continue;
+        dbf::Table* table = findSchemeTable(shape, tableDescription);
+        if (table == nullptr)
+            return false;
+        const bool found = SeekRecord(shape, table);
+        table->unlock();
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+void DEntity::ChangeEntityID(DShape& shape, int64_t newId)
+{
+    if (const DEntityDbDescription* description = TableDescription(shape)) {
+        for (const DDatabaseDescription& tableDescription : *description) {
+            dbf::Table* table = findSchemeTable(shape, tableDescription);
+            if (!SeekRecord(shape, table))
+                continue;
+            SetFieldText(*table, "EntityID", std::to_string(newId));
+            UpdateIdReferences(shape, newId);
+            table->unlock();
+        }
+    }
+    params().EntityID = newId;
+}
+
+} // namespace tevra::model

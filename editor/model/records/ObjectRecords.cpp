@@ -1,0 +1,216 @@
+// The records of objects and objects on pipes in the scheme's tables: which tables by subtype,
+// the type code, the fields filled in a new record (unique name, ground level, the owner pipe's
+// data of valves, drains and air vents) and the valve state read back from the record.
+#include "editor/model/objects/Object.h"
+
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/records/EntityTables.h"
+#include "editor/model/document/Layer.h"
+#include "editor/model/document/LayerTable.h"
+#include "editor/model/polylines/Polyline.h"
+#include "editor/model/document/Shape.h"
+
+#include "editor/common/CodePageText.h"
+#include "editor/data/tables/ObjectNames.h"
+#include "editor/data/tables/RecordOperations.h"
+#include "tevra/dbf/table.h"
+
+#include <array>
+
+namespace tevra::model {
+
+using storage::SetFieldText;
+using storage::TrimBlanks;
+
+namespace {
+
+// Type codes by absolute subtype: pos, nas, ctp, krd, tk, zdv, obp, pot, zad.
+constexpr std::array<int32_t, 9> kObjectTipCodes{34, 39, 37, 40, 33, 38, 41, 36, 46};
+constexpr int32_t kPipeTipCode = 18;
+constexpr int kValveSubtype = 8;
+constexpr int kDrainSubtype = 10;
+constexpr int kAirVentSubtype = 11;
+// "Открыта" in the ANSI code page.
+constexpr const char* kOpenText = "\xce\xf2\xea\xf0\xfb\xf2\xe0";
+
+bool hasField(dbf::Table& table, std::string_view field)
+{
+    return table.field_index(field) >= 0;
+}
+
+// The subtypes whose tables hold the containing construction (`Tip2`, `Nomer2`).
+bool hasOwnerLink(int absoluteSubtype)
+{
+    switch (absoluteSubtype) {
+    case 0: case 1: case 3: case 4: case 5: case 7: return true;
+    default: return false;
+    }
+}
+
+bool carriesPipeData(int absoluteSubtype)
+{
+    return absoluteSubtype == kValveSubtype || absoluteSubtype == kDrainSubtype ||
+           absoluteSubtype == kAirVentSubtype;
+}
+
+} // namespace
+
+Colour ValveStateColour(uint8_t state)
+{
+    switch (state & (kSupplyClosed | kReturnClosed)) {
+    case 0: return 0xFFFFFF;
+    case kSupplyClosed: return 0xFF00FF;
+    case kReturnClosed: return 0x00FFFF;
+    default: return 0x000000;
+    }
+}
+
+const DEntityDbDescription* DObject::TableDescription(const DShape& shape) const
+{
+    if (!HasSchemeTables(shape))
+        return nullptr;
+    if (const DEntityDbDescription* tables = ObjectSubtypeTables(AbsoluteSubtype()))
+        return tables;
+    return DEntity::TableDescription(shape);
+}
+
+int32_t DObject::TipCode() const
+{
+    const int subtype = AbsoluteSubtype();
+    return subtype < static_cast<int>(kObjectTipCodes.size()) ? kObjectTipCodes[static_cast<size_t>(subtype)] : 0;
+}
+
+void DObject::FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix)
+{
+    DEntity::FillRecord(shape, table, suffix);
+    if (!HasSchemeTables(shape))
+        return;
+    if (!TrimBlanks(suffix).empty()) {
+        if (hasField(table, "Naim")) {
+            if (dbf::Table* entityTable = shape.host().FindOpenTable(SchemeTableName(shape, std::string()))) {
+                entityTable->select_tag("NaimByObj");
+                SetFieldText(table, "Naim",
+                             storage::MakeUniqueObjectNameIn(*entityTable, shape.DefaultObjectName(*this), kind()));
+            }
+        }
+        if (hasField(table, "Geo_Otm")) {
+            if (std::optional<std::string> ground = shape.host().groundLevelDefault())
+                SetFieldText(table, "Geo_Otm", *ground);
+        }
+        return;
+    }
+    if (const std::string* name = GetName(shape))
+        SetFieldText(table, "Add1", *name);
+    SetFieldText(table, "Subtype1", std::to_string(AbsoluteSubtype()));
+}
+
+void DObject::UpdateOwnerLink(DShape& shape)
+{
+    if (!HasSchemeTables(shape) || !hasOwnerLink(AbsoluteSubtype()) || vertices().empty())
+        return;
+    dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, ObjectTableSuffix(AbsoluteSubtype())));
+    if (table == nullptr)
+        return;
+    const DEntity* container = nullptr;
+    for (const DEntity* construction : shape.layer(kLayerConstructions).entities()) {
+        if (construction != nullptr && construction->hitTest(shape, vertices().front())) {
+            container = construction;
+            break;
+        }
+    }
+    if (SeekRecord(shape, table)) {
+        SetFieldText(*table, "Tip2", container ? std::to_string(container->TipCode()) : std::string());
+        SetFieldText(*table, "Nomer2", container ? std::to_string(container->entityId()) : std::string());
+    }
+    table->unlock();
+}
+
+std::vector<DEntity*> DObject::CollectPipes() const
+{
+    std::vector<DEntity*> pipes;
+    if (keyPoints().empty())
+        return pipes;
+    for (const DKeyPoint* attached : keyPoints().front()->attached) {
+        DEntity* owner = attached ? attached->owner : nullptr;
+        if (owner != nullptr && owner->kind() == kKindPipe && std::find(pipes.begin(), pipes.end(), owner) == pipes.end())
+            pipes.push_back(owner);
+    }
+    return pipes;
+}
+
+// --- objects on pipes -------------------------------------------------------------------------
+
+Colour DInLineObject::SymbolFillColour(const DShape& /*shape*/) const
+{
+    return params().fillColour;
+}
+
+int DInLineObject::SameSubtypeBefore() const
+{
+    if (owner_ == nullptr)
+        return 0;
+    int count = 0;
+    for (const DEntity* other : owner_->inLineObjects()) {
+        if (other == this)
+            return count;
+        if (other->Subtype() == Subtype() && !other->testState(kStateRemoved))
+            ++count;
+    }
+    return 0; // not on the list
+}
+
+void DInLineObject::FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix)
+{
+    DObject::FillRecord(shape, table, suffix);
+    if (!HasSchemeTables(shape))
+        return;
+    const std::string trimmed = TrimBlanks(suffix);
+    if (trimmed != "zad" && trimmed != "dre" && trimmed != "voz")
+        return;
+    SetFieldText(table, "Tip2", std::to_string(kPipeTipCode));
+    if (owner_ != nullptr)
+        SetFieldText(table, "Nomer2", std::to_string(owner_->entityId()));
+    // Valves of a section are numbered in pairs of supply and return: 1 and 2, 3 and 4, ...
+    const int k = SameSubtypeBefore();
+    SetFieldText(table, "F_NAIM", tevra::AnsiToOemStr(std::to_string(2 * k + 1)));
+    SetFieldText(table, "B_NAIM", tevra::AnsiToOemStr(std::to_string(2 * k + 2)));
+    CopyPipeFields(shape, table, true);
+}
+
+void DInLineObject::CopyPipeFields(DShape& shape, dbf::Table& table, bool withDiameters)
+{
+    if (!HasSchemeTables(shape) || owner_ == nullptr || !carriesPipeData(AbsoluteSubtype()))
+        return;
+    dbf::Table* sections = shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch")));
+    if (sections == nullptr)
+        return;
+    const std::string supply = owner_->ReadField(shape, true, sections, "F_Diam");
+    SetFieldText(table, "F_Diam_Tr", supply);
+    if (withDiameters) {
+        SetFieldText(table, "F_DIAM", supply);
+        const std::string returnLine = owner_->ReadField(shape, true, sections, "B_Diam");
+        SetFieldText(table, "B_Diam_Tr", returnLine);
+        SetFieldText(table, "B_DIAM", returnLine);
+    }
+    sections->unlock();
+}
+
+void DInLineObject::SyncFromRecord(DShape& shape)
+{
+    if (!HasSchemeTables(shape) || !carriesPipeData(AbsoluteSubtype()))
+        return;
+    dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, ObjectTableSuffix(AbsoluteSubtype())));
+    if (SeekRecord(shape, table)) {
+        uint8_t state = kSupplyClosed | kReturnClosed;
+        // The stored text is padded with blanks to the field's width; the padding is no part of it.
+        if (hasField(*table, "F_POLOG") && tevra::OemToAnsiStr(storage::TrimmedField(*table, "F_POLOG")) == kOpenText)
+            state &= static_cast<uint8_t>(~kSupplyClosed);
+        if (hasField(*table, "B_POLOG") && tevra::OemToAnsiStr(storage::TrimmedField(*table, "B_POLOG")) == kOpenText)
+            state &= static_cast<uint8_t>(~kReturnClosed);
+        params().perKindByte = state;
+        table->unlock();
+    }
+    params().fillColour = ValveStateColour(params().perKindByte);
+}
+
+} // namespace tevra::model

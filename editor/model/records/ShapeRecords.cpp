@@ -1,0 +1,125 @@
+// The whole-document operations on the scheme's tables: each goes through the record
+// operations of every entity, layer by layer.
+#include "editor/model/document/Shape.h"
+
+#include "editor/model/document/CardServices.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/core/Entity.h"
+#include "editor/model/records/EntityTables.h"
+#include "editor/model/document/Layer.h"
+#include "editor/model/document/LayerTable.h"
+
+#include "editor/common/CodePageText.h"
+#include "editor/data/tables/ObjectNames.h"
+#include "editor/data/tables/RecordOperations.h"
+#include "tevra/dbf/table.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tevra::model {
+
+void DShape::SetRecordsStatus(const std::vector<int>& layerNumbers, int status)
+{
+    const bool allLayers = layerNumbers.size() == 1 && layerNumbers.front() == -1;
+    for (int number = 0; number < kLayerCount; ++number) {
+        const bool listed = allLayers || std::find(layerNumbers.begin(), layerNumbers.end(), number) != layerNumbers.end();
+        if (listed)
+            layer(number).SetRecordsStatus(*this, status);
+    }
+}
+
+void DShape::RenewEntityIDs()
+{
+    for (int number = 0; number < kLayerCount; ++number)
+        layer(number).RenewEntityIDs(*this);
+}
+
+void DShape::WriteAllRecords(bool update)
+{
+    for (int number = 0; number < kLayerCount; ++number)
+        if (number != kLayerPipes && number != kLayerInLineObjects)
+            layer(number).WriteRecords(*this, update);
+    layer(kLayerPipes).WriteRecords(*this, true);
+    layer(kLayerPipes).UpdateOwnerLinks(*this);
+    layer(kLayerObjects).UpdateOwnerLinks(*this);
+}
+
+void DShape::UpdateCaptions()
+{
+    documentState_ = kStateUpdatingCaptions;
+    try {
+        for (int number = 0; number < kLayerCount; ++number)
+            layer(number).UpdateCaptions(*this);
+    } catch (...) {
+        documentState_ = 0;
+        throw;
+    }
+    documentState_ = 0;
+}
+
+void RefreshInLineObjectStates(DShape& shape)
+{
+    shape.layer(kLayerInLineObjects).RefreshRecordStates(shape);
+}
+
+void DShape::RefreshRecordStates()
+{
+    for (int number : {kLayerPipes, kLayerInLineObjects, kLayerObjects, kLayerConstructions})
+        layer(number).RefreshRecordStates(*this);
+}
+
+std::string DShape::DefaultObjectName(const DEntity& entity) const
+{
+    std::string base;
+    switch (entity.kind()) {
+    case kKindObject: base = host().objectNamePrefix(std::abs(entity.Subtype())); break;
+    case kKindConstruction: base = "\xc4\xee\xec-"; break; // "Дом-" in the ANSI code page
+    case kKindProportionalConstruction: base = host().constructionNamePrefix(entity.params().perKindByte); break;
+    default: break;
+    }
+    return tevra::AnsiToOemStr(base);
+}
+
+void DShape::ValidateObjectNames()
+{
+    dbf::Table* entityTable = host().FindOpenTable(SchemeTableName(*this, std::string()));
+    if (entityTable == nullptr)
+        return;
+    entityTable->select_tag("NaimByObj");
+    for (int number : {kLayerObjects, kLayerConstructions}) {
+        for (DEntity* entity : std::vector<DEntity*>(layer(number).entities())) {
+            if (entity == nullptr)
+                continue;
+            const std::string suffix = NameTableSuffix(entity->kind(), entity->Subtype());
+            if (suffix.empty())
+                continue;
+            const std::string* name = entity->GetName(*this);
+            if (name == nullptr)
+                continue;
+            if (!storage::TrimBlanks(*name).empty() &&
+                storage::IsObjectNameUniqueIn(*entityTable, *name, entity->kind(), entity->entityId()))
+                continue;
+            askForObjectName(*entity, *entityTable, suffix);
+            entityTable->select_tag("NaimByObj");
+        }
+    }
+}
+
+void DShape::askForObjectName(DEntity& entity, dbf::Table& entityTable, const std::string& suffix)
+{
+    CardServices* cards = host().cardServices();
+    if (cards == nullptr)
+        return;
+    host().CentreEntity(entity);
+    const std::string proposal = tevra::OemToAnsiStr(
+        storage::MakeUniqueObjectNameIn(entityTable, DefaultObjectName(entity), entity.kind()));
+    const std::string answer = cards->changeObjectName(*this, entity, 0, proposal);
+    if (answer.empty())
+        return;
+    const std::string name = tevra::AnsiToOemStr(answer);
+    entity.WriteField(*this, true, host().FindOpenTable(SchemeTableName(*this, suffix)), "Naim", name);
+    entity.SetName(*this, name, true);
+}
+
+} // namespace tevra::model

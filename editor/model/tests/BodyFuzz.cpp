@@ -1,0 +1,39 @@
+// Fuzz entry point of the scheme body reader: any input either reads or ends in the silent
+// abort; a body that reads is written and read again to the same bytes.
+#include "TestEntities.h"
+
+#include "editor/model/polylines/PolylineClasses.h"
+
+#include "editor/model/document/DocumentHost.h"
+#include "editor/common/SilentAbort.h"
+
+#include <cstdlib>
+
+using namespace tevra::model;
+
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool registered = [] {
+        testing::registerTestEntities();
+        // The model's own polyline readers for kinds 0 to 2.
+        RegisterPolylineClasses(EntityFactory::standard());
+        return true;
+    }();
+    (void)registered;
+    FixedViewHost host(800, 600);
+    const ScreenMetrics screen{1024, 768, 256.0, 192.0};
+    std::unique_ptr<DShape> shape;
+    try {
+        tevra::ByteReader in(std::span<const uint8_t>(data, size));
+        shape = DShape::CreateFromStream(host, screen, in, builtInShapeColors(0));
+    } catch (const SilentAbort&) {
+        return 0;
+    }
+    const std::string first = testing::bodyOf(*shape);
+    tevra::ByteReader again(first);
+    const std::string second = testing::bodyOf(*DShape::CreateFromStream(host, screen, again, builtInShapeColors(0)));
+    if (first != second)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,35 @@
+// DInLineResText (kind 10): the caption of a polyline or pipe section, anchored at a point on
+// one of the owner's segments at a relative position.
+#pragma once
+
+#include "editor/model/texts/ResText.h"
+
+namespace tevra::model {
+
+class DInLineResText : public DResText {
+public:
+    uint8_t kind() const override { return kKindInLineResText; }
+
+    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override;
+    void saveToStream(tevra::ByteWriter& out) const override;
+    void attachToOwner(DShape& shape, DEntity& owner) override;
+    void placeOnOwner(DShape& shape) override { PlaceOnPipe(shape); }
+
+    void drawSelectionMarks(DShape& shape, Canvas& canvas) override;
+    bool hitTest(const DShape& shape, WorldPoint point) const override;
+    WorldPoint GetAnchor() const override { return anchorPoint_; }
+
+    // Recomputes the anchor point from the placement (the segment index corrected into the
+    // owner's range; the position clamped into 0..1 for the computation only), then the bounds.
+    void PlaceOnPipe(const DShape& shape);
+
+    DInLinePlacement& placement() { return placement_; }
+    const DInLinePlacement& placement() const { return placement_; }
+    WorldPoint anchorPoint() const { return anchorPoint_; }
+
+private:
+    WorldPoint anchorPoint_;
+    DInLinePlacement placement_;
+};
+
+} // namespace tevra::model
