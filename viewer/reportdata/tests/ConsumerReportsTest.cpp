@@ -7,6 +7,8 @@
 #include "ReportTables.h"
 #include "platform/ui/ScriptedUiServices.h"
 
+#include <fstream>
+
 namespace viewer::test {
 namespace {
 
@@ -114,6 +116,47 @@ TEST_F(ConsumerReportsTest, ConsumerTableThatDoesNotOpenIsNamed) {
     const ReadResult result = ReadSubscriberReport(data, scheme.net, scheme.All(), columns);
     EXPECT_EQ(result.status, ReadResult::TableError);
     EXPECT_EQ(result.fileName, scheme.prefix + "POT.DBF");
+}
+
+} // namespace
+} // namespace viewer::test
+
+namespace viewer::test {
+namespace {
+
+// A hot-water flow without an unevenness factor: the design load
+// MAX_N_GVS / KOEF_NERAV cannot be worked out and shows a blank, while the
+// rest of the row stands.
+TEST(ConsumerReportsEdgeTest, HotWaterWithoutUnevennessFactor) {
+    tevra::testing::TempDir dir;
+    const auto description = dir.path() / "gvs.net";
+    std::ofstream(description) << "common T_NV=-10 R_T_NV=-26\n"
+                                  "consumer Дом-9 PRIZN_F=0 PRIZN_B=0 POLOG_ZADV=Открыта T_VN=20 MAX_N_GVS=0.2 "
+                                  "KOEF_NERAV=0 RASH_GVS=2.5 R_GVS=2.5 SHEMA_GVS=Смешан. TYP_VVP1=кожухотруб. "
+                                  "TYP_VVP2=кожухотруб.\n"
+                                  "general Обл-9 PRIZN_F=0 PRIZN_B=0 MAX_N_GVS=0.2 KOEF_NERAV=0 RASH_GVS=3 R_GVS=3\n";
+    LoadedScheme scheme(description.string());
+    ASSERT_TRUE(scheme.loaded);
+    tevra::ScriptedUiServices ui;
+    tevra::ScopedUiServices scope(ui);
+    TData data(scheme.prefix);
+
+    ReportColumns consumers(25);
+    ASSERT_TRUE(ReadSubscriberReport(data, scheme.net, scheme.All(), consumers).ok());
+    ASSERT_EQ(consumers.RowCount(), 1u);
+    EXPECT_EQ(Utf8(consumers.Cell(0, 8)), "ГВС");
+    EXPECT_EQ(consumers.Cell(0, 11), " ");
+    EXPECT_EQ(consumers.Cell(0, 13), "   2.50");
+
+    ReportColumns general(22);
+    ASSERT_TRUE(ReadGeneralConsumerReport(data, scheme.net, scheme.All(), general).ok());
+    ASSERT_EQ(general.RowCount(), 1u);
+    EXPECT_EQ(general.Cell(0, 11), " ");
+    EXPECT_EQ(general.Cell(0, 12), "    3.0");
+
+    // A product of 0 lists no hot-water heater either.
+    ReportColumns heaters(21);
+    EXPECT_EQ(ReadHeaterReport(data, scheme.net, scheme.All(), heaters).status, ReadResult::NothingToShow);
 }
 
 } // namespace
