@@ -102,17 +102,18 @@ PageBreaks Paginate(ReportCanvas& canvas, ReportBody& body, const PageFrame& fra
     return breaks;
 }
 
-void DrawTitleLines(ReportCanvas& canvas, const ReportBody& body, int left, int top, int right, int lineHeight) {
+void DrawTitleLines(ReportCanvas& canvas, const ReportBody& body, int labelLeft, int valueBase, int top, int right,
+                    int lineHeight) {
     for (std::size_t k = 0; k < body.titleLabels.size(); ++k) {
         const int y = top + static_cast<int>(k) * lineHeight;
         canvas.SetBold(true);
         const std::string& label = body.titleLabels[k];
         const int labelWidth = canvas.TextWidth(label);
-        DrawReportText(kAlignStart, kAlignMiddle, label, 0, {left, y, std::max(left + labelWidth + 2, right), y + lineHeight},
-                       canvas);
+        DrawReportText(kAlignStart, kAlignMiddle, label, 0,
+                       {labelLeft, y, std::max(labelLeft + labelWidth + 2, right), y + lineHeight}, canvas);
         canvas.SetBold(false);
         const std::string& value = k < body.titleValues.size() ? body.titleValues[k] : kNoText;
-        DrawReportText(kAlignStart, kAlignMiddle, value, 0, {left + labelWidth, y, right, y + lineHeight}, canvas);
+        DrawReportText(kAlignStart, kAlignMiddle, value, 0, {valueBase + labelWidth, y, right, y + lineHeight}, canvas);
     }
 }
 
@@ -130,7 +131,7 @@ void DrawReportPage(ReportCanvas& canvas, ReportBody& body, const PageBreaks& br
     if (rowPage == 1) {
         // The title's height is kept on every column page of the first row
         // page; its text is drawn on the first only.
-        if (columnPage == 1) DrawTitleLines(canvas, body, frame.left, top, frame.width, breaks.rowHeight);
+        if (columnPage == 1) DrawTitleLines(canvas, body, frame.left, frame.left, top, frame.width, breaks.rowHeight);
         top += breaks.titleHeight;
     }
     const int headerBottom = top + body.header->totalHeight;

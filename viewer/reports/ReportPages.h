@@ -74,8 +74,10 @@ PageBreaks Paginate(ReportCanvas& canvas, ReportBody& body, const PageFrame& fra
 void DrawReportPage(ReportCanvas& canvas, ReportBody& body, const PageBreaks& breaks, int rowPage, int columnPage,
                     const PageFrame& frame);
 
-// The title block: bold labels, each value after its label, one band of
-// `lineHeight` per line from `top`, starting at x = `left`.
-void DrawTitleLines(ReportCanvas& canvas, const ReportBody& body, int left, int top, int right, int lineHeight);
+// The title block: one band of `lineHeight` per line from `top`; the bold
+// label from x = `labelLeft`, the value from `valueBase` + the label's
+// width (the screen draws labels 1 pixel in, the printer at the offset).
+void DrawTitleLines(ReportCanvas& canvas, const ReportBody& body, int labelLeft, int valueBase, int top, int right,
+                    int lineHeight);
 
 } // namespace viewer

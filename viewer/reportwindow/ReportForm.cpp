@@ -67,7 +67,7 @@ protected:
         QPainter painter(this);
         painter.setFont(font());
         QtReportCanvas canvas(painter);
-        DrawTitleLines(canvas, body_, 1, 0, width(), LineHeight());
+        DrawTitleLines(canvas, body_, 1, 0, 0, width(), LineHeight());
     }
 
 private:

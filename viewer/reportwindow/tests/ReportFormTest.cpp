@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -349,6 +350,32 @@ TEST_F(ReportFormTest, GridShowsTheHeaderAndKeepsTheFixedColumns) {
     const int fixedWidth = form->Body().ColumnWidth(0, 0) + form->Body().ColumnWidth(1, 0);
     EXPECT_EQ(screen.copy(0, 0, fixedWidth - 2, 300), scrolled.copy(0, 0, fixedWidth - 2, 300));
     EXPECT_NE(screen, scrolled);
+}
+
+} // namespace
+} // namespace viewer
+
+namespace viewer {
+namespace {
+
+TEST_F(ReportFormTest, RowsAreSelectedByMouseAndKeys) {
+    auto form = MakeForm(SectionsContent(60));
+    form->show();
+    ReportGrid& grid = form->Grid();
+    EXPECT_EQ(grid.SelectedRow(), -1);
+    const int x = 10;
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(x, grid.HeaderHeight() + 2 * grid.RowHeight() + 2));
+    EXPECT_EQ(grid.SelectedRow(), 2);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(x, grid.HeaderHeight() - 2));
+    EXPECT_EQ(grid.SelectedRow(), 2) << "the header row is not a data row";
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.SelectedRow(), 3);
+    QTest::keyClick(&grid, Qt::Key_End);
+    EXPECT_EQ(grid.SelectedRow(), 59);
+    EXPECT_GT(grid.TopRow(), 0) << "the selected row is scrolled into view";
+    QTest::keyClick(&grid, Qt::Key_Home);
+    EXPECT_EQ(grid.SelectedRow(), 0);
+    EXPECT_EQ(grid.TopRow(), 0);
 }
 
 } // namespace
