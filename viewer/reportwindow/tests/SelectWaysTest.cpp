@@ -13,6 +13,8 @@
 #include "tools/testsupport/TempDir.h"
 
 #include <QAction>
+#include "TestApplication.h"
+
 #include <QApplication>
 #include <QMenu>
 
@@ -21,13 +23,7 @@
 namespace viewer {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "viewer_reportwindow_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+using test::App;
 
 std::string Ansi(const std::string& utf8) { return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8); }
 
