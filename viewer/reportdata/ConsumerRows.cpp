@@ -1,4 +1,4 @@
-// Shared pieces of the consumer-side readers (see ConsumerRows.h).
+// What the consumer-side readers share (see ConsumerRows.h).
 #include "ConsumerRows.h"
 
 #include "ReportFormat.h"

@@ -1,4 +1,4 @@
-// Shared pieces of the section and orifice readers (see SectionRows.h).
+// What the section and orifice readers share (see SectionRows.h).
 #include "SectionRows.h"
 
 #include "tevra/dbf/table.h"
