@@ -171,6 +171,28 @@ with tempfile.TemporaryDirectory() as work:
         for column, value in expected.items():
             check(row[column] == value, 'source column %d: %r, expected %r' % (column, row[column], value))
 
+    # Sections along the longest way: the record joining each pair of way
+    # nodes, its flows shown in the way's direction.
+    way = [line[4:].split(' ; ') for line in result.stdout.splitlines() if line.startswith('way ')]
+    check(len(way) == 1, 'the dump names its way')
+    names = [n for n in way[0] if n.strip()] if way else []
+    cells = read_prn(os.path.join(output, 'way-k7.prn'))['cells']
+    check(len(cells) == len(names) - 1, 'way sections: one row per step')
+    uch = table(prefix, 'uch')
+    for row, (a, b) in zip(cells, zip(names, names[1:])):
+        record = next((r for r in uch if text(r, 'F_NUM') == '1' and
+                       {text(r, 'NAIM1'), text(r, 'NAIM2')} == {a, b}), None)
+        check(record is not None, 'a section joins %s and %s' % (a, b))
+        if record is None:
+            continue
+        sign = -1 if text(record, 'NAIM1') == a else 1
+        expected = {0: a, 1: b, 2: text(record, 'F_DLINA'), 3: text(record, 'F_DIAM'),
+                    10: padded(3, 2, 5, sign * number(record, 'F_RASH')), 11: text(record, 'F_SKOR'),
+                    18: padded(3, 2, 5, sign * number(record, 'B_RASH'))}
+        for column, value in expected.items():
+            check(row[column] == value, 'way section %s-%s column %d: %r, expected %r' % (a, b, column, row[column],
+                                                                                        value))
+
 for f in failures:
     print('FAIL:', f)
 print('%d checks, %d failures' % (checks[0], len(failures)))
