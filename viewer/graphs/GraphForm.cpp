@@ -523,7 +523,7 @@ void TGraphForm::Options() {
 }
 
 void TGraphForm::PageSetup() {
-    if (TParamPage* page = PageSetupInstance()) CurrentPrintDialogs().PageSetup(*page, kMinimumExtent, this);
+    if (TParamPage* page = EnsurePageSetup()) CurrentPrintDialogs().PageSetup(*page, kMinimumExtent, this);
 }
 
 void TGraphForm::PrinterSetup() { CurrentPrintDialogs().PrinterSetup(ViewerPrinter(), this); }
@@ -568,7 +568,7 @@ int TGraphForm::PreparePaper(QPrinter& printer) {
     TPaint& p = *painter_;
     saved_ = {p.pixelsPerMm, p.leftOffset, p.topOffset, p.width, p.height, p.pageWidth, p.scroll, p.palette};
     timer_.stop();
-    TParamPage* pageSetup = PageSetupInstance();
+    TParamPage* pageSetup = EnsurePageSetup();
     p.palette = pageSetup != nullptr ? pageSetup->PrintPalette() : kColourPrintPalette;
 
     // Bold faces on both: the graph keeps its proportion to the text.

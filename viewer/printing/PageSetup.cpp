@@ -1,7 +1,9 @@
 // The page set-up dialog and its offsets (see PageSetup.h).
 #include "PageSetup.h"
 
+#include "KwDefault.h"
 #include "SettingsValues.h"
+#include "ViewerPrinter.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -21,12 +23,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace viewer {
 
 namespace {
 
 TParamPage* gInstance = nullptr;
+TParamPage* gMade = nullptr; // the instance EnsurePageSetup made
 
 constexpr int kPreviewBoxSize = 209;
 constexpr int kDragFactor = 4;
@@ -37,6 +41,20 @@ int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 TParamPage* PageSetupInstance() { return gInstance; }
 void SetPageSetupInstance(TParamPage* instance) { gInstance = instance; }
+
+TParamPage* EnsurePageSetup() {
+    if (gInstance == nullptr && KwDefault() != nullptr && QApplication::instance() != nullptr) {
+        // It outlives every window and goes with the application object.
+        gMade = new TParamPage(ViewerPrinter(), *KwDefault());
+        gInstance = gMade;
+        qAddPostRoutine([] {
+            if (gInstance == gMade) gInstance = nullptr;
+            delete gMade;
+            gMade = nullptr;
+        });
+    }
+    return gInstance;
+}
 
 // --- offsets ------------------------------------------------------------------
 
