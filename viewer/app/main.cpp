@@ -4,6 +4,7 @@
 #include "KwDefault.h"
 #include "MainWindow.h"
 #include "ProcessLocale.h"
+#include "ReportHooks.h"
 #include "ViewerMessages.h"
 #include "gui/protocol/ProtocolMessages.h"
 #include "gui/ui/QtUiServices.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     viewer::SetKwDefault(&settings);
     settings.SetErrorBox([&ui](const std::string& message) { ui.showError(viewer::kApplicationTitle, message); });
 
+    viewer::InstallReportHooks();
     viewer::TMainForm mainWindow;
     mainWindow.show();
 

@@ -1,18 +1,45 @@
-// The platform's dialogs for the report window (see ReportDialogs.h). The
-// print preview here is Qt's own; the program's shared preview takes its
-// place through InstallReportDialogs when the shell provides it.
+// The platform's dialogs for the report window (see ReportDialogs.h), and
+// the program's shared print preview in the viewer's build.
 #include "ReportDialogs.h"
+
+#include "gui/preview/PreviewOwner.h"
+#include "gui/preview/PreviewPrinter.h"
 
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace viewer {
+
+namespace {
+
+// Answers the preview's two requests: draw a page, print the document.
+class ReportPreviewOwner : public tevra::gui::PreviewOwner {
+public:
+    ReportPreviewOwner(QWidget* window, const tevra::gui::PreviewBuild& build, const PageDrawer& drawPage,
+                       const std::function<void()>& print)
+        : window_(window), build_(build), drawPage_(drawPage), print_(print) {}
+
+    void previewMessage(const tevra::gui::PreviewMessage& message) override {
+        if (message.id == build_.drawPageMessage && message.canvas != nullptr) {
+            drawPage_(*message.canvas, message.pageNumber);
+        } else if (message.id == build_.printMessage && print_) {
+            print_();
+        }
+    }
+    QString proposedPageFileName() const override { return window_ != nullptr ? window_->windowTitle() : QString(); }
+    QWidget* previewParentWindow() const override { return window_; }
+
+private:
+    QWidget* window_;
+    const tevra::gui::PreviewBuild& build_;
+    const PageDrawer& drawPage_;
+    const std::function<void()>& print_;
+};
+
+} // namespace
 
 std::optional<QString> QtReportDialogs::AskText(QWidget* owner, const QString& caption, const QString& prompt,
                                                 const QString& initial) {
@@ -40,28 +67,16 @@ std::optional<QString> QtReportDialogs::SaveFileName(QWidget* owner, const QStri
     return dialog.selectedFiles().front();
 }
 
-void QtReportDialogs::PrinterSetup(QWidget* owner, QPrinter& printer) {
-    QPrintDialog dialog(&printer, owner);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.exec();
-}
-
-void QtReportDialogs::PageSetup(QWidget* owner, QPrinter& printer, int) {
-    QPageSetupDialog dialog(&printer, owner);
-    dialog.exec();
-}
-
-void QtReportDialogs::Preview(QWidget* owner, QPrinter& printer, int pageCount, const PageDrawer& drawPage,
-                              const std::function<void()>&) {
-    QPrintPreviewDialog dialog(&printer, owner);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&](QPrinter* target) {
-        QPainter painter(target);
-        for (int page = 1; page <= pageCount; ++page) {
-            if (page > 1) target->newPage();
-            drawPage(painter, page);
-        }
-    });
-    dialog.exec();
+void QtReportDialogs::Preview(QWidget* owner, QPrinter& printer, QPoint pageOffset, int pageCount,
+                              const PageDrawer& drawPage, const std::function<void()>& print) {
+    const tevra::gui::PreviewBuild build = tevra::gui::ViewerPreviewBuild(pageOffset);
+    tevra::gui::TRyPrinter engine(printer, build);
+    engine.BeginDocument();
+    if (QPainter* canvas = engine.PageCanvas(1)) drawPage(*canvas, 1);
+    engine.PageTotal = pageCount;
+    engine.PageShown = 1;
+    ReportPreviewOwner previewOwner(owner, build, drawPage, print);
+    engine.Preview(previewOwner);
 }
 
 namespace {

@@ -1,10 +1,12 @@
 // The dialogs a report window opens, behind one interface so that tests
 // script the user's answers: the text query of the object search, the
-// font dialog, the save dialog, the printer set-up, the page set-up and the
-// print preview. QtReportDialogs opens the real ones.
+// font dialog, the save dialog and the print preview. QtReportDialogs opens
+// the real ones: Qt's and the program's shared print preview. The printer
+// and page set-up dialogs are the viewer's printing dialogs (viewer/printing).
 #pragma once
 
 #include <QFont>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -31,12 +33,11 @@ public:
     // overwriting; nothing when cancelled.
     virtual std::optional<QString> SaveFileName(QWidget* owner, const QString& proposed, const QString& directory,
                                                 const QString& filter, const QString& selectedFilter) = 0;
-    virtual void PrinterSetup(QWidget* owner, QPrinter& printer) = 0;
-    virtual void PageSetup(QWidget* owner, QPrinter& printer, int minimumExtent) = 0;
-    // Shows `pageCount` pages modally; the preview's print button calls
-    // `print`.
-    virtual void Preview(QWidget* owner, QPrinter& printer, int pageCount, const PageDrawer& drawPage,
-                         const std::function<void()>& print) = 0;
+    // Shows `pageCount` pages modally; `pageOffset` is the page set-up's
+    // left and top offset (printer units); the preview's print command
+    // calls `print`.
+    virtual void Preview(QWidget* owner, QPrinter& printer, QPoint pageOffset, int pageCount,
+                         const PageDrawer& drawPage, const std::function<void()>& print) = 0;
 };
 
 // The platform's dialogs.
@@ -47,9 +48,7 @@ public:
     std::optional<QFont> ChooseFont(QWidget* owner, const QFont& initial) override;
     std::optional<QString> SaveFileName(QWidget* owner, const QString& proposed, const QString& directory,
                                         const QString& filter, const QString& selectedFilter) override;
-    void PrinterSetup(QWidget* owner, QPrinter& printer) override;
-    void PageSetup(QWidget* owner, QPrinter& printer, int minimumExtent) override;
-    void Preview(QWidget* owner, QPrinter& printer, int pageCount, const PageDrawer& drawPage,
+    void Preview(QWidget* owner, QPrinter& printer, QPoint pageOffset, int pageCount, const PageDrawer& drawPage,
                  const std::function<void()>& print) override;
 };
 

@@ -2,10 +2,12 @@
 #include "ReportForm.h"
 
 #include "KwDefault.h"
+#include "PageSetup.h"
 #include "QtReportCanvas.h"
 #include "ReportExport.h"
 #include "ReportMessages.h"
 #include "ReportTables.h"
+#include "ViewerPrinter.h"
 
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
@@ -109,12 +111,9 @@ ReportForm::ReportForm(const ReportContent& content, ReportOrigin origin, QWidge
       body_(content.header, content.columns, content.alignment, content.titleLabels, content.titleValues,
             content.fixedColumns),
       origin_(std::move(origin)),
-      printer_(QPrinter::HighResolution) {
+      printer_(ViewerPrinter()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromStdString(content.caption));
-    if (const TKwDefault* settings = KwDefault()) {
-        printer_.setPageOrientation(settings->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -199,6 +198,13 @@ PageFrame ReportForm::PrinterFrame() const {
     PageFrame frame;
     frame.width = printer_.width();
     frame.height = printer_.height();
+    // The page set-up's offsets, read through its getters (which keep them
+    // within the page); before one exists, the stored ones.
+    if (TParamPage* page = PageSetupInstance()) {
+        frame.left = page->GetOffsetX();
+        frame.top = page->GetOffsetY();
+        return frame;
+    }
     const TKwDefault* settings = KwDefault();
     frame.left = settings != nullptr ? settings->pageLeft : kDefaultPageOffset;
     frame.top = settings != nullptr ? settings->pageTop : kDefaultPageOffset;
@@ -249,14 +255,22 @@ void ReportForm::Preview() {
         BusyCursor busy;
         Paginate();
     }
+    const PageFrame frame = PrinterFrame();
     CurrentReportDialogs().Preview(
-        this, printer_, pages_.PageCount(), [this](QPainter& painter, int page) { DrawPage(painter, page); },
-        [this] { Print(); });
+        this, printer_, QPoint(frame.left, frame.top), pages_.PageCount(),
+        [this](QPainter& painter, int page) { DrawPage(painter, page); }, [this] { Print(); });
 }
 
-void ReportForm::PageSetup() { CurrentReportDialogs().PageSetup(this, printer_, kMinimumPrintableExtent); }
+void ReportForm::PageSetup() {
+    // The main window makes the one page set-up at start; a report window
+    // opened without it makes it on first use.
+    if (PageSetupInstance() == nullptr && KwDefault() != nullptr) {
+        SetPageSetupInstance(new TParamPage(ViewerPrinter(), *KwDefault()));
+    }
+    if (TParamPage* page = PageSetupInstance()) CurrentPrintDialogs().PageSetup(*page, kMinimumPrintableExtent, this);
+}
 
-void ReportForm::PrinterSetup() { CurrentReportDialogs().PrinterSetup(this, printer_); }
+void ReportForm::PrinterSetup() { CurrentPrintDialogs().PrinterSetup(printer_, this); }
 
 void ReportForm::ChangeFont() {
     if (const auto font = CurrentReportDialogs().ChooseFont(this, grid_->font())) ApplyFont(*font);

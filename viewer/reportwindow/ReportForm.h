@@ -98,7 +98,7 @@ private:
     ReportGrid* grid_ = nullptr;
     QMenu* menu_ = nullptr;
     QAction* findNextAction_ = nullptr;
-    QPrinter printer_;
+    QPrinter& printer_; // the viewer's one printer
     PageBreaks pages_;
     QString searchText_;
     std::optional<SearchPosition> searchPosition_;

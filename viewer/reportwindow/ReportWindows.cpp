@@ -27,13 +27,18 @@ ReportLayout LayoutForRequest(int kind) {
     return DefaultReportLayouts()[ReportLayoutKind(kind)];
 }
 
-ReportForm* OpenReportWindow(ReportRequest request, const ReportOrigin& origin) {
+ReportForm* MakeReportWindow(ReportRequest request, const ReportOrigin& origin) {
     request.layout = LayoutForRequest(request.kind);
     const auto content = BuildReport(request);
     if (!content) return nullptr;
     auto* form = new ReportForm(*content, origin);
     if (!form->IsComplete()) return nullptr; // it has said so and closes itself
-    ShowInHost(form);
+    return form;
+}
+
+ReportForm* OpenReportWindow(ReportRequest request, const ReportOrigin& origin) {
+    ReportForm* form = MakeReportWindow(std::move(request), origin);
+    if (form != nullptr) ShowInHost(form);
     return form;
 }
 

@@ -20,10 +20,12 @@ void ShowInHost(QWidget* window);
 // The layout of a report request from the settings (or the built-in one).
 ReportLayout LayoutForRequest(int kind);
 
-// Builds the report and opens its window; nullptr when there is nothing to
-// show or a table could not be read (the user has been told). The caller
-// keeps the pointer to show the same window again; it becomes dangling
-// when the window closes, so keep it in a QPointer.
+// Builds the report and makes its window, not yet shown; nullptr when there
+// is nothing to show or a table could not be read (the user has been told).
+// The caller keeps the pointer to show the same window again; the window
+// deletes itself when closed, so keep it in a QPointer.
+ReportForm* MakeReportWindow(ReportRequest request, const ReportOrigin& origin);
+// The same, shown through the window host.
 ReportForm* OpenReportWindow(ReportRequest request, const ReportOrigin& origin);
 
 } // namespace viewer

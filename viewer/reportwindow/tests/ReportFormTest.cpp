@@ -8,6 +8,8 @@
 #include "ScriptedReportDialogs.h"
 
 #include "KwDefault.h"
+#include "PageSetup.h"
+#include "ViewerPrinter.h"
 #include "ReportBuilder.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/ScriptedUiServices.h"
@@ -372,6 +374,46 @@ TEST_F(ReportFormTest, RowsAreSelectedByMouseAndKeys) {
     QTest::keyClick(&grid, Qt::Key_Home);
     EXPECT_EQ(grid.SelectedRow(), 0);
     EXPECT_EQ(grid.TopRow(), 0);
+}
+
+} // namespace
+} // namespace viewer
+
+namespace viewer {
+namespace {
+
+// The viewer's printing dialogs, scripted: they count their calls.
+class CountingPrintDialogs : public PrintDialogs {
+public:
+    int printerSetups = 0, pageSetups = 0, minimumExtent = 0;
+    bool PrinterSetup(QPrinter&, QWidget*) override { return ++printerSetups, true; }
+    std::optional<PrintRequest> Print(QPrinter&, int, QWidget*) override { return std::nullopt; }
+    bool PageSetup(TParamPage&, int minimum, QWidget*) override {
+        minimumExtent = minimum;
+        return ++pageSetups, true;
+    }
+};
+
+TEST_F(ReportFormTest, PrinterAndPageSetUpAreTheViewersAndThePreviewUsesTheOffsets) {
+    tevra::testing::TempDir dir;
+    TKwDefault settings(SettingsPaths{dir.path() / "reports.ini", dir.path() / "qvpv.stg"}, ScreenSize{1024, 768},
+                        [](const std::string&) {});
+    SetKwDefault(&settings);
+    CountingPrintDialogs printing;
+    PrintDialogs* previous = InstallPrintDialogs(&printing);
+    auto form = MakeForm(SectionsContent(20));
+    EXPECT_EQ(&form->Printer(), &ViewerPrinter()) << "one printer for the whole viewer";
+    Action(*form, "Параметры страницы")->trigger();
+    EXPECT_EQ(printing.pageSetups, 1);
+    EXPECT_EQ(printing.minimumExtent, 100);
+    Action(*form, "Параметры принтера")->trigger();
+    EXPECT_EQ(printing.printerSetups, 1);
+    ASSERT_NE(PageSetupInstance(), nullptr);
+    PrintToPdf(*form, scratch.path() / "unused.pdf");
+    form->Preview();
+    EXPECT_EQ(dialogs.previewOffset, QPoint(PageSetupInstance()->GetOffsetX(), PageSetupInstance()->GetOffsetY()));
+    InstallPrintDialogs(previous);
+    SetKwDefault(nullptr);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ public:
     int previewPages = -1;
     QImage previewPage;                          // the page drawn by the preview
     int previewPageShown = 4;                    // which page the "user" moves to
-    int pageSetups = 0, printerSetups = 0;
+    QPoint previewOffset;
 
     std::optional<QString> AskText(QWidget*, const QString& caption, const QString& prompt,
                                    const QString& initial) override {
@@ -42,10 +42,9 @@ public:
         selectedFilter = selected;
         return saveName;
     }
-    void PrinterSetup(QWidget*, QPrinter&) override { ++printerSetups; }
-    void PageSetup(QWidget*, QPrinter&, int) override { ++pageSetups; }
-    void Preview(QWidget*, QPrinter&, int pageCount, const PageDrawer& drawPage,
+    void Preview(QWidget*, QPrinter&, QPoint pageOffset, int pageCount, const PageDrawer& drawPage,
                  const std::function<void()>&) override {
+        previewOffset = pageOffset;
         previewPages = pageCount;
         previewPage = QImage(2480, 3508, QImage::Format_RGB32); // A4 at 300 dpi
         previewPage.fill(Qt::white);

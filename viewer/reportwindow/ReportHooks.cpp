@@ -1,0 +1,36 @@
+// The shell's report hook (see ReportHooks.h). A request from the way list
+// window is a way report (its title names the way, its export the way's
+// ends); any other is scheme-wide. The window opens maximised; the shell
+// shows it and keeps it per way and kind.
+#include "ReportHooks.h"
+
+#include "ReportWindows.h"
+#include "ViewerHooks.h"
+#include "WayListWindow.h"
+
+namespace viewer {
+
+void InstallReportHooks() {
+    Hooks().buildReport = [](QWidget* owner, int kind, TStructure& network, const std::string& prefix,
+                             const std::vector<TNode*>& nodes) -> QWidget* {
+        const bool wayReport = dynamic_cast<TSelectWays*>(owner) != nullptr;
+        ReportRequest request;
+        request.owner = wayReport ? ReportOwner::WayList : ReportOwner::SchemeWide;
+        request.kind = kind;
+        request.scheme = &network;
+        request.prefix = prefix;
+        request.nodes = nodes;
+        ReportOrigin origin;
+        origin.owner = request.owner;
+        origin.schemePrefix = prefix;
+        if (wayReport && !nodes.empty()) {
+            origin.wayFirstName = nodes.front()->Name();
+            origin.wayLastName = nodes.back()->Name();
+        }
+        ReportForm* form = MakeReportWindow(std::move(request), origin);
+        if (form != nullptr) form->setWindowState(form->windowState() | Qt::WindowMaximized);
+        return form;
+    };
+}
+
+} // namespace viewer

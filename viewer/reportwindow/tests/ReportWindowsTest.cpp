@@ -1,0 +1,108 @@
+// The report windows in the viewer's shell: the shell's way list window and
+// object choice requests reach the report hook, a way report names its way,
+// a scheme-wide one does not, the same window comes back for the same way
+// and kind, and a request with nothing to show gives no window.
+#include "ReportHooks.h"
+#include "ReportWindows.h"
+#include "TestApplication.h"
+
+#include "Data.h"
+#include "ViewerHooks.h"
+#include "WayListWindow.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/ui/ScriptedUiServices.h"
+#include "tools/fixtures/network_description.h"
+#include "tools/fixtures/network_writer.h"
+#include "tools/testsupport/TempDir.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+namespace viewer {
+namespace {
+
+std::string Ansi(const std::string& utf8) { return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8); }
+std::string Utf8(const std::string& ansi) { return tevra::toUtf8(tevra::CodePage::Ansi1251, ansi); }
+
+std::vector<ReportForm*> ReportWindows() {
+    std::vector<ReportForm*> found;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* form = dynamic_cast<ReportForm*>(w)) found.push_back(form);
+    }
+    return found;
+}
+
+class ReportWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::App();
+        prefix = (scratch.path() / "net").string();
+        tevra::fixtures::write_network(
+            tevra::fixtures::read_network_file(VIEWER_DATA_TESTS_DIR "/parallel_ring.net"), prefix);
+        ASSERT_TRUE(TData(prefix).LoadNetwork(net));
+        net.SortByName();
+        InstallReportHooks();
+    }
+    void TearDown() override {
+        for (ReportForm* form : ReportWindows()) delete form;
+        Hooks().buildReport = nullptr;
+    }
+
+    tevra::testing::TempDir scratch;
+    std::string prefix;
+    TStructure net;
+    tevra::ScriptedUiServices ui;
+    tevra::ScopedUiServices scope{ui};
+};
+
+TEST_F(ReportWindowsTest, WayListReportsNameTheirWayAndComeBackOnce) {
+    auto cross = std::make_unique<TCross>();
+    TNode* start = net.FindNode(Ansi("Котельная"));
+    FindWays(net, start, "", *cross);
+    TSelectWays ways(nullptr, "test", prefix, net, net.IndexOf(start), -1, std::move(cross));
+    ASSERT_TRUE(ways.ReportAction(7)->isEnabled()) << "the hook is set";
+
+    ways.ReportAction(7)->trigger();
+    ASSERT_EQ(ReportWindows().size(), 1u);
+    ReportForm* sections = ReportWindows().front();
+    EXPECT_TRUE(sections->isVisible());
+    EXPECT_TRUE(sections->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(sections->windowTitle().toStdString(), "Участки");
+    // The ways are sorted by their end: the first runs Котельная - ТК-1 -
+    // ТК-3 - ТК-4 - Дом-1.
+    EXPECT_EQ(Utf8(sections->Body().titleLabels[1]), "Путь ");
+    EXPECT_EQ(Utf8(sections->Body().titleValues[1]), "Котельная ... Дом-1");
+    EXPECT_EQ(sections->Body().RowCount(), 4u);
+    EXPECT_TRUE(sections->ProposedExportName().endsWith(QString::fromUtf8("Котельная ... Дом-1uch.prn")));
+
+    ways.ReportAction(7)->trigger();
+    EXPECT_EQ(ReportWindows().size(), 1u) << "the same window is shown again";
+    ways.ReportAction(5)->trigger();
+    EXPECT_EQ(ReportWindows().size(), 2u);
+
+    // Nothing of the kind on the way: the reader's message, no window.
+    ways.ReportAction(2)->trigger();
+    EXPECT_EQ(ReportWindows().size(), 2u);
+    ASSERT_FALSE(ui.shown().empty());
+    EXPECT_EQ(ui.shown().back().text, "Объекты указанного типа отсутствуют в данном пути или схеме");
+}
+
+TEST_F(ReportWindowsTest, SchemeWideRequestsHaveNoWayLine) {
+    QWidget* window = Hooks().buildReport(nullptr, 9, net, prefix, {});
+    auto* form = dynamic_cast<ReportForm*>(window);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Kind(), 7);
+    EXPECT_EQ(Utf8(form->Body().titleLabels[0]), "Участки");
+    EXPECT_EQ(Utf8(form->Body().titleLabels[1]), "Режим: ");
+    // All twelve sections: each has F_NUM 1 or B_NUM 1 (one only B_NUM).
+    EXPECT_EQ(form->Body().RowCount(), 12u);
+    EXPECT_EQ(form->ProposedExportName().toStdString(), prefix + "uch.prn");
+    delete form;
+
+    EXPECT_EQ(Hooks().buildReport(nullptr, 10, net, prefix, {}), nullptr) << "no orifices in this network";
+    EXPECT_EQ(ui.shown().back().text, "Объекты данного типа отсутствуют в данном пути или схеме");
+}
+
+} // namespace
+} // namespace viewer
