@@ -16,6 +16,7 @@
 #include "tools/testsupport/TempDir.h"
 
 #include <QAction>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,14 @@ TEST_F(ReportWindowsTest, WayListReportsNameTheirWayAndComeBackOnce) {
     EXPECT_EQ(Utf8(sections->Body().titleValues[1]), "Котельная ... Дом-1");
     EXPECT_EQ(sections->Body().RowCount(), 4u);
     EXPECT_TRUE(sections->ProposedExportName().endsWith(QString::fromUtf8("Котельная ... Дом-1uch.prn")));
+
+    // The whole window as a person sees it, left in the build tree.
+    sections->setWindowState(Qt::WindowNoState);
+    sections->resize(1300, 420);
+    if (const char* binary = std::getenv("TEVRA_BINARY_DIR")) {
+        QDir(binary).mkpath("test-output/reports");
+        sections->grab().save(QString::fromUtf8(binary) + "/test-output/reports/way-sections-window.png");
+    }
 
     ways.ReportAction(7)->trigger();
     EXPECT_EQ(ReportWindows().size(), 1u) << "the same window is shown again";
