@@ -86,6 +86,24 @@ std::string TfrmCard::SchemeTableName(const std::string& suffix) const
     return host_.schemeName() + suffix;
 }
 
+bool TfrmCard::OpenMainRecord(const std::string& suffix, const std::string& tag, const std::string& key)
+{
+    try {
+        MainDataSet->close();
+        MainDataSet->setTableName(SchemeTableName(suffix));
+        MainDataSet->open();
+        MainDataSet->selectTag(tag);
+        if (!MainDataSet->findKey(key)) {
+            ErrorText = kCardSeekFailedText;
+            return false;
+        }
+    } catch (const std::exception& error) {
+        ErrorText = error.what();
+        return false;
+    }
+    return true;
+}
+
 void TfrmCard::ReadLimits(const std::vector<FieldLimit>& limits)
 {
     ReadCardLimits(host_.configTable(), limits, windowTitle().toStdString());

@@ -56,14 +56,7 @@ public:
 
     bool LoadData(model::DShape*, model::DEntity*, void*) override
     {
-        nodes.setTableName(SchemeTableName("tk"));
-        nodes.open();
-        nodes.selectTag("entityID");
-        if (!nodes.findKey("101")) {
-            ErrorText = kCardSeekFailedText;
-            return false;
-        }
-        return true;
+        return OpenMainRecord("tk", "entityID", "101");
     }
 
     DBEdit* edit(const char* field)
