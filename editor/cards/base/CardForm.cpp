@@ -217,6 +217,13 @@ std::string TfrmCard::ChangeObjectName(model::DShape* shape, model::DEntity* ent
     return newName;
 }
 
+void TfrmCard::ConnectNameEdit(DBEdit* nameEdit)
+{
+    nameEdit->setReadOnly(true);
+    connect(nameEdit, &DBEdit::clicked, this,
+            [this, nameEdit] { ChangeObjectName(Shape, Entity, nameEdit, std::string(), true); });
+}
+
 void TfrmCard::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);

@@ -95,6 +95,9 @@ public:
     std::string ChangeObjectName(model::DShape* shape, model::DEntity* entity, DBEdit* nameEdit,
                                  std::string currentName, bool onlyIfChanged);
 
+    // The card's read-only name edit (bound to NAIM): a click renames the card's entity.
+    void ConnectNameEdit(DBEdit* nameEdit);
+
     // The close query: post the main data set, then the close check. False keeps the card open.
     bool FormCloseQuery();
 

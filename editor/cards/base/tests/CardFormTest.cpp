@@ -290,6 +290,14 @@ TEST_F(CardFormTest, RenamingFromTheCard)
     EXPECT_EQ(card.nodes.state(), DataSetState::Browse);
     EXPECT_EQ(card.edits["NAIM"]->text(), "ТК-9");
 
+    // The card's read-only name edit asks on a click.
+    card.ConnectNameEdit(card.edits["NAIM"]);
+    host_.names.typed = "ТК-7";
+    QTest::mouseClick(card.edits["NAIM"], Qt::LeftButton);
+    EXPECT_EQ(host_.names.shownNames.back(), "ТК-9");
+    EXPECT_EQ(Utf(stored("NAIM")), "ТК-7      ");
+    EXPECT_TRUE(card.edits["NAIM"]->isReadOnly());
+
     // The editor's own command (no control, flag clear) takes the name given.
     host_.names.typed = "ТК-1";
     EXPECT_EQ(card.ChangeObjectName(nullptr, nullptr, nullptr, "ТК-1", false), "ТК-1      ");
