@@ -86,6 +86,24 @@ std::string TfrmCard::SchemeTableName(const std::string& suffix) const
     return host_.schemeName() + suffix;
 }
 
+bool TfrmCard::OpenMainRecord(const std::string& suffix, const std::string& tag, const std::string& key)
+{
+    try {
+        MainDataSet->close();
+        MainDataSet->setTableName(SchemeTableName(suffix));
+        MainDataSet->open();
+        MainDataSet->selectTag(tag);
+        if (!MainDataSet->findKey(key)) {
+            ErrorText = kCardSeekFailedText;
+            return false;
+        }
+    } catch (const std::exception& error) {
+        ErrorText = error.what();
+        return false;
+    }
+    return true;
+}
+
 void TfrmCard::ReadLimits(const std::vector<FieldLimit>& limits)
 {
     ReadCardLimits(host_.configTable(), limits, windowTitle().toStdString());
@@ -197,6 +215,13 @@ std::string TfrmCard::ChangeObjectName(model::DShape* shape, model::DEntity* ent
             entity->SetName(*shape, fromUtf8(CodePage::Oem866, newName), true);
     }
     return newName;
+}
+
+void TfrmCard::ConnectNameEdit(DBEdit* nameEdit)
+{
+    nameEdit->setReadOnly(true);
+    connect(nameEdit, &DBEdit::clicked, this,
+            [this, nameEdit] { ChangeObjectName(Shape, Entity, nameEdit, std::string(), true); });
 }
 
 void TfrmCard::resizeEvent(QResizeEvent* event)

@@ -95,6 +95,9 @@ public:
     std::string ChangeObjectName(model::DShape* shape, model::DEntity* entity, DBEdit* nameEdit,
                                  std::string currentName, bool onlyIfChanged);
 
+    // The card's read-only name edit (bound to NAIM): a click renames the card's entity.
+    void ConnectNameEdit(DBEdit* nameEdit);
+
     // The close query: post the main data set, then the close check. False keeps the card open.
     bool FormCloseQuery();
 
@@ -118,6 +121,11 @@ protected:
     TableDataSet* MainDataSet = nullptr;
     // The limits of the card's fields, in the card's order.
     void ReadLimits(const std::vector<FieldLimit>& limits);
+    // The first steps of loading a card: the main data set opened on the scheme's table of the
+    // suffix and positioned on the record whose key under `tag` is `key`. False with ErrorText
+    // set: kCardSeekFailedText when there is no such record, the error's text when the table
+    // cannot be opened or sought.
+    bool OpenMainRecord(const std::string& suffix, const std::string& tag, const std::string& key);
     // The scheme's table name of a suffix: scheme name + suffix.
     std::string SchemeTableName(const std::string& suffix) const;
 

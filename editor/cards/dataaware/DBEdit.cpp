@@ -66,7 +66,10 @@ bool DBEdit::commit()
     try {
         link_.startEditing();
         updating_ = true;
-        field->setAsString(QStringToOem(text()));
+        QString typed = text();
+        // A decimal comma, as users of a Russian system type it, counts as the point.
+        if (field->isNumeric()) typed.replace(QChar(','), QChar('.'));
+        field->setAsString(QStringToOem(typed));
         updating_ = false;
         modified_ = false;
         showField();

@@ -1,6 +1,6 @@
 // A data-aware edit: shows its field's text and writes what the user typed back into it when
 // the user leaves the edit, presses Enter, or when the data set posts. Typing starts editing
-// the data set. A refused value (out of range, not a number) is reported and the edit keeps the
+// the data set. A number may be typed with a decimal comma. A refused value (out of range, not a number) is reported and the edit keeps the
 // focus with the field's stored value.
 #pragma once
 

@@ -9,6 +9,8 @@
 #include "platform/ui/UiServices.h"
 #include "tevra/dbf/field_value.h"
 
+#include <cmath>
+
 
 namespace tevra::cards {
 
@@ -63,7 +65,12 @@ storage::FieldVariant Field::value() const
     if (isNull()) return std::monostate{};
     switch (kind_) {
     case FieldKind::Float: return asFloat();
-    case FieldKind::Integer: return static_cast<int64_t>(asFloat());
+    case FieldKind::Integer: {
+        // Wider integer fields than 64 bits hold are given as reals.
+        double number = asFloat();
+        if (std::fabs(number) < 9.0e18) return static_cast<int64_t>(number);
+        return number;
+    }
     case FieldKind::Boolean: return dataSet_.buffer().is_true(index_);
     default: return asString();
     }

@@ -186,19 +186,11 @@ void TfrmCardOID::buildControls()
 bool TfrmCardOID::LoadData(model::DShape* shape, model::DEntity*, void*)
 {
     ErrorText = kCommonDataMissingText;
-    try {
-        oidTable.close();
-        oidTable.setTableName(SchemeTableName("oid"));
-        oidTable.open();
-        oidTable.selectTag("shapeID");
-        if (!shape || !oidTable.findKey(ShapeKey(shape->GetShapeID()))) {
-            ErrorText = kCardSeekFailedText;
-            return false;
-        }
-    } catch (const std::exception& error) {
-        ErrorText = error.what();
+    if (!shape) {
+        ErrorText = kCardSeekFailedText;
         return false;
     }
+    if (!OpenMainRecord("oid", "shapeID", ShapeKey(shape->GetShapeID()))) return false;
 
     auto field = [&](const char* name) -> Field& { return oidTable.fieldByName(name); };
     ReadLimits({

@@ -25,7 +25,7 @@ bool contains(const std::string& text, const char* utf8)
 
 std::string roundedText(double value)
 {
-    return std::to_string(static_cast<long long>(std::nearbyint(value)));
+    return FormatGeneralFloat(std::nearbyint(value));
 }
 
 // The specific characteristic of a building type in the catalogue between its volumes V1 and V2.

@@ -56,14 +56,7 @@ public:
 
     bool LoadData(model::DShape*, model::DEntity*, void*) override
     {
-        nodes.setTableName(SchemeTableName("tk"));
-        nodes.open();
-        nodes.selectTag("entityID");
-        if (!nodes.findKey("101")) {
-            ErrorText = kCardSeekFailedText;
-            return false;
-        }
-        return true;
+        return OpenMainRecord("tk", "entityID", "101");
     }
 
     DBEdit* edit(const char* field)
@@ -296,6 +289,14 @@ TEST_F(CardFormTest, RenamingFromTheCard)
     EXPECT_EQ(Utf(stored("NAIM")), "ТК-9      ");
     EXPECT_EQ(card.nodes.state(), DataSetState::Browse);
     EXPECT_EQ(card.edits["NAIM"]->text(), "ТК-9");
+
+    // The card's read-only name edit asks on a click.
+    card.ConnectNameEdit(card.edits["NAIM"]);
+    host_.names.typed = "ТК-7";
+    QTest::mouseClick(card.edits["NAIM"], Qt::LeftButton);
+    EXPECT_EQ(host_.names.shownNames.back(), "ТК-9");
+    EXPECT_EQ(Utf(stored("NAIM")), "ТК-7      ");
+    EXPECT_TRUE(card.edits["NAIM"]->isReadOnly());
 
     // The editor's own command (no control, flag clear) takes the name given.
     host_.names.typed = "ТК-1";

@@ -76,6 +76,12 @@ TEST_F(ControlsTest, TypingIntoAnEditStartsEditingAndWritesOnEnter)
     EXPECT_EQ(ui_.shown()[0].caption, "Текущая температура наружного воздуха");
     EXPECT_EQ(ui_.shown()[0].text, "Допустимый диапазон от -50 до 40.");
     EXPECT_EQ(edit.text(), "-31.5");
+    // A decimal comma is taken as the point.
+    edit.selectAll();
+    QTest::keyClicks(&edit, "-7,5");
+    EXPECT_TRUE(edit.commit());
+    EXPECT_EQ(oid_.fieldByName("T_NV").asFloat(), -7.5);
+    EXPECT_EQ(edit.text(), "-7.5");
     // Typed text the user never confirmed goes in when the data set posts.
     edit.selectAll();
     QTest::keyClicks(&edit, "-12");

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -332,6 +334,23 @@ TEST_F(DataSetTest, OpeningReportsWhatIsMissing)
     } catch (const DatabaseError& error) {
         EXPECT_EQ(std::string(error.what()),
                   "Ошибка открытия базы данных: " + dir_.path().string() + "/s2tk.dbf. (-60)");
+    }
+
+    // A damaged index.
+    testing::CopyTemplate("tk", dir_.path(), "s3");
+    {
+        std::ofstream damaged(dir_.path() / "s3tk.cdx", std::ios::binary | std::ios::trunc);
+        damaged << std::string(700, '\x5a');
+    }
+    TableDataSet damagedIndex;
+    damagedIndex.setDatabaseDir(dir_.path().string() + "/");
+    damagedIndex.setTableName("s3tk");
+    try {
+        damagedIndex.open();
+        FAIL() << "opened";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Ошибка открытия индексного файла (-300): " + dir_.path().string() + "/s3tk.cdx");
     }
 
     // A table without persistent fields gets one field object per table field.
