@@ -188,7 +188,7 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
 {
     setObjectName(QStringLiteral("frmEdMain"));
     setMinimumSize(300, 300);
-    SetCaption("Новая схема");
+    setWindowTitle(QStringLiteral("Новая схема"));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0xF5, 0xF5, 0xF5));
     setPalette(palette);

@@ -1,8 +1,12 @@
 // The editor program: start-up steps, the main window, the message loop.
+#include "editor/app/main/LauncherProtocol.h"
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/MessageBoxServices.h"
 #include "editor/app/main/Startup.h"
 #include "editor/common/ProgramDir.h"
+
+#include "gui/protocol/ProtocolMessages.h"
+#include "platform/ipc/MessageEndpoint.h"
 
 #include <QApplication>
 
@@ -18,6 +22,7 @@ int main(int argc, char* argv[])
     // Qt sets the process locale from the environment; numbers are always written with '.'.
     std::setlocale(LC_NUMERIC, "C");
 
+    tevra::protocol::RegisterProtocolMessages();
     InitialiseEditorUnits(EditorProgramDirectory(tevra::programDirectory()));
     MessageBoxServices messages;
     tevra::installUiServices(&messages);
@@ -28,6 +33,14 @@ int main(int argc, char* argv[])
     }
     std::unique_ptr<TfrmMain> main(CreateMainWindow(arguments));
     messages.setParent(main.get());
+
+    // The controller reaches the editor at the endpoint numbered with its thread id; the editor
+    // runs on without it when the endpoint cannot be opened.
+    const uint32_t self = tevra::protocol::OwnThreadId();
+    EditorLauncher launcher(*main, self, self);
+    tevra::ipc::MessageEndpoint endpoint(self);
+    endpoint.SetHandler([&launcher](const tevra::ipc::Message& message) { return launcher.HandleLauncherMessage(message); });
+    endpoint.Listen();
     main->showMaximized();
     const int status = application.exec();
     tevra::installUiServices(nullptr);
