@@ -9,6 +9,7 @@
 #include "platform/ipc/MessageEndpoint.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <clocale>
 #include <memory>
@@ -41,6 +42,10 @@ int main(int argc, char* argv[])
     tevra::ipc::MessageEndpoint endpoint(self);
     endpoint.SetHandler([&launcher](const tevra::ipc::Message& message) { return launcher.HandleLauncherMessage(message); });
     endpoint.Listen();
+    // Without a window manager a maximised window keeps its size: take the screen's free area.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        main->setGeometry(screen->availableGeometry());
+    }
     main->showMaximized();
     const int status = application.exec();
     tevra::installUiServices(nullptr);
