@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QScreen>
 
-#include <clocale>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +19,7 @@ int main(int argc, char* argv[])
 {
     using namespace tevra::app;
     QApplication application(argc, argv);
-    // Qt sets the process locale from the environment; numbers are always written with '.'.
-    std::setlocale(LC_NUMERIC, "C");
+    RestoreNumericLocale();
 
     tevra::protocol::RegisterProtocolMessages();
     InitialiseEditorUnits(EditorProgramDirectory(tevra::programDirectory()));
