@@ -723,14 +723,15 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
         }
     }
     // A middle-button release, or a move without the middle button alone, anywhere ends a
-    // middle-button pan of the active window.
+    // middle-button pan of the active window (its release may reach another window). A pan
+    // with the left button, the pan tool's own, is left to its release.
     const bool release = event->type() == QEvent::MouseButtonRelease &&
                          static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
     const bool move = event->type() == QEvent::MouseMove &&
                       static_cast<QMouseEvent*>(event)->buttons() != Qt::MouseButtons(Qt::MiddleButton);
     if (release || move) {
         TfrmEdMain* active = ActiveEditorWindow();
-        if (active != nullptr && active->frmPaint()->Panning) {
+        if (active != nullptr && active->frmPaint()->Panning && active->frmPaint()->PanningWithMiddle) {
             active->ShiftImage().MouseUp(model::kButtonMiddle, 0, 0, 0);
         }
     }
