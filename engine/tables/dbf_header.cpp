@@ -50,8 +50,8 @@ void checkLayout(const ByteFile& file, const TableHeader& header, const std::str
     if (recordEnd > header.recordLength)
         damaged(file, "the fields are wider than the record");
     if (recordEnd < header.recordLength)
-        damaged(file, "the fields are narrower than the record (" + std::to_string(recordEnd - 1) + " bytes of fields, record length " +
-                          std::to_string(header.recordLength) + ")");
+        damaged(file, "the fields are narrower than the record (" + std::to_string(recordEnd - 1) +
+                          " bytes of fields, record length " + std::to_string(header.recordLength) + ")");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace netcalc {
@@ -58,9 +59,15 @@ Protocol::~Protocol()
 void Protocol::open(const std::string& path)
 {
     close();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Without blocking: a FIFO in the log's place must not hold the run.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd_ < 0)
         throw FatalFileError("cannot create the log file " + path + ": " + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close();
+        throw FatalFileError("the log file " + path + " is not a regular file");
+    }
     path_ = path;
     written_.clear();
     notComputable_.clear();

@@ -28,10 +28,29 @@ MessageAnswer ScriptedUiServices::showMessage(MessageKind kind, std::string_view
     return answer;
 }
 
+void ScriptedUiServices::typeNext(std::optional<std::string> text)
+{
+    typed_.push_back(std::move(text));
+}
+
+std::optional<std::string> ScriptedUiServices::askText(std::string_view caption, std::string_view prompt,
+                                                       std::string_view proposed)
+{
+    asked_.push_back(AskedText{std::string(caption), std::string(prompt), std::string(proposed)});
+    if (typed_.empty()) {
+        throw std::logic_error("unexpected input box: " + std::string(prompt));
+    }
+    std::optional<std::string> text = std::move(typed_.front());
+    typed_.pop_front();
+    return text;
+}
+
 void ScriptedUiServices::clear()
 {
     shown_.clear();
     answers_.clear();
+    asked_.clear();
+    typed_.clear();
 }
 
 } // namespace tevra

@@ -17,6 +17,12 @@ struct ShownMessage {
     MessageButtons buttons;
 };
 
+struct AskedText {
+    std::string caption;
+    std::string prompt;
+    std::string proposed;
+};
+
 class ScriptedUiServices : public UiServices {
 public:
     // Queues the answer to the next question.
@@ -28,13 +34,22 @@ public:
     MessageAnswer showMessage(MessageKind kind, std::string_view caption, std::string_view text,
                               MessageButtons buttons) override;
 
+    // Queues what the next input box returns (none: the user cancels).
+    void typeNext(std::optional<std::string> text);
+    // An input box with an empty queue throws std::logic_error, as an unexpected question does.
+    std::optional<std::string> askText(std::string_view caption, std::string_view prompt,
+                                       std::string_view proposed) override;
+
     const std::vector<ShownMessage>& shown() const { return shown_; }
+    const std::vector<AskedText>& asked() const { return asked_; }
     size_t pendingAnswers() const { return answers_.size(); }
     void clear();
 
 private:
     std::vector<ShownMessage> shown_;
     std::deque<MessageAnswer> answers_;
+    std::vector<AskedText> asked_;
+    std::deque<std::optional<std::string>> typed_;
 };
 
 } // namespace tevra

@@ -55,6 +55,12 @@ void UiServices::showError(std::string_view caption, std::string_view text)
     showMessage(MessageKind::Error, caption, text, MessageButtons::Ok);
 }
 
+std::optional<std::string> UiServices::askText(std::string_view /*caption*/, std::string_view /*prompt*/,
+                                               std::string_view /*proposed*/)
+{
+    return std::nullopt;
+}
+
 bool isAnswerOf(MessageButtons buttons, MessageAnswer answer)
 {
     switch (buttons) {

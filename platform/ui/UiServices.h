@@ -4,6 +4,8 @@
 // platform/codepage before calling.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace tevra {
@@ -24,6 +26,11 @@ public:
 
     // An error box with one OK button, the program's usual failure report.
     void showError(std::string_view caption, std::string_view text);
+
+    // A modal input box with a caption, a prompt and a proposed text; the text typed, or none
+    // when the user cancels. Services without input boxes answer as if cancelled.
+    virtual std::optional<std::string> askText(std::string_view caption, std::string_view prompt,
+                                               std::string_view proposed);
 };
 
 // True when `answer` is one of the buttons of `buttons`.

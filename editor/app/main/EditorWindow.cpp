@@ -89,6 +89,36 @@ int keyCodeOf(const QKeyEvent& event)
     }
 }
 
+// The paint box cursor of a document's cursor shape (the editor's own move, attach and
+// add-point cursors are drawn by the platform's nearest standard ones).
+Qt::CursorShape qtCursorOf(CursorShape shape)
+{
+    switch (shape) {
+    case CursorShape::Wait:
+        return Qt::WaitCursor;
+    case CursorShape::Cross:
+    case CursorShape::AddPoint:
+        return Qt::CrossCursor;
+    case CursorShape::Move:
+        return Qt::SizeAllCursor;
+    case CursorShape::No:
+        return Qt::ForbiddenCursor;
+    case CursorShape::SizeNWSE:
+        return Qt::SizeFDiagCursor;
+    case CursorShape::SizeNESW:
+        return Qt::SizeBDiagCursor;
+    case CursorShape::SizeWE:
+        return Qt::SizeHorCursor;
+    case CursorShape::SizeNS:
+        return Qt::SizeVerCursor;
+    case CursorShape::Attach:
+        return Qt::PointingHandCursor;
+    case CursorShape::Default:
+        break;
+    }
+    return Qt::ArrowCursor;
+}
+
 int shiftOfKey(const QKeyEvent& event)
 {
     return ShiftStateOf(event.modifiers(), QApplication::mouseButtons());
@@ -124,20 +154,8 @@ public:
     void setCursor(CursorShape shape) override
     {
         cursor_ = shape;
-        switch (shape) {
-        case CursorShape::Wait:
-            window_.frmPaint_->PaintBox()->setCursor(Qt::WaitCursor);
-            break;
-        case CursorShape::Cross:
-            window_.frmPaint_->PaintBox()->setCursor(Qt::CrossCursor);
-            break;
-        case CursorShape::Move:
-            window_.frmPaint_->PaintBox()->setCursor(Qt::SizeAllCursor);
-            break;
-        case CursorShape::Default:
-            window_.frmPaint_->PaintBox()->setCursor(window_.toolCursor_);
-            break;
-        }
+        window_.frmPaint_->PaintBox()->setCursor(shape == CursorShape::Default ? window_.toolCursor_
+                                                                                : qtCursorOf(shape));
     }
     CursorShape cursor() const override { return cursor_; }
     Canvas* paintCanvas() override { return &window_.frmPaint_->PaintCanvas(); }

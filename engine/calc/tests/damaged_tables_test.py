@@ -3,7 +3,8 @@
 
   - A header that lies about the record layout (a header length past the
     terminator, fields narrower than the record), a table that is a FIFO or
-    a directory, a table that cannot be written: a fatal file error (exit 1)
+    a directory, a table that cannot be written, a log "protocol" that is a
+    FIFO: a fatal file error (exit 1)
     before anything is written; every table and index file stays byte for
     byte as it was, also when the damaged table is the last one cleared.
   - A heater section surface FN1/FN2 of +-1e30: error code 4 with the
@@ -149,7 +150,8 @@ def not_a_regular_file(workdir, spine):
         os.remove(path)
         os.mkdir(path)
 
-    cases = [("krd is a FIFO", "krd", fifo), ("uch is a FIFO", "uch", fifo), ("tk is a directory", "tk", directory_instead)]
+    cases = [("krd is a FIFO", "krd", fifo), ("uch is a FIFO", "uch", fifo), ("tk is a directory", "tk", directory_instead),
+             ("the log is a FIFO", "protocol", lambda path: os.mkfifo(os.path.join(os.path.dirname(path), "protocol")))]
     if os.geteuid() != 0:  # the superuser may write a read-only file
         cases.append(("obp is read-only", "obp", lambda path: os.chmod(path, stat.S_IRUSR | stat.S_IRGRP)))
     for number, (case, table, change) in enumerate(cases):

@@ -36,6 +36,26 @@ TEST(ScriptedUiServices, UnexpectedOrMisfittingQuestionsFailTheTest)
     EXPECT_EQ(ui.shown().size(), 2u);
 }
 
+TEST(ScriptedUiServices, InputBoxesRecordTheirTextsAndAnswerFromTheirQueue)
+{
+    ScriptedUiServices ui;
+    ui.typeNext("3");
+    ui.typeNext(std::nullopt);
+    EXPECT_EQ(ui.askText("Печать страницы", "Номер страницы", "2"), std::optional<std::string>("3"));
+    EXPECT_EQ(ui.askText("Сохранить в формате EMF", "Имя файла", "net"), std::nullopt);
+    ASSERT_EQ(ui.asked().size(), 2u);
+    EXPECT_EQ(ui.asked()[0].caption, "Печать страницы");
+    EXPECT_EQ(ui.asked()[0].prompt, "Номер страницы");
+    EXPECT_EQ(ui.asked()[0].proposed, "2");
+    EXPECT_EQ(ui.asked()[1].proposed, "net");
+    EXPECT_THROW(ui.askText("", "?", ""), std::logic_error);
+}
+
+TEST(UiServices, FallbackInputBoxAnswersAsCancelled)
+{
+    EXPECT_EQ(currentUiServices().askText("Печать страницы", "Номер страницы", "1"), std::nullopt);
+}
+
 TEST(UiServices, AnswersFitTheirButtons)
 {
     EXPECT_TRUE(isAnswerOf(MessageButtons::Ok, MessageAnswer::Ok));
