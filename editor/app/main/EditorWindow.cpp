@@ -252,6 +252,8 @@ TfrmEdMain* TfrmEdMain::CreateEmpty(TfrmMain& main, const DShapeExtents& extents
 void TfrmEdMain::FormCreate()
 {
     Changed = 0;
+    // The common data and the search need the scheme's tables, which this window has not bound.
+    items_["mnCommonData"]->setVisible(false);
     shiftImage_ = std::make_unique<TShiftImage>(*frmPaint_);
     Shape().UpdateGridStep();
     buildLayerMenu();
@@ -261,6 +263,9 @@ void TfrmEdMain::FormCreate()
                                   QString::number(static_cast<long long>(roundEven(1.0L / Shape().scale().Zoom))));
     frmPaint_->TrackBarPositions[0] = frmPaint_->scbrHorz()->value();
     frmPaint_->TrackBarPositions[1] = frmPaint_->scbrVert()->value();
+    menuByName_["mnData"]->menuAction()->setVisible(items_["mnCommonData"]->isVisible() ||
+                                                     items_["mnSearch"]->isVisible());
+    items_["mnResText"]->setVisible(GetLibraryName() == "HEAT.CML");
     copyActionHints();
     ApplyScale();
     frmPaint_->TrackScrolling = true;

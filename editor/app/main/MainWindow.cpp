@@ -2,6 +2,7 @@
 // update rules, the tool stack and the current colour.
 #include "editor/app/main/MainWindow.h"
 
+#include "editor/app/main/ActionIcons.h"
 #include "editor/app/main/EditorWindow.h"
 #include "editor/app/scales/ScalesDialog.h"
 #include "editor/common/Settings.h"
@@ -292,6 +293,12 @@ void TfrmMain::buildToolBars()
         {"tlbrInsertions", "Вставка",
          {"acObjects", "acPipes", "acConstructions", "|", "acPrimitives", "acText"}},
     };
+    for (auto& [name, action] : actions_) {
+        action->setIcon(ActionIcon(name));
+    }
+    for (const char* item : {"mnNewScheme", "mnOpenScheme"}) {
+        items_[item]->setIcon(ActionIcon(item));
+    }
     for (int i = 0; i < kToolBarCount; ++i) {
         auto* bar = new QToolBar(text(specs[i].caption), this);
         bar->setObjectName(text(specs[i].name));
@@ -306,6 +313,8 @@ void TfrmMain::buildToolBars()
                 bar->addAction(actions_[entry]);
             }
         }
+        bar->setIconSize(QSize(22, 22));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
         addToolBar(Qt::TopToolBarArea, bar);
         toolBars_[static_cast<size_t>(i)] = bar;
     }

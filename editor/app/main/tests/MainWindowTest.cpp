@@ -119,6 +119,11 @@ TEST_F(MainWindowTest, WindowAndSelectionRulesFollowTheActiveScheme)
     }
     EXPECT_EQ(titles.join('|').toStdString(),
               "C\xd1\x85\xd0\xb5\xd0\xbc\xd0\xb0|Редактирование|Вставка|Данные|Изображение|Настройки|Помощь");
+    // Without tables there is neither common data nor search: the data menu is hidden and so
+    // are the actions that need it.
+    EXPECT_FALSE(editor->menu("mnData")->menuAction()->isVisible());
+    EXPECT_FALSE(window->action("acDataCommon")->isEnabled());
+    EXPECT_FALSE(window->action("acDataFind")->isEnabled());
 }
 
 TEST_F(MainWindowTest, ModesShowTheirSchemeBarAndItems)
