@@ -1,4 +1,5 @@
 // The editor program: start-up steps, the main window, the message loop.
+#include "editor/app/main/EditorApplication.h"
 #include "editor/app/main/LauncherProtocol.h"
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/MessageBoxServices.h"
@@ -18,7 +19,7 @@
 int main(int argc, char* argv[])
 {
     using namespace tevra::app;
-    QApplication application(argc, argv);
+    EditorApplication application(argc, argv);
     RestoreNumericLocale();
 
     tevra::protocol::RegisterProtocolMessages();
