@@ -86,6 +86,21 @@ TEST_F(LauncherProtocolTest, CopyDataBeforeAConnectOrFromAnotherWindowIsIgnored)
     EXPECT_FALSE(window->Controlled()) << "copy-data SetTvra only hands over the directory";
 }
 
+TEST_F(LauncherProtocolTest, RestoreMaximisesAndTheOpenPathMessageDropsTheExtension)
+{
+    window->showMinimized();
+    EXPECT_EQ(launcher->HandleLauncherMessage(Message{ProtocolIds().restore, 0, 0, {}}), kMessageHandled);
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_FALSE(window->isMinimized());
+
+    const std::string path = dir.path().string() + "/Сеть.grf";
+    EXPECT_EQ(launcher->HandleLauncherMessage(Message{WM_OPENSCHEMEPATH, 0, 0, path + std::string(1, '\0')}),
+              kMessageHandled);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Схема " + dir.path().string() + "/Сеть.wgrf не существует");
+    EXPECT_FALSE(window->Controlled()) << "opening by path keeps the mode";
+}
+
 TEST_F(LauncherProtocolTest, PlainSetTvraSwitchesToControlledMode)
 {
     EXPECT_EQ(launcher->HandleLauncherMessage(Message{ProtocolIds().setTevra, 0, 0, {}}), kMessageHandled);
