@@ -4,6 +4,7 @@
 
 #include "editor/app/main/ActionIcons.h"
 #include "editor/app/main/EditorWindow.h"
+#include "editor/app/main/ShiftImage.h"
 #include "editor/app/scales/ScalesDialog.h"
 #include "editor/common/Settings.h"
 #include "editor/model/document/MouseInput.h"
@@ -425,6 +426,10 @@ std::vector<TfrmEdMain*> TfrmMain::EditorWindows() const
 
 void TfrmMain::activeWindowChanged()
 {
+    // An editor window that becomes active brings the default cursor back.
+    if (ActiveEditorWindow() != nullptr) {
+        SetApplicationCursor(0);
+    }
     rebuildMenuBar();
     UpdateActions();
 }
@@ -725,6 +730,9 @@ void TfrmMain::ShowHintInStatusBar(const QString& hint)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == statusBar() && event->type() == QEvent::Resize) {
+        StatusBarResize();
+    }
     if (event->type() == QEvent::StatusTip) {
         if (watched == this || (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)) {
             ShowHintInStatusBar(static_cast<QStatusTipEvent*>(event)->tip());

@@ -349,9 +349,11 @@ TEST_F(MainWindowTest, NewSchemeNameSkipsNamesTaken)
 TEST_F(MainWindowTest, StatusBarGivesTheHintPanelWhatTheOthersLeave)
 {
     window->show();
-    window->StatusBar()->resize(1000, 20);
-    window->StatusBarResize();
-    EXPECT_EQ(window->statusPanelWidth(0), window->StatusBar()->width() - 275);
+    for (int width : {1000, 700}) {
+        // The status bar lays out its panels again whenever it is resized.
+        window->StatusBar()->resize(width, 20);
+        EXPECT_EQ(window->statusPanelWidth(0), width - 275) << width;
+    }
     window->ShowHintInStatusBar(QStringLiteral("Сдвиг|Сдвиг изображения"));
     EXPECT_EQ(window->statusPanel(0)->text().toStdString(), "Сдвиг изображения");
 }
