@@ -89,6 +89,36 @@ int keyCodeOf(const QKeyEvent& event)
     }
 }
 
+// The paint box cursor of a document's cursor shape (the editor's own move, attach and
+// add-point cursors are drawn by the platform's nearest standard ones).
+Qt::CursorShape qtCursorOf(CursorShape shape)
+{
+    switch (shape) {
+    case CursorShape::Wait:
+        return Qt::WaitCursor;
+    case CursorShape::Cross:
+    case CursorShape::AddPoint:
+        return Qt::CrossCursor;
+    case CursorShape::Move:
+        return Qt::SizeAllCursor;
+    case CursorShape::No:
+        return Qt::ForbiddenCursor;
+    case CursorShape::SizeNWSE:
+        return Qt::SizeFDiagCursor;
+    case CursorShape::SizeNESW:
+        return Qt::SizeBDiagCursor;
+    case CursorShape::SizeWE:
+        return Qt::SizeHorCursor;
+    case CursorShape::SizeNS:
+        return Qt::SizeVerCursor;
+    case CursorShape::Attach:
+        return Qt::PointingHandCursor;
+    case CursorShape::Default:
+        break;
+    }
+    return Qt::ArrowCursor;
+}
+
 int shiftOfKey(const QKeyEvent& event)
 {
     return ShiftStateOf(event.modifiers(), QApplication::mouseButtons());
@@ -124,20 +154,8 @@ public:
     void setCursor(CursorShape shape) override
     {
         cursor_ = shape;
-        switch (shape) {
-        case CursorShape::Wait:
-            window_.frmPaint_->PaintBox()->setCursor(Qt::WaitCursor);
-            break;
-        case CursorShape::Cross:
-            window_.frmPaint_->PaintBox()->setCursor(Qt::CrossCursor);
-            break;
-        case CursorShape::Move:
-            window_.frmPaint_->PaintBox()->setCursor(Qt::SizeAllCursor);
-            break;
-        case CursorShape::Default:
-            window_.frmPaint_->PaintBox()->setCursor(window_.toolCursor_);
-            break;
-        }
+        window_.frmPaint_->PaintBox()->setCursor(shape == CursorShape::Default ? window_.toolCursor_
+                                                                                : qtCursorOf(shape));
     }
     CursorShape cursor() const override { return cursor_; }
     Canvas* paintCanvas() override { return &window_.frmPaint_->PaintCanvas(); }
@@ -188,7 +206,7 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
 {
     setObjectName(QStringLiteral("frmEdMain"));
     setMinimumSize(300, 300);
-    SetCaption("Новая схема");
+    setWindowTitle(QStringLiteral("Новая схема"));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0xF5, 0xF5, 0xF5));
     setPalette(palette);
@@ -234,6 +252,8 @@ TfrmEdMain* TfrmEdMain::CreateEmpty(TfrmMain& main, const DShapeExtents& extents
 void TfrmEdMain::FormCreate()
 {
     Changed = 0;
+    // The common data and the search need the scheme's tables, which this window has not bound.
+    items_["mnCommonData"]->setVisible(false);
     shiftImage_ = std::make_unique<TShiftImage>(*frmPaint_);
     Shape().UpdateGridStep();
     buildLayerMenu();
@@ -243,6 +263,9 @@ void TfrmEdMain::FormCreate()
                                   QString::number(static_cast<long long>(roundEven(1.0L / Shape().scale().Zoom))));
     frmPaint_->TrackBarPositions[0] = frmPaint_->scbrHorz()->value();
     frmPaint_->TrackBarPositions[1] = frmPaint_->scbrVert()->value();
+    menuByName_["mnData"]->menuAction()->setVisible(items_["mnCommonData"]->isVisible() ||
+                                                     items_["mnSearch"]->isVisible());
+    items_["mnResText"]->setVisible(GetLibraryName() == "HEAT.CML");
     copyActionHints();
     ApplyScale();
     frmPaint_->TrackScrolling = true;

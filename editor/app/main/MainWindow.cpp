@@ -2,7 +2,9 @@
 // update rules, the tool stack and the current colour.
 #include "editor/app/main/MainWindow.h"
 
+#include "editor/app/main/ActionIcons.h"
 #include "editor/app/main/EditorWindow.h"
+#include "editor/app/main/ShiftImage.h"
 #include "editor/app/scales/ScalesDialog.h"
 #include "editor/common/Settings.h"
 #include "editor/model/document/MouseInput.h"
@@ -292,6 +294,12 @@ void TfrmMain::buildToolBars()
         {"tlbrInsertions", "Вставка",
          {"acObjects", "acPipes", "acConstructions", "|", "acPrimitives", "acText"}},
     };
+    for (auto& [name, action] : actions_) {
+        action->setIcon(ActionIcon(name));
+    }
+    for (const char* item : {"mnNewScheme", "mnOpenScheme"}) {
+        items_[item]->setIcon(ActionIcon(item));
+    }
     for (int i = 0; i < kToolBarCount; ++i) {
         auto* bar = new QToolBar(text(specs[i].caption), this);
         bar->setObjectName(text(specs[i].name));
@@ -306,6 +314,8 @@ void TfrmMain::buildToolBars()
                 bar->addAction(actions_[entry]);
             }
         }
+        bar->setIconSize(QSize(22, 22));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
         addToolBar(Qt::TopToolBarArea, bar);
         toolBars_[static_cast<size_t>(i)] = bar;
     }
@@ -416,6 +426,10 @@ std::vector<TfrmEdMain*> TfrmMain::EditorWindows() const
 
 void TfrmMain::activeWindowChanged()
 {
+    // An editor window that becomes active brings the default cursor back.
+    if (ActiveEditorWindow() != nullptr) {
+        SetApplicationCursor(0);
+    }
     rebuildMenuBar();
     UpdateActions();
 }
@@ -716,6 +730,9 @@ void TfrmMain::ShowHintInStatusBar(const QString& hint)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == statusBar() && event->type() == QEvent::Resize) {
+        StatusBarResize();
+    }
     if (event->type() == QEvent::StatusTip) {
         if (watched == this || (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)) {
             ShowHintInStatusBar(static_cast<QStatusTipEvent*>(event)->tip());
@@ -723,14 +740,15 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
         }
     }
     // A middle-button release, or a move without the middle button alone, anywhere ends a
-    // middle-button pan of the active window.
+    // middle-button pan of the active window (its release may reach another window). A pan
+    // with the left button, the pan tool's own, is left to its release.
     const bool release = event->type() == QEvent::MouseButtonRelease &&
                          static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
     const bool move = event->type() == QEvent::MouseMove &&
                       static_cast<QMouseEvent*>(event)->buttons() != Qt::MouseButtons(Qt::MiddleButton);
     if (release || move) {
         TfrmEdMain* active = ActiveEditorWindow();
-        if (active != nullptr && active->frmPaint()->Panning) {
+        if (active != nullptr && active->frmPaint()->Panning && active->frmPaint()->PanningWithMiddle) {
             active->ShiftImage().MouseUp(model::kButtonMiddle, 0, 0, 0);
         }
     }

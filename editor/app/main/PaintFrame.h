@@ -99,6 +99,8 @@ public:
 
     // --- scrolling ----------------------------------------------------------------------------------
     bool Panning = false;
+    // The pan in progress was started with the middle button (which any tool allows).
+    bool PanningWithMiddle = false;
     bool TrackScrolling = false;
     // The window's view history (none until the window has one), where the frame records its
     // scrolls, and the window's record of the last trackbar positions.

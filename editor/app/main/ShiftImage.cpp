@@ -57,6 +57,7 @@ void TShiftImage::MouseDown(int button, int, int x, int y)
 {
     if (isDragButton(button)) {
         Frame.Panning = true;
+        Frame.PanningWithMiddle = button == kButtonMiddle;
         Frame.TrackScrolling = false;
         panStartX = x;
         panStartY = y;
@@ -88,6 +89,7 @@ void TShiftImage::MouseUp(int button, int, int, int)
 {
     if (Frame.Panning) {
         Frame.Panning = false;
+        Frame.PanningWithMiddle = false;
         Frame.TrackScrolling = true;
         const bool moved = Frame.scbrHorz()->value() != currentPan.startHorizontal ||
                            Frame.scbrVert()->value() != currentPan.startVertical;

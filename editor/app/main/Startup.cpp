@@ -8,6 +8,7 @@
 #include <QApplication>
 
 #include <cctype>
+#include <clocale>
 #include <system_error>
 
 namespace tevra::app {
@@ -69,6 +70,11 @@ std::string SchemePathFromArguments(const std::vector<std::string>& arguments, c
         path = exeDir + path;
     }
     return path;
+}
+
+void RestoreNumericLocale()
+{
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 void InitialiseEditorUnits(const std::filesystem::path& programDir)

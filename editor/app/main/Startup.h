@@ -21,6 +21,10 @@ std::filesystem::path EditorProgramDirectory(const std::filesystem::path& execut
 // without arguments.
 std::string SchemePathFromArguments(const std::vector<std::string>& arguments, const std::string& exeDir);
 
+// Qt takes the process locale from the environment when the application object is made; numbers
+// are always written with '.', so the numeric part goes back to "C" right after.
+void RestoreNumericLocale();
+
 // The steps before the program body: the settings file of the program directory.
 void InitialiseEditorUnits(const std::filesystem::path& programDir);
 

@@ -1,12 +1,17 @@
 // The editor program: start-up steps, the main window, the message loop.
+#include "editor/app/main/EditorApplication.h"
+#include "editor/app/main/LauncherProtocol.h"
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/MessageBoxServices.h"
 #include "editor/app/main/Startup.h"
 #include "editor/common/ProgramDir.h"
 
-#include <QApplication>
+#include "gui/protocol/ProtocolMessages.h"
+#include "platform/ipc/MessageEndpoint.h"
 
-#include <clocale>
+#include <QApplication>
+#include <QScreen>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,10 +19,10 @@
 int main(int argc, char* argv[])
 {
     using namespace tevra::app;
-    QApplication application(argc, argv);
-    // Qt sets the process locale from the environment; numbers are always written with '.'.
-    std::setlocale(LC_NUMERIC, "C");
+    EditorApplication application(argc, argv);
+    RestoreNumericLocale();
 
+    tevra::protocol::RegisterProtocolMessages();
     InitialiseEditorUnits(EditorProgramDirectory(tevra::programDirectory()));
     MessageBoxServices messages;
     tevra::installUiServices(&messages);
@@ -28,6 +33,18 @@ int main(int argc, char* argv[])
     }
     std::unique_ptr<TfrmMain> main(CreateMainWindow(arguments));
     messages.setParent(main.get());
+
+    // The controller reaches the editor at the endpoint numbered with its thread id; the editor
+    // runs on without it when the endpoint cannot be opened.
+    const uint32_t self = tevra::protocol::OwnThreadId();
+    EditorLauncher launcher(*main, self, self);
+    tevra::ipc::MessageEndpoint endpoint(self);
+    endpoint.SetHandler([&launcher](const tevra::ipc::Message& message) { return launcher.HandleLauncherMessage(message); });
+    endpoint.Listen();
+    // Without a window manager a maximised window keeps its size: take the screen's free area.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        main->setGeometry(screen->availableGeometry());
+    }
     main->showMaximized();
     const int status = application.exec();
     tevra::installUiServices(nullptr);

@@ -232,6 +232,27 @@ TEST_F(EditorWindowTest, AMiddleReleaseElsewhereEndsTheMiddlePan)
     EXPECT_EQ(records(), 1u);
 }
 
+TEST_F(EditorWindowTest, APanWithThePanToolFollowsRealMouseEvents)
+{
+    window->action("acMove")->trigger();
+    QWidget* box = editor->frmPaint()->PaintBox();
+    const int h0 = horz->value();
+    const auto send = [box](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), box->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(box, &event);
+    };
+    send(QEvent::MouseButtonPress, {200, 100}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {230, 100}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(editor->frmPaint()->Panning) << "a left-button move keeps the pan tool's drag";
+    send(QEvent::MouseMove, {260, 100}, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {260, 100}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(editor->frmPaint()->Panning);
+    const DShape& shape = editor->Shape();
+    EXPECT_EQ(horz->value(),
+              h0 + static_cast<int>(std::nearbyint(double(shape.scale().StepX) / shape.gridStepPixelsX() * -60)));
+    EXPECT_EQ(records(), 1u);
+}
+
 TEST_F(EditorWindowTest, ZoomAllFitsTheDrawingAndIgnoresAnEmptyScheme)
 {
     TfrmEdMain* empty = addSchemeWindow(false);

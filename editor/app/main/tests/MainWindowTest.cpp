@@ -119,6 +119,11 @@ TEST_F(MainWindowTest, WindowAndSelectionRulesFollowTheActiveScheme)
     }
     EXPECT_EQ(titles.join('|').toStdString(),
               "C\xd1\x85\xd0\xb5\xd0\xbc\xd0\xb0|Редактирование|Вставка|Данные|Изображение|Настройки|Помощь");
+    // Without tables there is neither common data nor search: the data menu is hidden and so
+    // are the actions that need it.
+    EXPECT_FALSE(editor->menu("mnData")->menuAction()->isVisible());
+    EXPECT_FALSE(window->action("acDataCommon")->isEnabled());
+    EXPECT_FALSE(window->action("acDataFind")->isEnabled());
 }
 
 TEST_F(MainWindowTest, ModesShowTheirSchemeBarAndItems)
@@ -344,9 +349,11 @@ TEST_F(MainWindowTest, NewSchemeNameSkipsNamesTaken)
 TEST_F(MainWindowTest, StatusBarGivesTheHintPanelWhatTheOthersLeave)
 {
     window->show();
-    window->StatusBar()->resize(1000, 20);
-    window->StatusBarResize();
-    EXPECT_EQ(window->statusPanelWidth(0), window->StatusBar()->width() - 275);
+    for (int width : {1000, 700}) {
+        // The status bar lays out its panels again whenever it is resized.
+        window->StatusBar()->resize(width, 20);
+        EXPECT_EQ(window->statusPanelWidth(0), width - 275) << width;
+    }
     window->ShowHintInStatusBar(QStringLiteral("Сдвиг|Сдвиг изображения"));
     EXPECT_EQ(window->statusPanel(0)->text().toStdString(), "Сдвиг изображения");
 }

@@ -1,7 +1,13 @@
 // The start-up: the command line joined into one scheme path, and the program directory.
 #include "editor/app/main/Startup.h"
 
+#include "editor/app/main/NumberText.h"
 #include "tools/testsupport/TempDir.h"
+
+#include <QCoreApplication>
+
+#include <clocale>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +52,34 @@ TEST(Startup, ProgramDirectoryIsWhereTheSettingsAre)
     // Settings beside the program win.
     tree.write("bin/Lumisol.ini", "[Common]\n");
     EXPECT_EQ(EditorProgramDirectory(bin), bin);
+}
+
+std::string printed(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+TEST(Startup, NumbersStayWithAPointUnderARussianLocale)
+{
+    // As a Russian desktop starts the program: the application object takes the locale from
+    // the environment.
+    ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr) << "locale ru_RU.UTF-8 is missing";
+    qputenv("LC_ALL", "ru_RU.UTF-8");
+    {
+        int argc = 1;
+        char name[] = "startup_test";
+        char* argv[] = {name, nullptr};
+        QCoreApplication application(argc, argv);
+        EXPECT_EQ(printed(3.25), "3,25") << "the Russian locale writes a comma";
+        // The editor's own number texts never take the locale's comma.
+        EXPECT_EQ(MousePositionText(12.5, -0.25), "(12.5 м, -0.25 м)");
+        RestoreNumericLocale();
+        EXPECT_EQ(printed(3.25), "3.25");
+    }
+    std::setlocale(LC_ALL, "C");
+    qunsetenv("LC_ALL");
 }
 
 } // namespace

@@ -1,0 +1,123 @@
+// A small controller of the launcher protocol, for tests and for trying the protocol by hand.
+// It listens on its own endpoint (numbered with its process id), then sends the commands to the
+// program whose thread id is given, in order, printing one line per command:
+//
+//   launcherctl <program thread id> <command>...
+//     connect            Connect naming the program's thread id; prints "reply <window>" when
+//                        the program answered with its window, else "no reply"
+//     connect-as <id>    Connect naming another thread id (a wrong one gets no reply)
+//     restore            Restore
+//     controlled         SetTvra as a plain message (controlled mode)
+//     open <base>        copy-data OpenSch: the scheme's path without extension
+//     name <title>       copy-data GetName: the title of the active scheme window
+//     tevra <dir>        copy-data SetTvra: the product directory
+//   Every send prints "sent <result>" or "unreachable".
+#include "gui/protocol/ProtocolMessages.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/ipc/MessageEndpoint.h"
+
+#include <QCoreApplication>
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+using tevra::ipc::Message;
+using tevra::ipc::MessageEndpoint;
+
+namespace {
+
+std::optional<uint32_t> parseNumber(const char* text)
+{
+    uint32_t value = 0;
+    const std::string_view view(text);
+    const auto result = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (result.ec != std::errc() || result.ptr != view.data() + view.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+void report(const std::optional<uint32_t>& result)
+{
+    if (result) {
+        std::printf("sent %u\n", *result);
+    } else {
+        std::printf("unreachable\n");
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: launcherctl <program thread id> <command>...\n");
+        return 2;
+    }
+    const std::optional<uint32_t> target = parseNumber(argv[1]);
+    if (!target) {
+        std::fprintf(stderr, "not a thread id: %s\n", argv[1]);
+        return 2;
+    }
+    const auto& ids = tevra::protocol::RegisterProtocolMessages();
+    const uint32_t self = tevra::protocol::OwnThreadId();
+    MessageEndpoint endpoint(self);
+    if (!endpoint.Listen()) {
+        std::fprintf(stderr, "cannot listen as %u\n", self);
+        return 1;
+    }
+    std::vector<Message> replies;
+    endpoint.SetHandler([&](const Message& message) {
+        replies.push_back(message);
+        return 0u;
+    });
+    // Texts go over in the ANSI code page, as the programs expect them.
+    const auto copyData = [&](uint32_t kind, const char* utf8) {
+        return Message{tevra::ipc::kCopyDataMessage, self, kind,
+                       tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8) + std::string(1, '\0')};
+    };
+
+    for (int i = 2; i < argc; ++i) {
+        const std::string command = argv[i];
+        const bool hasArgument = i + 1 < argc;
+        if (command == "connect" || command == "connect-as") {
+            uint32_t named = *target;
+            if (command == "connect-as") {
+                const std::optional<uint32_t> id = hasArgument ? parseNumber(argv[++i]) : std::nullopt;
+                if (!id) {
+                    std::fprintf(stderr, "connect-as needs a thread id\n");
+                    return 2;
+                }
+                named = *id;
+            }
+            replies.clear();
+            report(MessageEndpoint::Send(*target, Message{ids.connect, named, self, {}}));
+            bool answered = false;
+            for (const Message& reply : replies) {
+                if (reply.id == ids.connect) {
+                    std::printf("reply %u\n", reply.wparam);
+                    answered = true;
+                }
+            }
+            if (!answered) {
+                std::printf("no reply\n");
+            }
+        } else if (command == "restore") {
+            report(MessageEndpoint::Send(*target, Message{ids.restore, 0, 0, {}}));
+        } else if (command == "controlled") {
+            report(MessageEndpoint::Send(*target, Message{ids.setTevra, 0, 0, {}}));
+        } else if ((command == "open" || command == "name" || command == "tevra") && hasArgument) {
+            const uint32_t kind = command == "open" ? ids.openScheme : command == "name" ? ids.getName : ids.setTevra;
+            report(MessageEndpoint::Send(*target, copyData(kind, argv[++i])));
+        } else {
+            std::fprintf(stderr, "unknown command: %s\n", command.c_str());
+            return 2;
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
