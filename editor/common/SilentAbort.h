@@ -12,4 +12,11 @@ public:
     explicit SilentAbort(const std::string& reason = "silent abort") : std::runtime_error(reason) {}
 };
 
+// The silent abort of a stream that ended before a record or a count did: for a scheme file this
+// means a file the program cannot read, which is reported differently from a damaged body.
+class StreamEndedAbort : public SilentAbort {
+public:
+    explicit StreamEndedAbort(const std::string& reason) : SilentAbort(reason) {}
+};
+
 } // namespace tevra::model

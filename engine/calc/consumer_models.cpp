@@ -42,6 +42,7 @@ void ConsumerLog::notCalculated(std::string_view reason) const
 {
     header();
     log.line({text::kConsumerNotCalculated.view(), reason});
+    log.noteConsumerNotComputable(name);
 }
 
 bool checkedDivide(float dividend, float divisor, float& quotient)

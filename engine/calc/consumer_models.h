@@ -66,7 +66,8 @@ struct ConsumerLog {
     void header() const;
     // The header, then the loop, its bound and that the last values are kept.
     void boundReached(std::string_view loop, int bound) const;
-    // The header, then why the model cannot be computed.
+    // The header, then why the model cannot be computed; the consumer is
+    // noted for the run's error code.
     void notCalculated(std::string_view reason) const;
 };
 

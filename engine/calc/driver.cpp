@@ -8,6 +8,7 @@
 #include "driver_steps.h"
 #include "network_arrays.h"
 #include "pool_checks.h"
+#include "reader_support.h"
 
 #include <algorithm>
 #include <array>
@@ -215,9 +216,31 @@ void releaseArrays(RunArrays& a)
     release(a.ist);
 }
 
+// The table of a consumer by its name: pot's consumers come first in `pab`.
+TableId consumerTable(const RunContext& c, const std::string& name)
+{
+    const auto& records = c.arrays.pab.records;
+    for (size_t k = 0; k < records.size(); ++k)
+        if (records[k].name == name)
+            return static_cast<int64_t>(k) < c.counts.npot ? TableId::pot : TableId::obp;
+    return TableId::pot;
+}
+
+// A consumer whose heat model could not be computed from its inputs keeps
+// its outputs cleared; the run must not end as a success then. Code 4 with
+// one line per such consumer, unless an earlier error fixed the code.
+void refuseConsumersNotComputable(RunContext& c)
+{
+    if (c.IERR() != error_code::kNone)
+        return;
+    for (const std::string& name : c.log().consumersNotComputable())
+        refuseInput(c.tables, consumerTable(c, name), name, text::kConsumerNotComputable);
+}
+
 // The finish, also after a failure: the error code and the counters go to oid.
 void finish(RunContext& c)
 {
+    refuseConsumersNotComputable(c);
     tableLine(c, text::kWritingTable, TableId::oid);
     collectStatistics(c);
     WRITE_OID(c.tables, c.IERR(), c.statistics);

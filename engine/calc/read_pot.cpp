@@ -7,6 +7,7 @@
 #include "engine_messages.h"
 #include "field_locators.h"
 #include "object_record_readers.h"
+#include "water_heater.h"
 
 namespace netcalc {
 namespace {
@@ -237,6 +238,8 @@ int PotConsumer::readHeating()
         heater.circuitFlow = record_.real(f_.heating[circuitFlow]);
         heater.circuitSupplyTemperature = infot_.radiatorSupplyTemperature;
         heater.geometry = readStage(record_, f_.stage[0]);
+        if (!sectionLengthOf(heater.geometry))
+            return refuse(text::kHeaterSectionOutOfRange);
     }
     return 0;
 }
@@ -272,6 +275,8 @@ int PotConsumer::readHotWater()
         heater.slotA = readStage(record_, f_.stage[1]);
         heater.slotB = readStage(record_, f_.stage[2]);
     }
+    if (!sectionLengthOf(heater.slotA) || !sectionLengthOf(heater.slotB))
+        return refuse(text::kHeaterSectionOutOfRange);
     float circulated = 0;
     if (pab_.meanHotWaterLoad != 0.0f) {
         if (dT == 0.0f || !narrowToFloat(double{pab_.meanHotWaterLoad} * kLoadToFlow / dT, circulated))

@@ -16,6 +16,8 @@ constexpr float kTubeWallConductivity = 105.0f;
 constexpr float kWattToKcal = 1.16f;
 constexpr float kGravity = 9.8f;
 constexpr int kLongSection = 4; // m; other sections are short (2 m)
+// Section lengths beyond this (m) are no heater's and are not converted.
+constexpr double kLongestSection = 1e9;
 constexpr float kTubeLossLong = 7.5f, kTubeLossShort = 5.0f;
 
 // α = (1403.6 + 20.88 t - 0.04408 t²) w^0.8 / d^0.2, W/(m²·K).
@@ -87,6 +89,22 @@ bool PODOG_KT(const HeaterGeometry& heater, float G1, float G2, float t1, float 
     return std::isfinite(K);
 }
 
+std::optional<int> sectionLengthOf(const HeaterGeometry& heater)
+{
+    FlowAreas a;
+    if (!flowAreas(heater, a))
+        return 0;
+    const float meanDiameter = (a.dOut + a.dIn) / 2;
+    const float perMetre = heater.tubes * kHeaterPi * meanDiameter;
+    // Checked wide first: a 32-bit quotient could overflow, and a length
+    // beyond the range of an int cannot be converted.
+    const double wide = double{heater.sectionSurface} / double{perMetre};
+    if (!(perMetre > 0.0f) || !(std::fabs(wide) <= kLongestSection))
+        return std::nullopt;
+    const float sectionLength = heater.sectionSurface / perMetre;
+    return static_cast<int>(std::nearbyint(sectionLength));
+}
+
 bool PODOG_HAR(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, int16_t sections, float phi,
                HeaterHydraulics& out)
 {
@@ -95,9 +113,8 @@ bool PODOG_HAR(const HeaterGeometry& heater, float G1, float G2, float t1, float
         return false;
     out.w1 = speed(G1, t1, a.annulus);
     out.w2 = speed(G2, t2, a.tubes);
-    const float meanDiameter = (a.dOut + a.dIn) / 2;
-    const float sectionLength = heater.sectionSurface / (heater.tubes * kHeaterPi * meanDiameter);
-    const int length = static_cast<int>(std::nearbyint(sectionLength));
+    // Refused by the consumer reader; never converted out of range here.
+    const int length = sectionLengthOf(heater).value_or(0);
     const float zeta2 = length == kLongSection ? kTubeLossLong : kTubeLossShort;
     const float zeta1 = annulusLossFactor(length, heater.tubeInnerDiameter);
     out.dH2 = sections * out.w2 * out.w2 * phi * zeta2 / kGravity;

@@ -12,6 +12,7 @@
 #include "run_records.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace netcalc {
@@ -27,6 +28,12 @@ struct HeaterHydraulics {
     float w1 = 0, w2 = 0;   // annulus and tube speeds
     float dH1 = 0, dH2 = 0; // annulus and tube pressure losses
 };
+
+// The length of one heater section in whole metres (sections are 2 m or
+// 4 m long): NINT(FN / (n π dm)). 0 when the tubes give no flow areas;
+// empty when the length is no whole number the engine can hold (a section
+// surface such as 1e30), which the consumer reader refuses.
+std::optional<int> sectionLengthOf(const HeaterGeometry& heater);
 
 // Speeds and losses of a heater of `sections` sections; φ is the tube-side
 // loss factor.

@@ -76,11 +76,19 @@ private:
 
 std::unique_ptr<ByteFile> openDiskFile(const std::string& path, FileAccess access)
 {
-    const int flags = (access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    // Opened without blocking: a FIFO or a device in a table's place would
+    // otherwise hold the run in open() until someone else opens its far end.
+    const int flags = (access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0)
         throw FatalFileError("cannot open file " + path + ": " + std::strerror(errno));
-    return std::make_unique<DiskFile>(path, fd);
+    auto file = std::make_unique<DiskFile>(path, fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw FatalFileError("cannot query file " + path + ": " + std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        throw FatalFileError("not a regular file: " + path);
+    return file;
 }
 
 std::string MemoryFile::readAt(int64_t offset, int64_t length)

@@ -22,7 +22,8 @@ public:
 
 enum class FileAccess { ReadOnly, ReadWrite };
 
-// Opens a file on disk; throws FatalFileError when it cannot be opened.
+// Opens a regular file on disk without blocking; throws FatalFileError when
+// it cannot be opened or is not a regular file (a FIFO, a directory, ...).
 std::unique_ptr<ByteFile> openDiskFile(const std::string& path, FileAccess access);
 
 class MemoryFile : public ByteFile {

@@ -33,6 +33,27 @@ FLD_DESCR descriptorFrom(const std::string& bytes, int32_t offset)
     return field;
 }
 
+// The records start where the header says only when the descriptors end
+// with the terminator and nothing but NUL filler follows it up to the header
+// length, and the fields fill the record exactly. A header length or a field
+// width that lies about the layout would make every in-place write land in
+// a neighbouring field or on a deletion flag, so such a table is refused.
+void checkLayout(const ByteFile& file, const TableHeader& header, const std::string& bytes, int32_t recordEnd)
+{
+    const size_t terminator = kHeaderPrefixLength + static_cast<size_t>(header.fieldCount) * kDescriptorLength;
+    if (terminator >= bytes.size() || bytes[terminator] != kHeaderTerminator)
+        damaged(file, "header length " + std::to_string(header.headerLength) + " does not end after the terminator of " +
+                          std::to_string(header.fieldCount) + " field descriptors");
+    if (bytes.find_first_not_of('\0', terminator + 1) != std::string::npos)
+        damaged(file, "header length " + std::to_string(header.headerLength) + " reaches past the terminator of " +
+                          std::to_string(header.fieldCount) + " field descriptors into data");
+    if (recordEnd > header.recordLength)
+        damaged(file, "the fields are wider than the record");
+    if (recordEnd < header.recordLength)
+        damaged(file, "the fields are narrower than the record (" + std::to_string(recordEnd - 1) +
+                          " bytes of fields, record length " + std::to_string(header.recordLength) + ")");
+}
+
 } // namespace
 
 std::string blankFilledName(std::string_view name)
@@ -55,27 +76,26 @@ TableHeader readTableHeader(ByteFile& file)
         damaged(file, "header length " + std::to_string(header.headerLength));
     if (header.recordLength < 1)
         damaged(file, "record length 0");
-    const int64_t descriptorEnd = kHeaderPrefixLength + int64_t{header.fieldCount} * kDescriptorLength;
-    if (descriptorEnd > header.headerLength || descriptorEnd > file.size())
-        damaged(file, "field descriptors beyond the header or the file");
+    if (header.headerLength > file.size())
+        damaged(file, "header length " + std::to_string(header.headerLength) + " beyond the end of the file");
     const int64_t recordsRoom = (file.size() - header.headerLength) / header.recordLength;
-    if (storedCount > static_cast<uint64_t>(recordsRoom < 0 ? 0 : recordsRoom))
+    if (storedCount > static_cast<uint64_t>(recordsRoom))
         damaged(file, std::to_string(storedCount) + " records announced, the file holds fewer");
     header.recordCount = static_cast<int32_t>(storedCount);
 
-    const std::string descriptors = file.readAt(kHeaderPrefixLength, descriptorEnd - kHeaderPrefixLength);
+    const std::string bytes = file.readAt(0, header.headerLength);
     int32_t offset = 1; // byte 0 of a record is its deletion flag
     for (int32_t k = 0; k < header.fieldCount; ++k) {
-        const std::string bytes = descriptors.substr(static_cast<size_t>(k) * kDescriptorLength, kDescriptorLength);
+        const std::string descriptor =
+            bytes.substr(kHeaderPrefixLength + static_cast<size_t>(k) * kDescriptorLength, kDescriptorLength);
         // Bytes after the header's terminator describe no field, however many there are.
-        if (bytes[0] == kHeaderTerminator)
+        if (descriptor[0] == kHeaderTerminator)
             break;
-        header.fields.push_back(descriptorFrom(bytes, offset));
+        header.fields.push_back(descriptorFrom(descriptor, offset));
         offset += header.fields.back().WIDTH;
     }
     header.fieldCount = static_cast<int32_t>(header.fields.size());
-    if (offset > header.recordLength)
-        damaged(file, "the fields are wider than the record");
+    checkLayout(file, header, bytes, offset);
     return header;
 }
 

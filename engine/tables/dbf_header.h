@@ -1,7 +1,8 @@
 // The header and field descriptors of a dBASE III table as the engine reads
 // them (`DBF_HEADERS`, `DBF_FIELDS`). The header is validated before any
-// record is touched: descriptors must lie inside the file, the fields inside
-// the record, and the records inside the file.
+// record is touched: the header length must end right after the terminator
+// of the descriptors (NUL filler after it is allowed), the fields must fill
+// the record exactly, and the records must lie inside the file.
 #pragma once
 
 #include "byte_file.h"

@@ -64,6 +64,10 @@ inline constexpr Cp866Literal kReturnHeatLossTemperatures{
 inline constexpr Cp866Literal kEqualChartTemperatures{u8" - равные температуры воды в точке графика"};
 inline constexpr Cp866Literal kEqualHotColdWater{u8" - температура горячей воды равна температуре холодной"};
 inline constexpr Cp866Literal kZeroConsumerFlow{u8" - нулевой расход при заданных потерях напора"};
+inline constexpr Cp866Literal kHeaterSectionOutOfRange{u8" - площадь секции подогревателя вне допустимого диапазона"};
+// A consumer whose heat model could not be computed from its inputs: the
+// run ends with code 4 and one such line per consumer.
+inline constexpr Cp866Literal kConsumerNotComputable{u8" - расчет абонента по исходным данным невозможен"};
 
 // Consumer heat models and heaters: statuses, warnings and failed balances.
 inline constexpr Cp866Literal kWarningForConsumer{u8" Предупреждение для абонента <"};

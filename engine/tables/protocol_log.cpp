@@ -3,11 +3,13 @@
 
 #include "run_errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace netcalc {
@@ -57,11 +59,18 @@ Protocol::~Protocol()
 void Protocol::open(const std::string& path)
 {
     close();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Without blocking: a FIFO in the log's place must not hold the run.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd_ < 0)
         throw FatalFileError("cannot create the log file " + path + ": " + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close();
+        throw FatalFileError("the log file " + path + " is not a regular file");
+    }
     path_ = path;
     written_.clear();
+    notComputable_.clear();
 }
 
 void Protocol::close()
@@ -80,6 +89,12 @@ void Protocol::line(std::initializer_list<LogItem> items)
     written_ += text;
     if (fd_ >= 0)
         writeAll(fd_, text, path_);
+}
+
+void Protocol::noteConsumerNotComputable(const std::string& name)
+{
+    if (std::find(notComputable_.begin(), notComputable_.end(), name) == notComputable_.end())
+        notComputable_.push_back(name);
 }
 
 void consoleLine(std::string_view text)

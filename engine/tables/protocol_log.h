@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace netcalc {
 
@@ -49,11 +50,17 @@ public:
     void line(std::initializer_list<LogItem> items);
     // Everything written so far during this run, for tests.
     const std::string& written() const { return written_; }
+    // The consumers a heat model reported as not computable from their
+    // inputs, each once, in the order first reported. The run's finish turns
+    // them into error code 4.
+    void noteConsumerNotComputable(const std::string& name);
+    const std::vector<std::string>& consumersNotComputable() const { return notComputable_; }
 
 private:
     int fd_ = -1;
     std::string path_;
     std::string written_;
+    std::vector<std::string> notComputable_;
 };
 
 // One line on standard output (code page 866 text).

@@ -59,6 +59,13 @@ void DBF_HEADERS(TableContext& context, const std::optional<std::string>& prefix
         const auto channel = openDiskFile(table.fileName, FileAccess::ReadOnly);
         table.header = readTableHeader(*channel);
     }
+    // Every table the run will write must be writable before the first
+    // byte is written, so that a refused table set is left as it was.
+    for (int i = 1; i <= kTableCount; ++i) {
+        const Table& table = context.table(static_cast<TableId>(i));
+        if (i == static_cast<int>(TableId::oid) || table.header.recordCount > 0)
+            openDiskFile(table.fileName, FileAccess::ReadWrite);
+    }
 }
 
 } // namespace netcalc

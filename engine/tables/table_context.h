@@ -77,6 +77,9 @@ struct TableContext {
 
 // `DBF_HEADERS`: builds the ten file names from the prefix (the bare suffix
 // when there is no prefix) and reads every table's header and descriptors.
+// Every check of the table set happens here, before anything is written: a
+// damaged header, a file that is not a regular file, or a table with records
+// that cannot be opened for writing is a fatal file error.
 void DBF_HEADERS(TableContext& context, const std::optional<std::string>& prefix);
 
 // The file name of one table: the prefix followed directly by the suffix.

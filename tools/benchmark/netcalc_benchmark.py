@@ -4,7 +4,8 @@
     netcalc_benchmark.py [--build DIR] [--runs N] [--profile]
 
 Times the whole process (start to exit) on
-  1. the demo network (product/demo/demo.net), and
+  1. the demo network (product/demo/demo.net), also with the least orifice
+     diameter D_MIN_DIAF 9999.9 mm (orifice counts of 10^11 to 10^14), and
   2. the largest network the engine's work pools accept: a chain of chambers,
      each with one consumer, built from the demo's common data, chart, source
      and defaults, made as long as the pools allow (found by bisection on the
@@ -182,6 +183,10 @@ def main():
         demo = write_tables(build, demo_text, scratch / "demo", "DEMO")
         demo_median = describe("demo network", timed_runs(build, demo, scratch / "run", args.runs),
                                "1 source, 5 chambers, 12 consumers, 17 sections")
+        wide_text = demo_text.replace("D_MIN_DIAF=3 ", "D_MIN_DIAF=9999.9 ")
+        wide = write_tables(build, wide_text, scratch / "demo_wide_orifices", "DEMO")
+        describe("demo network, D_MIN_DIAF 9999.9", timed_runs(build, wide, scratch / "run", args.runs),
+                 "orifice counts of 10^11 to 10^14")
         chambers, largest = largest_accepted(build, demo_text, scratch)
         large_median = describe("largest network the pools accept",
                                 timed_runs(build, largest, scratch / "run", args.runs),

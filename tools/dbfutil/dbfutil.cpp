@@ -9,14 +9,28 @@
 //   dbfutil dump <table> [TAG]              recno, flag and raw fields, '|'-separated
 //   dbfutil seek <table> TAG KEY            the records whose key begins with KEY
 //   dbfutil delete <table> RECNO            sets the deletion mark
-//   dbfutil pack|reindex|check <table>
+//   dbfutil pack <table>
+//   dbfutil reindex <table> [--template TEMPLATE]
+//                                            rebuilds the tags; with a template (a
+//                                            table of the same structure, or a
+//                                            directory holding one whose name ends
+//                                            the table's name, such as the product's
+//                                            PROJECT directory) the tags are taken
+//                                            from the template's index, so a damaged
+//                                            or missing .cdx is made anew
+//   dbfutil check <table>                   the table file (records beyond the
+//                                            header's count, a cut record) and the index
 //   dbfutil lock <table> SECONDS            holds the file lock (lock tests)
+//
+// --no-index (any command but reindex): opens the table without its index,
+// so a table whose .cdx is damaged can still be read.
 //
 // Text is passed through as raw bytes. Exit status 0 on success, 1 on an
 // engine error (its code and text on standard error), 2 on bad usage.
 #include "tevra/dbf/table.h"
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -33,7 +47,8 @@ int fail(ErrorCode code, const std::string& what) {
 }
 
 int usage() {
-    std::cerr << "usage: dbfutil create|append|structure|tags|dump|seek|delete|pack|reindex|check|lock <table> ...\n";
+    std::cerr << "usage: dbfutil create|append|structure|tags|dump|seek|delete|pack|reindex|check|lock <table> ...\n"
+                 "       dbfutil reindex <table> [--template <table or directory>]\n";
     return 2;
 }
 
@@ -103,14 +118,105 @@ void print_record(Table& table) {
     std::cout << '\n';
 }
 
-int run(const std::string& command, const std::string& name, const std::vector<std::string>& args) {
+std::string lower_ascii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The template for a table: the given table, or in a given directory the
+// .dbf whose name is the longest ending of the table's file name ("pot.dbf"
+// for "S1pot.dbf"). "" when the directory holds none.
+std::string template_path(const std::string& given, const std::string& table_file) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(given, error)) return given;
+    const std::string table_name = lower_ascii(fs::path(table_file).filename().string());
+    std::string best;
+    std::size_t best_length = 0;
+    for (const auto& entry : fs::directory_iterator(given, error)) {
+        const std::string name = lower_ascii(entry.path().filename().string());
+        if (name.size() < 5 || name.substr(name.size() - 4) != ".dbf" || name.size() <= best_length) continue;
+        if (table_name.size() >= name.size() && table_name.compare(table_name.size() - name.size(), name.size(), name) == 0) {
+            best = entry.path().string();
+            best_length = name.size();
+        }
+    }
+    return best;
+}
+
+bool same_structure(const Structure& a, const Structure& b) {
+    if (a.fields.size() != b.fields.size()) return false;
+    for (std::size_t i = 0; i < a.fields.size(); ++i) {
+        const FieldInfo& x = a.fields[i];
+        const FieldInfo& y = b.fields[i];
+        if (x.name != y.name || x.type != y.type || x.length != y.length || x.decimals != y.decimals) return false;
+    }
+    return true;
+}
+
+// Rebuilds the table's tags: from its own index, or, with a template, from
+// the template's tag definitions (the table's index file is made anew).
+int reindex(const std::string& name, const std::vector<std::string>& args) {
+    std::string given;
+    if (args.size() == 2 && args[0] == "--template") given = args[1];
+    else if (!args.empty()) return usage();
+    ErrorCode code;
+    OpenOptions options;
+    options.open_index = false;
+    auto table = Table::open(name, options, &code);
+    if (!table) return fail(code, "open " + name);
+    if (given.empty()) {
+        if ((code = table->open_index()) != ErrorCode::Ok)
+            return fail(code, "index of " + name + " (rebuild it from a template: reindex <table> --template <table or directory>)");
+        code = table->reindex();
+        return code == ErrorCode::Ok ? 0 : fail(code, "reindex");
+    }
+    const std::string path = template_path(given, table->file_name());
+    if (path.empty()) return fail(ErrorCode::OpenFailed, "no template for " + table->file_name() + " in " + given);
+    OpenOptions template_options;
+    template_options.read_only = true;
+    auto model = Table::open(path, template_options, &code);
+    if (!model) return fail(code, "open template " + path);
+    if (!same_structure(table->structure(), model->structure()))
+        return fail(ErrorCode::BadFieldList, "template " + path + " has another structure than " + table->file_name());
+    if (model->tags().empty()) return fail(ErrorCode::IndexMissing, "template " + path + " has no tags");
+    code = table->create_index(model->tags());
+    return code == ErrorCode::Ok ? 0 : fail(code, "reindex from " + path);
+}
+
+// The table file first (the damaged-file error for records beyond the
+// header's count or a cut record), then the index unless told not to.
+int check(Table& table, bool with_index) {
+    if (ErrorCode code = table.check_file(); code != ErrorCode::Ok)
+        return fail(code, "check " + table.file_name() + ": the file does not hold the records its header counts");
+    if (!with_index) return 0;
+    if (ErrorCode code = table.open_index(); code != ErrorCode::Ok) return fail(code, "check " + table.index_file_name());
+    ErrorCode code = table.check_index();
+    return code == ErrorCode::Ok ? 0 : fail(code, "check " + table.index_file_name());
+}
+
+int run(const std::string& command, const std::string& name, std::vector<std::string> args) {
     if (command == "create") return create(name, args);
+    if (command == "reindex") return reindex(name, args);
     ErrorCode code;
     OpenOptions options;
     options.read_only = command == "structure" || command == "tags" || command == "dump" || command == "seek" ||
                         command == "check";
+    for (auto it = args.begin(); it != args.end();) {
+        if (*it == "--no-index") {
+            options.open_index = false;
+            it = args.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const bool with_index = options.open_index;
+    // check opens the index itself, after the table file is checked.
+    if (command == "check") options.open_index = false;
     auto table = Table::open(name, options, &code);
     if (!table) return fail(code, "open " + name);
+    if (command == "check") return check(*table, with_index);
     if (command == "append") {
         if (!args.empty()) return append_row(*table, args);
         std::string line;
@@ -148,8 +254,6 @@ int run(const std::string& command, const std::string& name, const std::vector<s
         return code == ErrorCode::Ok ? 0 : fail(code, "delete");
     }
     if (command == "pack") code = table->pack();
-    else if (command == "reindex") code = table->reindex();
-    else if (command == "check") code = table->check_index();
     else if (command == "lock") {
         int seconds = 0;
         if (args.size() != 1 || !parse_int(args[0], seconds)) return usage();

@@ -11,6 +11,7 @@ for pkg in "${wanted[@]}"; do
     fi
 done
 if [ ${#missing[@]} -eq 0 ]; then
+    "$here/locales.sh"
     exit 0
 fi
 echo "Installing: ${missing[*]}"
@@ -19,3 +20,4 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+"$here/locales.sh"

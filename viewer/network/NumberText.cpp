@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 
 namespace viewer {
 
@@ -27,9 +27,11 @@ double PowerOfDouble(double exponent, double base) {
 std::string FloatToStrWidth(int width, int decimals, double value) {
     width = std::clamp(width, 0, kMaxWidth);
     decimals = std::clamp(decimals, 0, kMaxDecimals);
+    // to_chars never looks at the process locale: the separator is always
+    // '.', also after the GUI toolkit has set the user's locale.
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text = buffer;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text = result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
     // "-0.0" reads as a fault to an engineer: a value that rounds to zero
     // carries no sign.
     if (!text.empty() && text[0] == '-' && !HasNonZeroDigit(text)) text.erase(0, 1);

@@ -45,4 +45,19 @@ void QtReportCanvas::Line(int x1, int y1, int x2, int y2, LineColour colour) {
     painter_.restore();
 }
 
+void QtReportCanvas::SetBold(bool bold) {
+    QFont font = painter_.font();
+    if (font.bold() == bold) return;
+    font.setBold(bold);
+    painter_.setFont(font);
+}
+
+QtMetricsCanvas::QtMetricsCanvas(const QFont& font, QPaintDevice* device) : font_(font), device_(device) {}
+
+int QtMetricsCanvas::TextWidth(std::string_view text) {
+    return QFontMetrics(font_, device_).horizontalAdvance(FromAnsi(text));
+}
+
+int QtMetricsCanvas::TextHeight(std::string_view) { return QFontMetrics(font_, device_).height(); }
+
 } // namespace viewer

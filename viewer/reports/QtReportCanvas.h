@@ -5,8 +5,10 @@
 #include "ReportCanvas.h"
 
 #include <QColor>
+#include <QFont>
 
 class QPainter;
+class QPaintDevice;
 
 namespace viewer {
 
@@ -20,10 +22,28 @@ public:
     int TextHeight(std::string_view text) override;
     void TextOut(int x, int y, std::string_view text, const ReportRect& clip) override;
     void Line(int x1, int y1, int x2, int y2, LineColour colour) override;
+    void SetBold(bool bold) override;
 
 private:
     QPainter& painter_;
     QColor highlight_;
+};
+
+// Measures texts for a paint device without painting on it: the printer's
+// pages are laid out before the user agrees to print.
+class QtMetricsCanvas : public ReportCanvas {
+public:
+    QtMetricsCanvas(const QFont& font, QPaintDevice* device);
+
+    int TextWidth(std::string_view text) override;
+    int TextHeight(std::string_view text) override;
+    void TextOut(int, int, std::string_view, const ReportRect&) override {}
+    void Line(int, int, int, int, LineColour) override {}
+    void SetBold(bool bold) override { font_.setBold(bold); }
+
+private:
+    QFont font_;
+    QPaintDevice* device_;
 };
 
 } // namespace viewer

@@ -23,6 +23,9 @@ public:
     // clipped to the rectangle.
     virtual void TextOut(int x, int y, std::string_view text, const ReportRect& clip) = 0;
     virtual void Line(int x1, int y1, int x2, int y2, LineColour colour) = 0;
+    // Headers and title labels are drawn bold, data texts not; a canvas
+    // without font styles ignores the switch.
+    virtual void SetBold(bool) {}
 };
 
 // Border bits of a cell.

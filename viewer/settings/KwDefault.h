@@ -36,6 +36,8 @@ public:
     TKwDefault(SettingsPaths paths, ScreenSize screen, ErrorBox errorBox);
 
     const SettingsPaths& Paths() const { return paths_; }
+    // Where later messages (those of Save) go.
+    void SetErrorBox(ErrorBox errorBox) { errorBox_ = std::move(errorBox); }
 
     ReportLayouts layouts;
 

@@ -51,6 +51,16 @@ DRecord DRecord::CreateFromTable(dbf::Table& table)
     return record;
 }
 
+DRecord DRecord::CreateFromValues(std::vector<std::string> names, std::vector<FieldVariant> values)
+{
+    if (names.size() != values.size())
+        throw std::invalid_argument("DRecord::CreateFromValues: names and values differ in number");
+    DRecord record;
+    record.names_ = std::move(names);
+    record.values_ = std::move(values);
+    return record;
+}
+
 DRecord DRecord::CreateChanges(dbf::Table& table, const std::vector<std::string>& names,
                                const std::vector<FieldVariant>& oldValues, const std::vector<FieldVariant>& newValues)
 {

@@ -23,6 +23,9 @@ class DRecord {
 public:
     // A snapshot of the table's current record: every field in field order with its value.
     static DRecord CreateFromTable(dbf::Table& table);
+    // A snapshot from names with their values (parallel lists), such as the current record of a
+    // card's data set.
+    static DRecord CreateFromValues(std::vector<std::string> names, std::vector<FieldVariant> values);
 
     // The change record of the table's current record: of the given fields (parallel to
     // `newValues`), only those the table has and whose value changes, with their new and old

@@ -131,6 +131,8 @@ public:
     // Puts an object on a polyline (or a caption on a pipe) where its placement says, after the
     // owner's vertices changed; nothing for other entities.
     virtual void placeOnOwner(DShape& /*shape*/) {}
+    // Where an entity placed on a polyline sits on it; none for other entities.
+    virtual DInLinePlacement* inLinePlacement() { return nullptr; }
 
     // --- mouse handlers of the tools (classes fill these in) --------------------------------
     virtual void createMouseDown(DShape&, int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
@@ -223,6 +225,12 @@ public:
     bool HasAllRecords(DShape& shape) const;
     // Gives the entity a new identifier in its records and in memory.
     void ChangeEntityID(DShape& shape, int64_t newId);
+    // Copies the entity's record of each of its tables from the source scheme's tables
+    // (directory + name) into the destination's, or again into the same table, under the new
+    // identifier with the document's ShapeID and the status. Both tables must be open; nothing
+    // is unlocked here. True when a record was copied.
+    bool CopyRecords(DShape& shape, int status, const std::string& destName, const std::string& destDir,
+                     const std::string& srcName, const std::string& srcDir, int64_t newId) const;
     std::optional<std::string>& storedName() { return storedName_; }
 
     // --- state ------------------------------------------------------------------------------------

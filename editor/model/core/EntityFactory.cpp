@@ -2,7 +2,9 @@
 #include "editor/model/core/EntityFactory.h"
 
 #include "editor/model/core/Entity.h"
+#include "editor/model/objects/Construction.h"
 #include "editor/model/objects/Object.h"
+#include "editor/model/objects/Pipe.h"
 #include "editor/model/polylines/PolylineClasses.h"
 #include "editor/model/texts/TextClasses.h"
 
@@ -16,6 +18,8 @@ EntityFactory& EntityFactory::standard()
         RegisterPolylineClasses(built);
         RegisterTextClasses(built);
         RegisterObjectClasses(built);
+        RegisterPipeClass(built);
+        RegisterConstructionClasses(built);
         return built;
     }();
     return factory;

@@ -64,9 +64,14 @@ DEntityParams ReadEntityParams(tevra::ByteReader& in)
 
 DEntityParams ReadEntityParamsFor(const DShape& shape, tevra::ByteReader& in)
 {
-    if (shape.converter())
-        return shape.converter()->readEntityParams(in);
-    return ReadEntityParams(in);
+    if (shape.converter() == nullptr)
+        return ReadEntityParams(in);
+    DEntityParams params;
+    shape.converter()->ReadEntityParams(in, params);
+    // Every later use indexes the document's layers with this byte.
+    if (params.layer >= kLayerCount)
+        throw SilentAbort("entity record names a layer beyond 12");
+    return params;
 }
 
 void WriteEntityParams(tevra::ByteWriter& out, const DEntityParams& params)

@@ -25,7 +25,21 @@ class Canvas;
 class CardServices;
 class DEntity;
 
-enum class CursorShape { Default, Wait, Cross, Move };
+// The paint box cursors: the standard shapes, and the editor's own "attach to object"
+// (CRDATTACH) and "add vertex" (CRDADD) cursors.
+enum class CursorShape {
+    Default,
+    Wait,
+    Cross,
+    Move,
+    No,
+    SizeNWSE,
+    SizeNESW,
+    SizeWE,
+    SizeNS,
+    Attach,
+    AddPoint,
+};
 
 class DocumentHost {
 public:
@@ -83,6 +97,14 @@ public:
     // The open table of a full name (directory + table name, no extension) in the program's
     // open-table cache; none when it is not open. The model never opens tables itself.
     virtual tevra::dbf::Table* FindOpenTable(const std::string& /*fullName*/) { return nullptr; }
+    // Opens a scheme table through the open-table cache for a moment (while a body is read the
+    // window's tables are not open yet); CloseSchemeTable releases it again. Without a cache
+    // only an open table is found.
+    virtual tevra::dbf::Table* OpenSchemeTable(const std::string& fullName) { return FindOpenTable(fullName); }
+    virtual void CloseSchemeTable(const std::string& /*fullName*/) {}
+    // Pops up the window's menu "Объекты расчетной схемы" at a desktop point, the mouse on the
+    // item chosen last (a section's double click asks for it).
+    virtual void popUpObjectMenu(PixelPoint /*desktopPoint*/) {}
     // Scrolls the view so that the entity stands in its centre.
     virtual void CentreEntity(DEntity& /*entity*/) {}
     // The name prefix the symbol library gives new objects of an (absolute) subtype and new

@@ -12,6 +12,7 @@
 
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/ByteWriter.h"
+#include "platform/bytes/ShortReadError.h"
 #include "platform/bytes/SizedRecord.h"
 
 #include <stdexcept>
@@ -233,6 +234,8 @@ std::unique_ptr<DShape> DShape::CreateFromStream(DocumentHost& host, const Scree
         shape->readBody(in);
     } catch (const SilentAbort&) {
         throw;
+    } catch (const tevra::ShortReadError& error) {
+        throw StreamEndedAbort(error.what());
     } catch (const std::exception& error) {
         throw SilentAbort(error.what());
     }

@@ -4,13 +4,16 @@
 
 #include "editor/model/document/Colors.h"
 #include "editor/model/core/Geometry.h"
+#include "editor/model/core/StreamConverter.h"
 #include "editor/model/document/LayerTable.h"
 #include "editor/model/document/ScaleParams.h"
 #include "editor/model/document/ScreenMetrics.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,10 @@ class ByteWriter;
 namespace tevra::dbf {
 class Table;
 } // namespace tevra::dbf
+
+namespace tevra::storage {
+struct LineType;
+} // namespace tevra::storage
 
 namespace tevra::model {
 
@@ -42,13 +49,6 @@ struct DShapeExtents {
     int32_t horizontalMin = 0;
     int32_t verticalMax = 0;
     int32_t verticalMin = 0;
-};
-
-// Reads the common entity record of an older stream version in the current record's form.
-class IConverter {
-public:
-    virtual ~IConverter() = default;
-    virtual DEntityParams readEntityParams(tevra::ByteReader& in) = 0;
 };
 
 // Grid bookkeeping of one side of the reference point: number of lines and the first line.
@@ -245,6 +245,35 @@ public:
         return {screenWidth_, screenHeight_, screenWidth_ / pixelsPerMmX_, screenHeight_ / pixelsPerMmY_};
     }
 
+    // --- tools ------------------------------------------------------------------------------
+    // Searches the visible list of the objects layer, in order, for an object hit at the
+    // screen point; the first one becomes the found object. False, the found object kept, when
+    // none is hit.
+    bool FindObjectAt(PixelPoint screenPoint);
+    DEntity* foundObject() const { return foundObject_; }
+    void setFoundObject(DEntity* entity) { foundObject_ = entity; }
+    // The current drawing tool's maker of a new entity at a paint-box point; may be empty.
+    using CreationFactory = std::function<void(int x, int y)>;
+    void setCreationFactory(CreationFactory factory) { creationFactory_ = std::move(factory); }
+    const CreationFactory& creationFactory() const { return creationFactory_; }
+    // The points the tools keep between mouse events: the press that selected an entity and
+    // the last mouse point (paint-box pixels), the world point of the last move, and the
+    // rubber band's start (pixels).
+    struct ToolPositions {
+        PixelPoint mouseDown;
+        PixelPoint lastMouse;
+        WorldPoint currentWorld;
+        PixelPoint rubberBandStart;
+    };
+    ToolPositions& toolPositions() { return toolPositions_; }
+    const ToolPositions& toolPositions() const { return toolPositions_; }
+    // The line type of the section being drawn (the window's library keeps it); none otherwise.
+    const storage::LineType* currentLineType() const { return currentLineType_; }
+    void setCurrentLineType(const storage::LineType* lineType) { currentLineType_ = lineType; }
+    // Where a pop-up insertion menu was opened (desktop pixels), shared by every window; the
+    // next press of the entity being drawn only clears it.
+    static std::optional<PixelPoint> PopupPoint;
+
     // --- index bounds and visible lists ----------------------------------------------------
     virtual void RecalcBounds();
     virtual void RebuildIndexes();
@@ -311,6 +340,10 @@ private:
     std::unique_ptr<DSelectedShape> selection_;
     // The entity being drawn, owned until it is committed or cancelled (freed first).
     std::unique_ptr<DEntity> ownedCreation_;
+    DEntity* foundObject_ = nullptr;
+    CreationFactory creationFactory_;
+    ToolPositions toolPositions_;
+    const storage::LineType* currentLineType_ = nullptr;
 };
 
 // The look of every object on a pipe from its record (valve states show by colour); the editor

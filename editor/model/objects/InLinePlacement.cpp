@@ -90,4 +90,13 @@ DInLinePlacement ReadInLinePlacement(tevra::ByteReader& in)
     return placement;
 }
 
+DInLinePlacement ReadInLinePlacementFor(const DShape& shape, tevra::ByteReader& in)
+{
+    if (shape.converter() == nullptr)
+        return ReadInLinePlacement(in);
+    DInLinePlacement placement;
+    shape.converter()->ReadInLinePlacement(in, placement);
+    return placement;
+}
+
 } // namespace tevra::model

@@ -13,6 +13,8 @@ class ByteWriter;
 
 namespace tevra::model {
 
+class DShape;
+
 struct DInLinePlacement {
     int16_t segment = 0;
     float position = 0.5f;
@@ -21,5 +23,7 @@ struct DInLinePlacement {
 void WriteInLinePlacement(tevra::ByteWriter& out, const DInLinePlacement& placement);
 // A shorter record reads as zeros; a longer one is skipped past.
 DInLinePlacement ReadInLinePlacement(tevra::ByteReader& in);
+// Reads through the document's converter when its body is of an older version.
+DInLinePlacement ReadInLinePlacementFor(const DShape& shape, tevra::ByteReader& in);
 
 } // namespace tevra::model

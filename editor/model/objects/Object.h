@@ -76,12 +76,17 @@ public:
     void UpdateOwnerLink(DShape& shape) override;
     // The pipes whose ends are attached to the object, each once, in attach order.
     std::vector<DEntity*> CollectPipes() const;
+    // The object was renamed: the sections at it renew their end names (network objects only).
+    void UpdateNameReferences(DShape& shape, const std::string& name) override;
+    // The object's identifier changes: the sections at it renew their end identifier; a section
+    // that has the object at neither end is reported ("Ошибка топологии").
+    void UpdateIdReferences(DShape& shape, int64_t newId) override;
 
 protected:
     // The fill colour of elements not filled with the pen: the background for a standalone
     // object, the object's own fill colour (its valve state) on a pipe.
     virtual Colour SymbolFillColour(const DShape& shape) const;
-    void readObjectRecord(tevra::ByteReader& in);
+    void readObjectRecord(const DShape& shape, tevra::ByteReader& in);
 
 private:
     int8_t subtype_ = 0;
@@ -107,6 +112,7 @@ public:
     DInLinePlacement& placement() { return placement_; }
     const DInLinePlacement& placement() const { return placement_; }
     void setPlacement(DInLinePlacement placement) { placement_ = placement; }
+    DInLinePlacement* inLinePlacement() override { return &placement_; }
     DPolyline* owner() const { return owner_; }
     // Takes the back reference and its place on the owner.
     void attachToOwner(DShape& shape, DEntity& owner) override;
@@ -133,6 +139,8 @@ protected:
 private:
     // The number of objects of the same subtype before this one on the owner, not removed.
     int SameSubtypeBefore() const;
+    // The stored name of the owner section's first (0) or second (1) end object; none without.
+    const std::string* ownerEndName(DShape& shape, int end) const;
 
     DInLinePlacement placement_;
     DPolyline* owner_ = nullptr;

@@ -59,12 +59,19 @@ void DObject::createFromStream(DShape& shape, const DEntityParams& params, tevra
         this->params().fillColour = shape.colors().background;
     buildKeyPoints();
     calcBounds();
-    readObjectRecord(in);
+    readObjectRecord(shape, in);
     calcScreenBounds(shape);
 }
 
-void DObject::readObjectRecord(tevra::ByteReader& in)
+void DObject::readObjectRecord(const DShape& shape, tevra::ByteReader& in)
 {
+    if (shape.converter() != nullptr) {
+        DObjectParams stored;
+        shape.converter()->ReadObjectParams(in, stored);
+        subtype_ = stored.subtype;
+        angle_ = stored.angle;
+        return;
+    }
     const tevra::SizedRecordData record = tevra::ReadSizedRecord(in, kObjectRecordSize);
     tevra::ByteReader fields(record.data);
     subtype_ = fields.readInt8();
@@ -103,7 +110,7 @@ void DInLineObject::createFromParams(DShape& shape, const DEntityParams& params)
 void DInLineObject::createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in)
 {
     DObject::createFromStream(shape, params, in);
-    placement_ = ReadInLinePlacement(in);
+    placement_ = ReadInLinePlacementFor(shape, in);
 }
 
 void DInLineObject::saveToStream(tevra::ByteWriter& out) const

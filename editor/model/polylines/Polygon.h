@@ -21,6 +21,8 @@ public:
     bool ContainsPoint(WorldPoint point) const;
 
     void drawBody(DShape& shape, Canvas& canvas) override;
+    // Segment n - 1 is the closing segment, from the last vertex to the first.
+    void DrawSegmentHandle(DShape& shape, Canvas& canvas, int i) override;
 };
 
 } // namespace tevra::model

@@ -95,11 +95,62 @@ public:
     virtual bool CanEditPoints() const { return true; }
     virtual bool CanFinishAt(DShape& /*shape*/, int32_t /*x*/, int32_t /*y*/) { return true; }
 
+    // --- editing with the select tool -------------------------------------------------------
+    // The handle of a segment as its marks were drawn: its two key points and the screen
+    // centre, for the entity whose marks were drawn last.
+    struct SegmentHandle {
+        const DPolyline* owner = nullptr;
+        const DKeyPoint* first = nullptr;
+        PixelPoint centre;
+        const DKeyPoint* second = nullptr;
+    };
+    // The frame handle flags: edges, a corner having two of them.
+    enum FrameHandle : uint8_t { kFrameLeft = 1, kFrameRight = 2, kFrameTop = 4, kFrameBottom = 8 };
+    // Editing state shared by every polyline of every window (one entity is edited at a time):
+    // the segment handles drawn last, the world point a drag began at (a rotation's pivot) and
+    // the frame handle under the mouse.
+    static std::vector<SegmentHandle> SegmentHandles;
+    static WorldPoint DragStart;
+    static uint8_t FrameHandleFlags;
+
+    // The red handle of segment i (the midpoint); remembers its centre.
+    virtual void DrawSegmentHandle(DShape& shape, Canvas& canvas, int i);
+    // The frame handle within 3 pixels either side of an edge of the frame: sets
+    // FrameHandleFlags and the cursor.
+    bool HitFrameHandle(DShape& shape, int x, int y);
+    // The drag copies of a vertex move (HitIndex), of a segment moved parallel to itself
+    // (the segment of HitIndex), and of the whole figure (a move, rotation or frame resize).
+    void BeginMovePoint();
+    void BeginInsertPoint(WorldPoint point);
+    void BeginMoveAll(WorldPoint point);
+    // The copy positions of a frame resize with the handle FrameHandleFlags: each vertex moves
+    // in proportion to its distance from the opposite edge, which stays.
+    virtual void ResizeByHandles(DShape& shape, Canvas* canvas, WorldPoint mouse);
+    // The copy positions of a rotation about DragStart: the figure turns clockwise (as seen on
+    // screen) by the direction of the mouse from the pivot.
+    void RotateDragCopies(WorldPoint mouse);
+    // Inserts a vertex after vertex `index` (-1: before the first); the objects on later
+    // segments move up a segment, the others are placed again.
+    void InsertPoint(DShape& shape, WorldPoint point, int index);
+    // Deletes vertex `index`; the objects on later segments move down a segment.
+    void DeletePoint(DShape& shape, int index);
+    // The key points become the first part followed by the second.
+    void JoinKeyPointLists(std::vector<std::unique_ptr<DKeyPoint>> first,
+                           std::vector<std::unique_ptr<DKeyPoint>> second);
+
+    void editMouseMove(DShape& shape, int shift, int x, int y) override;
+    void editMouseDown(DShape& shape, int button, int shift, int x, int y) override;
+    void editMouseUp(DShape& shape, int button, int shift, int x, int y) override;
+    void dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y) override;
+    void endDrag(DShape& shape) override;
+    void resetEditState() override;
+
     // --- drawing ----------------------------------------------------------------------------
     void drawBody(DShape& shape, Canvas& canvas) override;
     // The rubber band: a 1-pixel polyline through the vertices in not-XOR mode.
     void drawXorOutline(DShape& shape, Canvas& canvas) override;
-    // The selection frame on FrameRect (the vertex marks belong to the editing of vertices).
+    // One selected entity: the squares of its free vertices, its segment handles and the
+    // frame; one of several: blue squares. Both with a dotted outline in the pen colour.
     void drawSelectionMarks(DShape& shape, Canvas& canvas) override;
     // The entity, then the objects on it and the objects its vertices are attached to.
     void paint(DShape& shape, Canvas& canvas) override;
@@ -114,6 +165,10 @@ public:
     void createMouseUp(DShape& shape, int button, int shift, int x, int y) override;
 
 protected:
+    // The world point of a mouse point while editing: snapped to the grid, exact in rotate mode.
+    WorldPoint editPoint(const DShape& shape, int x, int y) const;
+    // Draws the outline through the drag copies in not-XOR mode (a second call erases it).
+    void drawDragOutline(DShape& shape, Canvas& canvas);
     // The vertices in screen pixels of the document.
     std::vector<PixelPoint> screenPoints(const DShape& shape) const;
     // The pen width of the body: the class's width times the document's line factor.

@@ -40,14 +40,6 @@ void DPolyline::drawXorOutline(DShape& shape, Canvas& canvas)
     canvas.pen.mode = PenMode::Copy;
 }
 
-void DPolyline::drawSelectionMarks(DShape& shape, Canvas& canvas)
-{
-    const PixelRect frame = FrameRect(shape);
-    canvas.pen = {shape.colors().xorOutline, 1, PenStyle::Solid, PenMode::NotXor};
-    canvas.brush.style = BrushStyle::Clear;
-    canvas.rectangle(frame.left, frame.top, frame.right, frame.bottom);
-}
-
 void DPolyline::paint(DShape& shape, Canvas& canvas)
 {
     DEntity::paint(shape, canvas);

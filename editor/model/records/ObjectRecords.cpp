@@ -7,6 +7,7 @@
 #include "editor/model/records/EntityTables.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/LayerTable.h"
+#include "editor/model/objects/Pipe.h"
 #include "editor/model/polylines/Polyline.h"
 #include "editor/model/document/Shape.h"
 
@@ -170,6 +171,11 @@ void DInLineObject::FillRecord(DShape& shape, dbf::Table& table, const std::stri
     SetFieldText(table, "Tip2", std::to_string(kPipeTipCode));
     if (owner_ != nullptr)
         SetFieldText(table, "Nomer2", std::to_string(owner_->entityId()));
+    // Both lines of the object start out named after the section's first end.
+    if (const std::string* firstEnd = ownerEndName(shape, 0)) {
+        SetFieldText(table, "F_NAIM_OBJ", *firstEnd);
+        SetFieldText(table, "B_NAIM_OBJ", *firstEnd);
+    }
     // Valves of a section are numbered in pairs of supply and return: 1 and 2, 3 and 4, ...
     const int k = SameSubtypeBefore();
     SetFieldText(table, "F_NAIM", tevra::AnsiToOemStr(std::to_string(2 * k + 1)));
@@ -177,9 +183,22 @@ void DInLineObject::FillRecord(DShape& shape, dbf::Table& table, const std::stri
     CopyPipeFields(shape, table, true);
 }
 
+const std::string* DInLineObject::ownerEndName(DShape& shape, int end) const
+{
+    const auto* pipe = dynamic_cast<const DPipe*>(owner_);
+    DObject* object = pipe == nullptr ? nullptr : end == 0 ? pipe->startObject() : pipe->endObject();
+    return object == nullptr ? nullptr : object->GetName(shape);
+}
+
 void DInLineObject::CopyPipeFields(DShape& shape, dbf::Table& table, bool withDiameters)
 {
-    if (!HasSchemeTables(shape) || owner_ == nullptr || !carriesPipeData(AbsoluteSubtype()))
+    if (!HasSchemeTables(shape) || owner_ == nullptr)
+        return;
+    if (const std::string* name = ownerEndName(shape, 0))
+        SetFieldText(table, "Naim1", *name);
+    if (const std::string* name = ownerEndName(shape, 1))
+        SetFieldText(table, "Naim2", *name);
+    if (!carriesPipeData(AbsoluteSubtype()))
         return;
     dbf::Table* sections = shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch")));
     if (sections == nullptr)

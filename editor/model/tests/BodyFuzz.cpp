@@ -2,6 +2,9 @@
 // abort; a body that reads is written and read again to the same bytes.
 #include "TestEntities.h"
 
+#include "editor/model/objects/Construction.h"
+#include "editor/model/objects/Object.h"
+#include "editor/model/objects/Pipe.h"
 #include "editor/model/polylines/PolylineClasses.h"
 
 #include "editor/model/document/DocumentHost.h"
@@ -16,8 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool registered = [] {
         testing::registerTestEntities();
-        // The model's own polyline readers for kinds 0 to 2.
+        // The model's own readers of polylines, objects, pipe sections and constructions.
         RegisterPolylineClasses(EntityFactory::standard());
+        RegisterObjectClasses(EntityFactory::standard());
+        RegisterPipeClass(EntityFactory::standard());
+        RegisterConstructionClasses(EntityFactory::standard());
         return true;
     }();
     (void)registered;

@@ -2,7 +2,9 @@
 // that an independent decoder can read the bytes and compare. The default sample has objects,
 // captions, a pipe with objects on it and links; "polylines" writes the scheme of the model's
 // polyline classes, one of them carrying objects; "texts" a free text, a caption of an object and
-// a caption on a pipe; "objects" the scheme of the model's object classes.
+// a caption on a pipe; "objects" the scheme of the model's object classes; "network" objects
+// joined by sections carrying the line type's objects, a building and a chamber.
+#include "NetworkDrawing.h"
 #include "ObjectScheme.h"
 #include "PolylineScheme.h"
 #include "TextTestSupport.h"
@@ -67,6 +69,35 @@ std::unique_ptr<DShape> buildTextScheme(DocumentHost& host)
     return shape;
 }
 
+// A window whose library has the network symbols.
+class NetworkSymbolsHost : public FixedViewHost {
+public:
+    NetworkSymbolsHost() : FixedViewHost(800, 600) {}
+    const tevra::storage::SymbolLibrary* symbolLibrary() const override { return &symbols; }
+    tevra::storage::SymbolLibrary symbols{networkSymbolFile(), 1.0f};
+};
+
+// A source and two chambers joined by two sections, the first drawn with the line type (a
+// valve, a drain and an air vent on it), a building and a chamber construction (symbol 0).
+std::unique_ptr<DShape> buildNetworkScheme(NetworkSymbolsHost& host)
+{
+    auto shape = makeNetworkShape(host);
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& first = placeObject(*shape, 4, {40000, 20000});
+    DObject& second = placeObject(*shape, 4, {80000, 20000});
+    drawSection(*shape, source, {{20000, 0}, {20000, 20000}}, first, &host.symbols.lineTypes().front());
+    drawSection(*shape, first, {}, second);
+    auto building = std::make_unique<DConstruction>();
+    building->createFromParams(*shape, makeParams(kKindConstruction, {{-20000, -20000}, {-5000, -20000}, {-5000, -5000}, {-20000, -5000}}));
+    shape->addEntity(std::move(building));
+    auto chamber = std::make_unique<DProportionalConstruction>();
+    DEntityParams params = makeParams(kKindProportionalConstruction, {{30000, 10000}, {50000, 10000}, {50000, 30000}, {30000, 30000}});
+    params.perKindByte = 1;
+    chamber->createFromParams(*shape, params);
+    shape->addEntity(std::move(chamber));
+    return shape;
+}
+
 std::string entityJson(const DEntity& entity)
 {
     std::ostringstream json;
@@ -109,7 +140,7 @@ std::string entityJson(const DEntity& entity)
 int main(int argc, char** argv)
 {
     if (argc != 3 && argc != 4) {
-        std::cerr << "usage: sample_body_writer <body file> <json file> [polylines|texts|objects]\n";
+        std::cerr << "usage: sample_body_writer <body file> <json file> [polylines|texts|objects|network]\n";
         return 2;
     }
     FixedViewHost host(800, 600);
@@ -119,7 +150,10 @@ int main(int argc, char** argv)
     PolylineScheme polylineSample;
     std::unique_ptr<DShape> textScheme;
     std::unique_ptr<DShape> objectSample;
-    if (mode == "polylines")
+    NetworkSymbolsHost networkHost;
+    if (mode == "network")
+        objectSample = buildNetworkScheme(networkHost);
+    else if (mode == "polylines")
         polylineSample = buildPolylineScheme(host);
     else if (mode == "texts")
         textScheme = buildTextScheme(host);
@@ -129,7 +163,7 @@ int main(int argc, char** argv)
         sample = buildSampleScheme(host);
     const DShape& shape = mode == "polylines" ? *polylineSample.shape
                           : mode == "texts"   ? *textScheme
-                          : mode == "objects" ? *objectSample
+                          : mode == "objects" || mode == "network" ? *objectSample
                                               : *sample.shape;
 
     std::ofstream(argv[1], std::ios::binary) << bodyOf(shape);

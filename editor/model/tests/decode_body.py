@@ -28,7 +28,7 @@ import subprocess
 import sys
 import tempfile
 
-POLYLINE_KINDS = {0, 1, 2, 5}
+POLYLINE_KINDS = {0, 1, 2, 5, 6, 7}
 OBJECT_KIND = 3
 IN_LINE_OBJECT_KIND = 4
 TEXT_KINDS = {8, 9, 10}
@@ -130,7 +130,7 @@ def read_entity(body, mode):
         inline = [read_entity(body, mode) for _ in range(objects)]
     entity = {"id": entity_id, "layer": layer, "kind": kind, "perKind": per_kind, "pen": pen, "fill": fill,
               "vertices": vertices, "caption": caption, "links": links, "inline": inline}
-    if kind == OBJECT_KIND and mode == "objects":
+    if kind == OBJECT_KIND and mode in ("objects", "network"):
         entity["extras"] = read_object_record(body)
     if kind == IN_LINE_OBJECT_KIND:
         subtype, angle = read_object_record(body)
@@ -233,6 +233,26 @@ def main():
     positions = [o["vertices"] for o in line["inline"]]
     check(positions == [[[10000, 0]], [[40000, 3000]]], f"object positions {positions}")
     print(f"objects: decoded {len(objects)} object records and {len(placements)} objects on a polyline: match")
+
+    decoded = decode_written(writer, ["network"])
+    kinds = sorted(e["kind"] for e in all_entities(decoded))
+    check(kinds == [3, 3, 3, 5, 5, 6, 7], f"network kinds {kinds}")
+    objects = decoded["layers"]["6"]["entities"]
+    pipes = decoded["layers"]["4"]["entities"]
+    # Each section's end key points are attached to the first key point of an object of layer 6.
+    for pipe in pipes:
+        ends = sorted((link[2], link[1], link[3]) for link in pipe["links"])
+        last = len(pipe["vertices"]) - 1
+        check([(e[0], e[1], e[2]) for e in ends] == [(0, 6, 0), (last, 6, 0)], f"section end links {ends}")
+        for own, _, _ in ends:
+            target = next(l[0] for l in pipe["links"] if l[2] == own)
+            check(pipe["vertices"][own] == objects[target]["vertices"][0], "a section end sits on its object")
+    placements = [o["extras"][0:1] + o["extras"][2:] for o in pipes[0]["inline"]]
+    check(placements == [[-8, 0, 0.5], [-10, 1, 0.25], [-11, 2, 0.75]], f"line type objects {placements}")
+    constructions = decoded["layers"]["7"]["entities"]
+    check([c["perKind"] for c in constructions] == [0, 1], "the chamber keeps its symbol index")
+    print(f"network: {len(objects)} objects, {len(pipes)} sections bound at both ends, "
+          f"{len(placements)} line-type objects, a building and a chamber: match")
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include "editor/model/texts/InLineResText.h"
 
 #include "editor/model/document/Shape.h"
+#include "editor/model/objects/InLinePlacement.h"
 #include "editor/model/texts/TextParams.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace tevra::model {
 void DInLineResText::createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in)
 {
     DResText::createFromStream(shape, params, in);
-    placement_ = ReadInLinePlacement(in);
+    placement_ = ReadInLinePlacementFor(shape, in);
 }
 
 void DInLineResText::saveToStream(tevra::ByteWriter& out) const

@@ -24,6 +24,7 @@ public:
     void PlaceOnPipe(const DShape& shape);
 
     DInLinePlacement& placement() { return placement_; }
+    DInLinePlacement* inLinePlacement() override { return &placement_; }
     const DInLinePlacement& placement() const { return placement_; }
     WorldPoint anchorPoint() const { return anchorPoint_; }
 

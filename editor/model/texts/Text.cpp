@@ -40,7 +40,7 @@ void DText::createTextFromParams(DShape& shape, const DEntityParams& params, DTe
 void DText::createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in)
 {
     DEntity::createFromStream(shape, params, in);
-    text_ = ReadTextParams(in);
+    text_ = ReadTextParamsFor(shape, in);
     buildKeyPoints();
     calcBounds();
     MeasureText(shape, measuringCanvas(shape));

@@ -2,6 +2,7 @@
 // and the placement of a caption on its pipe.
 #include "editor/model/texts/TextParams.h"
 
+#include "editor/model/document/Shape.h"
 #include "editor/common/SilentAbort.h"
 
 #include "editor/common/StringPool.h"
@@ -73,6 +74,15 @@ DTextParams ReadTextParams(tevra::ByteReader& in)
     if (in.position() < record.end)
         readLines(in, record.end, params.lines);
     in.seek(record.end);
+    return params;
+}
+
+DTextParams ReadTextParamsFor(const DShape& shape, tevra::ByteReader& in)
+{
+    if (shape.converter() == nullptr)
+        return ReadTextParams(in);
+    DTextParams params;
+    shape.converter()->ReadTextParams(in, params);
     return params;
 }
 

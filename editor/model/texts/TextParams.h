@@ -15,6 +15,8 @@ class ByteWriter;
 
 namespace tevra::model {
 
+class DShape;
+
 // Style bits of a text's font.
 enum TextStyleBit : uint8_t {
     kTextBold = 1,
@@ -51,6 +53,8 @@ void WriteTextParams(tevra::ByteWriter& out, const DTextParams& params);
 // strings; a longer one is skipped past. Face names are shared through the string pool (upper
 // case). Counts and lengths that run past the record are a silent abort.
 DTextParams ReadTextParams(tevra::ByteReader& in);
+// Reads through the document's converter when its body is of an older version.
+DTextParams ReadTextParamsFor(const DShape& shape, tevra::ByteReader& in);
 
 // The 4-byte record a caption of an owner writes after its text record (no meaning).
 void WriteCaptionRecord(tevra::ByteWriter& out);

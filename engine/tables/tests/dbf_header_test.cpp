@@ -72,8 +72,8 @@ TEST(DbfHeader, BytesAfterTheTerminatorDescribeNoField)
     TestTable table({{"A", 'N', 3, 0}});
     table.add({"1"});
     std::string bytes = table.bytes();
-    // Forty junk bytes after the terminator, as some writers leave room for a back link.
-    bytes.insert(static_cast<size_t>(table.headerLength()), 40, 'x');
+    // Forty NUL bytes after the terminator, as some writers leave room for a back link.
+    bytes.insert(static_cast<size_t>(table.headerLength()), 40, '\0');
     bytes[8] = static_cast<char>(table.headerLength() + 40);
     MemoryFile file("t.dbf", bytes);
     const TableHeader header = readTableHeader(file);
@@ -99,6 +99,53 @@ TEST(DbfHeader, RefusesDamagedHeaders)
         MemoryFile file("bad.dbf", bytes);
         EXPECT_THROW(readTableHeader(file), FatalFileError);
     }
+}
+
+TEST(DbfHeader, RefusesHeadersThatLieAboutTheRecordLayout)
+{
+    TestTable table({{"A", 'N', 3, 0}, {"B", 'C', 5, 0}});
+    table.add({"1", "x"}).add({"2", "y"}, true).add({"3", "z"});
+    const std::string good = table.bytes();
+    const int headerLength = table.headerLength();
+    auto withHeaderLength = [&](int length) {
+        std::string bytes = good;
+        bytes[8] = static_cast<char>(length & 0xFF);
+        bytes[9] = static_cast<char>(length >> 8);
+        return bytes;
+    };
+    auto withWidth = [&](int field, int width) {
+        std::string bytes = good;
+        bytes[static_cast<size_t>(32 + 32 * field + 16)] = static_cast<char>(width);
+        return bytes;
+    };
+    std::string junkAfterTerminator = good;
+    junkAfterTerminator.insert(static_cast<size_t>(headerLength), 40, 'x');
+    junkAfterTerminator[8] = static_cast<char>(headerLength + 40);
+    std::string noTerminator = good;
+    noTerminator[static_cast<size_t>(headerLength - 1)] = ' ';
+    struct Case { const char* what; std::string bytes; };
+    const Case cases[] = {
+        // The records would start on the first record's deletion flag, and
+        // each record's last field would lie over the next record's flag.
+        {"header one byte longer", withHeaderLength(headerLength + 1)},
+        {"header two bytes longer", withHeaderLength(headerLength + 2)},
+        {"header one descriptor longer", withHeaderLength(headerLength + 32)},
+        {"header one byte shorter", withHeaderLength(headerLength - 1)},
+        {"junk after the terminator", junkAfterTerminator},
+        {"no terminator", noTerminator},
+        // Fields narrower than the record: every later field would shift.
+        {"first field narrower", withWidth(0, 2)},
+        {"last field narrower", withWidth(1, 4)},
+        {"field of width 0", withWidth(1, 0)},
+        {"last field wider", withWidth(1, 6)},
+    };
+    for (const Case& c : cases) {
+        MemoryFile file("bad.dbf", c.bytes);
+        EXPECT_THROW(readTableHeader(file), FatalFileError) << c.what;
+        EXPECT_EQ(file.bytes(), c.bytes) << c.what;
+    }
+    MemoryFile file("good.dbf", good);
+    EXPECT_EQ(readTableHeader(file).recordCount, 3);
 }
 
 } // namespace

@@ -93,6 +93,74 @@ TEST(Orifices, TinyFlowWithALargeLeastDiameterEndsAtOnce)
     EXPECT_EQ(checked.diameter, stepped.diameter);
 }
 
+// The sizing as it stood before the search: the closed-form estimate, then
+// one orifice at a time down while one fewer is still enough and up until
+// enough. Exact, but it walks across every count of a rounding plateau.
+double countByWalking(float G, float H1, float H2, float least)
+{
+    const float excess = H1 - H2;
+    auto enough = [&](double n) {
+        const float share = static_cast<float>(excess / n);
+        return share > 0 && 10.0f * std::sqrt(G / std::sqrt(share)) > least;
+    };
+    const double bound = double{excess} * std::pow((least > 0 ? least : 0.0) / 10.0, 4.0) / (double{G} * double{G});
+    double count = std::max(1.0, std::floor(bound) + 1.0);
+    while (count > 1 && enough(count - 1))
+        count -= 1;
+    while (!enough(count))
+        count += 1;
+    return count;
+}
+
+// A least diameter for which the closed form expects about `count` orifices.
+float leastDiameterFor(double count, float G, float excess)
+{
+    return static_cast<float>(10.0 * std::pow(count * double{G} * double{G} / double{excess}, 0.25));
+}
+
+TEST(Orifices, SearchedCountEqualsTheWalkOnRandomCases)
+{
+    std::mt19937 random(29);
+    std::uniform_real_distribution<double> exponent(0.0, 11.0);
+    std::uniform_real_distribution<float> flowExponent(-4.0f, 1.7f), head(0.1f, 120.0f);
+    int onPlateau = 0;
+    for (int k = 0; k < 3000; ++k) {
+        const float G = std::pow(10.0f, flowExponent(random)), H1 = head(random), H2 = head(random) * 0.5f;
+        if (!(H1 - H2 > 0))
+            continue;
+        const float least = leastDiameterFor(std::pow(10.0, exponent(random)), G, H1 - H2);
+        const double walked = countByWalking(G, H1, H2, least);
+        const OrificeSet set = sizeOrifices(G, H1, H2, least);
+        ASSERT_TRUE(set.needed);
+        ASSERT_EQ(set.count, walked) << G << " " << H1 << " " << H2 << " " << least;
+        const float share = static_cast<float>((H1 - H2) / walked);
+        ASSERT_EQ(set.diameter, 10.0f * std::sqrt(G / std::sqrt(share)));
+        const double bound = double{H1 - H2} * std::pow(least / 10.0, 4.0) / (double{G} * double{G});
+        if (std::fabs(walked - (std::floor(bound) + 1)) > 10)
+            ++onPlateau;
+    }
+    // Enough of the cases lie where the estimate misses the walked count.
+    EXPECT_GT(onPlateau, 100);
+}
+
+TEST(Orifices, SearchedCountEqualsTheWalkAcrossWidePlateaus)
+{
+    // Counts of 10^12 to 10^13: the 32-bit share stays the same for tens of
+    // thousands of counts, so the estimate and the walked count lie far apart.
+    struct Case { float G, H1, H2; double expected; };
+    const Case cases[] = {
+        {0.02f, 40.0f, 3.0f, 1e12}, {0.5f, 60.0f, 12.0f, 3e12}, {0.004f, 17.5f, 0.0f, 7e12},
+        {1.3f, 99.0f, 41.0f, 2e12}, {0.07f, 8.0f, 2.0f, 5e12},
+    };
+    for (const Case& c : cases) {
+        const float least = leastDiameterFor(c.expected, c.G, c.H1 - c.H2);
+        const double walked = countByWalking(c.G, c.H1, c.H2, least);
+        const double bound = double{c.H1 - c.H2} * std::pow(least / 10.0, 4.0) / (double{c.G} * double{c.G});
+        EXPECT_GT(std::fabs(walked - (std::floor(bound) + 1)), 1000) << "not on a plateau: " << c.G;
+        EXPECT_EQ(sizeOrifices(c.G, c.H1, c.H2, least).count, walked) << c.G;
+    }
+}
+
 struct ConsumerRecordFile {
     TestTable table{{{"DIAM_D_OT", 'N', 6, 1}, {"KOL_D_OT", 'N', 3, 0}, {"POT_D_OTOP", 'N', 7, 2},
                      {"NOM_ELEV", 'N', 4, 1}, {"STATE", 'N', 2, 0}}};

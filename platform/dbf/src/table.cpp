@@ -155,6 +155,16 @@ std::int64_t Table::record_count() {
     return std::min<std::int64_t>(n, static_cast<std::int64_t>(room));
 }
 
+ErrorCode Table::check_file() {
+    char count[4];
+    if (!file_->read_exact(kRecordCountOffset, count, 4)) return ErrorCode::NotDataFile;
+    const std::uint64_t expected =
+        static_cast<std::uint64_t>(structure_->header_length) +
+        static_cast<std::uint64_t>(read_u32(count)) * static_cast<std::uint64_t>(structure_->record_length);
+    const std::uint64_t size = file_->size();
+    return size == expected || size == expected + 1 ? ErrorCode::Ok : ErrorCode::NotDataFile;
+}
+
 std::optional<Record> Table::read_at(std::int64_t recno) {
     if (recno < 1) return std::nullopt;
     std::string bytes(static_cast<std::size_t>(structure_->record_length), ' ');
@@ -347,24 +357,46 @@ ErrorCode Table::append_bytes(const Record& record) {
     if (record.bytes().size() != static_cast<std::size_t>(structure_->record_length)) return ErrorCode::FieldType;
     bool temporary = !file_locked_;
     if (temporary && !lock_with_retry(*file_, kLockBase, 1)) return ErrorCode::Locked;
+    ErrorCode code = check_file();
+    if (code != ErrorCode::Ok) {
+        if (temporary) file_->unlock(kLockBase, 1);
+        return code;
+    }
     std::int64_t count = record_count();
     std::uint64_t offset = static_cast<std::uint64_t>(structure_->header_length) +
                            static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(structure_->record_length);
+    // What the append overwrites, to put back when the index refuses the record.
+    const std::uint64_t old_size = file_->size();
+    std::string old_head(8, '\0');
+    std::string old_tail(static_cast<std::size_t>(old_size - offset), '\0');
+    if (!file_->read_exact(0, old_head.data(), old_head.size()) ||
+        !file_->read_exact(offset, old_tail.data(), old_tail.size()))
+        code = ErrorCode::ReadFailed;
     std::string bytes = record.bytes();
     bytes.push_back(kEndOfFile);
-    ErrorCode code = ErrorCode::Ok;
     // The record goes first, the count after: a reader never sees a count
     // beyond the records written.
-    if (!file_->write_at(offset, bytes.data(), bytes.size())) code = ErrorCode::WriteFailed;
+    if (code == ErrorCode::Ok && !file_->write_at(offset, bytes.data(), bytes.size())) code = ErrorCode::WriteFailed;
     if (code == ErrorCode::Ok) code = write_header_count(static_cast<std::uint32_t>(count + 1));
     if (code == ErrorCode::Ok) {
         Record stored(structure_, record.bytes(), count + 1);
+        if (index_) index_->start_journal();
         code = index_change(nullptr, &stored);
+        if (index_) {
+            if (code != ErrorCode::Ok) index_->roll_back();
+            index_->end_journal();
+        }
         if (code == ErrorCode::Ok) {
             if (selected_tag_ >= 0 && index_) current_key_ = index_->key_of(selected_tag_, stored);
             recno_ = count + 1;
             eof_ = bof_ = false;
         }
+    }
+    if (code != ErrorCode::Ok && code != ErrorCode::ReadFailed) {
+        // Neither file keeps a trace of the refused record.
+        file_->truncate(old_size);
+        file_->write_at(offset, old_tail.data(), old_tail.size());
+        file_->write_at(0, old_head.data(), old_head.size());
     }
     if (temporary) file_->unlock(kLockBase, 1);
     return code;
@@ -396,6 +428,10 @@ ErrorCode Table::pack() {
     if (read_only_) return ErrorCode::ReadOnly;
     bool temporary = !file_locked_;
     if (temporary && !lock_with_retry(*file_, kLockBase, kLockSpan)) return ErrorCode::Locked;
+    if (ErrorCode damaged = check_file(); damaged != ErrorCode::Ok) {
+        if (temporary) file_->unlock(kLockBase, kLockSpan);
+        return damaged;
+    }
     std::int64_t count = record_count();
     std::int64_t kept = 0;
     ErrorCode code = ErrorCode::Ok;
@@ -424,6 +460,10 @@ ErrorCode Table::zap(std::int64_t first, std::int64_t count) {
     std::int64_t last = count >= total - first + 1 ? total : first + count - 1;  // inclusive
     bool temporary = !file_locked_;
     if (temporary && !lock_with_retry(*file_, kLockBase, kLockSpan)) return ErrorCode::Locked;
+    if (ErrorCode damaged = check_file(); damaged != ErrorCode::Ok) {
+        if (temporary) file_->unlock(kLockBase, kLockSpan);
+        return damaged;
+    }
     const auto length = static_cast<std::uint64_t>(structure_->record_length);
     const auto base = static_cast<std::uint64_t>(structure_->header_length);
     ErrorCode code = ErrorCode::Ok;

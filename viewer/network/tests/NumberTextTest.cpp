@@ -1,12 +1,16 @@
-// Number-to-text helpers, as a table of cases.
+// Number-to-text helpers, as a table of cases, run once in the "C" locale
+// and once more under the Russian locale, whose decimal separator is a comma.
 #include "NumberText.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 namespace viewer {
 namespace {
 
-TEST(NumberText, FloatToStrWidth) {
+void CheckFloatToStrWidth() {
     struct Case { int width, decimals; double value; const char* text; };
     const Case cases[] = {
         {6, 2, 3.14159, "  3.14"},
@@ -22,7 +26,7 @@ TEST(NumberText, FloatToStrWidth) {
     }
 }
 
-TEST(NumberText, FloatToStrPadded) {
+void CheckFloatToStrPadded() {
     struct Case { int width, decimals, minLength; double value; const char* text; };
     const Case cases[] = {
         {4, 1, 4, 0.0, "    "},        // zero gives blanks of the minimum length
@@ -39,7 +43,7 @@ TEST(NumberText, FloatToStrPadded) {
     EXPECT_EQ(FloatToStrPadded(30, 1, 0, 1.0), std::string(25, ' '));
 }
 
-TEST(NumberText, FloatToStrTrimmed) {
+void CheckFloatToStrTrimmed() {
     struct Case { int decimals; double value; const char* text; };
     const Case cases[] = {
         {1, 12.0, "12"}, {1, 12.5, "12.5"}, {3, 0.25, "0.25"}, {0, 150.0, "150"},
@@ -48,6 +52,32 @@ TEST(NumberText, FloatToStrTrimmed) {
     for (const Case& c : cases) {
         EXPECT_EQ(FloatToStrTrimmed(c.decimals, c.value), c.text) << c.value;
     }
+}
+
+TEST(NumberText, FloatToStrWidth) { CheckFloatToStrWidth(); }
+TEST(NumberText, FloatToStrPadded) { CheckFloatToStrPadded(); }
+TEST(NumberText, FloatToStrTrimmed) { CheckFloatToStrTrimmed(); }
+
+// Sets the process's numeric locale for one test and puts the old one back.
+class RussianNumericLocale : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = std::setlocale(LC_NUMERIC, nullptr);
+        // tools/setup/locales.sh generates the locale; without it the test
+        // would prove nothing, so it fails rather than skips.
+        ASSERT_NE(std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"), nullptr) << "locale ru_RU.UTF-8 is missing";
+        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    }
+    void TearDown() override { std::setlocale(LC_NUMERIC, previous_.c_str()); }
+
+private:
+    std::string previous_;
+};
+
+TEST_F(RussianNumericLocale, NumbersKeepTheDecimalPoint) {
+    CheckFloatToStrWidth();
+    CheckFloatToStrPadded();
+    CheckFloatToStrTrimmed();
 }
 
 TEST(NumberText, PowerOfDouble) {

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <string>
 
 namespace viewer {
@@ -50,15 +52,23 @@ void BuildGrid(TStructure& net, int rows, int columns) {
     net.UpdateNodes();
 }
 
+// Bytes the allocator hands out at this moment (glibc's own count, so the
+// figure does not depend on how the way classes estimate their size).
+double HeapBytesInUse() { return static_cast<double>(mallinfo2().uordblks); }
+
 void Search(benchmark::State& state, TStructure& net) {
     std::size_t ways = 0;
+    double wayBytes = 0;
     for (auto _ : state) {
+        const double before = HeapBytesInUse();
         TCross cross;
         FindWays(net, net.At(0), "", cross);
         ways = cross.Count();
+        wayBytes = HeapBytesInUse() - before; // what the found ways hold
         benchmark::DoNotOptimize(ways);
     }
     state.counters["ways"] = static_cast<double>(ways);
+    state.counters["ways_MB"] = wayBytes / (1024.0 * 1024.0);
     state.counters["nodes"] = static_cast<double>(net.Count());
 }
 

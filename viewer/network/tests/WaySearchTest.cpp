@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
+#include <stdexcept>
 
 namespace viewer {
 namespace {
@@ -119,6 +121,120 @@ TEST(WaySearch, AgreesWithRecursiveEnumerationOnRandomNetworks) {
         std::vector<TNode*> path{net.FindNode(start)};
         if (end != start) Enumerate(path, end, expected);
         EXPECT_EQ(Search(net, start, end), expected) << "round " << round;
+    }
+}
+
+// Records what the search reports and stops it after a given number of
+// reports (never, with the default).
+class RecordingObserver : public WaySearchObserver {
+public:
+    explicit RecordingObserver(std::size_t stopAfter = SIZE_MAX) : stopAfter_(stopAfter) {}
+    bool Progress(std::size_t waysFound, double doneFraction) override {
+        found.push_back(waysFound);
+        fractions.push_back(doneFraction);
+        return found.size() < stopAfter_;
+    }
+    std::vector<std::size_t> found;
+    std::vector<double> fractions;
+
+private:
+    std::size_t stopAfter_;
+};
+
+// A grid fed from its corner, flow right and down: C(2n-2, n-1) ways to the
+// far corner.
+void BuildGrid(TStructure& net, int n) {
+    for (int i = 0; i < n * n; ++i) net.AddNode(test::Node("G" + std::to_string(i)));
+    net.Update();
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            const int id = r * n + c;
+            if (c + 1 < n) Link(net, "G" + std::to_string(id), "G" + std::to_string(id + 1));
+            if (r + 1 < n) Link(net, "G" + std::to_string(id), "G" + std::to_string(id + n));
+        }
+    }
+    net.UpdateNodes();
+}
+
+TEST(WaySearch, ProgressGrowsToTheEndAndCountsTheWays) {
+    TStructure net;
+    BuildGrid(net, 8);
+    RecordingObserver observer;
+    TCross cross;
+    EXPECT_TRUE(FindWays(net, net.FindNode("G0"), "", cross, &observer));
+    EXPECT_EQ(cross.Count(), 3432u); // C(14, 7)
+    ASSERT_GT(observer.fractions.size(), 2u);
+    for (std::size_t i = 1; i < observer.fractions.size(); ++i) {
+        EXPECT_GE(observer.fractions[i], observer.fractions[i - 1]) << "report " << i;
+        EXPECT_GE(observer.found[i], observer.found[i - 1]) << "report " << i;
+    }
+    EXPECT_GE(observer.fractions.front(), 0.0);
+    EXPECT_DOUBLE_EQ(observer.fractions.back(), 1.0);
+    EXPECT_EQ(observer.found.back(), 3432u);
+}
+
+TEST(WaySearch, StoppedSearchKeepsWhatItFoundAndClearsEveryMark) {
+    TStructure net;
+    BuildGrid(net, 8);
+    RecordingObserver observer(2);
+    TCross cross;
+    EXPECT_FALSE(FindWays(net, net.FindNode("G0"), "", cross, &observer));
+    EXPECT_EQ(observer.found.size(), 2u);
+    EXPECT_LT(cross.Count(), 3432u);
+    EXPECT_EQ(cross.Count(), cross.Snapshot().size());
+    for (TNode* n : net.Items()) {
+        for (TBranch* b : n->Items()) EXPECT_FALSE(b->visited) << "mark left on " << n->Name();
+    }
+    // The ways found before the stop are the first ones of a full search.
+    TCross full;
+    FindWays(net, net.FindNode("G0"), "", full);
+    for (std::size_t i = 0; i < cross.Count(); ++i) {
+        EXPECT_EQ(cross.At(i)->Items(), full.At(i)->Items()) << "way " << i;
+    }
+}
+
+TEST(WaySearch, WayRefusesANodeNoBranchLeadsTo) {
+    TStructure net;
+    AddNodes(net, {"A", "B", "C"});
+    Link(net, "A", "B");
+    Link(net, "B", "C");
+    net.UpdateNodes();
+    TWay way;
+    EXPECT_TRUE(way.Add(net.FindNode("A")));
+    EXPECT_FALSE(way.Add(net.FindNode("C")));
+    EXPECT_TRUE(way.Add(net.FindNode("B")));
+    EXPECT_TRUE(way.Add(net.FindNode("C")));
+    EXPECT_EQ(way.Count(), 3u);
+    EXPECT_EQ(way.Last()->Name(), "C");
+    EXPECT_THROW(way.At(3), std::out_of_range);
+    // Walking back after walking forward finds the same nodes.
+    EXPECT_EQ(way.At(2)->Name(), "C");
+    EXPECT_EQ(way.At(0)->Name(), "A");
+    EXPECT_EQ(way.At(1)->Name(), "B");
+}
+
+// A node with more branches than two bytes can number: the ways through its
+// last branches still lead to the right nodes.
+TEST(WaySearch, WaysThroughAVeryWideNodeKeepTheirSteps) {
+    constexpr int kBranches = 70000;
+    TStructure net;
+    net.AddNode(test::Node("S"));
+    for (int i = 0; i < kBranches; ++i) net.AddNode(test::Node("T" + std::to_string(i)));
+    net.AddNode(test::Node("END"));
+    net.Update();
+    for (int i = 0; i < kBranches; ++i) {
+        Link(net, "S", "T" + std::to_string(i));
+        Link(net, "T" + std::to_string(i), "END");
+    }
+    net.UpdateNodes();
+    TCross cross;
+    FindWays(net, net.FindNode("S"), "END", cross);
+    ASSERT_EQ(cross.Count(), static_cast<std::size_t>(kBranches));
+    for (int i : {0, 65534, 65535, 65536, kBranches - 1}) {
+        const TWay* way = cross.At(static_cast<std::size_t>(i));
+        ASSERT_EQ(way->Count(), 3u);
+        EXPECT_EQ(way->At(1)->Name(), "T" + std::to_string(i));
+        EXPECT_EQ(way->Last()->Name(), "END");
     }
 }
 

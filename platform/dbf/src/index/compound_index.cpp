@@ -335,7 +335,7 @@ ErrorCode CompoundIndex::read_node(const Tag& tag, std::uint32_t offset, Node& n
 ErrorCode CompoundIndex::write_node(const Tag& tag, const Node& node) {
     std::string page;
     if (!cdx::encode_node(node, tag.key_length, tag.pad, page)) return ErrorCode::IndexDamaged;
-    if (!file_->write_at(node.offset, page.data(), page.size())) return ErrorCode::WriteFailed;
+    if (!write_bytes(node.offset, page.data(), page.size())) return ErrorCode::WriteFailed;
     return ErrorCode::Ok;
 }
 
@@ -343,9 +343,37 @@ std::uint32_t CompoundIndex::allocate_page() {
     std::uint64_t size = file_->size();
     std::uint64_t offset = (size + kPageSize - 1) / kPageSize * kPageSize;
     std::string blank(static_cast<std::size_t>(kPageSize), '\0');
-    file_->write_at(offset, blank.data(), blank.size());
+    write_bytes(offset, blank.data(), blank.size());
     return static_cast<std::uint32_t>(offset);
 }
+
+bool CompoundIndex::write_bytes(std::uint64_t offset, const char* data, std::size_t size) {
+    if (journal_ && offset < journal_->size) {
+        // Only bytes of the original file need saving; the rest goes with the truncation.
+        bool saved = false;
+        for (const auto& [at, bytes] : journal_->saved)
+            if (at == offset && bytes.size() >= std::min<std::uint64_t>(size, journal_->size - offset)) saved = true;
+        if (!saved) {
+            std::string old(static_cast<std::size_t>(std::min<std::uint64_t>(size, journal_->size - offset)), '\0');
+            old.resize(file_->read_at(offset, old.data(), old.size()));
+            journal_->saved.emplace_back(offset, std::move(old));
+        }
+    }
+    return file_->write_at(offset, data, size);
+}
+
+void CompoundIndex::start_journal() { journal_ = Journal{file_->size(), {}}; }
+
+void CompoundIndex::roll_back() {
+    if (!journal_) return;
+    file_->truncate(journal_->size);
+    // Latest first, so the bytes saved before the first write are the ones that stay.
+    for (auto it = journal_->saved.rbegin(); it != journal_->saved.rend(); ++it)
+        file_->write_at(it->first, it->second.data(), it->second.size());
+    journal_->saved.clear();
+}
+
+void CompoundIndex::end_journal() { journal_.reset(); }
 
 ErrorCode CompoundIndex::lock() { return lock_with_retry(*file_, kLockBase, 1) ? ErrorCode::Ok : ErrorCode::Locked; }
 
@@ -507,7 +535,7 @@ ErrorCode CompoundIndex::store_path(const Tag& tag, std::vector<Node>& path, std
         }
         if (node.entries.empty() && !node.leaf) node.leaf = true;  // an emptied root
         if (cdx::encode_node(node, tag.key_length, tag.pad, page)) {
-            if (!file_->write_at(node.offset, page.data(), page.size())) return ErrorCode::WriteFailed;
+            if (!write_bytes(node.offset, page.data(), page.size())) return ErrorCode::WriteFailed;
             if (level == 0) return ErrorCode::Ok;
             Node& parent = path[static_cast<std::size_t>(level - 1)];
             Entry& slot = parent.entries[static_cast<std::size_t>(slots[static_cast<std::size_t>(level - 1)])];
@@ -549,7 +577,7 @@ ErrorCode CompoundIndex::store_path(const Tag& tag, std::vector<Node>& path, std
             if (ErrorCode c = write_node(tag, root); c != ErrorCode::Ok) return c;
             char bytes[4];
             write_u32(bytes, root.offset);
-            if (!file_->write_at(tag.header_offset, bytes, 4)) return ErrorCode::WriteFailed;
+            if (!write_bytes(tag.header_offset, bytes, 4)) return ErrorCode::WriteFailed;
             return ErrorCode::Ok;
         }
         Node& parent = path[static_cast<std::size_t>(level - 1)];

@@ -72,6 +72,12 @@ public:
                      std::vector<std::pair<int, std::string>>& orphaned);
     // Adds one entry to a tag (a unique tag ignores a key it holds already).
     ErrorCode add_entry(int tag, const std::string& key, std::int64_t recno);
+    // Undo of a change: between start_journal and end_journal every page the
+    // index writes is saved first, and roll_back puts the file back as it
+    // was at the start (a failed append must leave no entry behind).
+    void start_journal();
+    void roll_back();
+    void end_journal();
     // Rewrites the whole file from the records (reindex, pack, zap).
     ErrorCode rebuild(const std::vector<Record>& records);
 
@@ -115,12 +121,20 @@ private:
     ErrorCode remove_entry(const Tag& tag, const std::string& key, std::uint32_t recno);
     ErrorCode store_path(const Tag& tag, std::vector<cdx::Node>& path, std::vector<int>& slots);
     std::uint32_t allocate_page();
+    // Every write of an update goes through here (and into the journal).
+    bool write_bytes(std::uint64_t offset, const char* data, std::size_t size);
     ErrorCode lock();
     void unlock();
 
     std::unique_ptr<FileIo> file_;
     std::shared_ptr<const Structure> structure_;
     std::vector<Tag> tags_;
+
+    struct Journal {
+        std::uint64_t size = 0;                         // the file's size at the start
+        std::vector<std::pair<std::uint64_t, std::string>> saved;  // bytes before their first write
+    };
+    std::optional<Journal> journal_;
 };
 
 }  // namespace tevra::dbf

@@ -92,6 +92,12 @@ public:
 
     // Records in the file, deleted ones included (read from the header now).
     std::int64_t record_count();
+    // Whether the file holds exactly the records its header counts (one
+    // trailing end-of-file byte allowed): Ok, or NotDataFile when records
+    // lie beyond the count or the last counted one is cut. Reading goes on
+    // with the counted records; append, pack and zap refuse such a file, as
+    // they would lose or overwrite the uncounted records.
+    ErrorCode check_file();
 
     // --- Navigation (the selected tag's order, or natural order) -----------
     ErrorCode top();
@@ -121,7 +127,8 @@ public:
     ErrorCode set_deleted(bool deleted);
     // Writes a whole record over the current one.
     ErrorCode write_record(const Record& record);
-    // Appends a blank record / the given record and moves to it.
+    // Appends a blank record / the given record and moves to it. A failed
+    // append (the index cannot take the record) leaves both files as they were.
     ErrorCode append_blank();
     ErrorCode append(const Record& record);
     // Removes every record marked deleted, then rebuilds the index.

@@ -1,0 +1,944 @@
+// The editor window: set-up, its menus, the document host it gives the scheme, keys, mouse and
+// wheel routing, tool installation, zooming and the view records' handlers.
+#include "editor/app/main/EditorWindow.h"
+
+#include "editor/app/main/MainWindow.h"
+#include "editor/app/main/NumberText.h"
+#include "editor/app/scales/ScalesDialog.h"
+#include "editor/common/Paths.h"
+#include "editor/common/Settings.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/core/Entity.h"
+#include "editor/model/document/Layer.h"
+#include "editor/model/document/MouseInput.h"
+#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/qt/DesktopScreenMetrics.h"
+#include "editor/model/qt/ImageCanvas.h"
+#include "platform/codepage/CodePage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QMenu>
+#include <QScreen>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tevra::app {
+
+using namespace tevra::model;
+
+namespace {
+
+// Key codes as the key handlers test them.
+constexpr int kKeyEscape = 27;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
+constexpr int kKeyDelete = 46;
+constexpr int kKeyC = 67;
+constexpr int kKeyNumPlus = 107;
+constexpr int kKeyNumMinus = 109;
+
+constexpr double kZoomStep = 1.2;
+constexpr int32_t kZoomAllMargin = 10;
+
+QString fromAnsi(const std::string& ansi)
+{
+    return QString::fromStdString(toUtf8(CodePage::Ansi1251, ansi));
+}
+
+std::string toAnsi(const QString& text)
+{
+    return fromUtf8(CodePage::Ansi1251, text.toStdString());
+}
+
+// The key code of a Qt key event; 0 for keys the window does not know.
+int keyCodeOf(const QKeyEvent& event)
+{
+    const bool keypad = event.modifiers() & Qt::KeypadModifier;
+    switch (event.key()) {
+    case Qt::Key_Escape:
+        return kKeyEscape;
+    case Qt::Key_Left:
+        return kKeyLeft;
+    case Qt::Key_Up:
+        return kKeyUp;
+    case Qt::Key_Right:
+        return kKeyRight;
+    case Qt::Key_Down:
+        return kKeyDown;
+    case Qt::Key_Delete:
+        return kKeyDelete;
+    case Qt::Key_Plus:
+        return keypad ? kKeyNumPlus : 0;
+    case Qt::Key_Minus:
+        return keypad ? kKeyNumMinus : 0;
+    default:
+        if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) {
+            return 'A' + (event.key() - Qt::Key_A);
+        }
+        return 0;
+    }
+}
+
+int shiftOfKey(const QKeyEvent& event)
+{
+    return ShiftStateOf(event.modifiers(), QApplication::mouseButtons());
+}
+
+} // namespace
+
+// --- the document host --------------------------------------------------------------------------
+
+class TfrmEdMain::WindowHost : public DocumentHost {
+public:
+    explicit WindowHost(TfrmEdMain& window) : window_(window) {}
+
+    int32_t viewWidth() const override { return window_.frmPaint_->PaintBox()->width(); }
+    int32_t viewHeight() const override { return window_.frmPaint_->PaintBox()->height(); }
+    PixelPoint mapToDesktop(PixelPoint point) const override
+    {
+        const QPoint p = window_.frmPaint_->PaintBox()->mapToGlobal(QPoint(point.x, point.y));
+        return {p.x(), p.y()};
+    }
+    std::string libraryName() const override { return window_.GetLibraryName(); }
+    std::string schemeName() const override { return FileNameWithoutExt(window_.FileName); }
+    std::string fileName() const override { return window_.Caption(); }
+    std::string schemeDir() const override { return window_.FileName.empty() ? std::string() : GetFileDir(window_.FileName); }
+    Colour currentDrawingColour() const override { return static_cast<Colour>(window_.main_.CurrentColor()); }
+    void showStatusText(int panel, const std::string& text) override
+    {
+        if (panel >= 0 && panel < 3) {
+            window_.main_.statusPanel(panel)->setText(fromAnsi(text));
+        }
+    }
+    void setChanged(bool changed) override { window_.Changed = changed ? 1 : 0; }
+    void setCursor(CursorShape shape) override
+    {
+        cursor_ = shape;
+        switch (shape) {
+        case CursorShape::Wait:
+            window_.frmPaint_->PaintBox()->setCursor(Qt::WaitCursor);
+            break;
+        case CursorShape::Cross:
+            window_.frmPaint_->PaintBox()->setCursor(Qt::CrossCursor);
+            break;
+        case CursorShape::Move:
+            window_.frmPaint_->PaintBox()->setCursor(Qt::SizeAllCursor);
+            break;
+        case CursorShape::Default:
+            window_.frmPaint_->PaintBox()->setCursor(window_.toolCursor_);
+            break;
+        }
+    }
+    CursorShape cursor() const override { return cursor_; }
+    Canvas* paintCanvas() override { return &window_.frmPaint_->PaintCanvas(); }
+    void applyScale() override { window_.ApplyScale(); }
+    void recordZoomChange(const DScaleParams& before, const DScaleParams& after, bool addToHistory) override
+    {
+        ViewRecordList& history = *window_.history_;
+        if (!history.recording()) {
+            return;
+        }
+        ViewRecord* last = history.Last();
+        if (last != nullptr && last->kind == ViewRecordKind::ScaleChange) {
+            last->newScale = after;
+            return;
+        }
+        if (addToHistory) {
+            addScaleChange(before, after);
+        }
+    }
+    void addScaleChange(const DScaleParams& before, const DScaleParams& after) override
+    {
+        ViewRecord record;
+        record.kind = ViewRecordKind::ScaleChange;
+        record.oldScale = before;
+        record.newScale = after;
+        window_.history_->Add(record, false);
+    }
+
+private:
+    TfrmEdMain& window_;
+    CursorShape cursor_ = CursorShape::Default;
+};
+
+model::DocumentHost& TfrmEdMain::Host() const
+{
+    return *host_;
+}
+
+// --- creation and set-up ------------------------------------------------------------------------------
+
+ScreenMetrics TfrmEdMain::DesktopMetrics()
+{
+    return DesktopScreenMetrics().screenMetrics();
+}
+
+TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
+    : QWidget(nullptr), main_(main), screen_(screen), host_(std::make_unique<WindowHost>(*this))
+{
+    setObjectName(QStringLiteral("frmEdMain"));
+    setMinimumSize(300, 300);
+    SetCaption("Новая схема");
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xF5, 0xF5, 0xF5));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    frmPaint_ = new TfrmPaint(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frmPaint_);
+
+    history_ = std::make_unique<ViewRecordList>([this](ViewRecord& record, bool undo) { ApplyViewRecord(record, undo); });
+    frmPaint_->History = history_.get();
+
+    TPaintBox* box = frmPaint_->PaintBox();
+    box->onMouseDown = [this](int b, int s, int x, int y) { frmPaintPaintBoxMouseDown(b, s, x, y); };
+    box->onMouseMove = [this](int s, int x, int y) { frmPaintPaintBoxMouseMove(s, x, y); };
+    box->onMouseUp = [this](int b, int s, int x, int y) { frmPaintPaintBoxMouseUp(b, s, x, y); };
+    box->onWheel = [this](int delta) { ZoomWheel(delta); };
+    // Keys reach the window before its controls.
+    box->setFocusPolicy(Qt::StrongFocus);
+    box->installEventFilter(this);
+
+    buildMenus();
+}
+
+TfrmEdMain::~TfrmEdMain()
+{
+    // The document goes before the host it refers to.
+    delete frmPaint_;
+    frmPaint_ = nullptr;
+}
+
+TfrmEdMain* TfrmEdMain::CreateEmpty(TfrmMain& main, const DShapeExtents& extents, const ScreenMetrics& screen)
+{
+    auto* window = new TfrmEdMain(main, screen);
+    window->frmPaint_->SetTrackBars(extents, window->frmPaint_->scbrHorz()->value(),
+                                    window->frmPaint_->scbrVert()->value());
+    window->frmPaint_->CreateEmptyShape(*window->host_, screen, builtInShapeColors(GetShapeColorsNumber()));
+    window->FormCreate();
+    return window;
+}
+
+void TfrmEdMain::FormCreate()
+{
+    Changed = 0;
+    shiftImage_ = std::make_unique<TShiftImage>(*frmPaint_);
+    Shape().UpdateGridStep();
+    buildLayerMenu();
+    RefreshInLineObjectStates(Shape());
+    Shape().RebuildIndexes();
+    main_.statusPanel(1)->setText(QStringLiteral("1: ") +
+                                  QString::number(static_cast<long long>(roundEven(1.0L / Shape().scale().Zoom))));
+    frmPaint_->TrackBarPositions[0] = frmPaint_->scbrHorz()->value();
+    frmPaint_->TrackBarPositions[1] = frmPaint_->scbrVert()->value();
+    copyActionHints();
+    ApplyScale();
+    frmPaint_->TrackScrolling = true;
+    setUp_ = true;
+}
+
+QMenu* TfrmEdMain::makeMenu(const char* name, const char* caption)
+{
+    auto* menu = new QMenu(QString::fromUtf8(caption), this);
+    menu->setObjectName(QString::fromUtf8(name));
+    menus_.push_back(menu);
+    menuByName_[name] = menu;
+    return menu;
+}
+
+QAction* TfrmEdMain::makeItem(QMenu* menu, const char* name, const char* caption)
+{
+    QAction* item = menu->addAction(QString::fromUtf8(caption));
+    item->setObjectName(QString::fromUtf8(name));
+    items_[name] = item;
+    return item;
+}
+
+void TfrmEdMain::buildMenus()
+{
+    QMenu* edit = makeMenu("mnEdit", "Редактирование");
+    makeItem(edit, "mnUndo", "Отменить действие")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    makeItem(edit, "mnRedo", "Повторить действие")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    items_["mnUndo"]->setEnabled(false);
+    items_["mnRedo"]->setEnabled(false);
+    edit->addSeparator();
+    makeItem(edit, "mnSelect", "Выделить");
+    edit->addSeparator();
+    makeItem(edit, "mnCut", "Вырезать")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    makeItem(edit, "mnCopy", "Копировать")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    makeItem(edit, "mnPaste", "Вставить")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    edit->addSeparator();
+    makeItem(edit, "mnDelete", "Удалить");
+    makeItem(edit, "mnSelectAll", "Выделить все")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    edit->addSeparator();
+    makeItem(edit, "mnRotate", "Повернуть");
+    QMenu* color = edit->addMenu(QStringLiteral("Цвет"));
+    color->menuAction()->setObjectName(QStringLiteral("mnColor"));
+    items_["mnColor"] = color->menuAction();
+    makeItem(color, "mnSetColor", "Выбрать");
+    makeItem(color, "mnChangeColor", "Изменить");
+    QMenu* changeText = edit->addMenu(QStringLiteral("Изменить текст"));
+    changeText->menuAction()->setObjectName(QStringLiteral("mnChangeText"));
+    items_["mnChangeText"] = changeText->menuAction();
+    makeItem(changeText, "mnGeoText", "")->setStatusTip(QStringLiteral("Изменить текст над слоем"));
+    makeItem(changeText, "mnObjText", "Текст над всеми объектами")
+        ->setStatusTip(QStringLiteral("Изменить текст над всеми объектами"));
+    QAction* primitiveProp = makeItem(edit, "mnPrimitiveProp", "Свойства примитива");
+    primitiveProp->setVisible(false);
+    primitiveProp->setEnabled(false);
+    connect(edit, &QMenu::aboutToShow, this, [this] { mnEditClick(); });
+
+    QMenu* insertions = makeMenu("mnInsertions", "Вставка");
+    for (const auto& [name, caption] : {std::pair{"mnObjects", "Объекты расчетной схемы"}, std::pair{"mnPipes", "Участки"},
+                                        std::pair{"mnConstructions", "Здания и сооружения"}}) {
+        QMenu* sub = insertions->addMenu(QString::fromUtf8(caption));
+        sub->menuAction()->setObjectName(QString::fromUtf8(name));
+        items_[name] = sub->menuAction();
+        menuByName_[name] = sub;
+    }
+    insertions->addSeparator();
+    QMenu* primitives = insertions->addMenu(QStringLiteral("Графические примитивы"));
+    primitives->menuAction()->setObjectName(QStringLiteral("mnPrimitives"));
+    items_["mnPrimitives"] = primitives->menuAction();
+    menuByName_["mnPrimitives"] = primitives;
+    insertions->addSeparator();
+    makeItem(insertions, "mnText", "Текст");
+    connect(insertions, &QMenu::aboutToShow, this, [] { TfrmMain::PopupPoint().reset(); });
+
+    QMenu* data = makeMenu("mnData", "Данные");
+    makeItem(data, "mnCommonData", "Общие данные");
+    makeItem(data, "mnCard", "Карточка объекта");
+    QAction* searchSep = data->addSeparator();
+    searchSep->setObjectName(QStringLiteral("mnSearchSep"));
+    searchSep->setVisible(false);
+    QMenu* search = data->addMenu(QStringLiteral("Поиск"));
+    search->menuAction()->setObjectName(QStringLiteral("mnSearch"));
+    search->menuAction()->setVisible(false);
+    items_["mnSearch"] = search->menuAction();
+    menuByName_["mnSearch"] = search;
+    makeItem(search, "mnSearchNaim", "Все объекты")->setStatusTip(QStringLiteral("Поиск среди всех объектов"));
+    search->addSeparator();
+    QAction* searchContinue = makeItem(data, "mnSearchContinue", "Найти далее");
+    searchContinue->setShortcut(QKeySequence(Qt::Key_F3));
+    searchContinue->setVisible(false);
+    searchContinue->setEnabled(false);
+    data->addSeparator();
+    makeItem(data, "mnResText", "Текст над графическими примитивами");
+    data->addSeparator();
+    makeItem(data, "mnDatabaseValidation", "Проверка баз данных");
+
+    QMenu* image = makeMenu("mnImage", "Изображение");
+    makeItem(image, "mnRefresh", "Обновить")->setShortcut(QKeySequence(Qt::Key_F4));
+    image->addSeparator();
+    makeItem(image, "mnZoomAll", "Показать все");
+    image->addSeparator();
+    makeItem(image, "mnZoomIn", "Приблизить");
+    makeItem(image, "mnZoom", "Приблизить в окне");
+    makeItem(image, "mnZoomOut", "Отдалить");
+    image->addSeparator();
+    makeItem(image, "mnMove", "Сдвиг");
+    image->addSeparator();
+    makeItem(image, "mnSmallObjects", "Маленькие объекты")->setCheckable(true);
+    image->addSeparator();
+    QMenu* layers = image->addMenu(QStringLiteral("Видимость слоёв"));
+    layers->menuAction()->setObjectName(QStringLiteral("mnLayers"));
+    items_["mnLayers"] = layers->menuAction();
+    menuByName_["mnLayers"] = layers;
+    connect(layers, &QMenu::aboutToShow, this, [this] { mnLayersClick(); });
+
+    QMenu* settings = makeMenu("mnSettings", "Настройки");
+    makeItem(settings, "mnGrid", "Сетка");
+    makeItem(settings, "mnShapeExtent", "Рабочая область");
+    settings->addSeparator();
+    makeItem(settings, "mnSetToolBars", "Панели инструментов");
+    makeItem(settings, "mnStatusBar", "Строка состояния")->setCheckable(true);
+
+    for (const char* tool : {"mnSelect", "mnZoom", "mnMove", "mnText", "mnCard"}) {
+        items_[tool]->setCheckable(true);
+    }
+    for (const char* tool : {"mnObjects", "mnPipes", "mnConstructions", "mnPrimitives"}) {
+        items_[tool]->setCheckable(true);
+    }
+
+    // Items that run the main window's actions.
+    const std::pair<const char*, const char*> itemActions[] = {
+        {"mnSelect", "acSelect"},   {"mnZoom", "acZoom"},         {"mnMove", "acMove"},
+        {"mnRotate", "acRotate"},   {"mnChangeColor", "acChangeColor"}, {"mnSetColor", "acSetColor"},
+        {"mnDelete", "acDelete"},   {"mnCard", "acCard"},         {"mnText", "acText"}};
+    for (const auto& [itemName, actionName] : itemActions) {
+        const std::string action = actionName;
+        connect(items_[itemName], &QAction::triggered, this, [this, action] { main_.action(action)->trigger(); });
+    }
+    connect(items_["mnUndo"], &QAction::triggered, this, [this] { mnUndoClick(); });
+    connect(items_["mnRedo"], &QAction::triggered, this, [this] { mnRedoClick(); });
+    connect(items_["mnRefresh"], &QAction::triggered, this, [this] { frmPaint_->RepaintDocument(); });
+    connect(items_["mnZoomAll"], &QAction::triggered, this, [this] { mnZoomAllClick(); });
+    connect(items_["mnZoomIn"], &QAction::triggered, this, [this] { FormKeyDown(kKeyNumPlus, 0); });
+    connect(items_["mnZoomOut"], &QAction::triggered, this, [this] { FormKeyDown(kKeyNumMinus, 0); });
+    connect(items_["mnSelectAll"], &QAction::triggered, this, [this] {
+        Shape().SelectAllVisible();
+        frmPaint_->RepaintDocument();
+    });
+    connect(items_["mnGrid"], &QAction::triggered, this, [this] {
+        if (main_.frmScales() != nullptr) {
+            main_.frmScales()->Execute(Shape());
+        }
+    });
+    connect(items_["mnSetToolBars"], &QAction::triggered, this, [this] { main_.menuItem("mnSetToolBars")->trigger(); });
+    connect(items_["mnStatusBar"], &QAction::triggered, this, [this] { main_.menuItem("mnStatusBar")->trigger(); });
+    connect(settings, &QMenu::aboutToShow, this,
+            [this] { items_["mnStatusBar"]->setChecked(!main_.StatusBar()->isHidden()); });
+}
+
+void TfrmEdMain::buildLayerMenu()
+{
+    QMenu* layers = menuByName_["mnLayers"];
+    layers->clear();
+    layerItems_.clear();
+    for (int number = 0; number < kLayerCount; ++number) {
+        if (number == 12) {
+            layers->addSeparator();
+        }
+        const DLayer& layer = Shape().layer(number);
+        QAction* item = layers->addAction(fromAnsi(layer.name()));
+        item->setObjectName(QStringLiteral("mnLayer%1").arg(number));
+        item->setData(number);
+        item->setCheckable(true);
+        item->setChecked(layer.visible());
+        if (number == 4) {
+            // The pipe layer cannot be hidden from the menu.
+            item->setEnabled(false);
+        }
+        connect(item, &QAction::triggered, this, [this, item] { LayerItemClick(item); });
+        layerItems_.push_back(item);
+        if (number == 3 || number == 7) {
+            layers->addSeparator();
+        }
+    }
+    items_["mnGeoText"]->setText(fromAnsi(Shape().layer(3).name()));
+}
+
+void TfrmEdMain::copyActionHints()
+{
+    const std::pair<const char*, const char*> hints[] = {
+        {"mnSelect", "acSelect"},         {"mnObjects", "acObjects"},     {"mnPipes", "acPipes"},
+        {"mnConstructions", "acConstructions"}, {"mnPrimitives", "acPrimitives"}, {"mnText", "acText"},
+        {"mnRotate", "acRotate"},         {"mnChangeColor", "acChangeColor"}, {"mnSetColor", "acSetColor"},
+        {"mnDelete", "acDelete"},         {"mnCard", "acCard"},           {"mnCommonData", "acDataCommon"},
+        {"mnSearch", "acDataFind"},       {"mnRefresh", "acRefresh"},     {"mnZoomAll", "acZoomAll"},
+        {"mnZoomIn", "acZoomIn"},         {"mnZoomOut", "acZoomOut"},     {"mnZoom", "acZoom"},
+        {"mnMove", "acMove"},             {"mnSmallObjects", "acSmallObjects"}, {"mnLayers", "acLayers"},
+        {"mnUndo", "acUndo"},             {"mnRedo", "acRedo"},           {"mnGrid", "acGrid"},
+        {"mnShapeExtent", "acShapeExtent"}};
+    for (const auto& [itemName, actionName] : hints) {
+        items_[itemName]->setStatusTip(main_.action(actionName)->statusTip());
+    }
+    for (QAction* item : layerItems_) {
+        QString caption = item->text();
+        if (!caption.isEmpty()) {
+            caption[0] = caption[0].toLower();
+        }
+        item->setStatusTip(QStringLiteral("Слой ") + caption);
+    }
+}
+
+// --- names and queries -----------------------------------------------------------------------------------
+
+QAction* TfrmEdMain::menuItem(const std::string& name) const
+{
+    const auto found = items_.find(name);
+    return found == items_.end() ? nullptr : found->second;
+}
+
+QMenu* TfrmEdMain::menu(const std::string& name) const
+{
+    const auto found = menuByName_.find(name);
+    return found == menuByName_.end() ? nullptr : found->second;
+}
+
+std::string TfrmEdMain::GetLibraryName() const
+{
+    std::string name = LibraryName;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return name;
+}
+
+bool TfrmEdMain::IsModified() const
+{
+    return history_->cursor() != -1 || Changed != 0;
+}
+
+std::string TfrmEdMain::Caption() const
+{
+    return toAnsi(windowTitle());
+}
+
+void TfrmEdMain::SetCaption(const std::string& caption)
+{
+    setWindowTitle(fromAnsi(caption));
+}
+
+void TfrmEdMain::ApplyScale()
+{
+    DShape& shape = Shape();
+    main_.statusPanel(1)->setText(QStringLiteral("1: ") +
+                                  QString::number(static_cast<long long>(roundEven(1.0L / shape.scale().Zoom))));
+    for (int pass = 0; pass < 2; ++pass) {
+        shape.SetOriginFromScroll(frmPaint_->scbrHorz()->value(), frmPaint_->scbrVert()->value());
+        shape.UpdateGridStep();
+    }
+    shape.RecalcVisibleLayers();
+    shape.UpdateVisible();
+    frmPaint_->RepaintDocument();
+}
+
+void TfrmEdMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (setUp_) {
+        ApplyScale();
+    }
+}
+
+// --- keys ---------------------------------------------------------------------------------------------------
+
+bool TfrmEdMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == frmPaint_->PaintBox() && event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmEdMain::keyPressEvent(QKeyEvent* event)
+{
+    const int key = keyCodeOf(*event);
+    if (key == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    FormKeyDown(key, shiftOfKey(*event));
+}
+
+int32_t TfrmEdMain::HorzScrollStep() const
+{
+    return static_cast<int32_t>(std::trunc((screen_.widthPixels / 4) / Shape().scale().PixelsPerUnitX));
+}
+
+int32_t TfrmEdMain::VertScrollStep() const
+{
+    return static_cast<int32_t>(std::trunc((screen_.heightPixels / 4) / Shape().scale().PixelsPerUnitY));
+}
+
+void TfrmEdMain::FormKeyDown(int key, int shift)
+{
+    DShape& shape = Shape();
+    if (shape.SelectedCount() == 1) {
+        if (DEntity* selected = shape.selection()->GetSelectionEntity()) {
+            selected->editKeyDown(shape, key, shift);
+        }
+    }
+    if (DEntity* created = shape.creationEntity()) {
+        created->createKeyDown(shape, key, shift);
+    }
+    QSlider* horz = frmPaint_->scbrHorz();
+    QSlider* vert = frmPaint_->scbrVert();
+    switch (key) {
+    case kKeyEscape:
+        if (shape.SelectedCount() > 0) {
+            shape.ClearSelection();
+            frmPaint_->RepaintDocument();
+        }
+        SetApplicationCursor(0);
+        break;
+    case kKeyLeft:
+        horz->setValue(horz->value() - HorzScrollStep());
+        break;
+    case kKeyRight:
+        horz->setValue(horz->value() + HorzScrollStep());
+        break;
+    case kKeyUp:
+        vert->setValue(vert->value() - VertScrollStep());
+        break;
+    case kKeyDown:
+        vert->setValue(vert->value() + VertScrollStep());
+        break;
+    case kKeyC:
+        if (shift & kShiftShift) {
+            frmPaint_->LastTrackBar = frmPaint_->LastTrackBar == horz ? vert : horz;
+        }
+        break;
+    case kKeyNumPlus:
+        shape.SetZoom(shape.scale().Zoom * kZoomStep, true);
+        break;
+    case kKeyNumMinus:
+        shape.SetZoom(shape.scale().Zoom / kZoomStep, true);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- mouse ------------------------------------------------------------------------------------------------
+
+void TfrmEdMain::frmPaintPaintBoxMouseDown(int button, int shift, int x, int y)
+{
+    if (button == kButtonMiddle) {
+        shiftImage_->MouseDown(button, shift, x, y);
+    } else {
+        frmPaint_->PaintBoxMouseDown(button, shift, x, y);
+    }
+    frmPaint_->PaintBox()->update();
+}
+
+void TfrmEdMain::frmPaintPaintBoxMouseMove(int shift, int x, int y)
+{
+    if (shift & kShiftMiddleButton) {
+        shiftImage_->MouseMove(shift, x, y);
+        return;
+    }
+    frmPaint_->PaintBoxMouseMove(shift, x, y);
+    lastMouse_ = {x, y};
+    showMousePosition();
+    frmPaint_->PaintBox()->update();
+}
+
+void TfrmEdMain::frmPaintPaintBoxMouseUp(int button, int shift, int x, int y)
+{
+    if (button == kButtonMiddle) {
+        shiftImage_->MouseUp(button, shift, x, y);
+    } else {
+        frmPaint_->PaintBoxMouseUp(button, shift, x, y);
+    }
+    frmPaint_->PaintBox()->update();
+}
+
+void TfrmEdMain::showMousePosition()
+{
+    const DShape& shape = Shape();
+    const double x = shape.ScreenToWorldX(lastMouse_.x) / 1000.0;
+    const double y = shape.ScreenToWorldY(lastMouse_.y) / 1000.0;
+    main_.statusPanel(2)->setText(QString::fromStdString(MousePositionText(x, y)));
+    main_.StatusBarResize();
+}
+
+// --- zoom ---------------------------------------------------------------------------------------------------
+
+void TfrmEdMain::RecomputeZoom(double zoom)
+{
+    DShape& shape = Shape();
+    shape.scale().Zoom = zoom;
+    shape.recomputeScale();
+    for (int pass = 0; pass < 2; ++pass) {
+        shape.SetOriginFromScroll(frmPaint_->scbrHorz()->value(), frmPaint_->scbrVert()->value());
+        shape.UpdateGridStep();
+    }
+}
+
+void TfrmEdMain::ZoomWheel(int32_t wparam)
+{
+    DShape& shape = Shape();
+    const double oldZoom = shape.scale().Zoom;
+    const double f = wparam > 0 ? oldZoom * kZoomStep : oldZoom / kZoomStep;
+    if (f > kLargestZoom || f < kSmallestZoom) {
+        return;
+    }
+    const QPoint p = frmPaint_->PaintBox()->mapFromGlobal(QCursor::pos());
+    const WorldPoint w0{shape.ScreenToWorldX(p.x()), shape.ScreenToWorldY(p.y())};
+    RecomputeZoom(f);
+    const WorldPoint w1{shape.ScreenToWorldX(p.x()), shape.ScreenToWorldY(p.y())};
+    const int32_t newVertical = frmPaint_->scbrVert()->value() + w1.y - w0.y;
+    const int32_t newHorizontal = frmPaint_->scbrHorz()->value() + w0.x - w1.x;
+    addZoomRecord(newHorizontal, newVertical, oldZoom, f, true);
+}
+
+void TfrmEdMain::addZoomRecord(int32_t newHorizontal, int32_t newVertical, double oldZoom, double newZoom, bool merge)
+{
+    history_->DropRedo();
+    ViewRecord* last = history_->Last();
+    if (merge && last != nullptr && last->kind == ViewRecordKind::Zoom) {
+        last->newVertical = newVertical;
+        last->newHorizontal = newHorizontal;
+        last->newZoom = newZoom;
+        history_->Apply(*last);
+        return;
+    }
+    ViewRecord record;
+    record.kind = ViewRecordKind::Zoom;
+    record.oldVertical = frmPaint_->scbrVert()->value();
+    record.oldHorizontal = frmPaint_->scbrHorz()->value();
+    record.newVertical = newVertical;
+    record.newHorizontal = newHorizontal;
+    record.oldZoom = oldZoom;
+    record.newZoom = newZoom;
+    history_->Add(record, true);
+}
+
+void TfrmEdMain::mnZoomAllClick()
+{
+    DShape& shape = Shape();
+    int32_t left = std::numeric_limits<int32_t>::max();
+    int32_t top = std::numeric_limits<int32_t>::max();
+    int32_t right = std::numeric_limits<int32_t>::min();
+    int32_t bottom = std::numeric_limits<int32_t>::min();
+    bool any = false;
+    DEntity* fragment = shape.SelectedCount() >= 2 ? shape.selection()->GetSelectionEntity() : nullptr;
+    if (fragment != nullptr) {
+        const PixelRect bounds = fragment->getIndexBounds();
+        left = bounds.left;
+        top = bounds.top;
+        right = bounds.right;
+        bottom = bounds.bottom;
+        any = true;
+    } else {
+        for (int number = 0; number < kLayerCount; ++number) {
+            const DLayer& layer = shape.layer(number);
+            if (!layer.visible()) {
+                continue;
+            }
+            for (const DBoundRecord* record : layer.byLeft()) {
+                const DEntity* entity = layer.GetEntity(record->entityIndex);
+                if (entity == nullptr || entity->testState(kStateRemoved)) {
+                    continue;
+                }
+                left = std::min(left, record->left);
+                top = std::min(top, record->top);
+                right = std::max(right, record->right);
+                bottom = std::max(bottom, record->bottom);
+                any = true;
+            }
+        }
+    }
+    if (!any) {
+        return;
+    }
+    const PixelPoint savedReference = shape.referencePoint();
+    shape.setReferencePoint(shape.GetScreenCentre());
+    const WorldPoint p1{shape.ScreenToWorldX(left - kZoomAllMargin), shape.ScreenToWorldY(top - kZoomAllMargin)};
+    const WorldPoint p2{shape.ScreenToWorldX(right + kZoomAllMargin), shape.ScreenToWorldY(bottom + kZoomAllMargin)};
+    shape.setReferencePoint(savedReference);
+
+    const int32_t newHorizontal = p1.x + (p2.x - p1.x) / 2;
+    const int32_t newVertical = -(p1.y + (p2.y - p1.y) / 2);
+    const double oldZoom = shape.scale().Zoom;
+    const long double n = roundEven(1.0L / oldZoom);
+    const long double width = std::abs(static_cast<long double>(p2.x) - p1.x);
+    const long double height = std::abs(static_cast<long double>(p1.y) - p2.y);
+    const long double viewWidth = shape.ViewWidth() / shape.scale().PixelsPerUnitX;
+    const long double viewHeight = shape.ViewHeight() / shape.scale().PixelsPerUnitY;
+    const int32_t a = roundEven(n * width / viewWidth);
+    const int32_t b = roundEven(n * height / viewHeight);
+    int32_t d = std::max(a, b);
+    if (d == 0) {
+        d = 1;
+    }
+    const double newZoom = std::clamp(1.0 / d, kSmallestZoom, kLargestZoom);
+    addZoomRecord(newHorizontal, newVertical, oldZoom, newZoom, false);
+}
+
+// --- view records -------------------------------------------------------------------------------------------
+
+void TfrmEdMain::ApplyViewRecord(ViewRecord& record, bool undo)
+{
+    QSlider* horz = frmPaint_->scbrHorz();
+    QSlider* vert = frmPaint_->scbrVert();
+    switch (record.kind) {
+    case ViewRecordKind::TrackBarMove: {
+        QSlider* bar = record.orientation == 0 ? horz : vert;
+        bar->setValue(undo ? record.oldPosition : record.newPosition);
+        break;
+    }
+    case ViewRecordKind::ScaleChange:
+        Shape().scale() = undo ? record.oldScale : record.newScale;
+        ApplyScale();
+        break;
+    case ViewRecordKind::Pan: {
+        const bool tracking = frmPaint_->TrackScrolling;
+        frmPaint_->TrackScrolling = false;
+        shiftImage_->ShiftView(record.pan, undo);
+        frmPaint_->TrackScrolling = tracking;
+        frmPaint_->TrackBarPositions[0] = horz->value();
+        frmPaint_->TrackBarPositions[1] = vert->value();
+        break;
+    }
+    case ViewRecordKind::Zoom: {
+        const bool tracking = frmPaint_->TrackScrolling;
+        frmPaint_->TrackScrolling = false;
+        horz->setValue(undo ? record.oldHorizontal : record.newHorizontal);
+        vert->setValue(undo ? record.oldVertical : record.newVertical);
+        frmPaint_->TrackScrolling = tracking;
+        frmPaint_->TrackBarPositions[0] = horz->value();
+        frmPaint_->TrackBarPositions[1] = vert->value();
+        Shape().SetZoom(undo ? record.oldZoom : record.newZoom, false);
+        break;
+    }
+    case ViewRecordKind::ScrollBoth: {
+        const bool tracking = frmPaint_->TrackScrolling;
+        frmPaint_->TrackScrolling = false;
+        horz->setValue(undo ? record.oldHorizontal : record.newHorizontal);
+        vert->setValue(undo ? record.oldVertical : record.newVertical);
+        frmPaint_->TrackScrolling = tracking;
+        frmPaint_->ScrollToTrackBars();
+        break;
+    }
+    }
+}
+
+void TfrmEdMain::mnUndoClick()
+{
+    Shape().ClearSelection();
+    history_->Undo();
+}
+
+void TfrmEdMain::mnRedoClick()
+{
+    Shape().ClearSelection();
+    history_->Redo();
+}
+
+void TfrmEdMain::mnEditClick()
+{
+    const bool selected = Shape().SelectedCount() > 0;
+    items_["mnDelete"]->setEnabled(selected);
+    items_["mnChangeColor"]->setEnabled(selected);
+    items_["mnCut"]->setEnabled(selected);
+    items_["mnCopy"]->setEnabled(selected);
+    items_["mnPaste"]->setEnabled(false);
+    items_["mnUndo"]->setEnabled(history_->CanUndo());
+    items_["mnRedo"]->setEnabled(history_->CanRedo());
+}
+
+// --- layers -----------------------------------------------------------------------------------------------------
+
+void TfrmEdMain::mnLayersClick()
+{
+    for (QAction* item : layerItems_) {
+        const int number = item->data().toInt();
+        const DLayer& layer = Shape().layer(number);
+        item->setChecked(layer.visible());
+        item->setText(fromAnsi(layer.name()) + QStringLiteral(" [") + QString::number(layer.Count()) +
+                      QStringLiteral("]"));
+        item->setEnabled(number != 4 && layer.Count() > 0);
+    }
+}
+
+void TfrmEdMain::LayerItemClick(QAction* item)
+{
+    const int number = item->data().toInt();
+    DShape& shape = Shape();
+    DLayer& layer = shape.layer(number);
+    if ((number == 5 && !shape.layer(4).visible()) || layer.Count() == 0) {
+        item->setChecked(layer.visible());
+        return;
+    }
+    const bool hiding = layer.visible();
+    if (hiding && shape.SelectedCount() > 0) {
+        shape.selection()->RemoveLayerEntities(number);
+    }
+    layer.SetVisible(shape, !layer.visible());
+    item->setChecked(layer.visible());
+    frmPaint_->RepaintDocument();
+}
+
+// --- tools ------------------------------------------------------------------------------------------------------
+
+Qt::CursorShape TfrmEdMain::ToolCursor() const
+{
+    return toolCursor_;
+}
+
+void TfrmEdMain::Zoom()
+{
+    toolCursor_ = Qt::ArrowCursor;
+    frmPaint_->PaintBox()->setCursor(toolCursor_);
+    frmPaint_->ClearMouseHandlers();
+}
+
+void TfrmEdMain::Move()
+{
+    toolCursor_ = Qt::SizeAllCursor;
+    frmPaint_->PaintBox()->setCursor(toolCursor_);
+    TShiftImage* pan = shiftImage_.get();
+    frmPaint_->MouseDownHandler = [pan](int b, int s, int x, int y) { pan->MouseDown(b, s, x, y); };
+    frmPaint_->MouseMoveHandler = [pan](int s, int x, int y) { pan->MouseMove(s, x, y); };
+    frmPaint_->MouseUpHandler = [pan](int b, int s, int x, int y) { pan->MouseUp(b, s, x, y); };
+}
+
+void TfrmEdMain::Select()
+{
+    toolCursor_ = Qt::ArrowCursor;
+    frmPaint_->PaintBox()->setCursor(toolCursor_);
+    frmPaint_->ClearMouseHandlers();
+}
+
+void TfrmEdMain::installDrawingTool()
+{
+    toolCursor_ = Qt::CrossCursor;
+    frmPaint_->PaintBox()->setCursor(toolCursor_);
+    frmPaint_->ClearMouseHandlers();
+}
+
+void TfrmEdMain::DoSelectObjects()
+{
+    installDrawingTool();
+}
+
+void TfrmEdMain::DoSelectPipes()
+{
+    installDrawingTool();
+}
+
+void TfrmEdMain::DoSelectConstructions()
+{
+    installDrawingTool();
+}
+
+void TfrmEdMain::DoSelectPrimitives()
+{
+    installDrawingTool();
+}
+
+void TfrmEdMain::DoSelectText()
+{
+    installDrawingTool();
+}
+
+void TfrmEdMain::DoSelectCard()
+{
+    toolCursor_ = Qt::DragCopyCursor;
+    frmPaint_->PaintBox()->setCursor(toolCursor_);
+    frmPaint_->ClearMouseHandlers();
+}
+
+void TfrmEdMain::DoSelectRotation()
+{
+    Shape().setRotateMode(!Shape().GetRotateMode());
+}
+
+void TfrmEdMain::DoSelectChangeColor()
+{
+    if (Shape().SelectedCount() > 0 && Shape().ColorSelection()) {
+        frmPaint_->RepaintDocument();
+    }
+}
+
+void TfrmEdMain::DoSelectDelete()
+{
+    FormKeyDown(kKeyDelete, 0);
+}
+
+} // namespace tevra::app

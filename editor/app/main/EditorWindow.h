@@ -1,0 +1,143 @@
+// The editor window `TfrmEdMain`: the MDI child that shows one scheme. It owns the paint frame
+// with the scheme document, its view history and its pan tool; it routes keys, mouse and wheel
+// to the current tool and carries the view commands (zoom, zoom all, layers, undo and redo of
+// view changes). Its menus take the place of the main window's "Настройки" while it is active.
+#pragma once
+
+#include "editor/app/main/PaintFrame.h"
+#include "editor/app/main/ShiftImage.h"
+#include "editor/app/main/ViewHistory.h"
+#include "editor/model/document/Colors.h"
+#include "editor/model/document/ScreenMetrics.h"
+#include "editor/model/document/Shape.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+namespace tevra::model {
+class DocumentHost;
+}
+
+namespace tevra::app {
+
+class TfrmMain;
+
+// The extents a new scheme gets: the trackbars' ranges in world units.
+inline constexpr model::DShapeExtents kNewSchemeExtents{400000, -400000, 300000, -300000};
+
+class TfrmEdMain : public QWidget {
+    Q_OBJECT
+public:
+    // An editor window with a new, empty scheme, set up and ready to be added to the main window.
+    static TfrmEdMain* CreateEmpty(TfrmMain& main, const model::DShapeExtents& extents = kNewSchemeExtents,
+                                   const model::ScreenMetrics& screen = DesktopMetrics());
+    ~TfrmEdMain() override;
+
+    static model::ScreenMetrics DesktopMetrics();
+
+    // --- fields ----------------------------------------------------------------------------------
+    std::string FileName;
+    std::string LibraryName;
+    uint8_t Changed = 0;
+    uint8_t Imported = 0;
+    ViewRecordList& History() { return *history_; }
+    TShiftImage& ShiftImage() { return *shiftImage_; }
+    TfrmPaint* frmPaint() const { return frmPaint_; }
+    model::DShape& Shape() const { return *frmPaint_->Shape(); }
+    model::DocumentHost& Host() const;
+    TfrmMain& MainWindow() const { return main_; }
+
+    // --- menus -----------------------------------------------------------------------------------
+    // The window's menus in their order: "Редактирование", "Вставка", "Данные", "Изображение",
+    // "Настройки".
+    const std::vector<QMenu*>& Menus() const { return menus_; }
+    QAction* menuItem(const std::string& name) const;
+    QMenu* menu(const std::string& name) const;
+
+    // --- queries -----------------------------------------------------------------------------------
+    std::string GetLibraryName() const;
+    bool IsModified() const;
+    void ApplyScale();
+    // The caption (the window title as the main window shows it).
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+
+    // --- keys, mouse, wheel --------------------------------------------------------------------------
+    void FormKeyDown(int key, int shift);
+    void frmPaintPaintBoxMouseDown(int button, int shift, int x, int y);
+    void frmPaintPaintBoxMouseMove(int shift, int x, int y);
+    void frmPaintPaintBoxMouseUp(int button, int shift, int x, int y);
+    void ZoomWheel(int32_t wparam);
+    void RecomputeZoom(double zoom);
+    int32_t HorzScrollStep() const;
+    int32_t VertScrollStep() const;
+
+    // --- tools ------------------------------------------------------------------------------------------
+    void Zoom();
+    void Move();
+    void Select();
+    void DoSelectObjects();
+    void DoSelectPipes();
+    void DoSelectConstructions();
+    void DoSelectPrimitives();
+    void DoSelectText();
+    void DoSelectCard();
+    void DoSelectRotation();
+    void DoSelectChangeColor();
+    void DoSelectDelete();
+    // The cursor the current tool gave the paint box.
+    Qt::CursorShape ToolCursor() const;
+
+    // --- commands -------------------------------------------------------------------------------------
+    void mnZoomAllClick();
+    void mnUndoClick();
+    void mnRedoClick();
+    void mnLayersClick();
+    void LayerItemClick(QAction* item);
+    void mnEditClick();
+    // The do and undo handler of the view records.
+    void ApplyViewRecord(ViewRecord& record, bool undo);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    class WindowHost;
+
+    TfrmEdMain(TfrmMain& main, const model::ScreenMetrics& screen);
+    void FormCreate();
+    void buildMenus();
+    void buildLayerMenu();
+    QAction* makeItem(QMenu* menu, const char* name, const char* caption);
+    QMenu* makeMenu(const char* name, const char* caption);
+    void copyActionHints();
+    void installDrawingTool();
+    void showMousePosition();
+    void addZoomRecord(int32_t newHorizontal, int32_t newVertical, double oldZoom, double newZoom, bool merge);
+
+    TfrmMain& main_;
+    model::ScreenMetrics screen_;
+    std::unique_ptr<WindowHost> host_;
+    TfrmPaint* frmPaint_ = nullptr;
+    std::unique_ptr<ViewRecordList> history_;
+    std::unique_ptr<TShiftImage> shiftImage_;
+    std::vector<QMenu*> menus_;
+    std::map<std::string, QAction*> items_;
+    std::map<std::string, QMenu*> menuByName_;
+    std::vector<QAction*> layerItems_;
+    Qt::CursorShape toolCursor_ = Qt::ArrowCursor;
+    model::PixelPoint lastMouse_{};
+    bool setUp_ = false;
+};
+
+} // namespace tevra::app

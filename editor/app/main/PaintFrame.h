@@ -1,0 +1,138 @@
+// The paint frame `TfrmPaint` of an editor window: the scheme document it owns, the paint box
+// it is painted on (through a back-buffer image), and the two trackbars that are its scroll
+// bars. Mouse events of the paint box go to the handlers the current tool installed.
+#pragma once
+
+#include "editor/app/main/ViewHistory.h"
+#include "editor/model/document/Colors.h"
+#include "editor/model/core/Geometry.h"
+#include "editor/model/document/ScreenMetrics.h"
+#include "editor/model/document/Shape.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QSlider;
+
+namespace tevra::model {
+class DocumentHost;
+class ImageCanvas;
+} // namespace tevra::model
+
+namespace tevra::app {
+
+class DBevel;
+class TfrmPaint;
+
+// Mouse handlers of a tool: (button, shift bits, x, y) for presses and releases, (shift bits,
+// x, y) for moves; x and y in paint box pixels.
+using MouseButtonCallback = std::function<void(int button, int shift, int x, int y)>;
+using MouseMoveCallback = std::function<void(int shift, int x, int y)>;
+
+// The paint box: shows the back buffer and hands its mouse events to the frame's owner.
+class TPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPaintBox(TfrmPaint& frame, QWidget* parent);
+    ~TPaintBox() override;
+
+    MouseButtonCallback onMouseDown;
+    MouseMoveCallback onMouseMove;
+    MouseButtonCallback onMouseUp;
+    std::function<void(int delta)> onWheel;
+
+    // The back buffer the document is painted on; its size follows the paint box.
+    model::ImageCanvas& canvas();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    TfrmPaint& frame_;
+    std::unique_ptr<model::ImageCanvas> canvas_;
+};
+
+// The button and shift bits of a Qt mouse event as the tools test them.
+int MouseButtonOf(Qt::MouseButton button);
+int ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, bool doubleClick = false);
+
+class TfrmPaint : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmPaint(QWidget* parent = nullptr);
+    ~TfrmPaint() override;
+
+    // --- components ------------------------------------------------------------------------
+    TPaintBox* PaintBox() const { return paintBox_; }
+    QWidget* pnlPaint() const { return pnlPaint_; }
+    QSlider* scbrHorz() const { return scbrHorz_; }
+    QSlider* scbrVert() const { return scbrVert_; }
+
+    // --- document ------------------------------------------------------------------------------
+    model::DShape* Shape() const { return shape_.get(); }
+    // A new empty document whose extents are the trackbars' ranges.
+    void CreateEmptyShape(model::DocumentHost& host, const model::ScreenMetrics& screen,
+                          const model::DShapeColors& colors);
+    // Takes a document made elsewhere (a scheme read from a file).
+    void SetShape(std::unique_ptr<model::DShape> shape);
+    model::ImageCanvas& PaintCanvas() { return paintBox_->canvas(); }
+    model::Colour PanelColor() const { return panelColor_; }
+    // Paints the document into the back buffer and shows it.
+    void RepaintDocument();
+
+    // --- the current tool's handlers -------------------------------------------------------------
+    MouseButtonCallback MouseDownHandler;
+    MouseMoveCallback MouseMoveHandler;
+    MouseButtonCallback MouseUpHandler;
+    void ClearMouseHandlers();
+    void PaintBoxMouseDown(int button, int shift, int x, int y);
+    void PaintBoxMouseMove(int shift, int x, int y);
+    void PaintBoxMouseUp(int button, int shift, int x, int y);
+
+    // --- scrolling ----------------------------------------------------------------------------------
+    bool Panning = false;
+    bool TrackScrolling = false;
+    // The window's view history (none until the window has one), where the frame records its
+    // scrolls, and the window's record of the last trackbar positions.
+    ViewHistory* History = nullptr;
+    QSlider* LastTrackBar = nullptr;
+    int32_t TrackBarPositions[2] = {0, 0};
+
+    // Sets both trackbar ranges from extents and the positions, with scrolling off.
+    void SetTrackBars(const model::DShapeExtents& extents, int32_t horizontal, int32_t vertical);
+    void ScrollByTrackBar(QSlider* trackbar);
+    void ScrollToTrackBars();
+    // The view offset in pixels of a trackbar position on one axis (0 horizontal, 1 vertical).
+    int32_t ViewOffsetOf(int orientation, int32_t position) const;
+
+    // Lays out the children (`FrameResize`).
+    void FrameResize();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void recordTrackBarMove(QSlider* trackbar, int orientation);
+    void recordScrollBoth();
+
+    DBevel* bvlLeft_ = nullptr;
+    DBevel* bvlRight_ = nullptr;
+    DBevel* bvlTop_ = nullptr;
+    DBevel* bvlBottom_ = nullptr;
+    QWidget* pnlPaint_ = nullptr;
+    TPaintBox* paintBox_ = nullptr;
+    QSlider* scbrHorz_ = nullptr;
+    QSlider* scbrVert_ = nullptr;
+    std::unique_ptr<model::DShape> shape_;
+    model::Colour panelColor_ = 0;
+};
+
+} // namespace tevra::app

@@ -1,0 +1,32 @@
+// The editor's start-up: the program directory, the settings, the command line, and the
+// program body that makes the main window.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tevra::app {
+
+class TfrmMain;
+
+// The directory the editor runs on: the program's own directory when it holds the settings
+// file; in the build tree, where the programs stand in bin/ beside the product directory
+// product/, that product directory.
+std::filesystem::path EditorProgramDirectory(const std::filesystem::path& executableDir);
+
+// The command line as one scheme path: the arguments joined with one blank (a path may arrive
+// split at its blanks), with the program directory put in front when the text, trimmed, is
+// not absolute (no leading '/', no drive letter with a colon, no "\\server" share). Empty
+// without arguments.
+std::string SchemePathFromArguments(const std::vector<std::string>& arguments, const std::string& exeDir);
+
+// The steps before the program body: the settings file of the program directory.
+void InitialiseEditorUnits(const std::filesystem::path& programDir);
+
+// The program body after the application object exists: the title, the main window in
+// standalone mode, and the command line handed over as an open-scheme message. The caller
+// runs the message loop.
+TfrmMain* CreateMainWindow(const std::vector<std::string>& arguments);
+
+} // namespace tevra::app

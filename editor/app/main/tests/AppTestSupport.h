@@ -1,0 +1,128 @@
+// What the main window and editor window tests share: the application object, a main window
+// on a layout file of a temporary directory with scripted message boxes, an editor window with
+// a small scheme built through the model API, and where pictures go for a person to look at.
+#pragma once
+
+#include "editor/app/main/EditorWindow.h"
+#include "editor/app/main/MainWindow.h"
+#include "editor/common/ProgramDir.h"
+#include "editor/common/Settings.h"
+#include "editor/model/core/Entity.h"
+#include "editor/model/core/EntityKinds.h"
+#include "editor/model/polylines/FilledPolygon.h"
+#include "editor/model/document/Layer.h"
+#include "editor/model/polylines/Polygon.h"
+#include "editor/model/polylines/Polyline.h"
+#include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/TempDir.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tevra::app::testing {
+
+inline void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "app_main_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+}
+
+// 1024 x 768 pixels at 4 pixels per millimetre, whatever screen the tests run on.
+inline model::ScreenMetrics testScreen()
+{
+    return {1024, 768, 256.0, 192.0};
+}
+
+inline QString testOutputPath(const QString& name)
+{
+    QDir dir(QString::fromUtf8(TEVRA_BINARY_DIR));
+    dir.mkpath("test-output/app");
+    return dir.filePath("test-output/app/" + name);
+}
+
+inline model::DEntityParams polylineParams(uint8_t kind, std::vector<model::WorldPoint> vertices, model::Colour pen,
+                                           model::Colour fill = 0xFFFFFF)
+{
+    model::DEntityParams params;
+    params.kind = kind;
+    params.layer = static_cast<uint8_t>(model::defaultLayerOfKind(kind));
+    params.penColour = pen;
+    params.fillColour = fill;
+    params.vertices = std::move(vertices);
+    return params;
+}
+
+template <class T>
+T& addPolyline(model::DShape& shape, const model::DEntityParams& params)
+{
+    auto entity = std::make_unique<T>();
+    entity->createFromParams(shape, params);
+    T& added = *entity;
+    shape.addEntity(std::move(entity));
+    return added;
+}
+
+// A district drawn with the model's own classes: a filled block, the outline of a building,
+// and a network of lines (world units are millimetres, y upwards).
+inline void buildSmallScheme(model::DShape& shape)
+{
+    using model::WorldPoint;
+    addPolyline<model::DFilledPolygon>(
+        shape, polylineParams(model::kKindFilledPolygon, {{-60000, 40000}, {-10000, 40000}, {-10000, 10000}, {-60000, 10000}},
+                              0x800000, 0x80FFFF));
+    addPolyline<model::DPolygon>(
+        shape, polylineParams(model::kKindPolygon, {{10000, 40000}, {50000, 40000}, {50000, 15000}, {10000, 15000}}, 0x000080));
+    addPolyline<model::DPolyline>(
+        shape, polylineParams(model::kKindPolyline, {{-70000, 0}, {0, 0}, {0, -30000}, {60000, -30000}}, 0x0000FF));
+    addPolyline<model::DPolyline>(
+        shape, polylineParams(model::kKindPolyline, {{0, 0}, {40000, 0}, {40000, 12000}}, 0x008000));
+    shape.packLayers();
+    shape.RebuildIndexes();
+    shape.UpdateVisible();
+}
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureApplication(); }
+    void SetUp() override
+    {
+        SetProgramDir(dir.path());
+        ResetSettings();
+        window = std::make_unique<TfrmMain>(dir.path() / "Tevraed.stg");
+        window->resize(1000, 700);
+        window->SetStandaloneMode();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SetProgramDir({});
+    }
+    // A new editor window with the small scheme, added to the main window.
+    TfrmEdMain* addSchemeWindow(bool withEntities = true)
+    {
+        window->show();
+        TfrmEdMain* editor = TfrmEdMain::CreateEmpty(*window, kNewSchemeExtents, testScreen());
+        window->AddEditorWindow(editor);
+        if (withEntities) {
+            buildSmallScheme(editor->Shape());
+        }
+        QApplication::processEvents();
+        QApplication::processEvents();
+        editor->ApplyScale();
+        return editor;
+    }
+
+    tevra::testing::TempDir dir;
+    ScriptedUiServices ui;
+    ScopedUiServices uiScope{ui};
+    std::unique_ptr<TfrmMain> window;
+};
+
+} // namespace tevra::app::testing

@@ -1,0 +1,57 @@
+// Posting, sizing and record copies of the cards' data sets.
+#include "editor/cards/dataaware/CardTableOperations.h"
+
+#include "editor/cards/dataaware/DataErrors.h"
+#include "platform/ui/UiServices.h"
+
+namespace tevra::cards {
+
+bool PostCardTable(DataSet& dataSet)
+{
+    if (dataSet.state() != DataSetState::Edit) return true;
+    try {
+        dataSet.post();
+        return true;
+    } catch (const RecordLockedError&) {
+        currentUiServices().showError(kCardCloseCaption, kRecordLockedMessage);
+    } catch (const std::exception&) {
+        currentUiServices().showError(kCardCloseCaption, kNotSavedMessage);
+    }
+    return false;
+}
+
+void SizeCardStringFields(DataSet& dataSet, storage::TableCache& cache, const std::string& fullName)
+{
+    dbf::Table* table = cache.FindOpenTable(fullName);
+    if (!table) return;
+    for (const auto& field : dataSet.fields()) {
+        if (!field->isString()) continue;
+        int index = table->field_index(field->fieldName());
+        if (index >= 0 && table->field(index).type == 'C') field->setSize(table->field(index).length);
+    }
+}
+
+void RestoreFieldFromRecord(DataSet& dataSet, const storage::DRecord& record,
+                            const std::pair<std::string, std::string>& names)
+{
+    Field* field = dataSet.findField(names.first);
+    if (!field || record.IndexOfField(names.second) < 0) {
+        currentUiServices().showError("Нарушение структуры базы данных",
+                                      "Поле " + names.first + " отсутствует в базе данных ");
+        return;
+    }
+    field->setValue(record.GetValue(names.second));
+}
+
+storage::DRecord RecordFromDataSet(const DataSet& dataSet)
+{
+    std::vector<std::string> names;
+    std::vector<storage::FieldVariant> values;
+    for (const auto& field : dataSet.fields()) {
+        names.push_back(field->fieldName());
+        values.push_back(field->value());
+    }
+    return storage::DRecord::CreateFromValues(std::move(names), std::move(values));
+}
+
+} // namespace tevra::cards

@@ -1,0 +1,47 @@
+// A data-aware edit: shows its field's text and writes what the user typed back into it when
+// the user leaves the edit, presses Enter, or when the data set posts. Typing starts editing
+// the data set. A refused value (out of range, not a number) is reported and the edit keeps the
+// focus with the field's stored value.
+#pragma once
+
+#include "editor/cards/dataaware/FieldLink.h"
+
+#include <QLineEdit>
+
+namespace tevra::cards {
+
+class DBEdit : public QLineEdit, public DataAwareControl {
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+
+    void setDataSource(DataSource* source);
+    void setDataField(const std::string& name);
+    DataSource* dataSource() const { return link_.dataSource(); }
+    const std::string& dataField() const { return link_.fieldName(); }
+
+    Field* boundField() const override { return link_.field(); }
+    QWidget* widget() override { return this; }
+
+    // Writes typed text into the field; false when the field refused it (reported).
+    bool commit();
+    // Text typed and not yet written.
+    bool modified() const { return modified_; }
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void showField();
+    void typed();
+
+    FieldLink link_;
+    bool modified_ = false;
+    bool updating_ = false;
+};
+
+} // namespace tevra::cards

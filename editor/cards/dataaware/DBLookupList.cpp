@@ -1,0 +1,111 @@
+// The data-aware lookup list.
+#include "editor/cards/dataaware/DBLookupList.h"
+
+#include "editor/cards/dataaware/FieldText.h"
+
+#include <cmath>
+
+namespace tevra::cards {
+
+namespace {
+
+bool sameKey(const Field& field, const storage::FieldVariant& key)
+{
+    if (field.isNull()) return false;
+    if (field.isNumeric()) {
+        double wanted = 0;
+        if (const double* real = std::get_if<double>(&key)) wanted = *real;
+        else if (const int64_t* integer = std::get_if<int64_t>(&key)) wanted = static_cast<double>(*integer);
+        else return false;
+        return field.asFloat() == wanted;
+    }
+    return field.asString() == storage::VariantToFieldText(key);
+}
+
+} // namespace
+
+DBLookupList::DBLookupList(QWidget* parent)
+    : QListWidget(parent),
+      link_([this](Field* field) {
+          if (updating_) return;
+          if (!field || field == link_.field()) showField();
+      },
+            [] {})
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(row(item)); });
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!updating_) choose(row);
+    });
+}
+
+void DBLookupList::setDataSource(DataSource* source)
+{
+    link_.setDataSource(source);
+    showField();
+}
+
+void DBLookupList::setDataField(const std::string& name)
+{
+    link_.setFieldName(name);
+    showField();
+}
+
+void DBLookupList::setListSource(DataSource* source)
+{
+    listSource_ = source;
+    reloadList();
+}
+
+void DBLookupList::reloadList()
+{
+    updating_ = true;
+    clear();
+    keys_.clear();
+    DataSet* list = listSource_ ? listSource_->dataSet() : nullptr;
+    if (list && list->active()) {
+        Field& key = list->fieldByName(keyField_);
+        Field& shown = list->fieldByName(listField_.empty() ? keyField_ : listField_);
+        for (list->first(); !list->eof(); list->next()) {
+            keys_.push_back(key.value());
+            addItem(OemToQString(shown.asString()));
+        }
+    }
+    updating_ = false;
+    showField();
+}
+
+void DBLookupList::showField()
+{
+    Field* field = link_.field();
+    int found = -1;
+    if (field) {
+        for (std::size_t i = 0; i < keys_.size(); ++i)
+            if (sameKey(*field, keys_[i])) {
+                found = static_cast<int>(i);
+                break;
+            }
+    }
+    updating_ = true;
+    setCurrentRow(found);
+    if (found < 0) clearSelection();
+    // The list's cursor follows the value.
+    DataSet* list = listSource_ ? listSource_->dataSet() : nullptr;
+    if (found >= 0 && list && list->active()) list->locate(keyField_, keys_[static_cast<std::size_t>(found)]);
+    updating_ = false;
+}
+
+void DBLookupList::choose(int row)
+{
+    Field* field = link_.field();
+    if (!field || row < 0 || row >= static_cast<int>(keys_.size())) return;
+    try {
+        link_.startEditing();
+        field->setValue(keys_[static_cast<std::size_t>(row)]);
+    } catch (const std::exception& error) {
+        ReportFieldError(field, error);
+    }
+    showField();
+}
+
+} // namespace tevra::cards

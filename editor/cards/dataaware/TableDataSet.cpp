@@ -1,0 +1,144 @@
+// The table data set: opening by alias, tag order and seek, and locked posting of changed fields.
+#include "editor/cards/dataaware/TableDataSet.h"
+
+#include "editor/cards/dataaware/DataErrors.h"
+
+namespace tevra::cards {
+
+TableDataSet::~TableDataSet()
+{
+    close();
+}
+
+std::shared_ptr<const dbf::Structure> TableDataSet::openStorage()
+{
+    dbf::ErrorCode error = dbf::ErrorCode::Ok;
+    std::string name = fullName();
+    table_ = dbf::Table::open(name, {}, &error);
+    if (!table_) {
+        if (error == dbf::ErrorCode::IndexDamaged)
+            throw DatabaseError(IndexOpenErrorText(name + ".cdx", dbf::error_number(error)));
+        throw DatabaseError(TableOpenErrorText(name + ".dbf", dbf::error_number(error)));
+    }
+    try {
+        applyTag();
+    } catch (...) {
+        table_.reset();
+        throw;
+    }
+    return std::make_shared<const dbf::Structure>(table_->structure());
+}
+
+void TableDataSet::closeStorage()
+{
+    table_.reset();
+}
+
+void TableDataSet::applyTag()
+{
+    if (!table_) return;
+    if (table_->select_tag(tag_) != dbf::ErrorCode::Ok)
+        throw DatabaseError("Тег '" + tag_ + "' отсутствует в индексе " + table_->index_file_name());
+}
+
+void TableDataSet::selectTag(const std::string& tag)
+{
+    tag_ = tag;
+    if (active()) {
+        postIfEditing();
+        applyTag();
+        first();
+    }
+}
+
+bool TableDataSet::findKey(const std::string& key)
+{
+    if (!active()) return false;
+    postIfEditing();
+    std::string padded = key;
+    for (const dbf::TagInfo& info : table_->tags()) {
+        if (!tag_.empty() && dbf::upper_ascii(info.name) == dbf::upper_ascii(tag_)) {
+            std::unique_ptr<dbf::Expression> expression = table_->parse(info.key);
+            if (expression && expression->type() == 'C' && static_cast<int>(padded.size()) < expression->length())
+                padded.resize(static_cast<std::size_t>(expression->length()), ' ');
+        }
+    }
+    std::int64_t here = table_->record_number();
+    for (dbf::SeekResult result = table_->seek(padded); result == dbf::SeekResult::Found;
+         result = table_->seek_next()) {
+        std::optional<dbf::Record> record = table_->read_record();
+        if (record && admitted(*record)) {
+            arrivedAt();
+            return true;
+        }
+    }
+    storageGo(here);
+    return false;
+}
+
+bool TableDataSet::storageFirst()
+{
+    return table_->top() == dbf::ErrorCode::Ok && !table_->eof();
+}
+
+bool TableDataSet::storageLast()
+{
+    return table_->bottom() == dbf::ErrorCode::Ok && !table_->eof();
+}
+
+bool TableDataSet::storageNext()
+{
+    table_->skip(1);
+    return !table_->eof();
+}
+
+bool TableDataSet::storagePrior()
+{
+    table_->skip(-1);
+    return !table_->bof() && !table_->eof();
+}
+
+std::optional<dbf::Record> TableDataSet::storageRead()
+{
+    if (!table_ || table_->eof()) return std::nullopt;
+    return table_->read_record();
+}
+
+dbf::Record TableDataSet::storageWrite(const std::vector<int>& changed, const dbf::Record& edited)
+{
+    std::int64_t recno = table_->record_number();
+    if (table_->eof() || recno != edited.record_number()) storageGo(edited.record_number());
+    dbf::ErrorCode code = table_->lock_record(edited.record_number());
+    if (code == dbf::ErrorCode::Locked) throw RecordLockedError(RecordLockedText());
+    if (code != dbf::ErrorCode::Ok)
+        throw DatabaseError("Ошибка записи в базу данных " + table_->file_name() + " (" +
+                            std::to_string(dbf::error_number(code)) + ")");
+    // Merge into the record as stored now: fields this data set did not change keep what
+    // others wrote meanwhile.
+    std::optional<dbf::Record> stored = table_->read_record();
+    if (!stored) {
+        table_->unlock();
+        throw DatabaseError("Ошибка чтения базы данных " + table_->file_name());
+    }
+    for (int i : changed) stored->set_raw(i, edited.field(i));
+    code = table_->write_record(*stored);
+    table_->unlock();
+    if (code != dbf::ErrorCode::Ok)
+        throw DatabaseError("Ошибка записи в базу данных " + table_->file_name() + " (" +
+                            std::to_string(dbf::error_number(code)) + ")");
+    return *stored;
+}
+
+std::int64_t TableDataSet::storagePosition() const
+{
+    return table_ ? table_->record_number() : 0;
+}
+
+void TableDataSet::storageGo(std::int64_t position)
+{
+    if (!table_) return;
+    if (position >= 1 && position <= table_->record_count()) table_->go(position);
+    else table_->bottom(), table_->skip(1);
+}
+
+} // namespace tevra::cards

@@ -1,0 +1,178 @@
+// The data-aware controls on real tables: typing into an edit, a drop-down list, a lookup list
+// whose list cursor follows the value, and a page control whose change can be refused.
+#include "editor/cards/dataaware/DBComboBox.h"
+#include "editor/cards/dataaware/DBEdit.h"
+#include "editor/cards/dataaware/DBLookupList.h"
+#include "editor/cards/dataaware/DBPageControl.h"
+#include "editor/cards/dataaware/FieldText.h"
+#include "editor/cards/dataaware/TableDataSet.h"
+#include "editor/cards/testsupport/CardTestTables.h"
+#include "platform/ui/ScriptedUiServices.h"
+
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tevra::cards {
+namespace {
+
+using testing::Oem;
+using testing::Utf;
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::TestApplication();
+        testing::CopyTemplate("oid", dir_.path(), "s1");
+        oid_.setDatabaseDir(dir_.path().string() + "/");
+        oid_.setTableName("s1oid");
+        oid_.addField("REZIM", FieldKind::String, 11);
+        oid_.addField("SPOS_RAS", FieldKind::String, 3);
+        oid_.addField("PROC_NORM", FieldKind::Float);
+        oid_.addField("T_NV", FieldKind::Float);
+        oid_.open();
+    }
+
+    std::string stored(const std::string& field) const
+    {
+        auto table = testing::OpenTable(dir_.path() / "s1oid.dbf");
+        table->top();
+        return table->field_text(table->field_index(field));
+    }
+
+    tevra::testing::TempDir dir_;
+    ScriptedUiServices ui_;
+    ScopedUiServices scope_{ui_};
+    TableDataSet oid_;
+    DataSource source_{&oid_};
+};
+
+TEST_F(ControlsTest, TypingIntoAnEditStartsEditingAndWritesOnEnter)
+{
+    DBEdit edit;
+    edit.setDataSource(&source_);
+    edit.setDataField("T_NV");
+    EXPECT_EQ(edit.text(), "-26"); // the template's design temperature, in general format
+    edit.selectAll();
+    QTest::keyClicks(&edit, "-31.5");
+    EXPECT_EQ(oid_.state(), DataSetState::Edit);
+    EXPECT_TRUE(oid_.changedFields().empty()); // nothing written before the user is done
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(oid_.fieldByName("T_NV").asFloat(), -31.5);
+    oid_.post();
+    EXPECT_EQ(stored("T_NV"), " -31.5");
+
+    // A refused value is reported with the range and the stored one comes back.
+    oid_.fieldByName("T_NV").setDisplayLabel("Текущая температура наружного воздуха");
+    oid_.fieldByName("T_NV").setMinValue(-50);
+    oid_.fieldByName("T_NV").setMaxValue(40);
+    edit.selectAll();
+    QTest::keyClicks(&edit, "45");
+    EXPECT_FALSE(edit.commit());
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].caption, "Текущая температура наружного воздуха");
+    EXPECT_EQ(ui_.shown()[0].text, "Допустимый диапазон от -50 до 40.");
+    EXPECT_EQ(edit.text(), "-31.5");
+    // Typed text the user never confirmed goes in when the data set posts.
+    edit.selectAll();
+    QTest::keyClicks(&edit, "-12");
+    oid_.post();
+    EXPECT_EQ(stored("T_NV"), " -12.0");
+}
+
+TEST_F(ControlsTest, ADropDownListWritesTheChosenText)
+{
+    DBComboBox combo;
+    combo.setItems({"Да", "Нет"});
+    combo.setDataSource(&source_);
+    combo.setDataField("SPOS_RAS");
+    EXPECT_EQ(combo.currentText(), "Нет"); // the template's value
+    combo.choose(0);
+    EXPECT_EQ(Utf(oid_.fieldByName("SPOS_RAS").asString()), "Да");
+    oid_.fieldByName("SPOS_RAS").setAsString("?");
+    EXPECT_EQ(combo.currentIndex(), -1); // a value that is none of the texts selects nothing
+    oid_.cancel();
+    EXPECT_EQ(combo.currentText(), "Нет");
+}
+
+TEST_F(ControlsTest, TheLookupListCursorMovesWithTheValue)
+{
+    TableDataSet modes;
+    modes.setDatabaseDir(testing::ProductDir());
+    modes.setTableName("rezim");
+    modes.open();
+    DataSource modeSource(&modes);
+    DBLookupList list;
+    list.setKeyField("REZIM");
+    list.setListField("REZIM");
+    list.setListSource(&modeSource);
+    list.setDataSource(&source_);
+    list.setDataField("REZIM");
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.currentItem()->text(), "Расчетный");
+    EXPECT_EQ(Utf(modes.fieldByName("REZIM").asString()), "Расчетный");
+
+    // The user picks the third row: the value is written and the list's record follows.
+    list.choose(2);
+    EXPECT_EQ(Utf(oid_.fieldByName("REZIM").asString()), "Наладочный");
+    EXPECT_EQ(Utf(modes.fieldByName("REZIM").asString()), "Наладочный");
+    EXPECT_EQ(list.currentRow(), 2);
+
+    // Code writes the value: the row and the list's record follow too.
+    oid_.fieldByName("REZIM").setAsString(Oem("Эксплуатац."));
+    EXPECT_EQ(list.currentRow(), 1);
+    EXPECT_EQ(Utf(modes.fieldByName("REZIM").asString()), "Эксплуатац.");
+    oid_.post();
+    EXPECT_EQ(Utf(stored("REZIM")), "Эксплуатац.");
+
+    // A numeric key: the allowed heads.
+    TableDataSet heads;
+    heads.setDatabaseDir(testing::ProductDir());
+    heads.setTableName("pressure");
+    heads.open();
+    DataSource headSource(&heads);
+    DBLookupList headList;
+    headList.setKeyField("PRESSURE");
+    headList.setListSource(&headSource);
+    headList.setDataSource(&source_);
+    headList.setDataField("PROC_NORM");
+    EXPECT_EQ(headList.currentItem()->text(), "160");
+    EXPECT_EQ(heads.fieldByName("PRESSURE").asFloat(), 160);
+    headList.choose(headList.count() - 1);
+    EXPECT_EQ(oid_.fieldByName("PROC_NORM").asFloat(), 250);
+    EXPECT_EQ(heads.fieldByName("PRESSURE").asFloat(), 250);
+}
+
+TEST_F(ControlsTest, APageChangeCanBeRefused)
+{
+    DBPageControl pages;
+    pages.addTab(new QLabel("one"), "Первая");
+    pages.addTab(new QLabel("two"), "Вторая");
+    pages.resize(300, 200);
+    pages.show();
+    bool allow = false;
+    int asked = 0;
+    pages.OnChanging = [&] {
+        ++asked;
+        EXPECT_EQ(pages.currentIndex(), 0); // asked while the old page still shows
+        EXPECT_TRUE(pages.widget(0)->isVisible());
+        return allow;
+    };
+    QTabBar* bar = pages.findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    EXPECT_EQ(pages.currentIndex(), 0);
+    QTest::keyClick(&pages, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages.currentIndex(), 0);
+    EXPECT_EQ(asked, 2);
+    allow = true;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    EXPECT_EQ(pages.currentIndex(), 1);
+    EXPECT_EQ(asked, 3);
+}
+
+} // namespace
+} // namespace tevra::cards

@@ -1,0 +1,56 @@
+// The pump group checks.
+#include "editor/cards/routines/PumpGroups.h"
+
+#include "editor/data/tables/RecordOperations.h"
+#include "platform/ui/UiServices.h"
+
+namespace tevra::cards {
+
+bool CheckPumpGroup(const DataSet& table, const std::string& group)
+{
+    const std::string prefix = "X" + group;
+    if (table.fieldByName(prefix + "_Kol").asFloat() < 1) return false;
+    struct Required {
+        std::string field;
+        const char* message;
+    };
+    const Required required[] = {
+        {"Nas_Naim" + group, "Не указана марка насоса !"},
+        {prefix + "_G1", "Не указана левая граница рабочей области !"},
+        {prefix + "_H1", "Не указан развиваемый напор H1 !"},
+        {prefix + "_G2", "Не указана правая граница рабочей области !"},
+        {prefix + "_H2", "Не указан развиваемый напор H2 !"},
+    };
+    for (const Required& item : required) {
+        if (table.fieldByName(item.field).isNull()) {
+            currentUiServices().showError(group + " группа насосов", item.message);
+            return true;
+        }
+    }
+    return false;
+}
+
+void BoundDependentField(const std::vector<Field*>& cardFields, Field& changed)
+{
+    const std::string name = storage::TrimBlanks(changed.fieldName());
+    for (Field* dependent : cardFields) {
+        if (dependent->kind() != FieldKind::Float && dependent->kind() != FieldKind::Integer) continue;
+        const std::string other = storage::TrimBlanks(dependent->fieldName());
+        if (other == name || other.find(name) == std::string::npos) continue;
+        const double maximum = changed.asFloat();
+        dependent->setMaxValue(maximum);
+        double value = dependent->asFloat();
+        double bounded = value < dependent->minValue() ? dependent->minValue()
+                         : value > maximum           ? maximum
+                                                     : value;
+        if (bounded != value) {
+            DataSet& set = dependent->dataSet();
+            set.edit();
+            dependent->setAsFloat(bounded);
+            set.post();
+        }
+        return;
+    }
+}
+
+} // namespace tevra::cards

@@ -1,0 +1,137 @@
+// Opening and writing scheme files: the steps that need no editor window.
+#include "editor/exchange/schemefile/SchemeFile.h"
+
+#include "editor/exchange/schemefile/SchemeConverter.h"
+
+#include "editor/common/IdGenerator.h"
+#include "editor/common/SilentAbort.h"
+#include "editor/model/document/Shape.h"
+
+#include "platform/bytes/ByteReader.h"
+#include "platform/bytes/ByteWriter.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/ui/UiServices.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace tevra::exchange {
+
+namespace {
+
+constexpr std::string_view kLibraryMissingText = "Библиотека %s отсутствует";
+constexpr std::string_view kBodyDamagedText = "Ошибка чтения информации из файла схемы %s. Возможно файл поврежден.";
+
+std::string withPlaceholder(std::string_view pattern, std::string_view value)
+{
+    std::string text(pattern);
+    const size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, value);
+    return text;
+}
+
+[[noreturn]] void reportUnsupportedFormat()
+{
+    tevra::currentUiServices().showError(kOpenSchemeCaption, kUnsupportedFormatText);
+    throw model::SilentAbort("scheme file format not supported");
+}
+
+bool readWholeFile(const std::filesystem::path& path, std::string& bytes)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+bool writeWholeFile(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file)
+        throw std::runtime_error("cannot create " + path.string());
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    return !file.fail();
+}
+
+} // namespace
+
+SchemeFileRead ReadSchemeFileHead(const std::filesystem::path& path)
+{
+    SchemeFileRead file;
+    if (!readWholeFile(path, file.bytes))
+        reportUnsupportedFormat();
+    tevra::ByteReader in(file.bytes);
+    try {
+        file.head = CheckSchemeFileHead(in);
+    } catch (const SchemeFormatError&) {
+        reportUnsupportedFormat();
+    }
+    file.bodyStart = in.position();
+    return file;
+}
+
+void ShowLibraryMissing(std::string_view libraryText)
+{
+    tevra::currentUiServices().showError(kOpenSchemeCaption, withPlaceholder(kLibraryMissingText, libraryText));
+}
+
+bool SchemeLibraryExists(const DEdMainSvParams& head, const std::filesystem::path& programDir)
+{
+    const std::filesystem::path library = programDir / tevra::toUtf8(tevra::CodePage::Ansi1251, head.libraryName);
+    std::error_code error;
+    if (!head.libraryName.empty() && std::filesystem::is_regular_file(library, error))
+        return true;
+    ShowLibraryMissing(library.string());
+    return false;
+}
+
+std::unique_ptr<model::DShape> ReadSchemeFileBody(const SchemeFileRead& file, const std::filesystem::path& path,
+                                                  model::DocumentHost& host, const model::ScreenMetrics& screen,
+                                                  const model::DShapeColors& colors)
+{
+    tevra::ByteReader in(file.bytes);
+    in.seek(file.bodyStart);
+    const std::unique_ptr<model::IConverter> converter = CreateSchemeConverter();
+    try {
+        return model::DShape::CreateFromStream(host, screen, in, colors, converter.get());
+    } catch (const model::StreamEndedAbort&) {
+        reportUnsupportedFormat();
+    } catch (const model::SilentAbort&) {
+        tevra::currentUiServices().showError(kOpenSchemeCaption, withPlaceholder(kBodyDamagedText, path.string()));
+        throw;
+    }
+}
+
+std::string SchemeFileBytes(const DEdMainSvParams& head, const model::DShape& shape)
+{
+    tevra::ByteWriter out;
+    WriteSchemeFileHeader(out, head);
+    shape.saveToStream(out);
+    return out.takeBytes();
+}
+
+bool WriteSchemeFile(const std::filesystem::path& path, std::string_view bytes, bool overwritesOwnFile)
+{
+    std::error_code error;
+    std::filesystem::path backup;
+    if (overwritesOwnFile && std::filesystem::exists(path, error)) {
+        backup = path.parent_path() / std::to_string(tevra::GenerateID());
+        std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing);
+    }
+    const bool written = writeWholeFile(path, bytes);
+    if (!backup.empty()) {
+        if (!written)
+            std::filesystem::copy_file(backup, path, std::filesystem::copy_options::overwrite_existing, error);
+        std::filesystem::remove(backup, error);
+    }
+    return written;
+}
+
+} // namespace tevra::exchange

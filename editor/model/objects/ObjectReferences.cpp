@@ -1,0 +1,65 @@
+// What the sections at a network object hold of it: their end names follow a renamed object and
+// their end identifiers a renumbered one.
+#include "editor/model/objects/Object.h"
+
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Shape.h"
+#include "editor/model/objects/Pipe.h"
+#include "editor/model/records/EntityTables.h"
+
+#include "editor/data/tables/RecordOperations.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/ui/UiServices.h"
+#include "tevra/dbf/table.h"
+
+namespace tevra::model {
+
+namespace {
+
+dbf::Table* sectionTable(DShape& shape)
+{
+    return HasSchemeTables(shape) ? shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch"))) : nullptr;
+}
+
+} // namespace
+
+void DObject::UpdateNameReferences(DShape& shape, const std::string& name)
+{
+    if (kind() != kKindObject)
+        return;
+    dbf::Table* sections = sectionTable(shape);
+    if (sections == nullptr)
+        return;
+    for (DPipe* pipe : PipesAtObject(*this))
+        pipe->UpdateNameReferences(shape, name);
+    sections->unlock();
+}
+
+void DObject::UpdateIdReferences(DShape& shape, int64_t newId)
+{
+    if (kind() != kKindObject)
+        return;
+    dbf::Table* sections = sectionTable(shape);
+    if (sections == nullptr)
+        return;
+    for (DPipe* pipe : PipesAtObject(*this)) {
+        const char* field = nullptr;
+        if (pipe->startObject() != nullptr && pipe->startObject()->entityId() == entityId())
+            field = "Nomer1";
+        else if (pipe->endObject() != nullptr && pipe->endObject()->entityId() == entityId())
+            field = "Nomer2";
+        if (field == nullptr) {
+            currentUiServices().showMessage(MessageKind::Error, "Ошибка топологии",
+                                            "Схема <" + toUtf8(CodePage::Ansi1251, shape.GetFileName()) +
+                                                ">, объект <" + std::to_string(entityId()) + ">, участок <" +
+                                                std::to_string(pipe->entityId()) + ">",
+                                            MessageButtons::Ok);
+            continue;
+        }
+        if (pipe->SeekRecord(shape, sections))
+            storage::SetFieldText(*sections, field, std::to_string(newId));
+    }
+    sections->unlock();
+}
+
+} // namespace tevra::model

@@ -1,0 +1,203 @@
+// The records of a pipe section: the end fields of its `uch` record, the owner fields of the
+// valves, drains and air vents on it, the names that follow a renamed end object, and the
+// section name shown in the length dialog. Heat-network schemes only.
+#include "editor/model/objects/Pipe.h"
+
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Shape.h"
+#include "editor/model/objects/Object.h"
+#include "editor/model/records/EntityTables.h"
+
+#include "editor/common/CodePageText.h"
+#include "editor/data/tables/RecordOperations.h"
+#include "tevra/dbf/table.h"
+
+#include <cmath>
+
+namespace tevra::model {
+
+using storage::SetFieldText;
+using storage::TrimBlanks;
+using storage::TrimmedField;
+
+namespace {
+
+constexpr int kValveSubtype = 8;
+constexpr int kDrainSubtype = 10;
+constexpr int kAirVentSubtype = 11;
+
+bool carriesSectionNames(int absoluteSubtype)
+{
+    return absoluteSubtype == kValveSubtype || absoluteSubtype == kDrainSubtype || absoluteSubtype == kAirVentSubtype;
+}
+
+dbf::Table* sectionTable(DShape& shape)
+{
+    return HasSchemeTables(shape) ? shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch"))) : nullptr;
+}
+
+// The table of an object on the section, for the subtypes that name the section's ends.
+dbf::Table* inLineObjectTable(DShape& shape, const DObject& object)
+{
+    if (!carriesSectionNames(object.AbsoluteSubtype()))
+        return nullptr;
+    return shape.host().FindOpenTable(SchemeTableName(shape, ObjectTableSuffix(object.AbsoluteSubtype())));
+}
+
+std::string nameOf(DShape& shape, DObject* object)
+{
+    if (object == nullptr)
+        return {};
+    const std::string* name = object->GetName(shape);
+    return name ? *name : std::string();
+}
+
+} // namespace
+
+void DPipe::WriteEndFields(DShape& shape, dbf::Table& table)
+{
+    if (!HasSchemeTables(shape))
+        return;
+    if (StartObject != nullptr) {
+        SetFieldText(table, "Tip1", std::to_string(StartObject->TipCode()));
+        SetFieldText(table, "Nomer1", std::to_string(StartObject->entityId()));
+        SetFieldText(table, "Naim1", nameOf(shape, StartObject));
+    }
+    if (EndObject != nullptr) {
+        SetFieldText(table, "Tip2", std::to_string(EndObject->TipCode()));
+        SetFieldText(table, "Nomer2", std::to_string(EndObject->entityId()));
+        SetFieldText(table, "Naim2", nameOf(shape, EndObject));
+    }
+}
+
+void DPipe::FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix)
+{
+    DPolyline::FillRecord(shape, table, suffix);
+    if (HasSchemeTables(shape) && TrimBlanks(suffix) == "uch")
+        WriteEndFields(shape, table);
+}
+
+bool DPipe::WriteRecords(DShape& shape, bool update)
+{
+    // A section made by a split already has the old section's records copied under its
+    // identifier: renewing them keeps one record per section (appending would double it).
+    const bool renew = update || (TableDescription(shape) != nullptr && HasAllRecords(shape));
+    const bool written = DPolyline::WriteRecords(shape, renew);
+    if (renew)
+        UpdateOwnerLink(shape);
+    for (DEntity* object : inLineObjects()) {
+        if (object->testState(kStateRemoved))
+            continue;
+        const bool renewObject = update || (object->TableDescription(shape) != nullptr && object->HasAllRecords(shape));
+        object->WriteRecords(shape, renewObject);
+    }
+    return written;
+}
+
+void DPipe::UpdateOwnerLink(DShape& shape)
+{
+    dbf::Table* sections = sectionTable(shape);
+    if (sections == nullptr)
+        return;
+    if (SeekRecord(shape, sections))
+        WriteEndFields(shape, *sections);
+    sections->unlock();
+    for (DEntity* entity : inLineObjects()) {
+        auto* object = static_cast<DInLineObject*>(entity);
+        if (object->testState(kStateRemoved))
+            continue;
+        dbf::Table* table = inLineObjectTable(shape, *object);
+        if (!object->SeekRecord(shape, table))
+            continue;
+        object->CopyPipeFields(shape, *table, false);
+        // CopyPipeFields seeks in the section table only; the object's record is still current.
+        object->SeekRecord(shape, table);
+        SetFieldText(*table, "Tip2", std::to_string(kTipCode));
+        SetFieldText(*table, "Nomer2", std::to_string(entityId()));
+        table->unlock();
+    }
+}
+
+void DPipe::UpdateNameReferences(DShape& shape, const std::string& /*name*/)
+{
+    dbf::Table* sections = sectionTable(shape);
+    if (!SeekRecord(shape, sections))
+        return;
+    const std::string startName = TrimBlanks(nameOf(shape, StartObject));
+    const std::string endName = TrimBlanks(nameOf(shape, EndObject));
+    // Reading the names may have moved the section table (a pipe's end may share it): seek again.
+    SeekRecord(shape, sections);
+    const std::string stored1 = TrimmedField(*sections, "Naim1");
+    const std::string stored2 = TrimmedField(*sections, "Naim2");
+    char renamedEnd = 0;
+    if (StartObject != nullptr && stored1 != startName) {
+        SetFieldText(*sections, "Naim1", startName);
+        renamedEnd = '1';
+    } else if (EndObject != nullptr && stored2 != endName) {
+        SetFieldText(*sections, "Naim2", endName);
+        renamedEnd = '2';
+    }
+    sections->unlock();
+    if (renamedEnd == '1')
+        renameValveRefs(shape, '1', stored1, startName);
+    else if (renamedEnd == '2')
+        renameValveRefs(shape, '2', stored2, endName);
+}
+
+void DPipe::renameValveRefs(DShape& shape, char digit, const std::string& oldName, const std::string& newName)
+{
+    for (DEntity* entity : inLineObjects()) {
+        auto* object = static_cast<DInLineObject*>(entity);
+        if (object->Subtype() != -kValveSubtype)
+            continue;
+        dbf::Table* valves = inLineObjectTable(shape, *object);
+        if (!object->SeekRecord(shape, valves))
+            continue;
+        SetFieldText(*valves, std::string("Naim") + digit, newName);
+        if (TrimmedField(*valves, "F_Naim_Obj") == oldName)
+            SetFieldText(*valves, "F_Naim_Obj", newName);
+        if (TrimmedField(*valves, "B_Naim_Obj") == oldName)
+            SetFieldText(*valves, "B_Naim_Obj", newName);
+        valves->unlock();
+    }
+}
+
+void DPipe::renameInLineRefs(DShape& shape, const std::string& oldName, const std::string& newName)
+{
+    for (DEntity* entity : inLineObjects()) {
+        auto* object = static_cast<DInLineObject*>(entity);
+        if (object->testState(kStateRemoved))
+            continue;
+        dbf::Table* table = inLineObjectTable(shape, *object);
+        if (!object->SeekRecord(shape, table))
+            continue;
+        for (const char* field : {"F_Naim_Obj", "Naim1", "B_Naim_Obj", "Naim2"})
+            if (table->field_index(field) >= 0 && TrimmedField(*table, field) == oldName)
+                SetFieldText(*table, field, newName);
+        table->unlock();
+    }
+}
+
+std::string DPipe::GetSectionName(DShape& shape)
+{
+    dbf::Table* sections = sectionTable(shape);
+    if (sections == nullptr)
+        return {};
+    const std::string first = TrimBlanks(tevra::OemToAnsiStr(ReadField(shape, true, sections, "Naim1")));
+    const std::string second = TrimBlanks(tevra::OemToAnsiStr(ReadField(shape, true, sections, "Naim2")));
+    sections->unlock();
+    return first + " - " + second;
+}
+
+SplitLengthPair SplitLength(double stored, int64_t lengthFirst, int64_t lengthSecond, int decimals)
+{
+    const double unit = std::pow(10.0, decimals);
+    const double whole = std::nearbyint(stored * unit);
+    const int64_t total = lengthFirst + lengthSecond;
+    double firstUnits = whole;
+    if (total > 0)
+        firstUnits = std::nearbyint(whole * static_cast<double>(lengthFirst) / static_cast<double>(total));
+    return {firstUnits / unit, (whole - firstUnits) / unit};
+}
+
+} // namespace tevra::model

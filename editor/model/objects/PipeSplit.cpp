@@ -1,0 +1,177 @@
+// Re-attaching an end of a pipe section to another object, and splitting a section in two at
+// an object dropped on one of its vertices (with the objects on it, their records and the stored
+// lengths shared between the halves).
+#include "editor/model/objects/Pipe.h"
+
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Layer.h"
+#include "editor/model/document/LayerTable.h"
+#include "editor/model/document/Shape.h"
+#include "editor/model/objects/InLineObjects.h"
+#include "editor/model/objects/Object.h"
+#include "editor/model/records/EntityTables.h"
+
+#include "editor/data/tables/RecordOperations.h"
+#include "tevra/dbf/table.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace tevra::model {
+
+using storage::SetFieldText;
+using storage::TrimmedField;
+
+namespace {
+
+dbf::Table* sectionTable(DShape& shape)
+{
+    return HasSchemeTables(shape) ? shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch"))) : nullptr;
+}
+
+// A stored number; 0 when blank or not a number.
+double storedNumber(const std::string& text)
+{
+    const std::string trimmed = storage::TrimBlanks(text);
+    double value = 0.0;
+    const auto [rest, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    return error == std::errc() ? value : 0.0;
+}
+
+std::string numberText(double value, int decimals)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+
+// Takes the entity (and its caption and the objects on it) out of the scheme: removed, its
+// records marked deleted, off the visible lists. The entity itself stays in its layer, as a
+// deleted entity does until the history lets it go.
+void removeFromScheme(DShape& shape, DEntity& entity)
+{
+    if (entity.testState(kStateSelected))
+        entity.SetSelected(shape, false);
+    std::vector<DEntity*> parts{&entity};
+    for (DEntity* object : entity.inLineObjects())
+        parts.push_back(object);
+    if (entity.caption())
+        parts.push_back(entity.caption());
+    for (DEntity* part : parts) {
+        part->SetRecordsStatus(shape, 3);
+        part->setState(kStateRemoved, true);
+    }
+    for (int layer : {kLayerPipes, kLayerInLineObjects, captionLayerOfOwnerKind(entity.kind())})
+        if (layer >= 0)
+            shape.layer(layer).CollectVisibleInView(shape);
+}
+
+} // namespace
+
+void DPipe::ReattachEnd(DShape& shape, int end, DObject& target)
+{
+    DObject*& slot = end == 0 ? StartObject : EndObject;
+    if (keyPoints().empty() || &target == StartObject || &target == EndObject)
+        return;
+    dbf::Table* sections = sectionTable(shape);
+    const char* nameField = end == 0 ? "Naim1" : "Naim2";
+    const std::string oldName = SeekRecord(shape, sections) ? TrimmedField(*sections, nameField) : std::string();
+    if (sections)
+        sections->unlock();
+
+    const bool selected = testState(kStateSelected);
+    if (selected)
+        SetSelected(shape, false);
+    DKeyPoint& own = end == 0 ? *keyPoints().front() : *keyPoints().back();
+    if (own.connected)
+        DisconnectKeyPoint(*own.connected, own);
+    slot = nullptr;
+    AttachEnd(end, target);
+    StoreAndPlace(shape);
+    calcScreenBounds(shape);
+    reindex(shape);
+    resetEditState();
+
+    if (SeekRecord(shape, sections)) {
+        WriteEndFields(shape, *sections);
+        sections->unlock();
+        const std::string* newName = target.GetName(shape);
+        if (!oldName.empty() && newName != nullptr)
+            renameInLineRefs(shape, oldName, storage::TrimBlanks(*newName));
+    }
+    if (selected)
+        SetSelected(shape, true);
+}
+
+std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)
+{
+    const int last = static_cast<int>(vertices().size()) - 1;
+    if (k <= 0 || k >= last || StartObject == nullptr || EndObject == nullptr || &target == StartObject ||
+        &target == EndObject || target.vertices().empty())
+        return {};
+    const WorldPoint at = target.vertices().front();
+    DEntityParams first = params();
+    first.vertices.assign(vertices().begin(), vertices().begin() + k + 1);
+    first.vertices.back() = at;
+    first.EntityID = shape.generateId();
+    DEntityParams second = params();
+    second.vertices.assign(vertices().rbegin(), vertices().rbegin() + (last - k + 1));
+    second.vertices.back() = at;
+    second.EntityID = shape.generateId();
+
+    const std::string schemeName = shape.GetSchemeName();
+    const std::string schemeDir = shape.GetSchemeDir();
+    const std::vector<DEntity*> objects = inLineObjects();
+    shape.setCurrentLineType(nullptr);
+    auto makeHalf = [&](DObject* start, const DEntityParams& halfParams, bool reversed) -> DPipe& {
+        auto half = std::make_unique<DPipe>();
+        half->setEnds(start, &target);
+        half->CreateWithEnds(shape, halfParams);
+        DPipe& made = *half;
+        shape.BeginCreation(std::move(half));
+        for (DEntity* entity : objects) {
+            auto* object = static_cast<DInLineObject*>(entity);
+            if (object->testState(kStateRemoved))
+                continue;
+            const DInLinePlacement placement = object->placement();
+            if ((placement.segment < k) == reversed)
+                continue;
+            DInLineObject& copy =
+                reversed ? AddInLineObject(object->Subtype(), made, shape, 1.0f - placement.position,
+                                           (last - placement.segment - 1) + 1)
+                         : AddInLineObject(object->Subtype(), made, shape, placement.position, placement.segment + 1);
+            copy.params().perKindByte = object->params().perKindByte;
+            copy.params().fillColour = object->params().fillColour;
+            object->CopyRecords(shape, 1, schemeName, schemeDir, schemeName, schemeDir, copy.entityId());
+        }
+        CopyRecords(shape, 1, schemeName, schemeDir, schemeName, schemeDir, made.entityId());
+        made.completeOnEnd(shape);
+        return made;
+    };
+    DPipe& a = makeHalf(StartObject, first, false);
+    DPipe& b = makeHalf(EndObject, second, true);
+    SplitLengths(shape, a, b);
+    removeFromScheme(shape, *this);
+    return {&a, &b};
+}
+
+void DPipe::SplitLengths(DShape& shape, DPipe& first, DPipe& second)
+{
+    dbf::Table* sections = sectionTable(shape);
+    if (sections == nullptr || sections->field_index("F_DLINA") < 0 || sections->field_index("B_DLINA") < 0)
+        return;
+    const int64_t lengthFirst = first.Length();
+    const int64_t lengthSecond = second.Length();
+    for (const char* field : {"F_DLINA", "B_DLINA"}) {
+        const int decimals = sections->field(sections->field_index(field)).decimals;
+        const double stored = storedNumber(ReadField(shape, true, sections, field));
+        const SplitLengthPair halves = SplitLength(stored, lengthFirst, lengthSecond, decimals);
+        if (first.SeekRecord(shape, sections))
+            SetFieldText(*sections, field, numberText(halves.first, decimals));
+        if (second.SeekRecord(shape, sections))
+            SetFieldText(*sections, field, numberText(halves.second, decimals));
+    }
+    sections->unlock();
+}
+
+} // namespace tevra::model

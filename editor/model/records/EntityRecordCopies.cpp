@@ -1,0 +1,49 @@
+// Copying an entity's records under a new identifier, from one scheme's tables into another's or
+// into the same tables (paste, fragment merge, pipe split).
+#include "editor/model/core/Entity.h"
+
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Shape.h"
+#include "editor/model/records/EntityTables.h"
+
+#include "editor/data/tables/CopyTableRecords.h"
+#include "editor/data/tables/RecordOperations.h"
+#include "tevra/dbf/table.h"
+
+namespace tevra::model {
+
+bool DEntity::CopyRecords(DShape& shape, int status, const std::string& destName, const std::string& destDir,
+                          const std::string& srcName, const std::string& srcDir, int64_t newId) const
+{
+    const DEntityDbDescription* description = TableDescription(shape);
+    if (description == nullptr)
+        return false;
+    bool copied = false;
+    for (const DDatabaseDescription& table : *description) {
+        dbf::Table* destination =
+            shape.host().FindOpenTable(destDir + storage::TableNameIn(table, destName));
+        dbf::Table* source = shape.host().FindOpenTable(srcDir + storage::TableNameIn(table, srcName));
+        if (destination == nullptr || source == nullptr)
+            continue;
+        source->select_tag("entityID");
+        if (!storage::SeekEntityID(*source, "EntityID", entityId()))
+            continue;
+        if (source == destination) {
+            if (storage::AppendRecord(*destination) != dbf::ErrorCode::Ok)
+                continue;
+        } else {
+            if (destination->append_blank() != dbf::ErrorCode::Ok)
+                continue;
+            storage::CopyRecordFields(*source, *destination);
+        }
+        storage::SetFieldText(*destination, "ShapeID", std::to_string(shape.GetShapeID()));
+        storage::SetFieldText(*destination, "EntityID", std::to_string(newId));
+        storage::SetFieldText(*destination, "Status", std::to_string(status));
+        if (storage::TrimBlanks(table.suffix).empty())
+            storage::SetFieldText(*destination, "Memory", std::to_string(ListIndex()));
+        copied = true;
+    }
+    return copied;
+}
+
+} // namespace tevra::model

@@ -1,0 +1,124 @@
+// Painting a small heat network with the product's library: sections drawn with its line types
+// (valves, a drain and an air vent on them), a building and a thermal chamber. The picture is left
+// in test-output/model/network.png for a person to look at.
+#include "GuiApplication.h"
+#include "NetworkDrawing.h"
+#include "TestOutput.h"
+
+#include "editor/model/qt/ImageCanvas.h"
+#include "product/symbols/SymbolLibraryDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace tevra::model::testing {
+namespace {
+
+storage::SymbolLibraryFile productLibrary()
+{
+    std::ifstream in(std::string(TEVRA_BINARY_DIR) + "/product/HEAT.CML", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    storage::SymbolLibraryFile file;
+    EXPECT_TRUE(storage::DecodeSymbolLibrary(bytes, file)) << "the product's HEAT.CML";
+    return file;
+}
+
+class ProductLibraryHost : public FixedViewHost {
+public:
+    ProductLibraryHost() : FixedViewHost(800, 600) {}
+    const storage::SymbolLibrary* symbolLibrary() const override { return &symbols; }
+    storage::SymbolLibrary symbols{productLibrary(), 1.0f};
+};
+
+class NetworkPaintTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureGuiApplication(); }
+    void SetUp() override { shape = makeNetworkShape(host); }
+    void TearDown() override
+    {
+        shape.reset();
+        registerTestEntities();
+    }
+    ImageCanvas paint()
+    {
+        shape->RebuildIndexes();
+        shape->RecalcVisibleLayers();
+        shape->UpdateVisible();
+        ImageCanvas canvas(host.viewWidth(), host.viewHeight());
+        canvas.clear(shape->colors().background);
+        shape->Paint(canvas);
+        return canvas;
+    }
+    // The pixels of a small square round a point that are not the background.
+    static int inkAround(const ImageCanvas& canvas, PixelPoint p, int half)
+    {
+        int ink = 0;
+        for (int dy = -half; dy <= half; ++dy)
+            for (int dx = -half; dx <= half; ++dx)
+                if ((canvas.image().pixel(p.x + dx, p.y + dy) & 0xFFFFFFu) != 0xFFFFFFu)
+                    ++ink;
+        return ink;
+    }
+
+    ProductLibraryHost host;
+    std::unique_ptr<DShape> shape;
+};
+
+TEST_F(NetworkPaintTest, SectionsWithValvesDrainsAndVentsABuildingAndAChamber)
+{
+    const auto& lineTypes = host.symbols.lineTypes();
+    ASSERT_EQ(lineTypes.size(), 3u) << "plain, with valves, with drain and air vent";
+    DObject& source = placeObject(*shape, 0, {-60000, 30000});
+    DObject& chamber = placeObject(*shape, 4, {0, 30000});
+    DObject& consumer = placeObject(*shape, 7, {60000, 30000});
+    DObject& second = placeObject(*shape, 7, {0, -30000});
+    DPipe* withValves = drawSection(*shape, source, {}, chamber, &lineTypes[1]);
+    DPipe* withDrain = drawSection(*shape, chamber, {}, consumer, &lineTypes[2]);
+    DPipe* plain = drawSection(*shape, chamber, {{-20000, 0}, {-20000, -30000}}, second, &lineTypes[0]);
+    ASSERT_NE(withValves, nullptr);
+    ASSERT_NE(withDrain, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(withValves->inLineObjects().empty());
+    EXPECT_FALSE(withDrain->inLineObjects().empty());
+
+    // A building round the second consumer and a thermal chamber round the first chamber.
+    auto building = std::make_unique<DConstruction>();
+    building->createFromParams(*shape, makeParams(kKindConstruction,
+                                                  {{-8000, -38000}, {12000, -38000}, {12000, -22000}, {-8000, -22000}},
+                                                  0x000000));
+    shape->addEntity(std::move(building));
+    const storage::ConstructionSymbol* symbol = host.symbols.constructionSymbol(0);
+    ASSERT_NE(symbol, nullptr);
+    int32_t extent = 1;
+    for (const auto& p : symbol->points)
+        extent = std::max({extent, std::abs(p.x), std::abs(p.y)});
+    const int32_t scale = 6000 / extent;
+    PointArray outline;
+    for (const auto& p : symbol->points)
+        outline.push_back({p.x * scale, 30000 + p.y * scale});
+    DEntityParams params = makeParams(kKindProportionalConstruction, outline, 0x000000);
+    params.perKindByte = 0;
+    auto thermalChamber = std::make_unique<DProportionalConstruction>();
+    thermalChamber->createFromParams(*shape, params);
+    shape->addEntity(std::move(thermalChamber));
+
+    ImageCanvas canvas = paint();
+    ASSERT_TRUE(canvas.image().save(testOutputPath("network.png")));
+
+    for (DPipe* pipe : {withValves, withDrain})
+        for (DEntity* object : pipe->inLineObjects())
+            EXPECT_GT(inkAround(canvas, shape->WorldToScreen(object->vertices().front()), 3), 6)
+                << "a symbol on the section at segment " << static_cast<DInLineObject*>(object)->placement().segment;
+    // The plain section's middle segment is drawn with the pipe's 3-pixel pen.
+    const PixelPoint middle = shape->WorldToScreen({-20000, -15000});
+    EXPECT_GE(inkAround(canvas, middle, 1), 3);
+    // The building's outline.
+    const PixelPoint wall = shape->WorldToScreen({2000, -38000});
+    EXPECT_GT(inkAround(canvas, wall, 1), 0);
+    EXPECT_EQ(inkAround(canvas, shape->WorldToScreen({40000, -45000}), 3), 0) << "nothing where nothing is drawn";
+}
+
+} // namespace
+} // namespace tevra::model::testing

@@ -1,0 +1,46 @@
+// Registration of the launcher messages and the shared server side (see
+// ProtocolMessages.h).
+#include "ProtocolMessages.h"
+
+#include "platform/ipc/MessageEndpoint.h"
+
+#include <unistd.h>
+
+namespace tevra::protocol {
+
+const ProtocolMessageIds& RegisterProtocolMessages() {
+    static const ProtocolMessageIds ids = [] {
+        ProtocolMessageIds registered;
+        registered.connect = ipc::RegisterMessageName(kConnectName);
+        registered.restore = ipc::RegisterMessageName(kRestoreName);
+        registered.openScheme = ipc::RegisterMessageName(kOpenSchemeName);
+        registered.getName = ipc::RegisterMessageName(kGetNameName);
+        registered.setTevra = ipc::RegisterMessageName(kSetTevraName);
+        return registered;
+    }();
+    return ids;
+}
+
+std::uint32_t OwnThreadId() { return static_cast<std::uint32_t>(getpid()); }
+
+LauncherLink::LauncherLink(std::uint32_t threadId, std::uint32_t window, Sender sender)
+    : threadId_(threadId), window_(window), sender_(std::move(sender)) {
+    if (!sender_) {
+        sender_ = [](std::uint32_t target, const ipc::Message& message) {
+            return ipc::MessageEndpoint::Send(target, message).has_value();
+        };
+    }
+}
+
+bool LauncherLink::HandleConnect(const ipc::Message& message) {
+    if (message.id != ProtocolIds().connect || message.wparam != threadId_) return false;
+    controller_ = message.lparam;
+    sender_(controller_, ipc::Message{ProtocolIds().connect, window_, 0, {}});
+    return true;
+}
+
+bool LauncherLink::AcceptsCopyData(const ipc::Message& message) const {
+    return message.id == ipc::kCopyDataMessage && controller_ != 0 && message.wparam == controller_;
+}
+
+} // namespace tevra::protocol

@@ -1,0 +1,61 @@
+// Qt message boxes for the UI services (see QtUiServices.h).
+#include "QtUiServices.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace tevra {
+
+namespace {
+
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryIgnore: return QMessageBox::Retry | QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon IconOf(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MessageAnswer AnswerOf(int button, MessageButtons buttons) {
+    switch (button) {
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Retry: return MessageAnswer::Retry;
+    case QMessageBox::Ignore: return MessageAnswer::Ignore;
+    default: break;
+    }
+    // Closed without a button: as platform/ui describes.
+    switch (buttons) {
+    case MessageButtons::Ok: return MessageAnswer::Ok;
+    case MessageButtons::YesNo: return MessageAnswer::No;
+    case MessageButtons::RetryIgnore: return MessageAnswer::Ignore;
+    default: return MessageAnswer::Cancel;
+    }
+}
+
+} // namespace
+
+MessageAnswer QtUiServices::showMessage(MessageKind kind, std::string_view caption, std::string_view text,
+                                        MessageButtons buttons) {
+    QMessageBox box(IconOf(kind), Utf8(caption), Utf8(text), ButtonsOf(buttons), QApplication::activeWindow());
+    return AnswerOf(box.exec(), buttons);
+}
+
+} // namespace tevra

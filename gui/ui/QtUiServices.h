@@ -1,0 +1,16 @@
+// The UI services of the GUI programs: message boxes shown with Qt, modal
+// to the active window. Installed at start-up in place of the standard-error
+// fallback of platform/ui.
+#pragma once
+
+#include "platform/ui/UiServices.h"
+
+namespace tevra {
+
+class QtUiServices : public UiServices {
+public:
+    MessageAnswer showMessage(MessageKind kind, std::string_view caption, std::string_view text,
+                              MessageButtons buttons) override;
+};
+
+} // namespace tevra

@@ -1,0 +1,128 @@
+// The hand-off block and the single-instance hand-off (see HandOff.h).
+#include "HandOff.h"
+
+#include "SocketPaths.h"
+
+#include <QElapsedTimer>
+#include <QLocalSocket>
+
+#include <algorithm>
+
+namespace tevra::ipc {
+
+namespace {
+
+void PutText(std::string& block, std::size_t offset, const std::string& text) {
+    const std::size_t length = std::min(text.size(), HandOffBlock::kMaxText);
+    block[offset] = static_cast<char>(length);
+    std::copy_n(text.begin(), length, block.begin() + static_cast<std::ptrdiff_t>(offset + 1));
+}
+
+std::string GetText(std::string_view block, std::size_t offset) {
+    const std::size_t length = static_cast<unsigned char>(block[offset]);
+    return std::string(block.substr(offset + 1, length));
+}
+
+// Reads exactly `count` bytes, waiting at most `timeoutMs` in all.
+bool ReadExactly(QLocalSocket& socket, std::size_t count, std::string& out, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (out.size() < count) {
+        const int left = timeoutMs - static_cast<int>(clock.elapsed());
+        if (socket.bytesAvailable() == 0 && (left <= 0 || !socket.waitForReadyRead(left))) return false;
+        const QByteArray data = socket.read(static_cast<qint64>(count - out.size()));
+        out.append(data.constData(), static_cast<std::size_t>(data.size()));
+    }
+    return true;
+}
+
+// Sends one frame and waits for its answer without an event loop: the
+// running instance never calls back into a starting one.
+bool Exchange(QLocalSocket& socket, const Message& message, int timeoutMs) {
+    const std::string frame = EncodeFrame(message);
+    socket.write(frame.data(), static_cast<qint64>(frame.size()));
+    if (!socket.waitForBytesWritten(timeoutMs) && socket.bytesToWrite() > 0) return false;
+    std::string ack;
+    return ReadExactly(socket, kAckSize, ack, timeoutMs);
+}
+
+} // namespace
+
+std::string HandOffBlock::Encode() const {
+    std::string block(kSize, '\0');
+    for (int i = 0; i < 4; ++i) block[static_cast<std::size_t>(i)] = static_cast<char>((window >> (8 * i)) & 0xFF);
+    PutText(block, kPrefixOffset, prefix);
+    PutText(block, kTitleOffset, title);
+    return block;
+}
+
+std::optional<HandOffBlock> HandOffBlock::Decode(std::string_view bytes) {
+    if (bytes.size() != kSize) return std::nullopt;
+    HandOffBlock block;
+    for (int i = 3; i >= 0; --i) {
+        block.window = (block.window << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+    }
+    block.prefix = GetText(bytes, kPrefixOffset);
+    block.title = GetText(bytes, kTitleOffset);
+    return block;
+}
+
+void HandOffBlock::StoreParameters(const std::vector<std::string>& parameters) {
+    prefix = parameters.empty() ? std::string() : parameters[0];
+    if (parameters.size() >= 2) {
+        title = parameters[1];
+    } else if (parameters.size() == 1) {
+        title = parameters[0];
+    }
+    prefix.resize(std::min(prefix.size(), kMaxText));
+    title.resize(std::min(title.size(), kMaxText));
+}
+
+SingleInstance::SingleInstance(const QString& programPath, const QString& suffix, HandOffMessages messages)
+    : socketPath_(HandOffSocketPath(programPath, suffix)), messages_(messages), lock_(socketPath_ + ".lock") {}
+
+SingleInstance::~SingleInstance() { Close(); }
+
+HandOffResult SingleInstance::HandOff(const std::vector<std::string>& parameters) {
+    // A lock left by a program that died is taken over (QLockFile knows its
+    // owner's process id); a live holder is waited for.
+    lock_.tryLock(kTimeoutMs);
+    QLocalSocket socket;
+    socket.connectToServer(socketPath_);
+    if (!socket.waitForConnected(kTimeoutMs)) return HandOffResult::NoRunningInstance; // lock kept until Listen
+    // A live instance answers: the lock has done its work, and holding it
+    // would keep a third start waiting while the instance serves this one.
+    if (lock_.isLocked()) lock_.unlock();
+
+    std::string greeting;
+    if (!ReadExactly(socket, HandOffBlock::kSize, greeting, kTimeoutMs)) return HandOffResult::Failed;
+    std::optional<HandOffBlock> block = HandOffBlock::Decode(greeting);
+    if (!block) return HandOffResult::Failed;
+    block->StoreParameters(parameters);
+
+    if (!Exchange(socket, Message{messages_.restore, 0, 0, {}}, kTimeoutMs)) return HandOffResult::Failed;
+    if (!parameters.empty() && !Exchange(socket, Message{messages_.open, 0, 0, block->Encode()}, kTimeoutMs)) {
+        return HandOffResult::Failed;
+    }
+    socket.disconnectFromServer();
+    return HandOffResult::HandedOff;
+}
+
+bool SingleInstance::Listen(std::uint32_t window, MessageEndpoint::Handler handler) {
+    server_ = std::make_unique<MessageEndpoint>(socketPath_, window);
+    HandOffBlock block;
+    block.window = window;
+    server_->SetGreeting(block.Encode());
+    server_->SetHandler(std::move(handler));
+    const bool listening = server_->Listen();
+    if (!listening) server_.reset();
+    if (lock_.isLocked()) lock_.unlock();
+    return listening;
+}
+
+void SingleInstance::Close() {
+    server_.reset();
+    if (lock_.isLocked()) lock_.unlock();
+}
+
+} // namespace tevra::ipc

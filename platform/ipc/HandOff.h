@@ -1,0 +1,90 @@
+// Single-instance hand-off. A running program listens on a per-user socket
+// named after its own path; a second start of the same program connects,
+// receives the 516-byte hand-off block of the running instance (its window
+// at offset 0), writes its command line into its own copy of the block and
+// sends it back with the messages that restore the running instance and
+// make it open what was asked. Each connection carries its own block, so
+// two later starts can never overwrite each other's request.
+#pragma once
+
+#include "MessageEndpoint.h"
+
+#include <QLockFile>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tevra::ipc {
+
+// The hand-off block: window (4 bytes, little-endian) at offset 0; the table
+// path prefix at 4 and the scheme title at 260, each a length byte followed
+// by up to 255 characters.
+struct HandOffBlock {
+    static constexpr std::size_t kSize = 516;
+    static constexpr std::size_t kPrefixOffset = 4;
+    static constexpr std::size_t kTitleOffset = 260;
+    static constexpr std::size_t kMaxText = 255;
+
+    std::uint32_t window = 0;
+    std::string prefix;
+    std::string title;
+
+    // The 516 bytes; texts longer than 255 characters are cut.
+    std::string Encode() const;
+    // Nothing unless `bytes` is exactly 516 bytes long.
+    static std::optional<HandOffBlock> Decode(std::string_view bytes);
+    // Stores a second start's parameters: parameter 1 (empty when absent) as
+    // the prefix; parameter 2 as the title, or parameter 1 when it is the
+    // only one; with none the title stays.
+    void StoreParameters(const std::vector<std::string>& parameters);
+};
+
+enum class HandOffResult {
+    NoRunningInstance, // start normally
+    HandedOff,         // the running instance has it: end this process
+    Failed,            // an instance answered but the hand-off broke off
+};
+
+// The two messages a second start sends: first restore, then (only with
+// parameters) open, the latter carrying the block.
+struct HandOffMessages {
+    std::uint32_t restore = 0;
+    std::uint32_t open = 0;
+};
+
+class SingleInstance {
+public:
+    static constexpr int kTimeoutMs = 10000;
+
+    // `programPath` and `suffix` name the socket (see HandOffSocketPath).
+    SingleInstance(const QString& programPath, const QString& suffix, HandOffMessages messages);
+    ~SingleInstance();
+
+    const QString& SocketPath() const { return socketPath_; }
+
+    // Takes the start-up lock (so two programs starting together cannot both
+    // take the socket) and hands the parameters to a running instance.
+    HandOffResult HandOff(const std::vector<std::string>& parameters);
+
+    // Starts serving hand-offs as the running instance with `window` at
+    // offset 0 of the block (a socket file left by a dead instance is
+    // replaced) and releases the start-up lock. The handler gets the two
+    // messages; the open message's bytes are the block. False when the
+    // socket cannot be made: the program then runs without hand-off.
+    bool Listen(std::uint32_t window, MessageEndpoint::Handler handler);
+    // Stops serving, removing the socket.
+    void Close();
+
+private:
+    QString socketPath_;
+    HandOffMessages messages_;
+    QLockFile lock_;
+    std::unique_ptr<MessageEndpoint> server_;
+};
+
+} // namespace tevra::ipc

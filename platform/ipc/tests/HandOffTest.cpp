@@ -1,0 +1,168 @@
+// The hand-off block's layout, the parameters a second start stores, and
+// hand-offs between a running instance and later starts (run on threads of
+// their own here, as they would be separate processes).
+#include "QtTestApp.h"
+#include "platform/ipc/HandOff.h"
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace tevra::ipc {
+namespace {
+
+constexpr HandOffMessages kMessages{0x400 + 19, 0x400 + 18};
+
+TEST(HandOffBlock, HoldsWindowPrefixAndTitleAtTheirOffsets) {
+    HandOffBlock block;
+    block.window = 0x01020304;
+    block.prefix = "/home/engineer/Project/DEMO";
+    block.title = "\xC4\xE5\xEC\xEE"; // "Демо" in code page 1251
+    const std::string bytes = block.Encode();
+    ASSERT_EQ(bytes.size(), 516u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x04\x03\x02\x01", 4));
+    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), block.prefix.size());
+    EXPECT_EQ(bytes.substr(5, block.prefix.size()), block.prefix);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[260]), 4u);
+    EXPECT_EQ(bytes.substr(261, 4), block.title);
+    const auto decoded = HandOffBlock::Decode(bytes);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->window, block.window);
+    EXPECT_EQ(decoded->prefix, block.prefix);
+    EXPECT_EQ(decoded->title, block.title);
+    EXPECT_FALSE(HandOffBlock::Decode(bytes.substr(0, 515)).has_value());
+    EXPECT_FALSE(HandOffBlock::Decode(bytes + "x").has_value());
+}
+
+TEST(HandOffBlock, TextsLongerThan255CharactersAreCut) {
+    HandOffBlock block;
+    block.prefix = std::string(300, 'p');
+    block.title = std::string(256, 't');
+    const std::string bytes = block.Encode();
+    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 255u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[260]), 255u);
+    const auto decoded = HandOffBlock::Decode(bytes);
+    EXPECT_EQ(decoded->prefix, std::string(255, 'p'));
+    EXPECT_EQ(decoded->title, std::string(255, 't'));
+}
+
+TEST(HandOffBlock, SecondStartStoresItsParameters) {
+    struct Case { std::vector<std::string> parameters; std::string prefix, title; };
+    const Case cases[] = {
+        {{}, "", "old title"},                          // none: the title stays
+        {{"/p/DEMO"}, "/p/DEMO", "/p/DEMO"},             // one: it is the title too
+        {{"/p/DEMO", "Демо"}, "/p/DEMO", "Демо"},
+        {{"/p/DEMO", "Демо", "extra"}, "/p/DEMO", "Демо"},
+        {{std::string(300, 'x')}, std::string(255, 'x'), std::string(255, 'x')},
+    };
+    for (const Case& c : cases) {
+        HandOffBlock block;
+        block.prefix = "old prefix";
+        block.title = "old title";
+        block.StoreParameters(c.parameters);
+        EXPECT_EQ(block.prefix, c.prefix);
+        EXPECT_EQ(block.title, c.title);
+    }
+}
+
+struct Received {
+    std::uint32_t id;
+    std::optional<HandOffBlock> block;
+};
+
+class HandOffTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsureApplication();
+        program_ = QString("/opt/tevra-test/%1/QvPv").arg(getpid());
+    }
+    // A later start of the same program on a thread of its own.
+    std::thread Start(std::vector<std::string> parameters, std::atomic<int>& result) {
+        return std::thread([this, parameters, &result] {
+            SingleInstance later(program_, "suffix", kMessages);
+            result = static_cast<int>(later.HandOff(parameters));
+        });
+    }
+    QString program_;
+};
+
+TEST_F(HandOffTest, WithoutARunningInstanceTheStartRunsByItself) {
+    SingleInstance first(program_, "suffix", kMessages);
+    EXPECT_EQ(first.HandOff({"/p/DEMO"}), HandOffResult::NoRunningInstance);
+    EXPECT_TRUE(first.Listen(1234, [](const Message&) { return 0u; }));
+}
+
+TEST_F(HandOffTest, ASecondStartRestoresAndOpensInTheRunningInstance) {
+    SingleInstance running(program_, "suffix", kMessages);
+    ASSERT_EQ(running.HandOff({}), HandOffResult::NoRunningInstance);
+    std::vector<Received> got;
+    ASSERT_TRUE(running.Listen(4321, [&](const Message& m) {
+        got.push_back({m.id, HandOffBlock::Decode(m.bytes)});
+        return 0u;
+    }));
+
+    std::atomic<int> result{-1};
+    std::thread second = Start({"/p/DEMO", "Демо"}, result);
+    ASSERT_TRUE(test::RunEventsUntil([&] { return result != -1; }));
+    second.join();
+    EXPECT_EQ(result, static_cast<int>(HandOffResult::HandedOff));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].id, kMessages.restore);
+    EXPECT_EQ(got[1].id, kMessages.open);
+    ASSERT_TRUE(got[1].block.has_value());
+    EXPECT_EQ(got[1].block->window, 4321u) << "the block comes from the running instance";
+    EXPECT_EQ(got[1].block->prefix, "/p/DEMO");
+    EXPECT_EQ(got[1].block->title, "Демо");
+
+    // Without parameters only the restore message is sent.
+    got.clear();
+    result = -1;
+    std::thread third = Start({}, result);
+    ASSERT_TRUE(test::RunEventsUntil([&] { return result != -1; }));
+    third.join();
+    EXPECT_EQ(result, static_cast<int>(HandOffResult::HandedOff));
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].id, kMessages.restore);
+}
+
+// While the running instance still opens the first request (its handler
+// runs an event loop, as opening a scheme with a message box does), a third
+// start arrives. Each request keeps its own block.
+TEST_F(HandOffTest, AThirdStartCannotOverwriteTheBlockBeingRead) {
+    SingleInstance running(program_, "suffix", kMessages);
+    ASSERT_EQ(running.HandOff({}), HandOffResult::NoRunningInstance);
+    std::vector<std::string> opened;
+    std::atomic<int> thirdResult{-1};
+    std::thread third;
+    bool thirdStarted = false;
+    ASSERT_TRUE(running.Listen(99, [&](const Message& m) {
+        if (m.id != kMessages.open) return 0u;
+        const auto block = HandOffBlock::Decode(m.bytes);
+        if (!thirdStarted) {
+            thirdStarted = true;
+            third = Start({"/p/THIRD"}, thirdResult);
+            test::RunEventsUntil([&] { return thirdResult != -1; });
+        }
+        opened.push_back(block ? block->prefix : "<no block>");
+        return 0u;
+    }));
+    std::atomic<int> secondResult{-1};
+    std::thread second = Start({"/p/SECOND"}, secondResult);
+    ASSERT_TRUE(test::RunEventsUntil([&] { return secondResult != -1 && thirdResult != -1; }));
+    second.join();
+    third.join();
+    EXPECT_EQ(secondResult, static_cast<int>(HandOffResult::HandedOff));
+    EXPECT_EQ(thirdResult, static_cast<int>(HandOffResult::HandedOff));
+    EXPECT_EQ(opened, (std::vector<std::string>{"/p/THIRD", "/p/SECOND"}));
+}
+
+} // namespace
+} // namespace tevra::ipc

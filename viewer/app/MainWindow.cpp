@@ -1,0 +1,308 @@
+// The viewer's main window (see MainWindow.h).
+#include "MainWindow.h"
+
+#include "AboutBox.h"
+#include "AnsiText.h"
+#include "ChoiceWindow.h"
+#include "EventLog.h"
+#include "Data.h"
+#include "KwDefault.h"
+#include "OpenProject.h"
+#include "ViewerMessages.h"
+#include "platform/ipc/HandOff.h"
+#include "platform/ui/UiServices.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+
+#include <exception>
+
+namespace viewer {
+
+namespace {
+
+constexpr const char* kChosenSchemeLabel = "выбранная схема";
+constexpr const char* kLoadFailedMessage = "Ошибка доступа к данным или неправильное имя проекта";
+
+enum WindowStateCode : std::uint8_t { kStateNormal = 0, kStateMinimised = 1, kStateMaximised = 2 };
+
+TChoiceObjects* ChoiceOf(QMdiSubWindow* frame) {
+    return frame == nullptr ? nullptr : dynamic_cast<TChoiceObjects*>(frame->widget());
+}
+
+ReportFont FontRecord(const QFont& font) {
+    ReportFont record;
+    record.name = QtToAnsi(font.family());
+    record.size = font.pointSize();
+    record.style = static_cast<std::uint8_t>((font.bold() ? kFontBold : 0) | (font.italic() ? kFontItalic : 0) |
+                                             (font.underline() ? kFontUnderline : 0) |
+                                             (font.strikeOut() ? kFontStrikeOut : 0));
+    return record;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), link_(tevra::protocol::OwnThreadId(), tevra::protocol::OwnThreadId()) {
+    setWindowTitle(kApplicationTitle);
+    area_ = new QMdiArea(this);
+    setCentralWidget(area_);
+    connect(area_, &QMdiArea::subWindowActivated, this, [this] { MergeResultsMenu(); });
+
+    schemeMenu_ = menuBar()->addMenu("&Схема");
+    open_ = schemeMenu_->addAction("&Открыть", QKeySequence(Qt::Key_F3), this, [this] { OpenWithDialog(); });
+    overview_ = schemeMenu_->addAction("&Обзор", QKeySequence(Qt::Key_F5), this, [this] {
+        if (TChoiceObjects* choice = ActiveChoice()) choice->FindWays();
+    });
+    close_ = schemeMenu_->addAction("&Закрыть", QKeySequence(Qt::Key_F8), this, [this] { CloseScheme(); });
+    schemeMenu_->addSeparator();
+    exit_ = schemeMenu_->addAction("&Выход", QKeySequence(Qt::Key_F10), this, [this] {
+        DestroyChildren();
+        close();
+    });
+    connect(schemeMenu_, &QMenu::aboutToShow, this, [this] { UpdateSchemeMenu(); });
+    auto* schemeKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(schemeKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(schemeMenu_->menuAction()); });
+    // The viewer has no help file (there is no help engine for it on this
+    // platform), so "&Помощь" holds only the about box.
+    QMenu* help = menuBar()->addMenu("&Помощь");
+    about_ = help->addAction("&О программе", this, [this] {
+        TAboutBox box(this);
+        box.exec();
+    });
+
+    saveDefault_ = new QAction("Сохранить по умолчанию", this);
+    connect(saveDefault_, &QAction::triggered, this, [this] { SavePlacement(); });
+    area_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    area_->addAction(saveDefault_);
+
+    openDialog_ = new TOpenProject(this);
+    ApplyStoredPlacement();
+}
+
+TMainForm::~TMainForm() {
+    // The scheme windows go while this window still has its menu bar.
+    disconnect(area_, nullptr, this, nullptr);
+    DestroyChildren();
+}
+
+void TMainForm::ApplyStoredPlacement() {
+    const TKwDefault* settings = KwDefault();
+    if (settings == nullptr) return;
+    if (settings->mainState == kStateMaximised) {
+        setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    if (settings->mainState == kStateMinimised) {
+        setWindowState(Qt::WindowMinimized);
+        return;
+    }
+    // A stored placement outside today's screen is pulled back onto it.
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const int left = settings->mainLeft < screen.width() ? settings->mainLeft : 0;
+    const int top = settings->mainTop < screen.height() ? settings->mainTop : 0;
+    const int width = settings->mainWidth < screen.width() ? settings->mainWidth : screen.width() - 50;
+    const int height = settings->mainHeight < screen.height() ? settings->mainHeight : screen.height() - 150;
+    if (width > 0 && height > 0) setGeometry(left, top, width, height);
+}
+
+std::vector<TChoiceObjects*> TMainForm::ChoiceWindows() const {
+    std::vector<TChoiceObjects*> windows;
+    for (QMdiSubWindow* frame : area_->subWindowList(QMdiArea::CreationOrder)) {
+        if (TChoiceObjects* choice = ChoiceOf(frame)) windows.push_back(choice);
+    }
+    return windows;
+}
+
+TChoiceObjects* TMainForm::ActiveChoice() const {
+    QMdiSubWindow* frame = area_->activeSubWindow();
+    if (frame == nullptr && !area_->subWindowList().isEmpty()) frame = area_->currentSubWindow();
+    return ChoiceOf(frame);
+}
+
+void TMainForm::SetLauncherMode() {
+    open_->setVisible(false);
+    open_->setEnabled(false);
+    close_->setEnabled(false);
+}
+
+bool TMainForm::LauncherMode() const { return !close_->isEnabled(); }
+
+TChoiceObjects* TMainForm::LoadScheme(bool reuse, const QString& label, const QString& prefix,
+                                      const QString& title) {
+    if (reuse) {
+        for (TChoiceObjects* choice : ChoiceWindows()) {
+            if (QString::fromStdString(choice->PathPrefix()).compare(prefix, Qt::CaseInsensitive) != 0) continue;
+            auto* frame = static_cast<QMdiSubWindow*>(choice->parentWidget());
+            if (frame->isMinimized()) frame->showMaximized();
+            frame->show();
+            area_->setActiveSubWindow(frame);
+            return choice;
+        }
+    }
+
+    setWindowTitle(QString(kApplicationTitle) + " - [Чтение баз данных]");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TChoiceObjects* opened = nullptr;
+    try {
+        auto network = std::make_unique<TStructure>();
+        TData reader(prefix.toStdString());
+        if (reader.LoadNetwork(*network)) {
+            network->SortByName();
+            network->UpdateNodes();
+            network->title = QtToAnsi(title);
+            auto* choice = new TChoiceObjects(nullptr, label, prefix.toStdString(), std::move(network));
+            choice->SetSavePlacementHandler([this] { SavePlacement(); });
+            QMdiSubWindow* frame = area_->addSubWindow(choice);
+            frame->setAttribute(Qt::WA_DeleteOnClose);
+            frame->showMaximized();
+            area_->setActiveSubWindow(frame);
+            opened = choice;
+        }
+    } catch (const std::exception&) {
+        opened = nullptr;
+    }
+    QApplication::restoreOverrideCursor();
+    setWindowTitle(kApplicationTitle);
+    if (opened == nullptr) {
+        tevra::currentUiServices().showError("Ошибка", kLoadFailedMessage);
+        return nullptr;
+    }
+    if (LauncherMode()) opened->SetCloseLocked(true);
+    LogEvent("opened " + prefix + "\t" + title);
+    return opened;
+}
+
+bool TMainForm::OpenFromCommandLine(const std::vector<std::string>& parameters) {
+    if (parameters.empty()) return true;
+    SetLauncherMode();
+    const QString prefix = QString::fromStdString(parameters[0]);
+    const QString title = parameters.size() >= 2 ? QString::fromStdString(parameters[1]) : prefix;
+    return LoadScheme(false, kChosenSchemeLabel, prefix, title) != nullptr;
+}
+
+void TMainForm::OpenWithDialog() {
+    if (openDialog_->exec() != QDialog::Accepted) return;
+    show();
+    repaint();
+    const QString prefix = openDialog_->Result();
+    LoadScheme(true, prefix, prefix, prefix);
+}
+
+void TMainForm::CloseScheme() {
+    QMdiSubWindow* frame = area_->activeSubWindow();
+    if (frame == nullptr && !area_->subWindowList().isEmpty()) frame = area_->subWindowList().last();
+    TChoiceObjects* choice = ChoiceOf(frame);
+    if (choice == nullptr) return;
+    if (choice->CloseLocked()) choice->SetCloseLocked(false);
+    frame->close();
+}
+
+void TMainForm::RestoreApplication() {
+    LogEvent("restored");
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+std::uint32_t TMainForm::HandleLauncherMessage(const tevra::ipc::Message& message) {
+    const tevra::protocol::ProtocolMessageIds& ids = tevra::protocol::ProtocolIds();
+    if (link_.HandleConnect(message)) return 0;
+    if (message.id == ids.restore) {
+        RestoreApplication();
+        showMaximized();
+        return 0;
+    }
+    if (!link_.AcceptsCopyData(message)) return 0; // default handling: nothing happens
+    const QString text = QString::fromLocal8Bit(tevra::protocol::CopyDataText(message));
+    const std::uint32_t kind = tevra::protocol::CopyDataKind(message);
+    if (kind == ids.openScheme) {
+        SetLauncherMode();
+        LoadScheme(false, kChosenSchemeLabel, text, QString());
+        if (TChoiceObjects* choice = ActiveChoice()) {
+            auto* frame = static_cast<QMdiSubWindow*>(choice->parentWidget());
+            frame->setSystemMenu(nullptr);
+            frame->setWindowFlag(Qt::WindowCloseButtonHint, false);
+            choice->OkButton()->setEnabled(false);
+        }
+    } else if (kind == ids.getName) {
+        if (TChoiceObjects* choice = ActiveChoice()) {
+            choice->parentWidget()->setWindowTitle("Выбранная схема - " + text);
+            choice->Network().title = QtToAnsi(text);
+        }
+    }
+    return 0;
+}
+
+std::uint32_t TMainForm::HandleHandOffMessage(const tevra::ipc::Message& message) {
+    if (message.id == kRestoreAppMessage) {
+        RestoreApplication();
+        return 0;
+    }
+    if (message.id != kOpenSharedMessage) return 0;
+    const std::optional<tevra::ipc::HandOffBlock> block = tevra::ipc::HandOffBlock::Decode(message.bytes);
+    if (!block) return 0;
+    const QString prefix = QString::fromStdString(block->prefix);
+    const QString title = QString::fromStdString(block->title);
+    if (!LauncherMode()) {
+        LoadScheme(true, prefix, prefix, title);
+    } else {
+        CloseScheme();
+        LoadScheme(false, kChosenSchemeLabel, prefix, title);
+    }
+    return 0;
+}
+
+void TMainForm::SavePlacement() {
+    TKwDefault* settings = KwDefault();
+    if (settings == nullptr) return;
+    const QRect placement = normalGeometry();
+    settings->mainLeft = static_cast<std::int16_t>(placement.left());
+    settings->mainTop = static_cast<std::int16_t>(placement.top());
+    settings->mainWidth = static_cast<std::int16_t>(placement.width());
+    settings->mainHeight = static_cast<std::int16_t>(placement.height());
+    settings->mainState = isMaximized() ? kStateMaximised : isMinimized() ? kStateMinimised : kStateNormal;
+}
+
+void TMainForm::DestroyChildren() {
+    const QList<QMdiSubWindow*> frames = area_->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) delete *it;
+}
+
+void TMainForm::MergeResultsMenu() {
+    if (mergedResults_ != nullptr) menuBar()->removeAction(mergedResults_);
+    mergedResults_ = nullptr;
+    if (TChoiceObjects* choice = ChoiceOf(area_->activeSubWindow())) {
+        mergedResults_ = choice->ResultsMenu()->menuAction();
+        const QList<QAction*> menus = menuBar()->actions();
+        menuBar()->insertAction(menus.size() >= 2 ? menus[1] : nullptr, mergedResults_);
+    }
+}
+
+void TMainForm::UpdateSchemeMenu() {
+    const bool any = !area_->subWindowList().isEmpty();
+    overview_->setVisible(any);
+    close_->setVisible(any);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        closed_ = true;
+        if (mergedResults_ != nullptr) menuBar()->removeAction(mergedResults_);
+        mergedResults_ = nullptr;
+        DestroyChildren();
+        if (TKwDefault* settings = KwDefault()) settings->Save(FontRecord(font()));
+    }
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace viewer

@@ -1,0 +1,104 @@
+// TMainForm, the viewer's main window: an MDI frame holding one object
+// choice window per opened scheme. It opens schemes (the open dialog, the
+// command line, a second start of the program, the controller), answers the
+// controller's launcher protocol, and keeps its placement in the settings.
+//
+// Normal mode: started without parameters; schemes are opened with the
+// dialog, several at once, and closed. Launcher mode, entered for good by a
+// start with parameters or an open request of the controller: "&Открыть" is
+// gone, "&Закрыть" is disabled and the user cannot close a scheme window.
+#pragma once
+
+#include "gui/protocol/ProtocolMessages.h"
+#include "platform/ipc/Message.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+
+namespace viewer {
+
+class TChoiceObjects;
+class TOpenProject;
+
+class TMainForm : public QMainWindow {
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Opens a scheme's table set into a new object choice window. With
+    // `reuse`, an open window of the same prefix (letter case ignored) is
+    // shown instead. Returns the window, or nullptr when the tables could not
+    // be read (the error box has been shown).
+    TChoiceObjects* LoadScheme(bool reuse, const QString& label, const QString& prefix, const QString& title);
+
+    // The command line after the program name: nothing, or the prefix and
+    // optionally the title. False when the scheme could not be opened: the
+    // program then ends.
+    bool OpenFromCommandLine(const std::vector<std::string>& parameters);
+
+    // A message of the launcher protocol arriving at the program's endpoint;
+    // the result goes back to the sender.
+    std::uint32_t HandleLauncherMessage(const tevra::ipc::Message& message);
+    // A message of a second start arriving at the hand-off socket.
+    std::uint32_t HandleHandOffMessage(const tevra::ipc::Message& message);
+    // Replaces the connection to the controller (tests give one with a
+    // sender of their own).
+    void SetLauncherLink(tevra::protocol::LauncherLink link) { link_ = std::move(link); }
+    const tevra::protocol::LauncherLink& LauncherLink() const { return link_; }
+
+    void SetLauncherMode();
+    bool LauncherMode() const;
+
+    // The scheme windows, in the order they were opened.
+    std::vector<TChoiceObjects*> ChoiceWindows() const;
+    TChoiceObjects* ActiveChoice() const;
+    QMdiArea* Area() const { return area_; }
+    TOpenProject* OpenDialog() const { return openDialog_; }
+
+    // The menu commands.
+    QAction* OpenAction() const { return open_; }         // "&Открыть"
+    QAction* OverviewAction() const { return overview_; } // "&Обзор"
+    QAction* CloseAction() const { return close_; }       // "&Закрыть"
+    QAction* ExitAction() const { return exit_; }         // "&Выход"
+    QAction* AboutAction() const { return about_; }       // "&О программе"
+    QAction* SaveDefaultAction() const { return saveDefault_; }
+    QMenu* SchemeMenu() const { return schemeMenu_; }
+
+    void CloseScheme();    // "&Закрыть"
+    void SavePlacement();  // "Сохранить по умолчанию"
+    void RestoreApplication();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OpenWithDialog();
+    void DestroyChildren();
+    void ApplyStoredPlacement();
+    void MergeResultsMenu();
+    void UpdateSchemeMenu();
+
+    QMdiArea* area_;
+    QMenu* schemeMenu_;
+    QAction* open_;
+    QAction* overview_;
+    QAction* close_;
+    QAction* exit_;
+    QAction* about_;
+    QAction* saveDefault_;
+    QPointer<QAction> mergedResults_; // a closed scheme window takes its menu along
+    TOpenProject* openDialog_;
+    tevra::protocol::LauncherLink link_;
+    bool closed_ = false;
+};
+
+} // namespace viewer

@@ -1,0 +1,62 @@
+// TOpenProject, the "Открыть схему" dialog: a directory list and, beside it,
+// the schemes of the chosen directory whose table set is complete. The
+// result is the chosen table path prefix (directory + scheme name).
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QFileSystemModel;
+class QPushButton;
+class QTreeView;
+
+namespace viewer {
+
+class TKwgTabbedListBox;
+
+// The ten tables a scheme needs before the viewer lists it, in the order
+// they are looked for.
+inline constexpr const char* kCompleteSetSuffixes[] = {"pos.dbf", "uch.dbf", "oid.dbf", "krd.dbf", "nas.dbf",
+                                                       "pot.dbf", "obp.dbf", "tk.dbf",  "zdv.dbf", "ctp.dbf"};
+
+// True when `directory` holds every table of the scheme `name` (file names
+// compared without regard to letter case, as Windows tools write them in
+// any case). Stops at the first missing table.
+bool IsCompleteProject(const QString& directory, const QString& name);
+
+// The schemes of a directory with a complete table set, sorted: each ".dbf"
+// file gives the candidate of its first 12 characters less the last 7 (the
+// table suffix), once.
+QStringList ListCompleteSchemes(const QString& directory);
+
+class TOpenProject : public QDialog {
+public:
+    explicit TOpenProject(QWidget* parent = nullptr);
+
+    // The current directory, always ending with '/'.
+    const QString& CurrentDirectory() const { return directory_; }
+    void SetDirectory(const QString& directory);
+    // The schemes listed for the current directory.
+    QStringList Candidates() const;
+    void SelectCandidate(int row);
+    // Directory + the selected scheme; empty until one is chosen.
+    const QString& Result() const { return result_; }
+    QPushButton* OkButton() const { return okButton_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void RebuildCandidates();
+    void UpdateOkButton();
+
+    QFileSystemModel* directories_;
+    QTreeView* directoryList_;
+    TKwgTabbedListBox* projectList_;
+    QPushButton* okButton_;
+    QString directory_;
+    QString result_;
+};
+
+} // namespace viewer

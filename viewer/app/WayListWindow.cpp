@@ -1,0 +1,239 @@
+// The way list window (see WayListWindow.h).
+#include "WayListWindow.h"
+
+#include "AnsiText.h"
+#include "TabbedListBox.h"
+#include "ViewerHooks.h"
+#include "platform/ui/UiServices.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace viewer {
+
+namespace {
+
+struct MenuItem {
+    const char* text;
+    int kind;
+    Qt::Key key;
+};
+
+// The report items of the pop-up menu; the separators stand before kind 7.
+constexpr MenuItem kReportItems[] = {
+    {"Источник теплоты", 0, Qt::Key_F1},       {"Насосное оборудование", 1, Qt::Key_F2},
+    {"Регуляторы давления", 2, Qt::Key_F3},    {"Тепловые камеры", 3, Qt::Key_F4},
+    {"Обобщенный потребитель", 4, Qt::Key_F5}, {"Абоненты", 5, Qt::Key_F6},
+    {"Подогреватели", 6, Qt::Key_F7},          {"Участки", 7, Qt::Key_F8},
+    {"Диафрагмы", 8, Qt::Key_F9},
+};
+
+QString WayLine(const TWay& way) {
+    QString line;
+    for (std::size_t i = 0; i < way.Count(); ++i) line += AnsiToQt(way.At(i)->Name()) + " ; ";
+    return line;
+}
+
+QLabel* BoldLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+TSelectWays::TSelectWays(QWidget* owner, const QString& title, std::string prefix, TStructure& network,
+                         int startIndex, int endIndex, std::unique_ptr<TCross> ways)
+    : QWidget(owner, Qt::Window), prefix_(std::move(prefix)), network_(network), startIndex_(startIndex),
+      endIndex_(endIndex), ways_(std::move(ways)) {
+    setWindowTitle("Выбор пути - " + title);
+
+    auto* startLabel = BoldLabel(AnsiToQt(network_.At(static_cast<std::size_t>(startIndex_))->Name()), this);
+    endLabel_ = BoldLabel(QString(), this);
+    if (endIndex_ >= 0) {
+        endLabel_->setText(AnsiToQt(network_.At(static_cast<std::size_t>(endIndex_))->Name()));
+    } else {
+        ways_->SortByLastName();
+    }
+    auto* top = new QHBoxLayout;
+    auto* names = new QVBoxLayout;
+    auto* row1 = new QHBoxLayout;
+    row1->addWidget(new QLabel("Начальный объект:", this));
+    row1->addWidget(startLabel);
+    row1->addStretch();
+    auto* row2 = new QHBoxLayout;
+    row2->addWidget(new QLabel("Конечный   объект:", this));
+    row2->addWidget(endLabel_);
+    row2->addStretch();
+    names->addLayout(row1);
+    names->addLayout(row2);
+    top->addLayout(names, 1);
+    top->addWidget(BoldLabel("ПУТИ", this));
+
+    list_ = new TKwgTabbedListBox(this);
+    for (const TWay* way : ways_->Items()) list_->AddLine(WayLine(*way));
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { ShowWayEnd(row); });
+
+    const char* graphTexts[] = {"P", "T", "V"};
+    const char* graphHints[] = {"Пьезометрический график", "График изменения температуры",
+                                "График изменения скорости"};
+    auto* bottom = new QHBoxLayout;
+    for (int kind = 0; kind < 3; ++kind) {
+        graphActions_[kind] = new QAction(graphTexts[kind], this);
+        graphActions_[kind]->setToolTip(graphHints[kind]);
+        connect(graphActions_[kind], &QAction::triggered, this, [this, kind] { OpenGraph(kind); });
+        auto* button = new QPushButton(graphTexts[kind], this);
+        button->setToolTip(graphHints[kind]);
+        button->setMaximumWidth(32);
+        connect(button, &QPushButton::clicked, graphActions_[kind], &QAction::trigger);
+        connect(graphActions_[kind], &QAction::changed, button,
+                [button, action = graphActions_[kind]] { button->setEnabled(action->isEnabled()); });
+        bottom->addWidget(button);
+    }
+    bottom->addStretch();
+    okButton_ = new QPushButton("OK", this);
+    okButton_->setToolTip("Свернуть");
+    cancelButton_ = new QPushButton("Отмена", this);
+    cancelButton_->setToolTip("Закрыть");
+    connect(okButton_, &QPushButton::clicked, this, &QWidget::hide);
+    connect(cancelButton_, &QPushButton::clicked, this, &QWidget::close);
+    bottom->addWidget(okButton_);
+    bottom->addWidget(cancelButton_);
+
+    popup_ = new QMenu(this);
+    for (const MenuItem& item : kReportItems) {
+        if (item.kind == 7) popup_->addSeparator();
+        QAction* action = popup_->addAction(item.text);
+        action->setShortcut(QKeySequence(Qt::SHIFT | item.key));
+        connect(action, &QAction::triggered, this, [this, kind = item.kind] { OpenReport(kind); });
+        reportActions_[item.kind] = action;
+        addAction(action);
+    }
+    QAction* separator = popup_->addSeparator();
+    longestWay_ = popup_->addAction("Найти самый длинный путь");
+    longestWay_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F7));
+    connect(longestWay_, &QAction::triggered, this, [this] { FindLongestWay(); });
+    addAction(longestWay_);
+    separator->setVisible(ways_->Count() >= 2);
+    longestWay_->setVisible(ways_->Count() >= 2);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popup_->popup(list_->mapToGlobal(at)); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(list_, 1);
+    layout->addLayout(bottom);
+    UpdateHookActions();
+
+    // As high as the lines need and as wide as the longest line, within the
+    // screen, centred on it.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int lineHeight = list_->fontMetrics().height() + 1;
+    const int panels = 2 * okButton_->sizeHint().height() + 40;
+    const int height = std::clamp(lineHeight * list_->count() + panels + 29, panels + 58, screen.height() - 20);
+    const int width = std::min(std::max(400, list_->HorzExtent() + 4 + list_->frameWidth() * 2), screen.width() - 20) + 8;
+    resize(width, height);
+    move(screen.center() - QPoint(width / 2, height / 2));
+}
+
+TSelectWays::~TSelectWays() {
+    for (auto& [key, window] : graphs_) delete window.data();
+    for (auto& [key, window] : reports_) delete window.data();
+}
+
+int TSelectWays::CurrentWay() const { return list_->currentRow() < 0 ? 0 : list_->currentRow(); }
+
+QStringList TSelectWays::Lines() const {
+    QStringList lines;
+    for (int row = 0; row < list_->count(); ++row) lines.append(list_->item(row)->text());
+    return lines;
+}
+
+QString TSelectWays::EndLabel() const { return endLabel_->text(); }
+
+void TSelectWays::ShowWayEnd(int way) {
+    if (way < 0 || static_cast<std::size_t>(way) >= ways_->Count()) return;
+    endLabel_->setText(AnsiToQt(ways_->At(static_cast<std::size_t>(way))->Last()->Name()));
+}
+
+void TSelectWays::UpdateHookActions() {
+    for (QAction* action : graphActions_) action->setEnabled(static_cast<bool>(Hooks().openGraph));
+    for (QAction* action : reportActions_) action->setEnabled(static_cast<bool>(Hooks().buildReport));
+}
+
+void TSelectWays::OpenGraph(int kind) {
+    const int way = CurrentWay();
+    QPointer<QWidget>& slot = graphs_[{way, kind}];
+    if (slot) {
+        slot->show();
+        slot->raise();
+        return;
+    }
+    if (!Hooks().openGraph) return;
+    slot = Hooks().openGraph(this, static_cast<WayGraphKind>(kind), *ways_->At(static_cast<std::size_t>(way)),
+                             network_, prefix_);
+    if (slot) slot->show();
+}
+
+void TSelectWays::OpenReport(int kind) {
+    const int way = CurrentWay();
+    QPointer<QWidget>& slot = reports_[{way, kind}];
+    if (slot) {
+        slot->show();
+        slot->raise();
+        return;
+    }
+    if (!Hooks().buildReport) return;
+    slot = Hooks().buildReport(this, kind, network_, prefix_, ways_->At(static_cast<std::size_t>(way))->Items());
+    if (slot) slot->show();
+}
+
+void TSelectWays::FindLongestWay() {
+    if (ways_->Count() == 0) return;
+    std::size_t longest = 0;
+    std::int32_t length = ways_->At(0)->Length();
+    for (std::size_t i = 1; i < ways_->Count(); ++i) {
+        const std::int32_t l = ways_->At(i)->Length();
+        if (l > length) {
+            length = l;
+            longest = i;
+        }
+    }
+    list_->setCurrentRow(static_cast<int>(longest));
+    ShowWayEnd(static_cast<int>(longest));
+    const QString text = "Узел " + AnsiToQt(ways_->At(longest)->Last()->Name()) + " - расстояние от источника " +
+                         QString::number(length) + " м";
+    tevra::currentUiServices().showMessage(tevra::MessageKind::Information, "Информация", text.toStdString(),
+                                           tevra::MessageButtons::Ok);
+}
+
+void TSelectWays::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        hide();
+    }
+}
+
+void TSelectWays::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (closed_) {
+        auto handler = std::move(closed_);
+        closed_ = nullptr;
+        handler(this);
+    }
+}
+
+} // namespace viewer

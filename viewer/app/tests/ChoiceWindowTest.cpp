@@ -1,0 +1,312 @@
+// The object choice window on a loaded table set: grid layout, choosing the
+// start and end, the way search with its way list windows, deleting ways,
+// the object search, and stopping a long search.
+#include "AppTestSupport.h"
+#include "ChoiceWindow.h"
+#include "MainWindow.h"
+#include "NumberText.h"
+#include "WayListWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <clocale>
+
+namespace viewer {
+namespace {
+
+using tevra::ScriptedUiServices;
+
+// A network of named nodes held in memory (no tables needed for the grid).
+std::unique_ptr<TStructure> NamedNodes(int count) {
+    auto net = std::make_unique<TStructure>();
+    for (int i = 0; i < count; ++i) {
+        NodeRecord r;
+        r.name = "N" + std::to_string(10 + i);
+        net->AddNode(r);
+    }
+    net->Update();
+    return net;
+}
+
+TEST(ChoiceGrid, NamesFillColumnsOfAnAlmostSquareGrid) {
+    test::EnsureApplication();
+    struct Case { int nodes, columns, rows; };
+    const Case cases[] = {{10, 4, 3}, {9, 3, 3}, {12, 4, 3}, {2, 2, 1}, {1, 1, 1}, {20, 5, 4}, {21, 5, 5}};
+    for (const Case& c : cases) {
+        TChoiceObjects window(nullptr, "label", "/p/X", NamedNodes(c.nodes));
+        EXPECT_EQ(window.Grid()->columnCount(), c.columns) << c.nodes;
+        EXPECT_EQ(window.Grid()->rowCount(), c.rows) << c.nodes;
+        // Column by column, top to bottom.
+        for (int i = 0; i < c.nodes; ++i) {
+            const QTableWidgetItem* item = window.Grid()->item(i % c.rows, i / c.rows);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->text(), QString("N%1").arg(10 + i));
+        }
+    }
+}
+
+class ChoiceWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsureApplication();
+        prefix = QString::fromStdString((dir.path() / "NET01").string());
+        test::WriteTableSet(test::kParallelRing, prefix.toStdString());
+        choice = main.LoadScheme(false, "метка", prefix, "Схема");
+        ASSERT_NE(choice, nullptr);
+    }
+    // Picks the grid cell holding `name` as start or end.
+    void Pick(const QString& name, bool start) {
+        const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        choice->SelectCell(items[0]->row(), items[0]->column());
+        if (start) choice->ChooseStart();
+        else choice->ChooseEnd();
+    }
+
+    test::ApplicationReady ready;
+    tevra::testing::TempDir dir;
+    QString prefix;
+    ScriptedUiServices ui;
+    tevra::ScopedUiServices scope{ui};
+    TMainForm main;
+    TChoiceObjects* choice = nullptr;
+};
+
+TEST_F(ChoiceWindowTest, NetworkIsSortedAndCaptionCarriesTheTitle) {
+    EXPECT_EQ(choice->windowTitle(), "Схема - Выбор объектов");
+    // 9 calculated objects, sorted by their ANSI bytes: Д < К < Т.
+    EXPECT_EQ(choice->Grid()->item(0, 0)->text(), "Дом-1");
+    EXPECT_EQ(choice->Grid()->item(0, 1)->text(), "Котельная");
+    EXPECT_EQ(choice->Grid()->item(2, 2)->text(), "ТК-5");
+    EXPECT_FALSE(choice->WayListShown());
+}
+
+TEST_F(ChoiceWindowTest, WaysWithoutAStartObjectAreRefused) {
+    choice->FindWays();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Не был выбран начальный объект");
+    EXPECT_TRUE(choice->WayWindows().empty());
+}
+
+TEST_F(ChoiceWindowTest, StartAndEndListTheWaysAndTheSameChoiceReusesTheWindow) {
+    Pick("Котельная", true);
+    Pick("Дом-1", false);
+    EXPECT_EQ(choice->StartName(), "Котельная");
+    EXPECT_EQ(choice->EndName(), "Дом-1");
+    choice->WaysButton()->click();
+    ASSERT_EQ(choice->WayWindows().size(), 1u);
+    const TSelectWays* ways = choice->WayWindows()[0];
+    EXPECT_EQ(ways->windowTitle(), "Выбор пути - метка");
+    EXPECT_EQ(ways->Lines(), (QStringList{test::Names({"Котельная", "ТК-1", "ТК-3", "ТК-4", "Дом-1"}),
+                                          test::Names({"Котельная", "ТК-2", "ТК-3", "ТК-4", "Дом-1"})}));
+    EXPECT_EQ(ways->EndLabel(), "Дом-1");
+    EXPECT_EQ(choice->WayList()->count(), 1);
+    EXPECT_EQ(choice->WayList()->item(0)->text(), "Котельная ... Дом-1");
+    EXPECT_TRUE(choice->WayListShown()) << "the first way window shows the way list";
+
+    choice->WaysButton()->click();
+    EXPECT_EQ(choice->WayWindows().size(), 1u) << "same start and end: the window is shown again";
+    EXPECT_EQ(choice->WayList()->count(), 1);
+    EXPECT_TRUE(ui.shown().empty());
+
+    // Without an end object: every dead end, sorted by the last name.
+    choice->ClearEnd();
+    choice->FindWays();
+    ASSERT_EQ(choice->WayWindows().size(), 2u);
+    EXPECT_EQ(choice->EndIndex(), -1);
+    const QStringList all = choice->WayWindows()[1]->Lines();
+    ASSERT_EQ(all.size(), 6);
+    EXPECT_TRUE(all[0].endsWith("Дом-1 ; ") && all[1].endsWith("Дом-1 ; "));
+    EXPECT_TRUE(all[5].endsWith("Дом-3 ; "));
+    EXPECT_EQ(choice->WayList()->item(1)->text(), "Котельная ... ");
+}
+
+TEST_F(ChoiceWindowTest, NoWayIsReported) {
+    Pick("Дом-1", true);
+    choice->FindWays();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Пути нет");
+    EXPECT_TRUE(choice->WayWindows().empty());
+    EXPECT_FALSE(choice->WayListShown());
+}
+
+TEST_F(ChoiceWindowTest, DeletingWaysMovesTheSelectionAndHidesTheEmptyList) {
+    Pick("Котельная", true);
+    for (const char* end : {"Дом-1", "Дом-2", "ТК-3"}) {
+        Pick(end, false);
+        choice->FindWays();
+    }
+    ASSERT_EQ(choice->WayList()->count(), 3);
+    choice->WayList()->setCurrentRow(2);
+    choice->DeleteWay();
+    EXPECT_EQ(choice->WayList()->count(), 2);
+    EXPECT_EQ(choice->WayList()->currentRow(), 1) << "the new last line";
+    EXPECT_EQ(choice->WayWindows().size(), 2u);
+    choice->DeleteAllWays();
+    EXPECT_EQ(choice->WayList()->count(), 0);
+    EXPECT_FALSE(choice->WayListShown());
+
+    Pick("Дом-1", false);
+    choice->FindWays();
+    ASSERT_EQ(choice->WayList()->count(), 1);
+    choice->DeleteWay();
+    EXPECT_FALSE(choice->WayListShown()) << "deleting the only line hides the list";
+
+    // A way window closed by its own "Отмена" leaves the list too.
+    choice->FindWays();
+    ASSERT_EQ(choice->WayWindows().size(), 1u);
+    choice->WayWindows()[0]->CancelButton()->click();
+    EXPECT_TRUE(choice->WayWindows().empty());
+    EXPECT_EQ(choice->WayList()->count(), 0);
+}
+
+// The grid and the way list share the width with a gap of 10 pixels, keep
+// their ratio when the window changes size, and the border drags only while
+// both stay wider than 50 pixels.
+TEST_F(ChoiceWindowTest, GridAndWayListShareTheWidthAroundTheGap) {
+    main.resize(900, 600);
+    main.show();
+    Pick("Котельная", true);
+    choice->FindWays();
+    ASSERT_TRUE(choice->WayListShown());
+    QApplication::processEvents();
+    const int width = choice->Grid()->parentWidget()->width();
+    ASSERT_GT(width, 500);
+    EXPECT_EQ(choice->GridWidth() + TChoiceObjects::kGap + choice->WayListWidth(), width);
+    EXPECT_NEAR(static_cast<double>(choice->GridWidth()) / choice->WayListWidth(), 350.0 / 140.0, 0.05);
+    EXPECT_EQ(choice->WayList()->geometry().left(), width - choice->WayListWidth());
+
+    const int list = choice->WayListWidth();
+    choice->DragBorder(20);
+    EXPECT_EQ(choice->WayListWidth(), list - 20);
+    EXPECT_EQ(choice->GridWidth() + TChoiceObjects::kGap + choice->WayListWidth(), width);
+    choice->DragBorder(choice->WayListWidth() - 50); // would leave 50: refused
+    EXPECT_EQ(choice->WayListWidth(), list - 20);
+    choice->DragBorder(-(choice->GridWidth() - 50)); // the grid would keep 50: refused
+    EXPECT_EQ(choice->WayListWidth(), list - 20);
+    choice->DragBorder(-30);
+    EXPECT_EQ(choice->WayListWidth(), list + 10);
+}
+
+TEST_F(ChoiceWindowTest, ObjectSearchWalksTheMatchesRowByRow) {
+    choice->FindObject("ТК-");
+    // Rows: Дом-1 Котельная ТК-3 / Дом-2 ТК-1 ТК-4 / Дом-3 ТК-2 ТК-5.
+    const char* expected[] = {"ТК-3", "ТК-1", "ТК-4", "ТК-2", "ТК-5"};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        if (i > 0) choice->FindNext();
+        const QTableWidgetItem* current = choice->Grid()->currentItem();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->text(), expected[i]) << i;
+    }
+    EXPECT_TRUE(ui.shown().empty());
+    choice->FindNext();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Объект не найден");
+    choice->FindNext();
+    EXPECT_EQ(ui.shown().size(), 1u) << "nothing more until the next search";
+    choice->FindObject("тк");
+    EXPECT_EQ(ui.shown().size(), 2u) << "the comparison is case-sensitive";
+}
+
+TEST_F(ChoiceWindowTest, LaunchedWindowCannotBeClosedByTheUser) {
+    choice->SetCloseLocked(true);
+    EXPECT_FALSE(choice->CancelButton()->isEnabled());
+    choice->parentWidget()->close();
+    EXPECT_EQ(main.ChoiceWindows().size(), 1u) << "closing only minimises it";
+    EXPECT_TRUE(choice->parentWidget()->isMinimized());
+    main.CloseScheme();
+    QApplication::processEvents();
+    EXPECT_TRUE(main.ChoiceWindows().empty()) << "\"&Закрыть\" closes it all the same";
+}
+
+// A grid fed from its corner: with an end object that does not exist the
+// search walks every one of its millions of paths and finds nothing.
+std::unique_ptr<TStructure> CornerFedGrid(int side) {
+    auto net = std::make_unique<TStructure>();
+    for (int i = 0; i < side * side; ++i) {
+        NodeRecord r;
+        r.name = "G" + std::to_string(i);
+        net->AddNode(r);
+    }
+    net->Update();
+    for (int r = 0; r < side; ++r) {
+        for (int c = 0; c < side; ++c) {
+            const int id = r * side + c;
+            SectionRecord s;
+            if (c + 1 < side) net->AddBranch("G" + std::to_string(id + 1), "G" + std::to_string(id), s, 1.0f, 1, 0);
+            if (r + 1 < side) net->AddBranch("G" + std::to_string(id + side), "G" + std::to_string(id), s, 1.0f, 1, 0);
+        }
+    }
+    net->UpdateNodes();
+    return net;
+}
+
+// Runs `whileSearching` on every visible progress dialog of the search.
+template <typename Action>
+bool SearchWithProgress(TChoiceObjects& window, Action whileSearching) {
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QProgressDialog* progress : window.findChildren<QProgressDialog*>()) {
+            if (!progress->isVisible()) continue;
+            EXPECT_TRUE(progress->labelText().startsWith("Поиск путей"));
+            seen = true;
+            whileSearching(progress);
+        }
+    });
+    poll.start(50);
+    window.FindWays();
+    poll.stop();
+    return seen;
+}
+
+TEST(ChoiceSearch, ALongSearchShowsProgressAndStopsOnCancel) {
+    test::EnsureApplication();
+    ScriptedUiServices ui;
+    tevra::ScopedUiServices scope(ui);
+    TChoiceObjects window(nullptr, "label", "/p/G", CornerFedGrid(15));
+    window.show();
+    window.SelectCell(0, 0); // G0
+    window.ChooseStart();
+    ASSERT_EQ(window.StartName(), "G0");
+    EXPECT_TRUE(SearchWithProgress(window, [](QProgressDialog* progress) { progress->cancel(); }))
+        << "the progress dialog was shown while the search ran";
+    EXPECT_TRUE(window.WayWindows().empty());
+    EXPECT_TRUE(ui.shown().empty()) << "a stopped search reports nothing";
+}
+
+// A close request arriving while the search runs (a later start asking a
+// launched viewer for another scheme does that) stops the search, and the
+// window closes once the search has returned.
+TEST(ChoiceSearch, CloseDuringASearchStopsItAndClosesAfter) {
+    test::EnsureApplication();
+    ScriptedUiServices ui;
+    tevra::ScopedUiServices scope(ui);
+    TChoiceObjects window(nullptr, "label", "/p/G", CornerFedGrid(15));
+    window.show();
+    window.SelectCell(0, 0);
+    window.ChooseStart();
+    EXPECT_TRUE(SearchWithProgress(window, [&](QProgressDialog*) { window.close(); }));
+    EXPECT_TRUE(window.isVisible()) << "not closed under the running search";
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.WayWindows().empty());
+    EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST(ProcessLocale, NumbersStayWithThePointAfterQtSetTheRussianLocale) {
+    test::EnsureApplication();
+    EXPECT_EQ(test::LocaleAfterQt(), "ru_RU.UTF-8") << "Qt takes the locale from the environment";
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_EQ(FloatToStrWidth(6, 2, 3.14159), "  3.14");
+    EXPECT_EQ(FloatToStrTrimmed(1, 12.5), "12.5");
+}
+
+} // namespace
+} // namespace viewer

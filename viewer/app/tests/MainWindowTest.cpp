@@ -1,0 +1,207 @@
+// The main window: opening schemes and reusing their windows, the open
+// failure, the command line, the controller's launcher messages and the
+// requests of later starts.
+#include "AppTestSupport.h"
+#include "ChoiceWindow.h"
+#include "MainWindow.h"
+#include "KwDefault.h"
+#include "ViewerMessages.h"
+#include "platform/ipc/HandOff.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include <vector>
+
+namespace viewer {
+namespace {
+
+using tevra::ipc::Message;
+namespace protocol = tevra::protocol;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsureApplication();
+        prefix = QString::fromStdString((dir.path() / "NET01").string());
+        test::WriteTableSet(test::kParallelRing, prefix.toStdString());
+        main.SetLauncherLink(protocol::LauncherLink(kThread, kThread, [this](std::uint32_t target, const Message& m) {
+            replies.emplace_back(target, m);
+            return true;
+        }));
+    }
+    Message CopyData(std::uint32_t sender, std::uint32_t kind, const std::string& bytes) {
+        return Message{tevra::ipc::kCopyDataMessage, sender, kind, bytes};
+    }
+    Message OpenShared(const std::string& prefix, const std::string& title) {
+        tevra::ipc::HandOffBlock block;
+        block.window = 1;
+        block.prefix = prefix;
+        block.title = title;
+        return Message{kOpenSharedMessage, 0, 0, block.Encode()};
+    }
+
+    static constexpr std::uint32_t kThread = 555;
+    static constexpr std::uint32_t kController = 777;
+    test::ApplicationReady ready;
+    tevra::testing::TempDir dir;
+    QString prefix;
+    tevra::ScriptedUiServices ui;
+    tevra::ScopedUiServices scope{ui};
+    TMainForm main;
+    std::vector<std::pair<std::uint32_t, Message>> replies;
+};
+
+TEST_F(MainWindowTest, ReuseShowsTheOpenWindowOfTheSamePrefixInAnyCase) {
+    EXPECT_EQ(main.windowTitle(), "Графическое представление результатов");
+    TChoiceObjects* first = main.LoadScheme(true, prefix, prefix, prefix);
+    ASSERT_NE(first, nullptr);
+    TChoiceObjects* again = main.LoadScheme(true, prefix, prefix.toUpper(), prefix);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(main.ChoiceWindows().size(), 1u);
+    TChoiceObjects* without = main.LoadScheme(false, prefix, prefix, prefix);
+    EXPECT_NE(without, first);
+    EXPECT_EQ(main.ChoiceWindows().size(), 2u);
+    EXPECT_FALSE(main.LauncherMode());
+    EXPECT_EQ(main.windowTitle(), "Графическое представление результатов");
+}
+
+TEST_F(MainWindowTest, UnreadableTablesGiveTheMessageAndNoWindow) {
+    EXPECT_EQ(main.LoadScheme(false, "x", prefix + "X", "t"), nullptr);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Ошибка доступа к данным или неправильное имя проекта");
+    EXPECT_EQ(ui.shown()[0].kind, tevra::MessageKind::Error);
+    EXPECT_TRUE(main.ChoiceWindows().empty());
+}
+
+TEST_F(MainWindowTest, CommandLineOpensInLauncherMode) {
+    EXPECT_TRUE(main.OpenFromCommandLine({}));
+    EXPECT_FALSE(main.LauncherMode());
+    ASSERT_TRUE(main.OpenFromCommandLine({prefix.toStdString()}));
+    EXPECT_TRUE(main.LauncherMode());
+    EXPECT_FALSE(main.OpenAction()->isVisible());
+    EXPECT_FALSE(main.OpenAction()->isEnabled());
+    EXPECT_FALSE(main.CloseAction()->isEnabled());
+    ASSERT_EQ(main.ChoiceWindows().size(), 1u);
+    TChoiceObjects* choice = main.ChoiceWindows()[0];
+    EXPECT_EQ(choice->Label(), "выбранная схема");
+    EXPECT_TRUE(choice->CloseLocked());
+    EXPECT_FALSE(choice->CancelButton()->isEnabled());
+    EXPECT_EQ(choice->windowTitle(), prefix + " - Выбор объектов") << "one parameter is the title too";
+    EXPECT_FALSE(main.OpenFromCommandLine({prefix.toStdString() + "X", "t"}));
+}
+
+TEST_F(MainWindowTest, ControllerConnectsOpensAndNamesTheScheme) {
+    const protocol::ProtocolMessageIds& ids = protocol::ProtocolIds();
+    // Copy-data before any connect is ignored.
+    main.HandleLauncherMessage(CopyData(kController, ids.openScheme, prefix.toStdString()));
+    EXPECT_TRUE(main.ChoiceWindows().empty());
+    // A connect naming another thread gets no reply.
+    main.HandleLauncherMessage(Message{ids.connect, kThread + 1, kController, {}});
+    EXPECT_TRUE(replies.empty());
+
+    main.HandleLauncherMessage(Message{ids.connect, kThread, kController, {}});
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].first, kController);
+    EXPECT_EQ(replies[0].second, (Message{ids.connect, kThread, 0, {}}));
+
+    // The path ends at the first zero byte of the data.
+    main.HandleLauncherMessage(CopyData(kController, ids.openScheme, prefix.toStdString() + std::string("\0junk", 5)));
+    ASSERT_EQ(main.ChoiceWindows().size(), 1u);
+    TChoiceObjects* choice = main.ChoiceWindows()[0];
+    EXPECT_EQ(QString::fromStdString(choice->PathPrefix()), prefix);
+    EXPECT_TRUE(main.LauncherMode());
+    EXPECT_FALSE(choice->OkButton()->isEnabled());
+    EXPECT_FALSE(choice->CancelButton()->isEnabled());
+
+    main.HandleLauncherMessage(CopyData(kController, ids.getName, "Квартал 5"));
+    EXPECT_EQ(choice->parentWidget()->windowTitle(), "Выбранная схема - Квартал 5");
+    EXPECT_EQ(choice->Network().title, "\xCA\xE2\xE0\xF0\xF2\xE0\xEB 5") << "held in code page 1251";
+
+    // Another window's copy-data changes nothing.
+    main.HandleLauncherMessage(CopyData(kController + 1, ids.getName, "Чужое"));
+    EXPECT_EQ(choice->parentWidget()->windowTitle(), "Выбранная схема - Квартал 5");
+    EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST_F(MainWindowTest, NameWithoutASchemeChangesNothing) {
+    const protocol::ProtocolMessageIds& ids = protocol::ProtocolIds();
+    main.HandleLauncherMessage(Message{ids.connect, kThread, kController, {}});
+    main.HandleLauncherMessage(CopyData(kController, ids.getName, "Квартал 5"));
+    EXPECT_TRUE(main.ChoiceWindows().empty());
+    EXPECT_EQ(main.windowTitle(), "Графическое представление результатов");
+}
+
+TEST_F(MainWindowTest, LaterStartsOpenTheirSchemeOrShowTheOpenOne) {
+    main.HandleHandOffMessage(Message{kRestoreAppMessage, 0, 0, {}});
+    EXPECT_TRUE(main.ChoiceWindows().empty()) << "restore alone opens nothing";
+
+    main.HandleHandOffMessage(OpenShared(prefix.toStdString(), "Демо"));
+    ASSERT_EQ(main.ChoiceWindows().size(), 1u);
+    EXPECT_EQ(main.ChoiceWindows()[0]->Label(), prefix) << "normal mode: the prefix is the label";
+    EXPECT_EQ(main.ChoiceWindows()[0]->windowTitle(), "Демо - Выбор объектов");
+    main.HandleHandOffMessage(OpenShared(prefix.toLower().toStdString() == prefix.toStdString()
+                                             ? prefix.toStdString()
+                                             : prefix.toUpper().toStdString(),
+                                         "Демо"));
+    EXPECT_EQ(main.ChoiceWindows().size(), 1u) << "normal mode reuses the open window";
+
+    // Launcher mode: the open scheme is replaced.
+    main.SetLauncherMode();
+    main.HandleHandOffMessage(OpenShared(prefix.toStdString(), "Другая"));
+    QApplication::processEvents();
+    ASSERT_EQ(main.ChoiceWindows().size(), 1u);
+    EXPECT_EQ(main.ChoiceWindows()[0]->Label(), "выбранная схема");
+    EXPECT_EQ(main.ChoiceWindows()[0]->windowTitle(), "Другая - Выбор объектов");
+    EXPECT_TRUE(main.ChoiceWindows()[0]->CloseLocked());
+}
+
+TEST_F(MainWindowTest, RestoreMessageBringsTheWindowBackMaximised) {
+    main.showMinimized();
+    main.HandleLauncherMessage(Message{protocol::ProtocolIds().restore, 0, 0, {}});
+    EXPECT_TRUE(main.isMaximized());
+    EXPECT_FALSE(main.isMinimized());
+}
+
+// "Сохранить  по умолчанию" of the choice window stores its layout and the
+// main window's placement; the settings files are written once, when the
+// main window closes, and read back by the next start.
+TEST_F(MainWindowTest, LayoutAndPlacementAreSavedOnceOnExit) {
+    std::vector<std::string> messages;
+    const SettingsPaths paths{dir.path() / "reports.ini", dir.path() / "QvPv.stg"};
+    auto settings = std::make_unique<TKwDefault>(paths, ScreenSize{1280, 1024},
+                                                 [&](const std::string& m) { messages.push_back(m); });
+    SetKwDefault(settings.get());
+    main.setGeometry(40, 50, 800, 500);
+    TChoiceObjects* choice = main.LoadScheme(false, "x", prefix, "t");
+    ASSERT_NE(choice, nullptr);
+    choice->SetShowWays(false);
+    choice->SaveDefault();
+    EXPECT_EQ(settings->showWays, 0);
+    EXPECT_EQ(settings->wayListWidth, choice->WayListWidth());
+    EXPECT_EQ(settings->mainWidth, 800);
+    EXPECT_EQ(settings->mainHeight, 500);
+    EXPECT_EQ(settings->mainState, 0);
+
+    main.ExitAction()->trigger();
+    EXPECT_TRUE(main.ChoiceWindows().empty());
+    ASSERT_TRUE(std::filesystem::exists(paths.settingsFile));
+    const std::filesystem::path firstSave = dir.path() / "first.stg";
+    std::filesystem::rename(paths.settingsFile, firstSave);
+    main.close();
+    EXPECT_FALSE(std::filesystem::exists(paths.settingsFile)) << "saved once";
+    SetKwDefault(nullptr);
+
+    const TKwDefault next(SettingsPaths{paths.reportsIni, firstSave}, ScreenSize{1280, 1024},
+                          [](const std::string&) {});
+    EXPECT_EQ(next.mainWidth, 800);
+    EXPECT_EQ(next.mainHeight, 500);
+    EXPECT_EQ(next.showWays, 0);
+    EXPECT_EQ(next.wayListWidth, settings->wayListWidth);
+}
+
+} // namespace
+} // namespace viewer

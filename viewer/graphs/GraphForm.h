@@ -1,0 +1,181 @@
+// TGraphForm: the window of one graph along one way (pressure, temperature
+// or speed). It owns the painter, scrolls the way with a track bar and the
+// keys, changes scale and resolution, switches the graph's elements from
+// its pop-up menu, blinks the violation marks every 500 ms while it is
+// active, prints, and hands pages to a print preview.
+#pragma once
+
+#include "Paint.h"
+#include "SettingsValues.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QPainter;
+class QPrinter;
+class QSlider;
+
+namespace viewer {
+
+class NodeTableHeader;
+class GraphArea;
+class TPaintPressure;
+struct PrintRequest;
+
+// What a graph window needs of a print preview: it shows `pageCount` pages
+// modally over `owner`, asks for each page with `drawPage` and prints with
+// `print`. The program installs the shared preview; without one the
+// window's preview item is disabled.
+class GraphPagePreview {
+public:
+    virtual ~GraphPagePreview() = default;
+    virtual void Show(QWidget* owner, int pageCount, const std::function<void(int page, QPainter& painter)>& drawPage,
+                      const std::function<void()>& print) = 0;
+};
+GraphPagePreview* CurrentGraphPagePreview();
+GraphPagePreview* InstallGraphPagePreview(GraphPagePreview* preview);
+
+// Texts the window shows.
+inline constexpr const char* kScaleTooSmallMessage =
+    "Слишком маленький маштаб или слишком маленькое разрешение графика";
+inline constexpr const char* kPrinterChangedMessage =
+    "Вы не можете изменять параметры принтера и бумаги в диалоге печати";
+inline constexpr const char* kPrintErrorMessage = "Произошла ошибка печати";
+// A page whose margins leave no room for the graph cannot be printed.
+inline constexpr const char* kNoPrintableWidthMessage =
+    "Отступы страницы не оставляют места для графика: уменьшите отступ слева";
+
+class TGraphForm : public QWidget {
+    Q_OBJECT
+
+public:
+    // One constructor per graph kind; `settings` may be null (then the
+    // process's settings object, or defaults when there is none).
+    static TGraphForm* CreatePressure(const TStructure& network, const TWay& way, float staticLevel,
+                                      SettingsValues* settings = nullptr, QWidget* parent = nullptr);
+    static TGraphForm* CreateTemperature(const TStructure& network, const TWay& way,
+                                         SettingsValues* settings = nullptr, QWidget* parent = nullptr);
+    static TGraphForm* CreateSpeed(const TStructure& network, const TWay& way, SettingsValues* settings = nullptr,
+                                   QWidget* parent = nullptr);
+    ~TGraphForm() override;
+
+    GraphKind Kind() const { return kind_; }
+    TPaint& Painter() { return *painter_; }
+    QMenu* PopupMenu() const { return menu_; }
+    // A menu item by its name ("MenuNapF", "N6", "CanPrint", ...).
+    QAction* Item(const QString& name) const;
+    QSlider* TrackBar() const { return trackBar_; }
+    NodeTableHeader* Header() const { return header_; }
+    int ScrollStep() const { return scrollStep_; }
+    int PageCount() const { return pageCount_; }
+    QSize PaintBoxSize() const;
+    bool TimerRunning() const { return timer_.isActive(); }
+    // The drawn area (value scale and graph) as the window shows it.
+    const QImage& AreaImage() const { return areaImage_; }
+
+    // Scale index 0..10; refuses a scale that leaves the way no pixels.
+    void SetScale(int index);
+    void UpdateScroll();
+    // The resolution dialog's message: dots per inch, then the scale again.
+    void SetGraphDpi(int dotsPerInch);
+    // The window becomes active or inactive (starts or stops the blinking).
+    void SetActive(bool active);
+    // One tick of the blink timer.
+    void BlinkTick();
+    // Redraws the graph into the window's image and shows it.
+    void Redraw();
+
+    // "Печать", "Предварительный просмотр", "Параметры страницы",
+    // "Параметры принтера", "Опции", "Сохранить по умолчанию".
+    void Print();
+    void Preview();
+    void PageSetup();
+    void PrinterSetup();
+    void Options();
+    void SaveDefaults();
+
+    // Prints the pages of a request on a printer (after the page set-up for
+    // paper); false on a printer error.
+    bool PrintRequestOn(QPrinter& printer, const PrintRequest& request);
+    // Sets the painter up for paper on that printer: page count, or 0 when
+    // the page leaves no width for the graph.
+    int PreparePaper(QPrinter& printer);
+    // Draws page `page` of the prepared paper layout.
+    void DrawPage(QPainter& painter, int page, const QString& rightText);
+    // Puts back the screen state after printing or preview.
+    void RestoreScreen();
+
+signals:
+    // Sent to the owner when the window goes.
+    void graphClosed(TGraphForm* form, int kind);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TGraphForm(GraphKind kind, const TStructure& network, const TWay& way, SettingsValues* settings, QWidget* parent);
+    void BuildMenu();
+    void AddSwitch(QMenu* menu, const char* name, const char* caption, bool* target);
+    void ApplySettings();
+    void TrackBarChange(int position);
+    void UpdateTimer();
+    bool BlinkWanted() const;
+    void LayoutControls();
+    void RenderScreen();
+    void MeasureHeaderTexts();
+    void DrawMarksOnScreen();
+    QString Caption() const;
+
+    GraphKind kind_;
+    const TStructure& network_;
+    const TWay& way_;
+    SettingsValues* settings_;
+    std::unique_ptr<TPaint> painter_;
+    TPaintPressure* pressure_ = nullptr;
+    float staticLevel_ = 0;
+
+    QSlider* trackBar_ = nullptr;
+    GraphArea* area_ = nullptr;
+    NodeTableHeader* header_ = nullptr;
+    QMenu* menu_ = nullptr;
+    std::map<QString, QAction*> items_;
+    std::array<QAction*, kScaleCount> scaleItems_{};
+    QTimer timer_;
+    std::array<bool, 8> unusedSwitches_{};
+
+    bool active_ = false;
+    int scrollStep_ = 20;
+    int lastTrackPosition_ = 0;
+    int trackMaximum_ = 0;
+    int pageCount_ = 0;
+    int titleHeight_ = 0;
+    QImage bitmap_;    // the paint box's drawing
+    QImage areaImage_; // the value scale and the bitmap, as shown
+
+    // Screen state kept while printing.
+    struct ScreenState {
+        float pixelsPerMm;
+        int leftOffset, topOffset, width, height, pageWidth, scroll;
+        GraphPalette palette;
+    } saved_{};
+};
+
+// Opens the graph window of one kind for a way and shows it: the way list's
+// pressure, temperature and speed commands call this. The pressure graph
+// gets the network's static level (TStructure::MaxTop). The network and the
+// way must outlive the window, which deletes itself when closed.
+TGraphForm* OpenGraphWindow(GraphKind kind, const TStructure& network, const TWay& way, QWidget* parent = nullptr);
+
+} // namespace viewer

@@ -1,0 +1,72 @@
+// The shared printer and the Qt print dialogs (see ViewerPrinter.h).
+#include "ViewerPrinter.h"
+
+#include "PageSetup.h"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <memory>
+
+namespace viewer {
+
+namespace {
+
+class QtPrintDialogs : public PrintDialogs {
+public:
+    bool PrinterSetup(QPrinter& printer, QWidget* parent) override {
+        QPageSetupDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    std::optional<PrintRequest> Print(QPrinter& printer, int lastPage, QWidget* parent) override {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
+        dialog.setMinMax(1, lastPage);
+        dialog.setFromTo(1, lastPage);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        PrintRequest request;
+        switch (printer.printRange()) {
+        case QPrinter::PageRange:
+            request.range = PrintRequest::Range::Pages;
+            request.fromPage = printer.fromPage();
+            request.toPage = printer.toPage();
+            break;
+        case QPrinter::Selection: request.range = PrintRequest::Range::Selection; break;
+        default: request.range = PrintRequest::Range::All; break;
+        }
+        // Copies are printed by the program itself, one document.
+        request.copies = std::max(1, printer.copyCount());
+        request.collate = printer.collateCopies();
+        printer.setCopyCount(1);
+        return request;
+    }
+
+    bool PageSetup(TParamPage& pageSetup, int minimumExtent, QWidget*) override {
+        return pageSetup.ExecutePageSetup(minimumExtent);
+    }
+};
+
+PrintDialogs* gInstalled = nullptr;
+
+} // namespace
+
+QPrinter& ViewerPrinter() {
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+PrintDialogs& CurrentPrintDialogs() {
+    static QtPrintDialogs qtDialogs;
+    return gInstalled != nullptr ? *gInstalled : qtDialogs;
+}
+
+PrintDialogs* InstallPrintDialogs(PrintDialogs* dialogs) {
+    PrintDialogs* previous = gInstalled;
+    gInstalled = dialogs;
+    return previous;
+}
+
+} // namespace viewer

@@ -1,0 +1,46 @@
+// The viewer's one printer, shared by the graph and report windows and the
+// page set-up, and the dialogs printing asks through. The dialogs are an
+// injectable service so that tests script the answers; without a printer
+// installed Qt prints to PDF.
+#pragma once
+
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+namespace viewer {
+
+class TParamPage;
+
+QPrinter& ViewerPrinter();
+
+// What the print dialog hands back.
+struct PrintRequest {
+    enum class Range { All, Pages, Selection };
+    Range range = Range::All;
+    int fromPage = 1;
+    int toPage = 1;
+    int copies = 1;
+    bool collate = false;
+};
+
+class PrintDialogs {
+public:
+    virtual ~PrintDialogs() = default;
+    // The platform's printer set-up dialog; false when cancelled.
+    virtual bool PrinterSetup(QPrinter& printer, QWidget* parent) = 0;
+    // The print dialog offering pages 1 to `lastPage` (page numbers and a
+    // selection allowed); nothing when cancelled.
+    virtual std::optional<PrintRequest> Print(QPrinter& printer, int lastPage, QWidget* parent) = 0;
+    // The page set-up dialog; false when cancelled.
+    virtual bool PageSetup(TParamPage& pageSetup, int minimumExtent, QWidget* parent) = 0;
+};
+
+// The dialogs of this process: the Qt dialogs unless others are installed.
+PrintDialogs& CurrentPrintDialogs();
+// Installs `dialogs` (not owned; nullptr restores the Qt dialogs) and
+// returns the previous ones.
+PrintDialogs* InstallPrintDialogs(PrintDialogs* dialogs);
+
+} // namespace viewer

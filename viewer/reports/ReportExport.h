@@ -1,0 +1,30 @@
+// The text export of a report (".prn"): counts, the header description,
+// the alignment letters, the title and every data cell, one per line, each
+// line ended by CR LF, in the window's code page 1251. No program reads the
+// file back; it is meant for other tools and for a person.
+#pragma once
+
+#include "ReportPages.h"
+
+#include <filesystem>
+#include <string>
+
+namespace viewer {
+
+// The whole file's bytes.
+std::string ReportExportText(const ReportBody& body);
+
+// Writes the file whole; false on an input/output failure.
+bool WriteReportExport(const std::filesystem::path& path, const ReportBody& body);
+
+// The name the save dialog proposes: for a scheme-wide report the scheme's
+// path prefix + the kind's file code; for a way report the way's ends
+// joined by " ... " (cut to 25 characters) + the file code; then ".prn".
+// Names are code page 1251 bytes.
+std::string SchemeReportExportName(const std::string& schemePrefix, const std::string& fileCode);
+std::string WayReportExportName(const std::string& firstName, const std::string& lastName, const std::string& fileCode);
+
+// A chosen name without an extension gets ".prn".
+std::filesystem::path WithExportExtension(std::filesystem::path chosen);
+
+} // namespace viewer

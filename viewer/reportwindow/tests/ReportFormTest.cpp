@@ -1,0 +1,378 @@
+// The report window standalone, offscreen, driven through its actions with
+// scripted dialogs and message boxes: printing to PDF (pages counted by
+// pdfinfo, texts read by pdftotext), the preview's page numbering, the
+// object search, the ".prn" export, the font commands and the check of the
+// header against the columns. Screens and pages are also left as PNG files
+// in the build tree's test-output/reports for a person to look at.
+#include "ReportForm.h"
+#include "ScriptedReportDialogs.h"
+
+#include "KwDefault.h"
+#include "ReportBuilder.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/ui/ScriptedUiServices.h"
+#include "tools/fixtures/network_writer.h"
+#include "tools/testsupport/TempDir.h"
+
+#include <QAction>
+#include "TestApplication.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace viewer {
+namespace {
+
+using test::App;
+
+std::string Ansi(const std::string& utf8) { return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8); }
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+QString OutputPath(const QString& name) {
+    const char* binary = std::getenv("TEVRA_BINARY_DIR");
+    QDir dir(QString::fromUtf8(binary != nullptr ? binary : "/tmp"));
+    dir.mkpath("test-output/reports");
+    return dir.filePath("test-output/reports/" + name);
+}
+
+// The sections layout (26 columns, 2 fixed) with `rows` rows of made-up
+// values: object names in the fixed columns, numbers elsewhere.
+ReportContent SectionsContent(int rows) {
+    ReportContent c;
+    c.kind = 7;
+    c.caption = "Участки";
+    const ReportLayout layout = DefaultReportLayouts()[7];
+    c.header = layout.header;
+    c.alignment = layout.alignment;
+    c.fixedColumns = layout.fixedColumns;
+    c.columns.resize(26);
+    for (int r = 0; r < rows; ++r) {
+        c.columns[0].push_back(Ansi("ТК-" + std::to_string(r + 1)));
+        c.columns[1].push_back(Ansi(r % 7 == 3 ? "Дом-" + std::to_string(r) : "ТК-" + std::to_string(r + 2)));
+        for (int k = 2; k < 26; ++k) c.columns[k].push_back(std::to_string(100 + r) + "." + std::to_string(k % 10));
+    }
+    for (const char* label : {"Участки", "Путь ", "Режим: ", "Наружняя температура: "}) {
+        c.titleLabels.push_back(Ansi(label));
+    }
+    c.titleValues = {"", Ansi("Котельная ... Дом-5"), Ansi("Расчетный"), "-26.0"};
+    return c;
+}
+
+class ReportFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        InstallReportDialogs(&dialogs);
+    }
+    void TearDown() override { InstallReportDialogs(nullptr); }
+
+    std::unique_ptr<ReportForm> MakeForm(const ReportContent& content, ReportOrigin origin = {}) {
+        auto form = std::make_unique<ReportForm>(content, std::move(origin));
+        form->setAttribute(Qt::WA_DeleteOnClose, false); // the test owns it
+        form->resize(1000, 700);
+        QFont font("DejaVu Sans");
+        font.setPointSize(9);
+        form->setFont(font);
+        return form;
+    }
+    void PrintToPdf(ReportForm& form, const std::filesystem::path& pdf) {
+        form.Printer().setOutputFormat(QPrinter::PdfFormat);
+        form.Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+        form.Printer().setPageSize(QPageSize(QPageSize::A4));
+        form.Printer().setResolution(300);
+    }
+    QAction* Action(ReportForm& form, const char* text) {
+        for (QAction* a : form.PopupMenu()->actions()) {
+            if (a->text() == QString::fromUtf8(text)) return a;
+        }
+        ADD_FAILURE() << "no menu item " << text;
+        return nullptr;
+    }
+
+    tevra::testing::TempDir scratch;
+    tevra::ScriptedUiServices ui;
+    tevra::ScopedUiServices scope{ui};
+    test::ScriptedReportDialogs dialogs;
+};
+
+TEST_F(ReportFormTest, MenuItemsInTheirOrder) {
+    auto form = MakeForm(SectionsContent(3));
+    QStringList texts;
+    for (QAction* a : form->PopupMenu()->actions()) texts << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(texts.join("|").toStdString(),
+              "Печать|Предварительный просмотр|Параметры страницы|Параметры принтера|Изменить шрифт|-|"
+              "Найти объект|Найти следующий|Сохранить как...|-|Сохранить по умолчанию");
+    EXPECT_EQ(Action(*form, "Найти объект")->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_EQ(Action(*form, "Найти следующий")->shortcut(), QKeySequence(Qt::Key_F7));
+    EXPECT_EQ(form->windowTitle().toStdString(), "Участки");
+    EXPECT_TRUE(form->IsComplete());
+}
+
+TEST_F(ReportFormTest, PrintsEveryPageAfterTheQuestion) {
+    auto form = MakeForm(SectionsContent(150));
+    const auto pdf = scratch.path() / "report.pdf";
+    PrintToPdf(*form, pdf);
+    ui.answerNext(tevra::MessageAnswer::Yes);
+    Action(*form, "Печать")->trigger();
+
+    const PageBreaks& pages = form->LastPages();
+    ASSERT_GT(pages.RowPages(), 1) << "150 rows need several sheets";
+    ASSERT_GT(pages.ColumnPages(), 1) << "26 columns do not fit one A4 width";
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].kind, tevra::MessageKind::Question);
+    EXPECT_EQ(ui.shown()[0].text, "Количество страниц по вертикали - " + std::to_string(pages.RowPages()) +
+                                      ", количество страниц по горизонтали - " + std::to_string(pages.ColumnPages()) +
+                                      ". Печатать?");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string info = Shell("pdfinfo '" + pdf.string() + "'");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)"))) << info;
+    EXPECT_EQ(std::stoi(match[1]), pages.RowPages() * pages.ColumnPages());
+
+    // Page 1: the title and the first rows; page 2 (the second column page
+    // of the same rows): no title; the last row on the last row page.
+    const std::string page1 = Shell("pdftotext -f 1 -l 1 '" + pdf.string() + "' -");
+    const std::string page2 = Shell("pdftotext -f 2 -l 2 '" + pdf.string() + "' -");
+    const std::string lastFirstColumns =
+        Shell("pdftotext -f " + std::to_string((pages.RowPages() - 1) * pages.ColumnPages() + 1) + " -l " +
+            std::to_string((pages.RowPages() - 1) * pages.ColumnPages() + 1) + " '" + pdf.string() + "' -");
+    EXPECT_NE(page1.find("Котельная ... Дом-5"), std::string::npos) << page1;
+    EXPECT_NE(page1.find("Начало"), std::string::npos);
+    EXPECT_NE(page1.find("ТК-1\n"), std::string::npos);
+    EXPECT_EQ(page2.find("Котельная ... Дом-5"), std::string::npos);
+    EXPECT_NE(page2.find("100."), std::string::npos);
+    EXPECT_NE(lastFirstColumns.find("ТК-150"), std::string::npos);
+    EXPECT_EQ(page1.find("ТК-150"), std::string::npos);
+    std::filesystem::copy_file(pdf, OutputPath("sections.pdf").toStdString(),
+                               std::filesystem::copy_options::overwrite_existing);
+    Shell("pdftoppm -r 60 -f 1 -l 2 -png '" + pdf.string() + "' '" + OutputPath("sections-page").toStdString() + "'");
+}
+
+TEST_F(ReportFormTest, AnsweringNoPrintsNothing) {
+    auto form = MakeForm(SectionsContent(10));
+    const auto pdf = scratch.path() / "none.pdf";
+    PrintToPdf(*form, pdf);
+    ui.answerNext(tevra::MessageAnswer::No);
+    EXPECT_FALSE(form->Print());
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(ReportFormTest, PreviewShowsEveryPageAndDrawsThePageAskedFor) {
+    auto form = MakeForm(SectionsContent(150));
+    PrintToPdf(*form, scratch.path() / "unused.pdf");
+    Action(*form, "Предварительный просмотр")->trigger();
+    const PageBreaks& pages = form->LastPages();
+    EXPECT_EQ(dialogs.previewPages, pages.PageCount());
+    ASSERT_GE(pages.ColumnPages(), 2);
+    // Page 4 with C column pages: row page (4-1)/C+1, column page (4-1)%C+1.
+    EXPECT_EQ(pages.RowPageOf(4), 3 / pages.ColumnPages() + 1);
+    int dark = 0;
+    for (int y = 0; y < dialogs.previewPage.height(); y += 3) {
+        for (int x = 0; x < dialogs.previewPage.width(); x += 3) dark += qGray(dialogs.previewPage.pixel(x, y)) < 128;
+    }
+    EXPECT_GT(dark, 1000) << "the preview's page carries the report";
+    EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST_F(ReportFormTest, FindAndFindNextInTheFixedColumns) {
+    ReportContent content = SectionsContent(12);
+    auto form = MakeForm(content);
+    QAction* find = Action(*form, "Найти объект");
+    QAction* next = Action(*form, "Найти следующий");
+    EXPECT_FALSE(next->isEnabled());
+
+    // "Дом-" stands in column 1 of rows 3 and 10.
+    dialogs.texts.push_back(QString::fromUtf8("Дом-"));
+    find->trigger();
+    EXPECT_EQ(dialogs.askedCaption.toStdString(), "Поиск");
+    EXPECT_EQ(dialogs.askedPrompt.toStdString(), "Объект: ");
+    EXPECT_EQ(form->Grid().SelectedRow(), 3);
+    EXPECT_TRUE(next->isEnabled());
+    next->trigger();
+    EXPECT_EQ(form->Grid().SelectedRow(), 10);
+    next->trigger();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Объект не найден");
+    EXPECT_EQ(ui.shown()[0].kind, tevra::MessageKind::Information);
+    EXPECT_FALSE(next->isEnabled());
+    next->trigger(); // disabled: nothing happens
+    EXPECT_EQ(ui.shown().size(), 1u);
+
+    // An empty text finds nothing; a cancelled query changes nothing.
+    dialogs.texts.push_back(QString());
+    find->trigger();
+    EXPECT_EQ(ui.shown().size(), 2u);
+    dialogs.texts.push_back(QString::fromUtf8("ТК-1"));
+    find->trigger();
+    EXPECT_EQ(form->Grid().SelectedRow(), 0);
+    dialogs.texts.push_back(std::nullopt);
+    find->trigger();
+    EXPECT_EQ(dialogs.askedInitial.toStdString(), "ТК-1");
+    next->trigger();
+    EXPECT_EQ(form->Grid().SelectedRow(), 8) << "ТК-10 in row 8's second fixed column; the cancelled query kept "
+                                                "the position";
+}
+
+TEST_F(ReportFormTest, ExportWritesThePrnText) {
+    ReportOrigin origin;
+    origin.owner = ReportOwner::WayList;
+    origin.wayFirstName = Ansi("Котельная");
+    origin.wayLastName = Ansi("Дом-5");
+    ReportContent content = SectionsContent(2);
+    content.alignment = "<<>"; // shorter than the 26 columns
+    auto form = MakeForm(content, origin);
+    const auto chosen = scratch.path() / "sections";
+    dialogs.saveName = QString::fromStdString(chosen.string());
+    Action(*form, "Сохранить как...")->trigger();
+
+    EXPECT_EQ(dialogs.proposedName.toStdString(),
+              (QCoreApplication::applicationDirPath() + "/").toStdString() + "Котельная ... Дом-5uch.prn");
+    EXPECT_EQ(dialogs.selectedFilter.toStdString(), "Результаты  расчета (*.prn)");
+    const std::string text = ReadFile(chosen.string() + ".prn");
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
+    ASSERT_EQ(lines.size(), 8u + 4 + 4 + 2 * 26);
+    EXPECT_EQ(lines[0], "OLDGBR");
+    EXPECT_EQ(lines[1], "4");
+    EXPECT_EQ(lines[2], "4");
+    EXPECT_EQ(lines[3], "26");
+    EXPECT_EQ(lines[4], "3");
+    EXPECT_EQ(lines[5], "2");
+    EXPECT_EQ(lines[6], DefaultReportLayouts()[7].header);
+    EXPECT_EQ(lines[7], "<<>" + std::string(23, '\xED'));
+    EXPECT_EQ(lines[9], Ansi("Путь "));
+    EXPECT_EQ(lines[13], Ansi("Котельная ... Дом-5"));
+    EXPECT_EQ(lines[16], Ansi("ТК-1"));
+    EXPECT_EQ(lines[17], Ansi("ТК-2"));
+    EXPECT_EQ(lines[18], "100.2");
+    EXPECT_EQ(lines[16 + 26], Ansi("ТК-2"));
+
+    dialogs.saveName = QString::fromStdString((scratch.path() / "missing" / "r.prn").string());
+    EXPECT_FALSE(form->SaveAs());
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Ошибка доступа к файлу - " + (scratch.path() / "missing" / "r.prn").string());
+}
+
+TEST_F(ReportFormTest, SchemeWideExportProposesThePrefix) {
+    ReportOrigin origin;
+    origin.schemePrefix = "/data/schemes/DEMO";
+    auto form = MakeForm(SectionsContent(1), origin);
+    EXPECT_EQ(form->ProposedExportName().toStdString(), "/data/schemes/DEMOuch.prn");
+}
+
+TEST_F(ReportFormTest, MoreHeaderColumnsThanColumnsClosesTheWindow) {
+    ReportContent content = SectionsContent(2);
+    content.columns.resize(20);
+    auto form = MakeForm(content);
+    EXPECT_FALSE(form->IsComplete());
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text,
+              "Количество столбцов в заголовке превышает максимально допустимое количество столбцов");
+}
+
+TEST_F(ReportFormTest, FontChangeAndDefault) {
+    tevra::testing::TempDir dir;
+    TKwDefault settings(SettingsPaths{dir.path() / "reports.ini", dir.path() / "qvpv.stg"}, ScreenSize{1024, 768},
+                        [](const std::string&) {});
+    SetKwDefault(&settings);
+    auto form = MakeForm(SectionsContent(5));
+    const int before = form->Grid().RowHeight();
+    QFont big("DejaVu Sans");
+    big.setPointSize(20);
+    dialogs.font = big;
+    Action(*form, "Изменить шрифт")->trigger();
+    EXPECT_GT(form->Grid().RowHeight(), before);
+    Action(*form, "Сохранить по умолчанию")->trigger();
+    ASSERT_NE(settings.GetReportFont(7), nullptr);
+    EXPECT_EQ(settings.GetReportFont(7)->size, 20);
+    EXPECT_EQ(settings.GetReportFont(7)->name, "DejaVu Sans");
+    SetKwDefault(nullptr);
+}
+
+TEST_F(ReportFormTest, GridShowsTheHeaderAndKeepsTheFixedColumns) {
+    auto form = MakeForm(SectionsContent(40));
+    form->show();
+    QImage screen(1000, 500, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        form->Grid().PaintContents(painter, screen.rect());
+    }
+    screen.save(OutputPath("sections-grid.png"));
+    // Scrolled sideways, the fixed columns stay and the next scrollable
+    // column follows them.
+    form->Grid().horizontalScrollBar()->setValue(5);
+    EXPECT_EQ(form->Grid().FirstScrollColumn(), 5);
+    EXPECT_EQ(form->Body().header->firstVisible[0], 2) << "the first scrollable column, set when painted";
+    QImage scrolled(1000, 500, QImage::Format_RGB32);
+    scrolled.fill(Qt::white);
+    {
+        QPainter painter(&scrolled);
+        form->Grid().PaintContents(painter, scrolled.rect());
+    }
+    EXPECT_EQ(form->Body().header->firstVisible[0], 5);
+    scrolled.save(OutputPath("sections-grid-scrolled.png"));
+    // The fixed columns look the same in both.
+    const int fixedWidth = form->Body().ColumnWidth(0, 0) + form->Body().ColumnWidth(1, 0);
+    EXPECT_EQ(screen.copy(0, 0, fixedWidth - 2, 300), scrolled.copy(0, 0, fixedWidth - 2, 300));
+    EXPECT_NE(screen, scrolled);
+}
+
+} // namespace
+} // namespace viewer
+
+namespace viewer {
+namespace {
+
+TEST_F(ReportFormTest, RowsAreSelectedByMouseAndKeys) {
+    auto form = MakeForm(SectionsContent(60));
+    form->show();
+    ReportGrid& grid = form->Grid();
+    EXPECT_EQ(grid.SelectedRow(), -1);
+    const int x = 10;
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(x, grid.HeaderHeight() + 2 * grid.RowHeight() + 2));
+    EXPECT_EQ(grid.SelectedRow(), 2);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(x, grid.HeaderHeight() - 2));
+    EXPECT_EQ(grid.SelectedRow(), 2) << "the header row is not a data row";
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.SelectedRow(), 3);
+    QTest::keyClick(&grid, Qt::Key_End);
+    EXPECT_EQ(grid.SelectedRow(), 59);
+    EXPECT_GT(grid.TopRow(), 0) << "the selected row is scrolled into view";
+    QTest::keyClick(&grid, Qt::Key_Home);
+    EXPECT_EQ(grid.SelectedRow(), 0);
+    EXPECT_EQ(grid.TopRow(), 0);
+}
+
+} // namespace
+} // namespace viewer
