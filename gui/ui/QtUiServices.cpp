@@ -1,7 +1,9 @@
-// Qt message boxes for the UI services (see QtUiServices.h).
+// Qt message boxes and input boxes for the UI services (see QtUiServices.h).
 #include "QtUiServices.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace tevra {
@@ -56,6 +58,16 @@ MessageAnswer QtUiServices::showMessage(MessageKind kind, std::string_view capti
                                         MessageButtons buttons) {
     QMessageBox box(IconOf(kind), Utf8(caption), Utf8(text), ButtonsOf(buttons), QApplication::activeWindow());
     return AnswerOf(box.exec(), buttons);
+}
+
+std::optional<std::string> QtUiServices::askText(std::string_view caption, std::string_view prompt,
+                                                 std::string_view proposed) {
+    bool accepted = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), Utf8(caption), Utf8(prompt),
+                                               QLineEdit::Normal, Utf8(proposed), &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return text.toStdString();
 }
 
 } // namespace tevra

@@ -1,5 +1,5 @@
-// The UI services of the GUI programs: message boxes shown with Qt, modal
-// to the active window. Installed at start-up in place of the standard-error
+// The UI services of the GUI programs: message boxes and input boxes shown
+// with Qt, modal to the active window. Installed at start-up in place of the standard-error
 // fallback of platform/ui.
 #pragma once
 
@@ -11,6 +11,9 @@ class QtUiServices : public UiServices {
 public:
     MessageAnswer showMessage(MessageKind kind, std::string_view caption, std::string_view text,
                               MessageButtons buttons) override;
+    // A Qt input box with one line of text.
+    std::optional<std::string> askText(std::string_view caption, std::string_view prompt,
+                                       std::string_view proposed) override;
 };
 
 } // namespace tevra

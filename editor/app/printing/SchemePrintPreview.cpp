@@ -47,22 +47,27 @@ SchemePrintPreview::SchemePrintPreview(model::DShape& document, QPrinter& printe
     : document_(document), printer_(printer), parent_(parentWindow)
 {
     WaitCursor wait;
-    engine_ = std::make_unique<gui::TRyPrinter>(printer, gui::EditorPreviewBuild());
-    engine_->PageTotal = 1;
-    engine_->BeginDocument();
+    try {
+        engine_ = std::make_unique<gui::TRyPrinter>(printer, gui::EditorPreviewBuild());
+        engine_->PageTotal = 1;
+        engine_->BeginDocument();
 
-    PreviewShape = DPrintableShape::Create(document.host(), PrinterPageOf(printer), document.extents());
+        PreviewShape = DPrintableShape::Create(document.host(), PrinterPageOf(printer), document.extents());
+        PreviewShape->TakeViewOf(document);
+        fillLayers();
+        measureForPrinter();
 
-    PreviewShape->TakeViewOf(document);
-    fillLayers();
-    measureForPrinter();
-
-    PreviewShape->ComputePages();
-    if (PreviewShape->Pages.empty())
-        return;
-    engine_->PageTotal = pageCount();
-    DrawPreviewPage(1, *engine_->PageCanvas(1));
-    engine_->PageShown = 1;
+        PreviewShape->ComputePages();
+        if (PreviewShape->Pages.empty())
+            return;
+        engine_->PageTotal = pageCount();
+        DrawPreviewPage(1, *engine_->PageCanvas(1));
+        engine_->PageShown = 1;
+    } catch (...) {
+        // The window's document is put back also when the preview cannot be prepared.
+        cleanUp();
+        throw;
+    }
 }
 
 void SchemePrintPreview::fillLayers()
@@ -95,11 +100,17 @@ void SchemePrintPreview::measureForPrinter()
 
 SchemePrintPreview::~SchemePrintPreview()
 {
+    cleanUp();
+}
+
+void SchemePrintPreview::cleanUp()
+{
     engine_.reset();
     if (selectionCopy_) {
         for (const auto& [entity, record] : keptBoundRecords_)
             entity->setBoundRecord(record);
-        PreviewShape->FreePageIndexes();
+        if (PreviewShape)
+            PreviewShape->FreePageIndexes();
         selectionCopy_.reset();
     }
     PreviewShape.reset();

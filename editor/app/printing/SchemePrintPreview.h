@@ -41,7 +41,7 @@ public:
     // pages, and cleans up. False when there was nothing to show.
     static bool PrintPreview(model::DShape& document, QPrinter& printer, QWidget* parentWindow);
 
-    int pageCount() const { return static_cast<int>(PreviewShape->Pages.size()); }
+    int pageCount() const { return PreviewShape ? static_cast<int>(PreviewShape->Pages.size()) : 0; }
     // Shows the preview modally (the pages must exist).
     void Preview();
 
@@ -62,6 +62,8 @@ public:
 
 private:
     void fillLayers();
+    // Frees the engine and the printable document and puts the window's document back.
+    void cleanUp();
     void measureForPrinter();
 
     model::DShape& document_;
