@@ -62,7 +62,7 @@ GraphPagePreview* InstallGraphPagePreview(GraphPagePreview* preview) {
 
 TGraphForm::TGraphForm(GraphKind kind, const TStructure& network, const TWay& way, SettingsValues* settings,
                        QWidget* parent)
-    : QWidget(parent), kind_(kind), network_(network), way_(way) {
+    : QWidget(parent, Qt::Window), kind_(kind), network_(network), way_(way) {
     settings_ = settings != nullptr ? settings : (KwDefault() != nullptr ? KwDefault() : &DefaultSettings());
     switch (kind) {
     case kPressureGraph: {
