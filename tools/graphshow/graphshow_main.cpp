@@ -4,11 +4,11 @@
 // screenshots:
 //
 //     graphshow <table prefix> <start object> [pressure|temperature|speed]
-//               [--waylist] [--screenshot <file.png>]
+//               [--waylist] [--preview] [--screenshot <file.png>]
 //
 // With --waylist the viewer's way list window ("Выбор пути") is opened with
 // the ways from the start object and the graph is opened from it, as the
-// viewer does. With --screenshot the whole screen is saved once the window
+// viewer does. With --preview the graph's print preview is opened. With --screenshot the whole screen is saved once the window
 // is shown and the program ends.
 #include "Data.h"
 #include "GraphForm.h"
@@ -42,12 +42,14 @@ int main(int argc, char** argv) {
     viewer::GraphKind kind = viewer::kPressureGraph;
     QString screenshot;
     bool wayList = false;
+    bool preview = false;
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "temperature") kind = viewer::kTemperatureGraph;
         if (arg == "speed") kind = viewer::kSpeedGraph;
         if (arg == "--screenshot" && i + 1 < argc) screenshot = QString::fromLocal8Bit(argv[++i]);
         if (arg == "--waylist") wayList = true;
+        if (arg == "--preview") preview = true;
     }
 
     viewer::TStructure network;
@@ -130,11 +132,13 @@ int main(int argc, char** argv) {
     form->setGeometry(wayList ? screen.adjusted(0, 360, 0, 0) : screen);
     form->activateWindow();
     if (!screenshot.isEmpty()) {
-        QTimer::singleShot(1500, &app, [&] {
+        QTimer::singleShot(preview ? 3000 : 1500, &app, [&] {
             QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot);
-            app.quit();
+            QApplication::exit(0);
+            for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         });
     }
+    if (preview) QTimer::singleShot(800, form, [form] { form->Preview(); });
     const int status = app.exec();
     viewer::SetPageSetupInstance(nullptr);
     return status;
