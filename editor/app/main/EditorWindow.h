@@ -7,9 +7,9 @@
 #include "editor/app/main/PaintFrame.h"
 #include "editor/app/main/ShiftImage.h"
 #include "editor/app/main/ViewHistory.h"
-#include "editor/model/scheme/Colors.h"
-#include "editor/model/scheme/ScreenMetrics.h"
-#include "editor/model/scheme/Shape.h"
+#include "editor/model/document/Colors.h"
+#include "editor/model/document/ScreenMetrics.h"
+#include "editor/model/document/Shape.h"
 
 #include <QWidget>
 

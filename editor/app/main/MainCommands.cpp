@@ -4,10 +4,10 @@
 
 #include "editor/app/main/EditorWindow.h"
 #include "editor/app/scales/ScalesDialog.h"
-#include "editor/model/helpers/Paths.h"
-#include "editor/model/helpers/ProgramDir.h"
-#include "editor/model/helpers/Settings.h"
-#include "editor/model/scheme/SilentAbort.h"
+#include "editor/common/Paths.h"
+#include "editor/common/ProgramDir.h"
+#include "editor/common/Settings.h"
+#include "editor/common/SilentAbort.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 

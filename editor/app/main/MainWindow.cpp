@@ -4,9 +4,9 @@
 
 #include "editor/app/main/EditorWindow.h"
 #include "editor/app/scales/ScalesDialog.h"
-#include "editor/model/helpers/Settings.h"
-#include "editor/model/scheme/MouseInput.h"
-#include "editor/model/scheme/Shape.h"
+#include "editor/common/Settings.h"
+#include "editor/model/document/MouseInput.h"
+#include "editor/model/document/Shape.h"
 
 #include <QAction>
 #include <QApplication>

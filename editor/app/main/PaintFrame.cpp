@@ -3,9 +3,9 @@
 #include "editor/app/main/PaintFrame.h"
 
 #include "editor/app/controls/DBevel.h"
-#include "editor/model/scheme/DocumentHost.h"
-#include "editor/model/scheme/MouseInput.h"
-#include "editor/model/scheme/qt/ImageCanvas.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/MouseInput.h"
+#include "editor/model/qt/ImageCanvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>

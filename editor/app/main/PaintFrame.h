@@ -4,10 +4,10 @@
 #pragma once
 
 #include "editor/app/main/ViewHistory.h"
-#include "editor/model/scheme/Colors.h"
-#include "editor/model/scheme/Geometry.h"
-#include "editor/model/scheme/ScreenMetrics.h"
-#include "editor/model/scheme/Shape.h"
+#include "editor/model/document/Colors.h"
+#include "editor/model/core/Geometry.h"
+#include "editor/model/document/ScreenMetrics.h"
+#include "editor/model/document/Shape.h"
 
 #include <QWidget>
 

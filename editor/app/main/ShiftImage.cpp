@@ -2,9 +2,9 @@
 #include "editor/app/main/ShiftImage.h"
 
 #include "editor/app/main/PaintFrame.h"
-#include "editor/model/scheme/Geometry.h"
-#include "editor/model/scheme/MouseInput.h"
-#include "editor/model/scheme/Shape.h"
+#include "editor/model/core/Geometry.h"
+#include "editor/model/document/MouseInput.h"
+#include "editor/model/document/Shape.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 #include "editor/app/main/Startup.h"
 
 #include "editor/app/main/MainWindow.h"
-#include "editor/model/helpers/ProgramDir.h"
-#include "editor/model/helpers/Settings.h"
+#include "editor/common/ProgramDir.h"
+#include "editor/common/Settings.h"
 
 #include <QApplication>
 

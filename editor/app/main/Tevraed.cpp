@@ -2,7 +2,7 @@
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/MessageBoxServices.h"
 #include "editor/app/main/Startup.h"
-#include "editor/model/helpers/ProgramDir.h"
+#include "editor/common/ProgramDir.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 // Encoding and decoding of the toolbar layout file, and its reading and atomic writing.
 #include "editor/app/main/ToolbarLayout.h"
 
-#include "editor/model/helpers/Paths.h"
-#include "editor/model/helpers/ProgramDir.h"
+#include "editor/common/Paths.h"
+#include "editor/common/ProgramDir.h"
 #include "platform/bytes/AtomicFile.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/ByteWriter.h"

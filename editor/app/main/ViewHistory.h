@@ -7,7 +7,7 @@
 // part when a new record comes.
 #pragma once
 
-#include "editor/model/scheme/ScaleParams.h"
+#include "editor/model/document/ScaleParams.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,9 +3,9 @@
 #include "AppTestSupport.h"
 
 #include "editor/app/main/NumberText.h"
-#include "editor/model/scheme/MouseInput.h"
-#include "editor/model/scheme/SelectedShape.h"
-#include "editor/model/scheme/qt/ImageCanvas.h"
+#include "editor/model/document/MouseInput.h"
+#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/qt/ImageCanvas.h"
 
 #include <QAction>
 #include <QLabel>
