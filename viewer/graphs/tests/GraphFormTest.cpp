@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -452,6 +453,32 @@ TEST_F(GraphPrintTest, CopiesWithAndWithoutCollation) {
     for (int page = 1; page <= 4; ++page) {
         EXPECT_NE(PdfText(pdf, page).find(collated[page - 1]), std::string::npos) << page;
     }
+}
+
+// Whether a printed page, rendered by pdftoppm, holds any coloured pixel.
+bool PageHasColour(const std::filesystem::path& pdf, const std::filesystem::path& stem) {
+    const std::string command = "pdftoppm -r 30 -png -f 1 -l 1 '" + pdf.string() + "' '" + stem.string() + "'";
+    if (std::system(command.c_str()) != 0) return false;
+    QImage page(QString::fromStdString(stem.string() + "-1.png"));
+    if (page.isNull()) page.load(QString::fromStdString(stem.string() + "-01.png"));
+    EXPECT_FALSE(page.isNull());
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (std::abs(c.red() - c.green()) > 8 || std::abs(c.green() - c.blue()) > 8) return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(GraphPrintTest, BlackAndWhitePrintingDrawsNoColour) {
+    Pressure(6, 300);
+    dialogs.request = PrintRequest{PrintRequest::Range::Pages, 1, 1, 1, false};
+    form->Print();
+    ASSERT_TRUE(PageHasColour(pdf, scratch.path() / "colour")) << "the colour palette prints in colour";
+    pageSetup->BlackWhiteAction()->trigger();
+    form->Print();
+    EXPECT_FALSE(PageHasColour(pdf, scratch.path() / "black"));
 }
 
 TEST_F(GraphPrintTest, SelectionPrintsTheCurrentView) {
