@@ -4,12 +4,16 @@
 // screenshots:
 //
 //     graphshow <table prefix> <start object> [pressure|temperature|speed]
-//               [--screenshot <file.png>]
+//               [--waylist] [--preview] [--screenshot <file.png>]
 //
-// With --screenshot the whole screen is saved once the window is shown and
-// the program ends.
+// With --waylist the viewer's way list window ("Выбор пути") is opened with
+// the ways from the start object and the graph is opened from it, as the
+// viewer does. With --preview the graph's print preview is opened. With --screenshot the whole screen is saved once the window
+// is shown and the program ends.
 #include "Data.h"
 #include "GraphForm.h"
+#include "GraphHooks.h"
+#include "WayListWindow.h"
 #include "KwDefault.h"
 #include "PageSetup.h"
 #include "ViewerPrinter.h"
@@ -20,7 +24,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <QAction>
+
 #include <iostream>
+#include <memory>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -34,11 +41,15 @@ int main(int argc, char** argv) {
     const std::string start = tevra::fromUtf8(tevra::CodePage::Ansi1251, argv[2]);
     viewer::GraphKind kind = viewer::kPressureGraph;
     QString screenshot;
+    bool wayList = false;
+    bool preview = false;
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "temperature") kind = viewer::kTemperatureGraph;
         if (arg == "speed") kind = viewer::kSpeedGraph;
         if (arg == "--screenshot" && i + 1 < argc) screenshot = QString::fromLocal8Bit(argv[++i]);
+        if (arg == "--waylist") wayList = true;
+        if (arg == "--preview") preview = true;
     }
 
     viewer::TStructure network;
@@ -52,11 +63,16 @@ int main(int argc, char** argv) {
         std::cerr << "graphshow: no object " << argv[2] << "\n";
         return 1;
     }
-    viewer::TCross cross;
+    auto ways = std::make_unique<viewer::TCross>();
+    viewer::TCross& cross = *ways;
     viewer::FindWays(network, startNode, "", cross);
     const viewer::TWay* way = nullptr;
+    std::size_t longest = 0;
     for (std::size_t i = 0; i < cross.Count(); ++i) {
-        if (way == nullptr || cross.At(i)->Length() > way->Length()) way = cross.At(i);
+        if (way == nullptr || cross.At(i)->Length() > way->Length()) {
+            way = cross.At(i);
+            longest = i;
+        }
     }
     if (way == nullptr) {
         std::cerr << "graphshow: no way from " << argv[2] << "\n";
@@ -79,7 +95,31 @@ int main(int argc, char** argv) {
     viewer::SetPageSetupInstance(&pageSetup);
 
     viewer::TGraphForm* form = nullptr;
-    switch (kind) {
+    std::unique_ptr<viewer::TSelectWays> list;
+    if (wayList) {
+        // As the viewer does it: the way list's "P", "T", "V" through the hook.
+        viewer::SetKwDefault(nullptr);
+        viewer::InstallGraphHooks();
+        const int startIndex = network.IndexOf(startNode);
+        list = std::make_unique<viewer::TSelectWays>(nullptr, QString::fromUtf8(argv[2]), prefix, network, startIndex,
+                                                     -1, std::move(ways));
+        list->setGeometry(20, 40, 700, 300);
+        list->show();
+        list->FindLongestWay();
+        list->GraphAction(kind)->trigger();
+        form = list->findChild<viewer::TGraphForm*>();
+        (void)longest;
+        if (form != nullptr) {
+            // What an engineer switches on from the pop-up menu of a first start.
+            for (const char* name : {"MenuNapF", "MenuNapB", "MenuGeoOtm", "MenuHeightBuildings", "NRestrictF",
+                                     "NRestrictB"}) {
+                QAction* item = form->Item(name);
+                if (item != nullptr && item->isVisible() && !item->isChecked()) item->trigger();
+            }
+            form->SetScale(5);
+        }
+    }
+    if (form == nullptr) switch (kind) {
     case viewer::kPressureGraph:
         form = viewer::TGraphForm::CreatePressure(network, *way, network.MaxTop(), &settings);
         break;
@@ -88,15 +128,17 @@ int main(int argc, char** argv) {
     }
     form->showMaximized();
     // Without a window manager (a bare X server) nothing maximises it.
-    form->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    form->setGeometry(wayList ? screen.adjusted(0, 360, 0, 0) : screen);
     form->activateWindow();
     if (!screenshot.isEmpty()) {
-        QTimer::singleShot(1500, &app, [&] {
+        QTimer::singleShot(preview ? 3000 : 1500, &app, [&] {
             QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot);
-            form->close();
-            app.quit();
+            QApplication::exit(0);
+            for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         });
     }
+    if (preview) QTimer::singleShot(800, form, [form] { form->Preview(); });
     const int status = app.exec();
     viewer::SetPageSetupInstance(nullptr);
     return status;

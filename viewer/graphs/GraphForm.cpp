@@ -2,6 +2,7 @@
 #include "GraphForm.h"
 
 #include "ChangeDpiStep.h"
+#include "GraphPreview.h"
 #include "GraphWidgets.h"
 #include "KwDefault.h"
 #include "NumberText.h"
@@ -51,18 +52,24 @@ void ShowError(const char* text) { tevra::currentUiServices().showError("", text
 
 } // namespace
 
-GraphPagePreview* CurrentGraphPagePreview() { return gPreview; }
+GraphPagePreview& CurrentGraphPagePreview() { return gPreview != nullptr ? *gPreview : SharedGraphPreview(); }
 GraphPagePreview* InstallGraphPagePreview(GraphPagePreview* preview) {
     GraphPagePreview* previous = gPreview;
     gPreview = preview;
     return previous;
 }
 
+QString GraphPageFileName(const QString& first, const QString& last, GraphKind kind) {
+    static const char suffixes[] = {'p', 't', 'v'};
+    const QString name = (first + " ... ").left(15) + last;
+    return name.left(25) + QChar(suffixes[kind]);
+}
+
 // --- creation -------------------------------------------------------------------
 
 TGraphForm::TGraphForm(GraphKind kind, const TStructure& network, const TWay& way, SettingsValues* settings,
                        QWidget* parent)
-    : QWidget(parent), kind_(kind), network_(network), way_(way) {
+    : QWidget(parent, Qt::Window), kind_(kind), network_(network), way_(way) {
     settings_ = settings != nullptr ? settings : (KwDefault() != nullptr ? KwDefault() : &DefaultSettings());
     switch (kind) {
     case kPressureGraph: {
@@ -401,7 +408,6 @@ bool TGraphForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TGraphForm::contextMenuEvent(QContextMenuEvent* event) {
-    Item("N11")->setEnabled(CurrentGraphPagePreview() != nullptr);
     menu_->exec(event->globalPos());
 }
 
@@ -730,8 +736,6 @@ void TGraphForm::Print() {
 }
 
 void TGraphForm::Preview() {
-    GraphPagePreview* preview = CurrentGraphPagePreview();
-    if (preview == nullptr) return;
     QPrinter& printer = ViewerPrinter();
     const int pages = PreparePaper(printer);
     if (pages <= 0) {
@@ -739,21 +743,24 @@ void TGraphForm::Preview() {
         ShowError(kNoPrintableWidthMessage);
         return;
     }
-    preview->Show(
+    const QString first = way_.Count() > 0 ? QString::fromStdString(NameText(way_.Items().front()->Name())) : QString();
+    const QString last = way_.Count() > 0 ? QString::fromStdString(NameText(way_.Items().back()->Name())) : QString();
+    CurrentGraphPagePreview().Show(
         this, pages,
         [this](int page, QPainter& painter) {
             painter_->scroll = painter_->width * (page - 1);
             DrawPage(painter, page, QString());
         },
         [this] {
-            // Printing from the preview is "Печать" itself; the paper
-            // layout is made again there.
+            // Printing from the preview is "Печать" itself, which makes its
+            // own paper layout; the preview's layout is made again after it.
             const ScreenState kept = saved_;
             RestoreScreen();
             Print();
             PreparePaper(ViewerPrinter());
             saved_ = kept;
-        });
+        },
+        GraphPageFileName(first.trimmed(), last.trimmed(), kind_));
     RestoreScreen();
 }
 

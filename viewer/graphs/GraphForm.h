@@ -30,17 +30,26 @@ class TPaintPressure;
 struct PrintRequest;
 
 // What a graph window needs of a print preview: it shows `pageCount` pages
-// modally over `owner`, asks for each page with `drawPage` and prints with
-// `print`. The program installs the shared preview; without one the
-// window's preview item is disabled.
+// modally over `owner`, asks for each page with `drawPage` (on a recorded
+// page or the printer) and prints the document with `print`; its "save"
+// proposes `pageFileName`. The shared preview (gui/preview) serves unless a
+// test installs another.
 class GraphPagePreview {
 public:
     virtual ~GraphPagePreview() = default;
     virtual void Show(QWidget* owner, int pageCount, const std::function<void(int page, QPainter& painter)>& drawPage,
-                      const std::function<void()>& print) = 0;
+                      const std::function<void()>& print, const QString& pageFileName) = 0;
 };
-GraphPagePreview* CurrentGraphPagePreview();
+GraphPagePreview& CurrentGraphPagePreview();
+// Installs `preview` (not owned; nullptr restores the shared preview) and
+// returns the previous one.
 GraphPagePreview* InstallGraphPagePreview(GraphPagePreview* preview);
+
+// The name the preview proposes for a graph's page files: the first object's
+// name and " ... " (cut to 15 characters together), the last object's name
+// (the whole cut to 25), then "p", "t" or "v" for the pressure, temperature
+// or speed graph. Names and result in UTF-8.
+QString GraphPageFileName(const QString& first, const QString& last, GraphKind kind);
 
 // Texts the window shows.
 inline constexpr const char* kScaleTooSmallMessage =

@@ -20,12 +20,14 @@
 #include <QMenu>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 #include <QSlider>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -311,6 +313,26 @@ TEST_F(GraphFormTest, OpenGraphWindowShowsTheKindAskedFor) {
     EXPECT_TRUE(closed);
 }
 
+TEST(GraphPageFileName, FirstAndLastNamesCutAndTheKindLetter) {
+    const struct {
+        const char* first;
+        const char* last;
+        GraphKind kind;
+        const char* name;
+    } cases[] = {
+        {"Котельная", "Гараж", kPressureGraph, "Котельная ... Гаражp"},
+        // "Поликлиника ... " is 16 characters: cut to 15.
+        {"Поликлиника", "Дом-10", kTemperatureGraph, "Поликлиника ...Дом-10t"},
+        // The whole is cut to 25 characters before the letter.
+        {"A", "ОченьДлинноеИмяОбъекта", kSpeedGraph, "A ... ОченьДлинноеИмяОбъеv"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GraphPageFileName(QString::fromUtf8(c.first), QString::fromUtf8(c.last), c.kind),
+                  QString::fromUtf8(c.name))
+            << c.first;
+    }
+}
+
 // --- printing -----------------------------------------------------------------
 
 std::string PdfText(const std::filesystem::path& pdf, int page) {
@@ -433,12 +455,78 @@ TEST_F(GraphPrintTest, CopiesWithAndWithoutCollation) {
     }
 }
 
+// Whether a printed page, rendered by pdftoppm, holds any coloured pixel.
+bool PageHasColour(const std::filesystem::path& pdf, const std::filesystem::path& stem) {
+    const std::string command = "pdftoppm -r 30 -png -f 1 -l 1 '" + pdf.string() + "' '" + stem.string() + "'";
+    if (std::system(command.c_str()) != 0) return false;
+    QImage page(QString::fromStdString(stem.string() + "-1.png"));
+    if (page.isNull()) page.load(QString::fromStdString(stem.string() + "-01.png"));
+    EXPECT_FALSE(page.isNull());
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (std::abs(c.red() - c.green()) > 8 || std::abs(c.green() - c.blue()) > 8) return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(GraphPrintTest, BlackAndWhitePrintingDrawsNoColour) {
+    Pressure(6, 300);
+    dialogs.request = PrintRequest{PrintRequest::Range::Pages, 1, 1, 1, false};
+    form->Print();
+    ASSERT_TRUE(PageHasColour(pdf, scratch.path() / "colour")) << "the colour palette prints in colour";
+    pageSetup->BlackWhiteAction()->trigger();
+    form->Print();
+    EXPECT_FALSE(PageHasColour(pdf, scratch.path() / "black"));
+}
+
 TEST_F(GraphPrintTest, SelectionPrintsTheCurrentView) {
     Pressure(6, 300);
     dialogs.request = PrintRequest{PrintRequest::Range::Selection, 1, 1, 1, false};
     form->Print();
     ASSERT_EQ(PdfPages(pdf), 1);
     EXPECT_NE(PdfText(pdf, 1).find("Выбранный фрагмент"), std::string::npos);
+}
+
+// A preview that records what the window hands it and draws two pages.
+class RecordingPreview : public GraphPagePreview {
+public:
+    void Show(QWidget*, int count, const std::function<void(int, QPainter&)>& drawPage, const std::function<void()>&,
+              const QString& name) override {
+        pageCount = count;
+        fileName = name;
+        for (int page : {1, 2}) {
+            QImage image(3000, 2000, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            drawPage(page, painter);
+            scrolls.push_back(scrollOf());
+        }
+    }
+    std::function<int()> scrollOf;
+    int pageCount = 0;
+    QString fileName;
+    std::vector<int> scrolls;
+};
+
+TEST_F(GraphPrintTest, PreviewGetsThePagesOfThePaperLayout) {
+    Pressure(6, 300);
+    FivePages();
+    RecordingPreview preview;
+    preview.scrollOf = [this] { return form->Painter().scroll; };
+    GraphPagePreview* previousPreview = InstallGraphPagePreview(&preview);
+    form->Item("N11")->trigger(); // "Предварительный просмотр"
+    InstallGraphPagePreview(previousPreview);
+    EXPECT_EQ(preview.pageCount, 5);
+    EXPECT_EQ(preview.fileName, QString::fromUtf8("N0 ... N5p"));
+    ASSERT_EQ(preview.scrolls.size(), 2u);
+    EXPECT_EQ(preview.scrolls[0], 0);
+    EXPECT_GT(preview.scrolls[1], 0); // page 2 starts one printed width on
+    // Afterwards the window is back on the screen.
+    EXPECT_EQ(form->Painter().scroll, 0);
+    EXPECT_FALSE(form->Painter().printing);
+    EXPECT_EQ(form->Painter().tick, kScreenTick);
 }
 
 TEST_F(GraphPrintTest, ChangedPaperInThePrintDialogPrintsNothing) {
