@@ -3,6 +3,8 @@
 // before an entity is made of it.
 #include "editor/exchange/dos/DosSchemeImport.h"
 
+#include "editor/exchange/ExchangeExtents.h"
+
 #include "editor/common/Numbers.h"
 #include "editor/data/library/SymbolLibrary.h"
 #include "editor/model/core/Entity.h"
@@ -57,18 +59,6 @@ int32_t world(double dos)
 }
 
 WorldPoint worldPoint(const DosPoint& p) { return {world(p.x), world(p.y)}; }
-
-// Bounds of everything converted, for the drawing extents.
-struct Bounds {
-    int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
-    void widen(WorldPoint p)
-    {
-        minX = std::min<int64_t>(minX, p.x);
-        maxX = std::max<int64_t>(maxX, p.x);
-        minY = std::min<int64_t>(minY, p.y);
-        maxY = std::max<int64_t>(maxY, p.y);
-    }
-};
 
 class DosConverter {
 public:
@@ -382,18 +372,15 @@ private:
 
     void setExtents()
     {
-        const int64_t m = std::llround(std::nearbyint(0.1L * (bounds_.maxX - bounds_.minX)));
-        DShapeExtents e;
-        e.horizontalMax = fitWorld(bounds_.maxX + m);
-        e.horizontalMin = fitWorld(bounds_.minX - m);
-        e.verticalMin = fitWorld(-(bounds_.maxY + m));
-        e.verticalMax = fitWorld(m - bounds_.minY);
-        shape_.setExtents(e);
+        const auto extents = exchange::ExtentsWithMargin(bounds_);
+        if (!extents)
+            throw DosFormatError("the drawing extents leave the scheme's range");
+        shape_.setExtents(*extents);
     }
 
     DShape& shape_;
     const DDosGrf& grf_;
-    Bounds bounds_;
+    exchange::ImportBounds bounds_;
     std::vector<DObject*> objectEntities_;
     std::set<int64_t> usedIds_;
 };
