@@ -172,9 +172,7 @@ public:
     // An angle reduced by whole turns below 360.
     static double NormalizeDegrees(double degrees)
     {
-        while (degrees >= 360.0)
-            degrees -= 360.0;
-        return degrees;
+        return degrees >= 360.0 ? std::fmod(degrees, 360.0) : degrees;
     }
 
     const exchange::ImportBounds& bounds() const { return bounds_; }

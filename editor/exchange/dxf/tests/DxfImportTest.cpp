@@ -131,6 +131,11 @@ TEST_F(DxfImportTest, ArcsThroughZeroAndFullTurns)
     EXPECT_EQ(full.front(), full.back()) << "an end equal to the start is a full turn";
     EXPECT_EQ(full[36], (WorldPoint{-866, -500})) << "210 degrees";
     EXPECT_EQ(all[0]->params().penColour, 0x00FFFFu);
+
+    // An angle of many turns is reduced at once (the file is read, not hung on).
+    shape = read(entities({"0 ARC", "10 0", "20 0", "40 1000", "50 1e300", "51 7.2e2"}));
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->allEntities()[0]->vertices().size(), 73u);
 }
 
 TEST_F(DxfImportTest, CircleSolidAndSkippedSections)
