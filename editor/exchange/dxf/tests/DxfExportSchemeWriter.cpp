@@ -6,12 +6,18 @@
 //   editor.png      the editor's own picture of the scheme
 //   expected.txt    what the model holds, one "key value..." per line
 //
-//   dxf_export_scheme_writer <HEAT.CML> <output directory>
+//   dxf_export_scheme_writer <HEAT.CML> <output directory> [<scheme body>]
+//
+// With a scheme body (the demo network the model's network_scheme_writer draws) the scheme is
+// read from it instead, on a view of 1600 x 1200 pixels, and only demo.dxf, demo-editor.png and
+// demo-expected.txt are written.
 #include "editor/model/tests/GuiApplication.h"
 #include "editor/model/tests/NetworkDrawing.h"
 #include "editor/model/tests/TextTestSupport.h"
 
 #include "editor/exchange/dxf/DxfExport.h"
+#include "editor/model/texts/TextClasses.h"
+#include "platform/bytes/ByteReader.h"
 #include "editor/exchange/dxf/DxfWriter.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/qt/ImageCanvas.h"
@@ -30,13 +36,18 @@ namespace {
 
 class ProductWindow : public FixedViewHost {
 public:
-    explicit ProductWindow(storage::SymbolLibrary library) : FixedViewHost(800, 600), symbols(std::move(library)) {}
+    ProductWindow(storage::SymbolLibrary library, int32_t width, int32_t height)
+        : FixedViewHost(width, height), symbols(std::move(library)), canvas(width, height)
+    {
+    }
     const storage::SymbolLibrary* symbolLibrary() const override { return &symbols; }
     std::string libraryName() const override { return "HEAT.CML"; }
     Canvas* paintCanvas() override { return &canvas; }
     storage::SymbolLibrary symbols;
-    ImageCanvas canvas{800, 600};
+    ImageCanvas canvas;
 };
+
+
 
 // The network of the model's painting test, with texts, a polyline, a filled polygon, an entity
 // on the insertion layer and a removed one (neither of them exported).
@@ -108,6 +119,32 @@ void writeExpected(DShape& shape, const std::string& path)
     }
 }
 
+// The demo network read from its body: exported and painted.
+int exportDemo(const storage::SymbolLibraryFile& libraryFile, const std::string& bodyPath, const std::string& dir)
+{
+    std::ifstream in(bodyPath, std::ios::binary);
+    const std::string body{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ProductWindow window(storage::SymbolLibrary(libraryFile, 1.0f), 1600, 1200);
+    registerObjectClasses();
+    RegisterPipeClass(EntityFactory::standard());
+    RegisterConstructionClasses(EntityFactory::standard());
+    RegisterTextClasses(EntityFactory::standard());
+    tevra::ByteReader reader{std::string_view(body)};
+    auto shape = DShape::CreateFromStream(window, testScreen(), reader, builtInShapeColors(0));
+    shape->RebuildIndexes();
+    shape->RecalcVisibleLayers();
+    shape->UpdateVisible();
+    window.canvas.clear(shape->colors().background);
+    shape->Paint(window.canvas);
+    if (!window.canvas.image().save(QString::fromStdString(dir + "/demo-editor.png")))
+        return 1;
+    writeExpected(*shape, dir + "/demo-expected.txt");
+    const bool written = dxf::WriteDxfFile(*shape, dir + "/demo.dxf");
+    shape.reset();
+    registerTestEntities();
+    return written ? 0 : 1;
+}
+
 bool save(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);
@@ -119,8 +156,8 @@ bool save(const std::string& path, const std::string& bytes)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: dxf_export_scheme_writer <HEAT.CML> <output directory>\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: dxf_export_scheme_writer <HEAT.CML> <output directory> [<scheme body>]\n";
         return 2;
     }
     ensureGuiApplication();
@@ -132,7 +169,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string dir = argv[2];
-    ProductWindow window(storage::SymbolLibrary(libraryFile, 1.0f));
+    if (argc == 4)
+        return exportDemo(libraryFile, argv[3], dir);
+    ProductWindow window(storage::SymbolLibrary(libraryFile, 1.0f), 800, 600);
     auto shape = makeNetworkShape(window);
     buildScheme(*shape, window.symbols);
 

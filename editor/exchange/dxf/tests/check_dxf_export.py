@@ -5,6 +5,10 @@ block references (not 0 when a pixel is less than a world unit), entity counts p
 line order, pipe widths; ezdxf's drawing of the file is left as a PNG beside the editor's own.
 
     check_dxf_export.py <dxf_export_scheme_writer> <HEAT.CML> <output directory>
+                        [<network_scheme_writer> <demo table prefix>]
+
+With the model's network_scheme_writer and the demo tables the demo network is drawn through
+the model, exported and checked the same way (demo.dxf, demo-editor.png, demo-ezdxf.png).
 """
 import math
 import os
@@ -146,6 +150,26 @@ def main():
         render(scheme, os.path.join(out, "ezdxf.png"))
     except ImportError as error:
         failures.append(f"cannot draw with ezdxf: {error}")
+
+    if len(sys.argv) > 5:
+        network_writer, demo_tables = sys.argv[4:6]
+        demo_dir = os.path.join(out, "demo")
+        os.makedirs(demo_dir, exist_ok=True)
+        subprocess.run([network_writer, demo_tables, demo_dir, library], check=True, capture_output=True)
+        subprocess.run([writer, library, out, os.path.join(demo_dir, "NET.body")], check=True)
+        demo = load(os.path.join(out, "demo.dxf"))
+        demo_expected = read_expected(os.path.join(out, "demo-expected.txt"))
+        check_common(demo, "demo.dxf", demo_expected)
+        msp = demo.modelspace()
+        inserts = list(msp.query("INSERT"))
+        check(len(inserts) == len(demo_expected["object"]) and len(inserts) >= 18,
+              f"demo.dxf: {len(inserts)} block references for {len(demo_expected['object'])} objects")
+        pipes = [p for p in msp.query("POLYLINE") if p.dxf.layer == "PIPES"]
+        check(len(pipes) == demo_expected["layer"]["PIPES"] == 17, f"demo.dxf: {len(pipes)} sections")
+        for layer, count in demo_expected["layer"].items():
+            got = sum(1 for e in msp if e.dxf.layer == layer)
+            check(got == count, f"demo.dxf: layer {layer} has {got} entities, expected {count}")
+        render(demo, os.path.join(out, "demo-ezdxf.png"))
 
     for failure in failures:
         print("FAIL:", failure)
