@@ -1,0 +1,146 @@
+// The export command on a small scheme of the model's classes: the file name it writes, the
+// message when it cannot write, and texts anchored at their top written downwards in order.
+#include "editor/exchange/dxf/DxfExport.h"
+
+#include "editor/model/document/Layer.h"
+#include "editor/model/document/Shape.h"
+#include "editor/model/tests/ObjectScheme.h"
+#include "editor/model/tests/TextTestSupport.h"
+#include "platform/ui/ScriptedUiServices.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace tevra::dxf {
+namespace {
+
+using namespace tevra::model;
+using namespace tevra::model::testing;
+
+// The groups of a DXF text as (code, value) pairs.
+std::vector<std::pair<int, std::string>> groups(const std::string& bytes)
+{
+    std::vector<std::pair<int, std::string>> out;
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        const size_t end = bytes.find("\r\n", pos);
+        lines.push_back(bytes.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    for (size_t i = 0; i + 1 < lines.size(); i += 2)
+        out.push_back({std::stoi(lines[i]), lines[i + 1]});
+    return out;
+}
+
+class DxfExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous_ = installUiServices(&ui_);
+        shape_ = buildObjectScheme(host_);
+    }
+    void TearDown() override
+    {
+        shape_.reset();
+        installUiServices(previous_);
+        registerTestEntities();
+    }
+    SymbolHost<> host_{800, 600};
+    std::unique_ptr<DShape> shape_;
+    ScriptedUiServices ui_;
+    UiServices* previous_ = nullptr;
+};
+
+TEST_F(DxfExportTest, WritesTheDxfBesideTheGivenName)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("dxf_export_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(ExportDxf(*shape_, (dir / "Net.wgrf").string()));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Net.dxf"));
+    EXPECT_TRUE(ui_.shown().empty());
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(DxfExportTest, FailureNamesThePathAsGiven)
+{
+    const std::string path = "/nonexistent-directory/Net.wgrf";
+    EXPECT_FALSE(ExportDxf(*shape_, path));
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].text, "Произошла ошибка в процессе экспорта схемы в файл " + path);
+    EXPECT_EQ(ui_.shown()[0].kind, MessageKind::Error);
+    EXPECT_EQ(ui_.shown()[0].buttons, MessageButtons::Ok);
+}
+
+TEST_F(DxfExportTest, TopAnchoredTextGoesDownInOrderAndTurnedTextHasItsAngle)
+{
+    RegisterTextClasses(EntityFactory::standard());
+    shape_->addEntity(makeText(*shape_, {1000, 2000}, textParams(*shape_, {"one", "two", "three"}, 16, 0)));
+    shape_->addEntity(makeText(*shape_, {0, 0}, textParams(*shape_, {"turned"}, 16, 4, 455)));
+    const auto all = groups(DxfFileBytes(*shape_));
+    struct Line {
+        std::string text;
+        double y = 0;
+        int angle = 0;
+        int h = -1, v = -1;
+    };
+    std::vector<Line> lines;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i] != std::pair<int, std::string>{0, "TEXT"})
+            continue;
+        Line line;
+        for (size_t j = i + 1; j < all.size() && all[j].first != 0; ++j) {
+            const auto& [code, value] = all[j];
+            if (code == 1)
+                line.text = value;
+            else if (code == 20)
+                line.y = std::stod(value);
+            else if (code == 50)
+                line.angle = std::stoi(value);
+            else if (code == 72)
+                line.h = std::stoi(value);
+            else if (code == 73)
+                line.v = std::stoi(value);
+        }
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].text, "one");
+    EXPECT_EQ(lines[0].y, 2000);
+    EXPECT_EQ(lines[1].text, "two");
+    EXPECT_EQ(lines[2].text, "three");
+    EXPECT_LT(lines[1].y, lines[0].y);
+    EXPECT_LT(lines[2].y, lines[1].y);
+    EXPECT_EQ(lines[0].h, 0);
+    EXPECT_EQ(lines[0].v, 3);
+    EXPECT_EQ(lines[3].text, "turned");
+    EXPECT_EQ(lines[3].angle, 46) << "45.5 degrees rounded to even";
+    EXPECT_EQ(lines[3].h, 1);
+    EXPECT_EQ(lines[3].v, 2);
+}
+
+TEST_F(DxfExportTest, InsertionLayerAndRemovedEntitiesAreNotWritten)
+{
+    auto inserted = makeObject(*shape_, 1, {5000, 5000});
+    inserted->params().layer = kLayerInsertions;
+    shape_->addEntity(std::move(inserted));
+    auto removed = makeObject(*shape_, 1, {6000, 6000});
+    removed->setState(kStateRemoved, true);
+    shape_->addEntity(std::move(removed));
+    int listed = 0;
+    for (int layer : {kLayerInLineObjects, kLayerObjects})
+        for (DEntity* e : shape_->layer(layer).entities())
+            listed += e != nullptr && !e->testState(kStateRemoved) ? 1 : 0;
+    int inserts = 0;
+    for (const auto& [code, value] : groups(DxfFileBytes(*shape_)))
+        if (code == 0 && value == "INSERT")
+            ++inserts;
+    EXPECT_GE(listed, 2);
+    EXPECT_EQ(inserts, listed) << "the objects listed on the object layers, nothing else";
+}
+
+} // namespace
+} // namespace tevra::dxf
