@@ -14,6 +14,7 @@
 #include "editor/model/selection/SelectedShape.h"
 #include "editor/model/qt/DesktopScreenMetrics.h"
 #include "editor/model/qt/ImageCanvas.h"
+#include "platform/bytes/AsciiCase.h"
 #include "platform/codepage/CodePage.h"
 
 #include <QAction>
@@ -140,6 +141,10 @@ public:
         return {p.x(), p.y()};
     }
     std::string libraryName() const override { return window_.GetLibraryName(); }
+    const storage::SymbolLibrary* symbolLibrary() const override
+    {
+        return window_.libraryRead_ ? &window_.library_ : nullptr;
+    }
     std::string schemeName() const override { return FileNameWithoutExt(window_.FileName); }
     std::string fileName() const override { return window_.Caption(); }
     std::string schemeDir() const override { return window_.FileName.empty() ? std::string() : GetFileDir(window_.FileName); }
@@ -493,10 +498,7 @@ QMenu* TfrmEdMain::menu(const std::string& name) const
 
 std::string TfrmEdMain::GetLibraryName() const
 {
-    std::string name = LibraryName;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return name;
+    return asciiToUpper(LibraryName);
 }
 
 bool TfrmEdMain::IsModified() const

@@ -10,6 +10,7 @@
 #include "editor/model/document/Colors.h"
 #include "editor/model/document/ScreenMetrics.h"
 #include "editor/model/document/Shape.h"
+#include "editor/data/library/SymbolLibrary.h"
 
 #include <QWidget>
 
@@ -43,9 +44,24 @@ public:
 
     static model::ScreenMetrics DesktopMetrics();
 
+    // --- scheme files (SchemeFileCommands.cpp) -----------------------------------------------------
+    // A window with the scheme of a ".wgrf" file: head checked, library beside the program read,
+    // body read (older versions through the converter), trackbars at the stored positions. A
+    // failure is reported and ends in the silent abort with no window.
+    static TfrmEdMain* CreateFromFile(TfrmMain& main, const std::string& path,
+                                      const model::ScreenMetrics& screen = DesktopMetrics());
+    // Writes the scheme as a scheme file under `path` (its extension forced to ".wgrf"); saving
+    // over the scheme's own file keeps a backup until the new file is written. False after the
+    // failure message.
+    bool SaveScheme(const std::string& path);
+    // Where Save writes: the scheme's directory (the program directory for a scheme not yet saved)
+    // and its name with ".wgrf".
+    std::string SchemeFilePath() const;
+
     // --- fields ----------------------------------------------------------------------------------
     std::string FileName;
     std::string LibraryName;
+    std::string SecondName;
     uint8_t Changed = 0;
     uint8_t Imported = 0;
     ViewRecordList& History() { return *history_; }
@@ -128,6 +144,9 @@ private:
     TfrmMain& main_;
     model::ScreenMetrics screen_;
     std::unique_ptr<WindowHost> host_;
+    // The scheme's symbol library (empty until one is read).
+    storage::SymbolLibrary library_;
+    bool libraryRead_ = false;
     TfrmPaint* frmPaint_ = nullptr;
     std::unique_ptr<ViewRecordList> history_;
     std::unique_ptr<TShiftImage> shiftImage_;

@@ -41,8 +41,8 @@ std::string programDirWithoutSlash()
     return dir;
 }
 
-// Until the scheme file reader is part of the program, a scheme file cannot be read: the
-// reader's own report for a file it does not take is shown and no window is made.
+// The DOS scheme import is not connected to the window yet: the reader's own report for a file
+// it does not take is shown and no window is made.
 TfrmEdMain* refuseSchemeFile(const std::string&)
 {
     currentUiServices().showError(kApplicationTitle, "Данный формат не поддеживается программой");
@@ -53,7 +53,11 @@ TfrmEdMain* refuseSchemeFile(const std::string&)
 
 void TfrmMain::connectCommands()
 {
-    fileServices_.createFromFile = refuseSchemeFile;
+    fileServices_.createFromFile = [this](const std::string& path) {
+        TfrmEdMain* window = TfrmEdMain::CreateFromFile(*this, path);
+        AddEditorWindow(window);
+        return window;
+    };
     fileServices_.createFromDosFile = refuseSchemeFile;
     openFileDialog = [this](const QString& title, const QString& filter) -> std::optional<std::string> {
         const QString path = QFileDialog::getOpenFileName(this, title, QString::fromStdString(programDirWithoutSlash()), filter);
@@ -212,7 +216,10 @@ void TfrmMain::commandOpen()
 
 void TfrmMain::commandSave()
 {
-    // Saving belongs to the scheme file; nothing can be written yet.
+    if (TfrmEdMain* active = ActiveEditorWindow()) {
+        active->SaveScheme(active->SchemeFilePath());
+    }
+    UpdateActions();
 }
 
 void TfrmMain::commandSetColor()

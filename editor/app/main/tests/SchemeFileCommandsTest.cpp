@@ -1,0 +1,111 @@
+// The editor window's scheme files offscreen: a drawn scheme saved by the Save command opens
+// again through the open-by-path command as the same scheme, at the stored trackbar positions,
+// with the product's symbol library; saving over the file leaves no backup behind; a file that
+// is not a scheme and a failed write show the program's messages.
+#include "AppTestSupport.h"
+
+#include "editor/exchange/schemefile/SchemeFile.h"
+#include "editor/model/document/DocumentHost.h"
+#include "platform/bytes/ByteWriter.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSlider>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tevra::app {
+namespace {
+
+using testing::MainWindowFixture;
+
+std::string bodyOf(const model::DShape& shape)
+{
+    ByteWriter out;
+    shape.saveToStream(out);
+    return out.takeBytes();
+}
+
+class SchemeFileCommandsTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        // The library a heat-network scheme names lies beside the program.
+        std::filesystem::copy_file(std::filesystem::path(TEVRA_BINARY_DIR) / "product" / "HEAT.CML",
+                                   dir.path() / "HEAT.CML");
+    }
+    size_t windowCount() const { return window->mdiArea()->subWindowList().size(); }
+};
+
+TEST_F(SchemeFileCommandsTest, ASavedSchemeOpensAgainAsTheSameScheme)
+{
+    TfrmEdMain* editor = addSchemeWindow();
+    editor->LibraryName = "heat.cml";
+    editor->FileName = (dir.path() / "plan.wgrf").string();
+    editor->frmPaint()->scbrHorz()->setValue(editor->frmPaint()->scbrHorz()->value() + 5000);
+    editor->Changed = 1;
+    const int horizontal = editor->frmPaint()->scbrHorz()->value();
+    const int vertical = editor->frmPaint()->scbrVert()->value();
+
+    window->action("acStdSave")->trigger();
+    EXPECT_TRUE(ui.shown().empty());
+    EXPECT_EQ(editor->Changed, 0);
+    const auto saved = dir.path() / "plan.wgrf";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    const std::string body = bodyOf(editor->Shape());
+
+    window->OpenSchemePath((dir.path() / "plan").string());
+    ASSERT_EQ(windowCount(), 2u);
+    TfrmEdMain* opened = window->ActiveEditorWindow();
+    ASSERT_NE(opened, editor);
+    EXPECT_TRUE(ui.shown().empty());
+    EXPECT_EQ(bodyOf(opened->Shape()), body);
+    EXPECT_EQ(opened->GetLibraryName(), "HEAT.CML");
+    EXPECT_EQ(opened->frmPaint()->scbrHorz()->value(), horizontal);
+    EXPECT_EQ(opened->frmPaint()->scbrVert()->value(), vertical);
+    EXPECT_NE(opened->Host().symbolLibrary(), nullptr);
+    EXPECT_EQ(opened->Caption(), saved.string());
+
+    // Saving the opened scheme over its own file keeps no backup in the directory.
+    const size_t filesBefore = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+    EXPECT_TRUE(opened->SaveScheme(opened->SchemeFilePath()));
+    EXPECT_EQ(static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir.path()), {})), filesBefore);
+}
+
+TEST_F(SchemeFileCommandsTest, AFileThatIsNotASchemeOpensNoWindow)
+{
+    std::ofstream(dir.path() / "notes.wgrf") << "not a scheme at all";
+    window->OpenSchemePath((dir.path() / "notes").string());
+    EXPECT_EQ(windowCount(), 0u);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Данный формат не поддеживается программой");
+}
+
+TEST_F(SchemeFileCommandsTest, ASchemeWhoseLibraryIsMissingOpensNoWindow)
+{
+    TfrmEdMain* editor = addSchemeWindow();
+    editor->LibraryName = "other.cml";
+    ASSERT_TRUE(editor->SaveScheme((dir.path() / "other.wgrf").string()));
+    ui.clear();
+    window->OpenSchemePath((dir.path() / "other").string());
+    EXPECT_EQ(windowCount(), 1u);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Библиотека " + (dir.path() / "OTHER.CML").string() + " отсутствует");
+}
+
+TEST_F(SchemeFileCommandsTest, AFailedSaveIsReportedAndKeepsTheSchemeChanged)
+{
+    TfrmEdMain* editor = addSchemeWindow();
+    editor->Changed = 1;
+    EXPECT_FALSE(editor->SaveScheme((dir.path() / "no" / "such" / "dir" / "x.wgrf").string()));
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].caption, "Сохранение схемы");
+    EXPECT_EQ(ui.shown()[0].text, "Ошибка сохранения схемы. Схема не сохранена.");
+    EXPECT_EQ(editor->Changed, 1) << "a scheme that is not on disk must still ask to be saved";
+}
+
+} // namespace
+} // namespace tevra::app
