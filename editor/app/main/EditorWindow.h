@@ -50,6 +50,12 @@ public:
     // failure is reported and ends in the silent abort with no window.
     static TfrmEdMain* CreateFromFile(TfrmMain& main, const std::string& path,
                                       const model::ScreenMetrics& screen = DesktopMetrics());
+    // A window with the scheme converted from a DOS scheme file (".grf"): a name ending in "001"
+    // is a heat-network scheme ("heat.cml") whose tables are named without that ending, any other
+    // uses "default.cml". A library that cannot be read gives no window (nullptr); a file that
+    // cannot be converted leaves the window with an empty scheme, as the conversion reported.
+    static TfrmEdMain* CreateFromDosFile(TfrmMain& main, const std::string& path,
+                                         const model::ScreenMetrics& screen = DesktopMetrics());
     // Writes the scheme as a scheme file under `path` (its extension forced to ".wgrf"); saving
     // over the scheme's own file keeps a backup until the new file is written. False after the
     // failure message.

@@ -41,14 +41,6 @@ std::string programDirWithoutSlash()
     return dir;
 }
 
-// The DOS scheme import is not connected to the window yet: the reader's own report for a file
-// it does not take is shown and no window is made.
-TfrmEdMain* refuseSchemeFile(const std::string&)
-{
-    currentUiServices().showError(kApplicationTitle, "Данный формат не поддеживается программой");
-    throw model::SilentAbort("scheme file reader not available");
-}
-
 } // namespace
 
 void TfrmMain::connectCommands()
@@ -58,7 +50,13 @@ void TfrmMain::connectCommands()
         AddEditorWindow(window);
         return window;
     };
-    fileServices_.createFromDosFile = refuseSchemeFile;
+    fileServices_.createFromDosFile = [this](const std::string& path) {
+        TfrmEdMain* window = TfrmEdMain::CreateFromDosFile(*this, path);
+        if (window == nullptr)
+            throw model::SilentAbort("the DOS scheme's library could not be read");
+        AddEditorWindow(window);
+        return window;
+    };
     openFileDialog = [this](const QString& title, const QString& filter) -> std::optional<std::string> {
         const QString path = QFileDialog::getOpenFileName(this, title, QString::fromStdString(programDirWithoutSlash()), filter);
         if (path.isEmpty()) {

@@ -10,6 +10,8 @@
 #include "editor/common/Settings.h"
 #include "editor/common/SilentAbort.h"
 #include "editor/data/library/ReadSymbolLibrary.h"
+#include "editor/exchange/dos/DosSchemeImport.h"
+#include "editor/exchange/dos/DosValveStates.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/model/document/Colors.h"
 #include "platform/codepage/CodePage.h"
@@ -60,6 +62,54 @@ TfrmEdMain* TfrmEdMain::CreateFromFile(TfrmMain& main, const std::string& path, 
     window->SetCaption(ansiOf(path));
     window->frmPaint_->SetTrackBars(shape->extents(), file.head.horizontalPosition, file.head.verticalPosition);
     window->frmPaint_->SetShape(std::move(shape));
+    window->FormCreate();
+    return window.release();
+}
+
+namespace {
+
+// The middle of a trackbar range, min + (max - min) div 2.
+int32_t middleOf(int32_t minimum, int32_t maximum)
+{
+    return static_cast<int32_t>(minimum + (static_cast<int64_t>(maximum) - minimum) / 2);
+}
+
+constexpr std::string_view kHeatSchemeEnding = "001";
+
+} // namespace
+
+TfrmEdMain* TfrmEdMain::CreateFromDosFile(TfrmMain& main, const std::string& path, const model::ScreenMetrics& screen)
+{
+    WaitCursorScope wait;
+    const model::DShapeColors colors = model::builtInShapeColors(GetShapeColorsNumber());
+    std::unique_ptr<TfrmEdMain> window(new TfrmEdMain(main, screen));
+    window->Imported = 1;
+    window->frmPaint_->SetTrackBars(kNewSchemeExtents, 0, 0);
+    window->frmPaint_->CreateEmptyShape(window->Host(), screen, colors);
+    window->FileName = path;
+    const std::string name = FileNameWithoutExt(path);
+    const bool heatScheme = name.size() >= kHeatSchemeEnding.size() && name.ends_with(kHeatSchemeEnding);
+    window->LibraryName = heatScheme ? "heat.cml" : "default.cml";
+    window->libraryRead_ = storage::ReadSymbolLibrary(window->LibraryName, window->library_);
+    if (!window->libraryRead_)
+        return nullptr;
+
+    std::unique_ptr<model::DShape> shape = dos::ConvertDosScheme(window->Host(), screen, colors, path);
+    const bool converted = shape != nullptr;
+    if (converted) {
+        const model::DShapeExtents extents = shape->extents();
+        window->frmPaint_->SetTrackBars(extents, middleOf(extents.horizontalMin, extents.horizontalMax),
+                                        middleOf(extents.verticalMin, extents.verticalMax));
+        window->frmPaint_->SetShape(std::move(shape));
+    }
+    const std::string dir = GetFileDir(path);
+    if (heatScheme)
+        window->FileName = dir + name.substr(0, name.find(kHeatSchemeEnding));
+    window->SetCaption(ansiOf(dir + FileNameWithoutExt(window->FileName) + ".grf"));
+    if (converted) {
+        window->Shape().RenewEntityIDs();
+        dos::SetDosValveStates(window->Shape());
+    }
     window->FormCreate();
     return window.release();
 }

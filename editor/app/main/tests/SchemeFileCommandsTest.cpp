@@ -4,6 +4,7 @@
 // is not a scheme and a failed write show the program's messages.
 #include "AppTestSupport.h"
 
+#include "editor/exchange/dos/tests/DosGrfWriter.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/model/document/DocumentHost.h"
 #include "platform/bytes/ByteWriter.h"
@@ -105,6 +106,55 @@ TEST_F(SchemeFileCommandsTest, AFailedSaveIsReportedAndKeepsTheSchemeChanged)
     EXPECT_EQ(ui.shown()[0].caption, "Сохранение схемы");
     EXPECT_EQ(ui.shown()[0].text, "Ошибка сохранения схемы. Схема не сохранена.");
     EXPECT_EQ(editor->Changed, 1) << "a scheme that is not on disk must still ask to be saved";
+}
+
+// A DOS heat-network scheme "plan001.grf" opens as "plan" with the heat-network library, is saved
+// at once as "plan.wgrf" by the open command, and that file opens as the same drawing.
+TEST_F(SchemeFileCommandsTest, ADosSchemeIsImportedSavedAndOpensAgain)
+{
+    const std::vector<uint8_t> grf = dos::testing::writeGrf(dos::testing::sampleNetwork());
+    std::ofstream(dir.path() / "plan001.grf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(grf.data()), static_cast<std::streamsize>(grf.size()));
+    window->show();
+    window->OpenSchemePath((dir.path() / "plan").string());
+    ASSERT_EQ(windowCount(), 1u);
+    EXPECT_TRUE(ui.shown().empty()) << (ui.shown().empty() ? "" : ui.shown()[0].text);
+    TfrmEdMain* imported = window->ActiveEditorWindow();
+    EXPECT_EQ(imported->GetLibraryName(), "HEAT.CML");
+    EXPECT_EQ(imported->Imported, 1);
+    EXPECT_GT(imported->Shape().layer(model::kLayerObjects).Count(), 0);
+    EXPECT_EQ(imported->SchemeFilePath(), (dir.path() / "plan.wgrf").string());
+    ASSERT_TRUE(std::filesystem::exists(dir.path() / "plan.wgrf")) << "the open command saves an imported heat scheme";
+    EXPECT_EQ(imported->Caption(), (dir.path() / "plan.wgrf").string());
+
+    window->OpenSchemePath((dir.path() / "plan").string());
+    ASSERT_EQ(windowCount(), 2u);
+    const model::DShape& reopened = window->ActiveEditorWindow()->Shape();
+    // The same entities on the same layers (the file stores text faces pooled in upper case, so the
+    // bytes of a freshly imported text differ in the face's letter case only).
+    for (int layer = 0; layer < model::kLayerCount; ++layer) {
+        const auto& before = imported->Shape().layer(layer).entities();
+        const auto& after = reopened.layer(layer).entities();
+        ASSERT_EQ(after.size(), before.size()) << "layer " << layer;
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i]->params().EntityID, before[i]->params().EntityID);
+            EXPECT_EQ(after[i]->vertices(), before[i]->vertices());
+        }
+    }
+}
+
+TEST_F(SchemeFileCommandsTest, ADamagedDosSchemeIsReportedAndLeavesAnEmptyWindow)
+{
+    std::vector<uint8_t> grf = dos::testing::writeGrf(dos::testing::sampleNetwork());
+    grf.resize(grf.size() / 2);
+    std::ofstream(dir.path() / "cut001.grf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(grf.data()), static_cast<std::streamsize>(grf.size()));
+    window->show();
+    window->OpenSchemePath((dir.path() / "cut").string());
+    ASSERT_EQ(windowCount(), 1u);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Невозможно конвертировать файл " + (dir.path() / "cut001.grf").string());
+    EXPECT_EQ(window->ActiveEditorWindow()->Shape().layer(model::kLayerObjects).Count(), 0);
 }
 
 } // namespace
