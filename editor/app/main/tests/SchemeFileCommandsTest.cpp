@@ -126,6 +126,10 @@ TEST_F(SchemeFileCommandsTest, ADosSchemeIsImportedSavedAndOpensAgain)
     EXPECT_EQ(imported->SchemeFilePath(), (dir.path() / "plan.wgrf").string());
     ASSERT_TRUE(std::filesystem::exists(dir.path() / "plan.wgrf")) << "the open command saves an imported heat scheme";
     EXPECT_EQ(imported->Caption(), (dir.path() / "plan.wgrf").string());
+    // A picture of the imported scheme for a person to look at.
+    imported->mnZoomAllClick();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(testing::testOutputPath("dos_scheme_imported.png")));
 
     window->OpenSchemePath((dir.path() / "plan").string());
     ASSERT_EQ(windowCount(), 2u);
