@@ -14,7 +14,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -151,11 +150,7 @@ TChoiceObjects::TChoiceObjects(QWidget* parent, QString label, std::string prefi
     connect(deleteAllWays_, &QAction::triggered, this, [this] { DeleteAllWays(); });
     QAction* find = popup_->addAction("Найти &объект");
     find->setShortcut(Qt::Key_F6);
-    connect(find, &QAction::triggered, this, [this] {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, "Поиск", "Объект: ", QLineEdit::Normal, searchText_, &ok);
-        if (ok) FindObject(text);
-    });
+    connect(find, &QAction::triggered, this, [this] { AskAndFindObject(); });
     QAction* findNext = popup_->addAction("Найти &следующий");
     findNext->setShortcut(Qt::Key_F7);
     connect(findNext, &QAction::triggered, this, [this] { FindNext(); });
@@ -378,6 +373,12 @@ void TChoiceObjects::SetShowWays(bool shown) {
     if (wayWindows_.empty()) return;
     if (shown) ShowWayList();
     else HideWayList();
+}
+
+void TChoiceObjects::AskAndFindObject() {
+    const std::optional<std::string> text =
+        tevra::currentUiServices().askText("Поиск", "Объект: ", searchText_.toStdString());
+    if (text) FindObject(QString::fromStdString(*text));
 }
 
 void TChoiceObjects::FindObject(const QString& text) {

@@ -66,7 +66,10 @@ public:
     void DeleteAllWays();
     void SetShowWays(bool shown); // "&Показать пути"
 
-    // "Найти &объект" with the text already asked, and "Найти &следующий".
+    // "Найти &объект": asks for the text (caption "Поиск", prompt "Объект: ",
+    // the last text filled in) and searches from the first cell; the same
+    // with the text already known; and "Найти &следующий".
+    void AskAndFindObject();
     void FindObject(const QString& text);
     void FindNext();
 

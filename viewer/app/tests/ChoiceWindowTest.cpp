@@ -212,6 +212,18 @@ TEST_F(ChoiceWindowTest, ObjectSearchWalksTheMatchesRowByRow) {
     EXPECT_EQ(ui.shown().size(), 1u) << "nothing more until the next search";
     choice->FindObject("тк");
     EXPECT_EQ(ui.shown().size(), 2u) << "the comparison is case-sensitive";
+
+    // Asked through the input query, with the last text filled in.
+    ui.typeNext(std::string("Кот"));
+    choice->AskAndFindObject();
+    ASSERT_EQ(ui.asked().size(), 1u);
+    EXPECT_EQ(ui.asked()[0].caption, "Поиск");
+    EXPECT_EQ(ui.asked()[0].prompt, "Объект: ");
+    EXPECT_EQ(ui.asked()[0].proposed, "тк");
+    EXPECT_EQ(choice->Grid()->currentItem()->text(), "Котельная");
+    ui.typeNext(std::nullopt);
+    choice->AskAndFindObject();
+    EXPECT_EQ(choice->Grid()->currentItem()->text(), "Котельная") << "cancel searches nothing";
 }
 
 TEST_F(ChoiceWindowTest, LaunchedWindowCannotBeClosedByTheUser) {
