@@ -50,13 +50,6 @@ UiServices*& installedServices()
 
 } // namespace
 
-std::optional<std::string> UiServices::askText(std::string_view caption, std::string_view prompt,
-                                              std::string_view /*initial*/)
-{
-    std::cerr << "question: " << caption << ": " << prompt << " (cancelled: nobody to answer)\n";
-    return std::nullopt;
-}
-
 void UiServices::showError(std::string_view caption, std::string_view text)
 {
     showMessage(MessageKind::Error, caption, text, MessageButtons::Ok);

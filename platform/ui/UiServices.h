@@ -24,12 +24,6 @@ public:
     virtual MessageAnswer showMessage(MessageKind kind, std::string_view caption, std::string_view text,
                                       MessageButtons buttons) = 0;
 
-    // Asks for one line of text, with `initial` filled in (the platform's
-    // input query): the text on OK, nothing on Cancel. Without a user to ask,
-    // the answer is Cancel.
-    virtual std::optional<std::string> askText(std::string_view caption, std::string_view prompt,
-                                               std::string_view initial);
-
     // An error box with one OK button, the program's usual failure report.
     void showError(std::string_view caption, std::string_view text);
 
