@@ -3,6 +3,7 @@
 // object, binding its ends again when a scheme is read, and the neighbours of an object.
 #include "NetworkScheme.h"
 
+#include "editor/model/document/NullCanvas.h"
 #include "editor/model/objects/InLineObjects.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/ByteWriter.h"
@@ -233,6 +234,52 @@ TEST_F(Pipes, SplittingAtAVertexGivesTwoSectionsWithTheirObjectsAndLengths)
     EXPECT_EQ(field("zad", *onB, "Nomer2"), id(b)) << "the valve's record names its new section";
     EXPECT_EQ(uch(*pipe, "Status"), "3") << "the old section's record is marked deleted";
     EXPECT_EQ(host.table("uch").record_count(), recordsBefore + 2) << "one record per new section";
+}
+
+TEST_F(Pipes, WithTheMouseAnEndDraggedOntoAnotherObjectIsReattachedAndAVertexDroppedOnOneSplits)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& chamber = placeObject(*shape, 4, {80000, 0});
+    DObject& other = placeObject(*shape, 4, {80000, 40000});
+    DObject& target = placeObject(*shape, 4, {40000, -30000});
+    DPipe* pipe = importSection(*shape, source, {{0, 0}, {20000, 0}, {40000, 0}, {60000, 0}, {80000, 0}}, chamber);
+    NullCanvas canvas;
+    host.canvas = &canvas;
+    const auto drag = [&](DPipe& section, WorldPoint from, WorldPoint to) {
+        const PixelPoint a = shape->WorldToScreen(from);
+        const PixelPoint b = shape->WorldToScreen(to);
+        section.editMouseMove(*shape, 0, a.x, a.y);
+        section.editMouseDown(*shape, kButtonLeft, kShiftLeftButton, a.x, a.y);
+        section.editMouseMove(*shape, kShiftLeftButton, (a.x + b.x) / 2, (a.y + b.y) / 2);
+        section.editMouseMove(*shape, kShiftLeftButton, b.x, b.y);
+        section.editMouseUp(*shape, kButtonLeft, kShiftLeftButton, b.x, b.y);
+    };
+
+    // The last end onto the other chamber.
+    drag(*pipe, {80000, 0}, {80000, 40000});
+    EXPECT_EQ(pipe->endObject(), &other);
+    EXPECT_EQ(pipe->vertices().back(), (WorldPoint{80000, 40000}));
+    EXPECT_EQ(uch(*pipe, "Nomer2"), id(other));
+    EXPECT_FALSE(DPipe::PipeEndDragging);
+
+    // An end released over no object goes back.
+    drag(*pipe, {80000, 40000}, {100000, 60000});
+    EXPECT_EQ(pipe->endObject(), &other);
+    EXPECT_EQ(pipe->vertices().back(), (WorldPoint{80000, 40000}));
+
+    // Vertex 2 dropped on the target: two sections meeting there.
+    drag(*pipe, {40000, 0}, {40000, -30000});
+    EXPECT_TRUE(pipe->testState(kStateRemoved));
+    std::vector<DPipe*> live;
+    for (DEntity* entity : shape->layer(kLayerPipes).entities())
+        if (entity && !entity->testState(kStateRemoved))
+            live.push_back(static_cast<DPipe*>(entity));
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_EQ(live[0]->startObject(), &source);
+    EXPECT_EQ(live[0]->endObject(), &target);
+    EXPECT_EQ(live[1]->startObject(), &other);
+    EXPECT_EQ(live[1]->endObject(), &target);
+    host.canvas = nullptr;
 }
 
 TEST(SplitLength, HalvesFollowTheDrawnLengthsAndAddUpToTheStoredLength)
