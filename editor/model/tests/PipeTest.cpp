@@ -282,6 +282,26 @@ TEST_F(Pipes, WithTheMouseAnEndDraggedOntoAnotherObjectIsReattachedAndAVertexDro
     host.canvas = nullptr;
 }
 
+TEST_F(Pipes, ASplitOfALengthOf100AtFortyPercentGives40And60)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& chamber = placeObject(*shape, 4, {100000, 0});
+    DObject& target = placeObject(*shape, 4, {40000, 0});
+    DPipe* pipe = importSection(*shape, source, {{0, 0}, {40000, 0}, {100000, 0}}, chamber);
+    {
+        dbf::Table& table = host.table("uch");
+        ASSERT_TRUE(pipe->SeekRecord(*shape, &table));
+        storage::SetFieldText(table, "F_DLINA", "100");
+        storage::SetFieldText(table, "B_DLINA", "100.5");
+    }
+    const std::vector<DPipe*> halves = pipe->SplitAtVertex(*shape, 1, target);
+    ASSERT_EQ(halves.size(), 2u);
+    EXPECT_EQ(uch(*halves[0], "F_DLINA"), "40.0");
+    EXPECT_EQ(uch(*halves[1], "F_DLINA"), "60.0");
+    EXPECT_EQ(uch(*halves[0], "B_DLINA"), "40.2") << "40.2 + 60.3: the halves add up, no fraction lost";
+    EXPECT_EQ(uch(*halves[1], "B_DLINA"), "60.3");
+}
+
 TEST(SplitLength, HalvesFollowTheDrawnLengthsAndAddUpToTheStoredLength)
 {
     const struct {
