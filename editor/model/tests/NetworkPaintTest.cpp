@@ -126,3 +126,82 @@ TEST_F(NetworkPaintTest, SectionsWithValvesDrainsAndVentsABuildingAndAChamber)
 
 } // namespace
 } // namespace tevra::model::testing
+
+namespace tevra::model::testing {
+namespace {
+
+class PolylineMarksHost : public FixedViewHost {
+public:
+    PolylineMarksHost() : FixedViewHost(800, 600) {}
+    Canvas* paintCanvas() override { return canvas; }
+    Canvas* canvas = nullptr;
+};
+
+class PolylineMarksTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureGuiApplication(); }
+    void SetUp() override { shape = makeNetworkShape(host); }
+    void TearDown() override
+    {
+        shape.reset();
+        registerTestEntities();
+    }
+    DPolyline& add(PointArray points)
+    {
+        auto line = makePolyline<DPolyline>(*shape, makeParams(kKindPolyline, std::move(points), 0x00FF00));
+        DPolyline& made = *line;
+        shape->addEntity(std::move(line));
+        shape->RebuildIndexes();
+        shape->UpdateVisible();
+        return made;
+    }
+    static QRgb at(const ImageCanvas& canvas, PixelPoint p) { return canvas.image().pixel(p.x, p.y) & 0xFFFFFFu; }
+
+    PolylineMarksHost host;
+    std::unique_ptr<DShape> shape;
+};
+
+TEST_F(PolylineMarksTest, OneSelectedPolylineShowsSquaresSegmentHandlesAndTheFrameTwoShowBlueSquaresOnly)
+{
+    DPolyline& line = add({{-40000, 0}, {0, 0}, {0, 40000}});
+    DPolyline& other = add({{20000, -20000}, {60000, -20000}});
+    ImageCanvas canvas(host.viewWidth(), host.viewHeight());
+    canvas.clear(0xFFFFFF);
+    const QImage before = canvas.image();
+    host.canvas = &canvas;
+
+    line.SetSelected(*shape, true);
+    const PixelPoint vertex = shape->WorldToScreen({-40000, 0});
+    const PixelPoint handle = shape->WorldToScreen({-20000, 0});
+    const PixelRect frame = line.FrameRect(*shape);
+    EXPECT_EQ(at(canvas, {vertex.x + 1, vertex.y - 1}), 0x000000u) << "a black square at a free vertex";
+    EXPECT_EQ(at(canvas, {handle.x + 1, handle.y - 1}), 0xFF0000u) << "a red segment handle (QRgb: red high)";
+    // The frame's right edge (the frame of a multiple selection never runs there: the other
+    // polyline reaches further right).
+    const PixelPoint frameEdge{frame.right - 1, (frame.top + frame.bottom) / 2};
+    EXPECT_NE(at(canvas, frameEdge), 0xFFFFFFu) << "the frame";
+    ASSERT_EQ(DPolyline::SegmentHandles.size(), 2u);
+    EXPECT_EQ(DPolyline::SegmentHandles[0].centre, handle);
+
+    // A vertex 2 pixels away wins over the segment handle of the same index; the handle of
+    // segment i wins over vertex i + 1.
+    line.editMouseMove(*shape, 0, vertex.x + 2, vertex.y);
+    EXPECT_TRUE(line.testState(kStateVertexMove));
+    EXPECT_EQ(DPolyline::HitIndex, 0);
+    line.editMouseMove(*shape, 0, handle.x, handle.y + 2);
+    EXPECT_TRUE(line.testState(kStateSegmentHandle));
+    EXPECT_EQ(DPolyline::HitIndex, 0);
+
+    other.SetSelected(*shape, true);
+    EXPECT_EQ(at(canvas, {vertex.x + 1, vertex.y - 1}), 0x0000FFu) << "blue squares for one of several";
+    EXPECT_EQ(at(canvas, {handle.x + 1, handle.y - 1}), 0xFFFFFFu) << "no segment handles";
+    EXPECT_EQ(at(canvas, frameEdge), 0xFFFFFFu) << "no frame";
+
+    other.SetSelected(*shape, false);
+    line.SetSelected(*shape, false);
+    EXPECT_EQ(canvas.image(), before) << "drawn twice, every mark is gone";
+    host.canvas = nullptr;
+}
+
+} // namespace
+} // namespace tevra::model::testing

@@ -302,6 +302,44 @@ TEST_F(Pipes, ASplitOfALengthOf100AtFortyPercentGives40And60)
     EXPECT_EQ(uch(*halves[1], "B_DLINA"), "60.3");
 }
 
+TEST_F(Pipes, ADoubleClickWhileDrawingAsksForTheObjectMenuAndTheNextPressOnlyClearsItsPoint)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    auto pipe = std::make_unique<DPipe>();
+    pipe->setEnds(&source, nullptr);
+    pipe->create(*shape, makeParams(kKindPipe, {source.vertices().front()}));
+    DPipe& drawn = *pipe;
+    shape->BeginCreation(std::move(pipe));
+    const PixelPoint p = shape->WorldToScreen({40000, 0});
+    drawn.createMouseMove(*shape, 0, p.x, p.y);
+    drawn.createMouseDown(*shape, kButtonLeft, kShiftLeftButton, p.x, p.y);
+    drawn.createMouseDown(*shape, kButtonLeft, kShiftLeftButton | kShiftDoubleClick, p.x, p.y);
+    EXPECT_TRUE(DPipe::PipeMenuPending);
+    drawn.createMouseUp(*shape, kButtonLeft, kShiftLeftButton, p.x, p.y);
+    EXPECT_FALSE(DPipe::PipeMenuPending);
+    ASSERT_EQ(host.menuPoints.size(), 1u);
+    EXPECT_EQ(host.menuPoints[0], shape->WorldToScreenPoint(drawn.vertices().back()));
+    ASSERT_TRUE(DShape::PopupPoint.has_value());
+    const size_t vertices = drawn.vertices().size();
+    drawn.createMouseDown(*shape, kButtonLeft, kShiftLeftButton, p.x, p.y);
+    EXPECT_FALSE(DShape::PopupPoint.has_value());
+    EXPECT_EQ(drawn.vertices().size(), vertices) << "the press only cleared the point";
+    EXPECT_EQ(shape->creationEntity(), &drawn) << "the section stays the one being drawn";
+}
+
+TEST_F(Pipes, ASectionWhoseStartObjectWasRemovedMeanwhileIsDropped)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    auto pipe = std::make_unique<DPipe>();
+    pipe->setEnds(&source, nullptr);
+    pipe->create(*shape, makeParams(kKindPipe, {source.vertices().front()}));
+    DPipe& drawn = *pipe;
+    shape->BeginCreation(std::move(pipe));
+    source.setState(kStateRemoved, true);
+    drawn.createMouseMove(*shape, 0, 10, 10);
+    EXPECT_EQ(shape->creationEntity(), nullptr);
+}
+
 TEST(SplitLength, HalvesFollowTheDrawnLengthsAndAddUpToTheStoredLength)
 {
     const struct {
