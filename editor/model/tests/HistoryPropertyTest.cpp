@@ -72,10 +72,10 @@ constexpr int kRows = kInitialEntities + kStepsPerSequence;
 
 class Sequence {
 public:
-    Sequence(NamedTable& table, std::mt19937& random) : table_(table), random_(random)
+    Sequence(NamedTable& table, ActionLimit& limit, std::mt19937& random) : table_(table), limit_(limit), random_(random)
     {
         limitValue_ = pick(1, 6);
-        limit_.emplace(limitValue_);
+        limit_.set(limitValue_);
         ModelState start;
         for (int row = 1; row <= kRows; ++row)
             start.rows.push_back({"R" + std::to_string(row)});
@@ -108,7 +108,6 @@ public:
     void closeWithoutSaving()
     {
         s_.history.ClearAll(false);
-        limit_.reset();
         s_.shape.reset();
     }
 
@@ -238,8 +237,7 @@ private:
     void changeLimitAndTrim()
     {
         limitValue_ = pick(0, 6);
-        limit_.reset();
-        limit_.emplace(limitValue_);
+        limit_.set(limitValue_);
         s_.history.TrimToLimit();
         model_.trim(limitValue_);
     }
@@ -271,9 +269,9 @@ private:
     }
 
     NamedTable& table_;
+    ActionLimit& limit_;
     std::mt19937& random_;
     int limitValue_ = 1;
-    std::optional<ActionLimit> limit_;
     HistoryScheme s_;
     ModelHistory model_;
     std::map<const DEntity*, int> numbers_;
@@ -284,6 +282,7 @@ private:
 TEST(HistoryProperty, RandomSequencesAgreeWithTheReferenceModel)
 {
     NamedTable table(kRows);
+    ActionLimit limit(15);
     const std::string original = table.bytes();
     for (uint32_t seed = 1; seed <= 1000; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -292,7 +291,7 @@ TEST(HistoryProperty, RandomSequencesAgreeWithTheReferenceModel)
         CountedPolyline::doubleDestructions() = 0;
         int created = 0;
         {
-            Sequence sequence(table, random);
+            Sequence sequence(table, limit, random);
             for (int i = 0; i < kStepsPerSequence && !::testing::Test::HasFatalFailure(); ++i)
                 sequence.step();
             if (::testing::Test::HasFatalFailure())

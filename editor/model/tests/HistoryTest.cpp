@@ -238,6 +238,8 @@ TEST(History, ClosingWithoutSavingRestoresTheTableBytesOnce)
     s.history.Undo();
     EXPECT_EQ(table.field(1, 0), "N2");
     EXPECT_EQ(table.field(2, 2), "2");
+    s.history.Redo();
+    ASSERT_EQ(s.history.Count(), 1);
     s.history.ClearAll(false);
     EXPECT_EQ(table.field(1, 1), "0");
     EXPECT_EQ(table.field(1, 0), "R1");

@@ -74,7 +74,8 @@ public:
 // come back when the object goes.
 class ActionLimit {
 public:
-    explicit ActionLimit(int limit)
+    explicit ActionLimit(int limit) { set(limit); }
+    void set(int limit)
     {
         dir_.write(kSettingsFileName, "[Common]\r\nActionNumberLimit=" + std::to_string(limit) + "\r\n");
         LoadSettings(dir_.path());
