@@ -29,6 +29,10 @@ void SetVertices(DShape& shape, DEntity& entity, const PointArray& vertices)
     for (size_t i = 0; i < vertices.size() && i < keyPoints.size(); ++i)
         if (keyPoints[i] && keyPoints[i]->position)
             *keyPoints[i]->position = vertices[i];
+    // The objects on a polyline sit at fractions of its segments: they follow the vertices.
+    for (DEntity* object : entity.inLineObjects())
+        object->placeOnOwner(shape);
+    entity.calcScreenBounds(shape);
     entity.reindex(shape);
 }
 
@@ -169,10 +173,27 @@ void RecordRotate(THistoryList& history, DEntity& entity, double oldAngle)
     history.Add(std::make_unique<TRotateEntity>(entity, oldAngle, EntityAngle(entity)));
 }
 
+std::vector<DEntity*> EntityWithDependents(DEntity& entity)
+{
+    std::vector<DEntity*> list{&entity};
+    for (DEntity* object : entity.inLineObjects())
+        list.push_back(object);
+    const size_t owners = list.size();
+    for (size_t i = 0; i < owners; ++i)
+        if (DEntity* caption = list[i]->caption())
+            list.push_back(caption);
+    return list;
+}
+
+void RecordCreation(THistoryList& history, DEntity& entity)
+{
+    history.Add(std::make_unique<TDeleteRestore>(EntityWithDependents(entity), false));
+}
+
 DEntity& AddCreatedEntity(THistoryList& history, DShape& shape, std::unique_ptr<DEntity> entity)
 {
     DEntity& added = shape.addEntity(std::move(entity));
-    history.Add(std::make_unique<TDeleteRestore>(std::vector<DEntity*>{&added}, false));
+    RecordCreation(history, added);
     return added;
 }
 

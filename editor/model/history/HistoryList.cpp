@@ -22,6 +22,18 @@ void THistoryList::disposeRecord(std::unique_ptr<THistoryRecord>& record, Dispos
     record.reset();
 }
 
+void THistoryList::runRecord(THistoryRecord& record, bool undo)
+{
+    ++applying_;
+    try {
+        record.apply(owner_, undo);
+    } catch (...) {
+        --applying_;
+        throw;
+    }
+    --applying_;
+}
+
 void THistoryList::Add(std::unique_ptr<THistoryRecord> record, bool doIt)
 {
     if (!record)
@@ -37,7 +49,7 @@ void THistoryList::Add(std::unique_ptr<THistoryRecord> record, bool doIt)
     THistoryRecord& added = *records_.back();
     ApplyRecordStates(added.states.get(), false);
     if (doIt)
-        added.apply(owner_, false);
+        runRecord(added, false);
     if (groupDepth_ > 0)
         ++groupRecords_;
     else
@@ -47,7 +59,7 @@ void THistoryList::Add(std::unique_ptr<THistoryRecord> record, bool doIt)
 
 void THistoryList::Apply(THistoryRecord& record)
 {
-    record.apply(owner_, false);
+    runRecord(record, false);
 }
 
 void THistoryList::ApplyStates(const THistoryRecord& record)
@@ -76,7 +88,7 @@ void THistoryList::Undo()
     if (IsGroupedHistoryKind(record) && record.undoGroup >= 0)
         for (int32_t i = 0; i <= record.undoGroup; ++i)
             Undo();
-    record.apply(owner_, true);
+    runRecord(record, true);
     ApplyRecordStates(record.states.get(), true);
     UpdateMenu();
 }
@@ -89,7 +101,7 @@ void THistoryList::Redo()
     }
     ++cursor_;
     THistoryRecord& record = *records_[static_cast<size_t>(cursor_)];
-    record.apply(owner_, false);
+    runRecord(record, false);
     ApplyRecordStates(record.states.get(), false);
     if (IsGroupedHistoryKind(record) && record.redoGroup >= 0)
         for (int32_t i = 0; i <= record.redoGroup; ++i)

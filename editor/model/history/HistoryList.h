@@ -54,6 +54,10 @@ public:
     // scale or drag can grow it in place; null when a new record must be added.
     THistoryRecord* RecordToMergeInto(HistoryKind kind);
 
+    // True while Undo, Redo or Apply runs a record: a change the record makes must not be
+    // recorded again.
+    bool applying() const { return applying_ > 0; }
+
     void setRecordingEnabled(bool on) { recordingEnabled_ = on; }
     bool recordingEnabled() const { return recordingEnabled_; }
 
@@ -68,6 +72,7 @@ private:
     void closeGroup();
     void disposeRecord(std::unique_ptr<THistoryRecord>& record, DisposeMode mode);
     int32_t recordsOfNewestAction(int32_t index) const;
+    void runRecord(THistoryRecord& record, bool undo);
 
     HistoryOwner& owner_;
     std::vector<std::unique_ptr<THistoryRecord>> records_;
@@ -75,6 +80,7 @@ private:
     bool recordingEnabled_ = true;
     std::vector<std::unique_ptr<DBaseStates>> detached_; // oldest first
     int groupDepth_ = 0;
+    int applying_ = 0;
     int32_t groupRecords_ = 0;
 };
 
