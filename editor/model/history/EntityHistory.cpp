@@ -164,8 +164,11 @@ double EntityAngle(const DEntity& entity)
 
 void RecordMove(THistoryList& history, DEntity& entity, const PointArray& oldVertices)
 {
-    history.Add(std::make_unique<TMoveEntity>(entity, oldVertices, entity.vertices(),
-                                              entity.testState(kStateDependent)));
+    auto record = std::make_unique<TMoveEntity>(entity, oldVertices, entity.vertices(),
+                                                entity.testState(kStateDependent));
+    if (DShape* shape = history.document())
+        entity.SaveOwnerLinkState(*shape, *record);
+    history.Add(std::move(record));
 }
 
 void RecordRotate(THistoryList& history, DEntity& entity, double oldAngle)
@@ -201,8 +204,13 @@ void DeleteEntities(THistoryList& history, DShape& shape, const std::vector<DEnt
 {
     if (entities.empty())
         return;
-    (void)shape;
-    history.Add(std::make_unique<TDeleteRestore>(entities, true), true);
+    auto record = std::make_unique<TDeleteRestore>(entities, true);
+    // Each record the deletion takes out of use gets Status 3 (the captions have none).
+    for (DEntity* entity : entities) {
+        entity->SaveDeletionState(shape, *record, true);
+        entity->SaveOwnerLinkState(shape, *record);
+    }
+    history.Add(std::move(record), true);
 }
 
 void ChangeColor(THistoryList& history, DShape& shape, const std::vector<DEntity*>& entities, Colour colour)

@@ -61,6 +61,9 @@ public:
     void setRecordingEnabled(bool on) { recordingEnabled_ = on; }
     bool recordingEnabled() const { return recordingEnabled_; }
 
+    // The document the records change (the owner's), null while there is none.
+    DShape* document() { return owner_.historyDocument(); }
+
     int32_t Count() const { return static_cast<int32_t>(records_.size()); }
     int32_t Cursor() const { return cursor_; }
     const THistoryRecord& At(int32_t index) const { return *records_.at(static_cast<size_t>(index)); }

@@ -124,3 +124,47 @@ TEST_F(HistoryEditing, ZoomStepsGrowOneRecordAndAnUndoneOneIsNeverGrown)
 
 } // namespace
 } // namespace tevra::model::testing
+
+#include "RecordTestEntities.h"
+
+namespace tevra::model::testing {
+namespace {
+
+// A window with real scheme tables and a history.
+class TablesHistoryHost : public TablesHost {
+public:
+    THistoryList* history() override { return &list; }
+    RecordingOwner owner;
+    THistoryList list{owner};
+};
+
+TEST(HistoryRecords, DeletionSetsStatusThreeAndUndoPutsBackTheStatusItHad)
+{
+    registerTestEntities();
+    TablesHistoryHost host;
+    auto shape = DShape::Create(host, testScreen(), {}, builtInShapeColors(0));
+    host.owner.shape = shape.get();
+    auto& chamber = addNewEntity<RecordObject>(*shape, makeParams(kKindObject, {{0, 0}}), 4);
+    for (const char* suffix : {"tk", ""})
+        host.createTable(suffix);
+    shape->WriteAllRecords(false);
+    shape->SetRecordsStatus({-1}, 0);
+    dbf::Table& tk = host.table("tk");
+    ASSERT_EQ(fieldAt(tk, 1, "Status"), "0");
+
+    DeleteEntities(host.list, *shape, {&chamber});
+    EXPECT_TRUE(chamber.testState(kStateRemoved));
+    EXPECT_EQ(fieldAt(tk, 1, "Status"), "3");
+    EXPECT_EQ(fieldAt(host.table(""), 1, "Status"), "3");
+    host.list.Undo();
+    EXPECT_FALSE(chamber.testState(kStateRemoved));
+    EXPECT_EQ(fieldAt(tk, 1, "Status"), "0");
+    EXPECT_EQ(fieldAt(host.table(""), 1, "Status"), "0");
+    host.list.Redo();
+    EXPECT_EQ(fieldAt(tk, 1, "Status"), "3");
+    host.list.ClearAll(false);
+    EXPECT_EQ(fieldAt(tk, 1, "Status"), "0") << "closing without saving rolls the deletion back";
+}
+
+} // namespace
+} // namespace tevra::model::testing
