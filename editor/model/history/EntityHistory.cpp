@@ -22,6 +22,8 @@ DShape& DocumentOf(HistoryOwner& owner)
     return *shape;
 }
 
+// The entity's vertices and key points set, the objects on it placed again and its bounds
+// renewed; the layers' sorted lists are left for the caller.
 void SetVertices(DShape& shape, DEntity& entity, const PointArray& vertices)
 {
     entity.vertices() = vertices;
@@ -32,8 +34,35 @@ void SetVertices(DShape& shape, DEntity& entity, const PointArray& vertices)
     // The objects on a polyline sit at fractions of its segments: they follow the vertices.
     for (DEntity* object : entity.inLineObjects())
         object->placeOnOwner(shape);
+    entity.calcBounds();
     entity.calcScreenBounds(shape);
+}
+
+// A follower's bound records renewed and its layers marked for sorting: sorting a layer of
+// 20 000 entries once per moved entity would make undoing a large selection crawl.
+void RefreshBoundsLater(DShape& shape, DEntity& entity)
+{
+    if (entity.boundRecord())
+        entity.boundRecord()->setRect(entity.calcIndexBounds(shape));
+    if (DEntity* caption = entity.caption(); caption && caption->boundRecord())
+        caption->boundRecord()->setRect(caption->calcIndexBounds(shape));
+    std::vector<int> layers;
+    CollectAffectedLayers(entity, layers);
+    for (int number : layers)
+        shape.layer(number).markUnsorted();
+}
+
+// The entity reindexed, and every layer a follower left unsorted sorted again once.
+void ReindexWithFollowers(DShape& shape, DEntity& entity)
+{
     entity.reindex(shape);
+    for (int number = 0; number < kLayerCount; ++number) {
+        DLayer& layer = shape.layer(number);
+        if (!layer.sorted()) {
+            layer.BuildIndex(false, shape);
+            layer.CollectVisibleInView(shape);
+        }
+    }
 }
 
 void SetAngle(DEntity& entity, double angle)
@@ -63,9 +92,14 @@ TMoveEntity::TMoveEntity(DEntity& e, PointArray oldPoints, PointArray newPoints,
 
 void TMoveEntity::apply(HistoryOwner& owner, bool undo)
 {
-    SetVertices(DocumentOf(owner), *entity, undo ? oldVertices : newVertices);
-    if (!follow)
-        owner.repaintScheme();
+    DShape& shape = DocumentOf(owner);
+    SetVertices(shape, *entity, undo ? oldVertices : newVertices);
+    if (follow) {
+        RefreshBoundsLater(shape, *entity);
+        return;
+    }
+    ReindexWithFollowers(shape, *entity);
+    owner.repaintScheme();
 }
 
 TRotateEntity::TRotateEntity(DEntity& e, double oldValue, double newValue)

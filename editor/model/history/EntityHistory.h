@@ -10,7 +10,9 @@
 
 namespace tevra::model {
 
-// An entity's vertices (and the key points on them) moved from the old to the new positions.
+// An entity's vertices (and the key points on them) moved from the old to the new positions. A
+// record with the follow flag moved along with another entity and leaves the sorting of its layers
+// to that entity's record, which comes last in the group (undone last, redone last) and repaints.
 class TMoveEntity : public THistoryRecord {
 public:
     TMoveEntity(DEntity& entity, PointArray oldVertices, PointArray newVertices, bool follow);

@@ -5,8 +5,11 @@
 // every entity is destroyed exactly once.
 #include "HistoryTestSupport.h"
 
+#include "editor/model/document/Layer.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <random>
@@ -84,6 +87,7 @@ public:
             DEntity& entity = s_.shape->addEntity(countedLine(*s_.shape, 0, i * 1000, 0x10 + i));
             remember(entity, i);
         }
+        s_.shape->RebuildIndexes();
     }
 
     void step()
@@ -169,7 +173,7 @@ private:
         model_.push(std::move(next), limitValue_);
     }
 
-    std::unique_ptr<TMoveEntity> moveOne(int number, ModelState& next)
+    std::unique_ptr<TMoveEntity> moveOne(int number, ModelState& next, bool follow = false)
     {
         DEntity& entity = *entities_[static_cast<size_t>(number)];
         const PointArray before = entity.vertices();
@@ -177,7 +181,7 @@ private:
         PointArray after = before;
         for (WorldPoint& p : after)
             p.x += dx;
-        auto record = std::make_unique<TMoveEntity>(entity, before, after, false);
+        auto record = std::make_unique<TMoveEntity>(entity, before, after, follow);
         attachState(*record, number, "X", std::to_string(after[0].x));
         next.entities[static_cast<size_t>(number)].vertices = after;
         next.rows[static_cast<size_t>(number)].x = std::to_string(after[0].x);
@@ -193,9 +197,10 @@ private:
         if (!grouped) {
             s_.history.Add(moveOne(*first, next), true);
         } else {
+            // The first entity follows the second, whose record comes last and sorts the layer.
             const auto second = pickAlive();
             HistoryGroup group(s_.history);
-            s_.history.Add(moveOne(*first, next), true);
+            s_.history.Add(moveOne(*first, next, *second != *first), true);
             if (*second != *first)
                 s_.history.Add(moveOne(*second, next), true);
         }
@@ -254,6 +259,10 @@ private:
             if (list[i].alive)
                 expected[static_cast<int>(i)] = {list[i].vertices, list[i].colour};
         ASSERT_EQ(drawn, expected);
+        const auto& byLeft = s_.shape->layer(kLineLayer).byLeft();
+        ASSERT_TRUE(std::is_sorted(byLeft.begin(), byLeft.end(),
+                                   [](const DBoundRecord* a, const DBoundRecord* b) { return a->left < b->left; }))
+            << "the layer's index is sorted after every step";
         ASSERT_EQ(s_.history.CanUndo(), model_.cursor >= 0);
         ASSERT_EQ(s_.history.CanRedo(), model_.cursor < model_.actions() - 1);
     }
