@@ -6,6 +6,7 @@
 #include "NetworkScheme.h"
 
 #include "editor/model/document/Layer.h"
+#include "editor/model/objects/Construction.h"
 #include "editor/model/objects/Pipe.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,37 @@ TEST_F(NetworkHistory, APermanentDeletionFreesTheObjectsBeforeTheirSection)
     EXPECT_EQ(shape->layer(kLayerPipes).GetEntity(pipeEntry), nullptr);
     for (DEntity* entity : shape->layer(kLayerInLineObjects).entities())
         EXPECT_EQ(entity, nullptr) << "no entry is left pointing at a freed object";
+}
+
+TEST_F(NetworkHistory, MovingAnObjectOutOfABuildingRecordsItsOwnerLinkChange)
+{
+    DObject& chamber = placeObject(*shape, 4, {5000, 5000});
+    auto building = std::make_unique<DConstruction>();
+    building->createFromParams(*shape, makeParams(kKindConstruction, {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}));
+    building->params().EntityID = shape->generateId();
+    DConstruction& house = *building;
+    shape->BeginCreation(std::move(building));
+    shape->CommitCreatedEntity(true);
+    shape->RebuildIndexes();
+    shape->UpdateVisible();
+    const auto ownerField = [&](const char* name) {
+        dbf::Table& table = host.table("tk");
+        return chamber.SeekRecord(*shape, &table) ? storage::TrimmedField(table, name) : std::string("<no record>");
+    };
+    ASSERT_EQ(ownerField("Nomer2"), std::to_string(house.entityId()));
+    const std::string tip = ownerField("Tip2");
+
+    const PointArray before = chamber.vertices();
+    chamber.vertices() = {{50000, 50000}};
+    RecordMove(host.list, chamber, before);
+    EXPECT_EQ(ownerField("Nomer2"), "");
+    EXPECT_EQ(ownerField("Tip2"), "");
+    host.list.Undo();
+    EXPECT_EQ(chamber.vertices(), before);
+    EXPECT_EQ(ownerField("Nomer2"), std::to_string(house.entityId()));
+    EXPECT_EQ(ownerField("Tip2"), tip);
+    host.list.Redo();
+    EXPECT_EQ(ownerField("Nomer2"), "");
 }
 
 } // namespace
