@@ -192,9 +192,10 @@ void THistoryList::UpdateMenu()
 
 THistoryRecord* THistoryList::RecordToMergeInto(HistoryKind kind)
 {
-    DropRedo();
-    if (records_.empty() || records_.back()->kind() != kind)
+    if (cursor_ < 0 || records_[static_cast<size_t>(cursor_)]->kind() != kind)
         return nullptr;
+    // The grown record changes what the undone ones after it would redo on top of.
+    DropRedo();
     return records_.back().get();
 }
 

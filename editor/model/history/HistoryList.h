@@ -50,8 +50,9 @@ public:
     void ClearAll(bool keep);
     void UpdateMenu();
 
-    // The record at the cursor when it is of `kind`, after the redo tail is dropped, so a scroll,
-    // scale or drag can grow it in place; null when a new record must be added.
+    // The record at the cursor when it is of `kind`, so a scroll, scale or drag can grow it in
+    // place (the redo tail is dropped then); null, and nothing dropped, when a new record must be
+    // added instead. An undone record is never grown.
     THistoryRecord* RecordToMergeInto(HistoryKind kind);
 
     // True while Undo, Redo or Apply runs a record: a change the record makes must not be

@@ -112,9 +112,12 @@ TEST_F(HistoryEditing, ZoomStepsGrowOneRecordAndAnUndoneOneIsNeverGrown)
     host.list.Undo();
     EXPECT_DOUBLE_EQ(shape().scale().Zoom, original);
     shape().SetZoom(original * 0.9, false); // merged nowhere: the undone record is not grown
-    EXPECT_EQ(host.list.Count(), 0);
+    EXPECT_EQ(host.list.Count(), 1);
+    EXPECT_TRUE(host.list.CanRedo()) << "a change that records nothing keeps the redo tail";
+    EXPECT_DOUBLE_EQ(static_cast<const TScaleChange&>(host.list.At(0)).newScale.Zoom, original / 4);
     shape().SetZoom(original * 0.8, true);
     ASSERT_EQ(host.list.Count(), 1);
+    EXPECT_FALSE(host.list.CanRedo());
     const auto& fresh = static_cast<const TScaleChange&>(host.list.At(0));
     EXPECT_DOUBLE_EQ(fresh.oldScale.Zoom, original * 0.9);
     EXPECT_DOUBLE_EQ(fresh.newScale.Zoom, original * 0.8);
