@@ -1,5 +1,6 @@
-// A scheme of 20 000 entities of the model's own classes: 5000 network objects, 5000 pipe
-// sections joining them (each with a valve on it), 8000 polylines and 2000 filled polygons.
+// A scheme of 20 000 entities of the model's own classes: 5000 network objects in rings of ten,
+// 5000 pipe sections joining them (each with a valve on it), 8000 polylines and 2000 filled
+// polygons spread over a 20 km square.
 // Opening it (reading the body, binding the section ends, indexing) and painting a view.
 #include "editor/model/tests/ObjectScheme.h"
 
@@ -40,17 +41,19 @@ std::unique_ptr<DShape> buildNetwork()
         const WorldPoint start{coordinate(random), coordinate(random)};
         shape->addEntity(makePolyline<DPolyline>(*shape, makeParams(kKindPolyline, {start, near(start), near(start)})));
     }
+    // The objects in rings of ten, each object near the one before it; every object is joined
+    // to the next of its ring, the last back to the first.
     std::vector<DObject*> objects;
     for (int i = 0; i < 5000; ++i) {
-        const WorldPoint at = i % 2 == 0 || objects.empty() ? WorldPoint{coordinate(random), coordinate(random)}
-                                                            : near(objects.back()->vertices().front());
-        auto object = makeObject(*shape, static_cast<int8_t>(i % 2 == 0 ? 0 : 1), at);
+        const WorldPoint at = i % 10 == 0 ? WorldPoint{coordinate(random), coordinate(random)}
+                                          : near(objects.back()->vertices().front());
+        auto object = makeObject(*shape, static_cast<int8_t>(i % 10 == 0 ? 0 : 4), at);
         objects.push_back(object.get());
         shape->addEntity(std::move(object));
     }
     for (int i = 0; i < 5000; ++i) {
         DObject* from = objects[static_cast<size_t>(i)];
-        DObject* to = objects[static_cast<size_t>((i + 1) % 5000)];
+        DObject* to = objects[static_cast<size_t>(i % 10 == 9 ? i - 9 : i + 1)];
         const WorldPoint a = from->vertices().front();
         const WorldPoint b = to->vertices().front();
         auto pipe = std::make_unique<DPipe>();
@@ -99,6 +102,8 @@ void BM_PaintNetworkView(benchmark::State& state)
         canvas.clear(shape->colors().background);
         shape->Paint(canvas);
     }
+    for (int layer : {3, 4, 5, 6})
+        state.counters["visible" + std::to_string(layer)] = static_cast<double>(shape->layer(layer).visibleList().size());
 }
 BENCHMARK(BM_PaintNetworkView)->Unit(benchmark::kMillisecond);
 

@@ -31,6 +31,7 @@ namespace tevra::model {
 class Canvas;
 class DShape;
 class DLayer;
+class THistoryRecord;
 struct DBoundRecord;
 struct DResTextDescription;
 using storage::DDatabaseDescription;
@@ -186,6 +187,18 @@ public:
     virtual void SyncFromRecord(DShape& /*shape*/) {}
     // Writes which construction contains the entity; nothing here (objects do).
     virtual void UpdateOwnerLink(DShape& /*shape*/) {}
+
+    // --- table states of a recorded change ----------------------------------------------------
+    // Adds to the history record the change of the table's current record: the fields by name
+    // with their new values (texts) and old values (an empty list: the fields' current values).
+    // False, and nothing added, when no field changes.
+    bool AddRecordState(THistoryRecord& record, dbf::Table& table, const std::vector<std::string>& newValues,
+                        const std::vector<std::string>& oldValues, const std::vector<std::string>& fieldNames);
+    // The Status of each of the entity's records: "3" when it goes out of use (deleted), "1"
+    // when it comes back; written when the history record is added, undone with it.
+    virtual void SaveDeletionState(DShape& shape, THistoryRecord& record, bool outOfUse);
+    // The owner-link fields a recorded change of this entity alters; nothing for most kinds.
+    virtual void SaveOwnerLinkState(DShape& /*shape*/, THistoryRecord& /*record*/) {}
     // Re-creates the caption from the record; true when the caption changed. An entity kind
     // without caption expressions has no caption to make.
     virtual bool UpdateCaption(DShape& shape);

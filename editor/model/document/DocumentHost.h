@@ -24,6 +24,7 @@ namespace tevra::model {
 class Canvas;
 class CardServices;
 class DEntity;
+class THistoryList;
 
 // The paint box cursors: the standard shapes, and the editor's own "attach to object"
 // (CRDATTACH) and "add vertex" (CRDADD) cursors.
@@ -83,13 +84,14 @@ public:
     virtual Canvas* paintCanvas() { return nullptr; }
     // Shows the document's scale and redraws.
     virtual void applyScale() {}
-    // A zoom change from `before` to `after`. When the last history record is already a scale
-    // change the history updates it in place; otherwise a new record is made, and added (after
-    // dropping the redo part) only when `addToHistory` is set.
-    virtual void recordZoomChange(const DScaleParams& /*before*/, const DScaleParams& /*after*/,
-                                  bool /*addToHistory*/) {}
+    // The window's undo history; none records nothing. The editing code adds its records here.
+    virtual THistoryList* history() { return nullptr; }
+    // A zoom change from `before` to `after`. When the record at the history's cursor is already a
+    // scale change it is updated in place; otherwise the redo part is dropped and a new record
+    // added, only when `addToHistory` is set. The default does this on history().
+    virtual void recordZoomChange(const DScaleParams& before, const DScaleParams& after, bool addToHistory);
     // A scale change made in the grid dialog: always a new history record.
-    virtual void addScaleChange(const DScaleParams& /*before*/, const DScaleParams& /*after*/) {}
+    virtual void addScaleChange(const DScaleParams& before, const DScaleParams& after);
 
     // The object cards of the window, none when the cards are not available.
     virtual CardServices* cardServices() { return nullptr; }

@@ -234,8 +234,8 @@ public:
     void BeginCreation(std::unique_ptr<DEntity> entity);
     // Completes the creation: the entity goes to the default layer of its kind (appended to it
     // with `add`), its records are written, it is drawn on the paint canvas and gets its
-    // caption; the creation entity is cleared. Recording the creation in the window's history
-    // belongs to the editing operations.
+    // caption; the creation entity is cleared. The creation is recorded in the window's history
+    // (with the objects on the entity and the captions), so one undo takes it away.
     virtual void CommitCreatedEntity(bool add);
     // Forgets the creation entity and frees it; nothing is recorded.
     void CancelCreation();

@@ -6,6 +6,7 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
+#include "editor/model/history/EntityHistory.h"
 
 namespace tevra::model {
 
@@ -46,6 +47,8 @@ void DShape::CommitCreatedEntity(bool add)
     }
     layer(number).CollectVisibleInView(*this);
     creationEntity_ = nullptr;
+    if (THistoryList* history = host().history())
+        RecordCreation(*history, *entity);
 }
 
 void DShape::CancelCreation()

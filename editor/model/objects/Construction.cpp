@@ -101,6 +101,22 @@ void DConstruction::createFromParams(DShape& shape, const DEntityParams& params)
     DPolygon::createFromParams(shape, params);
 }
 
+bool DConstruction::WriteRecords(DShape& shape, bool update)
+{
+    const bool written = DPolygon::WriteRecords(shape, update);
+    if (!update)
+        BindObjectsInside(shape, false, true);
+    return written;
+}
+
+void DConstruction::editMouseUp(DShape& shape, int button, int shift, int x, int y)
+{
+    const bool committing = testState(kStateDragged) && testState(kStateOutlineShown) && !testState(kStateDependent);
+    DPolygon::editMouseUp(shape, button, shift, x, y);
+    if (committing)
+        BindObjectsInside(shape);
+}
+
 bool DConstruction::hitTest(const DShape& shape, WorldPoint point) const
 {
     return DPolygon::hitTest(shape, point) || ContainsPoint(point);

@@ -23,6 +23,11 @@ public:
     // Near the outline, or inside it: a click inside a construction hits it.
     bool hitTest(const DShape& shape, WorldPoint point) const override;
 
+    // The records, then (for a new construction) the objects inside bound to it.
+    bool WriteRecords(DShape& shape, bool update) override;
+    // A committed move, rotation or resize binds the objects inside anew.
+    void editMouseUp(DShape& shape, int button, int shift, int x, int y) override;
+
     // A new record: a unique name ("Дом-" and the first free number for a building) in its own
     // table, the name in the entity table's `Add1`.
     void FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix) override;

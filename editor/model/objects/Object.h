@@ -74,6 +74,9 @@ public:
     // contains the object (empty texts when none does); sources, pumping stations, chambers,
     // branches, consumers and heat points only.
     void UpdateOwnerLink(DShape& shape) override;
+    // The owner-link fields (Tip2, Nomer2: the containing construction) a recorded change alters:
+    // empty when the change deletes the object, else the construction at its position.
+    void SaveOwnerLinkState(DShape& shape, THistoryRecord& record) override;
     // The pipes whose ends are attached to the object, each once, in attach order.
     std::vector<DEntity*> CollectPipes() const;
     // The object was renamed: the sections at it renew their end names (network objects only).

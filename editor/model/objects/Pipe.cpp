@@ -118,6 +118,8 @@ void DPipe::resolveLinks(DShape& shape)
         if (!RebindEnd(shape, end, text))
             currentUiServices().showMessage(MessageKind::Error, kTopologyCaption, text, MessageButtons::Ok);
     }
+    // The ends now sit on their objects: the objects on the section follow its vertices.
+    StoreAndPlace(shape);
 }
 
 bool DPipe::RebindEnd(DShape& shape, int end, std::string& text)

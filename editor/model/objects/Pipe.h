@@ -79,6 +79,16 @@ public:
     void createMouseMove(DShape& shape, int shift, int x, int y) override;
     void createMouseUp(DShape& shape, int button, int shift, int x, int y) override;
 
+    // --- editing with the select tool ---------------------------------------------------------
+    // An end vertex dragged onto another object re-attaches that end; an inner vertex dropped on
+    // an object splits the section there. The ends are offered as free vertices to the hover
+    // test; a right double click on an end does nothing.
+    void editMouseDown(DShape& shape, int button, int shift, int x, int y) override;
+    void editMouseMove(DShape& shape, int shift, int x, int y) override;
+    void editMouseUp(DShape& shape, int button, int shift, int x, int y) override;
+    bool IsEditing() const override { return PipeEndDragging || DPolyline::IsEditing(); }
+    void resetEditState() override;
+
     // --- re-attaching and splitting ---------------------------------------------------------
     // Moves end `end` (0 start, else the last) from its object to the target and renews the
     // section's record (the end fields, and the names the objects on it hold of the old end).

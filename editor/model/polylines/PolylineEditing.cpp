@@ -3,6 +3,7 @@
 // or inserts, deletes or detaches a vertex, the drag drawn as an XOR outline, and the release
 // that commits it.
 #include "editor/model/polylines/Polyline.h"
+#include "editor/model/history/EntityHistory.h"
 
 #include "editor/model/document/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+
+#include <optional>
 
 namespace tevra::model {
 
@@ -256,10 +259,19 @@ void DPolyline::editMouseUp(DShape& shape, int /*button*/, int shift, int x, int
         if (testState(kStateSelected))
             drawSelectionMarks(shape, *canvas);
     }
+    // The polyline and the entities dragged with it are one action in the history; the dragged
+    // entities record their moves first.
+    THistoryList* history = shape.host().history();
+    std::optional<HistoryGroup> group;
+    if (history && !testState(kStateDependent))
+        group.emplace(*history);
+    const PointArray before = vertices();
     applyDragCopies();
     for (DEntity* dependent : dependents())
         dependent->editMouseUp(shape, kButtonLeft, shift, x, y);
     StoreAndPlace(shape);
+    if (history && vertices() != before)
+        RecordMove(*history, *this, before);
     calcScreenBounds(shape);
     if (!testState(kStateDependent)) {
         reindex(shape);

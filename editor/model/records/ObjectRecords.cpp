@@ -2,6 +2,7 @@
 // the type code, the fields filled in a new record (unique name, ground level, the owner pipe's
 // data of valves, drains and air vents) and the valve state read back from the record.
 #include "editor/model/objects/Object.h"
+#include "editor/model/history/EntityHistory.h"
 
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/records/EntityTables.h"
@@ -105,6 +106,19 @@ void DObject::FillRecord(DShape& shape, dbf::Table& table, const std::string& su
     SetFieldText(table, "Subtype1", std::to_string(AbsoluteSubtype()));
 }
 
+namespace {
+
+// The first construction in use that contains the point.
+const DEntity* ContainingConstruction(DShape& shape, WorldPoint point)
+{
+    for (const DEntity* construction : shape.layer(kLayerConstructions).entities())
+        if (construction != nullptr && !construction->testState(kStateRemoved) && construction->hitTest(shape, point))
+            return construction;
+    return nullptr;
+}
+
+} // namespace
+
 void DObject::UpdateOwnerLink(DShape& shape)
 {
     if (!HasSchemeTables(shape) || !hasOwnerLink(AbsoluteSubtype()) || vertices().empty())
@@ -112,17 +126,27 @@ void DObject::UpdateOwnerLink(DShape& shape)
     dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, ObjectTableSuffix(AbsoluteSubtype())));
     if (table == nullptr)
         return;
-    const DEntity* container = nullptr;
-    for (const DEntity* construction : shape.layer(kLayerConstructions).entities()) {
-        if (construction != nullptr && construction->hitTest(shape, vertices().front())) {
-            container = construction;
-            break;
-        }
-    }
+    const DEntity* container = ContainingConstruction(shape, vertices().front());
     if (SeekRecord(shape, table)) {
         SetFieldText(*table, "Tip2", container ? std::to_string(container->TipCode()) : std::string());
         SetFieldText(*table, "Nomer2", container ? std::to_string(container->entityId()) : std::string());
     }
+    table->unlock();
+}
+
+void DObject::SaveOwnerLinkState(DShape& shape, THistoryRecord& record)
+{
+    if (!HasSchemeTables(shape) || !hasOwnerLink(AbsoluteSubtype()) || vertices().empty())
+        return;
+    dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, ObjectTableSuffix(AbsoluteSubtype())));
+    if (table == nullptr || !SeekRecord(shape, table))
+        return;
+    const auto* deletion = dynamic_cast<const TDeleteRestore*>(&record);
+    const DEntity* container = deletion && deletion->removed ? nullptr : ContainingConstruction(shape, vertices().front());
+    AddRecordState(record, *table,
+                   {container ? std::to_string(container->TipCode()) : std::string(),
+                    container ? std::to_string(container->entityId()) : std::string()},
+                   {}, {"Tip2", "Nomer2"});
     table->unlock();
 }
 

@@ -69,14 +69,17 @@ protected:
 TEST_F(NetworkPaintTest, SectionsWithValvesDrainsAndVentsABuildingAndAChamber)
 {
     const auto& lineTypes = host.symbols.lineTypes();
+    // The network spread over the view (500 world units a pixel, the view's middle at about
+    // (-56000, 41500)).
+    const auto at = [](int32_t x, int32_t y) { return WorldPoint{x * 5 / 2 - 56000, y * 5 / 2 + 41500}; };
     ASSERT_EQ(lineTypes.size(), 3u) << "plain, with valves, with drain and air vent";
-    DObject& source = placeObject(*shape, 0, {-60000, 30000});
-    DObject& chamber = placeObject(*shape, 4, {0, 30000});
-    DObject& consumer = placeObject(*shape, 7, {60000, 30000});
-    DObject& second = placeObject(*shape, 7, {0, -30000});
+    DObject& source = placeObject(*shape, 0, at(-60000, 30000));
+    DObject& chamber = placeObject(*shape, 4, at(0, 30000));
+    DObject& consumer = placeObject(*shape, 7, at(60000, 30000));
+    DObject& second = placeObject(*shape, 7, at(0, -30000));
     DPipe* withValves = drawSection(*shape, source, {}, chamber, &lineTypes[1]);
     DPipe* withDrain = drawSection(*shape, chamber, {}, consumer, &lineTypes[2]);
-    DPipe* plain = drawSection(*shape, chamber, {{-20000, 0}, {-20000, -30000}}, second, &lineTypes[0]);
+    DPipe* plain = drawSection(*shape, chamber, {at(-20000, 0), at(-20000, -30000)}, second, &lineTypes[0]);
     ASSERT_NE(withValves, nullptr);
     ASSERT_NE(withDrain, nullptr);
     ASSERT_NE(plain, nullptr);
@@ -86,7 +89,8 @@ TEST_F(NetworkPaintTest, SectionsWithValvesDrainsAndVentsABuildingAndAChamber)
     // A building round the second consumer and a thermal chamber round the first chamber.
     auto building = std::make_unique<DConstruction>();
     building->createFromParams(*shape, makeParams(kKindConstruction,
-                                                  {{-8000, -38000}, {12000, -38000}, {12000, -22000}, {-8000, -22000}},
+                                                  {at(-8000, -38000), at(12000, -38000), at(12000, -22000),
+                                                   at(-8000, -22000)},
                                                   0x000000));
     shape->addEntity(std::move(building));
     const storage::ConstructionSymbol* symbol = host.symbols.constructionSymbol(0);
@@ -94,10 +98,10 @@ TEST_F(NetworkPaintTest, SectionsWithValvesDrainsAndVentsABuildingAndAChamber)
     int32_t extent = 1;
     for (const auto& p : symbol->points)
         extent = std::max({extent, std::abs(p.x), std::abs(p.y)});
-    const int32_t scale = 6000 / extent;
+    const int32_t scale = 15000 / extent;
     PointArray outline;
     for (const auto& p : symbol->points)
-        outline.push_back({p.x * scale, 30000 + p.y * scale});
+        outline.push_back({at(0, 30000).x + p.x * scale, at(0, 30000).y + p.y * scale});
     DEntityParams params = makeParams(kKindProportionalConstruction, outline, 0x000000);
     params.perKindByte = 0;
     auto thermalChamber = std::make_unique<DProportionalConstruction>();
@@ -112,12 +116,91 @@ TEST_F(NetworkPaintTest, SectionsWithValvesDrainsAndVentsABuildingAndAChamber)
             EXPECT_GT(inkAround(canvas, shape->WorldToScreen(object->vertices().front()), 3), 6)
                 << "a symbol on the section at segment " << static_cast<DInLineObject*>(object)->placement().segment;
     // The plain section's middle segment is drawn with the pipe's 3-pixel pen.
-    const PixelPoint middle = shape->WorldToScreen({-20000, -15000});
+    const PixelPoint middle = shape->WorldToScreen(at(-20000, -15000));
     EXPECT_GE(inkAround(canvas, middle, 1), 3);
     // The building's outline.
-    const PixelPoint wall = shape->WorldToScreen({2000, -38000});
+    const PixelPoint wall = shape->WorldToScreen(at(2000, -38000));
     EXPECT_GT(inkAround(canvas, wall, 1), 0);
-    EXPECT_EQ(inkAround(canvas, shape->WorldToScreen({40000, -45000}), 3), 0) << "nothing where nothing is drawn";
+    EXPECT_EQ(inkAround(canvas, shape->WorldToScreen(at(40000, -45000)), 3), 0) << "nothing where nothing is drawn";
+}
+
+} // namespace
+} // namespace tevra::model::testing
+
+namespace tevra::model::testing {
+namespace {
+
+class PolylineMarksHost : public FixedViewHost {
+public:
+    PolylineMarksHost() : FixedViewHost(800, 600) {}
+    Canvas* paintCanvas() override { return canvas; }
+    Canvas* canvas = nullptr;
+};
+
+class PolylineMarksTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureGuiApplication(); }
+    void SetUp() override { shape = makeNetworkShape(host); }
+    void TearDown() override
+    {
+        shape.reset();
+        registerTestEntities();
+    }
+    DPolyline& add(PointArray points)
+    {
+        auto line = makePolyline<DPolyline>(*shape, makeParams(kKindPolyline, std::move(points), 0x00FF00));
+        DPolyline& made = *line;
+        shape->addEntity(std::move(line));
+        shape->RebuildIndexes();
+        shape->UpdateVisible();
+        return made;
+    }
+    static QRgb at(const ImageCanvas& canvas, PixelPoint p) { return canvas.image().pixel(p.x, p.y) & 0xFFFFFFu; }
+
+    PolylineMarksHost host;
+    std::unique_ptr<DShape> shape;
+};
+
+TEST_F(PolylineMarksTest, OneSelectedPolylineShowsSquaresSegmentHandlesAndTheFrameTwoShowBlueSquaresOnly)
+{
+    DPolyline& line = add({{-40000, 0}, {0, 0}, {0, 40000}});
+    DPolyline& other = add({{20000, -20000}, {60000, -20000}});
+    ImageCanvas canvas(host.viewWidth(), host.viewHeight());
+    canvas.clear(0xFFFFFF);
+    const QImage before = canvas.image();
+    host.canvas = &canvas;
+
+    line.SetSelected(*shape, true);
+    const PixelPoint vertex = shape->WorldToScreen({-40000, 0});
+    const PixelPoint handle = shape->WorldToScreen({-20000, 0});
+    const PixelRect frame = line.FrameRect(*shape);
+    EXPECT_EQ(at(canvas, {vertex.x + 1, vertex.y - 1}), 0x000000u) << "a black square at a free vertex";
+    EXPECT_EQ(at(canvas, {handle.x + 1, handle.y - 1}), 0xFF0000u) << "a red segment handle (QRgb: red high)";
+    // The frame's right edge (the frame of a multiple selection never runs there: the other
+    // polyline reaches further right).
+    const PixelPoint frameEdge{frame.right - 1, (frame.top + frame.bottom) / 2};
+    EXPECT_NE(at(canvas, frameEdge), 0xFFFFFFu) << "the frame";
+    ASSERT_EQ(DPolyline::SegmentHandles.size(), 2u);
+    EXPECT_EQ(DPolyline::SegmentHandles[0].centre, handle);
+
+    // A vertex 2 pixels away wins over the segment handle of the same index; the handle of
+    // segment i wins over vertex i + 1.
+    line.editMouseMove(*shape, 0, vertex.x + 2, vertex.y);
+    EXPECT_TRUE(line.testState(kStateVertexMove));
+    EXPECT_EQ(DPolyline::HitIndex, 0);
+    line.editMouseMove(*shape, 0, handle.x, handle.y + 2);
+    EXPECT_TRUE(line.testState(kStateSegmentHandle));
+    EXPECT_EQ(DPolyline::HitIndex, 0);
+
+    other.SetSelected(*shape, true);
+    EXPECT_EQ(at(canvas, {vertex.x + 1, vertex.y - 1}), 0x0000FFu) << "blue squares for one of several";
+    EXPECT_EQ(at(canvas, {handle.x + 1, handle.y - 1}), 0xFFFFFFu) << "no segment handles";
+    EXPECT_EQ(at(canvas, frameEdge), 0xFFFFFFu) << "no frame";
+
+    other.SetSelected(*shape, false);
+    line.SetSelected(*shape, false);
+    EXPECT_EQ(canvas.image(), before) << "drawn twice, every mark is gone";
+    host.canvas = nullptr;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // object, binding its ends again when a scheme is read, and the neighbours of an object.
 #include "NetworkScheme.h"
 
+#include "editor/model/document/NullCanvas.h"
 #include "editor/model/objects/InLineObjects.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/ByteWriter.h"
@@ -233,6 +234,110 @@ TEST_F(Pipes, SplittingAtAVertexGivesTwoSectionsWithTheirObjectsAndLengths)
     EXPECT_EQ(field("zad", *onB, "Nomer2"), id(b)) << "the valve's record names its new section";
     EXPECT_EQ(uch(*pipe, "Status"), "3") << "the old section's record is marked deleted";
     EXPECT_EQ(host.table("uch").record_count(), recordsBefore + 2) << "one record per new section";
+}
+
+TEST_F(Pipes, WithTheMouseAnEndDraggedOntoAnotherObjectIsReattachedAndAVertexDroppedOnOneSplits)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& chamber = placeObject(*shape, 4, {80000, 0});
+    DObject& other = placeObject(*shape, 4, {80000, 40000});
+    DObject& target = placeObject(*shape, 4, {40000, -30000});
+    DPipe* pipe = importSection(*shape, source, {{0, 0}, {20000, 0}, {40000, 0}, {60000, 0}, {80000, 0}}, chamber);
+    NullCanvas canvas;
+    host.canvas = &canvas;
+    const auto drag = [&](DPipe& section, WorldPoint from, WorldPoint to) {
+        const PixelPoint a = shape->WorldToScreen(from);
+        const PixelPoint b = shape->WorldToScreen(to);
+        section.editMouseMove(*shape, 0, a.x, a.y);
+        section.editMouseDown(*shape, kButtonLeft, kShiftLeftButton, a.x, a.y);
+        section.editMouseMove(*shape, kShiftLeftButton, (a.x + b.x) / 2, (a.y + b.y) / 2);
+        section.editMouseMove(*shape, kShiftLeftButton, b.x, b.y);
+        section.editMouseUp(*shape, kButtonLeft, kShiftLeftButton, b.x, b.y);
+    };
+
+    // The last end onto the other chamber.
+    drag(*pipe, {80000, 0}, {80000, 40000});
+    EXPECT_EQ(pipe->endObject(), &other);
+    EXPECT_EQ(pipe->vertices().back(), (WorldPoint{80000, 40000}));
+    EXPECT_EQ(uch(*pipe, "Nomer2"), id(other));
+    EXPECT_FALSE(DPipe::PipeEndDragging);
+
+    // An end released over no object goes back.
+    drag(*pipe, {80000, 40000}, {100000, 60000});
+    EXPECT_EQ(pipe->endObject(), &other);
+    EXPECT_EQ(pipe->vertices().back(), (WorldPoint{80000, 40000}));
+
+    // Vertex 2 dropped on the target: two sections meeting there.
+    drag(*pipe, {40000, 0}, {40000, -30000});
+    EXPECT_TRUE(pipe->testState(kStateRemoved));
+    std::vector<DPipe*> live;
+    for (DEntity* entity : shape->layer(kLayerPipes).entities())
+        if (entity && !entity->testState(kStateRemoved))
+            live.push_back(static_cast<DPipe*>(entity));
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_EQ(live[0]->startObject(), &source);
+    EXPECT_EQ(live[0]->endObject(), &target);
+    EXPECT_EQ(live[1]->startObject(), &other);
+    EXPECT_EQ(live[1]->endObject(), &target);
+    host.canvas = nullptr;
+}
+
+TEST_F(Pipes, ASplitOfALengthOf100AtFortyPercentGives40And60)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& chamber = placeObject(*shape, 4, {100000, 0});
+    DObject& target = placeObject(*shape, 4, {40000, 0});
+    DPipe* pipe = importSection(*shape, source, {{0, 0}, {40000, 0}, {100000, 0}}, chamber);
+    {
+        dbf::Table& table = host.table("uch");
+        ASSERT_TRUE(pipe->SeekRecord(*shape, &table));
+        storage::SetFieldText(table, "F_DLINA", "100");
+        storage::SetFieldText(table, "B_DLINA", "100.5");
+    }
+    const std::vector<DPipe*> halves = pipe->SplitAtVertex(*shape, 1, target);
+    ASSERT_EQ(halves.size(), 2u);
+    EXPECT_EQ(uch(*halves[0], "F_DLINA"), "40.0");
+    EXPECT_EQ(uch(*halves[1], "F_DLINA"), "60.0");
+    EXPECT_EQ(uch(*halves[0], "B_DLINA"), "40.2") << "40.2 + 60.3: the halves add up, no fraction lost";
+    EXPECT_EQ(uch(*halves[1], "B_DLINA"), "60.3");
+}
+
+TEST_F(Pipes, ADoubleClickWhileDrawingAsksForTheObjectMenuAndTheNextPressOnlyClearsItsPoint)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    auto pipe = std::make_unique<DPipe>();
+    pipe->setEnds(&source, nullptr);
+    pipe->create(*shape, makeParams(kKindPipe, {source.vertices().front()}));
+    DPipe& drawn = *pipe;
+    shape->BeginCreation(std::move(pipe));
+    const PixelPoint p = shape->WorldToScreen({40000, 0});
+    drawn.createMouseMove(*shape, 0, p.x, p.y);
+    drawn.createMouseDown(*shape, kButtonLeft, kShiftLeftButton, p.x, p.y);
+    drawn.createMouseDown(*shape, kButtonLeft, kShiftLeftButton | kShiftDoubleClick, p.x, p.y);
+    EXPECT_TRUE(DPipe::PipeMenuPending);
+    drawn.createMouseUp(*shape, kButtonLeft, kShiftLeftButton, p.x, p.y);
+    EXPECT_FALSE(DPipe::PipeMenuPending);
+    ASSERT_EQ(host.menuPoints.size(), 1u);
+    EXPECT_EQ(host.menuPoints[0], shape->WorldToScreenPoint(drawn.vertices().back()));
+    ASSERT_TRUE(DShape::PopupPoint.has_value());
+    const size_t vertices = drawn.vertices().size();
+    drawn.createMouseDown(*shape, kButtonLeft, kShiftLeftButton, p.x, p.y);
+    EXPECT_FALSE(DShape::PopupPoint.has_value());
+    EXPECT_EQ(drawn.vertices().size(), vertices) << "the press only cleared the point";
+    EXPECT_EQ(shape->creationEntity(), &drawn) << "the section stays the one being drawn";
+}
+
+TEST_F(Pipes, ASectionWhoseStartObjectWasRemovedMeanwhileIsDropped)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    auto pipe = std::make_unique<DPipe>();
+    pipe->setEnds(&source, nullptr);
+    pipe->create(*shape, makeParams(kKindPipe, {source.vertices().front()}));
+    DPipe& drawn = *pipe;
+    shape->BeginCreation(std::move(pipe));
+    source.setState(kStateRemoved, true);
+    drawn.createMouseMove(*shape, 0, 10, 10);
+    EXPECT_EQ(shape->creationEntity(), nullptr);
 }
 
 TEST(SplitLength, HalvesFollowTheDrawnLengthsAndAddUpToTheStoredLength)

@@ -5,6 +5,7 @@
 #include "NetworkScheme.h"
 
 #include "editor/model/objects/InLineObjects.h"
+#include "editor/model/document/CanvasState.h"
 #include "editor/model/document/NullCanvas.h"
 #include "editor/model/polylines/VertexStraightening.h"
 
@@ -219,6 +220,47 @@ TEST_F(PolylineEditing, AVertexDraggedWithTheMouseIsCommittedAtTheRelease)
     EXPECT_EQ(line.vertices()[0], (WorldPoint{0, 0}));
     EXPECT_TRUE(line.dragCopies().empty());
     host.canvas = nullptr;
+}
+
+} // namespace
+} // namespace tevra::model::testing
+
+namespace tevra::model::testing {
+namespace {
+
+TEST(CanvasState, RestoreGivesBackPenWidthAndStyleAndTheBrushButNotPenModeOrColour)
+{
+    NullCanvas canvas;
+    canvas.pen = {0x112233, 3, PenStyle::Dash, PenMode::Copy};
+    canvas.brush = {0x445566, BrushStyle::Solid};
+    SaveCanvasState(canvas);
+    canvas.pen = {0x778899, 1, PenStyle::Dot, PenMode::NotXor};
+    canvas.brush = {0x000000, BrushStyle::Clear};
+    RestoreCanvasState(canvas);
+    EXPECT_EQ(canvas.pen.width, 3);
+    EXPECT_EQ(canvas.pen.style, PenStyle::Dash);
+    EXPECT_EQ(canvas.brush.colour, 0x445566u);
+    EXPECT_EQ(canvas.brush.style, BrushStyle::Solid);
+    EXPECT_EQ(canvas.pen.mode, PenMode::NotXor) << "the mode stays as it is at the restore";
+    EXPECT_EQ(canvas.pen.colour, 0x778899u) << "the colour stays as it is at the restore";
+}
+
+TEST(FindObjectAt, TheFirstObjectHitBecomesTheFoundObjectAndAMissKeepsIt)
+{
+    SymbolHost<> host(800, 600);
+    auto shape = makeNetworkShape(host);
+    DObject& first = placeObject(*shape, 0, {0, 0});
+    DObject& second = placeObject(*shape, 0, {40000, 0});
+    EXPECT_TRUE(shape->FindObjectAt(shape->WorldToScreen({40000, 0})));
+    EXPECT_EQ(shape->foundObject(), &second);
+    EXPECT_FALSE(shape->FindObjectAt(shape->WorldToScreen({20000, 30000})));
+    EXPECT_EQ(shape->foundObject(), &second) << "a miss keeps the object found before";
+    EXPECT_TRUE(shape->FindObjectAt(shape->WorldToScreen({0, 0})));
+    EXPECT_EQ(shape->foundObject(), &first);
+    first.setState(kStateRemoved, true);
+    EXPECT_FALSE(shape->FindObjectAt(shape->WorldToScreen({0, 0}))) << "a removed object is not found";
+    shape.reset();
+    registerTestEntities();
 }
 
 } // namespace

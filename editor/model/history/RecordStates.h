@@ -1,0 +1,34 @@
+// The table fields a change touched, kept beside the change in the history: per table record its
+// number and a DRecord with the changed fields' new and old values. Undo writes the old values
+// back, redo the new ones.
+#pragma once
+
+#include "editor/data/record/DRecord.h"
+#include "tevra/dbf/table.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tevra::model {
+
+struct DRecordState {
+    dbf::Table* table = nullptr; // an open scheme table (the window keeps it open)
+    int64_t recordNumber = 0;
+    storage::DRecord record;
+};
+
+using DBaseStates = std::vector<DRecordState>;
+
+// Writes the old (undo) or new values of every state into its table, in array order. Null writes
+// nothing. A state whose record can no longer be reached is skipped: the others still get written.
+void ApplyRecordStates(const DBaseStates* states, bool undo);
+
+// Makes the change record of the table's current record (fields by name, their new values as
+// texts) and writes the new values. Returns the state to keep, or nothing when no field changes.
+std::optional<DRecordState> ChangeCurrentRecord(dbf::Table& table, const std::vector<std::string>& names,
+                                                const std::vector<std::string>& newTexts);
+
+} // namespace tevra::model

@@ -1,0 +1,48 @@
+// An entity's table changes kept in a history record: the general record state and the Status
+// change of a deletion or restoration.
+#include "editor/model/core/Entity.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Shape.h"
+#include "editor/model/history/HistoryRecord.h"
+#include "editor/model/records/EntityTables.h"
+#include "editor/data/tables/RecordOperations.h"
+#include "editor/common/SilentAbort.h"
+
+namespace tevra::model {
+
+bool DEntity::AddRecordState(THistoryRecord& record, dbf::Table& table, const std::vector<std::string>& newValues,
+                             const std::vector<std::string>& oldValues, const std::vector<std::string>& fieldNames)
+{
+    const std::vector<storage::FieldVariant> next(newValues.begin(), newValues.end());
+    const std::vector<storage::FieldVariant> previous(oldValues.begin(), oldValues.end());
+    DRecordState state;
+    try {
+        state.record = storage::DRecord::CreateChanges(table, fieldNames, previous, next);
+    } catch (const SilentAbort&) {
+        return false;
+    } catch (const std::exception&) {
+        return false; // a record that cannot be read leaves the change without its state
+    }
+    state.table = &table;
+    state.recordNumber = table.record_number();
+    record.addState(std::move(state));
+    return true;
+}
+
+void DEntity::SaveDeletionState(DShape& shape, THistoryRecord& record, bool outOfUse)
+{
+    const DEntityDbDescription* description = TableDescription(shape);
+    if (description == nullptr)
+        return;
+    for (const DDatabaseDescription& tableDescription : *description) {
+        dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, tableDescription));
+        if (table == nullptr || !SeekRecord(shape, table))
+            continue;
+        if (outOfUse)
+            AddRecordState(record, *table, {"3"}, {}, {"Status"});
+        else
+            AddRecordState(record, *table, {"1"}, {"3"}, {"Status"});
+    }
+}
+
+} // namespace tevra::model

@@ -1,0 +1,141 @@
+// Deleting a pipe section with the objects on it as one history record, on real tables: Status 3
+// in every record, one undo restores all of them with their Status, and letting the deletion go
+// for good frees the objects and the section once each.
+#include "HistoryTestSupport.h"
+#include "NetworkDrawing.h"
+#include "NetworkScheme.h"
+
+#include "editor/model/document/Layer.h"
+#include "editor/model/objects/Construction.h"
+#include "editor/model/objects/Pipe.h"
+
+#include <gtest/gtest.h>
+
+namespace tevra::model::testing {
+namespace {
+
+class NetworkHistoryHost : public NetworkHost {
+public:
+    THistoryList* history() override { return &list; }
+    RecordingOwner owner;
+    THistoryList list{owner};
+};
+
+class NetworkHistory : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.createNetworkTables();
+        shape = makeNetworkShape(host);
+        host.owner.shape = shape.get();
+    }
+    void TearDown() override
+    {
+        host.list.ClearAll(true);
+        shape.reset();
+        registerTestEntities();
+    }
+    std::string status(const char* suffix, const DEntity& entity)
+    {
+        dbf::Table& table = host.table(suffix);
+        if (!entity.SeekRecord(*shape, &table))
+            return "<no record>";
+        return storage::TrimmedField(table, "Status");
+    }
+    // The Status of an object on a pipe, from the table of its subtype that holds its record.
+    std::string objectStatus(const DEntity& object)
+    {
+        for (const char* suffix : {"zdv", "dre", "voz", "zad"}) {
+            const std::string found = status(suffix, object);
+            if (found != "<no record>")
+                return found;
+        }
+        return "<no record>";
+    }
+
+    NetworkHistoryHost host;
+    std::unique_ptr<DShape> shape;
+};
+
+TEST_F(NetworkHistory, SectionWithItsObjectsIsDeletedAndRestoredAsOneRecord)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& chamber = placeObject(*shape, 4, {40000, 40000});
+    const storage::LineType& lineType = host.symbols.lineTypes().front();
+    DPipe* pipe = drawSection(*shape, source, {{20000, 0}, {40000, 0}, {40000, 20000}}, chamber, &lineType);
+    ASSERT_NE(pipe, nullptr);
+    const std::vector<DEntity*> objects = pipe->inLineObjects();
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(host.list.Count(), 3) << "two objects placed and one section drawn";
+    shape->SetRecordsStatus({-1}, 0);
+    ASSERT_EQ(status("uch", *pipe), "0");
+
+    const std::vector<DEntity*> taken = EntityWithDependents(*pipe);
+    DeleteEntities(host.list, *shape, taken);
+    ASSERT_EQ(host.list.Count(), 4);
+    for (DEntity* entity : taken)
+        EXPECT_TRUE(entity->testState(kStateRemoved));
+    EXPECT_EQ(status("uch", *pipe), "3");
+    for (DEntity* object : objects)
+        EXPECT_EQ(objectStatus(*object), "3");
+
+    host.list.Undo();
+    for (DEntity* entity : taken)
+        EXPECT_FALSE(entity->testState(kStateRemoved));
+    EXPECT_EQ(status("uch", *pipe), "0");
+    for (DEntity* object : objects)
+        EXPECT_EQ(objectStatus(*object), "0");
+}
+
+TEST_F(NetworkHistory, APermanentDeletionFreesTheObjectsBeforeTheirSection)
+{
+    ActionLimit limit(1);
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& chamber = placeObject(*shape, 4, {40000, 40000});
+    const storage::LineType& lineType = host.symbols.lineTypes().front();
+    DPipe* pipe = drawSection(*shape, source, {{20000, 0}, {40000, 0}}, chamber, &lineType);
+    ASSERT_NE(pipe, nullptr);
+    ASSERT_FALSE(pipe->inLineObjects().empty());
+    const int32_t pipeEntry = pipe->listIndex() - 1;
+    DeleteEntities(host.list, *shape, EntityWithDependents(*pipe));
+    // The next change trims the deletion: it becomes permanent and lets the entities go.
+    ChangeColor(host.list, *shape, {&source}, 0x00FF00);
+    EXPECT_EQ(host.list.Count(), 1);
+    EXPECT_EQ(shape->layer(kLayerPipes).GetEntity(pipeEntry), nullptr);
+    for (DEntity* entity : shape->layer(kLayerInLineObjects).entities())
+        EXPECT_EQ(entity, nullptr) << "no entry is left pointing at a freed object";
+}
+
+TEST_F(NetworkHistory, MovingAnObjectOutOfABuildingRecordsItsOwnerLinkChange)
+{
+    DObject& chamber = placeObject(*shape, 4, {5000, 5000});
+    auto building = std::make_unique<DConstruction>();
+    building->createFromParams(*shape, makeParams(kKindConstruction, {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}));
+    building->params().EntityID = shape->generateId();
+    DConstruction& house = *building;
+    shape->BeginCreation(std::move(building));
+    shape->CommitCreatedEntity(true);
+    shape->RebuildIndexes();
+    shape->UpdateVisible();
+    const auto ownerField = [&](const char* name) {
+        dbf::Table& table = host.table("tk");
+        return chamber.SeekRecord(*shape, &table) ? storage::TrimmedField(table, name) : std::string("<no record>");
+    };
+    ASSERT_EQ(ownerField("Nomer2"), std::to_string(house.entityId()));
+    const std::string tip = ownerField("Tip2");
+
+    const PointArray before = chamber.vertices();
+    chamber.vertices() = {{50000, 50000}};
+    RecordMove(host.list, chamber, before);
+    EXPECT_EQ(ownerField("Nomer2"), "");
+    EXPECT_EQ(ownerField("Tip2"), "");
+    host.list.Undo();
+    EXPECT_EQ(chamber.vertices(), before);
+    EXPECT_EQ(ownerField("Nomer2"), std::to_string(house.entityId()));
+    EXPECT_EQ(ownerField("Tip2"), tip);
+    host.list.Redo();
+    EXPECT_EQ(ownerField("Nomer2"), "");
+}
+
+} // namespace
+} // namespace tevra::model::testing
