@@ -4,6 +4,7 @@
 
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
+#include "editor/cards/graph/GraphPickers.h"
 #include "editor/cards/routines/PumpGroups.h"
 #include "editor/model/core/Entity.h"
 
@@ -41,6 +42,18 @@ std::string groupField(const char* pattern, int group)
 
 QLabel* label(const char* text, QWidget* parent) { return new QLabel(Utf8(text), parent); }
 
+// Shows a picker on the card's object; a picker that cannot open has said why, and the card
+// goes on with nothing chosen.
+template <class Picker>
+void OpenPicker(TfrmCardPOS& card, DCardChoiceParams& choice)
+{
+    try {
+        TfrmCard::Create<Picker>(card.host(), card.Shape, card.Entity, &choice);
+    } catch (const model::SilentAbort&) {
+        choice.Chosen = false;
+    }
+}
+
 std::string trimmed(const std::string& text)
 {
     std::size_t first = text.find_first_not_of(' ');
@@ -57,6 +70,12 @@ TfrmCardPOS::TfrmCardPOS(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     MainDataSet = &posTable;
     declareFields();
     buildControls();
+    OpenChartPicker = [](TfrmCardPOS& card, DCardChoiceParams& choice) {
+        OpenPicker<TfrmGraphT>(card, choice);
+    };
+    OpenPumpPicker = [](TfrmCardPOS& card, DCardChoiceParams& choice) {
+        OpenPicker<TfrmGraphN>(card, choice);
+    };
 }
 
 void TfrmCardPOS::declareFields()

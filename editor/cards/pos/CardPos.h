@@ -50,7 +50,7 @@ public:
     // The close checks of the source after its record was posted: true when the card may close.
     bool CheckCardRecord() override;
 
-    // How the card opens a picker; the editor's pickers unless a test puts its own in place.
+    // How the card opens a picker: the chart and pump pickers unless a test puts its own in place.
     std::function<void(TfrmCardPOS&, DCardChoiceParams&)> OpenChartPicker;
     std::function<void(TfrmCardPOS&, DCardChoiceParams&)> OpenPumpPicker;
 

@@ -3,6 +3,7 @@
 // taken from the catalogues, and what the card wrote read back by python3-dbfread and
 // calculated by netcalc.
 #include "editor/cards/pos/CardPos.h"
+#include "editor/cards/graph/GraphPickers.h"
 #include "editor/cards/testsupport/CardTestTables.h"
 #include "editor/cards/testsupport/TestCardHost.h"
 #include "editor/model/core/EntityKinds.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/ScriptedUiServices.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -398,6 +400,80 @@ TEST_F(PosCardTest, AChosenChartReachesTheRecordAndTheCalculation)
     calculate();
     std::map<std::string, std::string> after = readSources(dir_.path() / "DEMO");
     EXPECT_NEAR(std::stod(after["pos.Котельная.TEMP_F"]), 93.55, 0.006);
+}
+
+TEST_F(PosCardTest, TheChartPickerHandsTheShownOrPickedChartToTheCard)
+{
+    struct Case {
+        const char* picked; // the row the user picks, none: closed without picking
+        const char* name;
+        const char* designSupply;
+        const char* breakPoint;
+    };
+    const Case cases[] = {
+        {"130-70", "130-70", "130.0", "0"},
+        {nullptr, "150-70", "150.0", "2"}, // the chart the record names, shown first
+        {"95-70", "95-70", "95.0", "-10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto card = openCard();
+        // The record's chart values cleared, so that only the picker's choice can put them back.
+        store(*card, {{"GRFNAIM", "150-70"}, {"KT_T_POD", "0"}, {"IG_T_N", "0"}});
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* picker = qobject_cast<TfrmGraphT*>(QApplication::activeModalWidget());
+            ASSERT_NE(picker, nullptr);
+            shown = true;
+            EXPECT_EQ(picker->windowTitle(), "Температурный график  ");
+            EXPECT_EQ(picker->cmbNaim_Gr->currentItem()->text().trimmed(), "150-70");
+            if (c.picked) {
+                for (int row = 0; row < picker->cmbNaim_Gr->count(); ++row)
+                    if (picker->cmbNaim_Gr->item(row)->text().trimmed() == QString::fromUtf8(c.picked))
+                        picker->cmbNaim_Gr->choose(row);
+            }
+            picker->close();
+        });
+        card->DBEdit3Click();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(card->chartChoice.ChosenRecord, nullptr);
+        EXPECT_EQ(card->DBEdit3->text(), c.name);
+        card->close();
+        EXPECT_TRUE(ui_.shown().empty());
+        std::map<std::string, std::string> stored = readSources(dir_.path() / "DEMO");
+        EXPECT_EQ(stored["pos.Котельная.GRFNAIM"], c.name);
+        EXPECT_EQ(stored["pos.Котельная.KT_T_POD"], c.designSupply);
+        EXPECT_EQ(stored["pos.Котельная.IG_T_N"], c.breakPoint);
+    }
+}
+
+TEST_F(PosCardTest, ThePumpPickerFillsTheClickedGroup)
+{
+    auto card = openCard();
+    card->cmbSP_INF->choose(1);
+    type(card->installedEdits[1], "2");
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* picker = qobject_cast<TfrmGraphN*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        shown = true;
+        EXPECT_EQ(picker->windowTitle(), "Характеристика насоса");
+        picker->cmbNaim_Gr->choose(0);
+        picker->close();
+    });
+    card->DBEdit1Click(2);
+    EXPECT_TRUE(shown);
+    card->posTable.post();
+    // The catalogue's first pump, read independently.
+    auto catalogue = testing::OpenTable(testing::ProductDir() + "nasosy.dbf");
+    catalogue->top();
+    std::map<std::string, std::string> stored = readSources(dir_.path() / "DEMO");
+    EXPECT_EQ(Oem(stored["pos.Котельная.NAS_NAIM2"] + "          ").substr(0, 10),
+              catalogue->field_text(catalogue->field_index("NAIM")));
+    for (const auto& [field, pumpField] : {std::pair{"DK2", "DK"}, {"X2_G1", "G1"}, {"X2_H2", "H2"}, {"W_PRESS_2", "W_PRESS"}})
+        EXPECT_EQ(std::stod(stored[std::string("pos.Котельная.") + field]),
+                  catalogue->field_number(catalogue->field_index(pumpField)))
+            << field;
 }
 
 TEST_F(PosCardTest, AChosenPumpFillsItsGroup)
