@@ -331,10 +331,7 @@ void TfrmCardPOS::TakeChosenPump(DCardChoiceParams& choice, int group)
 {
     if (choice.Chosen && choice.ChosenRecord) {
         posTable.edit();
-        for (const auto& [pattern, pumpField] :
-             {std::pair{"Dk#", "Dk"}, {"X#_H1", "H1"}, {"X#_H2", "H2"}, {"X#_G1", "G1"}, {"X#_G2", "G2"},
-              {"Kavit_#", "Kavit_Zap"}, {"W_Press_#", "W_Press"}})
-            RestoreFieldFromRecord(posTable, *choice.ChosenRecord, {groupField(pattern, group), pumpField});
+        CopyChosenPump(posTable, *choice.ChosenRecord, group);
         PostCardTable(posTable);
     }
     if (choice.Chosen) posTable.refresh();
