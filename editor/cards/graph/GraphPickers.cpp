@@ -63,7 +63,7 @@ bool TfrmGraphPicker::LoadData(model::DShape*, model::DEntity* entity, void* par
         sTable.open();
         if (graphic_Table.isEmpty()) {
             ErrorText = kCatalogueEmptyText;
-            ErrorText.replace(ErrorText.find("%S"), 2, "graphic_Table");
+            ErrorText.replace(ErrorText.find("%S"), 2, graphic_Table.tableName() == "graphic_" ? "graphic_Table" : graphic_Table.tableName() + "Table");
             return false;
         }
         params_->ChosenRecord = std::make_unique<storage::DRecord>(RecordFromDataSet(graphic_Table));
@@ -102,6 +102,12 @@ TfrmGraphT::TfrmGraphT(CardHost& host, QWidget* owner)
 TfrmGraphN::TfrmGraphN(CardHost& host, QWidget* owner)
     : TfrmGraphPicker(host, owner, "Характеристика насоса", "Марка насоса", "nasosy", "NAIM",
                       {"DK", "H1", "G1", "H2", "G2", "KAVIT_ZAP", "W_PRESS"})
+{
+}
+
+TfrmChoiceKRD::TfrmChoiceKRD(CardHost& host, QWidget* owner)
+    : TfrmGraphPicker(host, owner, "Регулятор давления", "Обозначение регулятора", "reg_d", "NAIM_R",
+                      {"DIAM", "MAX_PR", "PRESS_MIN", "PRESS_MAX", "ZONA", "PROPUSK"})
 {
 }
 
