@@ -10,6 +10,7 @@
 #include "editor/model/objects/Pipe.h"
 
 #include <QGridLayout>
+#include <QTabBar>
 #include <QLabel>
 
 namespace tevra::cards {
@@ -74,6 +75,8 @@ TfrmCardKRD::TfrmCardKRD(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     PageControl1 = new DBPageControl(this);
     PageControl1->addTab(sidePage(1), Utf8("Подающий трубопровод"));
     PageControl1->addTab(sidePage(2), Utf8("Обратный трубопровод"));
+    // Both tabs stay readable: the pages are narrower than their captions.
+    PageControl1->setMinimumWidth(PageControl1->tabBar()->sizeHint().width() + 8);
     PageControl1->OnChanging = [this] {
         PostCardTable(krdTable);
         return !CheckCardFields(krdTable.table());
