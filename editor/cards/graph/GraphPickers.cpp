@@ -88,6 +88,9 @@ void TfrmGraphPicker::sSourceDataChange()
     const storage::FieldVariant picked = sTable.fieldByName(params_->DataField).value();
     if (!sTable.fieldByName(params_->DataField).isNull()) graphic_Table.locate(key_, picked);
     if (graphic_Table.eof()) return;
+    std::vector<double> shown;
+    for (const std::string& name : values_) shown.push_back(graphic_Table.fieldByName(name).asFloat());
+    showValues(shown);
     params_->ChosenRecord = std::make_unique<storage::DRecord>(RecordFromDataSet(graphic_Table));
     params_->Chosen = true;
 }
@@ -97,12 +100,38 @@ TfrmGraphT::TfrmGraphT(CardHost& host, QWidget* owner)
                       {"T_NACH_OT", "T_OBR_NACH", "T_POD_NACH", "T_IZL_GR", "T_OBR_IZL", "T_POD_IZL", "T_RAS_OT",
                        "T_OBR_RAS", "T_POD_RAS"})
 {
+    Graph = new DTempGraph(this);
+    Graph->setGeometry(0, 35 + 120, 431, 390);
+    resize(439, 452 + 120);
+}
+
+void TfrmGraphT::showValues(const std::vector<double>& values)
+{
+    // The standard charts have their design pair drawn as a dotted line from the break point.
+    std::vector<double> shown = values;
+    const std::string name = graphic_Table.fieldByName("NAIM_GR").asString();
+    for (int supply : {95, 105, 130, 140, 150}) {
+        if (name.substr(0, name.find_last_not_of(' ') + 1) == std::to_string(supply) + "-70") {
+            shown.push_back(70);
+            shown.push_back(supply);
+        }
+    }
+    Graph->SetValues(shown);
 }
 
 TfrmGraphN::TfrmGraphN(CardHost& host, QWidget* owner)
     : TfrmGraphPicker(host, owner, "Характеристика насоса", "Марка насоса", "nasosy", "NAIM",
                       {"DK", "H1", "G1", "H2", "G2", "KAVIT_ZAP", "W_PRESS"})
 {
+    Graph = new DNasGraph(this);
+    Graph->setGeometry(0, 31 + 120, 424, 388);
+    resize(432, 446 + 120);
+}
+
+void TfrmGraphN::showValues(const std::vector<double>& values)
+{
+    // H1, G1, H2, G2, the cavitation reserve and the greatest inlet head.
+    Graph->SetValues(std::vector<double>(values.begin() + 1, values.end()));
 }
 
 TfrmChoiceKRD::TfrmChoiceKRD(CardHost& host, QWidget* owner)

@@ -8,6 +8,7 @@
 
 #include "editor/cards/base/CardChoiceParams.h"
 #include "editor/cards/base/CardForm.h"
+#include "editor/cards/graph/ChartControls.h"
 #include "editor/cards/dataaware/DBLookupList.h"
 #include "editor/cards/dataaware/DataSource.h"
 #include "editor/cards/dataaware/TableDataSet.h"
@@ -45,6 +46,8 @@ protected:
                     const char* key, std::vector<std::string> values);
 
     void resizeEvent(QResizeEvent* event) override;
+    // Shows the picked entry's values (in the order of `values`) on the form's chart.
+    virtual void showValues(const std::vector<double>&) {}
 
     DCardChoiceParams* params_ = nullptr;
     bool loaded_ = false;
@@ -57,6 +60,10 @@ class TfrmGraphT : public TfrmGraphPicker {
     Q_OBJECT
 public:
     TfrmGraphT(CardHost& host, QWidget* owner = nullptr);
+    DTempGraph* Graph = nullptr;
+
+protected:
+    void showValues(const std::vector<double>& values) override;
 };
 
 // The pump picker (caption "Характеристика насоса").
@@ -64,6 +71,10 @@ class TfrmGraphN : public TfrmGraphPicker {
     Q_OBJECT
 public:
     TfrmGraphN(CardHost& host, QWidget* owner = nullptr);
+    DNasGraph* Graph = nullptr;
+
+protected:
+    void showValues(const std::vector<double>& values) override;
 };
 
 // The pressure regulator picker (caption "Регулятор давления"): the catalogue reg_d.

@@ -55,6 +55,8 @@ TEST_F(GraphPickersTest, TheShownChartIsChosenAndAPickedOneReplacesIt)
     ASSERT_TRUE(picker.Prepare(shape_.get(), &source_, &choice_));
     picker.show();
     // The record's chart is shown and counts as chosen.
+    EXPECT_EQ(picker.Graph->GetValue(8), 105);
+    EXPECT_EQ(picker.Graph->GetValue(6), -26);
     ASSERT_TRUE(choice_.Chosen);
     ASSERT_NE(choice_.ChosenRecord, nullptr);
     EXPECT_EQ(std::get<std::string>(choice_.ChosenRecord->GetValue("NAIM_GR")).substr(0, 6), "105-70");
@@ -64,6 +66,11 @@ TEST_F(GraphPickersTest, TheShownChartIsChosenAndAPickedOneReplacesIt)
         if (picker.cmbNaim_Gr->item(row)->text().trimmed() == "140-70") picker.cmbNaim_Gr->choose(row);
     EXPECT_EQ(choice_.ChosenRecord->GetValue("T_POD_RAS"), storage::FieldVariant(140.0));
     EXPECT_EQ(choice_.ChosenRecord->GetValue("T_OBR_IZL"), storage::FieldVariant(43.1));
+    // The chart shows the picked chart: its break point and design point.
+    EXPECT_EQ(picker.Graph->GetValue(3), 1);
+    EXPECT_EQ(picker.Graph->GetValue(8), 140);
+    EXPECT_EQ(picker.Graph->GetValue(10), 140);
+    ASSERT_TRUE(picker.grab().save(QString::fromStdString(testing::TestOutputPath("chart-picker.png"))));
     picker.close();
     EXPECT_FALSE(picker.isVisible());
     EXPECT_EQ(testing::StoredField(dir_.path() / "s1pos.dbf", "entityID", "42", "GRFNAIM"), "140-70");
