@@ -184,7 +184,8 @@ bool TfrmCard::FormCloseQuery()
         MainDataSet->cancel();
         return true;
     }
-    return !CheckCardFields(MainDataSet->table());
+    if (CheckCardFields(MainDataSet->table())) return false;
+    return CheckCardRecord();
 }
 
 std::string TfrmCard::ChangeObjectName(model::DShape* shape, model::DEntity* entity, DBEdit* nameEdit,

@@ -98,8 +98,12 @@ public:
     // The card's read-only name edit (bound to NAIM): a click renames the card's entity.
     void ConnectNameEdit(DBEdit* nameEdit);
 
-    // The close query: post the main data set, then the close check. False keeps the card open.
+    // The close query: post the main data set, then the close check, then the card's own
+    // checks of the posted record (CheckCardRecord). False keeps the card open.
     bool FormCloseQuery();
+    // A card's own checks of its posted record at close, after the field check passed; each
+    // failure has been shown. False keeps the card open.
+    virtual bool CheckCardRecord() { return true; }
 
     // The control the last failed close check gave the focus to.
     QWidget* CheckedControl() const { return checkedControl_; }

@@ -1,6 +1,8 @@
 // The pump group checks.
 #include "editor/cards/routines/PumpGroups.h"
 
+#include "editor/cards/dataaware/CardTableOperations.h"
+
 #include "editor/data/tables/RecordOperations.h"
 #include "platform/ui/UiServices.h"
 
@@ -51,6 +53,16 @@ void BoundDependentField(const std::vector<Field*>& cardFields, Field& changed)
         }
         return;
     }
+}
+
+void CopyChosenPump(DataSet& table, const storage::DRecord& pump, int group)
+{
+    const std::string n = std::to_string(group);
+    const std::pair<std::string, std::string> copies[] = {
+        {"Dk" + n, "Dk"},           {"X" + n + "_H1", "H1"}, {"X" + n + "_H2", "H2"},          {"X" + n + "_G1", "G1"},
+        {"X" + n + "_G2", "G2"},    {"Kavit_" + n, "Kavit_Zap"}, {"W_Press_" + n, "W_Press"},
+    };
+    for (const auto& names : copies) RestoreFieldFromRecord(table, pump, names);
 }
 
 } // namespace tevra::cards

@@ -5,6 +5,8 @@
 
 #include "editor/cards/dataaware/DataSet.h"
 
+#include "editor/data/record/DRecord.h"
+
 #include <string>
 #include <vector>
 
@@ -20,5 +22,10 @@ bool CheckPumpGroup(const DataSet& table, const std::string& group);
 // pumps "X1_KOL_R" of the installed "X1_KOL") gets the new value as its maximum, and is moved
 // into its range (edited and posted) when it lies outside.
 void BoundDependentField(const std::vector<Field*>& cardFields, Field& changed);
+
+// Copies a pump chosen from the pump catalogue into group n of the record (which must be
+// editing): impeller diameter, the two points of the characteristic, the cavitation reserve and
+// the greatest inlet head.
+void CopyChosenPump(DataSet& table, const storage::DRecord& pump, int group);
 
 } // namespace tevra::cards

@@ -1,0 +1,207 @@
+// The mixing pump station card on a record added to the demo network's ctp table: labels and
+// limit, the groups enabled by their installed count, the group check at close, and the pump
+// picked in the pump picker read back by python3-dbfread.
+#include "editor/cards/ctp/CardCTP.h"
+#include "editor/cards/graph/GraphPickers.h"
+#include "editor/cards/testsupport/CardTestTables.h"
+#include "editor/cards/testsupport/TestCardHost.h"
+#include "editor/model/core/EntityKinds.h"
+#include "editor/model/document/Colors.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Shape.h"
+#include "editor/model/objects/Object.h"
+#include "platform/ui/ScriptedUiServices.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+
+namespace tevra::cards {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Oem;
+
+std::string run(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+std::map<std::string, std::string> readStations(const fs::path& prefix)
+{
+    std::string output = run("/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
+                             "/editor/cards/tk/tests/read_objects.py '" + prefix.string() + "' ctp");
+    std::map<std::string, std::string> values;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t equal = line.find('=');
+        if (equal != std::string::npos) values[line.substr(0, equal)] = line.substr(equal + 1);
+    }
+    return values;
+}
+
+class CtpCardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::TestApplication();
+        shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
+                                       model::builtInShapeColors(0));
+        std::ifstream demo(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
+        std::string text((std::istreambuf_iterator<char>(demo)), {});
+        text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
+        std::ofstream(dir_.path() / "demo.net") << text;
+        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" + (dir_.path() / "demo.net").string() +
+                              "' '" + (dir_.path() / "DEMO").string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        host_.openConfig(testing::ProductDir() + "config.dbf");
+        model::DEntityParams params;
+        params.EntityID = 333;
+        params.kind = model::kKindObject;
+        params.layer = static_cast<uint8_t>(model::defaultLayerOfKind(model::kKindObject));
+        params.vertices = {{0, 0}};
+        station_.setSymbol(4, 0.0f);
+        station_.createFromParams(*shape_, params);
+    }
+
+    void addStation(const std::map<std::string, std::string>& values)
+    {
+        std::map<std::string, std::string> record = {{"ENTITYID", "333"}, {"NAIM", Oem("ЦТП-1")}, {"GEO_OTM", "124"}};
+        for (const auto& [name, value] : values) record[name] = Oem(value);
+        auto table = testing::OpenTable(dir_.path() / "DEMOctp.dbf");
+        testing::AppendRecord(*table, record);
+    }
+
+    std::unique_ptr<TfrmCardCTP> openCard()
+    {
+        auto card = std::make_unique<TfrmCardCTP>(host_);
+        EXPECT_TRUE(card->Prepare(shape_.get(), &station_, nullptr));
+        card->show();
+        return card;
+    }
+
+    void type(QLineEdit* edit, const char* text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        testing::TypeText(edit, QString::fromUtf8(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    tevra::testing::TempDir dir_;
+    ScriptedUiServices ui_;
+    ScopedUiServices scope_{ui_};
+    model::FixedViewHost view_{800, 600};
+    std::unique_ptr<model::DShape> shape_;
+    model::DObject station_;
+    testing::TestCardHost host_{dir_.path().string() + "/", testing::ProductDir(), "DEMO"};
+};
+
+TEST_F(CtpCardTest, OpensWithLabelsLimitAndGroupsFollowingTheirCounts)
+{
+    addStation({{"X2_KOL", "2"}, {"X2_KOL_R", "1"}});
+    auto card = openCard();
+    EXPECT_TRUE(ui_.shown().empty());
+    EXPECT_EQ(card->windowTitle(), "Смесительные насосы");
+    EXPECT_EQ(card->DBEdit2->text(), "ЦТП-1");
+    Field& elevation = card->ctpTable.fieldByName("GEO_OTM");
+    EXPECT_EQ(elevation.minValue(), -100);
+    EXPECT_EQ(elevation.maxValue(), 3000);
+    EXPECT_EQ(card->ctpTable.fieldByName("X3_KOL").displayLabel(), "Количество установленных насосов  3 группы");
+    EXPECT_EQ(card->ctpTable.fieldByName("X3_KOL_R").displayLabel(), "Количество работающих насосов 3 группы");
+    // Only group 2 has pumps installed, and its running count may reach 2.
+    const std::array<bool, 3> expected = {false, true, false};
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index + 1);
+        EXPECT_EQ(card->pumpNames[index]->isEnabled(), expected[index]);
+        EXPECT_EQ(card->runningEdits[index]->isEnabled(), expected[index]);
+        EXPECT_EQ(card->groupCaptions[index]->isEnabled(), expected[index]);
+    }
+    EXPECT_EQ(card->ctpTable.fieldByName("X2_KOL_R").maxValue(), 2);
+    type(card->installedEdits[0], "1");
+    EXPECT_TRUE(card->pumpNames[0]->isEnabled());
+    ASSERT_TRUE(card->grab().save(QString::fromStdString(testing::TestOutputPath("mixing-station-card.png"))));
+}
+
+TEST_F(CtpCardTest, AnIncompleteGroupKeepsTheCardOpen)
+{
+    const std::map<std::string, std::string> complete = {{"NAS_NAIM1", "СЭ 160-50"}, {"X1_KOL", "2"}, {"X1_KOL_R", "1"},
+                                                         {"X1_G1", "100"}, {"X1_H1", "56"}, {"X1_G2", "200"},
+                                                         {"X1_H2", "44"}};
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> changes;
+        const char* caption; // none: the card closes
+    };
+    const Case cases[] = {
+        {"complete", {}, nullptr},
+        {"group 1 without its second head", {{"X1_H2", ""}}, "1 группа насосов"},
+        {"group 3 installed without a pump", {{"X3_KOL", "1"}}, "3 группа насосов"},
+        {"group 2 empty with nothing installed", {{"X2_H1", ""}}, nullptr},
+    };
+    long long id = 400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::string> values = complete;
+        for (const auto& [name, value] : c.changes) values[name] = value;
+        values["ENTITYID"] = std::to_string(id);
+        station_.ChangeEntityID(*shape_, id++);
+        addStation(values);
+        auto card = openCard();
+        ui_.clear();
+        card->close();
+        EXPECT_EQ(card->isVisible(), c.caption != nullptr);
+        if (c.caption) {
+            ASSERT_EQ(ui_.shown().size(), 1u);
+            EXPECT_EQ(ui_.shown()[0].caption, c.caption);
+        } else {
+            EXPECT_TRUE(ui_.shown().empty());
+        }
+    }
+}
+
+TEST_F(CtpCardTest, APickedPumpFillsItsGroup)
+{
+    addStation({{"X3_KOL", "1"}});
+    auto card = openCard();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* picker = qobject_cast<TfrmGraphN*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        shown = true;
+        picker->cmbNaim_Gr->choose(picker->cmbNaim_Gr->count() - 1);
+        picker->close();
+    });
+    card->DBEdit3Click(3);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(card->pumpChoice.ChosenRecord, nullptr);
+    type(card->runningEdits[2], "1");
+    card->close();
+    EXPECT_TRUE(ui_.shown().empty());
+    // The catalogue's last pump, read independently.
+    auto catalogue = testing::OpenTable(testing::ProductDir() + "nasosy.dbf");
+    catalogue->bottom();
+    std::map<std::string, std::string> stored = readStations(dir_.path() / "DEMO");
+    EXPECT_EQ(Oem(stored["ЦТП-1.NAS_NAIM3"] + "          ").substr(0, 10),
+              catalogue->field_text(catalogue->field_index("NAIM")));
+    for (const auto& [field, pumpField] : {std::pair{"DK3", "DK"}, {"X3_G1", "G1"}, {"X3_H1", "H1"}, {"X3_G2", "G2"},
+                                          {"X3_H2", "H2"}, {"KAVIT_3", "KAVIT_ZAP"}, {"W_PRESS_3", "W_PRESS"}})
+        EXPECT_EQ(std::stod(stored[std::string("ЦТП-1.") + field]), catalogue->field_number(catalogue->field_index(pumpField)))
+            << field;
+    EXPECT_EQ(stored["ЦТП-1.X3_KOL_R"], "1");
+}
+
+} // namespace
+} // namespace tevra::cards

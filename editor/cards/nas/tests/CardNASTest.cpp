@@ -1,0 +1,230 @@
+// The booster pump station card on a record added to the demo network's nas table: the neighbour
+// lists, the groups of both lines with the page of an incomplete group brought to the front, the
+// refused page change, and the pump picked for a return-line group read back by python3-dbfread.
+#include "editor/cards/nas/CardNAS.h"
+#include "editor/cards/graph/GraphPickers.h"
+#include "editor/cards/testsupport/CardTestTables.h"
+#include "editor/cards/testsupport/TestCardHost.h"
+#include "editor/model/core/EntityKinds.h"
+#include "editor/model/document/Colors.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Shape.h"
+#include "editor/model/objects/Object.h"
+#include "platform/ui/ScriptedUiServices.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+
+namespace tevra::cards {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Oem;
+
+std::string run(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+std::map<std::string, std::string> readStations(const fs::path& prefix)
+{
+    std::string output = run("/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
+                             "/editor/cards/tk/tests/read_objects.py '" + prefix.string() + "' nas");
+    std::map<std::string, std::string> values;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t equal = line.find('=');
+        if (equal != std::string::npos) values[line.substr(0, equal)] = line.substr(equal + 1);
+    }
+    return values;
+}
+
+class NasCardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::TestApplication();
+        shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
+                                       model::builtInShapeColors(0));
+        std::ifstream demo(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
+        std::string text((std::istreambuf_iterator<char>(demo)), {});
+        text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
+        std::ofstream(dir_.path() / "demo.net") << text;
+        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" + (dir_.path() / "demo.net").string() +
+                              "' '" + (dir_.path() / "DEMO").string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        host_.openConfig(testing::ProductDir() + "config.dbf");
+        model::DEntityParams params;
+        params.EntityID = 333;
+        params.kind = model::kKindObject;
+        params.layer = static_cast<uint8_t>(model::defaultLayerOfKind(model::kKindObject));
+        params.vertices = {{0, 0}};
+        station_.setSymbol(4, 0.0f);
+        station_.createFromParams(*shape_, params);
+    }
+
+    void addStation(const std::map<std::string, std::string>& values)
+    {
+        std::map<std::string, std::string> record = {{"ENTITYID", "333"}, {"NAIM", Oem("НС-1")}, {"GEO_OTM", "124"}};
+        for (const auto& [name, value] : values) record[name] = Oem(value);
+        auto table = testing::OpenTable(dir_.path() / "DEMOnas.dbf");
+        testing::AppendRecord(*table, record);
+    }
+
+    std::unique_ptr<TfrmCardNAS> openCard()
+    {
+        auto card = std::make_unique<TfrmCardNAS>(host_);
+        EXPECT_TRUE(card->Prepare(shape_.get(), &station_, nullptr));
+        card->show();
+        return card;
+    }
+
+    void type(QLineEdit* edit, const char* text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        testing::TypeText(edit, QString::fromUtf8(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    tevra::testing::TempDir dir_;
+    ScriptedUiServices ui_;
+    ScopedUiServices scope_{ui_};
+    model::FixedViewHost view_{800, 600};
+    std::unique_ptr<model::DShape> shape_;
+    model::DObject station_;
+    testing::TestCardHost host_{dir_.path().string() + "/", testing::ProductDir(), "DEMO"};
+};
+
+TEST_F(NasCardTest, OpensWithEmptyNeighbourListsForAStationWithoutSections)
+{
+    addStation({{"X5_KOL", "1"}});
+    auto card = openCard();
+    EXPECT_TRUE(ui_.shown().empty());
+    EXPECT_EQ(card->windowTitle(), "Подкачивающие насосы  ");
+    EXPECT_EQ(card->DBEdit22->text(), "НС-1");
+    for (DBComboBox* list : {card->cmbNaim_F, card->cmbNaim_B}) {
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->itemText(0), "");
+    }
+    EXPECT_EQ(card->PageControl1->tabText(0), "Подающий трубопровод");
+    EXPECT_EQ(card->PageControl1->tabText(1), "Обратный трубопровод");
+    EXPECT_EQ(card->nasTable.fieldByName("X6_KOL").displayLabel(), "Количество установленных насосов  6 группы");
+    EXPECT_EQ(card->nasTable.fieldByName("X4_KOL_R").displayLabel(), "Количество работающих насосов 4 группы");
+    for (int index = 0; index < 6; ++index) EXPECT_EQ(card->pumpNames[index]->isEnabled(), index == 4) << index + 1;
+    EXPECT_EQ(card->nasTable.fieldByName("X5_KOL_R").maxValue(), 1);
+    ASSERT_TRUE(card->grab().save(QString::fromStdString(testing::TestOutputPath("booster-station-card.png"))));
+    card->PageControl1->setCurrentIndex(1);
+    ASSERT_TRUE(card->grab().save(QString::fromStdString(testing::TestOutputPath("booster-station-card-return.png"))));
+}
+
+TEST_F(NasCardTest, AnIncompleteGroupBringsItsPageToTheFront)
+{
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> values;
+        const char* caption; // none: the card closes
+        int page;            // the page shown after the close
+    };
+    const std::map<std::string, std::string> pump = {{"G1", "100"}, {"H1", "56"}, {"G2", "200"}, {"H2", "44"}};
+    auto group = [&](int n, bool named) {
+        std::map<std::string, std::string> values = {{"X" + std::to_string(n) + "_KOL", "1"}};
+        if (named) values["NAS_NAIM" + std::to_string(n)] = "СЭ 160-50";
+        for (const auto& [suffix, value] : pump) values["X" + std::to_string(n) + "_" + suffix] = value;
+        return values;
+    };
+    auto merge = [](std::map<std::string, std::string> a, const std::map<std::string, std::string>& b) {
+        a.insert(b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"complete groups 1 and 5", merge(group(1, true), group(5, true)), nullptr, 0},
+        {"group 3 without its pump", group(3, false), "3 группа насосов", 0},
+        {"group 4 without its pump", group(4, false), "4 группа насосов", 1},
+        {"group 6 without its pump after a complete group 2", merge(group(2, true), group(6, false)),
+         "6 группа насосов", 1},
+    };
+    long long id = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::string> values = c.values;
+        values["ENTITYID"] = std::to_string(id);
+        station_.ChangeEntityID(*shape_, id++);
+        addStation(values);
+        auto card = openCard();
+        ui_.clear();
+        card->close();
+        EXPECT_EQ(card->isVisible(), c.caption != nullptr);
+        if (c.caption) {
+            ASSERT_EQ(ui_.shown().size(), 1u);
+            EXPECT_EQ(ui_.shown()[0].caption, c.caption);
+            EXPECT_EQ(card->PageControl1->currentIndex(), c.page);
+        } else {
+            EXPECT_TRUE(ui_.shown().empty());
+        }
+    }
+}
+
+TEST_F(NasCardTest, TheSupplyPageCannotBeLeftWithAnIncompleteGroup)
+{
+    addStation({{"X2_KOL", "1"}, {"X2_G1", "100"}});
+    auto card = openCard();
+    ui_.clear();
+    EXPECT_FALSE(card->PageControl1->requestPage(1));
+    EXPECT_EQ(card->PageControl1->currentIndex(), 0);
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].caption, "2 группа насосов");
+    // Without installed pumps the group does not count.
+    type(card->installedEdits[1], "0");
+    ui_.clear();
+    EXPECT_TRUE(card->PageControl1->requestPage(1));
+    EXPECT_EQ(card->PageControl1->currentIndex(), 1);
+    EXPECT_TRUE(ui_.shown().empty());
+}
+
+TEST_F(NasCardTest, APickedPumpFillsAReturnLineGroup)
+{
+    addStation({{"X5_KOL", "2"}});
+    auto card = openCard();
+    card->PageControl1->setCurrentIndex(1);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* picker = qobject_cast<TfrmGraphN*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        shown = true;
+        picker->cmbNaim_Gr->choose(picker->cmbNaim_Gr->count() - 1);
+        picker->close();
+    });
+    card->DBEdit3Click(5);
+    EXPECT_TRUE(shown);
+    type(card->runningEdits[4], "2");
+    card->close();
+    EXPECT_TRUE(ui_.shown().empty());
+    auto catalogue = testing::OpenTable(testing::ProductDir() + "nasosy.dbf");
+    catalogue->bottom();
+    std::map<std::string, std::string> stored = readStations(dir_.path() / "DEMO");
+    EXPECT_EQ(Oem(stored["НС-1.NAS_NAIM5"] + "          ").substr(0, 10),
+              catalogue->field_text(catalogue->field_index("NAIM")));
+    for (const auto& [field, pumpField] : {std::pair{"DK5", "DK"}, {"X5_G1", "G1"}, {"X5_H1", "H1"}, {"X5_G2", "G2"},
+                                          {"X5_H2", "H2"}, {"KAVIT_5", "KAVIT_ZAP"}, {"W_PRESS_5", "W_PRESS"}})
+        EXPECT_EQ(std::stod(stored[std::string("НС-1.") + field]), catalogue->field_number(catalogue->field_index(pumpField)))
+            << field;
+    EXPECT_EQ(stored["НС-1.X5_KOL_R"], "2");
+    EXPECT_EQ(stored["НС-1.NAS_NAIM1"], "");
+}
+
+} // namespace
+} // namespace tevra::cards

@@ -1,0 +1,276 @@
+// The generalised consumer card on a record added to the demo network's obp table: its limits
+// and labels, the source label, the hot-water controls that follow the load and the scheme, the
+// close check, and typed values read back by python3-dbfread.
+#include "editor/cards/obp/CardOBP.h"
+#include "editor/cards/testsupport/CardTestTables.h"
+#include "editor/cards/testsupport/TestCardHost.h"
+#include "editor/model/core/EntityKinds.h"
+#include "editor/model/document/Colors.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Shape.h"
+#include "editor/model/objects/Object.h"
+#include "platform/ui/ScriptedUiServices.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+
+namespace tevra::cards {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Oem;
+
+std::string run(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+// The live obp records as python3-dbfread reads them: "<name>.<FIELD>" -> stored text.
+std::map<std::string, std::string> readConsumers(const fs::path& prefix)
+{
+    std::string output = run("/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
+                             "/editor/cards/tk/tests/read_objects.py '" + prefix.string() + "' obp");
+    std::map<std::string, std::string> values;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t equal = line.find('=');
+        if (equal != std::string::npos) values[line.substr(0, equal)] = line.substr(equal + 1);
+    }
+    return values;
+}
+
+class ObpCardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::TestApplication();
+        shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
+                                       model::builtInShapeColors(0));
+        std::ifstream demo(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
+        std::string text((std::istreambuf_iterator<char>(demo)), {});
+        text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
+        std::ofstream(dir_.path() / "demo.net") << text;
+        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" + (dir_.path() / "demo.net").string() +
+                              "' '" + (dir_.path() / "DEMO").string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        host_.openConfig(testing::ProductDir() + "config.dbf");
+
+        model::DEntityParams params;
+        params.EntityID = 777;
+        params.kind = model::kKindObject;
+        params.layer = static_cast<uint8_t>(model::defaultLayerOfKind(model::kKindObject));
+        params.vertices = {{0, 0}};
+        consumer_.setSymbol(4, 0.0f);
+        consumer_.createFromParams(*shape_, params);
+    }
+
+    // The district's record: heating only, no hot water, unless the test adds fields.
+    void addConsumer(std::map<std::string, std::string> values)
+    {
+        std::map<std::string, std::string> record = {{"ENTITYID", "777"},      {"NAIM", Oem("Квартал-7")},
+                                                     {"GEO_OTM", "121.00"},    {"POLOG_ZADV", Oem("Открыта")},
+                                                     {"GRFNAIM", "150-70"},    {"NAGR_OTOPL", "2.5"},
+                                                     {"VYSOTA", "27"},         {"POT_OTOPL", "2.00"},
+                                                     {"PROC_N_PR", "60"}};
+        for (auto& [name, value] : values) record[name] = Oem(value);
+        auto table = testing::OpenTable(dir_.path() / "DEMOobp.dbf");
+        testing::AppendRecord(*table, record);
+    }
+
+    std::unique_ptr<TfrmCardOBP> openCard()
+    {
+        auto card = std::make_unique<TfrmCardOBP>(host_);
+        EXPECT_TRUE(card->Prepare(shape_.get(), &consumer_, nullptr));
+        card->show();
+        return card;
+    }
+
+    void type(QLineEdit* edit, const char* text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        testing::TypeText(edit, QString::fromUtf8(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    tevra::testing::TempDir dir_;
+    ScriptedUiServices ui_;
+    ScopedUiServices scope_{ui_};
+    model::FixedViewHost view_{800, 600};
+    std::unique_ptr<model::DShape> shape_;
+    model::DObject consumer_;
+    testing::TestCardHost host_{dir_.path().string() + "/", testing::ProductDir(), "DEMO"};
+};
+
+TEST_F(ObpCardTest, OpensWithItsLimitsLabelsAndSource)
+{
+    addConsumer({});
+    auto card = openCard();
+    EXPECT_TRUE(ui_.shown().empty());
+    EXPECT_EQ(card->windowTitle(), "Обобщенный потребитель");
+    EXPECT_EQ(card->DBEdit2->text(), "Квартал-7");
+    EXPECT_EQ(card->DBEdit3->text(), "150-70");
+    EXPECT_FALSE(card->DBEdit3->isEnabled());
+    EXPECT_EQ(card->lblIST_T_CO->text(), "не определен");
+    EXPECT_EQ(card->lblIST_T_CO->styleSheet(), "color: red");
+    struct Limit {
+        const char* field;
+        double minimum, maximum;
+        const char* label;
+    };
+    for (const Limit& limit : {Limit{"GEO_OTM", -100, 3000, "Геодезическая отметка"},
+                               Limit{"PROC_N_PR", 0, 120, "Максимальный допустимый напор"},
+                               Limit{"POT_OTOPL", 0, 50, "Потери"},
+                               Limit{"NAGR_OTOPL", 0, 200, "Тепловая нагрузка - Отопление"},
+                               Limit{"VYSOTA", 1, 150, "Максимальная высота здания"},
+                               Limit{"KOEF_NERAV", 1, 5, "Коэффициент пересчета - ГВС"},
+                               Limit{"CIRK_RASH", 0, 50, "Циркуляционный расход - ГВС"},
+                               Limit{"MAX_N_GVS", 0, 100, "Максимальная тепловая нагрузка - ГВС"}}) {
+        SCOPED_TRACE(limit.field);
+        Field& field = card->obpTable.fieldByName(limit.field);
+        EXPECT_EQ(field.minValue(), limit.minimum);
+        EXPECT_EQ(field.maxValue(), limit.maximum);
+        EXPECT_EQ(field.displayLabel(), limit.label);
+    }
+    EXPECT_EQ(card->obpTable.fieldByName("NAIM_ABON").Tag, -1);
+    // One control per field, every one inside the form.
+    std::set<std::string> bound;
+    for (DataAwareControl* control : card->DataControls()) {
+        EXPECT_TRUE(bound.insert(control->boundField()->fieldName()).second) << control->boundField()->fieldName();
+        QRect area(control->widget()->mapTo(card.get(), QPoint(0, 0)), control->widget()->size());
+        EXPECT_TRUE(QRect(card->bvlFrame->geometry()).contains(area)) << control->boundField()->fieldName();
+    }
+    ASSERT_TRUE(card->grab().save(QString::fromStdString(testing::TestOutputPath("generalised-consumer-card.png"))));
+}
+
+TEST_F(ObpCardTest, TheSourceLabelShowsTheCalculatedSource)
+{
+    addConsumer({{"IST_T_CO", "Котельная"}});
+    auto card = openCard();
+    EXPECT_EQ(card->lblIST_T_CO->text(), "Котельная");
+    EXPECT_TRUE(card->lblIST_T_CO->styleSheet().isEmpty());
+}
+
+TEST_F(ObpCardTest, TheHotWaterControlsFollowTheLoadAndTheScheme)
+{
+    addConsumer({});
+    auto card = openCard();
+    auto enabled = [&] {
+        return std::vector<bool>{card->cmbSHEMA_GVS->isEnabled(), card->numberEdits["KOEF_NERAV"]->isEnabled(),
+                                 card->numberEdits["CIRK_RASH"]->isEnabled(), card->cmbZabor->isEnabled(),
+                                 card->lblShema_GvsCaption->isEnabled(), card->lblZaborCaption->isEnabled()};
+    };
+    const std::vector<bool> none(6, false), all(6, true);
+    EXPECT_EQ(enabled(), none);
+    // A hot-water load switches them on, an open scheme keeps circulation and draw-off.
+    type(card->numberEdits["MAX_N_GVS"], "0.4");
+    EXPECT_EQ(enabled(), all);
+    card->cmbSHEMA_GVS->choose(1); // "Закрытая"
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, false, true, true}));
+    card->cmbSHEMA_GVS->choose(0);
+    EXPECT_EQ(enabled(), all);
+    // Without the load but with a hot-water flow they stay on; without both they go off.
+    type(card->numberEdits["RASH_GVS"], "5");
+    type(card->numberEdits["MAX_N_GVS"], "0");
+    EXPECT_EQ(enabled(), all);
+    type(card->numberEdits["RASH_GVS"], "0");
+    EXPECT_EQ(enabled(), none);
+    // A closed system keeps circulation and draw-off off when the load comes back.
+    card->cmbSHEMA_GVS->choose(1);
+    type(card->numberEdits["MAX_N_GVS"], "0.2");
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, false, true, true}));
+}
+
+TEST_F(ObpCardTest, AClosedHotWaterSystemOpensWithoutCirculationAndDrawOff)
+{
+    addConsumer({{"MAX_N_GVS", "0.4"}, {"SHEMA_GVS", "Закрытая"}});
+    auto card = openCard();
+    EXPECT_TRUE(card->cmbSHEMA_GVS->isEnabled());
+    EXPECT_TRUE(card->numberEdits["KOEF_NERAV"]->isEnabled());
+    EXPECT_FALSE(card->numberEdits["CIRK_RASH"]->isEnabled());
+    EXPECT_FALSE(card->cmbZabor->isEnabled());
+}
+
+TEST_F(ObpCardTest, TheCloseCheckSkipsTheHotWaterControlsWhenOff)
+{
+    struct Case {
+        std::map<std::string, std::string> values;
+        const char* caption; // none: the card closes
+        const char* text;
+    };
+    const Case cases[] = {
+        {{}, nullptr, nullptr},
+        {{{"MAX_N_GVS", "0.4"}}, "Коэффициент пересчета - ГВС", "Допустимый диапазон от 1 до 5."},
+        {{{"MAX_N_GVS", "0.4"}, {"KOEF_NERAV", "2"}}, "Схема подключения ГВС", "Не выбрано значение !"},
+        {{{"MAX_N_GVS", "0.4"}, {"SHEMA_GVS", "Закрытая"}, {"KOEF_NERAV", "2"}}, nullptr, nullptr},
+        {{{"MAX_N_GVS", "0.4"}, {"SHEMA_GVS", "Открытая"}, {"KOEF_NERAV", "2"}}, "Водоразбор", "Не выбрано значение !"},
+        {{{"MAX_N_GVS", "0.4"}, {"SHEMA_GVS", "Открытая"}, {"KOEF_NERAV", "2"}, {"ZABOR", "Смеш."}}, nullptr, nullptr},
+        {{{"PROC_N_PR", "130"}}, "Максимальный допустимый напор", "Допустимый диапазон от 0 до 120."},
+        {{{"POLOG_ZADV", ""}}, "Положение задвижки", "Не выбрано значение !"},
+    };
+    long long id = 777;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption ? c.caption : "closes");
+        consumer_.ChangeEntityID(*shape_, id);
+        std::map<std::string, std::string> values = c.values;
+        values["ENTITYID"] = std::to_string(id++);
+        addConsumer(values);
+        auto card = openCard();
+        ui_.clear();
+        card->close();
+        EXPECT_EQ(card->isVisible(), c.caption != nullptr);
+        if (c.caption) {
+            ASSERT_EQ(ui_.shown().size(), 1u);
+            EXPECT_EQ(ui_.shown()[0].caption, c.caption);
+            EXPECT_EQ(ui_.shown()[0].text, c.text);
+        } else {
+            EXPECT_TRUE(ui_.shown().empty()) << (ui_.shown().empty() ? "" : ui_.shown()[0].caption + ": " + ui_.shown()[0].text);
+        }
+    }
+}
+
+TEST_F(ObpCardTest, TypedValuesReachTheTable)
+{
+    addConsumer({});
+    auto card = openCard();
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"NAGR_OTOPL", "3.25", "3.2500"}, {"RASH_OTOPL", "80,5", "80.500"}, {"TEPL_N_VEN", "0.6", "0.6000"},
+        {"RASH_VENT", "12", "12.000"},    {"MAX_N_GVS", "0.75", "0.7500"},  {"KOEF_NERAV", "2.4", "2.40"},
+        {"CIRK_RASH", "10", "10.0"},      {"VYSOTA", "45", "45"},           {"GEO_OTM", "119.5", "119.50"},
+    };
+    for (const Case& c : cases) type(card->numberEdits[c.field], c.typed);
+    type(card->DBEdit15, "Жилой квартал № 7");
+    card->cmbSHEMA_GVS->choose(0);
+    card->cmbZabor->choose(2);
+    card->DBComboBox1->choose(1);
+    card->close();
+    EXPECT_TRUE(ui_.shown().empty());
+    EXPECT_FALSE(card->isVisible());
+    std::map<std::string, std::string> stored = readConsumers(dir_.path() / "DEMO");
+    for (const Case& c : cases) EXPECT_EQ(stored[std::string("Квартал-7.") + c.field], c.stored) << c.field;
+    EXPECT_EQ(stored["Квартал-7.NAIM_ABON"], "Жилой квартал № 7");
+    EXPECT_EQ(stored["Квартал-7.SHEMA_GVS"], "Открытая");
+    EXPECT_EQ(stored["Квартал-7.ZABOR"], "Смеш.");
+    EXPECT_EQ(stored["Квартал-7.POLOG_ZADV"], "Закрыта");
+}
+
+} // namespace
+} // namespace tevra::cards

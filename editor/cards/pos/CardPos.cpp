@@ -1,0 +1,386 @@
+// The heat source card: its fields, the two panels, the pump groups, the pickers and the close
+// checks.
+#include "editor/cards/pos/CardPos.h"
+
+#include "editor/cards/dataaware/CardTableOperations.h"
+#include "editor/cards/dataaware/FieldText.h"
+#include "editor/cards/graph/GraphPickers.h"
+#include "editor/cards/routines/PumpGroups.h"
+#include "editor/model/core/Entity.h"
+
+#include <QGridLayout>
+
+#include <algorithm>
+
+namespace tevra::cards {
+
+namespace {
+
+constexpr const char* kCaption = "Источник теплоты  ";
+
+// The record's fields the card shows nowhere but declares, the engine's outputs among them.
+constexpr const char* kOtherFloatFields[] = {
+    "STATUS",   "SCH",        "TIP",        "NOMER",      "PRIZN_F",    "PRIZN_B",  "PRESS_F",  "PRESS_B",
+    "TEMP_F",   "TEMP_B",     "RASH_WATER", "SUM_RASH_1", "FACT_NAP_1", "SUM_RASH_2", "FACT_NAP_2", "SUM_RASH_3",
+    "FACT_NAP_3", "PR_NAS_F", "PR_NAS_B",   "F_PROC",     "F_PODSOS",   "F_SCKIP",  "B_PROC",   "B_PODSOS",
+    "B_SCKIP",  "TEPL_MOCSN", "MODE_1",     "MODE_2",     "MODE_3",     "SUM_RASH",
+};
+
+// The chart's nine values: the record's field and the chart catalogue's field.
+constexpr std::pair<const char*, const char*> kChartValues[] = {
+    {"No_T_N", "T_Nach_Ot"}, {"No_T_Pod", "T_Pod_Nach"}, {"No_T_Obr", "T_Obr_Nach"},
+    {"Ig_T_N", "T_Izl_Gr"},  {"Ig_T_Pod", "T_Pod_Izl"},  {"Ig_T_Obr", "T_Obr_Izl"},
+    {"Kt_T_N", "T_Ras_Ot"},  {"Kt_T_Pod", "T_Pod_Ras"},  {"Kt_T_Obr", "T_Obr_Ras"},
+};
+
+std::string groupField(const char* pattern, int group)
+{
+    std::string name = pattern;
+    std::replace(name.begin(), name.end(), '#', static_cast<char>('0' + group));
+    return name;
+}
+
+QLabel* label(const char* text, QWidget* parent) { return new QLabel(Utf8(text), parent); }
+
+// Shows a picker on the card's object; a picker that cannot open has said why, and the card
+// goes on with nothing chosen.
+template <class Picker>
+void OpenPicker(TfrmCardPOS& card, DCardChoiceParams& choice)
+{
+    try {
+        TfrmCard::Create<Picker>(card.host(), card.Shape, card.Entity, &choice);
+    } catch (const model::SilentAbort&) {
+        choice.Chosen = false;
+    }
+}
+
+std::string trimmed(const std::string& text)
+{
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+TfrmCardPOS::TfrmCardPOS(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
+{
+    setWindowTitle(Utf8(kCaption));
+    BindDataSet(posTable, CardDatabase::Scheme);
+    MainDataSet = &posTable;
+    declareFields();
+    buildControls();
+    OpenChartPicker = [](TfrmCardPOS& card, DCardChoiceParams& choice) {
+        OpenPicker<TfrmGraphT>(card, choice);
+    };
+    OpenPumpPicker = [](TfrmCardPOS& card, DCardChoiceParams& choice) {
+        OpenPicker<TfrmGraphN>(card, choice);
+    };
+}
+
+void TfrmCardPOS::declareFields()
+{
+    posTable.addField("SHAPEID", FieldKind::String);
+    posTable.addField("ENTITYID", FieldKind::String);
+    posTable.addField("NAIM", FieldKind::String, 10);
+    posTable.addField("TIP2", FieldKind::String);
+    posTable.addField("NOMER2", FieldKind::String);
+    posTable.addField("PRIZN_IST", FieldKind::String);
+    posTable.addField("GEO_OTM", FieldKind::Float);
+    posTable.addField("GRFNAIM", FieldKind::String);
+    posTable.addField("T_WATER", FieldKind::Float);
+    posTable.addField("SP_INF", FieldKind::String);
+    posTable.addField("PRESS_OUT", FieldKind::Float);
+    posTable.addField("PRESS_IN", FieldKind::Float);
+    posTable.addField("RASH_NOMIN", FieldKind::Float);
+    posTable.addField("POT_NOMIN", FieldKind::Float);
+    for (int group = 1; group <= 3; ++group) {
+        posTable.addField(groupField("NAS_NAIM#", group), FieldKind::String);
+        for (const char* pattern : {"DK#", "X#_KOL", "X#_KOL_R", "X#_G1", "X#_H1", "X#_G2", "X#_H2", "KAVIT_#",
+                                    "W_PRESS_#"})
+            posTable.addField(groupField(pattern, group), FieldKind::Float);
+    }
+    for (const auto& [field, chartField] : kChartValues) posTable.addField(field, FieldKind::Float);
+    for (const char* name : kOtherFloatFields) posTable.addField(name, FieldKind::Float);
+
+    // The running count of a group never exceeds its installed count.
+    for (int group = 1; group <= 3; ++group) {
+        posTable.fieldByName(groupField("X#_KOL", group)).OnChange = [this](Field& changed) {
+            std::vector<Field*> fields;
+            for (const auto& field : posTable.fields()) fields.push_back(field.get());
+            BoundDependentField(fields, changed);
+        };
+    }
+}
+
+DBEdit* TfrmCardPOS::edit(const char* field, QWidget* parent, int width)
+{
+    auto* control = Track(new DBEdit(parent));
+    control->setDataSource(&posSource);
+    control->setDataField(field);
+    control->setFixedWidth(width);
+    connect(control, &QLineEdit::editingFinished, this, [this] { CardFieldExit(); });
+    return control;
+}
+
+void TfrmCardPOS::buildControls()
+{
+    // The common part inside the frame.
+    auto* common = new QWidget(this);
+    auto* grid = new QGridLayout(common);
+    grid->setContentsMargins(10, 10, 10, 10);
+    grid->setVerticalSpacing(4);
+    int row = 0;
+    auto line = [&](const char* caption, QWidget* control) {
+        grid->addWidget(label(caption, common), row, 0);
+        grid->addWidget(control, row, 1, Qt::AlignLeft);
+        ++row;
+    };
+
+    cmbPrizn_Ist = Track(new DBComboBox(common));
+    cmbPrizn_Ist->setItems({Utf8(kMainSourceItem), Utf8("Допол.")});
+    cmbPrizn_Ist->setDataSource(&posSource);
+    cmbPrizn_Ist->setDataField("PRIZN_IST");
+    dbeGeo_Otm = edit("GEO_OTM", common);
+    DBEdit3 = edit("GRFNAIM", common);
+    DBEdit3->setReadOnly(true);
+    connect(DBEdit3, &DBEdit::clicked, this, [this] { DBEdit3Click(); });
+    DBEdit4 = edit("T_WATER", common);
+    cmbSP_INF = Track(new DBComboBox(common));
+    cmbSP_INF->setItems({Utf8("Упрощ."), Utf8(kDetailedItem)});
+    cmbSP_INF->setDataSource(&posSource);
+    cmbSP_INF->setDataField("SP_INF");
+    connect(cmbSP_INF, &QComboBox::currentTextChanged, this, [this] { cmbSP_INFChange(); });
+
+    // The simplified panel.
+    pnlLITE = new QWidget(this);
+    auto* lite = new QGridLayout(pnlLITE);
+    lite->setContentsMargins(10, 4, 10, 4);
+    lite->addWidget(label("УПРОЩЕННЫЙ:", pnlLITE), 0, 0, 1, 2);
+    DBEdit6 = edit("PRESS_OUT", pnlLITE);
+    DBEdit7 = edit("PRESS_IN", pnlLITE);
+    lite->addWidget(label("Избыточное давление на выходе, м", pnlLITE), 1, 0);
+    lite->addWidget(DBEdit6, 1, 1, Qt::AlignLeft);
+    lite->addWidget(label("Избыточное давление на входе, м", pnlLITE), 2, 0);
+    lite->addWidget(DBEdit7, 2, 1, Qt::AlignLeft);
+
+    // The detailed panel: a row per pump group, then the nominal flow and its loss.
+    pnlDetailed = new QWidget(this);
+    auto* detail = new QGridLayout(pnlDetailed);
+    detail->setContentsMargins(10, 4, 10, 4);
+    detail->setVerticalSpacing(4);
+    detail->addWidget(label("ДЕТАЛЬНЫЙ:", pnlDetailed), 0, 0, 1, 2);
+    detail->addWidget(label("НАСОСЫ", pnlDetailed), 1, 0);
+    detail->addWidget(label("Количество", pnlDetailed), 1, 2, 1, 2, Qt::AlignHCenter);
+    detail->addWidget(label("Марка", pnlDetailed), 2, 1);
+    detail->addWidget(label("установленных", pnlDetailed), 2, 2);
+    detail->addWidget(label("работающих", pnlDetailed), 2, 3);
+    for (int index = 0; index < 3; ++index) {
+        int group = index + 1;
+        groupCaptions[index] = label(group == 1 ? "1 группа" : group == 2 ? "2 группа" : "3 группа", pnlDetailed);
+        pumpNames[index] = edit(groupField("NAS_NAIM#", group).c_str(), pnlDetailed, 110);
+        pumpNames[index]->setReadOnly(true);
+        connect(pumpNames[index], &DBEdit::clicked, this, [this, group] { DBEdit1Click(group); });
+        detail->addWidget(groupCaptions[index], 3 + index, 0);
+        detail->addWidget(pumpNames[index], 3 + index, 1);
+    }
+    for (int index = 0; index < 3; ++index) {
+        int group = index + 1;
+        installedEdits[index] = edit(groupField("X#_KOL", group).c_str(), pnlDetailed, 60);
+        runningEdits[index] = edit(groupField("X#_KOL_R", group).c_str(), pnlDetailed, 60);
+        connect(installedEdits[index], &QLineEdit::textChanged, this, [this, group] { installedCountTyped(group); });
+        detail->addWidget(installedEdits[index], 3 + index, 2);
+        detail->addWidget(runningEdits[index], 3 + index, 3);
+    }
+    DBEdit15 = edit("RASH_NOMIN", pnlDetailed);
+    DBEdit16 = edit("POT_NOMIN", pnlDetailed);
+    detail->addWidget(label("Номинальный расход, т/ч", pnlDetailed), 6, 0, 1, 3);
+    detail->addWidget(DBEdit15, 6, 3);
+    detail->addWidget(label("Потери при номинальном расходе, м", pnlDetailed), 7, 0, 1, 3);
+    detail->addWidget(DBEdit16, 7, 3);
+
+    DBEdit2 = edit("NAIM", common, 110);
+    ConnectNameEdit(DBEdit2);
+
+    // The name first on the form, though last in the close check's order.
+    row = 0;
+    grid->addWidget(label(kObjectNameCaption, common), row, 0);
+    grid->addWidget(DBEdit2, row++, 1, Qt::AlignLeft);
+    line("Признак источника", cmbPrizn_Ist);
+    line("Геодезическая отметка, м", dbeGeo_Otm);
+    line("Температурный график", DBEdit3);
+    line("Температура подпиточной воды, С", DBEdit4);
+    line("Способ задания информации", cmbSP_INF);
+    common->adjustSize();
+    pnlLITE->adjustSize();
+    pnlDetailed->adjustSize();
+
+    // The creation handler: the frame holds the common part, the panels lie below it, and the
+    // group controls wait for a loaded installed count.
+    FitFrame = false;
+    int width = std::max({common->width(), pnlLITE->width(), pnlDetailed->width()}) + 8;
+    bvlFrame->setGeometry(10, 10, width, common->height() + 8);
+    common->move(bvlFrame->x() + 4, bvlFrame->y() + 4);
+    setFixedWidth(2 * bvlFrame->x() + width);
+    for (int group = 1; group <= 3; ++group) installedCountTyped(group);
+    SetLayout(false);
+}
+
+bool TfrmCardPOS::LoadData(model::DShape*, model::DEntity* entity, void*)
+{
+    if (!entity) {
+        ErrorText = kCardSeekFailedText;
+        return false;
+    }
+    if (!OpenMainRecord("pos", "entityID", std::to_string(entity->entityId()))) return false;
+    cmbSP_INFChange();
+
+    auto field = [&](const char* name) -> Field& { return posTable.fieldByName(name); };
+    ReadLimits({
+        FieldLimit::Configured(field("GEO_OTM"), "Gotm"),
+        FieldLimit::Configured(field("T_WATER"), "TPvt"),
+        FieldLimit::Configured(field("RASH_NOMIN"), "R_Nom"),
+        FieldLimit::Configured(field("POT_NOMIN"), "P_Nom"),
+        FieldLimit::Configured(field("PRESS_OUT"), "PVyh"),
+        FieldLimit::Configured(field("PRESS_IN"), "PVyh1"),
+    });
+    for (int group = 1; group <= 3; ++group) {
+        Field& installed = field(groupField("X#_KOL", group).c_str());
+        installed.OnChange(installed);
+    }
+
+    field("PRIZN_IST").setDisplayLabel("Признак источника");
+    field("GEO_OTM").setDisplayLabel("Геодезическая отметка");
+    field("GRFNAIM").setDisplayLabel("Температурный график");
+    field("T_WATER").setDisplayLabel("Температура подпиточной воды");
+    field("SP_INF").setDisplayLabel("Способ задания информации");
+    field("PRESS_OUT").setDisplayLabel("Избыточное давление на выходе");
+    field("PRESS_IN").setDisplayLabel("Избыточное давление на входе");
+    field("X1_KOL").setDisplayLabel("Количество установленных насосов  1 группы");
+    field("X2_KOL").setDisplayLabel("Количество установленных насосов  2 группы");
+    field("X3_KOL").setDisplayLabel("Количество установленных насосов  3 группы");
+    field("X1_KOL_R").setDisplayLabel("Количество работающих насосов 1 группы");
+    field("X2_KOL_R").setDisplayLabel("Количество работающих насосов 2 группы");
+    field("X3_KOL_R").setDisplayLabel("Количество работающих насосов 3 группы");
+    field("RASH_NOMIN").setDisplayLabel("Номинальный расход");
+    field("POT_NOMIN").setDisplayLabel("Потери при номинальном расходе");
+    for (int group = 1; group <= 3; ++group) field(groupField("NAS_NAIM#", group).c_str()).Tag = -1;
+    return true;
+}
+
+void TfrmCardPOS::SetLayout(bool detailed)
+{
+    pnlLITE->setVisible(!detailed);
+    pnlDetailed->setVisible(detailed);
+    int top = bvlFrame->y() + bvlFrame->height() + 8;
+    pnlLITE->move(bvlFrame->x(), top);
+    pnlDetailed->move(bvlFrame->x(), top);
+    QWidget* visible = detailed ? pnlDetailed : pnlLITE;
+    SetClientHeightCentred(detailed ? -1 : 1, top + visible->height() + 8);
+}
+
+void TfrmCardPOS::cmbSP_INFChange()
+{
+    SetLayout(cmbSP_INF->currentText().trimmed() == cmbSP_INF->itemText(1));
+}
+
+void TfrmCardPOS::installedCountTyped(int group)
+{
+    bool ok = false;
+    int count = installedEdits[group - 1]->text().trimmed().toInt(&ok);
+    bool enabled = ok && count != 0;
+    groupCaptions[group - 1]->setEnabled(enabled);
+    pumpNames[group - 1]->setEnabled(enabled);
+    runningEdits[group - 1]->setEnabled(enabled);
+}
+
+void TfrmCardPOS::DBEdit3Click()
+{
+    chartChoice.TableAlias = SchemeTableName("pos");
+    chartChoice.DataField = "GRFNAIM";
+    chartChoice.Chosen = false;
+    if (OpenChartPicker) OpenChartPicker(*this, chartChoice);
+    TakeChosenChart(chartChoice);
+}
+
+void TfrmCardPOS::TakeChosenChart(DCardChoiceParams& choice)
+{
+    if (choice.Chosen) {
+        if (choice.ChosenRecord) {
+            posTable.edit();
+            for (const auto& [field, chartField] : kChartValues)
+                RestoreFieldFromRecord(posTable, *choice.ChosenRecord, {field, chartField});
+            PostCardTable(posTable);
+        }
+        // The picker wrote the chart's name through its own data set on the same table.
+        posTable.refresh();
+    }
+    choice.ChosenRecord.reset();
+}
+
+void TfrmCardPOS::DBEdit1Click(int group)
+{
+    pumpChoice.TableAlias = SchemeTableName("pos");
+    pumpChoice.DataField = "NAS_NAIM" + std::to_string(group);
+    pumpChoice.Chosen = false;
+    if (OpenPumpPicker) OpenPumpPicker(*this, pumpChoice);
+    TakeChosenPump(pumpChoice, group);
+}
+
+void TfrmCardPOS::TakeChosenPump(DCardChoiceParams& choice, int group)
+{
+    if (choice.Chosen && choice.ChosenRecord) {
+        posTable.edit();
+        CopyChosenPump(posTable, *choice.ChosenRecord, group);
+        PostCardTable(posTable);
+    }
+    if (choice.Chosen) posTable.refresh();
+    choice.ChosenRecord.reset();
+}
+
+bool TfrmCardPOS::mainSourceExists()
+{
+    // Only live records count: a deleted main source no longer feeds the network. The card's
+    // own record does not count either; the table's position is restored afterwards.
+    dbf::Table* table = posTable.table();
+    const int prizn = table->field_index("PRIZN_IST");
+    const std::int64_t own = table->record_number();
+    const std::string main = QStringToOem(Utf8(kMainSourceItem));
+    bool found = false;
+    for (table->top(); !table->eof() && !found; table->skip()) {
+        if (table->record_number() == own || table->deleted()) continue;
+        found = trimmed(table->field_text(prizn)) == main;
+    }
+    table->go(own);
+    return found;
+}
+
+bool TfrmCardPOS::CheckCardRecord()
+{
+    auto value = [&](const std::string& name) { return posTable.fieldByName(name).asFloat(); };
+    if (trimmed(posTable.fieldByName("PRIZN_IST").asString()) != QStringToOem(Utf8(kMainSourceItem)) && !mainSourceExists()) {
+        currentUiServices().showError({}, kNoMainSourceText);
+        return false;
+    }
+    if (trimmed(posTable.fieldByName("SP_INF").asString()) != QStringToOem(Utf8(kDetailedItem))) {
+        if (value("Press_Out") > value("Press_In")) return true;
+        currentUiServices().showError({}, kBadPressureRatioText);
+        return false;
+    }
+    bool complete = true;
+    for (const char* group : {"1", "2", "3"})
+        if (CheckPumpGroup(posTable, group)) complete = false;
+    bool noneRunning = value("X1_Kol_R") == 0 && value("X2_Kol_R") == 0 && value("X3_Kol_R") == 0;
+    bool noneInstalled = value("X1_Kol") == 0 && value("X2_Kol") == 0 && value("X3_Kol") == 0;
+    if (noneRunning || noneInstalled) {
+        currentUiServices().showError({}, kNoRunningPumpText);
+        complete = false;
+    }
+    if (value("Rash_Nomin") == 0 && value("Pot_Nomin") != 0) {
+        currentUiServices().showError({}, kBadLossRatioText);
+        complete = false;
+    }
+    return complete;
+}
+
+} // namespace tevra::cards

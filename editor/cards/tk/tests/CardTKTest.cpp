@@ -1,0 +1,202 @@
+// The node card on the demo network's table set: opened on a chamber's record, its limit, the
+// elevation typed into it read back by python3-dbfread and calculated by netcalc.
+#include "editor/cards/tk/CardTK.h"
+#include "editor/cards/testsupport/CardTestTables.h"
+#include "editor/cards/testsupport/TestCardHost.h"
+#include "editor/model/core/EntityKinds.h"
+#include "editor/model/document/Colors.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Shape.h"
+#include "editor/model/objects/Object.h"
+#include "platform/ui/ScriptedUiServices.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+
+namespace tevra::cards {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Oem;
+
+std::string run(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+// The live records of a table as python3-dbfread reads them: "<name>.<FIELD>" -> stored text.
+std::map<std::string, std::string> readObjects(const fs::path& prefix, const std::string& suffix)
+{
+    std::string output = run("/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
+                             "/editor/cards/tk/tests/read_objects.py '" + prefix.string() + "' " + suffix);
+    std::map<std::string, std::string> values;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t equal = line.find('=');
+        if (equal != std::string::npos) values[line.substr(0, equal)] = line.substr(equal + 1);
+    }
+    return values;
+}
+
+class TkCardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::TestApplication();
+        shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
+                                       model::builtInShapeColors(0));
+        std::ifstream demo(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
+        std::string text((std::istreambuf_iterator<char>(demo)), {});
+        text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
+        std::ofstream(dir_.path() / "demo.net") << text;
+        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" + (dir_.path() / "demo.net").string() +
+                              "' '" + (dir_.path() / "DEMO").string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        host_.openConfig(testing::ProductDir() + "config.dbf");
+
+        // The chamber ТК-3 as an object of the document, under its record's identifier.
+        auto table = testing::OpenTable(dir_.path() / "DEMOtk.dbf");
+        long long id = 0;
+        for (table->top(); !table->eof(); table->skip())
+            if (table->field_text(table->field_index("NAIM")).rfind(Oem("ТК-3"), 0) == 0)
+                id = std::stoll(table->field_text(table->field_index("ENTITYID")));
+        ASSERT_NE(id, 0);
+        model::DEntityParams params;
+        params.EntityID = id;
+        params.kind = model::kKindObject;
+        params.layer = static_cast<uint8_t>(model::defaultLayerOfKind(model::kKindObject));
+        params.vertices = {{0, 0}};
+        chamber_.setSymbol(4, 0.0f);
+        chamber_.createFromParams(*shape_, params);
+    }
+
+    void calculate()
+    {
+        std::string command = "cd '" + dir_.path().string() + "' && " + std::string(TEVRA_BINARY_DIR) + "/bin/netcalc '" +
+                              (dir_.path() / "DEMO").string() + "' > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    std::unique_ptr<TfrmCardTK> openCard()
+    {
+        auto card = std::make_unique<TfrmCardTK>(host_);
+        EXPECT_TRUE(card->Prepare(shape_.get(), &chamber_, nullptr));
+        card->show();
+        return card;
+    }
+
+    void type(QLineEdit* edit, const char* text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        testing::TypeText(edit, QString::fromUtf8(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    tevra::testing::TempDir dir_;
+    ScriptedUiServices ui_;
+    ScopedUiServices scope_{ui_};
+    model::FixedViewHost view_{800, 600};
+    std::unique_ptr<model::DShape> shape_;
+    model::DObject chamber_;
+    testing::TestCardHost host_{dir_.path().string() + "/", testing::ProductDir(), "DEMO"};
+};
+
+TEST_F(TkCardTest, OpensOnTheChamberWithItsLimit)
+{
+    auto card = openCard();
+    EXPECT_EQ(card->windowTitle(), "Точка");
+    EXPECT_EQ(card->DBEdit2->text(), "ТК-3");
+    EXPECT_TRUE(card->DBEdit2->isReadOnly());
+    EXPECT_EQ(card->dbeGeo_Otm->text(), "126");
+    Field& elevation = card->tkTable.fieldByName("GEO_OTM");
+    EXPECT_EQ(elevation.minValue(), -100);
+    EXPECT_EQ(elevation.maxValue(), 3000);
+    EXPECT_EQ(elevation.displayLabel(), "Геодезическая отметка");
+    EXPECT_TRUE(ui_.shown().empty());
+    // The form fits its frame.
+    EXPECT_EQ(card->height(), card->bvlFrame->y() + card->bvlFrame->height() + 12);
+    EXPECT_EQ(card->width(), 2 * card->bvlFrame->x() + card->bvlFrame->width());
+    ASSERT_TRUE(card->grab().save(QString::fromStdString(testing::TestOutputPath("node-card.png"))));
+}
+
+TEST_F(TkCardTest, TypedElevationsReachTheTable)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;  // as python3-dbfread reads it back
+        const char* message; // the refusal, none when taken
+    };
+    const Case cases[] = {
+        {"127.5", "127.50", nullptr},
+        {"-12,25", "-12.25", nullptr},
+        {"3000", "3000.00", nullptr},
+        {"3000.5", "126.00", "Допустимый диапазон от -100 до 3000."},
+        {"-101", "126.00", "Допустимый диапазон от -100 до 3000."},
+        {"12a", "126.00", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        {
+            auto table = testing::OpenTable(dir_.path() / "DEMOtk.dbf");
+            for (table->top(); !table->eof(); table->skip()) {
+                if (table->field_text(table->field_index("NAIM")).rfind(Oem("ТК-3"), 0) == 0) {
+                    ASSERT_EQ(table->write_number(table->field_index("GEO_OTM"), 126), dbf::ErrorCode::Ok);
+                }
+            }
+        }
+        auto card = openCard();
+        ui_.clear();
+        type(card->dbeGeo_Otm, c.typed);
+        if (c.message) {
+            ASSERT_FALSE(ui_.shown().empty());
+            EXPECT_EQ(ui_.shown()[0].caption, "Геодезическая отметка");
+            EXPECT_EQ(ui_.shown()[0].text, c.message);
+        }
+        card->tkTable.cancel();
+        if (!c.message && std::string(c.typed) != "12a") type(card->dbeGeo_Otm, c.typed);
+        card->close();
+        card.reset();
+        EXPECT_EQ(readObjects(dir_.path() / "DEMO", "tk")["ТК-3.GEO_OTM"], c.stored);
+    }
+}
+
+TEST_F(TkCardTest, TheEngineCalculatesWithTheNewElevation)
+{
+    calculate();
+    std::map<std::string, std::string> before = readObjects(dir_.path() / "DEMO", "tk");
+    auto card = openCard();
+    type(card->dbeGeo_Otm, "190");
+    card->close();
+    EXPECT_TRUE(ui_.shown().empty());
+    calculate();
+    std::map<std::string, std::string> after = readObjects(dir_.path() / "DEMO", "tk");
+    EXPECT_EQ(after["ТК-3.GEO_OTM"], "190.00");
+    // The heads do not depend on a node's elevation, but a node raised above both of its heads
+    // (some 184 and 146 m) is flagged for suction on both sides.
+    for (const char* side : {"F", "B"}) {
+        SCOPED_TRACE(side);
+        const std::string head = std::string("ТК-3.PRESS_") + side, suction = std::string("ТК-3.") + side + "_PODSOS";
+        EXPECT_EQ(after[head], before[head]);
+        EXPECT_LT(std::stod(after[head]), 190);
+        EXPECT_EQ(before[suction], "0");
+        EXPECT_EQ(after[suction], "1");
+    }
+    // Other nodes are not touched.
+    EXPECT_EQ(after["ТК-2.PRESS_F"], before["ТК-2.PRESS_F"]);
+}
+
+} // namespace
+} // namespace tevra::cards
