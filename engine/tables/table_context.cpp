@@ -1,6 +1,7 @@
 // Table names, the table channel and `DBF_HEADERS`.
 #include "table_context.h"
 
+#include "platform/bytes/AsciiCase.h"
 #include "platform/bytes/FileLookup.h"
 
 #include <filesystem>
@@ -20,11 +21,7 @@ std::string tableSuffix(TableId id)
 
 std::string tableLogName(TableId id)
 {
-    std::string name = tableSuffix(id);
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return name;
+    return tevra::asciiToUpper(tableSuffix(id));
 }
 
 std::string tableFileName(const std::optional<std::string>& prefix, TableId id)

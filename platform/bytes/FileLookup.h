@@ -13,6 +13,8 @@ namespace tevra {
 // whose name matches ignoring ASCII letter case (the first in byte order when
 // several do). `name` may hold several components separated by '/', each
 // looked up in turn. Nothing when there is no match or `dir` is unreadable.
+// The one lookup rule of the system: the table engine's disk storage
+// (tevra::dbf::PosixStorage::find) and the calculation engine use it too.
 std::optional<std::filesystem::path> findFileCaseInsensitive(const std::filesystem::path& dir,
                                                              std::string_view name);
 

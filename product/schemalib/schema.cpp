@@ -1,6 +1,8 @@
 // Lookups on the schema model and loading the schema files from a directory.
 #include "schemalib/schema.h"
 
+#include "platform/bytes/AsciiCase.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -8,15 +10,8 @@
 
 namespace tevra::schema {
 
-std::string upper_name(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
 const Field* Table::find_field(std::string_view name) const {
-    const std::string wanted = upper_name(name);
+    const std::string wanted = asciiToUpper(name);
     for (const Field& field : fields)
         if (field.name == wanted) return &field;
     for (const Field& field : fields)
@@ -31,9 +26,9 @@ int Table::record_length() const {
 }
 
 const Table* Schema::find(std::string_view table_name) const {
-    const std::string wanted = upper_name(table_name);
+    const std::string wanted = asciiToUpper(table_name);
     for (const Table& table : tables_)
-        if (upper_name(table.name) == wanted) return &table;
+        if (asciiToUpper(table.name) == wanted) return &table;
     return nullptr;
 }
 

@@ -86,7 +86,4 @@ private:
     std::vector<Table> tables_;
 };
 
-// Upper-case copy of an ASCII name.
-std::string upper_name(std::string_view name);
-
 }  // namespace tevra::schema

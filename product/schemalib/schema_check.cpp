@@ -4,6 +4,8 @@
 // at most 255 fields, which keeps a record below 65 536 bytes.
 #include "schemalib/schema_check.h"
 
+#include "platform/bytes/AsciiCase.h"
+
 #include <set>
 
 namespace tevra::schema {
@@ -84,7 +86,7 @@ void check_table(const Table& table) {
     for (const Tag& tag : table.tags) {
         if (tag.name.empty() || tag.name.size() > kMaxNameLength) fail(table, "bad tag name " + tag.name);
         if (tag.key.empty()) fail(table, "tag " + tag.name + " has no key");
-        if (!tags.insert(upper_name(tag.name)).second) fail(table, "tag " + tag.name + " twice");
+        if (!tags.insert(asciiToUpper(tag.name)).second) fail(table, "tag " + tag.name + " twice");
     }
 }
 
@@ -94,7 +96,7 @@ void check_schema(const std::vector<Table>& tables) {
     std::set<std::string> names;
     for (const Table& table : tables) {
         check_table(table);
-        if (!names.insert(upper_name(table.name)).second) throw SchemaError("table " + table.name + " defined twice");
+        if (!names.insert(asciiToUpper(table.name)).second) throw SchemaError("table " + table.name + " defined twice");
     }
 }
 

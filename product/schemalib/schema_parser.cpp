@@ -3,6 +3,8 @@
 #include "schemalib/schema.h"
 #include "schemalib/schema_check.h"
 
+#include "platform/bytes/AsciiCase.h"
+
 #include <cctype>
 #include <charconv>
 #include <map>
@@ -70,7 +72,7 @@ EngineKind parse_kind(std::string_view text, const Position& at) {
 Field parse_field(const std::vector<Word>& words, const Position& at) {
     if (words.size() < 4) fail(at, "field needs a name, a type and a width");
     Field field;
-    field.name = upper_name(words[1].text);
+    field.name = asciiToUpper(words[1].text);
     if (words[2].text.size() != 1) fail(at, "field type must be one letter");
     field.type = words[2].text[0];
     field.width = parse_int(words[3], at);
@@ -84,7 +86,7 @@ Field parse_field(const std::vector<Word>& words, const Position& at) {
         } else if (option.rfind("out:", 0) == 0) {
             field.engine_out = parse_kind(std::string_view(option).substr(4), at);
         } else if (option.rfind("aka:", 0) == 0) {
-            field.aka = upper_name(std::string_view(option).substr(4));
+            field.aka = asciiToUpper(std::string_view(option).substr(4));
         } else {
             fail(at, "unknown field option: " + option);
         }

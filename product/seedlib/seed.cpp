@@ -3,6 +3,8 @@
 
 #include "schemalib/schema.h"
 
+#include "platform/bytes/AsciiCase.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,7 +60,7 @@ Seed parse_rows(std::string_view text, const std::string& source) {
     std::vector<std::string> header = split_cells(lines[0].second);
     for (std::string& name : header) {
         if (name.empty()) fail(source, lines[0].first, "empty field name in the header");
-        name = schema::upper_name(name);
+        name = tevra::asciiToUpper(name);
     }
     for (size_t i = 1; i < lines.size(); ++i) {
         std::vector<std::string> cells = split_cells(lines[i].second);
@@ -79,7 +81,7 @@ Seed parse_record(std::string_view text, const std::string& source) {
     for (auto [number, line] : content_lines(text)) {
         size_t equals = line.find('=');
         if (equals == std::string_view::npos) fail(source, number, "expected FIELD = value");
-        std::string name = schema::upper_name(trim(line.substr(0, equals)));
+        std::string name = tevra::asciiToUpper(trim(line.substr(0, equals)));
         if (name.empty()) fail(source, number, "empty field name");
         for (const auto& [known, value] : record.values)
             if (known == name) fail(source, number, "field " + name + " given twice");

@@ -3,6 +3,8 @@
 // widths, and the required index tags with their keys and filters.
 #include "schemalib/schema.h"
 
+#include "platform/bytes/AsciiCase.h"
+
 #include <gtest/gtest.h>
 
 using namespace tevra::schema;
@@ -94,7 +96,7 @@ TEST(SchemaContents, RequiredTagsIndexTheirField) {
         for (const std::string& key : *rule.tags) {
             bool found = false;
             for (const Tag& tag : table->tags)
-                if (upper_name(tag.key) == key && upper_name(tag.name) == key && tag.filter.empty()) found = true;
+                if (tevra::asciiToUpper(tag.key) == key && tevra::asciiToUpper(tag.name) == key && tag.filter.empty()) found = true;
             EXPECT_TRUE(found) << rule.name << " lacks tag " << key;
         }
     }

@@ -28,6 +28,7 @@
 // Text is passed through as raw bytes. Exit status 0 on success, 1 on an
 // engine error (its code and text on standard error), 2 on bad usage.
 #include "tevra/dbf/table.h"
+#include "platform/bytes/AsciiCase.h"
 
 #include <chrono>
 #include <filesystem>
@@ -118,12 +119,6 @@ void print_record(Table& table) {
     std::cout << '\n';
 }
 
-std::string lower_ascii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // The template for a table: the given table, or in a given directory the
 // .dbf whose name is the longest ending of the table's file name ("pot.dbf"
 // for "S1pot.dbf"). "" when the directory holds none.
@@ -131,11 +126,11 @@ std::string template_path(const std::string& given, const std::string& table_fil
     namespace fs = std::filesystem;
     std::error_code error;
     if (!fs::is_directory(given, error)) return given;
-    const std::string table_name = lower_ascii(fs::path(table_file).filename().string());
+    const std::string table_name = tevra::asciiToLower(fs::path(table_file).filename().string());
     std::string best;
     std::size_t best_length = 0;
     for (const auto& entry : fs::directory_iterator(given, error)) {
-        const std::string name = lower_ascii(entry.path().filename().string());
+        const std::string name = tevra::asciiToLower(entry.path().filename().string());
         if (name.size() < 5 || name.substr(name.size() - 4) != ".dbf" || name.size() <= best_length) continue;
         if (table_name.size() >= name.size() && table_name.compare(table_name.size() - name.size(), name.size(), name) == 0) {
             best = entry.path().string();

@@ -1,6 +1,7 @@
 // Comparing a table's fields and tags with the required ones, and the lists of a rebuild.
 #include "editor/data/tables/RequiredStructure.h"
 
+#include "platform/bytes/AsciiCase.h"
 #include "product/tablewriter/schema_table.h"
 
 namespace tevra::storage {
@@ -11,9 +12,9 @@ namespace {
 template <typename Entry>
 int findByName(const std::vector<Entry>& entries, const std::string& name)
 {
-    const std::string wanted = dbf::upper_ascii(name);
+    const std::string wanted = tevra::asciiToUpper(name);
     for (size_t i = 0; i < entries.size(); ++i)
-        if (dbf::upper_ascii(entries[i].name) == wanted)
+        if (tevra::asciiToUpper(entries[i].name) == wanted)
             return static_cast<int>(i);
     return -1;
 }
@@ -40,8 +41,8 @@ bool sameField(const dbf::FieldSpec& required, const dbf::FieldInfo& present)
 
 bool sameTag(const dbf::TagInfo& required, const dbf::TagInfo& present)
 {
-    return dbf::upper_ascii(required.key) == dbf::upper_ascii(present.key) &&
-           dbf::upper_ascii(required.filter) == dbf::upper_ascii(present.filter) &&
+    return tevra::asciiToUpper(required.key) == tevra::asciiToUpper(present.key) &&
+           tevra::asciiToUpper(required.filter) == tevra::asciiToUpper(present.filter) &&
            required.unique == present.unique && required.descending == present.descending;
 }
 

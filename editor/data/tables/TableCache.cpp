@@ -2,12 +2,13 @@
 #include "editor/data/tables/TableCache.h"
 
 #include "editor/data/tables/RecordOperations.h"
+#include "platform/bytes/AsciiCase.h"
 
 namespace tevra::storage {
 
 std::string UpperLatin(const std::string& text)
 {
-    return dbf::upper_ascii(text);
+    return tevra::asciiToUpper(text);
 }
 
 TableCache::TableCache(dbf::Storage& storage)

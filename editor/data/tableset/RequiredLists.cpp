@@ -1,6 +1,7 @@
 // The required field and tag lists, taken by name from the product schema.
 #include "editor/data/tableset/RequiredLists.h"
 
+#include "platform/bytes/AsciiCase.h"
 #include "product/schemalib/schema.h"
 
 #include <stdexcept>
@@ -24,7 +25,7 @@ RequiredFields fieldsNamed(const char* tableName, std::initializer_list<const ch
     RequiredFields fields;
     for (const char* name : names) {
         const schema::Field* field = table.find_field(name);
-        if (field == nullptr || schema::upper_name(field->name) != schema::upper_name(name))
+        if (field == nullptr || !equalsIgnoreAsciiCase(field->name, name))
             throw std::logic_error(std::string("the product schema of ") + tableName + " has no field " + name);
         fields.push_back({name, field->type, field->width, field->decimals});
     }
@@ -38,7 +39,7 @@ RequiredTags tagsNamed(const char* tableName, std::initializer_list<const char*>
     for (const char* name : names) {
         const schema::Tag* found = nullptr;
         for (const schema::Tag& tag : table.tags)
-            if (schema::upper_name(tag.name) == schema::upper_name(name))
+            if (equalsIgnoreAsciiCase(tag.name, name))
                 found = &tag;
         if (found == nullptr)
             throw std::logic_error(std::string("the product schema of ") + tableName + " has no tag " + name);

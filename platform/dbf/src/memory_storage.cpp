@@ -1,6 +1,8 @@
 // Files held in memory: the storage of in-memory tests and of the fuzz targets.
 #include "tevra/dbf/file_io.h"
 
+#include "platform/bytes/AsciiCase.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -39,12 +41,6 @@ private:
     bool writable_;
 };
 
-std::string upper_ascii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 }  // namespace
 
 std::unique_ptr<FileIo> MemoryStorage::open(const std::string& path, bool writable) {
@@ -61,8 +57,10 @@ std::unique_ptr<FileIo> MemoryStorage::create(const std::string& path) {
 
 std::string MemoryStorage::find(const std::string& path) {
     if (files_.count(path)) return path;
+    // The map keeps names in byte order: of several matches the first in byte
+    // order wins, the rule of the disk lookup (tevra::findFileCaseInsensitive).
     for (const auto& [name, bytes] : files_)
-        if (upper_ascii(name) == upper_ascii(path)) return name;
+        if (equalsIgnoreAsciiCase(name, path)) return name;
     return "";
 }
 

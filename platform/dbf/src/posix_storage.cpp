@@ -5,12 +5,12 @@
 // open on one file conflict as two programs would.
 #include "tevra/dbf/file_io.h"
 
+#include "platform/bytes/FileLookup.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,20 +108,11 @@ std::string PosixStorage::find(const std::string& path) {
     std::size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1));
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return "";
-    std::string found;
-    while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-            std::string candidate = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + e->d_name;
-            if (file_exists(candidate)) {
-                found = candidate;
-                break;
-            }
-        }
-    }
-    ::closedir(d);
-    return found;
+    const auto found = findFileCaseInsensitive(dir, name);
+    if (!found) return "";
+    const std::string candidate =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + found->filename().string();
+    return file_exists(candidate) ? candidate : "";
 }
 
 bool PosixStorage::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }

@@ -1,6 +1,8 @@
 // Reading, validating and writing the dBASE III table header.
 #include "tevra/dbf/structure.h"
 
+#include "platform/bytes/AsciiCase.h"
+
 #include <ctime>
 
 namespace tevra::dbf {
@@ -25,13 +27,6 @@ void write_u16(char* p, std::uint16_t value) {
     p[1] = static_cast<char>(value >> 8);
 }
 
-std::string upper_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 namespace {
 
 std::string_view trim_blanks(std::string_view s) {
@@ -52,7 +47,7 @@ bool name_char(char c) {
 }  // namespace
 
 int Structure::find(std::string_view name) const {
-    std::string wanted = upper_ascii(trim_blanks(name));
+    std::string wanted = asciiToUpper(trim_blanks(name));
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (fields[i].name == wanted) return static_cast<int>(i);
     return -1;
@@ -85,9 +80,9 @@ ErrorCode parse_header(std::string_view bytes, std::uint64_t file_size, Structur
         std::size_t name_length = 0;
         while (name_length < 11 && d[name_length] != '\0') ++name_length;
         if (name_length == 0 || name_length > 10) return ErrorCode::NotDataFile;
-        f.name = upper_ascii(trim_blanks(std::string_view(d, name_length)));
+        f.name = asciiToUpper(trim_blanks(std::string_view(d, name_length)));
         if (f.name.empty()) return ErrorCode::NotDataFile;
-        f.type = static_cast<char>(upper_ascii(std::string_view(d + 11, 1))[0]);
+        f.type = static_cast<char>(asciiToUpper(d[11]));
         f.length = static_cast<unsigned char>(d[16]);
         f.decimals = static_cast<unsigned char>(d[17]);
         if (f.type == 'C') {
@@ -111,13 +106,13 @@ ErrorCode check_field_specs(const std::vector<FieldSpec>& specs) {
     int record_length = 1;
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const FieldSpec& f = specs[i];
-        char type = upper_ascii(std::string_view(&f.type, 1))[0];
+        char type = asciiToUpper(f.type);
         if (type == 'M' || type == 'B' || type == 'G' || type == 'X') return ErrorCode::MemoRefused;
         if (f.name.empty() || f.name.size() > 10) return ErrorCode::BadFieldList;
         for (char c : f.name)
             if (!name_char(c)) return ErrorCode::BadFieldList;
         for (std::size_t j = 0; j < i; ++j)
-            if (upper_ascii(specs[j].name) == upper_ascii(f.name)) return ErrorCode::BadFieldList;
+            if (asciiToUpper(specs[j].name) == asciiToUpper(f.name)) return ErrorCode::BadFieldList;
         switch (type) {
         case 'C':
             if (f.length < 1 || f.length > 254 || f.decimals != 0) return ErrorCode::BadFieldList;
@@ -147,8 +142,8 @@ Structure structure_from_specs(const std::vector<FieldSpec>& specs) {
     int offset = 1;
     for (const FieldSpec& spec : specs) {
         FieldInfo f;
-        f.name = upper_ascii(spec.name);
-        f.type = upper_ascii(std::string_view(&spec.type, 1))[0];
+        f.name = asciiToUpper(spec.name);
+        f.type = asciiToUpper(spec.type);
         f.length = spec.length;
         f.decimals = spec.decimals;
         f.offset = offset;

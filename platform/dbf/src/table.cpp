@@ -5,6 +5,7 @@
 #include "tevra/dbf/field_value.h"
 #include "index/compound_index.h"
 #include "lock_layout.h"
+#include "platform/bytes/AsciiCase.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ bool has_extension(const std::string& name) {
 }
 
 bool has_dbf_extension(const std::string& name) {
-    return name.size() >= 4 && upper_ascii(name.substr(name.size() - 4)) == ".DBF";
+    return name.size() >= 4 && asciiToUpper(name.substr(name.size() - 4)) == ".DBF";
 }
 
 // The .cdx path beside a .dbf path, in the same letter case as its extension.

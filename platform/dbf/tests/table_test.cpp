@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace tevra::dbf;
 using tevra::dbf::testing::read_file;
 using tevra::dbf::testing::ScratchDir;
@@ -65,6 +67,26 @@ TEST(TableFile, OpensByNameWithOrWithoutExtensionInAnyCase) {
     make_table(storage, "/s/net.v2pos");
     EXPECT_TRUE(storage.contains("/s/net.v2pos.dbf"));
     EXPECT_TRUE(Table::open("/s/net.v2pos", {}, &code, storage));
+}
+
+// Several names that differ in letter case only: disk and memory storage
+// both take the exact name, else the first match in byte order, whatever
+// order the directory lists them in.
+TEST(TableFile, FindTakesTheExactNameElseTheFirstInByteOrder) {
+    ScratchDir dir;
+    for (const char* name : {"pos.DBF", "POS.dbf", "Pos.dbf"}) write_file(dir.file(name), "x");
+    std::filesystem::create_directory(dir.file("nas.dbf"));
+    MemoryStorage memory;
+    for (const char* name : {"/s/pos.DBF", "/s/POS.dbf", "/s/Pos.dbf"}) memory.bytes(name) = "x";
+
+    PosixStorage disk;
+    EXPECT_EQ(disk.find(dir.file("Pos.dbf")), dir.file("Pos.dbf"));
+    EXPECT_EQ(disk.find(dir.file("pos.dbf")), dir.file("POS.dbf"));
+    EXPECT_EQ(disk.find(dir.file("NAS.DBF")), "") << "a directory is not a table";
+    EXPECT_EQ(disk.find(dir.file("oid.dbf")), "");
+    EXPECT_EQ(memory.find("/s/Pos.dbf"), "/s/Pos.dbf");
+    EXPECT_EQ(memory.find("/s/pos.dbf"), "/s/POS.dbf");
+    EXPECT_EQ(memory.find("/s/oid.dbf"), "");
 }
 
 TEST(TableFile, CreateRefusesMemoAndBadFieldLists) {

@@ -4,6 +4,7 @@
 #include "editor/data/tables/TableCache.h"
 #include "TableFiles.h"
 
+#include "platform/bytes/AsciiCase.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "product/schemalib/schema.h"
@@ -235,7 +236,7 @@ TEST_F(TableCacheTest, DifferingTagIsReplacedAndMissingOnesComeFirst)
     dbf::Table* table = cache_.FindOpenTableIndex(fullName("s1tk"));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(tagNames(*table), (std::vector<std::string>{"SHAPEID", "NOMER2", "ENTITYID", "MYTAG"}));
-    EXPECT_EQ(dbf::upper_ascii(table->tags()[2].key), "ENTITYID");
+    EXPECT_EQ(tevra::asciiToUpper(table->tags()[2].key), "ENTITYID");
 }
 
 TEST_F(TableCacheTest, MissingFieldsAreAddedInFrontAfterYesKeepingEveryRecord)

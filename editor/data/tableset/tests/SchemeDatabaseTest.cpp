@@ -9,6 +9,7 @@
 
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/tests/TableFiles.h"
+#include "platform/bytes/AsciiCase.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "product/tablewriter/schema_table.h"
 #include "tools/testsupport/TempDir.h"
@@ -150,7 +151,7 @@ TEST_F(SchemeDatabaseTest, NewSchemeWithoutTemplatesGetsTheBuiltInStructures)
 
     std::vector<std::string> posTags;
     for (const dbf::TagInfo& tag : schemeTable("pos")->tags())
-        posTags.push_back(dbf::upper_ascii(tag.name));
+        posTags.push_back(tevra::asciiToUpper(tag.name));
     std::sort(posTags.begin(), posTags.end());
     EXPECT_EQ(posTags, (std::vector<std::string>{"ENTITYID", "NOMER2", "SHAPEID"}));
 }

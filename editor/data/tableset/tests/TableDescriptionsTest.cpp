@@ -3,6 +3,7 @@
 #include "editor/data/tableset/HeatNetworkTables.h"
 #include "editor/data/tableset/RequiredLists.h"
 #include "editor/data/tableset/SchemeTableSet.h"
+#include "platform/bytes/AsciiCase.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ std::vector<std::string> fieldTexts(const RequiredFields& fields)
 {
     std::vector<std::string> texts;
     for (const dbf::FieldSpec& field : fields)
-        texts.push_back(dbf::upper_ascii(field.name) + " " + field.type + " " + std::to_string(field.length) + " " +
+        texts.push_back(tevra::asciiToUpper(field.name) + " " + field.type + " " + std::to_string(field.length) + " " +
                         std::to_string(field.decimals));
     return texts;
 }
@@ -132,7 +133,7 @@ TEST(TableDescriptions, RequiredTagsAreTheEditorsIndexes)
         std::vector<std::string> result;
         for (const dbf::TagInfo& tag : tags) {
             EXPECT_FALSE(tag.unique || tag.descending) << tag.name;
-            result.push_back(tag.name + ": " + dbf::upper_ascii(tag.key) + "; " + tag.filter);
+            result.push_back(tag.name + ": " + tevra::asciiToUpper(tag.key) + "; " + tag.filter);
         }
         return result;
     };

@@ -3,6 +3,7 @@
 #include "node.h"
 
 #include "tevra/dbf/field_value.h"
+#include "platform/bytes/AsciiCase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,11 +163,8 @@ Value call_function(const Node& node, const std::vector<Value>& args, const Reco
         std::size_t n = std::min(s.size(), static_cast<std::size_t>(clamp_count(args[1].number)));
         out.text = s.substr(s.size() - n);
     } else if (f == "UPPER" || f == "LOWER") {
-        out.text = args[0].text;
-        for (char& c : out.text) {
-            if (f == "UPPER" && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            if (f == "LOWER" && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
+        // ASCII letters only: Cyrillic keys keep their case, as the stored indexes expect.
+        out.text = f == "UPPER" ? asciiToUpper(args[0].text) : asciiToLower(args[0].text);
     } else if (f == "VAL") {
         // VAL reads the leading number and ignores what follows it.
         std::string s = trim_left(args[0].text);

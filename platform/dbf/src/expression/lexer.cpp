@@ -2,7 +2,7 @@
 // follows it, and otherwise one of .AND. .OR. .NOT. .T. .F. .Y. .N.
 #include "lexer.h"
 
-#include "tevra/dbf/structure.h"
+#include "platform/bytes/AsciiCase.h"
 
 namespace tevra::dbf::expr {
 namespace {
@@ -36,7 +36,7 @@ bool tokenize(std::string_view text, std::vector<Token>& out) {
         } else if (c == '.') {
             std::size_t close = text.find('.', i + 1);
             if (close == std::string_view::npos) return false;
-            std::string word = upper_ascii(text.substr(i + 1, close - i - 1));
+            std::string word = asciiToUpper(text.substr(i + 1, close - i - 1));
             if (word == "AND") token.kind = TokenKind::And;
             else if (word == "OR") token.kind = TokenKind::Or;
             else if (word == "NOT") token.kind = TokenKind::Not;
@@ -55,7 +55,7 @@ bool tokenize(std::string_view text, std::vector<Token>& out) {
             std::size_t start = i;
             while (i < n && (is_letter(text[i]) || is_digit(text[i]))) ++i;
             token.kind = TokenKind::Name;
-            token.text = upper_ascii(text.substr(start, i - start));
+            token.text = asciiToUpper(text.substr(start, i - start));
         } else {
             auto next_is = [&](char d) { return i + 1 < n && text[i + 1] == d; };
             std::size_t width = 1;

@@ -5,6 +5,7 @@
 #include "../lock_layout.h"
 #include "key_encoding.h"
 #include "tevra/dbf/field_value.h"
+#include "platform/bytes/AsciiCase.h"
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ void put_le16(std::string& s, std::size_t at, std::uint16_t v) { write_u16(s.dat
 std::string trim_name(std::string_view name) {
     while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.remove_suffix(1);
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-    return upper_ascii(name);
+    return asciiToUpper(name);
 }
 
 bool valid_tag_name(const std::string& name) {

@@ -42,8 +42,9 @@ public:
     virtual std::unique_ptr<FileIo> open(const std::string& path, bool writable) = 0;
     // Creates (or truncates) a file for reading and writing.
     virtual std::unique_ptr<FileIo> create(const std::string& path) = 0;
-    // The path of an existing file, looked up without regard to letter case
-    // within its directory when the exact name does not exist; "" when none.
+    // The path of an existing file, looked up without regard to ASCII letter
+    // case within its directory when the exact name does not exist; of several
+    // matches the first in byte order (tevra::findFileCaseInsensitive); "" when none.
     virtual std::string find(const std::string& path) = 0;
     virtual bool remove(const std::string& path) = 0;
 };

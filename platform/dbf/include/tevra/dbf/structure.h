@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tevra/dbf/errors.h"
+#include "platform/bytes/AsciiCase.h"
 
 #include <cstdint>
 #include <string>
@@ -77,6 +78,8 @@ std::uint16_t read_u16(const char* p);
 void write_u32(char* p, std::uint32_t value);
 void write_u16(char* p, std::uint16_t value);
 
-std::string upper_ascii(std::string_view text);
+// The older name of tevra::asciiToUpper, still used by the cards' data-aware
+// layer; new code calls asciiToUpper.
+inline std::string upper_ascii(std::string_view text) { return asciiToUpper(text); }
 
 }  // namespace tevra::dbf

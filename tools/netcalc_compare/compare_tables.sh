@@ -1,0 +1,41 @@
+#!/bin/bash
+# Compares the tables two builds of netcalc write: for the demo network and
+# every engine test network, each build's netfixture writes the table set,
+# its netcalc calculates it, and the two directories (tables, indexes,
+# protocol, exit status) must be byte-identical. Used to show that a change
+# meant to keep behaviour keeps it.
+#
+#   compare_tables.sh OLD_BIN_DIR NEW_BIN_DIR [WORK_DIR]
+#
+# Each BIN_DIR holds netcalc and netfixture (keep a copy of build/bin from
+# the untouched tree). Exit status 0 when every network matches.
+set -u
+if [ $# -lt 2 ]; then
+    echo "usage: $0 OLD_BIN_DIR NEW_BIN_DIR [WORK_DIR]" >&2
+    exit 2
+fi
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+old="$(cd "$1" && pwd)"
+new="$(cd "$2" && pwd)"
+work="${3:-$(mktemp -d)}"
+status=0
+for net in "$root/product/demo/demo.net" "$root"/engine/calc/tests/*.net; do
+    name="$(basename "$net" .net)"
+    for side in old new; do
+        bin="$old"
+        [ "$side" = new ] && bin="$new"
+        dir="$work/$side/$name"
+        rm -rf "$dir"
+        mkdir -p "$dir"
+        "$bin/netfixture" "$net" "$dir/T" > "$dir/fixture.out" 2>&1
+        (cd "$dir" && "$bin/netcalc" "$dir/T" > "$dir/netcalc.out" 2>&1; echo $? > "$dir/exit")
+    done
+    if diff -r "$work/old/$name" "$work/new/$name" > /dev/null; then
+        echo "$name: identical ($(ls "$work/new/$name" | wc -l) files, netcalc exit $(cat "$work/new/$name/exit"))"
+    else
+        echo "$name: DIFFERENT"
+        diff -rq "$work/old/$name" "$work/new/$name"
+        status=1
+    fi
+done
+exit $status
