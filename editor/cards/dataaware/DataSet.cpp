@@ -4,6 +4,7 @@
 #include "editor/cards/dataaware/DataErrors.h"
 #include "editor/cards/dataaware/DataSource.h"
 #include "editor/data/tables/RecordOperations.h"
+#include "platform/bytes/AsciiCase.h"
 #include "tevra/dbf/field_value.h"
 
 #include <algorithm>
@@ -283,7 +284,7 @@ void DataSet::setFiltered(bool filtered)
 
 Field* DataSet::findField(std::string_view name) const
 {
-    std::string wanted = dbf::upper_ascii(storage::TrimBlanks(name));
+    std::string wanted = tevra::asciiToUpper(storage::TrimBlanks(name));
     for (auto& field : fields_)
         if (field->fieldName() == wanted) return field.get();
     return nullptr;

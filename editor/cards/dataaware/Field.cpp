@@ -5,6 +5,7 @@
 #include "editor/cards/dataaware/DataSet.h"
 #include "editor/common/GeneralFloat.h"
 #include "editor/common/SilentAbort.h"
+#include "platform/bytes/AsciiCase.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 #include "tevra/dbf/field_value.h"
@@ -36,7 +37,7 @@ FieldKind KindOfType(char type, int decimals)
 }
 
 Field::Field(DataSet& dataSet, std::string name, FieldKind kind, int size)
-    : dataSet_(dataSet), name_(dbf::upper_ascii(name)), kind_(kind), size_(size)
+    : dataSet_(dataSet), name_(tevra::asciiToUpper(name)), kind_(kind), size_(size)
 {
 }
 

@@ -2,6 +2,7 @@
 #include "editor/cards/dataaware/TableDataSet.h"
 
 #include "editor/cards/dataaware/DataErrors.h"
+#include "platform/bytes/AsciiCase.h"
 
 namespace tevra::cards {
 
@@ -57,7 +58,7 @@ bool TableDataSet::findKey(const std::string& key)
     postIfEditing();
     std::string padded = key;
     for (const dbf::TagInfo& info : table_->tags()) {
-        if (!tag_.empty() && dbf::upper_ascii(info.name) == dbf::upper_ascii(tag_)) {
+        if (!tag_.empty() && tevra::asciiToUpper(info.name) == tevra::asciiToUpper(tag_)) {
             std::unique_ptr<dbf::Expression> expression = table_->parse(info.key);
             if (expression && expression->type() == 'C' && static_cast<int>(padded.size()) < expression->length())
                 padded.resize(static_cast<std::size_t>(expression->length()), ' ');

@@ -11,6 +11,7 @@
 #include "NetworkDrawing.h"
 
 #include "editor/data/tables/RecordOperations.h"
+#include "platform/bytes/AsciiCase.h"
 #include "product/schemalib/schema.h"
 #include "product/symbols/SymbolLibraryDecoder.h"
 #include "product/tablewriter/schema_table.h"
@@ -39,11 +40,9 @@ const std::vector<std::string> kAllTables = {"",    "pos", "nas", "ctp", "krd", 
 const std::set<std::string> kModelFields = {"ENTITYID", "SHAPEID", "STATUS", "TIP",   "TIP1",  "TIP2",
                                             "NOMER1",   "NOMER2",  "NAIM",   "NAIM1", "NAIM2"};
 
-std::string upper(std::string text)
+std::string upper(const std::string& text)
 {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    return tevra::asciiToUpper(text);
 }
 
 class SchemeWindow : public DocumentHost {

@@ -78,8 +78,4 @@ std::uint16_t read_u16(const char* p);
 void write_u32(char* p, std::uint32_t value);
 void write_u16(char* p, std::uint16_t value);
 
-// The older name of tevra::asciiToUpper, still used by the cards' data-aware
-// layer; new code calls asciiToUpper.
-inline std::string upper_ascii(std::string_view text) { return asciiToUpper(text); }
-
 }  // namespace tevra::dbf
