@@ -4,6 +4,7 @@
 
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/NumberText.h"
+#include "editor/app/printing/SchemePrintPreview.h"
 #include "editor/app/scales/ScalesDialog.h"
 #include "editor/common/Paths.h"
 #include "editor/common/Settings.h"
@@ -514,6 +515,14 @@ std::string TfrmEdMain::Caption() const
 void TfrmEdMain::SetCaption(const std::string& caption)
 {
     setWindowTitle(fromAnsi(caption));
+}
+
+void TfrmEdMain::PrintPreview(QPrinter& printer)
+{
+    // The preview lays the document out for the printer and measures it for the screen again when
+    // it closes; the frame then shows it as it was.
+    SchemePrintPreview::PrintPreview(Shape(), printer, this);
+    frmPaint_->RepaintDocument();
 }
 
 void TfrmEdMain::ApplyScale()

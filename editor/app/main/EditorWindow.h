@@ -21,6 +21,7 @@
 #include <vector>
 
 class QAction;
+class QPrinter;
 class QMenu;
 
 namespace tevra::model {
@@ -60,6 +61,9 @@ public:
     // over the scheme's own file keeps a backup until the new file is written. False after the
     // failure message.
     bool SaveScheme(const std::string& path);
+    // The print command: the scheme (or a selection of two or more entities) laid out on pages
+    // of `printer` and shown in the print preview, from which it is printed.
+    void PrintPreview(QPrinter& printer);
     // Where Save writes: the scheme's directory (the program directory for a scheme not yet saved)
     // and its name with ".wgrf".
     std::string SchemeFilePath() const;

@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPageSetupDialog>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -82,6 +83,17 @@ void TfrmMain::connectCommands()
     connect(items_["mnBlackWhite"], &QAction::triggered, this, [this] {
         SetPrintBlackWhite(!GetPrintBlackWhite());
         items_["mnBlackWhite"]->setChecked(GetPrintBlackWhite());
+    });
+    connect(actions_["acPreview"], &QAction::triggered, this, [this] {
+        if (TfrmEdMain* active = ActiveEditorWindow()) {
+            active->PrintPreview(printer_);
+        }
+    });
+    connect(actions_["acPrintSetup"], &QAction::triggered, this, [this] {
+        if (ActiveEditorWindow() != nullptr) {
+            QPageSetupDialog psDialog(&printer_, this);
+            psDialog.exec();
+        }
     });
     connect(items_["mnStatusBar"], &QAction::triggered, this, [this] {
         StatusBar()->setVisible(StatusBar()->isHidden());

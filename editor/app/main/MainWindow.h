@@ -10,6 +10,7 @@
 #include "editor/app/main/ToolbarLayout.h"
 
 #include <QMainWindow>
+#include <QPrinter>
 #include <QPoint>
 
 #include <array>
@@ -114,6 +115,8 @@ public:
     std::string ProposedSchemeName() const;
     bool IsSchemeNameTaken(const std::string& name) const;
     void SetSchemeFileServices(SchemeFileServices services) { fileServices_ = std::move(services); }
+    // The printer every editor window prints on (the printer set-up dialog changes it).
+    QPrinter& Printer() { return printer_; }
     // The new-scheme command: an empty scheme window under the proposed name.
     TfrmEdMain* NewScheme();
 
@@ -190,6 +193,7 @@ private:
     std::vector<QAction*> toolStack_;
     QTimer* updateTimer_ = nullptr;
     SchemeFileServices fileServices_;
+    QPrinter printer_;
     QImage* swatch_ = nullptr;
     TfrmScales* frmScales_ = nullptr;
 

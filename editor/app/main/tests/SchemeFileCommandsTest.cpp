@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 
 #include "editor/exchange/dos/tests/DosGrfWriter.h"
+#include "gui/preview/PreviewForm.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/model/document/DocumentHost.h"
 #include "platform/bytes/ByteWriter.h"
@@ -12,7 +13,10 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLabel>
+#include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -159,6 +163,28 @@ TEST_F(SchemeFileCommandsTest, ADamagedDosSchemeIsReportedAndLeavesAnEmptyWindow
     ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_EQ(ui.shown()[0].text, "Невозможно конвертировать файл " + (dir.path() / "cut001.grf").string());
     EXPECT_EQ(window->ActiveEditorWindow()->Shape().layer(model::kLayerObjects).Count(), 0);
+}
+
+// "Предварительный просмотр" of the main window shows the active scheme in the shared preview on
+// the main window's printer, and closing it gives the window its drawing back.
+TEST_F(SchemeFileCommandsTest, PreviewCommandShowsTheSchemeOnThePrinterPages)
+{
+    TfrmEdMain* editor = addSchemeWindow();
+    window->Printer().setOutputFormat(QPrinter::PdfFormat);
+    window->Printer().setOutputFileName(QString::fromStdString((dir.path() / "printed.pdf").string()));
+    const std::string bodyBefore = bodyOf(editor->Shape());
+    QString status;
+    QTimer::singleShot(0, [&] {
+        auto* form = dynamic_cast<gui::TRyPreviewFrm*>(QApplication::activeModalWidget());
+        if (form == nullptr)
+            return;
+        status = form->Panel2->text();
+        form->Button6->click();
+    });
+    window->action("acPreview")->trigger();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Предварительный просмотр: страница 1 из "))) << status.toStdString();
+    EXPECT_EQ(bodyOf(editor->Shape()), bodyBefore);
+    EXPECT_TRUE(ui.shown().empty());
 }
 
 } // namespace
