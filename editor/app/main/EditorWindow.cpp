@@ -241,6 +241,7 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
 TfrmEdMain::~TfrmEdMain()
 {
     // The document goes before the host it refers to.
+    frmPaint_->PaintBox()->removeEventFilter(this);
     delete frmPaint_;
     frmPaint_ = nullptr;
 }
@@ -551,7 +552,9 @@ void TfrmEdMain::showEvent(QShowEvent* event)
 
 bool TfrmEdMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == frmPaint_->PaintBox() && event->type() == QEvent::KeyPress) {
+    // The paint box's events also arrive while the frame is being destroyed: look at the event
+    // before touching the frame.
+    if (event->type() == QEvent::KeyPress && frmPaint_ != nullptr && watched == frmPaint_->PaintBox()) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     }

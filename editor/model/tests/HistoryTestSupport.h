@@ -25,16 +25,18 @@ constexpr int kLineLayer = defaultLayerOfKind(kKindPolyline);
 // same entity is reported instead of passing unnoticed.
 class CountedPolyline : public TestPolyline {
 public:
-    CountedPolyline() : TestPolyline(kKindPolyline) { live().insert(this); }
+    CountedPolyline() : TestPolyline(kKindPolyline) { live().insert(asEntity()); }
     ~CountedPolyline() override
     {
-        if (live().erase(this) == 0)
+        if (live().erase(asEntity()) == 0)
             ++doubleDestructions();
         ++destructions();
     }
-    static std::set<const CountedPolyline*>& live()
+    // Kept as entity addresses, so asking about an entity that is already freed compares
+    // addresses and never casts a dangling pointer.
+    static std::set<const DEntity*>& live()
     {
-        static std::set<const CountedPolyline*> set;
+        static std::set<const DEntity*> set;
         return set;
     }
     static int& destructions()
@@ -47,7 +49,10 @@ public:
         static int count = 0;
         return count;
     }
-    static bool isLive(const DEntity* entity) { return live().count(static_cast<const CountedPolyline*>(entity)) > 0; }
+    static bool isLive(const DEntity* entity) { return live().count(entity) > 0; }
+
+private:
+    const DEntity* asEntity() const { return this; }
 };
 
 class RecordingOwner : public HistoryOwner {
