@@ -3,6 +3,7 @@
 
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/common/GeneralFloat.h"
+#include "platform/bytes/NumberText.h"
 #include "platform/codepage/CodePage.h"
 
 #include <cmath>
@@ -90,15 +91,10 @@ void CalcPipeDeviceOutput(DataSet& consumer, const PipeDeviceFields& fields)
             description = oem("РРТ ");
         } else {
             double c = rowsCount == 1 ? 1.0 : 0.6621;
+            // A designation that is not a plain number (the user typed something else) counts as 0.
             double diameter = 0;
-            try {
-                std::size_t used = 0;
-                std::string text = storage::TrimBlanks(diameterText);
-                diameter = std::stod(text, &used);
-                if (used != text.size()) diameter = 0;
-            } catch (const std::exception&) {
+            if (!parseDecimalNumber(storage::TrimBlanks(diameterText), DecimalSeparator::Dot, diameter))
                 diameter = 0;
-            }
             surface = length * (diameter * 4.900884539600077 / 1000) * ((rowsCount - 1) + c);
             description = oem("РГТ ");
         }

@@ -3,6 +3,7 @@
 // records added through the table engine, and a Qt application for the controls.
 #pragma once
 
+#include "platform/bytes/NumberText.h"
 #include "platform/codepage/CodePage.h"
 #include "tevra/dbf/table.h"
 #include "tools/testsupport/TempDir.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,6 +21,18 @@
 #include <string>
 
 namespace tevra::cards::testing {
+
+// A number read back from a table by an outside reader, parsed without the process locale (a
+// Russian locale would otherwise want a decimal comma); NaN when the text is not one number.
+inline double numberOf(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    double value = 0;
+    return parseDecimalNumber(text, DecimalSeparator::Dot, value) ? value : std::nan("");
+}
 
 // The product directory the build wrote (catalogues, config, PROJECT/ templates).
 inline std::string ProductDir()

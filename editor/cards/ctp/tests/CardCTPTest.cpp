@@ -198,7 +198,7 @@ TEST_F(CtpCardTest, APickedPumpFillsItsGroup)
               catalogue->field_text(catalogue->field_index("NAIM")));
     for (const auto& [field, pumpField] : {std::pair{"DK3", "DK"}, {"X3_G1", "G1"}, {"X3_H1", "H1"}, {"X3_G2", "G2"},
                                           {"X3_H2", "H2"}, {"KAVIT_3", "KAVIT_ZAP"}, {"W_PRESS_3", "W_PRESS"}})
-        EXPECT_EQ(std::stod(stored[std::string("ЦТП-1.") + field]), catalogue->field_number(catalogue->field_index(pumpField)))
+        EXPECT_EQ(tevra::cards::testing::numberOf(stored[std::string("ЦТП-1.") + field]), catalogue->field_number(catalogue->field_index(pumpField)))
             << field;
     EXPECT_EQ(stored["ЦТП-1.X3_KOL_R"], "1");
 }

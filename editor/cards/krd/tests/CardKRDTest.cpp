@@ -201,7 +201,7 @@ TEST_F(KrdCardTest, APickedRegulatorFillsItsSide)
     for (const auto& [field, catalogueField] :
          {std::pair{"DIAM_B", "DIAM"}, {"MAX_PR_B", "MAX_PR"}, {"PR_MIN_B", "PRESS_MIN"}, {"PR_MAX_B", "PRESS_MAX"},
           {"ZONA_B", "ZONA"}, {"PROPUSK_B", "PROPUSK"}})
-        EXPECT_EQ(std::stod(stored[std::string("РД-1.") + field]),
+        EXPECT_EQ(tevra::cards::testing::numberOf(stored[std::string("РД-1.") + field]),
                   catalogue->field_number(catalogue->field_index(catalogueField)))
             << field;
     EXPECT_EQ(stored["РД-1.DIAM_F"], "");

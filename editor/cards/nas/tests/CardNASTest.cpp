@@ -220,7 +220,7 @@ TEST_F(NasCardTest, APickedPumpFillsAReturnLineGroup)
               catalogue->field_text(catalogue->field_index("NAIM")));
     for (const auto& [field, pumpField] : {std::pair{"DK5", "DK"}, {"X5_G1", "G1"}, {"X5_H1", "H1"}, {"X5_G2", "G2"},
                                           {"X5_H2", "H2"}, {"KAVIT_5", "KAVIT_ZAP"}, {"W_PRESS_5", "W_PRESS"}})
-        EXPECT_EQ(std::stod(stored[std::string("НС-1.") + field]), catalogue->field_number(catalogue->field_index(pumpField)))
+        EXPECT_EQ(tevra::cards::testing::numberOf(stored[std::string("НС-1.") + field]), catalogue->field_number(catalogue->field_index(pumpField)))
             << field;
     EXPECT_EQ(stored["НС-1.X5_KOL_R"], "2");
     EXPECT_EQ(stored["НС-1.NAS_NAIM1"], "");

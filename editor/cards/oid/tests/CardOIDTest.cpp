@@ -146,8 +146,8 @@ TEST_F(OidCardTest, TypedValuesReachTheTableAndTheCalculation)
     std::map<std::string, std::string> before = readTables(dir_.path() / "DEMO");
     ASSERT_EQ(before["oid.R_T_NV"], "-26.0");
     ASSERT_EQ(before["oid.O_ARTSET"], "0");
-    const double flowBefore = std::stod(before["pos.Котельная.SUM_RASH"]);
-    const double heatBefore = std::stod(before["pos.Котельная.TEPL_MOCSN"]);
+    const double flowBefore = tevra::cards::testing::numberOf(before["pos.Котельная.SUM_RASH"]);
+    const double heatBefore = tevra::cards::testing::numberOf(before["pos.Котельная.TEPL_MOCSN"]);
 
     // The design outdoor temperature (and a note the engine never reads) typed into the card.
     auto card = openCard();
@@ -173,8 +173,8 @@ TEST_F(OidCardTest, TypedValuesReachTheTableAndTheCalculation)
     calculate();
     std::map<std::string, std::string> after = readTables(dir_.path() / "DEMO");
     EXPECT_EQ(after["oid.O_ARTSET"], "0");
-    const double flowAfter = std::stod(after["pos.Котельная.SUM_RASH"]);
-    const double heatAfter = std::stod(after["pos.Котельная.TEPL_MOCSN"]);
+    const double flowAfter = tevra::cards::testing::numberOf(after["pos.Котельная.SUM_RASH"]);
+    const double heatAfter = tevra::cards::testing::numberOf(after["pos.Котельная.TEPL_MOCSN"]);
     EXPECT_LT(flowAfter, flowBefore - 0.5);
     EXPECT_LT(heatAfter, heatBefore - 0.01);
 

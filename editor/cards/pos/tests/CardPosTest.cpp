@@ -361,7 +361,7 @@ TEST_F(PosCardTest, AChosenChartReachesTheRecordAndTheCalculation)
     calculate();
     std::map<std::string, std::string> before = readSources(dir_.path() / "DEMO");
     // 150-70: 70 + (2 - -7) / (2 - -14) * (117.1 - 70) = 96.49 C.
-    EXPECT_NEAR(std::stod(before["pos.Котельная.TEMP_F"]), 96.49, 0.006);
+    EXPECT_NEAR(tevra::cards::testing::numberOf(before["pos.Котельная.TEMP_F"]), 96.49, 0.006);
 
     auto card = openCard();
     // The picker: the catalogue's "130-70" chosen; it writes the chart's name into the record
@@ -399,7 +399,7 @@ TEST_F(PosCardTest, AChosenChartReachesTheRecordAndTheCalculation)
     // 130-70: 70 + (0 - -7) / (0 - -14) * (117.1 - 70) = 93.55 C.
     calculate();
     std::map<std::string, std::string> after = readSources(dir_.path() / "DEMO");
-    EXPECT_NEAR(std::stod(after["pos.Котельная.TEMP_F"]), 93.55, 0.006);
+    EXPECT_NEAR(tevra::cards::testing::numberOf(after["pos.Котельная.TEMP_F"]), 93.55, 0.006);
 }
 
 TEST_F(PosCardTest, TheChartPickerHandsTheShownOrPickedChartToTheCard)
@@ -471,7 +471,7 @@ TEST_F(PosCardTest, ThePumpPickerFillsTheClickedGroup)
     EXPECT_EQ(Oem(stored["pos.Котельная.NAS_NAIM2"] + "          ").substr(0, 10),
               catalogue->field_text(catalogue->field_index("NAIM")));
     for (const auto& [field, pumpField] : {std::pair{"DK2", "DK"}, {"X2_G1", "G1"}, {"X2_H2", "H2"}, {"W_PRESS_2", "W_PRESS"}})
-        EXPECT_EQ(std::stod(stored[std::string("pos.Котельная.") + field]),
+        EXPECT_EQ(tevra::cards::testing::numberOf(stored[std::string("pos.Котельная.") + field]),
                   catalogue->field_number(catalogue->field_index(pumpField)))
             << field;
 }

@@ -190,7 +190,7 @@ TEST_F(TkCardTest, TheEngineCalculatesWithTheNewElevation)
         SCOPED_TRACE(side);
         const std::string head = std::string("ТК-3.PRESS_") + side, suction = std::string("ТК-3.") + side + "_PODSOS";
         EXPECT_EQ(after[head], before[head]);
-        EXPECT_LT(std::stod(after[head]), 190);
+        EXPECT_LT(tevra::cards::testing::numberOf(after[head]), 190);
         EXPECT_EQ(before[suction], "0");
         EXPECT_EQ(after[suction], "1");
     }

@@ -157,7 +157,7 @@ TEST_F(ZdvCardTest, TheJumperLengthIsCheckedAtClose)
             EXPECT_EQ(ui_.shown()[0].text, c.message);
         } else {
             EXPECT_TRUE(ui_.shown().empty());
-            EXPECT_EQ(std::stod(readJumpers(dir_.path() / "DEMO")["П-1.DLINA"]), std::stod(c.length));
+            EXPECT_EQ(tevra::cards::testing::numberOf(readJumpers(dir_.path() / "DEMO")["П-1.DLINA"]), tevra::cards::testing::numberOf(c.length));
         }
     }
 }
@@ -195,9 +195,9 @@ TEST_F(ZdvCardTest, AChosenPipeFillsItsDimensions)
         card->zdvTable.post();
         std::map<std::string, std::string> stored = readJumpers(dir_.path() / "DEMO");
         EXPECT_EQ(stored["П-1.NAIM_D"], pipe);
-        EXPECT_EQ(std::stod(stored["П-1.DIAMETR"]), std::stod(catalogue[pipe][0]));
-        EXPECT_EQ(std::stod(stored["П-1.D_N"]), std::stod(catalogue[pipe][1]));
-        EXPECT_EQ(std::stod(stored["П-1.STENKA"]), std::stod(catalogue[pipe][2]));
+        EXPECT_EQ(tevra::cards::testing::numberOf(stored["П-1.DIAMETR"]), tevra::cards::testing::numberOf(catalogue[pipe][0]));
+        EXPECT_EQ(tevra::cards::testing::numberOf(stored["П-1.D_N"]), tevra::cards::testing::numberOf(catalogue[pipe][1]));
+        EXPECT_EQ(tevra::cards::testing::numberOf(stored["П-1.STENKA"]), tevra::cards::testing::numberOf(catalogue[pipe][2]));
     }
     card->close();
     EXPECT_TRUE(ui_.shown().empty());
