@@ -6,6 +6,7 @@
 #include "editor/model/document/Shape.h"
 #include "editor/model/tests/ObjectScheme.h"
 #include "editor/model/tests/TextTestSupport.h"
+#include "platform/bytes/NumberText.h"
 #include "platform/ui/ScriptedUiServices.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ TEST_F(DxfExportTest, TopAnchoredTextGoesDownInOrderAndTurnedTextHasItsAngle)
             if (code == 1)
                 line.text = value;
             else if (code == 20)
-                line.y = std::stod(value);
+                ASSERT_TRUE(parseDecimalNumber(value, DecimalSeparator::Dot, line.y)) << value;
             else if (code == 50)
                 line.angle = std::stoi(value);
             else if (code == 72)
