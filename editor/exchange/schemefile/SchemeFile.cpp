@@ -4,6 +4,7 @@
 #include "editor/exchange/schemefile/SchemeConverter.h"
 
 #include "editor/common/IdGenerator.h"
+#include "editor/common/LibraryList.h"
 #include "editor/common/SilentAbort.h"
 #include "editor/model/document/Shape.h"
 
@@ -20,7 +21,6 @@ namespace tevra::exchange {
 
 namespace {
 
-constexpr std::string_view kLibraryMissingText = "Библиотека %s отсутствует";
 constexpr std::string_view kBodyDamagedText = "Ошибка чтения информации из файла схемы %s. Возможно файл поврежден.";
 
 std::string withPlaceholder(std::string_view pattern, std::string_view value)
@@ -79,7 +79,7 @@ SchemeFileRead ReadSchemeFileHead(const std::filesystem::path& path)
 
 void ShowLibraryMissing(std::string_view libraryText)
 {
-    tevra::currentUiServices().showError(kOpenSchemeCaption, withPlaceholder(kLibraryMissingText, libraryText));
+    tevra::currentUiServices().showError(kOpenSchemeCaption, withPlaceholder(kNoLibraryMessage, libraryText));
 }
 
 bool SchemeLibraryExists(const DEdMainSvParams& head, const std::filesystem::path& programDir)
