@@ -1,10 +1,10 @@
 // The central heating point balanced with the heating systems it serves.
-#include "central_heating_point.h"
+#include "engine/calc/central_heating_point.h"
 
-#include "consumer_heat.h"
-#include "engine_messages.h"
-#include "hot_water_stages.h"
-#include "share_search.h"
+#include "engine/calc/consumer_heat.h"
+#include "engine/calc/hot_water_stages.h"
+#include "engine/calc/share_search.h"
+#include "engine/tables/engine_messages.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
 // The sequential and pre-connected hot-water schemes balanced with the
 // heating point's heating and ventilation: a search for the stage II share
 // around a temperature iteration, all in 32-bit reals.
-#include "hot_water_sequential.h"
+#include "engine/calc/hot_water_sequential.h"
 
-#include "consumer_heat.h"
-#include "engine_messages.h"
-#include "hot_water_stages.h"
-#include "share_search.h"
+#include "engine/calc/consumer_heat.h"
+#include "engine/calc/hot_water_stages.h"
+#include "engine/calc/share_search.h"
+#include "engine/tables/engine_messages.h"
 
 #include <algorithm>
 #include <array>

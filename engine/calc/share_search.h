@@ -10,7 +10,7 @@
 // balance is kept.
 #pragma once
 
-#include "consumer_models.h"
+#include "engine/calc/consumer_models.h"
 
 #include <cmath>
 #include <cstdint>
