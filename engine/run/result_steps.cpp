@@ -8,6 +8,7 @@
 #include "engine/run/network_arrays.h"
 #include "engine/run/node_slices.h"
 #include "engine/run/pool_views.h"
+#include "engine/table_io/write_consumer_results.h"
 #include "engine/table_io/write_node_results.h"
 #include "engine/table_io/write_regulator_results.h"
 #include "engine/table_io/write_section_results.h"
@@ -96,6 +97,15 @@ void gatherResults(RunContext& c)
                     w.controlNodes};
 }
 
+// What the consumer writers read of the run besides the subscheme results.
+ConsumerResultInputs consumerResultInputs(RunContext& c)
+{
+    const TableDataSlices& t = c.layout.tableData;
+    const ConsumerFlowView flows(c.pools.reals(t.G_OT), c.pools.reals(t.G_VEN), c.pools.reals(t.G_GVS),
+                                 c.pools.ints(c.layout.reading.SERV_NODE));
+    return {c.common, c.reading.heatingFlag, c.counts.npot, c.arrays, flows, c.statistics};
+}
+
 } // namespace
 
 void WRITE_POS(RunContext& c)
@@ -107,6 +117,8 @@ void WRITE_POS(RunContext& c)
 void WRITE_CTP(RunContext& c) { WRITE_CTP(c.tables, c.writing.results); }
 void WRITE_ZDV(RunContext& c) { WRITE_ZDV(c.tables, c.writing.results); }
 void WRITE_TK(RunContext& c) { WRITE_TK(c.tables, c.writing.results); }
+void WRITE_POT(RunContext& c) { writeConsumerResults(c.tables, c.writing.results, consumerResultInputs(c)); }
+void WRITE_OBP(RunContext& c) { writeGeneralConsumerResults(c.tables, c.writing.results, consumerResultInputs(c)); }
 void WRITE_NAS(RunContext& c) { WRITE_NAS(c.tables, c.writing.results); }
 void WRITE_KRD(RunContext& c) { WRITE_KRD(c.tables, c.writing.results); }
 void WRITE_UCH(RunContext& c) { WRITE_UCH(c.tables, c.writing.results); }

@@ -1,12 +1,8 @@
-// `WRITE_POT`: the results of the consumers (table pot) after a subscheme:
-// node results, the flows of heating, ventilation and hot water, the four
-// findings, and in the design mode the consumer's resistance, its elevator
-// and the throttle orifices of each circuit; the heater results in every
-// mode. The consumer output cells were located by the pot clearing.
+// The results of the consumers (table pot) after a subscheme (`WRITE_POT`).
+#include "engine/table_io/write_consumer_results.h"
+
 #include "engine/calc/consumer_inlet.h"
 #include "engine/table_io/consumer_finding_outputs.h"
-#include "engine/run/consumer_result_arrays.h"
-#include "engine/run/driver_steps.h"
 #include "engine/table_io/heater_outputs.h"
 #include "engine/table_io/orifices.h"
 #include "engine/table_io/reader_support.h"
@@ -40,8 +36,9 @@ struct ConsumerFlows {
 
 class PotWriter {
 public:
-    PotWriter(RunContext& c, const std::array<FLD_LOC, kPotInputs>& fields)
-        : c_(c), fields_(fields), cells_(c.tables.consumerCells)
+    PotWriter(const ConsumerResultInputs& in, const ConsumerOutputCells& cells,
+              const std::array<FLD_LOC, kPotInputs>& fields)
+        : c_(in), fields_(fields), cells_(cells)
     {
     }
 
@@ -66,10 +63,10 @@ private:
 
     ConsumerFlows flowsOf(int16_t k)
     {
-        RunLayoutView v(c_);
+        const ConsumerFlowView& v = c_.flows;
         const HotWaterRecord& hotWater = c_.arrays.infgvs(k);
         ConsumerFlows f;
-        if (c_.reading.heatingFlag != 0) {
+        if (c_.heatingFlag != 0) {
             f.Go = v.G_OT(k);
             f.Gv = v.G_VEN(k);
         }
@@ -96,7 +93,7 @@ private:
     // The name of the central heating point that serves the consumer.
     void writeServingPoint(int16_t pair)
     {
-        RunLayoutView v(c_);
+        const ConsumerFlowView& v = c_.flows;
         const int16_t servingNode = v.SERV_NODE(pair);
         if (servingNode <= 0)
             return;
@@ -183,7 +180,7 @@ private:
         }
     }
 
-    RunContext& c_;
+    const ConsumerResultInputs& c_;
     ByteFile* channel_ = nullptr;
     const std::array<FLD_LOC, kPotInputs>& fields_;
     const ConsumerOutputCells& cells_;
@@ -192,11 +189,11 @@ private:
 
 } // namespace
 
-void WRITE_POT(RunContext& c)
+int writeConsumerResults(TableContext& context, SubschemeResults& results, const ConsumerResultInputs& inputs)
 {
-    const Table& table = c.tables.table(TableId::pot);
-    if (table.live.count() == 0 || !c.tables.consumerCells.located)
-        return;
+    const Table& table = context.table(TableId::pot);
+    if (table.live.count() == 0 || !context.consumerCells.located)
+        return 0;
     std::array<FLD_LOC, kPotInputs> fields{};
     auto locateOwn = [&](TableContext& t, const TableHeader& header) {
         return DBF_LOCOUT(t, "SOPR_AB", FieldKind::C, header, fields[SOPR_AB]) != 0 ||
@@ -204,11 +201,10 @@ void WRITE_POT(RunContext& c)
                    ? 1
                    : 0;
     };
-    PotWriter writer(c, fields);
+    PotWriter writer(inputs, context.consumerCells, fields);
     auto writeOwn = [&](ByteFile& channel, NodeRecord& record) { writer.write(channel, record); };
-    SubschemeResults& results = c.writing.results;
     const int16_t base = results.counts.potBase();
-    writeNodeTable(c.tables, {TableId::pot, base, 1, base}, results, locateOwn, writeOwn);
+    return writeNodeTable(context, {TableId::pot, base, 1, base}, results, locateOwn, writeOwn);
 }
 
 } // namespace netcalc

@@ -1,11 +1,9 @@
-// `WRITE_OBP`: the results of the generalised consumers (table obp) after a
-// subscheme: node results, the flows of the three circuits, the four
-// findings with their own rules, and in the design mode one set of throttle
-// orifices for the whole consumer.
+// The results of the generalised consumers (table obp) after a subscheme
+// (`WRITE_OBP`).
+#include "engine/table_io/write_consumer_results.h"
+
 #include "engine/calc/consumer_inlet.h"
 #include "engine/table_io/consumer_finding_outputs.h"
-#include "engine/run/consumer_result_arrays.h"
-#include "engine/run/driver_steps.h"
 #include "engine/table_io/orifices.h"
 #include "engine/table_io/reader_support.h"
 #include "engine/table_io/write_node_results.h"
@@ -40,15 +38,15 @@ struct ObpFields {
 };
 
 // The generalised consumer's own results after its node results (the error code is 0).
-void writeRecord(RunContext& c, ByteFile& channel, const NodeRecord& r, const ObpFields& f)
+void writeRecord(const ConsumerResultInputs& c, ByteFile& channel, const NodeRecord& r, const ObpFields& f)
 {
     const bool supply = r.supplyState == 0, ret = r.returnState == 0;
     if (!supply && !ret)
         return;
     auto put = [&](ObpCell cell, float value) { DBF_PUTR(channel, value, r.position, f.out[cell]); };
-    RunLayoutView v(c);
-    const auto k = static_cast<int16_t>(c.counts.npot + r.index);
-    const bool heating = c.reading.heatingFlag != 0;
+    const ConsumerFlowView& v = c.flows;
+    const auto k = static_cast<int16_t>(c.npot + r.index);
+    const bool heating = c.heatingFlag != 0;
     const float Go = heating ? v.G_OT(k) : 0.0f;
     const float Gv = heating ? v.G_VEN(k) : 0.0f;
     const float Gh = v.G_GVS(k);
@@ -75,16 +73,15 @@ void writeRecord(RunContext& c, ByteFile& channel, const NodeRecord& r, const Ob
 
 } // namespace
 
-void WRITE_OBP(RunContext& c)
+int writeGeneralConsumerResults(TableContext& context, SubschemeResults& results, const ConsumerResultInputs& inputs)
 {
     ObpFields f;
     auto locateOwn = [&](TableContext& t, const TableHeader& header) {
         return locateOutputs(t, header, kOutputs, f.out) != 0 || locateInputs(t, header, kInputs, f.in) != 0 ? 1 : 0;
     };
-    auto writeOwn = [&](ByteFile& channel, NodeRecord& record) { writeRecord(c, channel, record, f); };
-    SubschemeResults& results = c.writing.results;
+    auto writeOwn = [&](ByteFile& channel, NodeRecord& record) { writeRecord(inputs, channel, record, f); };
     const int16_t base = results.counts.obpBase();
-    writeNodeTable(c.tables, {TableId::obp, base, 1, base}, results, locateOwn, writeOwn);
+    return writeNodeTable(context, {TableId::obp, base, 1, base}, results, locateOwn, writeOwn);
 }
 
 } // namespace netcalc
