@@ -81,7 +81,7 @@ NetworkDescription describeNetwork(RunContext& c)
 int READ_POS(RunContext& c)
 {
     return readInto(c, [&](NetworkDescription& network) {
-        return READ_POS(c.tables, c.common, network, c.arrays.ist.records, c.reading);
+        return readSources(c.tables, c.common, network, c.arrays.ist.records, c.reading);
     });
 }
 
@@ -95,40 +95,40 @@ ConsumerArrays consumerArrays(RunContext& c)
 int READ_POT(RunContext& c)
 {
     return readInto(c, [&](NetworkDescription& network) {
-        return READ_POT(c.tables, c.common, network, consumerArrays(c), c.reading);
+        return readConsumers(c.tables, c.common, network, consumerArrays(c), c.reading);
     });
 }
 
 int READ_OBP(RunContext& c)
 {
     return readInto(c, [&](NetworkDescription& network) {
-        return READ_OBP(c.tables, c.common, network, consumerArrays(c), c.reading);
+        return readGeneralConsumers(c.tables, c.common, network, consumerArrays(c), c.reading);
     });
 }
 
 int READ_CTP(RunContext& c)
 {
-    return readInto(c, [&](NetworkDescription& network) { return READ_CTP(c.tables, network); });
+    return readInto(c, [&](NetworkDescription& network) { return readMixingStations(c.tables, network); });
 }
 
 int READ_ZDV(RunContext& c)
 {
-    return readInto(c, [&](NetworkDescription& network) { return READ_ZDV(c.tables, c.common, network); });
+    return readInto(c, [&](NetworkDescription& network) { return readJumperNodes(c.tables, c.common, network); });
 }
 
 int READ_NAS(RunContext& c)
 {
-    return readInto(c, [&](NetworkDescription& network) { return READ_NAS(c.tables, network); });
+    return readInto(c, [&](NetworkDescription& network) { return readBoosterStations(c.tables, network); });
 }
 
 int READ_KRD(RunContext& c)
 {
-    return readInto(c, [&](NetworkDescription& network) { return READ_KRD(c.tables, network); });
+    return readInto(c, [&](NetworkDescription& network) { return readRegulators(c.tables, network); });
 }
 
 int READ_UCH(RunContext& c)
 {
-    return readInto(c, [&](NetworkDescription& network) { return READ_UCH(c.tables, c.common, network); });
+    return readInto(c, [&](NetworkDescription& network) { return readSections(c.tables, c.common, network); });
 }
 
 } // namespace netcalc

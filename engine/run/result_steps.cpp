@@ -111,16 +111,16 @@ ConsumerResultInputs consumerResultInputs(RunContext& c)
 void WRITE_POS(RunContext& c)
 {
     gatherResults(c);
-    WRITE_POS(c.tables, c.writing.results);
+    writeSourceResults(c.tables, c.writing.results);
 }
 
-void WRITE_CTP(RunContext& c) { WRITE_CTP(c.tables, c.writing.results); }
-void WRITE_ZDV(RunContext& c) { WRITE_ZDV(c.tables, c.writing.results); }
-void WRITE_TK(RunContext& c) { WRITE_TK(c.tables, c.writing.results); }
+void WRITE_CTP(RunContext& c) { writeMixingStationResults(c.tables, c.writing.results); }
+void WRITE_ZDV(RunContext& c) { writeJumperNodeResults(c.tables, c.writing.results); }
+void WRITE_TK(RunContext& c) { writePlainNodeResults(c.tables, c.writing.results); }
 void WRITE_POT(RunContext& c) { writeConsumerResults(c.tables, c.writing.results, consumerResultInputs(c)); }
 void WRITE_OBP(RunContext& c) { writeGeneralConsumerResults(c.tables, c.writing.results, consumerResultInputs(c)); }
-void WRITE_NAS(RunContext& c) { WRITE_NAS(c.tables, c.writing.results); }
-void WRITE_KRD(RunContext& c) { WRITE_KRD(c.tables, c.writing.results); }
-void WRITE_UCH(RunContext& c) { WRITE_UCH(c.tables, c.writing.results); }
+void WRITE_NAS(RunContext& c) { writeBoosterStationResults(c.tables, c.writing.results); }
+void WRITE_KRD(RunContext& c) { writeRegulatorResults(c.tables, c.writing.results); }
+void WRITE_UCH(RunContext& c) { writeSectionResults(c.tables, c.writing.results); }
 
 } // namespace netcalc

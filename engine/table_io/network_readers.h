@@ -15,24 +15,24 @@ namespace netcalc {
 // `READ_CTP`: mixing pump stations, one node pair each; every group with
 // working pumps is a branch from the supply to the return node. Writes each
 // station's name on the console.
-int READ_CTP(TableContext& context, NetworkDescription& network);
+int readMixingStations(TableContext& context, NetworkDescription& network);
 
 // `READ_NAS`: booster pump stations, two node pairs each; groups 1-3 work
 // on the supply line, 4-6 on the return line, from the first pair to the
 // second. Fills the booster side slots.
-int READ_NAS(TableContext& context, NetworkDescription& network);
+int readBoosterStations(TableContext& context, NetworkDescription& network);
 
 // `READ_ZDV`: nodes with a jumper; an open jumper is a pipe branch between
 // the node's supply and return node.
-int READ_ZDV(TableContext& context, const CommonData& common, NetworkDescription& network);
+int readJumperNodes(TableContext& context, const CommonData& common, NetworkDescription& network);
 
 // `READ_KRD`: pressure regulators, two node pairs each, one regulator branch
 // per installed side. Fills the regulator side slots and the row count.
-int READ_KRD(TableContext& context, NetworkDescription& network);
+int readRegulators(TableContext& context, NetworkDescription& network);
 
 // `READ_UCH`: the pipe sections after the duplicate-name check, bound to
 // their end objects by name, then the closure branch. Fills the closed-pipe
 // counts and the regulator link list.
-int READ_UCH(TableContext& context, const CommonData& common, NetworkDescription& network);
+int readSections(TableContext& context, const CommonData& common, NetworkDescription& network);
 
 } // namespace netcalc

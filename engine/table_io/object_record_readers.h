@@ -42,8 +42,8 @@ struct ReadingResults {
 // one pump branch with a fixed head. Fills `ist` and, from every source in
 // turn (so the last one counts), the chart values and the heating flag of
 // `results`; counts the main and the additional sources.
-int READ_POS(TableContext& context, const CommonData& common, NetworkDescription& network,
-             std::span<SourceRecord> ist, ReadingResults& results);
+int readSources(TableContext& context, const CommonData& common, NetworkDescription& network,
+                std::span<SourceRecord> ist, ReadingResults& results);
 
 // The consumer records and counts that `READ_POT` and `READ_OBP` fill.
 struct ConsumerArrays {
@@ -61,13 +61,13 @@ struct ConsumerArrays {
 // `READ_POT`: the consumers of pot. Counts the central heating points, the
 // open hot-water systems, the hot-water and heating heaters and the consumer
 // branches in `results`.
-int READ_POT(TableContext& context, const CommonData& common, NetworkDescription& network,
-             const ConsumerArrays& consumers, ReadingResults& results);
+int readConsumers(TableContext& context, const CommonData& common, NetworkDescription& network,
+                  const ConsumerArrays& consumers, ReadingResults& results);
 
 // `READ_OBP`: the generalised consumers, behind the pot consumers in the
 // consumer and hot-water records; continues the open-system and consumer
 // branch counts.
-int READ_OBP(TableContext& context, const CommonData& common, NetworkDescription& network,
-             const ConsumerArrays& consumers, ReadingResults& results);
+int readGeneralConsumers(TableContext& context, const CommonData& common, NetworkDescription& network,
+                         const ConsumerArrays& consumers, ReadingResults& results);
 
 } // namespace netcalc

@@ -15,7 +15,7 @@ constexpr float kBoosterBranchC3 = 1392.0f;
 
 } // namespace
 
-int READ_CTP(TableContext& context, NetworkDescription& network)
+int readMixingStations(TableContext& context, NetworkDescription& network)
 {
     const Table& table = context.table(TableId::ctp);
     if (table.live.count() == 0)
@@ -62,7 +62,7 @@ int READ_CTP(TableContext& context, NetworkDescription& network)
     return 0;
 }
 
-int READ_NAS(TableContext& context, NetworkDescription& network)
+int readBoosterStations(TableContext& context, NetworkDescription& network)
 {
     const Table& table = context.table(TableId::nas);
     if (table.live.count() == 0)

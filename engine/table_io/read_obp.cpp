@@ -64,8 +64,8 @@ bool completeClosedHotWater(const CommonData& common, int16_t flag, float t1, fl
 
 } // namespace
 
-int READ_OBP(TableContext& context, const CommonData& common, NetworkDescription& network,
-             const ConsumerArrays& consumers, ReadingResults& results)
+int readGeneralConsumers(TableContext& context, const CommonData& common, NetworkDescription& network,
+                         const ConsumerArrays& consumers, ReadingResults& results)
 {
     const Table& table = context.table(TableId::obp);
     if (table.live.count() == 0)

@@ -21,8 +21,8 @@ constexpr std::array<FieldSpec, kInputCount> kInputs = {{
 
 } // namespace
 
-int READ_POS(TableContext& context, const CommonData& common, NetworkDescription& network,
-             std::span<SourceRecord> ist, ReadingResults& results)
+int readSources(TableContext& context, const CommonData& common, NetworkDescription& network,
+                std::span<SourceRecord> ist, ReadingResults& results)
 {
     results.mainSources = 0;
     results.additionalSources = 0;

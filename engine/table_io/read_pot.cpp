@@ -288,8 +288,8 @@ int PotConsumer::readHotWater()
 
 } // namespace
 
-int READ_POT(TableContext& context, const CommonData& common, NetworkDescription& network,
-             const ConsumerArrays& consumers, ReadingResults& results)
+int readConsumers(TableContext& context, const CommonData& common, NetworkDescription& network,
+                  const ConsumerArrays& consumers, ReadingResults& results)
 {
     const Table& table = context.table(TableId::pot);
     if (table.live.count() == 0)

@@ -211,7 +211,7 @@ std::string trimmed(const std::string& name)
 
 } // namespace
 
-int READ_UCH(TableContext& context, const CommonData& common, NetworkDescription& network)
+int readSections(TableContext& context, const CommonData& common, NetworkDescription& network)
 {
     const auto objectCount = static_cast<size_t>(network.numbers.nextObject - 1);
     const std::span<const std::string> names(network.romc.data(), objectCount);

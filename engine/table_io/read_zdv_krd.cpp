@@ -77,7 +77,7 @@ int addRegulatorSide(TableContext& context, NetworkDescription& network, const R
 
 } // namespace
 
-int READ_ZDV(TableContext& context, const CommonData& common, NetworkDescription& network)
+int readJumperNodes(TableContext& context, const CommonData& common, NetworkDescription& network)
 {
     const Table& table = context.table(TableId::zdv);
     if (table.live.count() == 0)
@@ -121,7 +121,7 @@ int READ_ZDV(TableContext& context, const CommonData& common, NetworkDescription
     return 0;
 }
 
-int READ_KRD(TableContext& context, NetworkDescription& network)
+int readRegulators(TableContext& context, NetworkDescription& network)
 {
     const Table& table = context.table(TableId::krd);
     if (table.live.count() == 0)

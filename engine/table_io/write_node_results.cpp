@@ -154,7 +154,7 @@ float waterSpeed(float G, float d)
     return d > 0 ? kSpeedFactor * std::fabs(G) / (d * d) : 0.0f;
 }
 
-int WRITE_TK(TableContext& context, SubschemeResults& results)
+int writePlainNodeResults(TableContext& context, SubschemeResults& results)
 {
     const int16_t base = results.counts.tkBase();
     return writeNodeTable(
@@ -162,7 +162,7 @@ int WRITE_TK(TableContext& context, SubschemeResults& results)
         [](ByteFile&, NodeRecord&) {});
 }
 
-int WRITE_ZDV(TableContext& context, SubschemeResults& results)
+int writeJumperNodeResults(TableContext& context, SubschemeResults& results)
 {
     FLD_LOC flow, speed;
     auto locate = [&](TableContext& c, const TableHeader& header) {

@@ -58,8 +58,8 @@ int writeNodeTable(TableContext& context, const TablePlace& place, SubschemeResu
                    const std::function<int(TableContext&, const TableHeader&)>& locateOwn,
                    const std::function<void(ByteFile&, NodeRecord&)>& writeOwn);
 
-int WRITE_TK(TableContext& context, SubschemeResults& results);
-int WRITE_ZDV(TableContext& context, SubschemeResults& results);
+int writePlainNodeResults(TableContext& context, SubschemeResults& results);
+int writeJumperNodeResults(TableContext& context, SubschemeResults& results);
 
 // Speed of water (m/s) at flow G (t/h) in a pipe of inner diameter d (mm); 0 when d is not above 0.
 float waterSpeed(float G, float d);

@@ -55,7 +55,7 @@ int regulatorState(float S)
     return S > kNearlyShutResistance ? regulator_state::kNearlyShut : regulator_state::kThrottling;
 }
 
-int WRITE_KRD(TableContext& context, SubschemeResults& results)
+int writeRegulatorResults(TableContext& context, SubschemeResults& results)
 {
     std::array<std::array<FLD_LOC, 2>, kFieldsPerSide> cells{};
     auto locate = [&](TableContext& c, const TableHeader& header) {

@@ -25,6 +25,6 @@ std::string exponentForm(double value, int width);
 
 int regulatorState(float resistance);
 
-int WRITE_KRD(TableContext& context, SubschemeResults& results);
+int writeRegulatorResults(TableContext& context, SubschemeResults& results);
 
 } // namespace netcalc

@@ -67,7 +67,7 @@ PipeResult pipeResult(const ElementResult& e, const PipeInputs& in, double inlet
     return r;
 }
 
-int WRITE_UCH(TableContext& context, SubschemeResults& results)
+int writeSectionResults(TableContext& context, SubschemeResults& results)
 {
     const Table& table = context.table(TableId::uch);
     if (table.live.count() == 0)

@@ -26,6 +26,6 @@ struct PipeResult {
 PipeResult pipeResult(const ElementResult& pipe, const PipeInputs& inputs, double inletTemperature,
                       const CommonData& common);
 
-int WRITE_UCH(TableContext& context, SubschemeResults& results);
+int writeSectionResults(TableContext& context, SubschemeResults& results);
 
 } // namespace netcalc

@@ -92,7 +92,7 @@ float WR_POSOUT(ByteFile& channel, int64_t position, const PumpOutputs& outputs,
     return G;
 }
 
-int WRITE_POS(TableContext& context, SubschemeResults& results)
+int writeSourceResults(TableContext& context, SubschemeResults& results)
 {
     results.cursor = 0;
     PumpOutputs pumps;
@@ -126,7 +126,7 @@ int WRITE_POS(TableContext& context, SubschemeResults& results)
     return writeNodeTable(context, {TableId::pos, 0, 1, 0}, results, locate, write);
 }
 
-int WRITE_CTP(TableContext& context, SubschemeResults& results)
+int writeMixingStationResults(TableContext& context, SubschemeResults& results)
 {
     PumpOutputs pumps;
     auto locate = [&](TableContext& c, const TableHeader& header) {
@@ -144,7 +144,7 @@ int WRITE_CTP(TableContext& context, SubschemeResults& results)
     return writeNodeTable(context, {TableId::ctp, base, 1, base}, results, locate, write);
 }
 
-int WRITE_NAS(TableContext& context, SubschemeResults& results)
+int writeBoosterStationResults(TableContext& context, SubschemeResults& results)
 {
     PumpOutputs supplyPumps, returnPumps;
     auto locate = [&](TableContext& c, const TableHeader& header) {

@@ -38,8 +38,8 @@ float WR_PUMPOUT(ByteFile& channel, int64_t position, const PumpOutputs& outputs
 float WR_POSOUT(ByteFile& channel, int64_t position, const PumpOutputs& outputs, const PumpSide& side,
                 SubschemeResults& results);
 
-int WRITE_POS(TableContext& context, SubschemeResults& results);
-int WRITE_CTP(TableContext& context, SubschemeResults& results);
-int WRITE_NAS(TableContext& context, SubschemeResults& results);
+int writeSourceResults(TableContext& context, SubschemeResults& results);
+int writeMixingStationResults(TableContext& context, SubschemeResults& results);
+int writeBoosterStationResults(TableContext& context, SubschemeResults& results);
 
 } // namespace netcalc

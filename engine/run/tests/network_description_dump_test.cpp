@@ -204,15 +204,15 @@ TEST_F(NetworkDescriptionDumpTest, EveryObjectKindReadInTheDriversOrder)
     context_.oidChannel = context_.openTable(TableId::oid, FileAccess::ReadOnly);
     ASSERT_EQ(READ_OID(context_, common), 0);
 
-    ASSERT_EQ(READ_POS(context_, common, d, ist, results), 0);
-    ASSERT_EQ(READ_CTP(context_, d), 0);
-    ASSERT_EQ(READ_ZDV(context_, common, d), 0);
+    ASSERT_EQ(readSources(context_, common, d, ist, results), 0);
+    ASSERT_EQ(readMixingStations(context_, d), 0);
+    ASSERT_EQ(readJumperNodes(context_, common, d), 0);
     ASSERT_EQ(READ_TK(context_, d.romc, d.numbers.nextObject, d.numbers.nextNode, d.levels), 0);
-    ASSERT_EQ(READ_POT(context_, common, d, consumers, results), 0);
-    ASSERT_EQ(READ_OBP(context_, common, d, consumers, results), 0);
-    ASSERT_EQ(READ_NAS(context_, d), 0);
-    ASSERT_EQ(READ_KRD(context_, d), 0);
-    ASSERT_EQ(READ_UCH(context_, common, d), 0);
+    ASSERT_EQ(readConsumers(context_, common, d, consumers, results), 0);
+    ASSERT_EQ(readGeneralConsumers(context_, common, d, consumers, results), 0);
+    ASSERT_EQ(readBoosterStations(context_, d), 0);
+    ASSERT_EQ(readRegulators(context_, d), 0);
+    ASSERT_EQ(readSections(context_, common, d), 0);
     EXPECT_EQ(context_.IERR, 0);
 
     const std::string dump = dumpNetwork({d, results, ist, consumers, 7});

@@ -128,17 +128,17 @@ protected:
     {
         NetworkDescription& d = storage_.description;
         const CommonData common = commonData();
-        if (READ_CTP(context_, d) != 0)
+        if (readMixingStations(context_, d) != 0)
             return 1;
-        if (READ_ZDV(context_, common, d) != 0)
+        if (readJumperNodes(context_, common, d) != 0)
             return 2;
         if (READ_TK(context_, d.romc, d.numbers.nextObject, d.numbers.nextNode, d.levels) != 0)
             return 3;
-        if (READ_NAS(context_, d) != 0)
+        if (readBoosterStations(context_, d) != 0)
             return 4;
-        if (READ_KRD(context_, d) != 0)
+        if (readRegulators(context_, d) != 0)
             return 5;
-        return READ_UCH(context_, common, d) == 0 ? 0 : 6;
+        return readSections(context_, common, d) == 0 ? 0 : 6;
     }
     // Branch k as (begin, end, element, pump row, regulator row, closed).
     std::array<int, 6> branch(int k) const
@@ -339,7 +339,7 @@ TEST_F(NetworkReadersTest, MixingStationsWithoutWorkingPumpsStillCountAndAreName
     ctp.add(values({{"M2", "1"}, kIdle, kIdle, kOnePump, {"0", "0"}}));
     open({{TableId::ctp, ctp}});
     ::testing::internal::CaptureStdout();
-    ASSERT_EQ(READ_CTP(context_, storage_.description), 0);
+    ASSERT_EQ(readMixingStations(context_, storage_.description), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), name10("M1") + "\n" + name10("M2") + "\n");
     const NetworkDescription& d = storage_.description;
     EXPECT_EQ(d.numbers.nextObject, 3);
@@ -355,7 +355,7 @@ TEST_F(NetworkReadersTest, BoosterWithPumpsOnlyInGroupFive)
     nas.add(values({{"P1", "0", "A"}, kIdle, kIdle, kIdle, {"B"}, kIdle, kOnePump, kIdle}));
     nas.add(values({{"P2", "0", "A"}, kOnePump, kIdle, kIdle, {"B"}, kIdle, kIdle, kIdle}));
     open({{TableId::nas, nas}});
-    ASSERT_EQ(READ_NAS(context_, storage_.description), 0);
+    ASSERT_EQ(readBoosterStations(context_, storage_.description), 0);
     const NetworkDescription& d = storage_.description;
     // B = 0: P1 group 5 is element 5, P2 group 1 element 6 + 1; P2's first node is 1 + 4.
     EXPECT_EQ(branch(1), (std::array<int, 6>{2, 4, 5, 1, 0, 0}));
@@ -381,7 +381,7 @@ TEST_F(NetworkReadersTest, RegulatorSidesAndRowCount)
     krd.add(values({{"R2", "30"}, on, on}));
     krd.add(values({{"R3", "30"}, on, on}));
     open({{TableId::krd, krd}});
-    ASSERT_EQ(READ_KRD(context_, storage_.description), 0);
+    ASSERT_EQ(readRegulators(context_, storage_.description), 0);
     const NetworkDescription& d = storage_.description;
     EXPECT_EQ(d.regulatorRowCount, 5);
     EXPECT_EQ(branch(1), (std::array<int, 6>{1, 3, 1, 0, 1, 0}));
@@ -398,12 +398,12 @@ TEST_F(NetworkReadersTest, RegulatorSidesAndRowCount)
 // The readers of one table set: which one, and the common data it uses.
 using Reader = std::function<int(TableContext&, const CommonData&, NetworkDescription&)>;
 
-int readSections(TableContext& context, const CommonData& common, NetworkDescription& d)
+int readSectionsAfterTwoNodes(TableContext& context, const CommonData& common, NetworkDescription& d)
 {
     // The two plain nodes A and B read before.
     if (READ_TK(context, d.romc, d.numbers.nextObject, d.numbers.nextNode, d.levels) != 0)
         return 1;
-    return READ_UCH(context, common, d);
+    return readSections(context, common, d);
 }
 
 TableMap sectionSet(const Pipe& supply, const Pipe& ret)
@@ -436,22 +436,22 @@ TEST(NetworkReaders, InputsThatWouldDivideByZeroRefuseTheRun)
     TestTable ctp = ctpTable();
     ctp.add(values({{"M1", "1"}, {"1", "0", "0", "100", "50", "100", "35"}, kIdle, kIdle, {"0", "0"}}));
     auto unchanged = [](CommonData&) {};
-    const Reader regulators = [](TableContext& c, const CommonData&, NetworkDescription& d) { return READ_KRD(c, d); };
+    const Reader regulators = [](TableContext& c, const CommonData&, NetworkDescription& d) { return readRegulators(c, d); };
     const Reader jumpers = [](TableContext& c, const CommonData& common, NetworkDescription& d) {
-        return READ_ZDV(c, common, d);
+        return readJumperNodes(c, common, d);
     };
     const Reader stations = [](TableContext& c, const CommonData&, NetworkDescription& d) {
         ::testing::internal::CaptureStdout();
-        const int result = READ_CTP(c, d);
+        const int result = readMixingStations(c, d);
         ::testing::internal::GetCapturedStdout();
         return result;
     };
     const Case cases[] = {
-        {"pipe of length 0", sectionSet(noLength, Pipe{}), readSections, unchanged, text::kNonPositiveLength},
-        {"pipe of diameter 0", sectionSet(Pipe{}, noBore), readSections, unchanged, text::kNonPositiveDiameter},
-        {"supply water as warm as the ground", sectionSet(Pipe{}, Pipe{}), readSections,
+        {"pipe of length 0", sectionSet(noLength, Pipe{}), readSectionsAfterTwoNodes, unchanged, text::kNonPositiveLength},
+        {"pipe of diameter 0", sectionSet(Pipe{}, noBore), readSectionsAfterTwoNodes, unchanged, text::kNonPositiveDiameter},
+        {"supply water as warm as the ground", sectionSet(Pipe{}, Pipe{}), readSectionsAfterTwoNodes,
          [](CommonData& c) { c.R_S_T_G = c.R_T_W_A_P; }, text::kSupplyHeatLossTemperatures},
-        {"return water as warm as the air", sectionSet(Pipe{}, air), readSections,
+        {"return water as warm as the air", sectionSet(Pipe{}, air), readSectionsAfterTwoNodes,
          [](CommonData& c) { c.R_S_T_NV = c.R_T_W_A_O; }, text::kReturnHeatLossTemperatures},
         {"regulator capacity 0", {{TableId::krd, krd}}, regulators, unchanged, text::kNonPositiveCapacity},
         {"open jumper of length 0", {{TableId::zdv, zdv}}, jumpers, unchanged, text::kNonPositiveLength},
@@ -482,7 +482,7 @@ TEST(NetworkReaders, HeatLossWithoutNormativeLossNeedsNoTemperatureDifference)
     common.R_S_T_G = common.R_T_W_A_P;
     common.R_S_T_G = common.R_T_W_A_O;
     test::NetworkStorage storage;
-    ASSERT_EQ(readSections(run.context, common, storage.description), 0);
+    ASSERT_EQ(readSectionsAfterTwoNodes(run.context, common, storage.description), 0);
     EXPECT_EQ(storage.description.branches.C2[0], 0.0f);
     EXPECT_EQ(storage.description.branches.C2[1], 0.0f);
 }
@@ -501,7 +501,7 @@ TEST(NetworkReaders, LayingDecidesTheSurroundings)
         test::TableSetRun run;
         run.open(sectionSet(supply, Pipe{}));
         test::NetworkStorage storage;
-        ASSERT_EQ(readSections(run.context, commonData(), storage.description), 0);
+        ASSERT_EQ(readSectionsAfterTwoNodes(run.context, commonData(), storage.description), 0);
         EXPECT_NEAR(storage.description.branches.C2[0], c.X, 1e-6) << c.laying;
     }
 }
@@ -514,7 +514,7 @@ TEST(NetworkReaders, NameGivenThreeTimesIsLoggedForEachPair)
     run.open({{TableId::tk, tk}});
     test::NetworkStorage storage;
     NetworkDescription& d = storage.description;
-    ASSERT_EQ(readSections(run.context, commonData(), d), 0);
+    ASSERT_EQ(readSectionsAfterTwoNodes(run.context, commonData(), d), 0);
     auto line = [](int i) {
         return " " + s(text::kObjectWord) + rightJustified(i, kLogIntegerWidth) + name10("T") +
                s(text::kDescribedTwice) + "\n";
@@ -554,8 +554,8 @@ TEST(NetworkReaders, SectionDrawnTowardsABoosterStationAttachesToItsOutlet)
     NetworkDescription& d = storage.description;
     // Driver order: tk before nas.
     ASSERT_EQ(READ_TK(run.context, d.romc, d.numbers.nextObject, d.numbers.nextNode, d.levels), 0);
-    ASSERT_EQ(READ_NAS(run.context, d), 0);
-    ASSERT_EQ(READ_UCH(run.context, commonData(), d), 0);
+    ASSERT_EQ(readBoosterStations(run.context, d), 0);
+    ASSERT_EQ(readSections(run.context, commonData(), d), 0);
     // T is object 1 (nodes 1, 2), P object 2 (nodes 3-6, outlet 5, 6).
     EXPECT_EQ(d.branches.begin[1], 1);
     EXPECT_EQ(d.branches.end[1], 5);
@@ -573,7 +573,7 @@ TEST(NetworkReaders, MissingFieldGivesErrorCodeThree)
     test::TableSetRun run;
     run.open({{TableId::uch, uch}});
     test::NetworkStorage storage;
-    EXPECT_EQ(READ_UCH(run.context, commonData(), storage.description), 1);
+    EXPECT_EQ(readSections(run.context, commonData(), storage.description), 1);
     EXPECT_EQ(run.context.IERR, error_code::kMissingField);
     EXPECT_NE(run.context.log.written().find(s(text::kFieldWord) + name10("F_Q_NORM") + s(text::kNotFoundInTable)),
               std::string::npos);

@@ -109,7 +109,7 @@ TEST(NodeNotCalculated, NodeWithoutTemperatureIsWrittenAsNotCalculated)
     results.levels = levels;
     results.common.PROC_NORM = 160;
     results.statistics = &statistics;
-    ASSERT_EQ(WRITE_TK(context, results), 0);
+    ASSERT_EQ(writePlainNodeResults(context, results), 0);
 
     const auto records = readBack(path);
     ASSERT_EQ(records.size(), 3u);

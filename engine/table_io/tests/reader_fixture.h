@@ -44,15 +44,15 @@ public:
         NetworkDescription& d = storage.description;
         const ConsumerArrays consumers = arrays();
         const std::array<std::function<int()>, 9> steps = {
-            [&] { return READ_POS(context, common, d, ist, results); },
-            [&] { return READ_CTP(context, d); },
-            [&] { return READ_ZDV(context, common, d); },
+            [&] { return readSources(context, common, d, ist, results); },
+            [&] { return readMixingStations(context, d); },
+            [&] { return readJumperNodes(context, common, d); },
             [&] { return READ_TK(context, d.romc, d.numbers.nextObject, d.numbers.nextNode, d.levels); },
-            [&] { return READ_POT(context, common, d, consumers, results); },
-            [&] { return READ_OBP(context, common, d, consumers, results); },
-            [&] { return READ_NAS(context, d); },
-            [&] { return READ_KRD(context, d); },
-            [&] { return READ_UCH(context, common, d); },
+            [&] { return readConsumers(context, common, d, consumers, results); },
+            [&] { return readGeneralConsumers(context, common, d, consumers, results); },
+            [&] { return readBoosterStations(context, d); },
+            [&] { return readRegulators(context, d); },
+            [&] { return readSections(context, common, d); },
         };
         for (size_t step = 0; step < steps.size(); ++step)
             if (steps[step]() != 0)
