@@ -49,10 +49,6 @@ void RENUM(RunContext& context);
 void FORNIB(RunContext& context);
 void OPTBAN(RunContext& context);
 void FORMG(RunContext& context);
-void RENUMC(RunContext& context);
-void FORKBC(RunContext& context);
-void FORNIC(RunContext& context);
-void RENUMG(RunContext& context);
 
 // Hydraulic solution with regulator and resistance steps.
 void SKRUT(RunContext& context);
@@ -63,22 +59,14 @@ void EPSRD(RunContext& context);
 void RASKRU(RunContext& context);
 void CHECK_SOPR1(RunContext& context);
 
-// Thermal stage.
-void F_KBUP(RunContext& context);
-void F_NSV(RunContext& context);
+// Thermal stage (the thermal block's other steps are only logged: their work
+// is part of `OBREZ`, see subscheme_loop.cpp).
 void teplo_ab(RunContext& context);
-void FOKBPM(RunContext& context);
-void FORMQ(RunContext& context);
-void FORMQint(RunContext& context);
 void OBREZ(RunContext& context);
-void FORMGT(RunContext& context);
-void FORMGTint(RunContext& context);
-void GALLO(RunContext& context);
 void BANDET(RunContext& context);
-void FORMT(RunContext& context);
 void INFO_AB_ALL(RunContext& context);
 
-// Flow correction (flow_correction_step.cpp).
+// Flow correction.
 void G_correct(RunContext& context);
 
 } // namespace netcalc

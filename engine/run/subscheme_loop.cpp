@@ -154,66 +154,49 @@ int hydraulicBlock(RunContext& c)
     }
 }
 
-// The thermal block.
+// The thermal block. Most of its steps are only logged: the inflow counts,
+// the heat terms, the thermal numbering of the open nodes, the balances of
+// the band system (`GALLO`) and their write-back (`FORMT`) are all part of
+// `OBREZ`'s call (thermal_steps.cpp), so `F_KBUP`, `F_NSV`, `FOKBPM`,
+// `FORMQ`, `FORMQint`, `RENUMC`, `FORMGT`, `FORKBC`, `FORNIC`, `FORMGTint`,
+// `GALLO`, `FORMT` and `RENUMG` leave their protocol lines and nothing else.
 int thermalBlock(RunContext& c)
 {
     logModule(c, "F_KBUP");
-    F_KBUP(c);
     logModule(c, "F_NSV");
-    F_NSV(c);
     logModule(c, "teplo_ab");
     teplo_ab(c);
     logModule(c, "FOKBPM");
-    FOKBPM(c);
     c.log().line({text::kFormQ.view()});
-    FORMQ(c);
     c.log().line({text::kFormQint.view()});
-    FORMQint(c);
     logModule(c, "OBREZ");
     OBREZ(c);
     if (c.subscheme.openNodes > 0) {
         logModule(c, "DYRA");
         DYRA(c, NumberingStage::thermal);
         numberingReport(c, c.subscheme.numbering);
-        logModule(c, "RENUMC");
-        RENUMC(c);
-        logModule(c, "FORMGT");
-        FORMGT(c);
-        logModule(c, "FORKBC");
-        FORKBC(c);
-        logModule(c, "FORNIC");
-        FORNIC(c);
+        for (std::string_view name : {"RENUMC", "FORMGT", "FORKBC", "FORNIC"})
+            logModule(c, name);
         logModule(c, "OPTBAN");
         OPTBAN(c);
         logModule(c, "RENUMC");
-        RENUMC(c);
         c.log().line({text::kFormGtG.view()});
-        FORMGT(c);
         for (std::string_view line : {text::kFormGtQ.view(), text::kFormGtGtmp.view(), text::kFormGtQtmp.view()})
-            for (int twice = 0; twice < 2; ++twice) {
+            for (int twice = 0; twice < 2; ++twice)
                 c.log().line({line});
-                FORMGT(c);
-            }
-        for (int twice = 0; twice < 2; ++twice) {
+        for (int twice = 0; twice < 2; ++twice)
             c.log().line({text::kFormGtInt.view()});
-            FORMGTint(c);
-        }
         const SubschemeState& s = c.subscheme;
         if (CHK_POOLS(c.tables, c.layout.layThermalMatrix(s.openNodes, s.lowerWidth, s.upperWidth)) != 0)
             return 1;
         c.log().line({text::kGallo.view()});
-        GALLO(c);
         c.log().line({text::kBandet.view()});
         BANDET(c);
         logModule(c, "FORMT");
-        FORMT(c);
     }
-    for (int twice = 0; twice < 2; ++twice) {
+    for (int twice = 0; twice < 2; ++twice)
         logModule(c, "RENUMG");
-        RENUMG(c);
-    }
     logModule(c, "F_KBUP");
-    F_KBUP(c);
     logModule(c, "INFO_AB_ALL");
     INFO_AB_ALL(c);
     return 0;

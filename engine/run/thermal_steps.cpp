@@ -190,24 +190,6 @@ void OBREZ(RunContext& c)
     }
 }
 
-// The inflow counts and lists, the heat terms and codes in the compact
-// numbering, the thermal numbering of the open nodes, the balances and their
-// write-back are all part of `OBREZ`'s call above (on the pass's own graph),
-// so these steps of the driver have nothing left to do.
-void F_KBUP(RunContext&) {}
-void F_NSV(RunContext&) {}
-void FOKBPM(RunContext&) {}
-void FORMQ(RunContext&) {}
-void FORMQint(RunContext&) {}
-void RENUMC(RunContext&) {}
-void FORMGT(RunContext&) {}
-void FORKBC(RunContext&) {}
-void FORNIC(RunContext&) {}
-void FORMGTint(RunContext&) {}
-void GALLO(RunContext&) {}
-void FORMT(RunContext&) {}
-void RENUMG(RunContext&) {}
-
 void BANDET(RunContext& c)
 {
     // The report of a zero leading element, line by line without the blank
