@@ -248,13 +248,7 @@ int16_t SequentialScheme::settle()
 
 bool SequentialScheme::shrinkTapFlow(float tout)
 {
-    float q = 0;
-    if (!checkedDivide(in_.hotWaterLoad * kThousand, tout - in_.tc, q) || !(q > 0.0f))
-        return false;
-    q_ = q;
-    wI_ = q / m1_;
-    wII_ = (q + in_.circulation) / m2_;
-    return true;
+    return netcalc::shrinkTapFlow(in_.hotWaterLoad, in_.tc, in_.circulation, m1_, m2_, tout, q_, wI_, wII_);
 }
 
 void SequentialScheme::setShare(float x)
