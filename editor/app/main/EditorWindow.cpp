@@ -12,6 +12,7 @@
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/MouseInput.h"
+#include "editor/model/history/ViewHistory.h"
 #include "editor/model/selection/SelectedShape.h"
 #include "editor/model/qt/DesktopScreenMetrics.h"
 #include "editor/model/qt/ImageCanvas.h"
@@ -166,29 +167,7 @@ public:
     CursorShape cursor() const override { return cursor_; }
     Canvas* paintCanvas() override { return &window_.frmPaint_->PaintCanvas(); }
     void applyScale() override { window_.ApplyScale(); }
-    void recordZoomChange(const DScaleParams& before, const DScaleParams& after, bool addToHistory) override
-    {
-        ViewRecordList& history = *window_.history_;
-        if (!history.recording()) {
-            return;
-        }
-        ViewRecord* last = history.Last();
-        if (last != nullptr && last->kind == ViewRecordKind::ScaleChange) {
-            last->newScale = after;
-            return;
-        }
-        if (addToHistory) {
-            addScaleChange(before, after);
-        }
-    }
-    void addScaleChange(const DScaleParams& before, const DScaleParams& after) override
-    {
-        ViewRecord record;
-        record.kind = ViewRecordKind::ScaleChange;
-        record.oldScale = before;
-        record.newScale = after;
-        window_.history_->Add(record, false);
-    }
+    THistoryList* history() override { return window_.history_.get(); }
 
 private:
     TfrmEdMain& window_;
@@ -223,7 +202,8 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frmPaint_);
 
-    history_ = std::make_unique<ViewRecordList>([this](ViewRecord& record, bool undo) { ApplyViewRecord(record, undo); });
+    historyOwner_ = std::make_unique<EditorHistoryOwner>(*this);
+    history_ = std::make_unique<THistoryList>(*historyOwner_);
     frmPaint_->History = history_.get();
 
     TPaintBox* box = frmPaint_->PaintBox();
@@ -505,7 +485,7 @@ std::string TfrmEdMain::GetLibraryName() const
 
 bool TfrmEdMain::IsModified() const
 {
-    return history_->cursor() != -1 || Changed != 0;
+    return history_->Cursor() != -1 || Changed != 0;
 }
 
 std::string TfrmEdMain::Caption() const
@@ -700,29 +680,7 @@ void TfrmEdMain::ZoomWheel(int32_t wparam)
     const WorldPoint w1{shape.ScreenToWorldX(p.x()), shape.ScreenToWorldY(p.y())};
     const int32_t newVertical = frmPaint_->scbrVert()->value() + w1.y - w0.y;
     const int32_t newHorizontal = frmPaint_->scbrHorz()->value() + w0.x - w1.x;
-    addZoomRecord(newHorizontal, newVertical, oldZoom, f, true);
-}
-
-void TfrmEdMain::addZoomRecord(int32_t newHorizontal, int32_t newVertical, double oldZoom, double newZoom, bool merge)
-{
-    history_->DropRedo();
-    ViewRecord* last = history_->Last();
-    if (merge && last != nullptr && last->kind == ViewRecordKind::Zoom) {
-        last->newVertical = newVertical;
-        last->newHorizontal = newHorizontal;
-        last->newZoom = newZoom;
-        history_->Apply(*last);
-        return;
-    }
-    ViewRecord record;
-    record.kind = ViewRecordKind::Zoom;
-    record.oldVertical = frmPaint_->scbrVert()->value();
-    record.oldHorizontal = frmPaint_->scbrHorz()->value();
-    record.newVertical = newVertical;
-    record.newHorizontal = newHorizontal;
-    record.oldZoom = oldZoom;
-    record.newZoom = newZoom;
-    history_->Add(record, true);
+    RecordWheelZoom(*history_, newVertical, newHorizontal, oldZoom, f);
 }
 
 void TfrmEdMain::mnZoomAllClick()
@@ -784,56 +742,10 @@ void TfrmEdMain::mnZoomAllClick()
         d = 1;
     }
     const double newZoom = std::clamp(1.0 / d, kSmallestZoom, kLargestZoom);
-    addZoomRecord(newHorizontal, newVertical, oldZoom, newZoom, false);
+    AddZoom(*history_, newVertical, newHorizontal, oldZoom, newZoom);
 }
 
-// --- view records -------------------------------------------------------------------------------------------
-
-void TfrmEdMain::ApplyViewRecord(ViewRecord& record, bool undo)
-{
-    QSlider* horz = frmPaint_->scbrHorz();
-    QSlider* vert = frmPaint_->scbrVert();
-    switch (record.kind) {
-    case ViewRecordKind::TrackBarMove: {
-        QSlider* bar = record.orientation == 0 ? horz : vert;
-        bar->setValue(undo ? record.oldPosition : record.newPosition);
-        break;
-    }
-    case ViewRecordKind::ScaleChange:
-        Shape().scale() = undo ? record.oldScale : record.newScale;
-        ApplyScale();
-        break;
-    case ViewRecordKind::Pan: {
-        const bool tracking = frmPaint_->TrackScrolling;
-        frmPaint_->TrackScrolling = false;
-        shiftImage_->ShiftView(record.pan, undo);
-        frmPaint_->TrackScrolling = tracking;
-        frmPaint_->TrackBarPositions[0] = horz->value();
-        frmPaint_->TrackBarPositions[1] = vert->value();
-        break;
-    }
-    case ViewRecordKind::Zoom: {
-        const bool tracking = frmPaint_->TrackScrolling;
-        frmPaint_->TrackScrolling = false;
-        horz->setValue(undo ? record.oldHorizontal : record.newHorizontal);
-        vert->setValue(undo ? record.oldVertical : record.newVertical);
-        frmPaint_->TrackScrolling = tracking;
-        frmPaint_->TrackBarPositions[0] = horz->value();
-        frmPaint_->TrackBarPositions[1] = vert->value();
-        Shape().SetZoom(undo ? record.oldZoom : record.newZoom, false);
-        break;
-    }
-    case ViewRecordKind::ScrollBoth: {
-        const bool tracking = frmPaint_->TrackScrolling;
-        frmPaint_->TrackScrolling = false;
-        horz->setValue(undo ? record.oldHorizontal : record.newHorizontal);
-        vert->setValue(undo ? record.oldVertical : record.newVertical);
-        frmPaint_->TrackScrolling = tracking;
-        frmPaint_->ScrollToTrackBars();
-        break;
-    }
-    }
-}
+// --- undo and redo ---------------------------------------------------------------------------------------------
 
 void TfrmEdMain::mnUndoClick()
 {

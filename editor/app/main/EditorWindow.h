@@ -1,12 +1,12 @@
 // The editor window `TfrmEdMain`: the MDI child that shows one scheme. It owns the paint frame
-// with the scheme document, its view history and its pan tool; it routes keys, mouse and wheel
-// to the current tool and carries the view commands (zoom, zoom all, layers, undo and redo of
-// view changes). Its menus take the place of the main window's "Настройки" while it is active.
+// with the scheme document, its undo history and its pan tool; it routes keys, mouse and wheel
+// to the current tool and carries the view commands (zoom, zoom all, layers) and undo and redo. Its menus take the place of the main window's "Настройки" while it is active.
 #pragma once
 
 #include "editor/app/main/PaintFrame.h"
 #include "editor/app/main/ShiftImage.h"
-#include "editor/app/main/ViewHistory.h"
+#include "editor/app/main/WindowHistory.h"
+#include "editor/model/history/HistoryList.h"
 #include "editor/model/document/Colors.h"
 #include "editor/model/document/ScreenMetrics.h"
 #include "editor/model/document/Shape.h"
@@ -74,7 +74,7 @@ public:
     std::string SecondName;
     uint8_t Changed = 0;
     uint8_t Imported = 0;
-    ViewRecordList& History() { return *history_; }
+    model::THistoryList& History() { return *history_; }
     TShiftImage& ShiftImage() { return *shiftImage_; }
     TfrmPaint* frmPaint() const { return frmPaint_; }
     model::DShape& Shape() const { return *frmPaint_->Shape(); }
@@ -129,8 +129,6 @@ public:
     void mnLayersClick();
     void LayerItemClick(QAction* item);
     void mnEditClick();
-    // The do and undo handler of the view records.
-    void ApplyViewRecord(ViewRecord& record, bool undo);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -149,7 +147,6 @@ private:
     void copyActionHints();
     void installDrawingTool();
     void showMousePosition();
-    void addZoomRecord(int32_t newHorizontal, int32_t newVertical, double oldZoom, double newZoom, bool merge);
 
     TfrmMain& main_;
     model::ScreenMetrics screen_;
@@ -158,7 +155,8 @@ private:
     storage::SymbolLibrary library_;
     bool libraryRead_ = false;
     TfrmPaint* frmPaint_ = nullptr;
-    std::unique_ptr<ViewRecordList> history_;
+    std::unique_ptr<EditorHistoryOwner> historyOwner_;
+    std::unique_ptr<model::THistoryList> history_;
     std::unique_ptr<TShiftImage> shiftImage_;
     std::vector<QMenu*> menus_;
     std::map<std::string, QAction*> items_;
