@@ -6,6 +6,11 @@
 #include "editor/app/main/NumberText.h"
 #include "editor/app/printing/SchemePrintPreview.h"
 #include "editor/app/scales/ScalesDialog.h"
+#include "editor/app/tools/CardTool.h"
+#include "editor/app/tools/CreationFactories.h"
+#include "editor/app/tools/DrawingTool.h"
+#include "editor/app/tools/SelectTool.h"
+#include "editor/app/tools/ZoomFrameTool.h"
 #include "editor/common/Paths.h"
 #include "editor/common/Settings.h"
 #include "editor/model/document/DocumentHost.h"
@@ -168,6 +173,20 @@ public:
     Canvas* paintCanvas() override { return &window_.frmPaint_->PaintCanvas(); }
     void applyScale() override { window_.ApplyScale(); }
     THistoryList* history() override { return window_.history_.get(); }
+    void repaintView() override { window_.frmPaint_->RepaintDocument(); }
+    int currentToolNumber() const override { return window_.main_.CurrentToolNumber(); }
+    void popUpInsertionMenu(PixelPoint desktopPoint) override
+    {
+        window_.popUpMenuAt(window_.menu("mnInsertions"), desktopPoint);
+    }
+    void popUpPipeMenu(PixelPoint desktopPoint) override
+    {
+        // The tool to come back to once a pipe type has been chosen.
+        window_.main_.PendingToolAction = window_.main_.CurrentTool();
+        window_.popUpMenuAt(window_.menu("mnPipes"), desktopPoint);
+    }
+    int doubleClickTime() const override { return QApplication::doubleClickInterval(); }
+    DoubleClickTimer* doubleClickTimer() override { return &window_.doubleClickTimer_; }
 
 private:
     TfrmEdMain& window_;
@@ -220,7 +239,9 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
 
 TfrmEdMain::~TfrmEdMain()
 {
-    // The document goes before the host it refers to.
+    // The document goes before the host it refers to; a press waiting for a double click is
+    // forgotten first.
+    doubleClickTimer_.stop();
     frmPaint_->PaintBox()->removeEventFilter(this);
     delete frmPaint_;
     frmPaint_ = nullptr;
@@ -594,6 +615,15 @@ void TfrmEdMain::FormKeyDown(int key, int shift)
     case kKeyDown:
         vert->setValue(vert->value() + VertScrollStep());
         break;
+    case kKeyDelete:
+        if (shape.SelectedCount() > 0) {
+            const std::vector<DEntity*> selected = shape.selection()->SelectedList();
+            if (shape.DeleteEntities(true, selected)) {
+                shape.ClearSelection();
+                frmPaint_->RepaintDocument();
+            }
+        }
+        break;
     case kKeyC:
         if (shift & kShiftShift) {
             frmPaint_->LastTrackBar = frmPaint_->LastTrackBar == horz ? vert : horz;
@@ -810,55 +840,84 @@ Qt::CursorShape TfrmEdMain::ToolCursor() const
     return toolCursor_;
 }
 
+void TfrmEdMain::popUpMenuAt(QMenu* menu, PixelPoint desktopPoint)
+{
+    if (menu == nullptr) {
+        return;
+    }
+    QAction* checked = nullptr;
+    for (QAction* item : menu->actions()) {
+        if (item->isChecked()) {
+            checked = item;
+            break;
+        }
+    }
+    const QPoint point(desktopPoint.x, desktopPoint.y);
+    menu->popup(point, checked);
+    // Opening the menu forgets an older point; this one belongs to the menu just opened.
+    TfrmMain::PopupPoint() = point;
+}
+
+void TfrmEdMain::installTool(Qt::CursorShape cursor, ToolHandlers handlers)
+{
+    toolCursor_ = cursor;
+    frmPaint_->PaintBox()->setCursor(toolCursor_);
+    frmPaint_->MouseDownHandler = std::move(handlers.down);
+    frmPaint_->MouseMoveHandler = std::move(handlers.move);
+    frmPaint_->MouseUpHandler = std::move(handlers.up);
+}
+
 void TfrmEdMain::Zoom()
 {
-    toolCursor_ = Qt::ArrowCursor;
-    frmPaint_->PaintBox()->setCursor(toolCursor_);
-    frmPaint_->ClearMouseHandlers();
+    installTool(Qt::ArrowCursor, ZoomFrameToolHandlers(Shape()));
 }
 
 void TfrmEdMain::Move()
 {
-    toolCursor_ = Qt::SizeAllCursor;
-    frmPaint_->PaintBox()->setCursor(toolCursor_);
     TShiftImage* pan = shiftImage_.get();
-    frmPaint_->MouseDownHandler = [pan](int b, int s, int x, int y) { pan->MouseDown(b, s, x, y); };
-    frmPaint_->MouseMoveHandler = [pan](int s, int x, int y) { pan->MouseMove(s, x, y); };
-    frmPaint_->MouseUpHandler = [pan](int b, int s, int x, int y) { pan->MouseUp(b, s, x, y); };
+    installTool(Qt::SizeAllCursor, {[pan](int b, int s, int x, int y) { pan->MouseDown(b, s, x, y); },
+                                    [pan](int s, int x, int y) { pan->MouseMove(s, x, y); },
+                                    [pan](int b, int s, int x, int y) { pan->MouseUp(b, s, x, y); }});
 }
 
 void TfrmEdMain::Select()
 {
-    toolCursor_ = Qt::ArrowCursor;
-    frmPaint_->PaintBox()->setCursor(toolCursor_);
-    frmPaint_->ClearMouseHandlers();
+    installTool(Qt::ArrowCursor, SelectToolHandlers(Shape(), [this] { frmPaint_->RepaintDocument(); }));
 }
 
 void TfrmEdMain::installDrawingTool()
 {
-    toolCursor_ = Qt::CrossCursor;
-    frmPaint_->PaintBox()->setCursor(toolCursor_);
-    frmPaint_->ClearMouseHandlers();
+    installTool(Qt::CrossCursor, DrawingToolHandlers(Shape()));
 }
 
 void TfrmEdMain::DoSelectObjects()
 {
     installDrawingTool();
+    const int networkObjects = libraryRead_ ? library_.networkObjectCount() : 0;
+    Shape().setCreationFactory(ObjectFactory(Shape(), ChosenObject, networkObjects));
 }
 
 void TfrmEdMain::DoSelectPipes()
 {
     installDrawingTool();
+    Shape().setCreationFactory(PipeFactory(Shape(), ChosenLineType));
 }
 
 void TfrmEdMain::DoSelectConstructions()
 {
     installDrawingTool();
+    // Buildings drawn by hand; a library construction is placed by the insertion menu's own
+    // factory when it installs one.
+    if (ChosenConstruction <= 0)
+        Shape().setCreationFactory(PrimitiveFactory(Shape(), kKindConstruction));
 }
 
 void TfrmEdMain::DoSelectPrimitives()
 {
     installDrawingTool();
+    static constexpr uint8_t kPrimitiveKinds[] = {kKindPolyline, kKindPolygon, kKindFilledPolygon};
+    if (ChosenPrimitive >= 0 && ChosenPrimitive < 3)
+        Shape().setCreationFactory(PrimitiveFactory(Shape(), kPrimitiveKinds[ChosenPrimitive]));
 }
 
 void TfrmEdMain::DoSelectText()
@@ -868,9 +927,7 @@ void TfrmEdMain::DoSelectText()
 
 void TfrmEdMain::DoSelectCard()
 {
-    toolCursor_ = Qt::DragCopyCursor;
-    frmPaint_->PaintBox()->setCursor(toolCursor_);
-    frmPaint_->ClearMouseHandlers();
+    installTool(Qt::DragCopyCursor, CardToolHandlers(Shape()));
 }
 
 void TfrmEdMain::DoSelectRotation()

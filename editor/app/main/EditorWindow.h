@@ -6,6 +6,8 @@
 #include "editor/app/main/PaintFrame.h"
 #include "editor/app/main/ShiftImage.h"
 #include "editor/app/main/WindowHistory.h"
+#include "editor/app/tools/QtDoubleClickTimer.h"
+#include "editor/app/tools/ToolHandlers.h"
 #include "editor/model/history/HistoryList.h"
 #include "editor/model/document/Colors.h"
 #include "editor/model/document/ScreenMetrics.h"
@@ -74,6 +76,13 @@ public:
     std::string SecondName;
     uint8_t Changed = 0;
     uint8_t Imported = 0;
+    // The choices of the insertion menus the drawing tools start their entities from: the object
+    // symbol (none: -1), the construction (0 "Здание", n a library construction n - 1), the
+    // primitive (0 polyline, 1 polygon, 2 filled polygon) and the pipe's line type (none: plain).
+    int ChosenObject = -1;
+    int ChosenConstruction = 0;
+    int ChosenPrimitive = 0;
+    const storage::LineType* ChosenLineType = nullptr;
     model::THistoryList& History() { return *history_; }
     TShiftImage& ShiftImage() { return *shiftImage_; }
     TfrmPaint* frmPaint() const { return frmPaint_; }
@@ -146,6 +155,10 @@ private:
     QMenu* makeMenu(const char* name, const char* caption);
     void copyActionHints();
     void installDrawingTool();
+    void installTool(Qt::CursorShape cursor, ToolHandlers handlers);
+    // Pops the menu up at a desktop point with its checked item under the mouse; the point is
+    // kept as the main window's pop-up point for the item chosen there.
+    void popUpMenuAt(QMenu* menu, model::PixelPoint desktopPoint);
     void showMousePosition();
 
     TfrmMain& main_;
@@ -158,6 +171,7 @@ private:
     std::unique_ptr<EditorHistoryOwner> historyOwner_;
     std::unique_ptr<model::THistoryList> history_;
     std::unique_ptr<TShiftImage> shiftImage_;
+    QtDoubleClickTimer doubleClickTimer_;
     std::vector<QMenu*> menus_;
     std::map<std::string, QAction*> items_;
     std::map<std::string, QMenu*> menuByName_;
