@@ -1,12 +1,14 @@
 // The editor window `TfrmEdMain`: the MDI child that shows one scheme. It owns the paint frame
-// with the scheme document, its view history and its pan tool; it routes keys, mouse and wheel
-// to the current tool and carries the view commands (zoom, zoom all, layers, undo and redo of
-// view changes). Its menus take the place of the main window's "Настройки" while it is active.
+// with the scheme document, its undo history and its pan tool; it routes keys, mouse and wheel
+// to the current tool and carries the view commands (zoom, zoom all, layers) and undo and redo. Its menus take the place of the main window's "Настройки" while it is active.
 #pragma once
 
 #include "editor/app/main/PaintFrame.h"
 #include "editor/app/main/ShiftImage.h"
-#include "editor/app/main/ViewHistory.h"
+#include "editor/app/main/WindowHistory.h"
+#include "editor/app/tools/QtDoubleClickTimer.h"
+#include "editor/app/tools/ToolHandlers.h"
+#include "editor/model/history/HistoryList.h"
 #include "editor/model/document/Colors.h"
 #include "editor/model/document/ScreenMetrics.h"
 #include "editor/model/document/Shape.h"
@@ -74,7 +76,14 @@ public:
     std::string SecondName;
     uint8_t Changed = 0;
     uint8_t Imported = 0;
-    ViewRecordList& History() { return *history_; }
+    // The choices of the insertion menus the drawing tools start their entities from: the object
+    // symbol (none: -1), the construction (0 "Здание", n a library construction n - 1), the
+    // primitive (0 polyline, 1 polygon, 2 filled polygon) and the pipe's line type (none: plain).
+    int ChosenObject = -1;
+    int ChosenConstruction = 0;
+    int ChosenPrimitive = 0;
+    const storage::LineType* ChosenLineType = nullptr;
+    model::THistoryList& History() { return *history_; }
     TShiftImage& ShiftImage() { return *shiftImage_; }
     TfrmPaint* frmPaint() const { return frmPaint_; }
     model::DShape& Shape() const { return *frmPaint_->Shape(); }
@@ -129,8 +138,6 @@ public:
     void mnLayersClick();
     void LayerItemClick(QAction* item);
     void mnEditClick();
-    // The do and undo handler of the view records.
-    void ApplyViewRecord(ViewRecord& record, bool undo);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -148,8 +155,11 @@ private:
     QMenu* makeMenu(const char* name, const char* caption);
     void copyActionHints();
     void installDrawingTool();
+    void installTool(Qt::CursorShape cursor, ToolHandlers handlers);
+    // Pops the menu up at a desktop point with its checked item under the mouse; the point is
+    // kept as the main window's pop-up point for the item chosen there.
+    void popUpMenuAt(QMenu* menu, model::PixelPoint desktopPoint);
     void showMousePosition();
-    void addZoomRecord(int32_t newHorizontal, int32_t newVertical, double oldZoom, double newZoom, bool merge);
 
     TfrmMain& main_;
     model::ScreenMetrics screen_;
@@ -158,8 +168,10 @@ private:
     storage::SymbolLibrary library_;
     bool libraryRead_ = false;
     TfrmPaint* frmPaint_ = nullptr;
-    std::unique_ptr<ViewRecordList> history_;
+    std::unique_ptr<EditorHistoryOwner> historyOwner_;
+    std::unique_ptr<model::THistoryList> history_;
     std::unique_ptr<TShiftImage> shiftImage_;
+    QtDoubleClickTimer doubleClickTimer_;
     std::vector<QMenu*> menus_;
     std::map<std::string, QAction*> items_;
     std::map<std::string, QMenu*> menuByName_;

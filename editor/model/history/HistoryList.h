@@ -64,6 +64,8 @@ public:
 
     // The document the records change (the owner's), null while there is none.
     DShape* document() { return owner_.historyDocument(); }
+    // The window the history belongs to.
+    HistoryOwner& owner() { return owner_; }
 
     int32_t Count() const { return static_cast<int32_t>(records_.size()); }
     int32_t Cursor() const { return cursor_; }
