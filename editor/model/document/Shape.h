@@ -156,6 +156,16 @@ public:
     // Gives every selected entity the current drawing colour; true when one of them took it.
     bool ColorSelection();
 
+    // --- fragments ------------------------------------------------------------------------------
+    // Merges the own shape of an inserted or pasted fragment into the scheme: the entities of the
+    // flagged layers (one flag per layer) get new identifiers, their records and unique names,
+    // and become the selection; one undo takes the merge back.
+    void MergeFragment(DEntity& fragment, const std::vector<bool>& layerFlags);
+    // The history part of a merge: the inserted fragment's removal (not for a paste) and the
+    // merge record with the Status of every merged entity and the owner links of the noted
+    // objects and pipes.
+    void RecordMerge(DEntity& fragment, const std::vector<bool>& layerFlags, const std::vector<DEntity*>& noted);
+
     // --- view data ------------------------------------------------------------------------------
     const DShapeColors& colors() const { return colors_; }
     const DShapeExtents& extents() const { return *extents_; }
@@ -341,6 +351,10 @@ protected:
     void installLayer(int number, std::unique_ptr<DLayer> layer);
     // Uses the source's extents record instead of an own one (a chosen part of the source).
     void shareExtentsOf(const DShape& source) { extents_ = source.extents_; }
+    // Reads a body into this document (a fragment's own shape read from a scheme body) with the
+    // converter of the stream's version; failures end in SilentAbort (StreamEndedAbort for an
+    // early end), as for a document read by CreateFromStream.
+    void readBodyWith(tevra::ByteReader& in, IConverter* converter);
 
 private:
     void askForObjectName(DEntity& entity, tevra::dbf::Table& entityTable, const std::string& suffix);

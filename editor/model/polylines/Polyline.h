@@ -13,6 +13,7 @@
 namespace tevra::model {
 
 class TAddDeletePoint;
+class THistoryList;
 
 class DPolyline : public DEntity {
 public:
@@ -146,6 +147,9 @@ public:
     void editMouseMove(DShape& shape, int shift, int x, int y) override;
     void editMouseDown(DShape& shape, int button, int shift, int x, int y) override;
     void editMouseUp(DShape& shape, int button, int shift, int x, int y) override;
+    // Records the move a release committed (the vertices stood at oldVertices before); a fragment
+    // records the change of its own shape with it.
+    virtual void RecordEditMove(THistoryList& history, const PointArray& oldVertices);
     void dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y) override;
     void endDrag(DShape& shape) override;
     void resetEditState() override;
