@@ -228,7 +228,7 @@ void DShape::RecordMerge(DEntity& fragmentEntity, const std::vector<bool>& layer
     // The inserted fragment's removal and the merge are one action.
     HistoryGroup group(*history);
     if (!pasting) {
-        DeleteEntities(*history, *this, {fragment});
+        model::DeleteEntities(*history, *this, {fragment}); // the free function: the member hides it
         if (history->Count() > 0)
             if (auto* removal = dynamic_cast<TDeleteRestore*>(&history->Newest()))
                 removal->grouped = true;
