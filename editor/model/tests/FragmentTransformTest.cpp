@@ -243,5 +243,42 @@ TEST_F(FragmentTransforms, DraggingTheSelectionFrameMovesTheSelectionAsOneAction
     EXPECT_EQ(Geometry(*shape), after);
 }
 
+TEST_F(FragmentTransforms, ResizingTheSelectionFrameBySideHandleScalesOneWayAndRefusesTurningInsideOut)
+{
+    shape->ClearSelection();
+    for (DEntity* entity : std::vector<DEntity*>{source, chamber, pipe})
+        entity->SetSelected(*shape, true);
+    auto& frame = shape->selection()->fragment();
+    const PixelRect r = frame.FrameRect(*shape);
+    const int32_t middle = (r.top + r.bottom) / 2;
+    const std::string before = Geometry(*shape);
+    const int32_t recordsBefore = host.list.Count();
+    const auto dragRightEdgeTo = [&](int32_t x) {
+        frame.editMouseMove(*shape, 0, r.right + 2, middle); // hover: the right side handle
+        ASSERT_TRUE(frame.testState(kStateFrameHandle));
+        frame.editMouseDown(*shape, kButtonLeft, kShiftLeftButton, r.right + 2, middle);
+        frame.editMouseMove(*shape, kShiftLeftButton, x, middle);
+        frame.editMouseUp(*shape, kButtonLeft, 0, x, middle);
+    };
+
+    // Past the left edge: the frame would turn inside out; nothing moves, nothing is recorded.
+    dragRightEdgeTo(r.left - 60);
+    EXPECT_EQ(Geometry(*shape), before);
+    EXPECT_EQ(host.list.Count(), recordsBefore);
+
+    dragRightEdgeTo(r.right + 80);
+    ASSERT_EQ(host.list.Count(), recordsBefore + 2);
+    EXPECT_EQ(host.list.At(recordsBefore).kind(), HistoryKind::ShapeScale);
+    EXPECT_GT(chamber->vertices().front().x, 40000);
+    EXPECT_EQ(chamber->vertices().front().y, 40000) << "a side handle stretches one way only";
+    EXPECT_EQ(source->vertices().front().y, 0);
+    EXPECT_EQ(pipe->vertices().back(), chamber->vertices().front()) << "the pipe end follows the chamber";
+    const std::string after = Geometry(*shape);
+    host.list.Undo();
+    EXPECT_EQ(Geometry(*shape), before);
+    host.list.Redo();
+    EXPECT_EQ(Geometry(*shape), after);
+}
+
 } // namespace
 } // namespace tevra::model::testing
