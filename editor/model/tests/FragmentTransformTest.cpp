@@ -6,6 +6,8 @@
 // moves the selection as one action that undoes and redoes vertex by vertex.
 #include "FragmentTestSupport.h"
 
+#include "editor/data/tables/RecordOperations.h"
+#include "editor/model/objects/Construction.h"
 #include "editor/model/records/CaptionDescription.h"
 #include "editor/model/selection/SelectedFragment.h"
 
@@ -241,6 +243,41 @@ TEST_F(FragmentTransforms, DraggingTheSelectionFrameMovesTheSelectionAsOneAction
     EXPECT_FALSE(host.list.CanUndo() && host.list.Cursor() >= recordsBefore) << "both undone in one step";
     host.list.Redo();
     EXPECT_EQ(Geometry(*shape), after);
+}
+
+TEST_F(FragmentTransforms, MovingASelectionOutOfABuildingRecordsTheObjectsNewOwnerLinks)
+{
+    DObject& inside = placeObject(*shape, 4, {-60000, 5000});
+    auto building = std::make_unique<DConstruction>();
+    building->createFromParams(*shape, makeParams(kKindConstruction,
+                                                  {{-65000, 0}, {-55000, 0}, {-55000, 10000}, {-65000, 10000}}));
+    building->params().EntityID = shape->generateId();
+    DConstruction& house = *building;
+    shape->BeginCreation(std::move(building));
+    shape->CommitCreatedEntity(true);
+    shape->RebuildIndexes();
+    shape->UpdateVisible();
+    const auto ownerOf = [&] {
+        dbf::Table& table = host.table("tk");
+        return inside.SeekRecord(*shape, &table) ? storage::TrimmedField(table, "Nomer2") : std::string("<no record>");
+    };
+    ASSERT_EQ(ownerOf(), std::to_string(house.entityId()));
+
+    shape->ClearSelection();
+    inside.SetSelected(*shape, true);
+    lone->SetSelected(*shape, true);
+    DEntity* frame = shape->selection()->GetSelectionEntity();
+    const PixelPoint press = shape->WorldToScreen(lone->vertices().front());
+    frame->editMouseDown(*shape, kButtonLeft, kShiftLeftButton, press.x, press.y);
+    frame->editMouseMove(*shape, kShiftLeftButton, press.x + 120, press.y);
+    frame->editMouseUp(*shape, kButtonLeft, 0, press.x + 120, press.y);
+    ASSERT_GT(inside.vertices().front().x, -55000) << "moved out of the building";
+    EXPECT_EQ(ownerOf(), "");
+    host.list.Undo();
+    EXPECT_EQ(inside.vertices().front(), (WorldPoint{-60000, 5000}));
+    EXPECT_EQ(ownerOf(), std::to_string(house.entityId()));
+    host.list.Redo();
+    EXPECT_EQ(ownerOf(), "");
 }
 
 TEST_F(FragmentTransforms, ResizingTheSelectionFrameBySideHandleScalesOneWayAndRefusesTurningInsideOut)
