@@ -27,6 +27,24 @@ DInsertedFragment::LayerChoice DInsertedFragment::ShowInsertFragmentDialog;
 namespace {
 
 constexpr int kKeyEnter = 13;
+// Fragments stored inside fragments: a damaged or hostile file must not nest deep enough to
+// exhaust the stack while it is read.
+constexpr int kMostNestedFragments = 32;
+int nestedFragmentsBeingRead = 0;
+
+// Counts one level of nesting for the life of a read.
+class NestingLevel {
+public:
+    NestingLevel()
+    {
+        if (nestedFragmentsBeingRead >= kMostNestedFragments)
+            throw SilentAbort("fragments nested too deeply");
+        ++nestedFragmentsBeingRead;
+    }
+    ~NestingLevel() { --nestedFragmentsBeingRead; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+};
 constexpr Colour kFramePen = 0x0000FF;
 constexpr Colour kFrameFill = 0x008000;
 
@@ -350,6 +368,7 @@ void DInsertedFragment::createFromStream(DShape& shape, const DEntityParams& par
         sourceName_ = in.readBytes(static_cast<size_t>(length));
     }
     in.seek(record.end);
+    NestingLevel level;
     own_ = ShapeReference<DMovingShape>::adopt(DInsertedShape::CreateFromStream(shape, in));
     frameOrigin_ = vertices().empty() ? WorldPoint{} : vertices().front();
     own_->BuildIndexFor(shape);

@@ -176,6 +176,38 @@ TEST(FragmentHistory, EveryEntityOfAFragmentIsFreedExactlyOnce)
     });
 }
 
+TEST(FragmentHistory, APartialMergeLeavesTheOtherLayersInTheFragmentAndFreesEveryEntityOnce)
+{
+    const int before = CountedPolyline::destructions();
+    const int doubleBefore = CountedPolyline::doubleDestructions();
+    {
+        FragmentScheme s;
+        auto source = s.sourceOfThreeLines();
+        // One more line on layer 0, which is not merged.
+        auto kept = countedLine(*source, 7000, 7000);
+        kept->params().layer = 0;
+        DEntity& unmerged = source->addEntity(std::move(kept));
+        DInsertedFragment* fragment = DInsertedFragment::CreateFromShape(*s.shape, std::move(source));
+        fragment->Commit(*s.shape);
+        std::vector<bool> flags(kLayerCount, false);
+        flags[kLineLayer] = true;
+        // The merged layer is hidden in the scheme: nothing gets selected.
+        s.shape->layer(kLineLayer).setVisibleFlag(false);
+        s.shape->MergeFragment(*fragment, flags);
+        EXPECT_TRUE(s.linesInLayer());
+        EXPECT_EQ(s.shape->layer(0).Count(), 0) << "layer 0 was not merged";
+        EXPECT_EQ(fragment->ownShape()->layer(0).entities(), std::vector<DEntity*>{&unmerged});
+        EXPECT_EQ(s.shape->SelectedCount(), 0);
+        // Keep the merge for good: the fragment goes, the unmerged line with its shape.
+        ActionLimit limit(1);
+        s.anotherChange();
+        EXPECT_FALSE(CountedPolyline::isLive(&unmerged));
+        EXPECT_TRUE(s.linesInLayer());
+    }
+    EXPECT_EQ(CountedPolyline::destructions() - before, 5) << "four lines of the fragment and the scheme's own";
+    EXPECT_EQ(CountedPolyline::doubleDestructions() - doubleBefore, 0);
+}
+
 // --- exact undo and redo ------------------------------------------------------------------------
 
 std::string Vertices(const DShape& shape)

@@ -182,6 +182,46 @@ TEST_F(FragmentMerge, OneUndoTakesTheMergeBackAndRedoDoesItAgain)
     EXPECT_TRUE(fragment.testState(kStateRemoved));
 }
 
+TEST_F(FragmentMerge, AStoredSchemeReloadsItsDroppedFragmentWithSourceNameAndNestedBody)
+{
+    tevra::ByteReader in(body);
+    DInsertedFragment* fragment = DInsertedFragment::CreateFromFragment(sourceName, *shape, in);
+    const PixelPoint screen = shape->WorldToScreen({100000, 0});
+    fragment->createMouseMove(*shape, 0, screen.x, screen.y);
+    fragment->createKeyDown(*shape, kKeyEnter, 0);
+    // A second one from an imported drawing: no source name.
+    auto imported = makeNetworkShape(host);
+    placeObject(*imported, 0, {5000, 5000});
+    DInsertedFragment* fromImport = DInsertedFragment::CreateFromShape(*shape, std::move(imported));
+    fromImport->Commit(*shape);
+
+    tevra::ByteWriter out;
+    shape->saveToStream(out);
+    tevra::ByteReader back(out.bytes());
+    auto reloaded = DShape::CreateFromStream(host, testScreen(), back, shape->colors());
+    const std::vector<DEntity*>& entries = reloaded->layer(kLayerInsertions).entities();
+    ASSERT_EQ(entries.size(), 2u);
+    auto* first = dynamic_cast<DInsertedFragment*>(entries[0]);
+    auto* second = dynamic_cast<DInsertedFragment*>(entries[1]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->SourceName(), sourceName);
+    EXPECT_EQ(second->SourceName(), "");
+    EXPECT_EQ(first->vertices(), fragment->vertices());
+    EXPECT_EQ(Geometry(*first->ownShape(), false), Geometry(*fragment->ownShape(), false))
+        << "the nested body, dropped in place";
+    EXPECT_EQ(Geometry(*second->ownShape(), false), Geometry(*fromImport->ownShape(), false));
+
+    tevra::ByteWriter again;
+    reloaded->saveToStream(again);
+    EXPECT_EQ(again.bytes(), out.bytes()) << "written again to the same bytes";
+
+    // A body cut inside the nested body is refused as a whole.
+    const std::string cut = out.bytes().substr(0, out.bytes().size() - 20);
+    tevra::ByteReader damaged(cut);
+    EXPECT_THROW(DShape::CreateFromStream(host, testScreen(), damaged, shape->colors()), SilentAbort);
+}
+
 TEST_F(FragmentMerge, AnEmptyFragmentIsReportedAndInsertsNothing)
 {
     ScriptedUiServices ui;

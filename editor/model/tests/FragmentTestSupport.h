@@ -46,7 +46,9 @@ inline std::string ChosenBody(DShape& shape, const std::string& name)
 
 // Every vertex and key point of every entity of the document (and of the own shapes of its
 // inserted fragments), the objects' and texts' angles and the texts' heights, in list order.
-inline void DumpGeometry(const DShape& shape, std::ostringstream& out)
+// Key points can be left out: a fragment's own shape is moved without them (they follow the
+// vertices when it is merged), while a shape read from a stream builds them from its vertices.
+inline void DumpGeometry(const DShape& shape, std::ostringstream& out, bool keyPoints = true)
 {
     for (int number = 0; number < kLayerCount; ++number)
         for (const DEntity* entity : shape.layer(number).entities()) {
@@ -55,9 +57,11 @@ inline void DumpGeometry(const DShape& shape, std::ostringstream& out)
             out << number << ":" << entity->entityId() << " v";
             for (const WorldPoint& p : entity->vertices())
                 out << " " << p.x << "," << p.y;
-            out << " k";
-            for (const auto& keyPoint : entity->keyPoints())
-                out << " " << keyPoint->position->x << "," << keyPoint->position->y;
+            if (keyPoints) {
+                out << " k";
+                for (const auto& keyPoint : entity->keyPoints())
+                    out << " " << keyPoint->position->x << "," << keyPoint->position->y;
+            }
             if (auto* object = dynamic_cast<const DObject*>(entity))
                 out << " a" << object->angle();
             if (auto* text = dynamic_cast<const DText*>(entity))
@@ -65,14 +69,14 @@ inline void DumpGeometry(const DShape& shape, std::ostringstream& out)
             out << "\n";
             if (entity->kind() == kKindInsertedFragment)
                 if (DMovingShape* own = InsertedFragmentShape(const_cast<DEntity&>(*entity)))
-                    DumpGeometry(*own, out);
+                    DumpGeometry(*own, out, keyPoints);
         }
 }
 
-inline std::string Geometry(const DShape& shape)
+inline std::string Geometry(const DShape& shape, bool keyPoints = true)
 {
     std::ostringstream out;
-    DumpGeometry(shape, out);
+    DumpGeometry(shape, out, keyPoints);
     return out.str();
 }
 
