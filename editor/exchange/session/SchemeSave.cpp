@@ -5,6 +5,7 @@
 
 #include "editor/common/Paths.h"
 #include "editor/data/tables/StatusRules.h"
+#include "editor/data/tableset/SchemeLevelRecords.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/exchange/session/TableCarry.h"
 #include "editor/model/document/LayerTable.h"
@@ -84,6 +85,10 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
         OpenSchemeDatabase(true);
         shape_->UpdateEntityTable();
     }
+    // A new scheme's common-data table was emptied with the templates' records: its first save
+    // gives it the scheme's record.
+    if (IsNew && tables_.HasTables())
+        storage::EnsureSchemeLevelRecords(tables_, cache_, Paths(), shapeId);
     Changed = false;
     FileName = path;
     IsNew = false;
