@@ -7,7 +7,9 @@
 #include "editor/app/printing/SchemePrintPreview.h"
 #include "editor/app/scales/ScalesDialog.h"
 #include "editor/common/Paths.h"
+#include "editor/common/ProgramDir.h"
 #include "editor/common/Settings.h"
+#include "editor/data/tables/ProgramTableCache.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
@@ -149,6 +151,15 @@ public:
     std::string schemeName() const override { return FileNameWithoutExt(window_.FileName); }
     std::string fileName() const override { return window_.Caption(); }
     std::string schemeDir() const override { return window_.FileName.empty() ? std::string() : GetFileDir(window_.FileName); }
+    std::string templateDir() const override { return window_.session_->GetTemplateDir(); }
+    tevra::dbf::Table* FindOpenTable(const std::string& fullName) override
+    {
+        return window_.session_->FindOpenTable(fullName);
+    }
+    const DResTextDescription* captionDescription(const DEntity& entity) const override
+    {
+        return window_.session_->CaptionDescriptionFor(entity);
+    }
     Colour currentDrawingColour() const override { return static_cast<Colour>(window_.main_.CurrentColor()); }
     void showStatusText(int panel, const std::string& text) override
     {
@@ -208,7 +219,9 @@ ScreenMetrics TfrmEdMain::DesktopMetrics()
 }
 
 TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
-    : QWidget(nullptr), main_(main), screen_(screen), host_(std::make_unique<WindowHost>(*this))
+    : QWidget(nullptr), main_(main), screen_(screen), host_(std::make_unique<WindowHost>(*this)),
+      session_(std::make_unique<exchange::SchemeSession>(storage::ProgramTableCache(), programDirectory().string(),
+                                                         GetTevraDir()))
 {
     setObjectName(QStringLiteral("frmEdMain"));
     setMinimumSize(300, 300);
@@ -240,7 +253,10 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
 
 TfrmEdMain::~TfrmEdMain()
 {
-    // The document goes before the host it refers to.
+    // The tables are released with the closing status rules while the document is still there;
+    // the document goes before the host it refers to.
+    session_->ReleaseTables();
+    session_->AttachShape(nullptr);
     frmPaint_->PaintBox()->removeEventFilter(this);
     delete frmPaint_;
     frmPaint_ = nullptr;
