@@ -220,8 +220,11 @@ ScreenMetrics TfrmEdMain::DesktopMetrics()
 
 TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
     : QWidget(nullptr), main_(main), screen_(screen), host_(std::make_unique<WindowHost>(*this)),
-      session_(std::make_unique<exchange::SchemeSession>(storage::ProgramTableCache(), programDirectory().string(),
-                                                         GetTevraDir()))
+      session_(std::make_unique<exchange::SchemeSession>(
+          storage::ProgramTableCache(), programDirectory().string(),
+          // The catalogues lie in the product directory, which is the program's own when the
+          // setting names none.
+          GetTevraDir().empty() ? programDirectory().string() : GetTevraDir()))
 {
     setObjectName(QStringLiteral("frmEdMain"));
     setMinimumSize(300, 300);

@@ -67,6 +67,11 @@ public:
     // tables carried along; a failed write changes no file. False after the failure message or
     // when the overwrite question was answered No.
     bool SaveScheme(const std::string& path);
+    // A new or imported scheme's tables made from the templates and emptied; the caption
+    // descriptions set up. After an import, CreateImportedRecords writes every entity's records,
+    // the captions and the common-data record.
+    void PrepareNewTables();
+    void CreateImportedRecords();
     // The command "Проверка баз данных".
     void mnDatabaseValidationClick();
     // The scheme apart from the window: its tables, caption descriptions, saving.

@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QSlider>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -161,16 +162,17 @@ TfrmEdMain* TfrmEdMain::CreateFromDosFile(TfrmMain& main, const std::string& pat
         window->frmPaint_->SetShape(std::move(shape));
     }
     const std::string dir = GetFileDir(path);
-    if (heatScheme) {
+    if (heatScheme)
         window->FileName = dir + name.substr(0, name.find(kHeatSchemeEnding));
-        window->bindTables(false);
-    }
     window->SetCaption(ansiOf(dir + FileNameWithoutExt(window->FileName) + ".grf"));
-    // Records imported with the DOS scheme get identifiers of their type code and number, which
-    // the renewal of the identifiers then replaces.
-    storage::ConvertDosRecordIds(window->session_->Cache(), std::to_string(window->Shape().GetShapeID()),
-                                 window->session_->GetSchemeDir(), window->session_->Tables().SchemeTableNames);
     if (converted) {
+        // A heat-network scheme's tables lie beside it under the name without "001"; their
+        // records get identifiers of their type code and number, which the renewal of the
+        // identifiers then replaces.
+        if (heatScheme)
+            window->bindTables(false);
+        storage::ConvertDosRecordIds(window->session_->Cache(), std::to_string(window->Shape().GetShapeID()),
+                                     window->session_->GetSchemeDir(), window->session_->Tables().SchemeTableNames);
         window->Shape().RenewEntityIDs();
         dos::SetDosValveStates(window->Shape());
     }
@@ -202,6 +204,17 @@ TfrmEdMain* TfrmEdMain::CreateScheme(TfrmMain& main, const exchange::TCreateStru
         extents, exchange::NewSchemeTrackbarPosition(answers.horizontalMin, answers.horizontalMax),
         exchange::NewSchemeTrackbarPosition(answers.verticalMin, answers.verticalMax));
     window->frmPaint_->CreateEmptyShape(window->Host(), screen, model::builtInShapeColors(GetShapeColorsNumber()));
+    // The chosen scale with the grid on and both grid steps automatic.
+    model::DShape& shape = window->Shape();
+    model::DScaleParams& scale = shape.scale();
+    scale.ScaleIndex = std::clamp(answers.scaleIndex, 0, model::kScaleCount - 1);
+    scale.Zoom = model::ScaleFactors[static_cast<size_t>(scale.ScaleIndex)];
+    scale.GridRequested = 1;
+    scale.GridShown = 1;
+    scale.RequestedStepX = -1;
+    scale.RequestedStepY = -1;
+    model::ComputeScaleRecord(scale, shape.screenWidth(), shape.screenHeight(), shape.pixelsPerMmX(),
+                              shape.pixelsPerMmY());
     window->libraryRead_ = storage::ReadSymbolLibrary(window->LibraryName, window->library_);
     if (!window->libraryRead_)
         return nullptr;
@@ -212,6 +225,20 @@ TfrmEdMain* TfrmEdMain::CreateScheme(TfrmMain& main, const exchange::TCreateStru
     window->session_->InitResTextDescriptions(steps);
     window->FormCreate();
     return window.release();
+}
+
+void TfrmEdMain::PrepareNewTables()
+{
+    syncSession();
+    session_->PrepareNewTables();
+    WindowSteps steps(*this);
+    session_->InitResTextDescriptions(steps);
+}
+
+void TfrmEdMain::CreateImportedRecords()
+{
+    syncSession();
+    session_->CreateImportedRecords();
 }
 
 bool TfrmEdMain::SaveScheme(const std::string& requestedPath)

@@ -42,14 +42,14 @@ struct Fixture {
         session.FileName = path;
         session.LibraryName = "HEAT.CML";
         session.AttachLibrary(&library);
-        auto shape = testing::makeNetworkShape(host);
+        auto shape = model::testing::makeNetworkShape(host);
         session.AttachShape(shape.get());
         session.PrepareNewTables();
         std::vector<DObject*> chambers;
         for (int i = 0; i < kChambers; ++i) {
             auto chamber = std::make_unique<DObject>();
             chamber->setSymbol(kChamberSubtype, 0.0f);
-            chamber->create(*shape, testing::makeParams(kKindObject, {{(i % 100) * 20000, (i / 100) * 20000}}, 0x80));
+            chamber->create(*shape, model::testing::makeParams(kKindObject, {{(i % 100) * 20000, (i / 100) * 20000}}, 0x80));
             chambers.push_back(chamber.get());
             shape->addEntity(std::move(chamber));
         }
@@ -58,7 +58,7 @@ struct Fixture {
             DObject* to = chambers[static_cast<size_t>((i + 1) % kChambers)];
             auto pipe = std::make_unique<DPipe>();
             pipe->setEnds(from, to);
-            DEntityParams params = testing::makeParams(kKindPipe, {from->vertices().front(), to->vertices().front()}, 0xFF);
+            DEntityParams params = model::testing::makeParams(kKindPipe, {from->vertices().front(), to->vertices().front()}, 0xFF);
             params.EntityID = shape->generateId();
             pipe->createFromParams(*shape, params);
             shape->addEntity(std::move(pipe));
@@ -96,7 +96,7 @@ struct Opened {
         session.AttachLibrary(&f.library);
         const exchange::SchemeFileRead file = exchange::ReadSchemeFileHead(f.path);
         session.LibraryName = file.head.libraryName;
-        shape = exchange::ReadSchemeFileBody(file, f.path, host, testing::testScreen(), builtInShapeColors(0));
+        shape = exchange::ReadSchemeFileBody(file, f.path, host, model::testing::testScreen(), builtInShapeColors(0));
         session.AttachShape(shape.get());
         session.BuildTableDescriptions();
         session.OpenSchemeDatabase(false);
