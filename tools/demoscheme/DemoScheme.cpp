@@ -35,7 +35,14 @@ const std::vector<std::pair<std::string, int>> kObjectTables = {
 const std::set<std::string> kEditorFields = {"ENTITYID", "SHAPEID", "STATUS", "TIP",   "TIP1",  "TIP2",
                                              "NOMER1",   "NOMER2",  "NAIM",   "NAIM1", "NAIM2"};
 // The view's margin in pixels that the layout keeps free.
-constexpr int32_t kViewMargin = 100;
+constexpr int32_t kViewMargin = 70;
+// The last column's captions stand right of their objects.
+constexpr int32_t kRightMargin = 200;
+// The extents of a new scheme and a view that shows them whole at a new scheme's scale.
+constexpr DShapeExtents kExtents{400000, -400000, 300000, -300000};
+constexpr int32_t kViewWidth = 1600;
+constexpr int32_t kViewHeight = 1200;
+constexpr double kPixelsPerMm = 4.0;
 
 // Messages of the steps are printed; a question is answered No (nothing here should ask).
 class ConsoleUi : public UiServices {
@@ -84,38 +91,41 @@ struct DemoSection {
     int64_t record = 0;
 };
 
-// Columns by the number of sections from the heat source, rows in the order reached: the
-// network reads from left to right. Gives each object its column and row.
+// A tree read from left to right: each object one column right of the object feeding it; the
+// first branch goes on in its feeder's row, every further branch starts a new row below all rows
+// used so far. Gives each object its column and row.
+void placeBranch(const std::string& name, int column, int row, const std::map<std::string, std::vector<std::string>>& next,
+                 std::map<std::string, std::pair<int, int>>& at, int& lastRow)
+{
+    at[name] = {column, row};
+    lastRow = std::max(lastRow, row);
+    const auto children = next.find(name);
+    if (children == next.end())
+        return;
+    bool first = true;
+    for (const std::string& child : children->second) {
+        if (at.count(child))
+            continue;
+        placeBranch(child, column + 1, first ? row : lastRow + 1, next, at, lastRow);
+        first = false;
+    }
+}
+
 std::map<std::string, std::pair<int, int>> layOut(const std::map<std::string, DemoObject>& objects,
                                                   const std::vector<DemoSection>& sections)
 {
     std::map<std::string, std::vector<std::string>> next;
     for (const DemoSection& section : sections)
         next[section.from].push_back(section.to);
-    std::vector<std::string> column;
+    std::map<std::string, std::pair<int, int>> at;
+    int lastRow = -1;
     for (const auto& [name, object] : objects)
         if (object.suffix == "pos")
-            column.push_back(name);
-    std::map<std::string, std::pair<int, int>> at;
-    int depth = 0;
-    while (!column.empty()) {
-        std::vector<std::string> following;
-        int row = 0;
-        for (const std::string& name : column) {
-            if (at.count(name))
-                continue;
-            at[name] = {depth, row++};
-            for (const std::string& to : next[name])
-                following.push_back(to);
-        }
-        column = following;
-        ++depth;
-    }
-    // Whatever the sections do not reach goes in a last column.
-    int row = 0;
+            placeBranch(name, 0, lastRow + 1, next, at, lastRow);
+    // Whatever the sections do not reach goes in rows of its own below.
     for (const auto& [name, object] : objects)
         if (!at.count(name))
-            at[name] = {depth, row++};
+            at[name] = {0, ++lastRow};
     return at;
 }
 
@@ -131,7 +141,7 @@ std::map<std::string, WorldPoint> worldPlaces(const DShape& shape, const exchang
     }
     const WorldPoint topLeft = shape.ScreenToWorld({kViewMargin, kViewMargin});
     const WorldPoint bottomRight =
-        shape.ScreenToWorld({host.viewWidth() - kViewMargin, host.viewHeight() - kViewMargin});
+        shape.ScreenToWorld({host.viewWidth() - kRightMargin, host.viewHeight() - kViewMargin});
     std::map<std::string, WorldPoint> places;
     for (const auto& [name, cell] : cells) {
         const int64_t dx = static_cast<int64_t>(bottomRight.x - topLeft.x) * cell.first / std::max(1, columns - 1);
@@ -165,9 +175,17 @@ int main(int argc, char** argv)
     session.FileName = schemeDir + "DEMO.wgrf";
     session.LibraryName = "HEAT.CML";
     session.AttachLibrary(&library);
-    exchange::SessionHost host(session, 1600, 1200);
+    // A screen whose view at the scale of a new scheme shows the scheme's whole extents, centred:
+    // the network fills the extents and opens in the middle of the editor's view.
+    const ScreenMetrics screen{kViewWidth, kViewHeight, kViewWidth / kPixelsPerMm, kViewHeight / kPixelsPerMm};
+    exchange::SessionHost host(session, screen.widthPixels, screen.heightPixels);
     exchange::SchemeWindowSteps window;
-    std::unique_ptr<DShape> shape = testing::makeNetworkShape(host);
+    testing::registerObjectClasses();
+    RegisterPipeClass(EntityFactory::standard());
+    RegisterConstructionClasses(EntityFactory::standard());
+    std::unique_ptr<DShape> shape = DShape::Create(host, screen, kExtents, builtInShapeColors(0));
+    NullCanvas layOutGrid; // painting once lays out the grid the tools snap to
+    shape->Paint(layOutGrid);
     session.AttachShape(shape.get());
     session.PrepareNewTables();
     session.InitResTextDescriptions(window);
@@ -213,9 +231,10 @@ int main(int argc, char** argv)
         }
         const WorldPoint from = at.at(section.from);
         const WorldPoint to = at.at(section.to);
+        // Down from the feeder, then across to the object fed.
         std::vector<WorldPoint> through;
         if (from.y != to.y)
-            through.push_back({from.x + (to.x - from.x) / 2, to.y});
+            through.push_back({from.x, to.y});
         DPipe* pipe = testing::drawSection(*shape, *objects[section.from].placed, through, *objects[section.to].placed,
                                            library.lineType(0));
         if (pipe == nullptr) {

@@ -22,7 +22,8 @@ TEST_F(DemoSchemeTest, TheDemoSchemeOpensWithItsTablesAndCaptions)
     ASSERT_TRUE(fs::exists(demo / "DEMO.wgrf")) << "the build writes the demo scheme (target demo_scheme)";
     fs::copy(demo, dir_.path() / "a", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     auto s = scheme(in("a", "DEMO.wgrf"));
-    s->open();
+    // A screen whose view shows the scheme's whole extents at the stored scale.
+    s->open({1600, 1200, 400.0, 300.0});
     EXPECT_TRUE(ui_.shown().empty());
     EXPECT_TRUE(s->window.errorLists.empty());
 
@@ -46,7 +47,11 @@ TEST_F(DemoSchemeTest, TheDemoSchemeOpensWithItsTablesAndCaptions)
     EXPECT_EQ(sections, 17);
 
     model::testing::ensureGuiApplication();
+    s->shape->RebuildIndexes();
+    s->shape->RecalcVisibleLayers();
+    s->shape->UpdateVisible();
     model::ImageCanvas canvas(s->host.viewWidth(), s->host.viewHeight());
+    canvas.clear(s->shape->colors().background);
     s->shape->Paint(canvas);
     QDir out(QString::fromUtf8(TEVRA_BINARY_DIR));
     out.mkpath("test-output/exchange");

@@ -121,13 +121,12 @@ struct TestScheme {
         session.InitResTextDescriptions(window);
     }
     // The scheme of the session's file: head and body read, the tables opened.
-    void open()
+    void open(const model::ScreenMetrics& screen = model::testing::testScreen())
     {
         const SchemeFileRead file = ReadSchemeFileHead(session.FileName);
         session.LibraryName = file.head.libraryName;
         session.SecondName = file.head.secondName;
-        shape = ReadSchemeFileBody(file, session.FileName, host, model::testing::testScreen(),
-                                   model::builtInShapeColors(0));
+        shape = ReadSchemeFileBody(file, session.FileName, host, screen, model::builtInShapeColors(0));
         session.AttachShape(shape.get());
         session.BuildTableDescriptions();
         session.OpenSchemeDatabase(false);
