@@ -12,7 +12,9 @@
 #include "editor/app/tools/SelectTool.h"
 #include "editor/app/tools/ZoomFrameTool.h"
 #include "editor/common/Paths.h"
+#include "editor/common/ProgramDir.h"
 #include "editor/common/Settings.h"
+#include "editor/data/tables/ProgramTableCache.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
@@ -155,6 +157,15 @@ public:
     std::string schemeName() const override { return FileNameWithoutExt(window_.FileName); }
     std::string fileName() const override { return window_.Caption(); }
     std::string schemeDir() const override { return window_.FileName.empty() ? std::string() : GetFileDir(window_.FileName); }
+    std::string templateDir() const override { return window_.session_->GetTemplateDir(); }
+    tevra::dbf::Table* FindOpenTable(const std::string& fullName) override
+    {
+        return window_.session_->FindOpenTable(fullName);
+    }
+    const DResTextDescription* captionDescription(const DEntity& entity) const override
+    {
+        return window_.session_->CaptionDescriptionFor(entity);
+    }
     Colour currentDrawingColour() const override { return static_cast<Colour>(window_.main_.CurrentColor()); }
     void showStatusText(int panel, const std::string& text) override
     {
@@ -206,7 +217,12 @@ ScreenMetrics TfrmEdMain::DesktopMetrics()
 }
 
 TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
-    : QWidget(nullptr), main_(main), screen_(screen), host_(std::make_unique<WindowHost>(*this))
+    : QWidget(nullptr), main_(main), screen_(screen), host_(std::make_unique<WindowHost>(*this)),
+      session_(std::make_unique<exchange::SchemeSession>(
+          storage::ProgramTableCache(), programDirectory().string(),
+          // The catalogues lie in the product directory, which is the program's own when the
+          // setting names none.
+          GetTevraDir().empty() ? programDirectory().string() : GetTevraDir()))
 {
     setObjectName(QStringLiteral("frmEdMain"));
     setMinimumSize(300, 300);
@@ -239,9 +255,12 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
 
 TfrmEdMain::~TfrmEdMain()
 {
-    // The document goes before the host it refers to; a press waiting for a double click is
-    // forgotten first.
+    // A press waiting for a double click is forgotten first; the tables are released with the
+    // closing status rules while the document is still there; the document goes before the host
+    // it refers to.
     doubleClickTimer_.stop();
+    session_->ReleaseTables();
+    session_->AttachShape(nullptr);
     frmPaint_->PaintBox()->removeEventFilter(this);
     delete frmPaint_;
     frmPaint_ = nullptr;

@@ -13,6 +13,7 @@
 #include "editor/model/document/ScreenMetrics.h"
 #include "editor/model/document/Shape.h"
 #include "editor/data/library/SymbolLibrary.h"
+#include "editor/exchange/session/SchemeSession.h"
 
 #include <QWidget>
 
@@ -59,10 +60,24 @@ public:
     // cannot be converted leaves the window with an empty scheme, as the conversion reported.
     static TfrmEdMain* CreateFromDosFile(TfrmMain& main, const std::string& path,
                                          const model::ScreenMetrics& screen = DesktopMetrics());
-    // Writes the scheme as a scheme file under `path` (its extension forced to ".wgrf"); saving
-    // over the scheme's own file keeps a backup until the new file is written. False after the
-    // failure message.
+    // A window with a new scheme from the new-scheme dialog's answers: the library beside the
+    // program read, the trackbars in the middle of the ranges, the tables prepared from the
+    // templates. None after the message when the library is missing or unreadable.
+    static TfrmEdMain* CreateScheme(TfrmMain& main, const exchange::TCreateStructure& answers,
+                                    const model::ScreenMetrics& screen = DesktopMetrics());
+    // Writes the scheme as a scheme file under `path` (its extension forced to ".wgrf") with its
+    // tables carried along; a failed write changes no file. False after the failure message or
+    // when the overwrite question was answered No.
     bool SaveScheme(const std::string& path);
+    // A new or imported scheme's tables made from the templates and emptied; the caption
+    // descriptions set up. After an import, CreateImportedRecords writes every entity's records,
+    // the captions and the common-data record.
+    void PrepareNewTables();
+    void CreateImportedRecords();
+    // The command "Проверка баз данных".
+    void mnDatabaseValidationClick();
+    // The scheme apart from the window: its tables, caption descriptions, saving.
+    exchange::SchemeSession& Session() { return *session_; }
     // The print command: the scheme (or a selection of two or more entities) laid out on pages
     // of `printer` and shown in the print preview, from which it is printed.
     void PrintPreview(QPrinter& printer);
@@ -149,6 +164,12 @@ private:
 
     TfrmEdMain(TfrmMain& main, const model::ScreenMetrics& screen);
     void FormCreate();
+    // The session's copy of the window's fields, and back (SchemeFileCommands.cpp).
+    void syncSession();
+    void takeSessionMarks();
+    // The table descriptions built and the scheme's tables opened; failures leave the scheme
+    // open without its tables. Then the caption descriptions.
+    void bindTables(bool ask);
     void buildMenus();
     void buildLayerMenu();
     QAction* makeItem(QMenu* menu, const char* name, const char* caption);
@@ -164,6 +185,7 @@ private:
     TfrmMain& main_;
     model::ScreenMetrics screen_;
     std::unique_ptr<WindowHost> host_;
+    std::unique_ptr<exchange::SchemeSession> session_;
     // The scheme's symbol library (empty until one is read).
     storage::SymbolLibrary library_;
     bool libraryRead_ = false;

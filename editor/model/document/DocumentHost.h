@@ -25,6 +25,7 @@ class Canvas;
 class CardServices;
 class DEntity;
 class DoubleClickTimer;
+struct DResTextDescription;
 class THistoryList;
 
 // The paint box cursors: the standard shapes, and the editor's own "attach to object"
@@ -129,6 +130,9 @@ public:
     virtual std::string constructionNamePrefix(int /*symbolIndex*/) const { return {}; }
     // The window's active object symbols (normal or small copies); none without a library.
     virtual const storage::SymbolLibrary* symbolLibrary() const { return nullptr; }
+    // The window's caption description of the entity's kind or symbol (sections, buildings,
+    // network objects, constructions of a heat-network scheme); none without one.
+    virtual const DResTextDescription* captionDescription(const DEntity& /*entity*/) const { return nullptr; }
     // The ground level a new object starts with (the configuration's `Gotm_Def`); none when the
     // configuration cannot be read.
     virtual std::optional<std::string> groundLevelDefault() const { return std::nullopt; }
