@@ -14,13 +14,17 @@
 #include "editor/model/core/EntityKinds.h"
 #include "editor/model/document/Colors.h"
 #include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Layer.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/Construction.h"
 #include "editor/model/objects/InLineObjects.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/objects/Pipe.h"
+#include "editor/data/library/SymbolLibrary.h"
+#include "product/symbols/SymbolLibraryDecoder.h"
 
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <regex>
@@ -49,12 +53,19 @@ public:
             if (!std::filesystem::exists(dir_.path() / ("DEMO" + suffix + ".dbf"))) CopyTemplate(suffix, dir_.path(), "DEMO");
         openTables();
         config_ = dbf::Table::open(ProductDir() + "config.dbf", {.read_only = true});
+        // The product's heat-network symbols, so that objects draw as in the editor.
+        std::ifstream libraryFile(ProductDir() + "HEAT.CML", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(libraryFile)), {});
+        storage::SymbolLibraryFile decoded;
+        if (storage::DecodeSymbolLibrary(bytes, decoded)) {
+            symbols_ = storage::SymbolLibrary(decoded, 1.0f);
+            for (const auto& symbol : decoded.constructionSymbols)
+                constructionSymbolNames.push_back(toUtf8(CodePage::Ansi1251, symbol.name));
+        }
+        for (int i = 0; i < symbols_.objectSymbolCount(); ++i)
+            objectSymbolNames.push_back(toUtf8(CodePage::Ansi1251, symbols_.objectSymbolName(i)));
     }
-    ~DemoScheme() override
-    {
-        objects_.clear();
-        shape_.reset();
-    }
+    ~DemoScheme() override { shape_.reset(); }
 
     // Opens the scheme's tables and the templates into the cache (again after closeTables).
     void openTables()
@@ -79,6 +90,16 @@ public:
     std::string schemeDir() const override { return dir_.path().string() + "/"; }
     std::string templateDir() const override { return ProductDir() + "PROJECT/"; }
     dbf::Table* FindOpenTable(const std::string& fullName) override { return cache_.FindOpenTable(fullName); }
+    const storage::SymbolLibrary* symbolLibrary() const override { return &symbols_; }
+    const model::DResTextDescription* captionDescription(uint8_t kind, int symbol) const override
+    {
+        return captionLookup ? captionLookup(kind, symbol) : nullptr;
+    }
+    // The caption expressions the test gives the scheme (none: no captions).
+    std::function<const model::DResTextDescription*(uint8_t, int)> captionLookup;
+    // The library's symbol names (UTF-8).
+    std::vector<std::string> objectSymbolNames;
+    std::vector<std::string> constructionSymbolNames;
 
     // --- what a card asks of the window
     std::string schemeDatabaseDir() const override { return schemeDir(); }
@@ -116,9 +137,7 @@ public:
         params.layer = static_cast<uint8_t>(model::defaultLayerOfKind(model::kKindObject));
         params.vertices = {at};
         made->createFromParams(*shape_, params);
-        model::DObject& result = *made;
-        objects_.push_back(std::move(made));
-        return result;
+        return adopt(std::move(made));
     }
 
     // A section of the demo between two objects, bound to its record by the end names.
@@ -147,9 +166,7 @@ public:
         params.layer = static_cast<uint8_t>(model::defaultLayerOfKind(model::kKindPipe));
         params.vertices = {from.vertices().front(), to.vertices().front()};
         made->createFromParams(*shape_, params);
-        model::DPipe& result = *made;
-        objects_.push_back(std::move(made));
-        return result;
+        return adopt(std::move(made));
     }
 
     // An object placed on a section (8 valve, 10 drain, 11 air vent) with its record written by
@@ -172,16 +189,14 @@ public:
         params.kind = proportional ? model::kKindProportionalConstruction : model::kKindConstruction;
         params.layer = static_cast<uint8_t>(model::defaultLayerOfKind(params.kind));
         params.vertices = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
-        (void)symbol;
+        params.perKindByte = static_cast<uint8_t>(symbol);
         made->createFromParams(*shape_, params);
         std::map<std::string, std::string> record = {{"ENTITYID", std::to_string(params.EntityID)},
                                                      {"SHAPEID", std::to_string(shape_->GetShapeID())}};
         for (const auto& [name, value] : values) record[name] = Oem(value);
         AppendRecord(table(proportional ? "k-k" : "bui"), record);
         table(proportional ? "k-k" : "bui").unlock();
-        model::DEntity& result = *made;
-        objects_.push_back(std::move(made));
-        return result;
+        return adopt(std::move(made));
     }
 
     // Calculates the scheme with netcalc (the tables closed meanwhile and opened again).
@@ -219,11 +234,22 @@ public:
     ScriptedNameDialog names;
 
 private:
+    // The entity goes onto its layer, which owns it, as a drawn entity would.
+    template <class Entity>
+    Entity& adopt(std::unique_ptr<Entity> entity)
+    {
+        Entity& result = *entity;
+        shape_->layer(result.layerNumber()).AddEntity(entity.release());
+        shape_->RebuildIndexes();
+        shape_->UpdateVisible();
+        return result;
+    }
+
     tevra::testing::TempDir dir_;
     storage::TableCache cache_;
     std::unique_ptr<dbf::Table> config_;
+    storage::SymbolLibrary symbols_;
     std::unique_ptr<model::DShape> shape_;
-    std::vector<std::unique_ptr<model::DEntity>> objects_;
 };
 
 } // namespace tevra::cards::testing

@@ -23,6 +23,7 @@ namespace tevra::model {
 
 class Canvas;
 class CardServices;
+struct DResTextDescription;
 class DEntity;
 class THistoryList;
 
@@ -95,6 +96,10 @@ public:
 
     // The object cards of the window, none when the cards are not available.
     virtual CardServices* cardServices() { return nullptr; }
+    // The caption expressions the window holds for an entity kind: objects by their absolute
+    // subtype, proportional constructions by their symbol index (0 for other kinds); none when
+    // the window has no texts for it.
+    virtual const DResTextDescription* captionDescription(uint8_t /*kind*/, int /*symbol*/) const { return nullptr; }
 
     // The open table of a full name (directory + table name, no extension) in the program's
     // open-table cache; none when it is not open. The model never opens tables itself.
