@@ -347,19 +347,19 @@ QWidget* TfrmPassUCH::channelsPage()
     left.add(drainage);
     grid->addWidget(left.grid()->parentWidget(), 0, 0);
 
-    Rows right(new QWidget(page));
-    right.add("высота, мм", edit(page, "A_KAN", 60));
-    right.add("ширина, мм", edit(page, "B_KAN", 60));
-    right.add("Толщина стенки, мм", edit(page, "DEL_ST_KAN", 60));
-    right.add("длина", edit(page, "PLITA_L", 60));
-    right.add("ширина", edit(page, "PLITA_A", 60));
-    right.add("толщина, мм", edit(page, "PLITA_B", 60));
-    right.add("количество, шт", edit(page, "LOTOK", 60));
-    right.add("длина", edit(page, "LOTOK_L", 60));
-    right.add("ширина", edit(page, "LOTOK_A", 60));
-    right.add("толщина, мм", edit(page, "LOTOK_B", 60));
-    right.stretch();
-    grid->addWidget(right.grid()->parentWidget(), 0, 1);
+    auto* right = new QWidget(page);
+    auto* column = new QVBoxLayout(right);
+    auto group = [&](const char* title, std::initializer_list<std::pair<const char*, const char*>> fields) {
+        auto* box = new QGroupBox(Utf8(title), right);
+        Rows rows(box);
+        for (const auto& [caption, field] : fields) rows.add(caption, edit(box, field, 60));
+        column->addWidget(box);
+    };
+    group("Внутренние размеры", {{"высота, мм", "A_KAN"}, {"ширина, мм", "B_KAN"}, {"Толщина стенки, мм", "DEL_ST_KAN"}});
+    group("Плиты перекрытия", {{"длина", "PLITA_L"}, {"ширина", "PLITA_A"}, {"толщина, мм", "PLITA_B"}});
+    group("Лотки", {{"количество, шт", "LOTOK"}, {"длина", "LOTOK_L"}, {"ширина", "LOTOK_A"}, {"толщина, мм", "LOTOK_B"}});
+    column->addStretch();
+    grid->addWidget(right, 0, 1);
     return page;
 }
 
