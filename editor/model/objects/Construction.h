@@ -61,6 +61,7 @@ public:
     int32_t TipCode() const override;
     // The index of the library construction symbol it was made from (the per-kind byte).
     int32_t SymbolIndex() const { return params().perKindByte; }
+    int CaptionSymbol() const override { return SymbolIndex(); }
 
     // Starts the creation at the press point (the params' one vertex) from the symbol whose index
     // was given with setSymbolIndex; a symbol whose points are all at its origin cannot be drawn

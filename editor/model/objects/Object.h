@@ -48,6 +48,7 @@ public:
     // --- data -------------------------------------------------------------------------------
     int32_t Subtype() const override { return subtype_; }
     int AbsoluteSubtype() const { return subtype_ < 0 ? -subtype_ : subtype_; }
+    int CaptionSymbol() const override { return AbsoluteSubtype(); }
     float angle() const { return angle_; }
     void setAngle(float angle) { angle_ = angle; }
     // The library symbol of the absolute subtype in the document's window; none without one.
