@@ -1,0 +1,134 @@
+// The data-aware lookup drop-down.
+#include "editor/cards/dataaware/DBLookupComboBox.h"
+
+#include "editor/cards/dataaware/FieldText.h"
+
+#include <sstream>
+
+namespace tevra::cards {
+
+namespace {
+
+bool sameKey(const Field& field, const storage::FieldVariant& key)
+{
+    if (field.isNull()) return false;
+    if (field.isNumeric()) {
+        double wanted = 0;
+        if (const double* real = std::get_if<double>(&key)) wanted = *real;
+        else if (const int64_t* integer = std::get_if<int64_t>(&key)) wanted = static_cast<double>(*integer);
+        else return false;
+        return field.asFloat() == wanted;
+    }
+    return field.asString() == storage::VariantToFieldText(key);
+}
+
+std::vector<std::string> splitNames(const std::string& names)
+{
+    std::vector<std::string> parts;
+    std::istringstream stream(names);
+    for (std::string part; std::getline(stream, part, ';');)
+        if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+} // namespace
+
+DBLookupComboBox::DBLookupComboBox(QWidget* parent)
+    : QComboBox(parent),
+      link_([this](Field* field) {
+          if (updating_) return;
+          if (!field || field == link_.field()) showField();
+      },
+            [] {})
+{
+    setEditable(false);
+    connect(this, &QComboBox::activated, this, [this](int index) { choose(index); });
+}
+
+void DBLookupComboBox::setDataSource(DataSource* source)
+{
+    link_.setDataSource(source);
+    showField();
+}
+
+void DBLookupComboBox::setDataField(const std::string& name)
+{
+    link_.setFieldName(name);
+    showField();
+}
+
+void DBLookupComboBox::setListSource(DataSource* source)
+{
+    listSource_ = source;
+    reloadList();
+}
+
+void DBLookupComboBox::reloadList()
+{
+    updating_ = true;
+    clear();
+    keys_.clear();
+    DataSet* list = listSource_ ? listSource_->dataSet() : nullptr;
+    if (list && list->active()) {
+        Field& key = list->fieldByName(keyField_);
+        std::vector<Field*> shown;
+        for (const std::string& name : splitNames(listField_.empty() ? keyField_ : listField_))
+            shown.push_back(&list->fieldByName(name));
+        for (list->first(); !list->eof(); list->next()) {
+            keys_.push_back(key.value());
+            QStringList columns;
+            for (Field* field : shown) columns << OemToQString(field->asString());
+            addItem(columns.join(QStringLiteral("  ")));
+        }
+    }
+    updating_ = false;
+    showField();
+}
+
+void DBLookupComboBox::showField()
+{
+    Field* field = link_.field();
+    int found = -1;
+    if (field) {
+        for (std::size_t i = 0; i < keys_.size(); ++i)
+            if (sameKey(*field, keys_[i])) {
+                found = static_cast<int>(i);
+                break;
+            }
+    }
+    updating_ = true;
+    setCurrentIndex(found);
+    // The list's cursor follows the value.
+    DataSet* list = listSource_ ? listSource_->dataSet() : nullptr;
+    if (found >= 0 && list && list->active()) list->locate(keyField_, keys_[static_cast<std::size_t>(found)]);
+    updating_ = false;
+}
+
+void DBLookupComboBox::choose(int index)
+{
+    Field* field = link_.field();
+    if (!field || index < 0 || index >= static_cast<int>(keys_.size())) return;
+    // The list's cursor is on the chosen record before the field hears of the choice, so that a
+    // handler of the field reads the chosen record.
+    DataSet* list = listSource_ ? listSource_->dataSet() : nullptr;
+    if (list && list->active()) list->locate(keyField_, keys_[static_cast<std::size_t>(index)]);
+    try {
+        link_.startEditing();
+        field->setValue(keys_[static_cast<std::size_t>(index)]);
+    } catch (const std::exception& error) {
+        ReportFieldError(field, error);
+    }
+    showField();
+}
+
+bool DBLookupComboBox::chooseKey(const QString& key)
+{
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+        if (OemToQString(storage::VariantToFieldText(keys_[i])).trimmed() == key.trimmed()) {
+            choose(static_cast<int>(i));
+            return true;
+        }
+    return false;
+}
+
+} // namespace tevra::cards
