@@ -109,11 +109,12 @@ void DBLookupComboBox::choose(int index)
     Field* field = link_.field();
     if (!field || index < 0 || index >= static_cast<int>(keys_.size())) return;
     // The list's cursor is on the chosen record before the field hears of the choice, so that a
-    // handler of the field reads the chosen record.
+    // handler of the field reads the chosen record (after editing starts: starting re-reads the
+    // record, and the list follows the value it had).
     DataSet* list = listSource_ ? listSource_->dataSet() : nullptr;
-    if (list && list->active()) list->locate(keyField_, keys_[static_cast<std::size_t>(index)]);
     try {
         link_.startEditing();
+        if (list && list->active()) list->locate(keyField_, keys_[static_cast<std::size_t>(index)]);
         field->setValue(keys_[static_cast<std::size_t>(index)]);
     } catch (const std::exception& error) {
         ReportFieldError(field, error);

@@ -345,6 +345,23 @@ TEST_F(ConsumerCardTest, TheCloseCheckGoesPageByPage)
     }
 }
 
+TEST_F(ConsumerCardTest, LeavingAPageWithAFaultIsRefused)
+{
+    store({{"SHEMA_OTOP", "Элеватор."}, {"NAGR_OTOPL", "0.3"}, {"DIAM_SOP_F", "60"}, {"TYP_PR_OT", "радиаторы"},
+           {"TYP_POT", "Жил."}, {"VYSOTA", "15"}, {"NOM_ELEV_F", "3"}});
+    auto card = openCard();
+    card->PageControl1->setCurrentIndex(TfrmCardPOT::Heating);
+    ui_.clear();
+    EXPECT_FALSE(card->PageControl1->requestPage(TfrmCardPOT::General));
+    EXPECT_EQ(card->PageControl1->currentIndex(), TfrmCardPOT::Heating);
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].caption, "Диаметр сопла элеватора");
+    type(*card, "DIAM_SOP_F", "12");
+    ui_.clear();
+    EXPECT_TRUE(card->PageControl1->requestPage(TfrmCardPOT::General));
+    EXPECT_TRUE(ui_.shown().empty());
+}
+
 TEST_F(ConsumerCardTest, HeaterPickersFollowTheHeaterType)
 {
     store({{"SHEMA_GVS", "Парал."}, {"MAX_N_GVS", "0.2"}, {"TYP_VVP2", "пластинчат."}, {"TYP_VVP1", ""},
@@ -480,7 +497,8 @@ TEST_F(ConsumerCardTest, PicturesOfThePages)
 {
     store({{"SHEMA_OTOP", "Независ."}, {"NAGR_OTOPL", "0.3"}, {"RASH_MSOR", "12"}, {"TEPL_N_VEN", "0.1"},
            {"KOL_D_V_F", "1"}, {"DIAM_D_V_F", "12"}, {"SHEMA_GVS", "Парал."}, {"MAX_N_GVS", "0.2"},
-           {"N", "250"}, {"ADRESS", "ул. Садовая,12,,"}, {"VOLUME", "8"}, {"KOEF_INF", "1"}, {"IST_T_CO", ""}});
+           {"N", "250"}, {"G_NORM", "105"}, {"ADRESS", "ул. Садовая,12,,"}, {"VOLUME", "8"}, {"KOEF_INF", "1"},
+           {"Q_OT_R", "0.1637"}, {"IST_T_CO", ""}});
     auto card = openCard();
     const char* names[] = {"consumer-card-general.png", "consumer-card-heating.png",
                            "consumer-card-ventilation.png", "consumer-card-hot-water.png"};
