@@ -48,7 +48,7 @@ public:
     // The window that owns the cards (none in tests).
     virtual QWidget* window() { return nullptr; }
 
-    // The address last chosen in the address picker of any card of the window (UTF-8); empty
+    // The address last chosen in the address picker from a card of this window (UTF-8); empty
     // when the window is created.
     std::string LastAddress;
 };

@@ -9,19 +9,6 @@ namespace tevra::cards {
 
 namespace {
 
-bool sameKey(const Field& field, const storage::FieldVariant& key)
-{
-    if (field.isNull()) return false;
-    if (field.isNumeric()) {
-        double wanted = 0;
-        if (const double* real = std::get_if<double>(&key)) wanted = *real;
-        else if (const int64_t* integer = std::get_if<int64_t>(&key)) wanted = static_cast<double>(*integer);
-        else return false;
-        return field.asFloat() == wanted;
-    }
-    return field.asString() == storage::VariantToFieldText(key);
-}
-
 std::vector<std::string> splitNames(const std::string& names)
 {
     std::vector<std::string> parts;
@@ -33,6 +20,21 @@ std::vector<std::string> splitNames(const std::string& names)
 
 } // namespace
 
+bool FieldHoldsKey(const Field& field, const storage::FieldVariant& key)
+{
+    if (field.isNull()) return false;
+    if (field.isNumeric()) {
+        double wanted = 0;
+        if (const double* real = std::get_if<double>(&key)) wanted = *real;
+        else if (const int64_t* integer = std::get_if<int64_t>(&key)) wanted = static_cast<double>(*integer);
+        else return false;
+        return field.asFloat() == wanted;
+    }
+    std::string text = storage::VariantToFieldText(key);
+    text = text.substr(0, text.find_last_not_of(' ') + 1);
+    return field.asString() == text;
+}
+
 DBLookupComboBox::DBLookupComboBox(QWidget* parent)
     : QComboBox(parent),
       link_([this](Field* field) {
@@ -41,8 +43,7 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent)
       },
             [] {})
 {
-    setEditable(false);
-    connect(this, &QComboBox::activated, this, [this](int index) { choose(index); });
+    connect(this, &QComboBox::activated, this, [this](int row) { choose(row); });
 }
 
 void DBLookupComboBox::setDataSource(DataSource* source)
@@ -91,31 +92,29 @@ void DBLookupComboBox::showField()
     int found = -1;
     if (field) {
         for (std::size_t i = 0; i < keys_.size(); ++i)
-            if (sameKey(*field, keys_[i])) {
+            if (FieldHoldsKey(*field, keys_[i])) {
                 found = static_cast<int>(i);
                 break;
             }
     }
     updating_ = true;
     setCurrentIndex(found);
-    // The list's cursor follows the value.
     DataSet* list = listSource_ ? listSource_->dataSet() : nullptr;
     if (found >= 0 && list && list->active()) list->locate(keyField_, keys_[static_cast<std::size_t>(found)]);
     updating_ = false;
 }
 
-void DBLookupComboBox::choose(int index)
+void DBLookupComboBox::choose(int row)
 {
     Field* field = link_.field();
-    if (!field || index < 0 || index >= static_cast<int>(keys_.size())) return;
-    // The list's cursor is on the chosen record before the field hears of the choice, so that a
-    // handler of the field reads the chosen record (after editing starts: starting re-reads the
-    // record, and the list follows the value it had).
+    if (!field || row < 0 || row >= static_cast<int>(keys_.size())) return;
+    // The list's cursor is on the chosen record before the field's change handlers run (after
+    // editing starts: starting re-reads the record, and the list follows the value it had).
     DataSet* list = listSource_ ? listSource_->dataSet() : nullptr;
     try {
         link_.startEditing();
-        if (list && list->active()) list->locate(keyField_, keys_[static_cast<std::size_t>(index)]);
-        field->setValue(keys_[static_cast<std::size_t>(index)]);
+        if (list && list->active()) list->locate(keyField_, keys_[static_cast<std::size_t>(row)]);
+        field->setValue(keys_[static_cast<std::size_t>(row)]);
     } catch (const std::exception& error) {
         ReportFieldError(field, error);
     }

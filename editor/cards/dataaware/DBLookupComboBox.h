@@ -1,7 +1,8 @@
-// A data-aware lookup drop-down: like the lookup list, its entries are the records of a list data
-// set and a chosen entry writes the record's key field into the data field; the data field's
-// value selects its entry and moves the list data set's cursor to that record. The entry text
-// shows one or more list fields (names separated by ';', as "typ;naim").
+// A data-aware lookup drop-down: the rows of a list data set (its list field shown) in a
+// drop-down list; a chosen row writes the row's key field into the data field, and the data
+// field's value selects its row and moves the list data set's cursor to that record (before the
+// field's change handlers run, when a row is chosen). The
+// drop-down twin of DBLookupList, for forms with many catalogue fields.
 #pragma once
 
 #include "editor/cards/dataaware/FieldLink.h"
@@ -19,19 +20,21 @@ public:
 
     void setDataSource(DataSource* source);
     void setDataField(const std::string& name);
+    const std::string& dataField() const { return link_.fieldName(); }
     void setListSource(DataSource* source);
     void setKeyField(const std::string& name) { keyField_ = name; }
-    // One field name, or several separated by ';'.
+    // One field name, or several separated by ';' (as "typ;naim"), shown side by side.
     void setListField(const std::string& names) { listField_ = names; }
-    // Reads the entries from the list data set again (after it opened or its records changed).
+    // Reads the rows from the list data set again (after it opened or its filter changed).
     void reloadList();
 
     Field* boundField() const override { return link_.field(); }
     QWidget* widget() override { return this; }
 
-    // Picks an entry as the user would.
-    void choose(int index);
-    // Picks the entry whose key is `key` (text of the program); false when there is none.
+    // Picks a row as the user would.
+    void choose(int row);
+    // Picks the row whose key is `key` (text of the program, blanks around it ignored); false
+    // when there is none.
     bool chooseKey(const QString& key);
 
 private:
@@ -44,5 +47,8 @@ private:
     std::vector<storage::FieldVariant> keys_;
     bool updating_ = false;
 };
+
+// Whether a field holds a list key (texts without trailing blanks, numbers by value).
+bool FieldHoldsKey(const Field& field, const storage::FieldVariant& key);
 
 } // namespace tevra::cards
