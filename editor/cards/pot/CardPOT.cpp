@@ -4,6 +4,7 @@
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
 #include "editor/cards/graph/GraphPickers.h"
+#include "editor/cards/pickers/CataloguePickers.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Shape.h"
@@ -219,6 +220,15 @@ TfrmCardPOT::TfrmCardPOT(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     setFixedSize(2 * bvlFrame->x() + bvlFrame->width(), bvlFrame->y() + bvlFrame->height() + 12);
 
     OpenChartPicker = [](TfrmCardPOT& card, DCardChoiceParams& choice) { OpenPicker<TfrmGraphT>(card, choice); };
+    OpenFlowRegulatorPicker = [](TfrmCardPOT& card, DCardChoiceParams& choice) {
+        OpenPicker<TfrmChoiceRegRV>(card, choice);
+    };
+    OpenShellHeaterPicker = [](TfrmCardPOT& card, DCardChoiceParams& choice) {
+        OpenPicker<TfrmChoicePodog>(card, choice);
+    };
+    OpenPlateHeaterPicker = [](TfrmCardPOT& card, DCardChoiceParams& choice) {
+        OpenPicker<TfrmChoicePodog_Plate>(card, choice);
+    };
 }
 
 void TfrmCardPOT::declareFields()

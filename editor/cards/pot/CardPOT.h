@@ -33,14 +33,6 @@ inline constexpr const char* kConsumerCaption = "Абонент";
 inline constexpr const char* kHeaterTypeWrongText = "Тип подогревателя не выбран или имеет неправильное значение";
 inline constexpr const char* kConsumerSourceUnknownText = "не определен";
 
-// What the consumer card hands to the address picker and gets back.
-struct ConsumerAddressRequest {
-    // In: the edit's text with one blank appended; out: the composed address (UTF-8).
-    std::string Address;
-    int ScreenTop = 0;   // screen y of the address edit's bottom edge
-    int ScreenLeft = 0;  // screen x of the edit's left edge minus 1
-};
-
 // The group tag of a control (0 when it has none).
 int ControlTag(const QWidget* control);
 void SetControlTag(QWidget* control, int tag);
@@ -85,13 +77,13 @@ public:
     void dbeName_Pdg0Click(int stage); // the heater of stage 0, 1 or 2 (NAME_PDG0..2)
     void dbeAddressClick();            // the address (ADRESS)
 
-    // How the sub-forms are opened (the tests put scripted ones in their place). A picker that
-    // cannot open leaves `Chosen` false; the address hook leaves `Address` as it was on cancel.
+    // How the catalogue pickers are opened: the chart form, the flow regulator picker and the
+    // two heater pickers (tests may put scripted ones in their place). A picker that cannot
+    // open leaves `Chosen` false.
     std::function<void(TfrmCardPOT&, DCardChoiceParams&)> OpenChartPicker;
     std::function<void(TfrmCardPOT&, DCardChoiceParams&)> OpenFlowRegulatorPicker;
     std::function<void(TfrmCardPOT&, DCardChoiceParams&)> OpenShellHeaterPicker;
     std::function<void(TfrmCardPOT&, DCardChoiceParams&)> OpenPlateHeaterPicker;
-    std::function<void(TfrmCardPOT&, ConsumerAddressRequest&)> OpenAddressPicker;
 
     TableDataSet potTable;
     TableDataSet oidTable;

@@ -5,6 +5,7 @@
 
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
+#include "editor/cards/pickers/AddressPicker.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "platform/codepage/CodePage.h"
 
@@ -96,24 +97,9 @@ void TfrmCardPOT::dbeName_Pdg0Click(int stage)
 
 void TfrmCardPOT::dbeAddressClick()
 {
-    const std::string current = dbeAddress->text().toStdString();
-    ConsumerAddressRequest request;
-    request.Address = current + " ";
-    const QPoint bottomLeft = dbeAddress->mapToGlobal(QPoint(0, dbeAddress->height()));
-    request.ScreenTop = bottomLeft.y();
-    request.ScreenLeft = bottomLeft.x() - 1;
-    if (OpenAddressPicker) OpenAddressPicker(*this, request);
-    const std::string chosen = storage::TrimBlanks(request.Address);
-    if (chosen == storage::TrimBlanks(current)) return;
-    try {
-        potTable.edit();
-        potTable.fieldByName("ADRESS").setAsString(fromUtf8(CodePage::Oem866, chosen));
-    } catch (const std::exception& error) {
-        ReportFieldError(&potTable.fieldByName("ADRESS"), error);
-        return;
-    }
-    PostCardTable(potTable);
-    host().LastAddress = chosen;
+    // The picker below the edit; a changed address is written, posted and remembered as the
+    // window's last address.
+    OpenAddressPicker(*this, *dbeAddress, potTable);
 }
 
 } // namespace tevra::cards

@@ -2,6 +2,8 @@
 // loads and connection schemes, the loads by aggregated indicators against hand-worked values,
 // the limits (fractions kept), the close check page by page, and the sub-forms' copies.
 #include "editor/cards/graph/GraphPickers.h"
+#include "editor/cards/pickers/AddressPicker.h"
+#include "editor/cards/pickers/CataloguePickers.h"
 #include "editor/cards/pot/tests/ConsumerCardFixture.h"
 
 #include <QApplication>
@@ -409,41 +411,137 @@ TEST_F(ConsumerCardTest, HeaterPickersFollowTheHeaterType)
     EXPECT_EQ(numberOf(stored["Дом-5.Z_S0"]), 6);
 }
 
-TEST_F(ConsumerCardTest, FlowRegulatorAndAddressCopies)
+// Runs `script` on the modal picker of class Picker once it shows, and leaves its picture.
+template <class Picker>
+void onPicker(const char* picture, std::function<void(Picker&)> script, bool& shown)
 {
-    store({{"MODE_RR", "Установ."}, {"NAIM_RR", ""}, {"ADRESS", "ул. Садовая,12,,"}});
-    host_.LastAddress = "пр. Мира,1,,";
-    auto card = openCard();
-    card->dbeNaim_RRClick();
-    EXPECT_EQ(pickerCalls_, std::vector<std::string>{"reg_r:DEMOpot:NAIM_RR"});
-    EXPECT_EQ(card->dbeNaim_RR->text().trimmed(), "РР-50");
+    QTimer::singleShot(0, [picture, script, &shown] {
+        auto* picker = qobject_cast<Picker*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        shown = true;
+        script(*picker);
+        if (picture) {
+            ASSERT_TRUE(picker->grab().save(QString::fromStdString(testing::TestOutputPath(picture))));
+        }
+        picker->close();
+    });
+}
 
-    std::vector<ConsumerAddressRequest> requests;
-    std::string answer;
-    card->OpenAddressPicker = [&](TfrmCardPOT&, ConsumerAddressRequest& request) {
-        requests.push_back(request);
-        if (!answer.empty()) request.Address = answer;
-    };
-    card->dbeAddressClick(); // cancelled: nothing changes
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].Address, "ул. Садовая,12,, ");
-    const QPoint corner = card->dbeAddress->mapToGlobal(QPoint(0, card->dbeAddress->height()));
-    EXPECT_EQ(requests[0].ScreenTop, corner.y());
-    EXPECT_EQ(requests[0].ScreenLeft, corner.x() - 1);
-    EXPECT_EQ(host_.LastAddress, "пр. Мира,1,,");
-    answer = "ул. Садовая,14,к.2,кв 5";
-    card->dbeAddressClick();
-    EXPECT_EQ(host_.LastAddress, "ул. Садовая,14,к.2,кв 5");
+// Picks the row of a lookup list showing `text`.
+void pickRow(DBLookupList* list, const char* text)
+{
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->text().trimmed().startsWith(QString::fromUtf8(text))) list->choose(row);
+}
+
+TEST_F(ConsumerCardTest, TheFlowRegulatorPickerFillsTheRegulator)
+{
+    store({{"MODE_RR", "Установ."}, {"NAIM_RR", ""}});
+    auto card = openCard();
+    card->OpenFlowRegulatorPicker = TfrmCardPOT(host_).OpenFlowRegulatorPicker; // the real picker
+    bool shown = false;
+    onPicker<TfrmChoiceRegRV>("consumer-flow-regulator-picker.png", [](TfrmChoiceRegRV& picker) {
+        EXPECT_EQ(picker.windowTitle(), "Регулятор расхода");
+        pickRow(picker.lcbNaim, "РР-50");
+    }, shown);
+    card->dbeNaim_RRClick();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(card->FlowRegulatorChoice.ChosenRecord, nullptr);
+    EXPECT_EQ(card->dbeNaim_RR->text().trimmed(), "РР-50");
     card->close();
+    EXPECT_TRUE(ui_.shown().empty()) << ui_.shown()[0].caption << ": " << ui_.shown()[0].text;
 
     auto stored = ReadObjects(dir_.path() / "DEMO", "pot");
-    EXPECT_EQ(stored["Дом-5.ADRESS"], "ул. Садовая,14,к.2,кв 5");
     EXPECT_EQ(stored["Дом-5.NAIM_RR"], "РР-50");
     // РР-50: 2 to 25 m3/h, dead zone 0.5, capacity 32.
     EXPECT_EQ(numberOf(stored["Дом-5.G_MIN_RR"]), 2);
     EXPECT_EQ(numberOf(stored["Дом-5.G_MAX_RR"]), 25);
     EXPECT_EQ(numberOf(stored["Дом-5.ZONA_RR"]), 0.5);
     EXPECT_EQ(numberOf(stored["Дом-5.PROPUSK_RR"]), 32);
+}
+
+TEST_F(ConsumerCardTest, TheAddressPickerChangesTheAddressOnlyOnOk)
+{
+    store({{"ADRESS", "ул. Садовая,12,,"}});
+    host_.LastAddress = "пр. Мира,1,,";
+    auto card = openCard();
+    bool shown = false;
+    onPicker<TfrmChoiceAddress>(nullptr, [](TfrmChoiceAddress& picker) {
+        EXPECT_EQ(picker.edtHouse->text(), "12");
+        picker.edtHouse->setText("99");
+        picker.btnCancel->click();
+    }, shown);
+    card->dbeAddressClick();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(card->dbeAddress->text(), "ул. Садовая,12,,");
+    EXPECT_EQ(host_.LastAddress, "пр. Мира,1,,");
+
+    shown = false;
+    onPicker<TfrmChoiceAddress>("consumer-address-picker.png", [](TfrmChoiceAddress& picker) {
+        picker.edtHouse->setText("14");
+        picker.edtBuilding->setText("2");
+        picker.edtAddition->setText("кв 5");
+        picker.btnEnter->click();
+    }, shown);
+    card->dbeAddressClick();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(host_.LastAddress, "ул. Садовая,14,к.2,кв 5");
+    card->close();
+    auto stored = ReadObjects(dir_.path() / "DEMO", "pot");
+    EXPECT_EQ(stored["Дом-5.ADRESS"], "ул. Садовая,14,к.2,кв 5");
+}
+
+TEST_F(ConsumerCardTest, TheHeaterPickersFillTheirStage)
+{
+    store({{"SHEMA_OTOP", "Независ."}, {"NAGR_OTOPL", "0.3"}, {"TYP_VVP0", "кожухотруб."}, {"NAME_PDG0", ""},
+           {"SHEMA_GVS", "Парал."}, {"MAX_N_GVS", "0.2"}, {"TYP_VVP2", "пластинчат."}, {"NAME_PDG2", ""}});
+    auto card = openCard();
+    TfrmCardPOT real(host_);
+    card->OpenShellHeaterPicker = real.OpenShellHeaterPicker;
+    card->OpenPlateHeaterPicker = real.OpenPlateHeaterPicker;
+    bool shown = false;
+    onPicker<TfrmChoicePodog>("consumer-shell-heater-picker.png", [](TfrmChoicePodog& picker) {
+        EXPECT_EQ(picker.windowTitle(), "Подогреватель кожухотрубный");
+        pickRow(picker.lcbNaim, "ПВ 168х4");
+        picker.dbeNGR->setFocus();
+        picker.dbeNGR->selectAll();
+        testing::TypeText(picker.dbeNGR, "2");
+        picker.dbeZ_S->setFocus();
+        picker.dbeZ_S->selectAll();
+        testing::TypeText(picker.dbeZ_S, "6");
+        picker.lcbNaim->setFocus();
+    }, shown);
+    card->dbeName_Pdg0Click(0);
+    EXPECT_TRUE(shown);
+    shown = false;
+    onPicker<TfrmChoicePodog_Plate>("consumer-plate-heater-picker.png", [](TfrmChoicePodog_Plate& picker) {
+        EXPECT_EQ(picker.windowTitle(), "Подогреватель пластинчатый");
+        pickRow(picker.lcbNaim, "НН-22");
+        picker.layoutEdits[0]->setFocus();
+        testing::TypeText(picker.layoutEdits[0], "3");
+        picker.layoutEdits[5]->setFocus();
+        testing::TypeText(picker.layoutEdits[5], "2");
+        picker.lcbNaim->setFocus();
+    }, shown);
+    card->dbeName_Pdg0Click(2);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(card->heaterNames[0]->text().trimmed(), "ПВ 168х4");
+    EXPECT_EQ(card->heaterNames[2]->text().trimmed(), "НН-22");
+    card->close();
+
+    auto stored = ReadObjects(dir_.path() / "DEMO", "pot");
+    EXPECT_EQ(numberOf(stored["Дом-5.DVN_PDG0"]), 158);
+    EXPECT_EQ(numberOf(stored["Дом-5.Z_TR0"]), 37);
+    EXPECT_EQ(numberOf(stored["Дом-5.FN0"]), 6.9);
+    EXPECT_EQ(numberOf(stored["Дом-5.NGR0"]), 2);
+    EXPECT_EQ(numberOf(stored["Дом-5.Z_S0"]), 6);
+    // НН-22: branch 65 mm, plate 745 x 240 x 0.5 mm, 0.22 l, 0.22 m2; the layout of the picker.
+    EXPECT_EQ(numberOf(stored["Дом-5.DVN_PDG2"]), 65);
+    EXPECT_EQ(numberOf(stored["Дом-5.PL_DLINA2"]), 745);
+    EXPECT_EQ(numberOf(stored["Дом-5.PL_SHIR2"]), 240);
+    EXPECT_EQ(numberOf(stored["Дом-5.PL_VOLUME2"]), 0.22);
+    EXPECT_EQ(numberOf(stored["Дом-5.FN2"]), 0.22);
+    EXPECT_EQ(stored["Дом-5.SH_VVP2"], "3            /  2"); // "  3" in 1-3, "/" in 16, "  2" in 17-19
 }
 
 TEST_F(ConsumerCardTest, TheChartFormCopiesItsPointsAndTheDevicesFollow)

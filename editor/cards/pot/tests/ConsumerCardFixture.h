@@ -47,9 +47,10 @@ protected:
         params.vertices = {{0, 0}};
         consumer_.setSymbol(7, 0.0f);
         consumer_.createFromParams(*shape_, params);
-        // What the card asks for and the demo leaves empty: the heating system's chart name and
-        // the flow regulator's mode.
-        store({{"GRFNAIM_A", "95-70"}, {"MODE_RR", "Не устан."}});
+        // What the card asks for and the demo leaves empty: the heating system's chart name, the
+        // flow regulator's mode, the elevator and the heating devices.
+        store({{"GRFNAIM_A", "95-70"}, {"MODE_RR", "Не устан."}, {"NOM_ELEV_F", "3"}, {"DIAM_SOP_F", "10"},
+               {"TYP_PR_OT", "радиаторы"}});
     }
 
     fs::path potPath() const { return dir_.path() / "DEMOpot.dbf"; }
