@@ -16,6 +16,8 @@ using testing::ConsumerCardTest;
 using testing::numberOf;
 using testing::Oem;
 using testing::ReadObjects;
+using testing::onPicker;
+using testing::pickRow;
 
 // The enabled state of the heating page's groups 1 to 4 and the hot-water page's groups 1 to 3.
 std::vector<bool> heatingGroupsEnabled(const TfrmCardPOT& card)
@@ -409,29 +411,6 @@ TEST_F(ConsumerCardTest, HeaterPickersFollowTheHeaterType)
     EXPECT_EQ(stored["Дом-5.OPOR_VVP0"], "поперечн.");
     EXPECT_EQ(numberOf(stored["Дом-5.FN0"]), 6.9);
     EXPECT_EQ(numberOf(stored["Дом-5.Z_S0"]), 6);
-}
-
-// Runs `script` on the modal picker of class Picker once it shows, and leaves its picture.
-template <class Picker>
-void onPicker(const char* picture, std::function<void(Picker&)> script, bool& shown)
-{
-    QTimer::singleShot(0, [picture, script, &shown] {
-        auto* picker = qobject_cast<Picker*>(QApplication::activeModalWidget());
-        ASSERT_NE(picker, nullptr);
-        shown = true;
-        script(*picker);
-        if (picture) {
-            ASSERT_TRUE(picker->grab().save(QString::fromStdString(testing::TestOutputPath(picture))));
-        }
-        picker->close();
-    });
-}
-
-// Picks the row of a lookup list showing `text`.
-void pickRow(DBLookupList* list, const char* text)
-{
-    for (int row = 0; row < list->count(); ++row)
-        if (list->item(row)->text().trimmed().startsWith(QString::fromUtf8(text))) list->choose(row);
 }
 
 TEST_F(ConsumerCardTest, TheFlowRegulatorPickerFillsTheRegulator)

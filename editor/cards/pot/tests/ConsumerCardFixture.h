@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editor/cards/dataaware/CardTableOperations.h"
+#include "editor/cards/pickers/CataloguePickers.h"
 #include "editor/cards/pot/CardPOT.h"
 #include "editor/cards/testsupport/CardTestTables.h"
 #include "editor/cards/testsupport/DemoTables.h"
@@ -16,7 +17,9 @@
 #include "editor/model/objects/Object.h"
 #include "platform/ui/ScriptedUiServices.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,30 @@
 namespace tevra::cards::testing {
 
 namespace fs = std::filesystem;
+
+// Runs `script` on the modal picker of class Picker once it shows, and leaves its picture.
+template <class Picker>
+inline void onPicker(const char* picture, std::function<void(Picker&)> script, bool& shown)
+{
+    QTimer::singleShot(0, [picture, script, &shown] {
+        auto* picker = qobject_cast<Picker*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        shown = true;
+        script(*picker);
+        if (picture) {
+            ASSERT_TRUE(picker->grab().save(QString::fromStdString(testing::TestOutputPath(picture))));
+        }
+        picker->close();
+    });
+}
+
+// Picks the row of a lookup list showing `text`.
+inline void pickRow(DBLookupList* list, const char* text)
+{
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->text().trimmed().startsWith(QString::fromUtf8(text))) list->choose(row);
+}
+
 
 class ConsumerCardTest : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
 // A consumer of each heating and each hot-water connection scheme, filled in through the
-// consumer card as an engineer would (typing, lists, the chart form, the heater pickers) on a
+// consumer card as an engineer would (typing, lists, the chart form, the heater picker) on a
 // consumer just drawn whose network chart the complex's controller has written, calculated by
 // netcalc in the demo network and read back by python3-dbfread: each scheme gives its kind of
 // result.
@@ -37,14 +37,26 @@ protected:
         ASSERT_TRUE(card.lookups.at(field)->chooseKey(QString::fromUtf8(key))) << field << " " << key;
     }
 
-    // A heater of stage k: its type, the shell-and-tube picker, its factors.
+    // A heater of stage k: its type, the shell-and-tube picker (the heater, its groups and
+    // sections), its factors.
     void fillHeater(TfrmCardPOT& card, int stage, const char* heater, const char* sections)
     {
         const std::string k = std::to_string(stage);
         choose(card, ("TYP_VVP" + k).c_str(), "кожухотруб.");
-        shellHeater_ = heater;
-        sections_ = sections;
+        card.OpenShellHeaterPicker = TfrmCardPOT(host_).OpenShellHeaterPicker; // the real picker
+        bool shown = false;
+        testing::onPicker<TfrmChoicePodog>(nullptr, [&](TfrmChoicePodog& picker) {
+            testing::pickRow(picker.lcbNaim, heater);
+            for (auto [edit, text] : {std::pair{picker.dbeNGR, "1"}, {picker.dbeZ_S, sections}}) {
+                edit->setFocus();
+                edit->selectAll();
+                testing::TypeText(edit, QString::fromUtf8(text));
+            }
+            picker.lcbNaim->setFocus();
+        }, shown);
         card.dbeName_Pdg0Click(stage);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(card.heaterNames[static_cast<std::size_t>(stage)]->text().trimmed(), QString::fromUtf8(heater));
         type(card, ("KOEF_ZAGR" + k).c_str(), "0.85");
         type(card, ("NAKIP" + k).c_str(), "1");
     }
