@@ -624,11 +624,16 @@ bool TfrmCardPOT::LoadData(model::DShape* shape, model::DEntity* entity, void*)
         lblIST_T_CO->setStyleSheet("color: red");
     }
 
-    RegulatorRule();
-    VentilationRule();
-    HotWaterLoad();
-    UpdateHeatingPage();
-    UpdateHotWaterPage();
+    // A computed value the record cannot take is shown; the card opens all the same.
+    try {
+        RegulatorRule();
+        VentilationRule();
+        HotWaterLoad();
+        UpdateHeatingPage();
+        UpdateHotWaterPage();
+    } catch (const std::exception& error) {
+        ReportFieldError(nullptr, error);
+    }
 
     for (const auto& [name, text] : kDisplayLabels) field(name).setDisplayLabel(text);
     for (int stage = 0; stage <= 2; ++stage) {
