@@ -173,6 +173,11 @@ TfrmCardPOT::TfrmCardPOT(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
         dataSet->setTableName(name);
     }
     MainDataSet = &potTable;
+    // Each choice record keeps its field for the card's lifetime (the heater's stage is set at
+    // every use).
+    FlowRegulatorChoice.DataField = "NAIM_RR";
+    SystemChartChoice.DataField = "GRFNAIM_A";
+    HeaterChoice.DataField = "0";
     declareFields();
 
     DBEdit2 = Track(new DBEdit(this));
