@@ -56,17 +56,6 @@ TEST(BandZoom, HandWorkedExamples)
     }
 }
 
-// A history owner standing for the paint frame: trackbar positions and nothing else.
-class TrackBarOwner : public RecordingOwner {
-public:
-    int32_t trackBarPosition(int orientation) const override { return positions[static_cast<size_t>(orientation)]; }
-    void setTrackBarPosition(int orientation, int32_t position) override
-    {
-        positions[static_cast<size_t>(orientation)] = position;
-    }
-    std::array<int32_t, 2> positions{0, 0};
-};
-
 // A host with a history, a fake double-click timer, menus that are only noted, and a paint
 // canvas that draws nothing.
 class ToolHost : public FixedViewHost {
@@ -100,7 +89,7 @@ public:
         std::function<void()> pending;
     };
 
-    TrackBarOwner owner;
+    RecordingOwner owner;
     THistoryList list{owner};
     FakeTimer timer;
     NullCanvas canvas;
