@@ -215,5 +215,47 @@ TEST_F(NetworkHistory, ACaptionAloneIsNotDeletedAndAnObjectOnAPipeTakesOnlyItsel
     EXPECT_FALSE(valve->testState(kStateRemoved));
 }
 
+TEST_F(NetworkHistory, ABuildingMovedAwayOrDeletedUnbindsTheObjectsInsideAndUndoBindsThemAgain)
+{
+    DObject& chamber = placeObject(*shape, 4, {5000, 5000});
+    auto building = std::make_unique<DConstruction>();
+    building->createFromParams(*shape, makeParams(kKindConstruction, {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}));
+    building->params().EntityID = shape->generateId();
+    DConstruction& house = *building;
+    shape->BeginCreation(std::move(building));
+    shape->CommitCreatedEntity(true);
+    shape->RebuildIndexes();
+    shape->UpdateVisible();
+    const auto ownerField = [&](const char* name) {
+        dbf::Table& table = host.table("tk");
+        return chamber.SeekRecord(*shape, &table) ? storage::TrimmedField(table, name) : std::string("<no record>");
+    };
+    const std::string houseId = std::to_string(house.entityId());
+    ASSERT_EQ(ownerField("Nomer2"), houseId);
+
+    // Moved away: the record of the move unbinds the chamber.
+    const PointArray before = house.vertices();
+    PointArray away = before;
+    for (WorldPoint& p : away)
+        p.x += 50000;
+    house.vertices() = away;
+    house.resetKeyPointPositions();
+    house.calcBounds();
+    RecordMove(host.list, house, before);
+    EXPECT_EQ(ownerField("Nomer2"), "");
+    EXPECT_EQ(ownerField("Tip2"), "");
+    host.list.Undo();
+    EXPECT_EQ(house.vertices(), before);
+    EXPECT_EQ(ownerField("Nomer2"), houseId);
+
+    // Deleted: unbound; undone: bound again.
+    ASSERT_TRUE(shape->DeleteEntities(true, {&house}));
+    EXPECT_EQ(ownerField("Nomer2"), "");
+    host.list.Undo();
+    EXPECT_EQ(ownerField("Nomer2"), houseId);
+    host.list.Redo();
+    EXPECT_EQ(ownerField("Nomer2"), "");
+}
+
 } // namespace
 } // namespace tevra::model::testing
