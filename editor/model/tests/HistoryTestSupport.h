@@ -115,7 +115,9 @@ class HistoryHost : public FixedViewHost {
 public:
     HistoryHost() : FixedViewHost(800, 600) {}
     THistoryList* history() override { return list; }
+    Canvas* paintCanvas() override { return canvas; }
     THistoryList* list = nullptr;
+    Canvas* canvas = nullptr; // none: drags draw nothing and commit nothing
 };
 
 // A document for the counting polylines, with its history (the document's own editing
