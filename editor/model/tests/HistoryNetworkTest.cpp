@@ -257,5 +257,36 @@ TEST_F(NetworkHistory, ABuildingMovedAwayOrDeletedUnbindsTheObjectsInsideAndUndo
     EXPECT_EQ(ownerField("Nomer2"), "");
 }
 
+TEST_F(NetworkHistory, ASplitSectionIsOneActionWhoseUndoBringsTheOldSectionAndItsStatusBack)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& chamber = placeObject(*shape, 4, {80000, 0});
+    DObject& target = placeObject(*shape, 4, {40000, 20000});
+    DPipe* pipe = drawSection(*shape, source, {{20000, 0}, {40000, 0}, {60000, 0}}, chamber);
+    ASSERT_NE(pipe, nullptr);
+    shape->SetRecordsStatus({-1}, 0);
+    const int32_t before = host.list.Count();
+
+    const std::vector<DPipe*> halves = pipe->SplitAtVertex(*shape, 2, target);
+    ASSERT_EQ(halves.size(), 2u);
+    EXPECT_TRUE(pipe->testState(kStateRemoved));
+    EXPECT_EQ(status("uch", *pipe), "3");
+    EXPECT_EQ(status("uch", *halves[0]), "1");
+    ASSERT_EQ(host.list.Count(), before + 3) << "two creations and the deletion";
+
+    host.list.Undo();
+    EXPECT_EQ(host.list.Cursor(), before - 1) << "one undo takes the whole split";
+    EXPECT_FALSE(pipe->testState(kStateRemoved));
+    EXPECT_TRUE(halves[0]->testState(kStateRemoved));
+    EXPECT_TRUE(halves[1]->testState(kStateRemoved));
+    EXPECT_EQ(status("uch", *pipe), "0");
+    EXPECT_EQ(status("uch", *halves[0]), "3");
+
+    host.list.Redo();
+    EXPECT_TRUE(pipe->testState(kStateRemoved));
+    EXPECT_FALSE(halves[1]->testState(kStateRemoved));
+    EXPECT_EQ(status("uch", *pipe), "3");
+}
+
 } // namespace
 } // namespace tevra::model::testing
