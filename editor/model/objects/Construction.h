@@ -39,7 +39,13 @@ public:
     // live object of the objects layer, whether on screen or not. `removing`: the construction
     // goes out of use (every bound object is unbound); `adding`: it comes into use (none is
     // bound yet). Heat-network schemes only; tables that are not open are skipped.
-    void BindObjectsInside(DShape& shape, bool removing = false, bool adding = false);
+    // With a history record the changes go into it as record states (written when it is added,
+    // undone with it) instead of into the tables at once.
+    void BindObjectsInside(DShape& shape, bool removing = false, bool adding = false,
+                           THistoryRecord* record = nullptr);
+    // A recorded change of the building (move, vertex, deletion or restoration) re-binds the
+    // objects inside it within that record: a deletion unbinds them, a creation binds only.
+    void SaveOwnerLinkState(DShape& shape, THistoryRecord& record) override;
 };
 
 class DProportionalConstruction : public DConstruction {

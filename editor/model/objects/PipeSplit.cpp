@@ -16,6 +16,7 @@
 #include "tevra/dbf/table.h"
 
 #include <charconv>
+#include <optional>
 #include <cstdio>
 
 namespace tevra::model {
@@ -148,6 +149,11 @@ std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)
     second.vertices.back() = at;
     second.EntityID = shape.generateId();
 
+    // The two new sections and the deletion of the old one are one action in the history.
+    THistoryList* history = shape.host().history();
+    std::optional<HistoryGroup> group;
+    if (history != nullptr)
+        group.emplace(*history);
     const std::string schemeName = shape.GetSchemeName();
     const std::string schemeDir = shape.GetSchemeDir();
     const std::vector<DEntity*> objects = inLineObjects();
@@ -180,7 +186,15 @@ std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)
     DPipe& a = makeHalf(StartObject, first, false);
     DPipe& b = makeHalf(EndObject, second, true);
     SplitLengths(shape, a, b);
-    removeFromScheme(shape, *this);
+    if (history != nullptr) {
+        // Deleted as the Delete command deletes: Status 3 as record states, so undo (and closing
+        // without saving) gives the old section its records back.
+        if (testState(kStateSelected))
+            SetSelected(shape, false);
+        shape.DeleteEntities(true, {this});
+    } else {
+        removeFromScheme(shape, *this);
+    }
     return {&a, &b};
 }
 

@@ -160,6 +160,34 @@ TEST_F(SchemeFileCommandsTest, ADosSchemeIsImportedSavedAndOpensAgain)
     }
 }
 
+TEST_F(SchemeFileCommandsTest, SmallObjectsShrinkTheObjectsAndASecondClickRestoresThem)
+{
+    const std::vector<uint8_t> grf = dos::testing::writeGrf(dos::testing::sampleNetwork());
+    std::ofstream(dir.path() / "plan001.grf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(grf.data()), static_cast<std::streamsize>(grf.size()));
+    window->show();
+    window->OpenSchemePath((dir.path() / "plan").string());
+    ASSERT_EQ(windowCount(), 1u);
+    TfrmEdMain* editor = window->ActiveEditorWindow();
+    model::DShape& shape = editor->Shape();
+    model::DEntity* object = nullptr;
+    for (model::DEntity* entity : shape.layer(model::kLayerObjects).entities())
+        if (entity != nullptr) {
+            object = entity;
+            break;
+        }
+    ASSERT_NE(object, nullptr);
+    const auto widthOf = [&] { return object->getIndexBounds().right - object->getIndexBounds().left; };
+    const int32_t normal = widthOf();
+    QAction* item = editor->menuItem("mnSmallObjects");
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_LT(widthOf(), normal) << "the small symbols are half the size";
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(widthOf(), normal);
+}
+
 TEST_F(SchemeFileCommandsTest, ADamagedDosSchemeIsReportedAndLeavesAnEmptyWindow)
 {
     std::vector<uint8_t> grf = dos::testing::writeGrf(dos::testing::sampleNetwork());
