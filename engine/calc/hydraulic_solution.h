@@ -64,7 +64,8 @@ struct RegulatorStepState {
     std::span<const float> savedByElement; // saved flow of a branch, by element number
 };
 
-void FORM_Y0(const PassNetwork& network, const NodalSystem& system);
+// The work of `FORM_Y0`.
+void formStartingSystem(const PassNetwork& network, const NodalSystem& system);
 
 struct FormYkResult {
     int16_t balanced = 0;
@@ -72,8 +73,9 @@ struct FormYkResult {
     float worstResidual = 0;
 };
 
-FormYkResult FORM_YK(const PassNetwork& network, const NodalSystem& system, int k, const RegulatorStepState& regulators,
-                     const NumberingChain& chain, std::span<int16_t> NODE_STATE);
+// The work of `FORM_YK`.
+FormYkResult formIterationSystem(const PassNetwork& network, const NodalSystem& system, int k, const RegulatorStepState& regulators,
+                                 const NumberingChain& chain, std::span<int16_t> NODE_STATE);
 
 // Target head T of regulator row q for a branch flow G: the setting, lowered
 // by the coupled pump's characteristic and the first branch at node B.
@@ -98,6 +100,7 @@ struct RaskruInput {
 // handled loses its exclusion flag; a folded regulator's loss goes to its
 // throttle value. Returns false when a sweep finds nothing to do before all
 // nodes are known.
-bool RASKRU(const PassNetwork& network, const RaskruInput& input, std::span<double> compactHeads);
+// The work of `RASKRU`.
+bool unfoldHeads(const PassNetwork& network, const RaskruInput& input, std::span<double> compactHeads);
 
 } // namespace netcalc

@@ -150,7 +150,7 @@ double T_SMES(const ThermalGraph& graph, int16_t n, std::span<const double> temp
     return weighted / inflowSum;
 }
 
-void FOKBPM(const ThermalGraph& graph, std::span<const float> G, std::span<int16_t> counts)
+void countInflows(const ThermalGraph& graph, std::span<const float> G, std::span<int16_t> counts)
 {
     std::fill(counts.begin(), counts.end(), int16_t{0});
     for (int j = 1; j < graph.regular; ++j)
@@ -165,8 +165,8 @@ void FOKBPM(const ThermalGraph& graph, std::span<const float> G, std::span<int16
     }
 }
 
-ObrezResult OBREZ(const ThermalGraph& graph, std::span<const SourceTemperatures> sources,
-                  std::span<const ConsumerThermalTerms> consumers, ThermalNodes& nodes, std::span<int16_t> processed)
+ObrezResult settleInFlowOrder(const ThermalGraph& graph, std::span<const SourceTemperatures> sources,
+                              std::span<const ConsumerThermalTerms> consumers, ThermalNodes& nodes, std::span<int16_t> processed)
 {
     ObrezResult result;
     for (int16_t n = 1; n <= nodes.count(); ++n) {
