@@ -57,8 +57,8 @@ float relaxationFactor(int k)
     return 0.5f;
 }
 
-int16_t SKRUT(const PassNetwork& net, const SkrutInput& in, std::span<float> NODE_Q, std::span<int16_t> degrees,
-              std::span<float> q, std::span<int16_t> reducedFlags)
+int16_t foldTreeBranches(const PassNetwork& net, const SkrutInput& in, std::span<float> NODE_Q, std::span<int16_t> degrees,
+                         std::span<float> q, std::span<int16_t> reducedFlags)
 {
     const int16_t source = in.sourceReturnCompact;
     float sum = 0;

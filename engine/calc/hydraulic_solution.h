@@ -37,8 +37,9 @@ struct SkrutInput {
 // folded branches excluded and gives them their flows. NODE_Q of the source's
 // return node becomes minus the sum of the other nodes' flows plus the
 // closure flow. Returns the number of reduced nodes.
-int16_t SKRUT(const PassNetwork& network, const SkrutInput& input, std::span<float> NODE_Q, std::span<int16_t> degrees,
-              std::span<float> q, std::span<int16_t> reducedFlags);
+// The work of `SKRUT`.
+int16_t foldTreeBranches(const PassNetwork& network, const SkrutInput& input, std::span<float> NODE_Q, std::span<int16_t> degrees,
+                         std::span<float> q, std::span<int16_t> reducedFlags);
 
 // The maps from the band numbering back to the initial node numbers.
 struct NumberingChain {

@@ -65,7 +65,7 @@ DyraResult compactNumbering(int16_t nodeCount, int16_t branchCount, std::span<in
     return r;
 }
 
-int16_t RENUM(const PassNetwork& net, std::span<const int16_t> newOf)
+int16_t renumberBranches(const PassNetwork& net, std::span<const int16_t> newOf)
 {
     auto mapped = [&](int16_t node) { return node >= 1 ? newOf[static_cast<size_t>(node - 1)] : node; };
     int16_t width = 0;

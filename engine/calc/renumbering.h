@@ -40,7 +40,8 @@ DyraResult compactNumbering(int16_t nodeCount, int16_t branchCount, std::span<in
 // Maps the branch ends (non-excluded regular branches, the closure branch's
 // begin node always) and the nodes of their pump and regulator rows through
 // `newOf`; returns the band width (largest |begin - end|).
-int16_t RENUM(const PassNetwork& network, std::span<const int16_t> newOf);
+// The work of `RENUM`.
+int16_t renumberBranches(const PassNetwork& network, std::span<const int16_t> newOf);
 
 // Incidence lists of nodes 1..nodeCount over the non-excluded regular
 // branches, closure excluded: starts (nodeCount + 1 entries) and neighbours.

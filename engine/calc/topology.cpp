@@ -207,7 +207,7 @@ Removal removeDeadEnds(const TopologyBranches& t, int16_t nodeCount, int16_t isr
     return any ? closeUp(t) : Removal{};
 }
 
-int16_t KOLREG(const TopologyBranches& t)
+int16_t countRegulatorBranches(const TopologyBranches& t)
 {
     int16_t count = 0;
     for (int k = 1; k <= t.regular; ++k)

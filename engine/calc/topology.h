@@ -74,6 +74,7 @@ void markWorkingConsumers(const ConsumerNodes& consumers, std::span<const int16_
 Removal removeDeadEnds(const TopologyBranches& branches, int16_t nodeCount, int16_t isrc, std::span<const float> NODE_Q,
                        std::span<int16_t> NODE_STATE);
 
-int16_t KOLREG(const TopologyBranches& branches);
+// The work of `KOLREG`.
+int16_t countRegulatorBranches(const TopologyBranches& branches);
 
 } // namespace netcalc

@@ -163,7 +163,7 @@ void KOLREG(RunContext& c)
 {
     const SubschemeState& s = c.subscheme;
     // The count is not used by the rest of the calculation.
-    (void)KOLREG(topologyView(c, static_cast<int16_t>(s.regularAfterCutoff - s.removedRegular),
+    (void)countRegulatorBranches(topologyView(c, static_cast<int16_t>(s.regularAfterCutoff - s.removedRegular),
                               static_cast<int16_t>(s.totalAfterCutoff - s.removedTotal)));
 }
 
@@ -197,23 +197,23 @@ void RENUM(RunContext& c)
     const PassNetwork net = passView(c);
     switch (w.nextRenum) {
     case PendingRenum::compact:
-        c.subscheme.bandWidth = RENUM(net, numberingMap(c, 0).newOf);
+        c.subscheme.bandWidth = renumberBranches(net, numberingMap(c, 0).newOf);
         w.nextRenum = PendingRenum::none;
         break;
     case PendingRenum::reduced:
-        c.subscheme.bandWidth = RENUM(net, numberingMap(c, 1).newOf);
+        c.subscheme.bandWidth = renumberBranches(net, numberingMap(c, 1).newOf);
         w.nextRenum = PendingRenum::none;
         break;
     case PendingRenum::band:
-        c.subscheme.bandWidth = RENUM(net, numberingMap(c, 2).newOf);
+        c.subscheme.bandWidth = renumberBranches(net, numberingMap(c, 2).newOf);
         w.nextRenum = PendingRenum::backFromBand;
         break;
     case PendingRenum::backFromBand:
-        RENUM(net, numberingMap(c, 2).oldOf);
+        renumberBranches(net, numberingMap(c, 2).oldOf);
         w.nextRenum = PendingRenum::backToCompact;
         break;
     case PendingRenum::backToCompact:
-        RENUM(net, numberingMap(c, 1).oldOf);
+        renumberBranches(net, numberingMap(c, 1).oldOf);
         w.nextRenum = PendingRenum::none;
         break;
     case PendingRenum::none: break;
@@ -255,7 +255,7 @@ void SKRUT(RunContext& c)
     const int16_t sourceReturn = static_cast<int16_t>(2 * s.isrc);
     const SkrutInput in{s.compactNodes, nodeReals(c, NodeReal::NODE_Q), compact.oldOf, sourceReturn,
                         c.hydraulics.sourceReturnCompact};
-    const int16_t reduced = SKRUT(passView(c), in, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::degrees),
+    const int16_t reduced = foldTreeBranches(passView(c), in, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::degrees),
                                   nodeReals(c, NodeReal::compactFlows), nodeInts(c, NodeInt::reducedFlags));
     s.reducedNodes = static_cast<int16_t>(s.compactNodes - reduced);
 }

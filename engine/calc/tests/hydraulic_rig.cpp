@@ -73,22 +73,22 @@ bool HydraulicRig::solve()
     countDegrees(net, nodeCount, degrees);
     const NodeMap compact{mapNew_[0], mapOld_[0]};
     compactNodes = compactNumbering(nodeCount, net.regular, degrees, compact).nodesAfter;
-    RENUM(net, compact.newOf);
+    renumberBranches(net, compact.newOf);
     std::vector<float> q(static_cast<size_t>(nodeCount), 0.0f);
     const int16_t srcCompact = compact.newNumber(sourceReturn);
     const SkrutInput skrut{compactNodes, NODE_Q, compact.oldOf, sourceReturn, srcCompact};
-    reducedNodes = static_cast<int16_t>(compactNodes - SKRUT(net, skrut, NODE_Q, degrees, q, reduced));
+    reducedNodes = static_cast<int16_t>(compactNodes - foldTreeBranches(net, skrut, NODE_Q, degrees, q, reduced));
     const int16_t n = reducedNodes;
     const NodeMap reducedMap{mapNew_[1], mapOld_[1]};
     const NodeMap bandMap{mapNew_[2], mapOld_[2]};
     std::vector<double> h(static_cast<size_t>(n), 0.0), b(static_cast<size_t>(n), 0.0);
     if (n > 0) {
         const DyraResult second = compactNumbering(compactNodes, net.regular, degrees, reducedMap);
-        RENUM(net, reducedMap.newOf);
+        renumberBranches(net, reducedMap.newOf);
         std::vector<int16_t> starts(static_cast<size_t>(n) + 1), neighbours(2 * begin_.size() + 2);
         buildIncidence(net, n, degrees, starts, neighbours);
         levelNumbering(n, second.startNode, degrees, starts, neighbours, bandMap);
-        bandWidth = RENUM(net, bandMap.newOf);
+        bandWidth = renumberBranches(net, bandMap.newOf);
         std::vector<float> qBand(static_cast<size_t>(n)), residual(static_cast<size_t>(n));
         permuteNodeValues(n, q, reducedMap.oldOf, bandMap.oldOf, qBand);
         std::vector<double> matrix(static_cast<size_t>(n * (bandWidth + 1)));
@@ -120,8 +120,8 @@ bool HydraulicRig::solve()
         }
         residualAtEnd = residual;
         std::vector<int16_t> back(static_cast<size_t>(nodeCount));
-        RENUM(net, bandMap.oldOf);
-        RENUM(net, reducedMap.oldOf);
+        renumberBranches(net, bandMap.oldOf);
+        renumberBranches(net, reducedMap.oldOf);
     }
     const RaskruInput raskru{compactNodes, n, sourceHead, srcCompact, reducedMap.oldOf, bandMap.oldOf, h};
     if (!unfoldHeads(net, raskru, compactHeads_))

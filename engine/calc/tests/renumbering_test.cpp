@@ -107,7 +107,7 @@ TEST(Renum, MapsBranchesPumpsAndRegulatorsButNotExcludedOnes)
     net.B(net.closure()) = 2;
     net.excludedFlag(3) = 1;
     const std::vector<int16_t> reversed{6, 5, 4, 3, 2, 1};
-    EXPECT_EQ(RENUM(net, reversed), 1);
+    EXPECT_EQ(renumberBranches(net, reversed), 1);
     EXPECT_EQ(net.B(1), 6);
     EXPECT_EQ(net.E(1), 5);
     EXPECT_EQ(net.B(2), 4);
