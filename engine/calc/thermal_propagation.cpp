@@ -3,8 +3,8 @@
 
 #include "engine/calc/thermal_band.h"
 #include "engine/tables/engine_messages.h"
+#include "platform/bytes/NumberText.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace netcalc {
@@ -202,10 +202,9 @@ ObrezResult settleInFlowOrder(const ThermalGraph& graph, std::span<const SourceT
 
 std::string nodeWithoutInflowLine(int16_t initialNode, float assumedInflow)
 {
-    char digits[48];
-    const auto end = std::to_chars(digits, digits + sizeof digits, assumedInflow, std::chars_format::general, 7).ptr;
     return std::string(text::kNodeWithoutInflow.view()) + std::to_string(initialNode) +
-           std::string(text::kNodeInflowValue.view()) + std::string(digits, end);
+           std::string(text::kNodeInflowValue.view()) +
+           tevra::formatNumber(assumedInflow, tevra::NumberFormat::General, 7);
 }
 
 } // namespace netcalc

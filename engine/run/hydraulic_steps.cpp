@@ -16,9 +16,9 @@
 #include "engine/run/node_slices.h"
 #include "engine/run/pool_views.h"
 #include "engine/tables/engine_messages.h"
+#include "platform/bytes/NumberText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <numeric>
 
 namespace netcalc {
@@ -110,9 +110,7 @@ NodalSystem nodalSystem(RunContext& c)
 
 std::string formatReal(float value)
 {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-    return std::string(buffer, result.ptr);
+    return tevra::formatNumber(value, tevra::NumberFormat::Fixed, 3);
 }
 
 void identity(std::span<int16_t> map)
