@@ -12,10 +12,10 @@
 #include "editor/model/records/EntityTables.h"
 
 #include "editor/data/tables/RecordOperations.h"
+#include "platform/bytes/NumberText.h"
 #include "tevra/dbf/table.h"
 
 #include <charconv>
-#include <cstdio>
 
 namespace tevra::model {
 
@@ -40,9 +40,7 @@ double storedNumber(const std::string& text)
 
 std::string numberText(double value, int decimals)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return buffer;
+    return tevra::formatNumber(value, tevra::NumberFormat::Fixed, decimals);
 }
 
 // Takes the entity (and its caption and the objects on it) out of the scheme: removed, its
