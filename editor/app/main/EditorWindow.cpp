@@ -6,12 +6,20 @@
 #include "editor/app/main/NumberText.h"
 #include "editor/app/printing/SchemePrintPreview.h"
 #include "editor/app/scales/ScalesDialog.h"
+#include "editor/app/tools/CardTool.h"
+#include "editor/app/tools/CreationFactories.h"
+#include "editor/app/tools/DrawingTool.h"
+#include "editor/app/tools/SelectTool.h"
+#include "editor/app/tools/ZoomFrameTool.h"
 #include "editor/common/Paths.h"
+#include "editor/common/ProgramDir.h"
 #include "editor/common/Settings.h"
+#include "editor/data/tables/ProgramTableCache.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/MouseInput.h"
+#include "editor/model/history/ViewHistory.h"
 #include "editor/model/selection/SelectedShape.h"
 #include "editor/model/qt/DesktopScreenMetrics.h"
 #include "editor/model/qt/ImageCanvas.h"
@@ -149,6 +157,15 @@ public:
     std::string schemeName() const override { return FileNameWithoutExt(window_.FileName); }
     std::string fileName() const override { return window_.Caption(); }
     std::string schemeDir() const override { return window_.FileName.empty() ? std::string() : GetFileDir(window_.FileName); }
+    std::string templateDir() const override { return window_.session_->GetTemplateDir(); }
+    tevra::dbf::Table* FindOpenTable(const std::string& fullName) override
+    {
+        return window_.session_->FindOpenTable(fullName);
+    }
+    const DResTextDescription* captionDescription(const DEntity& entity) const override
+    {
+        return window_.session_->CaptionDescriptionFor(entity);
+    }
     Colour currentDrawingColour() const override { return static_cast<Colour>(window_.main_.CurrentColor()); }
     void showStatusText(int panel, const std::string& text) override
     {
@@ -166,29 +183,21 @@ public:
     CursorShape cursor() const override { return cursor_; }
     Canvas* paintCanvas() override { return &window_.frmPaint_->PaintCanvas(); }
     void applyScale() override { window_.ApplyScale(); }
-    void recordZoomChange(const DScaleParams& before, const DScaleParams& after, bool addToHistory) override
+    THistoryList* history() override { return window_.history_.get(); }
+    void repaintView() override { window_.frmPaint_->RepaintDocument(); }
+    int currentToolNumber() const override { return window_.main_.CurrentToolNumber(); }
+    void popUpInsertionMenu(PixelPoint desktopPoint) override
     {
-        ViewRecordList& history = *window_.history_;
-        if (!history.recording()) {
-            return;
-        }
-        ViewRecord* last = history.Last();
-        if (last != nullptr && last->kind == ViewRecordKind::ScaleChange) {
-            last->newScale = after;
-            return;
-        }
-        if (addToHistory) {
-            addScaleChange(before, after);
-        }
+        window_.popUpMenuAt(window_.menu("mnInsertions"), desktopPoint);
     }
-    void addScaleChange(const DScaleParams& before, const DScaleParams& after) override
+    void popUpPipeMenu(PixelPoint desktopPoint) override
     {
-        ViewRecord record;
-        record.kind = ViewRecordKind::ScaleChange;
-        record.oldScale = before;
-        record.newScale = after;
-        window_.history_->Add(record, false);
+        // The tool to come back to once a pipe type has been chosen.
+        window_.main_.PendingToolAction = window_.main_.CurrentTool();
+        window_.popUpMenuAt(window_.menu("mnPipes"), desktopPoint);
     }
+    int doubleClickTime() const override { return QApplication::doubleClickInterval(); }
+    DoubleClickTimer* doubleClickTimer() override { return &window_.doubleClickTimer_; }
 
 private:
     TfrmEdMain& window_;
@@ -208,7 +217,12 @@ ScreenMetrics TfrmEdMain::DesktopMetrics()
 }
 
 TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
-    : QWidget(nullptr), main_(main), screen_(screen), host_(std::make_unique<WindowHost>(*this))
+    : QWidget(nullptr), main_(main), screen_(screen), host_(std::make_unique<WindowHost>(*this)),
+      session_(std::make_unique<exchange::SchemeSession>(
+          storage::ProgramTableCache(), programDirectory().string(),
+          // The catalogues lie in the product directory, which is the program's own when the
+          // setting names none.
+          GetTevraDir().empty() ? programDirectory().string() : GetTevraDir()))
 {
     setObjectName(QStringLiteral("frmEdMain"));
     setMinimumSize(300, 300);
@@ -223,7 +237,8 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frmPaint_);
 
-    history_ = std::make_unique<ViewRecordList>([this](ViewRecord& record, bool undo) { ApplyViewRecord(record, undo); });
+    historyOwner_ = std::make_unique<EditorHistoryOwner>(*this);
+    history_ = std::make_unique<THistoryList>(*historyOwner_);
     frmPaint_->History = history_.get();
 
     TPaintBox* box = frmPaint_->PaintBox();
@@ -240,7 +255,12 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
 
 TfrmEdMain::~TfrmEdMain()
 {
-    // The document goes before the host it refers to.
+    // A press waiting for a double click is forgotten first; the tables are released with the
+    // closing status rules while the document is still there; the document goes before the host
+    // it refers to.
+    doubleClickTimer_.stop();
+    session_->ReleaseTables();
+    session_->AttachShape(nullptr);
     frmPaint_->PaintBox()->removeEventFilter(this);
     delete frmPaint_;
     frmPaint_ = nullptr;
@@ -505,7 +525,7 @@ std::string TfrmEdMain::GetLibraryName() const
 
 bool TfrmEdMain::IsModified() const
 {
-    return history_->cursor() != -1 || Changed != 0;
+    return history_->Cursor() != -1 || Changed != 0;
 }
 
 std::string TfrmEdMain::Caption() const
@@ -614,6 +634,15 @@ void TfrmEdMain::FormKeyDown(int key, int shift)
     case kKeyDown:
         vert->setValue(vert->value() + VertScrollStep());
         break;
+    case kKeyDelete:
+        if (shape.SelectedCount() > 0) {
+            const std::vector<DEntity*> selected = shape.selection()->SelectedList();
+            if (shape.DeleteEntities(true, selected)) {
+                shape.ClearSelection();
+                frmPaint_->RepaintDocument();
+            }
+        }
+        break;
     case kKeyC:
         if (shift & kShiftShift) {
             frmPaint_->LastTrackBar = frmPaint_->LastTrackBar == horz ? vert : horz;
@@ -700,29 +729,7 @@ void TfrmEdMain::ZoomWheel(int32_t wparam)
     const WorldPoint w1{shape.ScreenToWorldX(p.x()), shape.ScreenToWorldY(p.y())};
     const int32_t newVertical = frmPaint_->scbrVert()->value() + w1.y - w0.y;
     const int32_t newHorizontal = frmPaint_->scbrHorz()->value() + w0.x - w1.x;
-    addZoomRecord(newHorizontal, newVertical, oldZoom, f, true);
-}
-
-void TfrmEdMain::addZoomRecord(int32_t newHorizontal, int32_t newVertical, double oldZoom, double newZoom, bool merge)
-{
-    history_->DropRedo();
-    ViewRecord* last = history_->Last();
-    if (merge && last != nullptr && last->kind == ViewRecordKind::Zoom) {
-        last->newVertical = newVertical;
-        last->newHorizontal = newHorizontal;
-        last->newZoom = newZoom;
-        history_->Apply(*last);
-        return;
-    }
-    ViewRecord record;
-    record.kind = ViewRecordKind::Zoom;
-    record.oldVertical = frmPaint_->scbrVert()->value();
-    record.oldHorizontal = frmPaint_->scbrHorz()->value();
-    record.newVertical = newVertical;
-    record.newHorizontal = newHorizontal;
-    record.oldZoom = oldZoom;
-    record.newZoom = newZoom;
-    history_->Add(record, true);
+    RecordWheelZoom(*history_, newVertical, newHorizontal, oldZoom, f);
 }
 
 void TfrmEdMain::mnZoomAllClick()
@@ -784,56 +791,10 @@ void TfrmEdMain::mnZoomAllClick()
         d = 1;
     }
     const double newZoom = std::clamp(1.0 / d, kSmallestZoom, kLargestZoom);
-    addZoomRecord(newHorizontal, newVertical, oldZoom, newZoom, false);
+    AddZoom(*history_, newVertical, newHorizontal, oldZoom, newZoom);
 }
 
-// --- view records -------------------------------------------------------------------------------------------
-
-void TfrmEdMain::ApplyViewRecord(ViewRecord& record, bool undo)
-{
-    QSlider* horz = frmPaint_->scbrHorz();
-    QSlider* vert = frmPaint_->scbrVert();
-    switch (record.kind) {
-    case ViewRecordKind::TrackBarMove: {
-        QSlider* bar = record.orientation == 0 ? horz : vert;
-        bar->setValue(undo ? record.oldPosition : record.newPosition);
-        break;
-    }
-    case ViewRecordKind::ScaleChange:
-        Shape().scale() = undo ? record.oldScale : record.newScale;
-        ApplyScale();
-        break;
-    case ViewRecordKind::Pan: {
-        const bool tracking = frmPaint_->TrackScrolling;
-        frmPaint_->TrackScrolling = false;
-        shiftImage_->ShiftView(record.pan, undo);
-        frmPaint_->TrackScrolling = tracking;
-        frmPaint_->TrackBarPositions[0] = horz->value();
-        frmPaint_->TrackBarPositions[1] = vert->value();
-        break;
-    }
-    case ViewRecordKind::Zoom: {
-        const bool tracking = frmPaint_->TrackScrolling;
-        frmPaint_->TrackScrolling = false;
-        horz->setValue(undo ? record.oldHorizontal : record.newHorizontal);
-        vert->setValue(undo ? record.oldVertical : record.newVertical);
-        frmPaint_->TrackScrolling = tracking;
-        frmPaint_->TrackBarPositions[0] = horz->value();
-        frmPaint_->TrackBarPositions[1] = vert->value();
-        Shape().SetZoom(undo ? record.oldZoom : record.newZoom, false);
-        break;
-    }
-    case ViewRecordKind::ScrollBoth: {
-        const bool tracking = frmPaint_->TrackScrolling;
-        frmPaint_->TrackScrolling = false;
-        horz->setValue(undo ? record.oldHorizontal : record.newHorizontal);
-        vert->setValue(undo ? record.oldVertical : record.newVertical);
-        frmPaint_->TrackScrolling = tracking;
-        frmPaint_->ScrollToTrackBars();
-        break;
-    }
-    }
-}
+// --- undo and redo ---------------------------------------------------------------------------------------------
 
 void TfrmEdMain::mnUndoClick()
 {
@@ -898,55 +859,84 @@ Qt::CursorShape TfrmEdMain::ToolCursor() const
     return toolCursor_;
 }
 
+void TfrmEdMain::popUpMenuAt(QMenu* menu, PixelPoint desktopPoint)
+{
+    if (menu == nullptr) {
+        return;
+    }
+    QAction* checked = nullptr;
+    for (QAction* item : menu->actions()) {
+        if (item->isChecked()) {
+            checked = item;
+            break;
+        }
+    }
+    const QPoint point(desktopPoint.x, desktopPoint.y);
+    menu->popup(point, checked);
+    // Opening the menu forgets an older point; this one belongs to the menu just opened.
+    TfrmMain::PopupPoint() = point;
+}
+
+void TfrmEdMain::installTool(Qt::CursorShape cursor, ToolHandlers handlers)
+{
+    toolCursor_ = cursor;
+    frmPaint_->PaintBox()->setCursor(toolCursor_);
+    frmPaint_->MouseDownHandler = std::move(handlers.down);
+    frmPaint_->MouseMoveHandler = std::move(handlers.move);
+    frmPaint_->MouseUpHandler = std::move(handlers.up);
+}
+
 void TfrmEdMain::Zoom()
 {
-    toolCursor_ = Qt::ArrowCursor;
-    frmPaint_->PaintBox()->setCursor(toolCursor_);
-    frmPaint_->ClearMouseHandlers();
+    installTool(Qt::ArrowCursor, ZoomFrameToolHandlers(Shape()));
 }
 
 void TfrmEdMain::Move()
 {
-    toolCursor_ = Qt::SizeAllCursor;
-    frmPaint_->PaintBox()->setCursor(toolCursor_);
     TShiftImage* pan = shiftImage_.get();
-    frmPaint_->MouseDownHandler = [pan](int b, int s, int x, int y) { pan->MouseDown(b, s, x, y); };
-    frmPaint_->MouseMoveHandler = [pan](int s, int x, int y) { pan->MouseMove(s, x, y); };
-    frmPaint_->MouseUpHandler = [pan](int b, int s, int x, int y) { pan->MouseUp(b, s, x, y); };
+    installTool(Qt::SizeAllCursor, {[pan](int b, int s, int x, int y) { pan->MouseDown(b, s, x, y); },
+                                    [pan](int s, int x, int y) { pan->MouseMove(s, x, y); },
+                                    [pan](int b, int s, int x, int y) { pan->MouseUp(b, s, x, y); }});
 }
 
 void TfrmEdMain::Select()
 {
-    toolCursor_ = Qt::ArrowCursor;
-    frmPaint_->PaintBox()->setCursor(toolCursor_);
-    frmPaint_->ClearMouseHandlers();
+    installTool(Qt::ArrowCursor, SelectToolHandlers(Shape(), [this] { frmPaint_->RepaintDocument(); }));
 }
 
 void TfrmEdMain::installDrawingTool()
 {
-    toolCursor_ = Qt::CrossCursor;
-    frmPaint_->PaintBox()->setCursor(toolCursor_);
-    frmPaint_->ClearMouseHandlers();
+    installTool(Qt::CrossCursor, DrawingToolHandlers(Shape()));
 }
 
 void TfrmEdMain::DoSelectObjects()
 {
     installDrawingTool();
+    const int networkObjects = libraryRead_ ? library_.networkObjectCount() : 0;
+    Shape().setCreationFactory(ObjectFactory(Shape(), ChosenObject, networkObjects));
 }
 
 void TfrmEdMain::DoSelectPipes()
 {
     installDrawingTool();
+    Shape().setCreationFactory(PipeFactory(Shape(), ChosenLineType));
 }
 
 void TfrmEdMain::DoSelectConstructions()
 {
     installDrawingTool();
+    // Buildings drawn by hand; a library construction is placed by the insertion menu's own
+    // factory when it installs one.
+    if (ChosenConstruction <= 0)
+        Shape().setCreationFactory(PrimitiveFactory(Shape(), kKindConstruction));
 }
 
 void TfrmEdMain::DoSelectPrimitives()
 {
     installDrawingTool();
+    static constexpr uint8_t kPrimitiveKinds[] = {kKindPolyline, kKindPolygon, kKindFilledPolygon};
+    if (ChosenPrimitive >= 0 && ChosenPrimitive < 3)
+        Shape().setCreationFactory(PrimitiveFactory(Shape(), kPrimitiveKinds[ChosenPrimitive]));
 }
 
 void TfrmEdMain::DoSelectText()
@@ -956,9 +946,7 @@ void TfrmEdMain::DoSelectText()
 
 void TfrmEdMain::DoSelectCard()
 {
-    toolCursor_ = Qt::DragCopyCursor;
-    frmPaint_->PaintBox()->setCursor(toolCursor_);
-    frmPaint_->ClearMouseHandlers();
+    installTool(Qt::DragCopyCursor, CardToolHandlers(Shape()));
 }
 
 void TfrmEdMain::DoSelectRotation()
