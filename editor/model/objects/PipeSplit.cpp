@@ -13,11 +13,11 @@
 #include "editor/model/records/EntityTables.h"
 
 #include "editor/data/tables/RecordOperations.h"
+#include "platform/bytes/NumberText.h"
 #include "tevra/dbf/table.h"
 
 #include <charconv>
 #include <optional>
-#include <cstdio>
 
 namespace tevra::model {
 
@@ -42,9 +42,7 @@ double storedNumber(const std::string& text)
 
 std::string numberText(double value, int decimals)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return buffer;
+    return tevra::formatNumber(value, tevra::NumberFormat::Fixed, decimals);
 }
 
 // Takes the entity (and its caption and the objects on it) out of the scheme: removed, its
