@@ -2,12 +2,14 @@
 // wheel routing, tool installation, zooming and the view records' handlers.
 #include "editor/app/main/EditorWindow.h"
 
+#include "editor/app/insertion/CreationFactories.h"
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/NumberText.h"
 #include "editor/app/printing/SchemePrintPreview.h"
 #include "editor/app/scales/ScalesDialog.h"
 #include "editor/common/Paths.h"
 #include "editor/common/Settings.h"
+#include "editor/data/library/ReadSymbolLibrary.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
@@ -166,6 +168,7 @@ public:
     CursorShape cursor() const override { return cursor_; }
     Canvas* paintCanvas() override { return &window_.frmPaint_->PaintCanvas(); }
     void applyScale() override { window_.ApplyScale(); }
+    void CentreEntity(DEntity& entity) override { window_.CentreEntity(entity); }
     void recordZoomChange(const DScaleParams& before, const DScaleParams& after, bool addToHistory) override
     {
         ViewRecordList& history = *window_.history_;
@@ -236,6 +239,11 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
     box->installEventFilter(this);
 
     buildMenus();
+    insertion_ = new InsertionMenus({menuByName_["mnObjects"], menuByName_["mnPipes"], menuByName_["mnConstructions"],
+                                     menuByName_["mnPrimitives"]},
+                                    this);
+    insertion_->onChosen = [this](InsertionGroup group) { insertionChosen(group); };
+    connectSearchItems();
 }
 
 TfrmEdMain::~TfrmEdMain()
@@ -259,6 +267,8 @@ TfrmEdMain* TfrmEdMain::CreateEmpty(TfrmMain& main, const DShapeExtents& extents
 void TfrmEdMain::FormCreate()
 {
     Changed = 0;
+    if (libraryRead_)
+        insertion_->Build(library_);
     // The common data and the search need the scheme's tables, which this window has not bound.
     items_["mnCommonData"]->setVisible(false);
     shiftImage_ = std::make_unique<TShiftImage>(*frmPaint_);
@@ -922,36 +932,87 @@ void TfrmEdMain::Select()
     frmPaint_->ClearMouseHandlers();
 }
 
-void TfrmEdMain::installDrawingTool()
+void TfrmEdMain::installDrawingTool(int toolNumber)
 {
     toolCursor_ = Qt::CrossCursor;
     frmPaint_->PaintBox()->setCursor(toolCursor_);
     frmPaint_->ClearMouseHandlers();
+    if (toolNumber < 1 || toolNumber > 4)
+        return;
+    DShape* shape = &Shape();
+    if (DShape::CreationFactory factory =
+            CreationFactoryFor(static_cast<DrawingTool>(toolNumber), *shape, insertion_->choices(), SymbolLibrary()))
+        shape->setCreationFactory(std::move(factory));
+    frmPaint_->MouseDownHandler = [shape](int b, int s, int x, int y) { DrawingToolMouseDown(*shape, b, s, x, y); };
+    frmPaint_->MouseMoveHandler = [shape](int s, int x, int y) { DrawingToolMouseMove(*shape, s, x, y); };
+    frmPaint_->MouseUpHandler = [shape](int b, int s, int x, int y) { DrawingToolMouseUp(*shape, b, s, x, y); };
 }
 
 void TfrmEdMain::DoSelectObjects()
 {
-    installDrawingTool();
+    installDrawingTool(static_cast<int>(DrawingTool::Objects));
 }
 
 void TfrmEdMain::DoSelectPipes()
 {
-    installDrawingTool();
+    installDrawingTool(static_cast<int>(DrawingTool::Pipes));
 }
 
 void TfrmEdMain::DoSelectConstructions()
 {
-    installDrawingTool();
+    installDrawingTool(static_cast<int>(DrawingTool::Constructions));
 }
 
 void TfrmEdMain::DoSelectPrimitives()
 {
-    installDrawingTool();
+    installDrawingTool(static_cast<int>(DrawingTool::Primitives));
 }
 
 void TfrmEdMain::DoSelectText()
 {
-    installDrawingTool();
+    installDrawingTool(0);
+}
+
+// --- insertion choices --------------------------------------------------------------------------------------------
+
+bool TfrmEdMain::ReadSymbolLibrary()
+{
+    libraryRead_ = storage::ReadSymbolLibrary(LibraryName, library_);
+    if (libraryRead_)
+        insertion_->Build(library_);
+    return libraryRead_;
+}
+
+void TfrmEdMain::insertionChosen(InsertionGroup group)
+{
+    static const char* const toolActions[] = {"acObjects", "acPipes", "acConstructions", "acPrimitives"};
+    main_.ExecuteTool(main_.action(toolActions[static_cast<int>(group)]), false);
+    PlaceTextAtPopupPoint();
+}
+
+void TfrmEdMain::PlaceTextAtPopupPoint()
+{
+    std::optional<QPoint>& popup = TfrmMain::PopupPoint();
+    if (popup) {
+        const QPoint at = frmPaint_->PaintBox()->mapFromGlobal(*popup);
+        DShape& shape = Shape();
+        DShape::SetAsideCreation aside = shape.SetCreationAside();
+        const bool hadEntity = aside.entity != nullptr;
+        if (frmPaint_->MouseDownHandler)
+            frmPaint_->MouseDownHandler(kButtonLeft, 0, at.x(), at.y());
+        QCursor::setPos(*popup);
+        popup.reset();
+        if (hadEntity) {
+            shape.RestoreCreation(std::move(aside));
+            if (frmPaint_->MouseDownHandler)
+                frmPaint_->MouseDownHandler(kButtonLeft, kShiftLeftButton, at.x(), at.y());
+        }
+    }
+    if (QAction* pending = main_.PendingToolAction) {
+        main_.PendingToolAction = nullptr;
+        main_.SelectTool(pending);
+        main_.ExecuteTool(pending, false);
+    }
 }
 
 void TfrmEdMain::DoSelectCard()

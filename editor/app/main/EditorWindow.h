@@ -4,7 +4,9 @@
 // view changes). Its menus take the place of the main window's "Настройки" while it is active.
 #pragma once
 
+#include "editor/app/insertion/InsertionMenus.h"
 #include "editor/app/main/PaintFrame.h"
+#include "editor/app/search/ObjectSearch.h"
 #include "editor/app/main/ShiftImage.h"
 #include "editor/app/main/ViewHistory.h"
 #include "editor/model/document/Colors.h"
@@ -81,6 +83,31 @@ public:
     model::DocumentHost& Host() const;
     TfrmMain& MainWindow() const { return main_; }
 
+    // --- symbol library and insertion menus ---------------------------------------------------------
+    // Reads the library named `LibraryName` beside the program and builds the insertion menus from
+    // it; false (the menus left empty) when it cannot be read.
+    bool ReadSymbolLibrary();
+    const storage::SymbolLibrary* SymbolLibrary() const { return libraryRead_ ? &library_ : nullptr; }
+    InsertionMenus& Insertion() const { return *insertion_; }
+    // After an insertion choice: a press on the canvas that the menu interrupted starts the new
+    // tool's entity there; a tool put aside for the menu becomes current again.
+    void PlaceTextAtPopupPoint();
+
+    // --- object search (EditorSearch.cpp) ------------------------------------------------------------
+    // Centres the view on the entity (trackbars moved as one view record) and selects it with its
+    // caption; true when shown.
+    bool CentreEntity(model::DEntity& entity);
+    ObjectSearch& Search() { return *search_; }
+    // Shows "Поиск" and "Найти далее" with an item per symbol of the library: done once the
+    // scheme's entity table is open and up to date.
+    void ShowSearchMenu();
+
+    // --- closing (EditorClosing.cpp) ------------------------------------------------------------------
+    // Asks about saving a changed scheme ("Закрытие схемы" with yes, no and cancel; "Завершение
+    // приложения" with yes and no while the program closes). False when the close is refused:
+    // cancelled, or the save failed.
+    bool FormClose();
+
     // --- menus -----------------------------------------------------------------------------------
     // The window's menus in their order: "Редактирование", "Вставка", "Данные", "Изображение",
     // "Настройки".
@@ -134,6 +161,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -147,7 +175,9 @@ private:
     QAction* makeItem(QMenu* menu, const char* name, const char* caption);
     QMenu* makeMenu(const char* name, const char* caption);
     void copyActionHints();
-    void installDrawingTool();
+    void installDrawingTool(int toolNumber);
+    void insertionChosen(InsertionGroup group);
+    void connectSearchItems();
     void showMousePosition();
     void addZoomRecord(int32_t newHorizontal, int32_t newVertical, double oldZoom, double newZoom, bool merge);
 
@@ -164,6 +194,9 @@ private:
     std::map<std::string, QAction*> items_;
     std::map<std::string, QMenu*> menuByName_;
     std::vector<QAction*> layerItems_;
+    InsertionMenus* insertion_ = nullptr;
+    std::unique_ptr<SearchHost> searchHost_;
+    std::unique_ptr<ObjectSearch> search_;
     Qt::CursorShape toolCursor_ = Qt::ArrowCursor;
     model::PixelPoint lastMouse_{};
     bool setUp_ = false;

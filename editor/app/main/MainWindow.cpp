@@ -761,10 +761,17 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     toolStack_.clear();
     closing_ = 1;
     const std::vector<TfrmEdMain*> windows = EditorWindows();
+    bool refused = false;
     for (TfrmEdMain* window : windows) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
-            sub->close();
+            refused = !sub->close() || refused;
         }
+    }
+    if (refused) {
+        // A scheme whose save failed stays open, and so does the program.
+        closing_ = 0;
+        event->ignore();
+        return;
     }
     event->accept();
 }
