@@ -48,6 +48,8 @@ constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
 constexpr int kKeyDelete = 46;
 constexpr int kKeyC = 67;
+constexpr int kKeyL = 76;
+constexpr int kKeyS = 83;
 constexpr int kKeyNumPlus = 107;
 constexpr int kKeyNumMinus = 109;
 
@@ -628,6 +630,12 @@ void TfrmEdMain::FormKeyDown(int key, int shift)
         if (shift & kShiftShift) {
             frmPaint_->LastTrackBar = frmPaint_->LastTrackBar == horz ? vert : horz;
         }
+        break;
+    case kKeyL:
+        ShowSectionLength();
+        break;
+    case kKeyS:
+        ShowBuildingArea();
         break;
     case kKeyNumPlus:
         shape.SetZoom(shape.scale().Zoom * kZoomStep, true);

@@ -59,6 +59,10 @@ public:
     // cannot be converted leaves the window with an empty scheme, as the conversion reported.
     static TfrmEdMain* CreateFromDosFile(TfrmMain& main, const std::string& path,
                                          const model::ScreenMetrics& screen = DesktopMetrics());
+    // A window with the scheme of a DXF drawing read with the given library (ANSI name); none after
+    // the import's own messages.
+    static TfrmEdMain* CreateFromDXF(TfrmMain& main, const std::string& libraryName, const std::string& path,
+                                     const model::ScreenMetrics& screen = DesktopMetrics());
     // Writes the scheme as a scheme file under `path` (its extension forced to ".wgrf"); saving
     // over the scheme's own file keeps a backup until the new file is written. False after the
     // failure message.
@@ -101,6 +105,12 @@ public:
     // Shows "Поиск" and "Найти далее" with an item per symbol of the library: done once the
     // scheme's entity table is open and up to date.
     void ShowSearchMenu();
+
+    // --- keys L and S (EditorMeasure.cpp) ---------------------------------------------------------
+    // The length dialog of the first selected pipe section, else of the visible one under the
+    // mouse; the area dialog of a hand-drawn building alike.
+    void ShowSectionLength();
+    void ShowBuildingArea();
 
     // --- closing (EditorClosing.cpp) ------------------------------------------------------------------
     // Asks about saving a changed scheme ("Закрытие схемы" with yes, no and cancel; "Завершение
@@ -178,6 +188,7 @@ private:
     void installDrawingTool(int toolNumber);
     void insertionChosen(InsertionGroup group);
     void connectSearchItems();
+    model::DEntity* measuredEntity(int kind, int layerNumber);
     void showMousePosition();
     void addZoomRecord(int32_t newHorizontal, int32_t newVertical, double oldZoom, double newZoom, bool merge);
 
