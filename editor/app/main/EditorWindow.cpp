@@ -5,6 +5,7 @@
 #include "editor/app/insertion/CreationFactories.h"
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/NumberText.h"
+#include "editor/app/measure/TextDialog.h"
 #include "editor/app/printing/SchemePrintPreview.h"
 #include "editor/app/scales/ScalesDialog.h"
 #include "editor/common/Paths.h"
@@ -171,6 +172,12 @@ public:
     Canvas* paintCanvas() override { return &window_.frmPaint_->PaintCanvas(); }
     void applyScale() override { window_.ApplyScale(); }
     void CentreEntity(DEntity& entity) override { window_.CentreEntity(entity); }
+    std::optional<DTextParams> dialogTextParams() const override
+    {
+        if (window_.main_.frmTextParams() == nullptr)
+            return std::nullopt;
+        return window_.main_.frmTextParams()->Params;
+    }
     void recordZoomChange(const DScaleParams& before, const DScaleParams& after, bool addToHistory) override
     {
         ViewRecordList& history = *window_.history_;

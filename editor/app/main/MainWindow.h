@@ -38,6 +38,7 @@ namespace tevra::app {
 
 class TfrmEdMain;
 class TfrmScales;
+class TfrmTextParams;
 
 // The window message that opens a scheme by path (the command line is sent as one).
 inline constexpr uint32_t WM_OPENSCHEMEPATH = 0x0400 + 101;
@@ -167,6 +168,8 @@ public:
 
     // The grid dialog every editor window shares.
     TfrmScales* frmScales() const { return frmScales_; }
+    // The text dialog every editor window shares; its last accepted parameters start new texts.
+    TfrmTextParams* frmTextParams() const { return frmTextParams_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -214,6 +217,7 @@ private:
     QPrinter printer_;
     QImage* swatch_ = nullptr;
     TfrmScales* frmScales_ = nullptr;
+    TfrmTextParams* frmTextParams_ = nullptr;
 
     int32_t currentColor_ = 0x008000;
     uint8_t closing_ = 0;
