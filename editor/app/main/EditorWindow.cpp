@@ -15,6 +15,7 @@
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/MouseInput.h"
+#include "editor/model/records/EntityTables.h"
 #include "editor/model/selection/SelectedShape.h"
 #include "editor/model/qt/DesktopScreenMetrics.h"
 #include "editor/model/qt/ImageCanvas.h"
@@ -289,6 +290,9 @@ void TfrmEdMain::FormCreate()
                                   QString::number(static_cast<long long>(roundEven(1.0L / Shape().scale().Zoom))));
     frmPaint_->TrackBarPositions[0] = frmPaint_->scbrHorz()->value();
     frmPaint_->TrackBarPositions[1] = frmPaint_->scbrVert()->value();
+    // The search needs the scheme's entity table; its items appear once the table is open.
+    if (Host().FindOpenTable(SchemeTableName(Shape(), std::string())) != nullptr)
+        ShowSearchMenu();
     menuByName_["mnData"]->menuAction()->setVisible(items_["mnCommonData"]->isVisible() ||
                                                      items_["mnSearch"]->isVisible());
     items_["mnResText"]->setVisible(GetLibraryName() == "HEAT.CML");

@@ -21,6 +21,12 @@ namespace {
 
 using namespace tevra::model;
 
+void savePicture(QWidget& dialog, const char* name)
+{
+    dialog.adjustSize();
+    dialog.grab().toImage().save(testing::testOutputPath(QStringLiteral("dialog_%1.png").arg(QString::fromUtf8(name))));
+}
+
 class MeasureDialogsTest : public testing::MainWindowFixture {
 protected:
     void SetUp() override
@@ -100,6 +106,7 @@ TEST_F(MeasureDialogsTest, BothWritesBothAndCloses)
     bool accepted = false;
     ShowSectionLengthDialog(nullptr, editor->Shape(), *pipe, uch.get(), {}, [&](QDialog& d) {
         auto& dialog = static_cast<TfrmGetLength&>(d);
+        savePicture(dialog, "section_length");
         dialog.edLength()->setText(QStringLiteral("8"));
         dialog.btnBoth()->click();
         accepted = dialog.result() == QDialog::Accepted;
@@ -135,6 +142,7 @@ TEST_F(MeasureDialogsTest, AreaGoesToTheBuildingsFloorArea)
 {
     ShowBuildingAreaDialog(nullptr, editor->Shape(), *building, bui.get(), {}, [&](QDialog& d) {
         auto& dialog = static_cast<TfrmGetArea&>(d);
+        savePicture(dialog, "building_area");
         EXPECT_EQ(dialog.edArea()->text(), QStringLiteral("100.000")) << "12.5 m × 8 m";
         dialog.edArea()->setText(QStringLiteral("0"));
         dialog.btnSave()->click();
@@ -158,6 +166,8 @@ TEST_F(MeasureDialogsTest, RenameChecksUniquenessAndOnlyIfChanged)
     product::append_record(*entities, layout, {{"ENTITYID", "6"}, {"ENTITIES", "3"}, {"ADD1", "Дом-2"}}, false, "row");
     TfrmChangeNaim dialog;
     EXPECT_EQ(dialog.edNaim()->maxLength(), 10);
+    dialog.edNaim()->setText(QStringLiteral("Дом-7"));
+    savePicture(dialog, "rename");
     auto typeAndPress = [&](std::vector<QString> texts) {
         return [texts](QDialog& d) {
             auto& form = static_cast<TfrmChangeNaim&>(d);

@@ -53,6 +53,8 @@ TEST_F(TextDialogTest, NewTextTakesTheControls)
         form.seHeight()->setValue(24);
         form.rgAffixment()->button(4)->setChecked(true);
         form.rgGorisontalOrientation()->button(2)->setChecked(true);
+        form.adjustSize();
+        form.grab().toImage().save(testing::testOutputPath(QStringLiteral("dialog_text.png")));
         return true;
     }));
     const DTextParams& p = dialog.Params;
