@@ -254,6 +254,7 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
                                     this);
     insertion_->onChosen = [this](InsertionGroup group) { insertionChosen(group); };
     connectSearchItems();
+    connectMeasureItems();
 }
 
 TfrmEdMain::~TfrmEdMain()
