@@ -19,4 +19,7 @@ status=0
 (cd "$work" && "$root/build/bin/netcalc" "$work/DEMO") || status=$?
 echo "netcalc exit status: $status"
 "$root/build/bin/demoreport" "$work/DEMO"
+echo
+echo "The demo network as a scheme for the editor: $root/build/product/Project/DEMO/DEMO.wgrf"
+echo "  (open it with: $root/build/bin/Tevraed $root/build/product/Project/DEMO/DEMO.wgrf)"
 exit "$status"

@@ -1,5 +1,13 @@
 # Helpers shared by every module's CMakeLists.txt.
 
+# Test programs are built lighter than the programs they test: their own
+# sources at -O1 without debug information (about a third less compile time
+# per file), while the libraries they link keep the configuration's flags. A
+# failing test is debugged in the Debug (sanitizer) build, which keeps -g.
+function(tevra_lighten_test_build target)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1 -g0>)
+endfunction()
+
 # Adds the folder itself when it has a CMakeLists.txt, otherwise every direct
 # sub-folder that has one (sorted, so the order is stable). Module build trees
 # go under build/obj/, so build/ itself holds only what a user looks for
@@ -29,6 +37,7 @@ endfunction()
 function(tevra_add_test name)
     cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
+    tevra_lighten_test_build(${name})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     # gtest_discover_tests cannot carry more than one environment variable
@@ -87,6 +96,7 @@ endfunction()
 function(tevra_add_fuzz_replay name)
     cmake_parse_arguments(F "" "LABEL" "SOURCES;LIBS;CORPUS" ${ARGN})
     add_executable(${name}_replay ${F_SOURCES} ${CMAKE_SOURCE_DIR}/tools/fuzz/replay_main.cpp)
+    tevra_lighten_test_build(${name}_replay)
     target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
     set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name}_replay COMMAND ${name}_replay ${F_CORPUS})

@@ -1,8 +1,8 @@
 // CTP_PODOG and AB_CTP.
-#include "air_heater.h"
+#include "engine/calc/air_heater.h"
 
-#include "dbf_field_access.h"
-#include "engine_messages.h"
+#include "engine/tables/dbf_field_access.h"
+#include "engine/tables/engine_messages.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // (`CTP_PODOG`). `AB_CTP` gathers the consumer's inputs.
 #pragma once
 
-#include "run_records.h"
+#include "engine/calc/run_records.h"
 
 #include <cstdint>
 

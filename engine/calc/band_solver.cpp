@@ -1,6 +1,6 @@
 // Band square-root solver: row-by-row factorisation, then forward and back
 // substitution, each multiplying by the stored reciprocal diagonals.
-#include "band_solver.h"
+#include "engine/calc/band_solver.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // The central heating point balanced with the heating systems it serves.
-#include "central_heating_point.h"
+#include "engine/calc/central_heating_point.h"
 
-#include "consumer_heat.h"
-#include "engine_messages.h"
-#include "hot_water_stages.h"
-#include "share_search.h"
+#include "engine/calc/consumer_heat.h"
+#include "engine/calc/hot_water_stages.h"
+#include "engine/calc/share_search.h"
+#include "engine/tables/engine_messages.h"
 
 #include <algorithm>
 #include <array>
@@ -245,13 +245,7 @@ int16_t CentralPoint::settle()
 
 bool CentralPoint::shrinkTapFlow(float tout)
 {
-    float q = 0;
-    if (!checkedDivide(in_.hotWaterLoad * kThousand, tout - in_.tc, q) || !(q > 0.0f))
-        return false;
-    q_ = q;
-    wI_ = q / m1_;
-    wII_ = (q + in_.circulation) / m2_;
-    return true;
+    return netcalc::shrinkTapFlow(in_.hotWaterLoad, in_.tc, in_.circulation, m1_, m2_, tout, q_, wI_, wII_);
 }
 
 // The served consumers' φ and node heat terms.

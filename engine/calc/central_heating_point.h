@@ -7,9 +7,9 @@
 // its node heat term and, for an independent system, its heater record.
 #pragma once
 
-#include "consumer_models.h"
-#include "run_records.h"
-#include "water_heater.h"
+#include "engine/calc/consumer_models.h"
+#include "engine/calc/run_records.h"
+#include "engine/calc/water_heater.h"
 
 #include <cstdint>
 #include <vector>

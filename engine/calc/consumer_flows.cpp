@@ -1,10 +1,10 @@
 // rash_ab, AB_ZABOR and rash_obp.
-#include "consumer_flows.h"
+#include "engine/calc/consumer_flows.h"
 
-#include "air_heater.h"
-#include "dbf_field_access.h"
-#include "engine_messages.h"
-#include "hot_water_flow.h"
+#include "engine/calc/air_heater.h"
+#include "engine/calc/hot_water_flow.h"
+#include "engine/tables/dbf_field_access.h"
+#include "engine/tables/engine_messages.h"
 
 #include <algorithm>
 

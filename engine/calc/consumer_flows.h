@@ -6,9 +6,9 @@
 // the return pipe, `rash_obp` does it for the generalised consumers.
 #pragma once
 
-#include "heating_point_links.h"
-#include "protocol_log.h"
-#include "run_records.h"
+#include "engine/calc/heating_point_links.h"
+#include "engine/calc/run_records.h"
+#include "engine/tables/protocol_log.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 // The heating system model of a consumer.
-#include "consumer_heat.h"
+#include "engine/calc/consumer_heat.h"
 
-#include "engine_messages.h"
+#include "engine/tables/engine_messages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 // (1 - φ) τ + φ `T_VN`; the thermal stage needs exactly that.
 #pragma once
 
-#include "consumer_models.h"
-#include "run_records.h"
-#include "water_heater.h"
+#include "engine/calc/consumer_models.h"
+#include "engine/calc/run_records.h"
+#include "engine/calc/water_heater.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // The findings and the design-mode sizing of a consumer's inlet.
-#include "consumer_inlet.h"
+#include "engine/calc/consumer_inlet.h"
 
-#include "dbf_field_access.h"
-#include "engine_messages.h"
+#include "engine/tables/dbf_field_access.h"
+#include "engine/tables/engine_messages.h"
 
 #include <algorithm>
 
@@ -112,19 +112,6 @@ ConsumerFindings generalConsumerFindings(float availableHead, float returnPressu
             f.OPOR_SYS = 1;
     }
     return f;
-}
-
-void writeConsumerFindings(ByteFile& channel, int64_t recordPosition, std::span<const FLD_LOC, 4> fields,
-                           const ConsumerFindings& f, RunStatistics& s)
-{
-    DBF_PUTI(channel, f.OPR_CIRK, recordPosition, fields[0]);
-    DBF_PUTI(channel, f.UNLIM_PROC, recordPosition, fields[1]);
-    DBF_PUTI(channel, f.OPOR_SYS, recordPosition, fields[2]);
-    DBF_PUTI(channel, f.NEDOS_NAP, recordPosition, fields[3]);
-    s.MODE_OPR = static_cast<int16_t>(s.MODE_OPR + f.OPR_CIRK);
-    s.MODE_UNLIM = static_cast<int16_t>(s.MODE_UNLIM + f.UNLIM_PROC);
-    s.MODE_OPOR = static_cast<int16_t>(s.MODE_OPOR + f.OPOR_SYS);
-    s.MODE_NEDOS = static_cast<int16_t>(s.MODE_NEDOS + f.NEDOS_NAP);
 }
 
 } // namespace netcalc

@@ -6,13 +6,10 @@
 // circuit. Both consumer writers (pot and obp) use the findings.
 #pragma once
 
-#include "dbf_field_access.h"
-#include "elevators.h"
-#include "oid_outputs.h"
+#include "engine/calc/elevators.h"
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 
 namespace netcalc {
@@ -65,12 +62,5 @@ float designMixingCoefficient(float t1, float t2, float t3, float u0);
 // The findings of a generalised consumer, with its own rules.
 ConsumerFindings generalConsumerFindings(float availableHead, float returnPressure, float Go, float POT_OTOPL,
                                          float PROC_N_PR, float VYSOTA);
-
-// Writes the four findings into `OPR_CIRK`, `UNLIM_PROC`, `OPOR_SYS` and
-// `NEDOS_NAP` (located in this order) and adds them to the run's counters
-// `MODE_OPR`, `MODE_UNLIM`, `MODE_OPOR` and `MODE_NEDOS`.
-void writeConsumerFindings(ByteFile& channel, int64_t recordPosition, std::span<const FLD_LOC, 4> fields,
-                           const ConsumerFindings& findings, RunStatistics& statistics);
-
 
 } // namespace netcalc

@@ -1,10 +1,9 @@
 // Load and flow completion (`Q_TO_G`, the hot-water completion) and the
 // open-system supply share (`OBP_ZABOR`).
-#include "consumer_loads.h"
+#include "engine/calc/consumer_loads.h"
 
-#include "element_characteristics.h"
-#include "engine_messages.h"
-#include "object_record_readers.h"
+#include "engine/calc/element_characteristics.h"
+#include "engine/tables/engine_messages.h"
 
 #include <cmath>
 

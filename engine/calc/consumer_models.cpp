@@ -1,8 +1,8 @@
 // Helpers shared by the consumer heat models: scheme codes, log lines and
 // the checked division.
-#include "consumer_models.h"
+#include "engine/calc/consumer_models.h"
 
-#include "engine_messages.h"
+#include "engine/tables/engine_messages.h"
 
 #include <charconv>
 #include <cmath>

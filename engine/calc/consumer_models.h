@@ -5,7 +5,7 @@
 // computed from its inputs). Reals in log lines are written locale-free.
 #pragma once
 
-#include "protocol_log.h"
+#include "engine/tables/protocol_log.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // Pipe resistance, pump group characteristic and the resistance terms of
 // orifices, nominal points and regulators.
-#include "element_characteristics.h"
+#include "engine/calc/element_characteristics.h"
 
 #include <cfloat>
 #include <cmath>

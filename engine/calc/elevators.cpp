@@ -1,5 +1,5 @@
 // Choice and sizing of elevators and their nozzles.
-#include "elevators.h"
+#include "engine/calc/elevators.h"
 
 #include <cmath>
 #include <limits>

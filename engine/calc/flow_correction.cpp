@@ -1,5 +1,5 @@
 // The flow correction of the design mode.
-#include "flow_correction.h"
+#include "engine/calc/flow_correction.h"
 
 #include <cmath>
 #include <string_view>

@@ -6,7 +6,7 @@
 // flow is found by a secant search over its heating-system model (`G_CORR_AB`).
 #pragma once
 
-#include "run_records.h"
+#include "engine/calc/run_records.h"
 
 #include <cstdint>
 #include <functional>

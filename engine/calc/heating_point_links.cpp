@@ -1,8 +1,8 @@
 // Sub_Abon, AB_POSL, Ab_POSL_SH, AB_SUMQ.
-#include "heating_point_links.h"
+#include "engine/calc/heating_point_links.h"
 
-#include "dbf_field_access.h"
-#include "engine_messages.h"
+#include "engine/tables/dbf_field_access.h"
+#include "engine/tables/engine_messages.h"
 
 #include <fcntl.h>
 #include <unistd.h>

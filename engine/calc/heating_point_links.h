@@ -5,7 +5,7 @@
 // `AB_POSL`); and the loads behind a central point (`AB_SUMQ`).
 #pragma once
 
-#include "run_records.h"
+#include "engine/calc/run_records.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 // Dispatch of a consumer's hot-water heater model by its scheme code.
-#include "hot_water_flow.h"
+#include "engine/calc/hot_water_flow.h"
 
-#include "engine_messages.h"
+#include "engine/tables/engine_messages.h"
 
 namespace netcalc {
 namespace {

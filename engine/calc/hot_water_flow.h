@@ -5,7 +5,7 @@
 // `PODOG2` and `PODOG1`. The consumer flow module calls it.
 #pragma once
 
-#include "hot_water_parallel_mixed.h"
+#include "engine/calc/hot_water_parallel_mixed.h"
 
 namespace netcalc {
 

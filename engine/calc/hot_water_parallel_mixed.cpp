@@ -1,8 +1,8 @@
 // The one-stage and two-stage hot-water heaters: a temperature iteration
 // inside a search for the network flow that brings the tap water to th.
-#include "hot_water_parallel_mixed.h"
+#include "engine/calc/hot_water_parallel_mixed.h"
 
-#include "engine_messages.h"
+#include "engine/tables/engine_messages.h"
 
 #include <algorithm>
 #include <array>

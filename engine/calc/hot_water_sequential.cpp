@@ -1,12 +1,12 @@
 // The sequential and pre-connected hot-water schemes balanced with the
 // heating point's heating and ventilation: a search for the stage II share
 // around a temperature iteration, all in 32-bit reals.
-#include "hot_water_sequential.h"
+#include "engine/calc/hot_water_sequential.h"
 
-#include "consumer_heat.h"
-#include "engine_messages.h"
-#include "hot_water_stages.h"
-#include "share_search.h"
+#include "engine/calc/consumer_heat.h"
+#include "engine/calc/hot_water_stages.h"
+#include "engine/calc/share_search.h"
+#include "engine/tables/engine_messages.h"
 
 #include <algorithm>
 #include <array>
@@ -248,13 +248,7 @@ int16_t SequentialScheme::settle()
 
 bool SequentialScheme::shrinkTapFlow(float tout)
 {
-    float q = 0;
-    if (!checkedDivide(in_.hotWaterLoad * kThousand, tout - in_.tc, q) || !(q > 0.0f))
-        return false;
-    q_ = q;
-    wI_ = q / m1_;
-    wII_ = (q + in_.circulation) / m2_;
-    return true;
+    return netcalc::shrinkTapFlow(in_.hotWaterLoad, in_.tc, in_.circulation, m1_, m2_, tout, q_, wI_, wII_);
 }
 
 void SequentialScheme::setShare(float x)

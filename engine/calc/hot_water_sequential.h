@@ -6,9 +6,9 @@
 // the heat terms of its nodes, its factor φ and the stage II drop.
 #pragma once
 
-#include "consumer_models.h"
-#include "run_records.h"
-#include "water_heater.h"
+#include "engine/calc/consumer_models.h"
+#include "engine/calc/run_records.h"
+#include "engine/calc/water_heater.h"
 
 #include <cstdint>
 #include <span>

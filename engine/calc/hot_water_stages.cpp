@@ -1,5 +1,5 @@
 // The balance of the two hot-water stages of a heating point.
-#include "hot_water_stages.h"
+#include "engine/calc/hot_water_stages.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // The hydraulic solution of a pass: SKRUT, FORM_Y0, FORM_YK, the regulator
 // throttle rule and RASKRU.
-#include "hydraulic_solution.h"
+#include "engine/calc/hydraulic_solution.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 // pump raises the head from its suction to its discharge node.
 #pragma once
 
-#include "band_solver.h"
-#include "hydraulic_network.h"
+#include "engine/calc/band_solver.h"
+#include "engine/calc/hydraulic_network.h"
 
 #include <cstdint>
 #include <span>

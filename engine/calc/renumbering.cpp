@@ -1,5 +1,5 @@
 // Node renumbering and band reduction of the hydraulic stage.
-#include "renumbering.h"
+#include "engine/calc/renumbering.h"
 
 #include <algorithm>
 #include <cstdlib>

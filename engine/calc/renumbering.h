@@ -6,7 +6,7 @@
 // per-node array into the band numbering (`FORMG`).
 #pragma once
 
-#include "hydraulic_network.h"
+#include "engine/calc/hydraulic_network.h"
 
 #include <cstdint>
 #include <span>

@@ -10,7 +10,7 @@
 // balance is kept.
 #pragma once
 
-#include "consumer_models.h"
+#include "engine/calc/consumer_models.h"
 
 #include <cmath>
 #include <cstdint>
@@ -19,6 +19,22 @@
 namespace netcalc {
 
 inline constexpr float kHotWaterTolerance = 0.01f; // °C
+
+// The tap flows of a scheme whose consumer draws less of hotter water (its
+// `shrinkTapFlow`): q = 1000 load / (tout - tc) t/h, with the flow per group
+// of stage I (q / m1) and of stage II ((q + circulation) / m2). False, with
+// nothing changed, when the division fails or q is not above 0.
+inline bool shrinkTapFlow(float load, float tc, float circulation, float m1, float m2, float tout, float& q,
+                          float& wI, float& wII)
+{
+    float shrunk = 0;
+    if (!checkedDivide(load * kThousand, tout - tc, shrunk) || !(shrunk > 0.0f))
+        return false;
+    q = shrunk;
+    wI = shrunk / m1;
+    wII = (shrunk + circulation) / m2;
+    return true;
+}
 
 // Scheme: capacities(), startValues(), startMeans() -> bool, settle() ->
 // status, tout(), x(), setShare(float), shrinkTapFlow(float) -> bool.

@@ -1,9 +1,9 @@
 // The thermal band system: coefficient rules, numbering of the open nodes,
 // the balances, the band elimination and the write-back.
-#include "thermal_band.h"
+#include "engine/calc/thermal_band.h"
 
-#include "hydraulic_network.h"
-#include "renumbering.h"
+#include "engine/calc/hydraulic_network.h"
+#include "engine/calc/renumbering.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 // their own inputs. All values are 64-bit.
 #pragma once
 
-#include "thermal_propagation.h"
+#include "engine/calc/thermal_propagation.h"
 
 #include <cstdint>
 #include <span>

@@ -1,8 +1,8 @@
 // Cooling, mixing and the flow-directed settling of the thermal stage.
-#include "thermal_propagation.h"
+#include "engine/calc/thermal_propagation.h"
 
-#include "engine_messages.h"
-#include "thermal_band.h"
+#include "engine/calc/thermal_band.h"
+#include "engine/tables/engine_messages.h"
 
 #include <charconv>
 #include <cmath>

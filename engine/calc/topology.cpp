@@ -1,8 +1,8 @@
 // Cut-off, second main source, consumer working state, dead ends.
-#include "topology.h"
+#include "engine/calc/topology.h"
 
-#include "engine_messages.h"
-#include "run_errors.h"
+#include "engine/tables/engine_messages.h"
+#include "engine/tables/run_errors.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // the count of regulator branches (`KOLREG`).
 #pragma once
 
-#include "run_records.h"
+#include "engine/calc/run_records.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 // The water heater formulas and the stage result records.
-#include "water_heater.h"
+#include "engine/calc/water_heater.h"
 
-#include "engine_messages.h"
+#include "engine/tables/engine_messages.h"
 
 #include <algorithm>
 #include <cmath>

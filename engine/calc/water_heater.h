@@ -8,8 +8,8 @@
 // divided by.
 #pragma once
 
-#include "consumer_models.h"
-#include "run_records.h"
+#include "engine/calc/consumer_models.h"
+#include "engine/calc/run_records.h"
 
 #include <cstdint>
 #include <optional>

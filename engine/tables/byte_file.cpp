@@ -1,7 +1,7 @@
 // Disk and memory implementations of positioned table file access.
-#include "byte_file.h"
+#include "engine/tables/byte_file.h"
 
-#include "run_errors.h"
+#include "engine/tables/run_errors.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Locale-free number conversions of dBASE field text.
-#include "dbf_convert.h"
+#include "engine/tables/dbf_convert.h"
 
-#include "fp_guard.h"
+#include "engine/tables/fp_guard.h"
 
 #include <charconv>
 #include <cmath>

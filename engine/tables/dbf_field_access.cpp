@@ -1,8 +1,8 @@
 // Single-field reads and in-place writes of table records.
-#include "dbf_field_access.h"
+#include "engine/tables/dbf_field_access.h"
 
-#include "dbf_convert.h"
-#include "run_errors.h"
+#include "engine/tables/dbf_convert.h"
+#include "engine/tables/run_errors.h"
 
 namespace netcalc {
 namespace {

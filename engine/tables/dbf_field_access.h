@@ -5,7 +5,7 @@
 // that is not a number is a fatal file error.
 #pragma once
 
-#include "byte_file.h"
+#include "engine/tables/byte_file.h"
 
 #include <cstdint>
 #include <string>

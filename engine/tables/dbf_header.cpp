@@ -1,7 +1,7 @@
 // Reading and validating a dBASE III header and its field descriptors.
-#include "dbf_header.h"
+#include "engine/tables/dbf_header.h"
 
-#include "run_errors.h"
+#include "engine/tables/run_errors.h"
 
 namespace netcalc {
 namespace {

@@ -5,7 +5,7 @@
 // the record exactly, and the records must lie inside the file.
 #pragma once
 
-#include "byte_file.h"
+#include "engine/tables/byte_file.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 // first letters of mode and scheme names) live here too.
 #pragma once
 
-#include "cp866_literal.h"
+#include "engine/tables/cp866_literal.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,9 +1,9 @@
 // Field locators and the error-code cell of the common-data table.
-#include "field_locators.h"
+#include "engine/tables/field_locators.h"
 
-#include "dbf_convert.h"
-#include "engine_messages.h"
-#include "run_errors.h"
+#include "engine/tables/dbf_convert.h"
+#include "engine/tables/engine_messages.h"
+#include "engine/tables/run_errors.h"
 
 namespace netcalc {
 namespace {

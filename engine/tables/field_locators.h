@@ -4,7 +4,7 @@
 // code 3 goes into `O_ARTSET` at once and the locator returns 1.
 #pragma once
 
-#include "table_context.h"
+#include "engine/tables/table_context.h"
 
 #include <span>
 #include <string_view>

@@ -1,7 +1,7 @@
 // Floating-point trap set-up and the fatal arithmetic error handler.
-#include "fp_guard.h"
+#include "engine/tables/fp_guard.h"
 
-#include "engine_messages.h"
+#include "engine/tables/engine_messages.h"
 
 #include <cfenv>
 #include <csignal>

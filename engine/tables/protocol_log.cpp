@@ -1,7 +1,7 @@
 // The log "protocol" and console output of the engine.
-#include "protocol_log.h"
+#include "engine/tables/protocol_log.h"
 
-#include "run_errors.h"
+#include "engine/tables/run_errors.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,5 @@
 // Table names, the table channel and `DBF_HEADERS`.
-#include "table_context.h"
+#include "engine/tables/table_context.h"
 
 #include "platform/bytes/AsciiCase.h"
 #include "platform/bytes/FileLookup.h"

@@ -5,10 +5,10 @@
 // owns one and hands it to every table routine.
 #pragma once
 
-#include "byte_file.h"
-#include "dbf_field_access.h"
-#include "dbf_header.h"
-#include "protocol_log.h"
+#include "engine/tables/byte_file.h"
+#include "engine/tables/dbf_field_access.h"
+#include "engine/tables/dbf_header.h"
+#include "engine/tables/protocol_log.h"
 
 #include <array>
 #include <cstdint>

@@ -19,7 +19,7 @@ old="$(cd "$1" && pwd)"
 new="$(cd "$2" && pwd)"
 work="${3:-$(mktemp -d)}"
 status=0
-for net in "$root/product/demo/demo.net" "$root"/engine/calc/tests/*.net; do
+for net in "$root/product/demo/demo.net" "$root"/engine/run/tests/*.net; do
     name="$(basename "$net" .net)"
     for side in old new; do
         bin="$old"

@@ -11,6 +11,7 @@
 #include "editor/common/Settings.h"
 #include "editor/common/SilentAbort.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
+#include "editor/exchange/session/SchemeSession.h"
 #include "editor/model/selection/ChosenShape.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
@@ -72,11 +73,12 @@ TfrmEdMain* TfrmMain::CommandNewScheme()
         return nullptr;
     // The scheme's base path: the folder (a '/' added when it lacks one) and the name.
     const std::string path = dialog.SchemePath();
-    TfrmEdMain* window = TfrmEdMain::CreateEmpty(*this);
-    window->FileName = path.substr(0, path.size() - std::string(".wgrf").size());
-    window->LibraryName = ansiOf(dialog.cmbCmlName()->currentText().toStdString());
-    window->SetCaption(ansiOf(path));
-    window->ReadSymbolLibrary();
+    exchange::TCreateStructure answers;
+    answers.fileName = path.substr(0, path.size() - std::string(".wgrf").size());
+    answers.libraryName = ansiOf(dialog.cmbCmlName()->currentText().toStdString());
+    TfrmEdMain* window = TfrmEdMain::CreateScheme(*this, answers);
+    if (window == nullptr)
+        return nullptr;
     AddEditorWindow(window);
     UpdateActions();
     return window;
@@ -117,6 +119,8 @@ void TfrmMain::CommandImport(int tag)
             if (window == nullptr)
                 return;
             AddEditorWindow(window);
+            window->PrepareNewTables();
+            window->CreateImportedRecords();
             window->Changed = 1;
         }
     } catch (...) {
@@ -146,7 +150,7 @@ static bool SaveFragmentFile(TfrmEdMain& window, const std::string& path)
     head.libraryName = window.GetLibraryName();
     head.secondName = window.SecondName;
     try {
-        return exchange::WriteSchemeFile(path, exchange::SchemeFileBytes(head, *chosen), false);
+        return exchange::WriteSchemeFile(path, exchange::SchemeFileBytes(head, *chosen));
     } catch (const std::exception&) {
         return false;
     }

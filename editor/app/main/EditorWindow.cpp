@@ -2,20 +2,28 @@
 // wheel routing, tool installation, zooming and the view records' handlers.
 #include "editor/app/main/EditorWindow.h"
 
-#include "editor/app/insertion/CreationFactories.h"
+#include "editor/app/insertion/ConstructionFactory.h"
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/NumberText.h"
 #include "editor/app/measure/TextDialog.h"
 #include "editor/app/printing/SchemePrintPreview.h"
 #include "editor/app/scales/ScalesDialog.h"
+#include "editor/app/tools/CardTool.h"
+#include "editor/app/tools/CreationFactories.h"
+#include "editor/app/tools/DrawingTool.h"
+#include "editor/app/tools/SelectTool.h"
+#include "editor/app/tools/ZoomFrameTool.h"
 #include "editor/common/Paths.h"
+#include "editor/common/ProgramDir.h"
 #include "editor/common/Settings.h"
 #include "editor/data/library/ReadSymbolLibrary.h"
+#include "editor/data/tables/ProgramTableCache.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/records/EntityTables.h"
+#include "editor/model/history/ViewHistory.h"
 #include "editor/model/selection/SelectedShape.h"
 #include "editor/model/qt/DesktopScreenMetrics.h"
 #include "editor/model/qt/ImageCanvas.h"
@@ -155,6 +163,15 @@ public:
     std::string schemeName() const override { return FileNameWithoutExt(window_.FileName); }
     std::string fileName() const override { return window_.Caption(); }
     std::string schemeDir() const override { return window_.FileName.empty() ? std::string() : GetFileDir(window_.FileName); }
+    std::string templateDir() const override { return window_.session_->GetTemplateDir(); }
+    tevra::dbf::Table* FindOpenTable(const std::string& fullName) override
+    {
+        return window_.session_->FindOpenTable(fullName);
+    }
+    const DResTextDescription* captionDescription(const DEntity& entity) const override
+    {
+        return window_.session_->CaptionDescriptionFor(entity);
+    }
     Colour currentDrawingColour() const override { return static_cast<Colour>(window_.main_.CurrentColor()); }
     void showStatusText(int panel, const std::string& text) override
     {
@@ -179,29 +196,21 @@ public:
             return std::nullopt;
         return window_.main_.frmTextParams()->Params;
     }
-    void recordZoomChange(const DScaleParams& before, const DScaleParams& after, bool addToHistory) override
+    THistoryList* history() override { return window_.history_.get(); }
+    void repaintView() override { window_.frmPaint_->RepaintDocument(); }
+    int currentToolNumber() const override { return window_.main_.CurrentToolNumber(); }
+    void popUpInsertionMenu(PixelPoint desktopPoint) override
     {
-        ViewRecordList& history = *window_.history_;
-        if (!history.recording()) {
-            return;
-        }
-        ViewRecord* last = history.Last();
-        if (last != nullptr && last->kind == ViewRecordKind::ScaleChange) {
-            last->newScale = after;
-            return;
-        }
-        if (addToHistory) {
-            addScaleChange(before, after);
-        }
+        window_.popUpMenuAt(window_.menu("mnInsertions"), desktopPoint);
     }
-    void addScaleChange(const DScaleParams& before, const DScaleParams& after) override
+    void popUpPipeMenu(PixelPoint desktopPoint) override
     {
-        ViewRecord record;
-        record.kind = ViewRecordKind::ScaleChange;
-        record.oldScale = before;
-        record.newScale = after;
-        window_.history_->Add(record, false);
+        // The tool to come back to once a pipe type has been chosen.
+        window_.main_.PendingToolAction = window_.main_.CurrentTool();
+        window_.popUpMenuAt(window_.menu("mnPipes"), desktopPoint);
     }
+    int doubleClickTime() const override { return QApplication::doubleClickInterval(); }
+    DoubleClickTimer* doubleClickTimer() override { return &window_.doubleClickTimer_; }
 
 private:
     TfrmEdMain& window_;
@@ -221,7 +230,12 @@ ScreenMetrics TfrmEdMain::DesktopMetrics()
 }
 
 TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
-    : QWidget(nullptr), main_(main), screen_(screen), host_(std::make_unique<WindowHost>(*this))
+    : QWidget(nullptr), main_(main), screen_(screen), host_(std::make_unique<WindowHost>(*this)),
+      session_(std::make_unique<exchange::SchemeSession>(
+          storage::ProgramTableCache(), programDirectory().string(),
+          // The catalogues lie in the product directory, which is the program's own when the
+          // setting names none.
+          GetTevraDir().empty() ? programDirectory().string() : GetTevraDir()))
 {
     setObjectName(QStringLiteral("frmEdMain"));
     setMinimumSize(300, 300);
@@ -236,7 +250,8 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frmPaint_);
 
-    history_ = std::make_unique<ViewRecordList>([this](ViewRecord& record, bool undo) { ApplyViewRecord(record, undo); });
+    historyOwner_ = std::make_unique<EditorHistoryOwner>(*this);
+    history_ = std::make_unique<THistoryList>(*historyOwner_);
     frmPaint_->History = history_.get();
 
     TPaintBox* box = frmPaint_->PaintBox();
@@ -259,7 +274,12 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
 
 TfrmEdMain::~TfrmEdMain()
 {
-    // The document goes before the host it refers to.
+    // A press waiting for a double click is forgotten first; the tables are released with the
+    // closing status rules while the document is still there; the document goes before the host
+    // it refers to.
+    doubleClickTimer_.stop();
+    session_->ReleaseTables();
+    session_->AttachShape(nullptr);
     frmPaint_->PaintBox()->removeEventFilter(this);
     delete frmPaint_;
     frmPaint_ = nullptr;
@@ -529,7 +549,7 @@ std::string TfrmEdMain::GetLibraryName() const
 
 bool TfrmEdMain::IsModified() const
 {
-    return history_->cursor() != -1 || Changed != 0;
+    return history_->Cursor() != -1 || Changed != 0;
 }
 
 std::string TfrmEdMain::Caption() const
@@ -638,6 +658,15 @@ void TfrmEdMain::FormKeyDown(int key, int shift)
     case kKeyDown:
         vert->setValue(vert->value() + VertScrollStep());
         break;
+    case kKeyDelete:
+        if (shape.SelectedCount() > 0) {
+            const std::vector<DEntity*> selected = shape.selection()->SelectedList();
+            if (shape.DeleteEntities(true, selected)) {
+                shape.ClearSelection();
+                frmPaint_->RepaintDocument();
+            }
+        }
+        break;
     case kKeyC:
         if (shift & kShiftShift) {
             frmPaint_->LastTrackBar = frmPaint_->LastTrackBar == horz ? vert : horz;
@@ -730,29 +759,7 @@ void TfrmEdMain::ZoomWheel(int32_t wparam)
     const WorldPoint w1{shape.ScreenToWorldX(p.x()), shape.ScreenToWorldY(p.y())};
     const int32_t newVertical = frmPaint_->scbrVert()->value() + w1.y - w0.y;
     const int32_t newHorizontal = frmPaint_->scbrHorz()->value() + w0.x - w1.x;
-    addZoomRecord(newHorizontal, newVertical, oldZoom, f, true);
-}
-
-void TfrmEdMain::addZoomRecord(int32_t newHorizontal, int32_t newVertical, double oldZoom, double newZoom, bool merge)
-{
-    history_->DropRedo();
-    ViewRecord* last = history_->Last();
-    if (merge && last != nullptr && last->kind == ViewRecordKind::Zoom) {
-        last->newVertical = newVertical;
-        last->newHorizontal = newHorizontal;
-        last->newZoom = newZoom;
-        history_->Apply(*last);
-        return;
-    }
-    ViewRecord record;
-    record.kind = ViewRecordKind::Zoom;
-    record.oldVertical = frmPaint_->scbrVert()->value();
-    record.oldHorizontal = frmPaint_->scbrHorz()->value();
-    record.newVertical = newVertical;
-    record.newHorizontal = newHorizontal;
-    record.oldZoom = oldZoom;
-    record.newZoom = newZoom;
-    history_->Add(record, true);
+    RecordWheelZoom(*history_, newVertical, newHorizontal, oldZoom, f);
 }
 
 void TfrmEdMain::mnZoomAllClick()
@@ -814,56 +821,10 @@ void TfrmEdMain::mnZoomAllClick()
         d = 1;
     }
     const double newZoom = std::clamp(1.0 / d, kSmallestZoom, kLargestZoom);
-    addZoomRecord(newHorizontal, newVertical, oldZoom, newZoom, false);
+    AddZoom(*history_, newVertical, newHorizontal, oldZoom, newZoom);
 }
 
-// --- view records -------------------------------------------------------------------------------------------
-
-void TfrmEdMain::ApplyViewRecord(ViewRecord& record, bool undo)
-{
-    QSlider* horz = frmPaint_->scbrHorz();
-    QSlider* vert = frmPaint_->scbrVert();
-    switch (record.kind) {
-    case ViewRecordKind::TrackBarMove: {
-        QSlider* bar = record.orientation == 0 ? horz : vert;
-        bar->setValue(undo ? record.oldPosition : record.newPosition);
-        break;
-    }
-    case ViewRecordKind::ScaleChange:
-        Shape().scale() = undo ? record.oldScale : record.newScale;
-        ApplyScale();
-        break;
-    case ViewRecordKind::Pan: {
-        const bool tracking = frmPaint_->TrackScrolling;
-        frmPaint_->TrackScrolling = false;
-        shiftImage_->ShiftView(record.pan, undo);
-        frmPaint_->TrackScrolling = tracking;
-        frmPaint_->TrackBarPositions[0] = horz->value();
-        frmPaint_->TrackBarPositions[1] = vert->value();
-        break;
-    }
-    case ViewRecordKind::Zoom: {
-        const bool tracking = frmPaint_->TrackScrolling;
-        frmPaint_->TrackScrolling = false;
-        horz->setValue(undo ? record.oldHorizontal : record.newHorizontal);
-        vert->setValue(undo ? record.oldVertical : record.newVertical);
-        frmPaint_->TrackScrolling = tracking;
-        frmPaint_->TrackBarPositions[0] = horz->value();
-        frmPaint_->TrackBarPositions[1] = vert->value();
-        Shape().SetZoom(undo ? record.oldZoom : record.newZoom, false);
-        break;
-    }
-    case ViewRecordKind::ScrollBoth: {
-        const bool tracking = frmPaint_->TrackScrolling;
-        frmPaint_->TrackScrolling = false;
-        horz->setValue(undo ? record.oldHorizontal : record.newHorizontal);
-        vert->setValue(undo ? record.oldVertical : record.newVertical);
-        frmPaint_->TrackScrolling = tracking;
-        frmPaint_->ScrollToTrackBars();
-        break;
-    }
-    }
-}
+// --- undo and redo ---------------------------------------------------------------------------------------------
 
 void TfrmEdMain::mnUndoClick()
 {
@@ -928,69 +889,91 @@ Qt::CursorShape TfrmEdMain::ToolCursor() const
     return toolCursor_;
 }
 
+void TfrmEdMain::popUpMenuAt(QMenu* menu, PixelPoint desktopPoint)
+{
+    if (menu == nullptr) {
+        return;
+    }
+    QAction* checked = nullptr;
+    for (QAction* item : menu->actions()) {
+        if (item->isChecked()) {
+            checked = item;
+            break;
+        }
+    }
+    const QPoint point(desktopPoint.x, desktopPoint.y);
+    menu->popup(point, checked);
+    // Opening the menu forgets an older point; this one belongs to the menu just opened.
+    TfrmMain::PopupPoint() = point;
+}
+
+void TfrmEdMain::installTool(Qt::CursorShape cursor, ToolHandlers handlers)
+{
+    toolCursor_ = cursor;
+    frmPaint_->PaintBox()->setCursor(toolCursor_);
+    frmPaint_->MouseDownHandler = std::move(handlers.down);
+    frmPaint_->MouseMoveHandler = std::move(handlers.move);
+    frmPaint_->MouseUpHandler = std::move(handlers.up);
+}
+
 void TfrmEdMain::Zoom()
 {
-    toolCursor_ = Qt::ArrowCursor;
-    frmPaint_->PaintBox()->setCursor(toolCursor_);
-    frmPaint_->ClearMouseHandlers();
+    installTool(Qt::ArrowCursor, ZoomFrameToolHandlers(Shape()));
 }
 
 void TfrmEdMain::Move()
 {
-    toolCursor_ = Qt::SizeAllCursor;
-    frmPaint_->PaintBox()->setCursor(toolCursor_);
     TShiftImage* pan = shiftImage_.get();
-    frmPaint_->MouseDownHandler = [pan](int b, int s, int x, int y) { pan->MouseDown(b, s, x, y); };
-    frmPaint_->MouseMoveHandler = [pan](int s, int x, int y) { pan->MouseMove(s, x, y); };
-    frmPaint_->MouseUpHandler = [pan](int b, int s, int x, int y) { pan->MouseUp(b, s, x, y); };
+    installTool(Qt::SizeAllCursor, {[pan](int b, int s, int x, int y) { pan->MouseDown(b, s, x, y); },
+                                    [pan](int s, int x, int y) { pan->MouseMove(s, x, y); },
+                                    [pan](int b, int s, int x, int y) { pan->MouseUp(b, s, x, y); }});
 }
 
 void TfrmEdMain::Select()
 {
-    toolCursor_ = Qt::ArrowCursor;
-    frmPaint_->PaintBox()->setCursor(toolCursor_);
-    frmPaint_->ClearMouseHandlers();
+    installTool(Qt::ArrowCursor, SelectToolHandlers(Shape(), [this] { frmPaint_->RepaintDocument(); }));
 }
 
-void TfrmEdMain::installDrawingTool(int toolNumber)
+void TfrmEdMain::installDrawingTool()
 {
-    toolCursor_ = Qt::CrossCursor;
-    frmPaint_->PaintBox()->setCursor(toolCursor_);
-    frmPaint_->ClearMouseHandlers();
-    if (toolNumber < 1 || toolNumber > 4)
-        return;
-    DShape* shape = &Shape();
-    if (DShape::CreationFactory factory =
-            CreationFactoryFor(static_cast<DrawingTool>(toolNumber), *shape, insertion_->choices(), SymbolLibrary()))
-        shape->setCreationFactory(std::move(factory));
-    frmPaint_->MouseDownHandler = [shape](int b, int s, int x, int y) { DrawingToolMouseDown(*shape, b, s, x, y); };
-    frmPaint_->MouseMoveHandler = [shape](int s, int x, int y) { DrawingToolMouseMove(*shape, s, x, y); };
-    frmPaint_->MouseUpHandler = [shape](int b, int s, int x, int y) { DrawingToolMouseUp(*shape, b, s, x, y); };
+    installTool(Qt::CrossCursor, DrawingToolHandlers(Shape()));
 }
 
 void TfrmEdMain::DoSelectObjects()
 {
-    installDrawingTool(static_cast<int>(DrawingTool::Objects));
+    installDrawingTool();
+    const int networkObjects = libraryRead_ ? library_.networkObjectCount() : 0;
+    Shape().setCreationFactory(ObjectFactory(Shape(), ChosenObject, networkObjects));
 }
 
 void TfrmEdMain::DoSelectPipes()
 {
-    installDrawingTool(static_cast<int>(DrawingTool::Pipes));
+    installDrawingTool();
+    Shape().setCreationFactory(PipeFactory(Shape(), ChosenLineType));
 }
 
 void TfrmEdMain::DoSelectConstructions()
 {
-    installDrawingTool(static_cast<int>(DrawingTool::Constructions));
+    installDrawingTool();
+    // Buildings drawn by hand, or the chosen library construction dragged out to a whole scale of
+    // its symbol.
+    if (ChosenConstruction <= 0)
+        Shape().setCreationFactory(PrimitiveFactory(Shape(), kKindConstruction));
+    else
+        Shape().setCreationFactory(ProportionalConstructionFactory(Shape(), ChosenConstruction - 1));
 }
 
 void TfrmEdMain::DoSelectPrimitives()
 {
-    installDrawingTool(static_cast<int>(DrawingTool::Primitives));
+    installDrawingTool();
+    static constexpr uint8_t kPrimitiveKinds[] = {kKindPolyline, kKindPolygon, kKindFilledPolygon};
+    if (ChosenPrimitive >= 0 && ChosenPrimitive < 3)
+        Shape().setCreationFactory(PrimitiveFactory(Shape(), kPrimitiveKinds[ChosenPrimitive]));
 }
 
 void TfrmEdMain::DoSelectText()
 {
-    installDrawingTool(0);
+    installDrawingTool();
 }
 
 // --- insertion choices --------------------------------------------------------------------------------------------
@@ -1005,6 +988,12 @@ bool TfrmEdMain::ReadSymbolLibrary()
 
 void TfrmEdMain::insertionChosen(InsertionGroup group)
 {
+    // The drawing tools read the window's choices.
+    const InsertionChoices& choices = insertion_->choices();
+    ChosenObject = choices.ChosenObject;
+    ChosenConstruction = choices.ChosenConstruction;
+    ChosenPrimitive = choices.ChosenPrimitive;
+    ChosenLineType = libraryRead_ ? library_.lineType(choices.ChosenLineType) : nullptr;
     static const char* const toolActions[] = {"acObjects", "acPipes", "acConstructions", "acPrimitives"};
     main_.ExecuteTool(main_.action(toolActions[static_cast<int>(group)]), false);
     PlaceTextAtPopupPoint();
@@ -1037,9 +1026,7 @@ void TfrmEdMain::PlaceTextAtPopupPoint()
 
 void TfrmEdMain::DoSelectCard()
 {
-    toolCursor_ = Qt::DragCopyCursor;
-    frmPaint_->PaintBox()->setCursor(toolCursor_);
-    frmPaint_->ClearMouseHandlers();
+    installTool(Qt::DragCopyCursor, CardToolHandlers(Shape()));
 }
 
 void TfrmEdMain::DoSelectRotation()

@@ -1,18 +1,21 @@
 // The editor window `TfrmEdMain`: the MDI child that shows one scheme. It owns the paint frame
-// with the scheme document, its view history and its pan tool; it routes keys, mouse and wheel
-// to the current tool and carries the view commands (zoom, zoom all, layers, undo and redo of
-// view changes). Its menus take the place of the main window's "Настройки" while it is active.
+// with the scheme document, its undo history and its pan tool; it routes keys, mouse and wheel
+// to the current tool and carries the view commands (zoom, zoom all, layers) and undo and redo. Its menus take the place of the main window's "Настройки" while it is active.
 #pragma once
 
 #include "editor/app/insertion/InsertionMenus.h"
 #include "editor/app/main/PaintFrame.h"
 #include "editor/app/search/ObjectSearch.h"
 #include "editor/app/main/ShiftImage.h"
-#include "editor/app/main/ViewHistory.h"
+#include "editor/app/main/WindowHistory.h"
+#include "editor/app/tools/QtDoubleClickTimer.h"
+#include "editor/app/tools/ToolHandlers.h"
+#include "editor/model/history/HistoryList.h"
 #include "editor/model/document/Colors.h"
 #include "editor/model/document/ScreenMetrics.h"
 #include "editor/model/document/Shape.h"
 #include "editor/data/library/SymbolLibrary.h"
+#include "editor/exchange/session/SchemeSession.h"
 
 #include <QWidget>
 
@@ -63,10 +66,24 @@ public:
     // the import's own messages.
     static TfrmEdMain* CreateFromDXF(TfrmMain& main, const std::string& libraryName, const std::string& path,
                                      const model::ScreenMetrics& screen = DesktopMetrics());
-    // Writes the scheme as a scheme file under `path` (its extension forced to ".wgrf"); saving
-    // over the scheme's own file keeps a backup until the new file is written. False after the
-    // failure message.
+    // A window with a new scheme from the new-scheme dialog's answers: the library beside the
+    // program read, the trackbars in the middle of the ranges, the tables prepared from the
+    // templates. None after the message when the library is missing or unreadable.
+    static TfrmEdMain* CreateScheme(TfrmMain& main, const exchange::TCreateStructure& answers,
+                                    const model::ScreenMetrics& screen = DesktopMetrics());
+    // Writes the scheme as a scheme file under `path` (its extension forced to ".wgrf") with its
+    // tables carried along; a failed write changes no file. False after the failure message or
+    // when the overwrite question was answered No.
     bool SaveScheme(const std::string& path);
+    // A new or imported scheme's tables made from the templates and emptied; the caption
+    // descriptions set up. After an import, CreateImportedRecords writes every entity's records,
+    // the captions and the common-data record.
+    void PrepareNewTables();
+    void CreateImportedRecords();
+    // The command "Проверка баз данных".
+    void mnDatabaseValidationClick();
+    // The scheme apart from the window: its tables, caption descriptions, saving.
+    exchange::SchemeSession& Session() { return *session_; }
     // The print command: the scheme (or a selection of two or more entities) laid out on pages
     // of `printer` and shown in the print preview, from which it is printed.
     void PrintPreview(QPrinter& printer);
@@ -80,7 +97,14 @@ public:
     std::string SecondName;
     uint8_t Changed = 0;
     uint8_t Imported = 0;
-    ViewRecordList& History() { return *history_; }
+    // The choices of the insertion menus the drawing tools start their entities from: the object
+    // symbol (none: -1), the construction (0 "Здание", n a library construction n - 1), the
+    // primitive (0 polyline, 1 polygon, 2 filled polygon) and the pipe's line type (none: plain).
+    int ChosenObject = -1;
+    int ChosenConstruction = 0;
+    int ChosenPrimitive = 0;
+    const storage::LineType* ChosenLineType = nullptr;
+    model::THistoryList& History() { return *history_; }
     TShiftImage& ShiftImage() { return *shiftImage_; }
     TfrmPaint* frmPaint() const { return frmPaint_; }
     model::DShape& Shape() const { return *frmPaint_->Shape(); }
@@ -169,8 +193,6 @@ public:
     void mnLayersClick();
     void LayerItemClick(QAction* item);
     void mnEditClick();
-    // The do and undo handler of the view records.
-    void ApplyViewRecord(ViewRecord& record, bool undo);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -183,28 +205,40 @@ private:
 
     TfrmEdMain(TfrmMain& main, const model::ScreenMetrics& screen);
     void FormCreate();
+    // The session's copy of the window's fields, and back (SchemeFileCommands.cpp).
+    void syncSession();
+    void takeSessionMarks();
+    // The table descriptions built and the scheme's tables opened; failures leave the scheme
+    // open without its tables. Then the caption descriptions.
+    void bindTables(bool ask);
     void buildMenus();
     void buildLayerMenu();
     QAction* makeItem(QMenu* menu, const char* name, const char* caption);
     QMenu* makeMenu(const char* name, const char* caption);
     void copyActionHints();
-    void installDrawingTool(int toolNumber);
+    void installDrawingTool();
+    void installTool(Qt::CursorShape cursor, ToolHandlers handlers);
+    // Pops the menu up at a desktop point with its checked item under the mouse; the point is
+    // kept as the main window's pop-up point for the item chosen there.
+    void popUpMenuAt(QMenu* menu, model::PixelPoint desktopPoint);
     void insertionChosen(InsertionGroup group);
     void connectSearchItems();
     model::DEntity* measuredEntity(int kind, int layerNumber);
     void connectMeasureItems();
     void showMousePosition();
-    void addZoomRecord(int32_t newHorizontal, int32_t newVertical, double oldZoom, double newZoom, bool merge);
 
     TfrmMain& main_;
     model::ScreenMetrics screen_;
     std::unique_ptr<WindowHost> host_;
+    std::unique_ptr<exchange::SchemeSession> session_;
     // The scheme's symbol library (empty until one is read).
     storage::SymbolLibrary library_;
     bool libraryRead_ = false;
     TfrmPaint* frmPaint_ = nullptr;
-    std::unique_ptr<ViewRecordList> history_;
+    std::unique_ptr<EditorHistoryOwner> historyOwner_;
+    std::unique_ptr<model::THistoryList> history_;
     std::unique_ptr<TShiftImage> shiftImage_;
+    QtDoubleClickTimer doubleClickTimer_;
     std::vector<QMenu*> menus_;
     std::map<std::string, QAction*> items_;
     std::map<std::string, QMenu*> menuByName_;

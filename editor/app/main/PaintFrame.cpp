@@ -5,6 +5,7 @@
 #include "editor/app/controls/DBevel.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/MouseInput.h"
+#include "editor/model/history/ViewHistory.h"
 #include "editor/model/qt/ImageCanvas.h"
 
 #include <QMouseEvent>
@@ -314,28 +315,9 @@ void TfrmPaint::ScrollByTrackBar(QSlider* trackbar)
     shape_->UpdateVisible();
     // The back buffer is painted again whole: the scroll moves every pixel.
     RepaintDocument();
-    recordTrackBarMove(trackbar, orientation);
+    if (History != nullptr)
+        RecordTrackBarMove(*History, orientation, TrackBarPositions[orientation], trackbar->value());
     TrackBarPositions[orientation] = trackbar->value();
-}
-
-void TfrmPaint::recordTrackBarMove(QSlider* trackbar, int orientation)
-{
-    if (History == nullptr || !History->recording()) {
-        return;
-    }
-    History->DropRedo();
-    ViewRecord* last = History->Last();
-    if (last != nullptr && last->kind == ViewRecordKind::TrackBarMove && last->orientation == orientation) {
-        // Consecutive moves of one trackbar make one record.
-        last->newPosition = trackbar->value();
-        return;
-    }
-    ViewRecord record;
-    record.kind = ViewRecordKind::TrackBarMove;
-    record.orientation = orientation;
-    record.oldPosition = TrackBarPositions[orientation];
-    record.newPosition = trackbar->value();
-    History->Add(record, false);
 }
 
 void TfrmPaint::ScrollToTrackBars()
@@ -346,30 +328,10 @@ void TfrmPaint::ScrollToTrackBars()
     shape_->setOriginOffset({ViewOffsetOf(0, scbrHorz_->value()), ViewOffsetOf(1, scbrVert_->value())});
     shape_->UpdateVisible();
     RepaintDocument();
-    recordScrollBoth();
+    if (History != nullptr)
+        RecordScrollBoth(*History, TrackBarPositions[0], TrackBarPositions[1], scbrHorz_->value(), scbrVert_->value());
     TrackBarPositions[0] = scbrHorz_->value();
     TrackBarPositions[1] = scbrVert_->value();
-}
-
-void TfrmPaint::recordScrollBoth()
-{
-    if (History == nullptr || !History->recording()) {
-        return;
-    }
-    History->DropRedo();
-    ViewRecord* last = History->Last();
-    if (last != nullptr && last->kind == ViewRecordKind::ScrollBoth) {
-        last->newHorizontal = scbrHorz_->value();
-        last->newVertical = scbrVert_->value();
-        return;
-    }
-    ViewRecord record;
-    record.kind = ViewRecordKind::ScrollBoth;
-    record.oldHorizontal = TrackBarPositions[0];
-    record.oldVertical = TrackBarPositions[1];
-    record.newHorizontal = scbrHorz_->value();
-    record.newVertical = scbrVert_->value();
-    History->Add(record, false);
 }
 
 } // namespace tevra::app

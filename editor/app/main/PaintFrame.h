@@ -3,7 +3,6 @@
 // bars. Mouse events of the paint box go to the handlers the current tool installed.
 #pragma once
 
-#include "editor/app/main/ViewHistory.h"
 #include "editor/model/document/Colors.h"
 #include "editor/model/core/Geometry.h"
 #include "editor/model/document/ScreenMetrics.h"
@@ -19,6 +18,7 @@ class QSlider;
 namespace tevra::model {
 class DocumentHost;
 class ImageCanvas;
+class THistoryList;
 } // namespace tevra::model
 
 namespace tevra::app {
@@ -102,9 +102,9 @@ public:
     // The pan in progress was started with the middle button (which any tool allows).
     bool PanningWithMiddle = false;
     bool TrackScrolling = false;
-    // The window's view history (none until the window has one), where the frame records its
+    // The window's undo history (none until the window has one), where the frame records its
     // scrolls, and the window's record of the last trackbar positions.
-    ViewHistory* History = nullptr;
+    model::THistoryList* History = nullptr;
     QSlider* LastTrackBar = nullptr;
     int32_t TrackBarPositions[2] = {0, 0};
 
@@ -122,9 +122,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void recordTrackBarMove(QSlider* trackbar, int orientation);
-    void recordScrollBoth();
-
     DBevel* bvlLeft_ = nullptr;
     DBevel* bvlRight_ = nullptr;
     DBevel* bvlTop_ = nullptr;

@@ -1,7 +1,8 @@
-// The editor window's scheme files: a window made from a ".wgrf" file, and saving the scheme as
-// one. The file format, the head check, the older versions and the backup live in
-// editor/exchange/schemefile; this file does the window's part: its fields, the library, the
-// trackbars at the stored positions, the caption and the changed mark.
+// The editor window's scheme files: a window made from a ".wgrf" file, from a DOS scheme, a new
+// scheme, saving the scheme as one, and the database check. The file format and the older
+// versions live in editor/exchange/schemefile, the tables, saving and the check in the window's
+// scheme session (editor/exchange/session); this file does the window's part: its fields, the
+// library, the trackbars, the caption and the changed mark.
 #include "editor/app/main/EditorWindow.h"
 
 #include "editor/app/main/MainWindow.h"
@@ -10,17 +11,22 @@
 #include "editor/common/Settings.h"
 #include "editor/common/SilentAbort.h"
 #include "editor/data/library/ReadSymbolLibrary.h"
+#include "editor/data/tables/DosRecordIds.h"
 #include "editor/exchange/dos/DosSchemeImport.h"
 #include "editor/exchange/dos/DosValveStates.h"
 #include "editor/exchange/dxf/DxfImport.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
+#include "editor/exchange/session/DatabaseCheck.h"
 #include "editor/model/document/Colors.h"
+#include "platform/bytes/AsciiCase.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 
 #include <QGuiApplication>
 #include <QSlider>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace tevra::app {
@@ -41,7 +47,58 @@ std::string ansiOf(const std::string& utf8)
     return fromUtf8(CodePage::Ansi1251, utf8);
 }
 
+// What the scheme session asks of the window.
+class WindowSteps : public exchange::SchemeWindowSteps {
+public:
+    explicit WindowSteps(TfrmEdMain& window) : window_(window) {}
+    int32_t HorizontalPosition() const override { return window_.frmPaint()->scbrHorz()->value(); }
+    int32_t VerticalPosition() const override { return window_.frmPaint()->scbrVert()->value(); }
+    void SetCaption(const std::string& caption) override { window_.SetCaption(caption); }
+    bool IsModified() const override { return window_.IsModified(); }
+    void ShowErrorList(const std::vector<std::string>& lines) override
+    {
+        std::string text;
+        for (const std::string& line : lines)
+            text += (text.empty() ? "" : "\n") + line;
+        currentUiServices().showError("Надписи", text);
+    }
+    void Repaint() override { window_.frmPaint()->RepaintDocument(); }
+
+private:
+    TfrmEdMain& window_;
+};
+
 } // namespace
+
+void TfrmEdMain::syncSession()
+{
+    session_->FileName = FileName;
+    session_->LibraryName = LibraryName;
+    session_->SecondName = SecondName;
+    session_->Changed = Changed != 0;
+    session_->Imported = Imported != 0;
+    session_->AttachShape(frmPaint_->Shape());
+    session_->AttachLibrary(libraryRead_ ? &library_ : nullptr);
+}
+
+void TfrmEdMain::takeSessionMarks()
+{
+    FileName = session_->FileName;
+    Changed = session_->Changed ? 1 : 0;
+}
+
+void TfrmEdMain::bindTables(bool ask)
+{
+    syncSession();
+    session_->BuildTableDescriptions();
+    try {
+        session_->OpenSchemeDatabase(ask);
+    } catch (const std::exception&) {
+        // The scheme stays open without its tables; the table code has said why.
+    }
+    WindowSteps steps(*this);
+    session_->InitResTextDescriptions(steps);
+}
 
 TfrmEdMain* TfrmEdMain::CreateFromFile(TfrmMain& main, const std::string& path, const model::ScreenMetrics& screen)
 {
@@ -63,6 +120,8 @@ TfrmEdMain* TfrmEdMain::CreateFromFile(TfrmMain& main, const std::string& path, 
     window->SetCaption(ansiOf(path));
     window->frmPaint_->SetTrackBars(shape->extents(), file.head.horizontalPosition, file.head.verticalPosition);
     window->frmPaint_->SetShape(std::move(shape));
+    window->bindTables(GetAskForChangeStructure());
+    window->session_->IsNew = false;
     window->FormCreate();
     return window.release();
 }
@@ -108,6 +167,13 @@ TfrmEdMain* TfrmEdMain::CreateFromDosFile(TfrmMain& main, const std::string& pat
         window->FileName = dir + name.substr(0, name.find(kHeatSchemeEnding));
     window->SetCaption(ansiOf(dir + FileNameWithoutExt(window->FileName) + ".grf"));
     if (converted) {
+        // A heat-network scheme's tables lie beside it under the name without "001"; their
+        // records get identifiers of their type code and number, which the renewal of the
+        // identifiers then replaces.
+        if (heatScheme)
+            window->bindTables(false);
+        storage::ConvertDosRecordIds(window->session_->Cache(), std::to_string(window->Shape().GetShapeID()),
+                                     window->session_->GetSchemeDir(), window->session_->Tables().SchemeTableNames);
         window->Shape().RenewEntityIDs();
         dos::SetDosValveStates(window->Shape());
     }
@@ -141,34 +207,79 @@ std::string TfrmEdMain::SchemeFilePath() const
     return GetFileDir(FileName) + FileNameWithoutExt(FileName) + ".wgrf";
 }
 
+TfrmEdMain* TfrmEdMain::CreateScheme(TfrmMain& main, const exchange::TCreateStructure& answers,
+                                     const model::ScreenMetrics& screen)
+{
+    WaitCursorScope wait;
+    const std::string library = asciiToUpper(answers.libraryName);
+    if (!std::filesystem::is_regular_file(programDirectory() / toUtf8(CodePage::Ansi1251, library))) {
+        exchange::ShowLibraryMissing(library);
+        return nullptr;
+    }
+    std::unique_ptr<TfrmEdMain> window(new TfrmEdMain(main, screen));
+    window->LibraryName = answers.libraryName;
+    window->FileName = answers.fileName;
+    window->SecondName = answers.secondName;
+    const model::DShapeExtents extents{answers.horizontalMax, answers.horizontalMin, answers.verticalMax,
+                                       answers.verticalMin};
+    window->frmPaint_->SetTrackBars(
+        extents, exchange::NewSchemeTrackbarPosition(answers.horizontalMin, answers.horizontalMax),
+        exchange::NewSchemeTrackbarPosition(answers.verticalMin, answers.verticalMax));
+    window->frmPaint_->CreateEmptyShape(window->Host(), screen, model::builtInShapeColors(GetShapeColorsNumber()));
+    // The chosen scale with the grid on and both grid steps automatic.
+    model::DShape& shape = window->Shape();
+    model::DScaleParams& scale = shape.scale();
+    scale.ScaleIndex = std::clamp(answers.scaleIndex, 0, model::kScaleCount - 1);
+    scale.Zoom = model::ScaleFactors[static_cast<size_t>(scale.ScaleIndex)];
+    scale.GridRequested = 1;
+    scale.GridShown = 1;
+    scale.RequestedStepX = -1;
+    scale.RequestedStepY = -1;
+    model::ComputeScaleRecord(scale, shape.screenWidth(), shape.screenHeight(), shape.pixelsPerMmX(),
+                              shape.pixelsPerMmY());
+    window->libraryRead_ = storage::ReadSymbolLibrary(window->LibraryName, window->library_);
+    if (!window->libraryRead_)
+        return nullptr;
+    window->SetCaption(ansiOf(window->FileName));
+    window->syncSession();
+    window->session_->PrepareNewTables();
+    WindowSteps steps(*window);
+    window->session_->InitResTextDescriptions(steps);
+    window->FormCreate();
+    return window.release();
+}
+
+void TfrmEdMain::PrepareNewTables()
+{
+    syncSession();
+    session_->PrepareNewTables();
+    WindowSteps steps(*this);
+    session_->InitResTextDescriptions(steps);
+}
+
+void TfrmEdMain::CreateImportedRecords()
+{
+    syncSession();
+    session_->CreateImportedRecords();
+}
+
 bool TfrmEdMain::SaveScheme(const std::string& requestedPath)
 {
     WaitCursorScope wait;
-    const std::string path = ChangeExtToWgrf(requestedPath);
-    const bool ownFile = path == SchemeFilePath();
-    Shape().packLayers();
-    exchange::DEdMainSvParams head;
-    head.verticalPosition = frmPaint_->scbrVert()->value();
-    head.horizontalPosition = frmPaint_->scbrHorz()->value();
-    head.libraryName = GetLibraryName();
-    head.secondName = SecondName;
-    const std::string bytes = exchange::SchemeFileBytes(head, Shape());
-    bool written = false;
-    try {
-        written = exchange::WriteSchemeFile(path, bytes, ownFile);
-    } catch (const std::exception&) {
-        written = false;
-    }
-    if (!written) {
-        // The scheme stays marked as changed: it is not on disk, so closing must still ask.
-        currentUiServices().showError(exchange::kSaveSchemeCaption, exchange::kSaveFailedText);
-        Shape().RebuildIndexes();
-        return false;
-    }
-    Changed = 0;
-    FileName = path;
-    SetCaption(ansiOf(path));
-    return true;
+    syncSession();
+    WindowSteps steps(*this);
+    const exchange::SaveOutcome outcome = session_->SaveScheme(requestedPath, steps);
+    takeSessionMarks();
+    return outcome == exchange::SaveOutcome::Saved;
+}
+
+void TfrmEdMain::mnDatabaseValidationClick()
+{
+    WaitCursorScope wait;
+    syncSession();
+    WindowSteps steps(*this);
+    session_->CheckDatabase(steps);
+    takeSessionMarks();
 }
 
 } // namespace tevra::app

@@ -5,6 +5,7 @@
 #include "editor/model/core/Geometry.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/document/Shape.h"
+#include "editor/model/history/ViewHistory.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -93,12 +94,8 @@ void TShiftImage::MouseUp(int button, int, int, int)
         Frame.TrackScrolling = true;
         const bool moved = Frame.scbrHorz()->value() != currentPan.startHorizontal ||
                            Frame.scbrVert()->value() != currentPan.startVertical;
-        if (moved && Frame.History != nullptr && Frame.History->recording()) {
-            ViewRecord record;
-            record.kind = ViewRecordKind::Pan;
-            record.pan = currentPan;
-            Frame.History->Add(record, false);
-        }
+        if (moved && Frame.History != nullptr)
+            RecordPan(*Frame.History, currentPan);
         // The trackbars moved while scrolling was off: their last recorded positions follow.
         Frame.TrackBarPositions[0] = Frame.scbrHorz()->value();
         Frame.TrackBarPositions[1] = Frame.scbrVert()->value();

@@ -3,13 +3,14 @@
 // the view. One pan runs at a time in the program.
 #pragma once
 
-#include "editor/app/main/ViewHistory.h"
+#include "editor/model/history/HistoryRecord.h"
 
 #include <cstdint>
 
 namespace tevra::app {
 
 class TfrmPaint;
+using model::PanRecord;
 
 // The application cursor ids the pan tool uses: 0 the default, 1 the move cursor.
 int16_t ApplicationCursor();

@@ -9,6 +9,9 @@
 
 namespace tevra::cards {
 
+// Why a picker does not open on an empty catalogue; %S is the catalogue data set's name.
+inline constexpr const char* kCatalogueEmptyText = "%S: база данных не содержит записей";
+
 struct DCardChoiceParams {
     // The file alias of the card's table: scheme prefix + table suffix.
     std::string TableAlias;

@@ -172,18 +172,23 @@ bool TfrmCard::CheckCardFields(dbf::Table* table)
     return false;
 }
 
+TfrmCard::CloseStep TfrmCard::PostMainDataSet()
+{
+    if (!MainDataSet || PostCardTable(*MainDataSet)) return CloseStep::Posted;
+    // The failure has been shown. The changes stay until the user decides: close without
+    // them, or keep the card open and try again.
+    MessageAnswer answer = currentUiServices().showMessage(MessageKind::Question, kCardCloseCaption,
+                                                           kCloseWithoutSavingText, MessageButtons::YesNo);
+    if (answer != MessageAnswer::Yes) return CloseStep::KeepEditing;
+    MainDataSet->cancel();
+    return CloseStep::Abandoned;
+}
+
 bool TfrmCard::FormCloseQuery()
 {
     if (!MainDataSet) return true;
-    if (!PostCardTable(*MainDataSet)) {
-        // The failure has been shown. The changes stay until the user decides: close without
-        // them, or keep the card open and try again.
-        MessageAnswer answer = currentUiServices().showMessage(MessageKind::Question, kCardCloseCaption,
-                                                               kCloseWithoutSavingText, MessageButtons::YesNo);
-        if (answer != MessageAnswer::Yes) return false;
-        MainDataSet->cancel();
-        return true;
-    }
+    CloseStep step = PostMainDataSet();
+    if (step != CloseStep::Posted) return step == CloseStep::Abandoned;
     if (CheckCardFields(MainDataSet->table())) return false;
     return CheckCardRecord();
 }

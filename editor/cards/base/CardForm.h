@@ -99,8 +99,9 @@ public:
     void ConnectNameEdit(DBEdit* nameEdit);
 
     // The close query: post the main data set, then the close check, then the card's own
-    // checks of the posted record (CheckCardRecord). False keeps the card open.
-    bool FormCloseQuery();
+    // checks of the posted record (CheckCardRecord). False keeps the card open. Cards that
+    // check page by page, or not at all, have their own.
+    virtual bool FormCloseQuery();
     // A card's own checks of its posted record at close, after the field check passed; each
     // failure has been shown. False keeps the card open.
     virtual bool CheckCardRecord() { return true; }
@@ -112,6 +113,11 @@ public:
     const std::vector<DataAwareControl*>& DataControls() const { return controls_; }
 
 protected:
+    // The first step of closing: the main data set posted. When the post fails (reported) the
+    // user closes without the changes (they are dropped) or keeps editing to try again.
+    enum class CloseStep { Posted, Abandoned, KeepEditing };
+    CloseStep PostMainDataSet();
+
     // A data set the card binds to one of the window's databases when it is prepared.
     void BindDataSet(TableDataSet& dataSet, CardDatabase database);
     // Registers a data-aware control in component order (the order of the close check).

@@ -47,6 +47,10 @@ public:
     virtual ObjectNameDialog* nameDialog() { return nullptr; }
     // The window that owns the cards (none in tests).
     virtual QWidget* window() { return nullptr; }
+
+    // The address last chosen in the address picker from a card of this window (UTF-8); empty
+    // when the window is created.
+    std::string LastAddress;
 };
 
 } // namespace tevra::cards

@@ -1,28 +1,10 @@
 // The data-aware lookup list.
 #include "editor/cards/dataaware/DBLookupList.h"
 
+#include "editor/cards/dataaware/DBLookupComboBox.h"
 #include "editor/cards/dataaware/FieldText.h"
 
-#include <cmath>
-
 namespace tevra::cards {
-
-namespace {
-
-bool sameKey(const Field& field, const storage::FieldVariant& key)
-{
-    if (field.isNull()) return false;
-    if (field.isNumeric()) {
-        double wanted = 0;
-        if (const double* real = std::get_if<double>(&key)) wanted = *real;
-        else if (const int64_t* integer = std::get_if<int64_t>(&key)) wanted = static_cast<double>(*integer);
-        else return false;
-        return field.asFloat() == wanted;
-    }
-    return field.asString() == storage::VariantToFieldText(key);
-}
-
-} // namespace
 
 DBLookupList::DBLookupList(QWidget* parent)
     : QListWidget(parent),
@@ -81,7 +63,7 @@ void DBLookupList::showField()
     int found = -1;
     if (field) {
         for (std::size_t i = 0; i < keys_.size(); ++i)
-            if (sameKey(*field, keys_[i])) {
+            if (FieldHoldsKey(*field, keys_[i])) {
                 found = static_cast<int>(i);
                 break;
             }

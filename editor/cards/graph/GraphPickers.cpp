@@ -134,10 +134,4 @@ void TfrmGraphN::showValues(const std::vector<double>& values)
     Graph->SetValues(std::vector<double>(values.begin() + 1, values.end()));
 }
 
-TfrmChoiceKRD::TfrmChoiceKRD(CardHost& host, QWidget* owner)
-    : TfrmGraphPicker(host, owner, "Регулятор давления", "Обозначение регулятора", "reg_d", "NAIM_R",
-                      {"DIAM", "MAX_PR", "PRESS_MIN", "PRESS_MAX", "ZONA", "PROPUSK"})
-{
-}
-
 } // namespace tevra::cards

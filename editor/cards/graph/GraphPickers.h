@@ -1,6 +1,5 @@
-// TfrmGraphT, TfrmGraphN and TfrmChoiceKRD: the forms on which a card picks a heating
-// temperature chart from the catalogue graphic_, a pump from the catalogue nasosy or a pressure
-// regulator from the catalogue reg_d. The form writes the picked name
+// TfrmGraphT and TfrmGraphN: the forms on which a card picks a heating temperature chart from
+// the catalogue graphic_ or a pump from the catalogue nasosy. The form writes the picked name
 // into the calling card's record through its own data set on the card's table, and hands the
 // picked catalogue record back in the choice record (`DCardChoiceParams`), from which the card
 // copies the values it needs.
@@ -19,8 +18,6 @@
 #include <vector>
 
 namespace tevra::cards {
-
-inline constexpr const char* kCatalogueEmptyText = "%S: база данных не содержит записей";
 
 // What the two forms share: the catalogue, the card's record and the list between them.
 class TfrmGraphPicker : public TfrmCard {
@@ -75,13 +72,6 @@ public:
 
 protected:
     void showValues(const std::vector<double>& values) override;
-};
-
-// The pressure regulator picker (caption "Регулятор давления"): the catalogue reg_d.
-class TfrmChoiceKRD : public TfrmGraphPicker {
-    Q_OBJECT
-public:
-    TfrmChoiceKRD(CardHost& host, QWidget* owner = nullptr);
 };
 
 } // namespace tevra::cards

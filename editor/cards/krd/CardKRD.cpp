@@ -4,7 +4,7 @@
 
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
-#include "editor/cards/graph/GraphPickers.h"
+#include "editor/cards/pickers/CataloguePickers.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/objects/Pipe.h"

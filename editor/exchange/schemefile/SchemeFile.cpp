@@ -14,6 +14,7 @@
 #include "platform/ui/UiServices.h"
 
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <stdexcept>
 
@@ -48,16 +49,6 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return !file.bad();
-}
-
-bool writeWholeFile(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        throw std::runtime_error("cannot create " + path.string());
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return !file.fail();
 }
 
 } // namespace
@@ -117,20 +108,21 @@ std::string SchemeFileBytes(const DEdMainSvParams& head, const model::DShape& sh
     return out.takeBytes();
 }
 
-bool WriteSchemeFile(const std::filesystem::path& path, std::string_view bytes, bool overwritesOwnFile)
+bool WriteSchemeFile(const std::filesystem::path& path, std::string_view bytes, dbf::Storage& storage)
 {
+    const std::filesystem::path temporary = path.parent_path() / (std::to_string(tevra::GenerateID()) + ".tmp");
+    std::unique_ptr<dbf::FileIo> file = storage.create(temporary.string());
+    if (file == nullptr)
+        throw std::runtime_error("cannot create " + temporary.string());
+    bool written = file->write_at(0, bytes.data(), bytes.size()) && file->size() == bytes.size();
+    file.reset();
     std::error_code error;
-    std::filesystem::path backup;
-    if (overwritesOwnFile && std::filesystem::exists(path, error)) {
-        backup = path.parent_path() / std::to_string(tevra::GenerateID());
-        std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing);
+    if (written) {
+        std::filesystem::rename(temporary, path, error);
+        written = !error;
     }
-    const bool written = writeWholeFile(path, bytes);
-    if (!backup.empty()) {
-        if (!written)
-            std::filesystem::copy_file(backup, path, std::filesystem::copy_options::overwrite_existing, error);
-        std::filesystem::remove(backup, error);
-    }
+    if (!written)
+        storage.remove(temporary.string());
     return written;
 }
 

@@ -1,11 +1,13 @@
 // Opening and writing a scheme file apart from the editor window: reading the file and checking
 // its head, checking that the library it names lies beside the program, reading the body (through
-// the converter of an older version), and writing head and body with the backup that protects a
-// scheme saved over itself. Failures are reported with the program's boxes here; the window's
+// the converter of an older version), and writing head and body through a temporary file so that
+// a failed save never damages the file it replaces. Failures are reported with the program's boxes here; the window's
 // constructors and save command call these steps in their order.
 #pragma once
 
 #include "editor/exchange/schemefile/SchemeFileHead.h"
+
+#include "tevra/dbf/file_io.h"
 
 #include <filesystem>
 #include <memory>
@@ -54,10 +56,13 @@ std::unique_ptr<model::DShape> ReadSchemeFileBody(const SchemeFileRead& file, co
 // The bytes of a scheme file: the head for `head`, then the document's body.
 std::string SchemeFileBytes(const DEdMainSvParams& head, const model::DShape& shape);
 
-// Writes the bytes as the scheme file `path`. When `overwritesOwnFile`, the existing file is first
-// copied to a backup in the same directory (named by a new identifier); a failed write copies it
-// back; the backup is removed in both cases. A file that cannot be created throws
-// std::runtime_error (the backup stays). Returns false when writing failed.
-bool WriteSchemeFile(const std::filesystem::path& path, std::string_view bytes, bool overwritesOwnFile);
+// Writes the bytes as the scheme file `path`: first into a temporary file beside it (named by a
+// new identifier), which then replaces `path` in one rename. Until that rename the file at `path`
+// (the scheme's own file, or another scheme's saved over) stays as it was, so a write that fails
+// half-way (a full disk) loses nothing. A temporary file that cannot be created (a directory
+// without write access, or none) throws std::runtime_error; a failed write or rename removes the
+// temporary file and returns false. Every write goes through `storage`.
+bool WriteSchemeFile(const std::filesystem::path& path, std::string_view bytes,
+                     dbf::Storage& storage = dbf::disk_storage());
 
 } // namespace tevra::exchange

@@ -207,9 +207,9 @@ public:
     // the middle between the first and the last vertex when asked) or a caption (kind 9).
     void CreateCaptionEntity(DShape& shape, const DResTextDescription& description, DEntityParams params,
                              DTextParams text, bool reposition);
-    // The caption expressions of the entity's kind or symbol; none here (entities with captions
-    // answer theirs).
-    virtual const DResTextDescription* CaptionDescription(const DShape& /*shape*/) const { return nullptr; }
+    // The caption expressions of the entity's kind or symbol: the window's description, asked of
+    // the document's host (none without one).
+    virtual const DResTextDescription* CaptionDescription(const DShape& shape) const;
     // Computes the caption's lines (ANSI) from the entity's record: false, and the lines left
     // alone, when the table is not open or holds no record of the entity. An expression that
     // does not parse gives a blank line and, unless every caption is being renewed, a message.

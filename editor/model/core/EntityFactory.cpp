@@ -2,6 +2,7 @@
 #include "editor/model/core/EntityFactory.h"
 
 #include "editor/model/core/Entity.h"
+#include "editor/model/fragments/InsertedFragment.h"
 #include "editor/model/objects/Construction.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/objects/Pipe.h"
@@ -20,6 +21,7 @@ EntityFactory& EntityFactory::standard()
         RegisterObjectClasses(built);
         RegisterPipeClass(built);
         RegisterConstructionClasses(built);
+        RegisterFragmentClasses(built);
         return built;
     }();
     return factory;

@@ -24,6 +24,8 @@ namespace tevra::model {
 class Canvas;
 class CardServices;
 class DEntity;
+class DoubleClickTimer;
+struct DResTextDescription;
 class THistoryList;
 
 // The paint box cursors: the standard shapes, and the editor's own "attach to object"
@@ -107,6 +109,19 @@ public:
     // Pops up the window's menu "Объекты расчетной схемы" at a desktop point, the mouse on the
     // item chosen last (a section's double click asks for it).
     virtual void popUpObjectMenu(PixelPoint /*desktopPoint*/) {}
+    // The paint box is painted again in full.
+    virtual void repaintView() {}
+    // The number of the current tool (1: the objects tool).
+    virtual int currentToolNumber() const { return 0; }
+    // Pops up the window's "Вставка" menu at a desktop point, the mouse on its checked item.
+    virtual void popUpInsertionMenu(PixelPoint /*desktopPoint*/) {}
+    // Pops up the window's "Участки" menu at a desktop point, the mouse on the pipe type chosen
+    // last; the main window remembers the current tool to come back to it after the choice.
+    virtual void popUpPipeMenu(PixelPoint /*desktopPoint*/) {}
+    // The platform's double-click time in milliseconds, and the timer the drawing tools wait on
+    // for a second press; none: a press is never kept waiting.
+    virtual int doubleClickTime() const { return 500; }
+    virtual DoubleClickTimer* doubleClickTimer() { return nullptr; }
     // Scrolls the view so that the entity stands in its centre.
     virtual void CentreEntity(DEntity& /*entity*/) {}
     // The name prefix the symbol library gives new objects of an (absolute) subtype and new
@@ -115,6 +130,9 @@ public:
     virtual std::string constructionNamePrefix(int /*symbolIndex*/) const { return {}; }
     // The window's active object symbols (normal or small copies); none without a library.
     virtual const storage::SymbolLibrary* symbolLibrary() const { return nullptr; }
+    // The window's caption description of the entity's kind or symbol (sections, buildings,
+    // network objects, constructions of a heat-network scheme); none without one.
+    virtual const DResTextDescription* captionDescription(const DEntity& /*entity*/) const { return nullptr; }
     // The ground level a new object starts with (the configuration's `Gotm_Def`); none when the
     // configuration cannot be read.
     virtual std::optional<std::string> groundLevelDefault() const { return std::nullopt; }

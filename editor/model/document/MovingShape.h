@@ -4,6 +4,7 @@
 
 #include "editor/model/document/Shape.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace tevra::model {
@@ -55,6 +56,14 @@ public:
             shape_->AddRef();
     }
     ShapeReference(ShapeReference&& other) noexcept : shape_(std::exchange(other.shape_, nullptr)) {}
+    // Another reference to a shape of a derived class.
+    template <class Other>
+        requires std::is_convertible_v<Other*, Shape*>
+    explicit ShapeReference(const ShapeReference<Other>& other) : shape_(other.get())
+    {
+        if (shape_)
+            shape_->AddRef();
+    }
     ShapeReference& operator=(ShapeReference other) noexcept
     {
         std::swap(shape_, other.shape_);

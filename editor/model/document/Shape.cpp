@@ -34,6 +34,10 @@ DShape::~DShape()
     ownedCreation_.reset();
     // The selection first: its lists refer to the layers' entities and bound records.
     selection_.reset();
+    // The inserted fragments next: a fragment merged into this scheme looks into the other
+    // layers to tell the entities it still owns from those that became the scheme's.
+    if (layers_[kLayerInsertions])
+        layers_[kLayerInsertions].reset();
     // The derived layers go first: their entries belong to pipes and caption owners.
     for (int number = 0; number < kLayerCount; ++number)
         if (layers_[static_cast<size_t>(number)] && isDerivedLayer(number))
@@ -229,18 +233,26 @@ std::unique_ptr<DShape> DShape::CreateFromStream(DocumentHost& host, const Scree
                                                  IConverter* converter)
 {
     std::unique_ptr<DShape> shape(new DShape(host, screen, colors));
-    shape->converter_ = converter;
+    shape->readBodyWith(in, converter);
+    return shape;
+}
+
+void DShape::readBodyWith(tevra::ByteReader& in, IConverter* converter)
+{
+    converter_ = converter;
     try {
-        shape->readBody(in);
+        readBody(in);
     } catch (const SilentAbort&) {
+        converter_ = nullptr;
         throw;
     } catch (const tevra::ShortReadError& error) {
+        converter_ = nullptr;
         throw StreamEndedAbort(error.what());
     } catch (const std::exception& error) {
+        converter_ = nullptr;
         throw SilentAbort(error.what());
     }
-    shape->converter_ = nullptr;
-    return shape;
+    converter_ = nullptr;
 }
 
 void DShape::readBody(tevra::ByteReader& in)

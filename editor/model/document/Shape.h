@@ -156,6 +156,16 @@ public:
     // Gives every selected entity the current drawing colour; true when one of them took it.
     bool ColorSelection();
 
+    // --- fragments ------------------------------------------------------------------------------
+    // Merges the own shape of an inserted or pasted fragment into the scheme: the entities of the
+    // flagged layers (one flag per layer) get new identifiers, their records and unique names,
+    // and become the selection; one undo takes the merge back.
+    void MergeFragment(DEntity& fragment, const std::vector<bool>& layerFlags);
+    // The history part of a merge: the inserted fragment's removal (not for a paste) and the
+    // merge record with the Status of every merged entity and the owner links of the noted
+    // objects and pipes.
+    void RecordMerge(DEntity& fragment, const std::vector<bool>& layerFlags, const std::vector<DEntity*>& noted);
+
     // --- view data ------------------------------------------------------------------------------
     const DShapeColors& colors() const { return colors_; }
     const DShapeExtents& extents() const { return *extents_; }
@@ -282,6 +292,45 @@ public:
     // next press of the entity being drawn only clears it.
     static std::optional<PixelPoint> PopupPoint;
 
+    // --- the tools' operations (editor/model/editing) -------------------------------------
+    // The select tool: a press goes to the selection's entity (the frame of a multiple
+    // selection included), then picks an entity (Shift toggles it) or starts the rubber band;
+    // moves and the release go to the selection's entity or the band.
+    void SelectToolMouseDown(int button, int shift, int x, int y);
+    void SelectToolMouseMove(int shift, int x, int y);
+    void SelectToolMouseUp(int button, int shift, int x, int y);
+    // The rubber band of the select and zoom tools, drawn in not-XOR on the paint canvas.
+    void BeginRubberBand(int button, int shift, int x, int y);
+    void TrackRubberBand(int shift, int x, int y);
+    bool rubberBandActive() const { return frameShown_; }
+    WorldPoint rubberBandStart() const { return {frameX1_, frameY1_}; }
+    WorldPoint rubberBandEnd() const { return {frameX2_, frameY2_}; }
+    // Makes the band inactive without drawing (the zoom tool's state reset).
+    void ResetRubberBand() { frameShown_ = false; }
+    // The zoom tool's release: zooms to the band as one history record.
+    void ZoomToRubberBand(int button, int shift, int x, int y);
+    // The drawing tools (objects, pipes, constructions, primitives, text). A single press
+    // starts an entity after half the double-click time; a second press within it pops the
+    // insertion menu up instead.
+    void DrawToolMouseDown(int button, int shift, int x, int y);
+    void DrawToolMouseMove(int shift, int x, int y);
+    void DrawToolMouseUp(int button, int shift, int x, int y);
+    bool waitingForDoubleClick() const { return pendingPress_.waiting; }
+    // The card tool: the object card of the entity under a left press.
+    void OpenCardAt(int button, int shift, int x, int y);
+    void CardToolMouseMove(int /*shift*/, int /*x*/, int /*y*/) {}
+    void CardToolMouseUp(int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
+    // Deletes (remove) the entities with their captions, objects on them and the pipes at them,
+    // or records them as added (not remove), as one history record. False when none could go.
+    bool DeleteEntities(bool remove, const std::vector<DEntity*>& list);
+    // The extent of the drawing widened by factor x its width on every side, in trackbar terms;
+    // the stored extents when nothing is drawn.
+    void CalcExtent(DShapeExtents& extents, float factor);
+    // True when an entry of the layer has the identifier.
+    bool LayerHasEntityID(int layerNumber, int64_t entityId) const;
+    // A press of the objects tool on an object: the pipe menu follows at the release.
+    static bool ObjectToolHit;
+
     // --- index bounds and visible lists ----------------------------------------------------
     virtual void RecalcBounds();
     virtual void RebuildIndexes();
@@ -310,6 +359,10 @@ protected:
     void installLayer(int number, std::unique_ptr<DLayer> layer);
     // Uses the source's extents record instead of an own one (a chosen part of the source).
     void shareExtentsOf(const DShape& source) { extents_ = source.extents_; }
+    // Reads a body into this document (a fragment's own shape read from a scheme body) with the
+    // converter of the stream's version; failures end in SilentAbort (StreamEndedAbort for an
+    // early end), as for a document read by CreateFromStream.
+    void readBodyWith(tevra::ByteReader& in, IConverter* converter);
 
 private:
     void askForObjectName(DEntity& entity, tevra::dbf::Table& entityTable, const std::string& suffix);
@@ -352,6 +405,20 @@ private:
     CreationFactory creationFactory_;
     ToolPositions toolPositions_;
     const storage::LineType* currentLineType_ = nullptr;
+    // A drawing tool's press waiting for a possible second press, and a release that came
+    // meanwhile (run once the press is done).
+    struct PendingPress {
+        bool waiting = false;
+        PixelPoint point;
+        bool released = false;
+        int releaseButton = 0;
+        int releaseShift = 0;
+        PixelPoint releasePoint;
+    };
+    PendingPress pendingPress_;
+    void finishDrawToolPress();
+    void popUpInsertionMenu(PixelPoint point);
+    void drawRubberBand();
 };
 
 // The look of every object on a pipe from its record (valve states show by colour); the editor

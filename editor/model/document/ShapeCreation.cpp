@@ -21,6 +21,8 @@ void DShape::CommitCreatedEntity(bool add)
     DEntity* entity = creationEntity_;
     if (!entity)
         return;
+    if (THistoryList* history = host().history())
+        history->DropRedo();
     const int number = defaultLayerOfKind(entity->kind());
     if (number < 0)
         return;
@@ -47,8 +49,8 @@ void DShape::CommitCreatedEntity(bool add)
     }
     layer(number).CollectVisibleInView(*this);
     creationEntity_ = nullptr;
-    if (THistoryList* history = host().history())
-        RecordCreation(*history, *entity);
+    // Recorded as added, so that undo takes it (with its objects and captions) away again.
+    DeleteEntities(false, {entity});
 }
 
 DShape::SetAsideCreation DShape::SetCreationAside()

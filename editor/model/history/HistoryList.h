@@ -64,10 +64,15 @@ public:
 
     // The document the records change (the owner's), null while there is none.
     DShape* document() { return owner_.historyDocument(); }
+    // The window the history belongs to.
+    HistoryOwner& owner() { return owner_; }
 
     int32_t Count() const { return static_cast<int32_t>(records_.size()); }
     int32_t Cursor() const { return cursor_; }
     const THistoryRecord& At(int32_t index) const { return *records_.at(static_cast<size_t>(index)); }
+    // The newest record (the list must not be empty), for a caller that adds table states to the
+    // record just added and then writes them with ApplyStates.
+    THistoryRecord& Newest() { return *records_.back(); }
     size_t DetachedStateCount() const { return detached_.size(); }
 
 private:

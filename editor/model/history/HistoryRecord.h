@@ -12,6 +12,14 @@ namespace tevra::model {
 
 class DShape;
 
+// A pan of the view: the trackbar positions at its start and the offsets in world units.
+struct PanRecord {
+    int32_t startHorizontal = 0;
+    int32_t startVertical = 0;
+    int32_t horizontalOffset = 0;
+    int32_t verticalOffset = 0;
+};
+
 // The kinds of change, by their stored numbers.
 enum class HistoryKind : uint8_t {
     MoveEntity = 0,
@@ -52,6 +60,21 @@ public:
     virtual void restoreDefaultCursor() {}
     // The window's view follows a changed scale record.
     virtual void applyScale() {}
+
+    // --- the paint frame, for the view records (trackbar moves, pans, zooms, scrolls) ---------
+    // A trackbar's position (orientation 0 horizontal, 1 vertical), a world coordinate.
+    virtual int32_t trackBarPosition(int /*orientation*/) const { return 0; }
+    // Sets a trackbar's position; its change handler scrolls the view while track scrolling is on.
+    virtual void setTrackBarPosition(int /*orientation*/, int32_t /*position*/) {}
+    // While track scrolling is off, trackbar changes do not scroll.
+    virtual bool trackScrolling() const { return false; }
+    virtual void setTrackScrolling(bool /*on*/) {}
+    // The window's record of the last trackbar positions takes the present ones.
+    virtual void rememberTrackBarPositions() {}
+    // Moves the view to the pan's start positions plus its offsets, or back to the start.
+    virtual void shiftView(const PanRecord& /*pan*/, bool /*backToStart*/) {}
+    // Scrolls the view to where both trackbars stand (only while track scrolling is on).
+    virtual void scrollToTrackBars() {}
 };
 
 // How a record leaves the history: thrown away as not done (the redo tail, a record made while

@@ -85,7 +85,7 @@ public:
     // The frame resize keeps the proportions: the offset along the handle's axis decides both.
     void ResizeByHandles(DShape& shape, Canvas* canvas, WorldPoint mouse) override;
     virtual void BeginResize() {}
-    WorldPoint GetResizeOffset() const { return ResizeDelta; }
+    virtual WorldPoint GetResizeOffset() const { return ResizeDelta; }
     virtual void ApplyResize();
     // The position of a vertex (before the drag) after a resize by the offset with the handle
     // FrameHandleFlags, the construction's extremes taken before the drag.

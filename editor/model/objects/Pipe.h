@@ -12,6 +12,8 @@
 
 namespace tevra::model {
 
+class THistoryRecord;
+
 class DObject;
 
 class DPipe : public DPolyline {
@@ -92,7 +94,12 @@ public:
     // --- re-attaching and splitting ---------------------------------------------------------
     // Moves end `end` (0 start, else the last) from its object to the target and renews the
     // section's record (the end fields, and the names the objects on it hold of the old end).
+    // While a window's history records it (the end attached to an object, as usual), this is one
+    // record of kind 9 whose end fields and names are record states, so undo puts them back.
     void ReattachEnd(DShape& shape, int end, DObject& target);
+    // The end attached to the object in memory: detached from its present object, attached to the
+    // object's first key point, the section and the objects on it placed again and reindexed.
+    void MoveEnd(DShape& shape, int end, DObject& target);
     // Replaces the section by two that meet at the target: vertices 0..k and last..k (reversed),
     // each ending on the target, with the objects on them and copies of their records. Returns
     // the two new sections (none when the split is not possible).
@@ -104,7 +111,9 @@ private:
     // With the last vertex on the end object: places the current line type's objects, builds
     // the key points, commits the section (records, caption) and attaches both ends.
     void completeOnEnd(DShape& shape);
-    void renameInLineRefs(DShape& shape, const std::string& oldName, const std::string& newName);
+    // With a record the renamed fields go into it as record states (written when it is added).
+    void renameInLineRefs(DShape& shape, const std::string& oldName, const std::string& newName,
+                          THistoryRecord* record = nullptr);
     void renameValveRefs(DShape& shape, char digit, const std::string& oldName, const std::string& newName);
 
     DObject* StartObject = nullptr;

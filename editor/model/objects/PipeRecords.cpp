@@ -162,7 +162,8 @@ void DPipe::renameValveRefs(DShape& shape, char digit, const std::string& oldNam
     }
 }
 
-void DPipe::renameInLineRefs(DShape& shape, const std::string& oldName, const std::string& newName)
+void DPipe::renameInLineRefs(DShape& shape, const std::string& oldName, const std::string& newName,
+                             THistoryRecord* record)
 {
     for (DEntity* entity : inLineObjects()) {
         auto* object = static_cast<DInLineObject*>(entity);
@@ -171,9 +172,14 @@ void DPipe::renameInLineRefs(DShape& shape, const std::string& oldName, const st
         dbf::Table* table = inLineObjectTable(shape, *object);
         if (!object->SeekRecord(shape, table))
             continue;
-        for (const char* field : {"F_Naim_Obj", "Naim1", "B_Naim_Obj", "Naim2"})
-            if (table->field_index(field) >= 0 && TrimmedField(*table, field) == oldName)
+        for (const char* field : {"F_Naim_Obj", "Naim1", "B_Naim_Obj", "Naim2"}) {
+            if (table->field_index(field) < 0 || TrimmedField(*table, field) != oldName)
+                continue;
+            if (record != nullptr)
+                object->AddRecordState(*record, *table, {newName}, {}, {field});
+            else
                 SetFieldText(*table, field, newName);
+        }
         table->unlock();
     }
 }

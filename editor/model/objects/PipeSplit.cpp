@@ -4,6 +4,7 @@
 #include "editor/model/objects/Pipe.h"
 
 #include "editor/model/document/DocumentHost.h"
+#include "editor/model/history/PolylineHistory.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/LayerTable.h"
 #include "editor/model/document/Shape.h"
@@ -68,20 +69,14 @@ void removeFromScheme(DShape& shape, DEntity& entity)
 
 } // namespace
 
-void DPipe::ReattachEnd(DShape& shape, int end, DObject& target)
+void DPipe::MoveEnd(DShape& shape, int end, DObject& target)
 {
-    DObject*& slot = end == 0 ? StartObject : EndObject;
-    if (keyPoints().empty() || &target == StartObject || &target == EndObject)
+    if (keyPoints().empty())
         return;
-    dbf::Table* sections = sectionTable(shape);
-    const char* nameField = end == 0 ? "Naim1" : "Naim2";
-    const std::string oldName = SeekRecord(shape, sections) ? TrimmedField(*sections, nameField) : std::string();
-    if (sections)
-        sections->unlock();
-
     const bool selected = testState(kStateSelected);
     if (selected)
         SetSelected(shape, false);
+    DObject*& slot = end == 0 ? StartObject : EndObject;
     DKeyPoint& own = end == 0 ? *keyPoints().front() : *keyPoints().back();
     if (own.connected)
         DisconnectKeyPoint(*own.connected, own);
@@ -91,16 +86,50 @@ void DPipe::ReattachEnd(DShape& shape, int end, DObject& target)
     calcScreenBounds(shape);
     reindex(shape);
     resetEditState();
-
-    if (SeekRecord(shape, sections)) {
-        WriteEndFields(shape, *sections);
-        sections->unlock();
-        const std::string* newName = target.GetName(shape);
-        if (!oldName.empty() && newName != nullptr)
-            renameInLineRefs(shape, oldName, storage::TrimBlanks(*newName));
-    }
     if (selected)
         SetSelected(shape, true);
+}
+
+void DPipe::ReattachEnd(DShape& shape, int end, DObject& target)
+{
+    DObject* const previous = end == 0 ? StartObject : EndObject;
+    if (keyPoints().empty() || &target == StartObject || &target == EndObject)
+        return;
+    dbf::Table* sections = sectionTable(shape);
+    const char* nameField = end == 0 ? "Naim1" : "Naim2";
+    const std::string oldName = SeekRecord(shape, sections) ? TrimmedField(*sections, nameField) : std::string();
+    if (sections)
+        sections->unlock();
+    const DKeyPoint& own = end == 0 ? *keyPoints().front() : *keyPoints().back();
+    THistoryList* history = shape.host().history();
+    if (history == nullptr || previous == nullptr || own.connected == nullptr) {
+        // A free end (or no history): the fields are written at once.
+        MoveEnd(shape, end, target);
+        if (SeekRecord(shape, sections)) {
+            WriteEndFields(shape, *sections);
+            sections->unlock();
+            const std::string* newName = target.GetName(shape);
+            if (!oldName.empty() && newName != nullptr)
+                renameInLineRefs(shape, oldName, storage::TrimBlanks(*newName));
+        }
+        return;
+    }
+    const int32_t keyPointIndex = end == 0 ? 0 : static_cast<int32_t>(keyPoints().size()) - 1;
+    auto record = std::make_unique<TReattachPipeEnd>(*this, keyPointIndex, target, *previous);
+    if (SeekRecord(shape, sections)) {
+        const std::string* found = target.GetName(shape);
+        const std::string newName = found != nullptr ? storage::TrimBlanks(*found) : std::string();
+        const std::vector<std::string> fields =
+            end == 0 ? std::vector<std::string>{"Tip1", "Nomer1", "Naim1"} : std::vector<std::string>{"Tip2", "Nomer2", "Naim2"};
+        // The old values are the fields as they stand, so undo gives the old end back whole.
+        AddRecordState(*record, *sections, {std::to_string(target.TipCode()), std::to_string(target.entityId()), newName},
+                       {}, fields);
+        sections->unlock();
+        if (!oldName.empty())
+            renameInLineRefs(shape, oldName, newName, record.get());
+    }
+    MoveEnd(shape, end, target);
+    history->Add(std::move(record));
 }
 
 std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)

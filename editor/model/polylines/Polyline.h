@@ -12,6 +12,9 @@
 
 namespace tevra::model {
 
+class TAddDeletePoint;
+class THistoryList;
+
 class DPolyline : public DEntity {
 public:
     DPolyline() = default;
@@ -130,10 +133,13 @@ public:
     // screen) by the direction of the mouse from the pivot.
     void RotateDragCopies(WorldPoint mouse);
     // Inserts a vertex after vertex `index` (-1: before the first); the objects on later
-    // segments move up a segment, the others are placed again.
-    void InsertPoint(DShape& shape, WorldPoint point, int index);
-    // Deletes vertex `index`; the objects on later segments move down a segment.
-    void DeletePoint(DShape& shape, int index);
+    // segments move up a segment, the others are placed again. Without a record it is a user
+    // action and records itself (kind 8); the history replays it with its record, which gives
+    // the objects their saved places back and records nothing.
+    void InsertPoint(DShape& shape, WorldPoint point, int index, TAddDeletePoint* record = nullptr);
+    // Deletes vertex `index`; the objects on later segments move down a segment. Recorded as
+    // InsertPoint is.
+    void DeletePoint(DShape& shape, int index, TAddDeletePoint* record = nullptr);
     // The key points become the first part followed by the second.
     void JoinKeyPointLists(std::vector<std::unique_ptr<DKeyPoint>> first,
                            std::vector<std::unique_ptr<DKeyPoint>> second);
@@ -141,6 +147,9 @@ public:
     void editMouseMove(DShape& shape, int shift, int x, int y) override;
     void editMouseDown(DShape& shape, int button, int shift, int x, int y) override;
     void editMouseUp(DShape& shape, int button, int shift, int x, int y) override;
+    // Records the move a release committed (the vertices stood at oldVertices before); a fragment
+    // records the change of its own shape with it.
+    virtual void RecordEditMove(THistoryList& history, const PointArray& oldVertices);
     void dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y) override;
     void endDrag(DShape& shape) override;
     void resetEditState() override;

@@ -271,7 +271,7 @@ void DPolyline::editMouseUp(DShape& shape, int /*button*/, int shift, int x, int
         dependent->editMouseUp(shape, kButtonLeft, shift, x, y);
     StoreAndPlace(shape);
     if (history && vertices() != before)
-        RecordMove(*history, *this, before);
+        RecordEditMove(*history, before);
     calcScreenBounds(shape);
     if (!testState(kStateDependent)) {
         reindex(shape);
@@ -283,6 +283,11 @@ void DPolyline::editMouseUp(DShape& shape, int /*button*/, int shift, int x, int
     }
     resetEditState();
     shape.host().setCursor(CursorShape::Default);
+}
+
+void DPolyline::RecordEditMove(THistoryList& history, const PointArray& oldVertices)
+{
+    RecordMove(history, *this, oldVertices);
 }
 
 void DPolyline::endDrag(DShape& shape)

@@ -2,6 +2,7 @@
 // handles, the frame handles, the drag copies of a vertex, a segment or the whole figure, the
 // positions a frame resize or a rotation gives them, and the insertion and deletion of vertices.
 #include "editor/model/polylines/Polyline.h"
+#include "editor/model/history/PolylineHistory.h"
 #include "editor/model/polylines/Polygon.h"
 
 #include "editor/model/document/Canvas.h"
@@ -234,11 +235,36 @@ void DPolyline::JoinKeyPointLists(std::vector<std::unique_ptr<DKeyPoint>> first,
     keyPoints() = std::move(first);
 }
 
-void DPolyline::InsertPoint(DShape& shape, WorldPoint point, int index)
+namespace {
+
+// A user action's record of an inserted or deleted vertex, with the objects' places before it.
+std::unique_ptr<TAddDeletePoint> NewPointRecord(DPolyline& line, WorldPoint point, int index, bool inserted)
+{
+    auto record = std::make_unique<TAddDeletePoint>(line, point, index, inserted);
+    record->savePlacements();
+    return record;
+}
+
+// Adds a user action's record to the window's history with the owner-link changes.
+void AddPointRecord(DShape& shape, DPolyline& line, std::unique_ptr<TAddDeletePoint> record)
+{
+    THistoryList* history = shape.host().history();
+    if (history == nullptr)
+        return;
+    line.SaveOwnerLinkState(shape, *record);
+    history->Add(std::move(record));
+}
+
+} // namespace
+
+void DPolyline::InsertPoint(DShape& shape, WorldPoint point, int index, TAddDeletePoint* record)
 {
     const int n = static_cast<int>(keyPoints().size());
     if (index < -1 || index >= n)
         return;
+    std::unique_ptr<TAddDeletePoint> userRecord;
+    if (record == nullptr)
+        userRecord = NewPointRecord(*this, point, index, true);
     Canvas* canvas = shape.host().paintCanvas();
     const bool selected = testState(kStateSelected);
     if (canvas && selected)
@@ -266,17 +292,24 @@ void DPolyline::InsertPoint(DShape& shape, WorldPoint point, int index)
         if (auto* placement = entity->inLinePlacement(); placement && placement->segment > index)
             ++placement->segment;
     }
+    if (record != nullptr)
+        record->restorePlacements();
     StoreAndPlace(shape);
     calcScreenBounds(shape);
     if (canvas && selected)
         drawSelectionMarks(shape, *canvas);
+    if (userRecord)
+        AddPointRecord(shape, *this, std::move(userRecord));
 }
 
-void DPolyline::DeletePoint(DShape& shape, int index)
+void DPolyline::DeletePoint(DShape& shape, int index, TAddDeletePoint* record)
 {
     const int n = static_cast<int>(keyPoints().size());
     if (index < 0 || index >= n || !HasEnoughPoints())
         return;
+    std::unique_ptr<TAddDeletePoint> userRecord;
+    if (record == nullptr)
+        userRecord = NewPointRecord(*this, vertices()[static_cast<size_t>(index)], index, false);
     Canvas* canvas = shape.host().paintCanvas();
     const bool selected = testState(kStateSelected);
     if (canvas && selected)
@@ -313,10 +346,14 @@ void DPolyline::DeletePoint(DShape& shape, int index)
         if (auto* placement = entity->inLinePlacement(); placement && placement->segment > index)
             --placement->segment;
     }
+    if (record != nullptr)
+        record->restorePlacements();
     StoreAndPlace(shape);
     calcScreenBounds(shape);
     if (canvas && selected)
         drawSelectionMarks(shape, *canvas);
+    if (userRecord)
+        AddPointRecord(shape, *this, std::move(userRecord));
 }
 
 } // namespace tevra::model

@@ -2,7 +2,11 @@
 #include "editor/model/selection/SelectedFragment.h"
 
 #include "editor/model/document/Canvas.h"
+#include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/LayerTable.h"
+#include "editor/model/document/MouseInput.h"
+#include "editor/model/history/HistoryList.h"
+#include "editor/model/selection/SelectedLayer.h"
 #include "editor/model/selection/SelectedShape.h"
 
 #include <algorithm>
@@ -61,7 +65,12 @@ void DSelectedFragment::drawSelectionMarks(DShape& shape, Canvas& canvas)
     canvas.rectangle(r.left, r.top, r.right, r.bottom);
 }
 
-ShapeReference<DSelectedShape> DSelectedFragment::GetShape()
+DMovingShape* DSelectedFragment::ownShape() const
+{
+    return selection_;
+}
+
+ShapeReference<DSelectedShape> DSelectedFragment::GetSelectionCopy()
 {
     if (cachedCopy_ && cachedCopy_->changeTime() != selection_->changeTime())
         ReleaseShape();
@@ -70,9 +79,75 @@ ShapeReference<DSelectedShape> DSelectedFragment::GetShape()
     return cachedCopy_; // a copy: one more reference, for the caller
 }
 
+ShapeReference<DMovingShape> DSelectedFragment::GetShape()
+{
+    return ShapeReference<DMovingShape>(GetSelectionCopy());
+}
+
 void DSelectedFragment::ReleaseShape()
 {
     cachedCopy_.reset();
+}
+
+bool DSelectedFragment::hitTest(const DShape& shape, WorldPoint point) const
+{
+    if (!DConstruction::hitTest(shape, point))
+        return false;
+    for (DEntity* entity : selection_->SelectedList())
+        if (entity && !entity->testState(kStateRemoved) && entity->hitTest(shape, point))
+            return true;
+    return false;
+}
+
+void DSelectedFragment::editMouseDown(DShape& shape, int button, int shift, int x, int y)
+{
+    if (button == kButtonLeft && (shift & kShiftDoubleClick))
+        return;
+    DFragment::editMouseDown(shape, button, shift, x, y);
+}
+
+void DSelectedFragment::editMouseUp(DShape& shape, int button, int shift, int x, int y)
+{
+    const bool running = IsEditing() && testState(kStateDragged) && testState(kStateOutlineShown);
+    const bool pressed = testState(kStatePressed);
+    THistoryList* history = shape.host().history();
+    const int32_t recordsBefore = history ? history->Count() : 0;
+    DFragment::editMouseUp(shape, button, shift, x, y);
+    if (!running || !pressed || !ResizeWithinLimits)
+        return;
+    // The objects and constructions moved may stand in other buildings now.
+    if (history && history->Count() > 0 && history->Count() != recordsBefore) {
+        THistoryRecord& newest = history->Newest();
+        for (DEntity* entity : selection_->SelectedList()) {
+            if (!entity)
+                continue;
+            const uint8_t kind = entity->kind();
+            if (kind == kKindObject || kind == kKindConstruction || kind == kKindProportionalConstruction)
+                entity->SaveOwnerLinkState(shape, newest);
+        }
+        history->ApplyStates(newest);
+    }
+    selection_->selectionLayer().RecalcBounds(shape);
+    selection_->SortIndexes();
+    selection_->UpdateVisible();
+}
+
+void DSelectedFragment::reindex(DShape& shape)
+{
+    shape.RecalcVisibleLayers();
+    shape.UpdateVisible();
+}
+
+void DSelectedFragment::BeginResize()
+{
+    resizeOffset_ = ResizeDelta;
+    if (FrameHandleFlags == kFrameLeft || FrameHandleFlags == kFrameRight) {
+        savedDelta_ = ResizeDelta.y;
+        ResizeDelta.y = 0;
+    } else if (FrameHandleFlags == kFrameTop || FrameHandleFlags == kFrameBottom) {
+        savedDelta_ = ResizeDelta.x;
+        ResizeDelta.x = 0;
+    }
 }
 
 } // namespace tevra::model

@@ -137,5 +137,83 @@ TEST_F(NetworkHistory, MovingAnObjectOutOfABuildingRecordsItsOwnerLinkChange)
     EXPECT_EQ(ownerField("Nomer2"), "");
 }
 
+TEST_F(NetworkHistory, DeletingAnObjectTakesItsSectionsTheirObjectsAndCaptionsInOneRecord)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& chamber = placeObject(*shape, 4, {40000, 40000});
+    DObject& house = placeObject(*shape, 7, {80000, 40000});
+    const storage::LineType& lineType = host.symbols.lineTypes().front();
+    DPipe* first = drawSection(*shape, source, {{20000, 0}, {40000, 0}}, chamber, &lineType);
+    DPipe* second = drawSection(*shape, chamber, {{60000, 40000}}, house, &lineType);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    shape->SetRecordsStatus({-1}, 0);
+    const int32_t recordsBefore = host.list.Count();
+
+    std::vector<DEntity*> expected{&chamber, first, second};
+    for (DPipe* pipe : {first, second})
+        for (DEntity* object : pipe->inLineObjects())
+            expected.push_back(object);
+    for (DEntity* entity : std::vector<DEntity*>(expected))
+        if (entity->caption())
+            expected.push_back(entity->caption());
+    ASSERT_GE(expected.size(), 6u) << "the two sections carry their line type's objects";
+
+    ASSERT_TRUE(shape->DeleteEntities(true, {&chamber}));
+    ASSERT_EQ(host.list.Count(), recordsBefore + 1) << "one record for everything";
+    for (DEntity* entity : expected)
+        EXPECT_TRUE(entity->testState(kStateRemoved));
+    EXPECT_FALSE(source.testState(kStateRemoved));
+    EXPECT_FALSE(house.testState(kStateRemoved));
+    EXPECT_EQ(status("tk", chamber), "3");
+    EXPECT_EQ(status("uch", *first), "3");
+    EXPECT_EQ(status("uch", *second), "3");
+    for (DPipe* pipe : {first, second})
+        for (DEntity* object : pipe->inLineObjects())
+            EXPECT_EQ(objectStatus(*object), "3");
+    EXPECT_EQ(status("pos", source), "0");
+    // The deleted entities are off the visible lists.
+    for (DEntity* visible : shape->layer(kLayerPipes).visibleList())
+        EXPECT_FALSE(visible == first || visible == second);
+    // Deleting them again finds nothing to delete and records nothing.
+    EXPECT_FALSE(shape->DeleteEntities(true, {&chamber}));
+    EXPECT_EQ(host.list.Count(), recordsBefore + 1);
+
+    host.list.Undo();
+    for (DEntity* entity : expected)
+        EXPECT_FALSE(entity->testState(kStateRemoved));
+    EXPECT_EQ(status("tk", chamber), "0");
+    EXPECT_EQ(status("uch", *first), "0");
+    EXPECT_EQ(status("uch", *second), "0");
+    for (DPipe* pipe : {first, second})
+        for (DEntity* object : pipe->inLineObjects())
+            EXPECT_EQ(objectStatus(*object), "0");
+    const auto& pipes = shape->layer(kLayerPipes).visibleList();
+    EXPECT_NE(std::find(pipes.begin(), pipes.end(), first), pipes.end());
+
+    host.list.Redo();
+    EXPECT_TRUE(second->testState(kStateRemoved));
+    EXPECT_EQ(status("uch", *second), "3");
+}
+
+TEST_F(NetworkHistory, ACaptionAloneIsNotDeletedAndAnObjectOnAPipeTakesOnlyItself)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& chamber = placeObject(*shape, 4, {40000, 0});
+    const storage::LineType& lineType = host.symbols.lineTypes().front();
+    DPipe* pipe = drawSection(*shape, source, {{20000, 0}}, chamber, &lineType);
+    ASSERT_NE(pipe, nullptr);
+    ASSERT_FALSE(pipe->inLineObjects().empty());
+    DEntity* valve = pipe->inLineObjects().front();
+    const int32_t before = host.list.Count();
+    ASSERT_TRUE(shape->DeleteEntities(true, {valve}));
+    EXPECT_TRUE(valve->testState(kStateRemoved));
+    EXPECT_FALSE(pipe->testState(kStateRemoved));
+    EXPECT_FALSE(chamber.testState(kStateRemoved));
+    EXPECT_EQ(host.list.Count(), before + 1);
+    host.list.Undo();
+    EXPECT_FALSE(valve->testState(kStateRemoved));
+}
+
 } // namespace
 } // namespace tevra::model::testing

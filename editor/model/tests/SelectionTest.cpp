@@ -203,14 +203,14 @@ TEST_F(SelectionTest, EveryChangeGivesANewChangeTimeAndTheFrameRenewsItsCopy)
     note();
     sample.objectB->SetSelected(shape(), true);
     note();
-    ShapeReference<DSelectedShape> first = selection().fragment().GetShape();
-    ShapeReference<DSelectedShape> again = selection().fragment().GetShape();
+    ShapeReference<DSelectedShape> first = selection().fragment().GetSelectionCopy();
+    ShapeReference<DSelectedShape> again = selection().fragment().GetSelectionCopy();
     EXPECT_EQ(first.get(), again.get()) << "unchanged selection: the cached copy is reused";
     EXPECT_EQ(first->referenceCount(), 3) << "the frame's reference and two callers";
 
     sample.objectB->SetSelected(shape(), false);
     note();
-    ShapeReference<DSelectedShape> renewed = selection().fragment().GetShape();
+    ShapeReference<DSelectedShape> renewed = selection().fragment().GetSelectionCopy();
     EXPECT_NE(renewed.get(), first.get());
     EXPECT_EQ(renewed->SelectedList(), std::vector<DEntity*>{sample.objectA});
     EXPECT_EQ(first->referenceCount(), 2) << "the frame let go of the old copy";

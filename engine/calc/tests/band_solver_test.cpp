@@ -1,6 +1,6 @@
 // The band square-root solver against a dense Gaussian elimination, and its
 // refusal of a matrix that is not positive definite.
-#include "band_solver.h"
+#include "engine/calc/band_solver.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // the hot water, the served heating systems and their ventilation take, every
 // served consumer returns at (1 - φ) τ' + φ T_VN, and the records are the
 // served consumers with a heating load only.
-#include "central_heating_point.h"
-#include "engine_messages.h"
-#include "heater_test_support.h"
+#include "engine/calc/central_heating_point.h"
+#include "engine/calc/tests/heater_test_support.h"
+#include "engine/tables/engine_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Heating-point links, the sequential-scheme flags, the loads behind a
 // central point, the consumer flows with the open-system split, and the
 // ventilation air heater.
-#include "air_heater.h"
-#include "consumer_flows.h"
-#include "engine_messages.h"
-#include "heating_point_links.h"
+#include "engine/calc/air_heater.h"
+#include "engine/calc/consumer_flows.h"
+#include "engine/calc/heating_point_links.h"
+#include "engine/tables/engine_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // edge cases (pre-connected, ventilation only, no circulation, too small a
 // stage II, overheating) end with the statuses and log lines an engineer
 // reads.
-#include "engine_messages.h"
-#include "heater_test_support.h"
-#include "hot_water_sequential.h"
-#include "share_search.h"
+#include "engine/calc/hot_water_sequential.h"
+#include "engine/calc/share_search.h"
+#include "engine/calc/tests/heater_test_support.h"
+#include "engine/tables/engine_messages.h"
 
 #include <gtest/gtest.h>
 

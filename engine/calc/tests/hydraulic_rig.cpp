@@ -1,5 +1,5 @@
 // The module sequence of one hydraulic block, for tests.
-#include "hydraulic_rig.h"
+#include "engine/calc/tests/hydraulic_rig.h"
 
 #include <numeric>
 #include <stdexcept>

@@ -5,11 +5,11 @@
 // the heads of the folded part).
 #pragma once
 
-#include "band_solver.h"
-#include "hydraulic_network.h"
-#include "hydraulic_solution.h"
-#include "regulator_steps.h"
-#include "renumbering.h"
+#include "engine/calc/band_solver.h"
+#include "engine/calc/hydraulic_network.h"
+#include "engine/calc/hydraulic_solution.h"
+#include "engine/calc/outer_iterations.h"
+#include "engine/calc/renumbering.h"
 
 #include <cstdint>
 #include <vector>

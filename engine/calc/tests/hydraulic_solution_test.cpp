@@ -2,7 +2,7 @@
 // pair and one consumer; two parallel pipes; n equal pumps in parallel; a
 // regulator in a tree; a symmetric ring; the relaxation schedule; and the
 // guard against a zero head difference.
-#include "hydraulic_rig.h"
+#include "engine/calc/tests/hydraulic_rig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Compact numbering, its report values, level numbering with its
 // tie-breaking and the restart on a graph that is not connected, and the
 // mapping of branch ends.
-#include "hydraulic_rig.h"
-#include "renumbering.h"
+#include "engine/calc/renumbering.h"
+#include "engine/calc/tests/hydraulic_rig.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // settles what flows in order and solves the ring's nodes as a band system,
 // and an independent heat-balance solve written here (plain Gaussian
 // elimination over every node's mixing balance) agrees.
-#include "hydraulic_rig.h"
-#include "thermal_rig.h"
+#include "engine/calc/tests/hydraulic_rig.h"
+#include "engine/calc/tests/thermal_rig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Cut-off by closed valves, the second main source, the working state of
 // consumers and the removal of dead ends, on small branch tables.
-#include "engine_messages.h"
-#include "run_errors.h"
-#include "topology.h"
+#include "engine/calc/topology.h"
+#include "engine/tables/engine_messages.h"
+#include "engine/tables/run_errors.h"
 
 #include <gtest/gtest.h>
 

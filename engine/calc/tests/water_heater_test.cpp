@@ -2,9 +2,9 @@
 // counterflow effectiveness against a numerical integration of the heater's
 // two temperature profiles, the section loss factors, the speed warnings
 // and the stage records.
-#include "engine_messages.h"
-#include "heater_test_support.h"
-#include "water_heater.h"
+#include "engine/calc/tests/heater_test_support.h"
+#include "engine/calc/water_heater.h"
+#include "engine/tables/engine_messages.h"
 
 #include <gtest/gtest.h>
 

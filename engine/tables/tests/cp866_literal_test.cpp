@@ -1,5 +1,5 @@
 // The compile-time code page 866 texts against glibc's iconv.
-#include "engine_messages.h"
+#include "engine/tables/engine_messages.h"
 
 #include <gtest/gtest.h>
 

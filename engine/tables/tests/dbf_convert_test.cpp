@@ -1,6 +1,6 @@
 // Field text conversions: reading with blanks, implied decimal point and
 // exponent forms; writing right-justified, rounded, truncated, or asterisks.
-#include "dbf_convert.h"
+#include "engine/tables/dbf_convert.h"
 
 #include <gtest/gtest.h>
 

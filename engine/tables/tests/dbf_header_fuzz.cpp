@@ -1,8 +1,8 @@
 // Fuzz entry: the header reader and a read of every field of every record
 // must never crash on any bytes; damaged files end in FatalFileError.
-#include "dbf_field_access.h"
-#include "dbf_header.h"
-#include "run_errors.h"
+#include "engine/tables/dbf_field_access.h"
+#include "engine/tables/dbf_header.h"
+#include "engine/tables/run_errors.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Header and descriptor reading, with damaged headers refused.
-#include "dbf_header.h"
-#include "run_errors.h"
-#include "test_dbf_builder.h"
+#include "engine/tables/dbf_header.h"
+#include "engine/tables/run_errors.h"
+#include "engine/tables/tests/test_dbf_builder.h"
 
 #include <gtest/gtest.h>
 

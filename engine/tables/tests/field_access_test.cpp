@@ -1,10 +1,10 @@
 // Locators (kinds, names, first of two, conflicts with error code 3), the
 // error-code cell, and single-field reads and writes that change nothing
 // outside the field.
-#include "engine_messages.h"
-#include "field_locators.h"
-#include "run_errors.h"
-#include "test_dbf_builder.h"
+#include "engine/tables/engine_messages.h"
+#include "engine/tables/field_locators.h"
+#include "engine/tables/run_errors.h"
+#include "engine/tables/tests/test_dbf_builder.h"
 
 #include <gtest/gtest.h>
 

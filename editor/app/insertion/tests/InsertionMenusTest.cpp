@@ -11,6 +11,7 @@
 #include "editor/model/objects/Pipe.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -20,6 +21,16 @@
 
 namespace tevra::app {
 namespace {
+
+// A press of a drawing tool starts its entity only when no double click followed within the
+// double-click time.
+void waitForDoubleClickTime(model::DShape& shape)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (shape.waitingForDoubleClick() && timer.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
 
 using storage::SymbolElementKind;
 
@@ -206,6 +217,7 @@ protected:
         const model::PixelPoint p = editor->Shape().WorldToScreen(at);
         editor->frmPaintPaintBoxMouseMove(0, p.x, p.y);
         editor->frmPaintPaintBoxMouseDown(model::kButtonLeft, model::kShiftLeftButton, p.x, p.y);
+        waitForDoubleClickTime(editor->Shape());
         editor->frmPaintPaintBoxMouseUp(model::kButtonLeft, 0, p.x, p.y);
     }
     TfrmEdMain* editor = nullptr;

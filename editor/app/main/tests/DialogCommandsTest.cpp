@@ -35,7 +35,8 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        fs::copy_file(fs::path(TEVRA_BINARY_DIR) / "product" / "HEAT.CML", dir.path() / "HEAT.CML");
+        // The product directory: the library, the catalogues and the table templates of new schemes.
+        fs::copy(fs::path(TEVRA_BINARY_DIR) / "product", dir.path(), fs::copy_options::recursive);
         SetTevraDir(dir.path().string() + "/");
         window->runDialog = [this](QDialog& dialog) {
             shownDialogs.push_back(dialog.windowTitle().toStdString());

@@ -4,6 +4,7 @@
 
 #include "editor/app/main/NumberText.h"
 #include "editor/model/document/MouseInput.h"
+#include "editor/model/history/ViewHistory.h"
 #include "editor/model/selection/SelectedShape.h"
 #include "editor/model/qt/ImageCanvas.h"
 
@@ -31,7 +32,8 @@ protected:
         vert = editor->frmPaint()->scbrVert();
     }
     double zoom() const { return editor->Shape().scale().Zoom; }
-    size_t records() const { return editor->History().records().size(); }
+    size_t records() const { return static_cast<size_t>(editor->History().Count()); }
+    HistoryKind kindOf(int index) const { return editor->History().At(index).kind(); }
 
     TfrmEdMain* editor = nullptr;
     QSlider* horz = nullptr;
@@ -48,7 +50,7 @@ TEST_F(EditorWindowTest, FiveWheelTurnsMakeOneRecordWhoseUndoRestoresTheView)
     }
     EXPECT_EQ(records(), 1u);
     EXPECT_NEAR(zoom(), zoomBefore * std::pow(1.2, 5), 1e-12 * zoomBefore);
-    EXPECT_EQ(editor->History().records()[0].kind, ViewRecordKind::Zoom);
+    EXPECT_EQ(kindOf(0), HistoryKind::Zoom);
 
     editor->mnUndoClick();
     EXPECT_DOUBLE_EQ(zoom(), zoomBefore);
@@ -96,8 +98,9 @@ TEST_F(EditorWindowTest, OneTrackbarMovedStepByStepLeavesOneRecord)
     horz->setValue(h0 + 20);
     horz->setValue(h0 + 30);
     ASSERT_EQ(records(), 1u);
-    EXPECT_EQ(editor->History().records()[0].oldPosition, h0);
-    EXPECT_EQ(editor->History().records()[0].newPosition, h0 + 30);
+    ASSERT_EQ(kindOf(0), HistoryKind::TrackBarMove);
+    EXPECT_EQ(static_cast<const TTrackBarMove&>(editor->History().At(0)).oldPosition, h0);
+    EXPECT_EQ(static_cast<const TTrackBarMove&>(editor->History().At(0)).newPosition, h0 + 30);
 
     vert->setValue(vert->value() + 5);
     horz->setValue(h0 + 40);
@@ -144,7 +147,7 @@ TEST_F(EditorWindowTest, NumericPlusAndMinusChangeTheScaleInOneRecord)
     editor->FormKeyDown(107, 0);
     EXPECT_NEAR(zoom(), zoomBefore * 1.2, 1e-15);
     ASSERT_EQ(records(), 1u);
-    EXPECT_EQ(editor->History().records()[0].kind, ViewRecordKind::ScaleChange);
+    EXPECT_EQ(kindOf(0), HistoryKind::ScaleChange);
     // Scale changes in a row change the last record in place.
     editor->FormKeyDown(107, 0);
     editor->menuItem("mnZoomIn")->trigger();
@@ -184,7 +187,7 @@ TEST_F(EditorWindowTest, PanWithTheMiddleButtonMovesTheViewAndLeavesOneRecord)
     EXPECT_EQ(horz->value(), h0 + static_cast<int>(std::nearbyint(unitsPerPixelX * -50)));
     EXPECT_EQ(vert->value(), v0 + static_cast<int>(std::nearbyint(unitsPerPixelY * -20)));
     ASSERT_EQ(records(), 1u);
-    EXPECT_EQ(editor->History().records()[0].kind, ViewRecordKind::Pan);
+    EXPECT_EQ(kindOf(0), HistoryKind::Pan);
 
     editor->mnUndoClick();
     EXPECT_EQ(horz->value(), h0);
@@ -257,14 +260,14 @@ TEST_F(EditorWindowTest, ZoomAllFitsTheDrawingAndIgnoresAnEmptyScheme)
 {
     TfrmEdMain* empty = addSchemeWindow(false);
     empty->mnZoomAllClick();
-    EXPECT_EQ(empty->History().records().size(), 0u);
+    EXPECT_EQ(empty->History().Count(), 0);
 
     editor->RecomputeZoom(1.0 / 5000);
     editor->ApplyScale();
     editor->mnZoomAllClick();
     ASSERT_EQ(records(), 1u);
-    EXPECT_EQ(editor->History().records()[0].kind, ViewRecordKind::Zoom);
-    const ViewRecord& record = editor->History().records()[0];
+    EXPECT_EQ(kindOf(0), HistoryKind::Zoom);
+    const auto& record = static_cast<const TZoom&>(editor->History().At(0));
     // The centre of the drawing's extent (-70 000..60 000 by -30 000..40 000, widened by ten
     // pixels on each side) becomes the trackbar positions; y runs against the vertical trackbar.
     EXPECT_NEAR(record.newHorizontal, -5000, 20.0 / editor->Shape().scale().PixelsPerUnitX);

@@ -41,6 +41,11 @@ protected:
         // The library a heat-network scheme names lies beside the program.
         std::filesystem::copy_file(std::filesystem::path(TEVRA_BINARY_DIR) / "product" / "HEAT.CML",
                                    dir.path() / "HEAT.CML");
+        // So do the templates of a heat-network scheme's tables.
+        std::filesystem::copy(std::filesystem::path(TEVRA_BINARY_DIR) / "product" / "PROJECT", dir.path() / "PROJECT");
+        // And the configuration table of the catalogues.
+        std::filesystem::copy_file(std::filesystem::path(TEVRA_BINARY_DIR) / "product" / "config.dbf",
+                                   dir.path() / "config.dbf");
     }
     size_t windowCount() const { return window->mdiArea()->subWindowList().size(); }
 };
@@ -50,13 +55,14 @@ TEST_F(SchemeFileCommandsTest, ASavedSchemeOpensAgainAsTheSameScheme)
     TfrmEdMain* editor = addSchemeWindow();
     editor->LibraryName = "heat.cml";
     editor->FileName = (dir.path() / "plan.wgrf").string();
+    editor->PrepareNewTables();
     editor->frmPaint()->scbrHorz()->setValue(editor->frmPaint()->scbrHorz()->value() + 5000);
     editor->Changed = 1;
     const int horizontal = editor->frmPaint()->scbrHorz()->value();
     const int vertical = editor->frmPaint()->scbrVert()->value();
 
     window->action("acStdSave")->trigger();
-    EXPECT_TRUE(ui.shown().empty());
+    EXPECT_TRUE(ui.shown().empty()) << (ui.shown().empty() ? "" : ui.shown()[0].text);
     EXPECT_EQ(editor->Changed, 0);
     const auto saved = dir.path() / "plan.wgrf";
     ASSERT_TRUE(std::filesystem::exists(saved));
@@ -117,6 +123,9 @@ TEST_F(SchemeFileCommandsTest, AFailedSaveIsReportedAndKeepsTheSchemeChanged)
 TEST_F(SchemeFileCommandsTest, ADosSchemeIsImportedSavedAndOpensAgain)
 {
     const std::vector<uint8_t> grf = dos::testing::writeGrf(dos::testing::sampleNetwork());
+    // The DOS scheme's tables lie beside it, named without "001".
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "PROJECT"))
+        std::filesystem::copy_file(entry.path(), dir.path() / ("plan" + entry.path().filename().string()));
     std::ofstream(dir.path() / "plan001.grf", std::ios::binary)
         .write(reinterpret_cast<const char*>(grf.data()), static_cast<std::streamsize>(grf.size()));
     window->show();

@@ -2,7 +2,7 @@
 // enabled by their state, the page-by-page close check, and the regulator picked from the
 // catalogue read back by python3-dbfread.
 #include "editor/cards/krd/CardKRD.h"
-#include "editor/cards/graph/GraphPickers.h"
+#include "editor/cards/pickers/CataloguePickers.h"
 #include "editor/cards/testsupport/CardTestTables.h"
 #include "editor/cards/testsupport/TestCardHost.h"
 #include "editor/model/core/EntityKinds.h"
@@ -186,7 +186,7 @@ TEST_F(KrdCardTest, APickedRegulatorFillsItsSide)
         ASSERT_NE(picker, nullptr);
         shown = true;
         EXPECT_EQ(picker->windowTitle(), "Регулятор давления");
-        picker->cmbNaim_Gr->choose(picker->cmbNaim_Gr->count() - 1);
+        picker->lcbNaim->choose(picker->lcbNaim->count() - 1);
         picker->close();
     });
     card->DBEdit6Click(2);

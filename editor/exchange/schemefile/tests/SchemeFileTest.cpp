@@ -139,16 +139,16 @@ TEST_F(SchemeFiles, TheLibraryMustLieBesideTheProgram)
 TEST_F(SchemeFiles, SavingOverItselfLeavesNoBackupAndANewFileNeedsNone)
 {
     const auto path = writeScheme("net.wgrf", "old contents");
-    EXPECT_TRUE(WriteSchemeFile(path, "new contents", true));
+    EXPECT_TRUE(WriteSchemeFile(path, "new contents"));
     EXPECT_EQ(readFile(path), "new contents");
     size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path()))
         ++files;
     EXPECT_EQ(files, 1u);
 
-    EXPECT_TRUE(WriteSchemeFile(dir_.path() / "other.wgrf", "x", false));
+    EXPECT_TRUE(WriteSchemeFile(dir_.path() / "other.wgrf", "x"));
     EXPECT_EQ(readFile(dir_.path() / "other.wgrf"), "x");
-    EXPECT_THROW(WriteSchemeFile(dir_.path() / "no" / "such.wgrf", "x", false), std::runtime_error);
+    EXPECT_THROW(WriteSchemeFile(dir_.path() / "no" / "such.wgrf", "x"), std::runtime_error);
 }
 
 // Random corruptions of a current and an old-version file: each is read or refused with one of

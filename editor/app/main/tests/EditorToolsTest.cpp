@@ -1,0 +1,186 @@
+// The editor window's tools with real mouse events on the paint box: the select tool picks and
+// the Delete key deletes as one undoable record; the zoom frame zooms as one record; a drawing
+// tool starts its entity only after the double-click wait and a double click pops the insertion
+// menu up instead; the undo and redo items follow the history.
+#include "AppTestSupport.h"
+
+#include "editor/model/document/Layer.h"
+#include "editor/model/document/MouseInput.h"
+#include "editor/model/history/ViewHistory.h"
+#include "editor/model/selection/SelectedShape.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTest>
+
+namespace tevra::app {
+namespace {
+
+using namespace tevra::model;
+using testing::MainWindowFixture;
+
+class EditorToolsTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        editor = addSchemeWindow();
+        box = editor->frmPaint()->PaintBox();
+    }
+    void send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, QPointF(at), box->mapToGlobal(QPointF(at)), button, buttons, modifiers);
+        QApplication::sendEvent(box, &event);
+    }
+    void click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+        send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+    }
+    QPoint screenOf(WorldPoint p) const
+    {
+        const PixelPoint s = editor->Shape().WorldToScreen(p);
+        return {s.x, s.y};
+    }
+    void key(int qtKey)
+    {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+    }
+
+    TfrmEdMain* editor = nullptr;
+    QWidget* box = nullptr;
+};
+
+TEST_F(EditorToolsTest, TheSelectToolPicksAndDeleteRemovesWhatIsSelectedInOneUndoableRecord)
+{
+    window->action("acSelect")->trigger();
+    DShape& shape = editor->Shape();
+    // A point on the long blue polyline only.
+    click(screenOf({-40000, 0}));
+    ASSERT_EQ(shape.SelectedCount(), 1);
+    DEntity* picked = shape.selection()->GetSelected(0);
+    ASSERT_EQ(picked->kind(), kKindPolyline);
+    EXPECT_EQ(picked->params().penColour, 0x0000FFu);
+
+    // Shift adds the filled polygon.
+    click(screenOf({-30000, 30000}), Qt::ShiftModifier);
+    ASSERT_EQ(shape.SelectedCount(), 2);
+    DEntity* filled = shape.selection()->GetSelected(1);
+    EXPECT_EQ(filled->kind(), kKindFilledPolygon);
+
+    editor->mnEditClick();
+    EXPECT_TRUE(editor->menuItem("mnDelete")->isEnabled());
+    key(Qt::Key_Delete);
+    EXPECT_EQ(shape.SelectedCount(), 0);
+    EXPECT_TRUE(picked->testState(kStateRemoved));
+    EXPECT_TRUE(filled->testState(kStateRemoved));
+    ASSERT_EQ(editor->History().Count(), 1);
+    EXPECT_EQ(editor->History().At(0).kind(), HistoryKind::DeleteRestore);
+    EXPECT_TRUE(editor->menuItem("mnUndo")->isEnabled());
+    EXPECT_TRUE(editor->IsModified());
+
+    // A click where the polyline was finds nothing now.
+    click(screenOf({-40000, 0}));
+    EXPECT_EQ(shape.SelectedCount(), 0);
+
+    editor->menuItem("mnUndo")->trigger();
+    EXPECT_FALSE(picked->testState(kStateRemoved));
+    EXPECT_FALSE(filled->testState(kStateRemoved));
+    EXPECT_FALSE(editor->menuItem("mnUndo")->isEnabled());
+    EXPECT_TRUE(editor->menuItem("mnRedo")->isEnabled());
+    click(screenOf({-40000, 0}));
+    EXPECT_EQ(shape.SelectedCount(), 1) << "the restored polyline can be picked again";
+
+    editor->menuItem("mnRedo")->trigger();
+    EXPECT_TRUE(picked->testState(kStateRemoved));
+}
+
+TEST_F(EditorToolsTest, TheZoomFrameToolZoomsToTheDraggedBandAsOneRecord)
+{
+    window->action("acZoom")->trigger();
+    DShape& shape = editor->Shape();
+    const double zoomBefore = shape.scale().Zoom;
+    const int h0 = editor->frmPaint()->scbrHorz()->value();
+    const double unitX = 1.0 / shape.scale().PixelsPerUnitX;
+    const double unitY = 1.0 / shape.scale().PixelsPerUnitY;
+    const QPoint from = screenOf({-20000, 20000});
+    const QPoint to = screenOf({20000, -10000});
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(editor->History().Count(), 1);
+    EXPECT_EQ(editor->History().At(0).kind(), HistoryKind::Zoom);
+    EXPECT_GT(shape.scale().Zoom, zoomBefore) << "a band smaller than the view zooms in";
+    // The view is centred on the band's centre (0, 5 000; the vertical trackbar runs against
+    // world y), within a pixel of the band's corners.
+    const auto& zoom = static_cast<const TZoom&>(editor->History().At(0));
+    EXPECT_NEAR(zoom.newHorizontal, 0, 2 * unitX);
+    EXPECT_NEAR(zoom.newVertical, -5000, 2 * unitY);
+    EXPECT_EQ(editor->frmPaint()->scbrHorz()->value(), zoom.newHorizontal);
+    editor->mnUndoClick();
+    EXPECT_DOUBLE_EQ(shape.scale().Zoom, zoomBefore);
+    EXPECT_EQ(editor->frmPaint()->scbrHorz()->value(), h0);
+    EXPECT_EQ(editor->History().Count(), 1);
+}
+
+TEST_F(EditorToolsTest, ADrawingToolWaitsForADoubleClickBeforeItStartsTheEntity)
+{
+    window->action("acPrimitives")->trigger();
+    DShape& shape = editor->Shape();
+    const QPoint at = screenOf({20000, 20000});
+    click(at);
+    EXPECT_TRUE(shape.waitingForDoubleClick());
+    EXPECT_EQ(shape.creationEntity(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!shape.waitingForDoubleClick(), 5000);
+    ASSERT_NE(shape.creationEntity(), nullptr) << "a single click starts a polyline after the wait";
+    EXPECT_EQ(shape.creationEntity()->kind(), kKindPolyline);
+    shape.CancelCreation();
+
+    // A double click pops the insertion menu up at the point and starts nothing.
+    TfrmMain::PopupPoint().reset();
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(shape.waitingForDoubleClick());
+    QMenu* insertions = editor->menu("mnInsertions");
+    EXPECT_TRUE(insertions->isVisible());
+    ASSERT_TRUE(TfrmMain::PopupPoint().has_value());
+    EXPECT_EQ(*TfrmMain::PopupPoint(), box->mapToGlobal(at));
+    insertions->hide();
+    QTest::qWait(QApplication::doubleClickInterval());
+    EXPECT_EQ(shape.creationEntity(), nullptr);
+    TfrmMain::PopupPoint().reset();
+}
+
+TEST_F(EditorToolsTest, ThePrimitivesToolDrawsAPolylineThatOneUndoTakesAway)
+{
+    window->action("acPrimitives")->trigger();
+    DShape& shape = editor->Shape();
+    const int32_t before = shape.layer(3).Count();
+    const QPoint a = screenOf({-60000, -40000});
+    const QPoint b = screenOf({-20000, -40000});
+    click(a);
+    QTRY_VERIFY_WITH_TIMEOUT(shape.creationEntity() != nullptr, 5000);
+    send(QEvent::MouseMove, b, Qt::NoButton, Qt::NoButton);
+    click(b);
+    // A double click on the last point finishes the polyline.
+    send(QEvent::MouseButtonDblClick, b, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(shape.creationEntity(), nullptr);
+    ASSERT_EQ(shape.layer(3).Count(), before + 1);
+    DEntity* drawn = shape.layer(3).GetEntity(before);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->vertices().front(), (WorldPoint{shape.SnapWorldX(a.x()), shape.SnapWorldY(a.y())}));
+    ASSERT_EQ(editor->History().Count(), 1);
+    editor->mnUndoClick();
+    EXPECT_TRUE(drawn->testState(kStateRemoved));
+}
+
+} // namespace
+} // namespace tevra::app

@@ -1,0 +1,29 @@
+// The creation factories of the drawing tools: each starts the entity of its tool at a paint-box
+// point and makes it the document's entity under creation (or starts nothing: a pipe only on an
+// object, an object on a pipe only on a visible pipe). The document's draw tool calls the one
+// the window stored.
+#pragma once
+
+#include "editor/model/document/Shape.h"
+
+#include <cstdint>
+
+namespace tevra::storage {
+struct LineType;
+}
+
+namespace tevra::app {
+
+// The fill colour of new primitives and buildings, RGB(138, 138, 255).
+inline constexpr model::Colour kPrimitiveFillColour = 0xFF8A8A;
+
+// Polylines, polygons, filled polygons and hand-drawn buildings (kinds 0, 1, 2, 6): two vertices
+// at the grid point, the second following the mouse.
+model::DShape::CreationFactory PrimitiveFactory(model::DShape& shape, uint8_t kind);
+// A network object of the symbol at the grid point; an object-on-pipe symbol (at or above
+// `networkObjectCount`) goes onto the first visible pipe hit, at the place the hit found.
+model::DShape::CreationFactory ObjectFactory(model::DShape& shape, int symbolIndex, int networkObjectCount);
+// A pipe section starting on the object under the point, of the line type (none: plain).
+model::DShape::CreationFactory PipeFactory(model::DShape& shape, const storage::LineType* lineType);
+
+} // namespace tevra::app

@@ -1,0 +1,99 @@
+// Saving a scheme: the file written through a temporary file, then the record status rules and
+// the tables carried to a new name or directory. Nothing of the tables changes before the file
+// is safely on disk, so a failed save leaves the old file and the tables as they were.
+#include "editor/exchange/session/SchemeSession.h"
+
+#include "editor/common/Paths.h"
+#include "editor/data/tables/StatusRules.h"
+#include "editor/data/tableset/SchemeLevelRecords.h"
+#include "editor/exchange/schemefile/SchemeFile.h"
+#include "editor/exchange/session/TableCarry.h"
+#include "editor/model/document/LayerTable.h"
+#include "editor/model/document/Shape.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/ui/UiServices.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace tevra::exchange {
+
+namespace {
+
+std::string overwriteQuestion(const std::string& path)
+{
+    return "Схема " + path + " уже существует. Перезаписать её?";
+}
+
+std::string ansiOf(const std::string& utf8)
+{
+    return fromUtf8(CodePage::Ansi1251, utf8);
+}
+
+} // namespace
+
+SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWindowSteps& window)
+{
+    window.ClearHistory(true);
+    shape_->packLayers();
+
+    const std::string path = ChangeExtToWgrf(requestedPath);
+    const std::string oldDir = GetSchemeDir();
+    const std::string newDir = path.find('/') == std::string::npos ? programDir_ : GetFileDir(path);
+    std::error_code error;
+    if (oldDir != newDir && std::filesystem::exists(path, error)) {
+        const MessageAnswer answer = currentUiServices().showMessage(
+            MessageKind::Question, kSaveSchemeCaption, overwriteQuestion(path), MessageButtons::YesNo);
+        if (answer != MessageAnswer::Yes)
+            return SaveOutcome::Refused;
+    }
+    const std::string newName = FileNameWithoutExt(path);
+    const bool moved = oldDir != newDir || GetSchemeName() != newName;
+
+    DEdMainSvParams head;
+    head.horizontalPosition = window.HorizontalPosition();
+    head.verticalPosition = window.VerticalPosition();
+    head.libraryName = GetLibraryName();
+    head.secondName = SecondName;
+    bool written = false;
+    try {
+        written = WriteSchemeFile(path, SchemeFileBytes(head, *shape_), *fileStorage_);
+    } catch (const std::runtime_error&) {
+        written = false; // the file could not even be created
+    }
+    if (!written) {
+        // Nothing on disk changed: the old file, the tables and the marks stay as they were, so
+        // that closing still offers to save.
+        currentUiServices().showError(kSaveSchemeCaption, kSaveFailedText);
+        shape_->RebuildIndexes();
+        return SaveOutcome::Failed;
+    }
+
+    const int64_t shapeId = shape_->GetShapeID();
+    if (IsHeatNetwork())
+        shape_->SetRecordsStatus({model::kLayerPipes, model::kLayerObjects, model::kLayerConstructions}, 0);
+    if (tables_.HasTables())
+        storage::ApplyStatusRules(cache_, std::to_string(shapeId), oldDir, tables_.SchemeTableNames,
+                                  storage::kSaveStatusRules);
+    if (moved && tables_.HasTables()) {
+        CarryTables(cache_, tables_, oldDir, newDir, CarriedTableNames(tables_, newName), shapeId);
+        cache_.CloseSchemeTables(oldDir, tables_.SchemeTableNames);
+        FileName = path;
+        tables_.schemeName = newName;
+        storage::BuildTableLists(tables_);
+        window.SetCaption(ansiOf(path));
+        OpenSchemeDatabase(true);
+        shape_->UpdateEntityTable();
+    }
+    // A new scheme's common-data table was emptied with the templates' records: its first save
+    // gives it the scheme's record.
+    if (IsNew && tables_.HasTables())
+        storage::EnsureSchemeLevelRecords(tables_, cache_, Paths(), shapeId);
+    Changed = false;
+    FileName = path;
+    IsNew = false;
+    window.SetCaption(ansiOf(path));
+    return SaveOutcome::Saved;
+}
+
+} // namespace tevra::exchange

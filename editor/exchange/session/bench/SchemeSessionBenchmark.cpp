@@ -1,0 +1,142 @@
+// Saving and reopening a heat-network scheme of 20 000 entities with its tables: 10 000 chambers
+// joined in a chain by 9 999 sections (and one more section back to the first), records in the
+// chamber, section and entity tables. Save: the scheme over its own file with the status rules;
+// reopen: head and body read, the table set opened with its structure check, the captions set
+// up, the tables released again.
+#include "editor/model/tests/NetworkDrawing.h"
+
+#include "editor/data/library/ReadSymbolLibrary.h"
+#include "editor/exchange/schemefile/SchemeFile.h"
+#include "editor/exchange/session/SchemeSession.h"
+#include "editor/exchange/session/SessionHost.h"
+#include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/TempDir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+using namespace tevra;
+using namespace tevra::model;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kChambers = 10000;
+constexpr int kChamberSubtype = 4;
+
+struct Fixture {
+    Fixture()
+    {
+        const fs::path product = fs::path(TEVRA_BINARY_DIR) / "product";
+        fs::copy_file(product / "HEAT.CML", dir.path() / "HEAT.CML");
+        fs::copy(product / "PROJECT", dir.path() / "PROJECT");
+        fs::copy_file(product / "config.dbf", dir.path() / "config.dbf");
+        fs::create_directories(dir.path() / "s");
+        storage::ReadSymbolLibraryFile(dir.path() / "HEAT.CML", 1.0f, library, ui);
+        path = (dir.path() / "s" / "big.wgrf").string();
+
+        exchange::SchemeSession session(cache, programDir(), programDir());
+        exchange::SessionHost host(session, 1600, 1200);
+        session.FileName = path;
+        session.LibraryName = "HEAT.CML";
+        session.AttachLibrary(&library);
+        auto shape = model::testing::makeNetworkShape(host);
+        session.AttachShape(shape.get());
+        session.PrepareNewTables();
+        std::vector<DObject*> chambers;
+        for (int i = 0; i < kChambers; ++i) {
+            auto chamber = std::make_unique<DObject>();
+            chamber->setSymbol(kChamberSubtype, 0.0f);
+            chamber->create(*shape, model::testing::makeParams(kKindObject, {{(i % 100) * 20000, (i / 100) * 20000}}, 0x80));
+            chambers.push_back(chamber.get());
+            shape->addEntity(std::move(chamber));
+        }
+        for (int i = 0; i < kChambers; ++i) {
+            DObject* from = chambers[static_cast<size_t>(i)];
+            DObject* to = chambers[static_cast<size_t>((i + 1) % kChambers)];
+            auto pipe = std::make_unique<DPipe>();
+            pipe->setEnds(from, to);
+            DEntityParams params = model::testing::makeParams(kKindPipe, {from->vertices().front(), to->vertices().front()}, 0xFF);
+            params.EntityID = shape->generateId();
+            pipe->createFromParams(*shape, params);
+            shape->addEntity(std::move(pipe));
+        }
+        shape->RebuildIndexes();
+        shape->WriteAllRecords(false);
+        exchange::SchemeWindowSteps window;
+        session.SaveScheme(path, window);
+        entities = shape->entityCount();
+        session.ReleaseTables();
+        session.AttachShape(nullptr);
+    }
+    std::string programDir() const { return dir.path().string() + "/"; }
+
+    tevra::testing::TempDir dir;
+    ScriptedUiServices ui;
+    ScopedUiServices scopedUi{ui};
+    storage::TableCache cache;
+    storage::SymbolLibrary library;
+    std::string path;
+    int32_t entities = 0;
+};
+
+Fixture& fixture()
+{
+    static Fixture made;
+    return made;
+}
+
+// The scheme opened as the editor opens it.
+struct Opened {
+    explicit Opened(Fixture& f) : session(f.cache, f.programDir(), f.programDir()), host(session, 1600, 1200)
+    {
+        session.FileName = f.path;
+        session.AttachLibrary(&f.library);
+        const exchange::SchemeFileRead file = exchange::ReadSchemeFileHead(f.path);
+        session.LibraryName = file.head.libraryName;
+        shape = exchange::ReadSchemeFileBody(file, f.path, host, model::testing::testScreen(), builtInShapeColors(0));
+        session.AttachShape(shape.get());
+        session.BuildTableDescriptions();
+        session.OpenSchemeDatabase(false);
+        session.InitResTextDescriptions(window);
+    }
+    ~Opened()
+    {
+        session.ReleaseTables();
+        session.AttachShape(nullptr);
+    }
+    exchange::SchemeSession session;
+    exchange::SessionHost host;
+    exchange::SchemeWindowSteps window;
+    std::unique_ptr<DShape> shape;
+};
+
+void BM_SaveScheme(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    Opened scheme(f);
+    for (auto _ : state) {
+        scheme.session.Changed = true;
+        if (scheme.session.SaveScheme(f.path, scheme.window) != exchange::SaveOutcome::Saved)
+            state.SkipWithError("the save failed");
+    }
+    state.counters["entities"] = f.entities;
+}
+BENCHMARK(BM_SaveScheme)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ReopenScheme(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        Opened scheme(f);
+        benchmark::DoNotOptimize(scheme.shape->entityCount());
+    }
+    state.counters["entities"] = f.entities;
+}
+BENCHMARK(BM_ReopenScheme)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

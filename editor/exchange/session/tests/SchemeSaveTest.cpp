@@ -1,0 +1,214 @@
+// Saving a scheme with its tables on real files: over itself, under a new name in another
+// directory (tables copied), over another scheme of the same name (records merged), the
+// overwrite question, and writes that fail (a directory refusing new files, a full disk) leaving
+// every file as it was and the scheme marked changed. Tables are read back with python3-dbfread.
+#include "DbfreadColumns.h"
+#include "SessionFixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tevra::exchange::testing {
+namespace {
+
+using model::WorldPoint;
+
+class SchemeSaveTest : public SessionTestBase {
+protected:
+    // A new scheme at `path`: a heat source, a chamber and a consumer joined by two sections.
+    std::unique_ptr<TestScheme> drawnScheme(const std::string& path)
+    {
+        auto s = scheme(path);
+        s->createNew();
+        auto& source = s->place(0, {-100000, 0}, "Котельная");
+        auto& chamber = s->place(4, {0, 0}, "ТК-1");
+        auto& consumer = s->place(7, {100000, 50000}, "Дом-1");
+        EXPECT_NE(model::testing::drawSection(*s->shape, source, {}, chamber), nullptr);
+        EXPECT_NE(model::testing::drawSection(*s->shape, chamber, {}, consumer), nullptr);
+        s->session.Changed = true;
+        return s;
+    }
+
+    std::string expectedFile(const TestScheme& s) const
+    {
+        DEdMainSvParams head;
+        head.horizontalPosition = 1200;
+        head.verticalPosition = -3400;
+        head.libraryName = "HEAT.CML";
+        return SchemeFileBytes(head, *s.shape);
+    }
+
+    static std::string read(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(SchemeSaveTest, SavingOverItselfWritesTheFileAndMarksTheRecordsSaved)
+{
+    auto s = drawnScheme(in("a", "net.wgrf"));
+    const std::string shapeId = std::to_string(s->shape->GetShapeID());
+    EXPECT_EQ(dbfreadColumns(in("a", "netpos.dbf"), "SHAPEID,STATUS,NAIM"),
+              std::vector<std::string>({shapeId + "|1|Котельная"}));
+
+    EXPECT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
+    EXPECT_TRUE(ui_.shown().empty());
+    EXPECT_FALSE(s->session.Changed);
+    EXPECT_FALSE(s->session.IsNew);
+    EXPECT_EQ(s->window.clearings, std::vector<bool>({true}));
+    EXPECT_EQ(read(in("a", "net.wgrf")), expectedFile(*s));
+    EXPECT_EQ(dbfreadColumns(in("a", "netpos.dbf"), "SHAPEID,STATUS,NAIM"),
+              std::vector<std::string>({shapeId + "|0|Котельная"}));
+    EXPECT_EQ(dbfreadColumns(in("a", "netuch.dbf"), "STATUS,NAIM1,NAIM2"),
+              std::vector<std::string>({"0|Котельная|ТК-1", "0|ТК-1|Дом-1"}));
+    // No temporary file or backup is left beside the scheme.
+    for (const auto& [name, bytes] : snapshot(dir_.path() / "a"))
+        EXPECT_TRUE(name == "net.wgrf" || name.ends_with(".dbf") || name.ends_with(".cdx")) << name;
+
+    // Opened again, the scheme writes the same bytes.
+    auto reopened = scheme(in("a", "net.wgrf"));
+    reopened->open();
+    EXPECT_EQ(expectedFile(*reopened), read(in("a", "net.wgrf")));
+}
+
+TEST_F(SchemeSaveTest, SavingIntoAnotherDirectoryCarriesTheTables)
+{
+    auto s = drawnScheme(in("a", "net.wgrf"));
+    const std::string shapeId = std::to_string(s->shape->GetShapeID());
+    ASSERT_EQ(s->session.SaveScheme(in("b", "plan.wgrf"), s->window), SaveOutcome::Saved);
+
+    EXPECT_EQ(s->session.FileName, in("b", "plan.wgrf"));
+    EXPECT_EQ(s->window.caption, in("b", "plan.wgrf"));
+    EXPECT_EQ(read(in("b", "plan.wgrf")), expectedFile(*s));
+    int tables = 0;
+    for (const auto& [name, bytes] : snapshot(dir_.path() / "b"))
+        tables += name.ends_with(".dbf") ? 1 : 0;
+    EXPECT_EQ(tables, 19);
+    EXPECT_EQ(dbfreadColumns(in("b", "planpos.dbf"), "SHAPEID,STATUS,NAIM"),
+              std::vector<std::string>({shapeId + "|0|Котельная"}));
+    EXPECT_EQ(dbfreadColumns(in("b", "plan.dbf"), "STATUS,ADD1"),
+              std::vector<std::string>({"0|Котельная", "0|ТК-1", "0|Дом-1"}));
+    // The scheme now works on the tables of its new place.
+    EXPECT_EQ(s->session.SchemeTable("pos"), cache_.FindOpenTable(in("b", "planpos")));
+    EXPECT_EQ(cache_.FindOpenTable(in("a", "netpos")), nullptr);
+    auto& chamber = dynamic_cast<model::DObject&>(*s->shape->layer(model::kLayerObjects).GetEntity(1));
+    EXPECT_EQ(recordField(*s->shape, chamber, s->table("tk"), "Naim"), model::testing::oemText("ТК-1"));
+}
+
+TEST_F(SchemeSaveTest, SavingOverASchemeOfTheSameNameMergesTheRecords)
+{
+    // An older scheme "plan" in a/ with its own consumer.
+    auto older = scheme(in("a", "plan.wgrf"));
+    older->createNew();
+    older->place(7, {0, 0}, "Дом-9");
+    ASSERT_EQ(older->session.SaveScheme(in("a", "plan.wgrf"), older->window), SaveOutcome::Saved);
+    const std::string olderId = std::to_string(older->shape->GetShapeID());
+    older.reset();
+
+    auto s = drawnScheme(in("a", "net.wgrf"));
+    const std::string shapeId = std::to_string(s->shape->GetShapeID());
+    // Same directory: no question.
+    ASSERT_EQ(s->session.SaveScheme(in("a", "plan.wgrf"), s->window), SaveOutcome::Saved);
+    EXPECT_TRUE(ui_.shown().empty());
+    EXPECT_EQ(dbfreadColumns(in("a", "planpot.dbf"), "SHAPEID,NAIM"),
+              std::vector<std::string>({olderId + "|Дом-9", shapeId + "|Дом-1"}));
+    EXPECT_EQ(dbfreadColumns(in("a", "planpos.dbf"), "SHAPEID,NAIM"),
+              std::vector<std::string>({shapeId + "|Котельная"}));
+    // Saved back under its first name, whose tables hold its records already: they are
+    // overwritten, not doubled.
+    ASSERT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
+    EXPECT_EQ(dbfreadColumns(in("a", "netpot.dbf"), "SHAPEID,NAIM"), std::vector<std::string>({shapeId + "|Дом-1"}));
+    EXPECT_EQ(dbfreadColumns(in("a", "netuch.dbf"), "NAIM1,NAIM2"),
+              std::vector<std::string>({"Котельная|ТК-1", "ТК-1|Дом-1"}));
+}
+
+TEST_F(SchemeSaveTest, AnsweringNoToTheOverwriteQuestionWritesNothing)
+{
+    auto s = drawnScheme(in("a", "net.wgrf"));
+    std::ofstream(in("b", "net.wgrf")) << "another scheme";
+    const auto before = snapshot(dir_.path() / "b");
+    ui_.answerNext(MessageAnswer::No);
+    EXPECT_EQ(s->session.SaveScheme(in("b", "net"), s->window), SaveOutcome::Refused);
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].text, "Схема " + in("b", "net.wgrf") + " уже существует. Перезаписать её?");
+    EXPECT_EQ(snapshot(dir_.path() / "b"), before);
+    EXPECT_TRUE(s->session.Changed);
+    EXPECT_EQ(s->window.clearings, std::vector<bool>({true})); // the history is gone all the same
+}
+
+// A save whose file cannot be written: the scheme's own file, the other scheme's file and every
+// table stay byte for byte, the status rules are not applied, and the scheme stays changed.
+TEST_F(SchemeSaveTest, AFailedWriteLeavesEveryFileAsItWas)
+{
+    struct Case {
+        const char* what;
+        const char* target; // where the scheme is saved
+        size_t room;
+        bool refuseCreate;
+    };
+    const Case cases[] = {
+        {"full disk, own file", "a", 100, false},
+        {"full disk, another directory", "b", 100, false},
+        {"directory refusing new files, another directory", "b", 0, true},
+        {"disk full before the first byte", "a", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = drawnScheme(in("a", "net.wgrf"));
+        ASSERT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
+        s->place(3, {50000, -50000}, "Узел");
+        s->session.Changed = true;
+        // Another scheme of the name in b/ with its tables.
+        auto other = scheme(in("b", "net.wgrf"));
+        other->createNew();
+        other->place(0, {0, 0}, "Чужой");
+        ASSERT_EQ(other->session.SaveScheme(in("b", "net.wgrf"), other->window), SaveOutcome::Saved);
+        other.reset();
+        const auto beforeA = snapshot(dir_.path() / "a");
+        const auto beforeB = snapshot(dir_.path() / "b");
+
+        FullDiskStorage disk;
+        disk.room = c.room;
+        disk.refuseCreate = c.refuseCreate;
+        s->session.SetFileStorage(disk);
+        ui_.clear();
+        if (std::string(c.target) == "b")
+            ui_.answerNext(MessageAnswer::Yes);
+        EXPECT_EQ(s->session.SaveScheme(in(c.target, "net.wgrf"), s->window), SaveOutcome::Failed);
+        EXPECT_EQ(ui_.shown().back().text, "Ошибка сохранения схемы. Схема не сохранена.");
+        EXPECT_EQ(ui_.shown().back().caption, "Сохранение схемы");
+        EXPECT_TRUE(s->session.Changed);
+        EXPECT_EQ(s->session.FileName, in("a", "net.wgrf"));
+        EXPECT_EQ(snapshot(dir_.path() / "a"), beforeA);
+        EXPECT_EQ(snapshot(dir_.path() / "b"), beforeB);
+        // The new node's record is still one added since the last save.
+        EXPECT_EQ(dbfreadColumns(in("a", "netkrd.dbf"), "STATUS,NAIM"), std::vector<std::string>({"1|Узел"}));
+        s.reset();
+        fs::remove_all(dir_.path() / "a");
+        fs::remove_all(dir_.path() / "b");
+        fs::create_directories(dir_.path() / "a");
+        fs::create_directories(dir_.path() / "b");
+    }
+}
+
+// A real directory without write access (only where the test does not run with root's rights,
+// which ignore them).
+TEST_F(SchemeSaveTest, AReadOnlyDirectoryLeavesEveryFileAsItWas)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write into read-only directories; the refusing storage covers this case";
+    auto s = drawnScheme(in("a", "net.wgrf"));
+    ASSERT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
+    s->place(3, {50000, -50000}, "Узел");
+    s->session.Changed = true;
+    const auto before = snapshot(dir_.path() / "a");
+    chmod((dir_.path() / "a").c_str(), 0555);
+    EXPECT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Failed);
+    chmod((dir_.path() / "a").c_str(), 0755);
+    EXPECT_TRUE(s->session.Changed);
+    EXPECT_EQ(snapshot(dir_.path() / "a"), before);
+}
+
+} // namespace
+} // namespace tevra::exchange::testing

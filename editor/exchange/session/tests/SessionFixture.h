@@ -1,0 +1,224 @@
+// A heat-network scheme session on real files for the tests: a program directory with the
+// product's library, templates and configuration table, a scheme drawn with the model's classes
+// (objects placed, sections drawn by mouse) and its table set in the open-table cache.
+#pragma once
+
+#include "editor/model/tests/NetworkDrawing.h"
+
+#include "editor/data/library/ReadSymbolLibrary.h"
+#include "editor/data/tables/RecordOperations.h"
+#include "editor/exchange/schemefile/SchemeFile.h"
+#include "editor/exchange/session/SchemeSession.h"
+#include "editor/exchange/session/SessionHost.h"
+#include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <climits>
+#include <cstdint>
+#include <map>
+
+namespace tevra::exchange::testing {
+
+namespace fs = std::filesystem;
+
+// Files on disk that take `room` bytes each; after that the disk is full. With `refuseCreate`
+// no file can be made at all, as in a directory without write access.
+class FullDiskStorage : public dbf::Storage {
+public:
+
+    std::unique_ptr<dbf::FileIo> open(const std::string& path, bool writable) override
+    {
+        return wrap(dbf::disk_storage().open(path, writable));
+    }
+    std::unique_ptr<dbf::FileIo> create(const std::string& path) override
+    {
+        if (refuseCreate)
+            return nullptr;
+        return wrap(dbf::disk_storage().create(path));
+    }
+    std::string find(const std::string& path) override { return dbf::disk_storage().find(path); }
+    bool remove(const std::string& path) override { return dbf::disk_storage().remove(path); }
+
+private:
+    class FullFile : public dbf::FileIo {
+    public:
+        FullFile(std::unique_ptr<dbf::FileIo> file, const size_t& room) : file_(std::move(file)), room_(room) {}
+        std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
+        {
+            return file_->read_at(offset, buffer, size);
+        }
+        bool write_at(std::uint64_t offset, const void* data, std::size_t size) override
+        {
+            if (offset + size <= room_)
+                return file_->write_at(offset, data, size);
+            if (offset < room_)
+                file_->write_at(offset, data, static_cast<size_t>(room_ - offset));
+            return false;
+        }
+        std::uint64_t size() override { return file_->size(); }
+        bool truncate(std::uint64_t size) override { return file_->truncate(size); }
+        bool lock(std::uint64_t start, std::uint64_t length, bool exclusive) override
+        {
+            return file_->lock(start, length, exclusive);
+        }
+        void unlock(std::uint64_t start, std::uint64_t length) override { file_->unlock(start, length); }
+        bool writable() const override { return file_->writable(); }
+
+    private:
+        std::unique_ptr<dbf::FileIo> file_;
+        const size_t& room_; // the storage's, so that the disk can fill up while a file is open
+    };
+
+    std::unique_ptr<dbf::FileIo> wrap(std::unique_ptr<dbf::FileIo> file)
+    {
+        return file == nullptr ? nullptr : std::make_unique<FullFile>(std::move(file), room);
+    }
+
+public:
+    // Bytes a file can take before the disk is full; no file can be made with `refuseCreate`.
+    size_t room = SIZE_MAX;
+    bool refuseCreate = false;
+};
+
+// The window steps of a test: records the caption, the history clearings and the error list.
+class RecordingWindow : public SchemeWindowSteps {
+public:
+    int32_t HorizontalPosition() const override { return 1200; }
+    int32_t VerticalPosition() const override { return -3400; }
+    void SetCaption(const std::string& caption) override { this->caption = caption; }
+    void ClearHistory(bool keepChanges) override { clearings.push_back(keepChanges); }
+    bool IsModified() const override { return modified; }
+    void ShowErrorList(const std::vector<std::string>& lines) override { errorLists.push_back(lines); }
+    void Repaint() override { ++repaints; }
+
+    std::string caption;
+    std::vector<bool> clearings;
+    bool modified = false;
+    std::vector<std::vector<std::string>> errorLists;
+    int repaints = 0;
+};
+
+// One editor window's scheme without the window.
+struct TestScheme {
+    TestScheme(storage::TableCache& cache, const std::string& programDir, const storage::SymbolLibrary& library,
+               const std::string& path)
+        : session(cache, programDir, programDir), host(session, 1600, 1200)
+    {
+        session.FileName = path;
+        session.LibraryName = "HEAT.CML";
+        session.AttachLibrary(&library);
+    }
+    // A new scheme: an empty document and its tables prepared from the templates.
+    void createNew()
+    {
+        shape = model::testing::makeNetworkShape(host);
+        session.AttachShape(shape.get());
+        session.PrepareNewTables();
+        session.InitResTextDescriptions(window);
+    }
+    // The scheme of the session's file: head and body read, the tables opened.
+    void open(const model::ScreenMetrics& screen = model::testing::testScreen())
+    {
+        const SchemeFileRead file = ReadSchemeFileHead(session.FileName);
+        session.LibraryName = file.head.libraryName;
+        session.SecondName = file.head.secondName;
+        shape = ReadSchemeFileBody(file, session.FileName, host, screen, model::builtInShapeColors(0));
+        session.AttachShape(shape.get());
+        session.BuildTableDescriptions();
+        session.OpenSchemeDatabase(false);
+        session.InitResTextDescriptions(window);
+    }
+    model::DObject& place(int8_t subtype, model::WorldPoint at, const std::string& utf8Name)
+    {
+        static const char* const kTables[] = {"pos", "nas", "ctp", "krd", "tk", "zdv", "obp", "pot"};
+        model::DObject& object = model::testing::placeObject(*shape, subtype, at);
+        const std::string name = model::testing::oemText(utf8Name);
+        dbf::Table& own = table(kTables[subtype]);
+        if (object.SeekRecord(*shape, &own)) {
+            storage::SetFieldText(own, "Naim", name);
+            own.unlock();
+        }
+        object.SetName(*shape, name, true);
+        return object;
+    }
+    dbf::Table& table(const std::string& suffix)
+    {
+        dbf::Table* found = session.SchemeTable(suffix);
+        if (found == nullptr)
+            throw std::runtime_error("table " + suffix + " is not open");
+        return *found;
+    }
+    ~TestScheme()
+    {
+        session.ReleaseTables();
+        session.AttachShape(nullptr);
+    }
+
+    SchemeSession session;
+    SessionHost host;
+    RecordingWindow window;
+    std::unique_ptr<model::DShape> shape;
+};
+
+// The program directory (HEAT.CML, PROJECT/, config) in a temporary directory with two scheme
+// directories a/ and b/.
+class SessionTestBase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const fs::path product = fs::path(TEVRA_BINARY_DIR) / "product";
+        fs::create_directories(program());
+        fs::copy_file(product / "HEAT.CML", program() / "HEAT.CML");
+        fs::copy(product / "PROJECT", program() / "PROJECT");
+        for (const char* file : {"config.dbf", "config.cdx"})
+            if (fs::exists(product / file))
+                fs::copy_file(product / file, program() / file);
+        fs::create_directories(dir_.path() / "a");
+        fs::create_directories(dir_.path() / "b");
+        ASSERT_TRUE(storage::ReadSymbolLibraryFile(program() / "HEAT.CML", 1.0f, library_, ui_));
+    }
+
+    fs::path program() const { return dir_.path() / "prog"; }
+    std::string programDir() const { return program().string() + "/"; }
+    std::string in(const char* sub, const std::string& name) const
+    {
+        return (dir_.path() / sub / name).string();
+    }
+    std::unique_ptr<TestScheme> scheme(const std::string& path)
+    {
+        return std::make_unique<TestScheme>(cache_, programDir(), library_, path);
+    }
+
+    // Every file of a directory with its bytes.
+    static std::map<std::string, std::string> snapshot(const fs::path& directory)
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(directory)) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()] =
+                std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        return files;
+    }
+
+    tevra::testing::TempDir dir_;
+    ScriptedUiServices ui_;
+    ScopedUiServices scopedUi_{ui_};
+    storage::TableCache cache_;
+    storage::SymbolLibrary library_;
+};
+
+// The trimmed text of a field of the record of `entity` in `table`; "" when it has none.
+inline std::string recordField(model::DShape& shape, const model::DEntity& entity, dbf::Table& table,
+                               const char* field)
+{
+    if (!entity.SeekRecord(shape, &table))
+        return "";
+    return storage::TrimmedField(table, field);
+}
+
+} // namespace tevra::exchange::testing

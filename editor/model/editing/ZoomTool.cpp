@@ -1,0 +1,58 @@
+// The zoom tool's release: the view zooms to the rubber band as one history record, unless the
+// scale or the trackbar positions would leave their ranges.
+#include "editor/model/document/Shape.h"
+
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/editing/BandZoom.h"
+#include "editor/model/history/ViewHistory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace tevra::model {
+
+BandZoom ComputeBandZoom(WorldPoint start, WorldPoint end, double oldZoom, int64_t viewWidth, int64_t viewHeight)
+{
+    BandZoom result;
+    result.horizontal = start.x + (end.x - start.x) / 2;
+    result.vertical = -(end.y + (start.y - end.y) / 2);
+    const auto n = static_cast<int64_t>(std::nearbyint(1.0L / oldZoom));
+    const int64_t bandWidth = std::llabs(static_cast<int64_t>(end.x) - start.x);
+    const int64_t bandHeight = std::llabs(static_cast<int64_t>(end.y) - start.y);
+    const auto ratio = [n](int64_t band, int64_t view) -> int64_t {
+        if (view == 0)
+            return 0;
+        return static_cast<int64_t>(std::nearbyint(static_cast<long double>(n * band) / std::llabs(view)));
+    };
+    int64_t m = std::max(ratio(bandWidth, viewWidth), ratio(bandHeight, viewHeight));
+    if (m == 0)
+        m = 1;
+    result.zoom = 1.0 / static_cast<double>(m);
+    return result;
+}
+
+void DShape::ZoomToRubberBand(int /*button*/, int /*shift*/, int /*x*/, int /*y*/)
+{
+    if (!rubberBandActive())
+        return;
+    drawRubberBand(); // erased
+    frameShown_ = false;
+    const WorldPoint start = rubberBandStart();
+    const WorldPoint end = rubberBandEnd();
+    if (start == end)
+        return;
+    const int64_t viewWidth = static_cast<int64_t>(ScreenToWorldX(ViewWidth())) - ScreenToWorldX(0);
+    const int64_t viewHeight = static_cast<int64_t>(ScreenToWorldY(0)) - ScreenToWorldY(ViewHeight());
+    const BandZoom band = ComputeBandZoom(start, end, scale_.Zoom, viewWidth, viewHeight);
+    const DShapeExtents& range = extents();
+    const bool zoomInRange = band.zoom >= kSmallestZoom && band.zoom <= kLargestZoom;
+    const bool positionsInRange = band.horizontal >= range.horizontalMin && band.horizontal <= range.horizontalMax &&
+                                  band.vertical >= range.verticalMin && band.vertical <= range.verticalMax;
+    if (!zoomInRange || !positionsInRange)
+        return; // silently not done
+    if (THistoryList* history = host_->history())
+        AddZoom(*history, band.vertical, band.horizontal, scale_.Zoom, band.zoom);
+}
+
+} // namespace tevra::model
