@@ -85,6 +85,34 @@ TEST_F(DialogCommandsTest, NewSchemeInTheChosenFolderWithItsLibrary)
     EXPECT_EQ(window->EditorWindows().size(), 1u);
 }
 
+TEST_F(DialogCommandsTest, NewSchemeClosedUnsavedLeavesNoTableFiles)
+{
+    fs::create_directory(dir.path() / "nets");
+    auto tableFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path() / "nets"))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    script = [&](QDialog& d) {
+        auto& dialog = static_cast<TfrmNewSchemeDlg&>(d);
+        dialog.SetDirectory((dir.path() / "nets").string());
+        dialog.cmbCmlName()->setCurrentText(QStringLiteral("HEAT.CML"));
+        dialog.OkBtn()->click();
+        return d.result() == QDialog::Accepted;
+    };
+    TfrmEdMain* created = window->CommandNewScheme();
+    ASSERT_NE(created, nullptr);
+    EXPECT_FALSE(tableFiles().empty()) << "the new scheme's tables are made in its folder";
+    created->Changed = 1;
+    ui.answerNext(MessageAnswer::No);
+    window->menuItem("mnCloseScheme")->trigger();
+    // The closed window is deleted later, and its tables released with it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->EditorWindows().empty());
+    EXPECT_EQ(tableFiles(), std::vector<std::string>{}) << "no table file of the unsaved scheme is left";
+}
+
 TEST_F(DialogCommandsTest, AboutAndToolBars)
 {
     window->menuItem("mnAbout")->trigger();
