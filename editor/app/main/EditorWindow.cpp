@@ -2,8 +2,10 @@
 // wheel routing, tool installation, zooming and the view records' handlers.
 #include "editor/app/main/EditorWindow.h"
 
+#include "editor/app/insertion/ConstructionFactory.h"
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/NumberText.h"
+#include "editor/app/measure/TextDialog.h"
 #include "editor/app/printing/SchemePrintPreview.h"
 #include "editor/app/scales/ScalesDialog.h"
 #include "editor/app/tools/CardTool.h"
@@ -14,11 +16,13 @@
 #include "editor/common/Paths.h"
 #include "editor/common/ProgramDir.h"
 #include "editor/common/Settings.h"
+#include "editor/data/library/ReadSymbolLibrary.h"
 #include "editor/data/tables/ProgramTableCache.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/MouseInput.h"
+#include "editor/model/records/EntityTables.h"
 #include "editor/model/history/ViewHistory.h"
 #include "editor/model/selection/SelectedShape.h"
 #include "editor/model/qt/DesktopScreenMetrics.h"
@@ -54,6 +58,8 @@ constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
 constexpr int kKeyDelete = 46;
 constexpr int kKeyC = 67;
+constexpr int kKeyL = 76;
+constexpr int kKeyS = 83;
 constexpr int kKeyNumPlus = 107;
 constexpr int kKeyNumMinus = 109;
 
@@ -183,6 +189,13 @@ public:
     CursorShape cursor() const override { return cursor_; }
     Canvas* paintCanvas() override { return &window_.frmPaint_->PaintCanvas(); }
     void applyScale() override { window_.ApplyScale(); }
+    void CentreEntity(DEntity& entity) override { window_.CentreEntity(entity); }
+    std::optional<DTextParams> dialogTextParams() const override
+    {
+        if (window_.main_.frmTextParams() == nullptr)
+            return std::nullopt;
+        return window_.main_.frmTextParams()->Params;
+    }
     THistoryList* history() override { return window_.history_.get(); }
     void repaintView() override { window_.frmPaint_->RepaintDocument(); }
     int currentToolNumber() const override { return window_.main_.CurrentToolNumber(); }
@@ -251,6 +264,12 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
     box->installEventFilter(this);
 
     buildMenus();
+    insertion_ = new InsertionMenus({menuByName_["mnObjects"], menuByName_["mnPipes"], menuByName_["mnConstructions"],
+                                     menuByName_["mnPrimitives"]},
+                                    this);
+    insertion_->onChosen = [this](InsertionGroup group) { insertionChosen(group); };
+    connectSearchItems();
+    connectMeasureItems();
 }
 
 TfrmEdMain::~TfrmEdMain()
@@ -279,6 +298,8 @@ TfrmEdMain* TfrmEdMain::CreateEmpty(TfrmMain& main, const DShapeExtents& extents
 void TfrmEdMain::FormCreate()
 {
     Changed = 0;
+    if (libraryRead_)
+        insertion_->Build(library_);
     // The common data and the search need the scheme's tables, which this window has not bound.
     items_["mnCommonData"]->setVisible(false);
     shiftImage_ = std::make_unique<TShiftImage>(*frmPaint_);
@@ -290,6 +311,9 @@ void TfrmEdMain::FormCreate()
                                   QString::number(static_cast<long long>(roundEven(1.0L / Shape().scale().Zoom))));
     frmPaint_->TrackBarPositions[0] = frmPaint_->scbrHorz()->value();
     frmPaint_->TrackBarPositions[1] = frmPaint_->scbrVert()->value();
+    // The search needs the scheme's entity table; its items appear once the table is open.
+    if (Host().FindOpenTable(SchemeTableName(Shape(), std::string())) != nullptr)
+        ShowSearchMenu();
     menuByName_["mnData"]->menuAction()->setVisible(items_["mnCommonData"]->isVisible() ||
                                                      items_["mnSearch"]->isVisible());
     items_["mnResText"]->setVisible(GetLibraryName() == "HEAT.CML");
@@ -649,6 +673,12 @@ void TfrmEdMain::FormKeyDown(int key, int shift)
             frmPaint_->LastTrackBar = frmPaint_->LastTrackBar == horz ? vert : horz;
         }
         break;
+    case kKeyL:
+        ShowSectionLength();
+        break;
+    case kKeyS:
+        ShowBuildingArea();
+        break;
     case kKeyNumPlus:
         shape.SetZoom(shape.scale().Zoom * kZoomStep, true);
         break;
@@ -944,10 +974,12 @@ void TfrmEdMain::DoSelectPipes()
 void TfrmEdMain::DoSelectConstructions()
 {
     installDrawingTool();
-    // Buildings drawn by hand; a library construction is placed by the insertion menu's own
-    // factory when it installs one.
+    // Buildings drawn by hand, or the chosen library construction dragged out to a whole scale of
+    // its symbol.
     if (ChosenConstruction <= 0)
         Shape().setCreationFactory(PrimitiveFactory(Shape(), kKindConstruction));
+    else
+        Shape().setCreationFactory(ProportionalConstructionFactory(Shape(), ChosenConstruction - 1));
 }
 
 void TfrmEdMain::DoSelectPrimitives()
@@ -961,6 +993,54 @@ void TfrmEdMain::DoSelectPrimitives()
 void TfrmEdMain::DoSelectText()
 {
     installDrawingTool();
+}
+
+// --- insertion choices --------------------------------------------------------------------------------------------
+
+bool TfrmEdMain::ReadSymbolLibrary()
+{
+    libraryRead_ = storage::ReadSymbolLibrary(LibraryName, library_);
+    if (libraryRead_)
+        insertion_->Build(library_);
+    return libraryRead_;
+}
+
+void TfrmEdMain::insertionChosen(InsertionGroup group)
+{
+    // The drawing tools read the window's choices.
+    const InsertionChoices& choices = insertion_->choices();
+    ChosenObject = choices.ChosenObject;
+    ChosenConstruction = choices.ChosenConstruction;
+    ChosenPrimitive = choices.ChosenPrimitive;
+    ChosenLineType = libraryRead_ ? library_.lineType(choices.ChosenLineType) : nullptr;
+    static const char* const toolActions[] = {"acObjects", "acPipes", "acConstructions", "acPrimitives"};
+    main_.ExecuteTool(main_.action(toolActions[static_cast<int>(group)]), false);
+    PlaceTextAtPopupPoint();
+}
+
+void TfrmEdMain::PlaceTextAtPopupPoint()
+{
+    std::optional<QPoint>& popup = TfrmMain::PopupPoint();
+    if (popup) {
+        const QPoint at = frmPaint_->PaintBox()->mapFromGlobal(*popup);
+        DShape& shape = Shape();
+        DShape::SetAsideCreation aside = shape.SetCreationAside();
+        const bool hadEntity = aside.entity != nullptr;
+        if (frmPaint_->MouseDownHandler)
+            frmPaint_->MouseDownHandler(kButtonLeft, 0, at.x(), at.y());
+        QCursor::setPos(*popup);
+        popup.reset();
+        if (hadEntity) {
+            shape.RestoreCreation(std::move(aside));
+            if (frmPaint_->MouseDownHandler)
+                frmPaint_->MouseDownHandler(kButtonLeft, kShiftLeftButton, at.x(), at.y());
+        }
+    }
+    if (QAction* pending = main_.PendingToolAction) {
+        main_.PendingToolAction = nullptr;
+        main_.SelectTool(pending);
+        main_.ExecuteTool(pending, false);
+    }
 }
 
 void TfrmEdMain::DoSelectCard()

@@ -24,6 +24,7 @@
 #include <vector>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -37,6 +38,7 @@ namespace tevra::app {
 
 class TfrmEdMain;
 class TfrmScales;
+class TfrmTextParams;
 
 // The window message that opens a scheme by path (the command line is sent as one).
 inline constexpr uint32_t WM_OPENSCHEMEPATH = 0x0400 + 101;
@@ -117,8 +119,24 @@ public:
     void SetSchemeFileServices(SchemeFileServices services) { fileServices_ = std::move(services); }
     // The printer every editor window prints on (the printer set-up dialog changes it).
     QPrinter& Printer() { return printer_; }
-    // The new-scheme command: an empty scheme window under the proposed name.
+    // An empty scheme window under the proposed name, without dialog.
     TfrmEdMain* NewScheme();
+
+    // --- dialog commands (DialogCommands.cpp) -------------------------------------------------------
+    // "Создать": the new-scheme dialog with the proposed name; on OK a window for the scheme in the
+    // chosen folder with the chosen library (its menus built from it). None when cancelled.
+    TfrmEdMain* CommandNewScheme();
+    void CommandSetToolBars();
+    // Import of a DOS scheme (tag 1: the file dialog, then saved as a scheme file) or of a DXF
+    // drawing (tag 2: the import dialog; the new window is marked changed).
+    void CommandImport(int tag);
+    // "Выбрать": a scheme of the product's list opened.
+    void CommandChooseScheme();
+    // "Сохранить фрагмент.." in controlled mode: the selection written under a new code of the
+    // product's list, which gets the code and its name.
+    void CommandSaveFragmentToList();
+    // Runs the editor's modal dialogs; tests replace it to fill in and press their controls.
+    std::function<bool(QDialog&)> runDialog;
 
     // --- layout -----------------------------------------------------------------------------------
     void SaveToolbarLayout();
@@ -150,6 +168,8 @@ public:
 
     // The grid dialog every editor window shares.
     TfrmScales* frmScales() const { return frmScales_; }
+    // The text dialog every editor window shares; its last accepted parameters start new texts.
+    TfrmTextParams* frmTextParams() const { return frmTextParams_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -166,6 +186,7 @@ private:
     QMenu* makeSubMenu(QMenu* parent, const char* name, const char* caption);
     void nameButton(QToolBar* bar, QAction* action, const char* buttonName);
     void connectCommands();
+    void connectDialogCommands();
     void connectToolActions();
     void rebuildMenuBar();
     void activeWindowChanged();
@@ -196,6 +217,7 @@ private:
     QPrinter printer_;
     QImage* swatch_ = nullptr;
     TfrmScales* frmScales_ = nullptr;
+    TfrmTextParams* frmTextParams_ = nullptr;
 
     int32_t currentColor_ = 0x008000;
     uint8_t closing_ = 0;

@@ -249,6 +249,14 @@ public:
     virtual void CommitCreatedEntity(bool add);
     // Forgets the creation entity and frees it; nothing is recorded.
     void CancelCreation();
+    // Takes the creation entity out of the document for a moment (an insertion menu puts it aside
+    // while another entity begins) and gives it back; ownership goes with it.
+    struct SetAsideCreation {
+        DEntity* entity = nullptr;
+        std::unique_ptr<DEntity> owned;
+    };
+    SetAsideCreation SetCreationAside();
+    void RestoreCreation(SetAsideCreation aside);
     // The screen metrics this document was made for.
     ScreenMetrics screenMetrics() const
     {
