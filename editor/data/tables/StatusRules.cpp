@@ -9,24 +9,11 @@ namespace tevra::storage {
 
 namespace {
 
-// The records of the scheme in the table. The tag "shapeID" finds them quickly; its seek also
-// matches longer identifiers that begin with the same digits, so every found record's ShapeID is
-// compared whole. Without the tag every record is looked at.
-std::vector<int64_t> schemeRecords(dbf::Table& table, const std::string& shapeId)
+// Whether the current record belongs to the scheme: its ShapeID equals `shapeId` whole; every
+// record does when the table has no ShapeID.
+bool isSchemeRecord(dbf::Table& table, int shapeIdField, const std::string& shapeId)
 {
-    std::vector<int64_t> records;
-    const bool hasShapeId = table.field_index("ShapeID") >= 0;
-    if (!hasShapeId || table.select_tag("shapeID") != dbf::ErrorCode::Ok) {
-        table.select_tag("");
-        for (table.top(); !table.eof(); table.skip())
-            if (!hasShapeId || TrimmedField(table, "ShapeID") == shapeId)
-                records.push_back(table.record_number());
-        return records;
-    }
-    for (auto found = table.seek(shapeId); found == dbf::SeekResult::Found; found = table.seek_next(shapeId))
-        if (TrimmedField(table, "ShapeID") == shapeId)
-            records.push_back(table.record_number());
-    return records;
+    return shapeIdField < 0 || TrimBlanks(table.field_text(shapeIdField)) == shapeId;
 }
 
 // Status as an integer; nothing matches a Status that is not one.
@@ -59,10 +46,17 @@ void ApplyStatusRules(TableCache& cache, const std::string& shapeId, const std::
         dbf::Table* table = cache.FindOpenTable(directory + name);
         if (!table || table->field_index("Status") < 0)
             continue;
-        for (int64_t record : schemeRecords(*table, shapeId)) {
-            table->go(record);
-            applyRules(*table, rules);
-        }
+        // One pass in record order: the rules of one record do not depend on any other, so the
+        // order does not matter, and reading the file front to back costs far less than walking
+        // the "shapeID" tag and going to each record it finds. The tag stays selected afterwards,
+        // as callers that seek by it expect.
+        table->select_tag("");
+        const int shapeIdField = table->field_index("ShapeID");
+        for (table->top(); !table->eof(); table->skip())
+            if (isSchemeRecord(*table, shapeIdField, shapeId))
+                applyRules(*table, rules);
+        if (shapeIdField >= 0)
+            table->select_tag("shapeID");
         table->pack();
     }
 }
