@@ -4,36 +4,40 @@
 #include "editor/data/tables/RecordOperations.h"
 
 #include <charconv>
+#include <optional>
 
 namespace tevra::storage {
 
 namespace {
 
-// Whether the current record belongs to the scheme: its ShapeID equals `shapeId` whole; every
-// record does when the table has no ShapeID.
-bool isSchemeRecord(dbf::Table& table, int shapeIdField, const std::string& shapeId)
+// Whether the record belongs to the scheme: its ShapeID equals `shapeId` whole; every record
+// does when the table has no ShapeID.
+bool isSchemeRecord(const dbf::Record& record, int shapeIdField, const std::string& shapeId)
 {
-    return shapeIdField < 0 || TrimBlanks(table.field_text(shapeIdField)) == shapeId;
+    return shapeIdField < 0 || TrimBlanks(record.field(shapeIdField)) == shapeId;
 }
 
 // Status as an integer; nothing matches a Status that is not one.
-int statusOf(dbf::Table& table)
+int statusOf(const dbf::Record& record, int statusField)
 {
-    const std::string text = TrimmedField(table, "Status");
+    const std::string text = TrimBlanks(record.field(statusField));
     int value = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() ? value : -1;
 }
 
-void applyRules(dbf::Table& table, std::span<const StatusRule> rules)
+// The rules in order on the current record, each seeing what the earlier ones did.
+void applyRules(dbf::Table& table, int status, std::span<const StatusRule> rules)
 {
     for (const StatusRule& rule : rules) {
-        if (statusOf(table) != rule.value)
+        if (status != rule.value)
             continue;
-        if (rule.action == StatusAction::MarkDeleted)
+        if (rule.action == StatusAction::MarkDeleted) {
             table.set_deleted(true);
-        else
+        } else {
             SetFieldText(table, "Status", "0");
+            status = 0;
+        }
     }
 }
 
@@ -52,9 +56,12 @@ void ApplyStatusRules(TableCache& cache, const std::string& shapeId, const std::
         // as callers that seek by it expect.
         table->select_tag("");
         const int shapeIdField = table->field_index("ShapeID");
-        for (table->top(); !table->eof(); table->skip())
-            if (isSchemeRecord(*table, shapeIdField, shapeId))
-                applyRules(*table, rules);
+        const int statusField = table->field_index("Status");
+        for (table->top(); !table->eof(); table->skip()) {
+            const std::optional<dbf::Record> record = table->read_record();
+            if (record && isSchemeRecord(*record, shapeIdField, shapeId))
+                applyRules(*table, statusOf(*record, statusField), rules);
+        }
         if (shapeIdField >= 0)
             table->select_tag("shapeID");
         table->pack();

@@ -181,6 +181,27 @@ void BM_SaveRecordStatus(benchmark::State& state)
 }
 BENCHMARK(BM_SaveRecordStatus)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The two halves of the record status pass: every entity's own records marked saved (one index
+// seek per entity and table), and the status rules with the pack (one pass over each table).
+void BM_SaveEntityStatus(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    Opened scheme(f);
+    for (auto _ : state)
+        scheme.shape->SetRecordsStatus({kLayerPipes, kLayerObjects, kLayerConstructions}, 0);
+}
+BENCHMARK(BM_SaveEntityStatus)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SaveStatusRules(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    Opened scheme(f);
+    for (auto _ : state)
+        storage::ApplyStatusRules(f.cache, std::to_string(scheme.shape->GetShapeID()), scheme.session.GetSchemeDir(),
+                                  scheme.session.Tables().SchemeTableNames, storage::kSaveStatusRules);
+}
+BENCHMARK(BM_SaveStatusRules)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_ReopenScheme(benchmark::State& state)
 {
     Fixture& f = fixture();
