@@ -1,12 +1,17 @@
 // Checking a scheme file before it is inserted into an open scheme as a fragment: its head must
 // be one this program reads, its library must lie beside the program, and it must be the library
-// of the scheme it goes into. Window-free: the insert-fragment command calls it with the window's
-// library name and then reads the body of the file it returns.
+// of the scheme it goes into. Window-free: the window's insert-fragment command calls these with its
+// scheme and library name.
 #pragma once
 
 #include "editor/exchange/schemefile/SchemeFile.h"
 
 #include <filesystem>
+
+namespace tevra::model {
+class DShape;
+class DInsertedFragment;
+} // namespace tevra::model
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,5 +31,15 @@ inline constexpr std::string_view kOtherLibraryFragmentText =
 std::optional<SchemeFileRead> CheckFragmentHeader(std::string_view windowLibraryName,
                                                   const std::filesystem::path& path,
                                                   const std::filesystem::path& programDir);
+
+// The command "insert a fragment file" apart from the window: the file checked as above, its body
+// read into a fragment that follows the mouse as `scheme`'s creation entity (the user drops it,
+// then merges it, or cancels it). The source name is the file's path: the merge copies the
+// records of its entities from the tables beside it. Gives none, with nothing inserted, when the
+// check refuses the file or the body ends early ("Данный формат не поддеживается программой");
+// other failures pass on.
+model::DInsertedFragment* InsertFragmentFile(model::DShape& scheme, std::string_view windowLibraryName,
+                                             const std::filesystem::path& path,
+                                             const std::filesystem::path& programDir);
 
 } // namespace tevra::exchange
