@@ -202,6 +202,27 @@ TEST_F(SchemeFileCommandsTest, ADamagedDosSchemeIsReportedAndLeavesAnEmptyWindow
     EXPECT_EQ(window->ActiveEditorWindow()->Shape().layer(model::kLayerObjects).Count(), 0);
 }
 
+// The product's demo scheme opens with its tables and captions, as an engineer opens it.
+TEST_F(SchemeFileCommandsTest, TheProductsDemoSchemeOpensWithItsTables)
+{
+    const auto demo = std::filesystem::path(TEVRA_BINARY_DIR) / "product" / "Project" / "DEMO";
+    ASSERT_TRUE(std::filesystem::exists(demo / "DEMO.wgrf")) << "the build writes the demo scheme";
+    std::filesystem::copy(demo, dir.path() / "DEMO", std::filesystem::copy_options::recursive);
+    window->show();
+    window->OpenSchemePath((dir.path() / "DEMO" / "DEMO").string());
+    ASSERT_EQ(windowCount(), 1u);
+    EXPECT_TRUE(ui.shown().empty()) << (ui.shown().empty() ? "" : ui.shown()[0].text);
+    TfrmEdMain* editor = window->ActiveEditorWindow();
+    EXPECT_EQ(editor->GetLibraryName(), "HEAT.CML");
+    EXPECT_EQ(editor->Shape().layer(model::kLayerObjects).Count(), 18);
+    EXPECT_EQ(editor->Shape().layer(model::kLayerPipes).Count(), 17);
+    ASSERT_NE(editor->Session().SchemeTable("pos"), nullptr);
+    EXPECT_EQ(editor->Session().SchemeTable("uch")->record_count(), 17);
+    editor->mnZoomAllClick();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(testing::testOutputPath("demo_scheme_opened.png")));
+}
+
 // "Предварительный просмотр" of the main window shows the active scheme in the shared preview on
 // the main window's printer, and closing it gives the window its drawing back.
 TEST_F(SchemeFileCommandsTest, PreviewCommandShowsTheSchemeOnThePrinterPages)
