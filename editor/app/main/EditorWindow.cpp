@@ -168,6 +168,12 @@ public:
     {
         return window_.session_->FindOpenTable(fullName);
     }
+    // A fragment's tables from another directory are opened for the merge and released after it.
+    tevra::dbf::Table* OpenSchemeTable(const std::string& fullName) override
+    {
+        return window_.session_->OpenSchemeTable(fullName);
+    }
+    void CloseSchemeTable(const std::string& fullName) override { window_.session_->CloseSchemeTable(fullName); }
     const DResTextDescription* captionDescription(const DEntity& entity) const override
     {
         return window_.session_->CaptionDescriptionFor(entity);
