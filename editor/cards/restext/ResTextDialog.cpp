@@ -1,7 +1,6 @@
 // The result-text dialog: the tree, the node lists, the check with its sample, saving.
 #include "editor/cards/restext/ResTextDialog.h"
 
-#include "editor/cards/restext/ResTextFile.h"
 #include "editor/data/tableset/DatabaseDescription.h"
 #include "editor/model/document/Shape.h"
 #include "platform/codepage/CodePage.h"

@@ -1,12 +1,9 @@
-// Building a window's caption descriptions and checking their expressions.
-#include "editor/cards/restext/ResTextFile.h"
+// Building a window's caption descriptions and checking their expressions, with the window-free
+// part of editor/exchange/restext.
 #include "editor/cards/restext/ResTextWindow.h"
 
-#include "editor/data/tableset/DatabaseDescription.h"
+#include "editor/exchange/restext/CaptionValidation.h"
 #include "editor/model/document/Shape.h"
-#include "platform/codepage/CodePage.h"
-#include "tevra/dbf/expression.h"
-#include "tevra/dbf/table.h"
 
 #include <filesystem>
 
@@ -20,33 +17,14 @@ std::string withoutExtension(const std::string& name)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-void check(ResTextWindow& window, const model::DResTextDescription* description, const std::string& label,
-           std::vector<std::string>& errors)
-{
-    if (!description) return;
-    model::DShape& shape = window.schemeDocument();
-    dbf::Table* table =
-        window.openTable(shape.GetSchemeDir() + storage::TableNameIn(description->table, shape.GetSchemeName()));
-    if (!table) return;
-    for (const std::string& expression : description->expressions)
-        if (!table->parse(expression))
-            errors.push_back("Ошибка в выражении для надписи над " + label + ": " + toUtf8(CodePage::Oem866, expression));
-}
-
 } // namespace
 
 std::vector<std::string> ValidateCaptionExpressions(ResTextWindow& window)
 {
-    ResTextDescriptions& descriptions = window.textDescriptions();
-    std::vector<std::string> errors;
-    check(window, descriptions.SectionTextDescription.get(), "участком", errors);
-    check(window, descriptions.BuildingTextDescription.get(), "зданием", errors);
-    for (std::size_t i = 0; i < descriptions.ObjectTextDescriptions.size(); ++i)
-        check(window, descriptions.ObjectTextDescriptions[i].get(), "объектом " + descriptions.ObjectSymbolNames[i], errors);
-    for (std::size_t i = 0; i < descriptions.ConstructionTextDescriptions.size(); ++i)
-        check(window, descriptions.ConstructionTextDescriptions[i].get(),
-              "сооружением " + descriptions.ConstructionSymbolNames[i], errors);
-    return errors;
+    model::DShape& shape = window.schemeDocument();
+    return exchange::ValidateCaptionExpressions(
+        window.textDescriptions(), [&window](const std::string& fullName) { return window.openTable(fullName); },
+        shape.GetSchemeDir(), shape.GetSchemeName());
 }
 
 std::vector<std::string> InitResTextDescriptions(ResTextWindow& window, std::vector<std::string> objectSymbolNames,

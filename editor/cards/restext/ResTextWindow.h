@@ -4,7 +4,8 @@
 // it; tests use a scheme of their own.
 #pragma once
 
-#include "editor/cards/restext/ResTextDescriptions.h"
+#include "editor/exchange/restext/ResTextDescriptions.h"
+#include "editor/exchange/restext/ResTextFile.h"
 
 #include <string>
 
@@ -18,6 +19,17 @@ class DShape;
 }
 
 namespace tevra::cards {
+
+// The descriptions, their built-in expressions and the result-text file are the scheme session's
+// too (editor/exchange/restext); the dialog works on the same ones.
+using exchange::BuildHeatDescriptions;
+using exchange::DecodeResTextFile;
+using exchange::EncodeResTextFile;
+using exchange::kHeatLibrary;
+using exchange::ReadResTextFile;
+using exchange::ResTextDescriptions;
+using exchange::SetDefaultExpressions;
+using exchange::WriteResTextFile;
 
 class ResTextWindow {
 public:

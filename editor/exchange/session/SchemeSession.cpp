@@ -7,9 +7,12 @@
 #include "editor/data/tables/TableCache.h"
 #include "editor/data/tableset/SchemeDatabase.h"
 #include "editor/data/tableset/SchemeLevelRecords.h"
+#include "editor/exchange/restext/CaptionValidation.h"
+#include "editor/exchange/restext/ResTextFile.h"
 #include "editor/model/core/EntityKinds.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Shape.h"
+#include "platform/codepage/CodePage.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -109,6 +112,25 @@ storage::LibrarySymbolCounts countsOf(const storage::SymbolLibrary* library)
     return {library->objectSymbolCount(), library->constructionSymbolCount(), library->lineTypeCount()};
 }
 
+// The symbols' names in UTF-8, which label the caption descriptions in the error list.
+std::vector<std::string> objectSymbolNames(const storage::SymbolLibrary* library, int count)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(library != nullptr ? toUtf8(CodePage::Ansi1251, library->objectSymbolName(i)) : "");
+    return names;
+}
+
+std::vector<std::string> constructionSymbolNames(const storage::SymbolLibrary* library, int count)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        const storage::ConstructionSymbol* symbol = library != nullptr ? library->constructionSymbol(i) : nullptr;
+        names.push_back(symbol != nullptr ? toUtf8(CodePage::Ansi1251, symbol->name) : "");
+    }
+    return names;
+}
+
 } // namespace
 
 void SchemeSession::BuildTableDescriptions()
@@ -145,10 +167,12 @@ void SchemeSession::ReleaseTables()
 
 void SchemeSession::InitResTextDescriptions(SchemeWindowSteps& window)
 {
-    const storage::LibrarySymbolCounts counts = countsOf(library_);
-    captions_ = MakeCaptionDescriptions(tables_, counts.objectSymbols, counts.constructionSymbols);
+    captions_ = ResTextDescriptions();
     if (!tables_.HasTables())
         return;
+    const storage::LibrarySymbolCounts counts = countsOf(library_);
+    BuildHeatDescriptions(captions_, objectSymbolNames(library_, counts.objectSymbols),
+                          constructionSymbolNames(library_, counts.constructionSymbols), &tables_);
     const std::string schemeFile = GetSchemeDir() + GetSchemeName() + ".rst";
     std::string libraryBase = GetLibraryName();
     libraryBase = libraryBase.substr(0, libraryBase.rfind('.'));
@@ -157,32 +181,23 @@ void SchemeSession::InitResTextDescriptions(SchemeWindowSteps& window)
     const bool filled = (std::filesystem::exists(schemeFile, error) && ReadResTextFile(captions_, schemeFile)) ||
                         (std::filesystem::exists(libraryFile, error) && ReadResTextFile(captions_, libraryFile));
     if (!filled && IsHeatNetwork())
-        SetDefaultCaptionExpressions(captions_);
-    const std::vector<std::string> errors =
-        ValidateCaptionExpressions(captions_, cache_, GetSchemeDir(), GetSchemeName(), library_);
+        SetDefaultExpressions(captions_);
+    const std::vector<std::string> errors = ValidateCaptionExpressions(
+        captions_, [this](const std::string& fullName) { return cache_.FindOpenTable(fullName); }, GetSchemeDir(),
+        GetSchemeName());
     if (!errors.empty())
         window.ShowErrorList(errors);
 }
 
 const model::DResTextDescription* SchemeSession::CaptionDescriptionFor(const model::DEntity& entity) const
 {
-    auto pick = [](const std::vector<std::optional<model::DResTextDescription>>& list,
-                   int index) -> const model::DResTextDescription* {
-        if (index < 0 || static_cast<size_t>(index) >= list.size() || !list[static_cast<size_t>(index)])
-            return nullptr;
-        return &*list[static_cast<size_t>(index)];
-    };
     switch (entity.kind()) {
-    case model::kKindPipe:
-        return captions_.SectionCaption ? &*captions_.SectionCaption : nullptr;
-    case model::kKindConstruction:
-        return captions_.BuildingCaption ? &*captions_.BuildingCaption : nullptr;
     case model::kKindObject:
-        return pick(captions_.ObjectCaptions, std::abs(entity.Subtype()));
+        return captions_.ForEntity(entity.kind(), std::abs(entity.Subtype()));
     case model::kKindProportionalConstruction:
-        return pick(captions_.ConstructionCaptions, entity.params().perKindByte);
+        return captions_.ForEntity(entity.kind(), entity.params().perKindByte);
     default:
-        return nullptr;
+        return captions_.ForEntity(entity.kind(), 0);
     }
 }
 

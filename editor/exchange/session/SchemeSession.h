@@ -9,7 +9,7 @@
 #include "editor/data/tables/TableCache.h"
 #include "editor/data/tableset/SchemeTablePaths.h"
 #include "editor/data/tableset/SchemeTableSet.h"
-#include "editor/exchange/session/CaptionExpressions.h"
+#include "editor/exchange/restext/ResTextDescriptions.h"
 #include "editor/exchange/session/SchemeWindowSteps.h"
 
 #include "tevra/dbf/file_io.h"
@@ -123,7 +123,7 @@ public:
     void SetFileStorage(dbf::Storage& storage) { fileStorage_ = &storage; }
 
     // --- captions and the database check -------------------------------------------------------------
-    CaptionDescriptions& Captions() { return captions_; }
+    ResTextDescriptions& Captions() { return captions_; }
     // The descriptions made and filled (the scheme's ".rst", the library's, else the built-in
     // defaults) and checked; the error lines go to the window's error list.
     void InitResTextDescriptions(SchemeWindowSteps& window);
@@ -137,7 +137,7 @@ private:
     std::string programDir_;
     std::string catalogueDir_;
     storage::SchemeTableSet tables_;
-    CaptionDescriptions captions_;
+    ResTextDescriptions captions_;
     model::DShape* shape_ = nullptr;
     const storage::SymbolLibrary* library_ = nullptr;
     dbf::Storage* fileStorage_ = &dbf::disk_storage();

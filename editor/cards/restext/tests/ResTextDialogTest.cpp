@@ -5,7 +5,6 @@
 // captions the scheme shows, a section's length and diameter and a node's head after netcalc,
 // painted into a PNG.
 #include "editor/cards/restext/ResTextDialog.h"
-#include "editor/cards/restext/ResTextFile.h"
 #include "editor/cards/testsupport/DemoScheme.h"
 #include "editor/model/qt/ImageCanvas.h"
 #include "editor/model/texts/Text.h"

@@ -5,6 +5,7 @@
 #include "DbfreadColumns.h"
 #include "SessionFixture.h"
 
+#include "editor/exchange/restext/ResTextFile.h"
 #include "editor/exchange/session/DatabaseCheck.h"
 #include "editor/model/texts/Text.h"
 
@@ -71,9 +72,9 @@ TEST_F(CaptionTest, ABadExpressionIsListedOnceAndGivesABlankLine)
     {
         auto s = scheme(in("a", "net.wgrf"));
         s->createNew();
-        CaptionDescriptions captions = s->session.Captions();
-        captions.ObjectCaptions[0]->expressions = {"NAIM", "NOSUCHFIELD+1"};
-        std::ofstream(in("a", "net.rst"), std::ios::binary) << ResTextFileBytes(captions);
+        ResTextDescriptions captions = s->session.Captions();
+        captions.ObjectTextDescriptions[0]->expressions = {"NAIM", "NOSUCHFIELD+1"};
+        std::ofstream(in("a", "net.rst"), std::ios::binary) << EncodeResTextFile(captions);
     }
     auto s = scheme(in("a", "net.wgrf"));
     s->createNew();
@@ -98,12 +99,12 @@ TEST_F(CaptionTest, ResultTextFilesAreReadInTheirOrderAndADamagedOneKeepsWhatWas
 {
     auto s = scheme(in("a", "net.wgrf"));
     s->createNew();
-    CaptionDescriptions captions = s->session.Captions();
-    captions.ObjectCaptions[0]->expressions = {"\"A\""};
-    captions.SectionCaption->expressions = {"\"S\""};
-    captions.BuildingCaption->expressions = {"\"B\""};
-    captions.ConstructionCaptions[1]->expressions = {"\"K\""};
-    const std::string bytes = ResTextFileBytes(captions);
+    ResTextDescriptions captions = s->session.Captions();
+    captions.ObjectTextDescriptions[0]->expressions = {"\"A\""};
+    captions.SectionTextDescription->expressions = {"\"S\""};
+    captions.BuildingTextDescription->expressions = {"\"B\""};
+    captions.ConstructionTextDescriptions[1]->expressions = {"\"K\""};
+    const std::string bytes = EncodeResTextFile(captions);
 
     struct Case {
         const char* what;
@@ -119,19 +120,19 @@ TEST_F(CaptionTest, ResultTextFilesAreReadInTheirOrderAndADamagedOneKeepsWhatWas
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CaptionDescriptions read = s->session.Captions();
+        ResTextDescriptions read = s->session.Captions();
         ui_.clear();
         std::ofstream(in("a", "x.rst"), std::ios::binary) << c.bytes;
         EXPECT_TRUE(ReadResTextFile(read, in("a", "x.rst")));
-        EXPECT_EQ(read.SectionCaption->expressions, c.section);
-        EXPECT_EQ(read.ConstructionCaptions[1]->expressions, c.construction);
+        EXPECT_EQ(read.SectionTextDescription->expressions, c.section);
+        EXPECT_EQ(read.ConstructionTextDescriptions[1]->expressions, c.construction);
         EXPECT_EQ(ui_.shown().empty(), c.message == nullptr);
         if (c.message != nullptr) {
             EXPECT_EQ(ui_.shown()[0].text, c.message + in("a", "x.rst"));
         }
     }
     ui_.clear();
-    CaptionDescriptions missing = s->session.Captions();
+    ResTextDescriptions missing = s->session.Captions();
     EXPECT_FALSE(ReadResTextFile(missing, in("a", "none.rst")));
     EXPECT_EQ(ui_.shown().at(0).text, "Нет доступа к файлу " + in("a", "none.rst"));
 }

@@ -1,11 +1,11 @@
 // Fuzz target of the result-text file reader: any bytes are read into a heat-network window's
 // descriptions without a crash, and what a successful read left encodes and reads back the same.
-#include "editor/cards/restext/ResTextFile.h"
+#include "editor/exchange/restext/ResTextFile.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-using namespace tevra::cards;
+using namespace tevra::exchange;
 
 namespace {
 

@@ -2,7 +2,8 @@
 // sections and for buildings, the dBASE expressions (one per caption line, OEM code page) and
 // the table whose record they read. For a heat-network scheme ("HEAT.CML") the window holds
 // descriptions for the object symbols 0 to 7, the construction symbols 0 and 1, sections and
-// buildings; every other library has none.
+// buildings; every other library has none. The scheme session and the result-text dialog share
+// these, so nothing here needs a window.
 #pragma once
 
 #include "editor/model/records/CaptionDescription.h"
@@ -12,11 +13,22 @@
 #include <string>
 #include <vector>
 
-namespace tevra::cards {
+namespace tevra::storage {
+struct SchemeTableSet;
+}
+
+namespace tevra::exchange {
 
 inline constexpr const char* kHeatLibrary = "HEAT.CML";
 
 struct ResTextDescriptions {
+    ResTextDescriptions() = default;
+    // Copies hold their own descriptions (a dialog or a test edits a copy, the window keeps its own).
+    ResTextDescriptions(const ResTextDescriptions& other);
+    ResTextDescriptions& operator=(const ResTextDescriptions& other);
+    ResTextDescriptions(ResTextDescriptions&&) = default;
+    ResTextDescriptions& operator=(ResTextDescriptions&&) = default;
+
     // One per symbol of the library; none where the symbol has no texts.
     std::vector<std::unique_ptr<model::DResTextDescription>> ObjectTextDescriptions;
     std::unique_ptr<model::DResTextDescription> SectionTextDescription;
@@ -33,12 +45,16 @@ struct ResTextDescriptions {
 
 // The descriptions of a heat-network window, each without expressions: object symbols 0 to 7
 // (pos, nas, ctp, krd, tk, zdv, obp, pot) and construction symbols 0 and 1 (k-k); the lists are
-// as long as the symbol names given.
+// as long as the symbol names given. With a table set, each description reads the first table
+// of its kind's or symbol's list, and a description whose list is empty is left out; without
+// one, the heat-network tables by their suffixes.
 void BuildHeatDescriptions(ResTextDescriptions& descriptions, std::vector<std::string> objectSymbolNames,
-                           std::vector<std::string> constructionSymbolNames);
+                           std::vector<std::string> constructionSymbolNames,
+                           const storage::SchemeTableSet* tables = nullptr);
 
-// The built-in expressions: names everywhere, a section's lengths and diameters, a jumper
-// node's heads and flow, a consumer's pressure difference and orifices.
+// The built-in expressions of every description that exists: names everywhere, a section's
+// lengths and diameters, a jumper node's heads and flow, a consumer's pressure difference and
+// orifices.
 void SetDefaultExpressions(ResTextDescriptions& descriptions);
 
-} // namespace tevra::cards
+} // namespace tevra::exchange

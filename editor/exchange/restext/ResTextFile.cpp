@@ -1,5 +1,5 @@
 // Encoding, decoding, reading and writing the result-text file.
-#include "editor/cards/restext/ResTextFile.h"
+#include "editor/exchange/restext/ResTextFile.h"
 
 #include "platform/ui/UiServices.h"
 
@@ -10,7 +10,7 @@
 #include <iterator>
 #include <unistd.h>
 
-namespace tevra::cards {
+namespace tevra::exchange {
 
 namespace {
 
@@ -106,6 +106,8 @@ bool readIndexed(Reader& reader, std::vector<std::unique_ptr<model::DResTextDesc
     return true;
 }
 
+constexpr const char* kResTextCaption = "Надписи";
+
 std::string withPath(const char* text, const std::string& path)
 {
     std::string message = text;
@@ -134,18 +136,24 @@ bool DecodeResTextFile(std::string_view bytes, ResTextDescriptions& descriptions
            readIndexed(reader, descriptions.ConstructionTextDescriptions);
 }
 
-bool ReadResTextFile(ResTextDescriptions& descriptions, const std::string& libraryName, const std::string& path)
+bool ReadResTextFile(ResTextDescriptions& descriptions, const std::string& path)
 {
-    if (libraryName != kHeatLibrary) return true;
     std::ifstream file(path, std::ios::binary);
-    if (!file || std::filesystem::is_directory(path)) {
-        currentUiServices().showError({}, withPath(kNoFileAccessText, path));
+    std::error_code error;
+    if (!file || std::filesystem::is_directory(path, error)) {
+        currentUiServices().showError(kResTextCaption, withPath(kNoFileAccessText, path));
         return false;
     }
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (file.bad() || !DecodeResTextFile(bytes, descriptions))
-        currentUiServices().showError({}, withPath(kResTextReadErrorText, path));
+        currentUiServices().showError(kResTextCaption, withPath(kResTextReadErrorText, path));
     return true;
+}
+
+bool ReadResTextFile(ResTextDescriptions& descriptions, const std::string& libraryName, const std::string& path)
+{
+    if (libraryName != kHeatLibrary) return true;
+    return ReadResTextFile(descriptions, path);
 }
 
 bool WriteResTextFile(const ResTextDescriptions& descriptions, const std::string& pathWithoutExtension)
@@ -163,9 +171,9 @@ bool WriteResTextFile(const ResTextDescriptions& descriptions, const std::string
     if (written) written = std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!written) {
         std::remove(temporary.c_str());
-        currentUiServices().showError({}, withPath(kNoFileAccessText, path));
+        currentUiServices().showError(kResTextCaption, withPath(kNoFileAccessText, path));
     }
     return written;
 }
 
-} // namespace tevra::cards
+} // namespace tevra::exchange

@@ -9,12 +9,12 @@
 // bytes.
 #pragma once
 
-#include "editor/cards/restext/ResTextDescriptions.h"
+#include "editor/exchange/restext/ResTextDescriptions.h"
 
 #include <string>
 #include <string_view>
 
-namespace tevra::cards {
+namespace tevra::exchange {
 
 inline constexpr const char* kNoFileAccessText = "Нет доступа к файлу %S";
 inline constexpr const char* kResTextReadErrorText = "Ошибка чтения информации из файла %S";
@@ -27,6 +27,10 @@ std::string EncodeResTextFile(const ResTextDescriptions& descriptions);
 // reading with false, the descriptions read before it keeping their new expressions.
 bool DecodeResTextFile(std::string_view bytes, ResTextDescriptions& descriptions);
 
+// Reads a result-text file into the descriptions. A file that does not open: "Нет доступа к файлу
+// <path>", false. A short or damaged file: "Ошибка чтения информации из файла <path>", what was
+// read stays, true.
+bool ReadResTextFile(ResTextDescriptions& descriptions, const std::string& path);
 // Reads a result-text file for a window of the library. Another library than "HEAT.CML": nothing
 // read, true. A file that does not open: "Нет доступа к файлу <path>", false. A short or damaged
 // file: "Ошибка чтения информации из файла <path>", what was read stays, true.
@@ -37,4 +41,4 @@ bool ReadResTextFile(ResTextDescriptions& descriptions, const std::string& libra
 // result is false.
 bool WriteResTextFile(const ResTextDescriptions& descriptions, const std::string& pathWithoutExtension);
 
-} // namespace tevra::cards
+} // namespace tevra::exchange

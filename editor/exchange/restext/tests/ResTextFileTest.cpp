@@ -1,16 +1,17 @@
 // The result-text file: its layout checked byte by byte against hand-made expectations, a round
 // trip to identical bytes, every truncation and a table of lying files refused with what was
 // read kept, the reader's messages, and a write that cannot complete leaving the old file.
-#include "editor/cards/restext/ResTextFile.h"
-#include "editor/cards/testsupport/CardTestTables.h"
+#include "editor/exchange/restext/ResTextFile.h"
+#include "tools/testsupport/TempDir.h"
 #include "platform/ui/ScriptedUiServices.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
-namespace tevra::cards {
+namespace tevra::exchange {
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,7 +171,7 @@ TEST_F(ResTextFileOnDisk, AnIndependentDecoderReadsTheFile)
     const fs::path base = dir_.path() / "SCHEME";
     ASSERT_TRUE(WriteResTextFile(descriptions, base.string()));
     const std::string command = "/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
-                                "/editor/cards/restext/tests/decode_rst.py '" + base.string() + ".rst'";
+                                "/editor/exchange/restext/tests/decode_rst.py '" + base.string() + ".rst'";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -187,4 +188,4 @@ TEST_F(ResTextFileOnDisk, AnIndependentDecoderReadsTheFile)
 }
 
 } // namespace
-} // namespace tevra::cards
+} // namespace tevra::exchange
