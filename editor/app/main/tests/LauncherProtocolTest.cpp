@@ -29,7 +29,9 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        controllerNumber = 0x7D000000u + static_cast<uint32_t>(getpid()) % 0x100000u;
+        // Each test process owns a block of 128 endpoint numbers, so the extra endpoints a test
+        // opens (the controller's number plus a few) never meet those of a test running beside it.
+        controllerNumber = 0x7D000000u + (static_cast<uint32_t>(getpid()) % 0x100000u) * 128u;
         controller = std::make_unique<ipc::MessageEndpoint>(controllerNumber);
         ASSERT_TRUE(controller->Listen());
         controller->SetHandler([this](const Message& m) {
