@@ -4,6 +4,7 @@
 
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/NumberText.h"
+#include "editor/app/measure/TextDialog.h"
 #include "editor/app/printing/SchemePrintPreview.h"
 #include "editor/app/scales/ScalesDialog.h"
 #include "editor/app/tools/CardTool.h"
@@ -14,12 +15,14 @@
 #include "editor/common/Paths.h"
 #include "editor/common/ProgramDir.h"
 #include "editor/common/Settings.h"
+#include "editor/data/library/ReadSymbolLibrary.h"
 #include "editor/data/tables/ProgramTableCache.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/history/ViewHistory.h"
+#include "editor/model/records/EntityTables.h"
 #include "editor/model/selection/SelectedShape.h"
 #include "editor/model/qt/DesktopScreenMetrics.h"
 #include "editor/model/qt/ImageCanvas.h"
@@ -54,6 +57,8 @@ constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
 constexpr int kKeyDelete = 46;
 constexpr int kKeyC = 67;
+constexpr int kKeyL = 76;
+constexpr int kKeyS = 83;
 constexpr int kKeyNumPlus = 107;
 constexpr int kKeyNumMinus = 109;
 
@@ -186,6 +191,13 @@ public:
     THistoryList* history() override { return window_.history_.get(); }
     void repaintView() override { window_.frmPaint_->RepaintDocument(); }
     int currentToolNumber() const override { return window_.main_.CurrentToolNumber(); }
+    void CentreEntity(DEntity& entity) override { window_.CentreEntity(entity); }
+    std::optional<DTextParams> dialogTextParams() const override
+    {
+        if (window_.main_.frmTextParams() == nullptr)
+            return std::nullopt;
+        return window_.main_.frmTextParams()->Params;
+    }
     void popUpInsertionMenu(PixelPoint desktopPoint) override
     {
         window_.popUpMenuAt(window_.menu("mnInsertions"), desktopPoint);
@@ -251,6 +263,11 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
     box->installEventFilter(this);
 
     buildMenus();
+    insertion_ = new InsertionMenus({menuByName_["mnObjects"], menuByName_["mnPipes"], menuByName_["mnConstructions"],
+                                     menuByName_["mnPrimitives"]},
+                                    this);
+    insertion_->onChosen = [this](InsertionGroup group) { insertionChosen(group); };
+    connectSearchItems();
 }
 
 TfrmEdMain::~TfrmEdMain()
@@ -279,6 +296,8 @@ TfrmEdMain* TfrmEdMain::CreateEmpty(TfrmMain& main, const DShapeExtents& extents
 void TfrmEdMain::FormCreate()
 {
     Changed = 0;
+    if (libraryRead_)
+        insertion_->Build(library_);
     // The common data and the search need the scheme's tables, which this window has not bound.
     items_["mnCommonData"]->setVisible(false);
     shiftImage_ = std::make_unique<TShiftImage>(*frmPaint_);
@@ -290,6 +309,9 @@ void TfrmEdMain::FormCreate()
                                   QString::number(static_cast<long long>(roundEven(1.0L / Shape().scale().Zoom))));
     frmPaint_->TrackBarPositions[0] = frmPaint_->scbrHorz()->value();
     frmPaint_->TrackBarPositions[1] = frmPaint_->scbrVert()->value();
+    // The search needs the scheme's entity table; its items appear once the table is open.
+    if (Host().FindOpenTable(SchemeTableName(Shape(), std::string())) != nullptr)
+        ShowSearchMenu();
     menuByName_["mnData"]->menuAction()->setVisible(items_["mnCommonData"]->isVisible() ||
                                                      items_["mnSearch"]->isVisible());
     items_["mnResText"]->setVisible(GetLibraryName() == "HEAT.CML");
@@ -648,6 +670,12 @@ void TfrmEdMain::FormKeyDown(int key, int shift)
             frmPaint_->LastTrackBar = frmPaint_->LastTrackBar == horz ? vert : horz;
         }
         break;
+    case kKeyL:
+        ShowSectionLength();
+        break;
+    case kKeyS:
+        ShowBuildingArea();
+        break;
     case kKeyNumPlus:
         shape.SetZoom(shape.scale().Zoom * kZoomStep, true);
         break;
@@ -874,7 +902,7 @@ void TfrmEdMain::popUpMenuAt(QMenu* menu, PixelPoint desktopPoint)
     const QPoint point(desktopPoint.x, desktopPoint.y);
     menu->popup(point, checked);
     // Opening the menu forgets an older point; this one belongs to the menu just opened.
-    TfrmMain::PopupPoint() = point;
+    TfrmMain::PopupPoint() = desktopPoint;
 }
 
 void TfrmEdMain::installTool(Qt::CursorShape cursor, ToolHandlers handlers)
@@ -912,36 +940,88 @@ void TfrmEdMain::installDrawingTool()
 void TfrmEdMain::DoSelectObjects()
 {
     installDrawingTool();
-    const int networkObjects = libraryRead_ ? library_.networkObjectCount() : 0;
-    Shape().setCreationFactory(ObjectFactory(Shape(), ChosenObject, networkObjects));
+    const InsertionChoices& choices = insertion_->choices();
+    // An object needs a symbol of the window's library: without one the tool creates nothing.
+    const storage::SymbolLibrary* library = SymbolLibrary();
+    const bool hasSymbol = library != nullptr && choices.ChosenObject < library->objectSymbolCount();
+    Shape().setCreationFactory(ObjectFactory(Shape(), hasSymbol ? choices.ChosenObject : -1,
+                                             library != nullptr ? library->networkObjectCount() : 0));
 }
 
 void TfrmEdMain::DoSelectPipes()
 {
     installDrawingTool();
-    Shape().setCreationFactory(PipeFactory(Shape(), ChosenLineType));
+    const storage::SymbolLibrary* library = SymbolLibrary();
+    Shape().setCreationFactory(
+        PipeFactory(Shape(), library != nullptr ? library->lineType(insertion_->choices().ChosenLineType) : nullptr));
 }
 
 void TfrmEdMain::DoSelectConstructions()
 {
     installDrawingTool();
-    // Buildings drawn by hand; a library construction is placed by the insertion menu's own
-    // factory when it installs one.
-    if (ChosenConstruction <= 0)
+    const int chosen = insertion_->choices().ChosenConstruction;
+    if (chosen <= 0)
         Shape().setCreationFactory(PrimitiveFactory(Shape(), kKindConstruction));
+    else
+        Shape().setCreationFactory(ProportionalConstructionFactory(Shape(), chosen - 1));
 }
 
 void TfrmEdMain::DoSelectPrimitives()
 {
     installDrawingTool();
+    // Any other choice leaves the stored factory.
     static constexpr uint8_t kPrimitiveKinds[] = {kKindPolyline, kKindPolygon, kKindFilledPolygon};
-    if (ChosenPrimitive >= 0 && ChosenPrimitive < 3)
-        Shape().setCreationFactory(PrimitiveFactory(Shape(), kPrimitiveKinds[ChosenPrimitive]));
+    const int chosen = insertion_->choices().ChosenPrimitive;
+    if (chosen >= 0 && chosen < 3)
+        Shape().setCreationFactory(PrimitiveFactory(Shape(), kPrimitiveKinds[chosen]));
 }
 
 void TfrmEdMain::DoSelectText()
 {
     installDrawingTool();
+}
+
+// --- insertion choices --------------------------------------------------------------------------------------------
+
+bool TfrmEdMain::ReadSymbolLibrary()
+{
+    libraryRead_ = storage::ReadSymbolLibrary(LibraryName, library_);
+    if (libraryRead_)
+        insertion_->Build(library_);
+    return libraryRead_;
+}
+
+void TfrmEdMain::insertionChosen(InsertionGroup group)
+{
+    static const char* const toolActions[] = {"acObjects", "acPipes", "acConstructions", "acPrimitives"};
+    main_.ExecuteTool(main_.action(toolActions[static_cast<int>(group)]), false);
+    PlaceTextAtPopupPoint();
+}
+
+void TfrmEdMain::PlaceTextAtPopupPoint()
+{
+    std::optional<PixelPoint>& popup = TfrmMain::PopupPoint();
+    if (popup) {
+        const QPoint desktop(popup->x, popup->y);
+        const QPoint at = frmPaint_->PaintBox()->mapFromGlobal(desktop);
+        DShape& shape = Shape();
+        DShape::SetAsideCreation aside = shape.SetCreationAside();
+        const bool hadEntity = aside.entity != nullptr;
+        // The press the menu interrupted starts the new tool's entity now: the double-click
+        // wait is over for it.
+        shape.DrawToolPressNow(at.x(), at.y());
+        QCursor::setPos(desktop);
+        popup.reset();
+        if (hadEntity) {
+            shape.RestoreCreation(std::move(aside));
+            shape.DrawToolMouseDown(kButtonLeft, kShiftLeftButton, at.x(), at.y());
+        }
+    }
+    if (QAction* pending = main_.PendingToolAction) {
+        main_.PendingToolAction = nullptr;
+        main_.SelectTool(pending);
+        main_.ExecuteTool(pending, false);
+    }
 }
 
 void TfrmEdMain::DoSelectCard()

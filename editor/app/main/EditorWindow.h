@@ -3,7 +3,9 @@
 // to the current tool and carries the view commands (zoom, zoom all, layers) and undo and redo. Its menus take the place of the main window's "Настройки" while it is active.
 #pragma once
 
+#include "editor/app/insertion/InsertionMenus.h"
 #include "editor/app/main/PaintFrame.h"
+#include "editor/app/search/ObjectSearch.h"
 #include "editor/app/main/ShiftImage.h"
 #include "editor/app/main/WindowHistory.h"
 #include "editor/app/tools/QtDoubleClickTimer.h"
@@ -65,6 +67,10 @@ public:
     // templates. None after the message when the library is missing or unreadable.
     static TfrmEdMain* CreateScheme(TfrmMain& main, const exchange::TCreateStructure& answers,
                                     const model::ScreenMetrics& screen = DesktopMetrics());
+    // A window with the scheme of a DXF drawing read with the given library (ANSI name); none after
+    // the import's own messages.
+    static TfrmEdMain* CreateFromDXF(TfrmMain& main, const std::string& libraryName, const std::string& path,
+                                     const model::ScreenMetrics& screen = DesktopMetrics());
     // Writes the scheme as a scheme file under `path` (its extension forced to ".wgrf") with its
     // tables carried along; a failed write changes no file. False after the failure message or
     // when the overwrite question was answered No.
@@ -91,19 +97,45 @@ public:
     std::string SecondName;
     uint8_t Changed = 0;
     uint8_t Imported = 0;
-    // The choices of the insertion menus the drawing tools start their entities from: the object
-    // symbol (none: -1), the construction (0 "Здание", n a library construction n - 1), the
-    // primitive (0 polyline, 1 polygon, 2 filled polygon) and the pipe's line type (none: plain).
-    int ChosenObject = -1;
-    int ChosenConstruction = 0;
-    int ChosenPrimitive = 0;
-    const storage::LineType* ChosenLineType = nullptr;
     model::THistoryList& History() { return *history_; }
     TShiftImage& ShiftImage() { return *shiftImage_; }
     TfrmPaint* frmPaint() const { return frmPaint_; }
     model::DShape& Shape() const { return *frmPaint_->Shape(); }
     model::DocumentHost& Host() const;
     TfrmMain& MainWindow() const { return main_; }
+
+    // --- symbol library and insertion menus ---------------------------------------------------------
+    // Reads the library named `LibraryName` beside the program and builds the insertion menus from
+    // it; false (the menus left empty) when it cannot be read.
+    bool ReadSymbolLibrary();
+    const storage::SymbolLibrary* SymbolLibrary() const { return libraryRead_ ? &library_ : nullptr; }
+    // The insertion menus with the window's choices (`Insertion().choices()`), which the drawing
+    // tools' creation factories start their entities from.
+    InsertionMenus& Insertion() const { return *insertion_; }
+    // After an insertion choice: a press on the canvas that the menu interrupted starts the new
+    // tool's entity there; a tool put aside for the menu becomes current again.
+    void PlaceTextAtPopupPoint();
+
+    // --- object search (EditorSearch.cpp) ------------------------------------------------------------
+    // Centres the view on the entity (trackbars moved as one view record) and selects it with its
+    // caption; true when shown.
+    bool CentreEntity(model::DEntity& entity);
+    ObjectSearch& Search() { return *search_; }
+    // Shows "Поиск" and "Найти далее" with an item per symbol of the library: done once the
+    // scheme's entity table is open and up to date.
+    void ShowSearchMenu();
+
+    // --- keys L and S (EditorMeasure.cpp) ---------------------------------------------------------
+    // The length dialog of the first selected pipe section, else of the visible one under the
+    // mouse; the area dialog of a hand-drawn building alike.
+    void ShowSectionLength();
+    void ShowBuildingArea();
+
+    // --- closing (EditorClosing.cpp) ------------------------------------------------------------------
+    // Asks about saving a changed scheme ("Закрытие схемы" with yes, no and cancel; "Завершение
+    // приложения" with yes and no while the program closes). False when the close is refused:
+    // cancelled, or the save failed.
+    bool FormClose();
 
     // --- menus -----------------------------------------------------------------------------------
     // The window's menus in their order: "Редактирование", "Вставка", "Данные", "Изображение",
@@ -156,6 +188,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -175,11 +208,16 @@ private:
     QAction* makeItem(QMenu* menu, const char* name, const char* caption);
     QMenu* makeMenu(const char* name, const char* caption);
     void copyActionHints();
+    // The drawing tools' handlers installed with the cross cursor; each DoSelect* then stores its
+    // creation factory, made from the insertion choices.
     void installDrawingTool();
     void installTool(Qt::CursorShape cursor, ToolHandlers handlers);
     // Pops the menu up at a desktop point with its checked item under the mouse; the point is
     // kept as the main window's pop-up point for the item chosen there.
     void popUpMenuAt(QMenu* menu, model::PixelPoint desktopPoint);
+    void insertionChosen(InsertionGroup group);
+    void connectSearchItems();
+    model::DEntity* measuredEntity(int kind, int layerNumber);
     void showMousePosition();
 
     TfrmMain& main_;
@@ -198,6 +236,9 @@ private:
     std::map<std::string, QAction*> items_;
     std::map<std::string, QMenu*> menuByName_;
     std::vector<QAction*> layerItems_;
+    InsertionMenus* insertion_ = nullptr;
+    std::unique_ptr<SearchHost> searchHost_;
+    std::unique_ptr<ObjectSearch> search_;
     Qt::CursorShape toolCursor_ = Qt::ArrowCursor;
     model::PixelPoint lastMouse_{};
     bool setUp_ = false;

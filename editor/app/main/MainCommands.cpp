@@ -74,7 +74,6 @@ void TfrmMain::connectCommands()
         return static_cast<int32_t>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
     };
 
-    connect(items_["mnNewScheme"], &QAction::triggered, this, [this] { NewScheme(); });
     connect(items_["mnOpenScheme"], &QAction::triggered, this, [this] { commandOpen(); });
     connect(actions_["acStdSave"], &QAction::triggered, this, [this] { commandSave(); });
     connect(items_["mnCloseScheme"], &QAction::triggered, this, [this] { commandCloseScheme(); });
@@ -98,6 +97,7 @@ void TfrmMain::connectCommands()
     connect(items_["mnStatusBar"], &QAction::triggered, this, [this] {
         StatusBar()->setVisible(StatusBar()->isHidden());
     });
+    connectDialogCommands();
 
     const std::pair<const char*, const char*> forwards[] = {
         {"acUndo", "mnUndo"},       {"acRedo", "mnRedo"},       {"acRefresh", "mnRefresh"},

@@ -5,6 +5,7 @@
 #include "editor/app/main/ActionIcons.h"
 #include "editor/app/main/EditorWindow.h"
 #include "editor/app/main/ShiftImage.h"
+#include "editor/app/measure/TextDialog.h"
 #include "editor/app/scales/ScalesDialog.h"
 #include "editor/common/Settings.h"
 #include "editor/model/document/MouseInput.h"
@@ -40,10 +41,9 @@ QString text(const char* utf8)
 
 } // namespace
 
-std::optional<QPoint>& TfrmMain::PopupPoint()
+std::optional<model::PixelPoint>& TfrmMain::PopupPoint()
 {
-    static std::optional<QPoint> point;
-    return point;
+    return model::DShape::PopupPoint;
 }
 
 TfrmMain::TfrmMain(std::filesystem::path layoutFile, QWidget* parent)
@@ -70,6 +70,7 @@ TfrmMain::TfrmMain(std::filesystem::path layoutFile, QWidget* parent)
     toolStack_.clear();
     qApp->installEventFilter(this);
     frmScales_ = new TfrmScales(this);
+    frmTextParams_ = new TfrmTextParams(model::builtInShapeColors(GetShapeColorsNumber()).substitute, this);
 
     updateTimer_ = new QTimer(this);
     connect(updateTimer_, &QTimer::timeout, this, [this] { UpdateActions(); });
@@ -761,10 +762,17 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     toolStack_.clear();
     closing_ = 1;
     const std::vector<TfrmEdMain*> windows = EditorWindows();
+    bool refused = false;
     for (TfrmEdMain* window : windows) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
-            sub->close();
+            refused = !sub->close() || refused;
         }
+    }
+    if (refused) {
+        // A scheme whose save failed stays open, and so does the program.
+        closing_ = 0;
+        event->ignore();
+        return;
     }
     event->accept();
 }

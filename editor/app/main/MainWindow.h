@@ -8,6 +8,7 @@
 #pragma once
 
 #include "editor/app/main/ToolbarLayout.h"
+#include "editor/model/core/Geometry.h"
 
 #include <QMainWindow>
 #include <QPrinter>
@@ -24,6 +25,7 @@
 #include <vector>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -37,6 +39,7 @@ namespace tevra::app {
 
 class TfrmEdMain;
 class TfrmScales;
+class TfrmTextParams;
 
 // The window message that opens a scheme by path (the command line is sent as one).
 inline constexpr uint32_t WM_OPENSCHEMEPATH = 0x0400 + 101;
@@ -117,8 +120,24 @@ public:
     void SetSchemeFileServices(SchemeFileServices services) { fileServices_ = std::move(services); }
     // The printer every editor window prints on (the printer set-up dialog changes it).
     QPrinter& Printer() { return printer_; }
-    // The new-scheme command: an empty scheme window under the proposed name.
+    // An empty scheme window under the proposed name, without dialog.
     TfrmEdMain* NewScheme();
+
+    // --- dialog commands (DialogCommands.cpp) -------------------------------------------------------
+    // "Создать": the new-scheme dialog with the proposed name; on OK a window for the scheme in the
+    // chosen folder with the chosen library (its menus built from it). None when cancelled.
+    TfrmEdMain* CommandNewScheme();
+    void CommandSetToolBars();
+    // Import of a DOS scheme (tag 1: the file dialog, then saved as a scheme file) or of a DXF
+    // drawing (tag 2: the import dialog; the new window is marked changed).
+    void CommandImport(int tag);
+    // "Выбрать": a scheme of the product's list opened.
+    void CommandChooseScheme();
+    // "Сохранить фрагмент.." in controlled mode: the selection written under a new code of the
+    // product's list, which gets the code and its name.
+    void CommandSaveFragmentToList();
+    // Runs the editor's modal dialogs; tests replace it to fill in and press their controls.
+    std::function<bool(QDialog&)> runDialog;
 
     // --- layout -----------------------------------------------------------------------------------
     void SaveToolbarLayout();
@@ -138,9 +157,10 @@ public:
 
     bool Closing() const { return closing_ != 0; }
 
-    // The pop-up point of an insertion menu opened on the canvas (none when a menu was opened
-    // elsewhere); see the editor window.
-    static std::optional<QPoint>& PopupPoint();
+    // The pop-up point of an insertion menu opened on the canvas, in desktop pixels (none when a
+    // menu was opened elsewhere); see the editor window. It is the document's `DShape::PopupPoint`,
+    // the one value the drawing tools and a section being drawn read too.
+    static std::optional<model::PixelPoint>& PopupPoint();
     QAction* PendingToolAction = nullptr;
 
     // The file and colour dialogs, replaceable so that tests can answer them: the chosen path
@@ -150,6 +170,8 @@ public:
 
     // The grid dialog every editor window shares.
     TfrmScales* frmScales() const { return frmScales_; }
+    // The text dialog every editor window shares; its last accepted parameters start new texts.
+    TfrmTextParams* frmTextParams() const { return frmTextParams_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -166,6 +188,7 @@ private:
     QMenu* makeSubMenu(QMenu* parent, const char* name, const char* caption);
     void nameButton(QToolBar* bar, QAction* action, const char* buttonName);
     void connectCommands();
+    void connectDialogCommands();
     void connectToolActions();
     void rebuildMenuBar();
     void activeWindowChanged();
@@ -196,6 +219,7 @@ private:
     QPrinter printer_;
     QImage* swatch_ = nullptr;
     TfrmScales* frmScales_ = nullptr;
+    TfrmTextParams* frmTextParams_ = nullptr;
 
     int32_t currentColor_ = 0x008000;
     uint8_t closing_ = 0;

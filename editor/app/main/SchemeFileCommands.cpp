@@ -14,6 +14,7 @@
 #include "editor/data/tables/DosRecordIds.h"
 #include "editor/exchange/dos/DosSchemeImport.h"
 #include "editor/exchange/dos/DosValveStates.h"
+#include "editor/exchange/dxf/DxfImport.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/exchange/session/DatabaseCheck.h"
 #include "editor/model/document/Colors.h"
@@ -176,6 +177,27 @@ TfrmEdMain* TfrmEdMain::CreateFromDosFile(TfrmMain& main, const std::string& pat
         window->Shape().RenewEntityIDs();
         dos::SetDosValveStates(window->Shape());
     }
+    window->FormCreate();
+    return window.release();
+}
+
+TfrmEdMain* TfrmEdMain::CreateFromDXF(TfrmMain& main, const std::string& libraryName, const std::string& path,
+                                      const model::ScreenMetrics& screen)
+{
+    WaitCursorScope wait;
+    const model::DShapeColors colors = model::builtInShapeColors(GetShapeColorsNumber());
+    std::unique_ptr<TfrmEdMain> window(new TfrmEdMain(main, screen));
+    window->LibraryName = libraryName;
+    window->libraryRead_ = storage::ReadSymbolLibrary(window->LibraryName, window->library_);
+    window->FileName = GetFileDir(path) + FileNameWithoutExt(path);
+    std::unique_ptr<model::DShape> shape = dxf::ReadDxfFile(window->Host(), screen, colors, path);
+    if (shape == nullptr)
+        return nullptr;
+    const model::DShapeExtents extents = shape->extents();
+    window->frmPaint_->SetTrackBars(extents, middleOf(extents.horizontalMin, extents.horizontalMax),
+                                    middleOf(extents.verticalMin, extents.verticalMax));
+    window->frmPaint_->SetShape(std::move(shape));
+    window->SetCaption(ansiOf(window->SchemeFilePath()));
     window->FormCreate();
     return window.release();
 }

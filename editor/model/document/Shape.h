@@ -249,6 +249,14 @@ public:
     virtual void CommitCreatedEntity(bool add);
     // Forgets the creation entity and frees it; nothing is recorded.
     void CancelCreation();
+    // Takes the creation entity out of the document for a moment (an insertion menu puts it aside
+    // while another entity begins) and gives it back; ownership goes with it.
+    struct SetAsideCreation {
+        DEntity* entity = nullptr;
+        std::unique_ptr<DEntity> owned;
+    };
+    SetAsideCreation SetCreationAside();
+    void RestoreCreation(SetAsideCreation aside);
     // The screen metrics this document was made for.
     ScreenMetrics screenMetrics() const
     {
@@ -308,6 +316,10 @@ public:
     void DrawToolMouseMove(int shift, int x, int y);
     void DrawToolMouseUp(int button, int shift, int x, int y);
     bool waitingForDoubleClick() const { return pendingPress_.waiting; }
+    // A drawing tool's left press made by the program, not the mouse (an insertion resumed at
+    // the point where a menu was popped up): it starts at once, as a press would once the
+    // double-click time is over.
+    void DrawToolPressNow(int x, int y);
     // The card tool: the object card of the entity under a left press.
     void OpenCardAt(int button, int shift, int x, int y);
     void CardToolMouseMove(int /*shift*/, int /*x*/, int /*y*/) {}

@@ -53,6 +53,23 @@ void DShape::CommitCreatedEntity(bool add)
     DeleteEntities(false, {entity});
 }
 
+DShape::SetAsideCreation DShape::SetCreationAside()
+{
+    SetAsideCreation aside;
+    aside.entity = creationEntity_;
+    if (ownedCreation_.get() == creationEntity_)
+        aside.owned = std::move(ownedCreation_);
+    creationEntity_ = nullptr;
+    return aside;
+}
+
+void DShape::RestoreCreation(SetAsideCreation aside)
+{
+    // An entity begun meanwhile and not completed gives way to the one set aside.
+    ownedCreation_ = std::move(aside.owned);
+    creationEntity_ = aside.entity;
+}
+
 void DShape::CancelCreation()
 {
     creationEntity_ = nullptr;

@@ -18,9 +18,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace tevra::app::testing {
@@ -38,6 +40,27 @@ inline void ensureApplication()
 inline model::ScreenMetrics testScreen()
 {
     return {1024, 768, 256.0, 192.0};
+}
+
+// Runs the event loop while a drawing tool's press waits out half the double-click time (a
+// second press meanwhile would be a double click); false when it still waits after 5 s.
+inline bool waitForDrawingPress(const model::DShape& shape)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (shape.waitingForDoubleClick() && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !shape.waitingForDoubleClick();
+}
+
+// What a new heat-network scheme needs beside the program: the library, the templates of its
+// tables ("PROJECT/") and the catalogues' configuration table.
+inline void copyHeatNetworkProduct(const std::filesystem::path& programDir)
+{
+    const std::filesystem::path product = std::filesystem::path(TEVRA_BINARY_DIR) / "product";
+    std::filesystem::copy_file(product / "HEAT.CML", programDir / "HEAT.CML");
+    std::filesystem::copy(product / "PROJECT", programDir / "PROJECT");
+    std::filesystem::copy_file(product / "config.dbf", programDir / "config.dbf");
 }
 
 inline QString testOutputPath(const QString& name)

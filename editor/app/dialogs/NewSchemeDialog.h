@@ -1,0 +1,59 @@
+// The new-scheme dialog "Новая схема": the scheme's name, the folder it goes into (with a command
+// that makes a folder of the typed name) and its symbol library. OK refuses a name whose scheme
+// file already exists in the folder.
+#pragma once
+
+#include "editor/app/measure/DialogRunner.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QComboBox;
+class QFileSystemModel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+namespace tevra::app {
+
+class TfrmNewSchemeDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmNewSchemeDlg(QWidget* parent = nullptr);
+
+    // Fills the library list and runs the dialog; true on OK. The caller puts the proposed name in
+    // `Edit1` first and reads the name, folder and library afterwards.
+    bool Execute(const ModalRunner& run = RunDialogModally);
+
+    // The listed folder (UTF-8 path, no trailing '/').
+    std::string Directory() const;
+    void SetDirectory(const std::string& directory);
+    // The folder with a '/' appended when it lacks one, the name and ".wgrf".
+    std::string SchemePath() const;
+
+    // "Создать директорию": the folder of the typed name inside the listed one, made when missing
+    // and listed. Throws std::filesystem::filesystem_error when it cannot be made.
+    void Button1Click();
+    // OK: closes unless the scheme file exists ("Схема %S уже существует").
+    void OkBtnClick();
+
+    QLineEdit* Edit1() const { return edit1_; }
+    QComboBox* cmbCmlName() const { return cmbCmlName_; }
+    QTreeView* DirectoryListBox1() const { return directoryList_; }
+    QPushButton* OkBtn() const { return okBtn_; }
+    QPushButton* BitBtn2() const { return cancelBtn_; }
+    QPushButton* Button1() const { return button1_; }
+
+private:
+    QLineEdit* edit1_ = nullptr;
+    QComboBox* cmbCmlName_ = nullptr;
+    QFileSystemModel* directories_ = nullptr;
+    QTreeView* directoryList_ = nullptr;
+    QLineEdit* directoryPath_ = nullptr;
+    QPushButton* okBtn_ = nullptr;
+    QPushButton* cancelBtn_ = nullptr;
+    QPushButton* button1_ = nullptr;
+};
+
+} // namespace tevra::app

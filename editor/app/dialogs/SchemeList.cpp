@@ -1,0 +1,111 @@
+// The scheme list table.
+#include "editor/app/dialogs/SchemeList.h"
+
+#include "editor/data/tables/RecordOperations.h"
+#include "platform/bytes/AsciiCase.h"
+#include "platform/codepage/CodePage.h"
+#include "tevra/dbf/table.h"
+
+namespace tevra::app {
+
+namespace {
+
+std::string withSlash(std::string directory)
+{
+    if (!directory.empty() && directory.back() != '/')
+        directory += '/';
+    return directory;
+}
+
+std::unique_ptr<dbf::Table> openList(const std::string& productDir, bool readOnly)
+{
+    dbf::OpenOptions options;
+    options.read_only = readOnly;
+    dbf::ErrorCode error = dbf::ErrorCode::Ok;
+    return dbf::Table::open(withSlash(productDir) + "objects.dbf", options, &error);
+}
+
+bool isCodeCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+} // namespace
+
+std::optional<std::vector<SchemeListEntry>> ReadSchemeList(const std::string& productDir)
+{
+    std::unique_ptr<dbf::Table> table = openList(productDir, true);
+    if (!table || table->field_index("FILENAME") < 0)
+        return std::nullopt;
+    std::vector<SchemeListEntry> entries;
+    const bool hasComment = table->field_index("COMMENT") >= 0;
+    for (dbf::ErrorCode code = table->top(); code == dbf::ErrorCode::Ok && !table->eof(); code = table->skip()) {
+        if (table->deleted())
+            continue;
+        SchemeListEntry entry;
+        entry.code = storage::TrimmedField(*table, "FILENAME");
+        if (hasComment)
+            entry.comment = toUtf8(CodePage::Oem866, storage::TrimmedField(*table, "COMMENT"));
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::string SchemeFolder(const std::string& productDir, const std::string& code)
+{
+    return withSlash(productDir) + "Project/" + code;
+}
+
+std::string SchemeBasePath(const std::string& productDir, const std::string& code)
+{
+    return SchemeFolder(productDir, code) + "/" + code;
+}
+
+bool IsValidSchemeCode(const std::string& code)
+{
+    if (code.empty() || code.size() > kSchemeCodeLength)
+        return false;
+    for (char c : code) {
+        if (!isCodeCharacter(c))
+            return false;
+    }
+    return true;
+}
+
+std::string PadSchemeCode(const std::string& code)
+{
+    std::string padded = asciiToUpper(code);
+    if (padded.size() < kSchemeCodeLength)
+        padded.append(kSchemeCodeLength - padded.size(), '_');
+    return padded;
+}
+
+bool SchemeCodeExists(const std::vector<SchemeListEntry>& entries, const std::string& code)
+{
+    const std::string wanted = asciiToUpper(code);
+    for (const SchemeListEntry& entry : entries) {
+        if (asciiToUpper(entry.code) == wanted)
+            return true;
+    }
+    return false;
+}
+
+bool AppendSchemeCode(const std::string& productDir, const std::string& code, const std::string& comment)
+{
+    std::unique_ptr<dbf::Table> table = openList(productDir, false);
+    if (!table || table->field_index("FILENAME") < 0)
+        return false;
+    if (table->append_blank() != dbf::ErrorCode::Ok) {
+        table->unlock();
+        return true; // nothing written and nothing reported
+    }
+    bool written = table->write_field(table->field_index("FILENAME"), code) == dbf::ErrorCode::Ok;
+    if (const int commentField = table->field_index("COMMENT"); commentField >= 0)
+        written = table->write_field(commentField, fromUtf8(CodePage::Oem866, comment)) == dbf::ErrorCode::Ok && written;
+    table->unlock();
+    if (table->has_index())
+        table->reindex();
+    return written;
+}
+
+} // namespace tevra::app

@@ -1,0 +1,203 @@
+// The main window's commands that open the scheme and file dialogs: new scheme, about, tool bars,
+// import, choosing a scheme from the product's list and saving a fragment into it.
+#include "editor/app/main/MainWindow.h"
+
+#include "editor/app/dialogs/NewSchemeDialog.h"
+#include "editor/app/dialogs/SchemeListDialogs.h"
+#include "editor/app/dialogs/SmallDialogs.h"
+#include "editor/app/dialogs/ToolBarsDialog.h"
+#include "editor/app/main/EditorWindow.h"
+#include "editor/common/Paths.h"
+#include "editor/common/Settings.h"
+#include "editor/common/SilentAbort.h"
+#include "editor/exchange/schemefile/SchemeFile.h"
+#include "editor/exchange/session/SchemeSession.h"
+#include "editor/model/selection/ChosenShape.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/ui/UiServices.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QSlider>
+#include <QToolBar>
+
+#include <filesystem>
+
+namespace tevra::app {
+
+namespace {
+
+constexpr const char* kSaveFragmentCaption = "Сохранить фрагмент";
+
+std::string ansiOf(const std::string& utf8)
+{
+    return fromUtf8(CodePage::Ansi1251, utf8);
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// What a new scheme starts from before the dialog's answers: trackbar ranges of 10 010 000 world
+// units each way from the origin, scale index 5, the heat-network library, the name "Cхема" (its
+// first letter the Latin C) and no second name.
+exchange::TCreateStructure NewSchemeDefaults()
+{
+    exchange::TCreateStructure answers;
+    answers.horizontalMin = -10010000;
+    answers.horizontalMax = 10010000;
+    answers.verticalMin = -10010000;
+    answers.verticalMax = 10010000;
+    answers.scaleIndex = 5;
+    answers.libraryName = "heat.cml";
+    answers.fileName = "Cхема";
+    answers.secondName.clear();
+    return answers;
+}
+
+} // namespace
+
+void TfrmMain::connectDialogCommands()
+{
+    if (!runDialog)
+        runDialog = RunDialogModally;
+    disconnect(items_["mnNewScheme"], &QAction::triggered, this, nullptr);
+    connect(items_["mnNewScheme"], &QAction::triggered, this, [this] { CommandNewScheme(); });
+    connect(items_["mnAbout"], &QAction::triggered, this, [this] {
+        TfrmAbout about(this);
+        runDialog(about);
+    });
+    connect(items_["mnSetToolBars"], &QAction::triggered, this, [this] { CommandSetToolBars(); });
+    for (const char* name : {"mnImportDOS", "mnImportDXF"}) {
+        QAction* item = items_[name];
+        connect(item, &QAction::triggered, this, [this, item] { CommandImport(item->data().toInt()); });
+    }
+    connect(actions_["acTevraOpen"], &QAction::triggered, this, [this] { CommandChooseScheme(); });
+    connect(actions_["acTevraSaveFragment"], &QAction::triggered, this, [this] { CommandSaveFragmentToList(); });
+}
+
+TfrmEdMain* TfrmMain::CommandNewScheme()
+{
+    TfrmNewSchemeDlg dialog(this);
+    dialog.Edit1()->setText(QString::fromStdString(ProposedSchemeName()));
+    if (!dialog.Execute(runDialog))
+        return nullptr;
+    // The answers start from the new scheme's defaults; the dialog gives the scheme's base path
+    // (the folder, a '/' added when it lacks one, and the name) and its library.
+    exchange::TCreateStructure answers = NewSchemeDefaults();
+    const std::string path = dialog.SchemePath();
+    answers.fileName = path.substr(0, path.size() - std::string(".wgrf").size());
+    answers.libraryName = ansiOf(dialog.cmbCmlName()->currentText().toStdString());
+    TfrmEdMain* window = TfrmEdMain::CreateScheme(*this, answers);
+    if (window == nullptr)
+        return nullptr;
+    AddEditorWindow(window);
+    UpdateActions();
+    return window;
+}
+
+void TfrmMain::CommandSetToolBars()
+{
+    std::vector<QToolBar*> bars{Controlled() ? toolBars_[1] : toolBars_[0]};
+    for (size_t i = 2; i < toolBars_.size(); ++i)
+        bars.push_back(toolBars_[i]);
+    TfrmSetToolBars dialog(bars, BarsFixed(), this);
+    dialog.Execute(
+        [this](bool fixed) {
+            SetBarsFixed(fixed);
+            ApplyBarsFixed();
+        },
+        runDialog);
+}
+
+void TfrmMain::CommandImport(int tag)
+{
+    TfrmEdMain* window = nullptr;
+    try {
+        if (tag == 1) {
+            const std::optional<std::string> path =
+                openFileDialog(QStringLiteral("Импорт"), QStringLiteral("DOS Tevra graphic scheme (*.grf)"));
+            if (!path)
+                return;
+            window = fileServices_.createFromDosFile(*path);
+            commandSave();
+        } else {
+            TfrmImportDlg dialog(this);
+            if (!dialog.Execute(QStringLiteral("Импорт DXF"), 2, runDialog) || dialog.edImportFileName()->text().isEmpty())
+                return;
+            WaitCursor wait;
+            window = TfrmEdMain::CreateFromDXF(*this, ansiOf(dialog.cmbCmlName()->currentText().toStdString()),
+                                              dialog.edImportFileName()->text().toStdString());
+            if (window == nullptr)
+                return;
+            AddEditorWindow(window);
+            window->Changed = 1;
+        }
+    } catch (...) {
+        // The import reported its own errors.
+        return;
+    }
+    RerunCurrentTool();
+    UpdateActions();
+}
+
+void TfrmMain::CommandChooseScheme()
+{
+    TfrmOpen_Scheme dialog(QStringLiteral("Выбрать схему"), this);
+    if (!dialog.Execute(GetTevraDir(), runDialog))
+        return;
+    OpenSchemePath(dialog.SchemePath);
+    RerunCurrentTool();
+}
+
+// The selection written as a scheme file of its own (the fragment's body with the window's head).
+static bool SaveFragmentFile(TfrmEdMain& window, const std::string& path)
+{
+    std::unique_ptr<model::DChosenShape> chosen = window.Shape().CreateChosenShape(FileNameWithoutExt(path));
+    exchange::DEdMainSvParams head;
+    head.horizontalPosition = window.frmPaint()->scbrHorz()->value();
+    head.verticalPosition = window.frmPaint()->scbrVert()->value();
+    head.libraryName = window.GetLibraryName();
+    head.secondName = window.SecondName;
+    try {
+        return exchange::WriteSchemeFile(path, exchange::SchemeFileBytes(head, *chosen));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TfrmMain::CommandSaveFragmentToList()
+{
+    TfrmEdMain* window = ActiveEditorWindow();
+    if (window == nullptr)
+        return;
+    TfrmSave_Fragment dialog(this);
+    const std::string productDir = GetTevraDir();
+    if (!dialog.Execute(productDir, runDialog))
+        return;
+    window->frmPaint()->RepaintDocument();
+    std::error_code error;
+    if (!std::filesystem::is_directory(dialog.FragmentDir, error) && !std::filesystem::create_directories(dialog.FragmentDir, error)) {
+        currentUiServices().showError(kSaveFragmentCaption, "Сохранение фрагмента невозможно.\nОшибка создания папки " + dialog.FragmentDir);
+        return;
+    }
+    bool saved = false;
+    {
+        WaitCursor wait;
+        saved = SaveFragmentFile(*window, dialog.FragmentPath);
+    }
+    if (!saved) {
+        currentUiServices().showError(kSaveFragmentCaption, "Сохранение фрагмента невозможно.\nОшибка сохранения файла " + dialog.FragmentPath);
+        return;
+    }
+    if (!AppendSchemeCode(productDir, dialog.Code, dialog.edComment()->text().toStdString()))
+        currentUiServices().showError(kSaveFragmentCaption, "Ошибка добавления кода схемы в список");
+}
+
+} // namespace tevra::app

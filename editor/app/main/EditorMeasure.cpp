@@ -1,0 +1,60 @@
+// The editor window's keys L and S: the length dialog of a pipe section and the area dialog of a
+// hand-drawn building, for the selected entity or the one under the mouse.
+#include "editor/app/main/EditorWindow.h"
+
+#include "editor/app/main/MainWindow.h"
+#include "editor/app/measure/MeasureDialogs.h"
+#include "editor/model/core/Entity.h"
+#include "editor/model/core/EntityKinds.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Layer.h"
+#include "editor/model/document/LayerTable.h"
+#include "editor/model/objects/Construction.h"
+#include "editor/model/objects/Pipe.h"
+#include "editor/model/records/EntityTables.h"
+#include "editor/model/selection/SelectedShape.h"
+
+namespace tevra::app {
+
+using namespace tevra::model;
+
+DEntity* TfrmEdMain::measuredEntity(int kind, int layerNumber)
+{
+    DShape& shape = Shape();
+    if (shape.SelectedCount() > 0) {
+        DEntity* first = shape.selection()->GetSelected(0);
+        if (first != nullptr && first->kind() == kind)
+            return first;
+    }
+    const QPoint mouse = frmPaint_->PaintBox()->mapFromGlobal(QCursor::pos());
+    if (!frmPaint_->PaintBox()->rect().contains(mouse))
+        return nullptr;
+    const WorldPoint world = shape.ScreenToWorld({mouse.x(), mouse.y()});
+    for (DEntity* entity : shape.layer(layerNumber).visibleList()) {
+        if (entity != nullptr && entity->kind() == kind && !entity->testState(kStateRemoved) && entity->hitTest(shape, world))
+            return entity;
+    }
+    return nullptr;
+}
+
+void TfrmEdMain::ShowSectionLength()
+{
+    auto* section = dynamic_cast<DPipe*>(measuredEntity(kKindPipe, kLayerPipes));
+    if (section == nullptr)
+        return;
+    dbf::Table* uch = Host().FindOpenTable(SchemeTableName(Shape(), std::string("uch")));
+    ShowSectionLengthDialog(this, Shape(), *section, uch, [this] { frmPaint_->RepaintDocument(); },
+                            main_.runDialog ? main_.runDialog : RunDialogModally);
+}
+
+void TfrmEdMain::ShowBuildingArea()
+{
+    auto* building = dynamic_cast<DConstruction*>(measuredEntity(kKindConstruction, kLayerConstructions));
+    if (building == nullptr)
+        return;
+    dbf::Table* bui = Host().FindOpenTable(SchemeTableName(Shape(), std::string("bui")));
+    ShowBuildingAreaDialog(this, Shape(), *building, bui, [this] { frmPaint_->RepaintDocument(); },
+                           main_.runDialog ? main_.runDialog : RunDialogModally);
+}
+
+} // namespace tevra::app
