@@ -137,6 +137,8 @@ void TfrmMain::CommandImport(int tag)
             if (window == nullptr)
                 return;
             AddEditorWindow(window);
+            window->PrepareNewTables();
+            window->CreateImportedRecords();
             window->Changed = 1;
         }
     } catch (...) {

@@ -4,6 +4,7 @@
 
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/measure/MeasureDialogs.h"
+#include "editor/app/measure/WorkAreaDialog.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/EntityKinds.h"
 #include "editor/model/document/DocumentHost.h"
@@ -13,6 +14,9 @@
 #include "editor/model/objects/Pipe.h"
 #include "editor/model/records/EntityTables.h"
 #include "editor/model/selection/SelectedShape.h"
+
+#include <QAction>
+#include <QSlider>
 
 namespace tevra::app {
 
@@ -55,6 +59,28 @@ void TfrmEdMain::ShowBuildingArea()
     dbf::Table* bui = Host().FindOpenTable(SchemeTableName(Shape(), std::string("bui")));
     ShowBuildingAreaDialog(this, Shape(), *building, bui, [this] { frmPaint_->RepaintDocument(); },
                            main_.runDialog ? main_.runDialog : RunDialogModally);
+}
+
+void TfrmEdMain::mnShapeExtentClick()
+{
+    TfrmShapeExtent dialog(this);
+    if (!dialog.Execute(Shape(), main_.runDialog ? main_.runDialog : RunDialogModally))
+        return;
+    const WorkAreaBounds chosen = dialog.Chosen();
+    DShapeExtents extents;
+    extents.horizontalMin = chosen.left * 1000;
+    extents.horizontalMax = chosen.right * 1000;
+    extents.verticalMin = chosen.top * 1000;
+    extents.verticalMax = chosen.bottom * 1000;
+    Shape().setExtents(extents);
+    frmPaint_->SetTrackBars(extents, frmPaint_->scbrHorz()->value(), frmPaint_->scbrVert()->value());
+    Changed = 1;
+    ApplyScale();
+}
+
+void TfrmEdMain::connectMeasureItems()
+{
+    connect(items_["mnShapeExtent"], &QAction::triggered, this, [this] { mnShapeExtentClick(); });
 }
 
 } // namespace tevra::app

@@ -268,6 +268,7 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
                                     this);
     insertion_->onChosen = [this](InsertionGroup group) { insertionChosen(group); };
     connectSearchItems();
+    connectMeasureItems();
 }
 
 TfrmEdMain::~TfrmEdMain()
@@ -993,6 +994,7 @@ bool TfrmEdMain::ReadSymbolLibrary()
 
 void TfrmEdMain::insertionChosen(InsertionGroup group)
 {
+    // The group's tool installs its factory from the choices the menus keep.
     static const char* const toolActions[] = {"acObjects", "acPipes", "acConstructions", "acPrimitives"};
     main_.ExecuteTool(main_.action(toolActions[static_cast<int>(group)]), false);
     PlaceTextAtPopupPoint();

@@ -130,6 +130,9 @@ public:
     // mouse; the area dialog of a hand-drawn building alike.
     void ShowSectionLength();
     void ShowBuildingArea();
+    // "Рабочая область": the work area dialog; on OK the document's extents and the trackbars'
+    // ranges become the chosen bounds.
+    void mnShapeExtentClick();
 
     // --- closing (EditorClosing.cpp) ------------------------------------------------------------------
     // Asks about saving a changed scheme ("Закрытие схемы" with yes, no and cancel; "Завершение
@@ -218,6 +221,7 @@ private:
     void insertionChosen(InsertionGroup group);
     void connectSearchItems();
     model::DEntity* measuredEntity(int kind, int layerNumber);
+    void connectMeasureItems();
     void showMousePosition();
 
     TfrmMain& main_;

@@ -10,12 +10,16 @@
 #include "editor/model/objects/Pipe.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace tevra::app {
 namespace {
@@ -28,8 +32,8 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        // A new scheme gets its tables from the templates beside the program.
-        testing::copyHeatNetworkProduct(dir.path());
+        // The product directory: the library, the catalogues and the table templates of new schemes.
+        fs::copy(fs::path(TEVRA_BINARY_DIR) / "product", dir.path(), fs::copy_options::recursive);
         window->show();
     }
     // A click of the left button at a world point, as the mouse gives it to the window.
@@ -38,8 +42,8 @@ protected:
         const PixelPoint p = editor->Shape().WorldToScreen(at);
         editor->frmPaintPaintBoxMouseMove(0, p.x, p.y);
         editor->frmPaintPaintBoxMouseDown(kButtonLeft, kShiftLeftButton, p.x, p.y);
-        editor->frmPaintPaintBoxMouseUp(kButtonLeft, 0, p.x, p.y);
         ASSERT_TRUE(testing::waitForDrawingPress(editor->Shape()));
+        editor->frmPaintPaintBoxMouseUp(kButtonLeft, 0, p.x, p.y);
     }
 };
 
@@ -57,6 +61,8 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
     ASSERT_EQ(window->EditorWindows().size(), 1u);
     TfrmEdMain* editor = window->EditorWindows()[0];
     QApplication::processEvents();
+    // A new scheme starts at the first scale; 1:2000 shows the whole district.
+    editor->Shape().SetZoom(1.0 / 2000, false);
     editor->ApplyScale();
     const InsertionMenus& insertion = editor->Insertion();
     const storage::SymbolLibrary& library = *editor->SymbolLibrary();
@@ -102,6 +108,28 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
     const fs::path file = dir.path() / "district.wgrf";
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(editor->Changed, 0);
+    // The section table read back by dbfread: every section with both ends' numbers and names.
+    const fs::path sectionsFile = dir.path() / "districtuch.dbf";
+    ASSERT_TRUE(fs::exists(sectionsFile));
+    const fs::path listing = dir.path() / "sections.txt";
+    const std::string command = std::string("/usr/bin/python3 ") + TEVRA_SOURCE_DIR +
+                                "/editor/app/insertion/tests/check_saved_sections.py '" + sectionsFile.string() + "' > '" +
+                                listing.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream lines(listing);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(line);
+    ASSERT_EQ(rows.size(), sections.size());
+    for (const std::string& row : rows) {
+        std::vector<std::string> fields;
+        std::stringstream split(row);
+        for (std::string field; std::getline(split, field, '|');)
+            fields.push_back(field);
+        ASSERT_EQ(fields.size(), 7u) << row;
+        for (size_t f = 0; f < fields.size(); ++f)
+            EXPECT_FALSE(fields[f].empty() || fields[f] == "None") << row << " field " << f;
+    }
     if (editor->IsModified())
         ui.answerNext(MessageAnswer::No);
     window->menuItem("mnCloseScheme")->trigger();

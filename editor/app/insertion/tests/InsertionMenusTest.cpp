@@ -11,6 +11,7 @@
 #include "editor/model/objects/Pipe.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -206,8 +207,8 @@ protected:
         const model::PixelPoint p = editor->Shape().WorldToScreen(at);
         editor->frmPaintPaintBoxMouseMove(0, p.x, p.y);
         editor->frmPaintPaintBoxMouseDown(model::kButtonLeft, model::kShiftLeftButton, p.x, p.y);
-        editor->frmPaintPaintBoxMouseUp(model::kButtonLeft, 0, p.x, p.y);
         ASSERT_TRUE(testing::waitForDrawingPress(editor->Shape()));
+        editor->frmPaintPaintBoxMouseUp(model::kButtonLeft, 0, p.x, p.y);
     }
     TfrmEdMain* editor = nullptr;
 };

@@ -53,16 +53,6 @@ inline bool waitForDrawingPress(const model::DShape& shape)
     return !shape.waitingForDoubleClick();
 }
 
-// What a new heat-network scheme needs beside the program: the library, the templates of its
-// tables ("PROJECT/") and the catalogues' configuration table.
-inline void copyHeatNetworkProduct(const std::filesystem::path& programDir)
-{
-    const std::filesystem::path product = std::filesystem::path(TEVRA_BINARY_DIR) / "product";
-    std::filesystem::copy_file(product / "HEAT.CML", programDir / "HEAT.CML");
-    std::filesystem::copy(product / "PROJECT", programDir / "PROJECT");
-    std::filesystem::copy_file(product / "config.dbf", programDir / "config.dbf");
-}
-
 inline QString testOutputPath(const QString& name)
 {
     QDir dir(QString::fromUtf8(TEVRA_BINARY_DIR));

@@ -35,8 +35,8 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        // A new scheme gets its tables from the templates beside the program.
-        testing::copyHeatNetworkProduct(dir.path());
+        // The product directory: the library, the catalogues and the table templates of new schemes.
+        fs::copy(fs::path(TEVRA_BINARY_DIR) / "product", dir.path(), fs::copy_options::recursive);
         SetTevraDir(dir.path().string() + "/");
         window->runDialog = [this](QDialog& dialog) {
             shownDialogs.push_back(dialog.windowTitle().toStdString());
@@ -83,6 +83,34 @@ TEST_F(DialogCommandsTest, NewSchemeInTheChosenFolderWithItsLibrary)
     script = [](QDialog&) { return false; };
     EXPECT_EQ(window->CommandNewScheme(), nullptr) << "cancelled";
     EXPECT_EQ(window->EditorWindows().size(), 1u);
+}
+
+TEST_F(DialogCommandsTest, NewSchemeClosedUnsavedLeavesNoTableFiles)
+{
+    fs::create_directory(dir.path() / "nets");
+    auto tableFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path() / "nets"))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    script = [&](QDialog& d) {
+        auto& dialog = static_cast<TfrmNewSchemeDlg&>(d);
+        dialog.SetDirectory((dir.path() / "nets").string());
+        dialog.cmbCmlName()->setCurrentText(QStringLiteral("HEAT.CML"));
+        dialog.OkBtn()->click();
+        return d.result() == QDialog::Accepted;
+    };
+    TfrmEdMain* created = window->CommandNewScheme();
+    ASSERT_NE(created, nullptr);
+    EXPECT_FALSE(tableFiles().empty()) << "the new scheme's tables are made in its folder";
+    created->Changed = 1;
+    ui.answerNext(MessageAnswer::No);
+    window->menuItem("mnCloseScheme")->trigger();
+    // The closed window is deleted later, and its tables released with it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->EditorWindows().empty());
+    EXPECT_EQ(tableFiles(), std::vector<std::string>{}) << "no table file of the unsaved scheme is left";
 }
 
 TEST_F(DialogCommandsTest, AboutAndToolBars)
