@@ -1,6 +1,8 @@
 // The general format of a real number with 15 significant digits.
 #include "GeneralFloat.h"
 
+#include "platform/bytes/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -14,14 +16,11 @@ constexpr int kPrecision = 15;
 // The significant digits (trailing zeros dropped) and the decimal exponent of the first one.
 void significantDigits(double magnitude, std::string& digits, int& exponent)
 {
-    char buffer[64];
     // "d.ddddddddddddddde[+-]xx", rounded to 15 significant digits, whatever the locale.
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, kPrecision - 1);
-    const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+    const std::string text = formatNumber(magnitude, NumberFormat::Scientific, kPrecision - 1);
     const size_t e = text.find('e');
-    digits = std::string(1, text[0]) + std::string(text.substr(2, e - 2));
-    const std::string_view exponentText = text.substr(e + 1);
+    digits = std::string(1, text[0]) + text.substr(2, e - 2);
+    const std::string_view exponentText = std::string_view(text).substr(e + 1);
     const bool negative = exponentText.front() == '-';
     std::from_chars(exponentText.data() + 1, exponentText.data() + exponentText.size(), exponent);
     if (negative)

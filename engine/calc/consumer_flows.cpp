@@ -169,7 +169,7 @@ int AB_ZABOR(const OpenDraw& d, const ConsumerRecord& consumer, std::span<const 
     return 0;
 }
 
-ConsumerFlowFindings rash_ab(const ConsumerFlowSettings& set, const ConsumerFlowArrays& a)
+ConsumerFlowFindings computeConsumerFlows(const ConsumerFlowSettings& set, const ConsumerFlowArrays& a)
 {
     ConsumerFlowFindings findings;
     std::fill(a.NODE_HEAT.begin(), a.NODE_HEAT.end(), 0.0f);
@@ -195,7 +195,7 @@ ConsumerFlowFindings rash_ab(const ConsumerFlowSettings& set, const ConsumerFlow
     return findings;
 }
 
-void rash_obp(const ConsumerFlowSettings& set, const ConsumerFlowArrays& a)
+void computeGeneralConsumerFlows(const ConsumerFlowSettings& set, const ConsumerFlowArrays& a)
 {
     const char open = text_code::kOpenSystemLetter.view()[0];
     for (int j = 1; j <= set.nobp; ++j) {

@@ -46,7 +46,8 @@ struct ConsumerFlowFindings {
     std::vector<int16_t> hotWaterHeaterPending; // a hot-water heater model is needed for the flow
 };
 
-ConsumerFlowFindings rash_ab(const ConsumerFlowSettings& settings, const ConsumerFlowArrays& arrays);
+// The work of `rash_ab`.
+ConsumerFlowFindings computeConsumerFlows(const ConsumerFlowSettings& settings, const ConsumerFlowArrays& arrays);
 
 struct OpenDraw {
     int pass = 0;
@@ -62,6 +63,7 @@ struct OpenDraw {
 int AB_ZABOR(const OpenDraw& draw, const ConsumerRecord& consumer, std::span<const CentralPointRecord> ctp_list,
              const InletRecord& inlet, float& supplyShare, float& supplyNodeQ, float& returnNodeQ);
 
-void rash_obp(const ConsumerFlowSettings& settings, const ConsumerFlowArrays& arrays);
+// The work of `rash_obp`.
+void computeGeneralConsumerFlows(const ConsumerFlowSettings& settings, const ConsumerFlowArrays& arrays);
 
 } // namespace netcalc

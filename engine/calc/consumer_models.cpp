@@ -3,8 +3,8 @@
 #include "engine/calc/consumer_models.h"
 
 #include "engine/tables/engine_messages.h"
+#include "platform/bytes/NumberText.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -21,9 +21,7 @@ HeatingScheme heatingSchemeOf(std::string_view code)
 
 std::string realText(float value)
 {
-    char digits[48];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 7).ptr;
-    return std::string(digits, end);
+    return tevra::formatNumber(value, tevra::NumberFormat::General, 7);
 }
 
 void ConsumerLog::header() const

@@ -90,8 +90,8 @@ float G_CORR_AB(const IndependentSystem& s, const HeatingSystemModel& model)
     }
 }
 
-CorrectionCounts G_correct(int16_t npot, float T_NV, float R_T_NV, const CorrectionArrays& a,
-                           const HeatingSystemModel& model)
+CorrectionCounts correctDesignFlows(int16_t npot, float T_NV, float R_T_NV, const CorrectionArrays& a,
+                                    const HeatingSystemModel& model)
 {
     CorrectionCounts counts;
     for (int16_t k = 1; k <= npot; ++k) {

@@ -40,8 +40,9 @@ struct CorrectionCounts {
     int16_t ngood = 0; // consumers within tolerance
 };
 
-CorrectionCounts G_correct(int16_t npot, float T_NV, float R_T_NV, const CorrectionArrays& arrays,
-                           const HeatingSystemModel& model);
+// The work of `G_correct`.
+CorrectionCounts correctDesignFlows(int16_t npot, float T_NV, float R_T_NV, const CorrectionArrays& arrays,
+                                    const HeatingSystemModel& model);
 
 struct IndependentSystem {
     int16_t k = 0;

@@ -36,9 +36,9 @@ bool hasSequentialHotWater(const ConsumerRecord& consumer, const HotWaterRecord&
 
 } // namespace
 
-void Sub_Abon(int16_t nodeCount, std::span<const int16_t> begin, std::span<const int16_t> end,
-              const ConsumerObjects& c, std::span<int16_t> SERV_NODE, std::span<ConsumerRecord> pab,
-              const std::string& childsPath)
+void findServingNodes(int16_t nodeCount, std::span<const int16_t> begin, std::span<const int16_t> end,
+                      const ConsumerObjects& c, std::span<int16_t> SERV_NODE, std::span<ConsumerRecord> pab,
+                      const std::string& childsPath)
 {
     // The file "childs" is opened (and created empty) but nothing is written
     // to it. A first folding that only yields a status code nobody reads is
@@ -118,8 +118,8 @@ bool AB_POSL(const ConsumerObjects& c, int16_t k, std::span<const ConsumerRecord
            hasSequentialHotWater(central, infgvs[static_cast<size_t>(kk - 1)]);
 }
 
-void Ab_POSL_SH(const ConsumerObjects& c, std::span<ConsumerRecord> pab, std::span<const int16_t> SERV_NODE,
-                std::span<const HotWaterRecord> infgvs)
+void markSequentialSchemes(const ConsumerObjects& c, std::span<ConsumerRecord> pab, std::span<const int16_t> SERV_NODE,
+                           std::span<const HotWaterRecord> infgvs)
 {
     for (int16_t k = 1; k <= c.npot; ++k)
         pab[static_cast<size_t>(k - 1)].sequentialScheme = AB_POSL(c, k, pab, SERV_NODE, infgvs);

@@ -23,15 +23,17 @@ struct ConsumerObjects {
 // `SERV_NODE` gets one entry per object (nodeCount / 2); branch ends in the
 // initial numbering. Creates the file "childs" when it is missing and leaves
 // it empty.
-void Sub_Abon(int16_t nodeCount, std::span<const int16_t> begin, std::span<const int16_t> end,
-              const ConsumerObjects& consumers, std::span<int16_t> SERV_NODE, std::span<ConsumerRecord> pab,
-              const std::string& childsPath = kChildsFileName);
+// The work of `Sub_Abon`.
+void findServingNodes(int16_t nodeCount, std::span<const int16_t> begin, std::span<const int16_t> end,
+                      const ConsumerObjects& consumers, std::span<int16_t> SERV_NODE, std::span<ConsumerRecord> pab,
+                      const std::string& childsPath = kChildsFileName);
 
 bool AB_POSL(const ConsumerObjects& consumers, int16_t k, std::span<const ConsumerRecord> pab,
              std::span<const int16_t> SERV_NODE, std::span<const HotWaterRecord> infgvs);
 
-void Ab_POSL_SH(const ConsumerObjects& consumers, std::span<ConsumerRecord> pab, std::span<const int16_t> SERV_NODE,
-                std::span<const HotWaterRecord> infgvs);
+// The work of `Ab_POSL_SH`.
+void markSequentialSchemes(const ConsumerObjects& consumers, std::span<ConsumerRecord> pab, std::span<const int16_t> SERV_NODE,
+                           std::span<const HotWaterRecord> infgvs);
 
 struct ServedLoad {
     int16_t count = 0;

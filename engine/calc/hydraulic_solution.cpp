@@ -57,8 +57,8 @@ float relaxationFactor(int k)
     return 0.5f;
 }
 
-int16_t SKRUT(const PassNetwork& net, const SkrutInput& in, std::span<float> NODE_Q, std::span<int16_t> degrees,
-              std::span<float> q, std::span<int16_t> reducedFlags)
+int16_t foldTreeBranches(const PassNetwork& net, const SkrutInput& in, std::span<float> NODE_Q, std::span<int16_t> degrees,
+                         std::span<float> q, std::span<int16_t> reducedFlags)
 {
     const int16_t source = in.sourceReturnCompact;
     float sum = 0;
@@ -109,7 +109,7 @@ int16_t NumberingChain::compactOf(int16_t bandNode) const
 
 int16_t NumberingChain::initialOf(int16_t bandNode) const { return at1(compactToInitial, compactOf(bandNode)); }
 
-void FORM_Y0(const PassNetwork& net, const NodalSystem& s)
+void formStartingSystem(const PassNetwork& net, const NodalSystem& s)
 {
     std::fill(s.Y.values.begin(), s.Y.values.end(), 0.0);
     for (int i = 1; i <= s.Y.n; ++i)
@@ -195,8 +195,8 @@ void markZeroDifference(const NumberingChain& chain, std::span<int16_t> NODE_STA
 
 } // namespace
 
-FormYkResult FORM_YK(const PassNetwork& net, const NodalSystem& s, int k, const RegulatorStepState& regulators,
-                     const NumberingChain& chain, std::span<int16_t> NODE_STATE)
+FormYkResult formIterationSystem(const PassNetwork& net, const NodalSystem& s, int k, const RegulatorStepState& regulators,
+                                 const NumberingChain& chain, std::span<int16_t> NODE_STATE)
 {
     std::fill(s.Y.values.begin(), s.Y.values.end(), 0.0);
     const float f = relaxationFactor(k);
@@ -319,7 +319,7 @@ void headAcrossBranch(const PassNetwork& net, int k, bool beginKnown, std::span<
 
 } // namespace
 
-bool RASKRU(const PassNetwork& net, const RaskruInput& in, std::span<double> compactHeads)
+bool unfoldHeads(const PassNetwork& net, const RaskruInput& in, std::span<double> compactHeads)
 {
     std::vector<char> known(static_cast<size_t>(in.compactNodes) + 1, 0);
     int16_t knownCount = 0;

@@ -37,8 +37,9 @@ struct SkrutInput {
 // folded branches excluded and gives them their flows. NODE_Q of the source's
 // return node becomes minus the sum of the other nodes' flows plus the
 // closure flow. Returns the number of reduced nodes.
-int16_t SKRUT(const PassNetwork& network, const SkrutInput& input, std::span<float> NODE_Q, std::span<int16_t> degrees,
-              std::span<float> q, std::span<int16_t> reducedFlags);
+// The work of `SKRUT`.
+int16_t foldTreeBranches(const PassNetwork& network, const SkrutInput& input, std::span<float> NODE_Q, std::span<int16_t> degrees,
+                         std::span<float> q, std::span<int16_t> reducedFlags);
 
 // The maps from the band numbering back to the initial node numbers.
 struct NumberingChain {
@@ -64,7 +65,8 @@ struct RegulatorStepState {
     std::span<const float> savedByElement; // saved flow of a branch, by element number
 };
 
-void FORM_Y0(const PassNetwork& network, const NodalSystem& system);
+// The work of `FORM_Y0`.
+void formStartingSystem(const PassNetwork& network, const NodalSystem& system);
 
 struct FormYkResult {
     int16_t balanced = 0;
@@ -72,8 +74,9 @@ struct FormYkResult {
     float worstResidual = 0;
 };
 
-FormYkResult FORM_YK(const PassNetwork& network, const NodalSystem& system, int k, const RegulatorStepState& regulators,
-                     const NumberingChain& chain, std::span<int16_t> NODE_STATE);
+// The work of `FORM_YK`.
+FormYkResult formIterationSystem(const PassNetwork& network, const NodalSystem& system, int k, const RegulatorStepState& regulators,
+                                 const NumberingChain& chain, std::span<int16_t> NODE_STATE);
 
 // Target head T of regulator row q for a branch flow G: the setting, lowered
 // by the coupled pump's characteristic and the first branch at node B.
@@ -98,6 +101,7 @@ struct RaskruInput {
 // handled loses its exclusion flag; a folded regulator's loss goes to its
 // throttle value. Returns false when a sweep finds nothing to do before all
 // nodes are known.
-bool RASKRU(const PassNetwork& network, const RaskruInput& input, std::span<double> compactHeads);
+// The work of `RASKRU`.
+bool unfoldHeads(const PassNetwork& network, const RaskruInput& input, std::span<double> compactHeads);
 
 } // namespace netcalc

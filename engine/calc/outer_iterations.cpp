@@ -14,8 +14,8 @@ constexpr float kReversedFlowShare = 0.1f;    // a consumer without head keeps a
 
 } // namespace
 
-BalanceCount EPSRD(const PassNetwork& net, std::span<const double> h, int32_t stepsDone,
-                   std::span<float> savedByElement)
+BalanceCount balanceRegulators(const PassNetwork& net, std::span<const double> h, int32_t stepsDone,
+                               std::span<float> savedByElement)
 {
     BalanceCount count;
     const RegulatorRowsView& r = net.regulators;
@@ -43,9 +43,9 @@ BalanceCount EPSRD(const PassNetwork& net, std::span<const double> h, int32_t st
     return count;
 }
 
-BalanceCount CHECK_SOPR1(const ConsumerPlacement& place, std::span<const int16_t> initialToCompact,
-                         std::span<const double> compactHeads, std::span<const ConsumerRecord> pab,
-                         std::span<float> G_OT, std::span<float> NODE_Q)
+BalanceCount correctResistanceFlows(const ConsumerPlacement& place, std::span<const int16_t> initialToCompact,
+                                    std::span<const double> compactHeads, std::span<const ConsumerRecord> pab,
+                                    std::span<float> G_OT, std::span<float> NODE_Q)
 {
     BalanceCount count;
     for (int16_t k = 1; k <= place.consumers; ++k) {

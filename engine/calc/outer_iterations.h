@@ -21,8 +21,9 @@ struct BalanceCount {
 // Heads in the band numbering; `savedByElement` holds the saved flow of each
 // regulator branch by element number. `stepsDone` counts the regulator
 // steps of the subscheme before this one.
-BalanceCount EPSRD(const PassNetwork& network, std::span<const double> h, int32_t stepsDone,
-                   std::span<float> savedByElement);
+// The work of `EPSRD`.
+BalanceCount balanceRegulators(const PassNetwork& network, std::span<const double> h, int32_t stepsDone,
+                               std::span<float> savedByElement);
 
 struct ConsumerPlacement {
     int16_t firstPair = 0;   // pair index of consumer 1
@@ -31,8 +32,9 @@ struct ConsumerPlacement {
 
 // Heads in the compact numbering; `initialToCompact` maps the consumers'
 // nodes. Corrects `G_OT` and `NODE_Q` of the consumers.
-BalanceCount CHECK_SOPR1(const ConsumerPlacement& placement, std::span<const int16_t> initialToCompact,
-                         std::span<const double> compactHeads, std::span<const ConsumerRecord> pab,
-                         std::span<float> G_OT, std::span<float> NODE_Q);
+// The work of `CHECK_SOPR1`.
+BalanceCount correctResistanceFlows(const ConsumerPlacement& placement, std::span<const int16_t> initialToCompact,
+                                    std::span<const double> compactHeads, std::span<const ConsumerRecord> pab,
+                                    std::span<float> G_OT, std::span<float> NODE_Q);
 
 } // namespace netcalc

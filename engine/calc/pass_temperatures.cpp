@@ -13,8 +13,8 @@ ThermalStageResult solveTemperatures(const ThermalGraph& graph, std::span<const 
                                      std::span<const int16_t> initialNumber)
 {
     ThermalStageResult result;
-    FOKBPM(graph, nodes.G, nodes.inflowCount);
-    const ObrezResult settled = OBREZ(graph, sources, consumers, nodes, processed);
+    countInflows(graph, nodes.G, nodes.inflowCount);
+    const ObrezResult settled = settleInFlowOrder(graph, sources, consumers, nodes, processed);
     result.settledByFlow = settled.settled;
     for (const int16_t n : settled.withoutInflow) {
         const int16_t initial = initialNumber.empty() ? n : initialNumber[static_cast<size_t>(n - 1)];
@@ -29,9 +29,9 @@ ThermalStageResult solveTemperatures(const ThermalGraph& graph, std::span<const 
     result.largestDegree = numbering.largestDegree;
     result.startNode = numbering.startNode;
     ThermalBand band(numbering.n, numbering.ml, numbering.mu);
-    GALLO(graph, sources, consumers, nodes, processed, numbering, band);
+    formBandBalances(graph, sources, consumers, nodes, processed, numbering, band);
     int64_t failedRow = 0;
-    if (!BANDET(band, failedRow)) {
+    if (!solveBandSystem(band, failedRow)) {
         result.bandSolved = false;
         log.line({text::kThermalZeroPivot.view(), failedRow});
         log.line({text::kThermalNodesNotCalculated.view(), numbering.n});
@@ -42,7 +42,7 @@ ThermalStageResult solveTemperatures(const ThermalGraph& graph, std::span<const 
         }
         return result;
     }
-    FORMT(numbering, band, nodes);
+    writeBandSolution(numbering, band, nodes);
     return result;
 }
 

@@ -16,14 +16,14 @@ constexpr int16_t kStartDegreeBound = 100;
 
 } // namespace
 
-void INDZER(const PassNetwork& net, std::span<int16_t> reducedFlags)
+void clearReducedFlags(const PassNetwork& net, std::span<int16_t> reducedFlags)
 {
     std::fill(reducedFlags.begin(), reducedFlags.end(), int16_t{0});
     for (int k = 1; k < net.regular; ++k)
         net.excludedFlag(k) = 0;
 }
 
-void FORKBU(const PassNetwork& net, int16_t nodeCount, std::span<int16_t> degrees)
+void countDegrees(const PassNetwork& net, int16_t nodeCount, std::span<int16_t> degrees)
 {
     std::fill_n(degrees.begin(), nodeCount, int16_t{0});
     for (int k = 1; k < net.regular; ++k) {
@@ -35,7 +35,7 @@ void FORKBU(const PassNetwork& net, int16_t nodeCount, std::span<int16_t> degree
     }
 }
 
-DyraResult DYRA(int16_t nodeCount, int16_t branchCount, std::span<int16_t> degrees, const NodeMap& map)
+DyraResult compactNumbering(int16_t nodeCount, int16_t branchCount, std::span<int16_t> degrees, const NodeMap& map)
 {
     DyraResult r;
     r.nodesBefore = nodeCount;
@@ -65,7 +65,7 @@ DyraResult DYRA(int16_t nodeCount, int16_t branchCount, std::span<int16_t> degre
     return r;
 }
 
-int16_t RENUM(const PassNetwork& net, std::span<const int16_t> newOf)
+int16_t renumberBranches(const PassNetwork& net, std::span<const int16_t> newOf)
 {
     auto mapped = [&](int16_t node) { return node >= 1 ? newOf[static_cast<size_t>(node - 1)] : node; };
     int16_t width = 0;
@@ -92,8 +92,8 @@ int16_t RENUM(const PassNetwork& net, std::span<const int16_t> newOf)
     return width;
 }
 
-void FORNIB(const PassNetwork& net, int16_t nodeCount, std::span<const int16_t> degrees, std::span<int16_t> starts,
-            std::span<int16_t> neighbours)
+void buildIncidence(const PassNetwork& net, int16_t nodeCount, std::span<const int16_t> degrees, std::span<int16_t> starts,
+                    std::span<int16_t> neighbours)
 {
     // starts(j) is where node j's list begins; fill positions run along.
     std::vector<int16_t> fill(static_cast<size_t>(nodeCount) + 1);
@@ -156,8 +156,8 @@ int16_t unnumberedOfSmallestDegree(int16_t n, std::span<const int16_t> degrees, 
 
 } // namespace
 
-void OPTBAN(int16_t n, int16_t startNode, std::span<const int16_t> degrees, std::span<const int16_t> starts,
-            std::span<const int16_t> neighbours, const NodeMap& map)
+void levelNumbering(int16_t n, int16_t startNode, std::span<const int16_t> degrees, std::span<const int16_t> starts,
+                    std::span<const int16_t> neighbours, const NodeMap& map)
 {
     if (n <= 0)
         return;
@@ -181,8 +181,8 @@ void OPTBAN(int16_t n, int16_t startNode, std::span<const int16_t> degrees, std:
     }
 }
 
-void FORMG(int16_t n, std::span<const float> source, std::span<const int16_t> firstOld,
-           std::span<const int16_t> secondOld, std::span<float> result)
+void permuteNodeValues(int16_t n, std::span<const float> source, std::span<const int16_t> firstOld,
+                       std::span<const int16_t> secondOld, std::span<float> result)
 {
     for (int j = 1; j <= n; ++j)
         at1(result, j) = source[static_cast<size_t>(firstOld[static_cast<size_t>(at1(secondOld, j) - 1)] - 1)];

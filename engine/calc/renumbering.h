@@ -15,11 +15,13 @@ namespace netcalc {
 
 // Zeroes the reduced flags and the exclusion flags of the regular branches
 // except the closure branch.
-void INDZER(const PassNetwork& network, std::span<int16_t> reducedFlags);
+// The work of `INDZER`.
+void clearReducedFlags(const PassNetwork& network, std::span<int16_t> reducedFlags);
 
 // Degree of nodes 1..nodeCount over the non-excluded regular branches,
 // closure excluded (each end counts once).
-void FORKBU(const PassNetwork& network, int16_t nodeCount, std::span<int16_t> degrees);
+// The work of `FORKBU`.
+void countDegrees(const PassNetwork& network, int16_t nodeCount, std::span<int16_t> degrees);
 
 struct DyraResult {
     int16_t nodesBefore = 0;
@@ -32,26 +34,31 @@ struct DyraResult {
 
 // Compact numbering: drops nodes of degree 0, moves every degree to the new
 // position and fills the map.
-DyraResult DYRA(int16_t nodeCount, int16_t branchCount, std::span<int16_t> degrees, const NodeMap& map);
+// The work of `DYRA`.
+DyraResult compactNumbering(int16_t nodeCount, int16_t branchCount, std::span<int16_t> degrees, const NodeMap& map);
 
 // Maps the branch ends (non-excluded regular branches, the closure branch's
 // begin node always) and the nodes of their pump and regulator rows through
 // `newOf`; returns the band width (largest |begin - end|).
-int16_t RENUM(const PassNetwork& network, std::span<const int16_t> newOf);
+// The work of `RENUM`.
+int16_t renumberBranches(const PassNetwork& network, std::span<const int16_t> newOf);
 
 // Incidence lists of nodes 1..nodeCount over the non-excluded regular
 // branches, closure excluded: starts (nodeCount + 1 entries) and neighbours.
-void FORNIB(const PassNetwork& network, int16_t nodeCount, std::span<const int16_t> degrees,
-            std::span<int16_t> starts, std::span<int16_t> neighbours);
+// The work of `FORNIB`.
+void buildIncidence(const PassNetwork& network, int16_t nodeCount, std::span<const int16_t> degrees,
+                    std::span<int16_t> starts, std::span<int16_t> neighbours);
 
 // Level numbering of n nodes from `startNode`. When the graph is not
 // connected, the numbering restarts from the first unnumbered node of
 // smallest degree.
-void OPTBAN(int16_t n, int16_t startNode, std::span<const int16_t> degrees, std::span<const int16_t> starts,
-            std::span<const int16_t> neighbours, const NodeMap& map);
+// The work of `OPTBAN`.
+void levelNumbering(int16_t n, int16_t startNode, std::span<const int16_t> degrees, std::span<const int16_t> starts,
+                    std::span<const int16_t> neighbours, const NodeMap& map);
 
 // result(j) = source(firstOld(secondOld(j))), j = 1..n.
-void FORMG(int16_t n, std::span<const float> source, std::span<const int16_t> firstOld,
-           std::span<const int16_t> secondOld, std::span<float> result);
+// The work of `FORMG`.
+void permuteNodeValues(int16_t n, std::span<const float> source, std::span<const int16_t> firstOld,
+                       std::span<const int16_t> secondOld, std::span<float> result);
 
 } // namespace netcalc

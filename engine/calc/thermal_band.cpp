@@ -130,7 +130,7 @@ ThermalNumbering numberOpenNodes(const ThermalGraph& graph, const ThermalNodes& 
     numbering.largestDegree = *std::max_element(degrees.begin(), degrees.end());
     numbering.startNode = nodeOfCompact[static_cast<size_t>(start)];
     std::vector<int16_t> newOf(static_cast<size_t>(n), 0), oldOf(static_cast<size_t>(n), 0);
-    OPTBAN(n, start, degrees, starts, neighbours, NodeMap{newOf, oldOf});
+    levelNumbering(n, start, degrees, starts, neighbours, NodeMap{newOf, oldOf});
     numbering.nodeOf.assign(static_cast<size_t>(n) + 1, 0);
     for (int16_t row = 1; row <= n; ++row) {
         const int16_t original = nodeOfCompact[static_cast<size_t>(oldOf[static_cast<size_t>(row - 1)])];
@@ -151,9 +151,9 @@ ThermalBand::ThermalBand(int64_t rows, int64_t lower, int64_t upper)
 {
 }
 
-void GALLO(const ThermalGraph& graph, std::span<const SourceTemperatures> sources,
-           std::span<const ConsumerThermalTerms> consumers, const ThermalNodes& nodes,
-           std::span<const int16_t> processed, const ThermalNumbering& numbering, ThermalBand& band)
+void formBandBalances(const ThermalGraph& graph, std::span<const SourceTemperatures> sources,
+                      std::span<const ConsumerThermalTerms> consumers, const ThermalNodes& nodes,
+                      std::span<const int16_t> processed, const ThermalNumbering& numbering, ThermalBand& band)
 {
     std::fill(band.Y.begin(), band.Y.end(), 0.0);
     const auto rowOf = [&](int16_t n) { return static_cast<int64_t>(numbering.rowOf[static_cast<size_t>(n)]); };
@@ -212,7 +212,7 @@ void GALLO(const ThermalGraph& graph, std::span<const SourceTemperatures> source
     }
 }
 
-bool BANDET(ThermalBand& band, int64_t& failedRow)
+bool solveBandSystem(ThermalBand& band, int64_t& failedRow)
 {
     const int64_t n = band.n;
     std::vector<double>& b = band.b;
@@ -240,7 +240,7 @@ bool BANDET(ThermalBand& band, int64_t& failedRow)
     return true;
 }
 
-void FORMT(const ThermalNumbering& numbering, const ThermalBand& band, ThermalNodes& nodes)
+void writeBandSolution(const ThermalNumbering& numbering, const ThermalBand& band, ThermalNodes& nodes)
 {
     for (int16_t i = 1; i <= numbering.n; ++i) {
         const int16_t n = numbering.nodeOf[static_cast<size_t>(i)];

@@ -57,15 +57,18 @@ struct ThermalBand {
     double& element(int64_t row, int64_t k) { return at(row, k - row + ml + 1); }
 };
 
-void GALLO(const ThermalGraph& graph, std::span<const SourceTemperatures> sources,
-           std::span<const ConsumerThermalTerms> consumers, const ThermalNodes& nodes,
-           std::span<const int16_t> processed, const ThermalNumbering& numbering, ThermalBand& band);
+// The work of `GALLO`.
+void formBandBalances(const ThermalGraph& graph, std::span<const SourceTemperatures> sources,
+                      std::span<const ConsumerThermalTerms> consumers, const ThermalNodes& nodes,
+                      std::span<const int16_t> processed, const ThermalNumbering& numbering, ThermalBand& band);
 
 // Solves the band system into band.x; false with the failed row when a
 // leading element is 0 (nothing is solved then).
-bool BANDET(ThermalBand& band, int64_t& failedRow);
+// The work of `BANDET`.
+bool solveBandSystem(ThermalBand& band, int64_t& failedRow);
 
 // Writes the solution to the open nodes and marks them settled.
-void FORMT(const ThermalNumbering& numbering, const ThermalBand& band, ThermalNodes& nodes);
+// The work of `FORMT`.
+void writeBandSolution(const ThermalNumbering& numbering, const ThermalBand& band, ThermalNodes& nodes);
 
 } // namespace netcalc

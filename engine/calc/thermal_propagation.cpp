@@ -3,8 +3,8 @@
 
 #include "engine/calc/thermal_band.h"
 #include "engine/tables/engine_messages.h"
+#include "platform/bytes/NumberText.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace netcalc {
@@ -150,7 +150,7 @@ double T_SMES(const ThermalGraph& graph, int16_t n, std::span<const double> temp
     return weighted / inflowSum;
 }
 
-void FOKBPM(const ThermalGraph& graph, std::span<const float> G, std::span<int16_t> counts)
+void countInflows(const ThermalGraph& graph, std::span<const float> G, std::span<int16_t> counts)
 {
     std::fill(counts.begin(), counts.end(), int16_t{0});
     for (int j = 1; j < graph.regular; ++j)
@@ -165,8 +165,8 @@ void FOKBPM(const ThermalGraph& graph, std::span<const float> G, std::span<int16
     }
 }
 
-ObrezResult OBREZ(const ThermalGraph& graph, std::span<const SourceTemperatures> sources,
-                  std::span<const ConsumerThermalTerms> consumers, ThermalNodes& nodes, std::span<int16_t> processed)
+ObrezResult settleInFlowOrder(const ThermalGraph& graph, std::span<const SourceTemperatures> sources,
+                              std::span<const ConsumerThermalTerms> consumers, ThermalNodes& nodes, std::span<int16_t> processed)
 {
     ObrezResult result;
     for (int16_t n = 1; n <= nodes.count(); ++n) {
@@ -202,10 +202,9 @@ ObrezResult OBREZ(const ThermalGraph& graph, std::span<const SourceTemperatures>
 
 std::string nodeWithoutInflowLine(int16_t initialNode, float assumedInflow)
 {
-    char digits[48];
-    const auto end = std::to_chars(digits, digits + sizeof digits, assumedInflow, std::chars_format::general, 7).ptr;
     return std::string(text::kNodeWithoutInflow.view()) + std::to_string(initialNode) +
-           std::string(text::kNodeInflowValue.view()) + std::string(digits, end);
+           std::string(text::kNodeInflowValue.view()) +
+           tevra::formatNumber(assumedInflow, tevra::NumberFormat::General, 7);
 }
 
 } // namespace netcalc

@@ -89,7 +89,8 @@ double T_SMES(const ThermalGraph& graph, int16_t node, std::span<const double> t
 
 // Inflow counts of the thermal graph: regular thermal branches at the node
 // their water enters, consumer branches at each end whose G is positive.
-void FOKBPM(const ThermalGraph& graph, std::span<const float> G, std::span<int16_t> counts);
+// The work of `FOKBPM`.
+void countInflows(const ThermalGraph& graph, std::span<const float> G, std::span<int16_t> counts);
 
 // Terms of a branch into a node with a code (see thermal_band.h).
 struct BranchTerms {
@@ -104,8 +105,9 @@ struct ObrezResult {
 // Settles nodes in flow order. `processed` (one per branch) is left 1 for
 // every branch whose water was passed on, for the source pump branches and
 // for the closure branch.
-ObrezResult OBREZ(const ThermalGraph& graph, std::span<const SourceTemperatures> sources,
-                  std::span<const ConsumerThermalTerms> consumers, ThermalNodes& nodes, std::span<int16_t> processed);
+// The work of `OBREZ`.
+ObrezResult settleInFlowOrder(const ThermalGraph& graph, std::span<const SourceTemperatures> sources,
+                              std::span<const ConsumerThermalTerms> consumers, ThermalNodes& nodes, std::span<int16_t> processed);
 
 // The console line of a node that had no inflow: " nold=" n " gt(i)=" value.
 std::string nodeWithoutInflowLine(int16_t initialNode, float assumedInflow);

@@ -90,7 +90,7 @@ bool joinedOnlyToEachOther(const TopologyBranches& t, int16_t a, int16_t b, cons
 
 } // namespace
 
-Removal ZADVIG(const TopologyBranches& t, int16_t nodeCount, int16_t isrc, std::span<int16_t> state)
+Removal cutOffByValves(const TopologyBranches& t, int16_t nodeCount, int16_t isrc, std::span<int16_t> state)
 {
     at(t.begin, t.regular) = static_cast<int16_t>(2 * isrc);
     at(t.end, t.regular) = 0;
@@ -113,7 +113,7 @@ Removal ZADVIG(const TopologyBranches& t, int16_t nodeCount, int16_t isrc, std::
     return any ? closeUp(t) : Removal{};
 }
 
-SecondSource CHK_ISTOCH(const TopologyBranches& t, int16_t isrc, int16_t npos, std::span<const SourceRecord> ist)
+SecondSource findSecondMainSource(const TopologyBranches& t, int16_t isrc, int16_t npos, std::span<const SourceRecord> ist)
 {
     const char mainLetter = text_code::kMainSourceLetter.view()[0];
     for (int k = 1; k < t.regular; ++k) {
@@ -128,9 +128,9 @@ SecondSource CHK_ISTOCH(const TopologyBranches& t, int16_t isrc, int16_t npos, s
     return {};
 }
 
-void AB_RAB(const ConsumerNodes& c, std::span<const int16_t> state, std::span<ConsumerRecord> pab,
-            std::span<const HotWaterRecord> infgvs, std::span<const OpenHotWaterRecord> gvso, std::span<float> G_OT,
-            std::span<float> G_GVS, std::span<float> G_VEN)
+void markWorkingConsumers(const ConsumerNodes& c, std::span<const int16_t> state, std::span<ConsumerRecord> pab,
+                          std::span<const HotWaterRecord> infgvs, std::span<const OpenHotWaterRecord> gvso, std::span<float> G_OT,
+                          std::span<float> G_GVS, std::span<float> G_VEN)
 {
     const char open = text_code::kOpenSystemLetter.view()[0];
     const char intakeSupply = text_code::kIntakeSupply.view()[0];
@@ -160,8 +160,8 @@ void AB_RAB(const ConsumerNodes& c, std::span<const int16_t> state, std::span<Co
     }
 }
 
-Removal TUPIC(const TopologyBranches& t, int16_t nodeCount, int16_t isrc, std::span<const float> NODE_Q,
-              std::span<int16_t> state)
+Removal removeDeadEnds(const TopologyBranches& t, int16_t nodeCount, int16_t isrc, std::span<const float> NODE_Q,
+                       std::span<int16_t> state)
 {
     const int16_t sourceSupply = static_cast<int16_t>(2 * isrc - 1);
     const int16_t sourceReturn = static_cast<int16_t>(2 * isrc);
@@ -207,7 +207,7 @@ Removal TUPIC(const TopologyBranches& t, int16_t nodeCount, int16_t isrc, std::s
     return any ? closeUp(t) : Removal{};
 }
 
-int16_t KOLREG(const TopologyBranches& t)
+int16_t countRegulatorBranches(const TopologyBranches& t)
 {
     int16_t count = 0;
     for (int k = 1; k <= t.regular; ++k)

@@ -40,7 +40,8 @@ struct Removal {
 
 // Cuts off what closed valves separate from source `isrc`; sets `NODE_STATE`
 // 0 or 1 for nodes 1..nodeCount and closes up the kept branches.
-Removal ZADVIG(const TopologyBranches& branches, int16_t nodeCount, int16_t isrc, std::span<int16_t> NODE_STATE);
+// The work of `ZADVIG`.
+Removal cutOffByValves(const TopologyBranches& branches, int16_t nodeCount, int16_t isrc, std::span<int16_t> NODE_STATE);
 
 struct SecondSource {
     bool found = false;
@@ -49,8 +50,9 @@ struct SecondSource {
 
 // The first regular branch (closure excepted) that touches a node of another
 // main source.
-SecondSource CHK_ISTOCH(const TopologyBranches& branches, int16_t isrc, int16_t npos,
-                        std::span<const SourceRecord> ist);
+// The work of `CHK_ISTOCH`.
+SecondSource findSecondMainSource(const TopologyBranches& branches, int16_t isrc, int16_t npos,
+                                  std::span<const SourceRecord> ist);
 
 struct ConsumerNodes {
     int16_t firstSupplyNode = 0; // supply node of consumer 1; consumer c has +2 (c - 1)
@@ -59,17 +61,20 @@ struct ConsumerNodes {
 };
 
 // Working flags of the consumers and their starting flows.
-void AB_RAB(const ConsumerNodes& consumers, std::span<const int16_t> NODE_STATE, std::span<ConsumerRecord> pab,
-            std::span<const HotWaterRecord> infgvs, std::span<const OpenHotWaterRecord> gvso, std::span<float> G_OT,
-            std::span<float> G_GVS, std::span<float> G_VEN);
+// The work of `AB_RAB`.
+void markWorkingConsumers(const ConsumerNodes& consumers, std::span<const int16_t> NODE_STATE, std::span<ConsumerRecord> pab,
+                          std::span<const HotWaterRecord> infgvs, std::span<const OpenHotWaterRecord> gvso, std::span<float> G_OT,
+                          std::span<float> G_GVS, std::span<float> G_VEN);
 
 // Removes dead ends without load (never the source's own two nodes); throws
 // RunStop with "Отсутствует нагрузка в сети" when the source's return node is
 // left joined to a node that has no other branch (the source's bare pump
 // groups when the network has no load).
-Removal TUPIC(const TopologyBranches& branches, int16_t nodeCount, int16_t isrc, std::span<const float> NODE_Q,
-              std::span<int16_t> NODE_STATE);
+// The work of `TUPIC`.
+Removal removeDeadEnds(const TopologyBranches& branches, int16_t nodeCount, int16_t isrc, std::span<const float> NODE_Q,
+                       std::span<int16_t> NODE_STATE);
 
-int16_t KOLREG(const TopologyBranches& branches);
+// The work of `KOLREG`.
+int16_t countRegulatorBranches(const TopologyBranches& branches);
 
 } // namespace netcalc

@@ -56,24 +56,24 @@ void Sub_Abon(RunContext& c)
     const auto total = static_cast<size_t>(c.subscheme.totalAfterCutoff);
     const std::span<const int16_t> begin = half(w.ends, 0).subspan(0, total);
     const std::span<const int16_t> end = half(w.ends, 1).subspan(0, total);
-    Sub_Abon(c.nodeCount, begin, end, consumerObjects(c), c.pools.ints(c.layout.reading.SERV_NODE),
-             c.arrays.pab.records);
+    findServingNodes(c.nodeCount, begin, end, consumerObjects(c), c.pools.ints(c.layout.reading.SERV_NODE),
+                     c.arrays.pab.records);
 }
 
 void Ab_POSL_SH(RunContext& c)
 {
-    Ab_POSL_SH(consumerObjects(c), c.arrays.pab.records, c.pools.ints(c.layout.reading.SERV_NODE),
-               c.arrays.infgvs.records);
+    markSequentialSchemes(consumerObjects(c), c.arrays.pab.records, c.pools.ints(c.layout.reading.SERV_NODE),
+                          c.arrays.infgvs.records);
 }
 
 void rash_ab(RunContext& c)
 {
-    const ConsumerFlowFindings findings = rash_ab(flowSettings(c), flowArrays(c));
+    const ConsumerFlowFindings findings = computeConsumerFlows(flowSettings(c), flowArrays(c));
     logConsumers(c, findings.airHeaterWithoutSize, text::kAirHeaterWithoutSize.view());
     logConsumers(c, findings.airHeaterNotSettled, text::kAirHeaterNotSettled.view());
     logConsumers(c, findings.hotWaterHeaterPending, text::kHotWaterFlowUnknown.view());
 }
 
-void rash_obp(RunContext& c) { rash_obp(flowSettings(c), flowArrays(c)); }
+void rash_obp(RunContext& c) { computeGeneralConsumerFlows(flowSettings(c), flowArrays(c)); }
 
 } // namespace netcalc

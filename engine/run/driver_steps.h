@@ -1,7 +1,8 @@
-// The readers, writers and calculation modules that the driver calls at the
-// places where the run needs them. Each lives in its own file (readers and
-// writers in read_*/write_*, the modules in the files named after their
-// families: topology, renumbering, hydraulic_solution, thermal_*, ...).
+// The steps the driver calls at the places where the run needs them: each
+// takes the run context and hands plain views to a worker in table_io/
+// (readers and writers) or calc/ (calculation modules). The adapters live in
+// the run/*_steps.cpp files named after their family; engine/README.md maps
+// every step to its adapter and worker.
 #pragma once
 
 #include "engine/run/run_context.h"

@@ -60,7 +60,7 @@ void G_correct(RunContext& c)
         c.pools.reals(c.layout.tableData.G_OT).first(n),
     };
     const HeatingSystemModel model = [&c](int16_t k, float G) { return heatingSystemHeat(c, k, G); };
-    const CorrectionCounts counts = G_correct(npot, c.common.T_NV, c.common.R_T_NV, arrays, model);
+    const CorrectionCounts counts = correctDesignFlows(npot, c.common.T_NV, c.common.R_T_NV, arrays, model);
     c.loops.nall = counts.nall;
     c.loops.ngood = counts.ngood;
 }

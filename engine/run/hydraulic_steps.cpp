@@ -16,9 +16,9 @@
 #include "engine/run/node_slices.h"
 #include "engine/run/pool_views.h"
 #include "engine/tables/engine_messages.h"
+#include "platform/bytes/NumberText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <numeric>
 
 namespace netcalc {
@@ -110,9 +110,7 @@ NodalSystem nodalSystem(RunContext& c)
 
 std::string formatReal(float value)
 {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-    return std::string(buffer, result.ptr);
+    return tevra::formatNumber(value, tevra::NumberFormat::Fixed, 3);
 }
 
 void identity(std::span<int16_t> map)
@@ -126,7 +124,7 @@ void ZADVIG(RunContext& c)
 {
     startSubscheme(c);
     const TopologyBranches t = topologyView(c, c.regularBranches, c.totalBranches);
-    const Removal removed = ZADVIG(t, c.nodeCount, c.subscheme.isrc, nodeInts(c, NodeInt::state));
+    const Removal removed = cutOffByValves(t, c.nodeCount, c.subscheme.isrc, nodeInts(c, NodeInt::state));
     c.subscheme.removedRegular = removed.regular;
     c.subscheme.removedTotal = removed.total;
 }
@@ -135,7 +133,7 @@ void CHK_ISTOCH(RunContext& c)
 {
     SubschemeState& s = c.subscheme;
     const TopologyBranches t = topologyView(c, s.regularAfterCutoff, s.totalAfterCutoff);
-    const SecondSource other = CHK_ISTOCH(t, s.isrc, c.counts.npos, c.arrays.ist.records);
+    const SecondSource other = findSecondMainSource(t, s.isrc, c.counts.npos, c.arrays.ist.records);
     s.secondMainSource = other.found ? 1 : 0;
     if (other.found)
         s.otherSourceName = c.arrays.ist(other.source).name;
@@ -146,15 +144,15 @@ void AB_RAB(RunContext& c)
     const TableDataSlices& t = c.layout.tableData;
     const ConsumerNodes consumers{static_cast<int16_t>(2 * firstConsumerPair(c) - 1),
                                   static_cast<int16_t>(c.counts.npot + c.counts.nobp), c.reading.heatingFlag};
-    AB_RAB(consumers, nodeInts(c, NodeInt::state), c.arrays.pab.records, c.arrays.infgvs.records, c.arrays.gvso.records,
-           c.pools.reals(t.G_OT), c.pools.reals(t.G_GVS), c.pools.reals(t.G_VEN));
+    markWorkingConsumers(consumers, nodeInts(c, NodeInt::state), c.arrays.pab.records, c.arrays.infgvs.records, c.arrays.gvso.records,
+                         c.pools.reals(t.G_OT), c.pools.reals(t.G_GVS), c.pools.reals(t.G_VEN));
 }
 
 void TUPIC(RunContext& c)
 {
     SubschemeState& s = c.subscheme;
     const TopologyBranches t = topologyView(c, s.regularAfterCutoff, s.totalAfterCutoff);
-    const Removal removed = TUPIC(t, c.nodeCount, s.isrc, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::state));
+    const Removal removed = removeDeadEnds(t, c.nodeCount, s.isrc, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::state));
     s.removedRegular = removed.regular;
     s.removedTotal = removed.total;
 }
@@ -163,13 +161,13 @@ void KOLREG(RunContext& c)
 {
     const SubschemeState& s = c.subscheme;
     // The count is not used by the rest of the calculation.
-    (void)KOLREG(topologyView(c, static_cast<int16_t>(s.regularAfterCutoff - s.removedRegular),
+    (void)countRegulatorBranches(topologyView(c, static_cast<int16_t>(s.regularAfterCutoff - s.removedRegular),
                               static_cast<int16_t>(s.totalAfterCutoff - s.removedTotal)));
 }
 
-void INDZER(RunContext& c) { INDZER(passView(c), nodeInts(c, NodeInt::reducedFlags)); }
+void INDZER(RunContext& c) { clearReducedFlags(passView(c), nodeInts(c, NodeInt::reducedFlags)); }
 
-void FORKBU(RunContext& c) { FORKBU(passView(c), c.nodeCount, nodeInts(c, NodeInt::degrees)); }
+void FORKBU(RunContext& c) { countDegrees(passView(c), c.nodeCount, nodeInts(c, NodeInt::degrees)); }
 
 void DYRA(RunContext& c, NumberingStage stage)
 {
@@ -180,7 +178,7 @@ void DYRA(RunContext& c, NumberingStage stage)
     const bool pass = stage == NumberingStage::pass;
     const NodeMap map = numberingMap(c, pass ? 0 : 1);
     const int16_t nodes = pass ? c.nodeCount : s.compactNodes;
-    const DyraResult r = DYRA(nodes, s.regularAfterDeadEnds, nodeInts(c, NodeInt::degrees), map);
+    const DyraResult r = compactNumbering(nodes, s.regularAfterDeadEnds, nodeInts(c, NodeInt::degrees), map);
     s.numbering = {r.nodesBefore, r.nodesAfter, r.branches, r.smallestBand, r.largestDegree, r.startNode};
     if (pass) {
         s.compactNodes = r.nodesAfter;
@@ -197,23 +195,23 @@ void RENUM(RunContext& c)
     const PassNetwork net = passView(c);
     switch (w.nextRenum) {
     case PendingRenum::compact:
-        c.subscheme.bandWidth = RENUM(net, numberingMap(c, 0).newOf);
+        c.subscheme.bandWidth = renumberBranches(net, numberingMap(c, 0).newOf);
         w.nextRenum = PendingRenum::none;
         break;
     case PendingRenum::reduced:
-        c.subscheme.bandWidth = RENUM(net, numberingMap(c, 1).newOf);
+        c.subscheme.bandWidth = renumberBranches(net, numberingMap(c, 1).newOf);
         w.nextRenum = PendingRenum::none;
         break;
     case PendingRenum::band:
-        c.subscheme.bandWidth = RENUM(net, numberingMap(c, 2).newOf);
+        c.subscheme.bandWidth = renumberBranches(net, numberingMap(c, 2).newOf);
         w.nextRenum = PendingRenum::backFromBand;
         break;
     case PendingRenum::backFromBand:
-        RENUM(net, numberingMap(c, 2).oldOf);
+        renumberBranches(net, numberingMap(c, 2).oldOf);
         w.nextRenum = PendingRenum::backToCompact;
         break;
     case PendingRenum::backToCompact:
-        RENUM(net, numberingMap(c, 1).oldOf);
+        renumberBranches(net, numberingMap(c, 1).oldOf);
         w.nextRenum = PendingRenum::none;
         break;
     case PendingRenum::none: break;
@@ -228,7 +226,7 @@ void FORNIB(RunContext& c)
     // may not have room for.
     w.starts.assign(static_cast<size_t>(c.subscheme.reducedNodes) + 1, 0);
     w.neighbours.assign(2 * static_cast<size_t>(net.regular) + 2, 0);
-    FORNIB(net, c.subscheme.reducedNodes, nodeInts(c, NodeInt::degrees), w.starts, w.neighbours);
+    buildIncidence(net, c.subscheme.reducedNodes, nodeInts(c, NodeInt::degrees), w.starts, w.neighbours);
     c.hydraulics.hydraulicIncidence = true;
 }
 
@@ -237,15 +235,15 @@ void OPTBAN(RunContext& c)
     if (!c.hydraulics.hydraulicIncidence)
         return; // the thermal stage numbers its open nodes itself
     c.hydraulics.hydraulicIncidence = false;
-    OPTBAN(c.subscheme.reducedNodes, c.subscheme.numbering.startNode, nodeInts(c, NodeInt::degrees), c.hydraulics.starts,
-           c.hydraulics.neighbours, numberingMap(c, 2));
+    levelNumbering(c.subscheme.reducedNodes, c.subscheme.numbering.startNode, nodeInts(c, NodeInt::degrees), c.hydraulics.starts,
+                   c.hydraulics.neighbours, numberingMap(c, 2));
     c.hydraulics.nextRenum = PendingRenum::band;
 }
 
 void FORMG(RunContext& c)
 {
-    FORMG(c.subscheme.reducedNodes, nodeReals(c, NodeReal::compactFlows), numberingMap(c, 1).oldOf, numberingMap(c, 2).oldOf,
-          passReals(c, kBandQ));
+    permuteNodeValues(c.subscheme.reducedNodes, nodeReals(c, NodeReal::compactFlows), numberingMap(c, 1).oldOf, numberingMap(c, 2).oldOf,
+                      passReals(c, kBandQ));
 }
 
 void SKRUT(RunContext& c)
@@ -255,18 +253,18 @@ void SKRUT(RunContext& c)
     const int16_t sourceReturn = static_cast<int16_t>(2 * s.isrc);
     const SkrutInput in{s.compactNodes, nodeReals(c, NodeReal::NODE_Q), compact.oldOf, sourceReturn,
                         c.hydraulics.sourceReturnCompact};
-    const int16_t reduced = SKRUT(passView(c), in, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::degrees),
+    const int16_t reduced = foldTreeBranches(passView(c), in, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::degrees),
                                   nodeReals(c, NodeReal::compactFlows), nodeInts(c, NodeInt::reducedFlags));
     s.reducedNodes = static_cast<int16_t>(s.compactNodes - reduced);
 }
 
-void FORM_Y0(RunContext& c) { FORM_Y0(passView(c), nodalSystem(c)); }
+void FORM_Y0(RunContext& c) { formStartingSystem(passView(c), nodalSystem(c)); }
 
 void FORM_YK(RunContext& c)
 {
     const NumberingChain chain{numberingMap(c, 0).oldOf, numberingMap(c, 1).oldOf, numberingMap(c, 2).oldOf};
     const RegulatorStepState regulators{c.loops.regulatorStepsTotal, c.hydraulics.savedByElement};
-    const FormYkResult r = FORM_YK(passView(c), nodalSystem(c), c.loops.k, regulators, chain, nodeInts(c, NodeInt::state));
+    const FormYkResult r = formIterationSystem(passView(c), nodalSystem(c), c.loops.k, regulators, chain, nodeInts(c, NodeInt::state));
     c.loops.balancedEquations = r.balanced;
     c.log().line({text::kLargestResidual.view(), r.worstNode, text::kResidualValue.view(), formatReal(r.worstResidual)});
 }
@@ -286,7 +284,7 @@ int SOLVE_Y(RunContext& c)
 void EPSRD(RunContext& c)
 {
     const auto h = c.pools.doubles(c.layout.numbering.solution);
-    const BalanceCount count = EPSRD(passView(c), h, c.loops.regulatorStepsTotal, c.hydraulics.savedByElement);
+    const BalanceCount count = balanceRegulators(passView(c), h, c.loops.regulatorStepsTotal, c.hydraulics.savedByElement);
     c.loops.regulatorsBalanced = count.balanced;
     c.loops.regulatorsAll = count.all;
 }
@@ -298,7 +296,7 @@ void RASKRU(RunContext& c)
     const NodeMap reduced = numberingMap(c, 1), band = numberingMap(c, 2);
     const RaskruInput in{s.compactNodes, s.reducedNodes, s.sourceHead, c.hydraulics.sourceReturnCompact,
                          reduced.oldOf, band.oldOf, c.pools.doubles(c.layout.numbering.solution)};
-    RASKRU(passView(c), in, c.pools.doubles(c.layout.numbering.compactHeads));
+    unfoldHeads(passView(c), in, c.pools.doubles(c.layout.numbering.compactHeads));
     for (const NodeMap& map : {reduced, band}) {
         identity(map.newOf);
         identity(map.oldOf);
@@ -317,8 +315,8 @@ void CHECK_SOPR1(RunContext& c)
         return;
     const ConsumerPlacement place{firstConsumerPair(c), consumers};
     const BalanceCount count =
-        CHECK_SOPR1(place, numberingMap(c, 0).newOf, c.pools.doubles(c.layout.numbering.compactHeads),
-                    c.arrays.pab.records, c.pools.reals(c.layout.tableData.G_OT), nodeReals(c, NodeReal::NODE_Q));
+        correctResistanceFlows(place, numberingMap(c, 0).newOf, c.pools.doubles(c.layout.numbering.compactHeads),
+                               c.arrays.pab.records, c.pools.reals(c.layout.tableData.G_OT), nodeReals(c, NodeReal::NODE_Q));
     c.loops.resistancesBalanced = count.balanced;
     c.loops.resistancesAll = count.all;
 }

@@ -1,7 +1,7 @@
 // Text dump of the network description.
 #include "engine/table_io/network_dump.h"
+#include "platform/bytes/NumberText.h"
 
-#include <charconv>
 
 namespace netcalc {
 namespace {
@@ -10,9 +10,7 @@ constexpr int kSignificantDigits = 6;
 
 std::string number(float value)
 {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, kSignificantDigits).ptr;
-    return std::string(text, end);
+    return tevra::formatNumber(value, tevra::NumberFormat::General, kSignificantDigits);
 }
 
 class Lines {

@@ -3,10 +3,10 @@
 
 #include "engine/table_io/write_node_results.h"
 #include "engine/tables/field_locators.h"
+#include "platform/bytes/NumberText.h"
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 namespace netcalc {
 namespace {
@@ -27,7 +27,6 @@ constexpr std::array<std::array<std::string_view, 2>, kFieldsPerSide> kFieldName
 
 std::string exponentForm(double value, int width)
 {
-    char mantissa[64];
     int exponent = 0;
     double scaled = 0;
     if (value != 0) {
@@ -39,10 +38,13 @@ std::string exponentForm(double value, int width)
             ++exponent;
         }
     }
-    std::snprintf(mantissa, sizeof mantissa, "%s0.%06.0f", value < 0 ? "-" : "", std::nearbyint(scaled * 1e6));
-    char text[80];
-    std::snprintf(text, sizeof text, "%sE%c%02d", mantissa, exponent < 0 ? '-' : '+', std::abs(exponent));
-    std::string result(text);
+    // Six digits of the mantissa and at least two of the exponent, zero-padded.
+    std::string digits = tevra::formatNumber(std::nearbyint(scaled * 1e6), tevra::NumberFormat::Fixed, 0);
+    digits.insert(0, digits.size() < 6 ? 6 - digits.size() : 0, '0');
+    std::string exponentDigits = std::to_string(std::abs(exponent));
+    exponentDigits.insert(0, exponentDigits.size() < 2 ? 2 - exponentDigits.size() : 0, '0');
+    const std::string result = std::string(value < 0 ? "-" : "") + "0." + digits + "E" + (exponent < 0 ? '-' : '+') +
+                               exponentDigits;
     if (static_cast<int>(result.size()) > width || std::abs(exponent) > 99)
         return std::string(static_cast<size_t>(width), '*');
     return std::string(static_cast<size_t>(width) - result.size(), ' ') + result;

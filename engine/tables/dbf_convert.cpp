@@ -2,6 +2,7 @@
 #include "engine/tables/dbf_convert.h"
 
 #include "engine/tables/fp_guard.h"
+#include "platform/bytes/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -36,21 +37,11 @@ std::string fitted(std::string text, int width)
     return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
 }
 
-// A minus sign on a number that shows only zeros is dropped ("-0.00" -> "0.00").
-std::string withoutNegativeZero(std::string text)
-{
-    if (!text.empty() && text[0] == '-' && text.find_first_of("123456789") == std::string::npos)
-        text.erase(0, 1);
-    return text;
-}
-
+// Fixed notation; a minus sign on a number that shows only zeros is dropped
+// ("-0.00" -> "0.00").
 std::string fixedText(double value, int decimals)
 {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc())
-        return std::string(400, '*');
-    return withoutNegativeZero(std::string(buffer, result.ptr));
+    return tevra::withoutNegativeZero(tevra::formatNumber(value, tevra::NumberFormat::Fixed, decimals));
 }
 
 } // namespace

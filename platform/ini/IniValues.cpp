@@ -82,9 +82,7 @@ void writeIniBool(IniDocument& ini, std::string_view section, std::string_view k
 
 void writeIniFloat(IniDocument& ini, std::string_view section, std::string_view key, double value)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    ini.setValue(section, key, std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
+    ini.setValue(section, key, formatNumber(value));
 }
 
 } // namespace tevra

@@ -5,10 +5,10 @@
 // the largest water speed. A field that still holds the letters N that the
 // engine's clearing leaves was not calculated, and is reported as such.
 // Exit status 0, or 1 when a table cannot be read.
+#include "platform/bytes/NumberText.h"
 #include "platform/codepage/CodePage.h"
 #include "tevra/dbf/table.h"
 
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -46,9 +46,7 @@ std::string shown(const std::optional<double>& value, const char* unit, int deci
 {
     if (!value)
         return "not calculated";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f %s", decimals, *value, unit);
-    return buffer;
+    return tevra::formatNumber(*value, tevra::NumberFormat::Fixed, decimals) + " " + unit;
 }
 
 std::unique_ptr<Table> openTable(const std::string& prefix, const char* suffix)

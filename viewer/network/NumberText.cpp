@@ -1,9 +1,10 @@
 // Number-to-text helpers (see NumberText.h).
 #include "NumberText.h"
 
+#include "platform/bytes/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
-#include <charconv>
 
 namespace viewer {
 
@@ -14,10 +15,6 @@ namespace {
 constexpr int kMaxWidth = 255;
 constexpr int kMaxDecimals = 20;
 
-bool HasNonZeroDigit(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '1' && c <= '9'; });
-}
-
 } // namespace
 
 double PowerOfDouble(double exponent, double base) {
@@ -27,14 +24,10 @@ double PowerOfDouble(double exponent, double base) {
 std::string FloatToStrWidth(int width, int decimals, double value) {
     width = std::clamp(width, 0, kMaxWidth);
     decimals = std::clamp(decimals, 0, kMaxDecimals);
-    // to_chars never looks at the process locale: the separator is always
-    // '.', also after the GUI toolkit has set the user's locale.
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    std::string text = result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
-    // "-0.0" reads as a fault to an engineer: a value that rounds to zero
-    // carries no sign.
-    if (!text.empty() && text[0] == '-' && !HasNonZeroDigit(text)) text.erase(0, 1);
+    // The separator is always '.', also after the GUI toolkit has set the
+    // user's locale. "-0.0" reads as a fault to an engineer: a value that
+    // rounds to zero carries no sign.
+    std::string text = tevra::withoutNegativeZero(tevra::formatNumber(value, tevra::NumberFormat::Fixed, decimals));
     if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
     return text;
 }

@@ -167,6 +167,12 @@ public:
     {
         return window_.session_->FindOpenTable(fullName);
     }
+    // A fragment's tables from another directory are opened for the merge and released after it.
+    tevra::dbf::Table* OpenSchemeTable(const std::string& fullName) override
+    {
+        return window_.session_->OpenSchemeTable(fullName);
+    }
+    void CloseSchemeTable(const std::string& fullName) override { window_.session_->CloseSchemeTable(fullName); }
     const DResTextDescription* captionDescription(const DEntity& entity) const override
     {
         return window_.session_->CaptionDescriptionFor(entity);
@@ -458,6 +464,7 @@ void TfrmEdMain::buildMenus()
     connect(items_["mnRedo"], &QAction::triggered, this, [this] { mnRedoClick(); });
     connect(items_["mnRefresh"], &QAction::triggered, this, [this] { frmPaint_->RepaintDocument(); });
     connect(items_["mnZoomAll"], &QAction::triggered, this, [this] { mnZoomAllClick(); });
+    connect(items_["mnSmallObjects"], &QAction::triggered, this, [this] { mnSmallObjectsClick(); });
     connect(items_["mnZoomIn"], &QAction::triggered, this, [this] { FormKeyDown(kKeyNumPlus, 0); });
     connect(items_["mnZoomOut"], &QAction::triggered, this, [this] { FormKeyDown(kKeyNumMinus, 0); });
     connect(items_["mnSelectAll"], &QAction::triggered, this, [this] {
@@ -850,6 +857,24 @@ void TfrmEdMain::mnEditClick()
 }
 
 // --- layers -----------------------------------------------------------------------------------------------------
+
+void TfrmEdMain::mnSmallObjectsClick()
+{
+    // The item is checkable: the trigger has already toggled its check.
+    library_.setSmallObjects(items_["mnSmallObjects"]->isChecked());
+    DShape& shape = Shape();
+    const PixelPoint saved = shape.referencePoint();
+    shape.setReferencePoint(shape.GetScreenCentre());
+    for (int number : {kLayerInLineObjects, kLayerObjects}) {
+        DLayer& layer = shape.layer(number);
+        if (layer.visible()) {
+            layer.RecalcBounds(shape);
+            layer.CollectVisibleInView(shape);
+        }
+    }
+    shape.setReferencePoint(saved);
+    frmPaint_->RepaintDocument();
+}
 
 void TfrmEdMain::mnLayersClick()
 {

@@ -185,6 +185,8 @@ public:
     void mnZoomAllClick();
     void mnUndoClick();
     void mnRedoClick();
+    // "Маленькие объекты": the objects drawn with the small (checked) or the normal symbols.
+    void mnSmallObjectsClick();
     void mnLayersClick();
     void LayerItemClick(QAction* item);
     void mnEditClick();

@@ -1,7 +1,8 @@
 // Locale-free number texts of the editor's windows.
 #include "editor/app/main/NumberText.h"
 
-#include <charconv>
+#include "platform/bytes/NumberText.h"
+
 #include <cmath>
 
 namespace tevra::app {
@@ -14,9 +15,7 @@ std::string DecimalText(double value)
     if (value == 0.0) {
         value = 0.0; // no "-0"
     }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return std::string(buffer, result.ptr);
+    return formatNumber(value, NumberFormat::ShortestFixed);
 }
 
 std::string MousePositionText(double xMetres, double yMetres)

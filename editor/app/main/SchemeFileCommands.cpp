@@ -54,6 +54,9 @@ public:
     int32_t HorizontalPosition() const override { return window_.frmPaint()->scbrHorz()->value(); }
     int32_t VerticalPosition() const override { return window_.frmPaint()->scbrVert()->value(); }
     void SetCaption(const std::string& caption) override { window_.SetCaption(caption); }
+    // Saving and the database check make the recorded changes permanent (keepChanges) before the
+    // tables are carried or checked, so that undo can no longer roll back what the file holds.
+    void ClearHistory(bool keepChanges) override { window_.History().ClearAll(keepChanges); }
     bool IsModified() const override { return window_.IsModified(); }
     void ShowErrorList(const std::vector<std::string>& lines) override
     {

@@ -3,7 +3,22 @@
 
 #include "editor/cards/dataaware/FieldText.h"
 
+#include <sstream>
+
 namespace tevra::cards {
+
+namespace {
+
+std::vector<std::string> splitNames(const std::string& names)
+{
+    std::vector<std::string> parts;
+    std::istringstream stream(names);
+    for (std::string part; std::getline(stream, part, ';');)
+        if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+} // namespace
 
 bool FieldHoldsKey(const Field& field, const storage::FieldVariant& key)
 {
@@ -57,10 +72,14 @@ void DBLookupComboBox::reloadList()
     DataSet* list = listSource_ ? listSource_->dataSet() : nullptr;
     if (list && list->active()) {
         Field& key = list->fieldByName(keyField_);
-        Field& shown = list->fieldByName(listField_.empty() ? keyField_ : listField_);
+        std::vector<Field*> shown;
+        for (const std::string& name : splitNames(listField_.empty() ? keyField_ : listField_))
+            shown.push_back(&list->fieldByName(name));
         for (list->first(); !list->eof(); list->next()) {
             keys_.push_back(key.value());
-            addItem(OemToQString(shown.asString()));
+            QStringList columns;
+            for (Field* field : shown) columns << OemToQString(field->asString());
+            addItem(columns.join(QStringLiteral("  ")));
         }
     }
     updating_ = false;
@@ -89,16 +108,27 @@ void DBLookupComboBox::choose(int row)
 {
     Field* field = link_.field();
     if (!field || row < 0 || row >= static_cast<int>(keys_.size())) return;
-    // The list's cursor is on the chosen record before the field's change handlers run.
+    // The list's cursor is on the chosen record before the field's change handlers run (after
+    // editing starts: starting re-reads the record, and the list follows the value it had).
     DataSet* list = listSource_ ? listSource_->dataSet() : nullptr;
-    if (list && list->active()) list->locate(keyField_, keys_[static_cast<std::size_t>(row)]);
     try {
         link_.startEditing();
+        if (list && list->active()) list->locate(keyField_, keys_[static_cast<std::size_t>(row)]);
         field->setValue(keys_[static_cast<std::size_t>(row)]);
     } catch (const std::exception& error) {
         ReportFieldError(field, error);
     }
     showField();
+}
+
+bool DBLookupComboBox::chooseKey(const QString& key)
+{
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+        if (OemToQString(storage::VariantToFieldText(keys_[i])).trimmed() == key.trimmed()) {
+            choose(static_cast<int>(i));
+            return true;
+        }
+    return false;
 }
 
 } // namespace tevra::cards

@@ -1,6 +1,7 @@
 // A data-aware lookup drop-down: the rows of a list data set (its list field shown) in a
 // drop-down list; a chosen row writes the row's key field into the data field, and the data
-// field's value selects its row and moves the list data set's cursor to that record. The
+// field's value selects its row and moves the list data set's cursor to that record (before the
+// field's change handlers run, when a row is chosen). The
 // drop-down twin of DBLookupList, for forms with many catalogue fields.
 #pragma once
 
@@ -22,7 +23,8 @@ public:
     const std::string& dataField() const { return link_.fieldName(); }
     void setListSource(DataSource* source);
     void setKeyField(const std::string& name) { keyField_ = name; }
-    void setListField(const std::string& name) { listField_ = name; }
+    // One field name, or several separated by ';' (as "typ;naim"), shown side by side.
+    void setListField(const std::string& names) { listField_ = names; }
     // Reads the rows from the list data set again (after it opened or its filter changed).
     void reloadList();
 
@@ -31,6 +33,9 @@ public:
 
     // Picks a row as the user would.
     void choose(int row);
+    // Picks the row whose key is `key` (text of the program, blanks around it ignored); false
+    // when there is none.
+    bool chooseKey(const QString& key);
 
 private:
     void showField();

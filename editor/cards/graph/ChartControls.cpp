@@ -1,5 +1,6 @@
 // The chart controls: mapping, frame and axes, the temperature chart and the pump curve.
 #include "editor/cards/graph/ChartControls.h"
+#include "platform/bytes/NumberText.h"
 
 #include <QPainter>
 #include <QPalette>
@@ -43,7 +44,10 @@ int DGraph::ValueToX(double value) const
                                            (horizontalMax - horizontalMin)));
 }
 
-QString DGraph::formatValue(int decimals, double value) { return QString::number(value, 'f', decimals).trimmed(); }
+QString DGraph::formatValue(int decimals, double value)
+{
+    return QString::fromStdString(tevra::formatNumber(value, tevra::NumberFormat::Fixed, decimals)).trimmed();
+}
 
 void DGraph::textOutAligned(QPainter& painter, int x, int y, int alignment, const QString& text) const
 {

@@ -70,6 +70,8 @@ TfrmChoiceAddress::TfrmChoiceAddress(CardHost& host, QWidget* owner) : TfrmCard(
     edtAddition = new QLineEdit(content);
     btnEnter = new QPushButton("OK", content);
     btnCancel = new QPushButton(Utf8("Отмена"), content);
+    for (QPushButton* button : {Button1, Button2, btnCancel}) button->setAutoDefault(false);
+    btnEnter->setDefault(true);
 
     grid->addWidget(Button1, 0, 0);
     grid->addWidget(lblTyp_Str, 0, 1, 1, 3);

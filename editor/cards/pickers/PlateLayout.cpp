@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace tevra::cards {
 
@@ -26,8 +25,8 @@ std::optional<double> cellValue(const std::string& text, std::size_t position)
 std::string formatCell(const std::optional<double>& value)
 {
     if (!value || *value == 0) return "   ";
-    char text[32];
-    std::snprintf(text, sizeof text, "%3lld", static_cast<long long>(std::nearbyint(*value)));
+    std::string text = std::to_string(static_cast<long long>(std::nearbyint(*value)));
+    if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
     return text;
 }
 

@@ -1,8 +1,7 @@
 // Field values as variants and back to field texts.
 #include "editor/data/tables/FieldVariant.h"
+#include "platform/bytes/NumberText.h"
 
-#include <array>
-#include <charconv>
 #include <cstring>
 
 namespace tevra::storage {
@@ -35,10 +34,7 @@ double binaryReal(const std::string& bytes)
 
 std::string realText(double value)
 {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, 15);
-    return std::string(buffer.data(), result.ptr);
+    return tevra::formatNumber(value, tevra::NumberFormat::General, 15);
 }
 
 } // namespace

@@ -4,49 +4,40 @@
 #include "editor/data/tables/RecordOperations.h"
 
 #include <charconv>
+#include <optional>
 
 namespace tevra::storage {
 
 namespace {
 
-// The records of the scheme in the table. The tag "shapeID" finds them quickly; its seek also
-// matches longer identifiers that begin with the same digits, so every found record's ShapeID is
-// compared whole. Without the tag every record is looked at.
-std::vector<int64_t> schemeRecords(dbf::Table& table, const std::string& shapeId)
+// Whether the record belongs to the scheme: its ShapeID equals `shapeId` whole; every record
+// does when the table has no ShapeID.
+bool isSchemeRecord(const dbf::Record& record, int shapeIdField, const std::string& shapeId)
 {
-    std::vector<int64_t> records;
-    const bool hasShapeId = table.field_index("ShapeID") >= 0;
-    if (!hasShapeId || table.select_tag("shapeID") != dbf::ErrorCode::Ok) {
-        table.select_tag("");
-        for (table.top(); !table.eof(); table.skip())
-            if (!hasShapeId || TrimmedField(table, "ShapeID") == shapeId)
-                records.push_back(table.record_number());
-        return records;
-    }
-    for (auto found = table.seek(shapeId); found == dbf::SeekResult::Found; found = table.seek_next(shapeId))
-        if (TrimmedField(table, "ShapeID") == shapeId)
-            records.push_back(table.record_number());
-    return records;
+    return shapeIdField < 0 || TrimBlanks(record.field(shapeIdField)) == shapeId;
 }
 
 // Status as an integer; nothing matches a Status that is not one.
-int statusOf(dbf::Table& table)
+int statusOf(const dbf::Record& record, int statusField)
 {
-    const std::string text = TrimmedField(table, "Status");
+    const std::string text = TrimBlanks(record.field(statusField));
     int value = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() ? value : -1;
 }
 
-void applyRules(dbf::Table& table, std::span<const StatusRule> rules)
+// The rules in order on the current record, each seeing what the earlier ones did.
+void applyRules(dbf::Table& table, int status, std::span<const StatusRule> rules)
 {
     for (const StatusRule& rule : rules) {
-        if (statusOf(table) != rule.value)
+        if (status != rule.value)
             continue;
-        if (rule.action == StatusAction::MarkDeleted)
+        if (rule.action == StatusAction::MarkDeleted) {
             table.set_deleted(true);
-        else
+        } else {
             SetFieldText(table, "Status", "0");
+            status = 0;
+        }
     }
 }
 
@@ -59,10 +50,20 @@ void ApplyStatusRules(TableCache& cache, const std::string& shapeId, const std::
         dbf::Table* table = cache.FindOpenTable(directory + name);
         if (!table || table->field_index("Status") < 0)
             continue;
-        for (int64_t record : schemeRecords(*table, shapeId)) {
-            table->go(record);
-            applyRules(*table, rules);
+        // One pass in record order: the rules of one record do not depend on any other, so the
+        // order does not matter, and reading the file front to back costs far less than walking
+        // the "shapeID" tag and going to each record it finds. The tag stays selected afterwards,
+        // as callers that seek by it expect.
+        table->select_tag("");
+        const int shapeIdField = table->field_index("ShapeID");
+        const int statusField = table->field_index("Status");
+        for (table->top(); !table->eof(); table->skip()) {
+            const std::optional<dbf::Record> record = table->read_record();
+            if (record && isSchemeRecord(*record, shapeIdField, shapeId))
+                applyRules(*table, statusOf(*record, statusField), rules);
         }
+        if (shapeIdField >= 0)
+            table->select_tag("shapeID");
         table->pack();
     }
 }

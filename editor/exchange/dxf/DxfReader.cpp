@@ -1,9 +1,9 @@
 // The DXF pair reader and the entry tree: each entry knows which group 0 values open a child
 // and when it is finished; groups go to the entry that is current.
 #include "editor/exchange/dxf/DxfReader.h"
+#include "platform/bytes/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace tevra::dxf {
@@ -199,9 +199,7 @@ private:
         if (!valueLine)
             throw DxfLineError(lineCounter_);
         code_ = code;
-        value_.assign(valueLine->begin(), valueLine->end());
-        for (char& c : value_)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        value_ = asciiToUpper(*valueLine);
     }
 
     double convert(int code) const

@@ -3,16 +3,14 @@
 
 #include "editor/exchange/dxf/DxfColors.h"
 #include "editor/model/document/LayerTable.h"
+#include "platform/bytes/NumberText.h"
 
-#include <charconv>
 
 namespace tevra::dxf {
 
 std::string FormatDxfReal(double value)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    std::string text(buffer, result.ptr);
+    std::string text = formatNumber(value, NumberFormat::General, 15);
     if (text == "-0")
         text = "0";
     return text;

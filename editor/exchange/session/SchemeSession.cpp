@@ -42,6 +42,32 @@ std::string SchemeSession::GetLibraryName() const
     return storage::UpperLatin(LibraryName);
 }
 
+namespace {
+
+// A full table name split into its directory (with the '/') and its name.
+std::pair<std::string, std::string> splitTableName(const std::string& fullName)
+{
+    const size_t slash = fullName.rfind('/');
+    if (slash == std::string::npos)
+        return {std::string(), fullName};
+    return {fullName.substr(0, slash + 1), fullName.substr(slash + 1)};
+}
+
+} // namespace
+
+dbf::Table* SchemeSession::OpenSchemeTable(const std::string& fullName)
+{
+    const auto [directory, name] = splitTableName(fullName);
+    cache_.OpenSchemeTables(directory, {{name}}, false, false);
+    return cache_.FindOpenTable(fullName);
+}
+
+void SchemeSession::CloseSchemeTable(const std::string& fullName)
+{
+    const auto [directory, name] = splitTableName(fullName);
+    cache_.CloseSchemeTables(directory, {name});
+}
+
 std::string SchemeSession::GetSchemeDir() const
 {
     if (FileName.find('/') == std::string::npos)

@@ -93,6 +93,11 @@ public:
     storage::TableCache& Cache() { return cache_; }
     // The cached table of a full name (directory + table name), none when it is not open.
     dbf::Table* FindOpenTable(const std::string& fullName) { return cache_.FindOpenTable(fullName); }
+    // Opens a table of another scheme (directory + table name) through the cache for a moment, as
+    // merging a fragment file does with the fragment's tables; none when it does not open (no box
+    // is shown). Each open is released by one CloseSchemeTable.
+    dbf::Table* OpenSchemeTable(const std::string& fullName);
+    void CloseSchemeTable(const std::string& fullName);
     // The cached table of a suffix in the scheme directory.
     dbf::Table* SchemeTable(const std::string& suffix);
     // Builds the table descriptions and lists for the library and the scheme name.

@@ -23,6 +23,8 @@ public:
     std::string schemeDir() const override { return session_.GetSchemeDir(); }
     std::string templateDir() const override { return session_.GetTemplateDir(); }
     dbf::Table* FindOpenTable(const std::string& fullName) override { return session_.FindOpenTable(fullName); }
+    dbf::Table* OpenSchemeTable(const std::string& fullName) override { return session_.OpenSchemeTable(fullName); }
+    void CloseSchemeTable(const std::string& fullName) override { session_.CloseSchemeTable(fullName); }
     const storage::SymbolLibrary* symbolLibrary() const override { return session_.Library(); }
     std::string objectNamePrefix(int subtype) const override
     {

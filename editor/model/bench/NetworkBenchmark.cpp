@@ -107,4 +107,23 @@ void BM_PaintNetworkView(benchmark::State& state)
 }
 BENCHMARK(BM_PaintNetworkView)->Unit(benchmark::kMillisecond);
 
+// The whole network in one view (1:1000000): every one of the 20 000 entities is painted.
+void BM_PaintNetworkWholeView(benchmark::State& state)
+{
+    auto shape = buildNetwork();
+    ImageCanvas canvas(800, 600);
+    shape->SetZoom(ScaleFactors[10], false);
+    shape->RecalcVisibleLayers();
+    shape->UpdateVisible();
+    for (auto _ : state) {
+        canvas.clear(shape->colors().background);
+        shape->Paint(canvas);
+    }
+    size_t visible = 0;
+    for (int layer = 0; layer < kLayerCount; ++layer)
+        visible += shape->layer(layer).visibleList().size();
+    state.counters["visible"] = static_cast<double>(visible);
+}
+BENCHMARK(BM_PaintNetworkWholeView)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -210,6 +210,8 @@ public:
     // The caption expressions of the entity's kind or symbol: the window's description, asked of
     // the document's host (none without one).
     virtual const DResTextDescription* CaptionDescription(const DShape& shape) const;
+    // The symbol a caption description is chosen by (0 for kinds without symbols).
+    virtual int CaptionSymbol() const { return 0; }
     // Computes the caption's lines (ANSI) from the entity's record: false, and the lines left
     // alone, when the table is not open or holds no record of the entity. An expression that
     // does not parse gives a blank line and, unless every caption is being renewed, a message.

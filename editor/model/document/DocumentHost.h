@@ -74,6 +74,13 @@ public:
     virtual std::optional<DTextParams> presetTextParams() const { return std::nullopt; }
     // The text dialog's current parameters with its lines; none when the window has none yet.
     virtual std::optional<DTextParams> dialogTextParams() const { return std::nullopt; }
+    // The text dialog on a text's parameters and colour: captions offer only the corner anchors,
+    // texts on the caption layers keep their lines. True when accepted (the values changed).
+    virtual bool editTextParams(DTextParams& /*params*/, Colour& /*colour*/, bool /*cornerAnchorsOnly*/,
+                                bool /*linesReadOnly*/)
+    {
+        return false;
+    }
 
     // A text in a panel of the main window's status bar (ANSI code page).
     virtual void showStatusText(int /*panel*/, const std::string& /*text*/) {}

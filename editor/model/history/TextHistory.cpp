@@ -70,4 +70,21 @@ void ChangeTextParams(THistoryList& history, DText& text, Colour colour, DTextPa
     history.Add(std::make_unique<TTextParamsChange>(text, colour, std::move(params)), true);
 }
 
+TInLineCaptionMove::TInLineCaptionMove(DInLineResText& c, WorldPoint anchorBefore, DInLinePlacement placementBefore)
+    : THistoryRecord(HistoryKind::InLineCaptionMove), caption(&c), newAnchor(c.anchorPoint()), oldAnchor(anchorBefore),
+      newPlacement(c.placement()), oldPlacement(placementBefore)
+{
+}
+
+void TInLineCaptionMove::apply(HistoryOwner& owner, bool undo)
+{
+    DShape* shape = owner.historyDocument();
+    if (shape == nullptr)
+        return;
+    caption->setPlacement(undo ? oldPlacement : newPlacement);
+    caption->PlaceOnPipe(*shape); // the anchor point follows the place
+    caption->sizeChanged(*shape);
+    owner.repaintScheme();
+}
+
 } // namespace tevra::model

@@ -4,6 +4,7 @@
 
 #include "editor/model/history/HistoryList.h"
 #include "editor/model/objects/Object.h"
+#include "editor/model/texts/InLineResText.h"
 #include "editor/model/texts/Text.h"
 
 namespace tevra::model {
@@ -44,6 +45,19 @@ public:
     bool follow;
     DInLinePlacement before;
     DInLinePlacement after;
+};
+
+// A caption on a pipe moved along it: its place and anchor point after and before.
+class TInLineCaptionMove : public THistoryRecord {
+public:
+    TInLineCaptionMove(DInLineResText& caption, WorldPoint anchorBefore, DInLinePlacement placementBefore);
+    void apply(HistoryOwner& owner, bool undo) override;
+
+    DInLineResText* caption;
+    WorldPoint newAnchor;
+    WorldPoint oldAnchor;
+    DInLinePlacement newPlacement;
+    DInLinePlacement oldPlacement;
 };
 
 // Sets the text's colour and parameters and records the change.

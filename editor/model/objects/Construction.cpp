@@ -1,6 +1,7 @@
 // Buildings and proportional constructions: creation, hit test, records, and the binding of the
 // network objects that stand inside them.
 #include "editor/model/objects/Construction.h"
+#include "editor/model/history/EntityHistory.h"
 
 #include "editor/model/core/EntityFactory.h"
 #include "editor/model/document/DocumentHost.h"
@@ -68,12 +69,29 @@ std::vector<BoundRecord> recordsBoundTo(DShape& shape, int64_t constructionId)
 }
 
 // Writes Tip2 and Nomer2 of a record (a value left empty clears the field); a field that would
-// not change is not written.
-void writeBinding(const BoundRecord& record, const std::string* tip, const std::string* number)
+// not change is not written. With a history record the change becomes a record state of it.
+void writeBinding(const BoundRecord& record, const std::string* tip, const std::string* number,
+                  DEntity* owner = nullptr, THistoryRecord* history = nullptr)
 {
     record.table->select_tag("");
     if (record.table->go(record.recno) != dbf::ErrorCode::Ok)
         return;
+    if (history != nullptr && owner != nullptr) {
+        std::vector<std::string> fields;
+        std::vector<std::string> values;
+        if (tip && TrimmedField(*record.table, "Tip2") != *tip) {
+            fields.push_back("Tip2");
+            values.push_back(*tip);
+        }
+        if (number && TrimmedField(*record.table, "Nomer2") != *number) {
+            fields.push_back("Nomer2");
+            values.push_back(*number);
+        }
+        if (!fields.empty())
+            owner->AddRecordState(*history, *record.table, values, {}, fields);
+        record.table->unlock();
+        return;
+    }
     if (tip && TrimmedField(*record.table, "Tip2") != *tip)
         SetFieldText(*record.table, "Tip2", *tip);
     if (number && TrimmedField(*record.table, "Nomer2") != *number)
@@ -113,8 +131,20 @@ void DConstruction::editMouseUp(DShape& shape, int button, int shift, int x, int
 {
     const bool committing = testState(kStateDragged) && testState(kStateOutlineShown) && !testState(kStateDependent);
     DPolygon::editMouseUp(shape, button, shift, x, y);
-    if (committing)
+    // With a history the move's record re-binds the objects (SaveOwnerLinkState), undoably.
+    if (committing && shape.host().history() == nullptr)
         BindObjectsInside(shape);
+}
+
+void DConstruction::SaveOwnerLinkState(DShape& shape, THistoryRecord& record)
+{
+    bool removing = false;
+    bool adding = false;
+    if (record.kind() == HistoryKind::DeleteRestore) {
+        removing = static_cast<const TDeleteRestore&>(record).removed;
+        adding = !removing;
+    }
+    BindObjectsInside(shape, removing, adding, &record);
 }
 
 bool DConstruction::hitTest(const DShape& shape, WorldPoint point) const
@@ -148,11 +178,11 @@ void DConstruction::UpdateIdReferences(DShape& shape, int64_t newId)
         writeBinding(record, nullptr, &newText);
 }
 
-void DConstruction::BindObjectsInside(DShape& shape, bool removing, bool adding)
+void DConstruction::BindObjectsInside(DShape& shape, bool removing, bool adding, THistoryRecord* record)
 {
     if (!HasSchemeTables(shape))
         return;
-    std::vector<BoundRecord> bound = adding ? std::vector<BoundRecord>{} : recordsBoundTo(shape, entityId());
+    std::vector<BoundRecord> boundNow = adding ? std::vector<BoundRecord>{} : recordsBoundTo(shape, entityId());
     std::vector<BoundRecord> inside;
     if (!removing && !testState(kStateRemoved)) {
         // Every live object counts, on screen or not.
@@ -173,18 +203,18 @@ void DConstruction::BindObjectsInside(DShape& shape, bool removing, bool adding)
     const std::string tip = std::to_string(TipCode());
     const std::string id = std::to_string(entityId());
     const std::string empty;
-    for (const BoundRecord& record : bound) {
+    for (const BoundRecord& bound : boundNow) {
         auto still = std::find_if(inside.begin(), inside.end(),
-                                  [&](const BoundRecord& in) { return in.entityId == record.entityId; });
+                                  [&](const BoundRecord& in) { return in.entityId == bound.entityId; });
         if (still != inside.end()) {
-            writeBinding(record, &tip, nullptr);
+            writeBinding(bound, &tip, nullptr, this, record);
             inside.erase(still);
         } else {
-            writeBinding(record, &empty, &empty);
+            writeBinding(bound, &empty, &empty, this, record);
         }
     }
-    for (const BoundRecord& record : inside)
-        writeBinding(record, &tip, &id);
+    for (const BoundRecord& in : inside)
+        writeBinding(in, &tip, &id, this, record);
 }
 
 // --- proportional constructions ------------------------------------------------------------------

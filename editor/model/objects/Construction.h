@@ -39,7 +39,13 @@ public:
     // live object of the objects layer, whether on screen or not. `removing`: the construction
     // goes out of use (every bound object is unbound); `adding`: it comes into use (none is
     // bound yet). Heat-network schemes only; tables that are not open are skipped.
-    void BindObjectsInside(DShape& shape, bool removing = false, bool adding = false);
+    // With a history record the changes go into it as record states (written when it is added,
+    // undone with it) instead of into the tables at once.
+    void BindObjectsInside(DShape& shape, bool removing = false, bool adding = false,
+                           THistoryRecord* record = nullptr);
+    // A recorded change of the building (move, vertex, deletion or restoration) re-binds the
+    // objects inside it within that record: a deletion unbinds them, a creation binds only.
+    void SaveOwnerLinkState(DShape& shape, THistoryRecord& record) override;
 };
 
 class DProportionalConstruction : public DConstruction {
@@ -61,6 +67,7 @@ public:
     int32_t TipCode() const override;
     // The index of the library construction symbol it was made from (the per-kind byte).
     int32_t SymbolIndex() const { return params().perKindByte; }
+    int CaptionSymbol() const override { return SymbolIndex(); }
 
     // Starts the creation at the press point (the params' one vertex) from the symbol whose index
     // was given with setSymbolIndex; a symbol whose points are all at its origin cannot be drawn

@@ -16,6 +16,8 @@ struct ObjectSymbol;
 
 namespace tevra::model {
 
+class THistoryList;
+
 class DPolyline;
 
 
@@ -48,6 +50,7 @@ public:
     // --- data -------------------------------------------------------------------------------
     int32_t Subtype() const override { return subtype_; }
     int AbsoluteSubtype() const { return subtype_ < 0 ? -subtype_ : subtype_; }
+    int CaptionSymbol() const override { return AbsoluteSubtype(); }
     float angle() const { return angle_; }
     void setAngle(float angle) { angle_ = angle; }
     // The library symbol of the absolute subtype in the document's window; none without one.
@@ -64,6 +67,22 @@ public:
     void drawSelectionMarks(DShape& shape, Canvas& canvas) override;
     // The screen rectangle at the vertex's current screen position.
     PixelRect ScreenRectAt(const DShape& shape) const;
+    // The symbol's outline at a world point and angle (the drag outline; the caller sets the pen).
+    void drawOutlineAt(const DShape& shape, Canvas& canvas, WorldPoint point, double angle) const;
+
+    // --- editing with the select tool (ObjectEditing.cpp) ------------------------------------
+    // A left press on the object starts a move (a rotation in rotate mode, standalone objects
+    // only) with the pipes at it and its caption following; a right press during a drag cancels.
+    void editMouseDown(DShape& shape, int button, int shift, int x, int y) override;
+    void editMouseMove(DShape& shape, int shift, int x, int y) override;
+    void editMouseUp(DShape& shape, int button, int shift, int x, int y) override;
+    void dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y) override;
+    void endDrag(DShape& shape) override;
+    // Where a drag to the pointer puts the object: the pointer itself; on a pipe, the point of the
+    // pipe's segment under the pointer.
+    virtual WorldPoint ConstrainPoint(const DShape& shape, WorldPoint pointer);
+    // Records a finished move from the old vertex (kind 0; on a pipe kind 4).
+    virtual void RecordObjectMove(THistoryList& history, const PointArray& oldVertices);
     const PixelRect& screenOffsets() const { return offsets_; }
 
     // --- records ------------------------------------------------------------------------------
@@ -126,6 +145,11 @@ public:
     // The angle of the owner's segment from vertex a to vertex b as the symbol shows it: a symbol
     // without the oriented flag never points leftwards.
     double SegmentAngle(const DShape& shape, WorldPoint a, WorldPoint b) const;
+
+    // --- editing: slides along its pipe ------------------------------------------------------
+    WorldPoint ConstrainPoint(const DShape& shape, WorldPoint pointer) override;
+    void editMouseUp(DShape& shape, int button, int shift, int x, int y) override;
+    void RecordObjectMove(THistoryList& history, const PointArray& oldVertices) override;
 
     // --- records ------------------------------------------------------------------------------
     void FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix) override;

@@ -178,4 +178,14 @@ void DObject::drawSelectionMarks(DShape& shape, Canvas& canvas)
         drawElement(canvas, placed);
 }
 
+void DObject::drawOutlineAt(const DShape& shape, Canvas& canvas, WorldPoint point, double angle) const
+{
+    const ObjectSymbol* symbol = Symbol(shape);
+    if (symbol == nullptr)
+        return;
+    const PixelPoint origin = shape.WorldToScreen(point);
+    for (const PlacedElement& placed : placeSymbol(*symbol, shape.symbolScale(), static_cast<float>(angle), origin))
+        drawElement(canvas, placed);
+}
+
 } // namespace tevra::model

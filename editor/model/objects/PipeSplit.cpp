@@ -13,10 +13,11 @@
 #include "editor/model/records/EntityTables.h"
 
 #include "editor/data/tables/RecordOperations.h"
+#include "platform/bytes/NumberText.h"
 #include "tevra/dbf/table.h"
 
 #include <charconv>
-#include <cstdio>
+#include <optional>
 
 namespace tevra::model {
 
@@ -41,9 +42,7 @@ double storedNumber(const std::string& text)
 
 std::string numberText(double value, int decimals)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return buffer;
+    return tevra::formatNumber(value, tevra::NumberFormat::Fixed, decimals);
 }
 
 // Takes the entity (and its caption and the objects on it) out of the scheme: removed, its
@@ -148,6 +147,11 @@ std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)
     second.vertices.back() = at;
     second.EntityID = shape.generateId();
 
+    // The two new sections and the deletion of the old one are one action in the history.
+    THistoryList* history = shape.host().history();
+    std::optional<HistoryGroup> group;
+    if (history != nullptr)
+        group.emplace(*history);
     const std::string schemeName = shape.GetSchemeName();
     const std::string schemeDir = shape.GetSchemeDir();
     const std::vector<DEntity*> objects = inLineObjects();
@@ -180,7 +184,15 @@ std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)
     DPipe& a = makeHalf(StartObject, first, false);
     DPipe& b = makeHalf(EndObject, second, true);
     SplitLengths(shape, a, b);
-    removeFromScheme(shape, *this);
+    if (history != nullptr) {
+        // Deleted as the Delete command deletes: Status 3 as record states, so undo (and closing
+        // without saving) gives the old section its records back.
+        if (testState(kStateSelected))
+            SetSelected(shape, false);
+        shape.DeleteEntities(true, {this});
+    } else {
+        removeFromScheme(shape, *this);
+    }
     return {&a, &b};
 }
 

@@ -1,5 +1,6 @@
 // The back-buffer canvas: pixel-exact thin lines, rectangles and fills, with Qt painting the
-// wide lines, polygons, ellipses and texts.
+// wide lines, polygons, ellipses and texts through one painter kept open between calls, and
+// small figures copied from the figure cache.
 #include "editor/model/qt/ImageCanvas.h"
 
 #include "platform/codepage/CodePage.h"
@@ -9,6 +10,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace tevra::model {
@@ -20,6 +22,24 @@ QColor qColour(Colour colour)
     return QColor::fromRgb(static_cast<QRgb>(colourToRgb(colour) | 0xFF000000u));
 }
 
+QPolygon qtPolygon(const std::vector<PixelPoint>& points)
+{
+    QPolygon polygon;
+    for (const PixelPoint& p : points)
+        polygon << QPoint(p.x, p.y);
+    return polygon;
+}
+
+void drawQtPolyline(QPainter& qt, const std::vector<PixelPoint>& points)
+{
+    qt.drawPolyline(qtPolygon(points));
+}
+
+void drawQtPolygon(QPainter& qt, const std::vector<PixelPoint>& points)
+{
+    qt.drawPolygon(qtPolygon(points));
+}
+
 } // namespace
 
 ImageCanvas::ImageCanvas(int32_t width, int32_t height)
@@ -28,16 +48,73 @@ ImageCanvas::ImageCanvas(int32_t width, int32_t height)
     image_.fill(Qt::white);
 }
 
+ImageCanvas::ImageCanvas(ImageCanvas&& other) noexcept
+    : Canvas(other), font_(other.font_), current_(other.current_), figures_(std::move(other.figures_))
+{
+    // The painter belongs to the image object it was begun on, so it ends before the image moves.
+    other.endPainting();
+    image_ = std::move(other.image_);
+}
+
+ImageCanvas& ImageCanvas::operator=(ImageCanvas&& other) noexcept
+{
+    if (this != &other) {
+        endPainting();
+        other.endPainting();
+        Canvas::operator=(other);
+        image_ = std::move(other.image_);
+        font_ = other.font_;
+        current_ = other.current_;
+        figures_ = std::move(other.figures_);
+    }
+    return *this;
+}
+
+ImageCanvas::~ImageCanvas()
+{
+    endPainting();
+}
+
+QImage& ImageCanvas::image()
+{
+    endPainting();
+    return image_;
+}
+
+const QImage& ImageCanvas::image() const
+{
+    endPainting();
+    return image_;
+}
+
+QPainter& ImageCanvas::painter()
+{
+    if (!painter_)
+        painter_ = std::make_unique<QPainter>(&image_);
+    return *painter_;
+}
+
+void ImageCanvas::endPainting() const
+{
+    painter_.reset();
+}
+
 void ImageCanvas::clear(Colour colour)
 {
     image_.fill(qColour(colour));
+}
+
+void ImageCanvas::takePixels()
+{
+    bits_ = image_.bits();
+    stride_ = image_.bytesPerLine();
 }
 
 void ImageCanvas::plot(int32_t x, int32_t y, uint32_t rgb, PenMode mode)
 {
     if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
         return;
-    auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    auto* line = reinterpret_cast<QRgb*>(bits_ + y * stride_);
     if (mode == PenMode::Copy)
         line[x] = 0xFF000000u | rgb;
     else
@@ -67,6 +144,7 @@ void ImageCanvas::thinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
     // Bresenham's line without its end pixel, as the desktop draws a line to a point.
     const uint32_t rgb = colourToRgb(pen.colour);
+    takePixels();
     int64_t dx = std::llabs(int64_t{x1} - x0);
     int64_t dy = -std::llabs(int64_t{y1} - y0);
     const int sx = x0 < x1 ? 1 : -1;
@@ -92,8 +170,8 @@ void ImageCanvas::thinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 void ImageCanvas::setUpPainter(QPainter& painter, bool withPen, bool withBrush) const
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (pen.mode == PenMode::NotXor)
-        painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    painter.setCompositionMode(pen.mode == PenMode::NotXor ? QPainter::RasterOp_NotSourceXorDestination
+                                                           : QPainter::CompositionMode_SourceOver);
     if (withPen && pen.style != PenStyle::Clear) {
         QPen qpen(qColour(pen.colour));
         qpen.setWidth(std::max(1, pen.width));
@@ -113,6 +191,57 @@ void ImageCanvas::setUpPainter(QPainter& painter, bool withPen, bool withBrush) 
         painter.setBrush(Qt::NoBrush);
 }
 
+void ImageCanvas::drawFigure(FigureKind kind, const std::vector<PixelPoint>& points, bool withPen, bool withBrush,
+                             const std::function<void(QPainter&, const std::vector<PixelPoint>&)>& draw)
+{
+    int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (const PixelPoint& p : points) {
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    }
+    const bool small = !points.empty() && int64_t{right} - left <= FigureCache::kLargestSide
+        && int64_t{bottom} - top <= FigureCache::kLargestSide;
+    if (pen.mode != PenMode::Copy || !small) {
+        QPainter& qt = painter();
+        setUpPainter(qt, withPen, withBrush);
+        draw(qt, points);
+        return;
+    }
+    const bool penDraws = withPen && pen.style != PenStyle::Clear;
+    const bool brushDraws = withBrush && brush.style == BrushStyle::Solid;
+    FigureKey key;
+    key.kind = kind;
+    for (const PixelPoint& p : points)
+        key.points.push_back({p.x - left, p.y - top});
+    key.penRgb = penDraws ? colourToRgb(pen.colour) : 0;
+    key.penWidth = penDraws ? std::max(1, pen.width) : 0;
+    key.penStyle = penDraws ? pen.style : PenStyle::Clear;
+    key.brushRgb = brushDraws ? colourToRgb(brush.colour) : 0;
+    key.brushStyle = brushDraws ? BrushStyle::Solid : BrushStyle::Clear;
+    // A wide pen and its round caps reach past the points; the margin holds them.
+    const int32_t margin = key.penWidth + 2;
+    const FigureSprite* sprite = figures_.find(key);
+    if (!sprite) {
+        FigureSprite drawn;
+        drawn.offset = {-margin, -margin};
+        drawn.image = QImage(right - left + 2 * margin + 1, bottom - top + 2 * margin + 1,
+                             QImage::Format_ARGB32_Premultiplied);
+        drawn.image.fill(Qt::transparent);
+        std::vector<PixelPoint> shifted;
+        for (const PixelPoint& p : key.points)
+            shifted.push_back({p.x + margin, p.y + margin});
+        {
+            QPainter qt(&drawn.image);
+            setUpPainter(qt, withPen, withBrush);
+            draw(qt, shifted);
+        }
+        sprite = &figures_.keep(std::move(key), std::move(drawn));
+    }
+    CopySprite(sprite->image, left + sprite->offset.x, top + sprite->offset.y, image_);
+}
+
 void ImageCanvas::moveTo(int32_t x, int32_t y)
 {
     current_ = {x, y};
@@ -123,9 +252,10 @@ void ImageCanvas::lineTo(int32_t x, int32_t y)
     if (pen.width <= 1) {
         thinLine(current_.x, current_.y, x, y);
     } else if (pen.style != PenStyle::Clear) {
-        QPainter painter(&image_);
-        setUpPainter(painter, true, false);
-        painter.drawLine(current_.x, current_.y, x, y);
+        drawFigure(FigureKind::Line, {current_, {x, y}}, true, false,
+                   [](QPainter& qt, const std::vector<PixelPoint>& ends) {
+                       qt.drawLine(ends[0].x, ends[0].y, ends[1].x, ends[1].y);
+                   });
     }
     current_ = {x, y};
 }
@@ -140,12 +270,8 @@ void ImageCanvas::polyline(const std::vector<PixelPoint>& points)
             lineTo(points[i].x, points[i].y);
         return;
     }
-    QPolygon polygon;
-    for (const PixelPoint& p : points)
-        polygon << QPoint(p.x, p.y);
-    QPainter painter(&image_);
-    setUpPainter(painter, true, false);
-    painter.drawPolyline(polygon);
+    if (pen.style != PenStyle::Clear)
+        drawFigure(FigureKind::Polyline, points, true, false, drawQtPolyline);
     current_ = points.back();
 }
 
@@ -153,23 +279,15 @@ void ImageCanvas::polygon(const std::vector<PixelPoint>& points)
 {
     if (points.empty())
         return;
-    QPolygon polygon;
-    for (const PixelPoint& p : points)
-        polygon << QPoint(p.x, p.y);
-    if (brush.style == BrushStyle::Solid) {
-        QPainter painter(&image_);
-        setUpPainter(painter, false, true);
-        painter.drawPolygon(polygon);
-    }
+    if (brush.style == BrushStyle::Solid)
+        drawFigure(FigureKind::PolygonFill, points, false, true, drawQtPolygon);
     if (pen.width <= 1) {
         moveTo(points.front().x, points.front().y);
         for (size_t i = 1; i < points.size(); ++i)
             lineTo(points[i].x, points[i].y);
         lineTo(points.front().x, points.front().y);
     } else if (pen.style != PenStyle::Clear) {
-        QPainter painter(&image_);
-        setUpPainter(painter, true, false);
-        painter.drawPolygon(polygon);
+        drawFigure(FigureKind::PolygonOutline, points, true, false, drawQtPolygon);
     }
 }
 
@@ -183,6 +301,7 @@ void ImageCanvas::rectangle(int32_t left, int32_t top, int32_t right, int32_t bo
         return;
     const bool outlined = pen.style != PenStyle::Clear;
     const int32_t inset = outlined ? 1 : 0;
+    takePixels();
     if (brush.style == BrushStyle::Solid) {
         const uint32_t rgb = colourToRgb(brush.colour);
         for (int32_t y = top + inset; y < bottom - inset; ++y)
@@ -204,15 +323,18 @@ void ImageCanvas::rectangle(int32_t left, int32_t top, int32_t right, int32_t bo
 
 void ImageCanvas::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    QPainter painter(&image_);
-    setUpPainter(painter, true, true);
-    painter.drawEllipse(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    drawFigure(FigureKind::Ellipse, {{left, top}, {right, bottom}}, true, true,
+               [](QPainter& qt, const std::vector<PixelPoint>& corners) {
+                   qt.drawEllipse(QRect(QPoint(corners[0].x, corners[0].y),
+                                        QPoint(corners[1].x - 1, corners[1].y - 1)));
+               });
 }
 
 void ImageCanvas::fillRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     // A plain fill: the brush is copied whatever the pen mode.
     const uint32_t rgb = colourToRgb(brush.colour);
+    takePixels();
     for (int32_t y = top; y < bottom; ++y)
         span(left, right, y, rgb, PenMode::Copy);
 }
@@ -234,8 +356,10 @@ QFont ImageCanvas::currentFont() const
 
 void ImageCanvas::textOut(int32_t x, int32_t y, const std::string& ansiText)
 {
-    QPainter painter(&image_);
+    QPainter& painter = this->painter();
+    painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const QFont chosen = currentFont();
     painter.setFont(chosen);
     painter.setPen(qColour(pen.colour));
@@ -245,6 +369,7 @@ void ImageCanvas::textOut(int32_t x, int32_t y, const std::string& ansiText)
     painter.translate(x, y);
     painter.rotate(-font.escapement / 10.0);
     painter.drawText(0, metrics.ascent(), text);
+    painter.restore();
 }
 
 int32_t ImageCanvas::textWidth(const std::string& ansiText) const

@@ -1,20 +1,31 @@
 // A canvas over a persistent back-buffer image. Thin lines and rectangles are set pixel by
-// pixel, so a figure drawn twice in not-XOR mode leaves the image exactly as it was.
+// pixel, so a figure drawn twice in not-XOR mode leaves the image exactly as it was. What Qt
+// rasterises goes through one painter kept open between calls (ended whenever the image is
+// handed out); small figures drawn in copy mode come from the figure cache.
 #pragma once
 
 #include "editor/model/document/Canvas.h"
+#include "editor/model/qt/FigureCache.h"
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
+
+#include <functional>
+#include <memory>
 
 namespace tevra::model {
 
 class ImageCanvas : public Canvas {
 public:
     ImageCanvas(int32_t width, int32_t height);
+    ImageCanvas(ImageCanvas&& other) noexcept;
+    ImageCanvas& operator=(ImageCanvas&& other) noexcept;
+    ~ImageCanvas() override;
 
-    QImage& image() { return image_; }
-    const QImage& image() const { return image_; }
+    // The image, with every drawing done so far in it (the canvas's painter is ended first).
+    QImage& image();
+    const QImage& image() const;
 
     // The font texts are written with when the canvas font has no height, and the family of
     // texts whose face is not named (a pinned font in tests).
@@ -37,16 +48,30 @@ public:
     void clear(Colour colour);
 
 private:
+    // The image's pixels for the drawing call under way (one detach check per call, not one
+    // per pixel); plot and span write through them.
+    void takePixels();
     void plot(int32_t x, int32_t y, uint32_t rgb, PenMode mode);
     void span(int32_t left, int32_t right, int32_t y, uint32_t rgb, PenMode mode); // left..right-1
     void thinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     bool penDrawsAt(int step) const;
-    void setUpPainter(class QPainter& painter, bool withPen, bool withBrush) const;
+    void setUpPainter(QPainter& painter, bool withPen, bool withBrush) const;
     QFont currentFont() const;
+    // The canvas's painter on the image, begun on first use.
+    QPainter& painter();
+    void endPainting() const;
+    // Draws a figure Qt rasterises from its points: copied from the figure cache when it is
+    // small and drawn in copy mode, else drawn with `draw` straight on the image.
+    void drawFigure(FigureKind kind, const std::vector<PixelPoint>& points, bool withPen, bool withBrush,
+                    const std::function<void(QPainter&, const std::vector<PixelPoint>&)>& draw);
 
     QImage image_;
     QFont font_;
     PixelPoint current_;
+    mutable std::unique_ptr<QPainter> painter_;
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    FigureCache figures_;
 };
 
 } // namespace tevra::model

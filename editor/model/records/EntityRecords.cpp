@@ -167,6 +167,24 @@ void DEntity::FillRecord(DShape& shape, dbf::Table& table, const std::string& su
     SetFieldText(table, "Memory", std::to_string(ListIndex()));
 }
 
+namespace {
+
+// Writes Status only when the field's bytes would change: a save marks every entity's records,
+// and most already hold the status, while each write costs an index update in the table.
+void writeStatusWhenDifferent(dbf::Table& table, int status)
+{
+    const int index = table.field_index("Status");
+    if (index < 0)
+        return;
+    dbf::Record wanted = table.blank_record();
+    if (wanted.set_text(index, std::to_string(status)) == dbf::ErrorCode::Ok
+        && table.field_text(index) == wanted.field(index))
+        return;
+    table.write_field(index, std::to_string(status));
+}
+
+} // namespace
+
 void DEntity::SetRecordsStatus(DShape& shape, int status)
 {
     const DEntityDbDescription* description = TableDescription(shape);
@@ -177,7 +195,7 @@ void DEntity::SetRecordsStatus(DShape& shape, int status)
         if (table == nullptr)
             continue;
         if (SeekRecord(shape, table))
-            SetFieldText(*table, "Status", std::to_string(status));
+            writeStatusWhenDifferent(*table, status);
         table->unlock();
     }
 }

@@ -8,6 +8,8 @@
 #include "editor/model/document/DoubleClickTimer.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/editing/BandZoom.h"
+#include "editor/model/editing/CardChoice.h"
+#include "platform/ui/ScriptedUiServices.h"
 #include "editor/model/history/ViewHistory.h"
 #include "editor/model/selection/SelectedShape.h"
 
@@ -56,17 +58,6 @@ TEST(BandZoom, HandWorkedExamples)
     }
 }
 
-// A history owner standing for the paint frame: trackbar positions and nothing else.
-class TrackBarOwner : public RecordingOwner {
-public:
-    int32_t trackBarPosition(int orientation) const override { return positions[static_cast<size_t>(orientation)]; }
-    void setTrackBarPosition(int orientation, int32_t position) override
-    {
-        positions[static_cast<size_t>(orientation)] = position;
-    }
-    std::array<int32_t, 2> positions{0, 0};
-};
-
 // A host with a history, a fake double-click timer, menus that are only noted, and a paint
 // canvas that draws nothing.
 class ToolHost : public FixedViewHost {
@@ -100,7 +91,7 @@ public:
         std::function<void()> pending;
     };
 
-    TrackBarOwner owner;
+    RecordingOwner owner;
     THistoryList list{owner};
     FakeTimer timer;
     NullCanvas canvas;
@@ -305,6 +296,92 @@ TEST(DrawTool, TheObjectsToolOnAnObjectPopsThePipeMenuUpAtTheRelease)
     DShape::PopupPoint.reset();
     scheme.reset();
     registerTestEntities();
+}
+
+// --- the card tool ----------------------------------------------------------------------------------
+
+// A network window whose card services note which card was asked for.
+class CardHost : public NetworkHost {
+public:
+    class NotingCards : public CardServices {
+    public:
+        void openCard(CardClass cardClass, int, DEntity* entity, DShape&) override { opened.push_back({cardClass, entity}); }
+        void showResTextDialog() override {}
+        bool readResTextFile(const std::string&) override { return false; }
+        std::string changeObjectName(DShape&, DEntity&, int, const std::string&) override { return {}; }
+        std::vector<std::pair<CardClass, DEntity*>> opened;
+    };
+    CardServices* cardServices() override { return &cards; }
+    NotingCards cards;
+};
+
+TEST(CardTool, TheCardOfTheEntityUnderThePressAndTheMessageWhenItsRecordsAreMissing)
+{
+    ScriptedUiServices ui;
+    ScopedUiServices scope(ui);
+    CardHost host;
+    host.createNetworkTables();
+    std::unique_ptr<DShape> shape = makeNetworkShape(host);
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& chamber = placeObject(*shape, 4, {40000, 0});
+    const PixelPoint atSource = shape->WorldToScreen({0, 0});
+    const PixelPoint atChamber = shape->WorldToScreen({40000, 0});
+
+    shape->OpenCardAt(kButtonRight, kShiftRightButton, atSource.x, atSource.y); // only the left button counts
+    EXPECT_TRUE(host.cards.opened.empty());
+    shape->OpenCardAt(kButtonLeft, kShiftLeftButton, atSource.x, atSource.y);
+    shape->OpenCardAt(kButtonLeft, kShiftLeftButton, atChamber.x, atChamber.y);
+    ASSERT_EQ(host.cards.opened.size(), 2u);
+    EXPECT_EQ(host.cards.opened[0], (std::pair<CardClass, DEntity*>{CardClass::POS, &source}));
+    EXPECT_EQ(host.cards.opened[1], (std::pair<CardClass, DEntity*>{CardClass::TK, &chamber}));
+    EXPECT_TRUE(ui.shown().empty());
+
+    // The chamber's record gone: the message, and no card.
+    dbf::Table& tk = host.table("tk");
+    ASSERT_TRUE(chamber.SeekRecord(*shape, &tk));
+    storage::SetFieldText(tk, "EntityID", "1");
+    tk.unlock();
+    shape->OpenCardAt(kButtonLeft, kShiftLeftButton, atChamber.x, atChamber.y);
+    EXPECT_EQ(host.cards.opened.size(), 2u);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Данные по объекту отсутствуют или повреждены");
+
+    // A scheme of another library opens no card.
+    host.library = "DEFAULT.CML";
+    shape->OpenCardAt(kButtonLeft, kShiftLeftButton, atSource.x, atSource.y);
+    EXPECT_EQ(host.cards.opened.size(), 2u);
+    shape.reset();
+    registerTestEntities();
+}
+
+TEST(CardTool, CardClassesByKindAndSubtype)
+{
+    struct Case {
+        int8_t subtype;
+        std::optional<CardClass> card;
+    };
+    const Case objects[] = {{0, CardClass::POS}, {1, CardClass::NAS}, {2, CardClass::CTP}, {3, CardClass::KRD},
+                            {4, CardClass::TK},  {5, CardClass::ZDV}, {6, CardClass::OBP}, {7, CardClass::POT},
+                            {8, std::nullopt}};
+    for (const Case& c : objects) {
+        DObject object;
+        object.setSymbol(c.subtype, 0.0f);
+        EXPECT_EQ(CardClassOf(object), c.card) << int(c.subtype);
+    }
+    const Case onPipes[] = {{-8, CardClass::ZAD}, {-9, std::nullopt}, {-10, CardClass::DRE}, {-11, CardClass::VOZ}};
+    for (const Case& c : onPipes) {
+        DInLineObject object;
+        object.setSymbol(c.subtype, 0.0f);
+        EXPECT_EQ(CardClassOf(object), c.card) << int(c.subtype);
+    }
+    EXPECT_EQ(CardClassOf(DPipe()), CardClass::PassUCH);
+    EXPECT_EQ(CardClassOf(DConstruction()), CardClass::BUI);
+    DProportionalConstruction chamber;
+    EXPECT_EQ(CardClassOf(chamber), CardClass::ThermalCamera);
+    chamber.params().perKindByte = 1;
+    EXPECT_EQ(CardClassOf(chamber), CardClass::InspectionPit);
+    chamber.params().perKindByte = 2;
+    EXPECT_EQ(CardClassOf(chamber), std::nullopt);
 }
 
 // --- the select tool -------------------------------------------------------------------------------

@@ -215,5 +215,78 @@ TEST_F(NetworkHistory, ACaptionAloneIsNotDeletedAndAnObjectOnAPipeTakesOnlyItsel
     EXPECT_FALSE(valve->testState(kStateRemoved));
 }
 
+TEST_F(NetworkHistory, ABuildingMovedAwayOrDeletedUnbindsTheObjectsInsideAndUndoBindsThemAgain)
+{
+    DObject& chamber = placeObject(*shape, 4, {5000, 5000});
+    auto building = std::make_unique<DConstruction>();
+    building->createFromParams(*shape, makeParams(kKindConstruction, {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}));
+    building->params().EntityID = shape->generateId();
+    DConstruction& house = *building;
+    shape->BeginCreation(std::move(building));
+    shape->CommitCreatedEntity(true);
+    shape->RebuildIndexes();
+    shape->UpdateVisible();
+    const auto ownerField = [&](const char* name) {
+        dbf::Table& table = host.table("tk");
+        return chamber.SeekRecord(*shape, &table) ? storage::TrimmedField(table, name) : std::string("<no record>");
+    };
+    const std::string houseId = std::to_string(house.entityId());
+    ASSERT_EQ(ownerField("Nomer2"), houseId);
+
+    // Moved away: the record of the move unbinds the chamber.
+    const PointArray before = house.vertices();
+    PointArray away = before;
+    for (WorldPoint& p : away)
+        p.x += 50000;
+    house.vertices() = away;
+    house.resetKeyPointPositions();
+    house.calcBounds();
+    RecordMove(host.list, house, before);
+    EXPECT_EQ(ownerField("Nomer2"), "");
+    EXPECT_EQ(ownerField("Tip2"), "");
+    host.list.Undo();
+    EXPECT_EQ(house.vertices(), before);
+    EXPECT_EQ(ownerField("Nomer2"), houseId);
+
+    // Deleted: unbound; undone: bound again.
+    ASSERT_TRUE(shape->DeleteEntities(true, {&house}));
+    EXPECT_EQ(ownerField("Nomer2"), "");
+    host.list.Undo();
+    EXPECT_EQ(ownerField("Nomer2"), houseId);
+    host.list.Redo();
+    EXPECT_EQ(ownerField("Nomer2"), "");
+}
+
+TEST_F(NetworkHistory, ASplitSectionIsOneActionWhoseUndoBringsTheOldSectionAndItsStatusBack)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& chamber = placeObject(*shape, 4, {80000, 0});
+    DObject& target = placeObject(*shape, 4, {40000, 20000});
+    DPipe* pipe = drawSection(*shape, source, {{20000, 0}, {40000, 0}, {60000, 0}}, chamber);
+    ASSERT_NE(pipe, nullptr);
+    shape->SetRecordsStatus({-1}, 0);
+    const int32_t before = host.list.Count();
+
+    const std::vector<DPipe*> halves = pipe->SplitAtVertex(*shape, 2, target);
+    ASSERT_EQ(halves.size(), 2u);
+    EXPECT_TRUE(pipe->testState(kStateRemoved));
+    EXPECT_EQ(status("uch", *pipe), "3");
+    EXPECT_EQ(status("uch", *halves[0]), "1");
+    ASSERT_EQ(host.list.Count(), before + 3) << "two creations and the deletion";
+
+    host.list.Undo();
+    EXPECT_EQ(host.list.Cursor(), before - 1) << "one undo takes the whole split";
+    EXPECT_FALSE(pipe->testState(kStateRemoved));
+    EXPECT_TRUE(halves[0]->testState(kStateRemoved));
+    EXPECT_TRUE(halves[1]->testState(kStateRemoved));
+    EXPECT_EQ(status("uch", *pipe), "0");
+    EXPECT_EQ(status("uch", *halves[0]), "3");
+
+    host.list.Redo();
+    EXPECT_TRUE(pipe->testState(kStateRemoved));
+    EXPECT_FALSE(halves[1]->testState(kStateRemoved));
+    EXPECT_EQ(status("uch", *pipe), "3");
+}
+
 } // namespace
 } // namespace tevra::model::testing

@@ -1,15 +1,20 @@
 // Random sequences of create, move, grouped move, delete, rename, undo, redo and trim, run on a
 // document with its history and a table, against a reference model that keeps one whole snapshot
-// of the drawing and the table per action. After each step the drawing and the table fields read
-// back from the file equal the model's; closing without saving brings the file back byte for byte;
+// of the drawing, the view and the table per action. Creations and deletions also go through the
+// document's own operations (CommitCreatedEntity, DeleteEntities); the view changes (trackbar
+// moves, wheel zooms and moves of both trackbars, which grow the record at the cursor, and pans)
+// are in the same history. After each step the drawing, the view and the table fields read back
+// from the file equal the model's; closing without saving brings the file back byte for byte;
 // every entity is destroyed exactly once.
 #include "HistoryTestSupport.h"
 
 #include "editor/model/document/Layer.h"
+#include "editor/model/history/ViewHistory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <random>
@@ -32,19 +37,38 @@ struct ModelRow {
 struct ModelState {
     std::vector<ModelEntity> entities; // by creation number; entity n owns table row n + 1
     std::vector<ModelRow> rows;
+    std::array<int32_t, 2> positions{0, 0}; // the trackbars
+    double zoom = 1.0 / 2000;
 };
+
+// What a view record merges with: the record at the cursor of the same tag grows instead of a
+// new record being added. Other actions never merge.
+constexpr int kNoMerge = -1;
+constexpr int kMergeZoom = 10;
+constexpr int kMergeScrollBoth = 11;
+constexpr int MergeTrackBar(int orientation) { return 20 + orientation; }
 
 // The history as a list of snapshots: snapshot k is the state after the k oldest kept actions.
 struct ModelHistory {
     std::vector<ModelState> snapshots;
+    std::vector<int> tags{kNoMerge}; // tags[k]: what the action that led to snapshot k merges with
     int cursor = -1; // the current state is snapshots[cursor + 1]
 
     ModelState& current() { return snapshots[static_cast<size_t>(cursor + 1)]; }
     int actions() const { return static_cast<int>(snapshots.size()) - 1; }
-    void push(ModelState next, int limit)
+    void push(ModelState next, int limit, int tag = kNoMerge)
     {
+        if (tag != kNoMerge && cursor >= 0 && tags[static_cast<size_t>(cursor + 1)] == tag) {
+            // The action at the cursor grows; the undone ones after it are gone.
+            snapshots.resize(static_cast<size_t>(cursor + 2));
+            tags.resize(snapshots.size());
+            snapshots.back() = std::move(next);
+            return;
+        }
         snapshots.resize(static_cast<size_t>(cursor + 2));
+        tags.resize(snapshots.size());
         snapshots.push_back(std::move(next));
+        tags.push_back(tag);
         ++cursor;
         trim(limit);
     }
@@ -55,6 +79,8 @@ struct ModelHistory {
         if (removed <= 0)
             return;
         snapshots.erase(snapshots.begin(), snapshots.begin() + removed);
+        tags.erase(tags.begin(), tags.begin() + removed);
+        tags.front() = kNoMerge;
         cursor -= removed;
     }
     void undo()
@@ -82,6 +108,7 @@ public:
         ModelState start;
         for (int row = 1; row <= kRows; ++row)
             start.rows.push_back({"R" + std::to_string(row)});
+        s_.shape->SetZoom(start.zoom, false);
         model_.snapshots.push_back(start);
         for (int i = 0; i < kInitialEntities; ++i) {
             DEntity& entity = s_.shape->addEntity(countedLine(*s_.shape, 0, i * 1000, 0x10 + i));
@@ -92,7 +119,7 @@ public:
 
     void step()
     {
-        switch (pick(0, 7)) {
+        switch (pick(0, 13)) {
         case 0: create(); break;
         case 1: move(false); break;
         case 2: move(true); break;
@@ -101,6 +128,12 @@ public:
         case 5:
         case 6: s_.history.Undo(); model_.undo(); break;
         case 7: s_.history.Redo(); model_.redo(); break;
+        case 8: createThroughDocument(); break;
+        case 9: removeThroughDocument(); break;
+        case 10: moveTrackBar(); break;
+        case 11: zoomWithWheel(); break;
+        case 12: scrollBoth(); break;
+        case 13: pan(); break;
         }
         if (pick(0, 19) == 0)
             changeLimitAndTrim();
@@ -239,6 +272,85 @@ private:
         model_.push(std::move(next), limitValue_);
     }
 
+    // A line committed by the drawing tool's path: recorded as added, no table field changes.
+    void createThroughDocument()
+    {
+        const int number = static_cast<int>(entities_.size());
+        ModelState next = model_.current();
+        std::unique_ptr<CountedPolyline> line = countedLine(*s_.shape, pick(-5000, 5000), pick(-5000, 5000));
+        DEntity& entity = *line;
+        s_.shape->BeginCreation(std::move(line));
+        s_.shape->CommitCreatedEntity(true);
+        next.entities.resize(static_cast<size_t>(number + 1));
+        next.entities[static_cast<size_t>(number)] = {true, entity.vertices(), entity.params().penColour};
+        numbers_[&entity] = number;
+        entities_.push_back(&entity);
+        ++created_;
+        model_.push(std::move(next), limitValue_);
+    }
+
+    // The Delete command's path: one record, the entity off the layer's visible list.
+    void removeThroughDocument()
+    {
+        const auto number = pickAlive();
+        if (!number)
+            return;
+        ModelState next = model_.current();
+        next.entities[static_cast<size_t>(*number)].alive = false;
+        ASSERT_TRUE(s_.shape->DeleteEntities(true, {entities_[static_cast<size_t>(*number)]}));
+        model_.push(std::move(next), limitValue_);
+    }
+
+    void moveTrackBar()
+    {
+        const int orientation = pick(0, 1);
+        ModelState next = model_.current();
+        const int32_t old = s_.owner.positions[static_cast<size_t>(orientation)];
+        const int32_t position = pick(-20000, 20000);
+        if (position == old)
+            return; // a trackbar reports no change for its own position
+        s_.owner.positions[static_cast<size_t>(orientation)] = position;
+        RecordTrackBarMove(s_.history, orientation, old, position);
+        next.positions[static_cast<size_t>(orientation)] = position;
+        model_.push(std::move(next), limitValue_, MergeTrackBar(orientation));
+    }
+
+    void zoomWithWheel()
+    {
+        ModelState next = model_.current();
+        const double old = s_.shape->scale().Zoom;
+        const double zoom = pick(0, 1) == 0 ? old * 1.2 : old / 1.2;
+        if (zoom > kLargestZoom || zoom < kSmallestZoom)
+            return;
+        const int32_t horizontal = pick(-20000, 20000);
+        const int32_t vertical = pick(-20000, 20000);
+        RecordWheelZoom(s_.history, vertical, horizontal, old, zoom);
+        next.positions = {horizontal, vertical};
+        next.zoom = zoom;
+        model_.push(std::move(next), limitValue_, kMergeZoom);
+    }
+
+    void scrollBoth()
+    {
+        ModelState next = model_.current();
+        const std::array<int32_t, 2> old = s_.owner.positions;
+        const std::array<int32_t, 2> now{pick(-20000, 20000), pick(-20000, 20000)};
+        s_.owner.positions = now;
+        RecordScrollBoth(s_.history, old[0], old[1], now[0], now[1]);
+        next.positions = now;
+        model_.push(std::move(next), limitValue_, kMergeScrollBoth);
+    }
+
+    void pan()
+    {
+        ModelState next = model_.current();
+        const PanRecord record{s_.owner.positions[0], s_.owner.positions[1], pick(-3000, 3000), pick(-3000, 3000)};
+        s_.owner.shiftView(record, false);
+        RecordPan(s_.history, record);
+        next.positions = s_.owner.positions;
+        model_.push(std::move(next), limitValue_);
+    }
+
     void changeLimitAndTrim()
     {
         limitValue_ = pick(0, 6);
@@ -263,6 +375,12 @@ private:
         ASSERT_TRUE(std::is_sorted(byLeft.begin(), byLeft.end(),
                                    [](const DBoundRecord* a, const DBoundRecord* b) { return a->left < b->left; }))
             << "the layer's index is sorted after every step";
+        ASSERT_EQ(s_.owner.positions, model_.current().positions);
+        ASSERT_EQ(s_.shape->scale().Zoom, model_.current().zoom);
+        const auto& visible = s_.shape->layer(kLineLayer).visibleList();
+        ASSERT_TRUE(std::none_of(visible.begin(), visible.end(),
+                                 [](const DEntity* entity) { return entity && entity->testState(kStateRemoved); }))
+            << "no deleted entity stays on the visible list";
         ASSERT_EQ(s_.history.CanUndo(), model_.cursor >= 0);
         ASSERT_EQ(s_.history.CanRedo(), model_.cursor < model_.actions() - 1);
     }

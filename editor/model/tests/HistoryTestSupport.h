@@ -11,6 +11,7 @@
 #include "editor/model/history/HistoryList.h"
 #include "tools/testsupport/TempDir.h"
 
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -58,6 +59,17 @@ private:
 class RecordingOwner : public HistoryOwner {
 public:
     DShape* historyDocument() override { return shape; }
+    // The trackbars of a paint frame, reduced to their positions.
+    int32_t trackBarPosition(int orientation) const override { return positions[static_cast<size_t>(orientation)]; }
+    void setTrackBarPosition(int orientation, int32_t position) override
+    {
+        positions[static_cast<size_t>(orientation)] = position;
+    }
+    void shiftView(const PanRecord& pan, bool backToStart) override
+    {
+        positions = {pan.startHorizontal + (backToStart ? 0 : pan.horizontalOffset),
+                     pan.startVertical + (backToStart ? 0 : pan.verticalOffset)};
+    }
     void repaintScheme() override { ++repaints; }
     void setSchemeChanged() override { changed = true; }
     void enableUndoRedo(bool canUndo, bool canRedo) override
@@ -73,6 +85,7 @@ public:
     bool changed = false;
     bool undoEnabled = true;
     bool redoEnabled = true;
+    std::array<int32_t, 2> positions{0, 0};
 };
 
 // The ActionNumberLimit setting read from a settings file, as the program reads it; the defaults
@@ -97,15 +110,27 @@ inline std::unique_ptr<CountedPolyline> countedLine(DShape& shape, int32_t x, in
     return makeEntity<CountedPolyline>(shape, makeParams(kKindPolyline, {{x, y}, {x + 1000, y}}, colour));
 }
 
-// A document for the counting polylines, with its history.
+// A window without widgets whose document records into a history.
+class HistoryHost : public FixedViewHost {
+public:
+    HistoryHost() : FixedViewHost(800, 600) {}
+    THistoryList* history() override { return list; }
+    Canvas* paintCanvas() override { return canvas; }
+    THistoryList* list = nullptr;
+    Canvas* canvas = nullptr; // none: drags draw nothing and commit nothing
+};
+
+// A document for the counting polylines, with its history (the document's own editing
+// operations record there too).
 struct HistoryScheme {
     HistoryScheme()
     {
         registerTestEntities();
         shape = DShape::Create(host, testScreen(), {400000, -400000, 300000, -300000}, builtInShapeColors(0));
         owner.shape = shape.get();
+        host.list = &history;
     }
-    FixedViewHost host{800, 600};
+    HistoryHost host;
     std::unique_ptr<DShape> shape;
     RecordingOwner owner;
     THistoryList history{owner};

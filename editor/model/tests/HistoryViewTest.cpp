@@ -16,7 +16,6 @@ namespace {
 // is on; a pan sets the positions with scrolling off.
 class FrameOwner : public RecordingOwner {
 public:
-    int32_t trackBarPosition(int orientation) const override { return positions[static_cast<size_t>(orientation)]; }
     void setTrackBarPosition(int orientation, int32_t position) override
     {
         const auto o = static_cast<size_t>(orientation);
@@ -47,7 +46,6 @@ public:
     }
 
     THistoryList* history = nullptr;
-    std::array<int32_t, 2> positions{0, 0};
     std::array<int32_t, 2> remembered{0, 0};
     bool tracking = true;
     int scrolls = 0;

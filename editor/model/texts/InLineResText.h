@@ -17,6 +17,14 @@ public:
 
     void drawSelectionMarks(DShape& shape, Canvas& canvas) override;
     bool hitTest(const DShape& shape, WorldPoint point) const override;
+    // The anchor slides along the owner when pressed within 3 pixels of it (bit 8); the release
+    // records the new place (kind 17). Other presses as a caption's.
+    void editMouseDown(DShape& shape, int button, int shift, int x, int y) override;
+    void editMouseMove(DShape& shape, int shift, int x, int y) override;
+    void editMouseUp(DShape& shape, int button, int shift, int x, int y) override;
+    void dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y) override;
+    // Sets the place on the owner without drawing (the history's kind 17 replays it).
+    void setPlacement(const DInLinePlacement& placement) { placement_ = placement; }
     WorldPoint GetAnchor() const override { return anchorPoint_; }
 
     // Recomputes the anchor point from the placement (the segment index corrected into the

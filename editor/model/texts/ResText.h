@@ -19,6 +19,9 @@ public:
     void calcScreenBounds(const DShape& shape) override;
     void drawBody(DShape& shape, Canvas& canvas) override;
     void drawLeader(DShape& shape, Canvas& canvas, WorldPoint position) override;
+    // A right double click moves the anchor to the frame corner nearest to the pointer (one
+    // record of kind 16); other presses as a text's.
+    void editMouseDown(DShape& shape, int button, int shift, int x, int y) override;
 
     // The world point the leader starts at: the owner's first vertex.
     virtual WorldPoint GetAnchor() const;

@@ -27,6 +27,15 @@ public:
     void drawSelectionMarks(DShape& shape, Canvas& canvas) override;
     bool hitTest(const DShape& shape, WorldPoint point) const override;
     void sizeChanged(DShape& shape) override;
+    // --- editing with the select tool (TextMouseEditing.cpp) --------------------------------
+    // A left double click opens the text dialog on the text; a left press moves it (turns it in
+    // rotate mode); a right press during the drag cancels; the release records the move or turn.
+    void editMouseDown(DShape& shape, int button, int shift, int x, int y) override;
+    void editMouseMove(DShape& shape, int shift, int x, int y) override;
+    void editMouseUp(DShape& shape, int button, int shift, int x, int y) override;
+    void dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y) override;
+    void endDrag(DShape& shape) override;
+
     // The line from a caption's owner to the frame placed at the position; nothing for a text.
     virtual void drawLeader(DShape& /*shape*/, Canvas& /*canvas*/, WorldPoint /*position*/) {}
 

@@ -41,7 +41,7 @@ TEST(SubAbon, IndividualPointsBehindACentralPointAreServedByIt)
                                     consumerOfType(text_code::kIndividualHeatingPoint.view())};
     std::vector<int16_t> serving(6, 0);
     const std::string childs = childsPath();
-    Sub_Abon(12, begin, end, {3, 4}, serving, pab, childs);
+    findServingNodes(12, begin, end, {3, 4}, serving, pab, childs);
     EXPECT_EQ(serving, (std::vector<int16_t>{1, 3, -5, 5, 5, 5}));
     for (int k = 1; k <= 3; ++k)
         EXPECT_EQ(pab[static_cast<size_t>(k)].servingObject, 1) << k;
@@ -62,7 +62,7 @@ TEST(SubAbon, TheInnerOfTwoCentralPointsServesWhatLiesBehindIt)
                                     consumerOfType(text_code::kIndividualHeatingPoint.view())};
     std::vector<int16_t> serving(5, 0);
     const std::string childs = childsPath();
-    Sub_Abon(10, begin, end, {3, 3}, serving, pab, childs);
+    findServingNodes(10, begin, end, {3, 3}, serving, pab, childs);
     EXPECT_EQ(serving, (std::vector<int16_t>{1, 3, -5, -7, 7}));
     EXPECT_EQ(pab[2].servingObject, 2);
     std::filesystem::remove(childs);
@@ -75,7 +75,7 @@ TEST(SubAbon, ASupplyLoopFoldsNothing)
     std::vector<ConsumerRecord> pab(2);
     std::vector<int16_t> serving(4, 0);
     const std::string childs = childsPath();
-    Sub_Abon(8, begin, end, {3, 2}, serving, pab, childs);
+    findServingNodes(8, begin, end, {3, 2}, serving, pab, childs);
     EXPECT_EQ(serving, (std::vector<int16_t>{1, 3, 5, 7}));
     std::filesystem::remove(childs);
 }
@@ -96,7 +96,7 @@ TEST(AbPosl, SequentialFlags)
     infgvs[2].schemeCode = parallel;
     const std::vector<int16_t> serving{1, 3, -5, 5, 9};
     const ConsumerObjects objects{3, 3};
-    Ab_POSL_SH(objects, pab, serving, infgvs);
+    markSequentialSchemes(objects, pab, serving, infgvs);
     EXPECT_TRUE(pab[0].sequentialScheme);
     EXPECT_TRUE(pab[1].sequentialScheme); // served by a sequential central point
     EXPECT_FALSE(pab[2].sequentialScheme);
@@ -163,7 +163,7 @@ TEST(RashAb, HeatingAndAGivenHotWaterFlow)
     rig.pab[0].meanHotWaterLoad = 0.2f;
     rig.pab[0].hotWaterFlow = 3;
     rig.infgvs[0].schemeCode = std::string(text_code::kHotWaterParallel.view());
-    const ConsumerFlowFindings findings = rash_ab(rig.settings(1), rig.arrays());
+    const ConsumerFlowFindings findings = computeConsumerFlows(rig.settings(1), rig.arrays());
     EXPECT_TRUE(findings.hotWaterHeaterPending.empty());
     EXPECT_FLOAT_EQ(rig.q[2], -13);
     EXPECT_FLOAT_EQ(rig.q[3], 13);
@@ -174,7 +174,7 @@ TEST(RashAb, HeatingAndAGivenHotWaterFlow)
     summer.ot[0] = 10;
     summer.pab[0] = rig.pab[0];
     summer.infgvs[0] = rig.infgvs[0];
-    rash_ab(summer.settings(0), summer.arrays());
+    computeConsumerFlows(summer.settings(0), summer.arrays());
     EXPECT_FLOAT_EQ(summer.q[2], -3); // no heating withdrawal without the heating flag
     EXPECT_FLOAT_EQ(summer.q[3], 3);
 }
@@ -218,7 +218,7 @@ TEST(RashAb, CentralPointServingConsumersTakesNoVentilationFlow)
     rig.pab[1].working = 1;
     rig.pab[1].heatingLoad = 0.3f;
     rig.serving = {1, -3, 3}; // consumer 2 is fed through the central point's supply node 3
-    rash_ab(rig.settings(1), rig.arrays());
+    computeConsumerFlows(rig.settings(1), rig.arrays());
     EXPECT_EQ(rig.ctp[0].servedCount, 1);
     EXPECT_FLOAT_EQ(rig.ctp[0].servedLoad, 0.3f);
     EXPECT_FLOAT_EQ(rig.ven[0], 0);
@@ -237,7 +237,7 @@ TEST(RashAb, AKeptAirHeaterRatingKeepsItsCoolingOfTheReturnWater)
     first.T_NV = -5;
     first.R_T_NV = -14;
     first.pass = 0;
-    rash_ab(first, rig.arrays());
+    computeConsumerFlows(first, rig.arrays());
     const float G = rig.ven[0], epsilon = c.ventilationFactor;
     ASSERT_GT(G, 0);
     ASSERT_GT(epsilon, 0);
@@ -248,7 +248,7 @@ TEST(RashAb, AKeptAirHeaterRatingKeepsItsCoolingOfTheReturnWater)
     rig.tec[0].returnTemperature = 0; // an ordinary consumer has no return-node temperature
     ConsumerFlowSettings later = first;
     later.pass = 1;
-    rash_ab(later, rig.arrays());
+    computeConsumerFlows(later, rig.arrays());
     EXPECT_FLOAT_EQ(rig.ven[0], G);
     EXPECT_FLOAT_EQ(c.ventilationFactor, epsilon);
     EXPECT_FLOAT_EQ(rig.heat[3], cooling);

@@ -41,7 +41,7 @@ struct OneConsumer {
     }
     CorrectionCounts run(const HeatingSystemModel& model = nullptr)
     {
-        return G_correct(1, T_NV, R_T_NV, {pab, infot, tec, ctp_list, infgvs, G_OT}, model);
+        return correctDesignFlows(1, T_NV, R_T_NV, {pab, infot, tec, ctp_list, infgvs, G_OT}, model);
     }
 };
 

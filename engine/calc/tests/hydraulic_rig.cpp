@@ -69,28 +69,28 @@ bool HydraulicRig::solve()
     const PassNetwork net = view();
     net.B(net.closure()) = sourceReturn;
     std::vector<int16_t> degrees(static_cast<size_t>(nodeCount), 0), reduced(static_cast<size_t>(nodeCount), 0);
-    INDZER(net, reduced);
-    FORKBU(net, nodeCount, degrees);
+    clearReducedFlags(net, reduced);
+    countDegrees(net, nodeCount, degrees);
     const NodeMap compact{mapNew_[0], mapOld_[0]};
-    compactNodes = DYRA(nodeCount, net.regular, degrees, compact).nodesAfter;
-    RENUM(net, compact.newOf);
+    compactNodes = compactNumbering(nodeCount, net.regular, degrees, compact).nodesAfter;
+    renumberBranches(net, compact.newOf);
     std::vector<float> q(static_cast<size_t>(nodeCount), 0.0f);
     const int16_t srcCompact = compact.newNumber(sourceReturn);
     const SkrutInput skrut{compactNodes, NODE_Q, compact.oldOf, sourceReturn, srcCompact};
-    reducedNodes = static_cast<int16_t>(compactNodes - SKRUT(net, skrut, NODE_Q, degrees, q, reduced));
+    reducedNodes = static_cast<int16_t>(compactNodes - foldTreeBranches(net, skrut, NODE_Q, degrees, q, reduced));
     const int16_t n = reducedNodes;
     const NodeMap reducedMap{mapNew_[1], mapOld_[1]};
     const NodeMap bandMap{mapNew_[2], mapOld_[2]};
     std::vector<double> h(static_cast<size_t>(n), 0.0), b(static_cast<size_t>(n), 0.0);
     if (n > 0) {
-        const DyraResult second = DYRA(compactNodes, net.regular, degrees, reducedMap);
-        RENUM(net, reducedMap.newOf);
+        const DyraResult second = compactNumbering(compactNodes, net.regular, degrees, reducedMap);
+        renumberBranches(net, reducedMap.newOf);
         std::vector<int16_t> starts(static_cast<size_t>(n) + 1), neighbours(2 * begin_.size() + 2);
-        FORNIB(net, n, degrees, starts, neighbours);
-        OPTBAN(n, second.startNode, degrees, starts, neighbours, bandMap);
-        bandWidth = RENUM(net, bandMap.newOf);
+        buildIncidence(net, n, degrees, starts, neighbours);
+        levelNumbering(n, second.startNode, degrees, starts, neighbours, bandMap);
+        bandWidth = renumberBranches(net, bandMap.newOf);
         std::vector<float> qBand(static_cast<size_t>(n)), residual(static_cast<size_t>(n));
-        FORMG(n, q, reducedMap.oldOf, bandMap.oldOf, qBand);
+        permuteNodeValues(n, q, reducedMap.oldOf, bandMap.oldOf, qBand);
         std::vector<double> matrix(static_cast<size_t>(n * (bandWidth + 1)));
         const BandMatrix Y{matrix, n, bandWidth};
         const NodalSystem system{Y, b, h, qBand, residual, sourceHead};
@@ -100,10 +100,10 @@ bool HydraulicRig::solve()
         for (int r = 0;; ++r) {
             for (;;) {
                 if (k == 0) {
-                    FORM_Y0(net, system);
+                    formStartingSystem(net, system);
                 } else {
                     const RegulatorStepState state{regulatorSteps, savedByElement_};
-                    balanced = FORM_YK(net, system, k, state, chain, NODE_STATE).balanced;
+                    balanced = formIterationSystem(net, system, k, state, chain, NODE_STATE).balanced;
                 }
                 if (k > 54 || (k > 0 && balanced == n))
                     break;
@@ -112,7 +112,7 @@ bool HydraulicRig::solve()
                 ++k;
                 ++matrixIterations;
             }
-            const BalanceCount count = EPSRD(net, h, regulatorSteps, savedByElement_);
+            const BalanceCount count = balanceRegulators(net, h, regulatorSteps, savedByElement_);
             k = 1;
             ++regulatorSteps;
             if (count.balanced == count.all || r > 100)
@@ -120,11 +120,11 @@ bool HydraulicRig::solve()
         }
         residualAtEnd = residual;
         std::vector<int16_t> back(static_cast<size_t>(nodeCount));
-        RENUM(net, bandMap.oldOf);
-        RENUM(net, reducedMap.oldOf);
+        renumberBranches(net, bandMap.oldOf);
+        renumberBranches(net, reducedMap.oldOf);
     }
     const RaskruInput raskru{compactNodes, n, sourceHead, srcCompact, reducedMap.oldOf, bandMap.oldOf, h};
-    if (!RASKRU(net, raskru, compactHeads_))
+    if (!unfoldHeads(net, raskru, compactHeads_))
         throw std::runtime_error("RASKRU left nodes without a head");
     return true;
 }

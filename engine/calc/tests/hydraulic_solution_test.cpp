@@ -121,7 +121,7 @@ TEST(HydraulicSolution, ZeroHeadDifferenceAddsNoNewtonTermAndMarksBothNodes)
     std::vector<int16_t> states(3, 0);
     std::vector<float> saved(5, 0.0f);
     const RegulatorStepState regulators{0, saved};
-    FORM_YK(net, system, 1, regulators, chain, states);
+    formIterationSystem(net, system, 1, regulators, chain, states);
     EXPECT_EQ(states, (std::vector<int16_t>{2, 2, 2})); // the closure branch too: H_s = h(1)
     EXPECT_EQ(Y.element(3, 2), 0.0);
     for (double v : matrix)

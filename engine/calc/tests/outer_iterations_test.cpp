@@ -24,10 +24,10 @@ TEST(Epsrd, SavedFlowsAreKeyedByElementFirstCopiedThenAveraged)
     std::vector<float> saved(8, 0.0f);
     const std::vector<double> h{0, 0, 90, 0, 75, 0};
     net.G(2) = -40;
-    EPSRD(net, h, 0, saved);
+    balanceRegulators(net, h, 0, saved);
     EXPECT_FLOAT_EQ(at1(std::span<float>(saved), 2), -40); // the first step of the subscheme copies
     net.G(2) = -20;
-    EPSRD(net, h, 1, saved);
+    balanceRegulators(net, h, 1, saved);
     EXPECT_FLOAT_EQ(at1(std::span<float>(saved), 2), -30); // later steps average
 }
 
@@ -54,7 +54,7 @@ TEST(Epsrd, BalanceRules)
         const std::vector<double> h{0, 0, 90, 0, c.controlledHead, 0};
         net.G(2) = c.flow;
         at1(net.regulators.throttle, 1) = c.throttle;
-        const BalanceCount count = EPSRD(net, h, c.stepsDone, saved);
+        const BalanceCount count = balanceRegulators(net, h, c.stepsDone, saved);
         EXPECT_EQ(count.all, 1) << c.what;
         EXPECT_EQ(count.balanced, c.balanced) << c.what;
         // The throttle value becomes the loss, positive for a flow from A to B.
@@ -89,7 +89,7 @@ TEST(CheckSopr1, ConsumerResistanceStep)
         std::vector<float> G_OT{c.flow}, NODE_Q{0, 0, -c.flow, c.flow};
         const std::vector<int16_t> toCompact{1, 2, 3, 4};
         const std::vector<double> heads{0, 0, c.supplyHead, c.returnHead};
-        const BalanceCount count = CHECK_SOPR1({2, 1}, toCompact, heads, pab, G_OT, NODE_Q);
+        const BalanceCount count = correctResistanceFlows({2, 1}, toCompact, heads, pab, G_OT, NODE_Q);
         EXPECT_EQ(count.all, 1) << c.what;
         EXPECT_EQ(count.balanced, c.balanced) << c.what;
         const float expected = c.newFlow != 0 ? c.newFlow

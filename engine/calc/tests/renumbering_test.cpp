@@ -25,7 +25,7 @@ TEST(Dyra, DropsNodesWithoutBranchesAndReports)
     // Nodes 1..6, node 3 and 6 have no branch.
     std::vector<int16_t> degrees{2, 1, 0, 3, 2, 0};
     Numbering n(6);
-    const DyraResult r = DYRA(6, 5, degrees, n.map());
+    const DyraResult r = compactNumbering(6, 5, degrees, n.map());
     EXPECT_EQ(r.nodesBefore, 6);
     EXPECT_EQ(r.nodesAfter, 4);
     EXPECT_EQ(n.newOf, (std::vector<int16_t>{1, 2, 0, 3, 4, 0}));
@@ -45,12 +45,12 @@ TEST(Optban, TakesTheFirstSmallestDegreeAtEachPositionOfTheSelectionSort)
     const PassNetwork net = rig.view();
     net.B(net.closure()) = 1;
     std::vector<int16_t> degrees(5);
-    FORKBU(net, 5, degrees);
+    countDegrees(net, 5, degrees);
     EXPECT_EQ(degrees, (std::vector<int16_t>{3, 1, 2, 1, 1}));
     std::vector<int16_t> starts(6), neighbours(8);
-    FORNIB(net, 5, degrees, starts, neighbours);
+    buildIncidence(net, 5, degrees, starts, neighbours);
     Numbering n(5);
-    OPTBAN(5, 1, degrees, starts, neighbours, n.map());
+    levelNumbering(5, 1, degrees, starts, neighbours, n.map());
     // Candidates of 1: [4, 3, 2]; position 1 takes 4 (first of degree 1),
     // no swap; position 2: smallest among [3, 2] is 2, swapped in: [4, 2, 3].
     EXPECT_EQ(n.oldOf, (std::vector<int16_t>{1, 4, 2, 3, 5}));
@@ -64,10 +64,10 @@ TEST(Optban, SelectionSortIsNotStable)
     const PassNetwork net = rig.view();
     net.B(net.closure()) = 1;
     std::vector<int16_t> degrees(6), starts(7), neighbours(10);
-    FORKBU(net, 6, degrees);
-    FORNIB(net, 6, degrees, starts, neighbours);
+    countDegrees(net, 6, degrees);
+    buildIncidence(net, 6, degrees, starts, neighbours);
     Numbering n(6);
-    OPTBAN(6, 1, degrees, starts, neighbours, n.map());
+    levelNumbering(6, 1, degrees, starts, neighbours, n.map());
     EXPECT_EQ((std::vector<int16_t>(n.oldOf.begin(), n.oldOf.begin() + 4)), (std::vector<int16_t>{1, 4, 3, 2}));
 }
 
@@ -77,10 +77,10 @@ TEST(Optban, ParallelBranchesGiveOneCandidate)
     const PassNetwork net = rig.view();
     net.B(net.closure()) = 1;
     std::vector<int16_t> degrees(3), starts(4), neighbours(6);
-    FORKBU(net, 3, degrees);
-    FORNIB(net, 3, degrees, starts, neighbours);
+    countDegrees(net, 3, degrees);
+    buildIncidence(net, 3, degrees, starts, neighbours);
     Numbering n(3);
-    OPTBAN(3, 3, degrees, starts, neighbours, n.map());
+    levelNumbering(3, 3, degrees, starts, neighbours, n.map());
     EXPECT_EQ(n.oldOf, (std::vector<int16_t>{3, 2, 1}));
 }
 
@@ -92,10 +92,10 @@ TEST(Optban, RestartsOnAGraphThatIsNotConnected)
     const PassNetwork net = rig.view();
     net.B(net.closure()) = 1;
     std::vector<int16_t> degrees(5), starts(6), neighbours(6);
-    FORKBU(net, 5, degrees);
-    FORNIB(net, 5, degrees, starts, neighbours);
+    countDegrees(net, 5, degrees);
+    buildIncidence(net, 5, degrees, starts, neighbours);
     Numbering n(5);
-    OPTBAN(5, 1, degrees, starts, neighbours, n.map());
+    levelNumbering(5, 1, degrees, starts, neighbours, n.map());
     EXPECT_EQ(n.oldOf, (std::vector<int16_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(n.newOf, (std::vector<int16_t>{1, 2, 3, 4, 5}));
 }
@@ -107,7 +107,7 @@ TEST(Renum, MapsBranchesPumpsAndRegulatorsButNotExcludedOnes)
     net.B(net.closure()) = 2;
     net.excludedFlag(3) = 1;
     const std::vector<int16_t> reversed{6, 5, 4, 3, 2, 1};
-    EXPECT_EQ(RENUM(net, reversed), 1);
+    EXPECT_EQ(renumberBranches(net, reversed), 1);
     EXPECT_EQ(net.B(1), 6);
     EXPECT_EQ(net.E(1), 5);
     EXPECT_EQ(net.B(2), 4);

@@ -56,7 +56,7 @@ TEST(Zadvig, ClosedValveCutsOffWhatLiesBehindIt)
 {
     Table t = closedValveNetwork();
     std::vector<int16_t> state(8, 9);
-    const Removal removed = ZADVIG(t.view(), 8, 1, state);
+    const Removal removed = cutOffByValves(t.view(), 8, 1, state);
     EXPECT_EQ(state, (std::vector<int16_t>{0, 0, 0, 0, 1, 0, 1, 0}));
     EXPECT_EQ(removed.regular, 2); // 3 -> 5 (closed) and 5 -> 7 (unreached)
     EXPECT_EQ(removed.total, 3);   // and the consumer branch
@@ -75,11 +75,11 @@ TEST(ChkIstoch, AnotherMainSourceIsFoundAnAdditionalOneIsNot)
     std::vector<SourceRecord> ist(2);
     ist[0].kind = std::string(text_code::kMainSourceKind.view()) + "   ";
     ist[1].kind = ist[0].kind;
-    const SecondSource found = CHK_ISTOCH(t.view(), 1, 2, ist);
+    const SecondSource found = findSecondMainSource(t.view(), 1, 2, ist);
     EXPECT_TRUE(found.found);
     EXPECT_EQ(found.source, 2);
     ist[1].kind = std::string(text_code::kAdditionalSource.view()) + "     ";
-    EXPECT_FALSE(CHK_ISTOCH(t.view(), 1, 2, ist).found);
+    EXPECT_FALSE(findSecondMainSource(t.view(), 1, 2, ist).found);
 }
 
 TEST(AbRab, WorkingStateOfConsumers)
@@ -120,7 +120,7 @@ TEST(AbRab, WorkingStateOfConsumers)
         gvso[0].intake = c.intake;
         const std::vector<int16_t> state{0, 0, c.supplyState, c.returnState};
         std::vector<float> G_OT(1, -1), G_GVS(1, -1), G_VEN(1, -1);
-        AB_RAB({3, 1, 1}, state, pab, infgvs, gvso, G_OT, G_GVS, G_VEN);
+        markWorkingConsumers({3, 1, 1}, state, pab, infgvs, gvso, G_OT, G_GVS, G_VEN);
         EXPECT_EQ(pab[0].working, c.works) << c.what;
         EXPECT_EQ(G_OT[0], c.works ? 5.0f : 0.0f) << c.what;
         EXPECT_EQ(G_GVS[0], 0.0f) << c.what;
@@ -134,7 +134,7 @@ TEST(Tupic, RemovesDeadEndsWithoutLoadAndTheirConsumers)
     Table t({{1, 2}, {1, 3}, {2, 4}, {3, 5}, {4, 6}, {2, 0}}, {}, {{3, 4}, {5, 6}});
     std::vector<float> NODE_Q{0, 0, -10, 10, 0, 0};
     std::vector<int16_t> state(6, 0);
-    const Removal removed = TUPIC(t.view(), 6, 1, NODE_Q, state);
+    const Removal removed = removeDeadEnds(t.view(), 6, 1, NODE_Q, state);
     EXPECT_EQ(state, (std::vector<int16_t>{0, 0, 0, 0, 2, 2}));
     EXPECT_EQ(removed.regular, 2);
     EXPECT_EQ(removed.total, 3);
@@ -165,7 +165,7 @@ TEST(Tupic, NetworkWithoutLoadStopsTheRun)
         std::vector<float> NODE_Q(static_cast<size_t>(c.nodes), 0.0f);
         std::vector<int16_t> state(static_cast<size_t>(c.nodes), 0);
         try {
-            TUPIC(t.view(), c.nodes, 1, NODE_Q, state);
+            removeDeadEnds(t.view(), c.nodes, 1, NODE_Q, state);
             ADD_FAILURE() << c.what << ": no stop";
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.consoleText(), std::string(text::kNoLoadInNetwork.view())) << c.what;
@@ -183,7 +183,7 @@ TEST(Tupic, SecondSourceSupplyNodeIsStillADeadEnd)
     Table t({{3, 4}, {1, 3}, {3, 5}, {4, 6}, {4, 0}}, {}, {{5, 6}});
     std::vector<float> NODE_Q{0, 0, 0, 0, -10, 10};
     std::vector<int16_t> state(6, 0);
-    const Removal removed = TUPIC(t.view(), 6, 2, NODE_Q, state);
+    const Removal removed = removeDeadEnds(t.view(), 6, 2, NODE_Q, state);
     EXPECT_EQ(state, (std::vector<int16_t>{2, 0, 0, 0, 0, 0}));
     EXPECT_EQ(removed.regular, 1);
     EXPECT_EQ(removed.total, 1);
@@ -196,7 +196,7 @@ TEST(Tupic, SourceReturnJoinedToASingleNodeStopsTheRun)
     std::vector<float> NODE_Q{0, 0, 0, 5};
     std::vector<int16_t> state(4, 0);
     try {
-        TUPIC(t.view(), 4, 1, NODE_Q, state);
+        removeDeadEnds(t.view(), 4, 1, NODE_Q, state);
         FAIL() << "no stop";
     } catch (const RunStop& stop) {
         EXPECT_EQ(stop.consoleText(), std::string(text::kNoLoadInNetwork.view()));

@@ -1,12 +1,15 @@
 // Benchmark of the table engine on a scheme-sized table: 30 fields, 3 tags.
-// Open, build (create + index), 20 000 seeks, 2 000 keyed field writes with
-// index upkeep, and pack, at several record counts to show how they grow.
+// Open, build (create + index), a dump of every record, 20 000 seeks, 2 000
+// keyed field writes with index upkeep, and pack, at several record counts to
+// show how they grow. tools/benchmark/dbf_benchmark.py sets TEVRA_DBF_DUMP_FILE
+// to time the dump on the file it also gives python3-dbfread.
 #include "tevra/dbf/table.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -67,6 +70,39 @@ void BM_OpenTable(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenTable)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
+// A dump as a reader makes one: every record in natural order, each of its
+// fields copied out as raw bytes (what python3-dbfread's raw iteration does).
+void BM_DumpRecords(benchmark::State& state) {
+    const char* given = std::getenv("TEVRA_DBF_DUMP_FILE");
+    std::string name = given && *given ? std::string(given) : make_table(state.range(0), false);
+    OpenOptions options;
+    options.read_only = true;
+    auto table = Table::open(name, options);
+    if (!table) {
+        state.SkipWithError("the table does not open");
+        return;
+    }
+    std::int64_t records = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        records = 0;
+        for (table->top(); !table->eof(); table->skip()) {
+            std::optional<Record> record = table->read_record();
+            if (!record) continue;
+            ++records;
+            for (int f = 0; f < table->field_count(); ++f) {
+                std::string value(record->field(f));
+                bytes += value.size();
+                benchmark::DoNotOptimize(value);
+            }
+        }
+    }
+    state.counters["records"] = static_cast<double>(records);
+    state.counters["fields"] = table->field_count();
+    benchmark::DoNotOptimize(bytes);
+}
+BENCHMARK(BM_DumpRecords)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 // Indexing grows about linearly: time per record stays flat.
 void BM_CreateIndex(benchmark::State& state) {
     std::string name = make_table(state.range(0), false);
@@ -89,6 +125,8 @@ void BM_Seek20000(benchmark::State& state) {
             found += table->seek(entity_id(std::uniform_int_distribution<std::int64_t>(0, n - 1)(rng))) == SeekResult::Found;
     }
     state.counters["found"] = static_cast<double>(found);
+    state.counters["us_per_seek"] =
+        benchmark::Counter(20000.0 * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * 20000);
 }
 BENCHMARK(BM_Seek20000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);

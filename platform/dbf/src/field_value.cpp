@@ -1,6 +1,8 @@
 // Number printing and parsing, and assignment of values into field bytes.
 #include "tevra/dbf/field_value.h"
 
+#include "platform/bytes/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -11,12 +13,8 @@ std::string format_number(double value, int width, int decimals) {
     if (width <= 0) return "";
     if (decimals < 0) decimals = 0;
     if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(width), '*');
-    char buffer[400];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc()) return std::string(static_cast<std::size_t>(width), '*');
-    std::string text(buffer, result.ptr);
     // A value that rounds to zero prints without a minus sign.
-    if (!text.empty() && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    std::string text = withoutNegativeZero(formatNumber(value, NumberFormat::Fixed, decimals));
     if (static_cast<int>(text.size()) > width) {
         // dBASE drops the leading zero of a fraction when that makes it fit.
         if (text.rfind("0.", 0) == 0) text.erase(0, 1);

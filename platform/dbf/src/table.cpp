@@ -144,6 +144,7 @@ std::unique_ptr<Table> Table::create(const std::string& name, const std::vector<
 }
 
 std::int64_t Table::record_count() {
+    known_count_ = 0;
     char count[4];
     if (!file_->read_exact(kRecordCountOffset, count, 4)) return 0;
     std::int64_t n = read_u32(count);
@@ -153,7 +154,8 @@ std::int64_t Table::record_count() {
                              ? (size - static_cast<std::uint64_t>(structure_->header_length)) /
                                    static_cast<std::uint64_t>(structure_->record_length)
                              : 0;
-    return std::min<std::int64_t>(n, static_cast<std::int64_t>(room));
+    known_count_ = std::min<std::int64_t>(n, static_cast<std::int64_t>(room));
+    return known_count_;
 }
 
 ErrorCode Table::check_file() {
@@ -176,9 +178,10 @@ std::optional<Record> Table::read_at(std::int64_t recno) {
 }
 
 ErrorCode Table::position_on(std::int64_t recno, const std::string* key) {
-    std::int64_t count = record_count();
-    if (recno < 1 || recno > count) {
-        recno_ = count + 1;
+    // Beyond the count last read: another program may have appended since.
+    if (recno > known_count_) record_count();
+    if (recno < 1 || recno > known_count_) {
+        recno_ = known_count_ + 1;
         eof_ = true;
         return ErrorCode::RecordNumber;
     }
@@ -219,7 +222,11 @@ ErrorCode Table::bottom() {
 
 ErrorCode Table::skip(std::int64_t n) {
     if (selected_tag_ >= 0 && index_) return tag_skip(n);
-    std::int64_t count = record_count();
+    // A step within the count last read needs no look at the header; at the
+    // end, and from it, the count is read anew so that appends are seen.
+    if (eof_) record_count();
+    if ((eof_ ? known_count_ + 1 : recno_) + n > known_count_) record_count();
+    const std::int64_t count = known_count_;
     std::int64_t target = (eof_ ? count + 1 : recno_) + n;
     if (target < 1) {
         bof_ = true;
@@ -240,7 +247,10 @@ ErrorCode Table::skip(std::int64_t n) {
     return position_on(target);
 }
 
-ErrorCode Table::go(std::int64_t recno) { return position_on(recno); }
+ErrorCode Table::go(std::int64_t recno) {
+    record_count();
+    return position_on(recno);
+}
 
 std::string Table::field_text(int i) {
     if (eof_ || i < 0 || i >= field_count()) return "";
@@ -379,6 +389,7 @@ ErrorCode Table::append_bytes(const Record& record) {
     // beyond the records written.
     if (code == ErrorCode::Ok && !file_->write_at(offset, bytes.data(), bytes.size())) code = ErrorCode::WriteFailed;
     if (code == ErrorCode::Ok) code = write_header_count(static_cast<std::uint32_t>(count + 1));
+    if (code == ErrorCode::Ok) known_count_ = count + 1;
     if (code == ErrorCode::Ok) {
         Record stored(structure_, record.bytes(), count + 1);
         if (index_) index_->start_journal();
@@ -398,6 +409,7 @@ ErrorCode Table::append_bytes(const Record& record) {
         file_->truncate(old_size);
         file_->write_at(offset, old_tail.data(), old_tail.size());
         file_->write_at(0, old_head.data(), old_head.size());
+        known_count_ = count;
     }
     if (temporary) file_->unlock(kLockBase, 1);
     return code;
@@ -485,6 +497,7 @@ ErrorCode Table::lock_file() {
     if (file_locked_) return ErrorCode::Ok;
     if (!lock_with_retry(*file_, kLockBase, kLockSpan)) return ErrorCode::Locked;
     file_locked_ = true;
+    record_count();  // what others appended before the lock is seen from here on
     return ErrorCode::Ok;
 }
 
@@ -495,6 +508,7 @@ ErrorCode Table::lock_record(std::int64_t recno) {
         if (r == recno) return ErrorCode::Ok;
     if (!lock_with_retry(*file_, kLockBase + static_cast<std::uint64_t>(recno), 1)) return ErrorCode::Locked;
     locked_records_.push_back(recno);
+    record_count();
     return ErrorCode::Ok;
 }
 

@@ -46,11 +46,15 @@ ErrorCode Table::create_index(const std::vector<TagInfo>& tags) {
     std::vector<Record> records;
     code = load_records(records);
     if (code != ErrorCode::Ok) return code;
+    // Readers of the file being replaced must see that it changed.
+    std::uint32_t previous_stamp = 0;
+    if (std::string old_path = storage_.find(index_path_); !old_path.empty())
+        if (auto old_file = storage_.open(old_path, false)) previous_stamp = CompoundIndex::stamp_of(*old_file);
     index_.reset();
     selected_tag_ = -1;
     auto file = storage_.create(index_path_);
     if (!file) return ErrorCode::CreateFailed;
-    return CompoundIndex::create(std::move(file), structure_, tags, records, index_);
+    return CompoundIndex::create(std::move(file), structure_, tags, records, index_, previous_stamp);
 }
 
 ErrorCode Table::reindex() {

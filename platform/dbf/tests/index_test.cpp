@@ -99,23 +99,33 @@ protected:
         return out;
     }
 
-    // Records found by seek + seek-next of a prefix, and by brute force.
-    void expect_seek_matches_scan(const std::string& tag, const std::string& prefix) {
-        ASSERT_EQ(table_->select_tag(tag), ErrorCode::Ok);
+    // Records found by seek + seek-next of a prefix (in `reader`, the table
+    // itself by default), and by brute force.
+    void expect_seek_matches_scan(const std::string& tag, const std::string& prefix, Table* reader = nullptr) {
+        Table& table = reader ? *reader : *table_;
+        ASSERT_EQ(table.select_tag(tag), ErrorCode::Ok);
         std::vector<std::int64_t> found;
-        for (SeekResult r = table_->seek(prefix); r == SeekResult::Found; r = table_->seek_next())
-            found.push_back(table_->record_number());
+        for (SeekResult r = table.seek(prefix); r == SeekResult::Found; r = table.seek_next())
+            found.push_back(table.record_number());
         std::vector<std::int64_t> scan;
         for (const auto& [key, recno] : expected(tag))
             if (key.compare(0, prefix.size(), prefix) == 0) scan.push_back(recno);
         EXPECT_EQ(found, scan) << tag << " prefix '" << prefix << "'";
     }
 
-    std::vector<std::int64_t> walk(const std::string& tag) {
-        EXPECT_EQ(table_->select_tag(tag), ErrorCode::Ok);
+    std::vector<std::int64_t> walk(const std::string& tag, Table* reader = nullptr) {
+        Table& table = reader ? *reader : *table_;
+        EXPECT_EQ(table.select_tag(tag), ErrorCode::Ok);
         std::vector<std::int64_t> out;
-        for (table_->top(); !table_->eof(); table_->skip()) out.push_back(table_->record_number());
+        for (table.top(); !table.eof(); table.skip()) out.push_back(table.record_number());
         return out;
+    }
+
+    std::string random_name(std::mt19937& rng) {
+        std::string name;
+        int length = std::uniform_int_distribution<int>(0, 9)(rng);
+        for (int i = 0; i < length; ++i) name += "ABCDТК"[std::uniform_int_distribution<int>(0, 5)(rng)];
+        return name;
     }
 
     MemoryStorage storage_;
@@ -283,6 +293,109 @@ TEST_F(IndexTest, TagOrderSeekAndUpkeepMatchABruteForceScanOnRandomData) {
     check_all("after pack");
 }
 
+// A second open of the same files (another program, as far as the engine
+// can tell) keeps the index nodes it has read between its seeks. Every change
+// the first open makes — keys moved by field writes, deletion marks, appends,
+// a pack and a reindex, which rewrite the whole file — shows in its very next
+// seek and walk.
+TEST_F(IndexTest, ASecondOpenSeesEveryChangeAtItsNextSeek) {
+    std::mt19937 rng(777);
+    auto random_row = [&]() {
+        Row r;
+        r.id = std::to_string(std::uniform_int_distribution<long long>(1, 1000000000000LL)(rng));
+        r.status = std::uniform_int_distribution<int>(0, 3)(rng);
+        r.entities = std::uniform_int_distribution<int>(3, 8)(rng);
+        r.subtype = std::uniform_int_distribution<int>(0, 11)(rng);
+        r.name = random_name(rng);
+        return r;
+    };
+    for (int i = 0; i < 800; ++i) append(random_row());
+    OpenOptions read_only;
+    read_only.read_only = true;
+    ErrorCode code;
+    auto reader = Table::open("/s/scheme", read_only, &code, storage_);
+    ASSERT_TRUE(reader) << error_text(code);
+    auto reader_agrees = [&](const std::string& phase) {
+        SCOPED_TRACE(phase);
+        for (int k = 0; k < 3; ++k) {
+            const std::string prefix = random_name(rng).substr(0, 2);
+            expect_seek_matches_scan("SEARCHNAIM", prefix, reader.get());
+            expect_seek_matches_scan("OBJBYNAIM", two(std::uniform_int_distribution<int>(3, 8)(rng)) + prefix,
+                                     reader.get());
+        }
+    };
+    reader_agrees("before any change");
+    EXPECT_EQ(walk("SEARCHNAIM", reader.get()), recnos(expected("SEARCHNAIM")));
+    for (int i = 0; i < 300; ++i) {
+        const std::int64_t recno =
+            std::uniform_int_distribution<std::int64_t>(1, static_cast<std::int64_t>(rows_.size()))(rng);
+        Row& row = rows_[static_cast<std::size_t>(recno - 1)];
+        ASSERT_EQ(table_->go(recno), ErrorCode::Ok);
+        switch (i % 4) {
+        case 0:
+            row.name = random_name(rng);
+            ASSERT_EQ(table_->write_field(5, row.name), ErrorCode::Ok);
+            break;
+        case 1:
+            row.status = std::uniform_int_distribution<int>(0, 3)(rng);
+            ASSERT_EQ(table_->write_number(1, row.status), ErrorCode::Ok);
+            break;
+        case 2:
+            row.deleted = !row.deleted;
+            ASSERT_EQ(table_->set_deleted(row.deleted), ErrorCode::Ok);
+            break;
+        default:
+            append(random_row());  // a record beyond the count the reader last read
+        }
+        reader_agrees("after change " + std::to_string(i));
+    }
+    EXPECT_EQ(walk("SEARCHNAIM", reader.get()), recnos(expected("SEARCHNAIM")));
+    ASSERT_EQ(table_->pack(), ErrorCode::Ok);
+    rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.deleted; }), rows_.end());
+    reader_agrees("after pack");
+    EXPECT_EQ(walk("OBJBYNAIM", reader.get()), recnos(expected("OBJBYNAIM")));
+    // A name written around the index, then the whole index rebuilt.
+    ASSERT_EQ(table_->go(1), ErrorCode::Ok);
+    Record first = *table_->read_record();
+    first.set_text(5, "ZZZ");
+    rows_[0].name = "ZZZ";
+    const Structure& s = table_->structure();
+    storage_.bytes("/s/scheme.dbf").replace(static_cast<std::size_t>(s.header_length), first.bytes().size(), first.bytes());
+    ASSERT_EQ(table_->reindex(), ErrorCode::Ok);
+    reader_agrees("after reindex");
+    expect_seek_matches_scan("NAIMONCE", "ZZZ", reader.get());
+}
+
+// The change stamp of the index file (bytes 8-11, left to the program by the
+// compact index format): even and new after every update and every rebuild,
+// so a reader that kept nodes under an older stamp drops them.
+TEST_F(IndexTest, EveryChangeOfTheIndexLeavesANewEvenStamp) {
+    auto stamp = [&] {
+        const std::string& bytes = storage_.bytes("/s/scheme.cdx");
+        return read_u32(bytes.data() + 8);
+    };
+    std::vector<std::uint32_t> seen{stamp()};
+    auto expect_new_even = [&](const char* what) {
+        const std::uint32_t now = stamp();
+        EXPECT_EQ(now % 2, 0u) << what;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), now), 0) << what << ": stamp " << now << " seen before";
+        seen.push_back(now);
+    };
+    append({"1", 0, 3, 4, 0, "A", false});
+    expect_new_even("append");
+    ASSERT_EQ(table_->write_field(5, "B"), ErrorCode::Ok);
+    expect_new_even("key change");
+    const std::uint32_t before = stamp();
+    ASSERT_EQ(table_->write_number(1, 0), ErrorCode::Ok);
+    EXPECT_EQ(stamp(), before) << "a write that moves no key leaves the index alone";
+    ASSERT_EQ(table_->reindex(), ErrorCode::Ok);
+    expect_new_even("reindex");
+    ASSERT_EQ(table_->pack(), ErrorCode::Ok);
+    expect_new_even("pack");
+    ASSERT_EQ(table_->create_index(entity_tags()), ErrorCode::Ok);
+    expect_new_even("a new index over the old file");
+}
+
 TEST_F(IndexTest, UniqueTagKeepsTheFirstRecordOfAKey) {
     for (const char* name : {"B", "A", "B", "C", "A"}) append({"", 0, 3, 4, 0, name, false});
     EXPECT_EQ(walk("NaimOnce"), (std::vector<std::int64_t>{2, 1, 4}));
@@ -335,6 +448,38 @@ TEST_F(IndexTest, CreateIndexReplacesTheTagsAndBadTagsAreRefused) {
     ASSERT_EQ(table_->tags().size(), 1u);
     ASSERT_EQ(table_->select_tag("shapeid"), ErrorCode::Ok);
     EXPECT_EQ(table_->seek("7"), SeekResult::Found);
+}
+
+// On disk a new index is written over the old file, which a reader has open:
+// its next seek must find the keys of the new file, not the nodes it kept.
+TEST(IndexFile, AReaderSeesAnIndexWrittenAnewOverItsFile) {
+    tevra::dbf::testing::ScratchDir dir;
+    ErrorCode code;
+    auto writer = Table::create(dir.file("s1tk"), entity_fields(), entity_tags(), &code);
+    ASSERT_TRUE(writer) << error_text(code);
+    for (int i = 0; i < 400; ++i) {
+        Record r = writer->blank_record();
+        r.set_text(0, std::to_string(1000 + i));
+        r.set_text(5, "N" + std::to_string(i));
+        ASSERT_EQ(writer->append(r), ErrorCode::Ok);
+    }
+    OpenOptions read_only;
+    read_only.read_only = true;
+    auto reader = Table::open(dir.file("s1tk"), read_only, &code);
+    ASSERT_TRUE(reader) << error_text(code);
+    ASSERT_EQ(reader->select_tag("entityID"), ErrorCode::Ok);
+    ASSERT_EQ(reader->seek("1007"), SeekResult::Found);
+    // Another open, without the index, renames record 8; the index is then made anew.
+    OpenOptions no_index;
+    no_index.open_index = false;
+    auto plain = Table::open(dir.file("s1tk"), no_index, &code);
+    ASSERT_TRUE(plain);
+    ASSERT_EQ(plain->go(8), ErrorCode::Ok);
+    ASSERT_EQ(plain->write_field(0, "9999"), ErrorCode::Ok);
+    ASSERT_EQ(writer->create_index(entity_tags()), ErrorCode::Ok);
+    EXPECT_EQ(reader->seek("1007"), SeekResult::After);
+    EXPECT_EQ(reader->seek("9999"), SeekResult::Found);
+    EXPECT_EQ(reader->record_number(), 8);
 }
 
 TEST(IndexFile, TableWithoutIndexHasNoTags) {

@@ -223,6 +223,42 @@ TEST(TableRecords, ReadsSeeWritesOfAnotherOpenAtOnce) {
     EXPECT_EQ(reader->lock_file(), ErrorCode::ReadOnly);
 }
 
+// The record count is kept between moves; a move past it, from either end,
+// reads it anew, so a reader walking to the end sees what others appended.
+TEST(TableRecords, AReaderAtTheEndSeesAppendsOfAnotherOpen) {
+    ScratchDir dir;
+    ErrorCode code;
+    auto writer = Table::create(dir.file("pot"), node_fields(), {}, &code);
+    ASSERT_TRUE(writer);
+    for (const char* name : {"A", "B"}) {
+        Record r = writer->blank_record();
+        r.set_text(1, name);
+        ASSERT_EQ(writer->append(r), ErrorCode::Ok);
+    }
+    OpenOptions read_only;
+    read_only.read_only = true;
+    auto reader = Table::open(dir.file("pot"), read_only, &code);
+    ASSERT_TRUE(reader);
+    ASSERT_EQ(reader->go(2), ErrorCode::Ok);
+    Record c = writer->blank_record();
+    c.set_text(1, "C");
+    ASSERT_EQ(writer->append(c), ErrorCode::Ok);
+    reader->skip();
+    ASSERT_FALSE(reader->eof()) << "the append is seen by the next move";
+    EXPECT_EQ(reader->field_text(1), "C         ");
+    reader->skip();
+    EXPECT_TRUE(reader->eof());
+    Record d = writer->blank_record();
+    d.set_text(1, "D");
+    ASSERT_EQ(writer->append(d), ErrorCode::Ok);
+    reader->skip(-1);
+    EXPECT_EQ(reader->record_number(), 4) << "from the end, one back is the new last record";
+    EXPECT_EQ(reader->field_text(1), "D         ");
+    std::vector<std::string> names;
+    for (reader->top(); !reader->eof(); reader->skip()) names.push_back(reader->field_text(1).substr(0, 1));
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "D"}));
+}
+
 TEST(TableAccess, DenyWriteRefusesOtherWritersAndIsRefusedByThem) {
     ScratchDir dir;
     ErrorCode code;

@@ -1,8 +1,9 @@
 // Loading a calculated table set and searching its ways. Networks are
 // written once per size (outside the timing) as plain points and sections
 // with positive supply flows, fed from one heat source:
-//  - an engine-sized network (the engine's work pools limit a scheme to
-//    about a hundred objects): a feeder tree of 100 points with a few rings;
+//  - an engine-sized network: the largest the engine's work pools accept
+//    has 35 objects (the source, 17 chambers, 17 consumers) and 34
+//    sections, so a feeder tree of 35 points and 34 sections;
 //  - 2 000 points as a 40 x 50 meshed grid (loading only: its simple ways
 //    are far too many to list);
 //  - 2 000 points as a long feeder ending in a meshed w x w block, where
@@ -123,7 +124,7 @@ void LoadAndSearch(benchmark::State& state, const std::string& prefix, bool sear
 }
 
 void BM_EngineSizedLoadAndSearch(benchmark::State& state) {
-    static const std::string prefix = WriteNetwork("engine", 100, Tree(100, 3, 4));
+    static const std::string prefix = WriteNetwork("engine", 35, Tree(35, 3, 0));
     LoadAndSearch(state, prefix, true);
 }
 BENCHMARK(BM_EngineSizedLoadAndSearch)->Unit(benchmark::kMillisecond);

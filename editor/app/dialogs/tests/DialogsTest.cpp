@@ -107,6 +107,11 @@ TEST_F(DialogsTest, SaveFragmentCodes)
         {"../x", false, kSchemeCodeCharactersText},
         {"a b", false, kSchemeCodeCharactersText},
         {"a/b", false, kSchemeCodeCharactersText},
+        {"a.b", false, kSchemeCodeCharactersText},
+        {"a\\b", false, kSchemeCodeCharactersText},
+        {"C:x", false, kSchemeCodeCharactersText},
+        {"x*", false, kSchemeCodeCharactersText},
+        {"Узел", false, kSchemeCodeCharactersText}, // becomes a folder name: Latin letters only
         {"NEW", true, ""},
     };
     for (const Case& c : cases) {

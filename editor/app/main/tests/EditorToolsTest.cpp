@@ -71,6 +71,9 @@ TEST_F(EditorToolsTest, TheSelectToolPicksAndDeleteRemovesWhatIsSelectedInOneUnd
     ASSERT_EQ(shape.SelectedCount(), 2);
     DEntity* filled = shape.selection()->GetSelected(1);
     EXPECT_EQ(filled->kind(), kKindFilledPolygon);
+    // A picture of the two selected entities with their marks and frame, for a person to look at.
+    QApplication::processEvents();
+    EXPECT_TRUE(editor->grab().save(testing::testOutputPath("select_tool_two_selected.png")));
 
     editor->mnEditClick();
     EXPECT_TRUE(editor->menuItem("mnDelete")->isEnabled());

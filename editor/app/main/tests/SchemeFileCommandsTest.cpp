@@ -160,6 +160,34 @@ TEST_F(SchemeFileCommandsTest, ADosSchemeIsImportedSavedAndOpensAgain)
     }
 }
 
+TEST_F(SchemeFileCommandsTest, SmallObjectsShrinkTheObjectsAndASecondClickRestoresThem)
+{
+    const std::vector<uint8_t> grf = dos::testing::writeGrf(dos::testing::sampleNetwork());
+    std::ofstream(dir.path() / "plan001.grf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(grf.data()), static_cast<std::streamsize>(grf.size()));
+    window->show();
+    window->OpenSchemePath((dir.path() / "plan").string());
+    ASSERT_EQ(windowCount(), 1u);
+    TfrmEdMain* editor = window->ActiveEditorWindow();
+    model::DShape& shape = editor->Shape();
+    model::DEntity* object = nullptr;
+    for (model::DEntity* entity : shape.layer(model::kLayerObjects).entities())
+        if (entity != nullptr) {
+            object = entity;
+            break;
+        }
+    ASSERT_NE(object, nullptr);
+    const auto widthOf = [&] { return object->getIndexBounds().right - object->getIndexBounds().left; };
+    const int32_t normal = widthOf();
+    QAction* item = editor->menuItem("mnSmallObjects");
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_LT(widthOf(), normal) << "the small symbols are half the size";
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(widthOf(), normal);
+}
+
 TEST_F(SchemeFileCommandsTest, ADamagedDosSchemeIsReportedAndLeavesAnEmptyWindow)
 {
     std::vector<uint8_t> grf = dos::testing::writeGrf(dos::testing::sampleNetwork());
@@ -172,6 +200,27 @@ TEST_F(SchemeFileCommandsTest, ADamagedDosSchemeIsReportedAndLeavesAnEmptyWindow
     ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_EQ(ui.shown()[0].text, "Невозможно конвертировать файл " + (dir.path() / "cut001.grf").string());
     EXPECT_EQ(window->ActiveEditorWindow()->Shape().layer(model::kLayerObjects).Count(), 0);
+}
+
+// The product's demo scheme opens with its tables and captions, as an engineer opens it.
+TEST_F(SchemeFileCommandsTest, TheProductsDemoSchemeOpensWithItsTables)
+{
+    const auto demo = std::filesystem::path(TEVRA_BINARY_DIR) / "product" / "Project" / "DEMO";
+    ASSERT_TRUE(std::filesystem::exists(demo / "DEMO.wgrf")) << "the build writes the demo scheme";
+    std::filesystem::copy(demo, dir.path() / "DEMO", std::filesystem::copy_options::recursive);
+    window->show();
+    window->OpenSchemePath((dir.path() / "DEMO" / "DEMO").string());
+    ASSERT_EQ(windowCount(), 1u);
+    EXPECT_TRUE(ui.shown().empty()) << (ui.shown().empty() ? "" : ui.shown()[0].text);
+    TfrmEdMain* editor = window->ActiveEditorWindow();
+    EXPECT_EQ(editor->GetLibraryName(), "HEAT.CML");
+    EXPECT_EQ(editor->Shape().layer(model::kLayerObjects).Count(), 18);
+    EXPECT_EQ(editor->Shape().layer(model::kLayerPipes).Count(), 17);
+    ASSERT_NE(editor->Session().SchemeTable("pos"), nullptr);
+    EXPECT_EQ(editor->Session().SchemeTable("uch")->record_count(), 17);
+    editor->mnZoomAllClick();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(testing::testOutputPath("demo_scheme_opened.png")));
 }
 
 // "Предварительный просмотр" of the main window shows the active scheme in the shared preview on

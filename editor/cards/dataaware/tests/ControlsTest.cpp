@@ -2,6 +2,7 @@
 // whose list cursor follows the value, and a page control whose change can be refused.
 #include "editor/cards/dataaware/DBComboBox.h"
 #include "editor/cards/dataaware/DBEdit.h"
+#include "editor/cards/dataaware/DBLookupComboBox.h"
 #include "editor/cards/dataaware/DBLookupList.h"
 #include "editor/cards/dataaware/DBPageControl.h"
 #include "editor/cards/dataaware/FieldText.h"
@@ -150,6 +151,36 @@ TEST_F(ControlsTest, TheLookupListCursorMovesWithTheValue)
     headList.choose(headList.count() - 1);
     EXPECT_EQ(oid_.fieldByName("PROC_NORM").asFloat(), 250);
     EXPECT_EQ(heads.fieldByName("PRESSURE").asFloat(), 250);
+}
+
+TEST_F(ControlsTest, TheLookupDropDownMovesItsCursorBeforeTheFieldHears)
+{
+    TableDataSet modes;
+    modes.setDatabaseDir(testing::ProductDir());
+    modes.setTableName("rezim");
+    modes.open();
+    DataSource modeSource(&modes);
+    DBLookupComboBox combo;
+    combo.setKeyField("REZIM");
+    combo.setListField("REZIM;REZIM");
+    combo.setListSource(&modeSource);
+    combo.setDataSource(&source_);
+    combo.setDataField("REZIM");
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.currentText(), "Расчетный  Расчетный"); // two list fields
+    // The field's handler reads the list's record: it is already the chosen one.
+    std::string seen;
+    oid_.fieldByName("REZIM").OnChange = [&](Field&) { seen = Utf(modes.fieldByName("REZIM").asString()); };
+    ASSERT_TRUE(combo.chooseKey("Наладочный"));
+    EXPECT_EQ(seen, "Наладочный");
+    EXPECT_EQ(combo.currentIndex(), 2);
+    EXPECT_FALSE(combo.chooseKey("Нет такого"));
+    // Code writes a value no entry has: nothing is selected and the list's cursor stays.
+    oid_.fieldByName("REZIM").setAsString(Oem("Другой"));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(Utf(modes.fieldByName("REZIM").asString()), "Наладочный");
+    oid_.post();
+    EXPECT_EQ(Utf(stored("REZIM")), "Другой     ");
 }
 
 TEST_F(ControlsTest, APageChangeCanBeRefused)

@@ -110,6 +110,8 @@ TEST_F(CataloguePickerTest, ClosedAtOnceItHandsBackTheEntryOfTheKeyInTheCard)
                   EXPECT_EQ(picker.windowTitle(), "Регулятор расхода");
                   EXPECT_EQ(picker.ValueLabel("G_MAX_RR")->text(), "10");
                   EXPECT_EQ(picker.ValueLabel("DIAM")->text(), "32");
+                  ASSERT_TRUE(picker.grab().save(
+                      QString::fromStdString(testing::TestOutputPath("flow-regulator-picker.png"))));
               }),
               -1);
     ASSERT_TRUE(params.Chosen);

@@ -111,5 +111,58 @@ TEST_F(StatusRulesTest, WithoutTheShapeTagTheSchemesRecordsAreFoundAllTheSame)
     EXPECT_EQ(liveRecords(*cache_.FindOpenTable(directory() + "s1tk")), (std::vector<std::string>{"1:0", "2:3"}));
 }
 
+// The rules as they were applied by walking the "shapeID" tag and going to each record it finds:
+// the reference the one-pass application must match byte for byte.
+void applyRulesThroughTheTag(dbf::Table& table, const std::string& shapeId, std::span<const StatusRule> rules)
+{
+    std::vector<int64_t> records;
+    table.select_tag("shapeID");
+    for (auto found = table.seek(shapeId); found == dbf::SeekResult::Found; found = table.seek_next(shapeId))
+        if (TrimmedField(table, "SHAPEID") == shapeId)
+            records.push_back(table.record_number());
+    for (int64_t record : records) {
+        table.go(record);
+        for (const StatusRule& rule : rules) {
+            if (TrimmedField(table, "STATUS") != std::to_string(rule.value))
+                continue;
+            if (rule.action == StatusAction::MarkDeleted)
+                table.set_deleted(true);
+            else
+                SetFieldText(table, "STATUS", "0");
+        }
+    }
+    table.pack();
+}
+
+TEST_F(StatusRulesTest, OnePassWritesTheSameFilesAsTheTagWalk)
+{
+    // Two tags (one on STATUS, so that every rule changes a key), several schemes interleaved,
+    // a record already marked deleted.
+    const std::vector<dbf::TagInfo> tags = {{"shapeID", "SHAPEID", "", false, false},
+                                            {"status", "STR(STATUS,2)", "", false, false}};
+    std::vector<Row> rows;
+    for (int i = 0; i < 300; ++i) {
+        Row row = keyed(i % 3 == 0 ? "1000" : (i % 5 == 0 ? "200" : "100"), std::to_string(i), std::to_string(i % 4));
+        row.deleted = i % 17 == 0;
+        rows.push_back(row);
+    }
+    for (const auto& rules : {std::vector<StatusRule>(kSaveStatusRules.begin(), kSaveStatusRules.end()),
+                              std::vector<StatusRule>(kCloseStatusRules.begin(), kCloseStatusRules.end())}) {
+        cache_.FreeTableCache();
+        writeTable(directory() + "s1tk", kKeyedFields, rows, tags);
+        writeTable(directory() + "reftk", kKeyedFields, rows, tags);
+        cache_.OpenSchemeTables(directory(), {{"s1tk"}, {"reftk"}}, false, true);
+        ApplyStatusRules(cache_, "100", directory(), {"s1tk"}, rules);
+        applyRulesThroughTheTag(*cache_.FindOpenTable(directory() + "reftk"), "100", rules);
+        EXPECT_EQ(cache_.FindOpenTable(directory() + "s1tk")->selected_tag(), "SHAPEID"); // tag names are stored upper-case
+        cache_.FreeTableCache();
+        for (const char* extension : {".dbf", ".cdx"}) {
+            const std::string ours = testing::fileBytes(directory() + "s1tk" + extension);
+            ASSERT_FALSE(ours.empty()) << extension;
+            EXPECT_EQ(ours, testing::fileBytes(directory() + "reftk" + extension)) << extension;
+        }
+    }
+}
+
 } // namespace
 } // namespace tevra::storage

@@ -1,11 +1,14 @@
 // Saving and reopening a heat-network scheme of 20 000 entities with its tables: 10 000 chambers
-// joined in a chain by 9 999 sections (and one more section back to the first), records in the
-// chamber, section and entity tables. Save: the scheme over its own file with the status rules;
+// joined in a ring by 10 000 sections, with their records in the chamber, section and entity
+// tables (30 000 records). Save: the scheme over its own file with the status rules;
 // reopen: head and body read, the table set opened with its structure check, the captions set
 // up, the tables released again.
 #include "editor/model/tests/NetworkDrawing.h"
 
 #include "editor/data/library/ReadSymbolLibrary.h"
+#include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/StatusRules.h"
+#include "editor/model/document/LayerTable.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/exchange/session/SchemeSession.h"
 #include "editor/exchange/session/SessionHost.h"
@@ -25,6 +28,14 @@ namespace fs = std::filesystem;
 
 constexpr int kChambers = 10000;
 constexpr int kChamberSubtype = 4;
+
+void appendRecord(dbf::Table& table, const std::vector<std::pair<const char*, std::string>>& fields)
+{
+    table.append_blank();
+    for (const auto& [name, value] : fields)
+        storage::SetFieldText(table, name, value);
+    table.unlock();
+}
 
 struct Fixture {
     Fixture()
@@ -64,7 +75,26 @@ struct Fixture {
             shape->addEntity(std::move(pipe));
         }
         shape->RebuildIndexes();
-        shape->WriteAllRecords(false);
+        // The records are appended straight into the tables: the model's record filling makes
+        // each chamber's name unique by a search over all the names before it, which would make
+        // setting up 10 000 chambers take far longer than what is measured here.
+        const std::string shapeId = std::to_string(shape->GetShapeID());
+        dbf::Table* chamberTable = session.SchemeTable("tk");
+        dbf::Table* sectionTable = session.SchemeTable("uch");
+        dbf::Table* entityTable = session.SchemeTable("");
+        int index = 0;
+        for (DEntity* entity : shape->layer(kLayerObjects).entities()) {
+            const std::string id = std::to_string(entity->entityId());
+            appendRecord(*chamberTable, {{"ShapeID", shapeId}, {"EntityID", id}, {"Status", "1"},
+                                         {"Naim", "TK-" + std::to_string(index)}, {"Tip", "33"}});
+            appendRecord(*entityTable, {{"EntityID", id}, {"Status", "1"}, {"Entities", "3"}, {"Subtype1", "4"},
+                                        {"LNumber", "6"}, {"Memory", std::to_string(index)},
+                                        {"Add1", "TK-" + std::to_string(index)}});
+            ++index;
+        }
+        for (DEntity* entity : shape->layer(kLayerPipes).entities())
+            appendRecord(*sectionTable,
+                         {{"ShapeID", shapeId}, {"EntityID", std::to_string(entity->entityId())}, {"Status", "1"}});
         exchange::SchemeWindowSteps window;
         session.SaveScheme(path, window);
         entities = shape->entityCount();
@@ -125,6 +155,52 @@ void BM_SaveScheme(benchmark::State& state)
     state.counters["entities"] = f.entities;
 }
 BENCHMARK(BM_SaveScheme)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The parts of a save: the file alone (bytes and the write through a temporary file), and the
+// record status pass over the tables (the entities' records marked saved, the status rules).
+void BM_SaveFileOnly(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    Opened scheme(f);
+    exchange::DEdMainSvParams head;
+    head.libraryName = "HEAT.CML";
+    for (auto _ : state)
+        exchange::WriteSchemeFile(f.path, exchange::SchemeFileBytes(head, *scheme.shape));
+}
+BENCHMARK(BM_SaveFileOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SaveRecordStatus(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    Opened scheme(f);
+    for (auto _ : state) {
+        scheme.shape->SetRecordsStatus({kLayerPipes, kLayerObjects, kLayerConstructions}, 0);
+        storage::ApplyStatusRules(f.cache, std::to_string(scheme.shape->GetShapeID()), scheme.session.GetSchemeDir(),
+                                  scheme.session.Tables().SchemeTableNames, storage::kSaveStatusRules);
+    }
+}
+BENCHMARK(BM_SaveRecordStatus)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The two halves of the record status pass: every entity's own records marked saved (one index
+// seek per entity and table), and the status rules with the pack (one pass over each table).
+void BM_SaveEntityStatus(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    Opened scheme(f);
+    for (auto _ : state)
+        scheme.shape->SetRecordsStatus({kLayerPipes, kLayerObjects, kLayerConstructions}, 0);
+}
+BENCHMARK(BM_SaveEntityStatus)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SaveStatusRules(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    Opened scheme(f);
+    for (auto _ : state)
+        storage::ApplyStatusRules(f.cache, std::to_string(scheme.shape->GetShapeID()), scheme.session.GetSchemeDir(),
+                                  scheme.session.Tables().SchemeTableNames, storage::kSaveStatusRules);
+}
+BENCHMARK(BM_SaveStatusRules)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ReopenScheme(benchmark::State& state)
 {

@@ -161,33 +161,11 @@ ErrorCode CompoundIndex::open(std::unique_ptr<FileIo> file, std::shared_ptr<cons
     std::unique_ptr<CompoundIndex> index(new CompoundIndex());
     index->file_ = std::move(file);
     index->structure_ = structure;
-    const std::uint64_t size = index->file_->size();
-    if (size < static_cast<std::uint64_t>(kHeaderSize + kPageSize)) return ErrorCode::IndexDamaged;
-    std::string header(static_cast<std::size_t>(kHeaderSize), '\0');
-    if (!index->file_->read_exact(0, header.data(), header.size())) return ErrorCode::IndexDamaged;
-    Tag directory;
-    directory.key_length = read_u16(header.data() + 12);
-    if (directory.key_length != kTagNameLength) return ErrorCode::IndexDamaged;
-    // Walk the directory's leaves from the leftmost one.
-    std::uint32_t offset = read_u32(header.data());
-    Node node;
-    for (int depth = 0;; ++depth) {
-        if (depth > kMaxDepth || index->read_node(directory, offset, node) != ErrorCode::Ok) return ErrorCode::IndexDamaged;
-        if (node.leaf) break;
-        if (node.entries.empty()) return ErrorCode::IndexDamaged;
-        offset = node.entries.front().child;
-    }
+    // The stamp is read before the directory: a rebuild in between moves it on.
+    index->directory_stamp_ = index->read_stamp();
     std::vector<std::pair<std::string, std::uint32_t>> names;
-    for (std::uint64_t guard = 0; guard <= size / kPageSize; ++guard) {
-        for (const Entry& e : node.entries) names.emplace_back(trim_name(e.key), e.recno);
-        if (node.right == kNoNode) break;
-        if (index->read_node(directory, node.right, node) != ErrorCode::Ok || !node.leaf) return ErrorCode::IndexDamaged;
-    }
-    // Tags are listed in the order they were defined, which is file order.
-    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (index->read_tag_directory(names) != ErrorCode::Ok) return ErrorCode::IndexDamaged;
     for (const auto& [name, tag_offset] : names) {
-        if (tag_offset % kPageSize != 0 || static_cast<std::uint64_t>(tag_offset) + kHeaderSize > size)
-            return ErrorCode::IndexDamaged;
         std::string th(static_cast<std::size_t>(kHeaderSize), '\0');
         if (!index->file_->read_exact(tag_offset, th.data(), th.size())) return ErrorCode::IndexDamaged;
         Tag tag;
@@ -220,11 +198,51 @@ ErrorCode CompoundIndex::open(std::unique_ptr<FileIo> file, std::shared_ptr<cons
     return ErrorCode::Ok;
 }
 
+ErrorCode CompoundIndex::read_tag_directory(std::vector<std::pair<std::string, std::uint32_t>>& names) {
+    names.clear();
+    const std::uint64_t size = file_->size();
+    if (size < static_cast<std::uint64_t>(kHeaderSize + kPageSize)) return ErrorCode::IndexDamaged;
+    std::string header(static_cast<std::size_t>(kHeaderSize), '\0');
+    if (!file_->read_exact(0, header.data(), header.size())) return ErrorCode::IndexDamaged;
+    Tag directory;
+    directory.key_length = read_u16(header.data() + 12);
+    if (directory.key_length != kTagNameLength) return ErrorCode::IndexDamaged;
+    // Walk the directory's leaves from the leftmost one.
+    std::uint32_t offset = read_u32(header.data());
+    Node node;
+    for (int depth = 0;; ++depth) {
+        if (depth > kMaxDepth || read_node(directory, offset, node) != ErrorCode::Ok) return ErrorCode::IndexDamaged;
+        if (node.leaf) break;
+        if (node.entries.empty()) return ErrorCode::IndexDamaged;
+        offset = node.entries.front().child;
+    }
+    for (std::uint64_t guard = 0; guard <= size / kPageSize; ++guard) {
+        for (const Entry& e : node.entries) names.emplace_back(trim_name(e.key), e.recno);
+        if (node.right == kNoNode) break;
+        if (read_node(directory, node.right, node) != ErrorCode::Ok || !node.leaf) return ErrorCode::IndexDamaged;
+    }
+    // Tags are listed in the order they were defined, which is file order.
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (const auto& entry : names)
+        if (entry.second % kPageSize != 0 || static_cast<std::uint64_t>(entry.second) + kHeaderSize > size)
+            return ErrorCode::IndexDamaged;
+    return ErrorCode::Ok;
+}
+
+bool CompoundIndex::follow_moved_tags() {
+    std::vector<std::pair<std::string, std::uint32_t>> names;
+    if (read_tag_directory(names) != ErrorCode::Ok) return false;
+    for (Tag& tag : tags_)
+        for (const auto& [name, offset] : names)
+            if (name == tag.info.name) tag.header_offset = offset;
+    return true;
+}
+
 // --- Building ------------------------------------------------------------------
 
 ErrorCode CompoundIndex::create(std::unique_ptr<FileIo> file, std::shared_ptr<const Structure> structure,
                                 const std::vector<TagInfo>& tags, const std::vector<Record>& records,
-                                std::unique_ptr<CompoundIndex>& out) {
+                                std::unique_ptr<CompoundIndex>& out, std::uint32_t previous_stamp) {
     ErrorCode code = check_tags(*structure, tags);
     if (code != ErrorCode::Ok) return code;
     std::unique_ptr<CompoundIndex> index(new CompoundIndex());
@@ -240,16 +258,28 @@ ErrorCode CompoundIndex::create(std::unique_ptr<FileIo> file, std::shared_ptr<co
         tag.pad = tag.key->type() == 'C' ? ' ' : '\0';
         index->tags_.push_back(std::move(tag));
     }
-    code = index->rebuild(records);
+    code = index->write_whole_file(records, previous_stamp);
     if (code != ErrorCode::Ok) return code;
     out = std::move(index);
     return ErrorCode::Ok;
 }
 
+std::uint32_t CompoundIndex::stamp_of(FileIo& file) {
+    char bytes[4];
+    return file.read_exact(cdx::kStampOffset, bytes, 4) ? read_u32(bytes) : 0;
+}
+
 ErrorCode CompoundIndex::rebuild(const std::vector<Record>& records) {
+    return write_whole_file(records, stamp_of(*file_));
+}
+
+ErrorCode CompoundIndex::write_whole_file(const std::vector<Record>& records, std::uint32_t previous_stamp) {
+    cache_.clear();
+    const std::uint32_t stamp = cdx::stamp_after_rebuild(previous_stamp);
     std::string out(static_cast<std::size_t>(kHeaderSize + kPageSize), '\0');
-    // Tag directory header.
+    // Tag directory header, with a change stamp that no reader has seen.
     put_read_u32(out, 0, kHeaderSize);
+    put_read_u32(out, cdx::kStampOffset, stamp);
     put_le16(out, 12, kTagNameLength);
     out[14] = static_cast<char>(kOptionCompact | kOptionCompound | kOptionDirectory);
     out[15] = 1;
@@ -303,19 +333,74 @@ ErrorCode CompoundIndex::rebuild(const std::vector<Record>& records) {
     if (!cdx::encode_node(dir_node, kTagNameLength, ' ', page)) return ErrorCode::TagName;
     std::copy(page.begin(), page.end(), out.begin() + kHeaderSize);
     if (!file_->truncate(0) || !file_->write_at(0, out.data(), out.size())) return ErrorCode::WriteFailed;
+    directory_stamp_ = stamp;
     return ErrorCode::Ok;
 }
 
 // --- Node access -----------------------------------------------------------------
 
 ErrorCode CompoundIndex::read_root(const Tag& tag, std::uint32_t& root) {
+    if (std::optional<std::uint32_t> cached = cache_.root(tag.header_offset)) {
+        root = *cached;
+        return ErrorCode::Ok;
+    }
     char bytes[4];
     if (!file_->read_exact(tag.header_offset, bytes, 4)) return ErrorCode::IndexDamaged;
     root = read_u32(bytes);
     if (root % kPageSize != 0 || root < static_cast<std::uint32_t>(kHeaderSize) ||
         static_cast<std::uint64_t>(root) + kPageSize > file_->size())
         return ErrorCode::IndexDamaged;
+    cache_.keep_root(tag.header_offset, root);
     return ErrorCode::Ok;
+}
+
+ErrorCode CompoundIndex::load_node(const Tag& tag, std::uint32_t offset, std::shared_ptr<const Node>& out) {
+    if ((out = cache_.find(offset))) return ErrorCode::Ok;
+    // A walk checks node offsets against the size it read first; an update
+    // grows the file as it goes, so it asks each time.
+    std::uint64_t size = 0;
+    if (cache_.serving()) {
+        if (walk_file_size_ == 0) walk_file_size_ = file_->size();
+        size = walk_file_size_;
+    } else {
+        size = file_->size();
+    }
+    auto node = std::make_shared<Node>();
+    ErrorCode code = read_node(tag, offset, *node, size);
+    if (code != ErrorCode::Ok) return code;
+    cache_.keep(offset, node);
+    out = std::move(node);
+    return ErrorCode::Ok;
+}
+
+std::optional<std::uint32_t> CompoundIndex::read_stamp() {
+    char bytes[4];
+    if (!file_->read_exact(cdx::kStampOffset, bytes, 4)) return std::nullopt;
+    return read_u32(bytes);
+}
+
+void CompoundIndex::begin_walk() {
+    walk_file_size_ = 0;
+    // During this program's own update the file is changing under the walk.
+    std::optional<std::uint32_t> stamp = lock_depth_ == 0 ? read_stamp() : std::nullopt;
+    // A rebuild by another program lays the tags out anew: when the stamp has
+    // moved, the tag headers are looked up again in the directory. Until that
+    // succeeds nothing is kept.
+    if (stamp && stamp != directory_stamp_) {
+        directory_stamp_ = follow_moved_tags() ? stamp : std::nullopt;
+        if (!directory_stamp_) stamp.reset();
+    }
+    cache_.begin(stamp);
+}
+
+void CompoundIndex::end_walk() { cache_.end(cache_.kept_during_walk() ? read_stamp() : std::nullopt); }
+
+bool CompoundIndex::mark_update_started() {
+    if (update_stamp_) return true;
+    update_stamp_ = cdx::stamp_for_update(read_stamp().value_or(0));
+    char bytes[4];
+    write_u32(bytes, *update_stamp_);
+    return journaled_write(cdx::kStampOffset, bytes, 4);
 }
 
 ErrorCode CompoundIndex::read_node(const Tag& tag, std::uint32_t offset, Node& node) {
@@ -349,6 +434,11 @@ std::uint32_t CompoundIndex::allocate_page() {
 }
 
 bool CompoundIndex::write_bytes(std::uint64_t offset, const char* data, std::size_t size) {
+    if (!mark_update_started()) return false;
+    return journaled_write(offset, data, size);
+}
+
+bool CompoundIndex::journaled_write(std::uint64_t offset, const char* data, std::size_t size) {
     if (journal_ && offset < journal_->size) {
         // Only bytes of the original file need saving; the rest goes with the truncation.
         bool saved = false;
@@ -363,7 +453,10 @@ bool CompoundIndex::write_bytes(std::uint64_t offset, const char* data, std::siz
     return file_->write_at(offset, data, size);
 }
 
-void CompoundIndex::start_journal() { journal_ = Journal{file_->size(), {}}; }
+void CompoundIndex::start_journal() {
+    journal_locked_ = lock() == ErrorCode::Ok;
+    journal_ = Journal{file_->size(), {}};
+}
 
 void CompoundIndex::roll_back() {
     if (!journal_) return;
@@ -372,13 +465,40 @@ void CompoundIndex::roll_back() {
     for (auto it = journal_->saved.rbegin(); it != journal_->saved.rend(); ++it)
         file_->write_at(it->first, it->second.data(), it->second.size());
     journal_->saved.clear();
+    // The stamp is back at its value before the change, and so is every
+    // node: what readers kept under that stamp holds again.
+    update_stamp_.reset();
+    cache_.clear();
 }
 
-void CompoundIndex::end_journal() { journal_.reset(); }
+void CompoundIndex::end_journal() {
+    journal_.reset();
+    if (journal_locked_) {
+        journal_locked_ = false;
+        unlock();
+    }
+}
 
-ErrorCode CompoundIndex::lock() { return lock_with_retry(*file_, kLockBase, 1) ? ErrorCode::Ok : ErrorCode::Locked; }
+ErrorCode CompoundIndex::lock() {
+    if (lock_depth_ == 0) {
+        if (!lock_with_retry(*file_, kLockBase, 1)) return ErrorCode::Locked;
+        cache_.clear();
+    }
+    ++lock_depth_;
+    return ErrorCode::Ok;
+}
 
-void CompoundIndex::unlock() { file_->unlock(kLockBase, 1); }
+void CompoundIndex::unlock() {
+    if (lock_depth_ == 0 || --lock_depth_ > 0) return;
+    if (update_stamp_) {
+        char bytes[4];
+        write_u32(bytes, cdx::stamp_after_update(*update_stamp_));
+        file_->write_at(cdx::kStampOffset, bytes, 4);
+        update_stamp_.reset();
+    }
+    cache_.clear();
+    file_->unlock(kLockBase, 1);
+}
 
 // --- Walks -------------------------------------------------------------------------
 
@@ -392,44 +512,66 @@ bool CompoundIndex::satisfies(const Entry& entry, const Target& target) const {
     return false;
 }
 
-ErrorCode CompoundIndex::descend(const Tag& tag, const Target& target, std::vector<Node>& path, std::vector<int>& slots) {
+// Entries are in order, so the ones that satisfy a target come last: a
+// binary search finds where they begin (entries.size() when none does).
+int CompoundIndex::first_satisfying(const std::vector<Entry>& entries, const Target& target) const {
+    std::size_t low = 0;
+    std::size_t high = entries.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (satisfies(entries[middle], target))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return static_cast<int>(low);
+}
+
+ErrorCode CompoundIndex::descend(const Tag& tag, const Target& target, std::vector<std::shared_ptr<const Node>>& path,
+                                  std::vector<int>& slots) {
     path.clear();
     slots.clear();
     std::uint32_t offset = 0;
     ErrorCode code = read_root(tag, offset);
     if (code != ErrorCode::Ok) return code;
-    const std::uint64_t size = file_->size();
     for (int depth = 0; depth <= kMaxDepth; ++depth) {
-        Node node;
-        code = read_node(tag, offset, node, size);
+        std::shared_ptr<const Node> node;
+        code = load_node(tag, offset, node);
         if (code != ErrorCode::Ok) return code;
-        auto it = std::find_if(node.entries.begin(), node.entries.end(),
-                               [&](const Entry& e) { return satisfies(e, target); });
-        int slot = static_cast<int>(it - node.entries.begin());
-        if (node.leaf) {
+        int slot = first_satisfying(node->entries, target);
+        if (node->leaf) {
             path.push_back(std::move(node));
             slots.push_back(slot);
             return ErrorCode::Ok;
         }
-        if (node.entries.empty()) return ErrorCode::IndexDamaged;
-        if (slot == static_cast<int>(node.entries.size())) --slot;
-        offset = node.entries[static_cast<std::size_t>(slot)].child;
+        if (node->entries.empty()) return ErrorCode::IndexDamaged;
+        if (slot == static_cast<int>(node->entries.size())) --slot;
+        offset = node->entries[static_cast<std::size_t>(slot)].child;
         path.push_back(std::move(node));
         slots.push_back(slot);
     }
     return ErrorCode::IndexDamaged;
 }
 
+ErrorCode CompoundIndex::descend_for_update(const Tag& tag, const Target& target, std::vector<Node>& path,
+                                            std::vector<int>& slots) {
+    std::vector<std::shared_ptr<const Node>> shared;
+    ErrorCode code = descend(tag, target, shared, slots);
+    path.clear();
+    for (const auto& node : shared) path.push_back(*node);
+    return code;
+}
+
 ErrorCode CompoundIndex::normalize_forward(const Tag& tag, IndexCursor& cursor) {
-    if (cursor.index < static_cast<int>(cursor.leaf.entries.size()) || cursor.leaf.right == kNoNode) return ErrorCode::Ok;
-    const std::uint64_t size = file_->size();
-    std::uint64_t guard = size / kPageSize + 1;
-    while (cursor.index >= static_cast<int>(cursor.leaf.entries.size()) && cursor.leaf.right != kNoNode) {
+    if (cursor.index < static_cast<int>(cursor.leaf->entries.size()) || cursor.leaf->right == kNoNode)
+        return ErrorCode::Ok;
+    std::uint64_t guard = file_->size() / kPageSize + 1;
+    while (cursor.index >= static_cast<int>(cursor.leaf->entries.size()) && cursor.leaf->right != kNoNode) {
         if (guard-- == 0) return ErrorCode::IndexDamaged;
-        Node next;
-        ErrorCode code = read_node(tag, cursor.leaf.right, next, size);
+        std::shared_ptr<const Node> next;
+        ErrorCode code = load_node(tag, cursor.leaf->right, next);
         if (code != ErrorCode::Ok) return code;
-        if (!next.leaf) return ErrorCode::IndexDamaged;
+        if (!next->leaf) return ErrorCode::IndexDamaged;
         cursor.leaf = std::move(next);
         cursor.index = 0;
     }
@@ -438,23 +580,22 @@ ErrorCode CompoundIndex::normalize_forward(const Tag& tag, IndexCursor& cursor) 
 
 ErrorCode CompoundIndex::move_back(const Tag& tag, IndexCursor& cursor) {
     --cursor.index;
-    if (cursor.index >= 0 || cursor.leaf.left == kNoNode) return ErrorCode::Ok;
-    const std::uint64_t size = file_->size();
-    std::uint64_t guard = size / kPageSize + 1;
-    while (cursor.index < 0 && cursor.leaf.left != kNoNode) {
+    if (cursor.index >= 0 || cursor.leaf->left == kNoNode) return ErrorCode::Ok;
+    std::uint64_t guard = file_->size() / kPageSize + 1;
+    while (cursor.index < 0 && cursor.leaf->left != kNoNode) {
         if (guard-- == 0) return ErrorCode::IndexDamaged;
-        Node previous;
-        ErrorCode code = read_node(tag, cursor.leaf.left, previous, size);
+        std::shared_ptr<const Node> previous;
+        ErrorCode code = load_node(tag, cursor.leaf->left, previous);
         if (code != ErrorCode::Ok) return code;
-        if (!previous.leaf) return ErrorCode::IndexDamaged;
+        if (!previous->leaf) return ErrorCode::IndexDamaged;
         cursor.leaf = std::move(previous);
-        cursor.index = static_cast<int>(cursor.leaf.entries.size()) - 1;
+        cursor.index = static_cast<int>(cursor.leaf->entries.size()) - 1;
     }
     return ErrorCode::Ok;
 }
 
 ErrorCode CompoundIndex::seek_cursor(const Tag& tag, const Target& target, IndexCursor& cursor) {
-    std::vector<Node> path;
+    std::vector<std::shared_ptr<const Node>> path;
     std::vector<int> slots;
     ErrorCode code = descend(tag, target, path, slots);
     if (code != ErrorCode::Ok) return code;
@@ -469,9 +610,11 @@ ErrorCode CompoundIndex::first(int tag, bool last, std::optional<IndexEntry>& ou
     IndexCursor cursor;
     Target target{last ? Bound::After : Bound::AtLeast, last ? std::string(static_cast<std::size_t>(t.key_length), '\xFF') : "",
                   last ? 0xFFFFFFFFu : 0};
+    begin_walk();
     ErrorCode code = seek_cursor(t, target, cursor);
     if (code == ErrorCode::Ok && last) code = move_back(t, cursor);
     if (code == ErrorCode::Ok && cursor.valid()) out = cursor.entry();
+    end_walk();
     return code;
 }
 
@@ -479,8 +622,10 @@ ErrorCode CompoundIndex::lower_bound(int tag, std::string_view prefix, bool uppe
     const Tag& t = tags_[static_cast<std::size_t>(tag)];
     out.reset();
     IndexCursor cursor;
+    begin_walk();
     ErrorCode code = seek_cursor(t, Target{upper ? Bound::PrefixAfter : Bound::PrefixAtLeast, std::string(prefix), 0}, cursor);
     if (code == ErrorCode::Ok && cursor.valid()) out = cursor.entry();
+    end_walk();
     return code;
 }
 
@@ -489,9 +634,11 @@ ErrorCode CompoundIndex::step(int tag, const IndexEntry& from, bool forward, std
     out.reset();
     IndexCursor cursor;
     Target target{forward ? Bound::After : Bound::AtLeast, from.key, static_cast<std::uint32_t>(from.recno)};
+    begin_walk();
     ErrorCode code = seek_cursor(t, target, cursor);
     if (code == ErrorCode::Ok && !forward) code = move_back(t, cursor);
     if (code == ErrorCode::Ok && cursor.valid()) out = cursor.entry();
+    end_walk();
     return code;
 }
 
@@ -499,14 +646,19 @@ ErrorCode CompoundIndex::read_all(int tag, std::vector<IndexEntry>& out) {
     const Tag& t = tags_[static_cast<std::size_t>(tag)];
     out.clear();
     IndexCursor cursor;
+    begin_walk();
     ErrorCode code = seek_cursor(t, Target{Bound::AtLeast, "", 0}, cursor);
     std::uint64_t guard = file_->size();  // no page holds more entries than bytes
     while (code == ErrorCode::Ok && cursor.valid()) {
-        if (guard-- == 0) return ErrorCode::IndexDamaged;
+        if (guard-- == 0) {
+            code = ErrorCode::IndexDamaged;
+            break;
+        }
         out.push_back(cursor.entry());
         ++cursor.index;
         code = normalize_forward(t, cursor);
     }
+    end_walk();
     return code;
 }
 
@@ -596,14 +748,15 @@ ErrorCode CompoundIndex::insert_entry(const Tag& tag, const std::string& key, st
     std::vector<int> slots;
     if (tag.info.unique) {
         // A unique tag keeps only the first record of a key.
-        ErrorCode code = descend(tag, Target{Bound::AtLeast, key, 0}, path, slots);
+        std::vector<std::shared_ptr<const Node>> shared;
+        ErrorCode code = descend(tag, Target{Bound::AtLeast, key, 0}, shared, slots);
         if (code != ErrorCode::Ok) return code;
-        IndexCursor cursor{path.back(), slots.back()};
+        IndexCursor cursor{shared.back(), slots.back()};
         code = normalize_forward(tag, cursor);
         if (code != ErrorCode::Ok) return code;
         if (cursor.valid() && cursor.entry().key == key) return ErrorCode::Ok;
     }
-    ErrorCode code = descend(tag, Target{Bound::AtLeast, key, recno}, path, slots);
+    ErrorCode code = descend_for_update(tag, Target{Bound::AtLeast, key, recno}, path, slots);
     if (code != ErrorCode::Ok) return code;
     Node& leaf = path.back();
     leaf.entries.insert(leaf.entries.begin() + slots.back(), Entry{key, recno, 0});
@@ -613,7 +766,7 @@ ErrorCode CompoundIndex::insert_entry(const Tag& tag, const std::string& key, st
 ErrorCode CompoundIndex::remove_entry(const Tag& tag, const std::string& key, std::uint32_t recno) {
     std::vector<Node> path;
     std::vector<int> slots;
-    ErrorCode code = descend(tag, Target{Bound::AtLeast, key, recno}, path, slots);
+    ErrorCode code = descend_for_update(tag, Target{Bound::AtLeast, key, recno}, path, slots);
     if (code != ErrorCode::Ok) return code;
     Node& leaf = path.back();
     auto slot = static_cast<std::size_t>(slots.back());

@@ -1,9 +1,13 @@
 // A dBASE III table with its production compound index (.cdx).
 //
-// Nothing read from the files is kept between calls: every read goes to the
-// file, because another program (the calculation engine) writes the same
-// files while a table is open. Only the structure (fields) is read once at
-// open. Text is raw bytes in the file's code page; nothing is converted.
+// Every read of a record or field goes to the file, because another program
+// (the calculation engine) writes the same files while a table is open. The
+// structure (fields) is read once at open; the record count is kept between
+// moves and read anew from the header by record_count(), top(), bottom(),
+// go(), a lock and by any move past the count last read (so others'
+// appends are seen at the end). The index keeps the nodes it has read while
+// the index file's change stamp stays the same; the stamp is read on every
+// walk. Text is raw bytes in the file's code page; nothing is converted.
 //
 // Typical use:
 //     ErrorCode error;
@@ -90,7 +94,8 @@ public:
     int field_index(std::string_view name) const { return structure_->find(name); }  // -1 when absent
     bool read_only() const { return read_only_; }
 
-    // Records in the file, deleted ones included (read from the header now).
+    // Records in the file, deleted ones included (read from the header now,
+    // and kept for the moves that follow).
     std::int64_t record_count();
     // Whether the file holds exactly the records its header counts (one
     // trailing end-of-file byte allowed): Ok, or NotDataFile when records
@@ -206,6 +211,7 @@ private:
     bool share_locked_ = false;
 
     std::int64_t recno_ = 0;
+    std::int64_t known_count_ = 0;  // the record count last read from the header
     bool eof_ = true;
     bool bof_ = true;
 

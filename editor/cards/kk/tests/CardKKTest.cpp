@@ -1,0 +1,93 @@
+// The thermal chamber and inspection pit cards on constructions of the demo scheme: their
+// captions and fields (no height on the pit), the ground level's limits while the configuration
+// is open (none without it), what is typed and chosen read back by python3-dbfread.
+#include "editor/cards/kk/CardKK.h"
+#include "editor/cards/testsupport/DemoScheme.h"
+#include "platform/ui/ScriptedUiServices.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tevra::cards {
+namespace {
+
+class ChamberCardTest : public ::testing::Test {
+protected:
+    template <class Card>
+    std::unique_ptr<Card> openCard(model::DEntity& construction)
+    {
+        auto card = std::make_unique<Card>(demo_);
+        EXPECT_TRUE(card->Prepare(&demo_.shape(), &construction, nullptr));
+        card->show();
+        return card;
+    }
+    void type(QLineEdit* edit, const char* text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        testing::TypeText(edit, QString::fromUtf8(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    DBEdit* editOf(QWidget& card, const std::string& field)
+    {
+        for (DBEdit* edit : card.findChildren<DBEdit*>())
+            if (edit->dataField() == field) return edit;
+        return nullptr;
+    }
+
+    ScriptedUiServices ui_;
+    ScopedUiServices scope_{ui_};
+    testing::DemoScheme demo_;
+};
+
+TEST_F(ChamberCardTest, TheChamberStoresWhatIsTypedAndChosen)
+{
+    model::DEntity& chamber = demo_.construction(true, 0, {{"NAIM", "ТК-1"}, {"GEO_OTM", "121.5"}});
+    auto card = openCard<TfrmCardThermal_Camera>(chamber);
+    EXPECT_TRUE(ui_.shown().empty()) << ui_.shown()[0].text;
+    EXPECT_EQ(card->windowTitle(), "Тепловая камера");
+    ASSERT_NE(card->dbeB, nullptr);
+    Field& ground = card->kkTable.fieldByName("GEO_OTM");
+    EXPECT_EQ(ground.minValue(), -100);
+    EXPECT_EQ(ground.maxValue(), 3000);
+    type(editOf(*card, "H"), "2400");
+    type(editOf(*card, "A"), "1800");
+    type(card->dbeB, "2000");
+    type(editOf(*card, "DEL_ST"), "250");
+    auto lists = card->findChildren<DBLookupComboBox*>();
+    std::map<std::string, QString> chosen;
+    for (DBLookupComboBox* list : lists) {
+        ASSERT_GT(list->count(), 0) << list->dataField();
+        list->choose(list->count() - 1);
+        chosen[list->dataField()] = list->itemText(list->count() - 1);
+    }
+    ASSERT_TRUE(card->grab().save(QString::fromStdString(testing::TestOutputPath("chamber-card.png"))));
+    card->close();
+    ASSERT_FALSE(card->isVisible());
+    std::map<std::string, std::string> stored = demo_.readBack("k-k", chamber.entityId());
+    EXPECT_EQ(stored["H"], "2400");
+    EXPECT_EQ(stored["A"], "1800");
+    EXPECT_EQ(stored["B"], "2000");
+    EXPECT_EQ(stored["DEL_ST"], "250");
+    for (const char* field : {"VEDOMSTVO", "PEREKR", "MAT_ST"}) EXPECT_EQ(stored[field], chosen[field].toStdString()) << field;
+}
+
+TEST_F(ChamberCardTest, ThePitHasNoHeightAndNoLimitsWithoutTheConfiguration)
+{
+    model::DEntity& pit = demo_.construction(true, 1, {{"NAIM", "СК-1"}});
+    demo_.closeConfig();
+    auto card = openCard<TfrmCardInspection_Pit>(pit);
+    EXPECT_EQ(card->windowTitle(), "Смотровой колодец");
+    EXPECT_EQ(card->dbeB, nullptr);
+    EXPECT_EQ(editOf(*card, "B"), nullptr);
+    EXPECT_FALSE(card->kkTable.fieldByName("GEO_OTM").hasRange());
+    type(editOf(*card, "GEO_OTM"), "5000"); // no range: taken
+    ASSERT_TRUE(card->grab().save(QString::fromStdString(testing::TestOutputPath("pit-card.png"))));
+    card->close();
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_EQ(testing::numberOf(demo_.readBack("k-k", pit.entityId())["GEO_OTM"]), 5000);
+}
+
+} // namespace
+} // namespace tevra::cards

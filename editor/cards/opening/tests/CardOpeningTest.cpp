@@ -1,0 +1,106 @@
+// Every card of the card table opens on its entity of the demo scheme: the card class follows
+// the entity's kind and subtype (or construction symbol), and the card opened shows that
+// entity's record. Objects the demo lacks (booster and mixing stations, a regulator point, a
+// jumper node, a generalised consumer) get a record of their own.
+#include "editor/cards/opening/CardOpening.h"
+#include "editor/cards/base/CardForm.h"
+#include "editor/cards/testsupport/DemoScheme.h"
+#include "platform/ui/ScriptedUiServices.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace tevra::cards {
+namespace {
+
+using model::CardClass;
+using testing::Oem;
+
+class CardOpeningTest : public ::testing::Test {
+protected:
+    // An object with a record appended to the table of its subtype.
+    model::DObject& objectWithRecord(const std::string& suffix, int subtype, const std::string& name)
+    {
+        testing::AppendRecord(demo_.table(suffix), {{"ENTITYID", std::to_string(nextId_)},
+                                                    {"SHAPEID", std::to_string(demo_.shape().GetShapeID())},
+                                                    {"NAIM", Oem(name)}});
+        demo_.table(suffix).unlock();
+        ++nextId_;
+        return demo_.object(suffix, subtype, name, {0, 0});
+    }
+
+    // Opens the card of the entity's class; gives the title of the card shown (closed at once
+    // without its close check), or "" when none was shown.
+    std::string open(model::DEntity& entity, CardClass expected)
+    {
+        const std::optional<CardClass> found = CardClassOf(entity);
+        EXPECT_TRUE(found.has_value());
+        if (!found) return {};
+        EXPECT_EQ(static_cast<int>(*found), static_cast<int>(expected));
+        std::string title;
+        QTimer::singleShot(0, [&] {
+            auto* card = qobject_cast<TfrmCard*>(QApplication::activeModalWidget());
+            if (!card) return;
+            title = card->windowTitle().toStdString();
+            card->QDialog::done(QDialog::Rejected);
+        });
+        EXPECT_TRUE(OpenCardOfClass(demo_, *found, &entity, demo_.shape()));
+        return title;
+    }
+
+    ScriptedUiServices ui_;
+    ScopedUiServices scope_{ui_};
+    testing::DemoScheme demo_;
+    int64_t nextId_ = 900001;
+};
+
+TEST_F(CardOpeningTest, EveryCardOpensOnItsEntity)
+{
+    model::DObject& source = demo_.object("pos", 0, "Котельная", {0, 0});
+    model::DObject& node = demo_.object("tk", 4, "ТК-1", {100000, 0});
+    model::DPipe& section = demo_.section(source, node);
+    struct Case {
+        model::DEntity* entity;
+        CardClass cardClass;
+        const char* title;
+    };
+    const Case cases[] = {
+        {&source, CardClass::POS, "Источник теплоты"},
+        {&objectWithRecord("nas", 1, "НС-1"), CardClass::NAS, "Подкачивающие насосы"},
+        {&objectWithRecord("ctp", 2, "СНС-1"), CardClass::CTP, "Смесительные насосы"},
+        {&objectWithRecord("krd", 3, "РД-1"), CardClass::KRD, "Регулятор давления  "},
+        {&node, CardClass::TK, "Точка"},
+        {&objectWithRecord("zdv", 5, "П-1"), CardClass::ZDV, "Точка с перемычкой"},
+        {&objectWithRecord("obp", 6, "ОП-1"), CardClass::OBP, "Обобщенный потребитель"},
+        {&demo_.place(section, 8, 0.3f), CardClass::ZAD, "Запорная арматура: Котельная - ТК-1"},
+        {&demo_.place(section, 10, 0.5f), CardClass::DRE, "Дренаж: Котельная - ТК-1"},
+        {&demo_.place(section, 11, 0.7f), CardClass::VOZ, "Воздушник: Котельная - ТК-1"},
+        {&section, CardClass::PassUCH, "Паспорт участка:   Котельная - ТК-1"},
+        {&demo_.construction(false, 0, {{"NAIM", "Дом-1"}}), CardClass::BUI, "Здание"},
+        {&demo_.construction(true, 0, {{"NAIM", "ТК-1"}}), CardClass::ThermalCamera, "Тепловая камера"},
+        {&demo_.construction(true, 1, {{"NAIM", "СК-1"}}), CardClass::InspectionPit, "Смотровой колодец"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ui_.clear();
+        const std::string title = open(*c.entity, c.cardClass);
+        EXPECT_EQ(title.rfind(c.title, 0), 0u) << title;
+        EXPECT_TRUE(ui_.shown().empty()) << ui_.shown()[0].text;
+    }
+    // The consumer card is not part of this build's table yet; the class is still known.
+    model::DObject& consumer = demo_.object("pot", 7, "Дом-1", {0, 100000});
+    EXPECT_EQ(static_cast<int>(*CardClassOf(consumer)), static_cast<int>(CardClass::POT));
+}
+
+TEST_F(CardOpeningTest, AnEntityWithoutARecordOpensNoCard)
+{
+    model::DObject& source = demo_.object("pos", 0, "Котельная", {0, 0});
+    source.params().EntityID = 424242;
+    EXPECT_THROW(OpenCardOfClass(demo_, CardClass::POS, &source, demo_.shape()), model::SilentAbort);
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].text, "Ошибка открытия карточки: поиск объекта в базе данных");
+}
+
+} // namespace
+} // namespace tevra::cards

@@ -1,0 +1,52 @@
+// The fragment file check: head, library present, library the same as the window's.
+#include "editor/exchange/session/FragmentFile.h"
+
+#include "editor/common/SilentAbort.h"
+#include "editor/model/fragments/InsertedFragment.h"
+#include "platform/bytes/ByteReader.h"
+#include "platform/codepage/CodePage.h"
+#include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableCache.h"
+#include "platform/ui/UiServices.h"
+
+namespace tevra::exchange {
+
+std::optional<SchemeFileRead> CheckFragmentHeader(std::string_view windowLibraryName,
+                                                  const std::filesystem::path& path,
+                                                  const std::filesystem::path& programDir)
+{
+    SchemeFileRead file;
+    try {
+        file = ReadSchemeFileHead(path); // shows the unsupported-format box itself
+    } catch (const model::SilentAbort&) {
+        return std::nullopt;
+    }
+    if (!SchemeLibraryExists(file.head, programDir))
+        return std::nullopt;
+    if (storage::TrimBlanks(windowLibraryName) != storage::TrimBlanks(storage::UpperLatin(file.head.libraryName))) {
+        std::string text(kOtherLibraryFragmentText);
+        text.replace(text.find("%s"), 2, path.string());
+        currentUiServices().showError(kInsertFragmentCaption, text);
+        return std::nullopt;
+    }
+    return file;
+}
+
+model::DInsertedFragment* InsertFragmentFile(model::DShape& scheme, std::string_view windowLibraryName,
+                                             const std::filesystem::path& path,
+                                             const std::filesystem::path& programDir)
+{
+    const std::optional<SchemeFileRead> file = CheckFragmentHeader(windowLibraryName, path, programDir);
+    if (!file)
+        return nullptr;
+    tevra::ByteReader in(file->bytes);
+    in.seek(file->bodyStart);
+    try {
+        return model::DInsertedFragment::CreateFromFragment(fromUtf8(CodePage::Ansi1251, path.string()), scheme, in);
+    } catch (const model::StreamEndedAbort&) {
+        currentUiServices().showError(kInsertFragmentCaption, kUnsupportedFormatText);
+        return nullptr;
+    }
+}
+
+} // namespace tevra::exchange

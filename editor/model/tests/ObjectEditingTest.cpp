@@ -1,0 +1,166 @@
+// Editing network objects with the select tool, driven through the document's select handlers:
+// a dragged object takes the ends of its sections along and one undo puts everything back; a
+// turn in rotate mode is one record; an object on a pipe slides along it; a right press cancels.
+#include "HistoryTestSupport.h"
+#include "NetworkDrawing.h"
+#include "NetworkScheme.h"
+
+#include "editor/model/document/Layer.h"
+#include "editor/model/document/NullCanvas.h"
+#include "editor/model/selection/SelectedShape.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace tevra::model::testing {
+namespace {
+
+class EditingHost : public NetworkHost {
+public:
+    THistoryList* history() override { return &list; }
+    RecordingOwner owner;
+    THistoryList list{owner};
+};
+
+class ObjectEditing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.canvas = &canvas;
+        host.createNetworkTables();
+        shape = makeNetworkShape(host);
+        host.owner.shape = shape.get();
+    }
+    void TearDown() override
+    {
+        host.list.ClearAll(true);
+        shape.reset();
+        registerTestEntities();
+    }
+    // A press on `from`, a drag over `through` and the release there, all world points.
+    void drag(WorldPoint from, WorldPoint to, int extraShift = 0)
+    {
+        const PixelPoint a = shape->WorldToScreen(from);
+        const PixelPoint b = shape->WorldToScreen(to);
+        shape->SelectToolMouseDown(kButtonLeft, kShiftLeftButton | extraShift, a.x, a.y);
+        shape->SelectToolMouseMove(kShiftLeftButton, (a.x + b.x) / 2, (a.y + b.y) / 2);
+        shape->SelectToolMouseMove(kShiftLeftButton, b.x, b.y);
+        shape->SelectToolMouseUp(kButtonLeft, 0, b.x, b.y);
+    }
+    WorldPoint snapped(WorldPoint p) const
+    {
+        const PixelPoint s = shape->WorldToScreen(p);
+        return {shape->SnapWorldX(s.x), shape->SnapWorldY(s.y)};
+    }
+
+    NullCanvas canvas;
+    EditingHost host;
+    std::unique_ptr<DShape> shape;
+};
+
+TEST_F(ObjectEditing, ADraggedObjectTakesItsSectionEndsAlongAndOneUndoPutsThemBack)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& chamber = placeObject(*shape, 4, {40000, 40000});
+    DObject& house = placeObject(*shape, 7, {80000, 40000});
+    DPipe* in = drawSection(*shape, source, {{40000, 0}}, chamber);
+    DPipe* out = drawSection(*shape, chamber, {}, house);
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    const PointArray inBefore = in->vertices();
+    const PointArray outBefore = out->vertices();
+    const int32_t records = host.list.Count();
+
+    const WorldPoint target = snapped({50000, 60000});
+    drag({40000, 40000}, target);
+    EXPECT_EQ(chamber.vertices().front(), target);
+    EXPECT_EQ(in->vertices().back(), target) << "the end of the incoming section follows";
+    EXPECT_EQ(out->vertices().front(), target) << "the start of the outgoing section follows";
+    EXPECT_EQ(in->vertices().front(), inBefore.front()) << "the other ends stay";
+    EXPECT_EQ(out->vertices().back(), outBefore.back());
+    ASSERT_GT(host.list.Count(), records);
+
+    host.list.Undo();
+    EXPECT_EQ(chamber.vertices().front(), (WorldPoint{40000, 40000}));
+    EXPECT_EQ(in->vertices(), inBefore);
+    EXPECT_EQ(out->vertices(), outBefore);
+    EXPECT_EQ(host.list.Cursor(), records - 1) << "one undo takes the whole move";
+    host.list.Redo();
+    EXPECT_EQ(chamber.vertices().front(), target);
+    EXPECT_EQ(in->vertices().back(), target);
+    // The moved object is found at its new place.
+    EXPECT_TRUE(shape->FindObjectAt(shape->WorldToScreen(target)));
+    EXPECT_EQ(shape->foundObject(), &chamber);
+}
+
+TEST_F(ObjectEditing, ARightPressDuringTheDragCancelsIt)
+{
+    DObject& chamber = placeObject(*shape, 4, {40000, 40000});
+    const int32_t records = host.list.Count();
+    const PixelPoint a = shape->WorldToScreen({40000, 40000});
+    const PixelPoint b = shape->WorldToScreen({60000, 40000});
+    shape->SelectToolMouseDown(kButtonLeft, kShiftLeftButton, a.x, a.y);
+    shape->SelectToolMouseMove(kShiftLeftButton, b.x, b.y);
+    EXPECT_TRUE(chamber.testState(kStateOutlineShown));
+    shape->SelectToolMouseDown(kButtonRight, kShiftLeftButton | kShiftRightButton, b.x, b.y);
+    shape->SelectToolMouseUp(kButtonLeft, 0, b.x, b.y);
+    EXPECT_EQ(chamber.vertices().front(), (WorldPoint{40000, 40000}));
+    EXPECT_EQ(host.list.Count(), records);
+    EXPECT_FALSE(chamber.testState(kStateOutlineShown));
+}
+
+TEST_F(ObjectEditing, RotateModeTurnsAStandaloneObjectTowardsThePointer)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    shape->setRotateMode(true);
+    // The pointer straight above the object: a quarter turn counter-clockwise.
+    const PixelPoint a = shape->WorldToScreen({0, 0});
+    const PixelPoint b = shape->WorldToScreen({0, 30000});
+    shape->SelectToolMouseDown(kButtonLeft, kShiftLeftButton, a.x, a.y);
+    shape->SelectToolMouseMove(kShiftLeftButton, a.x + 1, a.y - 1);
+    shape->SelectToolMouseMove(kShiftLeftButton, b.x, b.y);
+    shape->SelectToolMouseUp(kButtonLeft, 0, b.x, b.y);
+    shape->setRotateMode(false);
+    const double quarter = std::numbers::pi / 2;
+    const double turned = std::fmod(source.angle() + 2 * std::numbers::pi, 2 * std::numbers::pi);
+    EXPECT_NEAR(turned, quarter, 1e-6);
+    EXPECT_EQ(source.vertices().front(), (WorldPoint{0, 0})) << "a turn does not move it";
+    ASSERT_GE(host.list.Count(), 1);
+    EXPECT_EQ(host.list.At(host.list.Count() - 1).kind(), HistoryKind::RotateEntity);
+    host.list.Undo();
+    EXPECT_FLOAT_EQ(source.angle(), 0.0f);
+}
+
+TEST_F(ObjectEditing, AnObjectOnAPipeSlidesAlongItAndUndoesToItsPlace)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& chamber = placeObject(*shape, 4, {80000, 0});
+    const storage::LineType& lineType = host.symbols.lineTypes().front();
+    DPipe* pipe = drawSection(*shape, source, {{40000, 0}}, chamber, &lineType);
+    ASSERT_NE(pipe, nullptr);
+    auto* valve = static_cast<DInLineObject*>(pipe->inLineObjects().front());
+    shape->RebuildIndexes();
+    shape->UpdateVisible();
+    const DInLinePlacement before = valve->placement();
+    const WorldPoint start = valve->vertices().front();
+    const int32_t records = host.list.Count();
+
+    // Dragged along the pipe to about a quarter of the first segment (and a little off it).
+    drag(start, {10000, 0});
+    ASSERT_EQ(host.list.Count(), records + 1);
+    EXPECT_EQ(host.list.At(records).kind(), HistoryKind::MoveInLineObject);
+    EXPECT_EQ(valve->vertices().front().y, 0) << "it stays on the pipe";
+    EXPECT_LT(valve->vertices().front().x, start.x);
+    EXPECT_EQ(valve->placement().segment, 0);
+    EXPECT_NEAR(valve->placement().position, 0.25f, 0.02f);
+
+    host.list.Undo();
+    EXPECT_EQ(valve->placement().segment, before.segment);
+    EXPECT_FLOAT_EQ(valve->placement().position, before.position);
+    EXPECT_EQ(valve->vertices().front(), start);
+}
+
+} // namespace
+} // namespace tevra::model::testing

@@ -1,0 +1,185 @@
+#!/usr/bin/python3
+"""netcalc against EPANET on equivalent pipe networks (a timed script, not a test).
+
+    netcalc_epanet_benchmark.py [--build DIR] [--runs N]
+
+The peer is EPANET as the package registries offer it: Debian has no EPANET
+package, npm has epanet-js, a WebAssembly build. The script installs it from
+tools/epanet_check's pinned package-lock (npm ci in a scratch copy) and times
+its solve without the runtime's start-up (tools/benchmark/epanet_timing.mjs:
+the module is loaded once; each timing is open + hydraulic solve + close).
+
+Networks, as netcalc_benchmark.py builds them: the demo, the demo with the
+least orifice diameter D_MIN_DIAF 9999.9 mm, and the largest chain the work
+pools accept. Each is written as a table set for netcalc (netfixture) and as
+the equivalent EPANET network the way tools/epanet_check's users build it:
+supply and return pipe networks, each section a 1 m pipe whose minor loss
+reproduces the pipe's resistance (rough-pipe friction law), the source's
+outlet and inlet heads as reservoirs, the consumers' heating flows as demands.
+
+For each network N paired runs (default 21): the whole netcalc process on a
+fresh copy of the table set, then one EPANET solve. Prints the medians, the
+median of the paired ratios netcalc / EPANET (the goal is at most 1.0 on the
+demo and on the largest network) and the load average, since the machine
+may be shared.
+"""
+import argparse
+import math
+import os
+import pathlib
+import shlex
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import netcalc_benchmark as networks  # noqa: E402  (the networks and netcalc runs)
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+DESIGN_DIFFERENCE = 150 - 70  # the demo chart's supply less return at the design point
+
+
+def statements(text):
+    """The statements of a network description, continuation lines joined."""
+    out, current = [], ""
+    for line in text.splitlines():
+        if line.lstrip().startswith("#"):
+            continue
+        current += line
+        if current.endswith("\\"):
+            current = current[:-1] + " "
+            continue
+        if current.strip():
+            out.append(shlex.split(current))
+        current = ""
+    return out
+
+
+def fields(words):
+    return dict(word.split("=", 1) for word in words if "=" in word)
+
+
+def pipe_resistance(outer, wall, length, zeta, roughness):
+    """S of a pipe, m per (t/h)^2, from the rough-pipe friction law."""
+    d = outer - 2 * wall
+    friction = 1 / (1.14 + 2 * math.log10(d / roughness)) ** 2
+    return (friction * length / (0.001 * d) + zeta) * 0.6375 / (0.1 * d) ** 4
+
+
+def epanet_input(description):
+    """The network as EPANET sees it: two reservoirs and two pipe networks."""
+    parsed = statements(description)
+    common = {}
+    source, level, outlet, inlet = None, 0.0, 0.0, 0.0
+    objects, demands, sections = [], {}, []
+    for words in parsed:
+        kind, rest = words[0], words[1:]
+        if kind == "common":
+            common = fields(rest)
+        elif kind == "source":
+            values = fields(rest[1:])
+            source, level = rest[0], float(values.get("GEO_OTM", 0))
+            outlet, inlet = float(values.get("PRESS_OUT", 0)), float(values.get("PRESS_IN", 0))
+        elif kind in ("node", "consumer"):
+            objects.append(rest[0])
+            if kind == "consumer":
+                values = fields(rest[1:])
+                load = sum(float(values.get(key, 0)) for key in ("NAGR_OTOPL", "TEPL_N_VEN"))
+                demands[rest[0]] = load * 1000 / DESIGN_DIFFERENCE
+        elif kind == "section":
+            values = fields(rest[2:])
+            outer, wall = (float(v) for v in values["pipe"].split("x"))
+            sections.append((rest[0], rest[1], outer, wall, float(values["DLINA"]), float(values.get("SUMSOPR", 0))))
+    roughness = float(common.get("ABS_SHER", 0.5))
+    g = 32.2 * 0.3048  # the gravity EPANET's minor-loss formula uses
+    area = math.pi / 4  # a 1 m pipe
+    junctions, pipes = [], []
+    for line in ("F", "B"):
+        for name in objects:
+            demand = demands.get(name, 0.0)
+            junctions.append(f"{line}_{name} {level} {demand if line == 'F' else -demand}")
+        for k, (a, b, outer, wall, length, zeta) in enumerate(sections, 1):
+            k_loss = pipe_resistance(outer, wall, length, zeta, roughness) * 3600 ** 2 * 2 * g * area ** 2
+            pipes.append(f"{line}{k} {line}_{a} {line}_{b} 0.01 1000 0.000001 {k_loss:.9g} Open")
+    return "\n".join([
+        "[JUNCTIONS]", *junctions,
+        "[RESERVOIRS]", f"F_{source} {level + outlet}", f"B_{source} {level + inlet}",
+        "[PIPES]", *pipes,
+        "[OPTIONS]", "Units CMH", "Headloss D-W", "Accuracy 0.0000001", "Trials 200", "[END]", ""])
+
+
+class EpanetSolver:
+    """A node process with epanet-js loaded once, timing one solve per request."""
+
+    def __init__(self, scratch):
+        folder = scratch / "epanet"
+        shutil.copytree(ROOT / "tools" / "epanet_check", folder, ignore=shutil.ignore_patterns("node_modules"))
+        shutil.copy(ROOT / "tools" / "benchmark" / "epanet_timing.mjs", folder)
+        subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--loglevel=error"], cwd=folder, check=True)
+        self.folder = folder
+        self.process = subprocess.Popen(["node", "epanet_timing.mjs"], cwd=folder, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+
+    def solve_seconds(self, inp_path):
+        self.process.stdin.write(f"{inp_path}\n")
+        self.process.stdin.flush()
+        line = self.process.stdout.readline()
+        if not line:
+            sys.exit("epanet_timing.mjs stopped")
+        return float(line) / 1000
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait()
+
+
+def load():
+    return " ".join(f"{value:.2f}" for value in os.getloadavg())
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=str(ROOT / "build"))
+    parser.add_argument("--runs", type=int, default=21)
+    args = parser.parse_args()
+    build = pathlib.Path(args.build).resolve()
+    print(f"load average at the start: {load()} ({os.cpu_count()} cores)")
+    demo_text = (ROOT / "product" / "demo" / "demo.net").read_text(encoding="utf-8")
+    with tempfile.TemporaryDirectory() as temporary:
+        scratch = pathlib.Path(temporary)
+        solver = EpanetSolver(scratch)
+        wide_text = demo_text.replace("D_MIN_DIAF=3 ", "D_MIN_DIAF=9999.9 ")
+        chambers, largest = networks.largest_accepted(build, demo_text, scratch)
+        cases = [("demo", demo_text, networks.write_tables(build, demo_text, scratch / "demo", "DEMO")),
+                 ("demo, D_MIN_DIAF 9999.9", wide_text,
+                  networks.write_tables(build, wide_text, scratch / "demo_wide", "DEMO")),
+                 (f"largest network ({chambers} chambers)", networks.chain_network(demo_text, chambers), largest)]
+        ratios = []
+        for name, description, template in cases:
+            inp = scratch / (template.parent.name + ".inp")
+            inp.write_text(epanet_input(description), encoding="utf-8")
+            solver.solve_seconds(inp)  # the first solve compiles the code paths
+            ours, theirs = [], []
+            for _ in range(args.runs):
+                prefix = networks.fresh_copy(template, scratch / "run")
+                seconds, status = networks.run_netcalc(build, prefix, scratch / "run")
+                if status != 0:
+                    sys.exit(f"netcalc failed with status {status} on {name}")
+                ours.append(seconds)
+                theirs.append(solver.solve_seconds(inp))
+            ratio = statistics.median(o / t for o, t in zip(ours, theirs))
+            ratios.append((name, ratio))
+            print(f"{name}: netcalc {statistics.median(ours) * 1000:.2f} ms (whole process), "
+                  f"EPANET {statistics.median(theirs) * 1000:.3f} ms (solve, epanet-js); "
+                  f"paired ratio {ratio:.2f} over {args.runs} runs")
+        solver.close()
+    print("ratios netcalc / EPANET (goal <= 1.0 on the demo and the largest network):")
+    for name, ratio in ratios:
+        print(f"  {name}: {ratio:.2f}")
+    print(f"load average at the end: {load()}")
+
+
+if __name__ == "__main__":
+    main()
