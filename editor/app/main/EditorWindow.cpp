@@ -2,7 +2,6 @@
 // wheel routing, tool installation, zooming and the view records' handlers.
 #include "editor/app/main/EditorWindow.h"
 
-#include "editor/app/insertion/ConstructionFactory.h"
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/NumberText.h"
 #include "editor/app/measure/TextDialog.h"
@@ -22,8 +21,8 @@
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/MouseInput.h"
-#include "editor/model/records/EntityTables.h"
 #include "editor/model/history/ViewHistory.h"
+#include "editor/model/records/EntityTables.h"
 #include "editor/model/selection/SelectedShape.h"
 #include "editor/model/qt/DesktopScreenMetrics.h"
 #include "editor/model/qt/ImageCanvas.h"
@@ -195,6 +194,9 @@ public:
     CursorShape cursor() const override { return cursor_; }
     Canvas* paintCanvas() override { return &window_.frmPaint_->PaintCanvas(); }
     void applyScale() override { window_.ApplyScale(); }
+    THistoryList* history() override { return window_.history_.get(); }
+    void repaintView() override { window_.frmPaint_->RepaintDocument(); }
+    int currentToolNumber() const override { return window_.main_.CurrentToolNumber(); }
     void CentreEntity(DEntity& entity) override { window_.CentreEntity(entity); }
     std::optional<DTextParams> dialogTextParams() const override
     {
@@ -202,9 +204,6 @@ public:
             return std::nullopt;
         return window_.main_.frmTextParams()->Params;
     }
-    THistoryList* history() override { return window_.history_.get(); }
-    void repaintView() override { window_.frmPaint_->RepaintDocument(); }
-    int currentToolNumber() const override { return window_.main_.CurrentToolNumber(); }
     void popUpInsertionMenu(PixelPoint desktopPoint) override
     {
         window_.popUpMenuAt(window_.menu("mnInsertions"), desktopPoint);
@@ -929,7 +928,7 @@ void TfrmEdMain::popUpMenuAt(QMenu* menu, PixelPoint desktopPoint)
     const QPoint point(desktopPoint.x, desktopPoint.y);
     menu->popup(point, checked);
     // Opening the menu forgets an older point; this one belongs to the menu just opened.
-    TfrmMain::PopupPoint() = point;
+    TfrmMain::PopupPoint() = desktopPoint;
 }
 
 void TfrmEdMain::installTool(Qt::CursorShape cursor, ToolHandlers handlers)
@@ -967,33 +966,40 @@ void TfrmEdMain::installDrawingTool()
 void TfrmEdMain::DoSelectObjects()
 {
     installDrawingTool();
-    const int networkObjects = libraryRead_ ? library_.networkObjectCount() : 0;
-    Shape().setCreationFactory(ObjectFactory(Shape(), ChosenObject, networkObjects));
+    const InsertionChoices& choices = insertion_->choices();
+    // An object needs a symbol of the window's library: without one the tool creates nothing.
+    const storage::SymbolLibrary* library = SymbolLibrary();
+    const bool hasSymbol = library != nullptr && choices.ChosenObject < library->objectSymbolCount();
+    Shape().setCreationFactory(ObjectFactory(Shape(), hasSymbol ? choices.ChosenObject : -1,
+                                             library != nullptr ? library->networkObjectCount() : 0));
 }
 
 void TfrmEdMain::DoSelectPipes()
 {
     installDrawingTool();
-    Shape().setCreationFactory(PipeFactory(Shape(), ChosenLineType));
+    const storage::SymbolLibrary* library = SymbolLibrary();
+    Shape().setCreationFactory(
+        PipeFactory(Shape(), library != nullptr ? library->lineType(insertion_->choices().ChosenLineType) : nullptr));
 }
 
 void TfrmEdMain::DoSelectConstructions()
 {
     installDrawingTool();
-    // Buildings drawn by hand, or the chosen library construction dragged out to a whole scale of
-    // its symbol.
-    if (ChosenConstruction <= 0)
+    const int chosen = insertion_->choices().ChosenConstruction;
+    if (chosen <= 0)
         Shape().setCreationFactory(PrimitiveFactory(Shape(), kKindConstruction));
     else
-        Shape().setCreationFactory(ProportionalConstructionFactory(Shape(), ChosenConstruction - 1));
+        Shape().setCreationFactory(ProportionalConstructionFactory(Shape(), chosen - 1));
 }
 
 void TfrmEdMain::DoSelectPrimitives()
 {
     installDrawingTool();
+    // Any other choice leaves the stored factory.
     static constexpr uint8_t kPrimitiveKinds[] = {kKindPolyline, kKindPolygon, kKindFilledPolygon};
-    if (ChosenPrimitive >= 0 && ChosenPrimitive < 3)
-        Shape().setCreationFactory(PrimitiveFactory(Shape(), kPrimitiveKinds[ChosenPrimitive]));
+    const int chosen = insertion_->choices().ChosenPrimitive;
+    if (chosen >= 0 && chosen < 3)
+        Shape().setCreationFactory(PrimitiveFactory(Shape(), kPrimitiveKinds[chosen]));
 }
 
 void TfrmEdMain::DoSelectText()
@@ -1013,12 +1019,7 @@ bool TfrmEdMain::ReadSymbolLibrary()
 
 void TfrmEdMain::insertionChosen(InsertionGroup group)
 {
-    // The drawing tools read the window's choices.
-    const InsertionChoices& choices = insertion_->choices();
-    ChosenObject = choices.ChosenObject;
-    ChosenConstruction = choices.ChosenConstruction;
-    ChosenPrimitive = choices.ChosenPrimitive;
-    ChosenLineType = libraryRead_ ? library_.lineType(choices.ChosenLineType) : nullptr;
+    // The group's tool installs its factory from the choices the menus keep.
     static const char* const toolActions[] = {"acObjects", "acPipes", "acConstructions", "acPrimitives"};
     main_.ExecuteTool(main_.action(toolActions[static_cast<int>(group)]), false);
     PlaceTextAtPopupPoint();
@@ -1026,20 +1027,21 @@ void TfrmEdMain::insertionChosen(InsertionGroup group)
 
 void TfrmEdMain::PlaceTextAtPopupPoint()
 {
-    std::optional<QPoint>& popup = TfrmMain::PopupPoint();
+    std::optional<PixelPoint>& popup = TfrmMain::PopupPoint();
     if (popup) {
-        const QPoint at = frmPaint_->PaintBox()->mapFromGlobal(*popup);
+        const QPoint desktop(popup->x, popup->y);
+        const QPoint at = frmPaint_->PaintBox()->mapFromGlobal(desktop);
         DShape& shape = Shape();
         DShape::SetAsideCreation aside = shape.SetCreationAside();
         const bool hadEntity = aside.entity != nullptr;
-        if (frmPaint_->MouseDownHandler)
-            frmPaint_->MouseDownHandler(kButtonLeft, 0, at.x(), at.y());
-        QCursor::setPos(*popup);
+        // The press the menu interrupted starts the new tool's entity now: the double-click
+        // wait is over for it.
+        shape.DrawToolPressNow(at.x(), at.y());
+        QCursor::setPos(desktop);
         popup.reset();
         if (hadEntity) {
             shape.RestoreCreation(std::move(aside));
-            if (frmPaint_->MouseDownHandler)
-                frmPaint_->MouseDownHandler(kButtonLeft, kShiftLeftButton, at.x(), at.y());
+            shape.DrawToolMouseDown(kButtonLeft, kShiftLeftButton, at.x(), at.y());
         }
     }
     if (QAction* pending = main_.PendingToolAction) {

@@ -62,15 +62,15 @@ public:
     // cannot be converted leaves the window with an empty scheme, as the conversion reported.
     static TfrmEdMain* CreateFromDosFile(TfrmMain& main, const std::string& path,
                                          const model::ScreenMetrics& screen = DesktopMetrics());
-    // A window with the scheme of a DXF drawing read with the given library (ANSI name); none after
-    // the import's own messages.
-    static TfrmEdMain* CreateFromDXF(TfrmMain& main, const std::string& libraryName, const std::string& path,
-                                     const model::ScreenMetrics& screen = DesktopMetrics());
     // A window with a new scheme from the new-scheme dialog's answers: the library beside the
     // program read, the trackbars in the middle of the ranges, the tables prepared from the
     // templates. None after the message when the library is missing or unreadable.
     static TfrmEdMain* CreateScheme(TfrmMain& main, const exchange::TCreateStructure& answers,
                                     const model::ScreenMetrics& screen = DesktopMetrics());
+    // A window with the scheme of a DXF drawing read with the given library (ANSI name); none after
+    // the import's own messages.
+    static TfrmEdMain* CreateFromDXF(TfrmMain& main, const std::string& libraryName, const std::string& path,
+                                     const model::ScreenMetrics& screen = DesktopMetrics());
     // Writes the scheme as a scheme file under `path` (its extension forced to ".wgrf") with its
     // tables carried along; a failed write changes no file. False after the failure message or
     // when the overwrite question was answered No.
@@ -97,13 +97,6 @@ public:
     std::string SecondName;
     uint8_t Changed = 0;
     uint8_t Imported = 0;
-    // The choices of the insertion menus the drawing tools start their entities from: the object
-    // symbol (none: -1), the construction (0 "Здание", n a library construction n - 1), the
-    // primitive (0 polyline, 1 polygon, 2 filled polygon) and the pipe's line type (none: plain).
-    int ChosenObject = -1;
-    int ChosenConstruction = 0;
-    int ChosenPrimitive = 0;
-    const storage::LineType* ChosenLineType = nullptr;
     model::THistoryList& History() { return *history_; }
     TShiftImage& ShiftImage() { return *shiftImage_; }
     TfrmPaint* frmPaint() const { return frmPaint_; }
@@ -116,6 +109,8 @@ public:
     // it; false (the menus left empty) when it cannot be read.
     bool ReadSymbolLibrary();
     const storage::SymbolLibrary* SymbolLibrary() const { return libraryRead_ ? &library_ : nullptr; }
+    // The insertion menus with the window's choices (`Insertion().choices()`), which the drawing
+    // tools' creation factories start their entities from.
     InsertionMenus& Insertion() const { return *insertion_; }
     // After an insertion choice: a press on the canvas that the menu interrupted starts the new
     // tool's entity there; a tool put aside for the menu becomes current again.
@@ -218,6 +213,8 @@ private:
     QAction* makeItem(QMenu* menu, const char* name, const char* caption);
     QMenu* makeMenu(const char* name, const char* caption);
     void copyActionHints();
+    // The drawing tools' handlers installed with the cross cursor; each DoSelect* then stores its
+    // creation factory, made from the insertion choices.
     void installDrawingTool();
     void installTool(Qt::CursorShape cursor, ToolHandlers handlers);
     // Pops the menu up at a desktop point with its checked item under the mouse; the point is

@@ -41,10 +41,9 @@ QString text(const char* utf8)
 
 } // namespace
 
-std::optional<QPoint>& TfrmMain::PopupPoint()
+std::optional<model::PixelPoint>& TfrmMain::PopupPoint()
 {
-    static std::optional<QPoint> point;
-    return point;
+    return model::DShape::PopupPoint;
 }
 
 TfrmMain::TfrmMain(std::filesystem::path layoutFile, QWidget* parent)

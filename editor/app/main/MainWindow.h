@@ -8,6 +8,7 @@
 #pragma once
 
 #include "editor/app/main/ToolbarLayout.h"
+#include "editor/model/core/Geometry.h"
 
 #include <QMainWindow>
 #include <QPrinter>
@@ -156,9 +157,10 @@ public:
 
     bool Closing() const { return closing_ != 0; }
 
-    // The pop-up point of an insertion menu opened on the canvas (none when a menu was opened
-    // elsewhere); see the editor window.
-    static std::optional<QPoint>& PopupPoint();
+    // The pop-up point of an insertion menu opened on the canvas, in desktop pixels (none when a
+    // menu was opened elsewhere); see the editor window. It is the document's `DShape::PopupPoint`,
+    // the one value the drawing tools and a section being drawn read too.
+    static std::optional<model::PixelPoint>& PopupPoint();
     QAction* PendingToolAction = nullptr;
 
     // The file and colour dialogs, replaceable so that tests can answer them: the chosen path

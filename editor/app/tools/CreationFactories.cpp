@@ -6,6 +6,7 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/LayerTable.h"
+#include "editor/model/objects/Construction.h"
 #include "editor/model/objects/InLineObjects.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/objects/Pipe.h"
@@ -99,6 +100,17 @@ DShape::CreationFactory PipeFactory(DShape& shape, const storage::LineType* line
         pipe->create(shape, paramsOf(shape, kKindPipe, {at, at}, shape.colors().background));
         shape.setCurrentLineType(lineType);
         shape.BeginCreation(std::move(pipe));
+    };
+}
+
+DShape::CreationFactory ProportionalConstructionFactory(DShape& shape, int constructionIndex)
+{
+    return [&shape, constructionIndex](int x, int y) {
+        auto construction = std::make_unique<DProportionalConstruction>();
+        construction->setSymbolIndex(constructionIndex);
+        construction->create(shape, paramsOf(shape, kKindProportionalConstruction, {gridPoint(shape, x, y)},
+                                             kPrimitiveFillColour));
+        shape.BeginCreation(std::move(construction));
     };
 }
 

@@ -1,7 +1,7 @@
 // The creation factories of the drawing tools: each starts the entity of its tool at a paint-box
 // point and makes it the document's entity under creation (or starts nothing: a pipe only on an
-// object, an object on a pipe only on a visible pipe). The document's draw tool calls the one
-// the window stored.
+// object, an object on a pipe only on a visible pipe). The editor window makes the factory of the
+// current tool from its insertion choices and stores it in the document, whose draw tool calls it.
 #pragma once
 
 #include "editor/model/document/Shape.h"
@@ -25,5 +25,8 @@ model::DShape::CreationFactory PrimitiveFactory(model::DShape& shape, uint8_t ki
 model::DShape::CreationFactory ObjectFactory(model::DShape& shape, int symbolIndex, int networkObjectCount);
 // A pipe section starting on the object under the point, of the line type (none: plain).
 model::DShape::CreationFactory PipeFactory(model::DShape& shape, const storage::LineType* lineType);
+// A library construction (index into the library's constructions) at the grid point, dragged out
+// to its size by its own create handlers.
+model::DShape::CreationFactory ProportionalConstructionFactory(model::DShape& shape, int constructionIndex);
 
 } // namespace tevra::app

@@ -316,6 +316,10 @@ public:
     void DrawToolMouseMove(int shift, int x, int y);
     void DrawToolMouseUp(int button, int shift, int x, int y);
     bool waitingForDoubleClick() const { return pendingPress_.waiting; }
+    // A drawing tool's left press made by the program, not the mouse (an insertion resumed at
+    // the point where a menu was popped up): it starts at once, as a press would once the
+    // double-click time is over.
+    void DrawToolPressNow(int x, int y);
     // The card tool: the object card of the entity under a left press.
     void OpenCardAt(int button, int shift, int x, int y);
     void CardToolMouseMove(int /*shift*/, int /*x*/, int /*y*/) {}

@@ -67,6 +67,19 @@ void DShape::DrawToolMouseDown(int button, int shift, int x, int y)
     });
 }
 
+void DShape::DrawToolPressNow(int x, int y)
+{
+    if (creationEntity_ != nullptr) {
+        creationEntity_->createMouseDown(*this, kButtonLeft, 0, x, y);
+        return;
+    }
+    // A press still waiting is forgotten; its timer finds nothing to do.
+    ClearSelection();
+    pendingPress_ = PendingPress{};
+    pendingPress_.point = {x, y};
+    finishDrawToolPress();
+}
+
 void DShape::finishDrawToolPress()
 {
     const PixelPoint point = pendingPress_.point;

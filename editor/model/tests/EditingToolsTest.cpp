@@ -242,6 +242,30 @@ TEST(DrawTool, ASecondPressWithinTheWaitPopsTheInsertionMenuUpAndCreatesNothing)
     DShape::PopupPoint.reset();
 }
 
+TEST(DrawTool, APressMadeByTheProgramStartsAtOnceAndALaterPressGoesToTheEntity)
+{
+    ToolScheme s;
+    CountingFactory factory(*s.shape);
+    // A press of the mouse still waiting is forgotten: its timer finds nothing to do.
+    s.shape->DrawToolMouseDown(kButtonLeft, kShiftLeftButton, 10, 10);
+    ASSERT_TRUE(s.shape->waitingForDoubleClick());
+    s.shape->DrawToolPressNow(300, 200);
+    EXPECT_FALSE(s.shape->waitingForDoubleClick());
+    ASSERT_EQ(factory.points, (std::vector<PixelPoint>{{300, 200}}));
+    DEntity* started = s.shape->creationEntity();
+    ASSERT_NE(started, nullptr);
+    s.host.timer.fire();
+    EXPECT_EQ(factory.points.size(), 1u) << "the forgotten press starts nothing";
+    EXPECT_EQ(s.shape->creationEntity(), started);
+    EXPECT_TRUE(s.host.insertionMenus.empty());
+
+    // With an entity under creation the press is the entity's, as a mouse press would be.
+    s.shape->DrawToolPressNow(400, 200);
+    EXPECT_EQ(factory.points.size(), 1u);
+    EXPECT_EQ(s.shape->creationEntity(), started);
+    s.shape->CancelCreation();
+}
+
 // A network window whose current tool is the objects tool, with the fake timer.
 class ObjectsToolHost : public NetworkHost {
 public:

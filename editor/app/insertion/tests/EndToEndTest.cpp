@@ -24,16 +24,6 @@
 namespace tevra::app {
 namespace {
 
-// A press of a drawing tool starts its entity only when no double click followed within the
-// double-click time.
-void waitForDoubleClickTime(model::DShape& shape)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (shape.waitingForDoubleClick() && timer.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 namespace fs = std::filesystem;
 using namespace tevra::model;
 
@@ -52,7 +42,7 @@ protected:
         const PixelPoint p = editor->Shape().WorldToScreen(at);
         editor->frmPaintPaintBoxMouseMove(0, p.x, p.y);
         editor->frmPaintPaintBoxMouseDown(kButtonLeft, kShiftLeftButton, p.x, p.y);
-        waitForDoubleClickTime(editor->Shape());
+        ASSERT_TRUE(testing::waitForDrawingPress(editor->Shape()));
         editor->frmPaintPaintBoxMouseUp(kButtonLeft, 0, p.x, p.y);
     }
 };

@@ -22,16 +22,6 @@
 namespace tevra::app {
 namespace {
 
-// A press of a drawing tool starts its entity only when no double click followed within the
-// double-click time.
-void waitForDoubleClickTime(model::DShape& shape)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (shape.waitingForDoubleClick() && timer.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 using storage::SymbolElementKind;
 
 storage::SymbolLibraryFile libraryFile(int networkObjects, int inLineObjects, int constructions, int lineTypes)
@@ -217,7 +207,7 @@ protected:
         const model::PixelPoint p = editor->Shape().WorldToScreen(at);
         editor->frmPaintPaintBoxMouseMove(0, p.x, p.y);
         editor->frmPaintPaintBoxMouseDown(model::kButtonLeft, model::kShiftLeftButton, p.x, p.y);
-        waitForDoubleClickTime(editor->Shape());
+        ASSERT_TRUE(testing::waitForDrawingPress(editor->Shape()));
         editor->frmPaintPaintBoxMouseUp(model::kButtonLeft, 0, p.x, p.y);
     }
     TfrmEdMain* editor = nullptr;
@@ -279,6 +269,64 @@ TEST_F(InsertionWindowTest, ChoosingALineTypeDrawsASectionBetweenTwoObjects)
     EXPECT_EQ(editor->Shape().layer(model::kLayerInLineObjects).Count(),
               static_cast<int>(editor->SymbolLibrary()->lineType(lineType)->elements.size()))
         << "the line type's objects are placed on it";
+}
+
+TEST_F(InsertionWindowTest, AChoiceFromTheMenuOfADoubleClickStartsItsEntityWhereTheMenuWasOpened)
+{
+    window->action("acPrimitives")->trigger();
+    model::DShape& shape = editor->Shape();
+    const model::PixelPoint p = shape.WorldToScreen({30000, -10000});
+    editor->frmPaintPaintBoxMouseDown(model::kButtonLeft, model::kShiftLeftButton, p.x, p.y);
+    editor->frmPaintPaintBoxMouseUp(model::kButtonLeft, 0, p.x, p.y);
+    editor->frmPaintPaintBoxMouseDown(model::kButtonLeft, model::kShiftLeftButton | model::kShiftDoubleClick, p.x, p.y);
+    editor->frmPaintPaintBoxMouseUp(model::kButtonLeft, 0, p.x, p.y);
+    ASSERT_TRUE(TfrmMain::PopupPoint().has_value()) << "the double click popped the insertion menu up";
+    EXPECT_EQ(shape.creationEntity(), nullptr);
+
+    // The object chosen there is placed at once where the menu was opened, without a new wait.
+    editor->menu("mnInsertions")->hide();
+    editor->Insertion().items(InsertionGroup::Objects)[3]->trigger();
+    EXPECT_EQ(window->CurrentToolNumber(), 1);
+    EXPECT_FALSE(shape.waitingForDoubleClick());
+    EXPECT_FALSE(TfrmMain::PopupPoint().has_value());
+    const auto& objects = shape.layer(model::kLayerObjects).entities();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0]->Subtype(), 3);
+    EXPECT_EQ(objects[0]->vertices().front(), (model::WorldPoint{shape.SnapWorldX(p.x), shape.SnapWorldY(p.y)}));
+    EXPECT_EQ(editor->History().Count(), 1) << "the placed object is one undoable record";
+}
+
+TEST_F(InsertionWindowTest, TheObjectsToolOnAnObjectOffersThePipeMenuAndTheChosenSectionStartsThere)
+{
+    editor->Insertion().items(InsertionGroup::Objects)[0]->trigger();
+    press({0, 0});
+    press({40000, 0});
+    model::DShape& shape = editor->Shape();
+    const auto objects = shape.layer(model::kLayerObjects).entities();
+    ASSERT_EQ(objects.size(), 2u);
+
+    // A press of the objects tool on an object pops the pipes menu up at the release.
+    TfrmMain::PopupPoint().reset();
+    press({0, 0});
+    EXPECT_EQ(shape.layer(model::kLayerObjects).Count(), 2) << "no object on an object";
+    ASSERT_TRUE(TfrmMain::PopupPoint().has_value());
+    EXPECT_EQ(window->PendingToolAction, window->action("acObjects"));
+    editor->menu("mnPipes")->hide();
+
+    const int lineType = editor->SymbolLibrary()->lineTypeCount() - 1;
+    editor->Insertion().items(InsertionGroup::Pipes)[static_cast<size_t>(lineType)]->trigger();
+    auto* pipe = dynamic_cast<model::DPipe*>(shape.creationEntity());
+    ASSERT_NE(pipe, nullptr) << "the section starts at the object pressed";
+    EXPECT_EQ(pipe->startObject(), objects[0]);
+    EXPECT_EQ(window->CurrentToolNumber(), 1) << "the objects tool is current again";
+    EXPECT_EQ(window->PendingToolAction, nullptr);
+    EXPECT_FALSE(TfrmMain::PopupPoint().has_value());
+
+    // The section's next press, on the other object, completes it.
+    press({40000, 0});
+    EXPECT_EQ(shape.creationEntity(), nullptr);
+    ASSERT_EQ(shape.layer(model::kLayerPipes).Count(), 1);
+    EXPECT_EQ(pipe->endObject(), objects[1]);
 }
 
 TEST_F(InsertionWindowTest, PictureOfTheFourMenus)

@@ -18,9 +18,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace tevra::app::testing {
@@ -38,6 +40,17 @@ inline void ensureApplication()
 inline model::ScreenMetrics testScreen()
 {
     return {1024, 768, 256.0, 192.0};
+}
+
+// Runs the event loop while a drawing tool's press waits out half the double-click time (a
+// second press meanwhile would be a double click); false when it still waits after 5 s.
+inline bool waitForDrawingPress(const model::DShape& shape)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (shape.waitingForDoubleClick() && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !shape.waitingForDoubleClick();
 }
 
 inline QString testOutputPath(const QString& name)

@@ -154,7 +154,8 @@ TEST_F(EditorToolsTest, ADrawingToolWaitsForADoubleClickBeforeItStartsTheEntity)
     QMenu* insertions = editor->menu("mnInsertions");
     EXPECT_TRUE(insertions->isVisible());
     ASSERT_TRUE(TfrmMain::PopupPoint().has_value());
-    EXPECT_EQ(*TfrmMain::PopupPoint(), box->mapToGlobal(at));
+    const QPoint desktop = box->mapToGlobal(at);
+    EXPECT_EQ(*TfrmMain::PopupPoint(), (PixelPoint{desktop.x(), desktop.y()}));
     insertions->hide();
     QTest::qWait(QApplication::doubleClickInterval());
     EXPECT_EQ(shape.creationEntity(), nullptr);
