@@ -176,14 +176,14 @@ TEST_F(ClipboardTest, CopyCloseTheSourceAndPasteTwiceIntoAnotherScheme)
 
     window->UpdateActions();
     ASSERT_TRUE(window->action("acPaste")->isEnabled()) << "the clipboard outlives its window";
-    for (const WorldPoint at : {WorldPoint{0, -60000}, WorldPoint{0, 60000}}) {
+    for (const WorldPoint at : {WorldPoint{0, 100000}, WorldPoint{0, 200000}}) {
         window->action("acPaste")->trigger();
         ASSERT_NE(dynamic_cast<DCopiedFragment*>(target->Shape().creationEntity()), nullptr) << "it follows the mouse";
         EXPECT_EQ(window->CurrentTool(), window->action("acObjects"));
         const PixelPoint p = target->Shape().WorldToScreen(at);
         target->frmPaintPaintBoxMouseMove(0, p.x, p.y);
         QApplication::processEvents();
-        if (at.y < 0)
+        if (at.y == 200000)
             window->grab().save(testing::testOutputPath(QStringLiteral("clipboard_following.png")));
         target->FormKeyDown(kKeyEnter, 0);
         ASSERT_EQ(target->Shape().creationEntity(), nullptr) << "dropped and merged at once";
@@ -191,6 +191,10 @@ TEST_F(ClipboardTest, CopyCloseTheSourceAndPasteTwiceIntoAnotherScheme)
     QApplication::processEvents();
     window->grab().save(testing::testOutputPath(QStringLiteral("clipboard_pasted.png")));
     ASSERT_EQ(live(target, kLayerObjects).size(), 6u);
+    std::set<std::pair<int32_t, int32_t>> places;
+    for (DEntity* object : live(target, kLayerObjects))
+        places.insert({object->vertices().front().x, object->vertices().front().y});
+    EXPECT_EQ(places.size(), 6u) << "each copy lies where it was dropped, apart from the other";
     ASSERT_EQ(live(target, kLayerPipes).size(), 3u);
     EXPECT_TRUE(live(target, kLayerInsertions).empty()) << "a paste leaves no fragment behind";
     std::set<int32_t> targetIds;
