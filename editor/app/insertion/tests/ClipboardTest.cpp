@@ -189,6 +189,8 @@ TEST_F(ClipboardTest, CopyCloseTheSourceAndPasteTwiceIntoAnotherScheme)
         ASSERT_EQ(target->Shape().creationEntity(), nullptr) << "dropped and merged at once";
     }
     QApplication::processEvents();
+    target->frmPaint()->RepaintDocument();
+    QApplication::processEvents();
     window->grab().save(testing::testOutputPath(QStringLiteral("clipboard_pasted.png")));
     ASSERT_EQ(live(target, kLayerObjects).size(), 6u);
     std::set<std::pair<int32_t, int32_t>> places;
