@@ -188,6 +188,10 @@ public:
     void setCursor(CursorShape shape) override
     {
         cursor_ = shape;
+        // The history outlives the paint frame while the window is destroyed: a pasted fragment's
+        // shape kept by an undo record still resets the cursor as it goes.
+        if (window_.frmPaint_ == nullptr)
+            return;
         window_.frmPaint_->PaintBox()->setCursor(shape == CursorShape::Default ? window_.toolCursor_
                                                                                 : qtCursorOf(shape));
     }
@@ -460,6 +464,10 @@ void TfrmEdMain::buildMenus()
         const std::string action = actionName;
         connect(items_[itemName], &QAction::triggered, this, [this, action] { main_.action(action)->trigger(); });
     }
+    // The clipboard items act on this window itself, whatever the main window's actions show.
+    connect(items_["mnCopy"], &QAction::triggered, this, [this] { main_.Clipboard().Copy(*this); main_.UpdateActions(); });
+    connect(items_["mnCut"], &QAction::triggered, this, [this] { main_.Clipboard().Cut(*this); main_.UpdateActions(); });
+    connect(items_["mnPaste"], &QAction::triggered, this, [this] { main_.Clipboard().Paste(*this); main_.UpdateActions(); });
     connect(items_["mnUndo"], &QAction::triggered, this, [this] { mnUndoClick(); });
     connect(items_["mnRedo"], &QAction::triggered, this, [this] { mnRedoClick(); });
     connect(items_["mnRefresh"], &QAction::triggered, this, [this] { frmPaint_->RepaintDocument(); });
@@ -851,7 +859,7 @@ void TfrmEdMain::mnEditClick()
     items_["mnChangeColor"]->setEnabled(selected);
     items_["mnCut"]->setEnabled(selected);
     items_["mnCopy"]->setEnabled(selected);
-    items_["mnPaste"]->setEnabled(false);
+    items_["mnPaste"]->setEnabled(main_.Clipboard().HasFragment());
     items_["mnUndo"]->setEnabled(history_->CanUndo());
     items_["mnRedo"]->setEnabled(history_->CanRedo());
 }

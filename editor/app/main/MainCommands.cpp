@@ -135,6 +135,17 @@ void TfrmMain::connectCommands()
             active->DoSelectDelete();
         }
     });
+    const std::pair<const char*, void (FragmentClipboard::*)(TfrmEdMain&)> clipboardCommands[] = {
+        {"acCopy", &FragmentClipboard::Copy}, {"acCut", &FragmentClipboard::Cut}, {"acPaste", &FragmentClipboard::Paste}};
+    for (const auto& [actionName, command] : clipboardCommands) {
+        const auto run = command;
+        connect(actions_[actionName], &QAction::triggered, this, [this, run] {
+            if (TfrmEdMain* active = ActiveEditorWindow()) {
+                (clipboard_.*run)(*active);
+            }
+            UpdateActions();
+        });
+    }
 }
 
 void TfrmMain::forwardToActive(const char* itemName)

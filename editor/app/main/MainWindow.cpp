@@ -566,8 +566,7 @@ void TfrmMain::UpdateActions()
         updateToolRule(actions_[name], active);
     }
     actions_["acImport"]->setEnabled(true);
-    // The fragment clipboard comes with the clipboard commands; until then nothing can be pasted.
-    actions_["acPaste"]->setEnabled(false);
+    actions_["acPaste"]->setEnabled(active != nullptr && clipboard_.HasFragment());
     actions_["acDataCommon"]->setEnabled(active != nullptr && active->menuItem("mnCommonData")->isVisible());
     actions_["acDataFind"]->setEnabled(active != nullptr && active->menuItem("mnSearch")->isVisible());
     actions_["acSmallObjects"]->setEnabled(active != nullptr);

@@ -7,6 +7,7 @@
 // every action, menu item, tool bar and tool button carries its name as its object name.
 #pragma once
 
+#include "editor/app/main/EditorClipboard.h"
 #include "editor/app/main/ToolbarLayout.h"
 #include "editor/model/core/Geometry.h"
 
@@ -157,6 +158,9 @@ public:
 
     bool Closing() const { return closing_ != 0; }
 
+    // The fragment clipboard every editor window copies to and pastes from.
+    FragmentClipboard& Clipboard() { return clipboard_; }
+
     // The pop-up point of an insertion menu opened on the canvas, in desktop pixels (none when a
     // menu was opened elsewhere); see the editor window. It is the document's `DShape::PopupPoint`,
     // the one value the drawing tools and a section being drawn read too.
@@ -220,6 +224,7 @@ private:
     QImage* swatch_ = nullptr;
     TfrmScales* frmScales_ = nullptr;
     TfrmTextParams* frmTextParams_ = nullptr;
+    FragmentClipboard clipboard_;
 
     int32_t currentColor_ = 0x008000;
     uint8_t closing_ = 0;
