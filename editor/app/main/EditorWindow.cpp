@@ -287,6 +287,9 @@ TfrmEdMain::~TfrmEdMain()
     // closing status rules while the document is still there; the document goes before the host
     // it refers to.
     doubleClickTimer_.stop();
+    // Whatever is still in the history was not saved (a save clears it keeping its changes): the
+    // field states it wrote into the tables are rolled back, newest first, before the tables go.
+    history_->ClearAll(false);
     session_->ReleaseTables();
     session_->AttachShape(nullptr);
     frmPaint_->PaintBox()->removeEventFilter(this);

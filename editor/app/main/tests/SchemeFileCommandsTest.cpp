@@ -20,6 +20,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 namespace tevra::app {
 namespace {
@@ -221,6 +223,63 @@ TEST_F(SchemeFileCommandsTest, TheProductsDemoSchemeOpensWithItsTables)
     editor->mnZoomAllClick();
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save(testing::testOutputPath("demo_scheme_opened.png")));
+}
+
+// Every file of a scheme's folder, by name, with its bytes.
+std::map<std::string, std::string> folderBytes(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+// Answering No when the window closes throws the unsaved changes away: what they wrote into the
+// tables (the deletion's Status 3 on the objects', their sections' and those sections' objects'
+// records) is rolled back before the tables are released, so the folder is as it was opened.
+TEST_F(SchemeFileCommandsTest, ClosingWithoutSavingLeavesTheTablesAsTheyWereOpened)
+{
+    const auto demo = std::filesystem::path(TEVRA_BINARY_DIR) / "product" / "Project" / "DEMO";
+    ASSERT_TRUE(std::filesystem::exists(demo / "DEMO.wgrf")) << "the build writes the demo scheme";
+    std::filesystem::copy(demo, dir.path() / "DEMO", std::filesystem::copy_options::recursive);
+    const auto before = folderBytes(dir.path() / "DEMO");
+    window->show();
+    window->OpenSchemePath((dir.path() / "DEMO" / "DEMO").string());
+    TfrmEdMain* editor = window->ActiveEditorWindow();
+    ASSERT_NE(editor, nullptr) << (ui.shown().empty() ? "" : ui.shown()[0].text);
+    std::vector<model::DEntity*> objects;
+    for (model::DEntity* entity : editor->Shape().layer(model::kLayerObjects).entities())
+        if (entity != nullptr && objects.size() < 3)
+            objects.push_back(entity);
+    ASSERT_EQ(objects.size(), 3u);
+    ASSERT_TRUE(editor->Shape().DeleteEntities(true, objects));
+    ASSERT_TRUE(editor->IsModified());
+    ASSERT_NE(folderBytes(dir.path() / "DEMO"), before) << "the deletion is written into the tables";
+
+    ui.answerNext(MessageAnswer::No);
+    auto* sub = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+    EXPECT_TRUE(sub->close());
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the window is gone
+    EXPECT_TRUE(window->EditorWindows().empty());
+    const auto after = folderBytes(dir.path() / "DEMO");
+    for (const auto& [name, bytes] : before) {
+        const auto found = after.find(name);
+        ASSERT_TRUE(found != after.end()) << name << " is gone";
+        std::string now = found->second;
+        std::string was = bytes;
+        // An index written anew carries a new change counter (the header's word at offset 8),
+        // which tells other programs to drop the pages they cached; its keys must be the same.
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".cdx" && now.size() >= 12 && was.size() >= 12) {
+            now.replace(8, 4, 4, '\0');
+            was.replace(8, 4, 4, '\0');
+        }
+        EXPECT_TRUE(now == was) << name << " changed after closing without saving";
+    }
+    EXPECT_EQ(after.size(), before.size());
 }
 
 // "Предварительный просмотр" of the main window shows the active scheme in the shared preview on
