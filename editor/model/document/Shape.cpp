@@ -36,8 +36,16 @@ DShape::~DShape()
     selection_.reset();
     // The inserted fragments next: a fragment merged into this scheme looks into the other
     // layers to tell the entities it still owns from those that became the scheme's.
-    if (layers_[kLayerInsertions])
+    // The layer stays in place while they go (a fragment merged into another looks into this very
+    // layer), so they are freed from a copy of its list before the layer itself.
+    if (layers_[kLayerInsertions]) {
+        DLayer& insertions = *layers_[kLayerInsertions];
+        const std::vector<DEntity*> fragments = insertions.entities();
+        for (DEntity* fragment : fragments)
+            delete fragment;
+        insertions.ClearAllLists();
         layers_[kLayerInsertions].reset();
+    }
     // The derived layers go first: their entries belong to pipes and caption owners.
     for (int number = 0; number < kLayerCount; ++number)
         if (layers_[static_cast<size_t>(number)] && isDerivedLayer(number))
