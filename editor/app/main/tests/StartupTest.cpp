@@ -54,6 +54,8 @@ TEST(Startup, ProgramDirectoryIsWhereTheSettingsAre)
     EXPECT_EQ(EditorProgramDirectory(bin), bin);
 }
 
+// Deliberately printed through the process locale: it shows which separator the C library
+// would use at that moment.
 std::string printed(double value)
 {
     char text[32];

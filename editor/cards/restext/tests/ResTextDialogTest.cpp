@@ -8,6 +8,7 @@
 #include "editor/cards/testsupport/DemoScheme.h"
 #include "editor/model/qt/ImageCanvas.h"
 #include "editor/model/texts/Text.h"
+#include "platform/bytes/NumberText.h"
 #include "platform/ui/ScriptedUiServices.h"
 
 #include <QTimer>
@@ -212,8 +213,9 @@ TEST_F(ResTextDialogTest, SavingWritesBothFilesAndTheCaptionsShowTheValues)
     EXPECT_EQ(EncodeResTextFile(again), scheme);
 
     // The node's caption shows its head as netcalc wrote it.
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "H=%6.1f", testing::numberOf(head));
+    // STR(PRESS_F,6,1): one decimal, right-aligned in six places.
+    const std::string headText = formatNumber(testing::numberOf(head), NumberFormat::Fixed, 1);
+    const std::string expected = "H=" + std::string(headText.size() < 6 ? 6 - headText.size() : 0, ' ') + headText;
     EXPECT_EQ(captionLines(*node_), (std::vector<std::string>{"ТК-1", expected}));
     EXPECT_EQ(captionLines(*section_), (std::vector<std::string>{"600/ 273", "600/ 273"}));
 
