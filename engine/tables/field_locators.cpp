@@ -134,8 +134,11 @@ void OID_ERRLOC(TableContext& context)
 void OID_ERR3(TableContext& context)
 {
     const ErrorCell& cell = context.errorCell;
-    if (cell.filled && context.oidChannel)
+    if (cell.filled && context.oidChannel) {
         context.oidChannel->writeAt(cell.bytePosition - 1, formatIntegerField(error_code::kMissingField, cell.field.WIDTH));
+        // Another program sees the error code the moment it is set.
+        context.oidChannel->flush();
+    }
     context.IERR = error_code::kMissingField;
 }
 

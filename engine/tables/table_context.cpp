@@ -44,7 +44,8 @@ std::string findTableFile(const std::optional<std::string>& prefix, TableId id)
 
 std::unique_ptr<ByteFile> TableContext::openTable(TableId id, FileAccess access) const
 {
-    return openDiskFile(table(id).fileName, access);
+    const TableHeader& header = table(id).header;
+    return openDiskFile(table(id).fileName, access, RecordLayout{header.headerLength, header.recordLength});
 }
 
 void DBF_HEADERS(TableContext& context, const std::optional<std::string>& prefix)
