@@ -3,6 +3,9 @@
 
 #include "engine/tables/run_errors.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace netcalc {
 namespace {
 
@@ -54,7 +57,32 @@ void checkLayout(const ByteFile& file, const TableHeader& header, const std::str
                           " bytes of fields, record length " + std::to_string(header.recordLength) + ")");
 }
 
+// Every locator call looks a field up by name; a table has up to 150 of them.
+void indexFieldNames(TableHeader& header)
+{
+    header.fieldsByName.resize(header.fields.size());
+    std::iota(header.fieldsByName.begin(), header.fieldsByName.end(), 0);
+    std::stable_sort(header.fieldsByName.begin(), header.fieldsByName.end(),
+                     [&](int32_t a, int32_t b) { return header.fields[a].NAME < header.fields[b].NAME; });
+}
+
 } // namespace
+
+const FLD_DESCR* TableHeader::findField(std::string_view blankFilledName) const
+{
+    if (fieldsByName.size() != fields.size()) {
+        // A header put together by hand has no index: search in file order.
+        for (const FLD_DESCR& field : fields)
+            if (field.NAME == blankFilledName)
+                return &field;
+        return nullptr;
+    }
+    const auto found = std::lower_bound(fieldsByName.begin(), fieldsByName.end(), blankFilledName,
+                                        [&](int32_t k, std::string_view name) { return fields[k].NAME < name; });
+    if (found == fieldsByName.end() || fields[*found].NAME != blankFilledName)
+        return nullptr;
+    return &fields[*found];
+}
 
 std::string blankFilledName(std::string_view name)
 {
@@ -96,6 +124,7 @@ TableHeader readTableHeader(ByteFile& file)
     }
     header.fieldCount = static_cast<int32_t>(header.fields.size());
     checkLayout(file, header, bytes, offset);
+    indexFieldNames(header);
     return header;
 }
 

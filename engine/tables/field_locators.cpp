@@ -12,11 +12,7 @@ constexpr std::string_view kErrorFieldName = "O_ARTSET";
 
 const FLD_DESCR* findField(const TableHeader& header, std::string_view name)
 {
-    const std::string wanted = blankFilledName(name);
-    for (const FLD_DESCR& field : header.fields)
-        if (field.NAME == wanted)
-            return &field;
-    return nullptr;
+    return header.findField(blankFilledName(name));
 }
 
 void logTypeConflict(TableContext& context, std::string_view name)
