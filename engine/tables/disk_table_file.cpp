@@ -52,8 +52,10 @@ DiskTableFile::~DiskTableFile()
     // Every way out of a table step ends here: a normal end has flushed
     // already; after an exception the records written so far still go to
     // the file, as they would have if each field had been written at once.
-    if (pending_ && !writePending())
-        std::fprintf(stderr, "netcalc: cannot write file %s: %s\n", path_.c_str(), std::strerror(errno));
+    if (pending_ && !writePending()) {
+        std::fprintf(stderr, "netcalc: fatal file error: cannot write file %s: %s\n", path_.c_str(), std::strerror(errno));
+        noteWritesLost();
+    }
     ::close(fd_);
 }
 

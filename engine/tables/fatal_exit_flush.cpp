@@ -5,6 +5,7 @@ namespace netcalc {
 namespace {
 
 PendingWritesOwner* owners = nullptr;
+bool lost = false;
 
 } // namespace
 
@@ -23,6 +24,16 @@ PendingWritesOwner::~PendingWritesOwner()
         owners = next_;
     if (next_)
         next_->previous_ = previous_;
+}
+
+void noteWritesLost() noexcept
+{
+    lost = true;
+}
+
+bool writesWereLost() noexcept
+{
+    return lost;
 }
 
 void flushPendingWritesBeforeFatalExit() noexcept

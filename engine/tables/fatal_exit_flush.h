@@ -29,4 +29,10 @@ private:
 // list or a buffer is being changed.
 void flushPendingWritesBeforeFatalExit() noexcept;
 
+// An owner whose last write fails while it goes away cannot throw; it says
+// so on standard error and notes it here, and the program then ends with
+// the fatal error's exit status instead of reporting success.
+void noteWritesLost() noexcept;
+bool writesWereLost() noexcept;
+
 } // namespace netcalc

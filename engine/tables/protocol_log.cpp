@@ -61,8 +61,11 @@ Protocol::~Protocol()
 {
     if (fd_ < 0)
         return;
-    if (!writePending())
-        std::fprintf(stderr, "netcalc: cannot write the log file %s: %s\n", path_.c_str(), std::strerror(errno));
+    if (!writePending()) {
+        std::fprintf(stderr, "netcalc: fatal file error: cannot write the log file %s: %s\n", path_.c_str(),
+                     std::strerror(errno));
+        noteWritesLost();
+    }
     ::close(fd_);
 }
 
