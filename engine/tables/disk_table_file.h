@@ -37,9 +37,6 @@ public:
     void writeAt(int64_t offset, const std::string& bytes) override;
     void flush() override;
 
-    // Whether any written byte has not reached the file yet.
-    bool hasPendingWrites() const { return pending_; }
-
 private:
     void writePendingBeforeExit() noexcept override;
     void load();

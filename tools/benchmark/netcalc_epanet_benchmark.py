@@ -31,6 +31,8 @@ start-up beside the whole process.
 --baseline DIR times the netcalc of another build tree (DIR/bin/netcalc,
 for example a copy of build/ from before a change) in the same rounds, on
 the same table sets, and prints its medians and the paired ratio new / old.
+With strace installed, one extra run per network and build counts netcalc's
+system calls (strace -c -f).
 """
 import argparse
 import math
@@ -144,6 +146,21 @@ class EpanetSolver:
         self.process.wait()
 
 
+def system_calls(build, template, scratch):
+    """The system calls of one netcalc run (strace -c -f), or None without strace."""
+    if shutil.which("strace") is None:
+        return None
+    prefix = networks.fresh_copy(template, scratch / "run")
+    summary = scratch / "strace.txt"
+    subprocess.run(["strace", "-c", "-f", "-o", str(summary), str(build / "bin" / "netcalc"), str(prefix)],
+                   cwd=scratch / "run", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for line in summary.read_text().splitlines():
+        words = line.split()
+        if words and words[-1] == "total":
+            return int(words[3])
+    return None
+
+
 def load():
     return " ".join(f"{value:.2f}" for value in os.getloadavg())
 
@@ -198,6 +215,11 @@ def main():
             if baseline:
                 print(f"  baseline netcalc {statistics.median(olds) * 1000:.2f} ms (whole process); paired ratio "
                       f"new / baseline {statistics.median(o / b for o, b in zip(ours, olds)):.3f}")
+            calls = system_calls(build, template, scratch)
+            if calls is not None:
+                old_calls = system_calls(baseline, template, scratch) if baseline else None
+                print(f"  system calls of one run: {calls}" +
+                      (f" (baseline {old_calls})" if old_calls is not None else ""))
         solver.close()
     print("ratios netcalc / EPANET (goal <= 1.0 on the demo and the largest network):")
     for name, ratio in ratios:
