@@ -24,10 +24,10 @@ void damaged(const ByteFile& file, const std::string& what)
     throw FatalFileError("damaged table " + file.name() + ": " + what);
 }
 
-FLD_DESCR descriptorFrom(const std::string& bytes, int32_t offset)
+FLD_DESCR descriptorFrom(std::string_view bytes, int32_t offset)
 {
     FLD_DESCR field;
-    const std::string stored = bytes.substr(0, kFieldNameLength);
+    const std::string_view stored = bytes.substr(0, kFieldNameLength);
     field.NAME = blankFilledName(stored.substr(0, stored.find('\0')));
     field.TYPE = bytes[11];
     field.OFFSET = offset;
@@ -113,9 +113,10 @@ TableHeader readTableHeader(ByteFile& file)
 
     const std::string bytes = file.readAt(0, header.headerLength);
     int32_t offset = 1; // byte 0 of a record is its deletion flag
+    header.fields.reserve(static_cast<size_t>(header.fieldCount));
     for (int32_t k = 0; k < header.fieldCount; ++k) {
-        const std::string descriptor =
-            bytes.substr(kHeaderPrefixLength + static_cast<size_t>(k) * kDescriptorLength, kDescriptorLength);
+        const std::string_view descriptor = std::string_view(bytes).substr(
+            kHeaderPrefixLength + static_cast<size_t>(k) * kDescriptorLength, kDescriptorLength);
         // Bytes after the header's terminator describe no field, however many there are.
         if (descriptor[0] == kHeaderTerminator)
             break;

@@ -61,19 +61,19 @@ DiskTableFile::~DiskTableFile()
 
 void DiskTableFile::load()
 {
-    if (loaded_)
+    if (image_)
         return;
-    image_.assign(static_cast<size_t>(size_), '\0');
+    auto image = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size_));
     int64_t done = 0;
     while (done < size_) {
-        const ssize_t got = ::pread(fd_, image_.data() + done, static_cast<size_t>(size_ - done), done);
+        const ssize_t got = ::pread(fd_, image.get() + done, static_cast<size_t>(size_ - done), done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             throw FatalFileError("cannot read file " + path_ + " at offset " + std::to_string(done));
         done += got;
     }
-    loaded_ = true;
+    image_ = std::move(image);
 }
 
 size_t DiskTableFile::unitOf(int64_t offset) const
@@ -105,7 +105,7 @@ std::string DiskTableFile::readAt(int64_t offset, int64_t length)
 {
     checkFileRange(path_, size_, offset, length, "read");
     load();
-    return image_.substr(static_cast<size_t>(offset), static_cast<size_t>(length));
+    return std::string(image_.get() + offset, static_cast<size_t>(length));
 }
 
 void DiskTableFile::writeAt(int64_t offset, const std::string& bytes)
@@ -118,7 +118,7 @@ void DiskTableFile::writeAt(int64_t offset, const std::string& bytes)
     if (length == 0)
         return;
     load();
-    std::memcpy(image_.data() + offset, bytes.data(), bytes.size());
+    std::memcpy(image_.get() + offset, bytes.data(), bytes.size());
     const size_t last = unitOf(offset + length - 1);
     for (size_t unit = unitOf(offset); unit <= last; ++unit)
         changed_[unit] = 1;
@@ -139,7 +139,7 @@ bool DiskTableFile::writePending() noexcept
             ++end;
         const int64_t begin = unitBegin(unit);
         const int64_t stop = unitEnd(end - 1);
-        if (stop > begin && !writeAll(fd_, image_.data() + begin, stop - begin, begin))
+        if (stop > begin && !writeAll(fd_, image_.get() + begin, stop - begin, begin))
             return false;
         for (size_t k = unit; k < end; ++k)
             changed_[k] = 0;

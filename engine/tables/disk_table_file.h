@@ -16,6 +16,7 @@
 #include "engine/tables/fatal_exit_flush.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,9 @@ private:
     FileAccess access_;
     RecordLayout layout_;
     int64_t size_;
-    bool loaded_ = false;
-    std::string image_;
+    // The file's bytes, read on first access (not cleared first: every byte
+    // is read over).
+    std::unique_ptr<char[]> image_;
     // One flag per record, plus one for the header in front of them (or a
     // single flag for the whole file when the layout is unknown).
     std::vector<unsigned char> changed_;
