@@ -276,6 +276,13 @@ bool TfrmEdMain::SaveScheme(const std::string& requestedPath)
     return outcome == exchange::SaveOutcome::Saved;
 }
 
+exchange::FragmentSaveOutcome TfrmEdMain::SaveFragment(const std::string& path)
+{
+    syncSession();
+    WindowSteps steps(*this);
+    return session_->SaveFragment(path, steps);
+}
+
 void TfrmEdMain::mnDatabaseValidationClick()
 {
     WaitCursorScope wait;
