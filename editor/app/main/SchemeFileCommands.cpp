@@ -6,6 +6,7 @@
 #include "editor/app/main/EditorWindow.h"
 
 #include "editor/app/main/MainWindow.h"
+#include "editor/common/LibraryList.h"
 #include "editor/common/Paths.h"
 #include "editor/common/ProgramDir.h"
 #include "editor/common/Settings.h"
@@ -215,7 +216,7 @@ TfrmEdMain* TfrmEdMain::CreateScheme(TfrmMain& main, const exchange::TCreateStru
 {
     WaitCursorScope wait;
     const std::string library = asciiToUpper(answers.libraryName);
-    if (!std::filesystem::is_regular_file(programDirectory() / toUtf8(CodePage::Ansi1251, library))) {
+    if (!FindLibraryFile(programDirectory(), library)) {
         exchange::ShowLibraryMissing(library);
         return nullptr;
     }

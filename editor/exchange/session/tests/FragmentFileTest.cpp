@@ -42,6 +42,18 @@ TEST_F(FragmentFileTest, AFileOfTheWindowsLibraryPassesWithItsHead)
     EXPECT_GT(file->bodyStart, 0u);
 }
 
+TEST_F(FragmentFileTest, ALibraryNamedInOtherLettersIsFoundBesideTheProgram)
+{
+    // The program directory holds HEAT.CML; heads written elsewhere may name it in small letters.
+    for (const char* library : {"heat.cml", "Heat.Cml"}) {
+        const std::string path = writeFragment("lower.wgrf", library);
+        const std::optional<SchemeFileRead> file = CheckFragmentHeader("HEAT.CML", path, program());
+        ASSERT_TRUE(file.has_value()) << library << ": " << (ui_.shown().empty() ? "" : ui_.shown().back().text);
+        EXPECT_TRUE(ui_.shown().empty());
+        EXPECT_EQ(file->head.libraryName, library);
+    }
+}
+
 TEST_F(FragmentFileTest, RefusedFilesSayWhy)
 {
     const std::string other = writeFragment("other.wgrf", "HEAT.CML");
