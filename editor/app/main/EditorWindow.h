@@ -75,6 +75,10 @@ public:
     // tables carried along; a failed write changes no file. False after the failure message or
     // when the overwrite question was answered No.
     bool SaveScheme(const std::string& path);
+    // Writes the selection as the fragment file `path` under new identifiers, with its tables
+    // beside it; the scheme keeps its identifiers, file and tables. The scheme's own file as path is
+    // refused with its message; Failed when the file could not be written (nothing changed).
+    exchange::FragmentSaveOutcome SaveFragment(const std::string& path);
     // A new or imported scheme's tables made from the templates and emptied; the caption
     // descriptions set up. After an import, CreateImportedRecords writes every entity's records,
     // the captions and the common-data record.
