@@ -111,9 +111,14 @@ void fillConsumerCardFields(dbf::Table& consumer, dbf::Table* charts, dbf::Table
     }
     storage::SetFieldText(consumer, "MODE_RR", oem("Не устан."));
     storage::SetFieldText(consumer, "TYP_PR_OT", oem("радиаторы"));
+    storage::SetFieldText(consumer, "Q_PRIBOR", "0"); // the output of heating pipes; radiators have none
     if (buildingTypes != nullptr &&
         findCatalogueRecord(*buildingTypes, "TYP", storage::TrimmedField(consumer, "NAIM_ABON")))
         storage::SetFieldText(consumer, "G_NORM", storage::TrimmedField(*buildingTypes, "G_NORM"));
+    // The hot-water load by aggregated indicators needs the number of residents, which the demo
+    // does not give: the card computes 0.
+    if (storage::TrimmedField(consumer, "N").empty())
+        storage::SetFieldText(consumer, "Q_GVS_R", "0");
     if (storage::TrimmedField(consumer, "SHEMA_OTOP") == oem("Элеватор.")) {
         storage::SetFieldText(consumer, "NOM_ELEV_F", "3");
         storage::SetFieldText(consumer, "DIAM_SOP_F", "10");
