@@ -8,13 +8,11 @@
 #include "editor/app/main/WindowCardHost.h"
 #include "editor/common/Paths.h"
 #include "editor/model/document/CardServices.h"
-#include "editor/model/document/DocumentHost.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 
 #include <QGuiApplication>
 #include <QMenu>
-#include <QTimer>
 
 namespace tevra::app {
 
@@ -65,19 +63,11 @@ void TfrmEdMain::mnResTextClick()
     cardHost_->showResTextDialog();
 }
 
-void TfrmEdMain::popUpObjectMenu(model::PixelPoint paintBoxPoint)
+void TfrmEdMain::popUpObjectMenu(model::PixelPoint desktopPoint)
 {
-    const model::PixelPoint desktop = Host().mapToDesktop(paintBoxPoint);
     // The drawing tool comes back once an object has been chosen.
     main_.PendingToolAction = main_.CurrentTool();
-    popUpMenuAt(menu("mnObjects"), desktop);
-    // The section keeps its end as the pop-up point in paint-box pixels; a choice from the menu
-    // places at a desktop point, so the point is given in desktop terms once that step is over
-    // (the menu is answered later, from the event loop).
-    QTimer::singleShot(0, this, [desktop] {
-        if (TfrmMain::PopupPoint())
-            TfrmMain::PopupPoint() = desktop;
-    });
+    popUpMenuAt(menu("mnObjects"), desktopPoint);
 }
 
 } // namespace tevra::app

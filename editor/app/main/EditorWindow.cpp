@@ -223,8 +223,7 @@ public:
         window_.popUpMenuAt(window_.menu("mnPipes"), desktopPoint);
     }
     CardServices* cardServices() override { return window_.cardHost_.get(); }
-    // A section's double click gives the point in paint-box pixels.
-    void popUpObjectMenu(PixelPoint paintBoxPoint) override { window_.popUpObjectMenu(paintBoxPoint); }
+    void popUpObjectMenu(PixelPoint desktopPoint) override { window_.popUpObjectMenu(desktopPoint); }
     int doubleClickTime() const override { return QApplication::doubleClickInterval(); }
     DoubleClickTimer* doubleClickTimer() override { return &window_.doubleClickTimer_; }
 

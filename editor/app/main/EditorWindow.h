@@ -137,7 +137,8 @@ public:
     // The caption descriptions built again for the scheme (the scheme's ".rst", the library's, else
     // the built-in expressions), their expressions checked (SchemeFileCommands.cpp).
     void InitResTextDescriptions();
-    // A section's double click with a drawing tool: the objects menu pops up at the desktop point.
+    // A double click while a section is drawn: the objects menu pops up at the desktop point of the
+    // section's end; the drawing tool is remembered to come back after the choice.
     void popUpObjectMenu(model::PixelPoint desktopPoint);
 
     // --- keys L and S (EditorMeasure.cpp) ---------------------------------------------------------
