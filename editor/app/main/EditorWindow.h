@@ -36,6 +36,7 @@ class DocumentHost;
 namespace tevra::app {
 
 class TfrmMain;
+class WindowCardHost;
 
 // The extents a new scheme gets: the trackbars' ranges in world units.
 inline constexpr model::DShapeExtents kNewSchemeExtents{400000, -400000, 300000, -300000};
@@ -129,6 +130,21 @@ public:
     // scheme's entity table is open and up to date.
     void ShowSearchMenu();
 
+    // --- cards and result texts (CardCommands.cpp) ----------------------------------------------------
+    // The window as the cards' host (the card tool's cards, the rename dialog, the result texts).
+    WindowCardHost& Cards() const { return *cardHost_; }
+    // "Общие данные": the common-data card of a heat-network scheme.
+    void mnCommonDataClick();
+    // "Текст над графическими примитивами": the result-text dialog; a scheme converted from a DOS
+    // file first asks whether to load the new caption information.
+    void mnResTextClick();
+    // The caption descriptions built again for the scheme (the scheme's ".rst", the library's, else
+    // the built-in expressions), their expressions checked (SchemeFileCommands.cpp).
+    void InitResTextDescriptions();
+    // A double click while a section is drawn: the objects menu pops up at the desktop point of the
+    // section's end; the drawing tool is remembered to come back after the choice.
+    void popUpObjectMenu(model::PixelPoint desktopPoint);
+
     // --- keys L and S (EditorMeasure.cpp) ---------------------------------------------------------
     // The length dialog of the first selected pipe section, else of the visible one under the
     // mouse; the area dialog of a hand-drawn building alike.
@@ -178,6 +194,9 @@ public:
     void DoSelectConstructions();
     void DoSelectPrimitives();
     void DoSelectText();
+    // The text tool's dialog for a new text: every anchor offered, the lines editable in the
+    // current drawing colour; true when a text was typed and accepted.
+    bool AskForNewText();
     void DoSelectCard();
     void DoSelectRotation();
     void DoSelectChangeColor();
@@ -233,6 +252,7 @@ private:
     TfrmMain& main_;
     model::ScreenMetrics screen_;
     std::unique_ptr<WindowHost> host_;
+    std::unique_ptr<WindowCardHost> cardHost_;
     std::unique_ptr<exchange::SchemeSession> session_;
     // The scheme's symbol library (empty until one is read).
     storage::SymbolLibrary library_;

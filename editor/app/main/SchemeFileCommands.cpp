@@ -100,6 +100,12 @@ void TfrmEdMain::bindTables(bool ask)
     } catch (const std::exception&) {
         // The scheme stays open without its tables; the table code has said why.
     }
+    InitResTextDescriptions();
+}
+
+void TfrmEdMain::InitResTextDescriptions()
+{
+    syncSession();
     WindowSteps steps(*this);
     session_->InitResTextDescriptions(steps);
 }
