@@ -303,6 +303,10 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
         EXPECT_EQ(pipe->endObject()->vertices().front(), sections[i].second) << i;
         EXPECT_EQ(pipe->vertices().size(), 3u);
     }
+    // The reopened district shown whole, for a person to look at.
+    window->action("acZoomAll")->trigger();
+    QApplication::processEvents();
+    window->grab().save(testing::testOutputPath(QStringLiteral("end_to_end_reopened.png")));
 }
 
 } // namespace
