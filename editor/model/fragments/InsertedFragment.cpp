@@ -296,6 +296,9 @@ void DCopiedFragment::Commit(DShape& scheme)
     // The merge record owns the shape now; the fragment itself goes.
     releaseOwnShape();
     scheme.CancelCreation();
+    // The merged entities are drawn at once, not at the next repaint (this fragment is gone:
+    // only the scheme is used from here).
+    scheme.host().repaintView();
 }
 
 bool IsPastingFragment(const DShape& scheme)
