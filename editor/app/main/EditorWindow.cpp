@@ -204,6 +204,7 @@ public:
     void applyScale() override { window_.ApplyScale(); }
     THistoryList* history() override { return window_.history_.get(); }
     void repaintView() override { window_.frmPaint_->RepaintDocument(); }
+    void invalidateRect(const PixelRect& rect) override { window_.frmPaint_->RepaintDocumentRect(rect); }
     int currentToolNumber() const override { return window_.main_.CurrentToolNumber(); }
     void CentreEntity(DEntity& entity) override { window_.CentreEntity(entity); }
     std::optional<DTextParams> dialogTextParams() const override

@@ -87,6 +87,9 @@ public:
     model::Colour PanelColor() const { return panelColor_; }
     // Paints the document into the back buffer and shows it.
     void RepaintDocument();
+    // Paints the document again within a rectangle of the paint box (right and bottom outside);
+    // the back buffer keeps what is drawn elsewhere.
+    void RepaintDocumentRect(const model::PixelRect& rect);
 
     // --- the current tool's handlers -------------------------------------------------------------
     MouseButtonCallback MouseDownHandler;

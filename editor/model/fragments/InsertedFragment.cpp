@@ -358,6 +358,11 @@ void DInsertedFragment::reindex(DShape& shape)
     own_->UpdateVisible();
 }
 
+void DInsertedFragment::InvalidateRect(DShape& shape, const PixelRect& rect)
+{
+    shape.host().invalidateRect(rect);
+}
+
 // --- storage -------------------------------------------------------------------------------------
 
 void DInsertedFragment::createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in)

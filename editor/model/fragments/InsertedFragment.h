@@ -76,6 +76,8 @@ public:
     void editMouseDown(DShape& shape, int button, int shift, int x, int y) override;
     void editKeyDown(DShape& shape, int key, int shift) override;
     void reindex(DShape& shape) override;
+    // The scheme's window paints the rectangle again (a frame resize of the fragment).
+    void InvalidateRect(DShape& shape, const PixelRect& rect) override;
 
     // --- storage ----------------------------------------------------------------------------
     void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override;
