@@ -9,11 +9,15 @@
 #include "DemoWindowFixture.h"
 
 #include "editor/cards/dataaware/DBEdit.h"
+#include "editor/cards/restext/ResTextDialog.h"
 #include "editor/model/records/EntityTables.h"
 #include "tevra/dbf/table.h"
 
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace tevra::app {
 namespace {
@@ -62,7 +66,13 @@ TEST_F(CardHostTest, AnEditOnTheCardIsWrittenToTheTableAndMarksTheWindowChanged)
     ASSERT_NE(consumer, nullptr);
     ASSERT_EQ(readBack("DEMOpot", consumer->entityId())["VYSOTA"], "15");
     ASSERT_FALSE(editor->IsModified());
-    const Shown shown = cardToolOn(*consumer, [](QWidget& card) {
+    const Shown shown = cardToolOn(*consumer, [this](QWidget& card) {
+        // The card over the scheme, as the user sees it, for a person to look at.
+        QPixmap scene = window->grab();
+        QPainter painter(&scene);
+        painter.drawPixmap(card.mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), card.grab());
+        painter.end();
+        EXPECT_TRUE(scene.save(testing::testOutputPath("consumer_card_over_demo.png")));
         for (cards::DBEdit* edit : card.findChildren<cards::DBEdit*>()) {
             if (edit->dataField() != "VYSOTA")
                 continue;
@@ -147,9 +157,22 @@ TEST_F(CardHostTest, CommonDataOpensTheCommonDataCardOfAHeatNetworkScheme)
 TEST_F(CardHostTest, ResultTextsOpenTheDialogAtOnce)
 {
     ASSERT_TRUE(editor->menuItem("mnResText")->isVisible());
-    const Shown shown = whileModal([&] { editor->menuItem("mnResText")->trigger(); }, [](QWidget& dialog) {
-        EXPECT_TRUE(dialog.grab().save(testing::testOutputPath("result_text_dialog.png")));
+    QStringList sectionLines;
+    const Shown shown = whileModal([&] { editor->menuItem("mnResText")->trigger(); }, [&](QWidget& widget) {
+        // The sections' node shows the window's expressions, checked against its open section table.
+        auto* dialog = qobject_cast<cards::TfrmCResText*>(&widget);
+        ASSERT_NE(dialog, nullptr);
+        const QList<QTreeWidgetItem*> found =
+            dialog->trvPrimitives->findItems(QStringLiteral("Участки"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        dialog->trvPrimitives->setCurrentItem(found[0]);
+        sectionLines = dialog->memoResText->toPlainText().split('\n');
+        EXPECT_TRUE(dialog->grab().save(testing::testOutputPath("result_text_dialog.png")));
     });
+    QStringList expected;
+    for (const std::string& line : editor->Session().Captions().SectionTextDescription->expressions)
+        expected << QString::fromStdString(toUtf8(CodePage::Oem866, line));
+    EXPECT_EQ(sectionLines, expected);
     EXPECT_TRUE(shown.shown);
     EXPECT_EQ(shown.className, "tevra::cards::TfrmCResText");
     EXPECT_EQ(shown.title, "Текст над графическими примитивами");
