@@ -8,6 +8,8 @@
 // text typed in its dialog and one undo takes it away.
 #include "DemoWindowFixture.h"
 
+#include "editor/app/main/WindowCardHost.h"
+#include "editor/app/measure/NameDialog.h"
 #include "editor/cards/dataaware/DBEdit.h"
 #include "editor/cards/restext/ResTextDialog.h"
 #include "editor/model/records/EntityTables.h"
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -87,6 +90,55 @@ TEST_F(CardHostTest, AnEditOnTheCardIsWrittenToTheTableAndMarksTheWindowChanged)
     EXPECT_EQ(readBack("DEMOpot", consumer->entityId())["VYSOTA"], "21");
     EXPECT_EQ(editor->Changed, 1);
     EXPECT_TRUE(editor->IsModified());
+}
+
+// A click on the card's name edit renames the object through the editor's rename dialog: a name
+// no other object bears goes into the record and the drawing; a taken one is refused.
+TEST_F(CardHostTest, TheCardsNameEditRenamesThroughTheRenameDialog)
+{
+    DEntity* consumer = object("Дом-5");
+    ASSERT_NE(consumer, nullptr);
+    EXPECT_NE(editor->Cards().configTable(), nullptr) << "the cards read their limits from the configuration";
+    std::string typed;
+    std::vector<std::string> offered;
+    window->runDialog = [&](QDialog& dialog) {
+        auto* rename = dynamic_cast<TfrmChangeNaim*>(&dialog);
+        if (rename == nullptr)
+            return false;
+        offered.push_back(rename->edNaim()->text().trimmed().toStdString());
+        rename->edNaim()->setText(QString::fromStdString(typed));
+        rename->btnOKClick();
+        return rename->Accepted;
+    };
+    auto renameOnCard = [&](const std::string& name) {
+        typed = name;
+        return cardToolOn(*consumer, [](QWidget& card) {
+            for (cards::DBEdit* edit : card.findChildren<cards::DBEdit*>())
+                if (edit->dataField() == "NAIM")
+                    QTest::mouseClick(edit, Qt::LeftButton);
+        });
+    };
+
+    EXPECT_TRUE(renameOnCard("Дом-6").closed);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].caption, "Проверка наименования");
+    EXPECT_EQ(ui.shown()[0].text, "Неуникальное наименование");
+    EXPECT_EQ(readBack("DEMOpot", consumer->entityId())["NAIM"], "Дом-5");
+    EXPECT_EQ(editor->Changed, 0);
+
+    ui.clear();
+    EXPECT_TRUE(renameOnCard("Дом-15").closed) << firstMessage();
+    EXPECT_TRUE(ui.shown().empty()) << firstMessage();
+    EXPECT_EQ(offered, (std::vector<std::string>{"Дом-5", "Дом-5"}));
+    EXPECT_EQ(readBack("DEMOpot", consumer->entityId())["NAIM"], "Дом-15");
+    EXPECT_EQ(storage::TrimBlanks(*consumer->GetName(editor->Shape())), oem("Дом-15"));
+    EXPECT_EQ(editor->Changed, 1);
+
+    // The model's own question for a name (a scheme saved with a nameless object) uses the same dialog.
+    typed = "Дом-20";
+    EXPECT_EQ(editor->Cards().changeObjectName(editor->Shape(), *consumer, 0, fromUtf8(CodePage::Ansi1251, "Дом-15")),
+              fromUtf8(CodePage::Ansi1251, "Дом-20"));
+    window->runDialog = nullptr;
 }
 
 // The demo scheme is filled in as an engineer fills the cards: every consumer's card and every
