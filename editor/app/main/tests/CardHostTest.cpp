@@ -12,6 +12,7 @@
 #include "editor/app/measure/NameDialog.h"
 #include "editor/cards/dataaware/DBEdit.h"
 #include "editor/cards/restext/ResTextDialog.h"
+#include "editor/model/objects/Construction.h"
 #include "editor/model/records/EntityTables.h"
 #include "tevra/dbf/table.h"
 
@@ -59,6 +60,39 @@ TEST_F(CardHostTest, TheCardToolOpensTheCardOfTheEntityUnderThePress)
         EXPECT_TRUE(ui.shown().empty()) << firstMessage();
         EXPECT_EQ(editor->Changed, 0) << "nothing was edited";
     }
+}
+
+// A thermal chamber drawn on the scheme (a library construction) opens the chamber's card.
+TEST_F(CardHostTest, TheCardToolOpensTheChambersCard)
+{
+    DShape& shape = editor->Shape();
+    DEntity* node = object("ТК-2");
+    ASSERT_NE(node, nullptr);
+    const WorldPoint at = node->vertices().front();
+    auto made = std::make_unique<DProportionalConstruction>();
+    made->setSymbolIndex(0);
+    DEntityParams params;
+    params.EntityID = shape.generateId();
+    params.kind = kKindProportionalConstruction;
+    params.layer = static_cast<uint8_t>(defaultLayerOfKind(params.kind));
+    params.perKindByte = 0;
+    params.vertices = {{at.x - 3000, at.y + 3000}, {at.x + 3000, at.y + 3000}, {at.x + 3000, at.y - 3000},
+                       {at.x - 3000, at.y - 3000}};
+    made->createFromParams(shape, params);
+    DEntity& chamber = shape.addEntity(std::move(made));
+    ASSERT_TRUE(chamber.WriteRecords(shape, false));
+    chamber.SetName(shape, oem("ТК-2"), true);
+    shape.RebuildIndexes();
+    shape.UpdateVisible();
+    editor->Shape().layer(kLayerObjects).SetVisible(shape, false); // the node would be found first
+    ui.clear();
+
+    const Shown shown = cardToolOn(chamber);
+    EXPECT_TRUE(shown.shown);
+    EXPECT_EQ(shown.className, "tevra::cards::TfrmCardThermal_Camera");
+    EXPECT_EQ(shown.title.rfind("Тепловая камера", 0), 0u) << shown.title;
+    EXPECT_TRUE(shown.closed) << firstMessage();
+    EXPECT_TRUE(ui.shown().empty()) << firstMessage();
 }
 
 // A value typed into the consumer card goes into the consumer's record when the card closes,
