@@ -8,12 +8,20 @@
 // text typed in its dialog and one undo takes it away.
 #include "DemoWindowFixture.h"
 
+#include "editor/app/main/WindowCardHost.h"
+#include "editor/app/measure/NameDialog.h"
 #include "editor/cards/dataaware/DBEdit.h"
+#include "editor/cards/restext/ResTextDialog.h"
+#include "editor/model/objects/Construction.h"
 #include "editor/model/records/EntityTables.h"
 #include "tevra/dbf/table.h"
 
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace tevra::app {
 namespace {
@@ -54,6 +62,39 @@ TEST_F(CardHostTest, TheCardToolOpensTheCardOfTheEntityUnderThePress)
     }
 }
 
+// A thermal chamber drawn on the scheme (a library construction) opens the chamber's card.
+TEST_F(CardHostTest, TheCardToolOpensTheChambersCard)
+{
+    DShape& shape = editor->Shape();
+    DEntity* node = object("ТК-2");
+    ASSERT_NE(node, nullptr);
+    const WorldPoint at = node->vertices().front();
+    auto made = std::make_unique<DProportionalConstruction>();
+    made->setSymbolIndex(0);
+    DEntityParams params;
+    params.EntityID = shape.generateId();
+    params.kind = kKindProportionalConstruction;
+    params.layer = static_cast<uint8_t>(defaultLayerOfKind(params.kind));
+    params.perKindByte = 0;
+    params.vertices = {{at.x - 3000, at.y + 3000}, {at.x + 3000, at.y + 3000}, {at.x + 3000, at.y - 3000},
+                       {at.x - 3000, at.y - 3000}};
+    made->createFromParams(shape, params);
+    DEntity& chamber = shape.addEntity(std::move(made));
+    ASSERT_TRUE(chamber.WriteRecords(shape, false));
+    chamber.SetName(shape, oem("ТК-2"), true);
+    shape.RebuildIndexes();
+    shape.UpdateVisible();
+    editor->Shape().layer(kLayerObjects).SetVisible(shape, false); // the node would be found first
+    ui.clear();
+
+    const Shown shown = cardToolOn(chamber);
+    EXPECT_TRUE(shown.shown);
+    EXPECT_EQ(shown.className, "tevra::cards::TfrmCardThermal_Camera");
+    EXPECT_EQ(shown.title.rfind("Тепловая камера", 0), 0u) << shown.title;
+    EXPECT_TRUE(shown.closed) << firstMessage();
+    EXPECT_TRUE(ui.shown().empty()) << firstMessage();
+}
+
 // A value typed into the consumer card goes into the consumer's record when the card closes,
 // where an outside reader finds it, and the window now asks to be saved.
 TEST_F(CardHostTest, AnEditOnTheCardIsWrittenToTheTableAndMarksTheWindowChanged)
@@ -62,7 +103,13 @@ TEST_F(CardHostTest, AnEditOnTheCardIsWrittenToTheTableAndMarksTheWindowChanged)
     ASSERT_NE(consumer, nullptr);
     ASSERT_EQ(readBack("DEMOpot", consumer->entityId())["VYSOTA"], "15");
     ASSERT_FALSE(editor->IsModified());
-    const Shown shown = cardToolOn(*consumer, [](QWidget& card) {
+    const Shown shown = cardToolOn(*consumer, [this](QWidget& card) {
+        // The card over the scheme, as the user sees it, for a person to look at.
+        QPixmap scene = window->grab();
+        QPainter painter(&scene);
+        painter.drawPixmap(card.mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), card.grab());
+        painter.end();
+        EXPECT_TRUE(scene.save(testing::testOutputPath("consumer_card_over_demo.png")));
         for (cards::DBEdit* edit : card.findChildren<cards::DBEdit*>()) {
             if (edit->dataField() != "VYSOTA")
                 continue;
@@ -77,6 +124,55 @@ TEST_F(CardHostTest, AnEditOnTheCardIsWrittenToTheTableAndMarksTheWindowChanged)
     EXPECT_EQ(readBack("DEMOpot", consumer->entityId())["VYSOTA"], "21");
     EXPECT_EQ(editor->Changed, 1);
     EXPECT_TRUE(editor->IsModified());
+}
+
+// A click on the card's name edit renames the object through the editor's rename dialog: a name
+// no other object bears goes into the record and the drawing; a taken one is refused.
+TEST_F(CardHostTest, TheCardsNameEditRenamesThroughTheRenameDialog)
+{
+    DEntity* consumer = object("Дом-5");
+    ASSERT_NE(consumer, nullptr);
+    EXPECT_NE(editor->Cards().configTable(), nullptr) << "the cards read their limits from the configuration";
+    std::string typed;
+    std::vector<std::string> offered;
+    window->runDialog = [&](QDialog& dialog) {
+        auto* rename = dynamic_cast<TfrmChangeNaim*>(&dialog);
+        if (rename == nullptr)
+            return false;
+        offered.push_back(rename->edNaim()->text().trimmed().toStdString());
+        rename->edNaim()->setText(QString::fromStdString(typed));
+        rename->btnOKClick();
+        return rename->Accepted;
+    };
+    auto renameOnCard = [&](const std::string& name) {
+        typed = name;
+        return cardToolOn(*consumer, [](QWidget& card) {
+            for (cards::DBEdit* edit : card.findChildren<cards::DBEdit*>())
+                if (edit->dataField() == "NAIM")
+                    QTest::mouseClick(edit, Qt::LeftButton);
+        });
+    };
+
+    EXPECT_TRUE(renameOnCard("Дом-6").closed);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].caption, "Проверка наименования");
+    EXPECT_EQ(ui.shown()[0].text, "Неуникальное наименование");
+    EXPECT_EQ(readBack("DEMOpot", consumer->entityId())["NAIM"], "Дом-5");
+    EXPECT_EQ(editor->Changed, 0);
+
+    ui.clear();
+    EXPECT_TRUE(renameOnCard("Дом-15").closed) << firstMessage();
+    EXPECT_TRUE(ui.shown().empty()) << firstMessage();
+    EXPECT_EQ(offered, (std::vector<std::string>{"Дом-5", "Дом-5"}));
+    EXPECT_EQ(readBack("DEMOpot", consumer->entityId())["NAIM"], "Дом-15");
+    EXPECT_EQ(storage::TrimBlanks(*consumer->GetName(editor->Shape())), oem("Дом-15"));
+    EXPECT_EQ(editor->Changed, 1);
+
+    // The model's own question for a name (a scheme saved with a nameless object) uses the same dialog.
+    typed = "Дом-20";
+    EXPECT_EQ(editor->Cards().changeObjectName(editor->Shape(), *consumer, 0, fromUtf8(CodePage::Ansi1251, "Дом-15")),
+              fromUtf8(CodePage::Ansi1251, "Дом-20"));
+    window->runDialog = nullptr;
 }
 
 // The demo scheme is filled in as an engineer fills the cards: every consumer's card and every
@@ -147,9 +243,22 @@ TEST_F(CardHostTest, CommonDataOpensTheCommonDataCardOfAHeatNetworkScheme)
 TEST_F(CardHostTest, ResultTextsOpenTheDialogAtOnce)
 {
     ASSERT_TRUE(editor->menuItem("mnResText")->isVisible());
-    const Shown shown = whileModal([&] { editor->menuItem("mnResText")->trigger(); }, [](QWidget& dialog) {
-        EXPECT_TRUE(dialog.grab().save(testing::testOutputPath("result_text_dialog.png")));
+    QStringList sectionLines;
+    const Shown shown = whileModal([&] { editor->menuItem("mnResText")->trigger(); }, [&](QWidget& widget) {
+        // The sections' node shows the window's expressions, checked against its open section table.
+        auto* dialog = qobject_cast<cards::TfrmCResText*>(&widget);
+        ASSERT_NE(dialog, nullptr);
+        const QList<QTreeWidgetItem*> found =
+            dialog->trvPrimitives->findItems(QStringLiteral("Участки"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        dialog->trvPrimitives->setCurrentItem(found[0]);
+        sectionLines = dialog->memoResText->toPlainText().split('\n');
+        EXPECT_TRUE(dialog->grab().save(testing::testOutputPath("result_text_dialog.png")));
     });
+    QStringList expected;
+    for (const std::string& line : editor->Session().Captions().SectionTextDescription->expressions)
+        expected << QString::fromStdString(toUtf8(CodePage::Oem866, line));
+    EXPECT_EQ(sectionLines, expected);
     EXPECT_TRUE(shown.shown);
     EXPECT_EQ(shown.className, "tevra::cards::TfrmCResText");
     EXPECT_EQ(shown.title, "Текст над графическими примитивами");
