@@ -50,6 +50,10 @@ int main(int argc, char** argv)
         std::fputs("netcalc: cannot enable floating-point traps\n", stderr);
         return exit_status::kStartupFailure;
     }
+    if (!flushPendingWritesOnTermination()) {
+        std::fputs("netcalc: cannot handle the signals that end it\n", stderr);
+        return exit_status::kStartupFailure;
+    }
     const std::optional<std::string> prefix = argc > 1 ? std::optional<std::string>(argv[1]) : std::nullopt;
     const int status = runEngine(*context, prefix);
     // The log and the common-data table may still hold writes after a stop

@@ -1,7 +1,9 @@
 // Reading and writing one field of one record in place (`DBF_GETI`,
 // `DBF_GETR`, `DBF_GETC`, `DBF_PUTI`, `DBF_PUTR`, `DBF_PUTC`, `DBF_PUTBUF`).
-// Every access is one positioned read or write of the field's width at
-// record position + `OFFSET`; nothing else in the file changes. Numeric text
+// Every access reads or writes the field's width at record position +
+// `OFFSET` through the table file (which keeps the file's bytes in memory
+// and writes changed records back at the end of the step); nothing else in
+// the file changes. Numeric text
 // that is not a number is a fatal file error.
 #pragma once
 

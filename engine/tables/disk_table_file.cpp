@@ -43,8 +43,10 @@ DiskTableFile::DiskTableFile(std::string path, int fd, FileAccess access, Record
 {
     if (!layoutKnown(layout_, size_))
         layout_ = RecordLayout{};
-    if (access_ == FileAccess::ReadWrite)
+    if (access_ == FileAccess::ReadWrite) {
         changed_.assign(unitOf(size_ > 0 ? size_ - 1 : 0) + 1, 0);
+        joinList();
+    }
 }
 
 DiskTableFile::~DiskTableFile()
@@ -52,6 +54,8 @@ DiskTableFile::~DiskTableFile()
     // Every way out of a table step ends here: a normal end has flushed
     // already; after an exception the records written so far still go to
     // the file, as they would have if each field had been written at once.
+    BufferUpdate update;
+    leaveList();
     if (pending_ && !writePending()) {
         std::fprintf(stderr, "netcalc: fatal file error: cannot write file %s: %s\n", path_.c_str(), std::strerror(errno));
         noteWritesLost();
@@ -118,6 +122,7 @@ void DiskTableFile::writeAt(int64_t offset, const std::string& bytes)
     if (length == 0)
         return;
     load();
+    BufferUpdate update;
     std::memcpy(image_.get() + offset, bytes.data(), bytes.size());
     const size_t last = unitOf(offset + length - 1);
     for (size_t unit = unitOf(offset); unit <= last; ++unit)

@@ -5,8 +5,8 @@
 // The table routines flush at the end of their table's step, so another
 // program sees a table's bytes at the same moments as when every field went
 // to the file at once. The file flushes itself when it is closed (also while
-// an exception unwinds), and writes what it still holds when a fatal signal
-// ends the process (fatal_exit_flush.h).
+// an exception unwinds), and writes what it still holds when a signal ends
+// the process (fatal_exit_flush.h).
 //
 // The copy is only right while nothing else writes the file during a run,
 // which the engine assumes throughout: it takes no locks.

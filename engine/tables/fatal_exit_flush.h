@@ -1,15 +1,23 @@
-// Buffers whose bytes must reach their files even when a fatal arithmetic
-// error ends the process from its signal handler: the table files' pending
-// records and the log's pending lines. Each owner enters the list when it
-// is made and leaves it when it goes; the handler asks every owner on the
-// list to write what it holds.
+// Buffers whose bytes must reach their files however the process ends: the
+// table files' pending records and the log's pending lines. Each owner
+// joins the list once it is fully made and leaves it first thing when it
+// goes. Two kinds of signal write out what every owner on the list holds
+// before the process ends:
+//  - the fatal arithmetic error (SIGFPE, see fp_guard.h), which the engine
+//    raises only inside arithmetic, never while a buffer is being changed;
+//  - a signal that ends the process from outside (SIGINT, SIGTERM, SIGHUP,
+//    SIGQUIT, SIGPIPE), which may come at any moment: while a buffer or the
+//    list is being changed (inside a `BufferUpdate`), it waits until the
+//    change is done. Then the signal takes its default course.
+// So whatever ends a run, every byte written before stays in its file, as
+// when each field and line went to its file the moment it was written.
 #pragma once
 
 namespace netcalc {
 
 class PendingWritesOwner {
 public:
-    PendingWritesOwner();
+    PendingWritesOwner() = default;
     virtual ~PendingWritesOwner();
     PendingWritesOwner(const PendingWritesOwner&) = delete;
     PendingWritesOwner& operator=(const PendingWritesOwner&) = delete;
@@ -18,16 +26,36 @@ public:
     // nothing; never throws. The process ends right after.
     virtual void writePendingBeforeExit() noexcept = 0;
 
+protected:
+    // The last step of the owner's constructor and the first of its
+    // destructor, so that a signal never meets a half-made owner.
+    void joinList() noexcept;
+    void leaveList() noexcept;
+
 private:
     friend void flushPendingWritesBeforeFatalExit() noexcept;
+    bool listed_ = false;
     PendingWritesOwner* previous_ = nullptr;
     PendingWritesOwner* next_ = nullptr;
 };
 
-// Asks every owner on the list to write what it holds. One thread; the
-// engine raises the fatal signal only inside arithmetic, never while the
-// list or a buffer is being changed.
+// Marks a change of a buffer or of the list while it lasts: a signal from
+// outside that arrives meanwhile is handled when the last one ends.
+class BufferUpdate {
+public:
+    BufferUpdate() noexcept;
+    ~BufferUpdate();
+    BufferUpdate(const BufferUpdate&) = delete;
+    BufferUpdate& operator=(const BufferUpdate&) = delete;
+};
+
+// Asks every owner on the list to write what it holds (the fatal
+// arithmetic error's handler calls it).
 void flushPendingWritesBeforeFatalExit() noexcept;
+
+// Installs the handlers of the signals that end the process from outside
+// (leaving alone any the caller ignores); false when the platform refuses.
+bool flushPendingWritesOnTermination() noexcept;
 
 // An owner whose last write fails while it goes away cannot throw; it says
 // so on standard error and notes it here, and the program then ends with

@@ -57,8 +57,15 @@ std::string paddedRight(std::string_view text, std::size_t width)
 
 LogItem::LogItem(int64_t number) : text_(rightJustified(number, kLogIntegerWidth)) {}
 
+Protocol::Protocol()
+{
+    joinList();
+}
+
 Protocol::~Protocol()
 {
+    BufferUpdate update;
+    leaveList();
     if (fd_ < 0)
         return;
     if (!writePending()) {
@@ -86,6 +93,7 @@ void Protocol::writePendingBeforeExit() noexcept
 void Protocol::open(const std::string& path)
 {
     close();
+    BufferUpdate update;
     // Without blocking: a FIFO in the log's place must not hold the run.
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd_ < 0)
@@ -104,10 +112,15 @@ void Protocol::close()
 {
     if (fd_ < 0)
         return;
-    const bool written = writePending();
-    const int error = errno;
-    ::close(fd_);
-    fd_ = -1;
+    bool written = false;
+    int error = 0;
+    {
+        BufferUpdate update;
+        written = writePending();
+        error = errno;
+        ::close(fd_);
+        fd_ = -1;
+    }
     if (!written)
         throw FatalFileError("cannot write the log file " + path_ + ": " + std::strerror(error));
 }
@@ -121,8 +134,14 @@ void Protocol::line(std::initializer_list<LogItem> items)
     written_ += text;
     if (fd_ < 0)
         return;
-    pending_ += text;
-    if (pending_.size() >= kPendingLimit && !writePending())
+    bool written = true;
+    {
+        BufferUpdate update;
+        pending_ += text;
+        if (pending_.size() >= kPendingLimit)
+            written = writePending();
+    }
+    if (!written)
         throw FatalFileError("cannot write the log file " + path_ + ": " + std::strerror(errno));
 }
 

@@ -4,8 +4,8 @@
 // characters. Lines end with "\n", in the log and on the console alike.
 // Lines are gathered and written in large pieces; what is pending goes to
 // the file on closing, when the log is destroyed (also while an exception
-// unwinds), and from the fatal arithmetic error's handler, so no way out of
-// a run loses a line already logged.
+// unwinds), and before a signal ends the process (fatal_exit_flush.h), so
+// no way out of a run loses a line already logged.
 #pragma once
 
 #include "engine/tables/fatal_exit_flush.h"
@@ -42,8 +42,8 @@ std::string paddedRight(std::string_view text, std::size_t width);
 
 class Protocol : private PendingWritesOwner {
 public:
-    Protocol() = default;
-    ~Protocol();
+    Protocol();
+    ~Protocol() override;
     Protocol(const Protocol&) = delete;
     Protocol& operator=(const Protocol&) = delete;
 
