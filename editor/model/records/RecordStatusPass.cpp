@@ -47,6 +47,8 @@ RecordStatusPass::TableRecords& RecordStatusPass::recordsOf(dbf::Table& table)
     std::vector<dbf::Record> all;
     if (!records.searchable || table.read_all_records(all) != dbf::ErrorCode::Ok)
         return records;
+    // The records are gone to by number: in natural order a move reads nothing for a tag key.
+    table.select_tag("");
     for (const dbf::Record& record : all) {
         const std::optional<int64_t> id = SeekableId(record.field(idField));
         if (!id)
@@ -78,13 +80,33 @@ void RecordStatusPass::Mark(const DEntity& entity)
             const bool fits = wanted.set_text(records.statusField, std::to_string(status_)) == dbf::ErrorCode::Ok;
             // Each write updates the table's tags: only a Status that changes is written.
             if (!fits || wanted.field(records.statusField) != std::string_view(found->second.statusBytes)) {
+                // One lock of the whole table for the pass instead of a lock and an unlock of
+                // each record written; when others hold a record, each write locks its own.
+                if (!records.lockedWhole)
+                    records.lockedWhole = table->lock_file() == dbf::ErrorCode::Ok;
                 if (table->go(found->second.recno) == dbf::ErrorCode::Ok
                     && table->write_field(records.statusField, std::to_string(status_)) == dbf::ErrorCode::Ok)
                     found->second.statusBytes = std::string(wanted.field(records.statusField));
             }
         }
+        if (!records.lockedWhole)
+            table->unlock();
+    }
+}
+
+void RecordStatusPass::Finish()
+{
+    for (auto& [table, records] : tables_) {
+        if (records.searchable)
+            table->select_tag("entityID");
         table->unlock();
     }
+    tables_.clear();
+}
+
+RecordStatusPass::~RecordStatusPass()
+{
+    Finish();
 }
 
 } // namespace tevra::model

@@ -20,11 +20,18 @@ class DShape;
 class RecordStatusPass {
 public:
     RecordStatusPass(DShape& shape, int status) : shape_(shape), status_(status) {}
+    // Finish() when it was not called.
+    ~RecordStatusPass();
+    RecordStatusPass(const RecordStatusPass&) = delete;
+    RecordStatusPass& operator=(const RecordStatusPass&) = delete;
 
     // Writes the status into each of the entity's records whose Status differs: the records
     // DEntity::SeekRecord finds (the first record of the identifier in the "entityID" tag's
     // order, when it is the scheme's).
     void Mark(const DEntity& entity);
+    // Releases the tables the pass locked and leaves each with the "entityID" tag selected, as a
+    // seek by identifier would.
+    void Finish();
 
 private:
     struct FoundRecord {
@@ -35,6 +42,7 @@ private:
     struct TableRecords {
         bool searchable = false; // the table has the "entityID" tag a seek would use
         bool hasShapeId = false;
+        bool lockedWhole = false; // locked for the pass at its first write
         int statusField = -1;
         std::unordered_map<int64_t, FoundRecord> byEntity;
     };

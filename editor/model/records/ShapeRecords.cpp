@@ -35,6 +35,7 @@ void DShape::SetRecordsStatus(const std::vector<int>& layerNumbers, int status)
             if (entity != nullptr)
                 pass.Mark(*entity);
     }
+    pass.Finish();
 }
 
 void DShape::RenewEntityIDs()

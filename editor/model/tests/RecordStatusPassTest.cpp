@@ -72,8 +72,17 @@ TEST_F(RecordStatusPassTest, WritesExactlyTheRecordsASeekByIdentifierFinds)
     EXPECT_EQ(expected[&entities], (std::vector<std::string>{"0", "1", "0", "0"}));
 
     shape->SetRecordsStatus({-1}, 0);
+    EXPECT_EQ(pos.selected_tag(), "ENTITYID");
+    EXPECT_EQ(entities.selected_tag(), "ENTITYID");
     EXPECT_EQ(statuses(pos), expected[&pos]);
     EXPECT_EQ(statuses(entities), expected[&entities]);
+    // The pass let its locks go and left the tag a seek by identifier selects.
+    for (dbf::Table* table : {&pos, &entities}) {
+        auto other = dbf::Table::open(table->file_name());
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->lock_file(), dbf::ErrorCode::Ok) << table->file_name();
+        other->unlock();
+    }
     // Found again afterwards by a seek, as every later lookup of the records does.
     for (const DEntity* entity : {&b, &d}) {
         ASSERT_TRUE(entity->SeekRecord(*shape, &pos));

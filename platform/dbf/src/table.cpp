@@ -422,7 +422,8 @@ ErrorCode Table::append(const Record& record) { return append_bytes(record); }
 // The common end of pack and zap, which moved the kept records to the front:
 // cut the file after them, store the new count, rebuild the index, release
 // the lock taken for the rewrite and go to the top.
-ErrorCode Table::finish_rewrite(ErrorCode code, std::int64_t kept, bool temporary) {
+ErrorCode Table::finish_rewrite(ErrorCode code, std::int64_t kept, bool temporary,
+                                const std::vector<Record>* kept_records) {
     const auto length = static_cast<std::uint64_t>(structure_->record_length);
     const auto base = static_cast<std::uint64_t>(structure_->header_length);
     if (code == ErrorCode::Ok) {
@@ -431,7 +432,7 @@ ErrorCode Table::finish_rewrite(ErrorCode code, std::int64_t kept, bool temporar
         if (!file_->write_at(end, &eof_byte, 1) || !file_->truncate(end + 1)) code = ErrorCode::WriteFailed;
     }
     if (code == ErrorCode::Ok) code = write_header_count(static_cast<std::uint32_t>(kept));
-    if (code == ErrorCode::Ok) code = rebuild_after_rewrite();
+    if (code == ErrorCode::Ok) code = rebuild_after_rewrite(kept_records);
     if (temporary) file_->unlock(kLockBase, kLockSpan);
     top();
     return code;
@@ -445,24 +446,34 @@ ErrorCode Table::pack() {
         if (temporary) file_->unlock(kLockBase, kLockSpan);
         return damaged;
     }
-    std::int64_t count = record_count();
-    std::int64_t kept = 0;
-    ErrorCode code = ErrorCode::Ok;
-    const auto length = static_cast<std::uint64_t>(structure_->record_length);
-    const auto base = static_cast<std::uint64_t>(structure_->header_length);
-    for (std::int64_t r = 1; r <= count && code == ErrorCode::Ok; ++r) {
-        auto record = read_at(r);
-        if (!record) {
-            code = ErrorCode::ReadFailed;
-            break;
+    // The records are read in one read and the kept ones written in one
+    // write from the first deleted record on; the index is built from the
+    // kept records in memory rather than read back from the file.
+    std::vector<Record> records;
+    ErrorCode code = load_records(records);
+    std::vector<Record> kept_records;
+    std::string moved;  // the kept records from the first deleted one on
+    std::int64_t first_gap = 0;  // number of the first deleted record, 0 for none
+    if (code == ErrorCode::Ok) {
+        kept_records.reserve(records.size());
+        for (const Record& record : records) {
+            if (record.deleted()) {
+                if (first_gap == 0) first_gap = record.record_number();
+                continue;
+            }
+            const auto number = static_cast<std::int64_t>(kept_records.size()) + 1;
+            if (first_gap != 0) moved += record.bytes();
+            kept_records.emplace_back(structure_, record.bytes(), number);
         }
-        if (record->deleted()) continue;
-        ++kept;
-        if (kept != r && !file_->write_at(base + static_cast<std::uint64_t>(kept - 1) * length,
-                                          record->bytes().data(), record->bytes().size()))
+    }
+    const auto kept = static_cast<std::int64_t>(kept_records.size());
+    if (code == ErrorCode::Ok && first_gap != 0 && !moved.empty()) {
+        const auto length = static_cast<std::uint64_t>(structure_->record_length);
+        const auto base = static_cast<std::uint64_t>(structure_->header_length);
+        if (!file_->write_at(base + static_cast<std::uint64_t>(first_gap - 1) * length, moved.data(), moved.size()))
             code = ErrorCode::WriteFailed;
     }
-    return finish_rewrite(code, kept, temporary);
+    return finish_rewrite(code, kept, temporary, code == ErrorCode::Ok ? &kept_records : nullptr);
 }
 
 ErrorCode Table::zap(std::int64_t first, std::int64_t count) {

@@ -72,7 +72,13 @@ ErrorCode Table::reindex() {
     return code;
 }
 
-ErrorCode Table::rebuild_after_rewrite() { return index_ ? reindex() : ErrorCode::Ok; }
+// The index of the rewritten file: built from the records the rewrite kept
+// when it has them in memory (renumbered from 1), else read from the file.
+ErrorCode Table::rebuild_after_rewrite(const std::vector<Record>* kept_records) {
+    if (!index_) return ErrorCode::Ok;
+    if (!kept_records) return reindex();
+    return index_->rebuild(*kept_records);
+}
 
 ErrorCode Table::check_index() {
     if (!index_) return ErrorCode::IndexMissing;

@@ -574,3 +574,31 @@ TEST(SortedView, OrdersAndFiltersSectionsLikeATemporaryIndex) {
     EXPECT_EQ(storage.bytes("/s/uch.dbf"), before);
     EXPECT_FALSE(storage.contains("/s/uch.cdx"));
 }
+
+// A write that moves no tag's entry (Status 0 to 1 passes filter F both
+// times) leaves the index file alone: it needs no update lock, so it goes
+// through while another program updates the index, and the file keeps its
+// bytes.
+TEST(IndexFile, AWriteThatMovesNoKeyLeavesTheIndexAlone) {
+    using tevra::dbf::testing::read_file;
+    tevra::dbf::testing::ScratchDir dir;
+    ErrorCode code;
+    auto table = Table::create(dir.file("scheme"), entity_fields(), entity_tags(), &code);
+    ASSERT_TRUE(table) << error_text(code);
+    Record r = table->blank_record();
+    r.set_text(0, "1");
+    r.set_text(5, "A");
+    ASSERT_EQ(table->append(r), ErrorCode::Ok);
+    const std::string index_before = read_file(dir.file("scheme.cdx"));
+    auto updater = disk_storage().open(dir.file("scheme.cdx"), true);
+    ASSERT_TRUE(updater);
+    ASSERT_TRUE(updater->lock(0x40000000ULL, 1, true)) << "another program's index update";
+    ASSERT_EQ(table->go(1), ErrorCode::Ok);
+    EXPECT_EQ(table->write_number(1, 1), ErrorCode::Ok);
+    EXPECT_EQ(table->field_text(1), " 1");
+    updater->unlock(0x40000000ULL, 1);
+    EXPECT_EQ(read_file(dir.file("scheme.cdx")), index_before);
+    EXPECT_EQ(table->check_index(), ErrorCode::Ok);
+    ASSERT_EQ(table->select_tag("SearchNaim"), ErrorCode::Ok);
+    EXPECT_EQ(table->seek("A"), SeekResult::Found);
+}

@@ -386,3 +386,42 @@ TEST(TableRecords, ReadingAllRecordsAtOnceMatchesAWalk) {
     EXPECT_TRUE(all[1].deleted());
     EXPECT_EQ(all[3].field(1), "D         ");
 }
+
+// Pack against the file layout: the header with the kept count, the kept
+// records' bytes in their order, the end-of-file byte; deleted records at the
+// start, in the middle, in runs and at the end.
+TEST(TableRecords, PackLeavesExactlyTheKeptRecordsInTheirOrder) {
+    struct Case {
+        const char* what;
+        std::vector<bool> deleted;
+    };
+    const std::vector<Case> cases = {
+        {"none deleted", {false, false, false}},
+        {"the first", {true, false, false, false}},
+        {"a run in the middle", {false, true, true, false, true, false}},
+        {"the last ones", {false, false, true, true}},
+        {"all", {true, true}},
+    };
+    for (const Case& c : cases) {
+        MemoryStorage storage;
+        auto table = make_table(storage);
+        std::vector<std::string> kept;
+        for (std::size_t i = 0; i < c.deleted.size(); ++i) {
+            Record r = table->blank_record();
+            r.set_text(1, "N" + std::to_string(i));
+            r.set_number(2, static_cast<double>(i));
+            r.set_deleted(c.deleted[i]);
+            ASSERT_EQ(table->append(r), ErrorCode::Ok);
+            if (!c.deleted[i]) kept.push_back(r.bytes());
+        }
+        const std::string before = storage.bytes("/s/t.dbf");
+        const auto header_length = static_cast<std::size_t>(table->structure().header_length);
+        std::string expected = before.substr(0, header_length);
+        write_u32(expected.data() + 4, static_cast<std::uint32_t>(kept.size()));
+        for (const std::string& bytes : kept) expected += bytes;
+        expected.push_back(0x1A);
+        ASSERT_EQ(table->pack(), ErrorCode::Ok) << c.what;
+        EXPECT_EQ(storage.bytes("/s/t.dbf"), expected) << c.what;
+        EXPECT_EQ(table->record_count(), static_cast<std::int64_t>(kept.size())) << c.what;
+    }
+}

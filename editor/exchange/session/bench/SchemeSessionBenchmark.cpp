@@ -156,6 +156,48 @@ void BM_SaveScheme(benchmark::State& state)
 }
 BENCHMARK(BM_SaveScheme)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A save after every entity was added since the last one (a scheme drawn or imported anew): every
+// record's Status goes from 1 to 0, each write updating the tags of its table. The records are
+// marked added again before each save, outside the measured time.
+void BM_SaveAfterEveryRecordAdded(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    Opened scheme(f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scheme.shape->SetRecordsStatus({kLayerPipes, kLayerObjects, kLayerConstructions}, 1);
+        scheme.session.Changed = true;
+        state.ResumeTiming();
+        if (scheme.session.SaveScheme(f.path, scheme.window) != exchange::SaveOutcome::Saved)
+            state.SkipWithError("the save failed");
+    }
+    state.counters["entities"] = f.entities;
+}
+BENCHMARK(BM_SaveAfterEveryRecordAdded)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A save after 100 objects were deleted: their records (Status 3) go, and the tables holding them
+// are packed. The records are put back before each save, outside the measured time.
+void BM_SaveAfterDeletions(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    Opened scheme(f);
+    const std::string shapeId = std::to_string(scheme.shape->GetShapeID());
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* suffix : {"tk", ""}) {
+            dbf::Table* table = scheme.session.SchemeTable(suffix);
+            for (int i = 0; i < 100; ++i)
+                appendRecord(*table, {{"ShapeID", shapeId}, {"EntityID", std::to_string(900000000 + i)}, {"Status", "3"}});
+        }
+        scheme.session.Changed = true;
+        state.ResumeTiming();
+        if (scheme.session.SaveScheme(f.path, scheme.window) != exchange::SaveOutcome::Saved)
+            state.SkipWithError("the save failed");
+    }
+    state.counters["entities"] = f.entities;
+}
+BENCHMARK(BM_SaveAfterDeletions)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The parts of a save: the file alone (bytes and the write through a temporary file), and the
 // record status pass over the tables (the entities' records marked saved, the status rules).
 void BM_SaveFileOnly(benchmark::State& state)

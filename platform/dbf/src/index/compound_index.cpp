@@ -787,15 +787,38 @@ ErrorCode CompoundIndex::add_entry(int tag, const std::string& key, std::int64_t
 ErrorCode CompoundIndex::update(const Record* old_record, const Record* new_record,
                                 std::vector<std::pair<int, std::string>>& orphaned) {
     if (tags_.empty()) return ErrorCode::Ok;
+    // What each tag holds of the record before and after. A write that moves
+    // no tag's entry (most field writes: the field is in no key or filter)
+    // leaves the index file alone and takes no update lock.
+    struct Change {
+        bool old_in = false;
+        bool new_in = false;
+        std::string old_key;
+        std::string new_key;
+    };
+    std::vector<Change> changes(tags_.size());
+    bool any = false;
+    for (std::size_t i = 0; i < tags_.size(); ++i) {
+        int t = static_cast<int>(i);
+        Change& c = changes[i];
+        c.old_in = old_record && admits(t, *old_record);
+        c.new_in = new_record && admits(t, *new_record);
+        if (c.old_in) c.old_key = key_of(t, *old_record);
+        if (c.new_in) c.new_key = key_of(t, *new_record);
+        const bool same = c.old_in == c.new_in && c.old_key == c.new_key &&
+                          (!c.old_in || old_record->record_number() == new_record->record_number());
+        any = any || !same;
+    }
+    if (!any) return ErrorCode::Ok;
     ErrorCode code = lock();
     if (code != ErrorCode::Ok) return code;
     ErrorCode result = ErrorCode::Ok;
     for (std::size_t i = 0; i < tags_.size(); ++i) {
         int t = static_cast<int>(i);
-        bool old_in = old_record && admits(t, *old_record);
-        bool new_in = new_record && admits(t, *new_record);
-        std::string old_key = old_in ? key_of(t, *old_record) : std::string();
-        std::string new_key = new_in ? key_of(t, *new_record) : std::string();
+        const bool old_in = changes[i].old_in;
+        const bool new_in = changes[i].new_in;
+        const std::string& old_key = changes[i].old_key;
+        const std::string& new_key = changes[i].new_key;
         if (old_in && new_in && old_key == new_key && old_record->record_number() == new_record->record_number())
             continue;
         if (old_in) {

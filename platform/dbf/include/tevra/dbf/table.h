@@ -196,8 +196,9 @@ private:
     ErrorCode position_on(std::int64_t recno, const std::string* key = nullptr);
     ErrorCode lock_range_for_write(std::int64_t recno, bool& temporary);
     void release_write_lock(std::int64_t recno, bool temporary);
-    ErrorCode rebuild_after_rewrite();
-    ErrorCode finish_rewrite(ErrorCode code, std::int64_t kept, bool temporary);
+    ErrorCode rebuild_after_rewrite(const std::vector<Record>* kept_records = nullptr);
+    ErrorCode finish_rewrite(ErrorCode code, std::int64_t kept, bool temporary,
+                             const std::vector<Record>* kept_records = nullptr);
     ErrorCode index_change(const Record* old_record, const Record* new_record);
     SeekResult position_from_index(bool found, std::int64_t recno, const std::string* key = nullptr);
     ErrorCode tag_top(bool last);
