@@ -31,6 +31,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
@@ -185,6 +186,10 @@ public:
         }
     }
     void setChanged(bool changed) override { window_.Changed = changed ? 1 : 0; }
+    void moveMouseCursor(PixelPoint viewPoint) override
+    {
+        QCursor::setPos(window_.frmPaint_->PaintBox()->mapToGlobal(QPoint(viewPoint.x, viewPoint.y)));
+    }
     void setCursor(CursorShape shape) override
     {
         cursor_ = shape;
