@@ -4,6 +4,7 @@
 
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/NumberText.h"
+#include "editor/app/main/PopupMenuCursor.h"
 #include "editor/app/measure/TextDialog.h"
 #include "editor/app/printing/SchemePrintPreview.h"
 #include "editor/app/scales/ScalesDialog.h"
@@ -222,7 +223,8 @@ public:
     {
         // The tool to come back to once a pipe type has been chosen.
         window_.main_.PendingToolAction = window_.main_.CurrentTool();
-        window_.popUpMenuAt(window_.menu("mnPipes"), desktopPoint);
+        // The hand goes onto the pipe type chosen last.
+        window_.popUpMenuAt(window_.menu("mnPipes"), desktopPoint, window_.insertion_->choices().ChosenLineType);
     }
     int doubleClickTime() const override { return QApplication::doubleClickInterval(); }
     DoubleClickTimer* doubleClickTimer() override { return &window_.doubleClickTimer_; }
@@ -930,20 +932,12 @@ Qt::CursorShape TfrmEdMain::ToolCursor() const
     return toolCursor_;
 }
 
-void TfrmEdMain::popUpMenuAt(QMenu* menu, PixelPoint desktopPoint)
+void TfrmEdMain::popUpMenuAt(QMenu* menu, PixelPoint desktopPoint, int index)
 {
     if (menu == nullptr) {
         return;
     }
-    QAction* checked = nullptr;
-    for (QAction* item : menu->actions()) {
-        if (item->isChecked()) {
-            checked = item;
-            break;
-        }
-    }
-    const QPoint point(desktopPoint.x, desktopPoint.y);
-    menu->popup(point, checked);
+    PopUpMenuWithCursor(*menu, desktopPoint, index);
     // Opening the menu forgets an older point; this one belongs to the menu just opened.
     TfrmMain::PopupPoint() = desktopPoint;
 }
