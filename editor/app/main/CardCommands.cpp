@@ -67,7 +67,8 @@ void TfrmEdMain::popUpObjectMenu(model::PixelPoint desktopPoint)
 {
     // The drawing tool comes back once an object has been chosen.
     main_.PendingToolAction = main_.CurrentTool();
-    popUpMenuAt(menu("mnObjects"), desktopPoint);
+    // The hand goes onto the object chosen last.
+    popUpMenuAt(menu("mnObjects"), desktopPoint, insertion_->choices().ChosenObject);
 }
 
 } // namespace tevra::app

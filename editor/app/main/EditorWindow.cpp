@@ -4,6 +4,7 @@
 
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/NumberText.h"
+#include "editor/app/main/PopupMenuCursor.h"
 #include "editor/app/main/WindowCardHost.h"
 #include "editor/app/measure/TextDialog.h"
 #include "editor/app/printing/SchemePrintPreview.h"
@@ -34,6 +35,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
@@ -189,6 +191,10 @@ public:
         }
     }
     void setChanged(bool changed) override { window_.Changed = changed ? 1 : 0; }
+    void moveMouseCursor(PixelPoint viewPoint) override
+    {
+        QCursor::setPos(window_.frmPaint_->PaintBox()->mapToGlobal(QPoint(viewPoint.x, viewPoint.y)));
+    }
     void setCursor(CursorShape shape) override
     {
         cursor_ = shape;
@@ -221,7 +227,8 @@ public:
     {
         // The tool to come back to once a pipe type has been chosen.
         window_.main_.PendingToolAction = window_.main_.CurrentTool();
-        window_.popUpMenuAt(window_.menu("mnPipes"), desktopPoint);
+        // The hand goes onto the pipe type chosen last.
+        window_.popUpMenuAt(window_.menu("mnPipes"), desktopPoint, window_.insertion_->choices().ChosenLineType);
     }
     CardServices* cardServices() override { return window_.cardHost_.get(); }
     void popUpObjectMenu(PixelPoint desktopPoint) override { window_.popUpObjectMenu(desktopPoint); }
@@ -934,20 +941,12 @@ Qt::CursorShape TfrmEdMain::ToolCursor() const
     return toolCursor_;
 }
 
-void TfrmEdMain::popUpMenuAt(QMenu* menu, PixelPoint desktopPoint)
+void TfrmEdMain::popUpMenuAt(QMenu* menu, PixelPoint desktopPoint, int index)
 {
     if (menu == nullptr) {
         return;
     }
-    QAction* checked = nullptr;
-    for (QAction* item : menu->actions()) {
-        if (item->isChecked()) {
-            checked = item;
-            break;
-        }
-    }
-    const QPoint point(desktopPoint.x, desktopPoint.y);
-    menu->popup(point, checked);
+    PopUpMenuWithCursor(*menu, desktopPoint, index);
     // Opening the menu forgets an older point; this one belongs to the menu just opened.
     TfrmMain::PopupPoint() = desktopPoint;
 }

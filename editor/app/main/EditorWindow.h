@@ -242,7 +242,9 @@ private:
     void installTool(Qt::CursorShape cursor, ToolHandlers handlers);
     // Pops the menu up at a desktop point with its checked item under the mouse; the point is
     // kept as the main window's pop-up point for the item chosen there.
-    void popUpMenuAt(QMenu* menu, model::PixelPoint desktopPoint);
+    // Pops a menu up at a desktop point with the mouse cursor on its checked item, or on its item
+    // at `index` (counting the items that are not separators).
+    void popUpMenuAt(QMenu* menu, model::PixelPoint desktopPoint, int index = -1);
     void insertionChosen(InsertionGroup group);
     void connectSearchItems();
     model::DEntity* measuredEntity(int kind, int layerNumber);

@@ -82,6 +82,9 @@ public:
         return false;
     }
 
+    // Puts the mouse cursor on a point of the paint box (pixels): a drag that straightens the
+    // pointer brings the hand to the straightened place.
+    virtual void moveMouseCursor(PixelPoint /*viewPoint*/) {}
     // A text in a panel of the main window's status bar (ANSI code page).
     virtual void showStatusText(int /*panel*/, const std::string& /*text*/) {}
     // The window's changed flag.

@@ -284,6 +284,9 @@ public:
         PixelPoint rubberBandStart;
     };
     ToolPositions& toolPositions() { return toolPositions_; }
+    // A drag straightened the pointer: the mouse cursor is put on that paint-box point and it
+    // becomes the last mouse point; nothing when the pointer stands there already.
+    void MovePointerTo(PixelPoint point);
     const ToolPositions& toolPositions() const { return toolPositions_; }
     // The line type of the section being drawn (the window's library keeps it); none otherwise.
     const storage::LineType* currentLineType() const { return currentLineType_; }

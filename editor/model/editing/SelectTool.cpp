@@ -72,6 +72,14 @@ void DShape::SelectToolMouseDown(int button, int shift, int x, int y)
     BeginRubberBand(button, shift, x, y);
 }
 
+void DShape::MovePointerTo(PixelPoint point)
+{
+    if (point == toolPositions_.lastMouse)
+        return;
+    toolPositions_.lastMouse = point;
+    host_->moveMouseCursor(point);
+}
+
 void DShape::SelectToolMouseMove(int shift, int x, int y)
 {
     toolPositions_.currentWorld = GetRotateMode() ? ScreenToWorld({x, y}) : WorldPoint{SnapWorldX(x), SnapWorldY(y)};

@@ -81,6 +81,10 @@ public:
     // Where a drag to the pointer puts the object: the pointer itself; on a pipe, the point of the
     // pipe's segment under the pointer.
     virtual WorldPoint ConstrainPoint(const DShape& shape, WorldPoint pointer);
+    // The pointer of a drag as the hand should have put it: a turn straightened against the
+    // object's position, a move (grid hidden) against the far end of the first pipe segment at
+    // the object; the mouse cursor follows a pointer that changed.
+    WorldPoint StraightenPointer(DShape& shape, WorldPoint pointer);
     // Records a finished move from the old vertex (kind 0; on a pipe kind 4).
     virtual void RecordObjectMove(THistoryList& history, const PointArray& oldVertices);
     const PixelRect& screenOffsets() const { return offsets_; }

@@ -77,4 +77,27 @@ WorldPoint StraightenToSegment(WorldPoint p, WorldPoint q, WorldPoint m, long do
     return pointInDirection(q, m, direction);
 }
 
+WorldPoint StraightenTwice(const DShape& shape, WorldPoint fixed, WorldPoint point)
+{
+    const WorldPoint first = StraightenToAxis(fixed, point, StraightenToleranceFor(shape, fixed, point));
+    const WorldPoint across{first.x, point.y};
+    const WorldPoint second = StraightenToAxis(fixed, across, StraightenToleranceFor(shape, fixed, across));
+    return {first.x, second.y};
+}
+
+PixelPoint StraightenTwiceOnScreen(const DShape& shape, PixelPoint fixed, PixelPoint point)
+{
+    // Pixels are straightened as they stand: the axes are the same with y growing downwards.
+    const auto tolerance = [&](WorldPoint q, WorldPoint m) {
+        const long double length = std::hypot(static_cast<long double>(m.x) - q.x, static_cast<long double>(m.y) - q.y);
+        return StraightenTolerance(tevra::GetAngleStraighter(), length, shape.host().pixelsPerInch());
+    };
+    const WorldPoint q{fixed.x, fixed.y};
+    const WorldPoint m{point.x, point.y};
+    const WorldPoint first = StraightenToAxis(q, m, tolerance(q, m));
+    const WorldPoint across{first.x, m.y};
+    const WorldPoint second = StraightenToAxis(q, across, tolerance(q, across));
+    return {first.x, second.y};
+}
+
 } // namespace tevra::model

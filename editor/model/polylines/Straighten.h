@@ -33,6 +33,12 @@ long double DirectionDegrees(WorldPoint q, WorldPoint m);
 // it (the distance q-m kept); m itself otherwise. Sets StraightenAngle.
 WorldPoint StraightenToAxis(WorldPoint q, WorldPoint m, long double tolerance);
 
+// The point straightened against `fixed` in two passes: the first settles its x, the second
+// (from the point with that x and its own y) its y. Turning something by the pointer uses it.
+WorldPoint StraightenTwice(const DShape& shape, WorldPoint fixed, WorldPoint point);
+// The same on paint-box pixels, the tolerance from the length in pixels.
+PixelPoint StraightenTwiceOnScreen(const DShape& shape, PixelPoint fixed, PixelPoint point);
+
 // m moved so that q->m continues p->q, or turns from it by 90 or 180 degrees, when it lies within
 // `tolerance` degrees of that; m itself otherwise. Sets StraightenAngle.
 WorldPoint StraightenToSegment(WorldPoint p, WorldPoint q, WorldPoint m, long double tolerance);

@@ -223,10 +223,7 @@ WorldPoint RotateVertex(WorldPoint v, WorldPoint c, double theta)
 
 double RotationAngle(const DShape& owner, WorldPoint point, WorldPoint centre, WorldPoint* straightened)
 {
-    const WorldPoint first = StraightenToAxis(centre, point, StraightenToleranceFor(owner, centre, point));
-    const WorldPoint across{first.x, point.y};
-    const WorldPoint second = StraightenToAxis(centre, across, StraightenToleranceFor(owner, centre, across));
-    const WorldPoint result{first.x, second.y};
+    const WorldPoint result = StraightenTwice(owner, centre, point);
     if (straightened)
         *straightened = result;
     return VectorAngleScreen(result.x, result.y, centre.x, centre.y);

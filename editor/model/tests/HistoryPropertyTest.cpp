@@ -7,6 +7,7 @@
 // from the file equal the model's; closing without saving brings the file back byte for byte;
 // every entity is destroyed exactly once.
 #include "HistoryTestSupport.h"
+#include "SnapshotHistory.h"
 
 #include "editor/model/document/Layer.h"
 #include "editor/model/history/ViewHistory.h"
@@ -41,59 +42,12 @@ struct ModelState {
     double zoom = 1.0 / 2000;
 };
 
-// What a view record merges with: the record at the cursor of the same tag grows instead of a
-// new record being added. Other actions never merge.
-constexpr int kNoMerge = -1;
+// The view records grow the record at the cursor of the same tag.
 constexpr int kMergeZoom = 10;
 constexpr int kMergeScrollBoth = 11;
 constexpr int MergeTrackBar(int orientation) { return 20 + orientation; }
 
-// The history as a list of snapshots: snapshot k is the state after the k oldest kept actions.
-struct ModelHistory {
-    std::vector<ModelState> snapshots;
-    std::vector<int> tags{kNoMerge}; // tags[k]: what the action that led to snapshot k merges with
-    int cursor = -1; // the current state is snapshots[cursor + 1]
-
-    ModelState& current() { return snapshots[static_cast<size_t>(cursor + 1)]; }
-    int actions() const { return static_cast<int>(snapshots.size()) - 1; }
-    void push(ModelState next, int limit, int tag = kNoMerge)
-    {
-        if (tag != kNoMerge && cursor >= 0 && tags[static_cast<size_t>(cursor + 1)] == tag) {
-            // The action at the cursor grows; the undone ones after it are gone.
-            snapshots.resize(static_cast<size_t>(cursor + 2));
-            tags.resize(snapshots.size());
-            snapshots.back() = std::move(next);
-            return;
-        }
-        snapshots.resize(static_cast<size_t>(cursor + 2));
-        tags.resize(snapshots.size());
-        snapshots.push_back(std::move(next));
-        tags.push_back(tag);
-        ++cursor;
-        trim(limit);
-    }
-    void trim(int limit)
-    {
-        const int excess = actions() - std::max(limit, 1);
-        const int removed = std::min(excess, cursor + 1);
-        if (removed <= 0)
-            return;
-        snapshots.erase(snapshots.begin(), snapshots.begin() + removed);
-        tags.erase(tags.begin(), tags.begin() + removed);
-        tags.front() = kNoMerge;
-        cursor -= removed;
-    }
-    void undo()
-    {
-        if (cursor >= 0)
-            --cursor;
-    }
-    void redo()
-    {
-        if (cursor < actions() - 1)
-            ++cursor;
-    }
-};
+using ModelHistory = SnapshotHistory<ModelState>;
 
 constexpr int kInitialEntities = 3;
 constexpr int kStepsPerSequence = 30;

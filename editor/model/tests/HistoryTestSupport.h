@@ -116,7 +116,9 @@ public:
     HistoryHost() : FixedViewHost(800, 600) {}
     THistoryList* history() override { return list; }
     Canvas* paintCanvas() override { return canvas; }
+    void moveMouseCursor(PixelPoint point) override { cursorMoves.push_back(point); }
     THistoryList* list = nullptr;
+    std::vector<PixelPoint> cursorMoves; // where the mouse cursor was put, in order
     Canvas* canvas = nullptr; // none: drags draw nothing and commit nothing
 };
 

@@ -185,5 +185,60 @@ TEST_F(HistoryTexts, ACaptionOnALineSlidesItsAnchorAlongTheLineAsOneRecord)
     line.releaseCaption().reset();
 }
 
+// Turning a text straightens the pointer against its vertex on screen; dragging a caption by
+// itself straightens it against its owner's anchor. The mouse cursor is put on the straightened
+// pointer each time.
+TEST_F(HistoryTexts, TurnsAndCaptionDragsStraightenThePointerAndPutTheCursorThere)
+{
+    NullCanvas canvas;
+    s.host.canvas = &canvas;
+    DText& text = static_cast<DText&>(
+        s.shape->addEntity(makeText(*s.shape, {10000, 20000}, textParams(*s.shape, {"ТК-1"}, 20, 0, 0))));
+    auto object = makeEntity<TestObject>(*s.shape, makeParams(kKindObject, {{-30000, -20000}}), kKindObject);
+    auto made = makeText<DResText>(*s.shape, {-30000, -14000}, textParams(*s.shape, {"ТК-2"}, 16, 2), kKindResText);
+    made->params().layer = 10;
+    made->attachToOwner(*s.shape, *object);
+    s.shape->layer(10).AddEntity(made.get());
+    DResText& caption = *made;
+    object->setCaption(std::move(made));
+    s.shape->addEntity(std::move(object));
+    s.shape->RebuildIndexes();
+    s.shape->UpdateVisible();
+    s.shape->Paint(canvas); // the grid nodes the pointer snaps to are laid out by painting
+
+    // A turn with the pointer 4 pixels beside the vertical 60 pixels below the vertex (under 4
+    // degrees): put straight below it, the turn is exactly 270 degrees.
+    s.shape->setRotateMode(true);
+    const PixelPoint vertex = text.screenVertex(*s.shape);
+    const std::array<PixelPoint, 4> frame = text.screenFrame(*s.shape);
+    const PixelPoint inside{(frame[0].x + frame[2].x) / 2, (frame[0].y + frame[2].y) / 2};
+    s.shape->SelectToolMouseDown(kButtonLeft, kShiftLeftButton, inside.x, inside.y);
+    s.shape->SelectToolMouseMove(kShiftLeftButton, vertex.x + 4, vertex.y + 60);
+    ASSERT_EQ(s.host.cursorMoves.size(), 1u);
+    EXPECT_EQ(s.host.cursorMoves[0], (PixelPoint{vertex.x, vertex.y + 60}));
+    EXPECT_EQ(s.shape->toolPositions().lastMouse, (PixelPoint{vertex.x, vertex.y + 60}))
+        << "the straightened pointer is the last mouse point";
+    s.shape->SelectToolMouseUp(kButtonLeft, 0, vertex.x, vertex.y + 60);
+    s.shape->setRotateMode(false);
+    EXPECT_EQ(text.textParams().angle, -2700);
+
+    // The caption dragged to 2 pixels beside the vertical through its owner: it lands on it.
+    s.shape->ClearSelection();
+    s.host.cursorMoves.clear();
+    const PixelPoint anchor = s.shape->WorldToScreen(caption.GetAnchor());
+    const std::array<PixelPoint, 4> captionFrame = caption.screenFrame(*s.shape);
+    const PixelPoint grip{(captionFrame[0].x + captionFrame[2].x) / 2, (captionFrame[0].y + captionFrame[2].y) / 2};
+    const PixelPoint to{anchor.x + 2, anchor.y - 70};
+    s.shape->SelectToolMouseDown(kButtonLeft, kShiftLeftButton, grip.x, grip.y);
+    ASSERT_TRUE(caption.testState(kStateSelected));
+    s.shape->SelectToolMouseMove(kShiftLeftButton, to.x, to.y);
+    ASSERT_EQ(s.host.cursorMoves.size(), 1u);
+    EXPECT_EQ(s.host.cursorMoves[0].x, anchor.x);
+    EXPECT_LE(std::abs(s.host.cursorMoves[0].y - to.y), 1);
+    s.shape->SelectToolMouseUp(kButtonLeft, 0, to.x, to.y);
+    EXPECT_EQ(caption.vertices().front().x, caption.GetAnchor().x) << "straight above its owner";
+    EXPECT_GT(caption.vertices().front().y, caption.GetAnchor().y);
+}
+
 } // namespace
 } // namespace tevra::model::testing

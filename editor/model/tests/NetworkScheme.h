@@ -14,6 +14,7 @@ public:
     std::string constructionNamePrefix(int index) const override { return symbols.constructionNamePrefix(index); }
     void setCursor(CursorShape shape) override { cursor = shape; }
     void popUpObjectMenu(PixelPoint point) override { menuPoints.push_back(point); }
+    void moveMouseCursor(PixelPoint point) override { cursorMoves.push_back(point); }
     Canvas* paintCanvas() override { return canvas; }
     // The tables a heat-network scheme keeps its network in.
     void createNetworkTables()
@@ -25,6 +26,7 @@ public:
     storage::SymbolLibrary symbols{networkSymbolFile(), 1.0f};
     CursorShape cursor = CursorShape::Default;
     std::vector<PixelPoint> menuPoints;
+    std::vector<PixelPoint> cursorMoves; // where the mouse cursor was put, in order
     Canvas* canvas = nullptr;
 };
 

@@ -162,5 +162,85 @@ TEST_F(ObjectEditing, AnObjectOnAPipeSlidesAlongItAndUndoesToItsPlace)
     EXPECT_EQ(valve->vertices().front(), start);
 }
 
+// The pointer of a drag is straightened as a hand would draw: a turn against the object itself,
+// a move (grid hidden) against the far end of the section at the object; the mouse cursor is put
+// where the straightened pointer is.
+TEST_F(ObjectEditing, TheDragStraightensThePointerAndPutsTheMouseCursorThere)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& chamber = placeObject(*shape, 4, {40000, 0});
+    DObject& lone = placeObject(*shape, 4, {0, -60000});
+    ASSERT_NE(drawSection(*shape, source, {}, chamber), nullptr);
+    shape->RebuildIndexes();
+    shape->UpdateVisible();
+    ASSERT_FALSE(shape->scale().GridShown);
+    const PixelPoint s = shape->WorldToScreen({0, 0});
+    const PixelPoint c = shape->WorldToScreen({40000, 0});
+    const PixelPoint l = shape->WorldToScreen({0, -60000});
+    const auto press = [&](PixelPoint at, PixelPoint to) {
+        host.cursorMoves.clear();
+        shape->ClearSelection(); // in rotate mode a selected object would take any press
+        shape->SelectToolMouseDown(kButtonLeft, kShiftLeftButton, at.x, at.y);
+        shape->SelectToolMouseMove(kShiftLeftButton, to.x, to.y);
+    };
+    const auto release = [&] {
+        const PixelPoint at = shape->toolPositions().lastMouse;
+        shape->SelectToolMouseUp(kButtonLeft, 0, at.x, at.y);
+    };
+
+    // The chamber pulled 3 pixels off the line of its section (about 2 degrees at 80 pixels from
+    // the source): straightened onto the line through the source, the cursor put on that line.
+    const PixelPoint off{c.x + 40, c.y - 3};
+    ASSERT_GE(off.x - s.x, 60) << "long enough on screen for a tolerance of a few degrees";
+    press(c, off);
+    ASSERT_EQ(host.cursorMoves.size(), 1u);
+    EXPECT_EQ(host.cursorMoves[0].y, s.y) << "on the horizontal through the source";
+    EXPECT_LE(std::abs(host.cursorMoves[0].x - off.x), 1) << "the distance from the source kept";
+    release();
+    EXPECT_EQ(chamber.vertices().front().y, 0) << "the section stays horizontal";
+    EXPECT_GT(chamber.vertices().front().x, 40000);
+
+    // Far off the line: nothing is straightened, the cursor stays.
+    const PixelPoint now = shape->WorldToScreen(chamber.vertices().front());
+    press(now, {now.x + 5, now.y - 40});
+    EXPECT_TRUE(host.cursorMoves.empty());
+    release();
+    EXPECT_NE(chamber.vertices().front().y, 0);
+
+    // An object without sections moves where the pointer goes.
+    press(l, {l.x + 40, l.y - 3});
+    EXPECT_TRUE(host.cursorMoves.empty());
+    release();
+
+    // With the grid shown the grid decides: nothing is straightened.
+    shape->scale().GridShown = 1;
+    const PixelPoint again = shape->WorldToScreen(chamber.vertices().front());
+    press(again, {s.x + 120, s.y - 3});
+    EXPECT_TRUE(host.cursorMoves.empty());
+    release();
+    shape->scale().GridShown = 0;
+
+    // A turn: the pointer 4 pixels below the horizontal through the lone object (under 3
+    // degrees at 80 pixels) is put on the horizontal, and the object is turned by exactly 0.
+    shape->setRotateMode(true);
+    const PixelPoint lone2 = shape->WorldToScreen(lone.vertices().front());
+    press(lone2, {lone2.x + 80, lone2.y + 4});
+    ASSERT_EQ(host.cursorMoves.size(), 1u);
+    EXPECT_EQ(host.cursorMoves[0].y, lone2.y);
+    EXPECT_LE(std::abs(host.cursorMoves[0].x - (lone2.x + 80)), 1);
+    release();
+    shape->setRotateMode(false);
+    EXPECT_EQ(lone.angle(), 0.0f);
+    // Pointing up and a little to the right: a quarter turn exactly.
+    shape->setRotateMode(true);
+    press(lone2, {lone2.x + 3, lone2.y - 80});
+    ASSERT_EQ(host.cursorMoves.size(), 1u);
+    EXPECT_EQ(host.cursorMoves[0].x, lone2.x);
+    release();
+    shape->setRotateMode(false);
+    EXPECT_FLOAT_EQ(std::fmod(lone.angle() + 2 * std::numbers::pi_v<float>, 2 * std::numbers::pi_v<float>),
+                    std::numbers::pi_v<float> / 2);
+}
+
 } // namespace
 } // namespace tevra::model::testing

@@ -22,6 +22,9 @@ public:
     // A right double click moves the anchor to the frame corner nearest to the pointer (one
     // record of kind 16); other presses as a text's.
     void editMouseDown(DShape& shape, int button, int shift, int x, int y) override;
+    // A caption dragged by itself: the pointer is straightened against the anchor first, so the
+    // leader comes out square (the mouse cursor follows).
+    void dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y) override;
 
     // The world point the leader starts at: the owner's first vertex.
     virtual WorldPoint GetAnchor() const;

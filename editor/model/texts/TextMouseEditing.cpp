@@ -16,6 +16,7 @@
 #include "editor/model/history/EntityHistory.h"
 #include "editor/model/history/TextHistory.h"
 #include "editor/model/polylines/Polyline.h"
+#include "editor/model/polylines/Straighten.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,8 +141,12 @@ void DText::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
     const PixelPoint vertex = screenVertex(shape);
     shownOutline.clear();
     const WorldPoint pointer{x, y};
+    WorldPoint dragged = pointer;
     if (testState(kStateRotating)) {
-        const PixelPoint mouse = shape.WorldToScreen(pointer);
+        // The last mouse point straightened against the vertex is the pointer from now on.
+        const PixelPoint mouse = StraightenTwiceOnScreen(shape, vertex, shape.toolPositions().lastMouse);
+        shape.MovePointerTo(mouse);
+        dragged = shape.ScreenToWorld(mouse);
         dragTurn = VectorAngle(vertex.x, vertex.y, mouse.x, mouse.y);
         for (const PixelPoint& corner : frame) {
             const double dx = corner.x - vertex.x;
@@ -161,7 +166,7 @@ void DText::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
     if (shape.layer(layerNumber()).visible())
         drawShownOutline(*this, shape, canvas);
     setState(kStateOutlineShown, true);
-    dragPoint() = pointer;
+    dragPoint() = dragged;
     canvas.pen = pen;
     canvas.brush = brush;
 }
@@ -249,6 +254,19 @@ void DResText::editMouseDown(DShape& shape, int button, int shift, int x, int y)
     DText::editMouseDown(shape, button, shift, x, y);
 }
 
+void DResText::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
+{
+    WorldPoint pointer{x, y};
+    if (testState(kStateMoving) && !testState(kStateDependent)) {
+        const WorldPoint anchor = GetAnchor();
+        const WorldPoint straightened = StraightenToAxis(anchor, pointer, StraightenToleranceFor(shape, anchor, pointer));
+        if (straightened != pointer)
+            shape.MovePointerTo(shape.WorldToScreen(straightened));
+        pointer = straightened;
+    }
+    DText::dragTo(shape, canvas, pointer.x, pointer.y);
+}
+
 // --- DInLineResText ----------------------------------------------------------------------------------
 
 void DInLineResText::editMouseDown(DShape& shape, int button, int shift, int x, int y)
@@ -288,7 +306,7 @@ void DInLineResText::editMouseMove(DShape& shape, int shift, int x, int y)
 void DInLineResText::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
 {
     if (!testState(kStateVertexMove)) {
-        DText::dragTo(shape, canvas, x, y);
+        DResText::dragTo(shape, canvas, x, y);
         return;
     }
     auto* line = dynamic_cast<DPolyline*>(owner());

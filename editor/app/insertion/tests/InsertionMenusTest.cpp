@@ -11,6 +11,7 @@
 #include "editor/model/objects/Pipe.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -327,6 +328,52 @@ TEST_F(InsertionWindowTest, TheObjectsToolOnAnObjectOffersThePipeMenuAndTheChose
     EXPECT_EQ(shape.creationEntity(), nullptr);
     ASSERT_EQ(shape.layer(model::kLayerPipes).Count(), 1);
     EXPECT_EQ(pipe->endObject(), objects[1]);
+}
+
+TEST_F(InsertionWindowTest, ThePipeMenuOpensWithTheMouseCursorOnTheLineTypeChosenLast)
+{
+    editor->Insertion().items(InsertionGroup::Objects)[0]->trigger();
+    press({0, 0});
+    const int lineTypes = editor->SymbolLibrary()->lineTypeCount();
+    ASSERT_GE(lineTypes, 2) << "separators lie between the line types";
+    for (int chosen = 0; chosen < lineTypes; ++chosen) {
+        editor->Insertion().choices().ChosenLineType = chosen;
+        QCursor::setPos(0, 0);
+        press({0, 0});
+        QMenu* menu = editor->menu("mnPipes");
+        ASSERT_TRUE(menu->isVisible()) << "the press on the object popped the pipes menu up";
+        // The cursor stands on the chosen item as Qt laid the menu out.
+        QRect item = menu->actionGeometry(editor->Insertion().items(InsertionGroup::Pipes)[static_cast<size_t>(chosen)]);
+        item.translate(menu->pos());
+        EXPECT_TRUE(item.contains(QCursor::pos()))
+            << "line type " << chosen << ": cursor " << QCursor::pos().x() << "," << QCursor::pos().y() << " item "
+            << item.left() << "," << item.top() << "-" << item.right() << "," << item.bottom();
+        menu->hide();
+    }
+}
+
+TEST_F(InsertionWindowTest, TheInsertionMenuOfADoubleClickOpensWithTheMouseCursorOnTheCurrentTool)
+{
+    for (const char* tool : {"acObjects", "acPrimitives", "acText"}) {
+        window->action(tool)->trigger();
+        QCursor::setPos(0, 0);
+        const model::PixelPoint p = editor->Shape().WorldToScreen({30000, -10000});
+        editor->frmPaintPaintBoxMouseDown(model::kButtonLeft, model::kShiftLeftButton, p.x, p.y);
+        editor->frmPaintPaintBoxMouseUp(model::kButtonLeft, 0, p.x, p.y);
+        editor->frmPaintPaintBoxMouseDown(model::kButtonLeft, model::kShiftLeftButton | model::kShiftDoubleClick, p.x, p.y);
+        editor->frmPaintPaintBoxMouseUp(model::kButtonLeft, 0, p.x, p.y);
+        QMenu* menu = editor->menu("mnInsertions");
+        ASSERT_TRUE(menu->isVisible()) << tool;
+        QAction* checked = nullptr;
+        for (QAction* item : menu->actions())
+            if (item->isChecked())
+                checked = item;
+        ASSERT_NE(checked, nullptr) << tool << ": the current tool's item is checked";
+        QRect item = menu->actionGeometry(checked);
+        item.translate(menu->pos());
+        EXPECT_TRUE(item.contains(QCursor::pos())) << tool << ": on " << checked->text().toStdString();
+        menu->hide();
+    }
 }
 
 TEST_F(InsertionWindowTest, PictureOfTheFourMenus)
