@@ -1,17 +1,23 @@
 // An engineer's session driven through the editor's own actions and scripted dialogs: a new
 // scheme with the heat-network library, a source, three nodes and two consumers placed from the
 // objects menu, the sections between them drawn with a line type from the pipes menu, each
-// section's length typed in its length dialog (key L), saved, closed and opened again: the
-// tables read back by dbfread hold every object and section with its keys, names, pipe ends and
-// typed lengths, and every object and section with both its ends comes back.
+// object renamed from its card (the card tool, a click on the card's name, the name typed in the
+// rename dialog), each section's length typed in its length dialog (key L), saved, closed and
+// opened again: the tables read back by dbfread hold every object and section with its keys,
+// the typed names, pipe ends and typed lengths, and every object and section with both its ends
+// comes back.
 #include "editor/app/dialogs/NewSchemeDialog.h"
 #include "editor/app/insertion/InsertionMenus.h"
 #include "editor/app/main/tests/AppTestSupport.h"
 #include "editor/app/measure/MeasureDialogs.h"
+#include "editor/app/measure/NameDialog.h"
+#include "editor/cards/dataaware/DBEdit.h"
+#include "editor/data/tables/RecordOperations.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/objects/Pipe.h"
 #include "editor/model/selection/SelectedShape.h"
+#include "platform/codepage/CodePage.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -20,6 +26,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 #include <charconv>
 #include <cstdlib>
@@ -69,6 +77,34 @@ protected:
         editor->frmPaintPaintBoxMouseMove(0, p.x, p.y);
         editor->frmPaintPaintBoxMouseDown(kButtonLeft, kShiftLeftButton, p.x, p.y);
         editor->frmPaintPaintBoxMouseUp(kButtonLeft, 0, p.x, p.y);
+    }
+    // The card tool's press on an object: its card opens modally; `script` works on it, then the
+    // card is closed as the user closes it (by force when it refuses, reported as not closed).
+    struct CardSeen {
+        bool shown = false;
+        bool closed = false;
+    };
+    static CardSeen cardOf(TfrmEdMain* editor, WorldPoint at, const std::function<void(QWidget&)>& script)
+    {
+        CardSeen seen;
+        QTimer::singleShot(0, [&] {
+            QWidget* card = QApplication::activeModalWidget();
+            if (card == nullptr)
+                return;
+            seen.shown = true;
+            script(*card);
+            card->close();
+            seen.closed = !card->isVisible();
+            if (!seen.closed)
+                if (auto* dialog = qobject_cast<QDialog*>(card))
+                    dialog->done(QDialog::Rejected);
+        });
+        const PixelPoint p = editor->Shape().WorldToScreen(at);
+        editor->frmPaintPaintBoxMouseMove(0, p.x, p.y);
+        editor->frmPaintPaintBoxMouseDown(kButtonLeft, kShiftLeftButton, p.x, p.y);
+        editor->frmPaintPaintBoxMouseUp(kButtonLeft, 0, p.x, p.y);
+        QApplication::processEvents();
+        return seen;
     }
     static void pressKey(QWidget* target, Qt::Key key)
     {
@@ -152,6 +188,47 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
     ASSERT_EQ(editor->Shape().layer(kLayerPipes).Count(), 5);
     const int inLine = editor->Shape().layer(kLayerInLineObjects).Count();
     EXPECT_EQ(inLine, 5 * static_cast<int>(library.lineType(lineType)->elements.size()));
+
+    // Saved once first: a new scheme gets its common data, which the consumer's card reads, at
+    // its first save (before it the card refuses to open, saying that data is missing).
+    window->action("acStdSave")->trigger();
+    ASSERT_TRUE(ui.shown().empty()) << ui.shown().front().text;
+
+    // Each object renamed from its card: the card tool's press on it, a click on the card's name,
+    // the name typed in the rename dialog and confirmed. The sections are drawn already, so their
+    // records must follow the new names of their ends.
+    const std::vector<std::pair<WorldPoint, const char*>> typedNames = {
+        {source, "Котельная"}, {node1, "ТК-1"}, {node2, "ТК-2"}, {node3, "ТК-3"}, {consumer1, "Дом-1"}, {consumer2, "Школа"}};
+    std::map<int64_t, std::string> nameOfObject;
+    for (const auto& [at, name] : typedNames) {
+        int renames = 0;
+        window->runDialog = [&, name = name](QDialog& d) {
+            auto* dialog = dynamic_cast<TfrmChangeNaim*>(&d);
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "a rename dialog was expected, not " << d.objectName().toStdString();
+                return false;
+            }
+            ++renames;
+            dialog->edNaim()->setText(QString::fromUtf8(name));
+            dialog->btnOK()->click();
+            return dialog->Accepted;
+        };
+        window->action("acCard")->trigger();
+        const CardSeen card = cardOf(editor, at, [](QWidget& form) {
+            for (cards::DBEdit* edit : form.findChildren<cards::DBEdit*>())
+                if (QString::fromStdString(edit->dataField()).compare(QStringLiteral("NAIM"), Qt::CaseInsensitive) == 0)
+                    emit edit->clicked();
+        });
+        ASSERT_TRUE(card.shown) << name << (ui.shown().empty() ? "" : ": " + ui.shown().front().text);
+        EXPECT_EQ(renames, 1) << name;
+        EXPECT_TRUE(card.closed) << name << (ui.shown().empty() ? "" : ": " + ui.shown().front().text);
+        for (DEntity* object : editor->Shape().layer(kLayerObjects).entities())
+            if (object->vertices().front() == at)
+                nameOfObject[object->entityId()] = name;
+    }
+    ASSERT_EQ(nameOfObject.size(), typedNames.size());
+    EXPECT_TRUE(ui.shown().empty()) << ui.shown().front().text;
+    window->runDialog = nullptr;
 
     // Each section's length typed in its dialog: selected by a click on its bend, key L. The first
     // section's supply and return pipes get their lengths one by one, the others both at once.
@@ -257,12 +334,8 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
         }
     }
     ASSERT_EQ(objectRecords.size(), tableOfObject.size());
-    std::set<std::string> objectNames;
-    for (const auto& [id, record] : objectRecords) {
-        EXPECT_FALSE(record.name.empty()) << id;
-        objectNames.insert(record.name);
-    }
-    EXPECT_EQ(objectNames.size(), objectRecords.size()) << "every object has a name of its own";
+    for (const auto& [id, record] : objectRecords)
+        EXPECT_EQ(record.name, nameOfObject.at(id)) << "the typed name of " << id;
     const auto sectionRows = records("districtuch", "SHAPEID ENTITYID TIP1 NOMER1 NAIM1 TIP2 NOMER2 NAIM2 F_DLINA B_DLINA");
     ASSERT_EQ(sectionRows.size(), sections.size());
     for (const std::vector<std::string>& row : sectionRows) {
@@ -294,6 +367,17 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
     for (DEntity* object : reopened.layer(kLayerObjects).entities())
         subtypes.push_back(object->Subtype());
     EXPECT_EQ(subtypes, (std::vector<int>{0, 4, 4, 4, 7, 7}));
+    // Every object comes back under the name typed for it.
+    for (const auto& [at, name] : typedNames) {
+        DEntity* found = nullptr;
+        for (DEntity* object : reopened.layer(kLayerObjects).entities())
+            if (object->vertices().front() == at)
+                found = object;
+        ASSERT_NE(found, nullptr) << name;
+        const std::string* stored = found->GetName(reopened);
+        ASSERT_NE(stored, nullptr) << name;
+        EXPECT_EQ(storage::TrimBlanks(toUtf8(CodePage::Oem866, *stored)), name);
+    }
     for (size_t i = 0; i < sections.size(); ++i) {
         auto* pipe = dynamic_cast<DPipe*>(reopened.layer(kLayerPipes).entities()[i]);
         ASSERT_NE(pipe, nullptr);
@@ -303,7 +387,9 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
         EXPECT_EQ(pipe->endObject()->vertices().front(), sections[i].second) << i;
         EXPECT_EQ(pipe->vertices().size(), 3u);
     }
-    // The reopened district shown whole, for a person to look at.
+    // The reopened district shown whole on a window as large as the screen, for a person to look at.
+    window->setGeometry(window->screen()->availableGeometry());
+    QApplication::processEvents();
     window->action("acZoomAll")->trigger();
     QApplication::processEvents();
     window->grab().save(testing::testOutputPath(QStringLiteral("end_to_end_reopened.png")));
