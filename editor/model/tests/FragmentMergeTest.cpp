@@ -5,6 +5,7 @@
 #include "FragmentTestSupport.h"
 
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/model/objects/Construction.h"
 #include "platform/ui/ScriptedUiServices.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,42 @@ TEST_F(FragmentMerge, OneUndoTakesTheMergeBackAndRedoDoesItAgain)
         EXPECT_EQ(field(tableOf(*entity), *entity, "Status"), "1");
     }
     EXPECT_TRUE(fragment.testState(kStateRemoved));
+}
+
+TEST_F(FragmentMerge, ABuildingMergedWithoutSourceTablesBindsTheObjectsInsideUndoably)
+{
+    const auto chambers = [&] {
+        std::ifstream in(host.table("tk").file_name(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto boundTo = [&] {
+        dbf::Table& table = host.table("tk");
+        return chamber->SeekRecord(*shape, &table) ? storage::TrimmedField(table, "Nomer2") : std::string("<no record>");
+    };
+    const std::string asOpened = chambers();
+    ASSERT_EQ(boundTo(), "");
+
+    // An imported drawing: a building round the chamber, with no tables of its own.
+    auto drawing = DShape::Create(host, testScreen(), {400000, -400000, 300000, -300000}, builtInShapeColors(0));
+    auto building = std::make_unique<DConstruction>();
+    building->createFromParams(*drawing, makeParams(kKindConstruction, {{30000, 50000}, {50000, 50000},
+                                                                        {50000, 30000}, {30000, 30000}}));
+    drawing->addEntity(std::move(building));
+    DInsertedFragment* fragment = DInsertedFragment::CreateFromShape(*shape, std::move(drawing));
+    ASSERT_NE(fragment, nullptr);
+    fragment->Commit(*shape);
+    shape->MergeFragment(*fragment, std::vector<bool>(kLayerCount, true));
+    const std::vector<DEntity*> merged = live(kLayerConstructions);
+    ASSERT_EQ(merged.size(), 1u);
+    const std::string id = std::to_string(merged.front()->entityId());
+    EXPECT_EQ(boundTo(), id) << "the merged building binds the chamber inside it";
+
+    host.list.Undo();
+    EXPECT_EQ(boundTo(), "") << "one undo takes the merge and its binding back";
+    host.list.Redo();
+    EXPECT_EQ(boundTo(), id);
+    host.list.ClearAll(false);
+    EXPECT_EQ(chambers(), asOpened) << "closing without saving leaves the chamber unbound";
 }
 
 TEST_F(FragmentMerge, AStoredSchemeReloadsItsDroppedFragmentWithSourceNameAndNestedBody)

@@ -4,12 +4,16 @@
 // menu up instead; the undo and redo items follow the history.
 #include "AppTestSupport.h"
 
+#include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/history/ViewHistory.h"
+#include "editor/model/qt/ImageCanvas.h"
 #include "editor/model/selection/SelectedShape.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSlider>
@@ -187,4 +191,31 @@ TEST_F(EditorToolsTest, ThePrimitivesToolDrawsAPolylineThatOneUndoTakesAway)
 }
 
 } // namespace
+// What the window does for the document: a straightened pointer moves the mouse cursor to that
+// point of the paint box; a rectangle asked for is painted again from the document while the rest
+// of the back buffer (outlines drawn in not-XOR) stays as it is.
+TEST_F(EditorToolsTest, TheWindowMovesTheMouseCursorAndPaintsARectangleAgainForTheDocument)
+{
+    editor->Host().moveMouseCursor({37, 54});
+    EXPECT_EQ(QCursor::pos(), box->mapToGlobal(QPoint(37, 54)));
+
+    editor->frmPaint()->RepaintDocument();
+    QImage& buffer = editor->frmPaint()->PaintCanvas().image();
+    const QImage painted = buffer.copy();
+    const QRgb mark = qRgb(0x12, 0x34, 0x56);
+    const QPoint inside(20, 30);
+    const QPoint outside(120, 30);
+    ASSERT_NE(painted.pixel(inside), mark);
+    buffer.setPixel(inside, mark);
+    buffer.setPixel(outside, mark);
+    buffer.setPixel(QPoint(60, 70), mark); // the last row and column are outside the rectangle
+    buffer.setPixel(QPoint(59, 69), mark);
+    editor->Host().invalidateRect({10, 20, 60, 70});
+    QImage& after = editor->frmPaint()->PaintCanvas().image();
+    EXPECT_EQ(after.pixel(inside), painted.pixel(inside)) << "painted again from the document";
+    EXPECT_EQ(after.pixel(QPoint(59, 69)), painted.pixel(QPoint(59, 69)));
+    EXPECT_EQ(after.pixel(outside), mark) << "outside the rectangle the buffer stays";
+    EXPECT_EQ(after.pixel(QPoint(60, 70)), mark);
+}
+
 } // namespace tevra::app
