@@ -14,6 +14,8 @@
 #include <QSlider>
 #include <QWheelEvent>
 
+#include <cstdlib>
+
 namespace tevra::app {
 
 using namespace tevra::model;
@@ -253,6 +255,39 @@ void TfrmPaint::RepaintDocument()
     paintBox_->update();
 }
 
+void TfrmPaint::RepaintScrolled(int32_t dx, int32_t dy)
+{
+    ImageCanvas& canvas = paintBox_->canvas();
+    const int32_t width = canvas.width();
+    const int32_t height = canvas.height();
+    const int64_t distanceX = std::abs(int64_t{dx});
+    const int64_t distanceY = std::abs(int64_t{dy});
+    if (!shape_ || (dx != 0 && dy != 0) || distanceX >= width || distanceY >= height) {
+        RepaintDocument();
+        return;
+    }
+    if (dx == 0 && dy == 0) {
+        paintBox_->update();
+        return;
+    }
+    constexpr int32_t kIntoMoved = 3;
+    model::PixelRect strip{0, 0, width, height};
+    if (dx > 0)
+        strip.right = dx + kIntoMoved;
+    else if (dx < 0)
+        strip.left = width + dx - kIntoMoved;
+    else if (dy > 0)
+        strip.bottom = dy + kIntoMoved;
+    else
+        strip.top = height + dy - kIntoMoved;
+    canvas.scroll(dx, dy);
+    canvas.setClip(strip);
+    canvas.clear(shape_->colors().background);
+    shape_->Paint(canvas);
+    canvas.clearClip();
+    paintBox_->update();
+}
+
 void TfrmPaint::ClearMouseHandlers()
 {
     MouseDownHandler = nullptr;
@@ -305,7 +340,8 @@ void TfrmPaint::ScrollByTrackBar(QSlider* trackbar)
     }
     LastTrackBar = trackbar;
     const int orientation = orientationOf(trackbar);
-    PixelPoint origin = shape_->originOffset();
+    const PixelPoint before = shape_->originOffset();
+    PixelPoint origin = before;
     if (orientation == 1) {
         origin.y = ViewOffsetOf(1, trackbar->value());
     } else {
@@ -313,8 +349,8 @@ void TfrmPaint::ScrollByTrackBar(QSlider* trackbar)
     }
     shape_->setOriginOffset(origin);
     shape_->UpdateVisible();
-    // The back buffer is painted again whole: the scroll moves every pixel.
-    RepaintDocument();
+    // The drawing moves against the view: only the strip that comes into view is painted.
+    RepaintScrolled(before.x - origin.x, before.y - origin.y);
     if (History != nullptr)
         RecordTrackBarMove(*History, orientation, TrackBarPositions[orientation], trackbar->value());
     TrackBarPositions[orientation] = trackbar->value();

@@ -87,6 +87,10 @@ public:
     model::Colour PanelColor() const { return panelColor_; }
     // Paints the document into the back buffer and shows it.
     void RepaintDocument();
+    // After the view moved by (dx, dy) pixels: moves the back buffer's pixels along and paints
+    // again only the strip that came into view, reaching 3 pixels into the moved pixels, then
+    // shows it. A move on both axes or by a whole view paints everything again.
+    void RepaintScrolled(int32_t dx, int32_t dy);
 
     // --- the current tool's handlers -------------------------------------------------------------
     MouseButtonCallback MouseDownHandler;
