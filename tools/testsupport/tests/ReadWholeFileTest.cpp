@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,12 @@ struct ContentCase {
     const char* name;
     std::string bytes;
 };
+
+// Test logs name the case instead of dumping its bytes.
+void PrintTo(const ContentCase& content, std::ostream* out)
+{
+    *out << content.name << " (" << content.bytes.size() << " bytes)";
+}
 
 std::string largeContent()
 {
