@@ -260,32 +260,40 @@ void TfrmPaint::RepaintScrolled(int32_t dx, int32_t dy)
     ImageCanvas& canvas = paintBox_->canvas();
     const int32_t width = canvas.width();
     const int32_t height = canvas.height();
-    const int64_t distanceX = std::abs(int64_t{dx});
-    const int64_t distanceY = std::abs(int64_t{dy});
-    if (!shape_ || (dx != 0 && dy != 0) || distanceX >= width || distanceY >= height) {
+    if (!shape_ || std::abs(int64_t{dx}) >= width || std::abs(int64_t{dy}) >= height) {
         RepaintDocument();
         return;
     }
-    if (dx == 0 && dy == 0) {
-        paintBox_->update();
-        return;
-    }
-    constexpr int32_t kIntoMoved = 3;
-    model::PixelRect strip{0, 0, width, height};
-    if (dx > 0)
-        strip.right = dx + kIntoMoved;
-    else if (dx < 0)
-        strip.left = width + dx - kIntoMoved;
-    else if (dy > 0)
-        strip.bottom = dy + kIntoMoved;
-    else
-        strip.top = height + dy - kIntoMoved;
     canvas.scroll(dx, dy);
+    // Each strip reaches 3 pixels into the moved pixels; where a column strip and a row strip
+    // meet, the second paints the corner again from a cleared background.
+    constexpr int32_t kIntoMoved = 3;
+    if (dx != 0) {
+        model::PixelRect columns{0, 0, width, height};
+        if (dx > 0)
+            columns.right = dx + kIntoMoved;
+        else
+            columns.left = width + dx - kIntoMoved;
+        paintStrip(columns);
+    }
+    if (dy != 0) {
+        model::PixelRect rows{0, 0, width, height};
+        if (dy > 0)
+            rows.bottom = dy + kIntoMoved;
+        else
+            rows.top = height + dy - kIntoMoved;
+        paintStrip(rows);
+    }
+    paintBox_->update();
+}
+
+void TfrmPaint::paintStrip(const model::PixelRect& strip)
+{
+    ImageCanvas& canvas = paintBox_->canvas();
     canvas.setClip(strip);
     canvas.clear(shape_->colors().background);
     shape_->Paint(canvas);
     canvas.clearClip();
-    paintBox_->update();
 }
 
 void TfrmPaint::ClearMouseHandlers()

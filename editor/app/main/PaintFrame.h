@@ -88,8 +88,8 @@ public:
     // Paints the document into the back buffer and shows it.
     void RepaintDocument();
     // After the view moved by (dx, dy) pixels: moves the back buffer's pixels along and paints
-    // again only the strip that came into view, reaching 3 pixels into the moved pixels, then
-    // shows it. A move on both axes or by a whole view paints everything again.
+    // again only the strips that came into view, reaching 3 pixels into the moved pixels, then
+    // shows it. A move by a whole view or more paints everything again.
     void RepaintScrolled(int32_t dx, int32_t dy);
 
     // --- the current tool's handlers -------------------------------------------------------------
@@ -126,6 +126,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Clears one strip of the back buffer and paints the document into it alone.
+    void paintStrip(const model::PixelRect& strip);
+
     DBevel* bvlLeft_ = nullptr;
     DBevel* bvlRight_ = nullptr;
     DBevel* bvlTop_ = nullptr;

@@ -5,6 +5,8 @@
 #include "AppTestSupport.h"
 
 #include "editor/app/main/PaintFrame.h"
+#include "editor/app/main/ShiftImage.h"
+#include "editor/model/document/MouseInput.h"
 #include "editor/model/qt/ImageCanvas.h"
 
 #include <QSlider>
@@ -123,6 +125,35 @@ TEST_F(ScrollRepaintTest, ASelectionScrollsWithTheDrawing)
     editor->frmPaint()->RepaintDocument();
     ASSERT_GT(editor->Shape().SelectedCount(), 1);
     runSteps(*editor, "selected: ");
+}
+
+// A pan drag moves the view on both axes at once: the moved back buffer with a column strip and
+// a row strip painted again equals a full repaint after every mouse move, selection included.
+TEST_F(ScrollRepaintTest, EveryPanMoveLeavesTheBackBufferAsAFullRepaint)
+{
+    TfrmEdMain* editor = openDemo();
+    ASSERT_NE(editor, nullptr);
+    editor->Shape().SelectAllVisible();
+    QSlider* horz = editor->frmPaint()->scbrHorz();
+    QSlider* vert = editor->frmPaint()->scbrVert();
+    horz->setValue((horz->minimum() + horz->maximum()) / 2);
+    vert->setValue((vert->minimum() + vert->maximum()) / 2);
+    editor->frmPaint()->RepaintDocument();
+    TShiftImage& pan = editor->ShiftImage();
+    const int startX = 400;
+    const int startY = 300;
+    pan.MouseDown(model::kButtonLeft, 0, startX, startY);
+    // Mouse positions relative to the press: small and large, every direction, one far past the
+    // trackbars' range (the view goes back to where the drag began) and back into it.
+    const QPoint moves[] = {{37, 21}, {80, -45}, {-120, 66}, {3, 1}, {-3, -200}, {250, 170}, {5000, 5000}, {-60, 40}};
+    for (const QPoint& move : moves) {
+        const QImage before = editor->frmPaint()->PaintCanvas().image().copy();
+        pan.MouseMove(model::kShiftLeftButton, startX + move.x(), startY + move.y());
+        const auto [scrolled, repainted] = scrolledAndRepainted(*editor);
+        EXPECT_NE(scrolled, before) << move.x() << ", " << move.y() << ": the view moved";
+        EXPECT_EQ(differingPixels(scrolled, repainted), 0) << move.x() << ", " << move.y();
+    }
+    pan.MouseUp(model::kButtonLeft, 0, startX, startY);
 }
 
 // Only the strip that came into view is painted: a mark set on the back buffer where the
