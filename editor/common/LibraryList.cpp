@@ -3,6 +3,8 @@
 
 #include "editor/common/ProgramDir.h"
 #include "platform/bytes/AsciiCase.h"
+#include "platform/bytes/FileLookup.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 
 #include <algorithm>
@@ -47,6 +49,21 @@ std::string noLibraryText()
 }
 
 } // namespace
+
+std::optional<std::filesystem::path> FindLibraryFile(const std::filesystem::path& programDir,
+                                                     std::string_view libraryName)
+{
+    const bool plainName = !libraryName.empty() && libraryName != "." && libraryName != ".."
+        && libraryName.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+    if (!plainName)
+        return std::nullopt;
+    const std::optional<std::filesystem::path> found =
+        findFileCaseInsensitive(programDir, toUtf8(CodePage::Ansi1251, libraryName));
+    std::error_code error;
+    if (!found || !std::filesystem::is_regular_file(*found, error))
+        return std::nullopt;
+    return found;
+}
 
 void FillLibraryList(LibraryListBox& box, UiServices& ui)
 {

@@ -2,6 +2,8 @@
 // the new-scheme and import dialogs offer.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +33,13 @@ inline constexpr std::string_view kErrorCaption = "Ошибка";
 void FillLibraryList(LibraryListBox& box, UiServices& ui);
 // The same, showing the error through the process's current UI services.
 void FillLibraryList(LibraryListBox& box);
+
+// The symbol library file `libraryName` (ANSI, as a scheme file's head or the new-scheme dialog
+// names it) in `programDir`, whatever the letter case of the name and of the file: "heat.cml"
+// finds HEAT.CML, as it did on the system the files come from. None when no such file is there,
+// and for a name that is not a plain file name (a name read from a file never reaches outside the
+// program directory). Every place that opens or checks a library looks it up here.
+std::optional<std::filesystem::path> FindLibraryFile(const std::filesystem::path& programDir,
+                                                     std::string_view libraryName);
 
 } // namespace tevra

@@ -27,6 +27,9 @@ int CLEAR_OID(TableContext& context)
         for (const FLD_LOC& field : located)
             DBF_PUTBUF(*context.oidChannel, position, field);
     }
+    // The oid channel stays open for the whole run; the clearing is on disk
+    // when the step ends, like every other table's.
+    context.oidChannel->flush();
     return 0;
 }
 

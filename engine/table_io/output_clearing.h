@@ -54,6 +54,7 @@ void walkAndClear(TableContext& context, TableId id, ClearRecord clearRecord)
             table.live.records.push_back(static_cast<int32_t>(r));
         clearRecord(*channel, position, live);
     }
+    channel->flush();
 }
 
 // Counts the pot clearing hands to the driver (live consumers only).

@@ -146,6 +146,7 @@ int writeNodeTable(TableContext& context, const TablePlace& place, SubschemeResu
         record.valuesWritten = true;
         writeOwn(*channel, record);
     }
+    channel->flush();
     return 0;
 }
 

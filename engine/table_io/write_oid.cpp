@@ -27,11 +27,12 @@ void WRITE_OID(TableContext& context, int16_t errorCode, const RunStatistics& st
     if (position == 0)
         return; // cannot happen: the clearing step stopped the run without a live record
     DBF_PUTI(channel, errorCode, position, located[0]);
-    if (errorCode != 0)
-        return;
-    const auto values = statistics.inWriteOrder();
-    for (size_t k = 0; k < values.size(); ++k)
-        DBF_PUTI(channel, values[k], position, located[k + 1]);
+    if (errorCode == 0) {
+        const auto values = statistics.inWriteOrder();
+        for (size_t k = 0; k < values.size(); ++k)
+            DBF_PUTI(channel, values[k], position, located[k + 1]);
+    }
+    channel.flush();
 }
 
 } // namespace netcalc

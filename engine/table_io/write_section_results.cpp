@@ -111,6 +111,7 @@ int writeSectionResults(TableContext& context, SubschemeResults& results)
             ++(side == 0 ? results.statistics->O_KOL_U_F : results.statistics->O_KOL_U_B);
         }
     }
+    channel->flush();
     return 0;
 }
 

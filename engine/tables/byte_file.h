@@ -1,7 +1,9 @@
 // Positioned byte access to one table file: the only way the engine touches
 // a table. Reads and writes address single fields at byte offsets; a write
 // never changes the file's length, and reading or writing outside the file
-// is a fatal file error. The in-memory variant serves tests and fuzzing.
+// is a fatal file error. A disk file is read once and written back at
+// `flush` (see disk_table_file.h); the in-memory variant serves tests and
+// fuzzing.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +20,28 @@ public:
     // Both throw FatalFileError when the range lies outside the file.
     virtual std::string readAt(int64_t offset, int64_t length) = 0;
     virtual void writeAt(int64_t offset, const std::string& bytes) = 0;
+    // Puts every byte written so far into the file; throws FatalFileError
+    // when the file refuses them. Closing the file flushes it too.
+    virtual void flush() = 0;
 };
 
 enum class FileAccess { ReadOnly, ReadWrite };
 
+// Where a table's records lie, so that a changed record goes back to the
+// file whole and once. A zero record length means "unknown": the file is
+// then written back as one piece.
+struct RecordLayout {
+    int64_t firstRecordOffset = 0;
+    int64_t recordLength = 0;
+};
+
 // Opens a regular file on disk without blocking; throws FatalFileError when
 // it cannot be opened or is not a regular file (a FIFO, a directory, ...).
-std::unique_ptr<ByteFile> openDiskFile(const std::string& path, FileAccess access);
+std::unique_ptr<ByteFile> openDiskFile(const std::string& path, FileAccess access, RecordLayout layout = {});
+
+// Throws FatalFileError unless `length` bytes from `offset` lie inside a
+// file of `fileSize` bytes; `action` ("read", "write") names the access.
+void checkFileRange(const std::string& name, int64_t fileSize, int64_t offset, int64_t length, const char* action);
 
 class MemoryFile : public ByteFile {
 public:
@@ -33,6 +50,7 @@ public:
     int64_t size() const override { return static_cast<int64_t>(bytes_.size()); }
     std::string readAt(int64_t offset, int64_t length) override;
     void writeAt(int64_t offset, const std::string& bytes) override;
+    void flush() override {}
     const std::string& bytes() const { return bytes_; }
 
 private:

@@ -3,6 +3,9 @@
 
 #include "engine/tables/run_errors.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace netcalc {
 namespace {
 
@@ -21,10 +24,10 @@ void damaged(const ByteFile& file, const std::string& what)
     throw FatalFileError("damaged table " + file.name() + ": " + what);
 }
 
-FLD_DESCR descriptorFrom(const std::string& bytes, int32_t offset)
+FLD_DESCR descriptorFrom(std::string_view bytes, int32_t offset)
 {
     FLD_DESCR field;
-    const std::string stored = bytes.substr(0, kFieldNameLength);
+    const std::string_view stored = bytes.substr(0, kFieldNameLength);
     field.NAME = blankFilledName(stored.substr(0, stored.find('\0')));
     field.TYPE = bytes[11];
     field.OFFSET = offset;
@@ -54,7 +57,32 @@ void checkLayout(const ByteFile& file, const TableHeader& header, const std::str
                           " bytes of fields, record length " + std::to_string(header.recordLength) + ")");
 }
 
+// Every locator call looks a field up by name; a table has up to 150 of them.
+void indexFieldNames(TableHeader& header)
+{
+    header.fieldsByName.resize(header.fields.size());
+    std::iota(header.fieldsByName.begin(), header.fieldsByName.end(), 0);
+    std::stable_sort(header.fieldsByName.begin(), header.fieldsByName.end(),
+                     [&](int32_t a, int32_t b) { return header.fields[a].NAME < header.fields[b].NAME; });
+}
+
 } // namespace
+
+const FLD_DESCR* TableHeader::findField(std::string_view blankFilledName) const
+{
+    if (fieldsByName.size() != fields.size()) {
+        // A header put together by hand has no index: search in file order.
+        for (const FLD_DESCR& field : fields)
+            if (field.NAME == blankFilledName)
+                return &field;
+        return nullptr;
+    }
+    const auto found = std::lower_bound(fieldsByName.begin(), fieldsByName.end(), blankFilledName,
+                                        [&](int32_t k, std::string_view name) { return fields[k].NAME < name; });
+    if (found == fieldsByName.end() || fields[*found].NAME != blankFilledName)
+        return nullptr;
+    return &fields[*found];
+}
 
 std::string blankFilledName(std::string_view name)
 {
@@ -85,9 +113,10 @@ TableHeader readTableHeader(ByteFile& file)
 
     const std::string bytes = file.readAt(0, header.headerLength);
     int32_t offset = 1; // byte 0 of a record is its deletion flag
+    header.fields.reserve(static_cast<size_t>(header.fieldCount));
     for (int32_t k = 0; k < header.fieldCount; ++k) {
-        const std::string descriptor =
-            bytes.substr(kHeaderPrefixLength + static_cast<size_t>(k) * kDescriptorLength, kDescriptorLength);
+        const std::string_view descriptor = std::string_view(bytes).substr(
+            kHeaderPrefixLength + static_cast<size_t>(k) * kDescriptorLength, kDescriptorLength);
         // Bytes after the header's terminator describe no field, however many there are.
         if (descriptor[0] == kHeaderTerminator)
             break;
@@ -96,6 +125,7 @@ TableHeader readTableHeader(ByteFile& file)
     }
     header.fieldCount = static_cast<int32_t>(header.fields.size());
     checkLayout(file, header, bytes, offset);
+    indexFieldNames(header);
     return header;
 }
 

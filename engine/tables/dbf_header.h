@@ -32,12 +32,19 @@ struct TableHeader {
     int32_t recordLength = 0; // deletion flag included
     int32_t fieldCount = 0;   // (header length - 33) / 32, truncated toward zero; fewer when the terminator comes first
     std::vector<FLD_DESCR> fields; // every descriptor the header describes
+    // Positions in `fields` ordered by name, of equal names the first in
+    // file order first; filled by `readTableHeader`.
+    std::vector<int32_t> fieldsByName;
 
     // 1-based byte position of record r's deletion flag.
     int64_t recordPosition(int64_t record) const
     {
         return int64_t{headerLength} + (record - 1) * int64_t{recordLength} + 1;
     }
+
+    // The first field in file order with this name (10 characters,
+    // blank-filled, compared byte for byte); null when there is none.
+    const FLD_DESCR* findField(std::string_view blankFilledName) const;
 };
 
 // Reads and validates the header; throws FatalFileError on a damaged file.

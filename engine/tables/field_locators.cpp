@@ -12,11 +12,7 @@ constexpr std::string_view kErrorFieldName = "O_ARTSET";
 
 const FLD_DESCR* findField(const TableHeader& header, std::string_view name)
 {
-    const std::string wanted = blankFilledName(name);
-    for (const FLD_DESCR& field : header.fields)
-        if (field.NAME == wanted)
-            return &field;
-    return nullptr;
+    return header.findField(blankFilledName(name));
 }
 
 void logTypeConflict(TableContext& context, std::string_view name)
@@ -134,8 +130,11 @@ void OID_ERRLOC(TableContext& context)
 void OID_ERR3(TableContext& context)
 {
     const ErrorCell& cell = context.errorCell;
-    if (cell.filled && context.oidChannel)
+    if (cell.filled && context.oidChannel) {
         context.oidChannel->writeAt(cell.bytePosition - 1, formatIntegerField(error_code::kMissingField, cell.field.WIDTH));
+        // Another program sees the error code the moment it is set.
+        context.oidChannel->flush();
+    }
     context.IERR = error_code::kMissingField;
 }
 

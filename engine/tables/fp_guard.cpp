@@ -2,6 +2,7 @@
 #include "engine/tables/fp_guard.h"
 
 #include "engine/tables/engine_messages.h"
+#include "engine/tables/fatal_exit_flush.h"
 
 #include <cfenv>
 #include <csignal>
@@ -32,6 +33,9 @@ void onArithmeticError(int, siginfo_t* info, void*)
     default: writeText("floating-point exception"); break;
     }
     writeText("\n");
+    // What the run wrote before the error stays in the tables and the log,
+    // as if each field and line had gone to its file the moment it was written.
+    flushPendingWritesBeforeFatalExit();
     ::_exit(exit_status::kFatalError);
 }
 

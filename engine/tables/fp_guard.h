@@ -8,7 +8,8 @@
 namespace netcalc {
 
 // Enables the three fatal traps and installs the handler that reports the
-// error on standard error and ends the process with exit status 1.
+// error on standard error, writes the table records and log lines still
+// pending, and ends the process with exit status 1.
 // Returns false when the platform refuses.
 bool enableFloatingPointTraps();
 

@@ -15,17 +15,24 @@
 namespace netcalc {
 namespace {
 
-void writeAll(int fd, const std::string& bytes, const std::string& path)
+// Lines gathered before a write: a run's whole log is a few kilobytes.
+constexpr size_t kPendingLimit = 64 * 1024;
+
+bool writeAll(int fd, const char* bytes, size_t length) noexcept
 {
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < length) {
+        const ssize_t put = ::write(fd, bytes + done, length - done);
         if (put < 0 && errno == EINTR)
             continue;
-        if (put <= 0)
-            throw FatalFileError("cannot write the log file " + path + ": " + std::strerror(errno));
+        if (put <= 0) {
+            if (put == 0)
+                errno = EIO;
+            return false;
+        }
         done += static_cast<size_t>(put);
     }
+    return true;
 }
 
 } // namespace
@@ -52,8 +59,28 @@ LogItem::LogItem(int64_t number) : text_(rightJustified(number, kLogIntegerWidth
 
 Protocol::~Protocol()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ < 0)
+        return;
+    if (!writePending()) {
+        std::fprintf(stderr, "netcalc: fatal file error: cannot write the log file %s: %s\n", path_.c_str(),
+                     std::strerror(errno));
+        noteWritesLost();
+    }
+    ::close(fd_);
+}
+
+bool Protocol::writePending() noexcept
+{
+    if (fd_ < 0 || pending_.empty())
+        return true;
+    const bool written = writeAll(fd_, pending_.data(), pending_.size());
+    pending_.clear(); // keeps its storage: nothing is freed here
+    return written;
+}
+
+void Protocol::writePendingBeforeExit() noexcept
+{
+    writePending();
 }
 
 void Protocol::open(const std::string& path)
@@ -75,9 +102,14 @@ void Protocol::open(const std::string& path)
 
 void Protocol::close()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ < 0)
+        return;
+    const bool written = writePending();
+    const int error = errno;
+    ::close(fd_);
     fd_ = -1;
+    if (!written)
+        throw FatalFileError("cannot write the log file " + path_ + ": " + std::strerror(error));
 }
 
 void Protocol::line(std::initializer_list<LogItem> items)
@@ -87,8 +119,11 @@ void Protocol::line(std::initializer_list<LogItem> items)
         text += item.text();
     text += kLineEnd;
     written_ += text;
-    if (fd_ >= 0)
-        writeAll(fd_, text, path_);
+    if (fd_ < 0)
+        return;
+    pending_ += text;
+    if (pending_.size() >= kPendingLimit && !writePending())
+        throw FatalFileError("cannot write the log file " + path_ + ": " + std::strerror(errno));
 }
 
 void Protocol::noteConsumerNotComputable(const std::string& name)

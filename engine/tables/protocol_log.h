@@ -2,9 +2,13 @@
 // like a list-directed record: a leading blank, then its items; a text item
 // stands as it is, an integer item is right-justified in kLogIntegerWidth
 // characters. Lines end with "\n", in the log and on the console alike.
-// Each line goes straight to the file, so a fatal arithmetic error that ends
-// the process at once loses nothing already logged.
+// Lines are gathered and written in large pieces; what is pending goes to
+// the file on closing, when the log is destroyed (also while an exception
+// unwinds), and from the fatal arithmetic error's handler, so no way out of
+// a run loses a line already logged.
 #pragma once
+
+#include "engine/tables/fatal_exit_flush.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -36,7 +40,7 @@ std::string rightJustified(int64_t number, int width);
 // Pads a text with blanks on the right to the given width.
 std::string paddedRight(std::string_view text, std::size_t width);
 
-class Protocol {
+class Protocol : private PendingWritesOwner {
 public:
     Protocol() = default;
     ~Protocol();
@@ -45,6 +49,8 @@ public:
 
     // Creates (or rewrites) the log file; throws FatalFileError on failure.
     void open(const std::string& path);
+    // Writes the pending lines and closes the file; throws FatalFileError
+    // when the file refuses them.
     void close();
     // Lines written while no file is open are kept in memory only (tests).
     void line(std::initializer_list<LogItem> items);
@@ -57,8 +63,13 @@ public:
     const std::vector<std::string>& consumersNotComputable() const { return notComputable_; }
 
 private:
+    void writePendingBeforeExit() noexcept override;
+    // Writes the pending lines; false (errno set) when the file refuses them.
+    bool writePending() noexcept;
+
     int fd_ = -1;
     std::string path_;
+    std::string pending_; // lines not yet in the file
     std::string written_;
     std::vector<std::string> notComputable_;
 };

@@ -1,6 +1,7 @@
 // Table names, the table channel and `DBF_HEADERS`.
 #include "engine/tables/table_context.h"
 
+#include "engine/tables/run_errors.h"
 #include "platform/bytes/AsciiCase.h"
 #include "platform/bytes/FileLookup.h"
 
@@ -44,25 +45,38 @@ std::string findTableFile(const std::optional<std::string>& prefix, TableId id)
 
 std::unique_ptr<ByteFile> TableContext::openTable(TableId id, FileAccess access) const
 {
-    return openDiskFile(table(id).fileName, access);
+    const TableHeader& header = table(id).header;
+    return openDiskFile(table(id).fileName, access, RecordLayout{header.headerLength, header.recordLength});
 }
 
 void DBF_HEADERS(TableContext& context, const std::optional<std::string>& prefix)
 {
+    // Every table the run will write must be writable before the first
+    // byte is written, so that a refused table set is left as it was. Each
+    // table is opened once, for writing when it can be; a table that cannot
+    // be opened so is refused only when the run would write it, and only
+    // after every header has been checked, as a damaged header is the
+    // graver fault.
+    std::optional<std::string> refusedForWriting;
     for (int i = 1; i <= kTableCount; ++i) {
         const auto id = static_cast<TableId>(i);
         Table& table = context.table(id);
         table.fileName = findTableFile(prefix, id);
-        const auto channel = openDiskFile(table.fileName, FileAccess::ReadOnly);
+        std::unique_ptr<ByteFile> channel;
+        std::optional<std::string> writeError;
+        try {
+            channel = openDiskFile(table.fileName, FileAccess::ReadWrite);
+        } catch (const FatalFileError& error) {
+            writeError = error.what();
+            channel = openDiskFile(table.fileName, FileAccess::ReadOnly);
+        }
         table.header = readTableHeader(*channel);
+        const bool written = id == TableId::oid || table.header.recordCount > 0;
+        if (writeError && written && !refusedForWriting)
+            refusedForWriting = writeError;
     }
-    // Every table the run will write must be writable before the first
-    // byte is written, so that a refused table set is left as it was.
-    for (int i = 1; i <= kTableCount; ++i) {
-        const Table& table = context.table(static_cast<TableId>(i));
-        if (i == static_cast<int>(TableId::oid) || table.header.recordCount > 0)
-            openDiskFile(table.fileName, FileAccess::ReadWrite);
-    }
+    if (refusedForWriting)
+        throw FatalFileError(*refusedForWriting);
 }
 
 } // namespace netcalc

@@ -71,7 +71,9 @@ struct TableContext {
 
     Table& table(TableId id) { return tables[static_cast<size_t>(id) - 1]; }
     const Table& table(TableId id) const { return tables[static_cast<size_t>(id) - 1]; }
-    // Opens a table's file on the table channel (closed when the pointer goes).
+    // Opens a table's file on the table channel (flushed and closed when the
+    // pointer goes; a step that wrote calls `flush` at its end, so that a
+    // refused write ends the run as a fatal file error).
     std::unique_ptr<ByteFile> openTable(TableId id, FileAccess access) const;
 };
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """netcalc against EPANET on equivalent pipe networks (a timed script, not a test).
 
-    netcalc_epanet_benchmark.py [--build DIR] [--runs N]
+    netcalc_epanet_benchmark.py [--build DIR] [--runs N] [--baseline DIR]
 
 The peer is EPANET as the package registries offer it: Debian has no EPANET
 package, npm has epanet-js, a WebAssembly build. The script installs it from
@@ -22,6 +22,17 @@ fresh copy of the table set, then one EPANET solve. Prints the medians, the
 median of the paired ratios netcalc / EPANET (the goal is at most 1.0 on the
 demo and on the largest network) and the load average, since the machine
 may be shared.
+
+Since the peer's figure leaves its runtime's start-up out, the script also
+times netcalc's start-up alone (a prefix without tables: the run ends at the
+first file open) in the same rounds and prints netcalc's run less that
+start-up beside the whole process.
+
+--baseline DIR times the netcalc of another build tree (DIR/bin/netcalc,
+for example a copy of build/ from before a change) in the same rounds, on
+the same table sets, and prints its medians and the paired ratio new / old.
+With strace installed, one extra run per network and build counts netcalc's
+system calls (strace -c -f).
 """
 import argparse
 import math
@@ -135,6 +146,21 @@ class EpanetSolver:
         self.process.wait()
 
 
+def system_calls(build, template, scratch):
+    """The system calls of one netcalc run (strace -c -f), or None without strace."""
+    if shutil.which("strace") is None:
+        return None
+    prefix = networks.fresh_copy(template, scratch / "run")
+    summary = scratch / "strace.txt"
+    subprocess.run(["strace", "-c", "-f", "-o", str(summary), str(build / "bin" / "netcalc"), str(prefix)],
+                   cwd=scratch / "run", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for line in summary.read_text().splitlines():
+        words = line.split()
+        if words and words[-1] == "total":
+            return int(words[3])
+    return None
+
+
 def load():
     return " ".join(f"{value:.2f}" for value in os.getloadavg())
 
@@ -143,8 +169,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=str(ROOT / "build"))
     parser.add_argument("--runs", type=int, default=21)
+    parser.add_argument("--baseline", help="another build tree whose netcalc runs in the same rounds")
     args = parser.parse_args()
     build = pathlib.Path(args.build).resolve()
+    baseline = pathlib.Path(args.baseline).resolve() if args.baseline else None
     print(f"load average at the start: {load()} ({os.cpu_count()} cores)")
     demo_text = (ROOT / "product" / "demo" / "demo.net").read_text(encoding="utf-8")
     with tempfile.TemporaryDirectory() as temporary:
@@ -156,12 +184,14 @@ def main():
                  ("demo, D_MIN_DIAF 9999.9", wide_text,
                   networks.write_tables(build, wide_text, scratch / "demo_wide", "DEMO")),
                  (f"largest network ({chambers} chambers)", networks.chain_network(demo_text, chambers), largest)]
+        empty = scratch / "empty"
+        empty.mkdir()
         ratios = []
         for name, description, template in cases:
             inp = scratch / (template.parent.name + ".inp")
             inp.write_text(epanet_input(description), encoding="utf-8")
             solver.solve_seconds(inp)  # the first solve compiles the code paths
-            ours, theirs = [], []
+            ours, theirs, startups, olds = [], [], [], []
             for _ in range(args.runs):
                 prefix = networks.fresh_copy(template, scratch / "run")
                 seconds, status = networks.run_netcalc(build, prefix, scratch / "run")
@@ -169,11 +199,27 @@ def main():
                     sys.exit(f"netcalc failed with status {status} on {name}")
                 ours.append(seconds)
                 theirs.append(solver.solve_seconds(inp))
+                startups.append(networks.run_netcalc(build, empty / "NONE", empty)[0])
+                if baseline:
+                    prefix = networks.fresh_copy(template, scratch / "run")
+                    olds.append(networks.run_netcalc(baseline, prefix, scratch / "run")[0])
             ratio = statistics.median(o / t for o, t in zip(ours, theirs))
             ratios.append((name, ratio))
+            own = statistics.median(max(o - s, 0.0) for o, s in zip(ours, startups))
+            own_ratio = statistics.median(max(o - s, 0.0) / t for o, s, t in zip(ours, startups, theirs))
             print(f"{name}: netcalc {statistics.median(ours) * 1000:.2f} ms (whole process), "
                   f"EPANET {statistics.median(theirs) * 1000:.3f} ms (solve, epanet-js); "
                   f"paired ratio {ratio:.2f} over {args.runs} runs")
+            print(f"  netcalc start-up alone {statistics.median(startups) * 1000:.2f} ms; the run less its "
+                  f"start-up {own * 1000:.2f} ms, paired ratio to EPANET's solve {own_ratio:.2f}")
+            if baseline:
+                print(f"  baseline netcalc {statistics.median(olds) * 1000:.2f} ms (whole process); paired ratio "
+                      f"new / baseline {statistics.median(o / b for o, b in zip(ours, olds)):.3f}")
+            calls = system_calls(build, template, scratch)
+            if calls is not None:
+                old_calls = system_calls(baseline, template, scratch) if baseline else None
+                print(f"  system calls of one run: {calls}" +
+                      (f" (baseline {old_calls})" if old_calls is not None else ""))
         solver.close()
     print("ratios netcalc / EPANET (goal <= 1.0 on the demo and the largest network):")
     for name, ratio in ratios:

@@ -14,6 +14,8 @@
 #include "editor/exchange/session/SchemeSession.h"
 #include "editor/exchange/session/SessionHost.h"
 #include "platform/bytes/AsciiCase.h"
+#include "platform/bytes/NumberText.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 #include "tevra/dbf/table.h"
 
@@ -76,6 +78,82 @@ void copyData(dbf::Table& demo, dbf::Table& scheme)
             scheme.write_field(i, demo.field_text(from));
     }
     scheme.unlock();
+}
+
+// The catalogue record whose field holds the text (OEM bytes, blanks trimmed); false when none.
+bool findCatalogueRecord(dbf::Table& catalogue, const std::string& field, const std::string& text)
+{
+    for (catalogue.top(); !catalogue.eof(); catalogue.skip())
+        if (!catalogue.deleted() && storage::TrimmedField(catalogue, field) == text)
+            return true;
+    return false;
+}
+
+std::string oem(const char* utf8)
+{
+    return fromUtf8(CodePage::Oem866, utf8);
+}
+
+// What the consumer card asks of a consumer and the engine does not read, filled as an engineer
+// fills the card: the heating system's chart (the demo's design supply of 95 degrees) with the
+// chart's temperatures as the chart form copies them, no flow regulator, radiators, the
+// building type's hot-water norm, and for an elevator connection the elevator and its nozzle.
+void fillConsumerCardFields(dbf::Table& consumer, dbf::Table* charts, dbf::Table* buildingTypes)
+{
+    static const std::pair<const char*, const char*> kChartCopies[] = {
+        {"NO_T_N_A", "T_NACH_OT"}, {"NO_T_P_A", "T_POD_NACH"}, {"NO_T_O_A", "T_OBR_NACH"},
+        {"IG_T_N_A", "T_IZL_GR"},  {"IG_T_P_A", "T_POD_IZL"},  {"IG_T_O_A", "T_OBR_IZL"},
+        {"KT_T_N_A", "T_RAS_OT"},  {"KT_T_P_AR", "T_POD_RAS"}, {"KT_T_O_A", "T_OBR_RAS"}};
+    if (charts != nullptr && findCatalogueRecord(*charts, "NAIM_GR", "95-70")) {
+        storage::SetFieldText(consumer, "GRFNAIM_A", "95-70");
+        for (const auto& [field, chartField] : kChartCopies)
+            storage::SetFieldText(consumer, field, storage::TrimmedField(*charts, chartField));
+    }
+    storage::SetFieldText(consumer, "MODE_RR", oem("Не устан."));
+    storage::SetFieldText(consumer, "TYP_PR_OT", oem("радиаторы"));
+    storage::SetFieldText(consumer, "Q_PRIBOR", "0"); // the output of heating pipes; radiators have none
+    if (buildingTypes != nullptr &&
+        findCatalogueRecord(*buildingTypes, "TYP", storage::TrimmedField(consumer, "NAIM_ABON")))
+        storage::SetFieldText(consumer, "G_NORM", storage::TrimmedField(*buildingTypes, "G_NORM"));
+    // The hot-water load by aggregated indicators needs the number of residents, which the demo
+    // does not give: the card computes 0.
+    if (storage::TrimmedField(consumer, "N").empty())
+        storage::SetFieldText(consumer, "Q_GVS_R", "0");
+    if (storage::TrimmedField(consumer, "SHEMA_OTOP") == oem("Элеватор.")) {
+        storage::SetFieldText(consumer, "NOM_ELEV_F", "3");
+        storage::SetFieldText(consumer, "DIAM_SOP_F", "10");
+    }
+    consumer.unlock();
+}
+
+// A number field's text read with its '.'; -1 when it holds none.
+double numberOf(const std::string& text)
+{
+    double value = -1;
+    if (!parseDecimalNumber(text, DecimalSeparator::Dot, value))
+        return -1;
+    return value;
+}
+
+// A section's pipes as the passport picks them from the pipe catalogue: the catalogue pipe of the
+// pipe's outer diameter and wall, with its maker, materials and roughness.
+void fillSectionPipes(dbf::Table& section, dbf::Table& pipes)
+{
+    static const std::pair<const char*, const char*> kPipeCopies[] = {
+        {"NAIM_D", "NAIM"}, {"ZAVOD", "ZAVOD"}, {"MAT_TR", "MATERIAL"}, {"MAT_OBOL", "OBOLOCHKA"}, {"SHER", "SHER"}};
+    for (const std::string side : {"F_", "B_"}) {
+        const std::string diameter = storage::TrimmedField(section, side + "DIAM");
+        const double wall = numberOf(storage::TrimmedField(section, side + "STENKA"));
+        for (pipes.top(); !pipes.eof(); pipes.skip()) {
+            if (pipes.deleted() || storage::TrimmedField(pipes, "DIAMETR") != diameter ||
+                numberOf(storage::TrimmedField(pipes, "STENKA")) != wall)
+                continue;
+            for (const auto& [field, catalogueField] : kPipeCopies)
+                storage::SetFieldText(section, side + field, storage::TrimmedField(pipes, catalogueField));
+            break;
+        }
+    }
+    section.unlock();
 }
 
 struct DemoObject {
@@ -245,19 +323,28 @@ int main(int argc, char** argv)
     }
     shape->WriteAllRecords(true);
 
-    // The engine's data from the demo's records.
+    // The engine's data from the demo's records; what the cards ask beyond it from the catalogues.
+    auto charts = openDemo(productDir, "graphic_");
+    auto buildingTypes = openDemo(productDir, "typ_buil");
+    auto pipeCatalogue = openDemo(productDir, "diametrs");
     for (const auto& [name, object] : objects) {
         auto demo = openDemo(demoPrefix, object.suffix);
         dbf::Table* own = session.SchemeTable(object.suffix);
         if (demo && own != nullptr && demo->go(object.record) == dbf::ErrorCode::Ok &&
-            object.placed->SeekRecord(*shape, own))
+            object.placed->SeekRecord(*shape, own)) {
             copyData(*demo, *own);
+            if (object.suffix == "pot")
+                fillConsumerCardFields(*own, charts.get(), buildingTypes.get());
+        }
     }
     dbf::Table* ownSections = session.SchemeTable("uch");
     for (const auto& [pipe, record] : drawn)
         if (ownSections != nullptr && demoSections->go(record) == dbf::ErrorCode::Ok &&
-            pipe->SeekRecord(*shape, ownSections))
+            pipe->SeekRecord(*shape, ownSections)) {
             copyData(*demoSections, *ownSections);
+            if (pipeCatalogue)
+                fillSectionPipes(*ownSections, *pipeCatalogue);
+        }
 
     // The first save makes the scheme's common-data record; the demo's common data goes into it.
     shape->UpdateCaptions();

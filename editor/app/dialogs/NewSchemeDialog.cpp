@@ -1,19 +1,18 @@
 // The new-scheme dialog.
 #include "editor/app/dialogs/NewSchemeDialog.h"
 
+#include "editor/app/dialogs/DirectoryListBox.h"
+#include "editor/app/dialogs/DriveComboBox.h"
 #include "editor/app/dialogs/LibraryCombo.h"
 #include "editor/common/ProgramDir.h"
 #include "platform/ui/UiServices.h"
 
 #include <QComboBox>
-#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeView>
 
 #include <filesystem>
 
@@ -31,23 +30,21 @@ TfrmNewSchemeDlg::TfrmNewSchemeDlg(QWidget* parent) : QDialog(parent)
     directoryPath_ = new QLineEdit(this);
     directoryPath_->setReadOnly(true);
     grid->addWidget(directoryPath_, 2, 0);
-    directories_ = new QFileSystemModel(this);
-    directories_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    directories_->setRootPath(QStringLiteral("/"));
-    directoryList_ = new QTreeView(this);
-    directoryList_->setObjectName(QStringLiteral("DirectoryListBox1"));
-    directoryList_->setModel(directories_);
-    for (int column = 1; column < directories_->columnCount(); ++column)
-        directoryList_->hideColumn(column);
-    directoryList_->header()->hide();
+    driveList_ = new DriveComboBox(this);
+    directoryList_ = new DirectoryListBox(this);
     directoryList_->setMinimumSize(280, 200);
     grid->addWidget(directoryList_, 3, 0);
-    connect(directoryList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { directoryPath_->setText(directories_->filePath(current)); });
-    grid->addWidget(new QLabel(QStringLiteral("Графическая библиотека"), this), 4, 0);
+    grid->addWidget(driveList_, 4, 0);
+    connect(directoryList_, &DirectoryListBox::directoryChanged, this, [this](const QString& directory) {
+        directoryPath_->setText(directory);
+        driveList_->ShowDriveOf(directory.toStdString());
+    });
+    connect(driveList_, &DriveComboBox::driveChosen, this,
+            [this](const QString& root) { directoryList_->SetDirectory(root.toStdString(), root.toStdString()); });
+    grid->addWidget(new QLabel(QStringLiteral("Графическая библиотека"), this), 5, 0);
     cmbCmlName_ = new QComboBox(this);
     cmbCmlName_->setObjectName(QStringLiteral("cmbCmlName"));
-    grid->addWidget(cmbCmlName_, 5, 0);
+    grid->addWidget(cmbCmlName_, 6, 0);
 
     auto* buttons = new QVBoxLayout;
     okBtn_ = new QPushButton(QStringLiteral("OK"), this);
@@ -58,7 +55,7 @@ TfrmNewSchemeDlg::TfrmNewSchemeDlg(QWidget* parent) : QDialog(parent)
     buttons->addWidget(cancelBtn_);
     buttons->addWidget(button1_);
     buttons->addStretch();
-    grid->addLayout(buttons, 0, 1, 6, 1);
+    grid->addLayout(buttons, 0, 1, 7, 1);
     connect(okBtn_, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
     connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -67,18 +64,13 @@ TfrmNewSchemeDlg::TfrmNewSchemeDlg(QWidget* parent) : QDialog(parent)
 
 std::string TfrmNewSchemeDlg::Directory() const
 {
-    std::string directory = directoryPath_->text().toStdString();
-    while (directory.size() > 1 && directory.back() == '/')
-        directory.pop_back();
-    return directory;
+    return directoryList_->Directory();
 }
 
 void TfrmNewSchemeDlg::SetDirectory(const std::string& directory)
 {
-    const QModelIndex index = directories_->index(QString::fromStdString(directory));
-    directoryList_->setCurrentIndex(index);
-    directoryList_->scrollTo(index);
-    directoryPath_->setText(QString::fromStdString(directory));
+    const std::string existing = ExistingDirectory(directory);
+    directoryList_->SetDirectory(DriveOfPath(driveList_->Drives(), existing), existing);
 }
 
 namespace {

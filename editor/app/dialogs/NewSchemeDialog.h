@@ -10,12 +10,13 @@
 #include <string>
 
 class QComboBox;
-class QFileSystemModel;
 class QLineEdit;
 class QPushButton;
-class QTreeView;
 
 namespace tevra::app {
+
+class DirectoryListBox;
+class DriveComboBox;
 
 class TfrmNewSchemeDlg : public QDialog {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
 
     // The listed folder (UTF-8 path, no trailing '/').
     std::string Directory() const;
+    // Lists the folder (the nearest existing one above it when it is missing) on its drive.
     void SetDirectory(const std::string& directory);
     // The folder with a '/' appended when it lacks one, the name and ".wgrf".
     std::string SchemePath() const;
@@ -40,7 +42,10 @@ public:
 
     QLineEdit* Edit1() const { return edit1_; }
     QComboBox* cmbCmlName() const { return cmbCmlName_; }
-    QTreeView* DirectoryListBox1() const { return directoryList_; }
+    DriveComboBox* DriveComboBox1() const { return driveList_; }
+    DirectoryListBox* DirectoryListBox1() const { return directoryList_; }
+    // The listed folder's path shown above the lists.
+    QLineEdit* DirectoryPath() const { return directoryPath_; }
     QPushButton* OkBtn() const { return okBtn_; }
     QPushButton* BitBtn2() const { return cancelBtn_; }
     QPushButton* Button1() const { return button1_; }
@@ -48,8 +53,8 @@ public:
 private:
     QLineEdit* edit1_ = nullptr;
     QComboBox* cmbCmlName_ = nullptr;
-    QFileSystemModel* directories_ = nullptr;
-    QTreeView* directoryList_ = nullptr;
+    DriveComboBox* driveList_ = nullptr;
+    DirectoryListBox* directoryList_ = nullptr;
     QLineEdit* directoryPath_ = nullptr;
     QPushButton* okBtn_ = nullptr;
     QPushButton* cancelBtn_ = nullptr;

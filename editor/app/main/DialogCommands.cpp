@@ -12,7 +12,6 @@
 #include "editor/common/SilentAbort.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/exchange/session/SchemeSession.h"
-#include "editor/model/selection/ChosenShape.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 
@@ -158,22 +157,6 @@ void TfrmMain::CommandChooseScheme()
     RerunCurrentTool();
 }
 
-// The selection written as a scheme file of its own (the fragment's body with the window's head).
-static bool SaveFragmentFile(TfrmEdMain& window, const std::string& path)
-{
-    std::unique_ptr<model::DChosenShape> chosen = window.Shape().CreateChosenShape(FileNameWithoutExt(path));
-    exchange::DEdMainSvParams head;
-    head.horizontalPosition = window.frmPaint()->scbrHorz()->value();
-    head.verticalPosition = window.frmPaint()->scbrVert()->value();
-    head.libraryName = window.GetLibraryName();
-    head.secondName = window.SecondName;
-    try {
-        return exchange::WriteSchemeFile(path, exchange::SchemeFileBytes(head, *chosen));
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 void TfrmMain::CommandSaveFragmentToList()
 {
     TfrmEdMain* window = ActiveEditorWindow();
@@ -189,12 +172,14 @@ void TfrmMain::CommandSaveFragmentToList()
         currentUiServices().showError(kSaveFragmentCaption, "Сохранение фрагмента невозможно.\nОшибка создания папки " + dialog.FragmentDir);
         return;
     }
-    bool saved = false;
+    exchange::FragmentSaveOutcome outcome = exchange::FragmentSaveOutcome::Failed;
     {
         WaitCursor wait;
-        saved = SaveFragmentFile(*window, dialog.FragmentPath);
+        outcome = window->SaveFragment(dialog.FragmentPath);
     }
-    if (!saved) {
+    if (outcome == exchange::FragmentSaveOutcome::Refused)
+        return; // the save has said why
+    if (outcome == exchange::FragmentSaveOutcome::Failed) {
         currentUiServices().showError(kSaveFragmentCaption, "Сохранение фрагмента невозможно.\nОшибка сохранения файла " + dialog.FragmentPath);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/NumberText.h"
+#include "editor/app/main/WindowCardHost.h"
 #include "editor/app/measure/TextDialog.h"
 #include "editor/app/printing/SchemePrintPreview.h"
 #include "editor/app/scales/ScalesDialog.h"
@@ -30,11 +31,14 @@
 #include "platform/codepage/CodePage.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -200,6 +204,7 @@ public:
     void applyScale() override { window_.ApplyScale(); }
     THistoryList* history() override { return window_.history_.get(); }
     void repaintView() override { window_.frmPaint_->RepaintDocument(); }
+    void invalidateRect(const PixelRect& rect) override { window_.frmPaint_->RepaintDocumentRect(rect); }
     int currentToolNumber() const override { return window_.main_.CurrentToolNumber(); }
     void CentreEntity(DEntity& entity) override { window_.CentreEntity(entity); }
     std::optional<DTextParams> dialogTextParams() const override
@@ -218,6 +223,8 @@ public:
         window_.main_.PendingToolAction = window_.main_.CurrentTool();
         window_.popUpMenuAt(window_.menu("mnPipes"), desktopPoint);
     }
+    CardServices* cardServices() override { return window_.cardHost_.get(); }
+    void popUpObjectMenu(PixelPoint desktopPoint) override { window_.popUpObjectMenu(desktopPoint); }
     int doubleClickTime() const override { return QApplication::doubleClickInterval(); }
     DoubleClickTimer* doubleClickTimer() override { return &window_.doubleClickTimer_; }
 
@@ -279,6 +286,9 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
     insertion_->onChosen = [this](InsertionGroup group) { insertionChosen(group); };
     connectSearchItems();
     connectMeasureItems();
+    cardHost_ = std::make_unique<WindowCardHost>(*this);
+    connect(items_["mnCommonData"], &QAction::triggered, this, [this] { mnCommonDataClick(); });
+    connect(items_["mnResText"], &QAction::triggered, this, [this] { mnResTextClick(); });
 }
 
 TfrmEdMain::~TfrmEdMain()
@@ -312,8 +322,8 @@ void TfrmEdMain::FormCreate()
     Changed = 0;
     if (libraryRead_)
         insertion_->Build(library_);
-    // The common data and the search need the scheme's tables, which this window has not bound.
-    items_["mnCommonData"]->setVisible(false);
+    // The common data needs the scheme-level table of a heat-network scheme, bound with the tables.
+    items_["mnCommonData"]->setVisible(!session_->Tables().SchemeLevelTableNames.empty());
     shiftImage_ = std::make_unique<TShiftImage>(*frmPaint_);
     Shape().UpdateGridStep();
     buildLayerMenu();
@@ -1016,6 +1026,23 @@ void TfrmEdMain::DoSelectPrimitives()
 void TfrmEdMain::DoSelectText()
 {
     installDrawingTool();
+    Shape().setCreationFactory(TextFactory(Shape(), [this] { return AskForNewText(); }));
+}
+
+bool TfrmEdMain::AskForNewText()
+{
+    TfrmTextParams* dialog = main_.frmTextParams();
+    if (dialog == nullptr)
+        return false;
+    for (QAbstractButton* anchor : dialog->rgAffixment()->buttons())
+        anchor->setEnabled(true);
+    dialog->memoText()->setReadOnly(false);
+    const Colour colour = static_cast<Colour>(main_.CurrentColor());
+    QPalette palette = dialog->memoText()->palette();
+    // Colours are kept as 0x00BBGGRR.
+    palette.setColor(QPalette::Text, QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    dialog->memoText()->setPalette(palette);
+    return dialog->ExecuteNew(main_.runDialog ? main_.runDialog : RunDialogModally);
 }
 
 // --- insertion choices --------------------------------------------------------------------------------------------

@@ -36,6 +36,7 @@ class DocumentHost;
 namespace tevra::app {
 
 class TfrmMain;
+class WindowCardHost;
 
 // The extents a new scheme gets: the trackbars' ranges in world units.
 inline constexpr model::DShapeExtents kNewSchemeExtents{400000, -400000, 300000, -300000};
@@ -75,6 +76,10 @@ public:
     // tables carried along; a failed write changes no file. False after the failure message or
     // when the overwrite question was answered No.
     bool SaveScheme(const std::string& path);
+    // Writes the selection as the fragment file `path` under new identifiers, with its tables
+    // beside it; the scheme keeps its identifiers, file and tables. The scheme's own file as path is
+    // refused with its message; Failed when the file could not be written (nothing changed).
+    exchange::FragmentSaveOutcome SaveFragment(const std::string& path);
     // A new or imported scheme's tables made from the templates and emptied; the caption
     // descriptions set up. After an import, CreateImportedRecords writes every entity's records,
     // the captions and the common-data record.
@@ -125,6 +130,21 @@ public:
     // scheme's entity table is open and up to date.
     void ShowSearchMenu();
 
+    // --- cards and result texts (CardCommands.cpp) ----------------------------------------------------
+    // The window as the cards' host (the card tool's cards, the rename dialog, the result texts).
+    WindowCardHost& Cards() const { return *cardHost_; }
+    // "Общие данные": the common-data card of a heat-network scheme.
+    void mnCommonDataClick();
+    // "Текст над графическими примитивами": the result-text dialog; a scheme converted from a DOS
+    // file first asks whether to load the new caption information.
+    void mnResTextClick();
+    // The caption descriptions built again for the scheme (the scheme's ".rst", the library's, else
+    // the built-in expressions), their expressions checked (SchemeFileCommands.cpp).
+    void InitResTextDescriptions();
+    // A double click while a section is drawn: the objects menu pops up at the desktop point of the
+    // section's end; the drawing tool is remembered to come back after the choice.
+    void popUpObjectMenu(model::PixelPoint desktopPoint);
+
     // --- keys L and S (EditorMeasure.cpp) ---------------------------------------------------------
     // The length dialog of the first selected pipe section, else of the visible one under the
     // mouse; the area dialog of a hand-drawn building alike.
@@ -174,6 +194,9 @@ public:
     void DoSelectConstructions();
     void DoSelectPrimitives();
     void DoSelectText();
+    // The text tool's dialog for a new text: every anchor offered, the lines editable in the
+    // current drawing colour; true when a text was typed and accepted.
+    bool AskForNewText();
     void DoSelectCard();
     void DoSelectRotation();
     void DoSelectChangeColor();
@@ -229,6 +252,7 @@ private:
     TfrmMain& main_;
     model::ScreenMetrics screen_;
     std::unique_ptr<WindowHost> host_;
+    std::unique_ptr<WindowCardHost> cardHost_;
     std::unique_ptr<exchange::SchemeSession> session_;
     // The scheme's symbol library (empty until one is read).
     storage::SymbolLibrary library_;

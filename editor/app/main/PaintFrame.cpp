@@ -296,6 +296,26 @@ void TfrmPaint::paintStrip(const model::PixelRect& strip)
     canvas.clearClip();
 }
 
+void TfrmPaint::RepaintDocumentRect(const model::PixelRect& rect)
+{
+    ImageCanvas& canvas = paintBox_->canvas();
+    const QRect area = QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top)
+                           .intersected(QRect(0, 0, canvas.width(), canvas.height()));
+    if (area.isEmpty() || !shape_)
+        return;
+    // The document is painted on a fresh image and only the rectangle is copied: outlines drawn
+    // in not-XOR elsewhere on the back buffer must stay for their erasing.
+    ImageCanvas fresh(canvas.width(), canvas.height());
+    fresh.clear(shape_->colors().background);
+    shape_->Paint(fresh);
+    {
+        QPainter painter(&canvas.image());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(area, fresh.image(), area);
+    }
+    paintBox_->update(area);
+}
+
 void TfrmPaint::ClearMouseHandlers()
 {
     MouseDownHandler = nullptr;

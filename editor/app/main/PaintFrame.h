@@ -91,6 +91,9 @@ public:
     // again only the strips that came into view, reaching 3 pixels into the moved pixels, then
     // shows it. A move by a whole view or more paints everything again.
     void RepaintScrolled(int32_t dx, int32_t dy);
+    // Paints the document again within a rectangle of the paint box (right and bottom outside);
+    // the back buffer keeps what is drawn elsewhere.
+    void RepaintDocumentRect(const model::PixelRect& rect);
 
     // --- the current tool's handlers -------------------------------------------------------------
     MouseButtonCallback MouseDownHandler;

@@ -6,6 +6,7 @@
 #include "editor/app/main/EditorWindow.h"
 
 #include "editor/app/main/MainWindow.h"
+#include "editor/common/LibraryList.h"
 #include "editor/common/Paths.h"
 #include "editor/common/ProgramDir.h"
 #include "editor/common/Settings.h"
@@ -99,6 +100,12 @@ void TfrmEdMain::bindTables(bool ask)
     } catch (const std::exception&) {
         // The scheme stays open without its tables; the table code has said why.
     }
+    InitResTextDescriptions();
+}
+
+void TfrmEdMain::InitResTextDescriptions()
+{
+    syncSession();
     WindowSteps steps(*this);
     session_->InitResTextDescriptions(steps);
 }
@@ -215,7 +222,7 @@ TfrmEdMain* TfrmEdMain::CreateScheme(TfrmMain& main, const exchange::TCreateStru
 {
     WaitCursorScope wait;
     const std::string library = asciiToUpper(answers.libraryName);
-    if (!std::filesystem::is_regular_file(programDirectory() / toUtf8(CodePage::Ansi1251, library))) {
+    if (!FindLibraryFile(programDirectory(), library)) {
         exchange::ShowLibraryMissing(library);
         return nullptr;
     }
@@ -274,6 +281,13 @@ bool TfrmEdMain::SaveScheme(const std::string& requestedPath)
     const exchange::SaveOutcome outcome = session_->SaveScheme(requestedPath, steps);
     takeSessionMarks();
     return outcome == exchange::SaveOutcome::Saved;
+}
+
+exchange::FragmentSaveOutcome TfrmEdMain::SaveFragment(const std::string& path)
+{
+    syncSession();
+    WindowSteps steps(*this);
+    return session_->SaveFragment(path, steps);
 }
 
 void TfrmEdMain::mnDatabaseValidationClick()

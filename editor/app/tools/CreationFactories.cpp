@@ -11,6 +11,8 @@
 #include "editor/model/objects/Object.h"
 #include "editor/model/objects/Pipe.h"
 #include "editor/model/polylines/Polyline.h"
+#include "editor/model/texts/Text.h"
+#include "editor/model/texts/TextDefaults.h"
 
 namespace tevra::app {
 
@@ -111,6 +113,18 @@ DShape::CreationFactory ProportionalConstructionFactory(DShape& shape, int const
         construction->create(shape, paramsOf(shape, kKindProportionalConstruction, {gridPoint(shape, x, y)},
                                              kPrimitiveFillColour));
         shape.BeginCreation(std::move(construction));
+    };
+}
+
+DShape::CreationFactory TextFactory(DShape& shape, std::function<bool()> askForText)
+{
+    return [&shape, askForText = std::move(askForText)](int x, int y) {
+        if (!askForText || !askForText())
+            return;
+        auto text = std::make_unique<DText>();
+        text->createText(shape, paramsOf(shape, kKindText, {gridPoint(shape, x, y)}, shape.colors().background),
+                         InitTextParams(shape));
+        shape.BeginCreation(std::move(text));
     };
 }
 

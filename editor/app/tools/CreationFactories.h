@@ -7,6 +7,7 @@
 #include "editor/model/document/Shape.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace tevra::storage {
 struct LineType;
@@ -28,5 +29,9 @@ model::DShape::CreationFactory PipeFactory(model::DShape& shape, const storage::
 // A library construction (index into the library's constructions) at the grid point, dragged out
 // to its size by its own create handlers.
 model::DShape::CreationFactory ProportionalConstructionFactory(model::DShape& shape, int constructionIndex);
+// A free text at the grid point: `askForText` runs the text dialog for a new text; only when it
+// is accepted is the text made, with the parameters the window gives new texts (the dialog's, at
+// the document's present scale) and the current drawing colour.
+model::DShape::CreationFactory TextFactory(model::DShape& shape, std::function<bool()> askForText);
 
 } // namespace tevra::app

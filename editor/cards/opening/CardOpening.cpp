@@ -11,6 +11,7 @@
 #include "editor/cards/obp/CardOBP.h"
 #include "editor/cards/oid/CardOID.h"
 #include "editor/cards/pos/CardPos.h"
+#include "editor/cards/pot/CardPOT.h"
 #include "editor/cards/tk/CardTK.h"
 #include "editor/cards/uch/CardPassUCH.h"
 #include "editor/cards/zdv/CardZDV.h"
@@ -71,7 +72,7 @@ bool OpenCardOfClass(CardHost& host, CardClass cardClass, model::DEntity* entity
     case CardClass::ThermalCamera: TfrmCard::Create<TfrmCardThermal_Camera>(host, shape, entity, nullptr); return true;
     case CardClass::InspectionPit: TfrmCard::Create<TfrmCardInspection_Pit>(host, shape, entity, nullptr); return true;
     case CardClass::OID: ShowCommonDataCard(host, document); return true;
-    case CardClass::POT: return false; // the consumer card is built apart
+    case CardClass::POT: TfrmCard::Create<TfrmCardPOT>(host, shape, entity, nullptr); return true;
     }
     return false;
 }

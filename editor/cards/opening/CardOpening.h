@@ -1,7 +1,6 @@
 // Which card opens for which entity: the card classes by entity kind and subtype, and opening
 // the card of a class (what the editor window's card services do for the card tool and the
-// common-data command). A class without a card here (the consumer card is built apart) opens
-// nothing.
+// common-data command).
 #pragma once
 
 #include "editor/cards/base/CardHost.h"

@@ -77,3 +77,40 @@ TEST_F(LibraryListTest, WithoutExplicitServicesTheCurrentOnesAreUsed)
 
 } // namespace
 } // namespace tevra
+
+namespace tevra {
+namespace {
+
+TEST(FindLibraryFileTest, FindsTheLibraryInAnyLetterCaseAndNothingElse)
+{
+    testing::TempDir dir;
+    dir.write("HEAT.CML", "x");
+    dir.write("water.cml", "x");
+    std::filesystem::create_directory(dir.path() / "DIR.CML");
+    std::filesystem::create_directory(dir.path() / "sub");
+    dir.write("sub/INNER.CML", "x");
+    struct Case {
+        std::string name; // ANSI, as a scheme file's head holds it
+        std::string found; // the file's own name, "" for none
+    };
+    const std::vector<Case> cases = {
+        {"HEAT.CML", "HEAT.CML"},   {"heat.cml", "HEAT.CML"}, {"Heat.Cml", "HEAT.CML"},
+        {"WATER.CML", "water.cml"}, {"water.cml", "water.cml"}, {"gas.cml", ""},
+        {"DIR.CML", ""},            // a directory is no library
+        {"", ""},                   {".", ""}, {"..", ""},
+        {"sub/INNER.CML", ""},      {"sub\\INNER.CML", ""}, {"../HEAT.CML", ""}, // outside the program directory
+        {std::string("HEAT.CML\0x", 10), ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::filesystem::path> found = FindLibraryFile(dir.path(), c.name);
+        if (c.found.empty()) {
+            EXPECT_FALSE(found.has_value()) << c.name;
+        } else {
+            ASSERT_TRUE(found.has_value()) << c.name;
+            EXPECT_EQ(*found, dir.path() / c.found) << c.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace tevra

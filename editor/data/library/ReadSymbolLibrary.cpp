@@ -7,7 +7,6 @@
 #include "editor/common/Settings.h"
 #include "product/symbols/SymbolLibraryDecoder.h"
 #include "platform/bytes/AsciiCase.h"
-#include "platform/bytes/FileLookup.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 
@@ -37,17 +36,10 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path)
     return bytes;
 }
 
-// A library name from a scheme file must name a file of the program directory itself, so that a
-// crafted scheme cannot have the editor read a file elsewhere.
-bool isPlainFileName(std::string_view name)
-{
-    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
-
 // The file itself, or its name in another letter case in the same directory.
 std::filesystem::path existingPath(const std::filesystem::path& path)
 {
-    const auto found = findFileCaseInsensitive(path.parent_path(), path.filename().string());
+    const auto found = FindLibraryFile(path.parent_path(), fromUtf8(CodePage::Ansi1251, path.filename().string()));
     return found ? *found : path;
 }
 
@@ -73,12 +65,15 @@ bool ReadSymbolLibraryFile(const std::filesystem::path& path, float objectSize, 
 
 bool ReadSymbolLibrary(std::string_view libraryName, SymbolLibrary& library, UiServices& ui)
 {
-    if (!isPlainFileName(libraryName)) {
+    // A name from a scheme file must name a file of the program directory itself, so that a
+    // crafted scheme cannot have the editor read a file elsewhere.
+    const std::optional<std::filesystem::path> found = FindLibraryFile(GetExeDir(), libraryName);
+    if (!found) {
         library = SymbolLibrary();
         ui.showError(kErrorCaption, std::string(kLibraryAccessMessage) + SymbolLibraryPath(libraryName));
         return false;
     }
-    return ReadSymbolLibraryFile(SymbolLibraryPath(libraryName), GetObjectSize(), library, ui);
+    return ReadSymbolLibraryFile(*found, GetObjectSize(), library, ui);
 }
 
 bool ReadSymbolLibrary(std::string_view libraryName, SymbolLibrary& library)

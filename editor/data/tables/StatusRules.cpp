@@ -26,19 +26,23 @@ int statusOf(const dbf::Record& record, int statusField)
     return error == std::errc() && end == text.data() + text.size() ? value : -1;
 }
 
-// The rules in order on the current record, each seeing what the earlier ones did.
-void applyRules(dbf::Table& table, int status, std::span<const StatusRule> rules)
+// The rules in order on the current record, each seeing what the earlier ones did; true when one
+// marked the record deleted.
+bool applyRules(dbf::Table& table, int status, std::span<const StatusRule> rules)
 {
+    bool marked = false;
     for (const StatusRule& rule : rules) {
         if (status != rule.value)
             continue;
         if (rule.action == StatusAction::MarkDeleted) {
             table.set_deleted(true);
+            marked = true;
         } else {
             SetFieldText(table, "Status", "0");
             status = 0;
         }
     }
+    return marked;
 }
 
 } // namespace
@@ -57,14 +61,23 @@ void ApplyStatusRules(TableCache& cache, const std::string& shapeId, const std::
         table->select_tag("");
         const int shapeIdField = table->field_index("ShapeID");
         const int statusField = table->field_index("Status");
+        bool anyDeleted = false;
         for (table->top(); !table->eof(); table->skip()) {
             const std::optional<dbf::Record> record = table->read_record();
-            if (record && isSchemeRecord(*record, shapeIdField, shapeId))
-                applyRules(*table, statusOf(*record, statusField), rules);
+            if (record && record->deleted())
+                anyDeleted = true;
+            if (record && isSchemeRecord(*record, shapeIdField, shapeId) &&
+                applyRules(*table, statusOf(*record, statusField), rules))
+                anyDeleted = true;
         }
         if (shapeIdField >= 0)
             table->select_tag("shapeID");
-        table->pack();
+        // A pack rewrites the table and rebuilds its whole index; with no record marked deleted
+        // it would drop nothing, and each save would pay for rebuilding every index of the set.
+        if (anyDeleted)
+            table->pack();
+        else
+            table->top();
     }
 }
 

@@ -75,10 +75,9 @@ void ShowLibraryMissing(std::string_view libraryText)
 
 bool SchemeLibraryExists(const DEdMainSvParams& head, const std::filesystem::path& programDir)
 {
-    const std::filesystem::path library = programDir / tevra::toUtf8(tevra::CodePage::Ansi1251, head.libraryName);
-    std::error_code error;
-    if (!head.libraryName.empty() && std::filesystem::is_regular_file(library, error))
+    if (tevra::FindLibraryFile(programDir, head.libraryName))
         return true;
+    const std::filesystem::path library = programDir / tevra::toUtf8(tevra::CodePage::Ansi1251, head.libraryName);
     ShowLibraryMissing(library.string());
     return false;
 }

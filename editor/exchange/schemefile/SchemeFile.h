@@ -39,7 +39,8 @@ struct SchemeFileRead {
 // silent abort.
 SchemeFileRead ReadSchemeFileHead(const std::filesystem::path& path);
 
-// True when the library the head names lies in the program directory; otherwise shows
+// True when the library the head names lies in the program directory (in any letter case,
+// FindLibraryFile); otherwise shows
 // "Библиотека %s отсутствует" with the full path and gives false.
 bool SchemeLibraryExists(const DEdMainSvParams& head, const std::filesystem::path& programDir);
 

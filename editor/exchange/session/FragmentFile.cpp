@@ -2,6 +2,7 @@
 #include "editor/exchange/session/FragmentFile.h"
 
 #include "editor/common/SilentAbort.h"
+#include "editor/exchange/schemefile/SchemeConverter.h"
 #include "editor/model/fragments/InsertedFragment.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/codepage/CodePage.h"
@@ -41,8 +42,12 @@ model::DInsertedFragment* InsertFragmentFile(model::DShape& scheme, std::string_
         return nullptr;
     tevra::ByteReader in(file->bytes);
     in.seek(file->bodyStart);
+    // The head check set the stream version: a fragment file of an older version reads its
+    // records through that version's converter, as a scheme file does.
+    const std::unique_ptr<model::IConverter> converter = CreateSchemeConverter();
     try {
-        return model::DInsertedFragment::CreateFromFragment(fromUtf8(CodePage::Ansi1251, path.string()), scheme, in);
+        return model::DInsertedFragment::CreateFromFragment(fromUtf8(CodePage::Ansi1251, path.string()), scheme, in,
+                                                            converter.get());
     } catch (const model::StreamEndedAbort&) {
         currentUiServices().showError(kInsertFragmentCaption, kUnsupportedFormatText);
         return nullptr;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tevra::model {
 class DShape;
@@ -51,6 +52,17 @@ enum class SaveOutcome {
     Saved,
     Refused, // the overwrite question was answered No
     Failed,  // the file could not be written; nothing on disk changed
+};
+
+inline constexpr std::string_view kSaveFragmentCaption = "Сохранить фрагмент";
+inline constexpr std::string_view kFragmentIsSchemeText =
+    "Сохранение фрагмента невозможно.\r\nСовпадение имени файла и кода текущей схемы.";
+
+// How a fragment save ended.
+enum class FragmentSaveOutcome {
+    Saved,
+    Refused, // the path is the scheme's own file
+    Failed,  // the fragment file could not be written; nothing changed
 };
 
 class SchemeSession {
@@ -119,6 +131,14 @@ public:
     // directory. A failure leaves the old file and every table as they were and the scheme
     // marked changed.
     SaveOutcome SaveScheme(const std::string& path, SchemeWindowSteps& window);
+    // Saves the selection as the fragment file `path` (its extension forced to ".wgrf"): the
+    // chosen entities written under new identifiers, and the fragment's tables beside it (made
+    // with the scheme's table structures when missing) holding copies of their records under the
+    // new identifiers, the fragment's ShapeID and Status 0, the scheme-level records and the owner
+    // links. The scheme's entities keep their identifiers, its file and tables stay as they were.
+    // The scheme's own file as path is refused with its message; a fragment file that cannot be
+    // written gives Failed, with no table made.
+    FragmentSaveOutcome SaveFragment(const std::string& path, SchemeWindowSteps& window);
     // Every file the save writes goes through this storage (tests put in a failing one).
     void SetFileStorage(dbf::Storage& storage) { fileStorage_ = &storage; }
 
@@ -133,6 +153,10 @@ public:
     void CheckDatabase(SchemeWindowSteps& window);
 
 private:
+    // The scheme's record of each scheme-level table appended to the fragment's under its ShapeID.
+    void CopySchemeLevelRecords(const std::string& oldDir, const std::string& newDir, const std::string& newName,
+                                int64_t fragmentShapeId);
+
     storage::TableCache& cache_;
     std::string programDir_;
     std::string catalogueDir_;

@@ -118,6 +118,9 @@ public:
     virtual void popUpObjectMenu(PixelPoint /*desktopPoint*/) {}
     // The paint box is painted again in full.
     virtual void repaintView() {}
+    // A rectangle of the paint box (pixels, right and bottom outside) is painted again from the
+    // document, the rest of the paint box left as it is (drag outlines drawn there stay).
+    virtual void invalidateRect(const PixelRect& /*rect*/) {}
     // The number of the current tool (1: the objects tool).
     virtual int currentToolNumber() const { return 0; }
     // Pops up the window's "Вставка" menu at a desktop point, the mouse on its checked item.

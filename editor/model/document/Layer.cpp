@@ -178,6 +178,35 @@ void DLayer::BuildIndex(bool newRecords, DShape& shape)
     sorted_ = true;
 }
 
+void DLayer::AddBoundRecord(DEntity& entity, DShape& shape)
+{
+    if (entity.boundRecord())
+        return;
+    const auto listed = std::find(entities_.rbegin(), entities_.rend(), &entity);
+    if (listed == entities_.rend())
+        return;
+    auto record = std::make_unique<DBoundRecord>();
+    record->entityIndex = static_cast<int32_t>(entities_.rend() - listed) - 1;
+    entity.calcBounds();
+    record->setRect(entity.calcIndexBounds(shape));
+    const auto insertSorted = [&record](std::vector<DBoundRecord*>& list, int32_t DBoundRecord::*side) {
+        const auto at = std::upper_bound(list.begin(), list.end(), record.get(),
+                                         [side](const DBoundRecord* a, const DBoundRecord* b) { return a->*side < b->*side; });
+        list.insert(at, record.get());
+    };
+    insertSorted(byLeft_, &DBoundRecord::left);
+    insertSorted(byRight_, &DBoundRecord::right);
+    insertSorted(byTop_, &DBoundRecord::top);
+    insertSorted(byBottom_, &DBoundRecord::bottom);
+    largestWidth_ = std::max<int64_t>(largestWidth_, int64_t{record->right} - record->left);
+    largestHeight_ = std::max<int64_t>(largestHeight_, int64_t{record->bottom} - record->top);
+    // The entries after the indexed ones are queried without a record; this one needs none now.
+    if (record->entityIndex == indexedCount_)
+        ++indexedCount_;
+    entity.setBoundRecord(record.get());
+    records_.push_back(std::move(record));
+}
+
 void DLayer::UpdateBounds(DShape& shape)
 {
     for (DEntity* entity : entities_) {
@@ -241,6 +270,8 @@ bool DLayer::QueryCandidates(PixelPoint p1, PixelPoint p2)
     for (int32_t i = indexedCount_; i < Count(); ++i)
         indexes.push_back(i);
     std::sort(indexes.begin(), indexes.end());
+    // An entry past the indexed ones may have been given a record of its own meanwhile.
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
     for (int32_t index : indexes)
         if (index >= 0 && index < Count())
             candidates_.push_back(entities_[static_cast<size_t>(index)]);

@@ -82,6 +82,10 @@ public:
     virtual void RecalcVisibleBounds(DShape& shape);
     virtual void RecalcBounds(DShape& shape);
     void BuildIndex(bool newRecords, DShape& shape);
+    // Gives an entity listed here since the index was built its own bound record, placed in the
+    // four sorted lists, so it can be found and selected without rebuilding the whole index.
+    // Nothing for an entity that has a record already or is not listed.
+    void AddBoundRecord(DEntity& entity, DShape& shape);
     void UpdateBounds(DShape& shape);
     // Appends the not-removed entities whose index rectangle meets p1..p2 (borders included).
     virtual void QueryRect(PixelPoint p1, PixelPoint p2, std::vector<DEntity*>& list);

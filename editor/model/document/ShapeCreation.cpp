@@ -6,6 +6,7 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
+#include "editor/model/document/LayerTable.h"
 #include "editor/model/history/EntityHistory.h"
 
 namespace tevra::model {
@@ -34,6 +35,8 @@ void DShape::CommitCreatedEntity(bool add)
     } else if (ownedCreation_.get() == entity) {
         static_cast<void>(ownedCreation_.release()); // already listed where its owner keeps it
     }
+    // Indexed at once: the select tool finds and selects it through its bound record.
+    layer(number).AddBoundRecord(*entity, *this);
     entity->WriteRecords(*this, false);
     if (Canvas* canvas = host().paintCanvas())
         entity->draw(*this, *canvas);
@@ -43,10 +46,14 @@ void DShape::CommitCreatedEntity(bool add)
         if (captionLayer >= 0) {
             caption->params().layer = static_cast<uint8_t>(captionLayer);
             layer(captionLayer).AddEntity(caption);
+            layer(captionLayer).AddBoundRecord(*caption, *this);
             if (Canvas* canvas = host().paintCanvas(); canvas && layer(captionLayer).visible())
                 caption->draw(*this, *canvas);
         }
     }
+    for (DEntity* object : entity->inLineObjects())
+        if (object)
+            layer(kLayerInLineObjects).AddBoundRecord(*object, *this);
     layer(number).CollectVisibleInView(*this);
     creationEntity_ = nullptr;
     // Recorded as added, so that undo takes it (with its objects and captions) away again.

@@ -158,6 +158,10 @@ void DShape::MergeFragment(DEntity& fragmentEntity, const std::vector<bool>& lay
             } else {
                 entity->params().EntityID = newId;
                 entity->WriteRecords(*this, false);
+                // A building written anew binds the objects inside it through the merge record.
+                if (history && heatNetwork &&
+                    (entity->kind() == kKindConstruction || entity->kind() == kKindProportionalConstruction))
+                    noted.push_back(entity);
             }
             if (!heatNetwork)
                 continue;
@@ -228,8 +232,7 @@ void DShape::RecordMerge(DEntity& fragmentEntity, const std::vector<bool>& layer
     // The inserted fragment's removal and the merge are one action.
     HistoryGroup group(*history);
     if (!pasting) {
-        model::DeleteEntities(*history, *this, {fragment}); // the free function: the member hides it
-        if (history->Count() > 0)
+        if (DeleteEntities(true, {fragment}))
             if (auto* removal = dynamic_cast<TDeleteRestore*>(&history->Newest()))
                 removal->grouped = true;
     }

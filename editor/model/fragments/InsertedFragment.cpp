@@ -80,9 +80,9 @@ std::optional<WorldPoint> DInsertedFragment::dropPoint() const
 // A fragment of the class read from a scheme body and made the scheme's creation entity; an
 // empty body is reported and inserts nothing.
 template <class Fragment>
-Fragment* StartFromBody(const std::string& sourceName, DShape& scheme, tevra::ByteReader& in)
+Fragment* StartFromBody(const std::string& sourceName, DShape& scheme, tevra::ByteReader& in, IConverter* converter)
 {
-    DInsertedShape* own = DInsertedShape::CreateFromStream(scheme, in);
+    DInsertedShape* own = DInsertedShape::CreateFromStream(scheme, in, converter);
     if (own->isEmpty()) {
         DMovingShape::Release(own);
         std::string text = DInsertedFragment::kEmptyFragmentText;
@@ -99,15 +99,15 @@ Fragment* StartFromBody(const std::string& sourceName, DShape& scheme, tevra::By
 }
 
 DInsertedFragment* DInsertedFragment::CreateFromFragment(const std::string& sourceName, DShape& scheme,
-                                                         tevra::ByteReader& in)
+                                                         tevra::ByteReader& in, IConverter* converter)
 {
-    return StartFromBody<DInsertedFragment>(sourceName, scheme, in);
+    return StartFromBody<DInsertedFragment>(sourceName, scheme, in, converter);
 }
 
 DCopiedFragment* DCopiedFragment::CreateFromFragment(const std::string& sourceName, DShape& scheme,
                                                      tevra::ByteReader& in)
 {
-    return StartFromBody<DCopiedFragment>(sourceName, scheme, in);
+    return StartFromBody<DCopiedFragment>(sourceName, scheme, in, nullptr); // the clipboard holds today's version
 }
 
 DInsertedFragment* DInsertedFragment::CreateFromShape(DShape& scheme, std::unique_ptr<DShape> source)
@@ -296,6 +296,9 @@ void DCopiedFragment::Commit(DShape& scheme)
     // The merge record owns the shape now; the fragment itself goes.
     releaseOwnShape();
     scheme.CancelCreation();
+    // The merged entities are drawn at once, not at the next repaint (this fragment is gone:
+    // only the scheme is used from here).
+    scheme.host().repaintView();
 }
 
 bool IsPastingFragment(const DShape& scheme)
@@ -355,6 +358,11 @@ void DInsertedFragment::reindex(DShape& shape)
     own_->UpdateVisible();
 }
 
+void DInsertedFragment::InvalidateRect(DShape& shape, const PixelRect& rect)
+{
+    shape.host().invalidateRect(rect);
+}
+
 // --- storage -------------------------------------------------------------------------------------
 
 void DInsertedFragment::createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in)
@@ -369,7 +377,8 @@ void DInsertedFragment::createFromStream(DShape& shape, const DEntityParams& par
     }
     in.seek(record.end);
     NestingLevel level;
-    own_ = ShapeReference<DMovingShape>::adopt(DInsertedShape::CreateFromStream(shape, in));
+    // A fragment stored inside a body is read in the version of that body.
+    own_ = ShapeReference<DMovingShape>::adopt(DInsertedShape::CreateFromStream(shape, in, shape.converter()));
     frameOrigin_ = vertices().empty() ? WorldPoint{} : vertices().front();
     own_->BuildIndexFor(shape);
     own_->UpdateVisibleFor(shape);

@@ -39,8 +39,10 @@ public:
     // A fragment read from a scheme body in the stream (a fragment file's body), made the
     // scheme's creation entity and drawn following the mouse. The source name is the fragment
     // file's full name (ANSI); its tables are copied from at the merge. An empty body shows the
-    // message above and throws SilentAbort; nothing is inserted.
-    static DInsertedFragment* CreateFromFragment(const std::string& sourceName, DShape& scheme, tevra::ByteReader& in);
+    // message above and throws SilentAbort; nothing is inserted. The converter reads a body of an
+    // older file version (none: the current one).
+    static DInsertedFragment* CreateFromFragment(const std::string& sourceName, DShape& scheme, tevra::ByteReader& in,
+                                                 IConverter* converter = nullptr);
     // A fragment taking over every entity of an imported shape (no source name, no tables to copy
     // from), made the creation entity and drawn.
     static DInsertedFragment* CreateFromShape(DShape& scheme, std::unique_ptr<DShape> source);
@@ -74,6 +76,8 @@ public:
     void editMouseDown(DShape& shape, int button, int shift, int x, int y) override;
     void editKeyDown(DShape& shape, int key, int shift) override;
     void reindex(DShape& shape) override;
+    // The scheme's window paints the rectangle again (a frame resize of the fragment).
+    void InvalidateRect(DShape& shape, const PixelRect& rect) override;
 
     // --- storage ----------------------------------------------------------------------------
     void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override;

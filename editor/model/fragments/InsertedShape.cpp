@@ -17,10 +17,10 @@ namespace tevra::model {
 
 DInsertedShape::DInsertedShape(DShape& target) : DMovingShape(target) {}
 
-DInsertedShape* DInsertedShape::CreateFromStream(DShape& target, tevra::ByteReader& in)
+DInsertedShape* DInsertedShape::CreateFromStream(DShape& target, tevra::ByteReader& in, IConverter* converter)
 {
     std::unique_ptr<DInsertedShape> shape(new DInsertedShape(target));
-    shape->readBodyWith(in, target.converter());
+    shape->readBodyWith(in, converter);
     for (DEntity* entity : shape->layer(kLayerInsertions).entities())
         if (DMovingShape* nested = entity ? InsertedFragmentShape(*entity) : nullptr)
             nested->setOwner(target);

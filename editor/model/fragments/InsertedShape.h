@@ -22,7 +22,8 @@ public:
     // A shape read from a scheme body in the stream, in the target's view with its colours; the
     // inserted fragments inside get the target as the owner of their own shapes. The caller owns
     // the one reference. Throws SilentAbort on a damaged body.
-    static DInsertedShape* CreateFromStream(DShape& target, tevra::ByteReader& in);
+    // The converter reads the records of an older file version (none: the current one).
+    static DInsertedShape* CreateFromStream(DShape& target, tevra::ByteReader& in, IConverter* converter);
     // A shape holding every entity of the source (an imported scheme), which is emptied and freed;
     // its extents are copied.
     static DInsertedShape* CreateFromShape(DShape& target, std::unique_ptr<DShape> source);

@@ -234,19 +234,6 @@ DEntity& AddCreatedEntity(THistoryList& history, DShape& shape, std::unique_ptr<
     return added;
 }
 
-void DeleteEntities(THistoryList& history, DShape& shape, const std::vector<DEntity*>& entities)
-{
-    if (entities.empty())
-        return;
-    auto record = std::make_unique<TDeleteRestore>(entities, true);
-    // Each record the deletion takes out of use gets Status 3 (the captions have none).
-    for (DEntity* entity : entities) {
-        entity->SaveDeletionState(shape, *record, true);
-        entity->SaveOwnerLinkState(shape, *record);
-    }
-    history.Add(std::move(record), true);
-}
-
 void ChangeColor(THistoryList& history, DShape& shape, const std::vector<DEntity*>& entities, Colour colour)
 {
     (void)shape;

@@ -75,8 +75,6 @@ std::vector<DEntity*> EntityWithDependents(DEntity& entity);
 void RecordCreation(THistoryList& history, DEntity& entity);
 // Adds a new entity to its layer of the document and records its creation.
 DEntity& AddCreatedEntity(THistoryList& history, DShape& shape, std::unique_ptr<DEntity> entity);
-// Removes the entities (marks them removed) as one record; empty lists record nothing.
-void DeleteEntities(THistoryList& history, DShape& shape, const std::vector<DEntity*>& entities);
 // Sets the pen colour of the entities as one record; entities whose colour cannot change are left out.
 void ChangeColor(THistoryList& history, DShape& shape, const std::vector<DEntity*>& entities, Colour colour);
 

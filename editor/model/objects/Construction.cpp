@@ -122,7 +122,10 @@ void DConstruction::createFromParams(DShape& shape, const DEntityParams& params)
 bool DConstruction::WriteRecords(DShape& shape, bool update)
 {
     const bool written = DPolygon::WriteRecords(shape, update);
-    if (!update)
+    // A new building binds the objects standing inside it. With a history, the record that brings
+    // the building in (its creation, a merge) binds them as its record states instead, so that
+    // one undo unbinds them with the building gone and redo binds them again.
+    if (!update && shape.host().history() == nullptr)
         BindObjectsInside(shape, false, true);
     return written;
 }

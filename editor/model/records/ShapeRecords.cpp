@@ -6,6 +6,7 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/records/EntityTables.h"
+#include "editor/model/records/RecordStatusPass.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/LayerTable.h"
 
@@ -21,11 +22,18 @@ namespace tevra::model {
 
 void DShape::SetRecordsStatus(const std::vector<int>& layerNumbers, int status)
 {
+    // Every table is read once and the records found in memory: a save marks tens of thousands
+    // of records, and an index seek for each entity and table cost most of the save.
+    RecordStatusPass pass(*this, status);
     const bool allLayers = layerNumbers.size() == 1 && layerNumbers.front() == -1;
     for (int number = 0; number < kLayerCount; ++number) {
         const bool listed = allLayers || std::find(layerNumbers.begin(), layerNumbers.end(), number) != layerNumbers.end();
-        if (listed)
-            layer(number).SetRecordsStatus(*this, status);
+        if (!listed)
+            continue;
+        const std::vector<DEntity*> entities = layer(number).entities(); // a copy, as the layer's own visit
+        for (const DEntity* entity : entities)
+            if (entity != nullptr)
+                pass.Mark(*entity);
     }
 }
 

@@ -29,9 +29,11 @@ class FragmentHost : public NetworkHost {
 public:
     THistoryList* history() override { return &list; }
     void setChanged(bool on) override { changed = on; }
+    void invalidateRect(const PixelRect& rect) override { invalidated.push_back(rect); }
     RecordingOwner owner;
     THistoryList list{owner};
     bool changed = false;
+    std::vector<PixelRect> invalidated; // the rectangles the window was asked to paint again
 };
 
 // The body of a chosen part of the scheme: the selected entities with what belongs to them.

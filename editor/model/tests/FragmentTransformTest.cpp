@@ -317,5 +317,47 @@ TEST_F(FragmentTransforms, ResizingTheSelectionFrameBySideHandleScalesOneWayAndR
     EXPECT_EQ(Geometry(*shape), after);
 }
 
+TEST_F(FragmentTransforms, ResizingAnInsertedFragmentPaintsTheOldAndTheNewPlaceAgain)
+{
+    auto parts = DShape::Create(host, testScreen(), {400000, -400000, 300000, -300000}, builtInShapeColors(0));
+    placeObject(*parts, 0, {-100000, -50000});
+    placeObject(*parts, 4, {-40000, -20000});
+    DInsertedFragment* fragment = DInsertedFragment::CreateFromShape(*shape, std::move(parts));
+    ASSERT_NE(fragment, nullptr);
+    fragment->Commit(*shape);
+    const auto dragRightEdge = [&](DFragment& frame, int32_t by) {
+        const PixelRect r = frame.FrameRect(*shape);
+        const int32_t middle = (r.top + r.bottom) / 2;
+        frame.editMouseMove(*shape, 0, r.right + 2, middle); // hover: the right side handle
+        ASSERT_TRUE(frame.testState(kStateFrameHandle));
+        frame.editMouseDown(*shape, kButtonLeft, kShiftLeftButton, r.right + 2, middle);
+        frame.editMouseMove(*shape, kShiftLeftButton, r.right + by, middle);
+        frame.editMouseUp(*shape, kButtonLeft, 0, r.right + by, middle);
+    };
+
+    shape->ClearSelection();
+    fragment->SetSelected(*shape, true);
+    host.invalidated.clear();
+    const PixelRect before = fragment->RedrawRect(*shape);
+    dragRightEdge(*fragment, 90);
+    const PixelRect after = fragment->RedrawRect(*shape);
+    ASSERT_GE(after.right, before.right + 80) << "the frame grew to the right";
+    ASSERT_EQ(host.invalidated.size(), 1u) << "one rectangle for the resize";
+    // The union of where the fragment stood and where it stands now.
+    EXPECT_EQ(host.invalidated.front(),
+              (PixelRect{std::min(before.left, after.left), std::min(before.top, after.top),
+                         std::max(before.right, after.right), std::max(before.bottom, after.bottom)}));
+
+    // The selection's own frame repaints with the selection: it asks for no rectangle.
+    shape->ClearSelection();
+    for (DEntity* entity : std::vector<DEntity*>{source, chamber, pipe})
+        entity->SetSelected(*shape, true);
+    host.invalidated.clear();
+    const int32_t recordsBefore = host.list.Count();
+    dragRightEdge(shape->selection()->fragment(), 80);
+    ASSERT_GT(host.list.Count(), recordsBefore) << "the selection was resized";
+    EXPECT_TRUE(host.invalidated.empty());
+}
+
 } // namespace
 } // namespace tevra::model::testing

@@ -155,7 +155,7 @@ TEST(HistoryRecords, DeletionSetsStatusThreeAndUndoPutsBackTheStatusItHad)
     dbf::Table& tk = host.table("tk");
     ASSERT_EQ(fieldAt(tk, 1, "Status"), "0");
 
-    DeleteEntities(host.list, *shape, {&chamber});
+    ASSERT_TRUE(shape->DeleteEntities(true, {&chamber}));
     EXPECT_TRUE(chamber.testState(kStateRemoved));
     EXPECT_EQ(fieldAt(tk, 1, "Status"), "3");
     EXPECT_EQ(fieldAt(host.table(""), 1, "Status"), "3");

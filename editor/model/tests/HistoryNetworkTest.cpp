@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace tevra::model::testing {
 namespace {
 
@@ -71,7 +74,7 @@ TEST_F(NetworkHistory, SectionWithItsObjectsIsDeletedAndRestoredAsOneRecord)
     ASSERT_EQ(status("uch", *pipe), "0");
 
     const std::vector<DEntity*> taken = EntityWithDependents(*pipe);
-    DeleteEntities(host.list, *shape, taken);
+    ASSERT_TRUE(shape->DeleteEntities(true, taken));
     ASSERT_EQ(host.list.Count(), 4);
     for (DEntity* entity : taken)
         EXPECT_TRUE(entity->testState(kStateRemoved));
@@ -97,7 +100,7 @@ TEST_F(NetworkHistory, APermanentDeletionFreesTheObjectsBeforeTheirSection)
     ASSERT_NE(pipe, nullptr);
     ASSERT_FALSE(pipe->inLineObjects().empty());
     const int32_t pipeEntry = pipe->listIndex() - 1;
-    DeleteEntities(host.list, *shape, EntityWithDependents(*pipe));
+    ASSERT_TRUE(shape->DeleteEntities(true, EntityWithDependents(*pipe)));
     // The next change trims the deletion: it becomes permanent and lets the entities go.
     ChangeColor(host.list, *shape, {&source}, 0x00FF00);
     EXPECT_EQ(host.list.Count(), 1);
@@ -255,6 +258,54 @@ TEST_F(NetworkHistory, ABuildingMovedAwayOrDeletedUnbindsTheObjectsInsideAndUndo
     EXPECT_EQ(ownerField("Nomer2"), houseId);
     host.list.Redo();
     EXPECT_EQ(ownerField("Nomer2"), "");
+}
+
+TEST_F(NetworkHistory, ABuildingsCreationBindsTheObjectsInsideAsPartOfItsRecord)
+{
+    DObject& inside = placeObject(*shape, 4, {5000, 5000});
+    DObject& outside = placeObject(*shape, 4, {50000, 5000});
+    shape->SetRecordsStatus({-1}, 0);
+    host.list.ClearAll(true); // the scheme as saved: the tables as a window opens them
+    const auto fileBytes = [&](const char* suffix) {
+        std::ifstream in(host.table(suffix).file_name(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string chambersAsOpened = fileBytes("tk");
+    const auto ownerField = [&](DObject& chamber, const char* name) {
+        dbf::Table& table = host.table("tk");
+        return chamber.SeekRecord(*shape, &table) ? storage::TrimmedField(table, name) : std::string("<no record>");
+    };
+    ASSERT_EQ(ownerField(inside, "Nomer2"), "");
+
+    auto building = std::make_unique<DConstruction>();
+    building->createFromParams(*shape, makeParams(kKindConstruction, {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}));
+    building->params().EntityID = shape->generateId();
+    DConstruction& house = *building;
+    shape->BeginCreation(std::move(building));
+    shape->CommitCreatedEntity(true);
+    const std::string houseId = std::to_string(house.entityId());
+    const std::string houseTip = std::to_string(house.TipCode());
+    ASSERT_EQ(host.list.Count(), 1) << "the creation and the binding are one record";
+    EXPECT_EQ(ownerField(inside, "Nomer2"), houseId);
+    EXPECT_EQ(ownerField(inside, "Tip2"), houseTip);
+    EXPECT_EQ(ownerField(outside, "Nomer2"), "");
+    EXPECT_EQ(status("bui", house), "1");
+
+    host.list.Undo();
+    EXPECT_TRUE(house.testState(kStateRemoved));
+    EXPECT_EQ(ownerField(inside, "Nomer2"), "") << "one undo takes the building and its binding";
+    EXPECT_EQ(ownerField(inside, "Tip2"), "");
+    EXPECT_EQ(status("bui", house), "3");
+    EXPECT_EQ(fileBytes("tk"), chambersAsOpened);
+
+    host.list.Redo();
+    EXPECT_FALSE(house.testState(kStateRemoved));
+    EXPECT_EQ(ownerField(inside, "Nomer2"), houseId) << "redo binds again";
+    EXPECT_EQ(ownerField(inside, "Tip2"), houseTip);
+
+    host.list.ClearAll(false);
+    // The rolled-back creation freed the building.
+    EXPECT_EQ(fileBytes("tk"), chambersAsOpened) << "closing without saving leaves the bindings as opened";
 }
 
 TEST_F(NetworkHistory, ASplitSectionIsOneActionWhoseUndoBringsTheOldSectionAndItsStatusBack)

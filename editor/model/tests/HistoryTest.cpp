@@ -110,7 +110,7 @@ TEST(History, NewChangeDropsTheTailAndFreesWhatItHeldOnce)
     CountedPolyline::doubleDestructions() = 0;
     DEntity& kept = s.shape->addEntity(countedLine(*s.shape, 0, 0));
     DEntity& created = AddCreatedEntity(s.history, *s.shape, countedLine(*s.shape, 0, 5000));
-    DeleteEntities(s.history, *s.shape, {&kept});
+    ASSERT_TRUE(s.shape->DeleteEntities(true, {&kept}));
     EXPECT_TRUE(kept.testState(kStateRemoved));
 
     s.history.Undo(); // kept restored
@@ -144,7 +144,7 @@ TEST(History, DeletedEntitiesAreFreedOnlyWhenTheDeletionBecomesPermanent)
         HistoryScheme s;
         CountedPolyline::destructions() = 0;
         DEntity& line = s.shape->addEntity(countedLine(*s.shape, 0, 0));
-        DeleteEntities(s.history, *s.shape, {&line});
+        ASSERT_TRUE(s.shape->DeleteEntities(true, {&line}));
         s.history.ClearAll(c.clearKeeping);
         EXPECT_EQ(CountedPolyline::destructions(), c.freedByHistory) << c.what;
         EXPECT_EQ(s.shape->layer(kLineLayer).GetEntity(0) == nullptr, c.freedByHistory == 1) << c.what;

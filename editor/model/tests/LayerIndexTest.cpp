@@ -77,6 +77,60 @@ TEST_F(LayerIndexTest, QueryMatchesBruteForceForRandomRectanglesBordersIncluded)
     }
 }
 
+TEST_F(LayerIndexTest, EntriesIndexedOneByOneAfterTheBuildAreFoundOnce)
+{
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int32_t> coordinate(-500, 500);
+    std::uniform_int_distribution<int32_t> size(0, 60);
+    auto box = [&] {
+        const int32_t x = coordinate(random), y = coordinate(random);
+        return PixelRect{x, y, x + size(random), y + size(random)};
+    };
+    for (int i = 0; i < 200; ++i)
+        add(box());
+    layer().BuildIndex(true, *shape);
+    // Entities appended since, as drawing does: some get their own record at once, some not
+    // (those are queried without one), in any order; a record given twice changes nothing.
+    for (int i = 0; i < 200; ++i) {
+        BoxEntity& added = add(box());
+        if (i % 3 != 1) {
+            layer().AddBoundRecord(added, *shape);
+            if (i % 7 == 0)
+                layer().AddBoundRecord(added, *shape);
+        }
+        ASSERT_EQ(added.boundRecord() != nullptr, i % 3 != 1) << i;
+        if (added.boundRecord()) {
+            EXPECT_EQ(added.boundRecord()->entityIndex, 200 + i);
+        }
+    }
+    for (int q = 0; q < 2000; ++q) {
+        const int32_t x1 = coordinate(random), x2 = coordinate(random);
+        const int32_t y1 = coordinate(random), y2 = coordinate(random);
+        const PixelRect query{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+        std::vector<DEntity*> found;
+        layer().QueryRect({query.left, query.top}, {query.right, query.bottom}, found);
+        std::vector<DEntity*> expected;
+        for (DEntity* entity : layer().entities())
+            if (rectsMeet(static_cast<BoxEntity*>(entity)->rect_, query))
+                expected.push_back(entity);
+        // Every entry meeting the query comes, once, in list order; entries past the first one
+        // without a record are taken whatever their place, as before any of them had one.
+        for (DEntity* entity : expected)
+            ASSERT_TRUE(std::find(found.begin(), found.end(), entity) != found.end()) << "query " << q;
+        const auto& entities = layer().entities();
+        std::vector<size_t> positions;
+        for (DEntity* entity : found)
+            positions.push_back(static_cast<size_t>(std::find(entities.begin(), entities.end(), entity) - entities.begin()));
+        ASSERT_TRUE(std::adjacent_find(positions.begin(), positions.end(), std::greater_equal<>()) == positions.end())
+            << "query " << q;
+        for (size_t i = 0; i < found.size(); ++i) {
+            if (std::find(expected.begin(), expected.end(), found[i]) == expected.end()) {
+                ASSERT_GE(positions[i], 201u) << "query " << q << ": an indexed entry outside the query";
+            }
+        }
+    }
+}
+
 TEST_F(LayerIndexTest, SmallQueryOnALargeLayerLooksAtFewRecords)
 {
     // 10 000 small entities on a 100 x 100 lattice, 20 pixels apart.

@@ -56,6 +56,40 @@ TEST(DbfHeader, ReadsEveryDescriptorOfAWideTable)
     EXPECT_EQ(header.fields[239].OFFSET, 1 + 239 * 3);
 }
 
+TEST(DbfHeader, FindsEveryFieldByNameAsASearchInFileOrderWould)
+{
+    // Names in no order, repeated names, a lower-case twin and a name that
+    // is a prefix of another; every wanted name is checked against a plain
+    // walk through the descriptors.
+    std::vector<test::TestField> fields;
+    std::vector<std::string> names;
+    for (int k = 0; k < 150; ++k) {
+        const std::string name = (k % 3 == 0 ? "Z" : k % 3 == 1 ? "A" : "M") + std::to_string((k * 7) % 40);
+        fields.push_back({name, 'N', static_cast<int>(1 + k % 9), 0});
+        names.push_back(name);
+    }
+    fields.push_back({"qx", 'C', 2, 0});
+    fields.push_back({"QX", 'C', 3, 0});
+    fields.push_back({"A", 'C', 4, 0});
+    for (const char* extra : {"qx", "QX", "Qx", "A", "B7", "Z", "ZZZZZZZZZZ", ""})
+        names.push_back(extra);
+    TestTable table(fields);
+    table.add({});
+    MemoryFile file("many.dbf", table.bytes());
+    const TableHeader header = readTableHeader(file);
+    for (const std::string& name : names) {
+        const std::string wanted = blankFilledName(name);
+        const FLD_DESCR* expected = nullptr;
+        for (const FLD_DESCR& field : header.fields)
+            if (!expected && field.NAME == wanted)
+                expected = &field;
+        EXPECT_EQ(header.findField(wanted), expected) << name;
+    }
+    EXPECT_EQ(header.findField(blankFilledName("QX"))->WIDTH, 3);
+    EXPECT_EQ(header.findField(blankFilledName("qx"))->WIDTH, 2);
+    EXPECT_EQ(header.findField(blankFilledName("Qx")), nullptr);
+}
+
 TEST(DbfHeader, ExtraHeaderBytesGiveTheIntegerPartOfTheFieldCount)
 {
     TestTable table({{"A", 'N', 3, 0}});

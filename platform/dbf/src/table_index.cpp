@@ -24,6 +24,12 @@ ErrorCode Table::load_records(std::vector<Record>& out) {
     return ErrorCode::Ok;
 }
 
+ErrorCode Table::read_all_records(std::vector<Record>& out) {
+    const ErrorCode code = load_records(out);
+    if (code != ErrorCode::Ok) out.clear();
+    return code;
+}
+
 ErrorCode Table::open_index_file(bool writable) {
     std::string path = storage_.find(index_path_);
     if (path.empty()) return ErrorCode::IndexMissing;

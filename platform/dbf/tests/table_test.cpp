@@ -343,3 +343,46 @@ TEST(TableDamage, RecordCountIsClampedToWhatTheFileHolds) {
     EXPECT_EQ(table->record_count(), 2);
     EXPECT_EQ(table->go(3), ErrorCode::RecordNumber);
 }
+
+// One read of every record gives what a walk of the file gives, deleted
+// records included, sees another open's appends and writes, and moves nothing.
+TEST(TableRecords, ReadingAllRecordsAtOnceMatchesAWalk) {
+    ScratchDir dir;
+    ErrorCode code;
+    auto writer = Table::create(dir.file("uch"), node_fields(), {}, &code);
+    ASSERT_TRUE(writer);
+    for (const char* name : {"A", "B", "C"}) {
+        Record r = writer->blank_record();
+        r.set_text(1, name);
+        ASSERT_EQ(writer->append(r), ErrorCode::Ok);
+    }
+    ASSERT_EQ(writer->go(2), ErrorCode::Ok);
+    ASSERT_EQ(writer->set_deleted(true), ErrorCode::Ok);
+    OpenOptions read_only;
+    read_only.read_only = true;
+    auto reader = Table::open(dir.file("uch"), read_only, &code);
+    ASSERT_TRUE(reader);
+    Record d = writer->blank_record();
+    d.set_text(1, "D");
+    ASSERT_EQ(writer->append(d), ErrorCode::Ok);
+    ASSERT_EQ(writer->go(1), ErrorCode::Ok);
+    ASSERT_EQ(writer->write_field(1, "A2"), ErrorCode::Ok);
+
+    ASSERT_EQ(reader->go(3), ErrorCode::Ok);
+    std::vector<Record> all = {writer->blank_record()};
+    ASSERT_EQ(reader->read_all_records(all), ErrorCode::Ok);
+    EXPECT_EQ(reader->record_number(), 3) << "the position stays";
+    std::vector<std::string> walked;
+    for (reader->top(); !reader->eof(); reader->skip()) {
+        auto record = reader->read_record();
+        ASSERT_TRUE(record);
+        walked.push_back(record->bytes() + "@" + std::to_string(record->record_number()));
+    }
+    std::vector<std::string> read;
+    for (const Record& record : all) read.push_back(record.bytes() + "@" + std::to_string(record.record_number()));
+    EXPECT_EQ(read, walked);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].field(1), "A2        ");
+    EXPECT_TRUE(all[1].deleted());
+    EXPECT_EQ(all[3].field(1), "D         ");
+}

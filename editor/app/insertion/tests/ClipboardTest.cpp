@@ -7,6 +7,7 @@
 #include "editor/app/main/tests/AppTestSupport.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/fragments/InsertedFragment.h"
+#include "editor/model/qt/ImageCanvas.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -223,6 +224,52 @@ TEST_F(ClipboardTest, CopyCloseTheSourceAndPasteTwiceIntoAnotherScheme)
     }
     EXPECT_EQ(recordIds.size(), 3u);
     EXPECT_EQ(ends.size(), 6u) << "the ends of the three sections are six different objects";
+}
+
+TEST_F(ClipboardTest, ADroppedPasteIsDrawnAtOnce)
+{
+    TfrmEdMain* source = newScheme("drawn");
+    drawDistrict(source);
+    selectDistrict(source);
+    window->UpdateActions();
+    window->action("acCopy")->trigger();
+    ASSERT_TRUE(window->Clipboard().HasFragment());
+    TfrmEdMain* target = newScheme("blank");
+    activate(target);
+    QImage& paintImage = target->frmPaint()->PaintCanvas().image();
+    const QImage blank = paintImage.copy();
+
+    window->UpdateActions();
+    window->action("acPaste")->trigger();
+    const WorldPoint at{0, 60000};
+    const PixelPoint p = target->Shape().WorldToScreen(at);
+    target->frmPaintPaintBoxMouseMove(0, p.x, p.y);
+    target->FormKeyDown(kKeyEnter, 0);
+    ASSERT_EQ(target->Shape().creationEntity(), nullptr);
+    ASSERT_EQ(live(target, kLayerObjects).size(), 2u);
+    const QImage dropped = paintImage.copy();
+
+    // The dropped frame on the screen: every pasted vertex, widened by the symbols' size.
+    QRect frame;
+    for (int layer : {kLayerObjects, kLayerPipes})
+        for (DEntity* entity : live(target, layer))
+            for (const WorldPoint& v : entity->vertices()) {
+                const PixelPoint s = target->Shape().WorldToScreen(v);
+                frame |= QRect(s.x - 30, s.y - 30, 61, 61);
+            }
+    frame &= paintImage.rect();
+    ASSERT_FALSE(frame.isEmpty());
+
+    target->frmPaint()->RepaintDocument();
+    const QImage repainted = paintImage.copy();
+    int drawn = 0, differing = 0;
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+        for (int x = frame.left(); x <= frame.right(); ++x) {
+            drawn += repainted.pixel(x, y) != blank.pixel(x, y);
+            differing += dropped.pixel(x, y) != repainted.pixel(x, y);
+        }
+    EXPECT_GT(drawn, 100) << "the pasted district shows in the frame";
+    EXPECT_EQ(differing, 0) << "the frame as dropped is the frame a repaint draws";
 }
 
 TEST_F(ClipboardTest, CutIsUndoneInOneStep)

@@ -1,24 +1,33 @@
 // An engineer's session driven through the editor's own actions and scripted dialogs: a new
 // scheme with the heat-network library, a source, three nodes and two consumers placed from the
-// objects menu, the sections between them drawn with a line type from the pipes menu, saved,
-// closed and opened again: every object and every section with both its ends comes back.
+// objects menu, the sections between them drawn with a line type from the pipes menu, each
+// section's length typed in its length dialog (key L), saved, closed and opened again: the
+// tables read back by dbfread hold every object and section with its keys, names, pipe ends and
+// typed lengths, and every object and section with both its ends comes back.
 #include "editor/app/dialogs/NewSchemeDialog.h"
 #include "editor/app/insertion/InsertionMenus.h"
 #include "editor/app/main/tests/AppTestSupport.h"
+#include "editor/app/measure/MeasureDialogs.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/objects/Pipe.h"
+#include "editor/model/selection/SelectedShape.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace tevra::app {
@@ -26,6 +35,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tevra::model;
+
+// A decimal number with '.', whatever the locale; NaN when the text is none.
+double number(const std::string& text)
+{
+    double value = std::numeric_limits<double>::quiet_NaN();
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
 
 class EndToEndTest : public testing::MainWindowFixture {
 protected:
@@ -44,6 +61,39 @@ protected:
         editor->frmPaintPaintBoxMouseDown(kButtonLeft, kShiftLeftButton, p.x, p.y);
         ASSERT_TRUE(testing::waitForDrawingPress(editor->Shape()));
         editor->frmPaintPaintBoxMouseUp(kButtonLeft, 0, p.x, p.y);
+    }
+    // The select tool's click at a world point.
+    static void selectAt(TfrmEdMain* editor, WorldPoint at)
+    {
+        const PixelPoint p = editor->Shape().WorldToScreen(at);
+        editor->frmPaintPaintBoxMouseMove(0, p.x, p.y);
+        editor->frmPaintPaintBoxMouseDown(kButtonLeft, kShiftLeftButton, p.x, p.y);
+        editor->frmPaintPaintBoxMouseUp(kButtonLeft, 0, p.x, p.y);
+    }
+    static void pressKey(QWidget* target, Qt::Key key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    }
+    // Every live record of a saved table, the named fields as dbfread reads them.
+    std::vector<std::vector<std::string>> records(const std::string& table, const std::string& fields)
+    {
+        const fs::path listing = dir.path() / (table + ".txt");
+        const std::string command = std::string("/usr/bin/python3 ") + TEVRA_SOURCE_DIR +
+                                    "/editor/app/insertion/tests/dump_fields.py '" +
+                                    (dir.path() / (table + ".dbf")).string() + "' " + fields + " > '" +
+                                    listing.string() + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream lines(listing);
+        std::vector<std::vector<std::string>> rows;
+        for (std::string line; std::getline(lines, line);) {
+            std::vector<std::string> row;
+            std::stringstream split(line + "|");
+            for (std::string field; std::getline(split, field, '|');)
+                row.push_back(field);
+            rows.push_back(row);
+        }
+        return rows;
     }
 };
 
@@ -103,6 +153,64 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
     const int inLine = editor->Shape().layer(kLayerInLineObjects).Count();
     EXPECT_EQ(inLine, 5 * static_cast<int>(library.lineType(lineType)->elements.size()));
 
+    // Each section's length typed in its dialog: selected by a click on its bend, key L. The first
+    // section's supply and return pipes get their lengths one by one, the others both at once.
+    struct TypedLength {
+        const char* supply;
+        const char* back;
+    };
+    const std::vector<TypedLength> lengths = {
+        {"120.5", "121"}, {"85", "85"}, {"42.2", "42.2"}, {"310", "310"}, {"7.5", "7.5"}};
+    window->action("acSelect")->trigger();
+    std::vector<QString> lengthCaptions;
+    window->runDialog = [&](QDialog& d) {
+        auto* dialog = dynamic_cast<TfrmGetLength*>(&d);
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "a length dialog was expected, not " << d.objectName().toStdString();
+            return false;
+        }
+        lengthCaptions.push_back(dialog->windowTitle());
+        const TypedLength& typed = lengths[lengthCaptions.size() - 1];
+        if (std::string(typed.supply) == typed.back) {
+            dialog->edLength()->setText(QString::fromUtf8(typed.supply));
+            dialog->btnBoth()->click();
+        } else {
+            dialog->edLength()->setText(QString::fromUtf8(typed.supply));
+            dialog->btnForward()->click();
+            dialog->edLength()->setText(QString::fromUtf8(typed.back));
+            dialog->btnBackward()->click();
+            dialog->reject();
+        }
+        return d.result() == QDialog::Accepted;
+    };
+    std::map<int64_t, TypedLength> lengthOfSection;
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const auto& [from, to] = sections[i];
+        selectAt(editor, {from.x + (to.x - from.x) / 2, from.y + (to.y - from.y) / 2 + 5000});
+        ASSERT_EQ(editor->Shape().SelectedCount(), 1) << i;
+        DEntity* section = editor->Shape().layer(kLayerPipes).entities()[i];
+        ASSERT_EQ(editor->Shape().selection()->GetSelected(0), section) << i;
+        pressKey(editor, Qt::Key_L);
+        ASSERT_EQ(lengthCaptions.size(), i + 1) << "the length dialog of section " << i;
+        lengthOfSection.emplace(section->entityId(), lengths[i]);
+    }
+    for (const QString& caption : lengthCaptions)
+        EXPECT_TRUE(caption.startsWith(QStringLiteral("Участок - [")) && caption.endsWith(']')) << caption.toStdString();
+    EXPECT_TRUE(ui.shown().empty()) << ui.shown().front().text;
+    window->runDialog = nullptr;
+
+    // The objects' kind tables by their subtypes: the source, the nodes, the consumers.
+    const std::map<int, std::string> kindTable = {{0, "districtpos"}, {4, "districttk"}, {7, "districtpot"}};
+    std::map<int64_t, std::string> tableOfObject;
+    for (DEntity* object : editor->Shape().layer(kLayerObjects).entities())
+        tableOfObject[object->entityId()] = kindTable.at(object->Subtype());
+    std::map<int64_t, std::pair<int64_t, int64_t>> endsOfSection;
+    for (DEntity* entity : editor->Shape().layer(kLayerPipes).entities()) {
+        auto* pipe = static_cast<DPipe*>(entity);
+        endsOfSection[pipe->entityId()] = {pipe->startObject()->entityId(), pipe->endObject()->entityId()};
+    }
+    const std::string shapeId = std::to_string(editor->Shape().GetShapeID());
+
     // Save, close (the view changes still ask; the scheme is saved, so no), open again.
     window->action("acStdSave")->trigger();
     const fs::path file = dir.path() / "district.wgrf";
@@ -130,6 +238,46 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
         for (size_t f = 0; f < fields.size(); ++f)
             EXPECT_FALSE(fields[f].empty() || fields[f] == "None") << row << " field " << f;
     }
+    // Every object has one record in its kind table with the scheme's and its own key and a
+    // name of its own; every section's record names its two ends as their own records do and
+    // holds the typed lengths.
+    // A section names an end by the end's kind code, identifier and name.
+    struct ObjectRecord {
+        std::string tip, id, name;
+    };
+    std::map<int64_t, ObjectRecord> objectRecords;
+    for (const std::string& table : {std::string("districtpos"), std::string("districttk"), std::string("districtpot")}) {
+        for (const std::vector<std::string>& row : records(table, "SHAPEID ENTITYID TIP NAIM")) {
+            ASSERT_EQ(row.size(), 4u);
+            EXPECT_EQ(row[0], shapeId) << table;
+            const int64_t id = std::stoll(row[1]);
+            ASSERT_EQ(tableOfObject.count(id), 1u) << table << " holds a record of no object: " << row[1];
+            EXPECT_EQ(tableOfObject[id], table) << row[1];
+            EXPECT_TRUE(objectRecords.emplace(id, ObjectRecord{row[2], row[1], row[3]}).second) << "twice: " << row[1];
+        }
+    }
+    ASSERT_EQ(objectRecords.size(), tableOfObject.size());
+    std::set<std::string> objectNames;
+    for (const auto& [id, record] : objectRecords) {
+        EXPECT_FALSE(record.name.empty()) << id;
+        objectNames.insert(record.name);
+    }
+    EXPECT_EQ(objectNames.size(), objectRecords.size()) << "every object has a name of its own";
+    const auto sectionRows = records("districtuch", "SHAPEID ENTITYID TIP1 NOMER1 NAIM1 TIP2 NOMER2 NAIM2 F_DLINA B_DLINA");
+    ASSERT_EQ(sectionRows.size(), sections.size());
+    for (const std::vector<std::string>& row : sectionRows) {
+        ASSERT_EQ(row.size(), 10u);
+        EXPECT_EQ(row[0], shapeId);
+        const int64_t id = std::stoll(row[1]);
+        ASSERT_EQ(endsOfSection.count(id), 1u) << "a section record of no section: " << row[1];
+        const ObjectRecord& start = objectRecords.at(endsOfSection[id].first);
+        const ObjectRecord& end = objectRecords.at(endsOfSection[id].second);
+        EXPECT_EQ((std::vector<std::string>{row[2], row[3], row[4]}), (std::vector<std::string>{start.tip, start.id, start.name}));
+        EXPECT_EQ((std::vector<std::string>{row[5], row[6], row[7]}), (std::vector<std::string>{end.tip, end.id, end.name}));
+        EXPECT_DOUBLE_EQ(number(row[8]), number(lengthOfSection.at(id).supply)) << row[1];
+        EXPECT_DOUBLE_EQ(number(row[9]), number(lengthOfSection.at(id).back)) << row[1];
+    }
+
     if (editor->IsModified())
         ui.answerNext(MessageAnswer::No);
     window->menuItem("mnCloseScheme")->trigger();
@@ -155,6 +303,10 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
         EXPECT_EQ(pipe->endObject()->vertices().front(), sections[i].second) << i;
         EXPECT_EQ(pipe->vertices().size(), 3u);
     }
+    // The reopened district shown whole, for a person to look at.
+    window->action("acZoomAll")->trigger();
+    QApplication::processEvents();
+    window->grab().save(testing::testOutputPath(QStringLiteral("end_to_end_reopened.png")));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Every card of the card table opens on its entity of the demo scheme: the card class follows
 // the entity's kind and subtype (or construction symbol), and the card opened shows that
-// entity's record. Objects the demo lacks (booster and mixing stations, a regulator point, a
+// entity's record (the consumer card too). Objects the demo lacks (booster and mixing stations, a regulator point, a
 // jumper node, a generalised consumer) get a record of their own.
 #include "editor/cards/opening/CardOpening.h"
 #include "editor/cards/base/CardForm.h"
@@ -80,6 +80,7 @@ TEST_F(CardOpeningTest, EveryCardOpensOnItsEntity)
         {&demo_.construction(false, 0, {{"NAIM", "Дом-1"}}), CardClass::BUI, "Здание"},
         {&demo_.construction(true, 0, {{"NAIM", "ТК-1"}}), CardClass::ThermalCamera, "Тепловая камера"},
         {&demo_.construction(true, 1, {{"NAIM", "СК-1"}}), CardClass::InspectionPit, "Смотровой колодец"},
+        {&demo_.object("pot", 7, "Дом-1", {0, 100000}), CardClass::POT, "Абонент"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -88,9 +89,6 @@ TEST_F(CardOpeningTest, EveryCardOpensOnItsEntity)
         EXPECT_EQ(title.rfind(c.title, 0), 0u) << title;
         EXPECT_TRUE(ui_.shown().empty()) << ui_.shown()[0].text;
     }
-    // The consumer card is not part of this build's table yet; the class is still known.
-    model::DObject& consumer = demo_.object("pot", 7, "Дом-1", {0, 100000});
-    EXPECT_EQ(static_cast<int>(*CardClassOf(consumer)), static_cast<int>(CardClass::POT));
 }
 
 TEST_F(CardOpeningTest, AnEntityWithoutARecordOpensNoCard)

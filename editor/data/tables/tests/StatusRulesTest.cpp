@@ -164,5 +164,41 @@ TEST_F(StatusRulesTest, OnePassWritesTheSameFilesAsTheTagWalk)
     }
 }
 
+TEST_F(StatusRulesTest, ATableWithNothingToDropIsNotRewrittenButADeletedRecordIsPackedAway)
+{
+    struct Case {
+        const char* what;
+        std::vector<Row> rows;
+        std::vector<std::string> live; // afterwards, in natural order
+        int64_t count;                 // records left in the file
+        bool untouched;                // both files keep their bytes
+    };
+    Row deletedElsewhere = keyed("200", "9", "0");
+    deletedElsewhere.deleted = true;
+    const std::vector<Case> cases = {
+        {"every record saved", {keyed("100", "1", "0"), keyed("200", "2", "1")}, {"1:0", "2:1"}, 2, true},
+        {"a record of another scheme marked deleted before",
+         {keyed("100", "1", "0"), deletedElsewhere, keyed("100", "3", "0")}, {"1:0", "3:0"}, 2, false},
+        {"a rule deletes", {keyed("100", "1", "3"), keyed("100", "2", "0")}, {"2:0"}, 1, false},
+    };
+    for (const Case& c : cases) {
+        cache_.FreeTableCache();
+        writeTable(directory() + "s1tk", kKeyedFields, c.rows, kShapeTag);
+        const std::string data = testing::fileBytes(directory() + "s1tk.dbf");
+        const std::string index = testing::fileBytes(directory() + "s1tk.cdx");
+        cache_.OpenSchemeTables(directory(), {{"s1tk"}}, false, true);
+        dbf::Table& table = *cache_.FindOpenTable(directory() + "s1tk");
+        ApplyStatusRules(cache_, "100", directory(), {"s1tk"}, kSaveStatusRules);
+        EXPECT_EQ(liveRecords(table), c.live) << c.what;
+        EXPECT_EQ(table.record_count(), c.count) << c.what;
+        table.select_tag("shapeID");
+        EXPECT_EQ(table.seek("100"), dbf::SeekResult::Found) << c.what;
+        cache_.FreeTableCache();
+        const bool same = testing::fileBytes(directory() + "s1tk.dbf") == data
+            && testing::fileBytes(directory() + "s1tk.cdx") == index;
+        EXPECT_EQ(same, c.untouched) << c.what;
+    }
+}
+
 } // namespace
 } // namespace tevra::storage

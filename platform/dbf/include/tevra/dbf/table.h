@@ -124,6 +124,11 @@ public:
     bool field_true(int i);                 // L field is T/Y
     bool deleted();                         // deletion mark
     std::optional<Record> read_record();    // nothing at eof or on a read error
+    // Every counted record, deleted ones included, in record order, read from
+    // the file in one read: what a caller visiting every record (to find many
+    // records by a field at once) needs, without a move and a read per record.
+    // The position does not change. ReadFailed leaves `out` empty.
+    ErrorCode read_all_records(std::vector<Record>& out);
     Record blank_record() const { return Record(structure_); }
 
     // --- Writing ------------------------------------------------------------

@@ -1,0 +1,197 @@
+// The editor window as the cards' host, on a copy of the product's demo scheme opened as an
+// engineer opens it: the card tool pressed on an object opens that object's card over the
+// window's tables, an edit closed with the card lands in the table (read back with
+// python3-dbfread) and marks the window changed; every consumer's and section's card of the demo
+// closes as it opened; an entity without a record opens no card; "Общие данные" and "Текст над
+// графическими примитивами" open their forms (the latter asking first on a converted scheme);
+// a section's double click pops the objects menu up where it happened; the text tool places the
+// text typed in its dialog and one undo takes it away.
+#include "DemoWindowFixture.h"
+
+#include "editor/cards/dataaware/DBEdit.h"
+#include "editor/model/records/EntityTables.h"
+#include "tevra/dbf/table.h"
+
+#include <QMenu>
+#include <QTest>
+
+namespace tevra::app {
+namespace {
+
+using namespace tevra::model;
+using CardHostTest = testing::DemoWindowFixture;
+using testing::oem;
+using testing::Shown;
+
+// The card tool opens the card of the object under the press: the class follows the object's
+// kind and subtype, the card shows that object's record, and a card looked at and closed leaves
+// the window unchanged.
+TEST_F(CardHostTest, TheCardToolOpensTheCardOfTheEntityUnderThePress)
+{
+    struct Case {
+        std::function<DEntity*()> entity;
+        const char* cardClass;
+        const char* title;
+    };
+    const Case cases[] = {
+        {[&] { return object("Дом-5"); }, "tevra::cards::TfrmCardPOT", "Абонент"},
+        {[&] { return object("ТК-1"); }, "tevra::cards::TfrmCardTK", "Точка"},
+        {[&] { return object("Котельная"); }, "tevra::cards::TfrmCardPOS", "Источник теплоты"},
+        {[&] { return section("Котельная", "ТК-1"); }, "tevra::cards::TfrmPassUCH", "Паспорт участка:   Котельная - ТК-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ui.clear();
+        DEntity* entity = c.entity();
+        ASSERT_NE(entity, nullptr);
+        const Shown shown = cardToolOn(*entity);
+        EXPECT_TRUE(shown.shown);
+        EXPECT_EQ(shown.className, c.cardClass);
+        EXPECT_EQ(shown.title.rfind(c.title, 0), 0u) << shown.title;
+        EXPECT_TRUE(shown.closed) << firstMessage();
+        EXPECT_TRUE(ui.shown().empty()) << firstMessage();
+        EXPECT_EQ(editor->Changed, 0) << "nothing was edited";
+    }
+}
+
+// A value typed into the consumer card goes into the consumer's record when the card closes,
+// where an outside reader finds it, and the window now asks to be saved.
+TEST_F(CardHostTest, AnEditOnTheCardIsWrittenToTheTableAndMarksTheWindowChanged)
+{
+    DEntity* consumer = object("Дом-5");
+    ASSERT_NE(consumer, nullptr);
+    ASSERT_EQ(readBack("DEMOpot", consumer->entityId())["VYSOTA"], "15");
+    ASSERT_FALSE(editor->IsModified());
+    const Shown shown = cardToolOn(*consumer, [](QWidget& card) {
+        for (cards::DBEdit* edit : card.findChildren<cards::DBEdit*>()) {
+            if (edit->dataField() != "VYSOTA")
+                continue;
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, "21");
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+    });
+    ASSERT_TRUE(shown.shown);
+    EXPECT_TRUE(shown.closed) << firstMessage();
+    EXPECT_EQ(readBack("DEMOpot", consumer->entityId())["VYSOTA"], "21");
+    EXPECT_EQ(editor->Changed, 1);
+    EXPECT_TRUE(editor->IsModified());
+}
+
+// The demo scheme is filled in as an engineer fills the cards: every consumer's card and every
+// section's passport closes as it was opened, without a complaint.
+TEST_F(CardHostTest, EveryConsumerAndSectionCardOfTheDemoClosesAsOpened)
+{
+    std::vector<DEntity*> entities;
+    for (DEntity* entity : editor->Shape().layer(kLayerObjects).entities())
+        if (entity != nullptr && std::abs(entity->Subtype()) == 7)
+            entities.push_back(entity);
+    ASSERT_EQ(entities.size(), 12u);
+    for (DEntity* entity : editor->Shape().layer(kLayerPipes).entities())
+        if (entity != nullptr)
+            entities.push_back(entity);
+    ASSERT_EQ(entities.size(), 29u);
+    for (DEntity* entity : entities) {
+        ui.clear();
+        const Shown shown = cardToolOn(*entity);
+        SCOPED_TRACE(shown.title);
+        EXPECT_TRUE(shown.shown);
+        EXPECT_TRUE(shown.closed) << (ui.shown().empty() ? "" : ui.shown()[0].caption + ": " + ui.shown()[0].text);
+        EXPECT_TRUE(ui.shown().empty()) << firstMessage();
+    }
+    EXPECT_EQ(editor->Changed, 0);
+}
+
+// An entity whose record is missing from its table opens no card: the tool says why.
+TEST_F(CardHostTest, AnEntityWithoutARecordOpensNoCard)
+{
+    DEntity* consumer = object("Дом-5");
+    ASSERT_NE(consumer, nullptr);
+    dbf::Table* pot = editor->Session().SchemeTable("pot");
+    ASSERT_NE(pot, nullptr);
+    ASSERT_TRUE(consumer->SeekRecord(editor->Shape(), pot));
+    ASSERT_TRUE(storage::SetFieldText(*pot, "ENTITYID", "1"));
+    pot->unlock();
+
+    const Shown shown = cardToolOn(*consumer);
+    EXPECT_FALSE(shown.shown);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Данные по объекту отсутствуют или повреждены");
+    EXPECT_EQ(editor->Changed, 0);
+}
+
+// "Общие данные" opens the common-data card of a heat-network scheme; a scheme of another
+// library has no such item and the command does nothing there.
+TEST_F(CardHostTest, CommonDataOpensTheCommonDataCardOfAHeatNetworkScheme)
+{
+    EXPECT_TRUE(editor->menuItem("mnCommonData")->isVisible());
+    window->UpdateActions();
+    ASSERT_TRUE(window->action("acDataCommon")->isEnabled());
+    const Shown shown = whileModal([&] { window->action("acDataCommon")->trigger(); });
+    EXPECT_TRUE(shown.shown);
+    EXPECT_EQ(shown.className, "tevra::cards::TfrmCardOID");
+    EXPECT_TRUE(shown.closed) << firstMessage();
+    EXPECT_TRUE(ui.shown().empty()) << firstMessage();
+
+    TfrmEdMain* plain = TfrmEdMain::CreateEmpty(*window, kNewSchemeExtents, testing::testScreen());
+    window->AddEditorWindow(plain);
+    EXPECT_FALSE(plain->menuItem("mnCommonData")->isVisible());
+    EXPECT_FALSE(plain->menuItem("mnResText")->isVisible());
+    const Shown none = whileModal([&] { plain->mnCommonDataClick(); });
+    EXPECT_FALSE(none.shown);
+}
+
+// "Текст над графическими примитивами" on a scheme opened from its file shows the result-text
+// dialog at once.
+TEST_F(CardHostTest, ResultTextsOpenTheDialogAtOnce)
+{
+    ASSERT_TRUE(editor->menuItem("mnResText")->isVisible());
+    const Shown shown = whileModal([&] { editor->menuItem("mnResText")->trigger(); }, [](QWidget& dialog) {
+        EXPECT_TRUE(dialog.grab().save(testing::testOutputPath("result_text_dialog.png")));
+    });
+    EXPECT_TRUE(shown.shown);
+    EXPECT_EQ(shown.className, "tevra::cards::TfrmCResText");
+    EXPECT_EQ(shown.title, "Текст над графическими примитивами");
+    EXPECT_TRUE(ui.shown().empty()) << firstMessage();
+}
+
+// On a scheme converted from a DOS file the command first asks whether to load the new caption
+// information: No leaves everything as it is; Yes builds the caption descriptions again, clears
+// the converted mark and shows the dialog.
+TEST_F(CardHostTest, ResultTextsOnAConvertedSchemeAskFirst)
+{
+    const std::string question = "Схема DEMO была конвертирована из старой версии.\n"
+                                 "По умолчанию надписи над объектами содержат старую информацию.\n"
+                                 "Для редактирования надписей необходимо сначала загрузить новую информацию.\n"
+                                 "Загрузить новую информацию?";
+    auto sectionLines = [&]() -> std::vector<std::string>& {
+        return editor->Session().Captions().SectionTextDescription->expressions;
+    };
+    ASSERT_NE(editor->Session().Captions().SectionTextDescription, nullptr);
+    const std::vector<std::string> built = sectionLines();
+    ASSERT_FALSE(built.empty());
+    sectionLines() = {"NAIM1"}; // what an old scheme's captions said
+
+    editor->Imported = 1;
+    ui.answerNext(MessageAnswer::No);
+    const Shown refused = whileModal([&] { editor->mnResTextClick(); });
+    EXPECT_FALSE(refused.shown);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, question);
+    EXPECT_EQ(editor->Imported, 1);
+    EXPECT_EQ(sectionLines(), std::vector<std::string>{"NAIM1"});
+
+    ui.clear();
+    ui.answerNext(MessageAnswer::Yes);
+    const Shown shown = whileModal([&] { editor->mnResTextClick(); });
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, question);
+    EXPECT_TRUE(shown.shown);
+    EXPECT_EQ(shown.className, "tevra::cards::TfrmCResText");
+    EXPECT_EQ(editor->Imported, 0);
+    EXPECT_EQ(sectionLines(), built);
+}
+
+} // namespace
+} // namespace tevra::app

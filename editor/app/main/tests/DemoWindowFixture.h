@@ -1,0 +1,173 @@
+// What the tests of the editor window on the product's demo scheme share: a program directory
+// copied from the product's (library, templates, catalogues, configuration, the demo scheme), the
+// demo opened as an engineer opens it, its objects and sections found by name, mouse presses on
+// the paint box, a modal window scripted and closed as the user closes it, and a record read
+// back with python3-dbfread.
+#pragma once
+
+#include "AppTestSupport.h"
+
+#include "editor/data/tables/RecordOperations.h"
+#include "editor/model/document/Layer.h"
+#include "editor/model/document/LayerTable.h"
+#include "editor/model/objects/Object.h"
+#include "editor/model/objects/Pipe.h"
+#include "platform/codepage/CodePage.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace tevra::app::testing {
+
+using namespace tevra::model;
+
+inline std::string oem(const std::string& utf8)
+{
+    return fromUtf8(CodePage::Oem866, utf8);
+}
+
+// What happened to the modal card (or dialog) the step under test showed.
+struct Shown {
+    bool shown = false;
+    std::string className;
+    std::string title;
+    bool closed = false; // it closed by its own close check
+};
+
+class DemoWindowFixture : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        // The program directory is a copy of the product's: library, templates, catalogues,
+        // configuration and the demo scheme.
+        std::filesystem::copy(std::filesystem::path(TEVRA_BINARY_DIR) / "product", dir.path(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(std::filesystem::exists(demoDir() / "DEMO.wgrf")) << "the build writes the demo scheme";
+        window->show();
+        window->OpenSchemePath((demoDir() / "DEMO").string());
+        editor = window->ActiveEditorWindow();
+        ASSERT_NE(editor, nullptr) << (ui.shown().empty() ? "" : ui.shown()[0].text);
+        box = editor->frmPaint()->PaintBox();
+        ui.clear();
+    }
+
+    std::filesystem::path demoDir() const { return dir.path() / "Project" / "DEMO"; }
+
+    // The network object of the demo named `name`.
+    DEntity* object(const std::string& name)
+    {
+        for (DEntity* entity : editor->Shape().layer(kLayerObjects).entities())
+            if (entity != nullptr && entity->GetName(editor->Shape()) != nullptr &&
+                storage::TrimBlanks(*entity->GetName(editor->Shape())) == oem(name))
+                return entity;
+        return nullptr;
+    }
+    // The section from one object to another.
+    DPipe* section(const std::string& from, const std::string& to)
+    {
+        for (DEntity* entity : editor->Shape().layer(kLayerPipes).entities()) {
+            auto* pipe = dynamic_cast<DPipe*>(entity);
+            if (pipe != nullptr && pipe->startObject() == object(from) && pipe->endObject() == object(to))
+                return pipe;
+        }
+        return nullptr;
+    }
+
+    // A paint-box point on the entity, with the entity brought into the view: an object's
+    // place, a section's first segment's middle.
+    QPoint pointOn(DEntity& entity)
+    {
+        editor->CentreEntity(entity);
+        editor->Shape().ClearSelection();
+        const std::vector<WorldPoint>& v = entity.vertices();
+        WorldPoint at = v.front();
+        if (entity.kind() == kKindPipe && v.size() >= 2)
+            at = {v[0].x + (v[1].x - v[0].x) / 2, v[0].y + (v[1].y - v[0].y) / 2};
+        const PixelPoint s = editor->Shape().WorldToScreen(at);
+        return {s.x, s.y};
+    }
+
+    void send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, QPointF(at), box->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(box, &event);
+    }
+    void click(QPoint at)
+    {
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+
+    // Runs `step`; when a modal window shows meanwhile, `script` works on it, then it is closed
+    // as the user closes it (through its close check). A window that refuses to close is closed
+    // by force so that the test goes on, and reported as not closed.
+    Shown whileModal(const std::function<void()>& step, const std::function<void(QWidget&)>& script = {})
+    {
+        Shown result;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr)
+                return;
+            result.shown = true;
+            result.className = modal->metaObject()->className();
+            result.title = modal->windowTitle().toStdString();
+            if (script)
+                script(*modal);
+            modal->close();
+            result.closed = !modal->isVisible();
+            if (!result.closed)
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->done(QDialog::Rejected);
+        });
+        step();
+        QApplication::processEvents();
+        return result;
+    }
+
+    // The card tool pressed on the entity.
+    Shown cardToolOn(DEntity& entity, const std::function<void(QWidget&)>& script = {})
+    {
+        window->action("acCard")->trigger();
+        const QPoint at = pointOn(entity);
+        return whileModal([&] { click(at); }, script);
+    }
+
+    // One record of a scheme table as python3-dbfread reads it: field -> trimmed text (UTF-8).
+    std::map<std::string, std::string> readBack(const std::string& table, int64_t entityId)
+    {
+        const std::string command = "/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
+                                    "/editor/cards/testsupport/read_record.py '" + (demoDir() / table).string() +
+                                    ".dbf' " + std::to_string(entityId);
+        std::map<std::string, std::string> values;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr)
+            return values;
+        std::string output;
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
+        pclose(pipe);
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t equal = line.find('=');
+            if (equal != std::string::npos)
+                values[line.substr(0, equal)] = line.substr(equal + 1);
+        }
+        return values;
+    }
+
+    std::string firstMessage() const { return ui.shown().empty() ? std::string() : ui.shown()[0].text; }
+
+    TfrmEdMain* editor = nullptr;
+    QWidget* box = nullptr;
+};
+
+} // namespace tevra::app::testing

@@ -1,0 +1,66 @@
+// A table file on disk as the engine uses it: the whole file is read with
+// one read on first access and kept in memory; reads are served from there
+// and writes change the copy and mark their records. `flush` writes every
+// changed record back once, in file order, adjacent records in one write.
+// The table routines flush at the end of their table's step, so another
+// program sees a table's bytes at the same moments as when every field went
+// to the file at once. The file flushes itself when it is closed (also while
+// an exception unwinds), and writes what it still holds when a fatal signal
+// ends the process (fatal_exit_flush.h).
+//
+// The copy is only right while nothing else writes the file during a run,
+// which the engine assumes throughout: it takes no locks.
+#pragma once
+
+#include "engine/tables/byte_file.h"
+#include "engine/tables/fatal_exit_flush.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace netcalc {
+
+class DiskTableFile : public ByteFile, private PendingWritesOwner {
+public:
+    // Takes over the open descriptor of a regular file of `size` bytes.
+    DiskTableFile(std::string path, int fd, FileAccess access, RecordLayout layout, int64_t size);
+    ~DiskTableFile() override;
+    DiskTableFile(const DiskTableFile&) = delete;
+    DiskTableFile& operator=(const DiskTableFile&) = delete;
+
+    const std::string& name() const override { return path_; }
+    // The length at opening: writes never change it, and nothing else
+    // writes the file during a run.
+    int64_t size() const override { return size_; }
+    std::string readAt(int64_t offset, int64_t length) override;
+    void writeAt(int64_t offset, const std::string& bytes) override;
+    void flush() override;
+
+private:
+    void writePendingBeforeExit() noexcept override;
+    void load();
+    size_t unitOf(int64_t offset) const;
+    int64_t unitBegin(size_t unit) const;
+    int64_t unitEnd(size_t unit) const;
+    // Writes the changed records; false (errno set) when the file refused
+    // them. Only system calls that are safe in a signal handler, no memory
+    // allocated.
+    bool writePending() noexcept;
+
+    std::string path_;
+    int fd_;
+    FileAccess access_;
+    RecordLayout layout_;
+    int64_t size_;
+    // The file's bytes, read on first access (not cleared first: every byte
+    // is read over).
+    std::unique_ptr<char[]> image_;
+    // One flag per record, plus one for the header in front of them (or a
+    // single flag for the whole file when the layout is unknown).
+    std::vector<unsigned char> changed_;
+    bool pending_ = false;
+};
+
+} // namespace netcalc

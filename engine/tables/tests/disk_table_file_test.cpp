@@ -1,0 +1,205 @@
+// The disk table file: reads served from the copy read at opening, writes
+// held until `flush` and then written back record by record, and the
+// pending writes reaching the file on every way out: a normal close, an
+// exception unwinding the step, and a fatal arithmetic error that ends the
+// process from its signal handler.
+#include "engine/tables/disk_table_file.h"
+#include "engine/tables/fp_guard.h"
+#include "engine/tables/run_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace netcalc {
+namespace {
+
+// A file of a 10-byte header and five 8-byte records "r0......" to "r4......".
+constexpr int64_t kHeaderLength = 10;
+constexpr int64_t kRecordLength = 8;
+constexpr RecordLayout kLayout{kHeaderLength, kRecordLength};
+
+std::string originalBytes()
+{
+    std::string bytes = "HEADER0123";
+    for (int r = 0; r < 5; ++r)
+        bytes += "r" + std::to_string(r) + "......";
+    return bytes;
+}
+
+std::string tempPath(const std::string& name)
+{
+    return (std::filesystem::path(::testing::TempDir()) / name).string();
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Changes bytes of the file behind the table file's back.
+void patchFile(const std::string& path, int64_t offset, const std::string& bytes)
+{
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(offset);
+    file << bytes;
+}
+
+int64_t recordOffset(int record) { return kHeaderLength + record * kRecordLength; }
+
+TEST(DiskTableFile, ReadsTheFileAsItStoodAtTheFirstAccess)
+{
+    const std::string path = tempPath("read_once.dbf");
+    writeFile(path, originalBytes());
+    auto file = openDiskFile(path, FileAccess::ReadOnly, kLayout);
+    EXPECT_EQ(file->size(), static_cast<int64_t>(originalBytes().size()));
+    EXPECT_EQ(file->readAt(recordOffset(2), 2), "r2");
+    EXPECT_EQ(file->readAt(0, 6), "HEADER");
+    EXPECT_EQ(file->readAt(recordOffset(4) + 7, 1), ".");
+    EXPECT_THROW(file->readAt(recordOffset(4) + 7, 2), FatalFileError);
+    EXPECT_THROW(file->readAt(-1, 1), FatalFileError);
+    EXPECT_THROW(file->writeAt(recordOffset(1), "x"), FatalFileError);
+}
+
+TEST(DiskTableFile, WritesReachTheFileAtFlushAndReadBackAtOnce)
+{
+    const std::string path = tempPath("flush.dbf");
+    writeFile(path, originalBytes());
+    std::string expected = originalBytes();
+    auto file = openDiskFile(path, FileAccess::ReadWrite, kLayout);
+    const std::pair<int64_t, std::string> writes[] = {
+        {recordOffset(3) + 2, "AB"}, {recordOffset(1) + 1, "CDE"}, {recordOffset(3) + 6, "FG"},
+        {recordOffset(0) + 7, "HI"}, // across the boundary of records 0 and 1
+    };
+    for (const auto& [offset, bytes] : writes) {
+        file->writeAt(offset, bytes);
+        expected.replace(static_cast<size_t>(offset), bytes.size(), bytes);
+        EXPECT_EQ(file->readAt(offset, static_cast<int64_t>(bytes.size())), bytes);
+    }
+    EXPECT_EQ(readFile(path), originalBytes()) << "nothing reaches the file before the flush";
+    file->flush();
+    EXPECT_EQ(readFile(path), expected);
+    EXPECT_THROW(file->writeAt(recordOffset(4) + 6, "XYZ"), FatalFileError);
+    EXPECT_EQ(file->size(), static_cast<int64_t>(expected.size()));
+}
+
+TEST(DiskTableFile, WritesBackOnlyTheRecordsThatChanged)
+{
+    // A byte another program changes in a record this file never wrote
+    // survives the flush; so does the header.
+    const std::string path = tempPath("records.dbf");
+    writeFile(path, originalBytes());
+    auto file = openDiskFile(path, FileAccess::ReadWrite, kLayout);
+    file->readAt(0, 1);
+    file->writeAt(recordOffset(1) + 3, "x");
+    file->writeAt(recordOffset(3) + 3, "y");
+    patchFile(path, 0, "h");
+    patchFile(path, recordOffset(2) + 5, "z");
+    patchFile(path, recordOffset(4) + 5, "w");
+    file->flush();
+    std::string expected = originalBytes();
+    expected[0] = 'h';
+    expected[static_cast<size_t>(recordOffset(1) + 3)] = 'x';
+    expected[static_cast<size_t>(recordOffset(2) + 5)] = 'z';
+    expected[static_cast<size_t>(recordOffset(3) + 3)] = 'y';
+    expected[static_cast<size_t>(recordOffset(4) + 5)] = 'w';
+    EXPECT_EQ(readFile(path), expected);
+}
+
+TEST(DiskTableFile, FlushWithoutChangesWritesNothing)
+{
+    const std::string path = tempPath("unchanged.dbf");
+    writeFile(path, originalBytes());
+    auto file = openDiskFile(path, FileAccess::ReadWrite, kLayout);
+    EXPECT_EQ(file->readAt(recordOffset(0), 2), "r0");
+    patchFile(path, recordOffset(0), "q");
+    file->flush();
+    file.reset();
+    EXPECT_EQ(readFile(path)[static_cast<size_t>(recordOffset(0))], 'q');
+}
+
+TEST(DiskTableFile, UnknownLayoutWritesTheWholeFileBack)
+{
+    const std::string path = tempPath("no_layout.dbf");
+    writeFile(path, originalBytes());
+    auto file = openDiskFile(path, FileAccess::ReadWrite);
+    file->writeAt(recordOffset(2), "R");
+    file->flush();
+    std::string expected = originalBytes();
+    expected[static_cast<size_t>(recordOffset(2))] = 'R';
+    EXPECT_EQ(readFile(path), expected);
+}
+
+TEST(DiskTableFile, ClosingWritesWhatIsPending)
+{
+    const std::string path = tempPath("close.dbf");
+    writeFile(path, originalBytes());
+    {
+        auto file = openDiskFile(path, FileAccess::ReadWrite, kLayout);
+        file->writeAt(recordOffset(4), "END");
+    }
+    EXPECT_EQ(readFile(path).substr(static_cast<size_t>(recordOffset(4)), 3), "END");
+}
+
+TEST(DiskTableFile, AnExceptionLeavesTheWritesBeforeItInTheFile)
+{
+    const std::string path = tempPath("exception.dbf");
+    writeFile(path, originalBytes());
+    auto step = [&] {
+        auto file = openDiskFile(path, FileAccess::ReadWrite, kLayout);
+        file->writeAt(recordOffset(0) + 2, "11");
+        file->writeAt(recordOffset(2) + 2, "22");
+        throw FatalFileError("a field further on holds no number");
+    };
+    EXPECT_THROW(step(), FatalFileError);
+    std::string expected = originalBytes();
+    expected.replace(static_cast<size_t>(recordOffset(0) + 2), 2, "11");
+    expected.replace(static_cast<size_t>(recordOffset(2) + 2), 2, "22");
+    EXPECT_EQ(readFile(path), expected);
+}
+
+volatile float zero = 0.0f;
+
+TEST(DiskTableFileDeathTest, AFatalArithmeticErrorLeavesTheWritesBeforeItInTheFile)
+{
+    // Two files open at once, as the common-data channel and a table channel
+    // are during a run; the second one's writes were flushed in part.
+    const std::string first = tempPath("fatal_first.dbf");
+    const std::string second = tempPath("fatal_second.dbf");
+    writeFile(first, originalBytes());
+    writeFile(second, originalBytes());
+    EXPECT_EXIT(
+        {
+            enableFloatingPointTraps();
+            auto a = openDiskFile(first, FileAccess::ReadWrite, kLayout);
+            auto b = openDiskFile(second, FileAccess::ReadWrite, kLayout);
+            a->writeAt(recordOffset(1), "A1");
+            b->writeAt(recordOffset(0), "B0");
+            b->flush();
+            b->writeAt(recordOffset(3), "B3");
+            auto readOnly = openDiskFile(first, FileAccess::ReadOnly, kLayout);
+            volatile float x = 1.0f / zero;
+            (void)x;
+        },
+        ::testing::ExitedWithCode(1), "division by zero");
+    std::string expectedFirst = originalBytes();
+    expectedFirst.replace(static_cast<size_t>(recordOffset(1)), 2, "A1");
+    std::string expectedSecond = originalBytes();
+    expectedSecond.replace(static_cast<size_t>(recordOffset(0)), 2, "B0");
+    expectedSecond.replace(static_cast<size_t>(recordOffset(3)), 2, "B3");
+    EXPECT_EQ(readFile(first), expectedFirst);
+    EXPECT_EQ(readFile(second), expectedSecond);
+}
+
+} // namespace
+} // namespace netcalc

@@ -1,0 +1,99 @@
+// The log "protocol": the lines' text, and every line logged reaching the
+// file on each way out of a run — closing, the log going away while an
+// exception unwinds, and a fatal arithmetic error ending the process.
+#include "engine/tables/fp_guard.h"
+#include "engine/tables/protocol_log.h"
+#include "engine/tables/run_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace netcalc {
+namespace {
+
+std::string tempPath(const std::string& name)
+{
+    return (std::filesystem::path(::testing::TempDir()) / name).string();
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Lines as the engine writes them: a leading blank, integers right-justified in six.
+const std::string kExpected = " Module INDZER\n Nodes    17\n     -3text\n";
+
+void logThreeLines(Protocol& log)
+{
+    log.line({"Module INDZER"});
+    log.line({"Nodes", int16_t{17}});
+    log.line({int64_t{-3}, "text"});
+}
+
+TEST(ProtocolLog, ClosingWritesEveryLineInOrder)
+{
+    const std::string path = tempPath("protocol_close");
+    Protocol log;
+    log.open(path);
+    logThreeLines(log);
+    log.close();
+    EXPECT_EQ(readFile(path), kExpected);
+    EXPECT_EQ(log.written(), kExpected);
+}
+
+TEST(ProtocolLog, ALongLogReachesTheFileWhole)
+{
+    const std::string path = tempPath("protocol_long");
+    std::string expected;
+    {
+        Protocol log;
+        log.open(path);
+        for (int k = 0; k < 20000; ++k) {
+            log.line({"line", k});
+            expected += " line" + rightJustified(k, kLogIntegerWidth) + "\n";
+        }
+        EXPECT_LT(readFile(path).size(), expected.size()) << "lines are gathered before they are written";
+        EXPECT_GT(readFile(path).size(), 0u) << "a long log is written in pieces on the way";
+    }
+    EXPECT_EQ(readFile(path), expected);
+}
+
+TEST(ProtocolLog, AnExceptionLeavesTheLinesBeforeItInTheFile)
+{
+    const std::string path = tempPath("protocol_exception");
+    auto run = [&] {
+        Protocol log;
+        log.open(path);
+        logThreeLines(log);
+        throw FatalFileError("a field holds no number");
+    };
+    EXPECT_THROW(run(), FatalFileError);
+    EXPECT_EQ(readFile(path), kExpected);
+}
+
+volatile float zero = 0.0f;
+
+TEST(ProtocolLogDeathTest, AFatalArithmeticErrorLeavesTheLinesBeforeItInTheFile)
+{
+    const std::string path = tempPath("protocol_fatal");
+    EXPECT_EXIT(
+        {
+            enableFloatingPointTraps();
+            Protocol log;
+            log.open(path);
+            logThreeLines(log);
+            volatile float x = 1.0f / zero;
+            (void)x;
+        },
+        ::testing::ExitedWithCode(1), "division by zero");
+    EXPECT_EQ(readFile(path), kExpected);
+}
+
+} // namespace
+} // namespace netcalc
