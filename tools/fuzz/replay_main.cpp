@@ -1,12 +1,14 @@
 // Plain driver for a libFuzzer entry point: feeds every file of the given
 // folders (or the given files) to LLVMFuzzerTestOneInput once. The test suite
 // uses it to replay each reader's small corpus without needing libFuzzer.
+// Included by its relative path: replay targets link only the reader under test.
+#include "../testsupport/ReadWholeFile.h"
+
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -14,13 +16,14 @@ namespace {
 
 int replayFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    std::string bytes;
+    try {
+        bytes = tevra::testing::readWholeFile(path);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     return 0;
 }
 

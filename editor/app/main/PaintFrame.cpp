@@ -14,6 +14,8 @@
 #include <QSlider>
 #include <QWheelEvent>
 
+#include <cstdlib>
+
 namespace tevra::app {
 
 using namespace tevra::model;
@@ -253,6 +255,47 @@ void TfrmPaint::RepaintDocument()
     paintBox_->update();
 }
 
+void TfrmPaint::RepaintScrolled(int32_t dx, int32_t dy)
+{
+    ImageCanvas& canvas = paintBox_->canvas();
+    const int32_t width = canvas.width();
+    const int32_t height = canvas.height();
+    if (!shape_ || std::abs(int64_t{dx}) >= width || std::abs(int64_t{dy}) >= height) {
+        RepaintDocument();
+        return;
+    }
+    canvas.scroll(dx, dy);
+    // Each strip reaches 3 pixels into the moved pixels; where a column strip and a row strip
+    // meet, the second paints the corner again from a cleared background.
+    constexpr int32_t kIntoMoved = 3;
+    if (dx != 0) {
+        model::PixelRect columns{0, 0, width, height};
+        if (dx > 0)
+            columns.right = dx + kIntoMoved;
+        else
+            columns.left = width + dx - kIntoMoved;
+        paintStrip(columns);
+    }
+    if (dy != 0) {
+        model::PixelRect rows{0, 0, width, height};
+        if (dy > 0)
+            rows.bottom = dy + kIntoMoved;
+        else
+            rows.top = height + dy - kIntoMoved;
+        paintStrip(rows);
+    }
+    paintBox_->update();
+}
+
+void TfrmPaint::paintStrip(const model::PixelRect& strip)
+{
+    ImageCanvas& canvas = paintBox_->canvas();
+    canvas.setClip(strip);
+    canvas.clear(shape_->colors().background);
+    shape_->Paint(canvas);
+    canvas.clearClip();
+}
+
 void TfrmPaint::RepaintDocumentRect(const model::PixelRect& rect)
 {
     ImageCanvas& canvas = paintBox_->canvas();
@@ -325,7 +368,8 @@ void TfrmPaint::ScrollByTrackBar(QSlider* trackbar)
     }
     LastTrackBar = trackbar;
     const int orientation = orientationOf(trackbar);
-    PixelPoint origin = shape_->originOffset();
+    const PixelPoint before = shape_->originOffset();
+    PixelPoint origin = before;
     if (orientation == 1) {
         origin.y = ViewOffsetOf(1, trackbar->value());
     } else {
@@ -333,8 +377,8 @@ void TfrmPaint::ScrollByTrackBar(QSlider* trackbar)
     }
     shape_->setOriginOffset(origin);
     shape_->UpdateVisible();
-    // The back buffer is painted again whole: the scroll moves every pixel.
-    RepaintDocument();
+    // The drawing moves against the view: only the strip that comes into view is painted.
+    RepaintScrolled(before.x - origin.x, before.y - origin.y);
     if (History != nullptr)
         RecordTrackBarMove(*History, orientation, TrackBarPositions[orientation], trackbar->value());
     TrackBarPositions[orientation] = trackbar->value();

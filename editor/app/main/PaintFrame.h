@@ -87,6 +87,10 @@ public:
     model::Colour PanelColor() const { return panelColor_; }
     // Paints the document into the back buffer and shows it.
     void RepaintDocument();
+    // After the view moved by (dx, dy) pixels: moves the back buffer's pixels along and paints
+    // again only the strips that came into view, reaching 3 pixels into the moved pixels, then
+    // shows it. A move by a whole view or more paints everything again.
+    void RepaintScrolled(int32_t dx, int32_t dy);
     // Paints the document again within a rectangle of the paint box (right and bottom outside);
     // the back buffer keeps what is drawn elsewhere.
     void RepaintDocumentRect(const model::PixelRect& rect);
@@ -125,6 +129,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Clears one strip of the back buffer and paints the document into it alone.
+    void paintStrip(const model::PixelRect& strip);
+
     DBevel* bvlLeft_ = nullptr;
     DBevel* bvlRight_ = nullptr;
     DBevel* bvlTop_ = nullptr;

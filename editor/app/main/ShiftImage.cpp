@@ -124,7 +124,9 @@ void TShiftImage::ShiftView(const PanRecord& record, bool backToStart)
         }
         return;
     }
-    shape->setOriginOffset({Frame.ViewOffsetOf(0, h), Frame.ViewOffsetOf(1, v)});
+    const PixelPoint before = shape->originOffset();
+    const PixelPoint origin{Frame.ViewOffsetOf(0, h), Frame.ViewOffsetOf(1, v)};
+    shape->setOriginOffset(origin);
     // The change handlers do nothing here: scrolling is off while the pan sets the positions.
     const bool tracking = Frame.TrackScrolling;
     Frame.TrackScrolling = false;
@@ -133,7 +135,8 @@ void TShiftImage::ShiftView(const PanRecord& record, bool backToStart)
     Frame.TrackScrolling = tracking;
     shape->UpdateGridStep();
     shape->UpdateVisible();
-    Frame.RepaintDocument();
+    // The drawing follows the mouse: only the strips that come into view are painted.
+    Frame.RepaintScrolled(before.x - origin.x, before.y - origin.y);
 }
 
 } // namespace tevra::app

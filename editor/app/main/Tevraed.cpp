@@ -3,6 +3,7 @@
 #include "editor/app/main/LauncherProtocol.h"
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/MessageBoxServices.h"
+#include "editor/app/main/PaintFrame.h"
 #include "editor/app/main/Startup.h"
 #include "editor/common/ProgramDir.h"
 
@@ -12,15 +13,46 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+// With TEVRAED_QUIT_AFTER_FIRST_PAINT set (to anything not empty) the program ends once an editor
+// window's drawing has been painted for the first time, so that the start-up benchmark
+// (tools/benchmark/startup_benchmark.py) can time start-up to an opened scheme.
+class QuitAfterFirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<tevra::app::TPaintBox*>(watched) != nullptr) {
+            qApp->removeEventFilter(this);
+            // Queued, so that the paint handler below this filter finishes first.
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+bool quitAfterFirstPaintRequested()
+{
+    const char* value = std::getenv("TEVRAED_QUIT_AFTER_FIRST_PAINT");
+    return value != nullptr && *value != '\0';
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     using namespace tevra::app;
     EditorApplication application(argc, argv);
     RestoreNumericLocale();
+    QuitAfterFirstPaint quitAfterFirstPaint;
+    if (quitAfterFirstPaintRequested()) {
+        application.installEventFilter(&quitAfterFirstPaint);
+    }
 
     tevra::protocol::RegisterProtocolMessages();
     InitialiseEditorUnits(EditorProgramDirectory(tevra::programDirectory()));

@@ -22,6 +22,7 @@
 #include "editor/model/objects/Pipe.h"
 #include "editor/data/library/SymbolLibrary.h"
 #include "product/symbols/SymbolLibraryDecoder.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <cstdio>
 #include <functional>
@@ -41,8 +42,7 @@ public:
         TestApplication();
         shape_ = model::DShape::Create(*this, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
                                        model::builtInShapeColors(0));
-        std::ifstream demo(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-        std::string text((std::istreambuf_iterator<char>(demo)), {});
+        std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
         text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
         std::ofstream(dir_.path() / "demo.net") << text;
         const std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" +
@@ -54,8 +54,7 @@ public:
         openTables();
         config_ = dbf::Table::open(ProductDir() + "config.dbf", {.read_only = true});
         // The product's heat-network symbols, so that objects draw as in the editor.
-        std::ifstream libraryFile(ProductDir() + "HEAT.CML", std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(libraryFile)), {});
+        const std::string bytes = tevra::testing::readWholeFile(ProductDir() + "HEAT.CML");
         storage::SymbolLibraryFile decoded;
         if (storage::DecodeSymbolLibrary(bytes, decoded)) {
             symbols_ = storage::SymbolLibrary(decoded, 1.0f);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/cards/testsupport/CardTestTables.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <cstdio>
 #include <fstream>
@@ -19,8 +20,7 @@ namespace tevra::cards::testing {
 // (the card finds the common data by it); false when netfixture failed.
 inline bool WriteDemoTables(const std::filesystem::path& directory, std::uint64_t shapeId)
 {
-    std::ifstream demo(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-    std::string text((std::istreambuf_iterator<char>(demo)), {});
+    std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
     text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shapeId));
     std::ofstream(directory / "demo.net") << text;
     std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" + (directory / "demo.net").string() +

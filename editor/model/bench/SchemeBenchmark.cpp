@@ -1,5 +1,5 @@
 // Building, writing, reading, indexing, querying and painting a scheme of 20 000 entities.
-#include "editor/model/tests/TestEntities.h"
+#include "editor/model/bench/BenchScheme.h"
 
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
@@ -16,8 +16,8 @@ using namespace tevra::model::testing;
 
 namespace {
 
-constexpr int kEntityCount = 20000;
-constexpr int32_t kHalfSide = 10000000; // a 20 km square, in millimetres
+constexpr int kEntityCount = kBenchEntityCount;
+constexpr int32_t kHalfSide = kBenchHalfSide;
 
 FixedViewHost& host()
 {
@@ -27,45 +27,11 @@ FixedViewHost& host()
 
 const ScreenMetrics kScreen{1024, 768, 256.0, 192.0};
 
-// For 20 000 entities: 8000 polylines, 5000 objects, 5000 pipes attached to them and 2000
-// filled polygons; other totals keep these shares.
+// The shared bench scheme (BenchScheme.h) in a document of its own.
 std::unique_ptr<DShape> buildScheme(int total = kEntityCount)
 {
-    const auto share = [total](int count) { return static_cast<int>(int64_t{count} * total / kEntityCount); };
-    registerTestEntities();
-    auto shape = DShape::Create(host(), kScreen, {kHalfSide, -kHalfSide, kHalfSide, -kHalfSide}, builtInShapeColors(0));
-    std::mt19937 random(1);
-    std::uniform_int_distribution<int32_t> coordinate(-kHalfSide + 50000, kHalfSide - 50000);
-    std::uniform_int_distribution<int32_t> offset(-40000, 40000);
-    const auto near = [&](WorldPoint p) { return WorldPoint{p.x + offset(random), p.y + offset(random)}; };
-
-    for (int i = 0; i < share(8000); ++i) {
-        const WorldPoint start{coordinate(random), coordinate(random)};
-        shape->addEntity(makeEntity<TestPolyline>(
-            *shape, makeParams(kKindPolyline, {start, near(start), near(start)}), kKindPolyline));
-    }
-    std::vector<TestObject*> objects;
-    for (int i = 0; i < share(5000); ++i) {
-        auto object = makeEntity<TestObject>(*shape, makeParams(kKindObject, {{coordinate(random), coordinate(random)}}),
-                                             kKindObject);
-        objects.push_back(object.get());
-        shape->addEntity(std::move(object));
-    }
-    for (int i = 0; i < share(5000); ++i) {
-        TestObject* from = objects[static_cast<size_t>(i)];
-        const WorldPoint a = from->vertices().front();
-        auto pipe = makeEntity<TestPolyline>(*shape, makeParams(kKindPipe, {a, near(a)}), kKindPipe);
-        DEntity::ConnectKeyPoints(*pipe->keyPoints().front(), *from->keyPoints().front());
-        shape->addEntity(std::move(pipe));
-    }
-    for (int i = 0; i < share(2000); ++i) {
-        const WorldPoint start{coordinate(random), coordinate(random)};
-        shape->addEntity(makeEntity<TestPolyline>(
-            *shape, makeParams(kKindFilledPolygon, {start, near(start), near(start)}), kKindFilledPolygon));
-    }
-    shape->packLayers();
-    shape->RebuildIndexes();
-    shape->UpdateVisible();
+    auto shape = DShape::Create(host(), kScreen, kBenchExtents, builtInShapeColors(0));
+    fillBenchScheme(*shape, total);
     return shape;
 }
 

@@ -45,17 +45,19 @@ const FigureSprite& FigureCache::keep(FigureKey key, FigureSprite sprite)
     return sprites_.insert_or_assign(std::move(key), std::move(sprite)).first->second;
 }
 
-void CopySprite(const QImage& sprite, int32_t x, int32_t y, QImage& target)
+void CopySprite(const QImage& sprite, int32_t x, int32_t y, QImage& target, const PixelRect& clip)
 {
-    const int32_t firstRow = std::max(0, -y);
-    const int32_t lastRow = std::min(sprite.height(), target.height() - y);
-    const int32_t firstColumn = std::max(0, -x);
-    const int32_t lastColumn = std::min(sprite.width(), target.width() - x);
+    const int32_t firstRow = std::max(std::max(0, clip.top) - y, 0);
+    const int32_t lastRow = std::min(sprite.height(), std::min(target.height(), clip.bottom) - y);
+    const int32_t firstColumn = std::max(std::max(0, clip.left) - x, 0);
+    const int32_t lastColumn = std::min(sprite.width(), std::min(target.width(), clip.right) - x);
     const uchar* fromBits = sprite.constBits();
     uchar* toBits = target.bits(); // one detach check for the whole copy
+    const qsizetype fromStride = sprite.bytesPerLine();
+    const qsizetype toStride = target.bytesPerLine();
     for (int32_t row = firstRow; row < lastRow; ++row) {
-        const auto* from = reinterpret_cast<const QRgb*>(fromBits + row * sprite.bytesPerLine());
-        auto* to = reinterpret_cast<QRgb*>(toBits + (y + row) * target.bytesPerLine());
+        const auto* from = reinterpret_cast<const QRgb*>(fromBits + row * fromStride);
+        auto* to = reinterpret_cast<QRgb*>(toBits + (y + row) * toStride);
         for (int32_t column = firstColumn; column < lastColumn; ++column)
             if (qAlpha(from[column]) != 0)
                 to[x + column] = 0xFF000000u | from[column];

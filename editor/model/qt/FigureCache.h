@@ -59,7 +59,8 @@ private:
     std::unordered_map<FigureKey, FigureSprite, FigureKeyHash> sprites_;
 };
 
-// Copies the sprite's drawn pixels onto `target` with its pixel (0, 0) at (x, y), clipped.
-void CopySprite(const QImage& sprite, int32_t x, int32_t y, QImage& target);
+// Copies the sprite's drawn pixels onto `target` with its pixel (0, 0) at (x, y), clipped to the
+// target and to `clip`.
+void CopySprite(const QImage& sprite, int32_t x, int32_t y, QImage& target, const PixelRect& clip);
 
 } // namespace tevra::model

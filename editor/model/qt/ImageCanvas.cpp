@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace tevra::model {
 
@@ -43,13 +44,15 @@ void drawQtPolygon(QPainter& qt, const std::vector<PixelPoint>& points)
 } // namespace
 
 ImageCanvas::ImageCanvas(int32_t width, int32_t height)
-    : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32)
+    : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32),
+      clip_{0, 0, image_.width(), image_.height()}
 {
     image_.fill(Qt::white);
 }
 
 ImageCanvas::ImageCanvas(ImageCanvas&& other) noexcept
-    : Canvas(other), font_(other.font_), current_(other.current_), figures_(std::move(other.figures_))
+    : Canvas(other), font_(other.font_), current_(other.current_), clip_(other.clip_), clipped_(other.clipped_),
+      figures_(std::move(other.figures_))
 {
     // The painter belongs to the image object it was begun on, so it ends before the image moves.
     other.endPainting();
@@ -65,6 +68,8 @@ ImageCanvas& ImageCanvas::operator=(ImageCanvas&& other) noexcept
         image_ = std::move(other.image_);
         font_ = other.font_;
         current_ = other.current_;
+        clip_ = other.clip_;
+        clipped_ = other.clipped_;
         figures_ = std::move(other.figures_);
     }
     return *this;
@@ -89,9 +94,17 @@ const QImage& ImageCanvas::image() const
 
 QPainter& ImageCanvas::painter()
 {
-    if (!painter_)
+    if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
+        applyClip(*painter_);
+    }
     return *painter_;
+}
+
+void ImageCanvas::applyClip(QPainter& painter) const
+{
+    if (clipped_)
+        painter.setClipRect(QRect(clip_.left, clip_.top, clip_.right - clip_.left, clip_.bottom - clip_.top));
 }
 
 void ImageCanvas::endPainting() const
@@ -101,7 +114,60 @@ void ImageCanvas::endPainting() const
 
 void ImageCanvas::clear(Colour colour)
 {
-    image_.fill(qColour(colour));
+    if (!clipped_) {
+        image_.fill(qColour(colour));
+        return;
+    }
+    const QRgb rgb = 0xFF000000u | colourToRgb(colour);
+    takePixels();
+    for (int32_t y = clip_.top; y < clip_.bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bits_ + y * stride_);
+        std::fill(line + clip_.left, line + clip_.right, rgb);
+    }
+}
+
+void ImageCanvas::scroll(int32_t dx, int32_t dy)
+{
+    const int32_t width = image_.width();
+    const int32_t height = image_.height();
+    if (std::abs(int64_t{dx}) >= width || std::abs(int64_t{dy}) >= height || (dx == 0 && dy == 0))
+        return;
+    takePixels();
+    // The columns that stay on the image, before and after the move.
+    const int32_t fromColumn = std::max(0, -dx);
+    const int32_t toColumn = std::max(0, dx);
+    const size_t rowBytes = static_cast<size_t>(width - std::abs(dx)) * sizeof(QRgb);
+    // Rows are taken in the order that never overwrites a row still to be moved.
+    const auto moveRow = [&](int32_t y) {
+        const auto* from = reinterpret_cast<const QRgb*>(bits_ + y * stride_) + fromColumn;
+        auto* to = reinterpret_cast<QRgb*>(bits_ + (y + dy) * stride_) + toColumn;
+        std::memmove(to, from, rowBytes);
+    };
+    if (dy > 0) {
+        for (int32_t y = height - 1 - dy; y >= 0; --y)
+            moveRow(y);
+    } else {
+        for (int32_t y = -dy; y < height; ++y)
+            moveRow(y);
+    }
+}
+
+void ImageCanvas::setClip(const PixelRect& area)
+{
+    clip_ = {std::clamp(area.left, 0, image_.width()), std::clamp(area.top, 0, image_.height()),
+             std::clamp(area.right, 0, image_.width()), std::clamp(area.bottom, 0, image_.height())};
+    clip_.right = std::max(clip_.right, clip_.left);
+    clip_.bottom = std::max(clip_.bottom, clip_.top);
+    clipped_ = true;
+    // The next drawing begins its painter with the clip as it stands.
+    endPainting();
+}
+
+void ImageCanvas::clearClip()
+{
+    clip_ = {0, 0, image_.width(), image_.height()};
+    clipped_ = false;
+    endPainting();
 }
 
 void ImageCanvas::takePixels()
@@ -112,7 +178,7 @@ void ImageCanvas::takePixels()
 
 void ImageCanvas::plot(int32_t x, int32_t y, uint32_t rgb, PenMode mode)
 {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+    if (x < clip_.left || y < clip_.top || x >= clip_.right || y >= clip_.bottom)
         return;
     auto* line = reinterpret_cast<QRgb*>(bits_ + y * stride_);
     if (mode == PenMode::Copy)
@@ -123,9 +189,9 @@ void ImageCanvas::plot(int32_t x, int32_t y, uint32_t rgb, PenMode mode)
 
 void ImageCanvas::span(int32_t left, int32_t right, int32_t y, uint32_t rgb, PenMode mode)
 {
-    if (y < 0 || y >= image_.height())
+    if (y < clip_.top || y >= clip_.bottom)
         return;
-    for (int32_t x = std::max(left, 0); x < std::min(right, image_.width()); ++x)
+    for (int32_t x = std::max(left, clip_.left); x < std::min(right, clip_.right); ++x)
         plot(x, y, rgb, mode);
 }
 
@@ -142,7 +208,11 @@ bool ImageCanvas::penDrawsAt(int step) const
 
 void ImageCanvas::thinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
-    // Bresenham's line without its end pixel, as the desktop draws a line to a point.
+    // Bresenham's line without its end pixel, as the desktop draws a line to a point. A line
+    // wholly outside the clip sets no pixel: it is not walked.
+    if (std::max(x0, x1) < clip_.left || std::min(x0, x1) >= clip_.right || std::max(y0, y1) < clip_.top
+        || std::min(y0, y1) >= clip_.bottom)
+        return;
     const uint32_t rgb = colourToRgb(pen.colour);
     takePixels();
     int64_t dx = std::llabs(int64_t{x1} - x0);
@@ -201,9 +271,27 @@ void ImageCanvas::drawFigure(FigureKind kind, const std::vector<PixelPoint>& poi
         right = std::max(right, p.x);
         bottom = std::max(bottom, p.y);
     }
+    // A figure wholly outside the clip sets no pixel (the pen reaches at most its width and
+    // the round caps beyond the points).
+    const int32_t reach = std::max(1, pen.width) + 2;
+    if (points.empty() || int64_t{right} + reach < clip_.left || int64_t{left} - reach >= clip_.right
+        || int64_t{bottom} + reach < clip_.top || int64_t{top} - reach >= clip_.bottom)
+        return;
     const bool small = !points.empty() && int64_t{right} - left <= FigureCache::kLargestSide
         && int64_t{bottom} - top <= FigureCache::kLargestSide;
     if (pen.mode != PenMode::Copy || !small) {
+        const int64_t boxLeft = int64_t{left} - reach;
+        const int64_t boxTop = int64_t{top} - reach;
+        const int64_t boxRight = int64_t{right} + reach + 1;
+        const int64_t boxBottom = int64_t{bottom} + reach + 1;
+        const bool cut = boxLeft < clip_.left || boxTop < clip_.top || boxRight > clip_.right || boxBottom > clip_.bottom;
+        // A box this small that meets the clip lies near the image, so its sides fit in int32.
+        if (cut && (boxRight - boxLeft) * (boxBottom - boxTop) <= kLargestWholeArea) {
+            drawWhole({static_cast<int32_t>(boxLeft), static_cast<int32_t>(boxTop), static_cast<int32_t>(boxRight),
+                       static_cast<int32_t>(boxBottom)},
+                      points, withPen, withBrush, draw);
+            return;
+        }
         QPainter& qt = painter();
         setUpPainter(qt, withPen, withBrush);
         draw(qt, points);
@@ -239,7 +327,44 @@ void ImageCanvas::drawFigure(FigureKind kind, const std::vector<PixelPoint>& poi
         }
         sprite = &figures_.keep(std::move(key), std::move(drawn));
     }
-    CopySprite(sprite->image, left + sprite->offset.x, top + sprite->offset.y, image_);
+    CopySprite(sprite->image, left + sprite->offset.x, top + sprite->offset.y, image_, clip_);
+}
+
+void ImageCanvas::drawWhole(const PixelRect& box, const std::vector<PixelPoint>& points, bool withPen,
+                            bool withBrush,
+                            const std::function<void(QPainter&, const std::vector<PixelPoint>&)>& draw)
+{
+    // The figure is drawn whole on an image of its own holding the pixels under it (a not-XOR
+    // pen needs them), then only what lies in the clip is copied back.
+    QImage whole(box.right - box.left, box.bottom - box.top, QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    const int32_t fromLeft = std::max(box.left, 0);
+    const int32_t fromTop = std::max(box.top, 0);
+    const int32_t toRight = std::min(box.right, image_.width());
+    const int32_t toBottom = std::min(box.bottom, image_.height());
+    takePixels();
+    for (int32_t y = fromTop; y < toBottom; ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(bits_ + y * stride_);
+        auto* to = reinterpret_cast<QRgb*>(whole.scanLine(y - box.top));
+        std::copy(from + fromLeft, from + toRight, to + (fromLeft - box.left));
+    }
+    std::vector<PixelPoint> shifted;
+    shifted.reserve(points.size());
+    for (const PixelPoint& p : points)
+        shifted.push_back({p.x - box.left, p.y - box.top});
+    {
+        QPainter qt(&whole);
+        setUpPainter(qt, withPen, withBrush);
+        draw(qt, shifted);
+    }
+    for (int32_t y = std::max(fromTop, clip_.top); y < std::min(toBottom, clip_.bottom); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(whole.constScanLine(y - box.top));
+        auto* to = reinterpret_cast<QRgb*>(bits_ + y * stride_);
+        const int32_t first = std::max(fromLeft, clip_.left);
+        const int32_t last = std::min(toRight, clip_.right);
+        if (first < last)
+            std::copy(from + (first - box.left), from + (last - box.left), to + first);
+    }
 }
 
 void ImageCanvas::moveTo(int32_t x, int32_t y)

@@ -44,13 +44,23 @@ public:
     int32_t textWidth(const std::string& ansiText) const override;
     int32_t textHeight(const std::string& ansiText) const override;
 
-    // Fills the whole image with a colour word.
+    // Fills the image with a colour word (only the clip area while one is set).
     void clear(Colour colour);
+
+    // Moves the image's pixels by (dx, dy), as a window scrolls its contents; the part that comes
+    // into view keeps its old pixels until it is painted again. A move of the whole width or
+    // height or more leaves the image as it is: everything has to be painted again then.
+    void scroll(int32_t dx, int32_t dy);
+    // Confines every drawing, clearing included, to `area` (cut to the image) until clearClip, so
+    // that a strip can be painted again alone.
+    void setClip(const PixelRect& area);
+    void clearClip();
 
 private:
     // The image's pixels for the drawing call under way (one detach check per call, not one
     // per pixel); plot and span write through them.
     void takePixels();
+    void applyClip(QPainter& painter) const;
     void plot(int32_t x, int32_t y, uint32_t rgb, PenMode mode);
     void span(int32_t left, int32_t right, int32_t y, uint32_t rgb, PenMode mode); // left..right-1
     void thinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
@@ -64,6 +74,15 @@ private:
     // small and drawn in copy mode, else drawn with `draw` straight on the image.
     void drawFigure(FigureKind kind, const std::vector<PixelPoint>& points, bool withPen, bool withBrush,
                     const std::function<void(QPainter&, const std::vector<PixelPoint>&)>& draw);
+    // Draws a figure that the clip or the image's edge cuts as if nothing cut it, and keeps what
+    // lies in the clip: Qt cutting a stroke starts its dots elsewhere, so the part in view would
+    // differ from the same figure drawn whole and then scrolled into view. `box` holds the figure
+    // with its pen.
+    void drawWhole(const PixelRect& box, const std::vector<PixelPoint>& points, bool withPen, bool withBrush,
+                   const std::function<void(QPainter&, const std::vector<PixelPoint>&)>& draw);
+    // Cut figures larger than this (in pixels) are drawn cut: a figure far past the view would
+    // need an image as large.
+    static constexpr int64_t kLargestWholeArea = int64_t{1} << 20;
 
     QImage image_;
     QFont font_;
@@ -71,6 +90,8 @@ private:
     mutable std::unique_ptr<QPainter> painter_;
     uchar* bits_ = nullptr;
     qsizetype stride_ = 0;
+    PixelRect clip_;     // where drawing may write: the whole image unless a clip is set
+    bool clipped_ = false;
     FigureCache figures_;
 };
 

@@ -16,10 +16,9 @@
 #include "editor/model/texts/Text.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/ByteWriter.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -89,8 +88,7 @@ inline std::map<std::string, std::string> TableFiles(const std::filesystem::path
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".dbf")
             continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+        files[entry.path().filename().string()] = tevra::testing::readWholeFile(entry.path());
     }
     return files;
 }

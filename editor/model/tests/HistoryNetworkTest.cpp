@@ -8,6 +8,7 @@
 #include "editor/model/document/Layer.h"
 #include "editor/model/objects/Construction.h"
 #include "editor/model/objects/Pipe.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -267,8 +268,7 @@ TEST_F(NetworkHistory, ABuildingsCreationBindsTheObjectsInsideAsPartOfItsRecord)
     shape->SetRecordsStatus({-1}, 0);
     host.list.ClearAll(true); // the scheme as saved: the tables as a window opens them
     const auto fileBytes = [&](const char* suffix) {
-        std::ifstream in(host.table(suffix).file_name(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return tevra::testing::readWholeFile(host.table(suffix).file_name());
     };
     const std::string chambersAsOpened = fileBytes("tk");
     const auto ownerField = [&](DObject& chamber, const char* name) {

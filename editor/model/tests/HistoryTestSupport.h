@@ -9,11 +9,10 @@
 #include "editor/common/Settings.h"
 #include "editor/model/history/EntityHistory.h"
 #include "editor/model/history/HistoryList.h"
+#include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -184,8 +183,7 @@ struct NamedTable {
     }
     std::string bytes() const
     {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        return tevra::testing::readWholeFile(path);
     }
 
     tevra::testing::TempDir dir;

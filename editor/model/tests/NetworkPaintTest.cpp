@@ -7,19 +7,17 @@
 
 #include "editor/model/qt/ImageCanvas.h"
 #include "product/symbols/SymbolLibraryDecoder.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace tevra::model::testing {
 namespace {
 
 storage::SymbolLibraryFile productLibrary()
 {
-    std::ifstream in(std::string(TEVRA_BINARY_DIR) + "/product/HEAT.CML", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = tevra::testing::readWholeFile(std::string(TEVRA_BINARY_DIR) + "/product/HEAT.CML");
     storage::SymbolLibraryFile file;
     EXPECT_TRUE(storage::DecodeSymbolLibrary(bytes, file)) << "the product's HEAT.CML";
     return file;

@@ -16,12 +16,12 @@
 #include "product/symbols/SymbolLibraryDecoder.h"
 #include "product/tablewriter/schema_table.h"
 #include "tevra/dbf/table.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <set>
 
@@ -101,15 +101,6 @@ void copyData(dbf::Table& source, dbf::Table& destination)
     destination.unlock();
 }
 
-bool readFile(const std::string& path, std::string& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,9 +110,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string sourcePrefix = argv[1];
-    std::string libraryBytes;
+    const std::string libraryBytes = tevra::testing::readWholeFile(argv[3]);
     storage::SymbolLibraryFile libraryFile;
-    if (!readFile(argv[3], libraryBytes) || !storage::DecodeSymbolLibrary(libraryBytes, libraryFile)) {
+    if (!storage::DecodeSymbolLibrary(libraryBytes, libraryFile)) {
         std::cerr << "cannot read the symbol library " << argv[3] << "\n";
         return 1;
     }

@@ -6,6 +6,7 @@
 #include "engine/tables/disk_table_file.h"
 #include "engine/tables/fp_guard.h"
 #include "engine/tables/run_errors.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,7 @@ void writeFile(const std::string& path, const std::string& bytes)
 
 std::string readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return tevra::testing::readWholeFile(path);
 }
 
 // Changes bytes of the file behind the table file's back.

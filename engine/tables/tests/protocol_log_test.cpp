@@ -4,6 +4,7 @@
 #include "engine/tables/fp_guard.h"
 #include "engine/tables/protocol_log.h"
 #include "engine/tables/run_errors.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,7 @@ std::string tempPath(const std::string& name)
 
 std::string readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return tevra::testing::readWholeFile(path);
 }
 
 // Lines as the engine writes them: a leading blank, integers right-justified in six.

@@ -2,6 +2,8 @@
 // can describe a table in a few lines and write it to memory or disk.
 #pragma once
 
+#include "tools/testsupport/ReadWholeFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -111,8 +113,7 @@ private:
 
 inline std::string readFile(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return tevra::testing::readWholeFile(path);
 }
 
 } // namespace netcalc::test

@@ -6,6 +6,8 @@
 #include <QPageSize>
 #include <QPrinter>
 
+#include "tools/testsupport/ReadWholeFile.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -54,10 +56,7 @@ inline std::string pdfPageText(const std::filesystem::path& pdf, int page)
 
 inline std::string readFileBytes(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return tevra::testing::readWholeFile(path);
 }
 
 // A printer that prints A4 portrait at 600 dpi into a PDF file, as every machine without a

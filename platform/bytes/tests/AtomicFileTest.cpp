@@ -1,6 +1,7 @@
 // Atomic replacement: new content on success, old content and no temporary on
 // failure.
 #include "platform/bytes/AtomicFile.h"
+#include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,7 @@ namespace fs = std::filesystem;
 
 std::string readAll(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return tevra::testing::readWholeFile(path);
 }
 
 class AtomicFileTest : public ::testing::Test {

@@ -1,6 +1,8 @@
 // Helpers shared by the engine's tests: a scratch directory and raw file access.
 #pragma once
 
+#include "tools/testsupport/ReadWholeFile.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,8 +26,7 @@ private:
 };
 
 inline std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return tevra::testing::readWholeFile(path);
 }
 
 inline void write_file(const std::string& path, const std::string& bytes) {

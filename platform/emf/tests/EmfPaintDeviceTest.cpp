@@ -5,6 +5,7 @@
 
 #include "platform/emf/EmfPaintDevice.h"
 #include "platform/emf/EmfRecords.h"
+#include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <QGuiApplication>
@@ -265,10 +266,7 @@ TEST_F(EmfPaintDeviceTest, SaveWritesTheFileAndReportsAFailure)
     std::string error;
     const QString path = QString::fromStdString((dir.path() / "net1.EMF").string());
     ASSERT_TRUE(page.save(path, error)) << error;
-    std::ifstream in(dir.path() / "net1.EMF", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_EQ(bytes.str(), page.fileBytes());
+    EXPECT_EQ(tevra::testing::readWholeFile(dir.path() / "net1.EMF"), page.fileBytes());
 
     const QString missing = QString::fromStdString((dir.path() / "no-such-dir" / "net1.EMF").string());
     EXPECT_FALSE(page.save(missing, error));

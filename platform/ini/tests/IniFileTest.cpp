@@ -1,5 +1,6 @@
 // INI files on disk: missing files, reading, and safe writing.
 #include "platform/ini/IniFile.h"
+#include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -46,10 +47,7 @@ TEST_F(IniFileTest, EditedFileKeepsEverythingElseByteForByte)
     std::string error;
     ASSERT_TRUE(writeIniFile(path, read.document, error)) << error;
 
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream written;
-    written << in.rdbuf();
-    EXPECT_EQ(written.str(), "; comment\r\n[Report1]\r\nWidth=12\r\nTitle=\xD2\xE5\xF1\xF2\r\n");
+    EXPECT_EQ(tevra::testing::readWholeFile(path), "; comment\r\n[Report1]\r\nWidth=12\r\nTitle=\xD2\xE5\xF1\xF2\r\n");
 }
 
 TEST_F(IniFileTest, FailedWriteIsReported)

@@ -6,6 +6,7 @@
 #include "ReportBuilder.h"
 #include "WayList.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <fstream>
 #include <sstream>
@@ -114,10 +115,7 @@ TEST_F(ReportBuilderTest, WayTitleLimits) {
 }
 
 std::string FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return tevra::testing::readWholeFile(path);
 }
 
 TEST_F(ReportBuilderTest, EveryReportLeavesTheTableFilesAsTheyWere) {

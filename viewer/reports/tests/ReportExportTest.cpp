@@ -3,6 +3,7 @@
 #include "ReportExport.h"
 
 #include "platform/codepage/CodePage.h"
+#include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,7 @@ TEST(ReportExportTest, LinesInTheirOrder) {
     tevra::testing::TempDir dir;
     const auto path = dir.path() / "r.prn";
     ASSERT_TRUE(WriteReportExport(path, body));
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_EQ(bytes.str(), expected);
+    EXPECT_EQ(tevra::testing::readWholeFile(path), expected);
     EXPECT_FALSE(WriteReportExport(dir.path() / "missing" / "r.prn", body));
 }
 

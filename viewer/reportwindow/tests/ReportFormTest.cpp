@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include "TestApplication.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,10 +51,7 @@ std::string Shell(const std::string& command) {
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return tevra::testing::readWholeFile(path);
 }
 
 QString OutputPath(const QString& name) {

@@ -4,6 +4,7 @@
 #include "KwDefault.h"
 
 #include "platform/codepage/CodePage.h"
+#include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,7 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
     }
     static std::string Read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return tevra::testing::readWholeFile(path);
     }
 
     tevra::testing::TempDir scratch;

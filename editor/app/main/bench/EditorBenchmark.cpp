@@ -1,11 +1,12 @@
 // Measurements of the editor's windows (offscreen): making and showing the main window, and
-// one trackbar scroll step of a 20 000-entity scheme with its repaint.
+// one trackbar scroll step of the model benchmarks' 20 000-entity scheme with its repaint.
 #include "editor/app/main/EditorWindow.h"
 #include "editor/app/main/MainWindow.h"
-#include "editor/common/ProgramDir.h"
-#include "editor/model/core/EntityKinds.h"
+#include "editor/app/main/PaintFrame.h"
+#include "editor/model/bench/BenchScheme.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/polylines/Polyline.h"
+#include "editor/model/document/LayerTable.h"
+#include "editor/model/document/ScaleParams.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
+#include <cmath>
 
 namespace {
 
@@ -48,57 +49,78 @@ void BM_MainWindowStartUp(benchmark::State& state)
 }
 BENCHMARK(BM_MainWindowStartUp)->Unit(benchmark::kMillisecond);
 
-// 20 000 polylines of three vertices spread over the new scheme's sheet.
-void fillScheme(model::DShape& shape, int count)
-{
-    std::mt19937 random(20000);
-    std::uniform_int_distribution<int32_t> x(-390000, 390000);
-    std::uniform_int_distribution<int32_t> y(-290000, 290000);
-    std::uniform_int_distribution<int32_t> step(-3000, 3000);
-    for (int i = 0; i < count; ++i) {
-        model::DEntityParams params;
-        params.kind = model::kKindPolyline;
-        params.layer = static_cast<uint8_t>(model::defaultLayerOfKind(model::kKindPolyline));
-        params.penColour = static_cast<model::Colour>(random() & 0xFFFFFF);
-        const int32_t x0 = x(random);
-        const int32_t y0 = y(random);
-        params.vertices = {{x0, y0}, {x0 + step(random), y0 + step(random)}, {x0 + step(random), y0 + step(random)}};
-        auto entity = std::make_unique<model::DPolyline>();
-        entity->createFromParams(shape, params);
-        shape.addEntity(std::move(entity));
+// Counts the paint events of one widget: each scroll step must end with the paint box shown.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int64_t paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
     }
-    shape.packLayers();
-    shape.RebuildIndexes();
-    shape.UpdateVisible();
+};
+
+int64_t visibleEntities(const model::DShape& shape)
+{
+    int64_t count = 0;
+    for (int layer = 0; layer < model::kLayerCount; ++layer)
+        count += static_cast<int64_t>(shape.layer(layer).visibleList().size());
+    return count;
 }
 
+// One scroll step of an editor window over the bench scheme of the model's benchmarks
+// (20 000 entities on a 20 km square), at the scale of ScaleFactors[argument]: the horizontal
+// trackbar moves a quarter screen, as the arrow keys move it; the frame paints its back buffer
+// again and the pending paint of the paint box is delivered before the step ends, so a step is
+// one whole frame. The view goes back and forth across the horizontal range with a vertical
+// step at each end, passing over the whole sheet. Goal: under 16 ms a frame.
 void BM_ScrollRepaint20000(benchmark::State& state)
 {
     ensureApplication();
     TfrmMain window(scratchLayoutFile());
     window.resize(1200, 800);
     window.show();
-    TfrmEdMain* editor = TfrmEdMain::CreateEmpty(window, kNewSchemeExtents, {1024, 768, 256.0, 192.0});
+    TfrmEdMain* editor = TfrmEdMain::CreateEmpty(window, model::testing::kBenchExtents, {1024, 768, 256.0, 192.0});
     window.AddEditorWindow(editor);
-    fillScheme(editor->Shape(), 20000);
+    model::DShape& shape = editor->Shape();
+    model::testing::fillBenchScheme(shape);
+    shape.SetZoom(model::ScaleFactors[static_cast<size_t>(state.range(0))], false);
     QApplication::processEvents();
-    editor->ApplyScale();
     QSlider* horz = editor->frmPaint()->scbrHorz();
+    QSlider* vert = editor->frmPaint()->scbrVert();
+    horz->setValue(horz->minimum());
+    vert->setValue(vert->maximum());
+    QApplication::processEvents();
+    PaintCounter counter(*editor->frmPaint()->PaintBox());
     int direction = 1;
+    int64_t visible = 0;
     for (auto _ : state) {
-        // A quarter-screen step, back and forth inside the range.
         int next = horz->value() + direction * editor->HorzScrollStep();
         if (next > horz->maximum() || next < horz->minimum()) {
             direction = -direction;
             next = horz->value() + direction * editor->HorzScrollStep();
+            int down = vert->value() - editor->VertScrollStep();
+            vert->setValue(down < vert->minimum() ? vert->maximum() : down);
         }
         horz->setValue(next);
+        QApplication::processEvents();
+        state.PauseTiming();
+        visible += visibleEntities(shape);
+        state.ResumeTiming();
     }
-    state.counters["entities"] = 20000;
+    state.counters["entities"] = model::testing::kBenchEntityCount;
+    state.counters["scale_1_to"] = std::round(1.0 / shape.scale().Zoom);
+    state.counters["visible"] = benchmark::Counter(static_cast<double>(visible), benchmark::Counter::kAvgIterations);
+    state.counters["paints"] = benchmark::Counter(static_cast<double>(counter.paints), benchmark::Counter::kAvgIterations);
     state.counters["view_width"] = editor->frmPaint()->PaintBox()->width();
     state.counters["view_height"] = editor->frmPaint()->PaintBox()->height();
 }
-BENCHMARK(BM_ScrollRepaint20000)->Unit(benchmark::kMillisecond);
+// 1:10 000, 1:25 000 and 1:200 000 (the whole sheet in view: every entity painted each frame).
+BENCHMARK(BM_ScrollRepaint20000)->Arg(7)->Arg(9)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/model/document/DocumentHost.h"
 #include "platform/bytes/ByteWriter.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -20,7 +21,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 
 namespace tevra::app {
@@ -230,9 +230,7 @@ std::map<std::string, std::string> folderBytes(const std::filesystem::path& fold
 {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().filename().string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        files[entry.path().filename().string()] = tevra::testing::readWholeFile(entry.path());
     }
     return files;
 }

@@ -11,6 +11,7 @@
 #include "editor/cards/testsupport/CardTestTables.h"
 #include "editor/cards/testsupport/TestCardHost.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -92,8 +93,7 @@ protected:
     }
     std::string fileBytes() const
     {
-        std::ifstream in(tablePath(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return tevra::testing::readWholeFile(tablePath());
     }
 
     tevra::testing::TempDir dir_;

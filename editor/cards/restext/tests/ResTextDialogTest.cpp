@@ -10,6 +10,7 @@
 #include "editor/model/texts/Text.h"
 #include "platform/bytes/NumberText.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <QTimer>
 
@@ -48,8 +49,7 @@ private:
 
 std::string fileBytes(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return tevra::testing::readWholeFile(path);
 }
 
 class ResTextDialogTest : public ::testing::Test {

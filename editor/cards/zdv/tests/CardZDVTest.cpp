@@ -10,6 +10,7 @@
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/Object.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <QTest>
 
@@ -57,8 +58,7 @@ protected:
         testing::TestApplication();
         shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
                                        model::builtInShapeColors(0));
-        std::ifstream demo(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-        std::string text((std::istreambuf_iterator<char>(demo)), {});
+        std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
         text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
         std::ofstream(dir_.path() / "demo.net") << text;
         std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" + (dir_.path() / "demo.net").string() +

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tevra/dbf/table.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,7 @@ inline void writeTable(const std::string& path, const std::vector<dbf::FieldSpec
 
 inline std::string fileBytes(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return tevra::testing::readWholeFile(path);
 }
 
 inline std::vector<std::string> directoryListing(const std::filesystem::path& directory)

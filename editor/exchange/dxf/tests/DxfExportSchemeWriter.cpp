@@ -22,6 +22,7 @@
 #include "editor/model/document/Layer.h"
 #include "editor/model/qt/ImageCanvas.h"
 #include "product/symbols/SymbolLibraryDecoder.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <fstream>
 #include <iostream>
@@ -122,8 +123,7 @@ void writeExpected(DShape& shape, const std::string& path)
 // The demo network read from its body: exported and painted.
 int exportDemo(const storage::SymbolLibraryFile& libraryFile, const std::string& bodyPath, const std::string& dir)
 {
-    std::ifstream in(bodyPath, std::ios::binary);
-    const std::string body{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string body = tevra::testing::readWholeFile(bodyPath);
     ProductWindow window(storage::SymbolLibrary(libraryFile, 1.0f), 1600, 1200);
     registerObjectClasses();
     RegisterPipeClass(EntityFactory::standard());
@@ -161,8 +161,7 @@ int main(int argc, char** argv)
         return 2;
     }
     ensureGuiApplication();
-    std::ifstream in(argv[1], std::ios::binary);
-    const std::string libraryBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string libraryBytes = tevra::testing::readWholeFile(argv[1]);
     storage::SymbolLibraryFile libraryFile;
     if (!storage::DecodeSymbolLibrary(libraryBytes, libraryFile)) {
         std::cerr << "cannot read the symbol library " << argv[1] << "\n";

@@ -4,6 +4,7 @@
 #include "editor/exchange/restext/ResTextFile.h"
 #include "tools/testsupport/TempDir.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,7 @@ ResTextDescriptions heat()
 
 std::string fileBytes(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return tevra::testing::readWholeFile(path);
 }
 
 TEST(ResTextFile, WritesOnlyTheSymbolsWithTextsInIndexOrder)

@@ -9,6 +9,7 @@
 #include "editor/common/SilentAbort.h"
 #include "editor/model/tests/ObjectScheme.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,7 @@ using namespace tevra::model::testing;
 
 std::string readFile(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return tevra::testing::readWholeFile(path);
 }
 
 class SchemeFiles : public ::testing::Test {

@@ -40,8 +40,7 @@ protected:
 
     static std::string read(const std::string& path)
     {
-        std::ifstream file(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        return tevra::testing::readWholeFile(path);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "editor/exchange/session/SchemeSession.h"
 #include "editor/exchange/session/SessionHost.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -198,9 +199,7 @@ protected:
     {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::directory_iterator(directory)) {
-            std::ifstream file(entry.path(), std::ios::binary);
-            files[entry.path().filename().string()] =
-                std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+            files[entry.path().filename().string()] = tevra::testing::readWholeFile(entry.path());
         }
         return files;
     }
