@@ -108,6 +108,41 @@ bool SharesSchemeTable(const std::vector<std::string>& fragmentTables, const std
     return false;
 }
 
+// Holds the fragment's tables open in the cache and lets them go (unlocked, one reference less)
+// however the copying ends, together with the locks the copies left on the scheme's tables.
+class OpenFragmentTables {
+public:
+    OpenFragmentTables(storage::TableCache& cache, std::string directory, std::vector<std::string> names,
+                       std::string schemeDir, std::vector<std::string> schemeNames)
+        : cache_(cache), directory_(std::move(directory)), names_(std::move(names)),
+          schemeDir_(std::move(schemeDir)), schemeNames_(std::move(schemeNames))
+    {
+        std::vector<storage::SchemeTableRequest> requests;
+        for (const std::string& name : names_)
+            requests.push_back({name, nullptr, nullptr});
+        cache_.OpenSchemeTables(directory_, requests, false, true);
+    }
+    ~OpenFragmentTables()
+    {
+        for (const std::string& name : names_)
+            if (dbf::Table* table = cache_.FindOpenTable(directory_ + name))
+                table->unlock();
+        for (const std::string& name : schemeNames_)
+            if (dbf::Table* table = cache_.FindOpenTable(schemeDir_ + name))
+                table->unlock();
+        cache_.CloseSchemeTables(directory_, names_);
+    }
+    OpenFragmentTables(const OpenFragmentTables&) = delete;
+    OpenFragmentTables& operator=(const OpenFragmentTables&) = delete;
+
+private:
+    storage::TableCache& cache_;
+    std::string directory_;
+    std::vector<std::string> names_;
+    std::string schemeDir_;
+    std::vector<std::string> schemeNames_;
+};
+
 } // namespace
 
 FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath, SchemeWindowSteps& window)
@@ -155,28 +190,16 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
             i < tables_.SchemeTableNames.size() ? cache_.FindOpenTable(oldDir + tables_.SchemeTableNames[i]) : nullptr;
         CreateFragmentTable(cache_, newDir, storage::TableNameIn(description, newName), schemeTable, description);
     }
-    std::vector<storage::SchemeTableRequest> requests;
-    for (const std::string& name : fragmentTables)
-        requests.push_back({name, nullptr, nullptr});
-    cache_.OpenSchemeTables(newDir, requests, false, true);
-
+    OpenFragmentTables open(cache_, newDir, fragmentTables, oldDir, tables_.SchemeTableNames);
     for (const FragmentIdentifiers::Entry& entry : ids.Entries()) {
+        // The records are found under the entity's own identifier and copied under the new one.
         entry.entity->params().EntityID = entry.own;
         entry.entity->CopyRecords(*chosen, 0, newName, newDir, oldName, oldDir, entry.fresh);
         entry.entity->params().EntityID = entry.fresh;
-        // Every copy leaves its tables locked; the fragment's tables are released below.
     }
     CopySchemeLevelRecords(oldDir, newDir, newName, chosen->GetShapeID());
     for (model::DEntity* entity : ownerLinked)
         entity->UpdateOwnerLink(*chosen);
-
-    for (const std::string& name : fragmentTables)
-        if (dbf::Table* table = cache_.FindOpenTable(newDir + name))
-            table->unlock();
-    for (const std::string& name : tables_.SchemeTableNames)
-        if (dbf::Table* table = cache_.FindOpenTable(oldDir + name))
-            table->unlock();
-    cache_.CloseSchemeTables(newDir, fragmentTables);
     return FragmentSaveOutcome::Saved;
 }
 

@@ -31,6 +31,16 @@ std::optional<int64_t> SeekableId(std::string_view field)
     return id;
 }
 
+// Goes to the record: a step within the records the table has counted reads nothing, while
+// go() reads the file's record count anew each time.
+bool MoveTo(dbf::Table& table, int64_t recno)
+{
+    if (table.skip(recno - table.record_number()) == dbf::ErrorCode::Ok && !table.eof()
+        && table.record_number() == recno)
+        return true;
+    return table.go(recno) == dbf::ErrorCode::Ok;
+}
+
 } // namespace
 
 RecordStatusPass::TableRecords& RecordStatusPass::recordsOf(dbf::Table& table)
@@ -84,7 +94,7 @@ void RecordStatusPass::Mark(const DEntity& entity)
                 // each record written; when others hold a record, each write locks its own.
                 if (!records.lockedWhole)
                     records.lockedWhole = table->lock_file() == dbf::ErrorCode::Ok;
-                if (table->go(found->second.recno) == dbf::ErrorCode::Ok
+                if (MoveTo(*table, found->second.recno)
                     && table->write_field(records.statusField, std::to_string(status_)) == dbf::ErrorCode::Ok)
                     found->second.statusBytes = std::string(wanted.field(records.statusField));
             }
