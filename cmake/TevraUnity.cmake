@@ -24,6 +24,8 @@ set(TEVRA_UNITY_SKIPPED_SOURCES
     tevra_app_dialogs           editor/app/dialogs/SchemeList.cpp
     tevra_app_main              editor/app/main/SchemeFileCommands.cpp
     tevra_cards_fittings        editor/cards/fittings/SectionValves.cpp
+    tevra_cards_fittings        editor/cards/fittings/CardDRE.cpp
+    tevra_cards_fittings        editor/cards/fittings/CardZAD.cpp
     data_tables_tests           editor/data/tables/tests/TableCacheTest.cpp
     data_tableset_tests         editor/data/tableset/tests/SchemeDatabaseTest.cpp
     tevra_model_history         editor/model/history/FragmentHistory.cpp
