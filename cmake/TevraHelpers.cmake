@@ -8,6 +8,23 @@ function(tevra_lighten_test_build target)
     target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1 -g0>)
 endfunction()
 
+# Links with the fastest linker present: mold, then lld, then the default
+# GNU ld. The test programs pull in Qt and large static libraries with debug
+# information, and GNU ld spends more time on each of them than compiling a
+# test file takes; mold links the same programs in a fraction of a second.
+function(tevra_use_fast_linker)
+    include(CheckLinkerFlag)
+    foreach(linker mold lld)
+        check_linker_flag(CXX "-fuse-ld=${linker}" TEVRA_LINKER_${linker})
+        if(TEVRA_LINKER_${linker})
+            add_link_options(-fuse-ld=${linker})
+            message(STATUS "Linking with ${linker}")
+            return()
+        endif()
+    endforeach()
+    message(STATUS "Linking with the default linker (install mold for faster links)")
+endfunction()
+
 # Adds the folder itself when it has a CMakeLists.txt, otherwise every direct
 # sub-folder that has one (sorted, so the order is stable). Module build trees
 # go under build/obj/, so build/ itself holds only what a user looks for

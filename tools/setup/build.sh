@@ -4,5 +4,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 "$root/tools/setup/install-deps.sh"
 jobs="$(nproc)"
-cmake -S "$root" -B "$root/build" -G Ninja ${TEVRA_CMAKE_ARGS:-}
+# A one-shot build from scratch: unity batches and line tables only (see the
+# top-level CMakeLists.txt); TEVRA_CMAKE_ARGS can override either.
+cmake -S "$root" -B "$root/build" -G Ninja -DTEVRA_UNITY_BUILD=ON -DTEVRA_LINE_TABLES_ONLY=ON \
+    ${TEVRA_CMAKE_ARGS:-}
 cmake --build "$root/build" --parallel "$jobs"

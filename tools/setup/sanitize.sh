@@ -10,7 +10,7 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 export LSAN_OPTIONS="suppressions=$root/tools/setup/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DTEVRA_SANITIZE=ON -DTEVRA_BENCHMARKS=OFF
+    -DTEVRA_SANITIZE=ON -DTEVRA_BENCHMARKS=OFF -DTEVRA_UNITY_BUILD=ON
 cmake --build "$root/build-asan" --parallel "$(nproc)"
 cd "$root/build-asan"
 export TEVRA_SOURCE_DIR="$root" TEVRA_BINARY_DIR="$root/build-asan"

@@ -1,0 +1,66 @@
+# What a unity build (TEVRA_UNITY_BUILD) compiles on its own. A source joins
+# its target's batches unless it cannot share a translation unit with the
+# other files there: file-local helpers, constants or test fixtures of the
+# same name, which are one and the same anonymous namespace in a batch.
+# Keeping the lists here, not in each module's CMakeLists.txt, leaves the
+# modules' own build lines alone. When a unity build fails with a
+# "redefinition" or "is ambiguous" between two files of one target, add the
+# later file below.
+
+# Whole targets built file by file: the engine's table readers and writers
+# declare their field tables under the same short names in every file, and
+# their sources are light enough that batching would save little.
+set(TEVRA_UNITY_SKIPPED_TARGETS
+    engine_calc
+    engine_run
+    engine_table_io
+    engine_table_io_test
+)
+
+# Single files: the target, then the source relative to the top of the tree.
+set(TEVRA_UNITY_SKIPPED_SOURCES
+    tevra_emf                   platform/emf/EmfPaintEngine.cpp
+    tevra_preview               gui/preview/PreviewPrinter.cpp
+    tevra_app_dialogs           editor/app/dialogs/SchemeList.cpp
+    tevra_app_main              editor/app/main/SchemeFileCommands.cpp
+    tevra_cards_fittings        editor/cards/fittings/SectionValves.cpp
+    tevra_cards_fittings        editor/cards/fittings/CardDRE.cpp
+    tevra_cards_fittings        editor/cards/fittings/CardZAD.cpp
+    data_tables_tests           editor/data/tables/tests/TableCacheTest.cpp
+    data_tableset_tests         editor/data/tableset/tests/SchemeDatabaseTest.cpp
+    tevra_model_history         editor/model/history/FragmentHistory.cpp
+    tevra_model_history         editor/model/history/PolylineHistory.cpp
+    tevra_model_objects         editor/model/objects/PipeSplit.cpp
+    tevra_model_records         editor/model/records/EntityTableUpdate.cpp
+    model_tests                 editor/model/tests/TextCaptionTest.cpp
+    model_history_tests         editor/model/tests/FragmentHistoryTest.cpp
+    model_benchmark             editor/model/bench/NetworkBenchmark.cpp
+    viewer_data                 viewer/data/Data.cpp
+    viewer_graph_painter_tests  viewer/graphs/tests/TemperatureSpeedGraphTest.cpp
+    viewer_reportdata_tests     viewer/reportdata/tests/ConsumerReportsTest.cpp
+    viewer_reportdata_tests     viewer/reportdata/tests/ReportBuilderTest.cpp
+    viewer_reportdata_tests     viewer/reportdata/tests/SectionReportsTest.cpp
+    viewer_reportwindow         viewer/reportwindow/ReportForm.cpp
+    viewer_reportwindow_tests   viewer/reportwindow/tests/ReportWindowsTest.cpp
+)
+
+foreach(target ${TEVRA_UNITY_SKIPPED_TARGETS})
+    if(TARGET ${target})
+        set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+    endif()
+endforeach()
+
+list(LENGTH TEVRA_UNITY_SKIPPED_SOURCES count)
+if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE 0 ${last} 2)
+        math(EXPR j "${i} + 1")
+        list(GET TEVRA_UNITY_SKIPPED_SOURCES ${i} target)
+        list(GET TEVRA_UNITY_SKIPPED_SOURCES ${j} source)
+        if(TARGET ${target})
+            set_source_files_properties(${CMAKE_SOURCE_DIR}/${source}
+                TARGET_DIRECTORY ${target}
+                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
+endif()
