@@ -15,6 +15,7 @@ set(TEVRA_UNITY_SKIPPED_TARGETS
     engine_run
     engine_table_io
     engine_table_io_test
+    engine_tables_test
 )
 
 # Single files: the target, then the source relative to the top of the tree.
