@@ -7,6 +7,7 @@
 #include "editor/app/dialogs/SmallDialogs.h"
 #include "editor/app/dialogs/ToolBarsDialog.h"
 #include "editor/app/main/EditorWindow.h"
+#include "editor/app/main/WaitCursorScope.h"
 #include "editor/common/Paths.h"
 #include "editor/common/Settings.h"
 #include "editor/common/SilentAbort.h"
@@ -35,13 +36,6 @@ std::string ansiOf(const std::string& utf8)
     return fromUtf8(CodePage::Ansi1251, utf8);
 }
 
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // What a new scheme starts from before the dialog's answers: trackbar ranges of 10 010 000 world
 // units each way from the origin, scale index 5, the heat-network library, the name "Cхема" (its
@@ -130,7 +124,7 @@ void TfrmMain::CommandImport(int tag)
             TfrmImportDlg dialog(this);
             if (!dialog.Execute(QStringLiteral("Импорт DXF"), 2, runDialog) || dialog.edImportFileName()->text().isEmpty())
                 return;
-            WaitCursor wait;
+            WaitCursorScope wait;
             window = TfrmEdMain::CreateFromDXF(*this, ansiOf(dialog.cmbCmlName()->currentText().toStdString()),
                                               dialog.edImportFileName()->text().toStdString());
             if (window == nullptr)
@@ -157,6 +151,24 @@ void TfrmMain::CommandChooseScheme()
     RerunCurrentTool();
 }
 
+void TfrmMain::commandSaveFragment()
+{
+    TfrmEdMain* window = ActiveEditorWindow();
+    if (window == nullptr)
+        return;
+    const std::optional<std::string> path =
+        saveFileDialog(QStringLiteral("Сохранить фрагмент.."), QString(), QStringLiteral("Lumisol WGRF (*.wgrf)"));
+    if (!path)
+        return;
+    exchange::FragmentSaveOutcome outcome = exchange::FragmentSaveOutcome::Failed;
+    {
+        WaitCursorScope wait;
+        outcome = window->SaveFragment(*path);
+    }
+    if (outcome == exchange::FragmentSaveOutcome::Failed)
+        currentUiServices().showError(kSaveFragmentCaption, "Сохранение фрагмента невозможно.\nОшибка сохранения файла " + *path);
+}
+
 void TfrmMain::CommandSaveFragmentToList()
 {
     TfrmEdMain* window = ActiveEditorWindow();
@@ -174,7 +186,7 @@ void TfrmMain::CommandSaveFragmentToList()
     }
     exchange::FragmentSaveOutcome outcome = exchange::FragmentSaveOutcome::Failed;
     {
-        WaitCursor wait;
+        WaitCursorScope wait;
         outcome = window->SaveFragment(dialog.FragmentPath);
     }
     if (outcome == exchange::FragmentSaveOutcome::Refused)

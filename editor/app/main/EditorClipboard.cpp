@@ -3,6 +3,7 @@
 
 #include "editor/app/main/EditorWindow.h"
 #include "editor/app/main/MainWindow.h"
+#include "editor/app/main/WaitCursorScope.h"
 #include "editor/exchange/schemefile/SchemeFileHead.h"
 #include "editor/exchange/schemefile/SchemeStreamVersion.h"
 #include "editor/model/fragments/InsertedFragment.h"
@@ -15,23 +16,11 @@
 
 namespace tevra::app {
 
-namespace {
-
-class ClipboardWaitCursor {
-public:
-    ClipboardWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ClipboardWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    ClipboardWaitCursor(const ClipboardWaitCursor&) = delete;
-    ClipboardWaitCursor& operator=(const ClipboardWaitCursor&) = delete;
-};
-
-} // namespace
-
 void FragmentClipboard::Copy(TfrmEdMain& window)
 {
     if (window.Shape().SelectedCount() == 0)
         return;
-    ClipboardWaitCursor wait;
+    WaitCursorScope wait;
     // The chosen copy shares the document's extents and frees its own indexes when it goes.
     std::unique_ptr<model::DChosenShape> chosen = window.Shape().CreateChosenShape("CopiedFragment");
     tevra::ByteWriter out;

@@ -3,6 +3,7 @@
 #include "editor/app/main/MainWindow.h"
 
 #include "editor/app/main/EditorWindow.h"
+#include "editor/app/main/WaitCursorScope.h"
 #include "editor/app/scales/ScalesDialog.h"
 #include "editor/common/Paths.h"
 #include "editor/common/ProgramDir.h"
@@ -65,6 +66,15 @@ void TfrmMain::connectCommands()
         }
         return path.toStdString();
     };
+    saveFileDialog = [this](const QString& title, const QString& fileName,
+                            const QString& filter) -> std::optional<std::string> {
+        const QString start = fileName.isEmpty() ? QString::fromStdString(programDirWithoutSlash()) : fileName;
+        const QString path = QFileDialog::getSaveFileName(this, title, start, filter);
+        if (path.isEmpty()) {
+            return std::nullopt;
+        }
+        return path.toStdString();
+    };
     chooseColor = [this](int32_t colour) -> std::optional<int32_t> {
         const auto word = static_cast<uint32_t>(colour);
         const QColor chosen = QColorDialog::getColor(QColor(word & 0xFF, (word >> 8) & 0xFF, (word >> 16) & 0xFF), this);
@@ -76,6 +86,8 @@ void TfrmMain::connectCommands()
 
     connect(items_["mnOpenScheme"], &QAction::triggered, this, [this] { commandOpen(); });
     connect(actions_["acStdSave"], &QAction::triggered, this, [this] { commandSave(); });
+    connect(items_["mnSaveAs"], &QAction::triggered, this, [this] { commandSaveAs(); });
+    connect(actions_["acStdSaveFragment"], &QAction::triggered, this, [this] { commandSaveFragment(); });
     connect(items_["mnCloseScheme"], &QAction::triggered, this, [this] { commandCloseScheme(); });
     connect(items_["mnExit"], &QAction::triggered, this, [this] { close(); });
     connect(actions_["acSetColor"], &QAction::triggered, this, [this] { commandSetColor(); });
@@ -237,9 +249,30 @@ void TfrmMain::commandOpen()
 
 void TfrmMain::commandSave()
 {
-    if (TfrmEdMain* active = ActiveEditorWindow()) {
+    TfrmEdMain* active = ActiveEditorWindow();
+    if (active == nullptr)
+        return;
+    // A window that never had a file of its own is saved under a name the user gives.
+    if (active->windowTitle() == QStringLiteral("Новая схема")) {
+        commandSaveAs();
+        return;
+    }
+    {
+        WaitCursorScope wait;
         active->SaveScheme(active->SchemeFilePath());
     }
+    UpdateActions();
+}
+
+void TfrmMain::commandSaveAs()
+{
+    TfrmEdMain* active = ActiveEditorWindow();
+    if (active == nullptr)
+        return;
+    const std::optional<std::string> path =
+        saveFileDialog(QStringLiteral("Сохранить как.."), active->windowTitle(), QStringLiteral("Lumisol WGRF (*.wgrf)"));
+    if (path)
+        active->SaveScheme(*path);
     UpdateActions();
 }
 

@@ -170,6 +170,9 @@ public:
     // The file and colour dialogs, replaceable so that tests can answer them: the chosen path
     // or colour, none when cancelled.
     std::function<std::optional<std::string>(const QString& title, const QString& filter)> openFileDialog;
+    // The save dialog: the title, the proposed file name (may be empty) and the filter.
+    std::function<std::optional<std::string>(const QString& title, const QString& fileName, const QString& filter)>
+        saveFileDialog;
     std::function<std::optional<int32_t>(int32_t colour)> chooseColor;
 
     // The grid dialog every editor window shares.
@@ -205,6 +208,8 @@ private:
 
     void commandOpen();
     void commandSave();
+    void commandSaveAs();
+    void commandSaveFragment();
     void commandSetColor();
     void commandCloseScheme();
     void forwardToActive(const char* itemName);

@@ -4,6 +4,7 @@
 // scheme session (editor/exchange/session); this file does the window's part: its fields, the
 // library, the trackbars, the caption and the changed mark.
 #include "editor/app/main/EditorWindow.h"
+#include "editor/app/main/WaitCursorScope.h"
 
 #include "editor/app/main/MainWindow.h"
 #include "editor/common/LibraryList.h"
@@ -33,15 +34,6 @@
 namespace tevra::app {
 
 namespace {
-
-// The wait cursor while a command reads or writes a file, restored however it ends.
-class WaitCursorScope {
-public:
-    WaitCursorScope() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursorScope() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursorScope(const WaitCursorScope&) = delete;
-    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-};
 
 std::string ansiOf(const std::string& utf8)
 {

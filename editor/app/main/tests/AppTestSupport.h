@@ -111,6 +111,11 @@ protected:
         window = std::make_unique<TfrmMain>(dir.path() / "Tevraed.stg");
         window->resize(1000, 700);
         window->SetStandaloneMode();
+        // A real save dialog would wait for a person; a test that needs one answers it itself.
+        window->saveFileDialog = [](const QString& title, const QString&, const QString&) {
+            ADD_FAILURE() << "unexpected save dialog " << title.toStdString();
+            return std::optional<std::string>();
+        };
     }
     void TearDown() override
     {

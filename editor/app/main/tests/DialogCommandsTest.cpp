@@ -165,6 +165,63 @@ TEST_F(DialogCommandsTest, SaveFragmentIntoTheList)
     EXPECT_EQ(entries->back().comment, "Квартал");
 }
 
+// Save, "Сохранить как.." and "Сохранить фрагмент.." ask the save dialog for the path.
+TEST_F(DialogCommandsTest, SaveAsAndSaveFragmentGoThroughTheSaveDialog)
+{
+    TfrmEdMain* editor = addSchemeWindow();
+    struct Asked {
+        std::string title, fileName;
+    };
+    std::vector<Asked> asked;
+    fs::path answer;
+    window->saveFileDialog = [&](const QString& title, const QString& fileName, const QString&) {
+        asked.push_back({title.toStdString(), fileName.toStdString()});
+        return std::optional<std::string>(answer.string());
+    };
+
+    // A window that never had a file is saved under the name the dialog gives.
+    ASSERT_EQ(editor->windowTitle(), QStringLiteral("Новая схема"));
+    answer = dir.path() / "first.wgrf";
+    window->action("acStdSave")->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "Сохранить как..");
+    EXPECT_EQ(asked[0].fileName, "Новая схема") << "the window's caption is proposed";
+    EXPECT_TRUE(fs::exists(answer));
+
+    window->SchemeMenuOpen();
+    answer = dir.path() / "second.wgrf";
+    window->menuItem("mnSaveAs")->trigger();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].title, "Сохранить как..");
+    EXPECT_TRUE(fs::exists(answer));
+
+    editor->Shape().SelectAllVisible();
+    window->UpdateActions();
+    answer = dir.path() / "piece.wgrf";
+    window->action("acStdSaveFragment")->trigger();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[2].title, "Сохранить фрагмент..");
+    EXPECT_EQ(asked[2].fileName, "") << "no name is proposed for a fragment";
+    EXPECT_TRUE(ui.shown().empty()) << (ui.shown().empty() ? "" : ui.shown()[0].text);
+    EXPECT_NO_THROW(exchange::ReadSchemeFileHead((dir.path() / "piece.wgrf").string()));
+
+    // A path the fragment cannot be written to is reported with the path.
+    answer = dir.path() / "no such folder" / "piece.wgrf";
+    window->action("acStdSaveFragment")->trigger();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].caption, "Сохранить фрагмент");
+    EXPECT_EQ(ui.shown()[0].text, "Сохранение фрагмента невозможно.\nОшибка сохранения файла " + answer.string());
+    EXPECT_FALSE(fs::exists(answer));
+
+    // Cancelling the dialog saves nothing.
+    const size_t filesBefore = std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator());
+    window->saveFileDialog = [](const QString&, const QString&, const QString&) { return std::optional<std::string>(); };
+    window->action("acStdSaveFragment")->trigger();
+    window->menuItem("mnSaveAs")->trigger();
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator())),
+              filesBefore);
+}
+
 TEST_F(DialogCommandsTest, SectionLengthKeyOpensTheDialogOfTheSelectedSection)
 {
     TfrmEdMain* editor = addSchemeWindow(false);

@@ -57,6 +57,7 @@ TEST_F(SchemeFileCommandsTest, ASavedSchemeOpensAgainAsTheSameScheme)
     TfrmEdMain* editor = addSchemeWindow();
     editor->LibraryName = "heat.cml";
     editor->FileName = (dir.path() / "plan.wgrf").string();
+    editor->SetCaption(editor->FileName); // as a scheme that has its file
     editor->PrepareNewTables();
     editor->frmPaint()->scbrHorz()->setValue(editor->frmPaint()->scbrHorz()->value() + 5000);
     editor->Changed = 1;
