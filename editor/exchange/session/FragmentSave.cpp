@@ -170,18 +170,7 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
                 ownerLinked.push_back(entry.entity);
 
     ids.UseFresh();
-    DEdMainSvParams head;
-    head.horizontalPosition = window.HorizontalPosition();
-    head.verticalPosition = window.VerticalPosition();
-    head.libraryName = GetLibraryName();
-    head.secondName = SecondName;
-    bool written = false;
-    try {
-        written = WriteSchemeFile(path, SchemeFileBytes(head, *chosen), *fileStorage_);
-    } catch (const std::runtime_error&) {
-        written = false; // the file could not even be created
-    }
-    if (!written)
+    if (!WriteSchemeBody(path, window, *chosen))
         return FragmentSaveOutcome::Failed; // the identifiers go back as `ids` goes
 
     for (size_t i = 0; i < tables_.TableDescriptions.size(); ++i) {

@@ -32,6 +32,20 @@ std::string ansiOf(const std::string& utf8)
 
 } // namespace
 
+bool SchemeSession::WriteSchemeBody(const std::string& path, SchemeWindowSteps& window, const model::DShape& drawing)
+{
+    DEdMainSvParams head;
+    head.horizontalPosition = window.HorizontalPosition();
+    head.verticalPosition = window.VerticalPosition();
+    head.libraryName = GetLibraryName();
+    head.secondName = SecondName;
+    try {
+        return WriteSchemeFile(path, SchemeFileBytes(head, drawing), *fileStorage_);
+    } catch (const std::runtime_error&) {
+        return false; // the file could not even be created
+    }
+}
+
 SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWindowSteps& window)
 {
     window.ClearHistory(true);
@@ -50,18 +64,7 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     const std::string newName = FileNameWithoutExt(path);
     const bool moved = oldDir != newDir || GetSchemeName() != newName;
 
-    DEdMainSvParams head;
-    head.horizontalPosition = window.HorizontalPosition();
-    head.verticalPosition = window.VerticalPosition();
-    head.libraryName = GetLibraryName();
-    head.secondName = SecondName;
-    bool written = false;
-    try {
-        written = WriteSchemeFile(path, SchemeFileBytes(head, *shape_), *fileStorage_);
-    } catch (const std::runtime_error&) {
-        written = false; // the file could not even be created
-    }
-    if (!written) {
+    if (!WriteSchemeBody(path, window, *shape_)) {
         // Nothing on disk changed: the old file, the tables and the marks stay as they were, so
         // that closing still offers to save.
         currentUiServices().showError(kSaveSchemeCaption, kSaveFailedText);

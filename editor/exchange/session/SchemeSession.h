@@ -153,6 +153,9 @@ public:
     void CheckDatabase(SchemeWindowSteps& window);
 
 private:
+    // Writes the drawing as a scheme file at the path with the window's view and the scheme's
+    // library; false when the file could not be created or written (nothing else changes).
+    bool WriteSchemeBody(const std::string& path, SchemeWindowSteps& window, const model::DShape& drawing);
     // The scheme's record of each scheme-level table appended to the fragment's under its ShapeID.
     void CopySchemeLevelRecords(const std::string& oldDir, const std::string& newDir, const std::string& newName,
                                 int64_t fragmentShapeId);
