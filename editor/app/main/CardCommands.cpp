@@ -5,13 +5,13 @@
 #include "editor/app/main/EditorWindow.h"
 
 #include "editor/app/main/MainWindow.h"
+#include "editor/app/main/WaitCursorScope.h"
 #include "editor/app/main/WindowCardHost.h"
 #include "editor/common/Paths.h"
 #include "editor/model/document/CardServices.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 
-#include <QGuiApplication>
 #include <QMenu>
 
 namespace tevra::app {
@@ -53,11 +53,12 @@ void TfrmEdMain::mnResTextClick()
         if (currentUiServices().showMessage(MessageKind::Question, kConvertedCaption, convertedSchemeQuestion(name),
                                             MessageButtons::YesNo) != MessageAnswer::Yes)
             return;
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        InitResTextDescriptions();
-        Shape().UpdateCaptions();
-        frmPaint_->RepaintDocument();
-        QGuiApplication::restoreOverrideCursor();
+        {
+            WaitCursorScope wait;
+            InitResTextDescriptions();
+            Shape().UpdateCaptions();
+            frmPaint_->RepaintDocument();
+        }
         Imported = 0;
     }
     cardHost_->showResTextDialog();
