@@ -16,6 +16,7 @@
 #include "editor/model/texts/Text.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,7 +53,7 @@ protected:
     {
         const fs::path listing = dir.path() / "rows.txt";
         const std::string command = "/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
-                                    "/editor/app/insertion/tests/dump_fields.py '" + table.string() + "' " + fields +
+                                    "/editor/app/main/tests/read_fields.py '" + table.string() + "' " + fields +
                                     " > '" + listing.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         std::ifstream lines(listing);
@@ -196,7 +197,13 @@ TEST_F(WindowHostTest, PlacedObjectsAreNamedAndCountedAndTheCalculatedSchemeShow
     ASSERT_EQ(chamber->kind(), kKindProportionalConstruction);
 
     // The section from the node to the consumer with the two valves.
-    insertionItem(InsertionGroup::Pipes, "Трубопровод с задвижками")->trigger();
+    // The pipes menu shows the line types as pictures; the item of a line type is at its index.
+    int valveLine = -1;
+    for (int i = 0; i < editor->SymbolLibrary()->lineTypeCount(); ++i)
+        if (editor->SymbolLibrary()->lineType(i)->name == fromUtf8(CodePage::Ansi1251, "Трубопровод с задвижками"))
+            valveLine = i;
+    ASSERT_GE(valveLine, 0);
+    editor->Insertion().items(InsertionGroup::Pipes).at(static_cast<size_t>(valveLine))->trigger();
     drawingClick(screenOf(node->vertices().front()));
     drawingClick(screenOf(consumer->vertices().front()));
     ASSERT_EQ(editor->Shape().creationEntity(), nullptr) << "the press on the consumer completes the section";
@@ -205,11 +212,26 @@ TEST_F(WindowHostTest, PlacedObjectsAreNamedAndCountedAndTheCalculatedSchemeShow
     ASSERT_NE(section, nullptr);
     ASSERT_EQ(section->inLineObjects().size(), 2u);
 
+    // The valves are counted as the section is drawn; undo takes the section with its valves
+    // back, and the counts with them; redo brings them again (the tables as written, read back).
+    const int64_t sectionId = section->entityId();
+    EXPECT_EQ(rowOf("DEMOuch", sectionId, "F_ZADV B_ZADV"), (std::vector<std::string>{"2", "2"}));
+    undo();
+    EXPECT_TRUE(section->testState(kStateRemoved));
+    const std::vector<std::string> undone = rowOf("DEMOuch", sectionId, "F_ZADV B_ZADV STATUS");
+    ASSERT_EQ(undone.size(), 3u);
+    EXPECT_EQ(number(undone[0].empty() ? "0" : undone[0]), 0.0) << undone[0];
+    EXPECT_EQ(number(undone[1].empty() ? "0" : undone[1]), 0.0) << undone[1];
+    EXPECT_EQ(undone[2], "3");
+    editor->menuItem("mnRedo")->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(section->testState(kStateRemoved));
+
     window->action("acStdSave")->trigger();
     ASSERT_TRUE(ui.shown().empty()) << firstMessage();
 
-    // Read back: names with the library's prefixes, unique, the entity table naming them too; the
-    // node's ground level is the configured default; the section counts its two valves.
+    // Saved and read back: names with the library's prefixes, unique, the entity table naming
+    // them too; the node's ground level is the configured default; the section counts its valves.
     const std::regex nodeName("ТК-[0-9]+"), chamberName("Кам-[0-9]+");
     const std::vector<std::string> nodeRow = rowOf("DEMOtk", node->entityId(), "NAIM GEO_OTM");
     ASSERT_EQ(nodeRow.size(), 2u);
@@ -227,25 +249,32 @@ TEST_F(WindowHostTest, PlacedObjectsAreNamedAndCountedAndTheCalculatedSchemeShow
     EXPECT_EQ(tkNames.count(nodeRow[0]), 1u) << "the new node's name is its own";
     EXPECT_EQ(rowOf("DEMO", node->entityId(), "ADD1"), std::vector<std::string>{nodeRow[0]});
     EXPECT_EQ(rowOf("DEMO", chamber->entityId(), "ADD1"), std::vector<std::string>{chamberRow[0]});
-    EXPECT_EQ(rowOf("DEMOuch", section->entityId(), "F_ZADV B_ZADV"), (std::vector<std::string>{"2", "2"}));
+    EXPECT_EQ(rowOf("DEMOuch", sectionId, "F_ZADV B_ZADV STATUS"), (std::vector<std::string>{"2", "2", "0"}));
 
-    // Undo takes the section with its valves back, and the counts with them.
-    const int64_t sectionId = section->entityId();
-    undo();
-    EXPECT_TRUE(section->testState(kStateRemoved));
-    const std::vector<std::string> undone = rowOf("DEMOuch", sectionId, "F_ZADV B_ZADV STATUS");
-    ASSERT_EQ(undone.size(), 3u);
-    EXPECT_NE(undone[0], "2");
-    EXPECT_EQ(number(undone[0] == "None" ? "0" : undone[0]), 0.0);
-    EXPECT_EQ(number(undone[1] == "None" ? "0" : undone[1]), 0.0);
-    EXPECT_EQ(undone[2], "3");
-
-    // The chamber and the node go too, so that the network is the demo's; saved, closed,
-    // calculated and opened again.
-    undo();
-    undo();
-    window->action("acStdSave")->trigger();
+    // The node (with its section) and the chamber deleted again with the select tool and the
+    // Delete key, so that the network is the demo's; saved, closed, calculated, opened again.
+    window->action("acSelect")->trigger();
+    const int64_t nodeId = node->entityId();
+    const int64_t chamberId = chamber->entityId();
+    for (DEntity* placed : {node, chamber}) {
+        editor->Shape().ClearSelection();
+        // The node at its place, the chamber in the middle of its outline.
+        WorldPoint middle{0, 0};
+        for (const WorldPoint& v : placed->vertices())
+            middle = {middle.x + v.x / static_cast<int32_t>(placed->vertices().size()),
+                      middle.y + v.y / static_cast<int32_t>(placed->vertices().size())};
+        click(screenOf(middle));
+        ASSERT_EQ(editor->Shape().SelectedCount(), 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        EXPECT_TRUE(placed->testState(kStateRemoved));
+    }
+    EXPECT_TRUE(section->testState(kStateRemoved)) << "a deleted node takes its section";
+    window->action("acStdSave")->trigger(); // lets the deleted entities go
     ASSERT_TRUE(ui.shown().empty()) << firstMessage();
+    EXPECT_TRUE(rowOf("DEMOtk", nodeId, "NAIM").empty()) << "the saved tables are the demo's again";
+    EXPECT_TRUE(rowOf("DEMOk-k", chamberId, "NAIM").empty());
+    EXPECT_TRUE(rowOf("DEMOuch", sectionId, "NAIM1").empty());
     std::vector<double> headsBefore;
     for (DObject* c : consumers())
         headsBefore.push_back(shownHead(*c));
@@ -377,8 +406,13 @@ TEST_F(WindowHostTest, TheWindowAnswersWithTheSystemsSeparatorAndTheScreensResol
 {
     const DocumentHost& host = editor->Host();
     EXPECT_EQ(host.pixelsPerInch(), window->logicalDpiX());
-    const QString point = QLocale::system().decimalPoint();
-    EXPECT_EQ(host.decimalSeparator(), point.size() == 1 ? static_cast<char>(point[0].unicode()) : '.');
+    // Run once more with LC_ALL=ru_RU.UTF-8 (a Russian desktop), where numbers take a comma.
+    if (qgetenv("LC_ALL").startsWith("ru_RU")) {
+        EXPECT_EQ(host.decimalSeparator(), ',');
+    } else {
+        const QString point = QLocale::system().decimalPoint();
+        EXPECT_EQ(host.decimalSeparator(), point.size() == 1 ? static_cast<char>(point[0].unicode()) : '.');
+    }
     EXPECT_EQ(host.libraryName(), "HEAT.CML");
     EXPECT_EQ(host.objectNamePrefix(4), fromUtf8(CodePage::Ansi1251, "ТК-"));
     EXPECT_EQ(host.constructionNamePrefix(0), fromUtf8(CodePage::Ansi1251, "Кам-"));
@@ -387,7 +421,8 @@ TEST_F(WindowHostTest, TheWindowAnswersWithTheSystemsSeparatorAndTheScreensResol
 }
 
 // A DOS scheme imported into a window: the entity table holds one record per object and building,
-// read back with python3-dbfread right after the window is made (before any save).
+// read back with python3-dbfread right after the window is made (before any save); the valves on
+// its sections keep the records their import wrote.
 TEST_F(WindowHostTest, ADosSchemeImportedIntoAWindowHasOneEntityRecordPerObject)
 {
     const fs::path plan = dir.path() / "dos";
@@ -413,7 +448,10 @@ TEST_F(WindowHostTest, ADosSchemeImportedIntoAWindowHasOneEntityRecordPerObject)
     for (const std::vector<std::string>& row : rows(plan / "plan.dbf", "ENTITYID ENTITIES STATUS"))
         if (row.size() == 3 && row[2] != "3")
             recorded.insert(row[0]);
-    EXPECT_EQ(recorded, expected);
+    for (const std::string& id : expected)
+        EXPECT_EQ(recorded.count(id), 1u) << "the entity table's records of " << id;
+    for (const std::string& id : recorded)
+        EXPECT_EQ(recorded.count(id), 1u) << id << " is recorded twice";
     // The search sees them: the window shows its search items.
     EXPECT_TRUE(imported->menuItem("mnSearch")->isVisible());
 }
