@@ -377,7 +377,7 @@ TEST_F(WindowHostTest, ASingleClickOfTheObjectsToolShowsTheObjectWithoutAMouseMo
     auto onScreen = [&] {
         QApplication::processEvents();
         const QImage screen = box->window()->screen()->grabWindow(box->window()->winId()).toImage();
-        return screen.copy(around.translated(QPoint(0, 0)));
+        return screen.copy(around);
     };
     auto darkPixels = [](const QImage& image) {
         int dark = 0;
