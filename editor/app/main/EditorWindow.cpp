@@ -1,6 +1,7 @@
 // The editor window: set-up, its menus, the document host it gives the scheme, keys, mouse and
 // wheel routing, tool installation, zooming and the view records' handlers.
 #include "editor/app/main/EditorWindow.h"
+#include "editor/app/main/EditorWindowHost.h"
 
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/NumberText.h"
@@ -110,135 +111,12 @@ int keyCodeOf(const QKeyEvent& event)
     }
 }
 
-// The paint box cursor of a document's cursor shape (the editor's own move, attach and
-// add-point cursors are drawn by the platform's nearest standard ones).
-Qt::CursorShape qtCursorOf(CursorShape shape)
-{
-    switch (shape) {
-    case CursorShape::Wait:
-        return Qt::WaitCursor;
-    case CursorShape::Cross:
-    case CursorShape::AddPoint:
-        return Qt::CrossCursor;
-    case CursorShape::Move:
-        return Qt::SizeAllCursor;
-    case CursorShape::No:
-        return Qt::ForbiddenCursor;
-    case CursorShape::SizeNWSE:
-        return Qt::SizeFDiagCursor;
-    case CursorShape::SizeNESW:
-        return Qt::SizeBDiagCursor;
-    case CursorShape::SizeWE:
-        return Qt::SizeHorCursor;
-    case CursorShape::SizeNS:
-        return Qt::SizeVerCursor;
-    case CursorShape::Attach:
-        return Qt::PointingHandCursor;
-    case CursorShape::Default:
-        break;
-    }
-    return Qt::ArrowCursor;
-}
-
 int shiftOfKey(const QKeyEvent& event)
 {
     return ShiftStateOf(event.modifiers(), QApplication::mouseButtons());
 }
 
 } // namespace
-
-// --- the document host --------------------------------------------------------------------------
-
-class TfrmEdMain::WindowHost : public DocumentHost {
-public:
-    explicit WindowHost(TfrmEdMain& window) : window_(window) {}
-
-    int32_t viewWidth() const override { return window_.frmPaint_->PaintBox()->width(); }
-    int32_t viewHeight() const override { return window_.frmPaint_->PaintBox()->height(); }
-    PixelPoint mapToDesktop(PixelPoint point) const override
-    {
-        const QPoint p = window_.frmPaint_->PaintBox()->mapToGlobal(QPoint(point.x, point.y));
-        return {p.x(), p.y()};
-    }
-    std::string libraryName() const override { return window_.GetLibraryName(); }
-    const storage::SymbolLibrary* symbolLibrary() const override
-    {
-        return window_.libraryRead_ ? &window_.library_ : nullptr;
-    }
-    std::string schemeName() const override { return FileNameWithoutExt(window_.FileName); }
-    std::string fileName() const override { return window_.Caption(); }
-    std::string schemeDir() const override { return window_.FileName.empty() ? std::string() : GetFileDir(window_.FileName); }
-    std::string templateDir() const override { return window_.session_->GetTemplateDir(); }
-    tevra::dbf::Table* FindOpenTable(const std::string& fullName) override
-    {
-        return window_.session_->FindOpenTable(fullName);
-    }
-    // A fragment's tables from another directory are opened for the merge and released after it.
-    tevra::dbf::Table* OpenSchemeTable(const std::string& fullName) override
-    {
-        return window_.session_->OpenSchemeTable(fullName);
-    }
-    void CloseSchemeTable(const std::string& fullName) override { window_.session_->CloseSchemeTable(fullName); }
-    const DResTextDescription* captionDescription(const DEntity& entity) const override
-    {
-        return window_.session_->CaptionDescriptionFor(entity);
-    }
-    Colour currentDrawingColour() const override { return static_cast<Colour>(window_.main_.CurrentColor()); }
-    void showStatusText(int panel, const std::string& text) override
-    {
-        if (panel >= 0 && panel < 3) {
-            window_.main_.statusPanel(panel)->setText(fromAnsi(text));
-        }
-    }
-    void setChanged(bool changed) override { window_.Changed = changed ? 1 : 0; }
-    void moveMouseCursor(PixelPoint viewPoint) override
-    {
-        QCursor::setPos(window_.frmPaint_->PaintBox()->mapToGlobal(QPoint(viewPoint.x, viewPoint.y)));
-    }
-    void setCursor(CursorShape shape) override
-    {
-        cursor_ = shape;
-        // The history outlives the paint frame while the window is destroyed: a pasted fragment's
-        // shape kept by an undo record still resets the cursor as it goes.
-        if (window_.frmPaint_ == nullptr)
-            return;
-        window_.frmPaint_->PaintBox()->setCursor(shape == CursorShape::Default ? window_.toolCursor_
-                                                                                : qtCursorOf(shape));
-    }
-    CursorShape cursor() const override { return cursor_; }
-    Canvas* paintCanvas() override { return &window_.frmPaint_->PaintCanvas(); }
-    void applyScale() override { window_.ApplyScale(); }
-    THistoryList* history() override { return window_.history_.get(); }
-    void repaintView() override { window_.frmPaint_->RepaintDocument(); }
-    void invalidateRect(const PixelRect& rect) override { window_.frmPaint_->RepaintDocumentRect(rect); }
-    int currentToolNumber() const override { return window_.main_.CurrentToolNumber(); }
-    void CentreEntity(DEntity& entity) override { window_.CentreEntity(entity); }
-    std::optional<DTextParams> dialogTextParams() const override
-    {
-        if (window_.main_.frmTextParams() == nullptr)
-            return std::nullopt;
-        return window_.main_.frmTextParams()->Params;
-    }
-    void popUpInsertionMenu(PixelPoint desktopPoint) override
-    {
-        window_.popUpMenuAt(window_.menu("mnInsertions"), desktopPoint);
-    }
-    void popUpPipeMenu(PixelPoint desktopPoint) override
-    {
-        // The tool to come back to once a pipe type has been chosen.
-        window_.main_.PendingToolAction = window_.main_.CurrentTool();
-        // The hand goes onto the pipe type chosen last.
-        window_.popUpMenuAt(window_.menu("mnPipes"), desktopPoint, window_.insertion_->choices().ChosenLineType);
-    }
-    CardServices* cardServices() override { return window_.cardHost_.get(); }
-    void popUpObjectMenu(PixelPoint desktopPoint) override { window_.popUpObjectMenu(desktopPoint); }
-    int doubleClickTime() const override { return QApplication::doubleClickInterval(); }
-    DoubleClickTimer* doubleClickTimer() override { return &window_.doubleClickTimer_; }
-
-private:
-    TfrmEdMain& window_;
-    CursorShape cursor_ = CursorShape::Default;
-};
 
 model::DocumentHost& TfrmEdMain::Host() const
 {
@@ -327,6 +205,9 @@ TfrmEdMain* TfrmEdMain::CreateEmpty(TfrmMain& main, const DShapeExtents& extents
 void TfrmEdMain::FormCreate()
 {
     Changed = 0;
+    // The entity table follows the drawing: search and name checks see every object, also those
+    // of a scheme imported from a DOS file.
+    Shape().UpdateEntityTable();
     if (libraryRead_)
         insertion_->Build(library_);
     // The common data needs the scheme-level table of a heat-network scheme, bound with the tables.
@@ -335,6 +216,11 @@ void TfrmEdMain::FormCreate()
     Shape().UpdateGridStep();
     buildLayerMenu();
     RefreshInLineObjectStates(Shape());
+    // The captions show what the tables hold now (a calculation may have changed them since the
+    // scheme was saved); the descriptions were read when the tables were bound. An imported
+    // scheme keeps the captions it came with.
+    if (!Imported)
+        Shape().UpdateCaptions();
     Shape().RebuildIndexes();
     main_.statusPanel(1)->setText(QStringLiteral("1: ") +
                                   QString::number(static_cast<long long>(roundEven(1.0L / Shape().scale().Zoom))));

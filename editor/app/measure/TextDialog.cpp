@@ -56,6 +56,12 @@ QButtonGroup* radioGroup(QWidget* parent, QGridLayout* grid, const std::vector<c
     return group;
 }
 
+// The anchors at the frame's corners: left top, left bottom, right top, right bottom.
+bool isCornerAnchor(int anchor)
+{
+    return anchor == 0 || anchor == 2 || anchor == 6 || anchor == 8;
+}
+
 } // namespace
 
 int ShownTextHeight(const model::DTextParams& text, double pixelsPerUnitX)
@@ -194,7 +200,7 @@ void TfrmTextParams::loadFont(const std::string& ansiFace, uint8_t style, model:
 }
 
 bool TfrmTextParams::editExisting(model::DTextParams& text, model::Colour colour, const model::DShape& document, bool group,
-                                  const ModalRunner& run)
+                                  const ModalRunner& run, TextEditLimits limits)
 {
     if (group) {
         memo_->setPlainText(QStringLiteral("Пример начертания текста"));
@@ -204,7 +210,9 @@ bool TfrmTextParams::editExisting(model::DTextParams& text, model::Colour colour
             lines << QString::fromStdString(toUtf8(CodePage::Ansi1251, line));
         memo_->setPlainText(lines.join(QLatin1Char('\n')));
     }
-    memo_->setReadOnly(group);
+    memo_->setReadOnly(group || limits.linesReadOnly);
+    for (QAbstractButton* anchor : anchors_->buttons())
+        anchor->setEnabled(!limits.cornerAnchorsOnly || isCornerAnchor(anchors_->id(anchor)));
     loadFont(text.face, text.style, colour);
     anchors_->button(std::min<int>(text.anchor, 8))->setChecked(true);
     alignments_->button(std::min<int>(text.alignment, 2))->setChecked(true);
@@ -214,6 +222,8 @@ bool TfrmTextParams::editExisting(model::DTextParams& text, model::Colour colour
     height_->setValue(shownHeight);
     const bool ok = run(*this);
     memo_->setReadOnly(false);
+    for (QAbstractButton* anchor : anchors_->buttons())
+        anchor->setEnabled(true);
     if (!ok)
         return false;
     std::vector<std::string> kept;
@@ -235,9 +245,9 @@ bool TfrmTextParams::editExisting(model::DTextParams& text, model::Colour colour
 }
 
 bool TfrmTextParams::EditText(model::DTextParams& text, model::Colour colour, const model::DShape& document,
-                              const ModalRunner& run)
+                              const ModalRunner& run, TextEditLimits limits)
 {
-    return editExisting(text, colour, document, false, run);
+    return editExisting(text, colour, document, false, run, limits);
 }
 
 bool TfrmTextParams::EditGroupParams(model::DTextParams& text, model::Colour colour, const model::DShape& document,

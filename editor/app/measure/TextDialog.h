@@ -29,6 +29,13 @@ int ShownTextHeight(const model::DTextParams& text, double pixelsPerUnitX);
 // The angle shown for a stored angle in tenths: angle div 10, plus 360 when negative.
 int ShownTextAngle(int16_t storedTenths);
 
+// What the edit of an existing text allows: a caption only the four corner anchors, a text on
+// a caption layer no change of its lines.
+struct TextEditLimits {
+    bool cornerAnchorsOnly = false;
+    bool linesReadOnly = false;
+};
+
 class TfrmTextParams : public QDialog {
     Q_OBJECT
 public:
@@ -40,7 +47,7 @@ public:
     // An existing text edited in place; the height and reference scale change only when the
     // height was changed; blank lines are dropped.
     bool EditText(model::DTextParams& text, model::Colour colour, const model::DShape& document,
-                  const ModalRunner& run = RunDialogModally);
+                  const ModalRunner& run = RunDialogModally, TextEditLimits limits = {});
     // A group of texts: the sample line shown read-only; the height and reference scale always
     // stored.
     bool EditGroupParams(model::DTextParams& text, model::Colour colour, const model::DShape& document,
@@ -61,7 +68,7 @@ public:
 
 private:
     bool editExisting(model::DTextParams& text, model::Colour colour, const model::DShape& document, bool group,
-                      const ModalRunner& run);
+                      const ModalRunner& run, TextEditLimits limits = {});
     void loadFont(const std::string& ansiFace, uint8_t style, model::Colour colour);
     void storeCommon(model::DTextParams& text) const;
     std::vector<std::string> memoLines() const;

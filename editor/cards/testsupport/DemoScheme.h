@@ -35,9 +35,9 @@ namespace tevra::cards::testing {
 inline const std::vector<std::string> kDemoSuffixes = {"oid", "pos", "nas", "ctp", "krd", "tk", "zdv", "obp", "pot",
                                                        "uch", "zad", "dre", "voz", "bui", "k-k"};
 
-class DemoScheme : public model::DocumentHost, public CardHost {
+class DemoScheme : public model::FixedViewHost, public CardHost {
 public:
-    DemoScheme()
+    DemoScheme() : FixedViewHost(800, 600)
     {
         TestApplication();
         shape_ = model::DShape::Create(*this, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
@@ -82,8 +82,6 @@ public:
     void closeTables() { cache_.FreeTableCache(); }
 
     // --- what the model asks of the window
-    int32_t viewWidth() const override { return 800; }
-    int32_t viewHeight() const override { return 600; }
     std::string libraryName() const override { return "HEAT.CML"; }
     std::string schemeName() const override { return "DEMO"; }
     std::string schemeDir() const override { return dir_.path().string() + "/"; }

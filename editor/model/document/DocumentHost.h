@@ -44,6 +44,10 @@ enum class CursorShape {
     AddPoint,
 };
 
+// Every question here is one the editor window must answer from its own sources (the screen,
+// the system locale, its scheme and library, its dialogs, its tables): none has a default, so a
+// host that forgets one does not compile. Tests and benchmarks without a window use
+// FixedViewHost below, which answers each of them explicitly as a document with no window.
 class DocumentHost {
 public:
     virtual ~DocumentHost() = default;
@@ -53,105 +57,122 @@ public:
     virtual int32_t viewHeight() const = 0;
 
     // Logical pixels per inch of the main window's screen (the straightening tolerance uses it).
-    virtual int32_t pixelsPerInch() const { return 96; }
+    virtual int32_t pixelsPerInch() const = 0;
     // The decimal separator of the user's system, used in numbers shown to the user.
-    virtual char decimalSeparator() const { return '.'; }
+    virtual char decimalSeparator() const = 0;
 
     // A point of the paint box in desktop coordinates.
-    virtual PixelPoint mapToDesktop(PixelPoint point) const { return point; }
+    virtual PixelPoint mapToDesktop(PixelPoint point) const = 0;
 
     // Names of the owning window's scheme (ANSI code page).
-    virtual std::string libraryName() const { return {}; } // upper case, such as "HEAT.CML"
-    virtual std::string schemeName() const { return {}; }  // file name without directory and extension
-    virtual std::string fileName() const { return {}; }    // the window's scheme title
-    virtual std::string schemeDir() const { return {}; }   // with a trailing '/'
-    virtual std::string templateDir() const { return {}; }
+    virtual std::string libraryName() const = 0; // upper case, such as "HEAT.CML"
+    virtual std::string schemeName() const = 0;  // file name without directory and extension
+    virtual std::string fileName() const = 0;    // the window's scheme title
+    virtual std::string schemeDir() const = 0;   // with a trailing '/'
+    virtual std::string templateDir() const = 0;
 
     // The colour of the main window's colour swatch, given to new entities.
-    virtual Colour currentDrawingColour() const { return 0; }
+    virtual Colour currentDrawingColour() const = 0;
     // The text parameters an operation presets for the texts it creates (a split pipe's new
-    // captions look like the old one); none when no operation sets them.
-    virtual std::optional<DTextParams> presetTextParams() const { return std::nullopt; }
+    // captions look like the old one); none when no operation sets them. The operation sets
+    // them for its duration and clears them again (PresetTextParamsScope).
+    virtual std::optional<DTextParams> presetTextParams() const = 0;
+    virtual void setPresetTextParams(std::optional<DTextParams> params) = 0;
     // The text dialog's current parameters with its lines; none when the window has none yet.
-    virtual std::optional<DTextParams> dialogTextParams() const { return std::nullopt; }
+    virtual std::optional<DTextParams> dialogTextParams() const = 0;
     // The text dialog on a text's parameters and colour: captions offer only the corner anchors,
     // texts on the caption layers keep their lines. True when accepted (the values changed).
-    virtual bool editTextParams(DTextParams& /*params*/, Colour& /*colour*/, bool /*cornerAnchorsOnly*/,
-                                bool /*linesReadOnly*/)
-    {
-        return false;
-    }
+    virtual bool editTextParams(DTextParams& params, Colour& colour, bool cornerAnchorsOnly, bool linesReadOnly) = 0;
 
     // Puts the mouse cursor on a point of the paint box (pixels): a drag that straightens the
     // pointer brings the hand to the straightened place.
-    virtual void moveMouseCursor(PixelPoint /*viewPoint*/) {}
+    virtual void moveMouseCursor(PixelPoint viewPoint) = 0;
     // A text in a panel of the main window's status bar (ANSI code page).
-    virtual void showStatusText(int /*panel*/, const std::string& /*text*/) {}
+    virtual void showStatusText(int panel, const std::string& text) = 0;
     // The window's changed flag.
-    virtual void setChanged(bool /*changed*/) {}
-    virtual void setCursor(CursorShape /*shape*/) {}
-    virtual CursorShape cursor() const { return CursorShape::Default; }
+    virtual void setChanged(bool changed) = 0;
+    virtual void setCursor(CursorShape shape) = 0;
+    virtual CursorShape cursor() const = 0;
     // The paint box's canvas (its back buffer), on which selection marks and frames are drawn
     // as the selection changes; none when the document has no window.
-    virtual Canvas* paintCanvas() { return nullptr; }
+    virtual Canvas* paintCanvas() = 0;
     // Shows the document's scale and redraws.
-    virtual void applyScale() {}
+    virtual void applyScale() = 0;
     // The window's undo history; none records nothing. The editing code adds its records here.
-    virtual THistoryList* history() { return nullptr; }
+    virtual THistoryList* history() = 0;
     // A zoom change from `before` to `after`. When the record at the history's cursor is already a
     // scale change it is updated in place; otherwise the redo part is dropped and a new record
-    // added, only when `addToHistory` is set. The default does this on history().
+    // added, only when `addToHistory` is set. Done on history(); a host may watch it.
     virtual void recordZoomChange(const DScaleParams& before, const DScaleParams& after, bool addToHistory);
     // A scale change made in the grid dialog: always a new history record.
     virtual void addScaleChange(const DScaleParams& before, const DScaleParams& after);
 
     // The object cards of the window, none when the cards are not available.
-    virtual CardServices* cardServices() { return nullptr; }
+    virtual CardServices* cardServices() = 0;
 
     // The open table of a full name (directory + table name, no extension) in the program's
     // open-table cache; none when it is not open. The model never opens tables itself.
-    virtual tevra::dbf::Table* FindOpenTable(const std::string& /*fullName*/) { return nullptr; }
+    virtual tevra::dbf::Table* FindOpenTable(const std::string& fullName) = 0;
     // Opens a scheme table through the open-table cache for a moment (while a body is read the
     // window's tables are not open yet); CloseSchemeTable releases it again. Without a cache
     // only an open table is found.
-    virtual tevra::dbf::Table* OpenSchemeTable(const std::string& fullName) { return FindOpenTable(fullName); }
-    virtual void CloseSchemeTable(const std::string& /*fullName*/) {}
+    virtual tevra::dbf::Table* OpenSchemeTable(const std::string& fullName) = 0;
+    virtual void CloseSchemeTable(const std::string& fullName) = 0;
     // Pops up the window's menu "Объекты расчетной схемы" at a desktop point, the mouse on the
     // item chosen last (a section's double click asks for it).
-    virtual void popUpObjectMenu(PixelPoint /*desktopPoint*/) {}
+    virtual void popUpObjectMenu(PixelPoint desktopPoint) = 0;
     // The paint box is painted again in full.
-    virtual void repaintView() {}
+    virtual void repaintView() = 0;
     // A rectangle of the paint box (pixels, right and bottom outside) is painted again from the
     // document, the rest of the paint box left as it is (drag outlines drawn there stay).
-    virtual void invalidateRect(const PixelRect& /*rect*/) {}
+    virtual void invalidateRect(const PixelRect& rect) = 0;
     // The number of the current tool (1: the objects tool).
-    virtual int currentToolNumber() const { return 0; }
+    virtual int currentToolNumber() const = 0;
     // Pops up the window's "Вставка" menu at a desktop point, the mouse on its checked item.
-    virtual void popUpInsertionMenu(PixelPoint /*desktopPoint*/) {}
+    virtual void popUpInsertionMenu(PixelPoint desktopPoint) = 0;
     // Pops up the window's "Участки" menu at a desktop point, the mouse on the pipe type chosen
     // last; the main window remembers the current tool to come back to it after the choice.
-    virtual void popUpPipeMenu(PixelPoint /*desktopPoint*/) {}
+    virtual void popUpPipeMenu(PixelPoint desktopPoint) = 0;
     // The platform's double-click time in milliseconds, and the timer the drawing tools wait on
     // for a second press; none: a press is never kept waiting.
-    virtual int doubleClickTime() const { return 500; }
-    virtual DoubleClickTimer* doubleClickTimer() { return nullptr; }
+    virtual int doubleClickTime() const = 0;
+    virtual DoubleClickTimer* doubleClickTimer() = 0;
     // Scrolls the view so that the entity stands in its centre.
-    virtual void CentreEntity(DEntity& /*entity*/) {}
+    virtual void CentreEntity(DEntity& entity) = 0;
     // The name prefix the symbol library gives new objects of an (absolute) subtype and new
     // constructions of a construction symbol (ANSI code page); empty without such a symbol.
-    virtual std::string objectNamePrefix(int /*absoluteSubtype*/) const { return {}; }
-    virtual std::string constructionNamePrefix(int /*symbolIndex*/) const { return {}; }
+    virtual std::string objectNamePrefix(int absoluteSubtype) const = 0;
+    virtual std::string constructionNamePrefix(int symbolIndex) const = 0;
     // The window's active object symbols (normal or small copies); none without a library.
-    virtual const storage::SymbolLibrary* symbolLibrary() const { return nullptr; }
+    virtual const storage::SymbolLibrary* symbolLibrary() const = 0;
     // The window's caption description of the entity's kind or symbol (sections, buildings,
     // network objects, constructions of a heat-network scheme); none without one.
-    virtual const DResTextDescription* captionDescription(const DEntity& /*entity*/) const { return nullptr; }
+    virtual const DResTextDescription* captionDescription(const DEntity& entity) const = 0;
     // The ground level a new object starts with (the configuration's `Gotm_Def`); none when the
     // configuration cannot be read.
-    virtual std::optional<std::string> groundLevelDefault() const { return std::nullopt; }
+    virtual std::optional<std::string> groundLevelDefault() const = 0;
 };
 
-// A host with a fixed view size and no window behind it.
+// Sets the host's preset text parameters for the life of the scope and clears them at its end,
+// also when the operation fails.
+class PresetTextParamsScope {
+public:
+    PresetTextParamsScope(DocumentHost& host, std::optional<DTextParams> params) : host_(host)
+    {
+        host_.setPresetTextParams(std::move(params));
+    }
+    ~PresetTextParamsScope() { host_.setPresetTextParams(std::nullopt); }
+    PresetTextParamsScope(const PresetTextParamsScope&) = delete;
+    PresetTextParamsScope& operator=(const PresetTextParamsScope&) = delete;
+
+private:
+    DocumentHost& host_;
+};
+
+// A document with no window behind it (tests, benchmarks, tools): a fixed view size, and each
+// window question answered as a windowless document answers it: 96 pixels per inch, '.', no
+// scheme, library, tables, dialogs, menus, cursor, history or canvas; the preset text
+// parameters are kept as given. Tests override what their window would answer.
 class FixedViewHost : public DocumentHost {
 public:
     FixedViewHost(int32_t width, int32_t height) : width_(width), height_(height) {}
@@ -163,9 +184,51 @@ public:
         height_ = height;
     }
 
+    int32_t pixelsPerInch() const override { return 96; }
+    char decimalSeparator() const override { return '.'; }
+    PixelPoint mapToDesktop(PixelPoint point) const override { return point; }
+    std::string libraryName() const override { return {}; }
+    std::string schemeName() const override { return {}; }
+    std::string fileName() const override { return {}; }
+    std::string schemeDir() const override { return {}; }
+    std::string templateDir() const override { return {}; }
+    Colour currentDrawingColour() const override { return 0; }
+    std::optional<DTextParams> presetTextParams() const override { return preset_; }
+    void setPresetTextParams(std::optional<DTextParams> params) override { preset_ = std::move(params); }
+    std::optional<DTextParams> dialogTextParams() const override { return std::nullopt; }
+    // No dialog to show: nothing is accepted.
+    bool editTextParams(DTextParams&, Colour&, bool, bool) override { return false; }
+    void moveMouseCursor(PixelPoint) override {}
+    void showStatusText(int, const std::string&) override {}
+    void setChanged(bool) override {}
+    void setCursor(CursorShape) override {}
+    CursorShape cursor() const override { return CursorShape::Default; }
+    Canvas* paintCanvas() override { return nullptr; }
+    void applyScale() override {}
+    THistoryList* history() override { return nullptr; }
+    CardServices* cardServices() override { return nullptr; }
+    tevra::dbf::Table* FindOpenTable(const std::string&) override { return nullptr; }
+    tevra::dbf::Table* OpenSchemeTable(const std::string& fullName) override { return FindOpenTable(fullName); }
+    void CloseSchemeTable(const std::string&) override {}
+    void popUpObjectMenu(PixelPoint) override {}
+    void repaintView() override {}
+    void invalidateRect(const PixelRect&) override {}
+    int currentToolNumber() const override { return 0; }
+    void popUpInsertionMenu(PixelPoint) override {}
+    void popUpPipeMenu(PixelPoint) override {}
+    int doubleClickTime() const override { return 500; }
+    DoubleClickTimer* doubleClickTimer() override { return nullptr; }
+    void CentreEntity(DEntity&) override {}
+    std::string objectNamePrefix(int) const override { return {}; }
+    std::string constructionNamePrefix(int) const override { return {}; }
+    const storage::SymbolLibrary* symbolLibrary() const override { return nullptr; }
+    const DResTextDescription* captionDescription(const DEntity&) const override { return nullptr; }
+    std::optional<std::string> groundLevelDefault() const override { return std::nullopt; }
+
 private:
     int32_t width_;
     int32_t height_;
+    std::optional<DTextParams> preset_;
 };
 
 } // namespace tevra::model

@@ -163,6 +163,10 @@ public:
     // The owner pipe's data copied into the object's record: the diameters of valves, drains
     // and air vents (only the supply one without withDiameters).
     void CopyPipeFields(DShape& shape, dbf::Table& table, bool withDiameters);
+    // The Status change of the object's records, and for a valve or a U-compensator the count
+    // of its kind on the owner section (`F_Zadv`/`B_Zadv`, `F_Komp_P`/`B_Komp_P`), one less when
+    // the object goes out of use.
+    void SaveDeletionState(DShape& shape, THistoryRecord& record, bool outOfUse) override;
 
 protected:
     Colour SymbolFillColour(const DShape& shape) const override;

@@ -11,6 +11,7 @@
 #include "editor/model/objects/InLineObjects.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/records/EntityTables.h"
+#include "editor/model/texts/Text.h"
 
 #include "editor/data/tables/RecordOperations.h"
 #include "platform/bytes/NumberText.h"
@@ -181,9 +182,17 @@ std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)
         made.completeOnEnd(shape);
         return made;
     };
-    DPipe& a = makeHalf(StartObject, first, false);
-    DPipe& b = makeHalf(EndObject, second, true);
-    SplitLengths(shape, a, b);
+    DPipe* a = nullptr;
+    DPipe* b = nullptr;
+    {
+        // The halves' new captions look like the old section's caption.
+        const auto* caption = dynamic_cast<const DText*>(this->caption());
+        PresetTextParamsScope preset(shape.host(), caption != nullptr ? std::optional<DTextParams>(caption->textParams())
+                                                                      : std::nullopt);
+        a = &makeHalf(StartObject, first, false);
+        b = &makeHalf(EndObject, second, true);
+        SplitLengths(shape, *a, *b);
+    }
     if (history != nullptr) {
         // Deleted as the Delete command deletes: Status 3 as record states, so undo (and closing
         // without saving) gives the old section its records back.
@@ -193,7 +202,7 @@ std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)
     } else {
         removeFromScheme(shape, *this);
     }
-    return {&a, &b};
+    return {a, b};
 }
 
 void DPipe::SplitLengths(DShape& shape, DPipe& first, DPipe& second)

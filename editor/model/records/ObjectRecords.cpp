@@ -30,6 +30,7 @@ namespace {
 constexpr std::array<int32_t, 9> kObjectTipCodes{34, 39, 37, 40, 33, 38, 41, 36, 46};
 constexpr int32_t kPipeTipCode = 18;
 constexpr int kValveSubtype = 8;
+constexpr int kCompensatorSubtype = 9;
 constexpr int kDrainSubtype = 10;
 constexpr int kAirVentSubtype = 11;
 // "Открыта" in the ANSI code page.
@@ -235,6 +236,35 @@ void DInLineObject::CopyPipeFields(DShape& shape, dbf::Table& table, bool withDi
         SetFieldText(table, "B_Diam_Tr", returnLine);
         SetFieldText(table, "B_DIAM", returnLine);
     }
+    sections->unlock();
+}
+
+void DInLineObject::SaveDeletionState(DShape& shape, THistoryRecord& record, bool outOfUse)
+{
+    DObject::SaveDeletionState(shape, record, outOfUse);
+    if (!HasSchemeTables(shape) || owner_ == nullptr)
+        return;
+    std::array<const char*, 2> countFields{};
+    if (AbsoluteSubtype() == kValveSubtype)
+        countFields = {"F_Zadv", "B_Zadv"};
+    else if (AbsoluteSubtype() == kCompensatorSubtype)
+        countFields = {"F_Komp_P", "B_Komp_P"};
+    else
+        return;
+    dbf::Table* sections = shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch")));
+    if (!owner_->SeekRecord(shape, sections))
+        return;
+    // The objects of this kind on the section that stay in use: a removed one no longer counts,
+    // so deleting the valves of a section one after another counts down to 0.
+    int count = 0;
+    for (const DEntity* other : owner_->inLineObjects())
+        if (other != nullptr && other->Subtype() == Subtype() && !other->testState(kStateRemoved))
+            ++count;
+    if (outOfUse)
+        --count;
+    for (const char* field : countFields)
+        if (hasField(*sections, field))
+            AddRecordState(record, *sections, {std::to_string(count)}, {}, {field});
     sections->unlock();
 }
 

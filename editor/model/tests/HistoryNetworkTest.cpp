@@ -339,5 +339,55 @@ TEST_F(NetworkHistory, ASplitSectionIsOneActionWhoseUndoBringsTheOldSectionAndIt
     EXPECT_EQ(status("uch", *pipe), "3");
 }
 
+// The counts of valves and U-compensators on a section follow the objects placed on it: set when
+// the section is drawn with them, one less for each one deleted (down to 0), given back by undo.
+TEST_F(NetworkHistory, ValveAndCompensatorCountsOfASectionFollowItsObjects)
+{
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& chamber = placeObject(*shape, 4, {60000, 0});
+    storage::LineType lineType;
+    lineType.name = "two valves and a compensator";
+    lineType.elements = {{kValve, 0.2, storage::LinePlacement::FirstSegment},
+                         {9, 0.5, storage::LinePlacement::MiddleSegment},
+                         {kValve, 0.8, storage::LinePlacement::LastSegment}};
+    DPipe* pipe = drawSection(*shape, source, {{30000, 0}}, chamber, &lineType);
+    ASSERT_NE(pipe, nullptr);
+    ASSERT_EQ(pipe->inLineObjects().size(), 3u);
+    auto counts = [&] {
+        dbf::Table& table = host.table("uch");
+        EXPECT_TRUE(pipe->SeekRecord(*shape, &table));
+        std::vector<std::string> values;
+        for (const char* field : {"F_ZADV", "B_ZADV", "F_KOMP_P", "B_KOMP_P"})
+            values.push_back(storage::TrimmedField(table, field));
+        return values;
+    };
+    using Counts = std::vector<std::string>;
+    EXPECT_EQ(counts(), (Counts{"2", "2", "1", "1"}));
+
+    DEntity* firstValve = pipe->inLineObjects()[0];
+    DEntity* compensator = pipe->inLineObjects()[1];
+    DEntity* secondValve = pipe->inLineObjects()[2];
+    ASSERT_EQ(firstValve->Subtype(), -kValve);
+    ASSERT_EQ(compensator->Subtype(), -9);
+    ASSERT_TRUE(shape->DeleteEntities(true, {firstValve}));
+    EXPECT_EQ(counts(), (Counts{"1", "1", "1", "1"}));
+    ASSERT_TRUE(shape->DeleteEntities(true, {secondValve}));
+    EXPECT_EQ(counts(), (Counts{"0", "0", "1", "1"})) << "the deleted valve no longer counts";
+    ASSERT_TRUE(shape->DeleteEntities(true, {compensator}));
+    EXPECT_EQ(counts(), (Counts{"0", "0", "0", "0"}));
+
+    host.list.Undo();
+    EXPECT_EQ(counts(), (Counts{"0", "0", "1", "1"}));
+    host.list.Undo();
+    host.list.Undo();
+    EXPECT_EQ(counts(), (Counts{"2", "2", "1", "1"}));
+    // Undoing the drawing itself leaves the counts the record had before the objects came.
+    host.list.Undo();
+    for (const std::string& value : counts())
+        EXPECT_TRUE(value.empty() || value == "0") << value;
+    host.list.Redo();
+    EXPECT_EQ(counts(), (Counts{"2", "2", "1", "1"}));
+}
+
 } // namespace
 } // namespace tevra::model::testing

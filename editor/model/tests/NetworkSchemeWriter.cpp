@@ -45,11 +45,12 @@ std::string upper(const std::string& text)
     return tevra::asciiToUpper(text);
 }
 
-class SchemeWindow : public DocumentHost {
+class SchemeWindow : public FixedViewHost {
 public:
-    SchemeWindow(std::string dir, storage::SymbolLibrary library) : dir_(std::move(dir)), symbols_(std::move(library)) {}
-    int32_t viewWidth() const override { return 1600; }
-    int32_t viewHeight() const override { return 1200; }
+    SchemeWindow(std::string dir, storage::SymbolLibrary library)
+        : FixedViewHost(1600, 1200), dir_(std::move(dir)), symbols_(std::move(library))
+    {
+    }
     std::string libraryName() const override { return "HEAT.CML"; }
     std::string schemeName() const override { return "NET"; }
     std::string schemeDir() const override { return dir_ + "/"; }

@@ -4,6 +4,8 @@
 #include "NetworkScheme.h"
 
 #include "editor/model/document/NullCanvas.h"
+#include "editor/model/records/CaptionDescription.h"
+#include "editor/model/texts/Text.h"
 #include "editor/model/objects/InLineObjects.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/ByteWriter.h"
@@ -502,6 +504,69 @@ TEST_F(Pipes, ANewIdentifierOfAnEndObjectReachesTheSectionsRecord)
     chamber.ChangeEntityID(*shape, 4242);
     EXPECT_EQ(uch(*pipe, "Nomer2"), "4242");
     EXPECT_EQ(uch(*pipe, "Nomer1"), id(source));
+}
+
+// A window whose sections carry a caption on the pipe with their first end's name.
+class CaptionedSectionsHost : public NetworkHost {
+public:
+    CaptionedSectionsHost()
+    {
+        description.captionKind = kKindInLineResText;
+        description.layer = captionLayerOfOwnerKind(kKindPipe);
+        description.table = {true, "uch"};
+        description.expressions = {"NAIM1"};
+    }
+    const DResTextDescription* captionDescription(const DEntity& entity) const override
+    {
+        return entity.kind() == kKindPipe ? &description : nullptr;
+    }
+    DResTextDescription description;
+};
+
+// The two new sections of a split are captioned in the old caption's look (face, height, anchor,
+// alignment), not in the text dialog's; the look is preset for the split only.
+TEST(PipeSplitCaptions, TheHalvesTakeTheOldCaptionsLook)
+{
+    CaptionedSectionsHost host;
+    host.createNetworkTables();
+    std::unique_ptr<DShape> shape = makeNetworkShape(host);
+    DObject& source = placeObject(*shape, 0, {0, 0});
+    DObject& chamber = placeObject(*shape, 4, {80000, 0});
+    DObject& target = placeObject(*shape, 4, {40000, 20000});
+    DPipe* pipe = drawSection(*shape, source, {{20000, 0}, {40000, 0}, {60000, 0}}, chamber);
+    ASSERT_NE(pipe, nullptr);
+    auto* oldCaption = dynamic_cast<DText*>(pipe->caption());
+    ASSERT_NE(oldCaption, nullptr);
+    DTextParams& look = oldCaption->textParams();
+    look.face = "Arial";
+    look.height = 40;
+    look.anchor = 8;
+    look.alignment = 2;
+    look.style = kTextBold;
+    look.referenceScale = 0.25f;
+
+    const std::vector<DPipe*> halves = pipe->SplitAtVertex(*shape, 2, target);
+
+    ASSERT_EQ(halves.size(), 2u);
+    for (DPipe* half : halves) {
+        auto* caption = dynamic_cast<DText*>(half->caption());
+        ASSERT_NE(caption, nullptr);
+        const DTextParams& made = caption->textParams();
+        EXPECT_EQ(made.face, "Arial");
+        EXPECT_EQ(made.height, 40);
+        EXPECT_EQ(made.anchor, 8);
+        EXPECT_EQ(made.alignment, 2);
+        EXPECT_EQ(made.style, kTextBold);
+        EXPECT_FLOAT_EQ(made.referenceScale, 0.25f);
+        ASSERT_EQ(made.lines.size(), 1u);
+        // Caption lines are shown text (ANSI), names are table text (OEM).
+        EXPECT_EQ(toUtf8(CodePage::Ansi1251, storage::TrimBlanks(made.lines[0])),
+                  toUtf8(CodePage::Oem866, storage::TrimBlanks(*half->startObject()->GetName(*shape))))
+            << "the lines are the half's own";
+    }
+    EXPECT_FALSE(host.presetTextParams().has_value()) << "the preset ends with the split";
+    shape.reset();
+    registerTestEntities();
 }
 
 } // namespace

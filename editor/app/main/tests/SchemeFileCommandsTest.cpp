@@ -151,14 +151,33 @@ TEST_F(SchemeFileCommandsTest, ADosSchemeIsImportedSavedAndOpensAgain)
     ASSERT_EQ(windowCount(), 2u);
     const model::DShape& reopened = window->ActiveEditorWindow()->Shape();
     // The same entities on the same layers (the file stores text faces pooled in upper case, so the
-    // bytes of a freshly imported text differ in the face's letter case only).
+    // bytes of a freshly imported text differ in the face's letter case only). Opening a scheme
+    // renews the captions from the tables, which an imported window leaves as imported: an entity
+    // that came without a caption may have one now, after the captions that came with the file.
+    auto sameEntity = [](const model::DEntity* a, const model::DEntity* b) {
+        return a->params().EntityID == b->params().EntityID && a->vertices() == b->vertices();
+    };
     for (int layer = 0; layer < model::kLayerCount; ++layer) {
         const auto& before = imported->Shape().layer(layer).entities();
         const auto& after = reopened.layer(layer).entities();
-        ASSERT_EQ(after.size(), before.size()) << "layer " << layer;
-        for (size_t i = 0; i < before.size(); ++i) {
-            EXPECT_EQ(after[i]->params().EntityID, before[i]->params().EntityID);
-            EXPECT_EQ(after[i]->vertices(), before[i]->vertices());
+        const bool captionLayer = layer >= 8 && layer <= 11;
+        if (captionLayer)
+            ASSERT_GE(after.size(), before.size()) << "layer " << layer;
+        else
+            ASSERT_EQ(after.size(), before.size()) << "layer " << layer;
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_TRUE(sameEntity(after[i], before[i])) << "layer " << layer << " entry " << i;
+        for (size_t i = before.size(); i < after.size(); ++i) {
+            const model::DEntity* owner = nullptr;
+            for (int number = 0; number < model::kLayerCount && owner == nullptr; ++number)
+                for (const model::DEntity* entity : reopened.layer(number).entities())
+                    if (entity != nullptr && entity->caption() == after[i])
+                        owner = entity;
+            ASSERT_NE(owner, nullptr) << "a new caption belongs to an entity";
+            for (int number = 0; number < model::kLayerCount; ++number)
+                for (const model::DEntity* entity : imported->Shape().layer(number).entities())
+                    if (entity != nullptr && entity->params().EntityID == owner->params().EntityID)
+                        EXPECT_EQ(entity->caption(), nullptr) << "only an entity imported without a caption gets one";
         }
     }
 }
