@@ -4,6 +4,7 @@
 
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
+#include "editor/cards/dataaware/LookupColumns.h"
 #include "editor/model/core/Entity.h"
 
 #include <QResizeEvent>
@@ -13,14 +14,13 @@ namespace tevra::cards {
 TfrmGraphPicker::TfrmGraphPicker(CardHost& host, QWidget* owner, const char* caption, const char* labelText,
                                  const char* catalogue, const char* key, const char* listFields,
                                  std::vector<std::string> values)
-    : TfrmCard(host, owner), key_(key), values_(std::move(values))
+    : TfrmCard(host, owner), key_(key), listFields_(listFields), values_(std::move(values))
 {
     setWindowTitle(Utf8(caption));
     BindDataSet(graphic_Table, CardDatabase::Product);
     BindDataSet(sTable, CardDatabase::Scheme);
     graphic_Table.setTableName(catalogue);
     graphic_Table.addField(key_, FieldKind::String);
-    listFields_ = listFields;
     MainDataSet = &sTable;
     sSource.OnDataChange = [this](Field*) { sSourceDataChange(); };
 
@@ -87,11 +87,7 @@ void TfrmGraphPicker::DeclareCatalogueNumbers()
     // The numbers the list and the chart show, as far as the catalogue has them: a catalogue
     // that lacks a value still opens, and then chooses nothing (sSourceDataChange).
     std::vector<std::string> names = values_;
-    std::string listed = listFields_;
-    for (std::size_t end; !listed.empty(); listed.erase(0, end == std::string::npos ? end : end + 1)) {
-        end = listed.find(';');
-        names.push_back(listed.substr(0, end));
-    }
+    for (const std::string& listed : SplitListFields(listFields_)) names.push_back(listed);
     for (const std::string& name : names)
         if (name != key_ && graphic_Table.structure().find(name) >= 0 && !graphic_Table.findField(name))
             graphic_Table.addField(name, FieldKind::Float);
