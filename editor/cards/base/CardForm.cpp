@@ -172,6 +172,16 @@ bool TfrmCard::CheckCardFields(dbf::Table* table)
     return false;
 }
 
+bool TfrmCard::CheckCardPages(QTabWidget& pages, dbf::Table* table, const std::function<bool(int page)>& pageCheck)
+{
+    for (int page = 0; page < pages.count(); ++page) {
+        pages.setCurrentIndex(page);
+        if (CheckCardFields(table)) return true;
+        if (pageCheck && !pageCheck(page)) return true;
+    }
+    return false;
+}
+
 TfrmCard::CloseStep TfrmCard::PostMainDataSet()
 {
     if (!MainDataSet || PostCardTable(*MainDataSet)) return CloseStep::Posted;
@@ -239,8 +249,25 @@ void TfrmCard::resizeEvent(QResizeEvent* event)
 void TfrmCard::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // No control has the focus when the card appears.
-    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    // No control has the focus when the card appears: the form itself holds it. Clearing the
+    // focus is not enough: the activation that follows the showing gives a window without a
+    // focus widget the first control of its tab order.
+    if (QWidget* focused = focusWidget(); focused && focused != this) focused->clearFocus();
+    setFocus(Qt::OtherFocusReason);
+    focusAwaitsActivation_ = !isActiveWindow();
+}
+
+bool TfrmCard::event(QEvent* event)
+{
+    // The window hears of its activation before its focus widget gets the focus back. The first
+    // activation after the showing keeps the focus on the form, unless a control was given it
+    // meanwhile (by the program: the user cannot reach an inactive card).
+    if (event->type() == QEvent::WindowActivate && focusAwaitsActivation_) {
+        focusAwaitsActivation_ = false;
+        QWidget* focused = focusWidget();
+        if (!focused || focused == this) setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return QDialog::event(event);
 }
 
 void TfrmCard::keyPressEvent(QKeyEvent* event)

@@ -19,7 +19,9 @@
 #include "platform/ui/UiServices.h"
 
 #include <QDialog>
+#include <QTabWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +108,11 @@ public:
     // failure has been shown. False keeps the card open.
     virtual bool CheckCardRecord() { return true; }
 
+    // The close check page by page: each page brought to the front in turn, from the first, and
+    // the card's showing controls checked, then the page's own check when given (false: the
+    // page fails, its failure shown). True when a page fails; that page stays in front.
+    bool CheckCardPages(QTabWidget& pages, dbf::Table* table, const std::function<bool(int page)>& pageCheck = {});
+
     // The control the last failed close check gave the focus to.
     QWidget* CheckedControl() const { return checkedControl_; }
     CardHost& host() const { return host_; }
@@ -141,6 +148,7 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
 
@@ -151,6 +159,8 @@ private:
     std::vector<std::pair<TableDataSet*, CardDatabase>> boundSets_;
     std::vector<DataAwareControl*> controls_;
     QWidget* checkedControl_ = nullptr;
+    // Shown and not yet activated: the activation must leave the focus on the form.
+    bool focusAwaitsActivation_ = false;
 };
 
 } // namespace tevra::cards

@@ -26,22 +26,27 @@ std::string MissingConfigFieldText(const std::string& field, const std::string& 
     return "Неверное имя поля <" + field + "> в базе данных: " + tableFile;
 }
 
+void ApplyCardLimits(dbf::Table& configuration, const std::vector<FieldLimit>& limits)
+{
+    configuration.top();
+    std::optional<dbf::Record> record = configuration.read_record();
+    dbf::Record first = record ? *record : configuration.blank_record();
+    for (const FieldLimit& limit : limits) {
+        if (limit.key.empty()) {
+            limit.field->setMaxValue(limit.maximum);
+            limit.field->setMinValue(limit.minimum);
+            continue;
+        }
+        limit.field->setMaxValue(configuredValue(configuration, first, limit.key + "_Max"));
+        limit.field->setMinValue(configuredValue(configuration, first, limit.key + "_Min"));
+    }
+}
+
 void ReadCardLimits(dbf::Table* configuration, const std::vector<FieldLimit>& limits, const std::string& caption)
 {
     if (!configuration) return;
     try {
-        configuration->top();
-        std::optional<dbf::Record> record = configuration->read_record();
-        dbf::Record first = record ? *record : configuration->blank_record();
-        for (const FieldLimit& limit : limits) {
-            if (limit.key.empty()) {
-                limit.field->setMaxValue(limit.maximum);
-                limit.field->setMinValue(limit.minimum);
-                continue;
-            }
-            limit.field->setMaxValue(configuredValue(*configuration, first, limit.key + "_Max"));
-            limit.field->setMinValue(configuredValue(*configuration, first, limit.key + "_Min"));
-        }
+        ApplyCardLimits(*configuration, limits);
     } catch (const std::exception& error) {
         currentUiServices().showError(caption, error.what());
     }

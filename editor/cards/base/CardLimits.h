@@ -30,6 +30,10 @@ struct FieldLimit {
 // in an error box captioned `caption` and ends the block: the later limits stay unset.
 void ReadCardLimits(dbf::Table* configuration, const std::vector<FieldLimit>& limits, const std::string& caption);
 
+// The same inside a protected block of the caller's: the first failure is thrown (a
+// std::runtime_error with its message), not shown.
+void ApplyCardLimits(dbf::Table& configuration, const std::vector<FieldLimit>& limits);
+
 // The message of a configuration field the table lacks.
 std::string MissingConfigFieldText(const std::string& field, const std::string& tableFile);
 

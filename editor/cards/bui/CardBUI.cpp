@@ -54,7 +54,7 @@ TfrmCardBUI::TfrmCardBUI(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     dbeAddress->setReadOnly(true);
     connect(dbeAddress, &DBEdit::clicked, this, [this] { dbeAddressClick(); });
     line("Адрес", dbeAddress);
-    lcbNaim_Abon = lookup("NAIM_ABON", typ_builSource, "TYP", "TYP", 240);
+    lcbNaim_Abon = lookup("NAIM_ABON", typ_builSource, "TYP", "TYP;NAIM", 240);
     line("Тип здания", lcbNaim_Abon);
     line("ГЖЭУ", edit("GEU", 110));
     line("Домоуправление", edit("DU", 110));
@@ -64,7 +64,7 @@ TfrmCardBUI::TfrmCardBUI(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     line("Год постройки", edit("GOD", 60));
     lcbT_Prisoed = lookup("T_PRISOED", t_priSource, "TCH", "TCH", 160);
     line("Точка присоединения", lcbT_Prisoed);
-    lcbDiam_Bui = lookup("DIAM_BUI", diametrsSource, "DIAMETR", "DIAMETR", 80);
+    lcbDiam_Bui = lookup("DIAM_BUI", diametrsSource, "DIAMETR", "DIAMETR;NAIM", 80);
     line("Диаметр трубы, мм", lcbDiam_Bui);
     line("Общая площадь, кв. м", edit("S_SUM", 90));
     content->adjustSize();

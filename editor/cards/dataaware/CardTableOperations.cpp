@@ -2,6 +2,7 @@
 #include "editor/cards/dataaware/CardTableOperations.h"
 
 #include "editor/cards/dataaware/DataErrors.h"
+#include "editor/cards/dataaware/TableDataSet.h"
 #include "platform/ui/UiServices.h"
 
 namespace tevra::cards {
@@ -36,8 +37,11 @@ void RestoreFieldFromRecord(DataSet& dataSet, const storage::DRecord& record,
 {
     Field* field = dataSet.findField(names.first);
     if (!field || record.IndexOfField(names.second) < 0) {
+        // The message names the data set's table (a data set held in memory has none).
+        const auto* table = dynamic_cast<const TableDataSet*>(&dataSet);
+        const std::string tableName = table ? table->tableName() : std::string();
         currentUiServices().showError("Нарушение структуры базы данных",
-                                      "Поле " + names.first + " отсутствует в базе данных ");
+                                      "Поле " + names.first + " отсутствует в базе данных " + tableName);
         return;
     }
     field->setValue(record.GetValue(names.second));

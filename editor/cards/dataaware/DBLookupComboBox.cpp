@@ -2,23 +2,12 @@
 #include "editor/cards/dataaware/DBLookupComboBox.h"
 
 #include "editor/cards/dataaware/FieldText.h"
+#include "editor/cards/dataaware/LookupColumns.h"
 
-#include <sstream>
+#include <QAbstractItemView>
+#include <QScrollBar>
 
 namespace tevra::cards {
-
-namespace {
-
-std::vector<std::string> splitNames(const std::string& names)
-{
-    std::vector<std::string> parts;
-    std::istringstream stream(names);
-    for (std::string part; std::getline(stream, part, ';');)
-        if (!part.empty()) parts.push_back(part);
-    return parts;
-}
-
-} // namespace
 
 bool FieldHoldsKey(const Field& field, const storage::FieldVariant& key)
 {
@@ -71,19 +60,29 @@ void DBLookupComboBox::reloadList()
     keys_.clear();
     DataSet* list = listSource_ ? listSource_->dataSet() : nullptr;
     if (list && list->active()) {
-        Field& key = list->fieldByName(keyField_);
-        std::vector<Field*> shown;
-        for (const std::string& name : splitNames(listField_.empty() ? keyField_ : listField_))
-            shown.push_back(&list->fieldByName(name));
-        for (list->first(); !list->eof(); list->next()) {
-            keys_.push_back(key.value());
-            QStringList columns;
-            for (Field* field : shown) columns << OemToQString(field->asString());
-            addItem(columns.join(QStringLiteral("  ")));
+        LookupRows rows = ReadLookupRows(*list, keyField_, listField_);
+        keys_ = std::move(rows.keys);
+        for (int row = 0; row < static_cast<int>(rows.columns.size()); ++row) {
+            addItem(rows.columns[static_cast<std::size_t>(row)].value(0));
+            setItemData(row, rows.columns[static_cast<std::size_t>(row)], LookupColumnsDelegate::ColumnsRole);
         }
+        showColumns(rows.columns);
     }
     updating_ = false;
     showField();
+}
+
+void DBLookupComboBox::showColumns(const std::vector<QStringList>& rows)
+{
+    // Several list fields: the drop-down shows them as columns, wide enough for all of them.
+    if (SplitListFields(listField_).size() < 2) return;
+    if (!columns_) {
+        columns_ = new LookupColumnsDelegate(this);
+        view()->setItemDelegate(columns_);
+    }
+    columns_->fitColumns(rows, view()->fontMetrics());
+    view()->setMinimumWidth(columns_->totalWidth() + 2 * view()->frameWidth() +
+                            view()->verticalScrollBar()->sizeHint().width());
 }
 
 void DBLookupComboBox::showField()

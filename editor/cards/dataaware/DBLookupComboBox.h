@@ -8,10 +8,13 @@
 #include "editor/cards/dataaware/FieldLink.h"
 
 #include <QComboBox>
+#include <QStringList>
 
 #include <vector>
 
 namespace tevra::cards {
+
+class LookupColumnsDelegate;
 
 class DBLookupComboBox : public QComboBox, public DataAwareControl {
     Q_OBJECT
@@ -23,7 +26,8 @@ public:
     const std::string& dataField() const { return link_.fieldName(); }
     void setListSource(DataSource* source);
     void setKeyField(const std::string& name) { keyField_ = name; }
-    // One field name, or several separated by ';' (as "typ;naim"), shown side by side.
+    // One field name, or several separated by ';' (as "typ;naim"), shown as columns in the
+    // drop-down; the closed box shows the first.
     void setListField(const std::string& names) { listField_ = names; }
     // Reads the rows from the list data set again (after it opened or its filter changed).
     void reloadList();
@@ -39,12 +43,14 @@ public:
 
 private:
     void showField();
+    void showColumns(const std::vector<QStringList>& rows);
 
     FieldLink link_;
     DataSource* listSource_ = nullptr;
     std::string keyField_;
     std::string listField_;
     std::vector<storage::FieldVariant> keys_;
+    LookupColumnsDelegate* columns_ = nullptr;
     bool updating_ = false;
 };
 

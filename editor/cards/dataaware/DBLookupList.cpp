@@ -3,6 +3,7 @@
 
 #include "editor/cards/dataaware/DBLookupComboBox.h"
 #include "editor/cards/dataaware/FieldText.h"
+#include "editor/cards/dataaware/LookupColumns.h"
 
 namespace tevra::cards {
 
@@ -46,11 +47,19 @@ void DBLookupList::reloadList()
     keys_.clear();
     DataSet* list = listSource_ ? listSource_->dataSet() : nullptr;
     if (list && list->active()) {
-        Field& key = list->fieldByName(keyField_);
-        Field& shown = list->fieldByName(listField_.empty() ? keyField_ : listField_);
-        for (list->first(); !list->eof(); list->next()) {
-            keys_.push_back(key.value());
-            addItem(OemToQString(shown.asString()));
+        LookupRows rows = ReadLookupRows(*list, keyField_, listField_);
+        keys_ = std::move(rows.keys);
+        for (const QStringList& columns : rows.columns) {
+            auto* item = new QListWidgetItem(columns.value(0), this);
+            item->setData(LookupColumnsDelegate::ColumnsRole, columns);
+        }
+        // Several list fields: shown as columns, each as wide as its widest text.
+        if (SplitListFields(listField_).size() > 1) {
+            if (!columns_) {
+                columns_ = new LookupColumnsDelegate(this);
+                setItemDelegate(columns_);
+            }
+            columns_->fitColumns(rows.columns, fontMetrics());
         }
     }
     updating_ = false;

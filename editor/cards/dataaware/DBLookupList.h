@@ -1,4 +1,4 @@
-// A data-aware lookup list: the rows are the records of a list data set (its list field shown),
+// A data-aware lookup list: the rows are the records of a list data set (its list fields shown),
 // a chosen row writes the row's key field into the data field, and the data field's value
 // selects its row and moves the list data set's cursor to that record, so that a card can read
 // the other fields of the record chosen.
@@ -12,6 +12,8 @@
 
 namespace tevra::cards {
 
+class LookupColumnsDelegate;
+
 class DBLookupList : public QListWidget, public DataAwareControl {
     Q_OBJECT
 public:
@@ -19,9 +21,11 @@ public:
 
     void setDataSource(DataSource* source);
     void setDataField(const std::string& name);
+    const std::string& dataField() const { return link_.fieldName(); }
     void setListSource(DataSource* source);
     void setKeyField(const std::string& name) { keyField_ = name; }
-    void setListField(const std::string& name) { listField_ = name; }
+    // One field name, or several separated by ';' (as "naim;diametr"), shown as columns.
+    void setListField(const std::string& names) { listField_ = names; }
     // Reads the rows from the list data set again (after it opened or its records changed).
     void reloadList();
 
@@ -39,6 +43,7 @@ private:
     std::string keyField_;
     std::string listField_;
     std::vector<storage::FieldVariant> keys_;
+    LookupColumnsDelegate* columns_ = nullptr;
     bool updating_ = false;
 };
 

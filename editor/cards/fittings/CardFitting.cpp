@@ -86,7 +86,7 @@ void TfrmCardFitting::buildPage(int pipe)
     typeLists[pipe]->setDataSource(&fittingSource);
     typeLists[pipe]->setDataField(p + "TYPE");
     typeLists[pipe]->setKeyField("TYP");
-    typeLists[pipe]->setListField("TYP");
+    typeLists[pipe]->setListField("TYP;SYNONIM");
     typeLists[pipe]->setFixedWidth(200);
     AddRow(pipe, "Тип", typeLists[pipe], tag);
     stateLists[pipe] = NewList(page, p + "POLOG", {Utf8("Открыта"), Utf8("Закрыта")});
@@ -164,7 +164,7 @@ bool TfrmCardFitting::LoadData(model::DShape* shape, model::DEntity* entity, voi
         return false;
     }
     // The place lists: the named end objects of the section, then "На участке".
-    QStringList places{QString()};
+    QStringList places;
     if (auto* object = dynamic_cast<model::DInLineObject*>(entity); object && shape) {
         if (auto* section = dynamic_cast<model::DPipe*>(object->owner())) {
             for (model::DObject* end : {section->startObject(), section->endObject()}) {
@@ -240,12 +240,7 @@ bool TfrmCardFitting::FormCloseQuery()
 {
     const CloseStep step = PostMainDataSet();
     if (step != CloseStep::Posted) return step == CloseStep::Abandoned;
-    for (int pipe = 0; pipe < 2; ++pipe) {
-        PageControl1->setCurrentIndex(pipe);
-        if (CheckCardFields(fittingTable.table())) return false;
-        if (!CheckPage(pipe)) return false;
-    }
-    return true;
+    return !CheckCardPages(*PageControl1, fittingTable.table(), [this](int pipe) { return CheckPage(pipe); });
 }
 
 } // namespace tevra::cards

@@ -51,7 +51,7 @@ TfrmCardZAD::TfrmCardZAD(CardHost& host, QWidget* owner) : TfrmCardFitting(host,
         const int bypass = BypassTag(pipe);
         Catalogue(typeList(pipe), "typ_zapr");
         Catalogue(diameterList(pipe), "diam");
-        typeLists[pipe]->setListField("TYP");
+        typeLists[pipe]->setListField("TYP;SYNONIM");
         typeLists[pipe]->setListSource(&CatalogueSource(typeList(pipe)));
         diameterLists[pipe] = NewLookup(pages[pipe], p + "DIAM", CatalogueSource(diameterList(pipe)), "DIAMETR",
                                         "DIAMETR", 80);

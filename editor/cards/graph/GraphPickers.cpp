@@ -4,6 +4,7 @@
 
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
+#include "editor/cards/dataaware/LookupColumns.h"
 #include "editor/model/core/Entity.h"
 
 #include <QResizeEvent>
@@ -11,15 +12,15 @@
 namespace tevra::cards {
 
 TfrmGraphPicker::TfrmGraphPicker(CardHost& host, QWidget* owner, const char* caption, const char* labelText,
-                                 const char* catalogue, const char* key, std::vector<std::string> values)
-    : TfrmCard(host, owner), key_(key), values_(std::move(values))
+                                 const char* catalogue, const char* key, const char* listFields,
+                                 std::vector<std::string> values)
+    : TfrmCard(host, owner), key_(key), listFields_(listFields), values_(std::move(values))
 {
     setWindowTitle(Utf8(caption));
     BindDataSet(graphic_Table, CardDatabase::Product);
     BindDataSet(sTable, CardDatabase::Scheme);
     graphic_Table.setTableName(catalogue);
     graphic_Table.addField(key_, FieldKind::String);
-    for (const std::string& name : values_) graphic_Table.addField(name, FieldKind::Float);
     MainDataSet = &sTable;
     sSource.OnDataChange = [this](Field*) { sSourceDataChange(); };
 
@@ -28,7 +29,7 @@ TfrmGraphPicker::TfrmGraphPicker(CardHost& host, QWidget* owner, const char* cap
     lblNaim_Gr->adjustSize();
     cmbNaim_Gr = Track(new DBLookupList(this));
     cmbNaim_Gr->setKeyField(key_);
-    cmbNaim_Gr->setListField(key_);
+    cmbNaim_Gr->setListField(listFields);
     cmbNaim_Gr->setListSource(&graphic_Source);
     cmbNaim_Gr->setFixedSize(160, 120);
     resize(439, 200);
@@ -60,6 +61,7 @@ bool TfrmGraphPicker::LoadData(model::DShape*, model::DEntity* entity, void* par
         cmbNaim_Gr->setDataSource(&sSource);
         cmbNaim_Gr->setDataField(params_->DataField);
         graphic_Table.open();
+        DeclareCatalogueNumbers();
         sTable.open();
         if (graphic_Table.isEmpty()) {
             ErrorText = kCatalogueEmptyText;
@@ -70,14 +72,26 @@ bool TfrmGraphPicker::LoadData(model::DShape*, model::DEntity* entity, void* par
         sTable.selectTag("entityID");
         if (entity) sTable.findKey(std::to_string(entity->entityId()));
         sTable.refresh();
+        cmbNaim_Gr->reloadList();
     } catch (const std::exception& error) {
         ErrorText = error.what();
         return false;
     }
-    cmbNaim_Gr->reloadList();
     loaded_ = true;
     sSourceDataChange();
     return true;
+}
+
+void TfrmGraphPicker::DeclareCatalogueNumbers()
+{
+    // The numbers the list and the chart show, as far as the catalogue has them: a catalogue
+    // that lacks a value still opens, and then chooses nothing (sSourceDataChange).
+    std::vector<std::string> names = values_;
+    for (const std::string& listed : SplitListFields(listFields_)) names.push_back(listed);
+    for (const std::string& name : names)
+        if (name != key_ && graphic_Table.structure().find(name) >= 0 && !graphic_Table.findField(name))
+            graphic_Table.addField(name, FieldKind::Float);
+    graphic_Table.first();
 }
 
 void TfrmGraphPicker::sSourceDataChange()
@@ -88,6 +102,9 @@ void TfrmGraphPicker::sSourceDataChange()
     const storage::FieldVariant picked = sTable.fieldByName(params_->DataField).value();
     if (!sTable.fieldByName(params_->DataField).isNull()) graphic_Table.locate(key_, picked);
     if (graphic_Table.eof()) return;
+    // A catalogue that lacks one of the values updates nothing and chooses nothing.
+    for (const std::string& name : values_)
+        if (!graphic_Table.findField(name)) return;
     std::vector<double> shown;
     for (const std::string& name : values_) shown.push_back(graphic_Table.fieldByName(name).asFloat());
     showValues(shown);
@@ -96,7 +113,7 @@ void TfrmGraphPicker::sSourceDataChange()
 }
 
 TfrmGraphT::TfrmGraphT(CardHost& host, QWidget* owner)
-    : TfrmGraphPicker(host, owner, "Температурный график  ", "ГРАФИК", "graphic_", "NAIM_GR",
+    : TfrmGraphPicker(host, owner, "Температурный график  ", "ГРАФИК", "graphic_", "NAIM_GR", "NAIM_GR",
                       {"T_NACH_OT", "T_OBR_NACH", "T_POD_NACH", "T_IZL_GR", "T_OBR_IZL", "T_POD_IZL", "T_RAS_OT",
                        "T_OBR_RAS", "T_POD_RAS"})
 {
@@ -120,8 +137,8 @@ void TfrmGraphT::showValues(const std::vector<double>& values)
 }
 
 TfrmGraphN::TfrmGraphN(CardHost& host, QWidget* owner)
-    : TfrmGraphPicker(host, owner, "Характеристика насоса", "Марка насоса", "nasosy", "NAIM",
-                      {"DK", "H1", "G1", "H2", "G2", "KAVIT_ZAP", "W_PRESS"})
+    : TfrmGraphPicker(host, owner, "Характеристика насоса", "Марка насоса", "nasosy", "NAIM", "NAIM;DK",
+                      {"H1", "G1", "H2", "G2", "KAVIT_ZAP", "W_PRESS"})
 {
     Graph = new DNasGraph(this);
     Graph->setGeometry(0, 31 + 120, 424, 388);
@@ -131,7 +148,7 @@ TfrmGraphN::TfrmGraphN(CardHost& host, QWidget* owner)
 void TfrmGraphN::showValues(const std::vector<double>& values)
 {
     // H1, G1, H2, G2, the cavitation reserve and the greatest inlet head.
-    Graph->SetValues(std::vector<double>(values.begin() + 1, values.end()));
+    Graph->SetValues(values);
 }
 
 } // namespace tevra::cards

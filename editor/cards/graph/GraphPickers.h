@@ -37,18 +37,23 @@ public:
     DBLookupList* cmbNaim_Gr = nullptr;
 
 protected:
-    // catalogue: the catalogue's table name; key: its name field; values: the catalogue fields
-    // the picked entry must have, in the order a chart shows them.
+    // catalogue: the catalogue's table name; key: its name field; listFields: the fields the
+    // list shows (names separated by ';'); values: the catalogue fields the picked entry must
+    // have, in the order a chart shows them.
     TfrmGraphPicker(CardHost& host, QWidget* owner, const char* caption, const char* labelText, const char* catalogue,
-                    const char* key, std::vector<std::string> values);
+                    const char* key, const char* listFields, std::vector<std::string> values);
 
     void resizeEvent(QResizeEvent* event) override;
     // Shows the picked entry's values (in the order of `values`) on the form's chart.
     virtual void showValues(const std::vector<double>&) {}
 
+    // Declares the catalogue's value and list fields it has (after it opened).
+    void DeclareCatalogueNumbers();
+
     DCardChoiceParams* params_ = nullptr;
     bool loaded_ = false;
     std::string key_;
+    std::string listFields_;
     std::vector<std::string> values_;
 };
 

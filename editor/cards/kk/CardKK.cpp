@@ -93,21 +93,41 @@ bool TfrmCardConstructionKK::LoadData(model::DShape*, model::DEntity* entity, vo
     }
     if (!OpenMainRecord("k-k", "entityID", std::to_string(entity->entityId()))) return false;
     Field& ground = kkTable.fieldByName("GEO_OTM");
-    auto openCatalogues = [this] {
-        typ_vedTable.open();
-        perekrTable.open();
-        mat_stTable.open();
-    };
-    // The limit first: a catalogue that fails to open leaves it set.
-    ReadLimits({FieldLimit::Configured(ground, "Gotm")});
-    try {
-        openCatalogues();
-    } catch (const std::exception& error) {
-        currentUiServices().showError(windowTitle().toStdString(), error.what());
-    }
+    LoadLimitsAndCatalogues(ground);
     ground.setDisplayLabel("Геодезическая отметка");
     for (auto* list : findChildren<DBLookupComboBox*>()) list->reloadList();
     return true;
+}
+
+void TfrmCardConstructionKK::OpenCatalogues()
+{
+    typ_vedTable.open();
+    perekrTable.open();
+    mat_stTable.open();
+}
+
+void TfrmCardConstructionKK::LoadLimitsAndCatalogues(Field& ground)
+{
+    // The limits in a block of their own, then the catalogues in a second one.
+    ReadLimits({FieldLimit::Configured(ground, "Gotm")});
+    try {
+        OpenCatalogues();
+    } catch (const std::exception& error) {
+        currentUiServices().showError(windowTitle().toStdString(), error.what());
+    }
+}
+
+void TfrmCardThermal_Camera::LoadLimitsAndCatalogues(Field& ground)
+{
+    // One block: the limits first, so a catalogue that fails to open leaves them set; a limit
+    // that cannot be read leaves the catalogues closed.
+    try {
+        if (dbf::Table* configuration = host().configTable())
+            ApplyCardLimits(*configuration, {FieldLimit::Configured(ground, "Gotm")});
+        OpenCatalogues();
+    } catch (const std::exception& error) {
+        currentUiServices().showError(windowTitle().toStdString(), error.what());
+    }
 }
 
 bool TfrmCardConstructionKK::FormCloseQuery()

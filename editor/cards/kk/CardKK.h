@@ -34,12 +34,21 @@ public:
 
 protected:
     TfrmCardConstructionKK(CardHost& host, QWidget* owner, const char* caption, bool withHeight);
+
+    // The ground level's limits and the three catalogues, each failure shown and loading going
+    // on: here (the pit) in two protected blocks.
+    virtual void LoadLimitsAndCatalogues(Field& ground);
+    void OpenCatalogues();
 };
 
 class TfrmCardThermal_Camera : public TfrmCardConstructionKK {
     Q_OBJECT
 public:
     TfrmCardThermal_Camera(CardHost& host, QWidget* owner = nullptr);
+
+protected:
+    // The chamber's limits and catalogues are one protected block.
+    void LoadLimitsAndCatalogues(Field& ground) override;
 };
 
 class TfrmCardInspection_Pit : public TfrmCardConstructionKK {

@@ -237,13 +237,11 @@ void TfrmCardKRD::DBEdit6Click(int side)
     regulatorChoice.ChosenRecord.reset();
 }
 
-bool TfrmCardKRD::CheckCardRecord()
+bool TfrmCardKRD::FormCloseQuery()
 {
-    for (int page = 0; page < PageControl1->count(); ++page) {
-        PageControl1->setCurrentIndex(page);
-        if (CheckCardFields(krdTable.table())) return false;
-    }
-    return true;
+    const CloseStep step = PostMainDataSet();
+    if (step != CloseStep::Posted) return step == CloseStep::Abandoned;
+    return !CheckCardPages(*PageControl1, krdTable.table());
 }
 
 } // namespace tevra::cards

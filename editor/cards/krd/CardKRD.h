@@ -24,9 +24,9 @@ public:
     TfrmCardKRD(CardHost& host, QWidget* owner = nullptr);
 
     bool LoadData(model::DShape* shape, model::DEntity* entity, void* parameter) override;
-    // Each page in turn is brought to the front and checked; the first refusal keeps the card
-    // open on its page.
-    bool CheckCardRecord() override;
+    // Posted, then each page in turn from the first is brought to the front and checked; the
+    // first refusal keeps the card open on its page.
+    bool FormCloseQuery() override;
     // A side's controls follow its state: only an installed regulator is described.
     void cmbMode_R_FChange(int side);
     // The click on a side's regulator edit (side 1 supply, 2 return): the regulator picker.

@@ -662,13 +662,11 @@ void TfrmCardPOT::showComputedTexts()
     }
 }
 
-bool TfrmCardPOT::CheckCardRecord()
+bool TfrmCardPOT::FormCloseQuery()
 {
-    for (int page = 0; page < PageControl1->count(); ++page) {
-        PageControl1->setCurrentIndex(page);
-        if (CheckCardFields(potTable.table())) return false;
-    }
-    return true;
+    const CloseStep step = PostMainDataSet();
+    if (step != CloseStep::Posted) return step == CloseStep::Abandoned;
+    return !CheckCardPages(*PageControl1, potTable.table());
 }
 
 } // namespace tevra::cards

@@ -45,8 +45,9 @@ public:
     TfrmCardPOT(CardHost& host, QWidget* owner = nullptr);
 
     bool LoadData(model::DShape* shape, model::DEntity* entity, void* parameter) override;
-    // The pages are checked in turn from the first; the first refusal keeps its page in front.
-    bool CheckCardRecord() override;
+    // Posted, then the pages are checked in turn from the first; the first refusal keeps its
+    // page in front.
+    bool FormCloseQuery() override;
 
     // The page enabling rules; true when the page is in use.
     bool UpdateHeatingPage();

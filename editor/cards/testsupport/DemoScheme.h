@@ -76,8 +76,9 @@ public:
         for (const std::string& suffix : kDemoSuffixes) templates.push_back({suffix});
         cache_.OpenSchemeTables(templateDir(), templates, false, true);
     }
-    // The window without its configuration table (no limits).
+    // The window without its configuration table (no limits), or with another one.
     void closeConfig() { config_.reset(); }
+    void openConfig(const std::string& path) { config_ = dbf::Table::open(path, {.read_only = true}); }
     // Closes every table (netcalc then has the files to itself).
     void closeTables() { cache_.FreeTableCache(); }
 

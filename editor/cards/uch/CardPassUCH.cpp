@@ -174,11 +174,11 @@ DBEdit* TfrmPassUCH::edit(QWidget* parent, const std::string& field, int width)
 }
 
 DBLookupComboBox* TfrmPassUCH::lookup(QWidget* parent, const std::string& field, const std::string& catalogueName,
-                                      const std::string& keyField, int width)
+                                      const std::string& keyField, int width, const std::string& listFields)
 {
     auto* control = Track(new DBLookupComboBox(parent));
     control->setKeyField(keyField);
-    control->setListField(keyField);
+    control->setListField(listFields.empty() ? keyField : listFields);
     control->setListSource(&catalogueSource(catalogueName));
     control->setDataSource(&uchSource);
     control->setDataField(field);
@@ -241,7 +241,7 @@ QWidget* TfrmPassUCH::pipePage(int pipe)
     Rows rows(page);
     lengthEdits[pipe] = edit(page, p + "DLINA");
     rows.add("Длина, м", lengthEdits[pipe]);
-    diameterLists[pipe] = lookup(page, p + "NAIM_D", "diametrs", "NAIM", 130);
+    diameterLists[pipe] = lookup(page, p + "NAIM_D", "diametrs", "NAIM", 130, "NAIM;DIAMETR");
     rows.add("Диаметр, мм", diameterLists[pipe]);
     layingLists[pipe] = lookup(page, p + "SPOSOB", "sposob", "SPOSOB", 130);
     rows.add("Способ прокладки", layingLists[pipe]);
@@ -479,7 +479,14 @@ void TfrmPassUCH::uchTableNAIM_DChange(int pipe)
 
 void TfrmPassUCH::Button1Click(int pipe)
 {
+    // The local resistances card edits this record through a data set of its own. The
+    // passport's pending changes go in first (a copy between the pipes may have changed the
+    // counts), so that the card shows them and the passport's later post does not bring back
+    // values the card replaced; a post that fails has been reported and opens no card. Then the
+    // passport takes up what the card saved.
+    if (!PostCardTable(uchTable)) return;
     if (OpenLocalResistances) OpenLocalResistances(*this, kPipes[pipe]);
+    uchTable.refresh();
 }
 
 void TfrmPassUCH::Button3Click()
@@ -503,11 +510,7 @@ bool TfrmPassUCH::FormCloseQuery()
     if (step != CloseStep::Posted) return step == CloseStep::Abandoned;
     saved_ = true;
     PageControl1->setCurrentWidget(tsPipes);
-    for (int page = 0; page < PageControl2->count(); ++page) {
-        PageControl2->setCurrentIndex(page);
-        if (CheckCardFields(uchTable.table())) return false;
-    }
-    return true;
+    return !CheckCardPages(*PageControl2, uchTable.table());
 }
 
 void TfrmPassUCH::copyDiametersToPlacedObjects()

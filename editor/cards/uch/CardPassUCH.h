@@ -82,8 +82,9 @@ private:
     TableDataSet& catalogue(const std::string& name);
     DataSource& catalogueSource(const std::string& name);
     DBEdit* edit(QWidget* parent, const std::string& field, int width = 80);
+    // listFields: the catalogue fields the list shows ("naim;diametr"); none: the key.
     DBLookupComboBox* lookup(QWidget* parent, const std::string& field, const std::string& catalogueName,
-                             const std::string& keyField, int width = 170);
+                             const std::string& keyField, int width = 170, const std::string& listFields = {});
     QWidget* generalPage();
     QWidget* pipePage(int pipe);
     QWidget* insulationPage(int pipe);

@@ -71,7 +71,7 @@ TfrmCardZDV::TfrmCardZDV(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     DBEdit1 = numberEdit("DLINA");
     DBLookupComboBox1 = Track(new DBLookupList(this));
     DBLookupComboBox1->setKeyField("NAIM");
-    DBLookupComboBox1->setListField("NAIM");
+    DBLookupComboBox1->setListField("NAIM;DIAMETR");
     DBLookupComboBox1->setListSource(&diametrsSource);
     DBLookupComboBox1->setDataSource(&zdvSource);
     DBLookupComboBox1->setDataField("NAIM_D");

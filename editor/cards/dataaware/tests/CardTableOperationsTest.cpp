@@ -69,7 +69,7 @@ TEST_F(CardTableOperationsTest, AFieldComesBackFromARecordCopy)
         RestoreFieldFromRecord(oid_, copy, c.names);
         ASSERT_EQ(ui_.shown().size(), 1u);
         EXPECT_EQ(ui_.shown()[0].caption, "Нарушение структуры базы данных");
-        EXPECT_EQ(ui_.shown()[0].text, "Поле " + c.names.first + " отсутствует в базе данных ");
+        EXPECT_EQ(ui_.shown()[0].text, "Поле " + c.names.first + " отсутствует в базе данных s1oid");
     }
     EXPECT_EQ(oid_.fieldByName("T_NV").asFloat(), -26);
     EXPECT_TRUE(PostCardTable(oid_));

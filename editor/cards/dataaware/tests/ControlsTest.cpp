@@ -6,6 +6,7 @@
 #include "editor/cards/dataaware/DBLookupList.h"
 #include "editor/cards/dataaware/DBPageControl.h"
 #include "editor/cards/dataaware/FieldText.h"
+#include "editor/cards/dataaware/LookupColumns.h"
 #include "editor/cards/dataaware/TableDataSet.h"
 #include "editor/cards/testsupport/CardTestTables.h"
 #include "platform/ui/ScriptedUiServices.h"
@@ -153,6 +154,56 @@ TEST_F(ControlsTest, TheLookupListCursorMovesWithTheValue)
     EXPECT_EQ(heads.fieldByName("PRESSURE").asFloat(), 250);
 }
 
+// A list of two fields shows them as two columns: every row's second column starts at one
+// place, right of the widest first column, with a line between them; the entry's own text is
+// its first field.
+TEST_F(ControlsTest, TwoListFieldsAreShownAsAlignedColumns)
+{
+    TableDataSet pipes;
+    pipes.setDatabaseDir(testing::ProductDir());
+    pipes.setTableName("diametrs");
+    pipes.open();
+    DataSource pipeSource(&pipes);
+    DBLookupList list;
+    list.setKeyField("NAIM");
+    list.setListField("NAIM;DIAMETR");
+    list.setListSource(&pipeSource);
+    list.resize(260, 300);
+    ASSERT_GT(list.count(), 3);
+    QStringList first;
+    for (int row = 0; row < list.count(); ++row) {
+        const QStringList columns = list.item(row)->data(LookupColumnsDelegate::ColumnsRole).toStringList();
+        ASSERT_EQ(columns.size(), 2) << row;
+        EXPECT_EQ(list.item(row)->text(), columns[0]);
+        EXPECT_FALSE(columns[1].isEmpty()) << row;
+        first << columns[0];
+    }
+    EXPECT_EQ(list.item(0)->text(), "32х3");
+    EXPECT_EQ(list.item(0)->data(LookupColumnsDelegate::ColumnsRole).toStringList()[1], "32");
+
+    auto* columns = qobject_cast<LookupColumnsDelegate*>(list.itemDelegate());
+    ASSERT_NE(columns, nullptr);
+    int widest = 0;
+    for (const QString& text : first) widest = std::max(widest, list.fontMetrics().horizontalAdvance(text));
+    EXPECT_GT(columns->columnWidth(0), widest);
+    EXPECT_GT(columns->columnWidth(1), 0);
+    EXPECT_EQ(columns->totalWidth(), columns->columnWidth(0) + columns->columnWidth(1));
+
+    // The line between the columns is drawn at the same place on every row shown.
+    list.show();
+    const QImage image = list.viewport()->grab().toImage();
+    const QColor line = list.palette().color(QPalette::Mid);
+    for (int row = 0; row < 3; ++row) {
+        const QRect rect = list.visualItemRect(list.item(row));
+        EXPECT_EQ(image.pixelColor(rect.left() + columns->columnWidth(0), rect.center().y()).rgb(), line.rgb()) << row;
+    }
+    // A single list field draws as before: no columns.
+    DBLookupList plain;
+    plain.setKeyField("NAIM");
+    plain.setListSource(&pipeSource);
+    EXPECT_EQ(qobject_cast<LookupColumnsDelegate*>(plain.itemDelegate()), nullptr);
+}
+
 TEST_F(ControlsTest, TheLookupDropDownMovesItsCursorBeforeTheFieldHears)
 {
     TableDataSet modes;
@@ -167,7 +218,10 @@ TEST_F(ControlsTest, TheLookupDropDownMovesItsCursorBeforeTheFieldHears)
     combo.setDataSource(&source_);
     combo.setDataField("REZIM");
     ASSERT_EQ(combo.count(), 3);
-    EXPECT_EQ(combo.currentText(), "Расчетный  Расчетный"); // two list fields
+    // Two list fields: the closed box shows the first, the drop-down both as columns.
+    EXPECT_EQ(combo.currentText(), "Расчетный");
+    EXPECT_EQ(combo.itemData(0, LookupColumnsDelegate::ColumnsRole).toStringList(),
+              (QStringList{"Расчетный", "Расчетный"}));
     // The field's handler reads the list's record: it is already the chosen one.
     std::string seen;
     oid_.fieldByName("REZIM").OnChange = [&](Field&) { seen = Utf(modes.fieldByName("REZIM").asString()); };

@@ -92,7 +92,7 @@ TEST_F(FittingsTest, TheValveCardOpensOnItsValveAndFollowsItsSwitches)
     EXPECT_EQ(card->windowTitle(), "Запорная арматура: ТК-2 - ТК-5");
     QStringList places;
     for (int i = 0; i < card->placeLists[0]->count(); ++i) places << card->placeLists[0]->itemText(i);
-    EXPECT_EQ(places, (QStringList{"", "ТК-2", "ТК-5", "На участке"}));
+    EXPECT_EQ(places, (QStringList{"ТК-2", "ТК-5", "На участке"})); // no empty entry to choose
     EXPECT_EQ(card->typeLists[0]->currentText(), "Задвижка");
     // A 159 mm pipe: every type and diameter is offered.
     EXPECT_EQ(card->typeLists[0]->count(), testing::OpenTable(testing::ProductDir() + "typ_zapr.dbf")->record_count());
@@ -157,7 +157,7 @@ TEST_F(FittingsTest, EditsAreStoredAndCopiedToTheOtherPipe)
     model::DInLineObject& valve = demo_.place(*branch_, 8, 0.5f);
     auto card = openCard<TfrmCardZAD>(valve);
     card->typeLists[0]->choose(card->typeLists[0]->findText("Кран проходной"));
-    card->placeLists[0]->choose(3); // На участке
+    card->placeLists[0]->choose(card->placeLists[0]->findText("На участке"));
     card->stateLists[0]->choose(1);
     ASSERT_GT(card->diameterLists[0]->count(), 2);
     card->diameterLists[0]->choose(2);

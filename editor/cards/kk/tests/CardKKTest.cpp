@@ -89,5 +89,41 @@ TEST_F(ChamberCardTest, ThePitHasNoHeightAndNoLimitsWithoutTheConfiguration)
     EXPECT_EQ(testing::numberOf(demo_.readBack("k-k", pit.entityId())["GEO_OTM"]), 5000);
 }
 
+// A configuration without the ground level's maximum: the chamber reads its limits and opens its
+// catalogues in one protected block, so the failing limit leaves the catalogues closed; the pit
+// reads them in blocks of their own, so its catalogues open all the same. One error box each.
+TEST_F(ChamberCardTest, AFailingLimitEndsTheChambersOneBlockButNotThePits)
+{
+    const std::filesystem::path config = demo_.dir() / "config.dbf";
+    {
+        auto table = dbf::Table::create(config.string(), {{"GOTM_MIN", 'N', 6, 0}});
+        ASSERT_NE(table, nullptr);
+        dbf::Record record = table->blank_record();
+        record.set_text(0, "-50");
+        ASSERT_EQ(table->append(record), dbf::ErrorCode::Ok);
+    }
+    demo_.openConfig(config.string());
+    struct Case {
+        const char* name;
+        bool chamber;
+        bool cataloguesOpen;
+    };
+    for (const Case& c : {Case{"chamber", true, false}, Case{"pit", false, true}}) {
+        SCOPED_TRACE(c.name);
+        ui_.clear();
+        model::DEntity& construction = demo_.construction(true, c.chamber ? 0 : 1, {{"NAIM", "К-1"}});
+        std::unique_ptr<TfrmCardConstructionKK> card;
+        if (c.chamber) card = openCard<TfrmCardThermal_Camera>(construction);
+        else card = openCard<TfrmCardInspection_Pit>(construction);
+        ASSERT_EQ(ui_.shown().size(), 1u);
+        EXPECT_EQ(ui_.shown()[0].text, "Неверное имя поля <Gotm_Max> в базе данных: " + config.string());
+        EXPECT_FALSE(card->kkTable.fieldByName("GEO_OTM").hasRange());
+        for (DBLookupComboBox* list : card->findChildren<DBLookupComboBox*>())
+            EXPECT_EQ(list->count() > 0, c.cataloguesOpen) << list->dataField();
+        card->close();
+        EXPECT_FALSE(card->isVisible());
+    }
+}
+
 } // namespace
 } // namespace tevra::cards

@@ -150,6 +150,9 @@ TEST_F(KrdCardTest, TheCloseCheckGoesPageByPage)
         {"supply pressure out of range with the return page in front",
          {{"MODE_R_B", "Не устан."}, {"PRESS_R_F", "300"}}, 1,
          "Поддерживаемое давление - подающий трубопровод", "Допустимый диапазон от 0 до 250.", 0},
+        {"faults on both sides with the return page in front: the supply's comes first",
+         {{"MODE_R_B", "Установ."}, {"PRESS_R_F", "300"}}, 1, "Поддерживаемое давление - подающий трубопровод",
+         "Допустимый диапазон от 0 до 250.", 0},
     };
     long long id = 600;
     for (const Case& c : cases) {

@@ -323,6 +323,9 @@ TEST_F(ConsumerCardTest, TheCloseCheckGoesPageByPage)
          nullptr, nullptr, 0},
         {"an elevator's nozzle out of range", {{"SHEMA_OTOP", "Элеватор."}, {"DIAM_SOP_F", "60"}},
          "Диаметр сопла элеватора", "Допустимый диапазон от 3 до 50.", 1},
+        {"faults on the first and the last page: the first page's comes first",
+         {{"TYP_POT", ""}, {"SHEMA_GVS", "Парал."}, {"MAX_N_GVS", "0.2"}, {"NAME_PDG2", ""}}, "Тип абонента",
+         "Не выбрано значение !", 0},
     };
     const std::map<std::string, std::string> valid = {
         {"TYP_POT", "Жил."},       {"MODE_RR", "Не устан."}, {"VYSOTA", "15"},         {"SHEMA_OTOP", "Элеватор."},
@@ -580,9 +583,28 @@ TEST_F(ConsumerCardTest, PicturesOfThePages)
     const char* names[] = {"consumer-card-general.png", "consumer-card-heating.png",
                            "consumer-card-ventilation.png", "consumer-card-hot-water.png"};
     for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(names[page]);
         card->PageControl1->setCurrentIndex(page);
         QApplication::processEvents();
-        ASSERT_TRUE(card->grab().save(QString::fromStdString(testing::TestOutputPath(names[page]))));
+        const QImage picture = card->grab().toImage();
+        EXPECT_EQ(picture.size(), card->size());
+        // Every control showing lies inside the form, on the page in front (those above the
+        // pages excepted), and none covers another.
+        const QWidget* shownPage = card->PageControl1->currentWidget();
+        const QRect pageArea(shownPage->mapTo(card.get(), QPoint(0, 0)), shownPage->size());
+        std::vector<std::pair<QRect, std::string>> placed;
+        for (DataAwareControl* control : card->DataControls()) {
+            QWidget* widget = control->widget();
+            if (!TfrmCard::IsControlShowing(widget)) continue;
+            const std::string name = control->boundField() ? control->boundField()->fieldName() : "?";
+            const QRect area(widget->mapTo(card.get(), QPoint(0, 0)), widget->size());
+            EXPECT_TRUE(card->rect().contains(area)) << name;
+            if (shownPage->isAncestorOf(widget)) EXPECT_TRUE(pageArea.contains(area)) << name;
+            for (const auto& [other, otherName] : placed) EXPECT_FALSE(area.intersects(other)) << name << " / " << otherName;
+            placed.emplace_back(area, name);
+        }
+        EXPECT_GT(placed.size(), 3u);
+        ASSERT_TRUE(picture.save(QString::fromStdString(testing::TestOutputPath(names[page]))));
     }
 }
 
