@@ -105,14 +105,14 @@ int64_t DiskTableFile::unitEnd(size_t unit) const
     return end < size_ ? end : size_;
 }
 
-std::string DiskTableFile::readAt(int64_t offset, int64_t length)
+std::string_view DiskTableFile::viewAt(int64_t offset, int64_t length)
 {
     checkFileRange(path_, size_, offset, length, "read");
     load();
-    return std::string(image_.get() + offset, static_cast<size_t>(length));
+    return std::string_view(image_.get() + offset, static_cast<size_t>(length));
 }
 
-void DiskTableFile::writeAt(int64_t offset, const std::string& bytes)
+void DiskTableFile::writeAt(int64_t offset, std::string_view bytes)
 {
     const auto length = static_cast<int64_t>(bytes.size());
     checkFileRange(path_, size_, offset, length, "write");

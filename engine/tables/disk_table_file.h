@@ -34,8 +34,8 @@ public:
     // The length at opening: writes never change it, and nothing else
     // writes the file during a run.
     int64_t size() const override { return size_; }
-    std::string readAt(int64_t offset, int64_t length) override;
-    void writeAt(int64_t offset, const std::string& bytes) override;
+    std::string_view viewAt(int64_t offset, int64_t length) override;
+    void writeAt(int64_t offset, std::string_view bytes) override;
     void flush() override;
 
 private:
