@@ -4,7 +4,6 @@
 #include "engine/tables/run_errors.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace netcalc {
 namespace {
@@ -57,13 +56,39 @@ void checkLayout(const ByteFile& file, const TableHeader& header, const std::str
                           " bytes of fields, record length " + std::to_string(header.recordLength) + ")");
 }
 
-// Every locator call looks a field up by name; a table has up to 150 of them.
+TableHeader::NameKey nameKey(std::string_view name, int32_t position)
+{
+    TableHeader::NameKey key;
+    for (size_t k = 0; k < 8; ++k)
+        key.first8 = (key.first8 << 8) | static_cast<unsigned char>(name[k]);
+    key.last2 = static_cast<uint16_t>((static_cast<unsigned char>(name[8]) << 8) | static_cast<unsigned char>(name[9]));
+    key.position = position;
+    return key;
+}
+
+bool nameBefore(const TableHeader::NameKey& a, const TableHeader::NameKey& b)
+{
+    if (a.first8 != b.first8)
+        return a.first8 < b.first8;
+    return a.last2 < b.last2;
+}
+
+bool keyBefore(const TableHeader::NameKey& a, const TableHeader::NameKey& b)
+{
+    if (a.first8 != b.first8 || a.last2 != b.last2)
+        return nameBefore(a, b);
+    return a.position < b.position;
+}
+
+// Every locator call looks a field up by name; a table has up to 150 of
+// them. Names compare as two integers, not as strings.
 void indexFieldNames(TableHeader& header)
 {
-    header.fieldsByName.resize(header.fields.size());
-    std::iota(header.fieldsByName.begin(), header.fieldsByName.end(), 0);
-    std::stable_sort(header.fieldsByName.begin(), header.fieldsByName.end(),
-                     [&](int32_t a, int32_t b) { return header.fields[a].NAME < header.fields[b].NAME; });
+    header.fieldsByName.clear();
+    header.fieldsByName.reserve(header.fields.size());
+    for (size_t k = 0; k < header.fields.size(); ++k)
+        header.fieldsByName.push_back(nameKey(header.fields[k].NAME, static_cast<int32_t>(k)));
+    std::sort(header.fieldsByName.begin(), header.fieldsByName.end(), keyBefore);
 }
 
 } // namespace
@@ -77,11 +102,14 @@ const FLD_DESCR* TableHeader::findField(std::string_view blankFilledName) const
                 return &field;
         return nullptr;
     }
-    const auto found = std::lower_bound(fieldsByName.begin(), fieldsByName.end(), blankFilledName,
-                                        [&](int32_t k, std::string_view name) { return fields[k].NAME < name; });
-    if (found == fieldsByName.end() || fields[*found].NAME != blankFilledName)
+    // Indexed names are ten characters long.
+    if (blankFilledName.size() != static_cast<size_t>(kFieldNameLength))
         return nullptr;
-    return &fields[*found];
+    const NameKey wanted = nameKey(blankFilledName, 0);
+    const auto found = std::lower_bound(fieldsByName.begin(), fieldsByName.end(), wanted, nameBefore);
+    if (found == fieldsByName.end() || nameBefore(wanted, *found))
+        return nullptr;
+    return &fields[static_cast<size_t>(found->position)];
 }
 
 std::string blankFilledName(std::string_view name)
