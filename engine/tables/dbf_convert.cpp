@@ -155,8 +155,67 @@ std::optional<int32_t> parseIntegerField(std::string_view text)
     return static_cast<int32_t>(value);
 }
 
+namespace {
+
+// The float of a number text in from_chars' form, with the traps paused
+// (a text too large for a float raises overflow); a value too small for a
+// float reads as zero, one too large is no number.
+std::optional<float> floatOf(std::string_view number, bool negative, bool negativeExponent)
+{
+    float value = 0.0f;
+    std::errc status;
+    {
+        FloatingPointTrapsPaused paused;
+        status = std::from_chars(number.data(), number.data() + number.size(), value).ec;
+    }
+    if (status == std::errc::result_out_of_range) {
+        if (negativeExponent)
+            return negative ? -0.0f : 0.0f;
+        return std::nullopt;
+    }
+    if (status != std::errc())
+        return std::nullopt;
+    return value;
+}
+
+// The usual field text: blanks around [-]digits[.digits], with the point
+// written when the field has decimals. from_chars reads it as it stands and
+// gives the float of the same decimal number as the normal form would; false
+// for any other text, which takes the general way.
+bool readPlainNumber(std::string_view text, int decimals, std::optional<float>& value)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return false;
+    const std::string_view number = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    size_t at = number[0] == '-' ? 1 : 0;
+    const size_t integerStart = at;
+    while (at < number.size() && isDigit(number[at]))
+        ++at;
+    if (at == integerStart)
+        return false;
+    if (at == number.size()) {
+        if (decimals > 0)
+            return false; // an implied fraction
+    } else {
+        if (number[at] != '.')
+            return false;
+        const size_t fractionStart = ++at;
+        while (at < number.size() && isDigit(number[at]))
+            ++at;
+        if (at == fractionStart || at != number.size())
+            return false;
+    }
+    value = floatOf(number, number[0] == '-', false);
+    return true;
+}
+
+} // namespace
+
 std::optional<float> parseFixedField(std::string_view text, int decimals)
 {
+    if (std::optional<float> value; readPlainNumber(text, decimals, value))
+        return value;
     NonBlankCursor cursor(text);
     if (cursor.done())
         return 0.0f;
@@ -227,21 +286,7 @@ std::optional<float> parseFixedField(std::string_view text, int decimals)
     if (negativeExponent)
         normal.push('-');
     normal.append(exponentCount > 0 ? std::string_view(exponentDigits.data(), exponentCount) : std::string_view("0"));
-    float value = 0.0f;
-    std::errc status;
-    {
-        FloatingPointTrapsPaused paused;
-        status = std::from_chars(normal.data(), normal.data() + normal.size(), value).ec;
-    }
-    if (status == std::errc::result_out_of_range) {
-        // A value too small for a float reads as zero; one too large is no number.
-        if (negativeExponent)
-            return negative ? -0.0f : 0.0f;
-        return std::nullopt;
-    }
-    if (status != std::errc())
-        return std::nullopt;
-    return value;
+    return floatOf(normal.view(), negative, negativeExponent);
 }
 
 void formatIntegerFieldInto(char* out, int64_t value, int width)

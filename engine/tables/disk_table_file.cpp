@@ -56,11 +56,31 @@ DiskTableFile::~DiskTableFile()
     // the file, as they would have if each field had been written at once.
     BufferUpdate update;
     leaveList();
+    writePendingOrNoteLost();
+    ::close(fd_);
+}
+
+void DiskTableFile::writePendingOrNoteLost() noexcept
+{
     if (pending_ && !writePending()) {
         std::fprintf(stderr, "netcalc: fatal file error: cannot write file %s: %s\n", path_.c_str(), std::strerror(errno));
         noteWritesLost();
     }
-    ::close(fd_);
+}
+
+void DiskTableFile::flushAsIfClosed() noexcept
+{
+    BufferUpdate update;
+    writePendingOrNoteLost();
+}
+
+void DiskTableFile::setRecordLayout(RecordLayout layout)
+{
+    flush();
+    BufferUpdate update;
+    layout_ = layoutKnown(layout, size_) ? layout : RecordLayout{};
+    if (access_ == FileAccess::ReadWrite)
+        changed_.assign(unitOf(size_ > 0 ? size_ - 1 : 0) + 1, 0);
 }
 
 void DiskTableFile::load()
@@ -161,6 +181,11 @@ void DiskTableFile::flush()
 }
 
 std::unique_ptr<ByteFile> openDiskFile(const std::string& path, FileAccess access, RecordLayout layout)
+{
+    return openDiskTableFile(path, access, layout);
+}
+
+std::unique_ptr<DiskTableFile> openDiskTableFile(const std::string& path, FileAccess access, RecordLayout layout)
 {
     // Opened without blocking: a FIFO or a device in a table's place would
     // otherwise hold the run in open() until someone else opens its far end.
