@@ -118,6 +118,79 @@ FixedText fixedText(TextBuffer& scratch, double value, int decimals)
     return text;
 }
 
+constexpr std::array<uint64_t, 10> kPowersOfTen = {1,      10,      100,      1000,      10000,
+                                                   100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The value times 10^decimals rounded to an integer as to_chars rounds the
+// last place: the float's exact binary value, ties to even. Integer
+// arithmetic, for up to 9 decimals and results below 2^64; empty otherwise.
+std::optional<uint64_t> scaledToInteger(float value, int decimals)
+{
+    if (decimals < 0 || decimals >= static_cast<int>(kPowersOfTen.size()))
+        return std::nullopt;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = static_cast<int>((bits >> 23) & 0xFF);
+    uint64_t mantissa = bits & 0x7FFFFF;
+    int exponent = -149; // value = mantissa * 2^exponent
+    if (biased != 0) {
+        mantissa |= 0x800000;
+        exponent = biased - 150;
+    }
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowersOfTen[decimals]; // < 2^54
+    if (exponent >= 0) {
+        if (exponent > 64 || (scaled << exponent) >> 64 != 0)
+            return std::nullopt;
+        return static_cast<uint64_t>(scaled << exponent);
+    }
+    const int shift = -exponent;
+    if (shift >= 64)
+        return 0; // below half of the last place
+    const auto wide = static_cast<uint64_t>(scaled);
+    uint64_t whole = wide >> shift;
+    const uint64_t rest = wide & ((uint64_t{1} << shift) - 1);
+    const uint64_t half = uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (whole & 1) != 0))
+        ++whole;
+    return whole;
+}
+
+// Fixed notation of a float the way to_chars writes it with `decimals`
+// places, but from the integer above: "-ddd.ddd", "0.00d". Empty when the
+// integer way does not apply.
+std::optional<FixedText> exactFixedText(TextBuffer& scratch, float value, int decimals)
+{
+    const std::optional<uint64_t> scaled = scaledToInteger(value, decimals);
+    if (!scaled)
+        return std::nullopt;
+    std::array<char, 24> digits;
+    const auto count = static_cast<size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), *scaled).ptr -
+                                           digits.data());
+    const auto places = static_cast<size_t>(decimals);
+    char* first = scratch.data();
+    size_t length = 0;
+    // A number that shows only zeros carries no sign.
+    if (std::signbit(value) && *scaled != 0)
+        first[length++] = '-';
+    if (places == 0) {
+        std::memcpy(first + length, digits.data(), count);
+        return FixedText{first, length + count};
+    }
+    if (count <= places) {
+        first[length++] = '0';
+        first[length++] = '.';
+        std::memset(first + length, '0', places - count);
+        length += places - count;
+        std::memcpy(first + length, digits.data(), count);
+        return FixedText{first, length + count};
+    }
+    std::memcpy(first + length, digits.data(), count - places);
+    length += count - places;
+    first[length++] = '.';
+    std::memcpy(first + length, digits.data() + count - places, places);
+    return FixedText{first, length + places};
+}
+
 size_t fractionRoomOf(int decimals) { return decimals > 0 ? static_cast<size_t>(decimals) : 0; }
 
 std::string formatted(int width, auto formatInto)
@@ -334,7 +407,8 @@ void formatFixedFieldInto(char* out, float value, int width, int decimals)
         return;
     }
     TextBuffer scratch(kFloatIntegerRoom + fractionRoomOf(decimals));
-    FixedText text = fixedText(scratch, static_cast<double>(value), decimals);
+    const std::optional<FixedText> exact = exactFixedText(scratch, value, decimals);
+    FixedText text = exact ? *exact : fixedText(scratch, static_cast<double>(value), decimals);
     // The zero before the decimal point is optional when the width is tight.
     if (text.length > static_cast<size_t>(width) && decimals > 0) {
         const size_t zero = text.first[0] == '-' ? 1 : 0;
