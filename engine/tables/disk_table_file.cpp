@@ -4,6 +4,7 @@
 
 #include "engine/tables/run_errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +66,9 @@ void DiskTableFile::writePendingOrNoteLost() noexcept
     if (pending_ && !writePending()) {
         std::fprintf(stderr, "netcalc: fatal file error: cannot write file %s: %s\n", path_.c_str(), std::strerror(errno));
         noteWritesLost();
+        // Said once: the writes are lost, as when the file was closed.
+        std::fill(changed_.begin(), changed_.end(), 0);
+        pending_ = false;
     }
 }
 
