@@ -23,6 +23,10 @@ median of the paired ratios netcalc / EPANET (the goal is at most 1.0 on the
 demo and on the largest network) and the load average, since the machine
 may be shared.
 
+With wabt (wasm2c) and a C compiler at hand, each round also times the
+whole process of the same engine compiled natively (see --instructions) and
+the script prints the paired ratio of the two whole processes.
+
 Since the peer's figure leaves its runtime's start-up out, the script also
 times netcalc's start-up alone (a prefix without tables: the run ends at the
 first file open) in the same rounds and prints netcalc's run less that
@@ -55,6 +59,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import netcalc_benchmark as networks  # noqa: E402  (the networks and netcalc runs)
@@ -138,6 +143,8 @@ class EpanetSolver:
     def __init__(self, scratch):
         folder = install_epanet_js(scratch)
         self.folder = folder
+        # The same engine compiled natively, timed as a whole process like netcalc.
+        self.native = None if missing_native_tools() else build_native_epanet(folder)
         self.process = subprocess.Popen(["node", "epanet_timing.mjs"], cwd=folder, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, text=True)
 
@@ -148,6 +155,18 @@ class EpanetSolver:
         if not line:
             sys.exit("epanet_timing.mjs stopped")
         return float(line) / 1000
+
+    def native_seconds(self, inp_path, scratch):
+        """One whole process of the native EPANET on the network, or None without it."""
+        if self.native is None:
+            return None
+        start = time.perf_counter()
+        done = subprocess.run([str(self.native), str(inp_path), str(scratch / "net.rpt"), str(scratch / "net.out")],
+                              cwd=scratch, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        seconds = time.perf_counter() - start
+        if done.returncode != 0:
+            sys.exit(f"the native EPANET failed with status {done.returncode} on {inp_path}")
+        return seconds
 
     def close(self):
         self.process.stdin.close()
@@ -167,11 +186,12 @@ def install_epanet_js(scratch):
     return folder
 
 
+def missing_native_tools(tools=("wasm2c", "cc")):
+    return [tool for tool in tools if shutil.which(tool) is None]
+
+
 def build_native_epanet(folder):
     """epanet-js's engine as a native program (wasm2c, then the C compiler)."""
-    missing = [tool for tool in ("wasm2c", "cc", "valgrind") if shutil.which(tool) is None]
-    if missing:
-        sys.exit(f"--instructions needs {', '.join(missing)} (apt-get install wabt gcc valgrind)")
     native = folder / "native"
     native.mkdir()
     subprocess.run(["wasm2c", str(engine_wasm(folder)), "-n", "epanet", "-o", str(native / "epanet.c")], check=True)
@@ -198,6 +218,9 @@ def instructions(command, cwd, scratch):
 
 def count_instructions(build, baseline, cases, scratch):
     """--instructions: netcalc and the native EPANET, one callgrind run each."""
+    missing = missing_native_tools(("wasm2c", "cc", "valgrind"))
+    if missing:
+        sys.exit(f"--instructions needs {', '.join(missing)} (apt-get install wabt gcc valgrind)")
     program = build_native_epanet(install_epanet_js(scratch))
     rows = []
     for name, description, template in cases:
@@ -264,12 +287,12 @@ def main():
         solver = EpanetSolver(scratch)
         empty = scratch / "empty"
         empty.mkdir()
-        ratios = []
+        ratios, whole_ratios = [], []
         for name, description, template in cases:
             inp = scratch / (template.parent.name + ".inp")
             inp.write_text(epanet_input(description), encoding="utf-8")
             solver.solve_seconds(inp)  # the first solve compiles the code paths
-            ours, theirs, startups, olds = [], [], [], []
+            ours, theirs, startups, olds, natives = [], [], [], [], []
             for _ in range(args.runs):
                 prefix = networks.fresh_copy(template, scratch / "run")
                 seconds, status = networks.run_netcalc(build, prefix, scratch / "run")
@@ -277,6 +300,7 @@ def main():
                     sys.exit(f"netcalc failed with status {status} on {name}")
                 ours.append(seconds)
                 theirs.append(solver.solve_seconds(inp))
+                natives.append(solver.native_seconds(inp, scratch))
                 startups.append(networks.run_netcalc(build, empty / "NONE", empty)[0])
                 if baseline:
                     prefix = networks.fresh_copy(template, scratch / "run")
@@ -290,6 +314,11 @@ def main():
                   f"paired ratio {ratio:.2f} over {args.runs} runs")
             print(f"  netcalc start-up alone {statistics.median(startups) * 1000:.2f} ms; the run less its "
                   f"start-up {own * 1000:.2f} ms, paired ratio to EPANET's solve {own_ratio:.2f}")
+            if natives[0] is not None:
+                native_ratio = statistics.median(o / n for o, n in zip(ours, natives))
+                whole_ratios.append((name, native_ratio))
+                print(f"  EPANET compiled natively {statistics.median(natives) * 1000:.2f} ms (whole process); "
+                      f"paired ratio of the whole processes netcalc / EPANET {native_ratio:.2f}")
             if baseline:
                 print(f"  baseline netcalc {statistics.median(olds) * 1000:.2f} ms (whole process); paired ratio "
                       f"new / baseline {statistics.median(o / b for o, b in zip(ours, olds)):.3f}")
@@ -299,9 +328,13 @@ def main():
                 print(f"  system calls of one run: {calls}" +
                       (f" (baseline {old_calls})" if old_calls is not None else ""))
         solver.close()
-    print("ratios netcalc / EPANET (goal <= 1.0 on the demo and the largest networks):")
+    print("ratios netcalc (whole process) / epanet-js (solve alone; goal <= 1.0 on the demo and the largest networks):")
     for name, ratio in ratios:
         print(f"  {name}: {ratio:.2f}")
+    if whole_ratios:
+        print("whole-process ratios netcalc / EPANET compiled natively (goal <= 1.0):")
+        for name, ratio in whole_ratios:
+            print(f"  {name}: {ratio:.2f}")
     print(f"load average at the end: {load()}")
 
 
