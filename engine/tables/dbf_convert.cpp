@@ -78,11 +78,14 @@ private:
     size_t size_ = 0;
 };
 
+// The characters a field of `width` has (a negative width has none).
+size_t roomOf(int width) { return width > 0 ? static_cast<size_t>(width) : 0; }
+
 // `text` right-justified in `width` characters at `out`, or `width`
 // asterisks when it does not fit.
 void fitInto(char* out, std::string_view text, int width)
 {
-    const auto room = static_cast<size_t>(width);
+    const auto room = roomOf(width);
     if (text.size() > room) {
         std::memset(out, '*', room);
         return;
@@ -381,7 +384,7 @@ void formatIntegerAsFixedInto(char* out, int64_t value, int width, int decimals)
     const auto count = static_cast<size_t>(end - digits.data());
     const size_t fraction = fractionRoomOf(decimals);
     const size_t length = count + (fraction > 0 ? 1 + fraction : 0);
-    const auto room = static_cast<size_t>(width);
+    const auto room = roomOf(width);
     if (length > room) {
         std::memset(out, '*', room);
         return;
@@ -403,14 +406,14 @@ std::string formatIntegerAsFixed(int64_t value, int width, int decimals)
 void formatFixedFieldInto(char* out, float value, int width, int decimals)
 {
     if (!std::isfinite(value)) {
-        std::memset(out, '*', static_cast<size_t>(width));
+        std::memset(out, '*', roomOf(width));
         return;
     }
     TextBuffer scratch(kFloatIntegerRoom + fractionRoomOf(decimals));
     const std::optional<FixedText> exact = exactFixedText(scratch, value, decimals);
     FixedText text = exact ? *exact : fixedText(scratch, static_cast<double>(value), decimals);
     // The zero before the decimal point is optional when the width is tight.
-    if (text.length > static_cast<size_t>(width) && decimals > 0) {
+    if (text.length > roomOf(width) && decimals > 0) {
         const size_t zero = text.first[0] == '-' ? 1 : 0;
         if (text.length >= zero + 2 && text.first[zero] == '0' && text.first[zero + 1] == '.') {
             if (zero == 1)
@@ -430,7 +433,7 @@ std::string formatFixedField(float value, int width, int decimals)
 void formatTruncatedFieldInto(char* out, float value, int width)
 {
     if (!std::isfinite(value)) {
-        std::memset(out, '*', static_cast<size_t>(width));
+        std::memset(out, '*', roomOf(width));
         return;
     }
     TextBuffer scratch(kFloatIntegerRoom);

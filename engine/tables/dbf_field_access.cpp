@@ -32,8 +32,8 @@ std::string_view readField(ByteFile& channel, int64_t recordPosition, const FLD_
 }
 
 // A field's new bytes, made on the stack (a table's field width is one
-// header byte; a wider locator made by hand gets a heap buffer) and written
-// with one call.
+// header byte; a wider locator made by hand gets a heap buffer, a negative
+// width counts as none) and written with one call.
 class FieldBytes {
 public:
     explicit FieldBytes(const FLD_LOC& field) : width_(field.WIDTH > 0 ? static_cast<size_t>(field.WIDTH) : 0)
@@ -46,6 +46,7 @@ public:
     FieldBytes(const FieldBytes&) = delete;
     FieldBytes& operator=(const FieldBytes&) = delete;
     char* data() { return data_; }
+    int width() const { return static_cast<int>(width_); }
     void writeTo(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field) const
     {
         channel.writeAt(fileOffset(recordPosition, field), std::string_view(data_, width_));
@@ -91,9 +92,9 @@ void DBF_PUTI(ByteFile& channel, int32_t value, int64_t recordPosition, const FL
     // back as the same number.
     FieldBytes bytes(field);
     if (field.format == FieldFormat::Fixed)
-        formatIntegerAsFixedInto(bytes.data(), value, field.WIDTH, field.decimals);
+        formatIntegerAsFixedInto(bytes.data(), value, bytes.width(), field.decimals);
     else
-        formatIntegerFieldInto(bytes.data(), value, field.WIDTH);
+        formatIntegerFieldInto(bytes.data(), value, bytes.width());
     bytes.writeTo(channel, recordPosition, field);
 }
 
@@ -101,16 +102,16 @@ void DBF_PUTR(ByteFile& channel, float value, int64_t recordPosition, const FLD_
 {
     FieldBytes bytes(field);
     if (field.LETTER == 'I')
-        formatTruncatedFieldInto(bytes.data(), value, field.WIDTH);
+        formatTruncatedFieldInto(bytes.data(), value, bytes.width());
     else
-        formatFixedFieldInto(bytes.data(), value, field.WIDTH, field.decimals);
+        formatFixedFieldInto(bytes.data(), value, bytes.width(), field.decimals);
     bytes.writeTo(channel, recordPosition, field);
 }
 
 void DBF_PUTC(ByteFile& channel, std::string_view text, int64_t recordPosition, const FLD_LOC& field)
 {
     FieldBytes bytes(field);
-    const size_t width = field.WIDTH > 0 ? static_cast<size_t>(field.WIDTH) : 0;
+    const auto width = static_cast<size_t>(bytes.width());
     const size_t kept = std::min(text.size(), width);
     std::memcpy(bytes.data(), text.data(), kept);
     std::memset(bytes.data() + kept, ' ', width - kept);
@@ -120,7 +121,7 @@ void DBF_PUTC(ByteFile& channel, std::string_view text, int64_t recordPosition, 
 void DBF_PUTBUF(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
 {
     FieldBytes bytes(field);
-    std::memset(bytes.data(), kClearingLetter, field.WIDTH > 0 ? static_cast<size_t>(field.WIDTH) : 0);
+    std::memset(bytes.data(), kClearingLetter, static_cast<size_t>(bytes.width()));
     bytes.writeTo(channel, recordPosition, field);
 }
 
