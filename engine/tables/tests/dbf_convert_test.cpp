@@ -105,7 +105,7 @@ std::string printfFixed(float value, int decimals)
     return shown;
 }
 
-std::string rightJustified(const std::string& text, int width)
+std::string rightJustifiedText(const std::string& text, int width)
 {
     return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
 }
@@ -119,7 +119,7 @@ TEST(DbfConvert, WritesTheRoundingPrintfGivesAtTheLastPlace)
         {1.0e20f, 3}, {3.0e38f, 2}, {1.0e-40f, 9}, {-1.0e-40f, 2}, {16777215.0f, 9}, {0.1f, 12},
     };
     for (const auto& [value, decimals] : ties)
-        EXPECT_EQ(formatFixedField(value, 60, decimals), rightJustified(printfFixed(value, decimals), 60))
+        EXPECT_EQ(formatFixedField(value, 60, decimals), rightJustifiedText(printfFixed(value, decimals), 60))
             << value << " with " << decimals << " decimals";
 
     std::mt19937 random(37);
@@ -128,7 +128,7 @@ TEST(DbfConvert, WritesTheRoundingPrintfGivesAtTheLastPlace)
         const auto mantissa = static_cast<float>(random() % 2000001) - 1000000.0f;
         const float value = std::ldexp(mantissa, static_cast<int>(random() % 40) - 30);
         const int decimals = static_cast<int>(random() % 10);
-        ASSERT_EQ(formatFixedField(value, 60, decimals), rightJustified(printfFixed(value, decimals), 60))
+        ASSERT_EQ(formatFixedField(value, 60, decimals), rightJustifiedText(printfFixed(value, decimals), 60))
             << std::hexfloat << value << " with " << decimals << " decimals";
     }
 }
