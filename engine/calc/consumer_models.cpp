@@ -43,17 +43,4 @@ void ConsumerLog::notCalculated(std::string_view reason) const
     log.noteConsumerNotComputable(name);
 }
 
-bool checkedDivide(float dividend, float divisor, float& quotient)
-{
-    if (divisor == 0.0f || !std::isfinite(dividend) || !std::isfinite(divisor))
-        return false;
-    // Divided wide, so that a quotient too large for a 32-bit real is refused
-    // instead of overflowing under the floating-point traps.
-    const double result = static_cast<double>(dividend) / static_cast<double>(divisor);
-    if (!(std::fabs(result) <= static_cast<double>(std::numeric_limits<float>::max())))
-        return false;
-    quotient = static_cast<float>(result);
-    return true;
-}
-
 } // namespace netcalc

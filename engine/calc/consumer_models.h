@@ -7,7 +7,9 @@
 
 #include "engine/tables/protocol_log.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -73,6 +75,18 @@ struct ConsumerLog {
 
 // True when both values are finite and the divisor is not 0; then
 // quotient = dividend / divisor. Keeps NaN and infinity out of the models.
-bool checkedDivide(float dividend, float divisor, float& quotient);
+// Inline: the heat models divide through it in their innermost loops.
+inline bool checkedDivide(float dividend, float divisor, float& quotient)
+{
+    if (divisor == 0.0f || !std::isfinite(dividend) || !std::isfinite(divisor))
+        return false;
+    // Divided wide, so that a quotient too large for a 32-bit real is refused
+    // instead of overflowing under the floating-point traps.
+    const double result = static_cast<double>(dividend) / static_cast<double>(divisor);
+    if (!(std::fabs(result) <= static_cast<double>(std::numeric_limits<float>::max())))
+        return false;
+    quotient = static_cast<float>(result);
+    return true;
+}
 
 } // namespace netcalc

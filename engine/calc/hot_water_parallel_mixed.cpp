@@ -61,7 +61,7 @@ class OneStageHeater {
 public:
     OneStageHeater(const HotWaterDemand& demand, float tau, const HeaterGeometry& slot, int16_t N1, int16_t N2,
                    float Gh)
-        : d_(demand), tau_(tau), slot_(slot), N1_(N1), N2_(N2), Gh_(Gh), m_(slot.groups)
+        : d_(demand), tau_(tau), slot_(slot), slotTerms_(slot), N1_(N1), N2_(N2), Gh_(Gh), m_(slot.groups)
     {
         g1_ = Gh / m_;
         g2_ = (Gh + demand.circulation) / m_;
@@ -75,9 +75,9 @@ public:
     }
     bool effectiveness(const Means& m)
     {
-        if (N2_ > 0 && !partEffectiveness(slot_, N2_ * slot_.sectionSurface, gn_, g2_, m[0], m[1], eps2_))
+        if (N2_ > 0 && !partEffectiveness(slotTerms_, N2_ * slot_.sectionSurface, gn_, g2_, m[0], m[1], eps2_))
             return false;
-        return N1_ <= 0 || partEffectiveness(slot_, N1_ * slot_.sectionSurface, gn_, g1_, m[2], m[3], eps1_);
+        return N1_ <= 0 || partEffectiveness(slotTerms_, N1_ * slot_.sectionSurface, gn_, g1_, m[2], m[3], eps1_);
     }
     // The two part balances, linear in tx and tm.
     bool balance()
@@ -119,6 +119,7 @@ private:
     const HotWaterDemand& d_;
     float tau_;
     const HeaterGeometry& slot_;
+    HeaterTerms slotTerms_;
     int16_t N1_, N2_;
     float Gh_, m_;
     float g1_ = 0, g2_ = 0, gn_ = 0;
@@ -132,7 +133,7 @@ class TwoStageHeater {
 public:
     TwoStageHeater(const HotWaterDemand& demand, float tau, float to, float Go, const HeaterGeometry& A,
                    const HeaterGeometry& B, float Gh)
-        : d_(demand), tau_(tau), to_(to), A_(A), B_(B), Gh_(Gh)
+        : d_(demand), tau_(tau), to_(to), A_(A), B_(B), termsA_(A), termsB_(B), Gh_(Gh)
     {
         goA_ = Go / A.groups;
         ghA_ = Gh / A.groups;
@@ -148,9 +149,9 @@ public:
     void startEffectiveness() { epsA_ = epsB_ = kStartEffectiveness; }
     bool effectiveness(const Means& m)
     {
-        if (G_ > 0.0f && !partEffectiveness(B_, B_.sections * B_.sectionSurface, gnB_, gcB_, m[0], m[1], epsB_))
+        if (G_ > 0.0f && !partEffectiveness(termsB_, B_.sections * B_.sectionSurface, gnB_, gcB_, m[0], m[1], epsB_))
             return false;
-        return partEffectiveness(A_, A_.sections * A_.sectionSurface, gnA_ + goA_, ghA_, m[2], m[3], epsA_);
+        return partEffectiveness(termsA_, A_.sections * A_.sectionSurface, gnA_ + goA_, ghA_, m[2], m[3], epsA_);
     }
     bool balance()
     {
@@ -210,6 +211,7 @@ private:
     const HotWaterDemand& d_;
     float tau_, to_;
     const HeaterGeometry &A_, &B_;
+    HeaterTerms termsA_, termsB_;
     float Gh_;
     float G_ = 0, gnA_ = 0, gnB_ = 0, goA_ = 0, ghA_ = 0, gcB_ = 0;
     float epsA_ = 0, epsB_ = 0;

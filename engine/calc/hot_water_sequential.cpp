@@ -23,7 +23,10 @@ using Means = std::array<float, 6>;
 
 class SequentialScheme {
 public:
-    SequentialScheme(const SequentialSchemeInput& in) : in_(in) {}
+    SequentialScheme(const SequentialSchemeInput& in)
+        : in_(in), stageOneTerms_(in.stageOne), stageTwoTerms_(in.stageTwo), heatingTerms_(in.heatingHeater)
+    {
+    }
 
     // Flows and design values; false when the inputs cannot be computed.
     bool prepare();
@@ -47,6 +50,7 @@ private:
     void systemEffectiveness();
 
     const SequentialSchemeInput& in_;
+    HeaterTerms stageOneTerms_, stageTwoTerms_, heatingTerms_;
     bool preconnected_ = false, independent_ = false, fixed_ = false;
     float q_ = 0, m1_ = 1, m2_ = 1, mh_ = 1;
     float load_ = 0, Gh_ = 0, Gc_ = 0, Gn_ = 0;
@@ -137,25 +141,25 @@ void SequentialScheme::startValues()
 }
 
 // Effectiveness of a whole heater of the scheme.
-bool heaterEffectiveness(const HeaterGeometry& heater, float annulus, float tubes, float annulusMean, float tubeMean,
-                         float& eps)
+bool heaterEffectiveness(HeaterTerms& terms, float annulus, float tubes, float annulusMean, float tubeMean, float& eps)
 {
-    return partEffectiveness(heater, heater.sections * heater.sectionSurface, annulus, tubes, annulusMean, tubeMean,
+    const HeaterGeometry& heater = terms.heater();
+    return partEffectiveness(terms, heater.sections * heater.sectionSurface, annulus, tubes, annulusMean, tubeMean,
                              eps);
 }
 
 bool SequentialScheme::effectiveness()
 {
     const Means& m = means_;
-    if (gII_ > 0.0f && !heaterEffectiveness(in_.stageTwo, gII_, wII_, m[0], m[1], epsII_))
+    if (gII_ > 0.0f && !heaterEffectiveness(stageTwoTerms_, gII_, wII_, m[0], m[1], epsII_))
         return false;
     if (preconnected_)
         epsI_ = 0;
-    else if (!heaterEffectiveness(in_.stageOne, gI_, wI_, m[2], m[3], epsI_))
+    else if (!heaterEffectiveness(stageOneTerms_, gI_, wI_, m[2], m[3], epsI_))
         return false;
     if (load_ > 0.0f) {
         if (independent_) {
-            if (!heaterEffectiveness(in_.heatingHeater, g2_, g1_, m[5], m[4], epsH_))
+            if (!heaterEffectiveness(heatingTerms_, g2_, g1_, m[5], m[4], epsH_))
                 return false;
         } else {
             epsH_ = 1;

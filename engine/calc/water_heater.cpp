@@ -20,11 +20,14 @@ constexpr int kLongSection = 4; // m; other sections are short (2 m)
 constexpr double kLongestSection = 1e9;
 constexpr float kTubeLossLong = 7.5f, kTubeLossShort = 5.0f;
 
-// α = (1403.6 + 20.88 t - 0.04408 t²) w^0.8 / d^0.2, W/(m²·K).
-float surfaceCoefficient(float t, float w, float d)
+// α = (1403.6 + 20.88 t - 0.04408 t²) w^0.8 / d^0.2, W/(m²·K); the caller
+// gives d^0.2.
+float surfaceCoefficient(float t, float w, float diameterPower)
 {
-    return (1403.6f + 20.88f * t - 0.04408f * t * t) * std::pow(w, 0.8f) / std::pow(d, 0.2f);
+    return (1403.6f + 20.88f * t - 0.04408f * t * t) * std::pow(w, 0.8f) / diameterPower;
 }
+
+float diameterPower(float d) { return std::pow(d, 0.2f); }
 
 struct FlowAreas {
     float D = 0, dIn = 0, dOut = 0;
@@ -69,24 +72,51 @@ std::array<float, kHeaterStageValues> asArray(const StageValues& v)
 
 float waterDensity(float t) { return 1000.3f - 0.06f * t - 0.0037f * t * t; }
 
-bool PODOG_KT(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, float& K)
+const HeaterTerms::Terms& HeaterTerms::terms()
 {
+    if (terms_)
+        return *terms_;
+    Terms& t = terms_.emplace();
     FlowAreas a;
-    if (!flowAreas(heater, a) || !(G1 > 0.0f) || !(G2 > 0.0f))
+    t.areasValid = flowAreas(heater_, a);
+    if (!t.areasValid)
+        return t;
+    t.annulus = a.annulus;
+    t.tubes = a.tubes;
+    t.dIn = a.dIn;
+    t.dOut = a.dOut;
+    const float n = heater_.tubes;
+    const float de = (a.D * a.D - n * a.dOut * a.dOut) / (n * a.dOut + a.D);
+    t.diameterValid = de > 0.0f;
+    if (t.diameterValid) {
+        t.annulusDiameterPower = diameterPower(de);
+        t.tubeDiameterPower = diameterPower(a.dIn);
+    }
+    return t;
+}
+
+bool PODOG_KT(HeaterTerms& heater, float G1, float G2, float t1, float t2, float& K)
+{
+    const HeaterTerms::Terms& a = heater.terms();
+    if (!a.areasValid || !(G1 > 0.0f) || !(G2 > 0.0f))
         return false;
     const float w1 = speed(G1, t1, a.annulus);
     const float w2 = speed(G2, t2, a.tubes);
-    const float n = heater.tubes;
-    const float de = (a.D * a.D - n * a.dOut * a.dOut) / (n * a.dOut + a.D);
-    if (!(de > 0.0f))
+    if (!a.diameterValid)
         return false;
-    const float alpha1 = surfaceCoefficient(t1, w1, de);
-    const float alpha2 = surfaceCoefficient(t2, w2, a.dIn);
+    const float alpha1 = surfaceCoefficient(t1, w1, a.annulusDiameterPower);
+    const float alpha2 = surfaceCoefficient(t2, w2, a.tubeDiameterPower);
     if (!(alpha1 > 0.0f) || !(alpha2 > 0.0f))
         return false;
-    K = heater.heatTransferFactor / ((a.dOut - a.dIn) / 2 / kTubeWallConductivity + 1 / alpha1 + 1 / alpha2) /
-        kWattToKcal;
+    K = heater.heater().heatTransferFactor /
+        ((a.dOut - a.dIn) / 2 / kTubeWallConductivity + 1 / alpha1 + 1 / alpha2) / kWattToKcal;
     return std::isfinite(K);
+}
+
+bool PODOG_KT(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, float& K)
+{
+    HeaterTerms terms(heater);
+    return PODOG_KT(terms, G1, G2, t1, t2, K);
 }
 
 std::optional<int> sectionLengthOf(const HeaterGeometry& heater)
@@ -138,6 +168,13 @@ float counterflowEffectiveness(float kF, float wmin, float R, float tubeFlow)
 
 bool partEffectiveness(const HeaterGeometry& heater, float surface, float annulusFlow, float tubeFlow,
                        float annulusMean, float tubeMean, float& epsilon)
+{
+    HeaterTerms terms(heater);
+    return partEffectiveness(terms, surface, annulusFlow, tubeFlow, annulusMean, tubeMean, epsilon);
+}
+
+bool partEffectiveness(HeaterTerms& heater, float surface, float annulusFlow, float tubeFlow, float annulusMean,
+                       float tubeMean, float& epsilon)
 {
     float K = 0;
     if (!PODOG_KT(heater, annulusFlow, tubeFlow, annulusMean, tubeMean, K))

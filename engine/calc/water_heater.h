@@ -20,8 +20,33 @@ namespace netcalc {
 // Water density in kg/m³ at t °C.
 float waterDensity(float t);
 
+// The terms of the heat-transfer coefficient that depend on the heater's
+// geometry alone: flow areas, equivalent annulus diameter and the powers of
+// the two diameters. A model that evaluates one heater many times in a call
+// keeps one of these, so the terms are computed once, on first use, with
+// the very expressions `PODOG_KT` would evaluate every time.
+class HeaterTerms {
+public:
+    explicit HeaterTerms(const HeaterGeometry& heater) : heater_(heater) {}
+    const HeaterGeometry& heater() const { return heater_; }
+
+    struct Terms {
+        bool areasValid = false;    // the tubes give both flow areas
+        float annulus = 0, tubes = 0; // flow areas, m²
+        float dIn = 0, dOut = 0;
+        bool diameterValid = false; // a positive equivalent diameter
+        float annulusDiameterPower = 0, tubeDiameterPower = 0; // de^0.2, dIn^0.2
+    };
+    const Terms& terms();
+
+private:
+    const HeaterGeometry& heater_;
+    std::optional<Terms> terms_;
+};
+
 // Heat-transfer coefficient K at the annulus flow G1 and mean temperature t1
 // and the tube flow G2 and mean temperature t2.
+bool PODOG_KT(HeaterTerms& heater, float G1, float G2, float t1, float t2, float& K);
 bool PODOG_KT(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, float& K);
 
 struct HeaterHydraulics {
@@ -48,6 +73,8 @@ float counterflowEffectiveness(float kF, float wmin, float R, float tubeFlow);
 
 // Effectiveness of a counterflow heater part of the given surface at its
 // annulus and tube flows and mean temperatures; false on degenerate geometry.
+bool partEffectiveness(HeaterTerms& heater, float surface, float annulusFlow, float tubeFlow, float annulusMean,
+                       float tubeMean, float& epsilon);
 bool partEffectiveness(const HeaterGeometry& heater, float surface, float annulusFlow, float tubeFlow,
                        float annulusMean, float tubeMean, float& epsilon);
 

@@ -5,20 +5,19 @@
 
 namespace netcalc {
 
-void checkFileRange(const std::string& name, int64_t fileSize, int64_t offset, int64_t length, const char* action)
+void outsideFile(const std::string& name, int64_t offset, int64_t length, const char* action)
 {
-    if (offset < 0 || length < 0 || offset > fileSize || length > fileSize - offset)
-        throw FatalFileError(std::string(action) + " beyond the end of file " + name + " (offset " +
-                             std::to_string(offset) + ", " + std::to_string(length) + " bytes)");
+    throw FatalFileError(std::string(action) + " beyond the end of file " + name + " (offset " +
+                         std::to_string(offset) + ", " + std::to_string(length) + " bytes)");
 }
 
-std::string MemoryFile::readAt(int64_t offset, int64_t length)
+std::string_view MemoryFile::viewAt(int64_t offset, int64_t length)
 {
     checkFileRange(name_, size(), offset, length, "read");
-    return bytes_.substr(static_cast<size_t>(offset), static_cast<size_t>(length));
+    return std::string_view(bytes_).substr(static_cast<size_t>(offset), static_cast<size_t>(length));
 }
 
-void MemoryFile::writeAt(int64_t offset, const std::string& bytes)
+void MemoryFile::writeAt(int64_t offset, std::string_view bytes)
 {
     checkFileRange(name_, size(), offset, static_cast<int64_t>(bytes.size()), "write");
     bytes_.replace(static_cast<size_t>(offset), bytes.size(), bytes);

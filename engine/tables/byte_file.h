@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace netcalc {
 
@@ -18,8 +19,11 @@ public:
     virtual const std::string& name() const = 0;
     virtual int64_t size() const = 0;
     // Both throw FatalFileError when the range lies outside the file.
-    virtual std::string readAt(int64_t offset, int64_t length) = 0;
-    virtual void writeAt(int64_t offset, const std::string& bytes) = 0;
+    // `viewAt` shows the bytes where the file keeps them, valid until the
+    // file goes (writes change them in place); `readAt` copies them.
+    virtual std::string_view viewAt(int64_t offset, int64_t length) = 0;
+    std::string readAt(int64_t offset, int64_t length) { return std::string(viewAt(offset, length)); }
+    virtual void writeAt(int64_t offset, std::string_view bytes) = 0;
     // Puts every byte written so far into the file; throws FatalFileError
     // when the file refuses them. Closing the file flushes it too.
     virtual void flush() = 0;
@@ -41,15 +45,21 @@ std::unique_ptr<ByteFile> openDiskFile(const std::string& path, FileAccess acces
 
 // Throws FatalFileError unless `length` bytes from `offset` lie inside a
 // file of `fileSize` bytes; `action` ("read", "write") names the access.
-void checkFileRange(const std::string& name, int64_t fileSize, int64_t offset, int64_t length, const char* action);
+[[noreturn]] void outsideFile(const std::string& name, int64_t offset, int64_t length, const char* action);
+inline void checkFileRange(const std::string& name, int64_t fileSize, int64_t offset, int64_t length,
+                           const char* action)
+{
+    if (offset < 0 || length < 0 || offset > fileSize || length > fileSize - offset)
+        outsideFile(name, offset, length, action);
+}
 
 class MemoryFile : public ByteFile {
 public:
     MemoryFile(std::string name, std::string bytes) : name_(std::move(name)), bytes_(std::move(bytes)) {}
     const std::string& name() const override { return name_; }
     int64_t size() const override { return static_cast<int64_t>(bytes_.size()); }
-    std::string readAt(int64_t offset, int64_t length) override;
-    void writeAt(int64_t offset, const std::string& bytes) override;
+    std::string_view viewAt(int64_t offset, int64_t length) override;
+    void writeAt(int64_t offset, std::string_view bytes) override;
     void flush() override {}
     const std::string& bytes() const { return bytes_; }
 

@@ -1,66 +1,225 @@
-// Locale-free number conversions of dBASE field text.
+// Locale-free number conversions of dBASE field text. Field reads and
+// writes are the engine's most frequent operations, so both work on the
+// field's bytes and small buffers on the stack, without heap strings.
 #include "engine/tables/dbf_convert.h"
 
 #include "engine/tables/fp_guard.h"
-#include "platform/bytes/NumberText.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 namespace netcalc {
 namespace {
 
-std::string withoutBlanks(std::string_view text)
-{
-    std::string kept;
-    for (char c : text)
-        if (c != ' ')
-            kept += c;
-    return kept;
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSign(char c) { return c == '+' || c == '-'; }
 
-bool allDigits(std::string_view text)
+// The characters of a field text other than blanks, one at a time: a field
+// reads as if its blanks were not there.
+class NonBlankCursor {
+public:
+    explicit NonBlankCursor(std::string_view text) : text_(text) { skipBlanks(); }
+    bool done() const { return at_ == text_.size(); }
+    char peek() const { return text_[at_]; }
+    char take()
+    {
+        const char c = text_[at_++];
+        skipBlanks();
+        return c;
+    }
+
+private:
+    void skipBlanks()
+    {
+        while (at_ < text_.size() && text_[at_] == ' ')
+            ++at_;
+    }
+    std::string_view text_;
+    size_t at_ = 0;
+};
+
+// A text built up in a buffer on the stack, or on the heap when a caller
+// asks for more room than any field has (widths and decimals of a table are
+// single header bytes).
+class TextBuffer {
+public:
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+    explicit TextBuffer(size_t room)
+    {
+        if (room > local_.size()) {
+            wide_.resize(room);
+            data_ = wide_.data();
+        }
+    }
+    void push(char c) { data_[size_++] = c; }
+    void append(std::string_view text)
+    {
+        std::memcpy(data_ + size_, text.data(), text.size());
+        size_ += text.size();
+    }
+    void appendRepeated(char c, size_t count)
+    {
+        std::memset(data_ + size_, c, count);
+        size_ += count;
+    }
+    char* data() { return data_; }
+    size_t room() const { return wide_.empty() ? local_.size() : wide_.size(); }
+    size_t size() const { return size_; }
+    std::string_view view() const { return {data_, size_}; }
+
+private:
+    std::array<char, 640> local_;
+    std::string wide_;
+    char* data_ = local_.data();
+    size_t size_ = 0;
+};
+
+// The characters a field of `width` has (a negative width has none).
+size_t roomOf(int width) { return width > 0 ? static_cast<size_t>(width) : 0; }
+
+// `text` right-justified in `width` characters at `out`, or `width`
+// asterisks when it does not fit.
+void fitInto(char* out, std::string_view text, int width)
 {
-    for (char c : text)
-        if (!isDigit(c))
-            return false;
-    return true;
+    const auto room = roomOf(width);
+    if (text.size() > room) {
+        std::memset(out, '*', room);
+        return;
+    }
+    std::memset(out, ' ', room - text.size());
+    std::memcpy(out + room - text.size(), text.data(), text.size());
 }
 
-std::string fitted(std::string text, int width)
+// Room for any float in fixed notation besides its decimals: sign, 39
+// integer digits, the point.
+constexpr size_t kFloatIntegerRoom = 48;
+
+// Fixed notation with `decimals` places in `scratch`; a minus sign on a
+// number that shows only zeros is dropped ("-0.00" -> "0.00"). The text
+// lies at `first`, `length` characters (none when it did not fit).
+struct FixedText {
+    char* first = nullptr;
+    size_t length = 0;
+};
+
+FixedText fixedText(TextBuffer& scratch, double value, int decimals)
 {
-    if (static_cast<int>(text.size()) > width)
-        return std::string(static_cast<size_t>(width), '*');
-    return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+    char* first = scratch.data();
+    const auto [end, error] = std::to_chars(first, first + scratch.room(), value, std::chars_format::fixed, decimals);
+    if (error != std::errc())
+        return {first, 0};
+    FixedText text{first, static_cast<size_t>(end - first)};
+    if (text.first[0] == '-' &&
+        std::string_view(text.first, text.length).find_first_of("123456789") == std::string_view::npos) {
+        ++text.first;
+        --text.length;
+    }
+    return text;
 }
 
-// Fixed notation; a minus sign on a number that shows only zeros is dropped
-// ("-0.00" -> "0.00").
-std::string fixedText(double value, int decimals)
+constexpr std::array<uint64_t, 10> kPowersOfTen = {1,      10,      100,      1000,      10000,
+                                                   100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The value times 10^decimals rounded to an integer as to_chars rounds the
+// last place: the float's exact binary value, ties to even. Integer
+// arithmetic, for up to 9 decimals and results below 2^64; empty otherwise.
+std::optional<uint64_t> scaledToInteger(float value, int decimals)
 {
-    return tevra::withoutNegativeZero(tevra::formatNumber(value, tevra::NumberFormat::Fixed, decimals));
+    if (decimals < 0 || decimals >= static_cast<int>(kPowersOfTen.size()))
+        return std::nullopt;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = static_cast<int>((bits >> 23) & 0xFF);
+    uint64_t mantissa = bits & 0x7FFFFF;
+    int exponent = -149; // value = mantissa * 2^exponent
+    if (biased != 0) {
+        mantissa |= 0x800000;
+        exponent = biased - 150;
+    }
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowersOfTen[decimals]; // < 2^54
+    if (exponent >= 0) {
+        if (exponent > 64 || (scaled << exponent) >> 64 != 0)
+            return std::nullopt;
+        return static_cast<uint64_t>(scaled << exponent);
+    }
+    const int shift = -exponent;
+    if (shift >= 64)
+        return 0; // below half of the last place
+    const auto wide = static_cast<uint64_t>(scaled);
+    uint64_t whole = wide >> shift;
+    const uint64_t rest = wide & ((uint64_t{1} << shift) - 1);
+    const uint64_t half = uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (whole & 1) != 0))
+        ++whole;
+    return whole;
+}
+
+// Fixed notation of a float the way to_chars writes it with `decimals`
+// places, but from the integer above: "-ddd.ddd", "0.00d". Empty when the
+// integer way does not apply.
+std::optional<FixedText> exactFixedText(TextBuffer& scratch, float value, int decimals)
+{
+    const std::optional<uint64_t> scaled = scaledToInteger(value, decimals);
+    if (!scaled)
+        return std::nullopt;
+    std::array<char, 24> digits;
+    const auto count = static_cast<size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), *scaled).ptr -
+                                           digits.data());
+    const auto places = static_cast<size_t>(decimals);
+    char* first = scratch.data();
+    size_t length = 0;
+    // A number that shows only zeros carries no sign.
+    if (std::signbit(value) && *scaled != 0)
+        first[length++] = '-';
+    if (places == 0) {
+        std::memcpy(first + length, digits.data(), count);
+        return FixedText{first, length + count};
+    }
+    if (count <= places) {
+        first[length++] = '0';
+        first[length++] = '.';
+        std::memset(first + length, '0', places - count);
+        length += places - count;
+        std::memcpy(first + length, digits.data(), count);
+        return FixedText{first, length + count};
+    }
+    std::memcpy(first + length, digits.data(), count - places);
+    length += count - places;
+    first[length++] = '.';
+    std::memcpy(first + length, digits.data() + count - places, places);
+    return FixedText{first, length + places};
+}
+
+size_t fractionRoomOf(int decimals) { return decimals > 0 ? static_cast<size_t>(decimals) : 0; }
+
+std::string formatted(int width, auto formatInto)
+{
+    std::string text(static_cast<size_t>(width), ' ');
+    formatInto(text.data());
+    return text;
 }
 
 } // namespace
 
 std::optional<int32_t> parseIntegerField(std::string_view text)
 {
-    const std::string kept = withoutBlanks(text);
-    if (kept.empty())
+    NonBlankCursor cursor(text);
+    if (cursor.done())
         return 0;
-    std::string_view digits = kept;
     bool negative = false;
-    if (digits[0] == '+' || digits[0] == '-') {
-        negative = digits[0] == '-';
-        digits.remove_prefix(1);
-    }
-    if (digits.empty() || !allDigits(digits))
+    if (isSign(cursor.peek()))
+        negative = cursor.take() == '-';
+    if (cursor.done())
         return std::nullopt;
     int64_t value = 0;
-    for (char c : digits) {
+    while (!cursor.done()) {
+        const char c = cursor.take();
+        if (!isDigit(c))
+            return std::nullopt;
         value = value * 10 + (c - '0');
         if (value > int64_t{INT32_MAX} + 1)
             return std::nullopt;
@@ -72,66 +231,22 @@ std::optional<int32_t> parseIntegerField(std::string_view text)
     return static_cast<int32_t>(value);
 }
 
-std::optional<float> parseFixedField(std::string_view text, int decimals)
+namespace {
+
+// The float of a number text in from_chars' form, with the traps paused
+// (a text too large for a float raises overflow); a value too small for a
+// float reads as zero, one too large is no number.
+std::optional<float> floatOf(std::string_view number, bool negative, bool negativeExponent)
 {
-    const std::string kept = withoutBlanks(text);
-    if (kept.empty())
-        return 0.0f;
-    size_t at = 0;
-    std::string sign;
-    if (kept[at] == '+' || kept[at] == '-')
-        sign = kept[at++] == '-' ? "-" : "";
-    // Mantissa: digits with at most one decimal point.
-    std::string integerDigits, fractionDigits;
-    bool hasPoint = false;
-    while (at < kept.size() && (isDigit(kept[at]) || kept[at] == '.')) {
-        if (kept[at] == '.') {
-            if (hasPoint)
-                return std::nullopt;
-            hasPoint = true;
-        } else {
-            (hasPoint ? fractionDigits : integerDigits) += kept[at];
-        }
-        ++at;
-    }
-    if (integerDigits.empty() && fractionDigits.empty())
-        return std::nullopt;
-    // Exponent: a letter E or D with an optional sign, or a sign alone.
-    std::string exponent = "0";
-    if (at < kept.size()) {
-        const char c = kept[at];
-        if (c == 'E' || c == 'e' || c == 'D' || c == 'd')
-            ++at;
-        else if (c != '+' && c != '-')
-            return std::nullopt;
-        std::string expSign;
-        if (at < kept.size() && (kept[at] == '+' || kept[at] == '-'))
-            expSign = kept[at++] == '-' ? "-" : "";
-        const std::string_view expDigits = std::string_view(kept).substr(at);
-        if (expDigits.empty() || expDigits.size() > 4 || !allDigits(expDigits))
-            return std::nullopt;
-        exponent = expSign + std::string(expDigits);
-    }
-    // Without a decimal point the last `decimals` digits are the fraction.
-    if (!hasPoint && decimals > 0) {
-        const size_t fractionLength = static_cast<size_t>(decimals);
-        if (integerDigits.size() < fractionLength)
-            integerDigits.insert(0, fractionLength - integerDigits.size(), '0');
-        fractionDigits = integerDigits.substr(integerDigits.size() - fractionLength);
-        integerDigits.resize(integerDigits.size() - fractionLength);
-    }
-    const std::string normal = sign + (integerDigits.empty() ? "0" : integerDigits) + "." +
-                               (fractionDigits.empty() ? "0" : fractionDigits) + "e" + exponent;
     float value = 0.0f;
     std::errc status;
     {
         FloatingPointTrapsPaused paused;
-        status = std::from_chars(normal.data(), normal.data() + normal.size(), value).ec;
+        status = std::from_chars(number.data(), number.data() + number.size(), value).ec;
     }
     if (status == std::errc::result_out_of_range) {
-        // A value too small for a float reads as zero; one too large is no number.
-        if (exponent[0] == '-')
-            return sign == "-" ? -0.0f : 0.0f;
+        if (negativeExponent)
+            return negative ? -0.0f : 0.0f;
         return std::nullopt;
     }
     if (status != std::errc())
@@ -139,38 +254,196 @@ std::optional<float> parseFixedField(std::string_view text, int decimals)
     return value;
 }
 
+// The usual field text: blanks around [-]digits[.digits], with the point
+// written when the field has decimals. from_chars reads it as it stands and
+// gives the float of the same decimal number as the normal form would; false
+// for any other text, which takes the general way.
+bool readPlainNumber(std::string_view text, int decimals, std::optional<float>& value)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return false;
+    const std::string_view number = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    size_t at = number[0] == '-' ? 1 : 0;
+    const size_t integerStart = at;
+    while (at < number.size() && isDigit(number[at]))
+        ++at;
+    if (at == integerStart)
+        return false;
+    if (at == number.size()) {
+        if (decimals > 0)
+            return false; // an implied fraction
+    } else {
+        if (number[at] != '.')
+            return false;
+        const size_t fractionStart = ++at;
+        while (at < number.size() && isDigit(number[at]))
+            ++at;
+        if (at == fractionStart || at != number.size())
+            return false;
+    }
+    value = floatOf(number, number[0] == '-', false);
+    return true;
+}
+
+} // namespace
+
+std::optional<float> parseFixedField(std::string_view text, int decimals)
+{
+    if (std::optional<float> value; readPlainNumber(text, decimals, value))
+        return value;
+    NonBlankCursor cursor(text);
+    if (cursor.done())
+        return 0.0f;
+    bool negative = false;
+    if (isSign(cursor.peek()))
+        negative = cursor.take() == '-';
+    // Mantissa: digits with at most one decimal point; the integer digits
+    // and then the fraction digits, kept without the point.
+    const size_t fractionRoom = fractionRoomOf(decimals);
+    TextBuffer digits(text.size() + fractionRoom + 1);
+    digits.appendRepeated('0', fractionRoom); // room to pad an implied fraction on the left
+    size_t integerCount = 0;
+    bool hasPoint = false;
+    while (!cursor.done() && (isDigit(cursor.peek()) || cursor.peek() == '.')) {
+        const char c = cursor.take();
+        if (c == '.') {
+            if (hasPoint)
+                return std::nullopt;
+            hasPoint = true;
+        } else {
+            digits.push(c);
+            if (!hasPoint)
+                ++integerCount;
+        }
+    }
+    if (digits.size() == fractionRoom)
+        return std::nullopt;
+    // Exponent: a letter E or D with an optional sign, or a sign alone; up to four digits.
+    bool negativeExponent = false;
+    std::array<char, 4> exponentDigits{};
+    size_t exponentCount = 0;
+    if (!cursor.done()) {
+        const char c = cursor.peek();
+        if (c == 'E' || c == 'e' || c == 'D' || c == 'd')
+            cursor.take();
+        else if (!isSign(c))
+            return std::nullopt;
+        if (!cursor.done() && isSign(cursor.peek()))
+            negativeExponent = cursor.take() == '-';
+        if (cursor.done())
+            return std::nullopt;
+        while (!cursor.done()) {
+            const char d = cursor.take();
+            if (!isDigit(d) || exponentCount == exponentDigits.size())
+                return std::nullopt;
+            exponentDigits[exponentCount++] = d;
+        }
+    }
+    // Without a decimal point the last `decimals` digits are the fraction
+    // (zeros in front when there are fewer digits).
+    const std::string_view all = digits.view();
+    std::string_view integerDigits = all.substr(fractionRoom, integerCount);
+    std::string_view fractionDigits = all.substr(fractionRoom + integerCount);
+    if (!hasPoint && decimals > 0) {
+        const size_t end = fractionRoom + integerCount;
+        const size_t integerLength = integerCount > fractionRoom ? integerCount - fractionRoom : 0;
+        integerDigits = all.substr(fractionRoom, integerLength);
+        fractionDigits = all.substr(end - fractionRoom, fractionRoom);
+    }
+    // The normal form from_chars reads: [-]integer.fraction e[-]exponent.
+    TextBuffer normal(integerDigits.size() + fractionDigits.size() + 12);
+    if (negative)
+        normal.push('-');
+    normal.append(integerDigits.empty() ? std::string_view("0") : integerDigits);
+    normal.push('.');
+    normal.append(fractionDigits.empty() ? std::string_view("0") : fractionDigits);
+    normal.push('e');
+    if (negativeExponent)
+        normal.push('-');
+    normal.append(exponentCount > 0 ? std::string_view(exponentDigits.data(), exponentCount) : std::string_view("0"));
+    return floatOf(normal.view(), negative, negativeExponent);
+}
+
+void formatIntegerFieldInto(char* out, int64_t value, int width)
+{
+    std::array<char, 24> digits;
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    fitInto(out, std::string_view(digits.data(), static_cast<size_t>(end - digits.data())), width);
+}
+
 std::string formatIntegerField(int64_t value, int width)
 {
-    return fitted(std::to_string(value), width);
+    return formatted(width, [&](char* out) { formatIntegerFieldInto(out, value, width); });
+}
+
+void formatIntegerAsFixedInto(char* out, int64_t value, int width, int decimals)
+{
+    std::array<char, 24> digits;
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    const auto count = static_cast<size_t>(end - digits.data());
+    const size_t fraction = fractionRoomOf(decimals);
+    const size_t length = count + (fraction > 0 ? 1 + fraction : 0);
+    const auto room = roomOf(width);
+    if (length > room) {
+        std::memset(out, '*', room);
+        return;
+    }
+    char* at = out + room - length;
+    std::memset(out, ' ', room - length);
+    std::memcpy(at, digits.data(), count);
+    if (fraction > 0) {
+        at[count] = '.';
+        std::memset(at + count + 1, '0', fraction);
+    }
 }
 
 std::string formatIntegerAsFixed(int64_t value, int width, int decimals)
 {
-    std::string text = std::to_string(value);
-    if (decimals > 0)
-        text += "." + std::string(static_cast<size_t>(decimals), '0');
-    return fitted(text, width);
+    return formatted(width, [&](char* out) { formatIntegerAsFixedInto(out, value, width, decimals); });
+}
+
+void formatFixedFieldInto(char* out, float value, int width, int decimals)
+{
+    if (!std::isfinite(value)) {
+        std::memset(out, '*', roomOf(width));
+        return;
+    }
+    TextBuffer scratch(kFloatIntegerRoom + fractionRoomOf(decimals));
+    const std::optional<FixedText> exact = exactFixedText(scratch, value, decimals);
+    FixedText text = exact ? *exact : fixedText(scratch, static_cast<double>(value), decimals);
+    // The zero before the decimal point is optional when the width is tight.
+    if (text.length > roomOf(width) && decimals > 0) {
+        const size_t zero = text.first[0] == '-' ? 1 : 0;
+        if (text.length >= zero + 2 && text.first[zero] == '0' && text.first[zero + 1] == '.') {
+            if (zero == 1)
+                text.first[1] = '-';
+            ++text.first;
+            --text.length;
+        }
+    }
+    fitInto(out, std::string_view(text.first, text.length), width);
 }
 
 std::string formatFixedField(float value, int width, int decimals)
 {
-    if (!std::isfinite(value))
-        return std::string(static_cast<size_t>(width), '*');
-    std::string text = fixedText(static_cast<double>(value), decimals);
-    // The zero before the decimal point is optional when the width is tight.
-    if (static_cast<int>(text.size()) > width && decimals > 0) {
-        const size_t zero = text[0] == '-' ? 1 : 0;
-        if (text.compare(zero, 2, "0.") == 0)
-            text.erase(zero, 1);
+    return formatted(width, [&](char* out) { formatFixedFieldInto(out, value, width, decimals); });
+}
+
+void formatTruncatedFieldInto(char* out, float value, int width)
+{
+    if (!std::isfinite(value)) {
+        std::memset(out, '*', roomOf(width));
+        return;
     }
-    return fitted(text, width);
+    TextBuffer scratch(kFloatIntegerRoom);
+    const FixedText text = fixedText(scratch, std::trunc(static_cast<double>(value)), 0);
+    fitInto(out, std::string_view(text.first, text.length), width);
 }
 
 std::string formatTruncatedField(float value, int width)
 {
-    if (!std::isfinite(value))
-        return std::string(static_cast<size_t>(width), '*');
-    return fitted(fixedText(std::trunc(static_cast<double>(value)), 0), width);
+    return formatted(width, [&](char* out) { formatTruncatedFieldInto(out, value, width); });
 }
 
 } // namespace netcalc

@@ -4,6 +4,10 @@
 #include "engine/tables/dbf_convert.h"
 #include "engine/tables/run_errors.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace netcalc {
 namespace {
 
@@ -16,27 +20,50 @@ int64_t fileOffset(int64_t recordPosition, const FLD_LOC& field)
     return recordPosition + field.OFFSET - 1;
 }
 
-std::string readField(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
+std::string_view readField(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
 {
-    return channel.readAt(fileOffset(recordPosition, field), field.WIDTH);
+    return channel.viewAt(fileOffset(recordPosition, field), field.WIDTH);
 }
 
-void writeField(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field, const std::string& bytes)
-{
-    channel.writeAt(fileOffset(recordPosition, field), bytes);
-}
-
-[[noreturn]] void notANumber(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field, const std::string& text)
+[[noreturn]] void notANumber(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field, std::string_view text)
 {
     throw FatalFileError("numeric field holds no number in file " + channel.name() + " at byte position " +
-                         std::to_string(recordPosition + field.OFFSET) + ": \"" + text + "\"");
+                         std::to_string(recordPosition + field.OFFSET) + ": \"" + std::string(text) + "\"");
 }
+
+// A field's new bytes, made on the stack (a table's field width is one
+// header byte; a wider locator made by hand gets a heap buffer, a negative
+// width counts as none) and written with one call.
+class FieldBytes {
+public:
+    explicit FieldBytes(const FLD_LOC& field) : width_(field.WIDTH > 0 ? static_cast<size_t>(field.WIDTH) : 0)
+    {
+        if (width_ > local_.size()) {
+            wide_.resize(width_);
+            data_ = wide_.data();
+        }
+    }
+    FieldBytes(const FieldBytes&) = delete;
+    FieldBytes& operator=(const FieldBytes&) = delete;
+    char* data() { return data_; }
+    int width() const { return static_cast<int>(width_); }
+    void writeTo(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field) const
+    {
+        channel.writeAt(fileOffset(recordPosition, field), std::string_view(data_, width_));
+    }
+
+private:
+    std::array<char, 255> local_;
+    std::string wide_;
+    char* data_ = local_.data();
+    size_t width_;
+};
 
 } // namespace
 
 int32_t DBF_GETI(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
 {
-    const std::string text = readField(channel, recordPosition, field);
+    const std::string_view text = readField(channel, recordPosition, field);
     const auto value = parseIntegerField(text);
     if (!value)
         notANumber(channel, recordPosition, field, text);
@@ -45,7 +72,7 @@ int32_t DBF_GETI(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field
 
 float DBF_GETR(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
 {
-    const std::string text = readField(channel, recordPosition, field);
+    const std::string_view text = readField(channel, recordPosition, field);
     const auto value = field.format == FieldFormat::Fixed ? parseFixedField(text, field.decimals)
                                                            : parseFixedField(text, 0);
     if (!value)
@@ -55,7 +82,7 @@ float DBF_GETR(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
 
 std::string DBF_GETC(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
 {
-    return readField(channel, recordPosition, field);
+    return std::string(readField(channel, recordPosition, field));
 }
 
 void DBF_PUTI(ByteFile& channel, int32_t value, int64_t recordPosition, const FLD_LOC& field)
@@ -63,27 +90,39 @@ void DBF_PUTI(ByteFile& channel, int32_t value, int64_t recordPosition, const FL
     // An integer such as an elevator number or a regulator state may go
     // into a field with decimals; it is written with them, so that it reads
     // back as the same number.
-    const std::string text = field.format == FieldFormat::Fixed
-                                 ? formatIntegerAsFixed(value, field.WIDTH, field.decimals)
-                                 : formatIntegerField(value, field.WIDTH);
-    writeField(channel, recordPosition, field, text);
+    FieldBytes bytes(field);
+    if (field.format == FieldFormat::Fixed)
+        formatIntegerAsFixedInto(bytes.data(), value, bytes.width(), field.decimals);
+    else
+        formatIntegerFieldInto(bytes.data(), value, bytes.width());
+    bytes.writeTo(channel, recordPosition, field);
 }
 
 void DBF_PUTR(ByteFile& channel, float value, int64_t recordPosition, const FLD_LOC& field)
 {
-    const std::string text = field.LETTER == 'I' ? formatTruncatedField(value, field.WIDTH)
-                                                 : formatFixedField(value, field.WIDTH, field.decimals);
-    writeField(channel, recordPosition, field, text);
+    FieldBytes bytes(field);
+    if (field.LETTER == 'I')
+        formatTruncatedFieldInto(bytes.data(), value, bytes.width());
+    else
+        formatFixedFieldInto(bytes.data(), value, bytes.width(), field.decimals);
+    bytes.writeTo(channel, recordPosition, field);
 }
 
 void DBF_PUTC(ByteFile& channel, std::string_view text, int64_t recordPosition, const FLD_LOC& field)
 {
-    writeField(channel, recordPosition, field, textPrefix(text, static_cast<size_t>(field.WIDTH)));
+    FieldBytes bytes(field);
+    const auto width = static_cast<size_t>(bytes.width());
+    const size_t kept = std::min(text.size(), width);
+    std::memcpy(bytes.data(), text.data(), kept);
+    std::memset(bytes.data() + kept, ' ', width - kept);
+    bytes.writeTo(channel, recordPosition, field);
 }
 
 void DBF_PUTBUF(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
 {
-    writeField(channel, recordPosition, field, std::string(static_cast<size_t>(field.WIDTH), kClearingLetter));
+    FieldBytes bytes(field);
+    std::memset(bytes.data(), kClearingLetter, static_cast<size_t>(bytes.width()));
+    bytes.writeTo(channel, recordPosition, field);
 }
 
 std::string textPrefix(std::string_view text, std::size_t length)
@@ -100,7 +139,7 @@ bool beginsWith(std::string_view text, std::string_view start)
 
 bool isLiveRecord(ByteFile& channel, int64_t recordPosition)
 {
-    return channel.readAt(recordPosition - 1, 1)[0] == kLiveFlag;
+    return channel.viewAt(recordPosition - 1, 1)[0] == kLiveFlag;
 }
 
 } // namespace netcalc

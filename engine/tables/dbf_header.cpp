@@ -4,14 +4,13 @@
 #include "engine/tables/run_errors.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace netcalc {
 namespace {
 
 constexpr char kHeaderTerminator = '\r';
 
-uint32_t littleEndian(const std::string& bytes, size_t at, int count)
+uint32_t littleEndian(std::string_view bytes, size_t at, int count)
 {
     uint32_t value = 0;
     for (int i = count - 1; i >= 0; --i)
@@ -28,7 +27,9 @@ FLD_DESCR descriptorFrom(std::string_view bytes, int32_t offset)
 {
     FLD_DESCR field;
     const std::string_view stored = bytes.substr(0, kFieldNameLength);
-    field.NAME = blankFilledName(stored.substr(0, stored.find('\0')));
+    const std::string_view name = stored.substr(0, stored.find('\0'));
+    field.NAME.assign(static_cast<size_t>(kFieldNameLength), ' ');
+    field.NAME.replace(0, name.size(), name);
     field.TYPE = bytes[11];
     field.OFFSET = offset;
     field.WIDTH = static_cast<unsigned char>(bytes[16]);
@@ -41,13 +42,13 @@ FLD_DESCR descriptorFrom(std::string_view bytes, int32_t offset)
 // length, and the fields fill the record exactly. A header length or a field
 // width that lies about the layout would make every in-place write land in
 // a neighbouring field or on a deletion flag, so such a table is refused.
-void checkLayout(const ByteFile& file, const TableHeader& header, const std::string& bytes, int32_t recordEnd)
+void checkLayout(const ByteFile& file, const TableHeader& header, std::string_view bytes, int32_t recordEnd)
 {
     const size_t terminator = kHeaderPrefixLength + static_cast<size_t>(header.fieldCount) * kDescriptorLength;
     if (terminator >= bytes.size() || bytes[terminator] != kHeaderTerminator)
         damaged(file, "header length " + std::to_string(header.headerLength) + " does not end after the terminator of " +
                           std::to_string(header.fieldCount) + " field descriptors");
-    if (bytes.find_first_not_of('\0', terminator + 1) != std::string::npos)
+    if (bytes.find_first_not_of('\0', terminator + 1) != std::string_view::npos)
         damaged(file, "header length " + std::to_string(header.headerLength) + " reaches past the terminator of " +
                           std::to_string(header.fieldCount) + " field descriptors into data");
     if (recordEnd > header.recordLength)
@@ -57,13 +58,40 @@ void checkLayout(const ByteFile& file, const TableHeader& header, const std::str
                           " bytes of fields, record length " + std::to_string(header.recordLength) + ")");
 }
 
-// Every locator call looks a field up by name; a table has up to 150 of them.
+TableHeader::NameKey nameKey(std::string_view name, int32_t position)
+{
+    TableHeader::NameKey key;
+    for (size_t k = 0; k < 8; ++k)
+        key.first8 = (key.first8 << 8) | static_cast<unsigned char>(name[k]);
+    key.last2 = static_cast<uint16_t>((static_cast<unsigned char>(name[8]) << 8) | static_cast<unsigned char>(name[9]));
+    key.position = position;
+    return key;
+}
+
+bool nameBefore(const TableHeader::NameKey& a, const TableHeader::NameKey& b)
+{
+    if (a.first8 != b.first8)
+        return a.first8 < b.first8;
+    return a.last2 < b.last2;
+}
+
+
+// Every locator call looks a field up by name; a table has up to 150 of
+// them. Names compare as two integers, not as strings.
 void indexFieldNames(TableHeader& header)
 {
-    header.fieldsByName.resize(header.fields.size());
-    std::iota(header.fieldsByName.begin(), header.fieldsByName.end(), 0);
-    std::stable_sort(header.fieldsByName.begin(), header.fieldsByName.end(),
-                     [&](int32_t a, int32_t b) { return header.fields[a].NAME < header.fields[b].NAME; });
+    header.fieldsByName.clear();
+    header.fieldsByName.reserve(header.fields.size());
+    for (size_t k = 0; k < header.fields.size(); ++k)
+        header.fieldsByName.push_back(nameKey(header.fields[k].NAME, static_cast<int32_t>(k)));
+    std::sort(header.fieldsByName.begin(), header.fieldsByName.end(),
+              [](const TableHeader::NameKey& a, const TableHeader::NameKey& b) {
+                  if (a.first8 != b.first8)
+                      return a.first8 < b.first8;
+                  if (a.last2 != b.last2)
+                      return a.last2 < b.last2;
+                  return a.position < b.position;
+              });
 }
 
 } // namespace
@@ -77,11 +105,14 @@ const FLD_DESCR* TableHeader::findField(std::string_view blankFilledName) const
                 return &field;
         return nullptr;
     }
-    const auto found = std::lower_bound(fieldsByName.begin(), fieldsByName.end(), blankFilledName,
-                                        [&](int32_t k, std::string_view name) { return fields[k].NAME < name; });
-    if (found == fieldsByName.end() || fields[*found].NAME != blankFilledName)
+    // Indexed names are ten characters long.
+    if (blankFilledName.size() != static_cast<size_t>(kFieldNameLength))
         return nullptr;
-    return &fields[*found];
+    const NameKey wanted = nameKey(blankFilledName, 0);
+    const auto found = std::lower_bound(fieldsByName.begin(), fieldsByName.end(), wanted, nameBefore);
+    if (found == fieldsByName.end() || nameBefore(wanted, *found))
+        return nullptr;
+    return &fields[static_cast<size_t>(found->position)];
 }
 
 std::string blankFilledName(std::string_view name)
@@ -93,7 +124,7 @@ std::string blankFilledName(std::string_view name)
 
 TableHeader readTableHeader(ByteFile& file)
 {
-    const std::string prefix = file.readAt(0, kHeaderPrefixLength);
+    const std::string_view prefix = file.viewAt(0, kHeaderPrefixLength);
     const uint32_t storedCount = littleEndian(prefix, 4, 4);
     TableHeader header;
     header.headerLength = static_cast<int32_t>(littleEndian(prefix, 8, 2));
@@ -111,11 +142,11 @@ TableHeader readTableHeader(ByteFile& file)
         damaged(file, std::to_string(storedCount) + " records announced, the file holds fewer");
     header.recordCount = static_cast<int32_t>(storedCount);
 
-    const std::string bytes = file.readAt(0, header.headerLength);
+    const std::string_view bytes = file.viewAt(0, header.headerLength);
     int32_t offset = 1; // byte 0 of a record is its deletion flag
     header.fields.reserve(static_cast<size_t>(header.fieldCount));
     for (int32_t k = 0; k < header.fieldCount; ++k) {
-        const std::string_view descriptor = std::string_view(bytes).substr(
+        const std::string_view descriptor = bytes.substr(
             kHeaderPrefixLength + static_cast<size_t>(k) * kDescriptorLength, kDescriptorLength);
         // Bytes after the header's terminator describe no field, however many there are.
         if (descriptor[0] == kHeaderTerminator)

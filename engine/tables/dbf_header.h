@@ -32,9 +32,16 @@ struct TableHeader {
     int32_t recordLength = 0; // deletion flag included
     int32_t fieldCount = 0;   // (header length - 33) / 32, truncated toward zero; fewer when the terminator comes first
     std::vector<FLD_DESCR> fields; // every descriptor the header describes
-    // Positions in `fields` ordered by name, of equal names the first in
-    // file order first; filled by `readTableHeader`.
-    std::vector<int32_t> fieldsByName;
+    // A field name as two numbers that order as its ten bytes do (unsigned,
+    // big-endian), with the field's position in `fields`.
+    struct NameKey {
+        uint64_t first8 = 0;
+        uint16_t last2 = 0;
+        int32_t position = 0;
+    };
+    // Every field ordered by name, of equal names the first in file order
+    // first; filled by `readTableHeader`.
+    std::vector<NameKey> fieldsByName;
 
     // 1-based byte position of record r's deletion flag.
     int64_t recordPosition(int64_t record) const

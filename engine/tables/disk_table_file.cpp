@@ -4,6 +4,7 @@
 
 #include "engine/tables/run_errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,11 +57,34 @@ DiskTableFile::~DiskTableFile()
     // the file, as they would have if each field had been written at once.
     BufferUpdate update;
     leaveList();
+    writePendingOrNoteLost();
+    ::close(fd_);
+}
+
+void DiskTableFile::writePendingOrNoteLost() noexcept
+{
     if (pending_ && !writePending()) {
         std::fprintf(stderr, "netcalc: fatal file error: cannot write file %s: %s\n", path_.c_str(), std::strerror(errno));
         noteWritesLost();
+        // Said once: the writes are lost, as when the file was closed.
+        std::fill(changed_.begin(), changed_.end(), 0);
+        pending_ = false;
     }
-    ::close(fd_);
+}
+
+void DiskTableFile::flushAsIfClosed() noexcept
+{
+    BufferUpdate update;
+    writePendingOrNoteLost();
+}
+
+void DiskTableFile::setRecordLayout(RecordLayout layout)
+{
+    flush();
+    BufferUpdate update;
+    layout_ = layoutKnown(layout, size_) ? layout : RecordLayout{};
+    if (access_ == FileAccess::ReadWrite)
+        changed_.assign(unitOf(size_ > 0 ? size_ - 1 : 0) + 1, 0);
 }
 
 void DiskTableFile::load()
@@ -105,14 +129,14 @@ int64_t DiskTableFile::unitEnd(size_t unit) const
     return end < size_ ? end : size_;
 }
 
-std::string DiskTableFile::readAt(int64_t offset, int64_t length)
+std::string_view DiskTableFile::viewAt(int64_t offset, int64_t length)
 {
     checkFileRange(path_, size_, offset, length, "read");
     load();
-    return std::string(image_.get() + offset, static_cast<size_t>(length));
+    return std::string_view(image_.get() + offset, static_cast<size_t>(length));
 }
 
-void DiskTableFile::writeAt(int64_t offset, const std::string& bytes)
+void DiskTableFile::writeAt(int64_t offset, std::string_view bytes)
 {
     const auto length = static_cast<int64_t>(bytes.size());
     checkFileRange(path_, size_, offset, length, "write");
@@ -161,6 +185,11 @@ void DiskTableFile::flush()
 }
 
 std::unique_ptr<ByteFile> openDiskFile(const std::string& path, FileAccess access, RecordLayout layout)
+{
+    return openDiskTableFile(path, access, layout);
+}
+
+std::unique_ptr<DiskTableFile> openDiskTableFile(const std::string& path, FileAccess access, RecordLayout layout)
 {
     // Opened without blocking: a FIFO or a device in a table's place would
     // otherwise hold the run in open() until someone else opens its far end.

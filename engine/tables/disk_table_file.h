@@ -22,7 +22,7 @@
 
 namespace netcalc {
 
-class DiskTableFile : public ByteFile, private PendingWritesOwner {
+class DiskTableFile final : public ByteFile, private PendingWritesOwner {
 public:
     // Takes over the open descriptor of a regular file of `size` bytes.
     DiskTableFile(std::string path, int fd, FileAccess access, RecordLayout layout, int64_t size);
@@ -34,9 +34,16 @@ public:
     // The length at opening: writes never change it, and nothing else
     // writes the file during a run.
     int64_t size() const override { return size_; }
-    std::string readAt(int64_t offset, int64_t length) override;
-    void writeAt(int64_t offset, const std::string& bytes) override;
+    std::string_view viewAt(int64_t offset, int64_t length) override;
+    void writeAt(int64_t offset, std::string_view bytes) override;
     void flush() override;
+    // What closing the file does to its pending records, the file staying
+    // open: they are written; a failure is said on standard error and noted
+    // as lost writes (see fatal_exit_flush.h), since nothing can throw here.
+    void flushAsIfClosed() noexcept;
+    // Where the records lie, once the header has been read (writes pending
+    // are written first).
+    void setRecordLayout(RecordLayout layout);
 
 private:
     void writePendingBeforeExit() noexcept override;
@@ -48,6 +55,7 @@ private:
     // them. Only system calls that are safe in a signal handler, no memory
     // allocated.
     bool writePending() noexcept;
+    void writePendingOrNoteLost() noexcept;
 
     std::string path_;
     int fd_;
@@ -62,5 +70,8 @@ private:
     std::vector<unsigned char> changed_;
     bool pending_ = false;
 };
+
+// `openDiskFile` for the callers that keep the file as a table file.
+std::unique_ptr<DiskTableFile> openDiskTableFile(const std::string& path, FileAccess access, RecordLayout layout = {});
 
 } // namespace netcalc

@@ -13,6 +13,52 @@ namespace {
 constexpr std::array<const char*, kTableCount> kSuffixes = {
     "oid.dbf", "pos.dbf", "ctp.dbf", "zdv.dbf", "tk.dbf", "pot.dbf", "nas.dbf", "krd.dbf", "uch.dbf", "obp.dbf"};
 
+// Opens the table's file for writing when it can, else for reading, noting
+// why it could not be written.
+void keepTableFile(Table& table)
+{
+    try {
+        table.file = openDiskTableFile(table.fileName, FileAccess::ReadWrite);
+    } catch (const FatalFileError& error) {
+        table.writeRefusal = error.what();
+        table.file = openDiskTableFile(table.fileName, FileAccess::ReadOnly);
+    }
+}
+
+RecordLayout recordLayoutOf(const TableHeader& header)
+{
+    return RecordLayout{header.headerLength, header.recordLength};
+}
+
+// One step's channel on a kept table file: reads and writes go to the
+// file's bytes, and closing the channel writes the step's changes, as
+// closing the file did when every step opened it anew.
+class TableChannel final : public ByteFile {
+public:
+    TableChannel(DiskTableFile& file, FileAccess access) : file_(file), access_(access) {}
+    ~TableChannel() override { file_.flushAsIfClosed(); }
+    TableChannel(const TableChannel&) = delete;
+    TableChannel& operator=(const TableChannel&) = delete;
+
+    const std::string& name() const override { return file_.name(); }
+    int64_t size() const override { return file_.size(); }
+    std::string_view viewAt(int64_t offset, int64_t length) override { return file_.viewAt(offset, length); }
+    void writeAt(int64_t offset, std::string_view bytes) override
+    {
+        if (access_ != FileAccess::ReadWrite) {
+            checkFileRange(name(), size(), offset, static_cast<int64_t>(bytes.size()), "write");
+            throw FatalFileError("cannot write file " + name() + " at offset " + std::to_string(offset) +
+                                 ": opened for reading only");
+        }
+        file_.writeAt(offset, bytes);
+    }
+    void flush() override { file_.flush(); }
+
+private:
+    DiskTableFile& file_;
+    FileAccess access_;
+};
+
 } // namespace
 
 std::string tableSuffix(TableId id)
@@ -43,37 +89,37 @@ std::string findTableFile(const std::optional<std::string>& prefix, TableId id)
     return path.has_parent_path() ? found->string() : found->filename().string();
 }
 
-std::unique_ptr<ByteFile> TableContext::openTable(TableId id, FileAccess access) const
+std::unique_ptr<ByteFile> TableContext::openTable(TableId id, FileAccess access)
 {
-    const TableHeader& header = table(id).header;
-    return openDiskFile(table(id).fileName, access, RecordLayout{header.headerLength, header.recordLength});
+    Table& kept = table(id);
+    if (!kept.file) {
+        keepTableFile(kept);
+        kept.file->setRecordLayout(recordLayoutOf(kept.header));
+    }
+    if (access == FileAccess::ReadWrite && kept.writeRefusal)
+        throw FatalFileError(*kept.writeRefusal);
+    return std::make_unique<TableChannel>(*kept.file, access);
 }
 
 void DBF_HEADERS(TableContext& context, const std::optional<std::string>& prefix)
 {
     // Every table the run will write must be writable before the first
     // byte is written, so that a refused table set is left as it was. Each
-    // table is opened once, for writing when it can be; a table that cannot
-    // be opened so is refused only when the run would write it, and only
-    // after every header has been checked, as a damaged header is the
-    // graver fault.
+    // table is opened once, for writing when it can be, and stays open for
+    // the run; a table that cannot be opened so is refused only when the
+    // run would write it, and only after every header has been checked, as
+    // a damaged header is the graver fault.
     std::optional<std::string> refusedForWriting;
     for (int i = 1; i <= kTableCount; ++i) {
         const auto id = static_cast<TableId>(i);
         Table& table = context.table(id);
         table.fileName = findTableFile(prefix, id);
-        std::unique_ptr<ByteFile> channel;
-        std::optional<std::string> writeError;
-        try {
-            channel = openDiskFile(table.fileName, FileAccess::ReadWrite);
-        } catch (const FatalFileError& error) {
-            writeError = error.what();
-            channel = openDiskFile(table.fileName, FileAccess::ReadOnly);
-        }
-        table.header = readTableHeader(*channel);
+        keepTableFile(table);
+        table.header = readTableHeader(*table.file);
+        table.file->setRecordLayout(recordLayoutOf(table.header));
         const bool written = id == TableId::oid || table.header.recordCount > 0;
-        if (writeError && written && !refusedForWriting)
-            refusedForWriting = writeError;
+        if (table.writeRefusal && written && !refusedForWriting)
+            refusedForWriting = table.writeRefusal;
     }
     if (refusedForWriting)
         throw FatalFileError(*refusedForWriting);

@@ -8,6 +8,7 @@
 #include "engine/tables/byte_file.h"
 #include "engine/tables/dbf_field_access.h"
 #include "engine/tables/dbf_header.h"
+#include "engine/tables/disk_table_file.h"
 #include "engine/tables/protocol_log.h"
 
 #include <array>
@@ -40,6 +41,11 @@ struct Table {
     std::string fileName;
     TableHeader header;
     LIVE_LIST live;
+    // The table's file, opened and read once in a run (by `DBF_HEADERS`, or
+    // on first use); every channel of the run works on its bytes.
+    std::unique_ptr<DiskTableFile> file;
+    // Why the file could not be opened for writing (it is open for reading then).
+    std::optional<std::string> writeRefusal;
 };
 
 // The located `O_ARTSET` of the first live oid record.
@@ -71,10 +77,11 @@ struct TableContext {
 
     Table& table(TableId id) { return tables[static_cast<size_t>(id) - 1]; }
     const Table& table(TableId id) const { return tables[static_cast<size_t>(id) - 1]; }
-    // Opens a table's file on the table channel (flushed and closed when the
+    // Opens a table's channel (its changes are written to the file when the
     // pointer goes; a step that wrote calls `flush` at its end, so that a
-    // refused write ends the run as a fatal file error).
-    std::unique_ptr<ByteFile> openTable(TableId id, FileAccess access) const;
+    // refused write ends the run as a fatal file error). The file itself
+    // stays open, its bytes read once, until the context goes.
+    std::unique_ptr<ByteFile> openTable(TableId id, FileAccess access);
 };
 
 // `DBF_HEADERS`: builds the ten file names from the prefix (the bare suffix

@@ -17,6 +17,7 @@ With --profile, runs each network once under valgrind --tool=callgrind and
 prints the functions that take most of the instructions.
 """
 import argparse
+import math
 import os
 import pathlib
 import re
@@ -65,6 +66,24 @@ def chain_network(demo_text, chambers):
     return "\n".join(lines) + "\n"
 
 
+def grid_network(demo_text, chambers):
+    """Chambers in rows of ceil(sqrt(n)), each joined to its left and upper
+    neighbours (a mesh of loops), the source at the first, one consumer at
+    every chamber."""
+    width = math.isqrt(chambers - 1) + 1 if chambers > 1 else 1
+    lines = chain_network(demo_text, chambers).splitlines()
+    lines = [line for line in lines if not line.startswith("section ")]
+    main = "DLINA=150 pipe=273x7 SUMSOPR=3 GODZAKL=1990 F_Q_NORM=14000 B_Q_NORM=9000"
+    lines.append(f"section Котельная К1 {main}")
+    for i in range(1, chambers + 1):
+        if i > 1 and (i - 1) % width != 0:
+            lines.append(f"section К{i - 1} К{i} {main}")
+        if i > width:
+            lines.append(f"section К{i - width} К{i} {main}")
+        lines.append(f"section К{i} П{i} DLINA=40 pipe=89x4 SUMSOPR=2 GODZAKL=1995 F_Q_NORM=1800 B_Q_NORM=1200")
+    return "\n".join(lines) + "\n"
+
+
 def write_tables(build, description_text, directory, prefix="NET"):
     directory.mkdir(parents=True, exist_ok=True)
     description = directory / "network.net"
@@ -107,10 +126,11 @@ def timed_runs(build, template, scratch, runs):
     return times
 
 
-def largest_accepted(build, demo_text, scratch):
-    """The longest chain whose run is not refused by the pools (error code 8)."""
+def largest_accepted(build, demo_text, scratch, network=chain_network):
+    """The most chambers of a network shape (`chain_network`, `grid_network`)
+    whose run is not refused by the pools (error code 8)."""
     def accepted(n):
-        template = write_tables(build, chain_network(demo_text, n), scratch / f"chain{n}")
+        template = write_tables(build, network(demo_text, n), scratch / f"{network.__name__}{n}")
         prefix = fresh_copy(template, scratch / "probe")
         run_netcalc(build, prefix, scratch / "probe")
         return error_code(prefix) != 8, template

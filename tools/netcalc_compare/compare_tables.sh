@@ -19,7 +19,24 @@ old="$(cd "$1" && pwd)"
 new="$(cd "$2" && pwd)"
 work="${3:-$(mktemp -d)}"
 status=0
-for net in "$root/product/demo/demo.net" "$root"/engine/run/tests/*.net; do
+# The benchmark's networks besides: the demo with the least orifice diameter
+# 9999.9 mm, and the longest chain and the largest grid the pools accept
+# today (tools/benchmark/netcalc_benchmark.py builds them).
+generated="$work/generated"
+mkdir -p "$generated"
+/usr/bin/python3 - "$root" "$generated" <<'EOF' || echo "the benchmark networks were not made; comparing the others" >&2
+import pathlib
+import sys
+root, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+sys.path.insert(0, str(root / "tools" / "benchmark"))
+import netcalc_benchmark as networks
+demo = (root / "product" / "demo" / "demo.net").read_text(encoding="utf-8")
+(out / "demo_wide_orifices.net").write_text(demo.replace("D_MIN_DIAF=3 ", "D_MIN_DIAF=9999.9 "), encoding="utf-8")
+(out / "chain17.net").write_text(networks.chain_network(demo, 17), encoding="utf-8")
+(out / "grid15.net").write_text(networks.grid_network(demo, 15), encoding="utf-8")
+EOF
+for net in "$root/product/demo/demo.net" "$root"/engine/run/tests/*.net "$generated"/*.net; do
+    [ -f "$net" ] || continue
     name="$(basename "$net" .net)"
     for side in old new; do
         bin="$old"

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <random>
+#include <string>
 
 namespace netcalc {
 namespace {
@@ -85,6 +90,72 @@ TEST(DbfConvert, WritesFixedPoint)
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatFixedField(c.value, c.width, c.decimals), c.text) << c.value;
+}
+
+// printf's "%.*f" of the float's exact value, rounded half to even at the
+// last place, without the sign of a number that shows only zeros; an
+// independent oracle for the field writer.
+std::string printfFixed(float value, int decimals)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+    std::string shown = text;
+    if (shown[0] == '-' && shown.find_first_of("123456789") == std::string::npos)
+        shown.erase(0, 1);
+    return shown;
+}
+
+std::string rightJustifiedText(const std::string& text, int width)
+{
+    return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+}
+
+TEST(DbfConvert, WritesTheRoundingPrintfGivesAtTheLastPlace)
+{
+    // Exact ties round to the even digit; values beyond 2^64 at the last
+    // place, subnormals and many decimals take the same rounding.
+    const std::pair<float, int> ties[] = {
+        {0.125f, 2}, {0.375f, 2}, {-0.125f, 2}, {2.5f, 0}, {3.5f, 0}, {-2.5f, 0}, {0.0625f, 3},
+        {1.0e20f, 3}, {3.0e38f, 2}, {1.0e-40f, 9}, {-1.0e-40f, 2}, {16777215.0f, 9}, {0.1f, 12},
+    };
+    for (const auto& [value, decimals] : ties)
+        EXPECT_EQ(formatFixedField(value, 60, decimals), rightJustifiedText(printfFixed(value, decimals), 60))
+            << value << " with " << decimals << " decimals";
+
+    std::mt19937 random(37);
+    for (int k = 0; k < 20000; ++k) {
+        // Binary fractions with few bits make exact ties at some decimal place.
+        const auto mantissa = static_cast<float>(random() % 2000001) - 1000000.0f;
+        const float value = std::ldexp(mantissa, static_cast<int>(random() % 40) - 30);
+        const int decimals = static_cast<int>(random() % 10);
+        ASSERT_EQ(formatFixedField(value, 60, decimals), rightJustifiedText(printfFixed(value, decimals), 60))
+            << std::hexfloat << value << " with " << decimals << " decimals";
+    }
+}
+
+TEST(DbfConvert, ReadsAPlainNumberAsStrtofDoes)
+{
+    // The usual field text ([-]digits.digits between blanks) and the same
+    // number in another form (an exponent, a blank inside) read as the float
+    // strtof gives, correctly rounded.
+    std::mt19937 random(38);
+    for (int k = 0; k < 20000; ++k) {
+        std::string digits = std::to_string(random() % 100000000);
+        const auto point = static_cast<size_t>(random() % (digits.size() + 1));
+        std::string number = digits.substr(0, point) + "." + digits.substr(point);
+        if (point == 0)
+            number.insert(0, "0");
+        if (point == digits.size())
+            number += "0";
+        if (random() % 3 == 0)
+            number.insert(0, "-");
+        const float expected = std::strtof(number.c_str(), nullptr);
+        for (const std::string& text : {"   " + number, number + "E0 ", " " + number.substr(0, 1) + " " + number.substr(1)}) {
+            const auto value = parseFixedField(text, 3);
+            ASSERT_TRUE(value.has_value()) << '"' << text << '"';
+            EXPECT_EQ(std::memcmp(&*value, &expected, sizeof expected), 0) << '"' << text << '"';
+        }
+    }
 }
 
 TEST(DbfConvert, WritesIntegersAndTruncatedReals)
