@@ -5,10 +5,14 @@
 #include "ChoiceWindow.h"
 #include "MainWindow.h"
 #include "NumberText.h"
+#include "TabbedListBox.h"
+#include "ViewerHooks.h"
 #include "WayListWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -224,6 +228,95 @@ TEST_F(ChoiceWindowTest, ObjectSearchWalksTheMatchesRowByRow) {
     ui.typeNext(std::nullopt);
     choice->AskAndFindObject();
     EXPECT_EQ(choice->Grid()->currentItem()->text(), "Котельная") << "cancel searches nothing";
+}
+
+TEST_F(ChoiceWindowTest, AnEmptySearchTextFindsNoObject) {
+    choice->SelectCell(2, 2);
+    ui.typeNext(std::string());
+    choice->FindObjectAction()->trigger();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Объект не найден");
+    EXPECT_EQ(choice->Grid()->currentItem()->text(), "ТК-5") << "the selection stays where it was";
+    choice->FindNext();
+    EXPECT_EQ(ui.shown().size(), 1u) << "\"Найти &следующий\" has nothing to resume";
+}
+
+// The way list window opens graphs and reports under the hourglass, and is
+// as wide as the larger of its button row and its longest line + 4, plus 8.
+class WayListWindowTest : public ChoiceWindowTest {
+protected:
+    TSelectWays* OpenWays(const char* start, const char* end) {
+        Pick(start, true);
+        if (end != nullptr) Pick(end, false);
+        else choice->ClearEnd();
+        choice->WaysButton()->click();
+        return choice->WayWindows().empty() ? nullptr : choice->WayWindows().back();
+    }
+    void TearDown() override { Hooks() = saved; }
+    ViewerHooks saved = Hooks();
+};
+
+TEST_F(WayListWindowTest, GraphsAndReportsOpenUnderTheHourglass) {
+    std::vector<Qt::CursorShape> seen;
+    auto cursorNow = [&seen] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        seen.push_back(cursor != nullptr ? cursor->shape() : Qt::ArrowCursor);
+    };
+    Hooks().openGraph = [&](QWidget*, WayGraphKind, const TWay&, TStructure&, const std::string&) -> QWidget* {
+        cursorNow();
+        return nullptr;
+    };
+    Hooks().buildReport = [&](QWidget*, int, TStructure&, const std::string&, const std::vector<TNode*>&) -> QWidget* {
+        cursorNow();
+        return nullptr;
+    };
+    TSelectWays* ways = OpenWays("Котельная", "Дом-1");
+    ASSERT_NE(ways, nullptr);
+    ways->GraphAction(0)->trigger();
+    ways->ReportAction(7)->trigger();
+    EXPECT_EQ(seen, (std::vector<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor comes back";
+}
+
+TEST_F(WayListWindowTest, WayLinesAreNotBoldOnlyTheNamesAndTitleAre) {
+    TSelectWays* ways = OpenWays("Котельная", "Дом-1");
+    ASSERT_NE(ways, nullptr);
+    TKwgTabbedListBox* list = ways->List();
+    EXPECT_FALSE(list->font().bold());
+    const QString line = list->item(0)->text();
+    QFont bold = list->font();
+    bold.setBold(true);
+    const int regular = QFontMetrics(list->font()).horizontalAdvance(line);
+    const int wide = QFontMetrics(bold).horizontalAdvance(line);
+    ways->resize(regular + 200, ways->height());
+    ways->show();
+    const QImage image = list->grab().toImage();
+    const QRect rect = list->visualItemRect(list->item(0)).translated(list->viewport()->pos());
+    int left = image.width(), right = -1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 110) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    const int ink = right - left + 1;
+    EXPECT_LT(std::abs(ink - regular), std::abs(ink - wide)) << "ink " << ink << " regular " << regular << " bold " << wide;
+    int boldLabels = 0;
+    for (const QLabel* label : ways->findChildren<QLabel*>()) {
+        if (label->font().bold()) ++boldLabels;
+    }
+    EXPECT_EQ(boldLabels, 3) << "\"ПУТИ\" and the two object names";
+}
+
+TEST_F(WayListWindowTest, WidthIsTheButtonRowOrTheLongestLine) {
+    TSelectWays* ways = OpenWays("Котельная", "Дом-1");
+    ASSERT_NE(ways, nullptr);
+    const int lines = ways->List()->HorzExtent() + 4;
+    ASSERT_LT(lines, ways->BottomPanelWidth()) << "short ways: the buttons set the width";
+    EXPECT_EQ(ways->width(), ways->BottomPanelWidth() + 8);
+    EXPECT_GT(ways->BottomPanelWidth(), 100);
 }
 
 TEST_F(ChoiceWindowTest, LaunchedWindowCannotBeClosedByTheUser) {

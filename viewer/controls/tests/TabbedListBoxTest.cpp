@@ -4,6 +4,10 @@
 #include "TabbedListBox.h"
 
 #include <QApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +54,39 @@ TEST(TabbedListBox, ScrollBarShowsOnlyWhenNarrowerThanTheLongestLine) {
     EXPECT_EQ(box.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     box.resize(2000, 200);
     EXPECT_FALSE(box.HorzScrollBar());
+}
+
+// The width of the dark pixels of the box's first line.
+int InkWidth(TKwgTabbedListBox& box) {
+    const QImage image = box.grab().toImage();
+    const QRect line = box.visualItemRect(box.item(0)).translated(box.viewport()->pos());
+    int left = image.width(), right = -1;
+    for (int y = line.top(); y <= line.bottom(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 110) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right - left + 1;
+}
+
+TEST(TabbedListBox, LinesAreDrawnInTheBoxsOwnFontNotBold) {
+    App();
+    TKwgTabbedListBox box;
+    box.resize(1200, 120);
+    const QString text = "Котельная ; ТК-1 ; ТК-3 ; ТК-4 ; Дом-1 ; Котельная ; ТК-2 ; ТК-3 ;";
+    box.AddLine(text);
+    box.AddLine("second");
+    box.show();
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int regular = QFontMetrics(box.font()).horizontalAdvance(text);
+    const int wide = QFontMetrics(bold).horizontalAdvance(text);
+    ASSERT_GT(wide - regular, 10) << "the font has a distinctly wider bold face";
+    const int ink = InkWidth(box);
+    EXPECT_LT(std::abs(ink - regular), std::abs(ink - wide)) << "ink " << ink << ", regular " << regular << ", bold " << wide;
 }
 
 TEST(TabbedListBox, TabStopsApplyAtMostAThousandTimesFour) {

@@ -1,0 +1,169 @@
+// The viewer as main() starts it (RunningViewer): the open dialog starts in
+// the program's directory, the page set-up exists from the start so that a
+// stored landscape orientation prints the first report landscape, the
+// shipped settings files make a first start and exit silent, and Qt's own
+// texts are Russian.
+#include "AppTestSupport.h"
+#include "ChoiceWindow.h"
+#include "KwDefault.h"
+#include "OpenProject.h"
+#include "PageSetup.h"
+#include "ReportHooks.h"
+#include "ViewerPrinter.h"
+#include "ViewerStart.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+
+#include <filesystem>
+
+namespace viewer {
+namespace {
+
+using tevra::ScriptedUiServices;
+
+void PrepareApplication() {
+    test::EnsureApplication();
+    PrepareViewerApplication(*qApp);
+}
+
+// Runs a command and returns what it printed.
+QString RunCommand(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The working directory of the test, put back at the end.
+struct KeepCurrentDirectory {
+    QString saved = QDir::currentPath();
+    ~KeepCurrentDirectory() { QDir::setCurrent(saved); }
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override { PrepareApplication(); }
+    QString Program() const { return QString::fromStdString((programDir.path() / "QvPv").string()); }
+
+    KeepCurrentDirectory keep;
+    tevra::testing::TempDir programDir;
+    ScriptedUiServices ui;
+    tevra::ScopedUiServices scope{ui};
+};
+
+TEST_F(StartupTest, OpenDialogStartsInTheProgramsDirectory) {
+    test::WriteTableSet(test::kParallelRing, (programDir.path() / "NET01").string());
+    tevra::testing::TempDir launchDir;
+    test::WriteTableSet(test::kParallelRing, (launchDir.path() / "ELSE1").string());
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(launchDir.path().string())));
+
+    RunningViewer viewer(Program(), nullptr, ui);
+    const QString expected = QString::fromStdString(std::filesystem::canonical(programDir.path()).string()) + "/";
+    EXPECT_EQ(QDir(viewer.MainWindow().OpenDialog()->CurrentDirectory()).canonicalPath() + "/", expected);
+    EXPECT_EQ(viewer.MainWindow().OpenDialog()->Candidates(), QStringList{"NET01"});
+}
+
+TEST_F(StartupTest, StoredLandscapePrintsTheFirstReportLandscape) {
+    InstallReportHooks();
+    const std::string prefix = (programDir.path() / "NET01").string();
+    test::WriteTableSet(test::kParallelRing, prefix);
+    struct Case {
+        bool landscape;
+        bool wide;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        {
+            // The orientation as "Сохранить по умолчанию" in the page set-up
+            // left it in the settings file.
+            TKwDefault stored(SettingsPaths::ForProgram(Program().toStdString()), ScreenSize{1280, 800},
+                              [](const std::string&) {});
+            stored.landscape = c.landscape ? 1 : 0;
+            stored.SetErrorBox([](const std::string&) {});
+            ASSERT_TRUE(stored.Save(ReportFont{"Liberation Sans", 10, 0, 0}));
+        }
+        RunningViewer viewer(Program(), nullptr, ui);
+        ASSERT_TRUE(viewer.OpenCommandLine({prefix, "Схема"}));
+        ASSERT_NE(PageSetupInstance(), nullptr) << "the main window makes the page set-up at start";
+        EXPECT_EQ(PageSetupInstance(), viewer.MainWindow().PageSetup());
+        TChoiceObjects* choice = viewer.MainWindow().ActiveChoice();
+        ASSERT_NE(choice, nullptr);
+        choice->ResultsAction(7)->trigger(); // "Участки" of the whole scheme
+        QWidget* report = choice->ReportWindow(7);
+        ASSERT_NE(report, nullptr);
+
+        const QString pdf = QString::fromStdString((programDir.path() / "report.pdf").string());
+        QFile::remove(pdf);
+        ViewerPrinter().setOutputFormat(QPrinter::PdfFormat);
+        ViewerPrinter().setOutputFileName(pdf);
+        ui.answerNext(tevra::MessageAnswer::Yes);
+        QAction* print = nullptr;
+        for (QAction* action : report->actions()) {
+            if (action->text() == "Печать") print = action;
+        }
+        ASSERT_NE(print, nullptr);
+        print->trigger();
+        ASSERT_TRUE(QFile::exists(pdf));
+        // pdfinfo: "Page size:       841.89 x 595.28 pts (A4)".
+        const QString info = RunCommand("pdfinfo", {pdf});
+        const QString line = info.split('\n').filter("Page size:").value(0);
+        const QStringList words = line.simplified().split(' ');
+        ASSERT_GE(words.size(), 5) << info.toStdString();
+        const double width = words[2].toDouble();
+        const double height = words[4].toDouble();
+        EXPECT_EQ(width > height, c.wide) << line.toStdString();
+        ui.clear();
+    }
+}
+
+TEST_F(StartupTest, ShippedSettingsMakeAFirstStartAndExitSilent) {
+    const std::filesystem::path shipped = std::filesystem::path(TEVRA_BINARY_DIR) / "bin";
+    for (const char* name : {"reports.ini", "QvPv.stg"}) {
+        ASSERT_TRUE(std::filesystem::exists(shipped / name)) << "the build puts " << name << " beside QvPv";
+        std::filesystem::copy_file(shipped / name, programDir.path() / name);
+    }
+    // "reports.ini" holds a section with the three keys for each report kind
+    // (read by Python's own INI parser).
+    const QString sections =
+        RunCommand("python3", {"-c",
+                        "import configparser,sys\n"
+                        "c=configparser.ConfigParser(interpolation=None)\n"
+                        "c.read(sys.argv[1],encoding='cp1251')\n"
+                        "print(sum(1 for s in c.sections() if {'заголовок','выравнивание для столбцов',"
+                        "'количество фиксированных столбцов'}<=set(c[s])))",
+                        QString::fromStdString((programDir.path() / "reports.ini").string())});
+    EXPECT_EQ(sections.trimmed(), "9");
+    {
+        RunningViewer viewer(Program(), nullptr, ui);
+        ASSERT_TRUE(viewer.OpenCommandLine({}));
+        QApplication::processEvents();
+        EXPECT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
+        viewer.MainWindow().close();
+    }
+    EXPECT_TRUE(ui.shown().empty()) << "a font for every report: nothing to say on exit";
+}
+
+TEST_F(StartupTest, WithoutSettingsFilesTheFirstStartStillSaysSo) {
+    RunningViewer viewer(Program(), nullptr, ui);
+    ASSERT_TRUE(viewer.OpenCommandLine({}));
+    QApplication::processEvents();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, kSettingsFileMessage);
+}
+
+TEST(StartupTranslations, QtsOwnButtonsAndFileDialogSpeakRussian) {
+    PrepareApplication();
+    QMessageBox question(QMessageBox::Question, "", "Печатать?", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(question.button(QMessageBox::Yes)->text().remove('&'), "Да");
+    EXPECT_EQ(question.button(QMessageBox::No)->text().remove('&'), "Нет");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "&Имя файла:");
+}
+
+} // namespace
+} // namespace viewer
