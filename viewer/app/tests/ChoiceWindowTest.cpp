@@ -278,36 +278,16 @@ TEST_F(WayListWindowTest, GraphsAndReportsOpenUnderTheHourglass) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor comes back";
 }
 
-TEST_F(WayListWindowTest, WayLinesAreNotBoldOnlyTheNamesAndTitleAre) {
+TEST_F(WayListWindowTest, OnlyTheTitleAndTheTwoNamesAreBold) {
     TSelectWays* ways = OpenWays("Котельная", "Дом-1");
     ASSERT_NE(ways, nullptr);
-    TKwgTabbedListBox* list = ways->List();
-    EXPECT_FALSE(list->font().bold());
-    const QString line = list->item(0)->text();
-    QFont bold = list->font();
-    bold.setBold(true);
-    const int regular = QFontMetrics(list->font()).horizontalAdvance(line);
-    const int wide = QFontMetrics(bold).horizontalAdvance(line);
-    ways->resize(regular + 200, ways->height());
-    ways->show();
-    const QImage image = list->grab().toImage();
-    const QRect rect = list->visualItemRect(list->item(0)).translated(list->viewport()->pos());
-    int left = image.width(), right = -1;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(image.pixel(x, y)) < 110) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-    }
-    const int ink = right - left + 1;
-    EXPECT_LT(std::abs(ink - regular), std::abs(ink - wide)) << "ink " << ink << " regular " << regular << " bold " << wide;
-    int boldLabels = 0;
+    EXPECT_FALSE(ways->List()->font().bold());
+    QStringList bold;
     for (const QLabel* label : ways->findChildren<QLabel*>()) {
-        if (label->font().bold()) ++boldLabels;
+        if (label->font().bold()) bold.append(label->text());
     }
-    EXPECT_EQ(boldLabels, 3) << "\"ПУТИ\" and the two object names";
+    bold.sort();
+    EXPECT_EQ(bold, (QStringList{"Дом-1", "Котельная", "ПУТИ"}));
 }
 
 TEST_F(WayListWindowTest, WidthIsTheButtonRowOrTheLongestLine) {

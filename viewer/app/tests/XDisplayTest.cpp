@@ -22,7 +22,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 namespace viewer {
 namespace {
@@ -59,7 +61,12 @@ class XDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through run_under_xvfb.sh";
+        InstallReportHooks();
         test::WriteTableSet(test::kParallelRing, prefix);
+        // The shipped settings beside the program: no first-start box.
+        for (const char* name : {"reports.ini", "QvPv.stg"}) {
+            std::filesystem::copy_file(std::filesystem::path(TEVRA_BINARY_DIR) / "bin" / name, dir.path() / name);
+        }
         viewer_ = std::make_unique<RunningViewer>(QString::fromStdString((dir.path() / "QvPv").string()), nullptr,
                                                   ui);
         ASSERT_TRUE(viewer_->OpenCommandLine({prefix, "Схема"}));
@@ -99,7 +106,6 @@ TEST_F(XDisplayTest, MessageBoxIsPaintedOnTheScreen) {
 }
 
 TEST_F(XDisplayTest, ReportPreviewAndSchemeWindowsOpenUsable) {
-    InstallReportHooks();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     TChoiceObjects* choice = viewer_->MainWindow().ActiveChoice();
     ASSERT_NE(choice, nullptr);

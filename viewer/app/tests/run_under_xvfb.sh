@@ -33,4 +33,4 @@ fi
 export DISPLAY=":$display"
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work"
-"$@"
+timeout 300 "$@"

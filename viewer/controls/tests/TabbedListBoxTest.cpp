@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,23 +57,18 @@ TEST(TabbedListBox, ScrollBarShowsOnlyWhenNarrowerThanTheLongestLine) {
     EXPECT_FALSE(box.HorzScrollBar());
 }
 
-// The width of the dark pixels of the box's first line.
-int InkWidth(TKwgTabbedListBox& box) {
-    const QImage image = box.grab().toImage();
-    const QRect line = box.visualItemRect(box.item(0)).translated(box.viewport()->pos());
-    int left = image.width(), right = -1;
-    for (int y = line.top(); y <= line.bottom(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(image.pixel(x, y)) < 110) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
+// Dark pixels in a rectangle of an image.
+int DarkPixels(const QImage& image, QRect area) {
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 110) ++dark;
         }
     }
-    return right - left + 1;
+    return dark;
 }
 
-TEST(TabbedListBox, LinesAreDrawnInTheBoxsOwnFontNotBold) {
+TEST(TabbedListBox, EachLineIsDrawnOnceInTheBoxsFont) {
     App();
     TKwgTabbedListBox box;
     box.resize(1200, 120);
@@ -80,13 +76,21 @@ TEST(TabbedListBox, LinesAreDrawnInTheBoxsOwnFontNotBold) {
     box.AddLine(text);
     box.AddLine("second");
     box.show();
-    QFont bold = box.font();
-    bold.setBold(true);
-    const int regular = QFontMetrics(box.font()).horizontalAdvance(text);
-    const int wide = QFontMetrics(bold).horizontalAdvance(text);
-    ASSERT_GT(wide - regular, 10) << "the font has a distinctly wider bold face";
-    const int ink = InkWidth(box);
-    EXPECT_LT(std::abs(ink - regular), std::abs(ink - wide)) << "ink " << ink << ", regular " << regular << ", bold " << wide;
+    const QImage shown = box.grab().toImage();
+    const QRect line = box.visualItemRect(box.item(0)).translated(box.viewport()->pos());
+
+    // The same text drawn once, in the box's font, on white.
+    QImage once(line.size(), QImage::Format_RGB32);
+    once.fill(Qt::white);
+    {
+        QPainter painter(&once);
+        painter.setFont(box.font());
+        painter.drawText(QRect(QPoint(2, 0), line.size()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+    const int reference = DarkPixels(once, once.rect());
+    const int drawn = DarkPixels(shown, line);
+    ASSERT_GT(reference, 100);
+    EXPECT_NEAR(drawn, reference, reference / 10) << "a line drawn twice, a pixel apart, reads as bold";
 }
 
 TEST(TabbedListBox, TabStopsApplyAtMostAThousandTimesFour) {
