@@ -5,21 +5,29 @@
 // texts are Russian.
 #include "AppTestSupport.h"
 #include "ChoiceWindow.h"
+#include "GraphForm.h"
+#include "GraphHooks.h"
 #include "KwDefault.h"
 #include "OpenProject.h"
 #include "PageSetup.h"
 #include "ReportHooks.h"
 #include "ViewerPrinter.h"
+#include "ViewerHooks.h"
 #include "ViewerStart.h"
+#include "WayListWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 
 #include <filesystem>
 
@@ -155,6 +163,63 @@ TEST_F(StartupTest, WithoutSettingsFilesTheFirstStartStillSaysSo) {
     QApplication::processEvents();
     ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_EQ(ui.shown()[0].text, kSettingsFileMessage);
+}
+
+// Makes `window` the active window, as a click on it would.
+void Activate(QWidget& window) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
+}
+
+TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive) {
+    const ViewerHooks saved = Hooks();
+    InstallGraphHooks();
+    const QString prefix = QString::fromStdString((programDir.path() / "NET01").string());
+    test::WriteTableSet(test::kParallelRing, prefix.toStdString());
+    RunningViewer viewer(Program(), nullptr, ui);
+    ASSERT_TRUE(viewer.OpenCommandLine({}));
+    TMainForm& main = viewer.MainWindow();
+    TChoiceObjects* choice = main.LoadScheme(true, prefix, prefix, prefix);
+    ASSERT_NE(choice, nullptr);
+    Activate(main);
+    QMenuBar* bar = main.menuBar();
+    QAction* results = choice->ResultsMenu()->menuAction();
+    ASSERT_TRUE(bar->actions().contains(results));
+    const QPoint resultsTitle = bar->actionGeometry(results).center();
+
+    // A way from the boiler house and its pressure graph, opened as the user
+    // opens them; the graph window becomes the active window.
+    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
+        const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name;
+        choice->SelectCell(items[0]->row(), items[0]->column());
+        if (start) choice->ChooseStart();
+        else choice->ChooseEnd();
+    }
+    choice->WaysButton()->click();
+    ASSERT_EQ(choice->WayWindows().size(), 1u);
+    TSelectWays* ways = choice->WayWindows()[0];
+    ways->GraphAction(0)->trigger();
+    const QList<TGraphForm*> graphs = ways->findChildren<TGraphForm*>();
+    ASSERT_EQ(graphs.size(), 1);
+    Activate(*graphs[0]);
+    // Then the user clicks outside the program: no window of it is active.
+    QApplication::setActiveWindow(nullptr);
+    QApplication::processEvents();
+
+    // A click on "Результаты" of the main window's menu bar opens that menu,
+    // and not the one that would stand there without it ("&Помощь").
+    QTest::mouseClick(bar, Qt::LeftButton, {}, resultsTitle);
+    QWidget* opened = QApplication::activePopupWidget();
+    const auto* menu = qobject_cast<QMenu*>(opened);
+    EXPECT_EQ(opened, choice->ResultsMenu()) << (menu != nullptr ? menu->title().toStdString() : "no menu");
+    if (opened != nullptr) opened->close();
+
+    // Back in the main window the menu stands once, in the same place.
+    Activate(main);
+    EXPECT_EQ(bar->actions().count(results), 1);
+    EXPECT_EQ(bar->actionGeometry(results).center(), resultsTitle);
+    Hooks() = saved;
 }
 
 TEST(StartupTranslations, QtsOwnButtonsAndFileDialogSpeakRussian) {
