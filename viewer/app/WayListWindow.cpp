@@ -144,9 +144,13 @@ TSelectWays::TSelectWays(QWidget* owner, const QString& title, std::string prefi
     const int lineHeight = list_->fontMetrics().height() + 1;
     const int panels = 2 * okButton_->sizeHint().height() + 40;
     const int height = std::clamp(lineHeight * list_->count() + panels + 29, panels + 58, screen.height() - 20);
+    // The list needs its extent + 4 (its frame) of its own; the window's
+    // margins come on top of that, as they do around the buttons.
     const QMargins margins = layout->contentsMargins();
-    bottomPanelWidth_ = bottom->sizeHint().width() + margins.left() + margins.right();
-    const int width = std::min(std::max(bottomPanelWidth_, list_->HorzExtent() + 4), screen.width() - 20) + 8;
+    const int sides = margins.left() + margins.right();
+    bottomPanelWidth_ = bottom->sizeHint().width() + sides;
+    const int linesWidth = list_->HorzExtent() + 4 + sides;
+    const int width = std::min(std::max(bottomPanelWidth_, linesWidth), screen.width() - 20) + 8;
     resize(width, height);
     move(screen.center() - QPoint(width / 2, height / 2));
 }

@@ -5,6 +5,7 @@
 #include "ChoiceWindow.h"
 #include "MainWindow.h"
 #include "NumberText.h"
+#include "AnsiText.h"
 #include "TabbedListBox.h"
 #include "ViewerHooks.h"
 #include "WayListWindow.h"
@@ -297,6 +298,46 @@ TEST_F(WayListWindowTest, WidthIsTheButtonRowOrTheLongestLine) {
     ASSERT_LT(lines, ways->BottomPanelWidth()) << "short ways: the buttons set the width";
     EXPECT_EQ(ways->width(), ways->BottomPanelWidth() + 8);
     EXPECT_GT(ways->BottomPanelWidth(), 100);
+}
+
+// A chain of chambers with long names fed from its first one: one way whose
+// line is wider than the window's button row.
+std::unique_ptr<TStructure> LongNamedChain(int count) {
+    auto net = std::make_unique<TStructure>();
+    auto name = [](int i) { return QtToAnsi(QString("Камера-Ш%1").arg(i, 2, 10, QChar('0'))); };
+    for (int i = 0; i < count; ++i) {
+        NodeRecord r;
+        r.name = name(i);
+        net->AddNode(r);
+    }
+    net->Update();
+    for (int i = 0; i + 1 < count; ++i) net->AddBranch(name(i + 1), name(i), SectionRecord{}, 1.0f, 1, 0);
+    net->UpdateNodes();
+    return net;
+}
+
+TEST(WayListWidth, TheLongestLineIsShownWholeWithoutScrolling) {
+    test::EnsureApplication();
+    ScriptedUiServices ui;
+    tevra::ScopedUiServices scope(ui);
+    TChoiceObjects window(nullptr, "label", "/p/C", LongNamedChain(6));
+    const auto first = window.Grid()->findItems("Камера-Ш00", Qt::MatchExactly);
+    ASSERT_EQ(first.size(), 1);
+    window.SelectCell(first[0]->row(), first[0]->column());
+    window.ChooseStart();
+    window.FindWays();
+    ASSERT_EQ(window.WayWindows().size(), 1u);
+    TSelectWays* ways = window.WayWindows()[0];
+    ways->show();
+    QApplication::processEvents();
+    const QStringList lines = ways->Lines();
+    ASSERT_EQ(lines.size(), 1);
+    // Measured here with the list's own font (no tabs in a way line).
+    const int lineWidth = QFontMetrics(ways->List()->font()).horizontalAdvance(lines[0]);
+    ASSERT_GT(lineWidth, ways->BottomPanelWidth()) << "the line, not the buttons, sets the width";
+    EXPECT_GE(ways->List()->width(), ways->List()->HorzExtent() + 4);
+    EXPECT_GE(ways->List()->viewport()->width(), lineWidth + 2) << "the line is drawn 2 pixels in";
+    EXPECT_FALSE(ways->List()->HorzScrollBar());
 }
 
 TEST_F(ChoiceWindowTest, LaunchedWindowCannotBeClosedByTheUser) {
