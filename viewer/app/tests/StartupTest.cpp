@@ -13,8 +13,10 @@
 #include "ReportHooks.h"
 #include "ViewerPrinter.h"
 #include "ViewerHooks.h"
+#include "ViewerMessages.h"
 #include "ViewerStart.h"
 #include "WayListWindow.h"
+#include "platform/ipc/HandOff.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -219,6 +222,69 @@ TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive) {
     Activate(main);
     EXPECT_EQ(bar->actions().count(results), 1);
     EXPECT_EQ(bar->actionGeometry(results).center(), resultsTitle);
+    Hooks() = saved;
+}
+
+// A later start's request as it arrives from the hand-off socket.
+tevra::ipc::Message OpenShared(const QString& prefix, const QString& title) {
+    tevra::ipc::HandOffBlock block;
+    block.prefix = prefix.toStdString();
+    block.title = title.toStdString();
+    return tevra::ipc::Message{kOpenSharedMessage, 0, 0, block.Encode()};
+}
+
+TEST_F(StartupTest, LaterStartsInNormalModeLeaveTheOtherSchemesWindowsOpen) {
+    const ViewerHooks saved = Hooks();
+    InstallGraphHooks();
+    InstallReportHooks();
+    QStringList prefixes;
+    for (const char* name : {"NET01", "NET02", "NET03"}) {
+        prefixes.append(QString::fromStdString((programDir.path() / name).string()));
+        test::WriteTableSet(test::kParallelRing, prefixes.back().toStdString());
+    }
+    RunningViewer viewer(Program(), nullptr, ui);
+    ASSERT_TRUE(viewer.OpenCommandLine({}));
+    TMainForm& main = viewer.MainWindow();
+    main.HandleHandOffMessage(OpenShared(prefixes[0], "Первая"));
+    TChoiceObjects* first = main.ActiveChoice();
+    ASSERT_NE(first, nullptr);
+
+    // The first scheme's way list with a graph and a report of the way, and a
+    // report of the whole scheme.
+    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
+        const auto items = first->Grid()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name;
+        first->SelectCell(items[0]->row(), items[0]->column());
+        if (start) first->ChooseStart();
+        else first->ChooseEnd();
+    }
+    first->WaysButton()->click();
+    ASSERT_EQ(first->WayWindows().size(), 1u);
+    TSelectWays* ways = first->WayWindows()[0];
+    ways->GraphAction(0)->trigger();
+    ways->ReportAction(7)->trigger();
+    first->ResultsAction(7)->trigger();
+    QApplication::processEvents();
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) windows.emplace_back(window);
+    }
+    ASSERT_GE(windows.size(), 5u) << "main, way list, graph and two reports";
+
+    // Several later starts: new schemes, the first one again, a second again.
+    for (const QString& prefix : {prefixes[1], prefixes[2], prefixes[0], prefixes[1]}) {
+        main.HandleHandOffMessage(tevra::ipc::Message{kRestoreAppMessage, 0, 0, {}});
+        main.HandleHandOffMessage(OpenShared(prefix, "Следующая"));
+        QApplication::processEvents();
+        EXPECT_EQ(QString::fromStdString(main.ActiveChoice()->PathPrefix()), prefix);
+        for (const QPointer<QWidget>& window : windows) {
+            ASSERT_FALSE(window.isNull()) << "a window closed after the hand-off of " << prefix.toStdString();
+            EXPECT_TRUE(window->isVisible()) << window->windowTitle().toStdString();
+        }
+    }
+    EXPECT_EQ(main.ChoiceWindows().size(), 3u);
+    EXPECT_EQ(main.ChoiceWindows()[0], first);
+    EXPECT_FALSE(main.LauncherMode());
     Hooks() = saved;
 }
 
