@@ -6,6 +6,7 @@
 #include "PreviewPrinter.h"
 #include "WaitCursor.h"
 
+#include "gui/qtsupport/MaximisedWindow.h"
 #include "platform/ui/UiServices.h"
 
 #include <QHBoxLayout>
@@ -68,7 +69,8 @@ TRyPreviewFrm::TRyPreviewFrm(TRyPrinter& printer, QWidget* parent) : QDialog(par
     const PreviewBuild& build = printer.build();
     setWindowTitle(QStringLiteral("Предварительный просмотр"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowState(Qt::WindowMaximized);
+    // Maximised, and as large where no window manager maximises it.
+    tevra::gui::MakeMaximised(*this);
     setFont(arialPixels(build.formFontPixels));
 
     Panel1 = new QWidget(this);

@@ -148,7 +148,7 @@ TChoiceObjects::TChoiceObjects(QWidget* parent, QString label, std::string prefi
     connect(deleteWay_, &QAction::triggered, this, [this] { DeleteWay(); });
     deleteAllWays_ = popup_->addAction("Удалить &все пути");
     connect(deleteAllWays_, &QAction::triggered, this, [this] { DeleteAllWays(); });
-    QAction* find = popup_->addAction("Найти &объект");
+    QAction* find = findObject_ = popup_->addAction("Найти &объект");
     find->setShortcut(Qt::Key_F6);
     connect(find, &QAction::triggered, this, [this] { AskAndFindObject(); });
     QAction* findNext = popup_->addAction("Найти &следующий");
@@ -393,7 +393,8 @@ void TChoiceObjects::FindNext() {
 void TChoiceObjects::SearchFrom(int row, int column) {
     const int rows = grid_->rowCount();
     const int columns = grid_->columnCount();
-    for (int r = row; r < rows; ++r) {
+    // An empty text is no object: it matches nothing, as in the reports.
+    for (int r = searchText_.isEmpty() ? rows : row; r < rows; ++r) {
         for (int c = r == row ? column : 0; c < columns; ++c) {
             const QTableWidgetItem* item = grid_->item(r, c);
             if (item == nullptr || !item->text().contains(searchText_, Qt::CaseSensitive)) continue;

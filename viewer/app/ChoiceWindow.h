@@ -72,12 +72,15 @@ public:
     void AskAndFindObject();
     void FindObject(const QString& text);
     void FindNext();
+    QAction* FindObjectAction() const { return findObject_; } // "Найти &объект" (F6)
 
     // The "Результаты" menu (merged into the main window's menu bar while
     // this window is active) and its report of kind 0..8.
     QMenu* ResultsMenu() const { return resultsMenu_; }
     QAction* ResultsAction(int kind) const { return resultsActions_[static_cast<std::size_t>(kind)]; }
     void OpenReport(int kind);
+    // The report window of kind 0..8 while it exists.
+    QWidget* ReportWindow(int kind) const { return reports_[static_cast<std::size_t>(kind)]; }
 
     // In launcher mode the user cannot close the window: closing only
     // minimises it, and "Отмена" is disabled.
@@ -130,6 +133,7 @@ private:
     QAction* showWays_;
     QAction* deleteWay_;
     QAction* deleteAllWays_;
+    QAction* findObject_ = nullptr;
     QMenu* resultsMenu_;
     std::array<QAction*, kReportKinds> resultsActions_{};
 

@@ -8,7 +8,10 @@
 #include "Data.h"
 #include "KwDefault.h"
 #include "OpenProject.h"
+#include "PageSetup.h"
 #include "ViewerMessages.h"
+#include "ViewerPrinter.h"
+#include "gui/qtsupport/MaximisedWindow.h"
 #include "platform/ipc/HandOff.h"
 #include "platform/ui/UiServices.h"
 
@@ -22,6 +25,7 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include <algorithm>
 #include <exception>
 
 namespace viewer {
@@ -45,6 +49,13 @@ ReportFont FontRecord(const QFont& font) {
                                              (font.underline() ? kFontUnderline : 0) |
                                              (font.strikeOut() ? kFontStrikeOut : 0));
     return record;
+}
+
+// A scheme window opens maximised in the frame; restored, it keeps two
+// thirds of the frame's area, and never less than a usable 600 × 400 (its
+// own layout would suggest a strip).
+QSize UnmaximisedSchemeSize(QSize area) {
+    return QSize(std::max(600, area.width() * 2 / 3), std::max(400, area.height() * 2 / 3));
 }
 
 } // namespace
@@ -84,7 +95,15 @@ TMainForm::TMainForm(QWidget* parent)
     area_->setContextMenuPolicy(Qt::ActionsContextMenu);
     area_->addAction(saveDefault_);
 
+    // The shared dialogs: the open dialog and the one page set-up, which
+    // takes the stored orientation and offsets now, so that the first print
+    // or preview already follows them.
     openDialog_ = new TOpenProject(this);
+    if (TKwDefault* settings = KwDefault()) {
+        pageSetup_ = new TParamPage(ViewerPrinter(), *settings, this);
+        previousPageSetup_ = PageSetupInstance();
+        SetPageSetupInstance(pageSetup_);
+    }
     ApplyStoredPlacement();
 }
 
@@ -92,13 +111,14 @@ TMainForm::~TMainForm() {
     // The scheme windows go while this window still has its menu bar.
     disconnect(area_, nullptr, this, nullptr);
     DestroyChildren();
+    if (pageSetup_ != nullptr && PageSetupInstance() == pageSetup_) SetPageSetupInstance(previousPageSetup_);
 }
 
 void TMainForm::ApplyStoredPlacement() {
     const TKwDefault* settings = KwDefault();
     if (settings == nullptr) return;
     if (settings->mainState == kStateMaximised) {
-        setWindowState(Qt::WindowMaximized);
+        tevra::gui::MakeMaximised(*this);
         return;
     }
     if (settings->mainState == kStateMinimised) {
@@ -163,6 +183,7 @@ TChoiceObjects* TMainForm::LoadScheme(bool reuse, const QString& label, const QS
             choice->SetSavePlacementHandler([this] { SavePlacement(); });
             QMdiSubWindow* frame = area_->addSubWindow(choice);
             frame->setAttribute(Qt::WA_DeleteOnClose);
+            frame->resize(UnmaximisedSchemeSize(area_->size()));
             frame->showMaximized();
             area_->setActiveSubWindow(frame);
             opened = choice;

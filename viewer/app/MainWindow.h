@@ -28,6 +28,7 @@ namespace viewer {
 
 class TChoiceObjects;
 class TOpenProject;
+class TParamPage;
 
 class TMainForm : public QMainWindow {
 public:
@@ -63,6 +64,9 @@ public:
     TChoiceObjects* ActiveChoice() const;
     QMdiArea* Area() const { return area_; }
     TOpenProject* OpenDialog() const { return openDialog_; }
+    // The page set-up the main window made at start (none without a
+    // settings object).
+    TParamPage* PageSetup() const { return pageSetup_; }
 
     // The menu commands.
     QAction* OpenAction() const { return open_; }         // "&Открыть"
@@ -97,6 +101,8 @@ private:
     QAction* saveDefault_;
     QPointer<QAction> mergedResults_; // a closed scheme window takes its menu along
     TOpenProject* openDialog_;
+    TParamPage* pageSetup_ = nullptr;
+    TParamPage* previousPageSetup_ = nullptr;
     tevra::protocol::LauncherLink link_;
     bool closed_ = false;
 };

@@ -4,6 +4,7 @@
 #include "AnsiText.h"
 #include "TabbedListBox.h"
 #include "ViewerHooks.h"
+#include "gui/preview/WaitCursor.h"
 #include "platform/ui/UiServices.h"
 
 #include <QAction>
@@ -143,7 +144,13 @@ TSelectWays::TSelectWays(QWidget* owner, const QString& title, std::string prefi
     const int lineHeight = list_->fontMetrics().height() + 1;
     const int panels = 2 * okButton_->sizeHint().height() + 40;
     const int height = std::clamp(lineHeight * list_->count() + panels + 29, panels + 58, screen.height() - 20);
-    const int width = std::min(std::max(400, list_->HorzExtent() + 4 + list_->frameWidth() * 2), screen.width() - 20) + 8;
+    // The list needs its extent + 4 (its frame) of its own; the window's
+    // margins come on top of that, as they do around the buttons.
+    const QMargins margins = layout->contentsMargins();
+    const int sides = margins.left() + margins.right();
+    bottomPanelWidth_ = bottom->sizeHint().width() + sides;
+    const int linesWidth = list_->HorzExtent() + 4 + sides;
+    const int width = std::min(std::max(bottomPanelWidth_, linesWidth), screen.width() - 20) + 8;
     resize(width, height);
     move(screen.center() - QPoint(width / 2, height / 2));
 }
@@ -182,6 +189,7 @@ void TSelectWays::OpenGraph(int kind) {
         return;
     }
     if (!Hooks().openGraph) return;
+    tevra::gui::WaitCursor wait; // a graph of a long way takes a moment to lay out
     slot = Hooks().openGraph(this, static_cast<WayGraphKind>(kind), *ways_->At(static_cast<std::size_t>(way)),
                              network_, prefix_);
     if (slot) slot->show();
@@ -196,6 +204,7 @@ void TSelectWays::OpenReport(int kind) {
         return;
     }
     if (!Hooks().buildReport) return;
+    tevra::gui::WaitCursor wait; // the report reads its tables
     slot = Hooks().buildReport(this, kind, network_, prefix_, ways_->At(static_cast<std::size_t>(way))->Items());
     if (slot) slot->show();
 }

@@ -52,6 +52,9 @@ public:
     QAction* LongestWayAction() const { return longestWay_; }
     QPushButton* OkButton() const { return okButton_; }
     QPushButton* CancelButton() const { return cancelButton_; }
+    TKwgTabbedListBox* List() const { return list_; }
+    // The width the bottom row of buttons needs, margins included.
+    int BottomPanelWidth() const { return bottomPanelWidth_; }
 
     // "Найти самый длинный путь": selects the longest way (the first of
     // equal lengths) and tells its end and length.
@@ -77,6 +80,7 @@ private:
 
     QLabel* endLabel_;
     TKwgTabbedListBox* list_;
+    int bottomPanelWidth_ = 0;
     QPushButton* okButton_;
     QPushButton* cancelButton_;
     QMenu* popup_;

@@ -1,21 +1,15 @@
 // QvPv, the results viewer: hands its command line to a viewer already
-// running from the same program file, or starts the main window, answers
-// the controller's launcher messages and serves later starts.
-#include "KwDefault.h"
-#include "MainWindow.h"
-#include "ProcessLocale.h"
+// running from the same program file, or starts here (ViewerStart.h) and
+// runs the message loop.
 #include "ReportHooks.h"
 #include "ViewerMessages.h"
+#include "ViewerStart.h"
 #include "gui/protocol/ProtocolMessages.h"
 #include "gui/ui/QtUiServices.h"
 #include "platform/ipc/HandOff.h"
-#include "platform/ipc/MessageEndpoint.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
-#include <QScreen>
-#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -37,9 +31,7 @@ std::vector<std::string> Parameters(const QStringList& arguments) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    viewer::ResetNumericLocale();
-    application.setApplicationName("QvPv");
-    application.setApplicationDisplayName(viewer::kApplicationTitle);
+    viewer::PrepareViewerApplication(application);
 
     tevra::QtUiServices ui;
     tevra::installUiServices(&ui);
@@ -56,40 +48,12 @@ int main(int argc, char** argv) {
     case tevra::ipc::HandOffResult::NoRunningInstance: break;
     }
 
-    // The settings' complaints (a first start has no settings file yet) are
-    // shown once the viewer is up, so that it already serves later starts and
-    // opens what its command line asks while the box is on screen.
-    std::vector<std::string> settingsMessages;
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    viewer::TKwDefault settings(viewer::SettingsPaths::ForProgram(program.toStdString()),
-                                viewer::ScreenSize{screen.width(), screen.height()},
-                                [&settingsMessages](const std::string& message) { settingsMessages.push_back(message); });
-    viewer::SetKwDefault(&settings);
-    settings.SetErrorBox([&ui](const std::string& message) { ui.showError(viewer::kApplicationTitle, message); });
-
     viewer::InstallReportHooks();
-    viewer::TMainForm mainWindow;
-    mainWindow.show();
-
-    // Later starts and the controller reach this window from now on; a
-    // failure only means the viewer runs without them.
-    const std::uint32_t self = tevra::protocol::OwnThreadId();
-    instance.Listen(self, [&mainWindow](const tevra::ipc::Message& m) { return mainWindow.HandleHandOffMessage(m); });
-    tevra::ipc::MessageEndpoint endpoint(self);
-    endpoint.SetHandler([&mainWindow](const tevra::ipc::Message& m) { return mainWindow.HandleLauncherMessage(m); });
-    endpoint.Listen();
-
-    QDir::setCurrent(QFileInfo(program).absolutePath());
-    if (!mainWindow.OpenFromCommandLine(parameters)) {
-        mainWindow.close();
-        viewer::SetKwDefault(nullptr);
-        return 1;
+    int status = 1;
+    {
+        viewer::RunningViewer viewer(program, &instance, ui);
+        if (viewer.OpenCommandLine(parameters)) status = application.exec();
     }
-    QTimer::singleShot(0, &mainWindow, [&ui, &settingsMessages] {
-        for (const std::string& message : settingsMessages) ui.showError(viewer::kApplicationTitle, message);
-    });
-    const int status = application.exec();
     instance.Close();
-    viewer::SetKwDefault(nullptr);
     return status;
 }

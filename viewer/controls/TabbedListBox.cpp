@@ -1,6 +1,7 @@
 // The tabbed list box and its tab stop list (see TabbedListBox.h).
 #include "TabbedListBox.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QResizeEvent>
@@ -25,11 +26,19 @@ public:
         initStyleOption(&plain, index);
         const QString text = plain.text;
         plain.text.clear();
-        QStyledItemDelegate::paint(painter, plain, index); // background and selection
+        // Background and selection only: the base delegate would fill the
+        // text in again from the model and draw it a second time, a pixel
+        // apart, which reads as bold.
+        const QWidget* widget = option.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
         QTextOption textOption(Qt::AlignLeft | Qt::AlignVCenter);
         textOption.setTabArray(box_->TabPositions());
         textOption.setWrapMode(QTextOption::NoWrap);
         painter->save();
+        // The box's own font: the painter may come with another one (the
+        // style draws the item with fonts of its own).
+        painter->setFont(plain.font);
         painter->setPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
                                                               : option.palette.text().color());
         painter->drawText(QRectF(option.rect.adjusted(2, 0, 0, 0)), text, textOption);

@@ -13,6 +13,7 @@
 #include "QtGraphCanvas.h"
 #include "ViewerPrinter.h"
 
+#include "gui/qtsupport/MaximisedWindow.h"
 #include "platform/ui/UiServices.h"
 
 #include <QContextMenuEvent>
@@ -772,7 +773,7 @@ TGraphForm* OpenGraphWindow(GraphKind kind, const TStructure& network, const TWa
     default: form = TGraphForm::CreateSpeed(network, way, nullptr, parent); break;
     }
     // Opened maximised, as an engineer reads a graph.
-    form->showMaximized();
+    tevra::gui::ShowMaximised(*form);
     return form;
 }
 

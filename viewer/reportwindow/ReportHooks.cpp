@@ -7,6 +7,7 @@
 #include "ReportWindows.h"
 #include "ViewerHooks.h"
 #include "WayListWindow.h"
+#include "gui/qtsupport/MaximisedWindow.h"
 
 namespace viewer {
 
@@ -28,7 +29,7 @@ void InstallReportHooks() {
             origin.wayLastName = nodes.back()->Name();
         }
         ReportForm* form = MakeReportWindow(std::move(request), origin);
-        if (form != nullptr) form->setWindowState(form->windowState() | Qt::WindowMaximized);
+        if (form != nullptr) tevra::gui::MakeMaximised(*form);
         return form;
     };
 }

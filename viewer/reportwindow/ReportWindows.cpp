@@ -2,6 +2,7 @@
 #include "ReportWindows.h"
 
 #include "KwDefault.h"
+#include "gui/qtsupport/MaximisedWindow.h"
 
 namespace viewer {
 
@@ -18,7 +19,7 @@ void ShowInHost(QWidget* window) {
     if (Host()) {
         Host()(window);
     } else {
-        window->showMaximized();
+        tevra::gui::ShowMaximised(*window);
     }
 }
 

@@ -134,8 +134,9 @@ SettingsDecodeResult DecodeSettingsFile(std::string_view bytes, ScreenSize scree
     return result;
 }
 
-std::string EncodeSettingsFile(const SettingsValues& v) {
-    ByteWriter w;
+namespace {
+
+void WriteReportFontGroup(ByteWriter& w, const SettingsValues& v) {
     for (const std::optional<ReportFont>& slot : v.fonts) {
         const ReportFont font = slot.value_or(ReportFont{});
         w.writeLengthPrefixedString(font.name);
@@ -143,6 +144,19 @@ std::string EncodeSettingsFile(const SettingsValues& v) {
         w.writeUInt8(font.style);
         w.writeInt32(font.colour);
     }
+}
+
+} // namespace
+
+std::string EncodeReportFonts(const SettingsValues& values) {
+    ByteWriter w;
+    WriteReportFontGroup(w, values);
+    return w.takeBytes();
+}
+
+std::string EncodeSettingsFile(const SettingsValues& v) {
+    ByteWriter w;
+    WriteReportFontGroup(w, v);
     for (std::int16_t index : v.scaleIndex) w.writeInt16(index);
     const PressureSwitches& p = v.pressure;
     for (std::uint8_t b : {p.N6, p.NRestrictF, p.NRestrictB, p.NProc_Otm, p.NGeoOtm_5, p.MenuNapF, p.MenuNapB,

@@ -24,4 +24,9 @@ SettingsDecodeResult DecodeSettingsFile(std::string_view bytes, ScreenSize scree
 // absent one is written as the empty default font.
 std::string EncodeSettingsFile(const SettingsValues& values);
 
+// The first group alone, the nine report fonts: a file that holds only them
+// leaves every later group at its default (the main window's placement
+// follows the screen it meets).
+std::string EncodeReportFonts(const SettingsValues& values);
+
 } // namespace viewer

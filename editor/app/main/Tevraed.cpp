@@ -8,6 +8,7 @@
 #include "editor/common/ProgramDir.h"
 
 #include "gui/protocol/ProtocolMessages.h"
+#include "gui/qtsupport/QtTranslations.h"
 #include "platform/ipc/MessageEndpoint.h"
 
 #include <QApplication>
@@ -49,6 +50,8 @@ int main(int argc, char* argv[])
     using namespace tevra::app;
     EditorApplication application(argc, argv);
     RestoreNumericLocale();
+    // Qt's own dialogs and buttons speak Russian, as the rest of the program.
+    tevra::gui::LoadQtTranslations(application);
     QuitAfterFirstPaint quitAfterFirstPaint;
     if (quitAfterFirstPaintRequested()) {
         application.installEventFilter(&quitAfterFirstPaint);

@@ -5,10 +5,15 @@
 #include "ChoiceWindow.h"
 #include "MainWindow.h"
 #include "NumberText.h"
+#include "AnsiText.h"
+#include "TabbedListBox.h"
+#include "ViewerHooks.h"
 #include "WayListWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -224,6 +229,115 @@ TEST_F(ChoiceWindowTest, ObjectSearchWalksTheMatchesRowByRow) {
     ui.typeNext(std::nullopt);
     choice->AskAndFindObject();
     EXPECT_EQ(choice->Grid()->currentItem()->text(), "Котельная") << "cancel searches nothing";
+}
+
+TEST_F(ChoiceWindowTest, AnEmptySearchTextFindsNoObject) {
+    choice->SelectCell(2, 2);
+    ui.typeNext(std::string());
+    choice->FindObjectAction()->trigger();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Объект не найден");
+    EXPECT_EQ(choice->Grid()->currentItem()->text(), "ТК-5") << "the selection stays where it was";
+    choice->FindNext();
+    EXPECT_EQ(ui.shown().size(), 1u) << "\"Найти &следующий\" has nothing to resume";
+}
+
+// The way list window opens graphs and reports under the hourglass, and is
+// as wide as the larger of its button row and its longest line + 4, plus 8.
+class WayListWindowTest : public ChoiceWindowTest {
+protected:
+    TSelectWays* OpenWays(const char* start, const char* end) {
+        Pick(start, true);
+        if (end != nullptr) Pick(end, false);
+        else choice->ClearEnd();
+        choice->WaysButton()->click();
+        return choice->WayWindows().empty() ? nullptr : choice->WayWindows().back();
+    }
+    void TearDown() override { Hooks() = saved; }
+    ViewerHooks saved = Hooks();
+};
+
+TEST_F(WayListWindowTest, GraphsAndReportsOpenUnderTheHourglass) {
+    std::vector<Qt::CursorShape> seen;
+    auto cursorNow = [&seen] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        seen.push_back(cursor != nullptr ? cursor->shape() : Qt::ArrowCursor);
+    };
+    Hooks().openGraph = [&](QWidget*, WayGraphKind, const TWay&, TStructure&, const std::string&) -> QWidget* {
+        cursorNow();
+        return nullptr;
+    };
+    Hooks().buildReport = [&](QWidget*, int, TStructure&, const std::string&, const std::vector<TNode*>&) -> QWidget* {
+        cursorNow();
+        return nullptr;
+    };
+    TSelectWays* ways = OpenWays("Котельная", "Дом-1");
+    ASSERT_NE(ways, nullptr);
+    ways->GraphAction(0)->trigger();
+    ways->ReportAction(7)->trigger();
+    EXPECT_EQ(seen, (std::vector<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor comes back";
+}
+
+TEST_F(WayListWindowTest, OnlyTheTitleAndTheTwoNamesAreBold) {
+    TSelectWays* ways = OpenWays("Котельная", "Дом-1");
+    ASSERT_NE(ways, nullptr);
+    EXPECT_FALSE(ways->List()->font().bold());
+    QStringList bold;
+    for (const QLabel* label : ways->findChildren<QLabel*>()) {
+        if (label->font().bold()) bold.append(label->text());
+    }
+    bold.sort();
+    EXPECT_EQ(bold, (QStringList{"Дом-1", "Котельная", "ПУТИ"}));
+}
+
+TEST_F(WayListWindowTest, WidthIsTheButtonRowOrTheLongestLine) {
+    TSelectWays* ways = OpenWays("Котельная", "Дом-1");
+    ASSERT_NE(ways, nullptr);
+    const int lines = ways->List()->HorzExtent() + 4;
+    ASSERT_LT(lines, ways->BottomPanelWidth()) << "short ways: the buttons set the width";
+    EXPECT_EQ(ways->width(), ways->BottomPanelWidth() + 8);
+    EXPECT_GT(ways->BottomPanelWidth(), 100);
+}
+
+// A chain of chambers with long names fed from its first one: one way whose
+// line is wider than the window's button row.
+std::unique_ptr<TStructure> LongNamedChain(int count) {
+    auto net = std::make_unique<TStructure>();
+    auto name = [](int i) { return QtToAnsi(QString("Камера-Ш%1").arg(i, 2, 10, QChar('0'))); };
+    for (int i = 0; i < count; ++i) {
+        NodeRecord r;
+        r.name = name(i);
+        net->AddNode(r);
+    }
+    net->Update();
+    for (int i = 0; i + 1 < count; ++i) net->AddBranch(name(i + 1), name(i), SectionRecord{}, 1.0f, 1, 0);
+    net->UpdateNodes();
+    return net;
+}
+
+TEST(WayListWidth, TheLongestLineIsShownWholeWithoutScrolling) {
+    test::EnsureApplication();
+    ScriptedUiServices ui;
+    tevra::ScopedUiServices scope(ui);
+    TChoiceObjects window(nullptr, "label", "/p/C", LongNamedChain(6));
+    const auto first = window.Grid()->findItems("Камера-Ш00", Qt::MatchExactly);
+    ASSERT_EQ(first.size(), 1);
+    window.SelectCell(first[0]->row(), first[0]->column());
+    window.ChooseStart();
+    window.FindWays();
+    ASSERT_EQ(window.WayWindows().size(), 1u);
+    TSelectWays* ways = window.WayWindows()[0];
+    ways->show();
+    QApplication::processEvents();
+    const QStringList lines = ways->Lines();
+    ASSERT_EQ(lines.size(), 1);
+    // Measured here with the list's own font (no tabs in a way line).
+    const int lineWidth = QFontMetrics(ways->List()->font()).horizontalAdvance(lines[0]);
+    ASSERT_GT(lineWidth, ways->BottomPanelWidth()) << "the line, not the buttons, sets the width";
+    EXPECT_GE(ways->List()->width(), ways->List()->HorzExtent() + 4);
+    EXPECT_GE(ways->List()->viewport()->width(), lineWidth + 2) << "the line is drawn 2 pixels in";
+    EXPECT_FALSE(ways->List()->HorzScrollBar());
 }
 
 TEST_F(ChoiceWindowTest, LaunchedWindowCannotBeClosedByTheUser) {

@@ -4,6 +4,11 @@
 #include "TabbedListBox.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +55,42 @@ TEST(TabbedListBox, ScrollBarShowsOnlyWhenNarrowerThanTheLongestLine) {
     EXPECT_EQ(box.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     box.resize(2000, 200);
     EXPECT_FALSE(box.HorzScrollBar());
+}
+
+// Dark pixels in a rectangle of an image.
+int DarkPixels(const QImage& image, QRect area) {
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 110) ++dark;
+        }
+    }
+    return dark;
+}
+
+TEST(TabbedListBox, EachLineIsDrawnOnceInTheBoxsFont) {
+    App();
+    TKwgTabbedListBox box;
+    box.resize(1200, 120);
+    const QString text = "Котельная ; ТК-1 ; ТК-3 ; ТК-4 ; Дом-1 ; Котельная ; ТК-2 ; ТК-3 ;";
+    box.AddLine(text);
+    box.AddLine("second");
+    box.show();
+    const QImage shown = box.grab().toImage();
+    const QRect line = box.visualItemRect(box.item(0)).translated(box.viewport()->pos());
+
+    // The same text drawn once, in the box's font, on white.
+    QImage once(line.size(), QImage::Format_RGB32);
+    once.fill(Qt::white);
+    {
+        QPainter painter(&once);
+        painter.setFont(box.font());
+        painter.drawText(QRect(QPoint(2, 0), line.size()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+    const int reference = DarkPixels(once, once.rect());
+    const int drawn = DarkPixels(shown, line);
+    ASSERT_GT(reference, 100);
+    EXPECT_NEAR(drawn, reference, reference / 10) << "a line drawn twice, a pixel apart, reads as bold";
 }
 
 TEST(TabbedListBox, TabStopsApplyAtMostAThousandTimesFour) {

@@ -1,0 +1,75 @@
+// The viewer's start-up (see ViewerStart.h).
+#include "ViewerStart.h"
+
+#include "ProcessLocale.h"
+#include "ViewerMessages.h"
+#include "gui/protocol/ProtocolMessages.h"
+#include "gui/qtsupport/QtTranslations.h"
+#include "platform/ipc/HandOff.h"
+#include "platform/ui/UiServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTimer>
+
+namespace viewer {
+
+void PrepareViewerApplication(QApplication& application) {
+    ResetNumericLocale();
+    application.setApplicationName("QvPv");
+    application.setApplicationDisplayName(kApplicationTitle);
+    tevra::gui::LoadQtTranslations(application);
+}
+
+RunningViewer::RunningViewer(const QString& program, tevra::ipc::SingleInstance* instance, tevra::UiServices& ui)
+    : ui_(ui) {
+    // The settings' complaints (a first start without a settings file) are
+    // shown once the viewer is up, so that it already serves later starts
+    // and opens what its command line asks while the box is on screen.
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    settings_ = std::make_unique<TKwDefault>(
+        SettingsPaths::ForProgram(program.toStdString()), ScreenSize{screen.width(), screen.height()},
+        [this](const std::string& message) { settingsMessages_.push_back(message); });
+    SetKwDefault(settings_.get());
+    settings_->SetErrorBox([&ui](const std::string& message) { ui.showError(kApplicationTitle, message); });
+
+    // The program's directory is the working directory from the start, so
+    // that the dialogs the main window makes (the open dialog first) start
+    // there and not where the viewer happened to be launched from.
+    QDir::setCurrent(QFileInfo(program).absolutePath());
+    mainWindow_ = std::make_unique<TMainForm>();
+    mainWindow_->show();
+
+    // Later starts and the controller reach this window from now on; a
+    // failure only means the viewer runs without them.
+    const std::uint32_t self = tevra::protocol::OwnThreadId();
+    TMainForm* window = mainWindow_.get();
+    if (instance != nullptr) {
+        instance->Listen(self, [window](const tevra::ipc::Message& m) { return window->HandleHandOffMessage(m); });
+    }
+    endpoint_ = std::make_unique<tevra::ipc::MessageEndpoint>(self);
+    endpoint_->SetHandler([window](const tevra::ipc::Message& m) { return window->HandleLauncherMessage(m); });
+    endpoint_->Listen();
+}
+
+RunningViewer::~RunningViewer() {
+    endpoint_.reset();
+    mainWindow_.reset();
+    SetKwDefault(nullptr);
+}
+
+bool RunningViewer::OpenCommandLine(const std::vector<std::string>& parameters) {
+    if (!mainWindow_->OpenFromCommandLine(parameters)) {
+        mainWindow_->close();
+        return false;
+    }
+    QTimer::singleShot(0, mainWindow_.get(), [this] {
+        for (const std::string& message : settingsMessages_) ui_.showError(kApplicationTitle, message);
+        settingsMessages_.clear();
+    });
+    return true;
+}
+
+} // namespace viewer

@@ -1,0 +1,60 @@
+// The viewer's start-up after the hand-off check said "start here": the
+// settings object, the program's directory as the current directory, the
+// main window (which makes the open dialog and the page set-up), the
+// hand-off socket and the launcher endpoint, and the command line. main()
+// makes one RunningViewer and runs the message loop; the tests make one the
+// same way.
+#pragma once
+
+#include "KwDefault.h"
+#include "MainWindow.h"
+#include "platform/ipc/MessageEndpoint.h"
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QApplication;
+
+namespace tevra {
+class UiServices;
+namespace ipc {
+class SingleInstance;
+}
+} // namespace tevra
+
+namespace viewer {
+
+// What the application object needs before any window: numbers keep '.',
+// the program's names, and Qt's own dialogs and buttons in Russian.
+void PrepareViewerApplication(QApplication& application);
+
+class RunningViewer {
+public:
+    // `program` is the program file (its directory holds the settings files
+    // and becomes the current directory); `instance`, when given, serves
+    // later starts of the program. Messages go to `ui`.
+    RunningViewer(const QString& program, tevra::ipc::SingleInstance* instance, tevra::UiServices& ui);
+    ~RunningViewer();
+    RunningViewer(const RunningViewer&) = delete;
+    RunningViewer& operator=(const RunningViewer&) = delete;
+
+    // Opens what the command line asks (nothing, or prefix and title). False
+    // when that scheme could not be opened: the main window has closed and
+    // the program ends.
+    bool OpenCommandLine(const std::vector<std::string>& parameters);
+
+    TMainForm& MainWindow() { return *mainWindow_; }
+    TKwDefault& Settings() { return *settings_; }
+
+private:
+    tevra::UiServices& ui_;
+    std::vector<std::string> settingsMessages_;
+    std::unique_ptr<TKwDefault> settings_;
+    std::unique_ptr<TMainForm> mainWindow_;
+    std::unique_ptr<tevra::ipc::MessageEndpoint> endpoint_;
+};
+
+} // namespace viewer
