@@ -125,7 +125,7 @@ bool ShowInsertFragmentDialog(model::DShape& fragment, std::vector<int>& chosen,
     std::vector<std::string> names;
     std::array<int, kFragmentLayerCount> counts{};
     for (int i = 0; i < kFragmentLayerCount; ++i) {
-        names.push_back(toUtf8(CodePage::Ansi1251, fragment.layer(i).name()));
+        names.push_back(fragment.layer(i).name()); // interface texts, UTF-8 already
         counts[static_cast<size_t>(i)] = fragment.layer(i).Count();
     }
     TfrmInsertFragment dialog(names, parent);
