@@ -111,7 +111,8 @@ void TfrmInsertFragment::BitBtn1Click()
 {
     for (int i = 0; i < kFragmentLayerCount; ++i) {
         const QListWidgetItem* item = list_->item(i);
-        if (item->checkState() == Qt::Checked && (item->flags() & Qt::ItemIsEnabled) && counts_[static_cast<size_t>(i)] > 0) {
+        // The network and caption layers cannot be unchecked, but they are inserted all the same.
+        if (item->checkState() == Qt::Checked && counts_[static_cast<size_t>(i)] > 0) {
             accept();
             return;
         }

@@ -17,6 +17,7 @@
 #include "editor/data/library/SymbolLibrary.h"
 #include "editor/exchange/session/SchemeSession.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,7 +28,6 @@
 #include <vector>
 
 class QAction;
-class QDialog;
 class QPrinter;
 class QMenu;
 

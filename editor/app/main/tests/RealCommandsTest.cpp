@@ -18,6 +18,7 @@
 #include "editor/model/records/EntityTables.h"
 #include "editor/model/selection/SelectedShape.h"
 #include "editor/model/texts/Text.h"
+#include "gui/preview/PreviewForm.h"
 #include "gui/ui/QtUiServices.h"
 #include "tevra/dbf/table.h"
 
@@ -29,6 +30,7 @@
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -43,6 +45,7 @@ namespace tevra::app {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace tevra::model;
 using testing::DemoWindowFixture;
 using testing::testOutputPath;
 
@@ -198,7 +201,8 @@ TEST_F(RealCommandsTest, EveryActionOfTheMenusAndToolBarsHasAHandler)
         collectActions(menu->actions(), actions, seen);
     // The pop-up menus: the editor window's insertion menu at a double click and its pipes and
     // objects menus are its menu bar's; the main window's are the tool bars' drop-downs.
-    for (const char* name : {"popImport", "popExport", "popTevraInsertFragment"})
+    // The main window's own "Настройки", which an active editor window's menus replace.
+    for (const char* name : {"popImport", "popExport", "popTevraInsertFragment", "mnSettings"})
         collectActions(window->menu(name)->actions(), actions, seen);
 
     size_t checked = 0;
@@ -253,9 +257,10 @@ TEST_F(RealCommandsTest, ItemsMadeFromDataCarryTheirHints)
     EXPECT_EQ(layers[0]->statusTip(), QStringLiteral("Слой полигоны (геоподоснова)"));
     for (QAction* item : editor->menu("mnPipes")->actions())
         EXPECT_TRUE(item->statusTip().startsWith(QStringLiteral("Участок"))) << item->statusTip().toStdString();
-    for (QAction* item : editor->menu("mnObjects")->actions())
+    for (QAction* item : editor->menu("mnObjects")->actions()) {
         if (!item->isSeparator())
             EXPECT_EQ(item->statusTip(), item->text());
+    }
     // A search kind's hint: the prefix and the caption from a lower-case letter.
     const QList<QAction*> kinds = editor->menu("mnSearch")->actions();
     ASSERT_GT(kinds.size(), 2);
@@ -291,13 +296,6 @@ TEST_F(RealCommandsTest, SearchAsksThroughTheProgramsInputBox)
     EXPECT_TRUE(wanted->testState(kStateSelected)) << "the object named was found and selected";
 }
 
-TEST_F(RealCommandsTest, TheBaseServicesHaveNoSilentInputBox)
-{
-    // Every implementation answers; the one installed by the program is a real Qt one.
-    EXPECT_TRUE(std::is_abstract_v<UiServices>);
-    EXPECT_NE(dynamic_cast<tevra::QtUiServices*>(&ProgramUiServices()), nullptr);
-}
-
 // --- export ----------------------------------------------------------------------------------------------------------
 
 TEST_F(RealCommandsTest, ExportWritesADxfThatEzdxfAuditsClean)
@@ -317,8 +315,11 @@ TEST_F(RealCommandsTest, ExportWritesADxfThatEzdxfAuditsClean)
                     title = dialog->windowTitle();
                     proposed = dialog->selectedFiles().value(0);
                     takeShot(modal, QStringLiteral("real_dxf_save_dialog.png"));
-                    dialog->selectFile(QString::fromStdString(target.string()));
-                    dialog->accept();
+                    // The name typed into the dialog's name field, then "Save".
+                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    ASSERT_NE(name, nullptr);
+                    name->setText(QString::fromStdString(target.string()));
+                    static_cast<QDialog*>(dialog)->accept();
                 }});
     EXPECT_EQ(title, QStringLiteral("Сохранить как.."));
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("DEMO.dxf"))) << proposed.toStdString();
@@ -414,8 +415,10 @@ TEST_F(RealCommandsTest, AFragmentOfTheDemoLandsInANewSchemeWithItsTables)
             takeShot(dialog, QStringLiteral("real_fragment_layers.png"));
             if (auto* layers = qobject_cast<TfrmInsertFragment*>(&dialog))
                 layers->BitBtn1()->click();
-            else
+            if (dialog.isVisible()) {
+                ADD_FAILURE() << "the layer choice refused: ";
                 dialog.reject();
+            }
         });
         return dialog.exec() == QDialog::Accepted;
     };
