@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -120,7 +121,8 @@ protected:
     void whileModals(const std::function<void()>& step, std::vector<std::function<void(QWidget&)>> answers)
     {
         size_t next = 0;
-        QWidget* handled = nullptr;
+        // Guarded: the next box may be made at the address of the one just answered.
+        QPointer<QWidget> handled;
         QTimer timer;
         timer.setInterval(30);
         QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -294,6 +296,47 @@ TEST_F(RealCommandsTest, SearchAsksThroughTheProgramsInputBox)
     EXPECT_EQ(caption, QStringLiteral("Поиск - Все объекты"));
     EXPECT_EQ(prompt, QStringLiteral("Наименование"));
     EXPECT_TRUE(wanted->testState(kStateSelected)) << "the object named was found and selected";
+}
+
+TEST_F(RealCommandsTest, PreviewButtonsAskThroughTheProgramsInputBox)
+{
+    const auto services = programServices();
+    const fs::path printed = dir.path() / "printed.pdf";
+    window->Printer().setOutputFormat(QPrinter::PdfFormat);
+    window->Printer().setOutputFileName(QString::fromStdString(printed.string()));
+    QString pageCaption;
+    QString proposed;
+    const auto answerNextBox = [](const std::function<void(QInputDialog&)>& answer) {
+        QTimer::singleShot(100, [answer] {
+            if (auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()))
+                answer(*box);
+        });
+    };
+    whileModals([&] { window->action("acPreview")->trigger(); },
+                {[&](QWidget& modal) {
+                    auto* form = dynamic_cast<gui::TRyPreviewFrm*>(&modal);
+                    ASSERT_NE(form, nullptr) << modal.metaObject()->className();
+                    answerNextBox([&](QInputDialog& box) {
+                        pageCaption = box.windowTitle();
+                        box.setTextValue(QStringLiteral("1"));
+                        box.accept();
+                    });
+                    form->Button1->click(); // "Печать страницы"
+                    answerNextBox([&](QInputDialog& box) {
+                        proposed = box.textValue();
+                        box.setTextValue(QStringLiteral("pages"));
+                        box.accept();
+                    });
+                    form->Button3->click(); // "Сохранить"
+                    form->Button6->click();
+                }});
+    EXPECT_EQ(pageCaption, QStringLiteral("Печать страницы"));
+    EXPECT_TRUE(fs::exists(printed)) << "the page was printed";
+    EXPECT_EQ(proposed, QStringLiteral("DEMO"));
+    int saved = 0;
+    for (const auto& entry : fs::directory_iterator(demoDir()))
+        saved += entry.path().filename().string().starts_with("pages") ? 1 : 0;
+    EXPECT_GT(saved, 0) << "the pages were saved under the name typed";
 }
 
 // --- export ----------------------------------------------------------------------------------------------------------
@@ -610,8 +653,10 @@ TEST_F(RealCommandsTest, ChangeColourIsUndoneAndRedoneAndAsksBeforeClosing)
     // The editor window's own item does the same.
     pipe->SetSelected(editor->Shape(), true);
     window->SetCurrentColor(static_cast<int32_t>(before));
+    window->UpdateActions(); // as the main window's timer does
     editor->menuItem("mnChangeColor")->trigger();
     EXPECT_EQ(pipe->params().penColour, before);
+    window->UpdateActions();
     window->action("acUndo")->trigger();
     EXPECT_EQ(pipe->params().penColour, chosen);
 }
@@ -685,27 +730,28 @@ TEST_F(RealCommandsTest, WorkAreaMovesATrackbarOutsideItsNewRangeToTheMiddle)
 {
     QSlider* horz = editor->frmPaint()->scbrHorz();
     QSlider* vert = editor->frmPaint()->scbrVert();
+    // The view at the left end of the range; the new range ends at the drawing's left edge.
+    horz->setValue(horz->minimum());
     const int keptVertical = vert->value();
-    // A horizontal range that leaves the present position out, a vertical one that keeps it.
-    const int left = horz->value() / 1000 + 50;
-    const int right = left + 100;
+    WorkAreaBounds content{};
     window->runDialog = [&](QDialog& d) {
         auto* dialog = dynamic_cast<TfrmShapeExtent*>(&d);
         EXPECT_NE(dialog, nullptr);
         if (dialog == nullptr)
             return false;
-        dialog->speHorzMax()->setValue(right);
-        dialog->speHorzMin()->setValue(left);
-        dialog->speVertMin()->setValue(keptVertical / 1000 - 10);
-        dialog->speVertMax()->setValue(keptVertical / 1000 + 10);
+        content = dialog->Content;
+        // The trackbars of the dialog moved as the user moves them.
+        dialog->scbrHorzMin()->setValue(content.left);
+        dialog->scbrHorzMax()->setValue(content.right);
         return true;
     };
     window->action("acShapeExtent")->trigger();
     window->runDialog = nullptr;
-    EXPECT_EQ(horz->minimum(), left * 1000);
-    EXPECT_EQ(horz->maximum(), right * 1000);
-    EXPECT_EQ(horz->value(), left * 1000 + (right - left) * 1000 / 2);
-    EXPECT_EQ(vert->value(), keptVertical);
+    ASSERT_GT(content.left * 1000, -400000) << "the demo's drawing does not reach the old left end";
+    EXPECT_EQ(horz->minimum(), content.left * 1000);
+    EXPECT_EQ(horz->maximum(), content.right * 1000);
+    EXPECT_EQ(horz->value(), content.left * 1000 + (content.right - content.left) * 1000 / 2) << "moved to the middle";
+    EXPECT_EQ(vert->value(), keptVertical) << "a position inside its range stays";
 }
 
 // --- the error list ------------------------------------------------------------------------------------------------
