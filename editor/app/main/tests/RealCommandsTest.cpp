@@ -8,6 +8,7 @@
 #include "DemoWindowFixture.h"
 
 #include "editor/app/dialogs/InsertFragmentDialog.h"
+#include "editor/app/dialogs/SchemeListDialogs.h"
 #include "editor/app/dialogs/SmallDialogs.h"
 #include "editor/app/main/Startup.h"
 #include "editor/app/measure/TextDialog.h"
@@ -20,6 +21,8 @@
 #include "editor/model/texts/Text.h"
 #include "gui/preview/PreviewForm.h"
 #include "gui/ui/QtUiServices.h"
+#include "product/schemalib/schema.h"
+#include "product/tablewriter/schema_table.h"
 #include "tevra/dbf/table.h"
 
 #include <QComboBox>
@@ -36,6 +39,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 
@@ -567,6 +571,39 @@ TEST_F(RealCommandsTest, ControlledInsertionOfADrawingPlacesIt)
     EXPECT_NE(dynamic_cast<DInsertedFragment*>(editor->Shape().creationEntity()), nullptr);
     ASSERT_EQ(ui.asked().size(), 1u);
     EXPECT_EQ(ui.asked()[0].caption, "Масштабный множитель");
+}
+
+TEST_F(RealCommandsTest, ControlledInsertionOfAListedSchemePlacesItOrAsksForItsConversion)
+{
+    // The product's scheme list: the demo, and a scheme never converted to a scheme file.
+    SetTevraDir(dir.path().string() + "/");
+    {
+        const schema::Table& layout = *schema::Schema::builtin().find("objects");
+        auto table = product::create_table(layout, (dir.path() / "objects").string(), false);
+        for (const std::string code : {"DEMO", "OLD"})
+            product::append_record(*table, layout, {{"FILENAME", code}, {"COMMENT", "Схема " + code}}, false, "row");
+    }
+    window->SetControlledMode();
+    int row = 0;
+    std::vector<std::string> titles;
+    window->runDialog = [&](QDialog& d) {
+        titles.push_back(d.windowTitle().toStdString());
+        auto* list = qobject_cast<TfrmOpen_Scheme*>(&d);
+        if (list == nullptr)
+            return false;
+        list->DBGrid()->selectRow(row);
+        return true;
+    };
+    window->menuItem("mnTevraInsertWGRF")->trigger();
+    EXPECT_TRUE(ui.shown().empty()) << firstMessage();
+    EXPECT_NE(dynamic_cast<DInsertedFragment*>(editor->Shape().creationEntity()), nullptr) << "the demo follows the mouse";
+    row = 1;
+    window->menuItem("popTevraInsertWGRF")->trigger();
+    window->runDialog = nullptr;
+    EXPECT_EQ(titles, (std::vector<std::string>{"Вставить фрагмент", "Вставить фрагмент"}));
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].caption, "Вставить фрагмент");
+    EXPECT_EQ(ui.shown()[0].text, "Вставка невозможна.\nНеобходимо конвертировать схему <OLD> в формат WGRF");
 }
 
 // --- the database check --------------------------------------------------------------------------------------
