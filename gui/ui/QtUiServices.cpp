@@ -54,16 +54,24 @@ MessageAnswer AnswerOf(int button, MessageButtons buttons) {
 
 } // namespace
 
+QWidget* QtUiServices::owner() const
+{
+    // A modal dialog of the program (a card, the preview) owns the boxes it asks for.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return parent_ != nullptr ? parent_.data() : QApplication::activeWindow();
+}
+
 MessageAnswer QtUiServices::showMessage(MessageKind kind, std::string_view caption, std::string_view text,
                                         MessageButtons buttons) {
-    QMessageBox box(IconOf(kind), Utf8(caption), Utf8(text), ButtonsOf(buttons), QApplication::activeWindow());
+    QMessageBox box(IconOf(kind), Utf8(caption), Utf8(text), ButtonsOf(buttons), owner());
     return AnswerOf(box.exec(), buttons);
 }
 
 std::optional<std::string> QtUiServices::askText(std::string_view caption, std::string_view prompt,
                                                  std::string_view proposed) {
     bool accepted = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), Utf8(caption), Utf8(prompt),
+    const QString text = QInputDialog::getText(owner(), Utf8(caption), Utf8(prompt),
                                                QLineEdit::Normal, Utf8(proposed), &accepted);
     if (!accepted)
         return std::nullopt;

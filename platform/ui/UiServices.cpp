@@ -34,6 +34,14 @@ public:
         }
         return MessageAnswer::Cancel;
     }
+
+    // No one can type here: the question is written out and answered as cancelled.
+    std::optional<std::string> askText(std::string_view caption, std::string_view prompt,
+                                       std::string_view proposed) override
+    {
+        std::cerr << "input: " << caption << ": " << prompt << " [" << proposed << "]: cancelled\n";
+        return std::nullopt;
+    }
 };
 
 StandardErrorUiServices& fallbackServices()
@@ -53,12 +61,6 @@ UiServices*& installedServices()
 void UiServices::showError(std::string_view caption, std::string_view text)
 {
     showMessage(MessageKind::Error, caption, text, MessageButtons::Ok);
-}
-
-std::optional<std::string> UiServices::askText(std::string_view /*caption*/, std::string_view /*prompt*/,
-                                               std::string_view /*proposed*/)
-{
-    return std::nullopt;
 }
 
 bool isAnswerOf(MessageButtons buttons, MessageAnswer answer)

@@ -28,17 +28,19 @@ public:
     void showError(std::string_view caption, std::string_view text);
 
     // A modal input box with a caption, a prompt and a proposed text; the text typed, or none
-    // when the user cancels. Services without input boxes answer as if cancelled.
+    // when the user cancels. Every implementation answers it itself: there is no default, so
+    // services that cannot show an input box say so in their own code.
     virtual std::optional<std::string> askText(std::string_view caption, std::string_view prompt,
-                                               std::string_view proposed);
+                                               std::string_view proposed) = 0;
 };
 
 // True when `answer` is one of the buttons of `buttons`.
 bool isAnswerOf(MessageButtons buttons, MessageAnswer answer);
 
 // The services of this process. The GUI programs install theirs at start-up;
-// until then messages go to the standard error stream and every question is
-// answered as if the box were closed (see UiServices::showMessage).
+// until then messages go to the standard error stream, every question is
+// answered as if the box were closed (see UiServices::showMessage) and every
+// input box as if cancelled, with the question written to the stream too.
 UiServices& currentUiServices();
 // Installs `services` (not owned; nullptr restores the standard-error
 // fallback) and returns the previous ones.

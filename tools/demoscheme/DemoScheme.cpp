@@ -56,6 +56,13 @@ public:
         failed = failed || kind == MessageKind::Error || buttons != MessageButtons::Ok;
         return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
     }
+    // Nothing here asks for a text either; one that did is a failure, answered as cancelled.
+    std::optional<std::string> askText(std::string_view caption, std::string_view prompt, std::string_view) override
+    {
+        std::cerr << caption << ": " << prompt << "\n";
+        failed = true;
+        return std::nullopt;
+    }
     bool failed = false;
 };
 

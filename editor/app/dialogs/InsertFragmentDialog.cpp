@@ -111,7 +111,8 @@ void TfrmInsertFragment::BitBtn1Click()
 {
     for (int i = 0; i < kFragmentLayerCount; ++i) {
         const QListWidgetItem* item = list_->item(i);
-        if (item->checkState() == Qt::Checked && (item->flags() & Qt::ItemIsEnabled) && counts_[static_cast<size_t>(i)] > 0) {
+        // The network and caption layers cannot be unchecked, but they are inserted all the same.
+        if (item->checkState() == Qt::Checked && counts_[static_cast<size_t>(i)] > 0) {
             accept();
             return;
         }
@@ -125,7 +126,7 @@ bool ShowInsertFragmentDialog(model::DShape& fragment, std::vector<int>& chosen,
     std::vector<std::string> names;
     std::array<int, kFragmentLayerCount> counts{};
     for (int i = 0; i < kFragmentLayerCount; ++i) {
-        names.push_back(toUtf8(CodePage::Ansi1251, fragment.layer(i).name()));
+        names.push_back(fragment.layer(i).name()); // interface texts, UTF-8 already
         counts[static_cast<size_t>(i)] = fragment.layer(i).Count();
     }
     TfrmInsertFragment dialog(names, parent);

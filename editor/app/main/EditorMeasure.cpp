@@ -73,7 +73,15 @@ void TfrmEdMain::mnShapeExtentClick()
     extents.verticalMin = chosen.top * 1000;
     extents.verticalMax = chosen.bottom * 1000;
     Shape().setExtents(extents);
-    frmPaint_->SetTrackBars(extents, frmPaint_->scbrHorz()->value(), frmPaint_->scbrVert()->value());
+    // A trackbar whose position falls outside its new range goes to the range's middle.
+    const auto keptOrMiddle = [](int32_t position, int32_t minimum, int32_t maximum) {
+        if (position >= minimum && position <= maximum)
+            return position;
+        return static_cast<int32_t>(minimum + (static_cast<int64_t>(maximum) - minimum) / 2);
+    };
+    frmPaint_->SetTrackBars(
+        extents, keptOrMiddle(frmPaint_->scbrHorz()->value(), extents.horizontalMin, extents.horizontalMax),
+        keptOrMiddle(frmPaint_->scbrVert()->value(), extents.verticalMin, extents.verticalMax));
     Changed = 1;
     ApplyScale();
 }

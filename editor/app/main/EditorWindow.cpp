@@ -3,6 +3,7 @@
 #include "editor/app/main/EditorWindow.h"
 #include "editor/app/main/EditorWindowHost.h"
 
+#include "editor/app/main/ItemHints.h"
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/NumberText.h"
 #include "editor/app/main/PopupMenuCursor.h"
@@ -57,6 +58,7 @@ using namespace tevra::model;
 namespace {
 
 // Key codes as the key handlers test them.
+constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
 constexpr int kKeyLeft = 37;
 constexpr int kKeyUp = 38;
@@ -77,6 +79,12 @@ QString fromAnsi(const std::string& ansi)
     return QString::fromStdString(toUtf8(CodePage::Ansi1251, ansi));
 }
 
+// A layer's name as the menus show it: the model keeps the names as interface texts (UTF-8).
+QString layerCaption(const DLayer& layer)
+{
+    return QString::fromStdString(layer.name());
+}
+
 std::string toAnsi(const QString& text)
 {
     return fromUtf8(CodePage::Ansi1251, text.toStdString());
@@ -87,6 +95,9 @@ int keyCodeOf(const QKeyEvent& event)
 {
     const bool keypad = event.modifiers() & Qt::KeypadModifier;
     switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return kKeyEnter; // drops a fragment that follows the mouse, merges a dropped one
     case Qt::Key_Escape:
         return kKeyEscape;
     case Qt::Key_Left:
@@ -171,6 +182,7 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
     insertion_->onChosen = [this](InsertionGroup group) { insertionChosen(group); };
     connectSearchItems();
     connectMeasureItems();
+    connectEditCommands();
     cardHost_ = std::make_unique<WindowCardHost>(*this);
     connect(items_["mnCommonData"], &QAction::triggered, this, [this] { mnCommonDataClick(); });
     connect(items_["mnResText"], &QAction::triggered, this, [this] { mnResTextClick(); });
@@ -406,7 +418,7 @@ void TfrmEdMain::buildLayerMenu()
             layers->addSeparator();
         }
         const DLayer& layer = Shape().layer(number);
-        QAction* item = layers->addAction(fromAnsi(layer.name()));
+        QAction* item = layers->addAction(layerCaption(layer));
         item->setObjectName(QStringLiteral("mnLayer%1").arg(number));
         item->setData(number);
         item->setCheckable(true);
@@ -421,7 +433,7 @@ void TfrmEdMain::buildLayerMenu()
             layers->addSeparator();
         }
     }
-    items_["mnGeoText"]->setText(fromAnsi(Shape().layer(3).name()));
+    items_["mnGeoText"]->setText(layerCaption(Shape().layer(3)));
 }
 
 void TfrmEdMain::copyActionHints()
@@ -439,13 +451,12 @@ void TfrmEdMain::copyActionHints()
     for (const auto& [itemName, actionName] : hints) {
         items_[itemName]->setStatusTip(main_.action(actionName)->statusTip());
     }
-    for (QAction* item : layerItems_) {
-        QString caption = item->text();
-        if (!caption.isEmpty()) {
-            caption[0] = caption[0].toLower();
-        }
-        item->setStatusTip(QStringLiteral("Слой ") + caption);
-    }
+    // The items made from the library, the layers and the search kinds.
+    const std::pair<const char*, const char*> itemHints[] = {
+        {"mnSearch", "Поиск: "}, {"mnObjects", ""},         {"mnConstructions", ""},
+        {"mnPrimitives", ""},    {"mnPipes", "Участок"},    {"mnLayers", "Слой "}};
+    for (const auto& [menuName, prefix] : itemHints)
+        SetItemHints(*menuByName_[menuName], QString::fromUtf8(prefix));
 }
 
 // --- names and queries -----------------------------------------------------------------------------------
@@ -522,6 +533,10 @@ bool TfrmEdMain::eventFilter(QObject* watched, QEvent* event)
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     }
+    // An error list waiting for the window's first paint is shown once that paint is done.
+    if (event->type() == QEvent::Paint && errorWindow_ != nullptr && !errorWindowShown_ && frmPaint_ != nullptr &&
+        watched == frmPaint_->PaintBox())
+        QMetaObject::invokeMethod(this, [this] { FormPaint(); }, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -796,7 +811,7 @@ void TfrmEdMain::mnLayersClick()
         const int number = item->data().toInt();
         const DLayer& layer = Shape().layer(number);
         item->setChecked(layer.visible());
-        item->setText(fromAnsi(layer.name()) + QStringLiteral(" [") + QString::number(layer.Count()) +
+        item->setText(layerCaption(layer) + QStringLiteral(" [") + QString::number(layer.Count()) +
                       QStringLiteral("]"));
         item->setEnabled(number != 4 && layer.Count() > 0);
     }
@@ -982,13 +997,6 @@ void TfrmEdMain::DoSelectCard()
 void TfrmEdMain::DoSelectRotation()
 {
     Shape().setRotateMode(!Shape().GetRotateMode());
-}
-
-void TfrmEdMain::DoSelectChangeColor()
-{
-    if (Shape().SelectedCount() > 0 && Shape().ColorSelection()) {
-        frmPaint_->RepaintDocument();
-    }
 }
 
 void TfrmEdMain::DoSelectDelete()

@@ -17,6 +17,8 @@
 #include "editor/data/library/SymbolLibrary.h"
 #include "editor/exchange/session/SchemeSession.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -154,6 +156,25 @@ public:
     // ranges become the chosen bounds.
     void mnShapeExtentClick();
 
+    // --- commands of the window (EditorCommands.cpp) -------------------------------------------------
+    // The fragment file `path` (a scheme file of the same library) read into a fragment that follows
+    // the mouse until it is dropped; false after the messages that say why nothing was inserted.
+    bool InsertFragmentFile(const std::string& path);
+    // The DXF drawing `path` read (the scale factor asked for) into a fragment to place; false
+    // after the import's messages.
+    bool InsertDXFFragment(const std::string& path);
+    // The group change of text parameters ("Изменить текст"): the text dialog for the first text
+    // taking part on `layers` (with a selection, only selected texts take part); on OK and a Yes to
+    // the warning, every taking part text gets its alignment, font, style and height (and, with
+    // colour, its colour). No undo. True when the texts changed.
+    bool ChangeTextParams(const std::vector<int>& layers, bool withColour);
+    // The error list "Ошибки" of the caption expressions: made now, shown at the window's next paint.
+    void ShowErrorList(const std::vector<std::string>& lines);
+    // The error list made and not yet shown; none otherwise.
+    QDialog* ErrorWindow() const { return errorWindow_; }
+    // The first paint after an error list was made shows it modally, then frees it.
+    void FormPaint();
+
     // --- closing (EditorClosing.cpp) ------------------------------------------------------------------
     // Asks about saving a changed scheme ("Закрытие схемы" with yes, no and cancel; "Завершение
     // приложения" with yes and no while the program closes). False when the close is refused:
@@ -249,6 +270,7 @@ private:
     void connectSearchItems();
     model::DEntity* measuredEntity(int kind, int layerNumber);
     void connectMeasureItems();
+    void connectEditCommands();
     void showMousePosition();
 
     TfrmMain& main_;
@@ -274,6 +296,8 @@ private:
     Qt::CursorShape toolCursor_ = Qt::ArrowCursor;
     model::PixelPoint lastMouse_{};
     bool setUp_ = false;
+    QPointer<QDialog> errorWindow_;
+    bool errorWindowShown_ = false;
 };
 
 } // namespace tevra::app

@@ -110,6 +110,7 @@ void TfrmMain::connectCommands()
         StatusBar()->setVisible(StatusBar()->isHidden());
     });
     connectDialogCommands();
+    connectExchangeCommands();
 
     const std::pair<const char*, const char*> forwards[] = {
         {"acUndo", "mnUndo"},       {"acRedo", "mnRedo"},       {"acRefresh", "mnRefresh"},

@@ -137,6 +137,17 @@ public:
     // "Сохранить фрагмент.." in controlled mode: the selection written under a new code of the
     // product's list, which gets the code and its name.
     void CommandSaveFragmentToList();
+    // --- fragment and exchange commands (ExchangeCommands.cpp) -------------------------------------------
+    // "Экспорт" / "Autocad DXF": the active scheme written as a DXF file chosen in the save dialog.
+    void CommandExportDxf();
+    // "Вставить фрагмент" (standalone): a fragment file or a DXF drawing chosen in the open dialog
+    // inserted into the active scheme, which must have been saved as a scheme file; the objects
+    // tool then places it.
+    void CommandInsertFragment();
+    // "Вставить фрагмент" / "Lumisol WGRF" (controlled): a scheme of the product's list inserted.
+    void CommandInsertListScheme();
+    // "Вставить фрагмент" / "Autocad DXF" (controlled): a DXF drawing inserted.
+    void CommandInsertDxfFile();
     // Runs the editor's modal dialogs; tests replace it to fill in and press their controls.
     std::function<bool(QDialog&)> runDialog;
 
@@ -196,6 +207,7 @@ private:
     void nameButton(QToolBar* bar, QAction* action, const char* buttonName);
     void connectCommands();
     void connectDialogCommands();
+    void connectExchangeCommands();
     void connectToolActions();
     void rebuildMenuBar();
     void activeWindowChanged();

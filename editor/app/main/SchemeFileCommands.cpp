@@ -51,13 +51,7 @@ public:
     // tables are carried or checked, so that undo can no longer roll back what the file holds.
     void ClearHistory(bool keepChanges) override { window_.History().ClearAll(keepChanges); }
     bool IsModified() const override { return window_.IsModified(); }
-    void ShowErrorList(const std::vector<std::string>& lines) override
-    {
-        std::string text;
-        for (const std::string& line : lines)
-            text += (text.empty() ? "" : "\n") + line;
-        currentUiServices().showError("Надписи", text);
-    }
+    void ShowErrorList(const std::vector<std::string>& lines) override { window_.ShowErrorList(lines); }
     void Repaint() override { window_.frmPaint()->RepaintDocument(); }
 
 private:
@@ -192,6 +186,9 @@ TfrmEdMain* TfrmEdMain::CreateFromDXF(TfrmMain& main, const std::string& library
     window->LibraryName = libraryName;
     window->libraryRead_ = storage::ReadSymbolLibrary(window->LibraryName, window->library_);
     window->FileName = GetFileDir(path) + FileNameWithoutExt(path);
+    // A library that cannot be read (the reader has said why) makes no window.
+    if (!window->libraryRead_)
+        return nullptr;
     std::unique_ptr<model::DShape> shape = dxf::ReadDxfFile(window->Host(), screen, colors, path);
     if (shape == nullptr)
         return nullptr;
@@ -199,7 +196,8 @@ TfrmEdMain* TfrmEdMain::CreateFromDXF(TfrmMain& main, const std::string& library
     window->frmPaint_->SetTrackBars(extents, middleOf(extents.horizontalMin, extents.horizontalMax),
                                     middleOf(extents.verticalMin, extents.verticalMax));
     window->frmPaint_->SetShape(std::move(shape));
-    window->SetCaption(ansiOf(window->SchemeFilePath()));
+    // The window is captioned with the drawing it came from until it is saved as a scheme.
+    window->SetCaption(ansiOf(path));
     window->FormCreate();
     return window.release();
 }

@@ -1,6 +1,8 @@
 // Start-up steps of the editor.
 #include "editor/app/main/Startup.h"
 
+#include "gui/ui/QtUiServices.h"
+
 #include "editor/app/main/MainWindow.h"
 #include "editor/common/ProgramDir.h"
 #include "editor/common/Settings.h"
@@ -12,6 +14,12 @@
 #include <system_error>
 
 namespace tevra::app {
+
+tevra::QtUiServices& ProgramUiServices()
+{
+    static tevra::QtUiServices services;
+    return services;
+}
 
 namespace {
 

@@ -6,9 +6,17 @@
 #include <string>
 #include <vector>
 
+namespace tevra {
+class QtUiServices;
+}
+
 namespace tevra::app {
 
 class TfrmMain;
+
+// The UI services the program installs at start-up (message boxes and input boxes shown with
+// Qt, gui/ui), one instance for the whole run; main() makes the main window their owner.
+tevra::QtUiServices& ProgramUiServices();
 
 // The directory the editor runs on: the program's own directory when it holds the settings
 // file; in the build tree, where the programs stand in bin/ beside the product directory

@@ -2,13 +2,13 @@
 #include "editor/app/main/EditorApplication.h"
 #include "editor/app/main/LauncherProtocol.h"
 #include "editor/app/main/MainWindow.h"
-#include "editor/app/main/MessageBoxServices.h"
 #include "editor/app/main/PaintFrame.h"
 #include "editor/app/main/Startup.h"
 #include "editor/common/ProgramDir.h"
 
 #include "gui/protocol/ProtocolMessages.h"
 #include "gui/qtsupport/QtTranslations.h"
+#include "gui/ui/QtUiServices.h"
 #include "platform/ipc/MessageEndpoint.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ int main(int argc, char* argv[])
 
     tevra::protocol::RegisterProtocolMessages();
     InitialiseEditorUnits(EditorProgramDirectory(tevra::programDirectory()));
-    MessageBoxServices messages;
+    tevra::QtUiServices& messages = ProgramUiServices();
     tevra::installUiServices(&messages);
 
     std::vector<std::string> arguments;

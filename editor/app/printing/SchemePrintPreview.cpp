@@ -150,12 +150,13 @@ void SchemePrintPreview::previewMessage(const gui::PreviewMessage& message)
 
 QString SchemePrintPreview::proposedPageFileName() const
 {
-    return QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, document_.GetSchemeName()));
+    // The scheme's name and directory are file-system names (UTF-8), shown as they are.
+    return QString::fromStdString(document_.GetSchemeName());
 }
 
 QString SchemePrintPreview::pageFileDirectory() const
 {
-    return QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, document_.GetSchemeDir()));
+    return QString::fromStdString(document_.GetSchemeDir());
 }
 
 } // namespace tevra::app

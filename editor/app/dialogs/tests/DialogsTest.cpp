@@ -184,18 +184,32 @@ TEST_F(DialogsTest, FragmentLayers)
         names.push_back("Слой " + std::to_string(i));
     TfrmInsertFragment dialog(names);
     std::vector<int> chosen;
-    // Entities only on the network layers: nothing can be chosen.
+    // Entities only on the network layers: their items cannot be unchecked, and they are inserted.
     std::array<int, kFragmentLayerCount> network{};
     network[4] = 2;
     network[5] = 1;
     network[6] = 3;
     network[9] = 3;
-    EXPECT_FALSE(dialog.Execute(network, chosen, [](QDialog& d) {
+    EXPECT_TRUE(dialog.Execute(network, chosen, [](QDialog& d) {
         static_cast<TfrmInsertFragment&>(d).BitBtn1()->click();
+        return d.result() == QDialog::Accepted;
+    }));
+    EXPECT_TRUE(ui.shown().empty());
+    ASSERT_EQ(chosen.size(), 13u);
+    EXPECT_EQ(chosen[6], 1);
+    // Every layer with entries unchecked: nothing is chosen, and the dialog says so.
+    std::array<int, kFragmentLayerCount> primitives{};
+    primitives[3] = 2;
+    TfrmInsertFragment unchecked(names);
+    EXPECT_FALSE(unchecked.Execute(primitives, chosen, [](QDialog& d) {
+        auto& form = static_cast<TfrmInsertFragment&>(d);
+        form.clbAvailableLayers()->item(3)->setCheckState(Qt::Unchecked);
+        form.BitBtn1()->click();
         return d.result() == QDialog::Accepted;
     }));
     EXPECT_EQ(messageText(), "Количество выбранных объектов равно нулю");
     EXPECT_EQ(ui.shown()[0].caption, "Вставить фрагмент");
+    ui.clear();
 
     std::array<int, kFragmentLayerCount> counts{};
     counts[0] = 4;
