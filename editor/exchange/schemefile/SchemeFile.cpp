@@ -90,7 +90,13 @@ std::unique_ptr<model::DShape> ReadSchemeFileBody(const SchemeFileRead& file, co
     in.seek(file.bodyStart);
     const std::unique_ptr<model::IConverter> converter = CreateSchemeConverter();
     try {
-        return model::DShape::CreateFromStream(host, screen, in, colors, converter.get());
+        std::unique_ptr<model::DShape> shape = model::DShape::CreateFromStream(host, screen, in, colors, converter.get());
+        // Every byte of the body belongs to a record its sizes and counts declare: bytes left over
+        // mean a size or count that lies (a zeroed layer count reads as an empty scheme, which a
+        // save would then write over the file).
+        if (in.remaining() != 0)
+            throw model::SilentAbort("bytes left over after the scheme body");
+        return shape;
     } catch (const model::StreamEndedAbort&) {
         reportUnsupportedFormat();
     } catch (const model::SilentAbort&) {

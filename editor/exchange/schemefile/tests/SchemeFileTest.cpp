@@ -106,7 +106,18 @@ TEST_F(SchemeFiles, FailuresShowTheProgramsMessages)
     lyingLayer[layerRecord + 9] = '\xFF';
     lyingLayer[layerRecord + 10] = '\xFF';
     lyingLayer[layerRecord + 11] = '\x0F';
+    // One zeroed word that made the scheme read as an empty one: the header's data size (the
+    // header then reads as zeros, the layers as none) and the stored layer count.
+    auto zeroedWord = [&](size_t offset) {
+        std::string bytes = good;
+        bytes.replace(offset, 4, std::string(4, '\0'));
+        return bytes;
+    };
+    const size_t layerCountInHeader = 104; // after identifier, extents, origin and the scale record
     const Case cases[] = {
+        {"header data size zeroed", zeroedWord(bodyStart + 4), true},
+        {"stored layer count zeroed", zeroedWord(bodyStart + 8 + layerCountInHeader), true},
+        {"bytes left over after the last layer", good + std::string(9, '\0'), true},
         {"not a scheme file", "plain text, not a scheme", false},
         {"head cut short", good.substr(0, 30), false},
         {"body cut short", good.substr(0, good.size() - 7), false},
