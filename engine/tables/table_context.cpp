@@ -62,6 +62,7 @@ void DBF_HEADERS(TableContext& context, const std::optional<std::string>& prefix
         const auto id = static_cast<TableId>(i);
         Table& table = context.table(id);
         table.fileName = findTableFile(prefix, id);
+        context.hold.hold(table.fileName);
         std::unique_ptr<ByteFile> channel;
         std::optional<std::string> writeError;
         try {
