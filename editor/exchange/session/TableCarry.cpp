@@ -170,6 +170,8 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
         }
         if (!existing.empty() && cache.FindOpenTable(oldFull) == nullptr)
             continue; // the scheme's own table did not open: there is nothing of it to merge
+        if (existing.empty() && storage.find(oldFull + ".dbf").empty())
+            continue; // a table the scheme lacks has nothing to carry
         StagedTable staged;
         const std::string temporaryName = stagePrefix + std::to_string(i);
         staged.temporary = newDir + temporaryName;
