@@ -19,7 +19,7 @@ int64_t cellHeight(const FontState& font)
     return font.height != 0 ? std::llabs(static_cast<int64_t>(font.height)) : 16;
 }
 
-int32_t clampedToInt32(int64_t value)
+int32_t canvasMeasure32(int64_t value)
 {
     return static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX));
 }
@@ -30,12 +30,12 @@ int32_t Canvas::textWidth(const std::string& ansiText) const
 {
     const int64_t cellWidth = cellHeight(font) * 3 / 5;
     const int64_t characters = static_cast<int64_t>(std::min<size_t>(ansiText.size(), INT32_MAX));
-    return clampedToInt32(characters * cellWidth);
+    return canvasMeasure32(characters * cellWidth);
 }
 
 int32_t Canvas::textHeight(const std::string& /*ansiText*/) const
 {
-    return clampedToInt32(cellHeight(font));
+    return canvasMeasure32(cellHeight(font));
 }
 
 } // namespace tevra::model
