@@ -114,6 +114,7 @@ void DBF_HEADERS(TableContext& context, const std::optional<std::string>& prefix
         const auto id = static_cast<TableId>(i);
         Table& table = context.table(id);
         table.fileName = findTableFile(prefix, id);
+        context.hold.hold(table.fileName);
         keepTableFile(table);
         table.header = readTableHeader(*table.file);
         table.file->setRecordLayout(recordLayoutOf(table.header));

@@ -10,6 +10,7 @@
 #include "engine/tables/dbf_header.h"
 #include "engine/tables/disk_table_file.h"
 #include "engine/tables/protocol_log.h"
+#include "engine/tables/run_hold.h"
 
 #include <array>
 #include <cstdint>
@@ -68,6 +69,7 @@ struct ConsumerOutputCells {
 };
 
 struct TableContext {
+    RunHold hold; // every table of the set, from DBF_HEADERS to the end of the run
     Protocol log;
     std::array<Table, kTableCount> tables{};
     std::unique_ptr<ByteFile> oidChannel; // open from the clearing step to the end

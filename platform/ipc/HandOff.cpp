@@ -114,6 +114,10 @@ bool SingleInstance::Listen(std::uint32_t window, MessageEndpoint::Handler handl
     block.window = window;
     server_->SetGreeting(block.Encode());
     server_->SetHandler(std::move(handler));
+    // A start arriving while the program opens the scheme of the one before
+    // is handed off at once (its own request on its own connection), so
+    // two requests may be handled one inside the other, never more.
+    server_->SetMaxNestedHandlers(2);
     const bool listening = server_->Listen();
     if (!listening) server_.reset();
     if (lock_.isLocked()) lock_.unlock();

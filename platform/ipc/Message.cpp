@@ -52,6 +52,19 @@ std::string EncodeAck(std::uint32_t result) {
 
 std::uint32_t DecodeAck(std::string_view fourBytes) { return GetWord(fourBytes, 0); }
 
+void FrameReader::Feed(std::string_view bytes) {
+    if (broken_) return;
+    buffer_.append(bytes);
+    if (buffer_.size() >= kFrameHeaderSize && GetWord(buffer_, 12) > kMaxFrameBytes) {
+        broken_ = true;
+        buffer_.clear();
+    }
+}
+
+bool FrameReader::HasFrame() const {
+    return !broken_ && buffer_.size() >= kFrameHeaderSize && buffer_.size() >= kFrameHeaderSize + GetWord(buffer_, 12);
+}
+
 std::optional<Message> FrameReader::Next() {
     if (broken_ || buffer_.size() < kFrameHeaderSize) return std::nullopt;
     const std::uint32_t length = GetWord(buffer_, 12);

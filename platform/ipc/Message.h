@@ -18,8 +18,10 @@ namespace tevra::ipc {
 // the data is (a registered id), the bytes are the data.
 inline constexpr std::uint32_t kCopyDataMessage = 74;
 
-// Larger frames are refused: no launcher message carries more than a path.
-inline constexpr std::uint32_t kMaxFrameBytes = 1u << 20;
+// Larger frames are refused: no launcher message carries more than a path,
+// and no path is longer than the system's limit (PATH_MAX, its closing zero
+// byte included). A longer one is refused before any program sees it.
+inline constexpr std::uint32_t kMaxFrameBytes = 4096;
 inline constexpr std::size_t kFrameHeaderSize = 16;
 inline constexpr std::size_t kAckSize = 4;
 
@@ -44,9 +46,13 @@ std::uint32_t DecodeAck(std::string_view fourBytes);
 // Collects the bytes of a stream and cuts them into frames.
 class FrameReader {
 public:
-    void Feed(std::string_view bytes) { buffer_.append(bytes); }
+    // Takes more bytes; a frame header announcing more than kMaxFrameBytes
+    // breaks the stream at once.
+    void Feed(std::string_view bytes);
     // The next complete frame, or nothing while it is incomplete.
     std::optional<Message> Next();
+    // True when a complete frame is waiting.
+    bool HasFrame() const;
     // True once a frame header announced more than kMaxFrameBytes: the
     // stream cannot be trusted any further.
     bool Broken() const { return broken_; }

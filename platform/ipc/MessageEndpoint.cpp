@@ -4,13 +4,16 @@
 
 #include "SocketPaths.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,6 +23,15 @@ namespace tevra::ipc {
 namespace {
 
 std::string ToBytes(const QByteArray& data) { return std::string(data.constData(), static_cast<std::size_t>(data.size())); }
+
+std::int64_t NowMs() {
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
 
 } // namespace
 
@@ -47,13 +59,52 @@ bool MessageEndpoint::Listen() {
         server_->setSocketOptions(QLocalServer::UserAccessOption);
         connect(server_, &QLocalServer::newConnection, this, [this] { Accept(); });
     }
+    if (watch_ == nullptr) {
+        watch_ = new QTimer(this);
+        watch_->setInterval(kWatchIntervalMs);
+        connect(watch_, &QTimer::timeout, this, [this] { Watch(); });
+    }
     // A socket someone still answers on belongs to a live program; only a
     // file nobody listens on any more is removed and made anew.
     QLocalSocket probe;
     probe.connectToServer(SocketPath());
     if (probe.waitForConnected(kProbeTimeoutMs)) return false;
     QLocalServer::removeServer(SocketPath());
-    return server_->listen(SocketPath());
+    listening_ = server_->listen(SocketPath());
+    if (listening_) watch_->start();
+    return listening_;
+}
+
+void MessageEndpoint::Watch() {
+    const std::int64_t now = NowMs();
+    std::vector<QPointer<QLocalSocket>> idle;
+    for (const auto& [socket, state] : connections_)
+        if (!state->busy && now - state->lastActiveMs > kIdleTimeoutMs) idle.emplace_back(socket);
+    for (const QPointer<QLocalSocket>& socket : idle)
+        if (socket) socket->abort();
+    // Qt closes a server whose accept fails (the program ran out of files)
+    // and removes its socket file; the endpoint then listens anew.
+    if (listening_ && (!server_->isListening() || !QFileInfo::exists(SocketPath()))) {
+        server_->close();
+        Listen();
+    }
+}
+
+void MessageEndpoint::DropLeastActive(QLocalSocket* keep) {
+    QLocalSocket* oldest = nullptr;
+    std::int64_t oldestMs = 0;
+    for (const auto& [socket, state] : connections_) {
+        if (socket == keep || state->busy) continue;
+        if (oldest == nullptr || state->lastActiveMs < oldestMs) {
+            oldest = socket;
+            oldestMs = state->lastActiveMs;
+        }
+    }
+    if (oldest != nullptr) {
+        connections_.erase(oldest);
+        oldest->abort();
+        oldest->deleteLater();
+    }
 }
 
 void MessageEndpoint::Accept() {
@@ -63,6 +114,11 @@ void MessageEndpoint::Accept() {
             socket->abort();
             continue;
         }
+        auto state = std::make_shared<Connection>();
+        state->lastActiveMs = NowMs();
+        connections_[socket] = state;
+        connect(socket, &QObject::destroyed, this, [this, socket] { connections_.erase(socket); });
+        if (connections_.size() > kMaxConnections) DropLeastActive(socket);
         if (!greeting_.empty()) {
             socket->write(greeting_.data(), static_cast<qint64>(greeting_.size()));
             socket->flush();
@@ -74,13 +130,18 @@ void MessageEndpoint::Accept() {
 
 void MessageEndpoint::Serve(QLocalSocket* rawSocket) {
     QPointer<QLocalSocket> socket(rawSocket);
-    std::shared_ptr<Connection>& slot = connections_[rawSocket];
-    if (!slot) {
-        slot = std::make_shared<Connection>();
-        connect(rawSocket, &QObject::destroyed, this, [this, rawSocket] { connections_.erase(rawSocket); });
+    const auto found = connections_.find(rawSocket);
+    if (found == connections_.end()) return;
+    const std::shared_ptr<Connection> state = found->second;
+    if (socket->bytesAvailable() > 0) {
+        state->reader.Feed(ToBytes(socket->readAll()));
+        state->lastActiveMs = NowMs();
     }
-    const std::shared_ptr<Connection> state = slot;
-    if (state->busy) return; // the running loop below picks the new bytes up
+    if (state->reader.Broken()) {
+        socket->abort();  // before any handler: nothing of the frame is shown
+        return;
+    }
+    if (state->busy || handling_ >= maxNested_) return; // handled in turn when a running handler returns
     state->busy = true;
     while (socket) {
         state->reader.Feed(ToBytes(socket->readAll()));
@@ -90,13 +151,26 @@ void MessageEndpoint::Serve(QLocalSocket* rawSocket) {
             break;
         }
         if (!message) break;
+        ++handling_;
         const std::uint32_t result = handler_ ? handler_(*message) : 0;
+        --handling_;
         if (!socket) break;
+        state->lastActiveMs = NowMs();
         const std::string ack = EncodeAck(result);
         socket->write(ack.data(), static_cast<qint64>(ack.size()));
         socket->flush();
     }
     state->busy = false;
+    ServeWaiting();
+}
+
+void MessageEndpoint::ServeWaiting() {
+    if (handling_ >= maxNested_) return;
+    std::vector<QPointer<QLocalSocket>> waiting;
+    for (const auto& [socket, state] : connections_)
+        if (!state->busy && state->reader.HasFrame()) waiting.emplace_back(socket);
+    for (const QPointer<QLocalSocket>& socket : waiting)
+        if (socket && handling_ < maxNested_) Serve(socket);
 }
 
 std::optional<std::uint32_t> MessageEndpoint::Send(std::uint32_t target, const Message& message, int timeoutMs) {

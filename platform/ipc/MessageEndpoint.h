@@ -5,7 +5,9 @@
 // answer; while it waits, messages arriving at this program's own endpoints
 // are handled, so that a receiver may answer with a message of its own
 // before its handler returns (the reply to a connect request does that).
-// Connections from another user are refused.
+// Connections from another user are refused; frames are handled one at a
+// time (unless told otherwise); a peer's idle connections are capped and dropped; a server that
+// stops (a peer that used up the program's files) listens again.
 #pragma once
 
 #include "Message.h"
@@ -13,6 +15,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +25,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 namespace tevra::ipc {
 
@@ -32,6 +36,15 @@ public:
 
     static constexpr int kDefaultTimeoutMs = 10000;
     static constexpr int kProbeTimeoutMs = 1000;
+    // A peer may hold at most this many connections open; beyond it the
+    // least recently active one that is not being served is dropped, so that
+    // idle connections never use up the program's files and a real sender
+    // always gets through.
+    static constexpr std::size_t kMaxConnections = 32;
+    // A connection that has sent nothing for this long is dropped.
+    static constexpr int kIdleTimeoutMs = 10000;
+    // How often idle connections are looked for and the socket is checked.
+    static constexpr int kWatchIntervalMs = 500;
 
     // The endpoint numbered `number` (see EndpointSocketPath).
     explicit MessageEndpoint(std::uint32_t number, QObject* parent = nullptr);
@@ -46,9 +59,17 @@ public:
 
     // Starts listening; a socket file left by a process that has ended is
     // removed first. False when the socket cannot be made or another live
-    // program listens on it.
+    // program listens on it. Once listening, the endpoint listens again
+    // when its server stops or its socket file goes.
     bool Listen();
+    // Connections open right now.
+    std::size_t ConnectionCount() const { return connections_.size(); }
     void SetHandler(Handler handler) { handler_ = std::move(handler); }
+    // How many handlers may run inside one another (a handler that shows a
+    // box runs an event loop, in which further frames arrive). One by
+    // default: later frames wait their turn instead of opening boxes on top
+    // of the first.
+    void SetMaxNestedHandlers(int count) { maxNested_ = count; }
 
     // Sends to the endpoint numbered `target` and returns its result, or
     // nothing when it cannot be reached or does not answer in time.
@@ -61,13 +82,20 @@ public:
 private:
     void Accept();
     void Serve(QLocalSocket* socket);
+    // Frames that arrived while a handler ran, handled now in turn.
+    void ServeWaiting();
+    // Drops idle connections and listens again when the server stopped.
+    void Watch();
+    void DropLeastActive(QLocalSocket* keep);
 
-    // What one accepted connection has received and whether its frames are
+    // What one accepted connection has received, whether its frames are
     // being handled right now (a handler may run an event loop of its own;
-    // the frames of one connection are handled one after the other).
+    // the frames of one connection are handled one after the other) and
+    // when it last sent anything.
     struct Connection {
         FrameReader reader;
         bool busy = false;
+        std::int64_t lastActiveMs = 0;
     };
 
     QString socketPath_;
@@ -76,6 +104,11 @@ private:
     QLocalServer* server_ = nullptr;
     Handler handler_;
     std::unordered_map<QLocalSocket*, std::shared_ptr<Connection>> connections_;
+    // Handlers running now, one inside the other.
+    int handling_ = 0;
+    int maxNested_ = 1;
+    bool listening_ = false;
+    QTimer* watch_ = nullptr;
 };
 
 // True when the peer of a connected local socket runs as this user.

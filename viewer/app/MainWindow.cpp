@@ -34,6 +34,8 @@ namespace {
 
 constexpr const char* kChosenSchemeLabel = "выбранная схема";
 constexpr const char* kLoadFailedMessage = "Ошибка доступа к данным или неправильное имя проекта";
+// The engine still held the table set when the loader's wait ran out.
+constexpr const char* kBeingCalculatedMessage = "Схема рассчитывается. Откройте её после окончания расчета";
 
 enum WindowStateCode : std::uint8_t { kStateNormal = 0, kStateMinimised = 1, kStateMaximised = 2 };
 
@@ -172,10 +174,13 @@ TChoiceObjects* TMainForm::LoadScheme(bool reuse, const QString& label, const QS
     setWindowTitle(QString(kApplicationTitle) + " - [Чтение баз данных]");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TChoiceObjects* opened = nullptr;
+    bool beingCalculated = false;
     try {
         auto network = std::make_unique<TStructure>();
         TData reader(prefix.toStdString());
-        if (reader.LoadNetwork(*network)) {
+        const bool loaded = reader.LoadNetwork(*network);
+        beingCalculated = reader.BeingCalculated();
+        if (loaded) {
             network->SortByName();
             network->UpdateNodes();
             network->title = QtToAnsi(title);
@@ -194,7 +199,7 @@ TChoiceObjects* TMainForm::LoadScheme(bool reuse, const QString& label, const QS
     QApplication::restoreOverrideCursor();
     setWindowTitle(kApplicationTitle);
     if (opened == nullptr) {
-        tevra::currentUiServices().showError("Ошибка", kLoadFailedMessage);
+        tevra::currentUiServices().showError("Ошибка", beingCalculated ? kBeingCalculatedMessage : kLoadFailedMessage);
         return nullptr;
     }
     if (LauncherMode()) opened->SetCloseLocked(true);

@@ -2,6 +2,7 @@
 #include "Data.h"
 
 #include "NodeReaders.h"
+#include "TableSetHold.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,8 +91,9 @@ bool TData::ReadNodeTable(NodeKindCode kind, TStructure& network) {
         if (calculated) network.AddNode(ReadNodeRecord(kind, static_cast<std::int32_t>(i)));
         table_.Next();
     }
+    const bool whole = !table_.ReadFailed();
     table_.SetActive(false);
-    return true;
+    return whole;
 }
 
 bool TData::ReadHeader(TStructure& network) {
@@ -143,15 +145,31 @@ bool TData::ReadSections(TStructure& network) {
         const std::int32_t length = std::max(s.supplyLength, s.returnLength);
         network.AddBranch(name1, name2, s, static_cast<float>(s.supplyFlow), length, static_cast<std::int32_t>(i));
     }
+    const bool whole = !table_.ReadFailed();
     table_.SetActive(false);
-    return true;
+    return whole;
 }
 
 bool TData::LoadNetwork(TStructure& network) {
-    bool anyOpened = false;
-    for (NodeKindCode kind : kLoadOrder) anyOpened = ReadNodeTable(kind, network) || anyOpened;
-    anyOpened = ReadHeader(network) || anyOpened;
-    if (!anyOpened || network.Count() == 0) return false;
+    // A set read in part would show a network that is not the calculated
+    // one (without its points every section loses an end): every object
+    // table and the sections must be there and read whole, and none may be
+    // in the middle of a run.
+    beingCalculated_ = false;
+    // The common-data table may be missing: its values then stay unset.
+    std::vector<std::string> files;
+    for (NodeKindCode kind : kLoadOrder) files.push_back(*TableFileName(kind));
+    files.push_back(SectionsFileName());
+    TableSetHold hold;
+    const TableSetHold::Result held = hold.Take(files, kCalculationWait);
+    if (held != TableSetHold::Result::Held) {
+        beingCalculated_ = held == TableSetHold::Result::Calculating;
+        return false;
+    }
+    for (NodeKindCode kind : kLoadOrder)
+        if (!ReadNodeTable(kind, network)) return false;
+    ReadHeader(network);
+    if (network.Count() == 0) return false;
     network.Update(); // name lookups must see every node
     if (!ReadSections(network)) return false;
     network.UpdateNodes();

@@ -8,6 +8,7 @@
 #include "Network.h"
 #include "Table.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -31,10 +32,17 @@ public:
     // First record, then n - 1 further.
     void GoToRecord(std::int64_t n);
 
-    // Nodes, common data and branches into an empty network. True when at
-    // least one of the nine tables opened, some node was read and the
-    // sections table opened. Every node's branch snapshot is refreshed.
+    // Nodes, common data and branches into an empty network. True when the
+    // eight object tables and the sections table are there and read whole
+    // and some node was read; a set with a missing or damaged one gives no
+    // network (the common-data table may be missing). Every node's
+    // branch snapshot is refreshed. While the engine calculates the set the
+    // load waits for it a little, then gives false with BeingCalculated().
     bool LoadNetwork(TStructure& network);
+    // The last LoadNetwork found the set held by a running calculation.
+    bool BeingCalculated() const { return beingCalculated_; }
+    // How long LoadNetwork waits for a calculation to end.
+    static constexpr std::chrono::milliseconds kCalculationWait{2000};
     // The common data from the first record of "OID.DBF"; true when the
     // table opened.
     bool ReadHeader(TStructure& network);
@@ -47,6 +55,7 @@ private:
 
     std::string prefix_;
     TTable table_;
+    bool beingCalculated_ = false;
 };
 
 // The section report's end tests: a node passes when its name equals the

@@ -74,6 +74,8 @@ void TTable::SetActive(bool active) {
     options.read_only = true;
     options.open_index = false; // physical order; the index files stay untouched
     table_ = tevra::dbf::Table::open(ExistingPath(fileName), options);
+    if (table_ && table_->check_file() != tevra::dbf::ErrorCode::Ok) table_.reset();
+    readFailed_ = false;
     field_.record_ = &current_;
     field_.field_ = -1;
     if (table_) {
@@ -84,6 +86,7 @@ void TTable::SetActive(bool active) {
 
 void TTable::ReadCurrent() {
     current_ = table_ && !table_->eof() ? table_->read_record() : std::nullopt;
+    if (table_ && !table_->eof() && !current_) readFailed_ = true;
 }
 
 const TKwField& TTable::Field(std::string_view name) {

@@ -49,9 +49,13 @@ public:
 
     bool Active() const { return table_ != nullptr; }
     // Opening finds the file whatever its letter case; a table that cannot
-    // be opened leaves the wrapper inactive. Activating an active table does
-    // nothing (the record position stays).
+    // be opened, or whose file does not hold the records its header counts,
+    // leaves the wrapper inactive. Activating an active table does nothing
+    // (the record position stays).
     void SetActive(bool active);
+    // A record could not be read since the table was activated (the file
+    // was cut or changed under the reader): what was read is not the table.
+    bool ReadFailed() const { return readFailed_; }
 
     // Points the one field accessor at a field (name in any letter case); a
     // value must be read before the next lookup.
@@ -72,6 +76,7 @@ private:
     std::unique_ptr<tevra::dbf::Table> table_;
     std::optional<tevra::dbf::Record> current_;
     TKwField field_;
+    bool readFailed_ = false;
 };
 
 // The number in a text as a table stores it: blanks around it ignored, '.'

@@ -47,38 +47,44 @@ bool applyRules(dbf::Table& table, int status, std::span<const StatusRule> rules
 
 } // namespace
 
+void ApplyStatusRulesToTable(dbf::Table& table, const std::string& shapeId, std::span<const StatusRule> rules)
+{
+    if (table.field_index("Status") < 0)
+        return;
+    // One pass in record order: the rules of one record do not depend on any other, so the
+    // order does not matter, and reading the file front to back costs far less than walking
+    // the "shapeID" tag and going to each record it finds. The tag stays selected afterwards,
+    // as callers that seek by it expect.
+    table.select_tag("");
+    const int shapeIdField = table.field_index("ShapeID");
+    const int statusField = table.field_index("Status");
+    bool anyDeleted = false;
+    for (table.top(); !table.eof(); table.skip()) {
+        const std::optional<dbf::Record> record = table.read_record();
+        if (record && record->deleted())
+            anyDeleted = true;
+        if (record && isSchemeRecord(*record, shapeIdField, shapeId) &&
+            applyRules(table, statusOf(*record, statusField), rules))
+            anyDeleted = true;
+    }
+    if (shapeIdField >= 0)
+        table.select_tag("shapeID");
+    // A pack rewrites the table and rebuilds its whole index; with no record marked deleted
+    // it would drop nothing, and each save would pay for rebuilding every index of the set.
+    // While another handle has the table open the pack is refused and the marked records stay
+    // for a later save.
+    if (anyDeleted)
+        table.pack();
+    else
+        table.top();
+}
+
 void ApplyStatusRules(TableCache& cache, const std::string& shapeId, const std::string& directory,
                       const std::vector<std::string>& names, std::span<const StatusRule> rules)
 {
-    for (const std::string& name : names) {
-        dbf::Table* table = cache.FindOpenTable(directory + name);
-        if (!table || table->field_index("Status") < 0)
-            continue;
-        // One pass in record order: the rules of one record do not depend on any other, so the
-        // order does not matter, and reading the file front to back costs far less than walking
-        // the "shapeID" tag and going to each record it finds. The tag stays selected afterwards,
-        // as callers that seek by it expect.
-        table->select_tag("");
-        const int shapeIdField = table->field_index("ShapeID");
-        const int statusField = table->field_index("Status");
-        bool anyDeleted = false;
-        for (table->top(); !table->eof(); table->skip()) {
-            const std::optional<dbf::Record> record = table->read_record();
-            if (record && record->deleted())
-                anyDeleted = true;
-            if (record && isSchemeRecord(*record, shapeIdField, shapeId) &&
-                applyRules(*table, statusOf(*record, statusField), rules))
-                anyDeleted = true;
-        }
-        if (shapeIdField >= 0)
-            table->select_tag("shapeID");
-        // A pack rewrites the table and rebuilds its whole index; with no record marked deleted
-        // it would drop nothing, and each save would pay for rebuilding every index of the set.
-        if (anyDeleted)
-            table->pack();
-        else
-            table->top();
-    }
+    for (const std::string& name : names)
+        if (dbf::Table* table = cache.FindOpenTable(directory + name))
+            ApplyStatusRulesToTable(*table, shapeId, rules);
 }
 
 } // namespace tevra::storage

@@ -32,9 +32,13 @@ inline constexpr std::array<StatusRule, 2> kCloseStatusRules{
 
 // For each cached table directory + name with a `Status` field: every record of the scheme
 // (`ShapeID` equal to `shapeId`; every record when the table has no `ShapeID`) runs through the
-// rules in order, each rule seeing what the earlier ones did; then the table is packed. Tables not
-// in the cache are skipped.
+// rules in order, each rule seeing what the earlier ones did; then the table is packed (unless
+// another handle has it open: the marked records then wait for a later pack). Tables not in the
+// cache are skipped.
 void ApplyStatusRules(TableCache& cache, const std::string& shapeId, const std::string& directory,
                       const std::vector<std::string>& names, std::span<const StatusRule> rules);
+
+// The same for one table, open anywhere.
+void ApplyStatusRulesToTable(dbf::Table& table, const std::string& shapeId, std::span<const StatusRule> rules);
 
 } // namespace tevra::storage

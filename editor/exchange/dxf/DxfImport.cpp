@@ -14,10 +14,12 @@
 #include "platform/ui/UiServices.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <optional>
 
 namespace tevra::dxf {
 
@@ -26,6 +28,15 @@ using namespace tevra::model;
 namespace {
 
 constexpr const char* kCaption = "Импорт DXF";
+
+// An integer group (a flag word, a colour number) as an int, range-checked before the conversion:
+// a value that is not a number or lies beyond 32 bits is none.
+std::optional<int> dxfGroupInteger(double value)
+{
+    if (!(value >= static_cast<double>(INT_MIN) && value <= static_cast<double>(INT_MAX)))
+        return std::nullopt;
+    return static_cast<int>(value);
+}
 
 class EntityMaker {
 public:
@@ -103,9 +114,10 @@ public:
             add<DPolyline>(initParams(kKindPolyline, {point(e, 10, 20), point(e, 11, 21)}));
             break;
         case DxfEntryKind::Polyline: {
-            const int flags = static_cast<int>(e.value(70));
-            if (flags > 1)
-                break; // three-dimensional and mesh polylines
+            const std::optional<int> flagWord = dxfGroupInteger(e.value(70));
+            if (!flagWord || *flagWord > 1)
+                break; // three-dimensional and mesh polylines, or no flag word at all
+            const int flags = *flagWord;
             PointArray points;
             for (const auto& vertex : e.children())
                 if (vertex->isComplete())
@@ -114,12 +126,15 @@ public:
             break;
         }
         case DxfEntryKind::LWPolyline: {
+            const std::optional<int> flags = dxfGroupInteger(e.value(70));
+            if (!flags)
+                break;
             PointArray points;
             const auto& xs = e.values(10);
             const auto& ys = e.values(20);
             for (size_t i = 0; i < xs.size(); ++i)
                 points.push_back({scaled(xs[i]), scaled(ys[i])});
-            addChain(std::move(points), static_cast<int>(e.value(70)) & 1);
+            addChain(std::move(points), *flags & 1);
             break;
         }
         case DxfEntryKind::Circle: {
@@ -160,7 +175,7 @@ public:
                 points.push_back(point(e, 13, 23));
             DEntityParams p = initParams(kKindFilledPolygon, std::move(points));
             p.layer = 0;
-            p.penColour = p.fillColour = DxfColorToColor(static_cast<int>(e.value(62)));
+            p.penColour = p.fillColour = DxfColorToColor(dxfGroupInteger(e.value(62)).value_or(-1));
             add<DFilledPolygon>(std::move(p));
             break;
         }

@@ -90,7 +90,13 @@ std::unique_ptr<model::DShape> ReadSchemeFileBody(const SchemeFileRead& file, co
     in.seek(file.bodyStart);
     const std::unique_ptr<model::IConverter> converter = CreateSchemeConverter();
     try {
-        return model::DShape::CreateFromStream(host, screen, in, colors, converter.get());
+        std::unique_ptr<model::DShape> shape = model::DShape::CreateFromStream(host, screen, in, colors, converter.get());
+        // Every byte of the body belongs to a record its sizes and counts declare: bytes left over
+        // mean a size or count that lies (a zeroed layer count reads as an empty scheme, which a
+        // save would then write over the file).
+        if (in.remaining() != 0)
+            throw model::SilentAbort("bytes left over after the scheme body");
+        return shape;
     } catch (const model::StreamEndedAbort&) {
         reportUnsupportedFormat();
     } catch (const model::SilentAbort&) {
@@ -107,22 +113,36 @@ std::string SchemeFileBytes(const DEdMainSvParams& head, const model::DShape& sh
     return out.takeBytes();
 }
 
-bool WriteSchemeFile(const std::filesystem::path& path, std::string_view bytes, dbf::Storage& storage)
+std::string StageSchemeFile(const std::filesystem::path& path, std::string_view bytes, dbf::Storage& storage)
 {
     const std::filesystem::path temporary = path.parent_path() / (std::to_string(tevra::GenerateID()) + ".tmp");
     std::unique_ptr<dbf::FileIo> file = storage.create(temporary.string());
     if (file == nullptr)
         throw std::runtime_error("cannot create " + temporary.string());
-    bool written = file->write_at(0, bytes.data(), bytes.size()) && file->size() == bytes.size();
+    // On the disk before anything names it: after a power loss a rename may survive while
+    // data not yet written does not.
+    const bool written = file->write_at(0, bytes.data(), bytes.size()) && file->size() == bytes.size() && file->sync();
     file.reset();
-    std::error_code error;
-    if (written) {
-        std::filesystem::rename(temporary, path, error);
-        written = !error;
+    if (written)
+        return temporary.string();
+    storage.remove(temporary.string());
+    return "";
+}
+
+bool CommitSchemeFile(const std::string& staged, const std::filesystem::path& path, dbf::Storage& storage)
+{
+    if (!storage.rename(staged, path.string())) {
+        storage.remove(staged);
+        return false;
     }
-    if (!written)
-        storage.remove(temporary.string());
-    return written;
+    storage.sync_directory_of(path.string());
+    return true;
+}
+
+bool WriteSchemeFile(const std::filesystem::path& path, std::string_view bytes, dbf::Storage& storage)
+{
+    const std::string staged = StageSchemeFile(path, bytes, storage);
+    return !staged.empty() && CommitSchemeFile(staged, path, storage);
 }
 
 } // namespace tevra::exchange

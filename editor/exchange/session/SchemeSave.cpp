@@ -1,6 +1,7 @@
-// Saving a scheme: the file written through a temporary file, then the record status rules and
-// the tables carried to a new name or directory. Nothing of the tables changes before the file
-// is safely on disk, so a failed save leaves the old file and the tables as they were.
+// Saving a scheme: the file and, for a new name or directory, the carried tables written under
+// temporary names, then renamed into place all together; then the record status rules. Nothing
+// takes its name before everything is safely on disk, so a failed save leaves the old file, the
+// file saved over and every table as they were.
 #include "editor/exchange/session/SchemeSession.h"
 
 #include "editor/common/Paths.h"
@@ -31,6 +32,16 @@ std::string ansiOf(const std::string& utf8)
 }
 
 } // namespace
+
+std::string SchemeSession::schemeFileBytes(SchemeWindowSteps& window) const
+{
+    DEdMainSvParams head;
+    head.horizontalPosition = window.HorizontalPosition();
+    head.verticalPosition = window.VerticalPosition();
+    head.libraryName = GetLibraryName();
+    head.secondName = SecondName;
+    return SchemeFileBytes(head, *shape_);
+}
 
 bool SchemeSession::WriteSchemeBody(const std::string& path, SchemeWindowSteps& window, const model::DShape& drawing)
 {
@@ -63,23 +74,43 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     }
     const std::string newName = FileNameWithoutExt(path);
     const bool moved = oldDir != newDir || GetSchemeName() != newName;
+    const bool carry = moved && tables_.HasTables();
+    const int64_t shapeId = shape_->GetShapeID();
 
-    if (!WriteSchemeBody(path, window, *shape_)) {
-        // Nothing on disk changed: the old file, the tables and the marks stay as they were, so
-        // that closing still offers to save.
+    // Everything the save writes is made ready under temporary names first: the scheme file, and
+    // for a scheme taken to a new name or directory its tables too. Only when all of it is on
+    // the disk does any of it take its name, the tables before the file that names them; until
+    // then the old scheme, the other scheme saved over and every table stay as they were.
+    std::string stagedFile;
+    try {
+        stagedFile = StageSchemeFile(path, schemeFileBytes(window), *fileStorage_);
+    } catch (const std::runtime_error&) {
+        // the temporary file could not even be created
+    }
+    CarriedTables carried;
+    const std::vector<std::string> newNames = carry ? CarriedTableNames(tables_, newName) : std::vector<std::string>();
+    if (!stagedFile.empty() && carry)
+        carried = StageCarriedTables(cache_, tables_, oldDir, newDir, newNames, shapeId, *fileStorage_);
+    const bool ready = !stagedFile.empty() && (!carry || carried.complete);
+    if (!ready || (carry && !CommitCarriedTables(carried, *fileStorage_)) ||
+        !CommitSchemeFile(stagedFile, path, *fileStorage_)) {
+        DiscardCarriedTables(carried, *fileStorage_);
+        if (!ready && !stagedFile.empty())
+            fileStorage_->remove(stagedFile);
+        // The old file, the tables and the marks stay as they were, so that closing still
+        // offers to save.
         currentUiServices().showError(kSaveSchemeCaption, kSaveFailedText);
         shape_->RebuildIndexes();
         return SaveOutcome::Failed;
     }
 
-    const int64_t shapeId = shape_->GetShapeID();
     if (IsHeatNetwork())
         shape_->SetRecordsStatus({model::kLayerPipes, model::kLayerObjects, model::kLayerConstructions}, 0);
     if (tables_.HasTables())
         storage::ApplyStatusRules(cache_, std::to_string(shapeId), oldDir, tables_.SchemeTableNames,
                                   storage::kSaveStatusRules);
-    if (moved && tables_.HasTables()) {
-        CarryTables(cache_, tables_, oldDir, newDir, CarriedTableNames(tables_, newName), shapeId);
+    if (carry) {
+        MergeIntoOpenTargets(carried, cache_, tables_, oldDir, newDir, newNames, shapeId);
         cache_.CloseSchemeTables(oldDir, tables_.SchemeTableNames);
         FileName = path;
         tables_.schemeName = newName;

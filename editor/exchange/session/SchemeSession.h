@@ -126,10 +126,10 @@ public:
 
     // --- saving ------------------------------------------------------------------------------------
     // Saves the scheme as `path` (its extension forced to ".wgrf") with its tables; failures are
-    // reported. The file is written first, into a temporary file renamed over the target; only
-    // when that worked are the status rules applied and the tables carried to a new name or
-    // directory. A failure leaves the old file and every table as they were and the scheme
-    // marked changed.
+    // reported. The file, and the tables carried to a new name or directory, are written under
+    // temporary names and renamed into place only when all of them are on the disk; then the
+    // status rules are applied. A failure leaves the old file, the file saved over and every
+    // table as they were, the window on its old scheme and the scheme marked changed.
     SaveOutcome SaveScheme(const std::string& path, SchemeWindowSteps& window);
     // Saves the selection as the fragment file `path` (its extension forced to ".wgrf"): the
     // chosen entities written under new identifiers, and the fragment's tables beside it (made
@@ -156,6 +156,8 @@ private:
     // Writes the drawing as a scheme file at the path with the window's view and the scheme's
     // library; false when the file could not be created or written (nothing else changes).
     bool WriteSchemeBody(const std::string& path, SchemeWindowSteps& window, const model::DShape& drawing);
+    // The scheme file's bytes: the head with the window's view and the scheme's library, the body.
+    std::string schemeFileBytes(SchemeWindowSteps& window) const;
     // The scheme's record of each scheme-level table appended to the fragment's under its ShapeID.
     void CopySchemeLevelRecords(const std::string& oldDir, const std::string& newDir, const std::string& newName,
                                 int64_t fragmentShapeId);

@@ -1,7 +1,9 @@
 // Tables carried to a scheme's new name or directory: copied, or merged into existing ones.
 #include "editor/exchange/session/TableCarry.h"
 
+#include "editor/common/IdGenerator.h"
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/StatusRules.h"
 #include "editor/data/tables/TableStructures.h"
 #include "platform/ui/UiServices.h"
 #include "tevra/dbf/table.h"
@@ -14,13 +16,47 @@ namespace {
 
 constexpr const char* kSaveCaption = "Сохранение схемы";
 
-void copyTableFiles(const std::string& from, const std::string& to)
+// Copies a file through `storage`, forced to the disk; false when any byte did not arrive.
+bool copyCarriedFile(dbf::Storage& storage, const std::string& from, const std::string& to)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::copy_file(from + ".dbf", to + ".dbf", fs::copy_options::overwrite_existing, error);
-    if (fs::exists(from + ".cdx", error))
-        fs::copy_file(from + ".cdx", to + ".cdx", fs::copy_options::overwrite_existing, error);
+    std::unique_ptr<dbf::FileIo> source = storage.open(from, false);
+    if (source == nullptr)
+        return false;
+    std::string bytes(static_cast<size_t>(source->size()), '\0');
+    if (!source->read_exact(0, bytes.data(), bytes.size()))
+        return false;
+    std::unique_ptr<dbf::FileIo> copy = storage.create(to);
+    return copy != nullptr && copy->write_at(0, bytes.data(), bytes.size()) && copy->sync();
+}
+
+// Stages the table `from` (directory + name) as `staged.temporary`: its ".dbf" and, when there
+// is one, its ".cdx".
+bool stageTableCopy(dbf::Storage& storage, const std::string& from, StagedTable& staged)
+{
+    const std::string dbf = storage.find(from + ".dbf");
+    const std::string cdx = storage.find(from + ".cdx");
+    staged.hasIndex = !cdx.empty();
+    return !dbf.empty() && copyCarriedFile(storage, dbf, staged.temporary + ".dbf") &&
+           (!staged.hasIndex || copyCarriedFile(storage, cdx, staged.temporary + ".cdx"));
+}
+
+// The save's status rules on the scheme's records of a staged table, written through `storage`.
+bool applySaveRules(dbf::Storage& storage, const std::string& temporary, int64_t shapeId)
+{
+    dbf::ErrorCode error = dbf::ErrorCode::Ok;
+    std::unique_ptr<dbf::Table> table = dbf::Table::open(temporary, {}, &error, storage);
+    if (table == nullptr)
+        return false;
+    storage::ApplyStatusRulesToTable(*table, std::to_string(shapeId), storage::kSaveStatusRules);
+    if (table->check_file() != dbf::ErrorCode::Ok)
+        return false;
+    table.reset();
+    for (const char* extension : {".dbf", ".cdx"}) {
+        std::unique_ptr<dbf::FileIo> file = storage.open(temporary + extension, true);
+        if (file != nullptr && !file->sync())
+            return false;
+    }
+    return true;
 }
 
 std::string structureRefusedText(const std::string& newTable, const std::string& oldTable)
@@ -43,8 +79,10 @@ bool seekExact(dbf::Table& table, const std::string& field, const std::string& k
     return false;
 }
 
-void mergeRecords(dbf::Table& oldTable, dbf::Table& newTable, const std::string& shapeId)
+// False when a record could not be added.
+bool mergeRecords(dbf::Table& oldTable, dbf::Table& newTable, const std::string& shapeId)
 {
+    bool complete = true;
     const bool byEntity = oldTable.field_index("EntityID") >= 0 && newTable.field_index("EntityID") >= 0;
     for (dbf::SeekResult found = oldTable.seek(shapeId); found == dbf::SeekResult::Found;
          found = oldTable.seek_next(shapeId)) {
@@ -53,11 +91,14 @@ void mergeRecords(dbf::Table& oldTable, dbf::Table& newTable, const std::string&
         const bool there = byEntity ? seekExact(newTable, "EntityID", storage::TrimmedField(oldTable, "EntityID"),
                                                 shapeId, true)
                                     : seekExact(newTable, "ShapeID", shapeId, shapeId, false);
-        if (!there && newTable.append_blank() != dbf::ErrorCode::Ok)
+        if (!there && newTable.append_blank() != dbf::ErrorCode::Ok) {
+            complete = false;
             continue;
+        }
         storage::CopyRecordFields(oldTable, newTable);
         newTable.unlock();
     }
+    return complete;
 }
 
 } // namespace
@@ -78,7 +119,7 @@ bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, c
 {
     dbf::Table* oldTable = cache.FindOpenTable(oldDir + oldName);
     if (oldTable == nullptr)
-        return false; // the scheme's own table did not open: there is nothing of it to merge
+        return true; // the scheme's own table did not open: there is nothing of it to merge
     dbf::Table* newTable = cache.FindOpenTable(newDir + newName);
     const bool wasOpen = newTable != nullptr;
     if (wasOpen && storage::CompareTableStructures(*oldTable, *newTable) == 1) {
@@ -92,7 +133,7 @@ bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, c
             return false;
     }
     const std::string shapeText = std::to_string(shapeId);
-    bool merged = false;
+    bool merged = true; // a table without the tags has nothing to merge
     const std::string oldTag = oldTable->selected_tag();
     const std::string newTag = newTable->selected_tag();
     const bool byEntity = oldTable->field_index("EntityID") >= 0 && newTable->field_index("EntityID") >= 0;
@@ -100,10 +141,9 @@ bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, c
         newTable->select_tag(byEntity ? "entityID" : "shapeID") == dbf::ErrorCode::Ok) {
         oldTable->lock_file();
         newTable->lock_file();
-        mergeRecords(*oldTable, *newTable, shapeText);
+        merged = mergeRecords(*oldTable, *newTable, shapeText) && newTable->check_file() == dbf::ErrorCode::Ok;
         oldTable->unlock();
         newTable->unlock();
-        merged = true;
     }
     oldTable->select_tag(oldTag);
     newTable->select_tag(newTag);
@@ -112,17 +152,75 @@ bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, c
     return merged;
 }
 
-void CarryTables(storage::TableCache& cache, const storage::SchemeTableSet& set, const std::string& oldDir,
-                 const std::string& newDir, const std::vector<std::string>& newNames, int64_t shapeId)
+CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::SchemeTableSet& set,
+                                 const std::string& oldDir, const std::string& newDir,
+                                 const std::vector<std::string>& newNames, int64_t shapeId, dbf::Storage& storage)
 {
+    CarriedTables carried;
+    const std::string stagePrefix = "~" + std::to_string(GenerateID()) + "_";
     for (size_t i = 0; i < set.SchemeTableNames.size() && i < newNames.size(); ++i) {
-        const std::string& oldName = set.SchemeTableNames[i];
-        const std::string& newName = newNames[i];
-        if (cache.storage().find(newDir + newName + ".dbf").empty())
-            copyTableFiles(oldDir + oldName, newDir + newName);
-        else
-            MergeSchemeRecords(cache, oldDir, oldName, newDir, newName, shapeId);
+        const std::string oldFull = oldDir + set.SchemeTableNames[i];
+        const std::string newFull = newDir + newNames[i];
+        if (storage::UpperLatin(oldFull) == storage::UpperLatin(newFull))
+            continue; // a table without the scheme's prefix that stays where it is
+        const std::string existing = storage.find(newFull + ".dbf");
+        if (!existing.empty() && cache.FindOpenTable(newFull) != nullptr) {
+            carried.mergedInPlace.push_back(i);
+            continue;
+        }
+        if (!existing.empty() && cache.FindOpenTable(oldFull) == nullptr)
+            continue; // the scheme's own table did not open: there is nothing of it to merge
+        if (existing.empty() && storage.find(oldFull + ".dbf").empty())
+            continue; // a table the scheme lacks has nothing to carry
+        StagedTable staged;
+        const std::string temporaryName = stagePrefix + std::to_string(i);
+        staged.temporary = newDir + temporaryName;
+        staged.target = existing.empty() ? newFull + ".dbf" : existing;
+        carried.staged.push_back(staged);
+        const bool ready =
+            existing.empty()
+                ? stageTableCopy(storage, oldFull, carried.staged.back())
+                : stageTableCopy(storage, newFull, carried.staged.back()) &&
+                      MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir, temporaryName, shapeId);
+        if (!ready || !applySaveRules(storage, staged.temporary, shapeId))
+            return carried;
+        carried.staged.back().hasIndex = !storage.find(staged.temporary + ".cdx").empty();
     }
+    carried.complete = true;
+    return carried;
+}
+
+bool CommitCarriedTables(const CarriedTables& carried, dbf::Storage& storage)
+{
+    bool renamed = true;
+    for (const StagedTable& staged : carried.staged) {
+        const std::string targetBase = staged.target.substr(0, staged.target.size() - 4);
+        renamed = storage.rename(staged.temporary + ".dbf", staged.target) && renamed;
+        if (staged.hasIndex) {
+            const std::string existingIndex = storage.find(targetBase + ".cdx");
+            renamed = storage.rename(staged.temporary + ".cdx", existingIndex.empty() ? targetBase + ".cdx" : existingIndex) &&
+                      renamed;
+        }
+    }
+    if (!carried.staged.empty())
+        storage.sync_directory_of(carried.staged.front().target);
+    return renamed;
+}
+
+void MergeIntoOpenTargets(const CarriedTables& carried, storage::TableCache& cache,
+                          const storage::SchemeTableSet& set, const std::string& oldDir, const std::string& newDir,
+                          const std::vector<std::string>& newNames, int64_t shapeId)
+{
+    for (size_t i : carried.mergedInPlace)
+        MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir, newNames[i], shapeId);
+}
+
+void DiscardCarriedTables(const CarriedTables& carried, dbf::Storage& storage)
+{
+    for (const StagedTable& staged : carried.staged)
+        for (const char* extension : {".dbf", ".cdx"})
+            if (!storage.find(staged.temporary + extension).empty())
+                storage.remove(staged.temporary + extension);
 }
 
 } // namespace tevra::exchange

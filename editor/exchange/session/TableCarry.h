@@ -5,6 +5,7 @@
 
 #include "editor/data/tables/TableCache.h"
 #include "editor/data/tableset/SchemeTableSet.h"
+#include "tevra/dbf/file_io.h"
 
 #include <cstdint>
 #include <string>
@@ -16,17 +17,45 @@ namespace tevra::exchange {
 // differs from its template name), the name unchanged otherwise.
 std::vector<std::string> CarriedTableNames(const storage::SchemeTableSet& set, const std::string& newSchemeName);
 
-// For each table in list order: the new ".dbf" missing, the old ".dbf" and ".cdx" are copied to
-// the new names; present, the scheme's records are merged into it (MergeSchemeRecords).
-void CarryTables(storage::TableCache& cache, const storage::SchemeTableSet& set, const std::string& oldDir,
-                 const std::string& newDir, const std::vector<std::string>& newNames, int64_t shapeId);
+// A save's tables made ready beside their targets under temporary names, so that either all of
+// them take their new names or none does.
+struct StagedTable {
+    std::string temporary; // directory + temporary table name, without extension
+    std::string target;    // the ".dbf" path it replaces or becomes
+    bool hasIndex = false; // a ".cdx" was staged beside it
+};
+struct CarriedTables {
+    std::vector<StagedTable> staged;
+    std::vector<size_t> mergedInPlace; // positions of targets open in the cache (merged at commit)
+    bool complete = false;             // every table was staged
+};
+
+// For each table in list order, written through `storage` under a temporary name in the new
+// directory and forced to the disk, the old tables left as they are: the new ".dbf" missing, a
+// copy of the old ".dbf" and ".cdx"; present, a copy of it with the scheme's records merged in
+// (MergeSchemeRecords). Either way the save's status rules are applied to the scheme's records
+// of the copy. A target open in the cache cannot be replaced under its handle: it is merged in
+// place by MergeIntoOpenTargets. Anything not staged (a full disk) leaves `complete` false.
+CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::SchemeTableSet& set,
+                                 const std::string& oldDir, const std::string& newDir,
+                                 const std::vector<std::string>& newNames, int64_t shapeId, dbf::Storage& storage);
+// Renames every staged table over its target and forces the directory to the disk. False when a
+// rename failed.
+bool CommitCarriedTables(const CarriedTables& carried, dbf::Storage& storage);
+// Merges the scheme's records into the targets that were open in the cache, in place.
+void MergeIntoOpenTargets(const CarriedTables& carried, storage::TableCache& cache,
+                          const storage::SchemeTableSet& set, const std::string& oldDir, const std::string& newDir,
+                          const std::vector<std::string>& newNames, int64_t shapeId);
+// Removes every staged file.
+void DiscardCarriedTables(const CarriedTables& carried, dbf::Storage& storage);
 
 // Writes every record of the scheme `shapeId` of the cached old table into the existing table
 // newDir + newName: a record of the same EntityID (or, without EntityID, of the same ShapeID)
 // belonging to the same scheme is overwritten, otherwise a record is appended; fields are copied
 // by name. A new table open in the cache whose structure lacks a field of the old one is refused
 // with a message; one not open is opened upgraded to the old table's structure and released
-// afterwards. False when nothing could be merged.
+// afterwards. False when the new table could not be opened, was refused, or a record could not
+// be added; true also when there was nothing to merge (no old table, no "shapeID" tag).
 bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, const std::string& oldName,
                         const std::string& newDir, const std::string& newName, int64_t shapeId);
 

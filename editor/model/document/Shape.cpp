@@ -1,6 +1,8 @@
 // The scheme document: creation, the body stream, and whole-document entity operations.
 #include "editor/model/document/Shape.h"
 
+#include <algorithm>
+
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/common/IdGenerator.h"
@@ -213,6 +215,15 @@ namespace {
 
 constexpr size_t kHeaderSize = 120;
 
+// The view's origin offset is added to and taken from pixel positions: a stored one is kept
+// within a range where that arithmetic cannot overflow (far beyond any view a scroll makes).
+constexpr int32_t kMaxOriginOffset = 1 << 29;
+
+int32_t viewOriginInRange(int32_t stored)
+{
+    return std::clamp(stored, -kMaxOriginOffset, kMaxOriginOffset);
+}
+
 } // namespace
 
 void DShape::saveToStream(tevra::ByteWriter& out) const
@@ -274,8 +285,8 @@ void DShape::readBody(tevra::ByteReader& in)
     extents_->horizontalMin = fields.readInt32();
     extents_->verticalMax = fields.readInt32();
     extents_->verticalMin = fields.readInt32();
-    origin_.x = fields.readInt32();
-    origin_.y = fields.readInt32();
+    origin_.x = viewOriginInRange(fields.readInt32());
+    origin_.y = viewOriginInRange(fields.readInt32());
     scale_ = readScaleRecord(fields);
     const int32_t storedLayerCount = fields.readInt32();
     uint8_t captionVisibility[4];

@@ -1,5 +1,5 @@
 // Fuzz entry point of the scheme body reader: any input either reads or ends in the silent
-// abort; a body that reads is written and read again to the same bytes.
+// abort; a body that reads is written, and that body reads and writes back the same bytes.
 #include "TestEntities.h"
 
 #include "editor/model/objects/Construction.h"
@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         tevra::ByteReader in(std::span<const uint8_t>(data, size));
         shape = DShape::CreateFromStream(host, screen, in, builtInShapeColors(0));
+        if (in.remaining() != 0)
+            return 0; // bytes no record declares: the scheme file reader refuses such a body
     } catch (const SilentAbort&) {
         return 0;
     }

@@ -2,6 +2,7 @@
 // and damaged bodies, which must end in the silent abort and never overrun.
 #include "SampleScheme.h"
 
+#include "editor/model/document/NullCanvas.h"
 #include "editor/model/document/ScaleRecordCodec.h"
 #include "editor/common/SilentAbort.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <random>
 
@@ -431,6 +433,25 @@ TEST(ShapeCreate, BackgroundPenBecomesTheSubstituteAndRemovedEntitiesLeaveTheSch
     line.setState(kStateRemoved, true);
     EXPECT_TRUE(shape->isEmpty());
     EXPECT_EQ(shape->entityCount(), 1);
+}
+
+// Hostile view and text values are range-checked before any arithmetic on them: a stored view
+// origin of INT_MIN is brought into the range a view can have, and a font height of INT_MIN
+// measures as the largest height.
+TEST_F(ShapeStreamTest, HostileOriginAndTextHeightStayInRange)
+{
+    std::string body = bodyOf(*sample.shape);
+    const size_t originAt = 8 + 8 + 16; // after the header record's words, identifier and extents
+    putInt32(body, originAt, INT32_MIN);
+    putInt32(body, originAt + 4, INT32_MIN);
+    const std::unique_ptr<DShape> shape = read(body);
+    EXPECT_GT(shape->originOffset().x, INT32_MIN / 2);
+    EXPECT_GT(shape->originOffset().y, INT32_MIN / 2);
+
+    NullCanvas canvas;
+    canvas.font.height = INT32_MIN;
+    EXPECT_EQ(canvas.textHeight("x"), INT32_MAX);
+    EXPECT_EQ(canvas.textWidth(std::string(100, 'x')), INT32_MAX);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ namespace {
 std::string readBoundedString(tevra::ByteReader& in, size_t end)
 {
     const int32_t length = in.readInt32();
-    if (length < 0 || in.position() + static_cast<size_t>(length) > end)
+    if (length < 0 || in.position() > end || static_cast<size_t>(length) > end - in.position())
         throw SilentAbort("text record string runs past its record");
     return in.readBytes(static_cast<size_t>(length));
 }
@@ -27,7 +27,7 @@ void readLines(tevra::ByteReader& in, size_t end, std::vector<std::string>& line
 {
     const int32_t count = in.readInt32();
     // Every line takes at least its 4-byte length.
-    if (count < 0 || static_cast<uint64_t>(count) * 4 > end - in.position())
+    if (count < 0 || in.position() > end || static_cast<uint64_t>(count) * 4 > end - in.position())
         throw SilentAbort("text record line count is damaged");
     lines.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -42,6 +47,28 @@ protected:
     fs::path directory_;
     TableContext context_;
 };
+
+// From the header check to the end of the run every table of the set is held with an exclusive
+// advisory lock, by which a reader tells a set being calculated; the run's end releases it.
+TEST_F(ClearingTest, TheRunHoldsEveryTableOfTheSet)
+{
+    const std::string command =
+        std::string("/usr/bin/python3 ") + NETCALC_TABLE_SET_SCRIPT + " " + directory_.string() + "/ s";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto heldByAnother = [&](const char* table) {
+        const int fd = ::open((directory_ / ("s" + std::string(table) + ".dbf")).c_str(), O_RDONLY);
+        const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);
+        return held;
+    };
+    {
+        TableContext run;
+        DBF_HEADERS(run, directory_.string() + "/s");
+        for (const char* table : {"oid", "pos", "ctp", "zdv", "tk", "pot", "nas", "krd", "uch", "obp"})
+            EXPECT_TRUE(heldByAnother(table)) << table;
+    }
+    EXPECT_FALSE(heldByAnother("uch"));
+}
 
 TEST_F(ClearingTest, LiveListsSkipDeletedRecords)
 {

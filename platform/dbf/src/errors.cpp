@@ -9,6 +9,7 @@ const char* error_text(ErrorCode code) {
     case ErrorCode::Locked: return "locked by another process";
     case ErrorCode::ReadOnly: return "table opened read-only";
     case ErrorCode::AccessDenied: return "access denied by the access mode of another process";
+    case ErrorCode::InUse: return "the table is open elsewhere";
     case ErrorCode::OpenFailed: return "cannot open file";
     case ErrorCode::CreateFailed: return "cannot create file";
     case ErrorCode::ReadFailed: return "read failed";

@@ -35,6 +35,7 @@ public:
     bool lock(std::uint64_t, std::uint64_t, bool) override { return true; }
     void unlock(std::uint64_t, std::uint64_t) override {}
     bool writable() const override { return writable_; }
+    bool sync() override { return true; }
 
 private:
     std::shared_ptr<std::string> bytes_;
@@ -65,6 +66,17 @@ std::string MemoryStorage::find(const std::string& path) {
 }
 
 bool MemoryStorage::remove(const std::string& path) { return files_.erase(path) != 0; }
+
+bool MemoryStorage::rename(const std::string& from, const std::string& to) {
+    auto it = files_.find(from);
+    if (it == files_.end()) return false;
+    auto bytes = it->second;
+    files_.erase(it);
+    files_[to] = std::move(bytes);
+    return true;
+}
+
+bool MemoryStorage::sync_directory_of(const std::string&) { return true; }
 
 std::string& MemoryStorage::bytes(const std::string& path) {
     auto& slot = files_[path];

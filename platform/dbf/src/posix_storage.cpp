@@ -74,6 +74,8 @@ public:
 
     bool writable() const override { return writable_; }
 
+    bool sync() override { return ::fsync(fd_) == 0; }
+
 private:
     int fd_;
     bool writable_;
@@ -116,6 +118,20 @@ std::string PosixStorage::find(const std::string& path) {
 }
 
 bool PosixStorage::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool PosixStorage::rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool PosixStorage::sync_directory_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1));
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
 
 Storage& disk_storage() {
     static PosixStorage storage;

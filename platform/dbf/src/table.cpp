@@ -438,42 +438,103 @@ ErrorCode Table::finish_rewrite(ErrorCode code, std::int64_t kept, bool temporar
     return code;
 }
 
+// Pack moves records, so it runs only on a table no other handle has open:
+// another handle (another editor, another program) keeps record numbers that
+// would then name other records. The shared lock every writable handle holds
+// on the share byte tells: only with none but ours can ours become exclusive.
+// Refused with InUse, the deleted records stay marked for a later pack.
+//
+// The packed table is written to a new file beside the old one, forced to the
+// disk and renamed over it, so a kill at any point leaves either the old table
+// or the packed one, never a mix; the index is built for the packed records
+// the same way. Killed between the two renames, the table is the packed one
+// and its old index no longer matches: the index check on opening finds that
+// and rebuilds it.
 ErrorCode Table::pack() {
     if (read_only_) return ErrorCode::ReadOnly;
-    bool temporary = !file_locked_;
-    if (temporary && !lock_with_retry(*file_, kLockBase, kLockSpan)) return ErrorCode::Locked;
-    if (ErrorCode damaged = check_file(); damaged != ErrorCode::Ok) {
-        if (temporary) file_->unlock(kLockBase, kLockSpan);
-        return damaged;
-    }
-    // The records are read in one read and the kept ones written in one
-    // write from the first deleted record on; the index is built from the
-    // kept records in memory rather than read back from the file.
+    if (!file_->lock(kShareByte, 1, true)) return ErrorCode::InUse;
+    const bool temporary = !file_locked_;
+    ErrorCode code = ErrorCode::Ok;
+    if (temporary && !lock_with_retry(*file_, kLockBase, kLockSpan)) code = ErrorCode::Locked;
     std::vector<Record> records;
-    ErrorCode code = load_records(records);
+    if (code == ErrorCode::Ok) code = check_file();
+    if (code == ErrorCode::Ok) code = load_records(records);
     std::vector<Record> kept_records;
-    std::string moved;  // the kept records from the first deleted one on
-    std::int64_t first_gap = 0;  // number of the first deleted record, 0 for none
+    bool any_deleted = false;
     if (code == ErrorCode::Ok) {
         kept_records.reserve(records.size());
         for (const Record& record : records) {
             if (record.deleted()) {
-                if (first_gap == 0) first_gap = record.record_number();
+                any_deleted = true;
                 continue;
             }
-            const auto number = static_cast<std::int64_t>(kept_records.size()) + 1;
-            if (first_gap != 0) moved += record.bytes();
-            kept_records.emplace_back(structure_, record.bytes(), number);
+            kept_records.emplace_back(structure_, record.bytes(), static_cast<std::int64_t>(kept_records.size()) + 1);
         }
     }
-    const auto kept = static_cast<std::int64_t>(kept_records.size());
-    if (code == ErrorCode::Ok && first_gap != 0 && !moved.empty()) {
-        const auto length = static_cast<std::uint64_t>(structure_->record_length);
-        const auto base = static_cast<std::uint64_t>(structure_->header_length);
-        if (!file_->write_at(base + static_cast<std::uint64_t>(first_gap - 1) * length, moved.data(), moved.size()))
-            code = ErrorCode::WriteFailed;
+    const bool locked_before = file_locked_;
+    if (code == ErrorCode::Ok && any_deleted) code = replace_with_packed(kept_records);
+    else if (code == ErrorCode::Ok) code = rebuild_after_rewrite(&kept_records);  // nothing moves
+    // The old file's locks went with it when it was replaced; the new one gets
+    // the share lock of the table's access mode and the caller's file lock.
+    if (temporary) file_->unlock(kLockBase, kLockSpan);
+    file_->lock(kShareByte, 1, access_ == AccessMode::DenyWrite);
+    if (locked_before) file_locked_ = lock_with_retry(*file_, kLockBase, kLockSpan);
+    top();
+    return code;
+}
+
+ErrorCode Table::replace_with_packed(const std::vector<Record>& kept_records) {
+    const auto base = static_cast<std::size_t>(structure_->header_length);
+    std::string bytes(base, '\0');
+    if (!file_->read_exact(0, bytes.data(), bytes.size())) return ErrorCode::ReadFailed;
+    write_u32(bytes.data() + 4, static_cast<std::uint32_t>(kept_records.size()));
+    bytes.reserve(base + kept_records.size() * static_cast<std::size_t>(structure_->record_length) + 1);
+    for (const Record& record : kept_records) bytes += record.bytes();
+    bytes.push_back(kEndOfFile);
+
+    const std::string packed_path = path_ + ".packing";
+    const std::string packed_index_path = index_path_ + ".packing";
+    auto discard = [&](ErrorCode code) {
+        storage_.remove(packed_path);
+        if (index_) storage_.remove(packed_index_path);
+        return code;
+    };
+    std::unique_ptr<FileIo> packed = storage_.create(packed_path);
+    if (!packed) return ErrorCode::CreateFailed;
+    if (!packed->write_at(0, bytes.data(), bytes.size()) || !packed->sync()) return discard(ErrorCode::WriteFailed);
+
+    std::unique_ptr<CompoundIndex> packed_index;
+    const std::string tag_name = selected_tag();
+    if (index_) {
+        std::uint32_t previous_stamp = 0;
+        if (auto old_index = storage_.open(index_path_, false)) previous_stamp = CompoundIndex::stamp_of(*old_index);
+        std::unique_ptr<FileIo> index_file = storage_.create(packed_index_path);
+        if (!index_file) return discard(ErrorCode::CreateFailed);
+        ErrorCode code = CompoundIndex::create(std::move(index_file), structure_, tags(), kept_records, packed_index,
+                                               previous_stamp);
+        auto written = storage_.open(packed_index_path, false);
+        if (code == ErrorCode::Ok && (!written || !written->sync())) code = ErrorCode::WriteFailed;
+        if (code != ErrorCode::Ok) return discard(code);
     }
-    return finish_rewrite(code, kept, temporary, code == ErrorCode::Ok ? &kept_records : nullptr);
+
+    if (!storage_.rename(packed_path, path_)) return discard(ErrorCode::WriteFailed);
+    storage_.sync_directory_of(path_);
+    file_ = std::move(packed);
+    share_locked_ = true;
+    file_locked_ = false;
+    locked_records_.clear();
+    known_count_ = static_cast<std::int64_t>(kept_records.size());
+    if (!index_) return ErrorCode::Ok;
+
+    if (!storage_.rename(packed_index_path, index_path_)) {
+        storage_.remove(packed_index_path);
+        return index_->rebuild(kept_records);  // the old index file, built anew in place
+    }
+    storage_.sync_directory_of(index_path_);
+    index_ = std::move(packed_index);
+    selected_tag_ = -1;
+    if (!tag_name.empty()) select_tag(tag_name);
+    return ErrorCode::Ok;
 }
 
 ErrorCode Table::zap(std::int64_t first, std::int64_t count) {

@@ -352,6 +352,10 @@ TEST_F(IndexTest, ASecondOpenSeesEveryChangeAtItsNextSeek) {
     EXPECT_EQ(walk("SEARCHNAIM", reader.get()), recnos(expected("SEARCHNAIM")));
     ASSERT_EQ(table_->pack(), ErrorCode::Ok);
     rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.deleted; }), rows_.end());
+    // A pack replaces the files: a reader open across it keeps the table it opened, and a reader
+    // opened afterwards sees the packed one.
+    reader = Table::open("/s/scheme", read_only, &code, storage_);
+    ASSERT_TRUE(reader) << error_text(code);
     reader_agrees("after pack");
     EXPECT_EQ(walk("OBJBYNAIM", reader.get()), recnos(expected("OBJBYNAIM")));
     // A name written around the index, then the whole index rebuilt.

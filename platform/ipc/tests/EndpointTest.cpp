@@ -9,11 +9,17 @@
 
 #include <QFile>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 
 #include <string>
 #include <vector>
 
+#include <climits>
+#include <memory>
+
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -125,6 +131,137 @@ TEST_F(EndpointTest, AFrameClaimingTooManyBytesIsDroppedAndTheEndpointServesOn) 
     EXPECT_TRUE(test::RunEventsUntil([&] { return closed; }, 5000)) << "the lying connection is closed";
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(MessageEndpoint::Send(TestNumber(6), Message{1, 0, 0, {}}), std::optional<std::uint32_t>(1u));
+}
+
+// Connects to a local socket path; -1 when that failed.
+int ConnectTo(const QString& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = path.toLocal8Bit();
+    std::copy(bytes.begin(), bytes.end(), address.sun_path);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A peer (another process of the same user) opens 2 000 connections and
+// sends nothing on them. The endpoint, with the usual limit of 1 024 open
+// files, keeps its socket and answers the next real sender.
+TEST_F(EndpointTest, TwoThousandIdleConnectionsFromAPeerLeaveTheEndpointServing) {
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit usual = before;
+    usual.rlim_cur = std::min<rlim_t>(before.rlim_cur, 1024);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &usual), 0);
+
+    MessageEndpoint receiver(TestNumber(7));
+    ASSERT_TRUE(receiver.Listen());
+    int calls = 0;
+    receiver.SetHandler([&](const Message&) { return static_cast<std::uint32_t>(++calls); });
+
+    int done[2];
+    int release[2];
+    ASSERT_EQ(pipe(done), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const QByteArray path = receiver.SocketPath().toLocal8Bit();
+    const pid_t peer = fork();
+    ASSERT_GE(peer, 0);
+    if (peer == 0) {
+        rlimit many{};
+        getrlimit(RLIMIT_NOFILE, &many);
+        many.rlim_cur = std::min<rlim_t>(many.rlim_max, 4096);
+        setrlimit(RLIMIT_NOFILE, &many);
+        int opened = 0;
+        for (int i = 0; i < 2000; ++i)
+            if (ConnectTo(QString::fromLocal8Bit(path)) >= 0) ++opened;
+        const char byte = opened > 1000 ? 1 : 0;
+        [[maybe_unused]] auto written = write(done[1], &byte, 1);
+        char wait = 0;
+        [[maybe_unused]] auto got = read(release[0], &wait, 1);
+        _exit(0);
+    }
+    char connected = 0;
+    bool peerDone = false;
+    QSocketNotifier notifier(done[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        peerDone = read(done[0], &connected, 1) == 1;
+        notifier.setEnabled(false);
+    });
+    EXPECT_TRUE(test::RunEventsUntil([&] { return peerDone; }, 60000));
+    EXPECT_EQ(connected, 1) << "the peer opened its connections";
+    test::RunEventsUntil([] { return false; }, 300);
+
+    EXPECT_TRUE(QFile::exists(receiver.SocketPath()));
+    EXPECT_LE(receiver.ConnectionCount(), MessageEndpoint::kMaxConnections);
+    EXPECT_EQ(MessageEndpoint::Send(TestNumber(7), Message{1, 0, 0, {}}, 5000), std::optional<std::uint32_t>(1u));
+
+    const char byte = 1;
+    [[maybe_unused]] auto written = write(release[1], &byte, 1);
+    int status = 0;
+    waitpid(peer, &status, 0);
+    for (int fd : {done[0], done[1], release[0], release[1]}) close(fd);
+    setrlimit(RLIMIT_NOFILE, &before);
+}
+
+// A server that stops (Qt closes it when an accept fails, and removes its
+// socket file) listens again.
+TEST_F(EndpointTest, AnEndpointWhoseSocketFileWentListensAgain) {
+    MessageEndpoint receiver(TestNumber(8));
+    ASSERT_TRUE(receiver.Listen());
+    receiver.SetHandler([](const Message&) { return 5u; });
+    ASSERT_TRUE(QFile::remove(receiver.SocketPath()));
+    EXPECT_TRUE(test::RunEventsUntil([&] { return QFile::exists(receiver.SocketPath()); }, 5000));
+    EXPECT_EQ(MessageEndpoint::Send(TestNumber(8), Message{1, 0, 0, {}}, 5000), std::optional<std::uint32_t>(5u));
+}
+
+// A path longer than the system allows is refused with its frame, before the
+// program sees it (no box is laid out for it); one within the limit arrives.
+TEST_F(EndpointTest, AFrameLongerThanAnyPathIsRefusedBeforeTheHandler) {
+    MessageEndpoint receiver(TestNumber(9));
+    ASSERT_TRUE(receiver.Listen());
+    std::vector<std::size_t> handled;
+    receiver.SetHandler([&](const Message& m) {
+        handled.push_back(m.bytes.size());
+        return 1u;
+    });
+    const std::string longest(PATH_MAX, 'a');
+    EXPECT_EQ(MessageEndpoint::Send(TestNumber(9), Message{kCopyDataMessage, 0, 0, longest}, 2000),
+              std::optional<std::uint32_t>(1u));
+    EXPECT_FALSE(MessageEndpoint::Send(TestNumber(9), Message{kCopyDataMessage, 0, 0, std::string(1 << 20, 'a')}, 2000)
+                     .has_value());
+    EXPECT_EQ(handled, std::vector<std::size_t>{longest.size()});
+}
+
+// A handler that shows a box runs an event loop; frames arriving meanwhile
+// wait for it to return instead of opening boxes on top of it.
+TEST_F(EndpointTest, FramesAreHandledOneAtATime) {
+    MessageEndpoint receiver(TestNumber(10));
+    ASSERT_TRUE(receiver.Listen());
+    int depth = 0;
+    int deepest = 0;
+    int calls = 0;
+    receiver.SetHandler([&](const Message&) {
+        ++calls;
+        deepest = std::max(deepest, ++depth);
+        test::RunEventsUntil([] { return false; }, 200); // the box is open
+        --depth;
+        return 1u;
+    });
+    std::vector<std::unique_ptr<QLocalSocket>> senders;
+    for (int i = 0; i < 5; ++i) {
+        senders.push_back(std::make_unique<QLocalSocket>());
+        senders.back()->connectToServer(receiver.SocketPath());
+        ASSERT_TRUE(senders.back()->waitForConnected(2000));
+        const std::string frame = EncodeFrame(Message{1, 0, 0, "request"});
+        senders.back()->write(frame.data(), static_cast<qint64>(frame.size()));
+        senders.back()->flush();
+    }
+    EXPECT_TRUE(test::RunEventsUntil([&] { return calls == 5 && depth == 0; }, 10000));
+    EXPECT_EQ(deepest, 1);
 }
 
 } // namespace

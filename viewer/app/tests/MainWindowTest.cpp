@@ -14,6 +14,11 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <vector>
 
 namespace viewer {
@@ -75,6 +80,24 @@ TEST_F(MainWindowTest, UnreadableTablesGiveTheMessageAndNoWindow) {
     EXPECT_EQ(ui.shown()[0].text, "Ошибка доступа к данным или неправильное имя проекта");
     EXPECT_EQ(ui.shown()[0].kind, tevra::MessageKind::Error);
     EXPECT_TRUE(main.ChoiceWindows().empty());
+}
+
+// A set the engine is calculating (it holds the tables with an exclusive
+// flock for its run) opens no window and says so, after a short wait.
+TEST_F(MainWindowTest, ASetBeingCalculatedSaysSoAndOpensNoWindow) {
+    std::string sections;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (QString::fromStdString(entry.path().filename().string()).compare("NET01UCH.DBF", Qt::CaseInsensitive) == 0)
+            sections = entry.path().string();
+    ASSERT_FALSE(sections.empty());
+    const int engine = ::open(sections.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(engine, LOCK_EX), 0);
+    EXPECT_EQ(main.LoadScheme(false, prefix, prefix, prefix), nullptr);
+    ::close(engine);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Схема рассчитывается. Откройте её после окончания расчета");
+    EXPECT_TRUE(main.ChoiceWindows().empty());
+    EXPECT_NE(main.LoadScheme(false, prefix, prefix, prefix), nullptr) << "the run has ended";
 }
 
 TEST_F(MainWindowTest, CommandLineOpensInLauncherMode) {

@@ -8,7 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/testsupport/ReadWholeFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <thread>
 
 namespace viewer {
 namespace {
@@ -99,6 +109,16 @@ protected:
                     "R_T_NV N 6 1"},
                    {{{"REZIM", "Расчетный"}, {"SPOS_RAS", "Да"}, {"PROC_NORM", "160"}, {"ABS_SHER", "0.5"},
                      {"GOD_RAC", "2026"}, {"T_NV", "-25.5"}, {"R_T_NV", "-26"}}});
+        CompleteWithEmptyObjectTables();
+    }
+
+    // An empty table for each object kind the test did not write: a set
+    // holds every object table, and the loader refuses one without.
+    void CompleteWithEmptyObjectTables() {
+        for (const char* suffix : {"tk", "pos", "obp", "pot", "ctp", "zdv", "nas", "krd"}) {
+            const fs::path path = dir / ("net01" + std::string(suffix) + ".dbf");
+            if (!fs::exists(path)) WriteTable(path, kNodeFields, {});
+        }
     }
 
     std::vector<std::string> Ways(TStructure& net, const std::string& start, const std::string& end = "") {
@@ -239,6 +259,7 @@ TEST_F(LoaderTest, ConsumerAndStationVariants) {
                                 {"OBR_POT_N", "NNNNNN"}})});
     WriteTable(dir / "net01uch.dbf", kSectionFields, {Section("P1", "P2", "1")});
 
+    CompleteWithEmptyObjectTables();
     TStructure net;
     TData data(prefix);
     ASSERT_TRUE(data.LoadNetwork(net)) << "oid missing is no failure";
@@ -304,6 +325,7 @@ TEST_F(LoaderTest, LoadFailsWithoutTablesNodesOrSections) {
                    return r;
                }()});
     WriteTable(dir / "net01uch.dbf", kSectionFields, {});
+    CompleteWithEmptyObjectTables();
     {
         TStructure net;
         EXPECT_FALSE(TData(prefix).LoadNetwork(net)) << "no calculated node";
@@ -319,6 +341,64 @@ TEST_F(LoaderTest, LoadFailsWithoutTablesNodesOrSections) {
         TStructure net;
         EXPECT_FALSE(TData(prefix).LoadNetwork(net)) << "no sections table";
     }
+}
+
+// A set that cannot be read whole gives no network: without its plain
+// points every section would lose an end and the viewer would show the
+// sources and consumers alone.
+TEST_F(LoaderTest, ASetWithAMissingOrDamagedObjectTableGivesNoNetwork) {
+    WriteParallelAndRing();
+    {
+        TStructure net;
+        ASSERT_TRUE(TData(prefix).LoadNetwork(net));
+    }
+    const std::string points = tevra::testing::readWholeFile(dir / "net01tk.dbf");
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"plain points missing", [&] { fs::remove(dir / "net01tk.dbf"); }},
+        {"consumers missing", [&] { fs::remove(dir / "net01pot.dbf"); }},
+        {"last record cut", [&] { fs::resize_file(dir / "net01tk.dbf", points.size() - 20); }},
+        {"records beyond the count", [&] { std::ofstream(dir / "net01tk.dbf", std::ios::app) << std::string(300, ' '); }},
+    };
+    for (const Case& c : cases) {
+        WriteParallelAndRing();
+        c.damage();
+        TStructure net;
+        TData data(prefix);
+        EXPECT_FALSE(data.LoadNetwork(net)) << c.what;
+        EXPECT_FALSE(data.BeingCalculated()) << c.what;
+    }
+}
+
+// The engine holds every table of the set for its run (an exclusive flock):
+// the loader waits a little for the run to end, then says the set is being
+// calculated; a run that ends within the wait lets the load go on.
+TEST_F(LoaderTest, ASetBeingCalculatedIsWaitedForThenRefused) {
+    WriteParallelAndRing();
+    const int engineHold = ::open((dir / "net01uch.dbf").c_str(), O_RDONLY);
+    ASSERT_GE(engineHold, 0);
+    ASSERT_EQ(::flock(engineHold, LOCK_EX), 0);
+    {
+        TStructure net;
+        TData data(prefix);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(data.LoadNetwork(net));
+        EXPECT_TRUE(data.BeingCalculated());
+        EXPECT_GE(std::chrono::steady_clock::now() - start, TData::kCalculationWait);
+        EXPECT_EQ(net.Count(), 0u);
+    }
+    std::thread runEnds([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::close(engineHold);
+    });
+    TStructure net;
+    TData data(prefix);
+    EXPECT_TRUE(data.LoadNetwork(net));
+    EXPECT_FALSE(data.BeingCalculated());
+    runEnds.join();
 }
 
 TEST_F(LoaderTest, TableFileNames) {
@@ -348,6 +428,7 @@ TEST_F(LoaderTest, ReadsATableSetWrittenByAnOutsideTool) {
     const std::string script = VIEWER_DATA_TESTS_DIR "/write_pydbf_set.py";
     const std::string command = "/usr/bin/python3 " + script + " " + dir.string() + " net01";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    CompleteWithEmptyObjectTables();
 
     TStructure net;
     ASSERT_TRUE(TData(prefix).LoadNetwork(net));

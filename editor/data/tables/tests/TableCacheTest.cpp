@@ -429,6 +429,7 @@ public:
     }
     void unlock(std::uint64_t start, std::uint64_t length) override { file_->unlock(start, length); }
     bool writable() const override { return file_->writable(); }
+    bool sync() override { return file_->sync(); }
 
 private:
     std::unique_ptr<dbf::FileIo> file_;

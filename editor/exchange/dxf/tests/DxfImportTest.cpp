@@ -138,6 +138,23 @@ TEST_F(DxfImportTest, ArcsThroughZeroAndFullTurns)
     EXPECT_EQ(shape->allEntities()[0]->vertices().size(), 73u);
 }
 
+// Integer groups beyond 32 bits (the flags, the colour number) are range-checked before they are
+// converted: a flag word that is no integer names no kind of polyline, and the polyline is skipped
+// like a three-dimensional one; a colour number that is none is an unknown colour.
+TEST_F(DxfImportTest, IntegerGroupsBeyondTheirRangeAreNoValues)
+{
+    const std::vector<std::string> body = {
+        "0 POLYLINE", "70 2147483648", "0 VERTEX", "10 0", "20 0", "0 VERTEX", "10 1", "20 1", "0 SEQEND",
+        "0 LWPOLYLINE", "70 4294967296", "10 0", "20 0", "10 5", "20 0",
+        "0 SOLID", "62 2147483648", "10 0", "20 0", "11 5", "21 0", "12 0", "22 5"};
+    auto shape = read(entities(body));
+    ASSERT_NE(shape, nullptr);
+    const auto all = shape->allEntities();
+    ASSERT_EQ(all.size(), 1u) << "only the solid is taken";
+    EXPECT_EQ(all[0]->kind(), kKindFilledPolygon);
+    EXPECT_EQ(all[0]->params().fillColour, 0xFFFFFFu);
+}
+
 TEST_F(DxfImportTest, CircleSolidAndSkippedSections)
 {
     auto shape = read({"0 SECTION", "2 HEADER", "9 $ACADVER", "1 AC1009", "0 ENDSEC", "0 SECTION", "2 BLOCKS",

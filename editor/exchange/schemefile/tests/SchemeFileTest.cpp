@@ -106,7 +106,18 @@ TEST_F(SchemeFiles, FailuresShowTheProgramsMessages)
     lyingLayer[layerRecord + 9] = '\xFF';
     lyingLayer[layerRecord + 10] = '\xFF';
     lyingLayer[layerRecord + 11] = '\x0F';
+    // One zeroed word that made the scheme read as an empty one: the header's data size (the
+    // header then reads as zeros, the layers as none) and the stored layer count.
+    auto zeroedWord = [&](size_t offset) {
+        std::string bytes = good;
+        bytes.replace(offset, 4, std::string(4, '\0'));
+        return bytes;
+    };
+    const size_t layerCountInHeader = 104; // after identifier, extents, origin and the scale record
     const Case cases[] = {
+        {"header data size zeroed", zeroedWord(bodyStart + 4), true},
+        {"stored layer count zeroed", zeroedWord(bodyStart + 8 + layerCountInHeader), true},
+        {"bytes left over after the last layer", good + std::string(9, '\0'), true},
         {"not a scheme file", "plain text, not a scheme", false},
         {"head cut short", good.substr(0, 30), false},
         {"body cut short", good.substr(0, good.size() - 7), false},
@@ -149,6 +160,88 @@ TEST_F(SchemeFiles, SavingOverItselfLeavesNoBackupAndANewFileNeedsNone)
     EXPECT_TRUE(WriteSchemeFile(dir_.path() / "other.wgrf", "x"));
     EXPECT_EQ(readFile(dir_.path() / "other.wgrf"), "x");
     EXPECT_THROW(WriteSchemeFile(dir_.path() / "no" / "such.wgrf", "x"), std::runtime_error);
+}
+
+// Disk files whose writes, syncs and renames are logged in order, each with the file's name.
+class LoggingStorage : public dbf::Storage {
+public:
+    std::unique_ptr<dbf::FileIo> open(const std::string& path, bool writable) override
+    {
+        auto file = dbf::disk_storage().open(path, writable);
+        return file ? std::make_unique<LoggedFile>(std::move(file), name(path), log) : nullptr;
+    }
+    std::unique_ptr<dbf::FileIo> create(const std::string& path) override
+    {
+        auto file = dbf::disk_storage().create(path);
+        return file ? std::make_unique<LoggedFile>(std::move(file), name(path), log) : nullptr;
+    }
+    std::string find(const std::string& path) override { return dbf::disk_storage().find(path); }
+    bool remove(const std::string& path) override { return dbf::disk_storage().remove(path); }
+    bool rename(const std::string& from, const std::string& to) override
+    {
+        log.push_back("rename " + name(from) + " " + name(to));
+        return dbf::disk_storage().rename(from, to);
+    }
+    bool sync_directory_of(const std::string& path) override
+    {
+        log.push_back("sync directory of " + name(path));
+        return dbf::disk_storage().sync_directory_of(path);
+    }
+
+    std::vector<std::string> log;
+
+private:
+    static std::string name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+    class LoggedFile : public dbf::FileIo {
+    public:
+        LoggedFile(std::unique_ptr<dbf::FileIo> file, std::string name, std::vector<std::string>& log)
+            : file_(std::move(file)), name_(std::move(name)), log_(log)
+        {
+        }
+        std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
+        {
+            return file_->read_at(offset, buffer, size);
+        }
+        bool write_at(std::uint64_t offset, const void* data, std::size_t size) override
+        {
+            log_.push_back("write " + name_);
+            return file_->write_at(offset, data, size);
+        }
+        std::uint64_t size() override { return file_->size(); }
+        bool truncate(std::uint64_t size) override { return file_->truncate(size); }
+        bool lock(std::uint64_t start, std::uint64_t length, bool exclusive) override
+        {
+            return file_->lock(start, length, exclusive);
+        }
+        void unlock(std::uint64_t start, std::uint64_t length) override { file_->unlock(start, length); }
+        bool writable() const override { return file_->writable(); }
+        bool sync() override
+        {
+            log_.push_back("sync " + name_);
+            return file_->sync();
+        }
+
+    private:
+        std::unique_ptr<dbf::FileIo> file_;
+        std::string name_;
+        std::vector<std::string>& log_;
+    };
+};
+
+// After a power loss the rename into place must not survive without the bytes it names: the
+// temporary file is forced to the disk before the rename, and the directory after it.
+TEST_F(SchemeFiles, TheFileIsOnDiskBeforeItsRenameAndTheDirectoryAfter)
+{
+    const auto path = writeScheme("net.wgrf", "old contents");
+    LoggingStorage disk;
+    ASSERT_TRUE(WriteSchemeFile(path, "new contents", disk));
+    EXPECT_EQ(readFile(path), "new contents");
+    ASSERT_EQ(disk.log.size(), 4u);
+    const std::string temporary = disk.log[0].substr(std::string("write ").size());
+    EXPECT_EQ(disk.log, (std::vector<std::string>{"write " + temporary, "sync " + temporary,
+                                                  "rename " + temporary + " net.wgrf",
+                                                  "sync directory of net.wgrf"}));
 }
 
 // Random corruptions of a current and an old-version file: each is read or refused with one of

@@ -191,6 +191,78 @@ TEST_F(SchemeSaveTest, AFailedWriteLeavesEveryFileAsItWas)
     }
 }
 
+// "Save as" onto a nearly full disk: the scheme file fits, the tables do not all fit. Copied to a
+// new name or another directory, or merged into the tables of a scheme of that name, nothing of
+// it reaches either directory, the window stays on its old file and tables, and the user is told.
+TEST_F(SchemeSaveTest, ASaveAsThatCannotCarryEveryTableChangesNothing)
+{
+    struct Case {
+        const char* what;
+        const char* target;
+        const char* name;
+        bool existing; // a scheme of that name lies there with its tables (the merge path)
+    };
+    const Case cases[] = {
+        {"another directory", "b", "net.wgrf", false},
+        {"another name", "a", "plan.wgrf", false},
+        {"over a scheme in another directory", "b", "net.wgrf", true},
+        {"over a scheme of another name", "a", "plan.wgrf", true},
+    };
+    for (const Case& c : cases) {
+        for (const double share : {0.1, 0.7}) {
+            SCOPED_TRACE(std::string(c.what) + ", free space " + std::to_string(share) + " of the tables");
+            auto s = drawnScheme(in("a", "net.wgrf"));
+            ASSERT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
+            s->place(3, {50000, -50000}, "Узел");
+            s->session.Changed = true;
+            if (c.existing) {
+                auto other = scheme(in(c.target, c.name));
+                other->createNew();
+                other->place(0, {0, 0}, "Чужой");
+                ASSERT_EQ(other->session.SaveScheme(in(c.target, c.name), other->window), SaveOutcome::Saved);
+            }
+            size_t tableBytes = 0;
+            for (const auto& [name, bytes] : snapshot(dir_.path() / "a"))
+                tableBytes += name.starts_with("net") && !name.ends_with(".wgrf") ? bytes.size() : 0;
+            const auto beforeA = snapshot(dir_.path() / "a");
+            const auto beforeB = snapshot(dir_.path() / "b");
+            const std::string captionBefore = s->window.caption;
+
+            FullDiskStorage disk;
+            disk.free = static_cast<size_t>(static_cast<double>(tableBytes) * share) + 4096;
+            s->session.SetFileStorage(disk);
+            ui_.clear();
+            if (std::string(c.target) == "b" && c.existing)
+                ui_.answerNext(MessageAnswer::Yes);
+            EXPECT_EQ(s->session.SaveScheme(in(c.target, c.name), s->window), SaveOutcome::Failed);
+            ASSERT_FALSE(ui_.shown().empty());
+            EXPECT_EQ(ui_.shown().back().text, "Ошибка сохранения схемы. Схема не сохранена.");
+            EXPECT_EQ(s->session.FileName, in("a", "net.wgrf"));
+            EXPECT_EQ(s->window.caption, captionBefore);
+            EXPECT_TRUE(s->session.Changed);
+            EXPECT_EQ(snapshot(dir_.path() / "a"), beforeA);
+            EXPECT_EQ(snapshot(dir_.path() / "b"), beforeB);
+            EXPECT_EQ(s->session.SchemeTable("krd"), cache_.FindOpenTable(in("a", "netkrd")));
+            EXPECT_EQ(dbfreadColumns(in("a", "netkrd.dbf"), "STATUS,NAIM"), std::vector<std::string>({"1|Узел"}));
+
+            // With room again the same save goes through.
+            disk.free = SIZE_MAX;
+            ui_.clear();
+            if (std::string(c.target) == "b" && c.existing)
+                ui_.answerNext(MessageAnswer::Yes);
+            EXPECT_EQ(s->session.SaveScheme(in(c.target, c.name), s->window), SaveOutcome::Saved);
+            const std::string prefix = std::string(c.name).substr(0, std::string(c.name).find('.'));
+            EXPECT_EQ(dbfreadColumns(in(c.target, prefix + "krd.dbf"), "STATUS,NAIM"),
+                      std::vector<std::string>({"0|Узел"}));
+            s.reset();
+            fs::remove_all(dir_.path() / "a");
+            fs::remove_all(dir_.path() / "b");
+            fs::create_directories(dir_.path() / "a");
+            fs::create_directories(dir_.path() / "b");
+        }
+    }
+}
+
 // A real directory without write access (only where the test does not run with root's rights,
 // which ignore them).
 TEST_F(SchemeSaveTest, AReadOnlyDirectoryLeavesEveryFileAsItWas)

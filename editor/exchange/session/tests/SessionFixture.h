@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <climits>
@@ -43,23 +44,40 @@ public:
     }
     std::string find(const std::string& path) override { return dbf::disk_storage().find(path); }
     bool remove(const std::string& path) override { return dbf::disk_storage().remove(path); }
+    bool rename(const std::string& from, const std::string& to) override
+    {
+        return dbf::disk_storage().rename(from, to);
+    }
+    bool sync_directory_of(const std::string& path) override { return dbf::disk_storage().sync_directory_of(path); }
 
 private:
     class FullFile : public dbf::FileIo {
     public:
-        FullFile(std::unique_ptr<dbf::FileIo> file, const size_t& room) : file_(std::move(file)), room_(room) {}
+        FullFile(std::unique_ptr<dbf::FileIo> file, const size_t& room, size_t& free)
+            : file_(std::move(file)), room_(room), free_(free)
+        {
+        }
         std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
         {
             return file_->read_at(offset, buffer, size);
         }
+        // Bytes beyond the file's end take free space of the disk.
         bool write_at(std::uint64_t offset, const void* data, std::size_t size) override
         {
-            if (offset + size <= room_)
+            const std::uint64_t end = file_->size();
+            const std::uint64_t growth = offset + size > end ? offset + size - std::max(offset, end) : 0;
+            const std::uint64_t limit = std::min<std::uint64_t>(room_, growth <= free_ ? offset + size : end + free_);
+            if (offset + size <= limit) {
+                free_ -= static_cast<size_t>(growth);
                 return file_->write_at(offset, data, size);
-            if (offset < room_)
-                file_->write_at(offset, data, static_cast<size_t>(room_ - offset));
+            }
+            if (offset < limit) {
+                free_ -= static_cast<size_t>(limit > end ? limit - std::max(offset, end) : 0);
+                file_->write_at(offset, data, static_cast<size_t>(limit - offset));
+            }
             return false;
         }
+        bool sync() override { return file_->sync(); }
         std::uint64_t size() override { return file_->size(); }
         bool truncate(std::uint64_t size) override { return file_->truncate(size); }
         bool lock(std::uint64_t start, std::uint64_t length, bool exclusive) override
@@ -72,16 +90,19 @@ private:
     private:
         std::unique_ptr<dbf::FileIo> file_;
         const size_t& room_; // the storage's, so that the disk can fill up while a file is open
+        size_t& free_;
     };
 
     std::unique_ptr<dbf::FileIo> wrap(std::unique_ptr<dbf::FileIo> file)
     {
-        return file == nullptr ? nullptr : std::make_unique<FullFile>(std::move(file), room);
+        return file == nullptr ? nullptr : std::make_unique<FullFile>(std::move(file), room, free);
     }
 
 public:
     // Bytes a file can take before the disk is full; no file can be made with `refuseCreate`.
     size_t room = SIZE_MAX;
+    // Bytes all files together can still grow by.
+    size_t free = SIZE_MAX;
     bool refuseCreate = false;
 };
 

@@ -11,6 +11,7 @@ enum class ErrorCode : int {
     Locked = -50,          // another process holds a conflicting lock
     ReadOnly = -51,        // a write on a table opened read-only
     AccessDenied = -52,    // the access mode of another process refuses the open
+    InUse = -53,           // pack: another handle has the table open, so records may not move
     OpenFailed = -60,      // the file is missing or cannot be opened
     CreateFailed = -61,    // the file cannot be created
     ReadFailed = -62,      // a read came short (the file changed or is damaged)

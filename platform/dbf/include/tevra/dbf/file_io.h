@@ -28,6 +28,8 @@ public:
     virtual bool lock(std::uint64_t start, std::uint64_t length, bool exclusive) = 0;
     virtual void unlock(std::uint64_t start, std::uint64_t length) = 0;
     virtual bool writable() const = 0;
+    // Forces the bytes written so far onto the disk (fsync); false when that failed.
+    virtual bool sync() = 0;
 
     // Reads exactly `size` bytes; false when the file is shorter.
     bool read_exact(std::uint64_t offset, void* buffer, std::size_t size) {
@@ -47,6 +49,11 @@ public:
     // matches the first in byte order (tevra::findFileCaseInsensitive); "" when none.
     virtual std::string find(const std::string& path) = 0;
     virtual bool remove(const std::string& path) = 0;
+    // Gives the file `from` the name `to` in one step, replacing a file of that name.
+    virtual bool rename(const std::string& from, const std::string& to) = 0;
+    // Forces the directory holding `path` onto the disk, so that a file created or renamed
+    // there survives a power loss with its name.
+    virtual bool sync_directory_of(const std::string& path) = 0;
 };
 
 // Files on disk.
@@ -56,6 +63,8 @@ public:
     std::unique_ptr<FileIo> create(const std::string& path) override;
     std::string find(const std::string& path) override;
     bool remove(const std::string& path) override;
+    bool rename(const std::string& from, const std::string& to) override;
+    bool sync_directory_of(const std::string& path) override;
 };
 
 // The process-wide disk storage that the convenience calls use.
@@ -68,6 +77,8 @@ public:
     std::unique_ptr<FileIo> create(const std::string& path) override;
     std::string find(const std::string& path) override;
     bool remove(const std::string& path) override;
+    bool rename(const std::string& from, const std::string& to) override;
+    bool sync_directory_of(const std::string& path) override;
 
     // Direct access to a file's bytes (created empty when missing).
     std::string& bytes(const std::string& path);

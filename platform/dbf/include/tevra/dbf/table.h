@@ -141,7 +141,11 @@ public:
     // append (the index cannot take the record) leaves both files as they were.
     ErrorCode append_blank();
     ErrorCode append(const Record& record);
-    // Removes every record marked deleted, then rebuilds the index.
+    // Removes every record marked deleted, then rebuilds the index: the
+    // packed table and index are written beside the old ones and renamed
+    // over them, so a kill at any point leaves one table whole. Refused with
+    // InUse while another handle has the table open (its record numbers would
+    // then name other records); the deleted records stay for a later pack.
     ErrorCode pack();
     // Removes `count` records starting at record `first` (1-based); all
     // records when count reaches past the end. Then rebuilds the index.
@@ -196,6 +200,7 @@ private:
     ErrorCode position_on(std::int64_t recno, const std::string* key = nullptr);
     ErrorCode lock_range_for_write(std::int64_t recno, bool& temporary);
     void release_write_lock(std::int64_t recno, bool temporary);
+    ErrorCode replace_with_packed(const std::vector<Record>& kept_records);
     ErrorCode rebuild_after_rewrite(const std::vector<Record>* kept_records = nullptr);
     ErrorCode finish_rewrite(ErrorCode code, std::int64_t kept, bool temporary,
                              const std::vector<Record>* kept_records = nullptr);
