@@ -13,6 +13,7 @@
 #include "editor/app/main/Startup.h"
 #include "editor/app/measure/TextDialog.h"
 #include "editor/app/measure/WorkAreaDialog.h"
+#include "editor/data/tables/ProgramTableCache.h"
 #include "editor/exchange/restext/ResTextFile.h"
 #include "editor/model/fragments/InsertedFragment.h"
 #include "editor/model/history/HistoryList.h"
@@ -613,6 +614,9 @@ TEST_F(RealCommandsTest, DatabaseCheckPutsBackARemovedEntityRecord)
     // The demo closed, one record of its entity table removed for good, the demo opened again.
     window->menuItem("mnCloseScheme")->trigger();
     ASSERT_TRUE(window->EditorWindows().empty());
+    // The program's table cache keeps a closed scheme's tables open; the pack below, standing for
+    // another program removing the record, needs the table to itself.
+    storage::ProgramTableCache().FreeTableCache();
     std::string removedId;
     {
         auto table = dbf::Table::open((demoDir() / "DEMO.dbf").string());
