@@ -1,5 +1,8 @@
 #!/bin/bash
-# Installs what is missing, configures and builds the whole project into build/.
+# Installs what is missing, configures and builds the project into build/.
+#     build.sh [target...]
+# Without targets it builds everything (./test.sh); with targets only those
+# and what they need (./run.sh builds the programs and the demo, no tests).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 "$root/tools/setup/install-deps.sh"
@@ -8,4 +11,8 @@ jobs="$(nproc)"
 # top-level CMakeLists.txt); TEVRA_CMAKE_ARGS can override either.
 cmake -S "$root" -B "$root/build" -G Ninja -DTEVRA_UNITY_BUILD=ON -DTEVRA_LINE_TABLES_ONLY=ON \
     ${TEVRA_CMAKE_ARGS:-}
-cmake --build "$root/build" --parallel "$jobs"
+targets=()
+for target in "$@"; do
+    targets+=(--target "$target")
+done
+cmake --build "$root/build" --parallel "$jobs" "${targets[@]}"
