@@ -50,6 +50,12 @@ function(tevra_add_subdirectories dir)
     endforeach()
 endfunction()
 
+# Test programs whose tests need a fresh process each even where
+# TEVRA_TESTS_PER_PROGRAM runs the others' tests together: the insertion
+# menus' tests move the (process-wide) mouse cursor, and the end-to-end
+# drawing test then places one object too many.
+set(TEVRA_TESTS_IN_FRESH_PROCESSES app_insertion_tests)
+
 # tevra_add_test(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>])
 # The tree's paths reach the test as the macros TEVRA_SOURCE_DIR and TEVRA_BINARY_DIR.
 # Builds a GoogleTest program and registers its tests with CTest under the
@@ -66,7 +72,7 @@ function(tevra_add_test name)
     # also exports them for the tests that read the environment.
     target_compile_definitions(${name} PRIVATE
         TEVRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TEVRA_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    if(TEVRA_TESTS_PER_PROGRAM)
+    if(TEVRA_TESTS_PER_PROGRAM AND NOT name IN_LIST TEVRA_TESTS_IN_FRESH_PROCESSES)
         # One CTest test runs all of the program's tests in one process.
         add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

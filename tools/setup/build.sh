@@ -8,9 +8,11 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 "$root/tools/setup/install-deps.sh"
 jobs="$(nproc)"
 # A one-shot build from scratch: unity batches and line tables only (see the
-# top-level CMakeLists.txt); TEVRA_CMAKE_ARGS can override either.
+# top-level CMakeLists.txt); TEVRA_CMAKE_ARGS can override either. CI sets
+# TEVRA_TESTS_PER_PROGRAM=ON (each test program one CTest test); otherwise
+# each GoogleTest test stays a CTest test of its own, for ctest -R.
 cmake -S "$root" -B "$root/build" -G Ninja -DTEVRA_UNITY_BUILD=ON -DTEVRA_LINE_TABLES_ONLY=ON \
-    ${TEVRA_CMAKE_ARGS:-}
+    -DTEVRA_TESTS_PER_PROGRAM="${TEVRA_TESTS_PER_PROGRAM:-OFF}" ${TEVRA_CMAKE_ARGS:-}
 targets=()
 for target in "$@"; do
     targets+=(--target "$target")
