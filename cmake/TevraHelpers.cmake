@@ -53,8 +53,9 @@ endfunction()
 # Test programs whose tests need a fresh process each even where
 # TEVRA_TESTS_PER_PROGRAM runs the others' tests together: the insertion
 # menus' tests move the (process-wide) mouse cursor, and the end-to-end
-# drawing test then places one object too many.
-set(TEVRA_TESTS_IN_FRESH_PROCESSES app_insertion_tests)
+# drawing test then places one object too many; in the main window's tests
+# the card-host tests find no QApplication after the tests before them.
+set(TEVRA_TESTS_IN_FRESH_PROCESSES app_insertion_tests app_main_tests)
 
 # tevra_add_test(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>])
 # The tree's paths reach the test as the macros TEVRA_SOURCE_DIR and TEVRA_BINARY_DIR.
