@@ -5,7 +5,10 @@
 # first results read back from the tables.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
-"$root/tools/setup/build.sh"
+# Only what the main job needs: the three programs, the fixture writer and the
+# report reader it runs, and the product directory with the demo scheme it
+# names at the end. ./test.sh builds everything else (tests, benchmarks, tools).
+"$root/tools/setup/build.sh" Tevraed netcalc QvPv netfixture demoreport product_directory demo_scheme
 echo "Built programs:"
 ls -1 "$root/build/bin"
 

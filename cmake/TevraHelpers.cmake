@@ -1,11 +1,14 @@
 # Helpers shared by every module's CMakeLists.txt.
 
 # Test programs are built lighter than the programs they test: their own
-# sources at -O1 without debug information (about a third less compile time
-# per file), while the libraries they link keep the configuration's flags. A
-# failing test is debugged in the Debug (sanitizer) build, which keeps -g.
+# sources without optimisation and without debug information, while the
+# libraries they link keep the configuration's flags. A test's own code is
+# assertions and fixtures, which the optimiser spends much time on and which
+# run no faster for it (a GoogleTest file compiles in about 30 % less time at
+# -O0 than at -O1, about half of the time at -O2 -g). A failing test is
+# debugged in the Debug (sanitizer) build, which keeps -g.
 function(tevra_lighten_test_build target)
-    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1 -g0>)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0 -g0>)
 endfunction()
 
 # Links with the fastest linker present: mold, then lld, then the default
@@ -47,6 +50,13 @@ function(tevra_add_subdirectories dir)
     endforeach()
 endfunction()
 
+# Test programs whose tests need a fresh process each even where
+# TEVRA_TESTS_PER_PROGRAM runs the others' tests together: the insertion
+# menus' tests move the (process-wide) mouse cursor, and the end-to-end
+# drawing test then places one object too many; in the main window's tests
+# the card-host tests find no QApplication after the tests before them.
+set(TEVRA_TESTS_IN_FRESH_PROCESSES app_insertion_tests app_main_tests)
+
 # tevra_add_test(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>])
 # The tree's paths reach the test as the macros TEVRA_SOURCE_DIR and TEVRA_BINARY_DIR.
 # Builds a GoogleTest program and registers its tests with CTest under the
@@ -63,10 +73,16 @@ function(tevra_add_test name)
     # also exports them for the tests that read the environment.
     target_compile_definitions(${name} PRIVATE
         TEVRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TEVRA_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    gtest_discover_tests(${name}
-        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-        DISCOVERY_TIMEOUT 60)
+    if(TEVRA_TESTS_PER_PROGRAM AND NOT name IN_LIST TEVRA_TESTS_IN_FRESH_PROCESSES)
+        # One CTest test runs all of the program's tests in one process.
+        add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    else()
+        gtest_discover_tests(${name}
+            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+            PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+            DISCOVERY_TIMEOUT 60)
+    endif()
 endfunction()
 
 # tevra_add_script_test(<name> LABEL <label> COMMAND <cmd...>)
