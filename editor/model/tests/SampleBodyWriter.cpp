@@ -143,14 +143,15 @@ int main(int argc, char** argv)
         std::cerr << "usage: sample_body_writer <body file> <json file> [polylines|texts|objects|network]\n";
         return 2;
     }
+    // The hosts outlive the schemes made on them: a scheme talks to its host until it is gone.
     FixedViewHost host(800, 600);
     SymbolHost<> objectHost(800, 600);
+    NetworkSymbolsHost networkHost;
     const std::string mode = argc == 4 ? argv[3] : "";
     SampleScheme sample;
     PolylineScheme polylineSample;
     std::unique_ptr<DShape> textScheme;
     std::unique_ptr<DShape> objectSample;
-    NetworkSymbolsHost networkHost;
     if (mode == "network")
         objectSample = buildNetworkScheme(networkHost);
     else if (mode == "polylines")

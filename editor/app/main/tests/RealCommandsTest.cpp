@@ -61,14 +61,16 @@ const std::map<std::string, std::string> kActionsWithoutCommand = {
 };
 
 // Whether anything is connected to the action's triggered signal. QObject keeps that question
-// protected; a class that only widens its access asks it (the object is not changed).
+// protected; a class that only widens its access names it, and the member pointer so taken is
+// QObject's own, called on the action as it is (no cast to a class the action is not).
 struct SignalPeek : QObject {
     using QObject::isSignalConnected;
 };
 bool hasTriggeredHandler(QAction* action)
 {
     static const QMetaMethod triggered = QMetaMethod::fromSignal(&QAction::triggered);
-    return static_cast<SignalPeek*>(static_cast<QObject*>(action))->isSignalConnected(triggered);
+    bool (QObject::*isConnected)(const QMetaMethod&) const = &SignalPeek::isSignalConnected;
+    return (static_cast<const QObject*>(action)->*isConnected)(triggered);
 }
 
 // Every action below `actions`, the sub-menus' and drop-down menus' actions too.
