@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 namespace netcalc {
 namespace {
@@ -108,6 +109,11 @@ public:
         PODOG_HAR(slot_, gn_, g2_, m[0], m[1], N2_, slot_.lossFactor, h);
         return h.w1;
     }
+    // Logs the network water running too fast at the current flow.
+    bool warnedTooFast(const ConsumerLog& who, const Means& m) const
+    {
+        return WARN_SKOR1(who.log, networkSpeed(m), who.name, tout_);
+    }
     void store(const Means& m, HotWaterHeaterRecord& record) const
     {
         HeaterHydraulics h;
@@ -199,6 +205,13 @@ public:
         if (G_ > 0.0f)
             PODOG_HAR(B_, gnB_, gcB_, m[0], m[1], B_.sections, B_.lossFactor, b);
     }
+    // Logs the network water running too fast in either stage at the current flow.
+    bool warnedTooFast(const ConsumerLog& who, const Means& m) const
+    {
+        HeaterHydraulics a, b;
+        speeds(m, a, b);
+        return WARN_SKOR2(who.log, a.w1, b.w1, who.name, tout_);
+    }
     void store(const Means& m, HotWaterHeaterRecord& record) const
     {
         HeaterHydraulics a, b;
@@ -250,6 +263,78 @@ bool tapFlow(const HotWaterDemand& demand, float& Gh)
 
 bool isCentralPoint(const ConsumerRecord& pab) { return pab.type.starts_with(text_code::kCentralHeatingPoint.view()); }
 
+// Where the flow searches of the one- and two-stage heater differ.
+struct HeaterFlowSearchRules {
+    std::string_view routine; // the name a reached bound is logged under
+    int iterationLimit;       // temperature iterations at one flow
+    float tolerance;          // the deviation of the tap water from th that ends the search
+    // At x = 0 the heating water alone warms stage I: when that already
+    // overheats the tap water, x = 0 is the answer.
+    bool stopWhenOverheatedAtZero;
+    // When x falls to the smallest share, try x = 0 (no network water) before
+    // stepping back up.
+    bool tryZeroFlow;
+};
+
+// The search for the network flow G = x·Gh that brings the tap water to th,
+// starting from Gstart, with the temperature iteration at every flow. The
+// record describes the last balanced flow, which G returns.
+template <typename Heater>
+int16_t searchHeaterFlow(const ConsumerLog& who, const HotWaterDemand& demand, const HeaterFlowSearchRules& rules,
+                         Heater& heater, float Gh, float Gstart, HotWaterHeaterRecord& record, float& G)
+{
+    FlowSearch search;
+    search.x = Gstart / Gh;
+    float flow = Gstart;
+    float balancedFlow = Gstart; // the flow of the last balance, which the record describes
+    Means means{};
+    for (;;) {
+        if (++search.round > kSearchLimit) {
+            who.boundReached(rules.routine, kSearchLimit);
+            break;
+        }
+        heater.setFlow(flow);
+        if (search.round == 1) {
+            heater.startEffectiveness();
+            if (!heater.balance())
+                return invalid(who, text::kDegenerateBalance);
+            means = heater.means();
+        }
+        const int16_t status = settleTemperatures(heater, means, rules.iterationLimit);
+        if (status == consumer_status::kInvalidInputs)
+            return invalid(who, text::kDegenerateBalance);
+        balancedFlow = flow;
+        if (status == consumer_status::kNotSettled) {
+            who.boundReached(rules.routine, rules.iterationLimit);
+            heater.store(means, record);
+            G = flow;
+            return status;
+        }
+        const float e = heater.tout() - demand.th;
+        if (std::fabs(e) <= rules.tolerance || (rules.stopWhenOverheatedAtZero && search.x == 0.0f && e > 0.0f))
+            break;
+        if (search.step(e)) {
+            if (rules.tryZeroFlow) {
+                search.x = 0;
+                flow = 0;
+                continue;
+            }
+            search.recoverFromZero();
+        }
+        // A heater too small for the load: the flow rises until the network
+        // water runs faster than 5 m/s; the last balanced state is kept.
+        heater.setFlow(search.x * Gh);
+        const bool warned = heater.warnedTooFast(who, means);
+        heater.setFlow(balancedFlow);
+        if (warned)
+            break;
+        flow = search.x * Gh;
+    }
+    heater.store(means, record);
+    G = balancedFlow;
+    return consumer_status::kDone;
+}
+
 } // namespace
 
 int16_t PODOG1(const ConsumerLog& who, const HotWaterDemand& demand, float tau, const HeaterGeometry& slot,
@@ -262,50 +347,8 @@ int16_t PODOG1(const ConsumerLog& who, const HotWaterDemand& demand, float tau, 
         !(Gstart > 0.0f))
         return invalid(who, text::kEqualTemperatures);
     OneStageHeater heater(demand, tau, slot, N1, N2, Gh);
-    FlowSearch search;
-    search.x = Gstart / Gh;
-    float flow = Gstart;
-    float balancedFlow = Gstart; // the flow of the last balance, which the record describes
-    Means means{};
-    for (;;) {
-        if (++search.round > kSearchLimit) {
-            who.boundReached("PODOG1", kSearchLimit);
-            break;
-        }
-        heater.setFlow(flow);
-        if (search.round == 1) {
-            heater.startEffectiveness();
-            if (!heater.balance())
-                return invalid(who, text::kDegenerateBalance);
-            means = heater.means();
-        }
-        const int16_t status = settleTemperatures(heater, means, kIterationLimit);
-        if (status == consumer_status::kInvalidInputs)
-            return invalid(who, text::kDegenerateBalance);
-        balancedFlow = flow;
-        if (status == consumer_status::kNotSettled) {
-            who.boundReached("PODOG1", kIterationLimit);
-            heater.store(means, record);
-            G = flow;
-            return status;
-        }
-        const float e = heater.tout() - demand.th;
-        if (std::fabs(e) <= kTemperatureTolerance)
-            break;
-        if (search.step(e))
-            search.recoverFromZero();
-        // A heater too small for the load: the flow rises until the network
-        // water runs faster than 5 m/s; the last balanced state is kept.
-        heater.setFlow(search.x * Gh);
-        const bool warned = WARN_SKOR1(who.log, heater.networkSpeed(means), who.name, heater.tout());
-        heater.setFlow(balancedFlow);
-        if (warned)
-            break;
-        flow = search.x * Gh;
-    }
-    heater.store(means, record);
-    G = balancedFlow;
-    return consumer_status::kDone;
+    const HeaterFlowSearchRules rules{"PODOG1", kIterationLimit, kTemperatureTolerance, false, false};
+    return searchHeaterFlow(who, demand, rules, heater, Gh, Gstart, record, G);
 }
 
 int16_t PODOG2(const ConsumerLog& who, const HotWaterDemand& demand, float tau, float to, float Go,
@@ -317,56 +360,9 @@ int16_t PODOG2(const ConsumerLog& who, const HotWaterDemand& demand, float tau, 
     if (!tapFlow(demand, Gh) || !checkedDivide(demand.Q * kThousand, tau - demand.tc, Gstart) || !(Gstart > 0.0f))
         return invalid(who, text::kEqualTemperatures);
     TwoStageHeater heater(demand, tau, to, Go, slotA, slotB, Gh);
-    FlowSearch search;
-    search.x = Gstart / Gh;
-    float flow = Gstart;
-    float balancedFlow = Gstart; // the flow of the last balance, which the record describes
-    Means means{};
-    for (;;) {
-        if (++search.round > kSearchLimit) {
-            who.boundReached("PODOG2", kSearchLimit);
-            break;
-        }
-        heater.setFlow(flow);
-        if (search.round == 1) {
-            heater.startEffectiveness();
-            if (!heater.balance())
-                return invalid(who, text::kDegenerateBalance);
-            means = heater.means();
-        }
-        const int16_t status = settleTemperatures(heater, means, kTwoStageIterationLimit);
-        if (status == consumer_status::kInvalidInputs)
-            return invalid(who, text::kDegenerateBalance);
-        balancedFlow = flow;
-        if (status == consumer_status::kNotSettled) {
-            who.boundReached("PODOG2", kTwoStageIterationLimit);
-            heater.store(means, record);
-            G = flow;
-            return status;
-        }
-        const float e = heater.tout() - demand.th;
-        // Heating return water alone overheats the tap water: stop at x = 0.
-        if (std::fabs(e) <= kTemperatureTolerance / 2 || (search.x == 0.0f && e > 0.0f))
-            break;
-        if (search.step(e)) {
-            if (Go > 0.0f) {
-                search.x = 0;
-                flow = 0;
-                continue;
-            }
-            search.recoverFromZero();
-        }
-        heater.setFlow(search.x * Gh);
-        HeaterHydraulics a, b;
-        heater.speeds(means, a, b);
-        heater.setFlow(balancedFlow);
-        if (WARN_SKOR2(who.log, a.w1, b.w1, who.name, heater.tout()))
-            break;
-        flow = search.x * Gh;
-    }
-    heater.store(means, record);
-    G = balancedFlow;
-    return consumer_status::kDone;
+    // The heating water of stage I may be enough alone: the search may end at x = 0.
+    const HeaterFlowSearchRules rules{"PODOG2", kTwoStageIterationLimit, kTemperatureTolerance / 2, true, Go > 0.0f};
+    return searchHeaterFlow(who, demand, rules, heater, Gh, Gstart, record, G);
 }
 
 bool heaterSupplyTemperature(const ConsumerHeaterInputs& in, float th, float& tau)
