@@ -2,8 +2,8 @@
 // hot-water temperature, every stage record balances its energy, the stages
 // chain their temperatures, and the edge cases (idle part 1, heating water
 // alone, a heater too small, degenerate inputs) behave as an engineer expects.
-#include "engine/calc/hot_water_flow.h"
-#include "engine/calc/hot_water_parallel_mixed.h"
+#include "engine/calc/consumers/hot_water_flow.h"
+#include "engine/calc/consumers/hot_water_parallel_mixed.h"
 #include "engine/calc/tests/heater_test_support.h"
 #include "engine/tables/engine_messages.h"
 
