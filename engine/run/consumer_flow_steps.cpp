@@ -1,7 +1,7 @@
 // The heating-point links and the consumer flow modules as the driver calls
 // them, on the arrays of the run context.
-#include "engine/calc/consumer_flows.h"
-#include "engine/calc/heating_point_links.h"
+#include "engine/calc/consumers/consumer_flows.h"
+#include "engine/calc/network/heating_point_links.h"
 #include "engine/run/driver.h"
 #include "engine/run/driver_steps.h"
 #include "engine/run/network_arrays.h"

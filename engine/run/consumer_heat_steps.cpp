@@ -5,9 +5,9 @@
 // (`GVS_POSL`, `GVS_PRED`, with `GVS_ITER` for a central heating point
 // that serves consumers), the marks of its open hot-water draw
 // (`MARK_ITP`), or, for a generalised consumer, its fixed return.
-#include "engine/calc/central_heating_point.h"
-#include "engine/calc/consumer_heat.h"
-#include "engine/calc/hot_water_sequential.h"
+#include "engine/calc/consumers/central_heating_point.h"
+#include "engine/calc/consumers/consumer_heat.h"
+#include "engine/calc/consumers/hot_water_sequential.h"
 #include "engine/run/driver_steps.h"
 #include "engine/run/network_arrays.h"
 #include "engine/run/node_slices.h"

@@ -6,7 +6,7 @@
 #include "engine/run/driver_steps.h"
 #include "engine/run/network_arrays.h"
 #include "engine/run/pool_checks.h"
-#include "engine/table_io/reader_support.h"
+#include "engine/table_io/read/reader_support.h"
 #include "engine/tables/engine_messages.h"
 #include "engine/tables/field_locators.h"
 

@@ -2,8 +2,8 @@
 // arrays, with the counts the driver logs. An independent heating system's
 // flow is searched with the heating-system model `OTOPL_SH` of the thermal
 // stage, fed as the last thermal stage left the consumer.
-#include "engine/calc/consumer_heat.h"
-#include "engine/calc/flow_correction.h"
+#include "engine/calc/consumers/consumer_heat.h"
+#include "engine/calc/hydraulics/flow_correction.h"
 #include "engine/run/driver_steps.h"
 
 namespace netcalc {

@@ -6,10 +6,10 @@
 // The per-node slices are named in node_slices.h. The map reduced -> band
 // and its inverse lie in the first two numbering slices of the pass; the pass
 // slices hold the residuals and the nodal flows in the band numbering.
-#include "engine/calc/hydraulic_solution.h"
-#include "engine/calc/outer_iterations.h"
-#include "engine/calc/renumbering.h"
-#include "engine/calc/topology.h"
+#include "engine/calc/hydraulics/hydraulic_solution.h"
+#include "engine/calc/hydraulics/outer_iterations.h"
+#include "engine/calc/network/renumbering.h"
+#include "engine/calc/network/topology.h"
 #include "engine/run/driver.h"
 #include "engine/run/driver_steps.h"
 #include "engine/run/network_arrays.h"

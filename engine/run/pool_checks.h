@@ -4,7 +4,7 @@
 // sets `IERR` to 8 and returns 1.
 #pragma once
 
-#include "engine/calc/run_records.h"
+#include "engine/calc/network/run_records.h"
 #include "engine/run/pool_layout.h"
 #include "engine/tables/table_context.h"
 

@@ -3,8 +3,8 @@
 #include "engine/run/reading_steps.h"
 
 #include "engine/run/driver_steps.h"
-#include "engine/table_io/network_readers.h"
-#include "engine/table_io/object_record_readers.h"
+#include "engine/table_io/read/network_readers.h"
+#include "engine/table_io/read/object_record_readers.h"
 
 namespace netcalc {
 namespace {

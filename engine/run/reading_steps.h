@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/run/run_context.h"
-#include "engine/table_io/network_description.h"
-#include "engine/table_io/object_record_readers.h"
+#include "engine/table_io/read/network_description.h"
+#include "engine/table_io/read/object_record_readers.h"
 
 namespace netcalc {
 

@@ -8,11 +8,11 @@
 #include "engine/run/network_arrays.h"
 #include "engine/run/node_slices.h"
 #include "engine/run/pool_views.h"
-#include "engine/table_io/write_consumer_results.h"
-#include "engine/table_io/write_node_results.h"
-#include "engine/table_io/write_regulator_results.h"
-#include "engine/table_io/write_section_results.h"
-#include "engine/table_io/write_source_results.h"
+#include "engine/table_io/write/write_consumer_results.h"
+#include "engine/table_io/write/write_node_results.h"
+#include "engine/table_io/write/write_regulator_results.h"
+#include "engine/table_io/write/write_section_results.h"
+#include "engine/table_io/write/write_source_results.h"
 #include "engine/tables/engine_messages.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // writer to writer) and the storage behind them.
 #pragma once
 
-#include "engine/table_io/subscheme_results.h"
+#include "engine/table_io/write/subscheme_results.h"
 
 #include <vector>
 

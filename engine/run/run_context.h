@@ -4,17 +4,17 @@
 // allocated arrays, the loop counters and the result counters.
 #pragma once
 
-#include "engine/calc/run_records.h"
+#include "engine/calc/network/run_records.h"
 #include "engine/run/hydraulic_work.h"
 #include "engine/run/pool_layout.h"
 #include "engine/run/result_writing.h"
 #include "engine/run/thermal_work.h"
 #include "engine/run/work_pools.h"
-#include "engine/table_io/object_record_readers.h"
-#include "engine/table_io/network_description.h"
-#include "engine/table_io/oid_outputs.h"
-#include "engine/table_io/output_clearing.h"
-#include "engine/table_io/table_readers.h"
+#include "engine/table_io/read/object_record_readers.h"
+#include "engine/table_io/read/network_description.h"
+#include "engine/table_io/clear/oid_outputs.h"
+#include "engine/table_io/clear/output_clearing.h"
+#include "engine/table_io/read/table_readers.h"
 #include "engine/tables/table_context.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // through the thermal band system; `INFO_AB_ALL` gives every consumer its
 // inlet data from those temperatures. The band system is formed and solved
 // inside `OBREZ`'s call, so the driver finds no open node left.
-#include "engine/calc/pass_temperatures.h"
+#include "engine/calc/thermal/pass_temperatures.h"
 #include "engine/run/driver.h"
 #include "engine/run/driver_steps.h"
 #include "engine/run/network_arrays.h"

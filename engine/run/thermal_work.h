@@ -4,7 +4,7 @@
 // result writers, and the consumer codes of marked open draws.
 #pragma once
 
-#include "engine/calc/thermal_propagation.h"
+#include "engine/calc/thermal/thermal_propagation.h"
 
 #include <cstdint>
 #include <string>

@@ -103,6 +103,42 @@ void RecordWriter::append(const Record& record)
     ++recordCount_;
 }
 
+void RecordWriter::appendValues(RecordType type, std::initializer_list<uint32_t> values)
+{
+    Record r(type);
+    for (uint32_t value : values)
+        r.out().writeUInt32(value);
+    append(r);
+}
+
+void RecordWriter::appendPoint(RecordType type, Point p)
+{
+    Record r(type);
+    writePoint(r.out(), p);
+    append(r);
+}
+
+void RecordWriter::appendBox(RecordType type, const Rect& box)
+{
+    Record r(type);
+    writeRect(r.out(), box);
+    append(r);
+}
+
+void RecordWriter::appendPointList(RecordType type, const std::vector<Point>& points)
+{
+    if (points.empty())
+        return;
+    const Rect box = boundsOf(points);
+    Record r(type);
+    writeRect(r.out(), box);
+    r.out().writeUInt32(static_cast<uint32_t>(points.size()));
+    for (const Point& p : points)
+        writePoint(r.out(), p);
+    append(r);
+    includeInBounds(box);
+}
+
 uint32_t RecordWriter::allocateHandle()
 {
     for (size_t i = 0; i < handlesInUse_.size(); ++i) {
@@ -119,32 +155,21 @@ uint32_t RecordWriter::createPen(PenStyle style, int32_t width, ColorRef colour)
 {
     const uint32_t handle = allocateHandle();
     const bool geometric = width > 1;
-    Record r(EMR_EXTCREATEPEN);
-    tevra::ByteWriter& out = r.out();
-    out.writeUInt32(handle);
-    out.writeUInt32(0); // no pattern bitmap: offset and size of its header and bits
-    out.writeUInt32(0);
-    out.writeUInt32(0);
-    out.writeUInt32(0);
-    out.writeUInt32(style | (geometric ? PS_GEOMETRIC : 0u));
-    out.writeUInt32(static_cast<uint32_t>(geometric ? width : 1));
-    out.writeUInt32(BS_SOLID);
-    out.writeUInt32(colour);
-    out.writeUInt32(0); // hatch: unused with a solid brush
-    out.writeUInt32(0); // no style entries
-    append(r);
+    appendValues(EMR_EXTCREATEPEN, {handle,
+                                    0, 0, 0, 0, // no pattern bitmap: offset and size of its header and bits
+                                    style | (geometric ? PS_GEOMETRIC : 0u),
+                                    static_cast<uint32_t>(geometric ? width : 1),
+                                    BS_SOLID,
+                                    colour,
+                                    0,   // hatch: unused with a solid brush
+                                    0}); // no style entries
     return handle;
 }
 
 uint32_t RecordWriter::createBrush(BrushStyle style, ColorRef colour, HatchStyle hatch)
 {
     const uint32_t handle = allocateHandle();
-    Record r(EMR_CREATEBRUSHINDIRECT);
-    r.out().writeUInt32(handle);
-    r.out().writeUInt32(style);
-    r.out().writeUInt32(colour);
-    r.out().writeUInt32(hatch);
-    append(r);
+    appendValues(EMR_CREATEBRUSHINDIRECT, {handle, style, colour, hatch});
     return handle;
 }
 
@@ -177,139 +202,92 @@ uint32_t RecordWriter::createFont(const LogicalFont& font)
 
 void RecordWriter::selectObject(uint32_t handle)
 {
-    Record r(EMR_SELECTOBJECT);
-    r.out().writeUInt32(handle);
-    append(r);
+    appendValues(EMR_SELECTOBJECT, {handle});
 }
 
 void RecordWriter::deleteObject(uint32_t handle)
 {
-    Record r(EMR_DELETEOBJECT);
-    r.out().writeUInt32(handle);
-    append(r);
+    appendValues(EMR_DELETEOBJECT, {handle});
     if (handle >= 1 && handle <= handlesInUse_.size())
         handlesInUse_[handle - 1] = false;
 }
 
 void RecordWriter::setMapMode(uint32_t mode)
 {
-    Record r(EMR_SETMAPMODE);
-    r.out().writeUInt32(mode);
-    append(r);
+    appendValues(EMR_SETMAPMODE, {mode});
 }
 
 void RecordWriter::setBackgroundMode(uint32_t mode)
 {
-    Record r(EMR_SETBKMODE);
-    r.out().writeUInt32(mode);
-    append(r);
+    appendValues(EMR_SETBKMODE, {mode});
 }
 
 void RecordWriter::setPolyFillMode(PolyFillMode mode)
 {
-    Record r(EMR_SETPOLYFILLMODE);
-    r.out().writeUInt32(mode);
-    append(r);
+    appendValues(EMR_SETPOLYFILLMODE, {mode});
 }
 
 void RecordWriter::setTextAlign(uint32_t align)
 {
-    Record r(EMR_SETTEXTALIGN);
-    r.out().writeUInt32(align);
-    append(r);
+    appendValues(EMR_SETTEXTALIGN, {align});
 }
 
 void RecordWriter::setTextColour(ColorRef colour)
 {
-    Record r(EMR_SETTEXTCOLOR);
-    r.out().writeUInt32(colour);
-    append(r);
+    appendValues(EMR_SETTEXTCOLOR, {colour});
 }
 
 void RecordWriter::resetClip()
 {
     // A region record without region data in copy mode sets the clip back to the whole page.
-    Record r(EMR_EXTSELECTCLIPRGN);
-    r.out().writeUInt32(0);
-    r.out().writeUInt32(kRegionCopy);
-    append(r);
+    appendValues(EMR_EXTSELECTCLIPRGN, {0, kRegionCopy});
 }
 
 void RecordWriter::intersectClipRect(const Rect& box)
 {
-    Record r(EMR_INTERSECTCLIPRECT);
-    writeRect(r.out(), box);
-    append(r);
+    appendBox(EMR_INTERSECTCLIPRECT, box);
 }
 
 void RecordWriter::saveDC()
 {
-    Record r(EMR_SAVEDC);
-    append(r);
+    appendValues(EMR_SAVEDC, {});
 }
 
 void RecordWriter::restoreDC()
 {
-    Record r(EMR_RESTOREDC);
-    r.out().writeInt32(-1);
-    append(r);
+    // -1: the state saved last.
+    appendValues(EMR_RESTOREDC, {static_cast<uint32_t>(-1)});
 }
 
 void RecordWriter::moveTo(Point p)
 {
-    Record r(EMR_MOVETOEX);
-    writePoint(r.out(), p);
-    append(r);
+    appendPoint(EMR_MOVETOEX, p);
 }
 
 void RecordWriter::lineTo(Point p)
 {
-    Record r(EMR_LINETO);
-    writePoint(r.out(), p);
-    append(r);
+    appendPoint(EMR_LINETO, p);
 }
 
 void RecordWriter::polyline(const std::vector<Point>& points)
 {
-    if (points.empty())
-        return;
-    const Rect box = boundsOf(points);
-    Record r(EMR_POLYLINE);
-    writeRect(r.out(), box);
-    r.out().writeUInt32(static_cast<uint32_t>(points.size()));
-    for (const Point& p : points)
-        writePoint(r.out(), p);
-    append(r);
-    includeInBounds(box);
+    appendPointList(EMR_POLYLINE, points);
 }
 
 void RecordWriter::polygon(const std::vector<Point>& points)
 {
-    if (points.empty())
-        return;
-    const Rect box = boundsOf(points);
-    Record r(EMR_POLYGON);
-    writeRect(r.out(), box);
-    r.out().writeUInt32(static_cast<uint32_t>(points.size()));
-    for (const Point& p : points)
-        writePoint(r.out(), p);
-    append(r);
-    includeInBounds(box);
+    appendPointList(EMR_POLYGON, points);
 }
 
 void RecordWriter::rectangle(const Rect& box)
 {
-    Record r(EMR_RECTANGLE);
-    writeRect(r.out(), box);
-    append(r);
+    appendBox(EMR_RECTANGLE, box);
     includeInBounds(box);
 }
 
 void RecordWriter::ellipse(const Rect& box)
 {
-    Record r(EMR_ELLIPSE);
-    writeRect(r.out(), box);
-    append(r);
+    appendBox(EMR_ELLIPSE, box);
     includeInBounds(box);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/bytes/ByteWriter.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,12 @@ private:
     class Record;
     uint32_t allocateHandle();
     void append(const Record& record);
+    // The record shapes most records share: 32-bit values, one point, one box, a point list
+    // after its bounds (which the drawn area then includes).
+    void appendValues(RecordType type, std::initializer_list<uint32_t> values);
+    void appendPoint(RecordType type, Point p);
+    void appendBox(RecordType type, const Rect& box);
+    void appendPointList(RecordType type, const std::vector<Point>& points);
     void writeHeader(tevra::ByteWriter& out, uint32_t totalBytes) const;
 
     int32_t width_;

@@ -1,6 +1,6 @@
 // The band square-root solver against a dense Gaussian elimination, and its
 // refusal of a matrix that is not positive definite.
-#include "engine/calc/band_solver.h"
+#include "engine/calc/hydraulics/band_solver.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the hot water, the served heating systems and their ventilation take, every
 // served consumer returns at (1 - φ) τ' + φ T_VN, and the records are the
 // served consumers with a heating load only.
-#include "engine/calc/central_heating_point.h"
+#include "engine/calc/consumers/central_heating_point.h"
 #include "engine/calc/tests/heater_test_support.h"
 #include "engine/tables/engine_messages.h"
 

@@ -1,9 +1,9 @@
 // Heating-point links, the sequential-scheme flags, the loads behind a
 // central point, the consumer flows with the open-system split, and the
 // ventilation air heater.
-#include "engine/calc/air_heater.h"
-#include "engine/calc/consumer_flows.h"
-#include "engine/calc/heating_point_links.h"
+#include "engine/calc/consumers/air_heater.h"
+#include "engine/calc/consumers/consumer_flows.h"
+#include "engine/calc/network/heating_point_links.h"
 #include "engine/tables/engine_messages.h"
 
 #include <gtest/gtest.h>

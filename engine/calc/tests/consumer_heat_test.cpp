@@ -2,7 +2,7 @@
 // returns at (1 - φ) τ + φ T_VN), the design point of a direct and an
 // elevator connection worked out by hand, a large independent heater, fixed
 // heat below the indoor temperature, and degenerate inputs.
-#include "engine/calc/consumer_heat.h"
+#include "engine/calc/consumers/consumer_heat.h"
 #include "engine/calc/tests/heater_test_support.h"
 #include "engine/tables/engine_messages.h"
 

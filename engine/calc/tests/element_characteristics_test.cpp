@@ -1,7 +1,7 @@
 // Element characteristics against formulas written out here independently:
 // Darcy-Weisbach with the rough-pipe (Nikuradse) friction law for pipes, and
 // the head-flow curve of pumps sharing the flow in parallel.
-#include "engine/calc/element_characteristics.h"
+#include "engine/calc/elements/element_characteristics.h"
 
 #include <gtest/gtest.h>
 

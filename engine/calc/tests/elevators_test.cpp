@@ -1,7 +1,7 @@
 // Elevator choice and sizing against values worked out by hand from the
 // elevator equation (double precision, outside the engine) and against the
 // textbook nozzle formula d = 9.6 (G^2 / dH)^(1/4).
-#include "engine/calc/elevators.h"
+#include "engine/calc/consumers/elevators.h"
 
 #include <gtest/gtest.h>
 

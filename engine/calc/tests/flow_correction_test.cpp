@@ -2,7 +2,7 @@
 // band, the corrected flows of dependent systems (direct and behind an
 // elevator) worked out by hand, the flow limit, the sequential scheme's
 // relaxation, and the secant search of an independent system over a model.
-#include "engine/calc/flow_correction.h"
+#include "engine/calc/hydraulics/flow_correction.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // energy balance of a stage result record, and a search in the log.
 #pragma once
 
-#include "engine/calc/run_records.h"
+#include "engine/calc/network/run_records.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,15 @@
 // hot-water temperature, every stage record balances its energy, the stages
 // chain their temperatures, and the edge cases (idle part 1, heating water
 // alone, a heater too small, degenerate inputs) behave as an engineer expects.
-#include "engine/calc/hot_water_flow.h"
-#include "engine/calc/hot_water_parallel_mixed.h"
+#include "engine/calc/consumers/hot_water_flow.h"
+#include "engine/calc/consumers/hot_water_parallel_mixed.h"
 #include "engine/calc/tests/heater_test_support.h"
 #include "engine/tables/engine_messages.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
 
 namespace netcalc {
 namespace {
@@ -161,6 +164,38 @@ TEST(MixedHeater, HotHeatingReturnAloneOverheatsAndStageTwoGetsNoWater)
         EXPECT_EQ(v, 0.0f); // no heat in stage II: cleared
     expectBalanced(record.stageOne);
     EXPECT_GT(record.stageOne[7], d.th);
+}
+
+TEST(MixedHeater, TooSmallSecondStageStopsAtItsSpeedWarningWithTheLastBalancedFlow)
+{
+    Protocol log;
+    const ConsumerLog who{log, "Дом 8     ", "ИТП"};
+    HeaterGeometry tiny = sectionalHeater(1);
+    tiny.shellDiameter = 76; // narrow annulus: the network water of stage II runs fast
+    tiny.tubes = 7;
+    tiny.sectionSurface = 7 * 3.14f * 0.015f * 2;
+    HotWaterHeaterRecord record;
+    float G = 0;
+    HotWaterDemand d = demand(0);
+    d.Q = 0.8f;
+    ASSERT_EQ(PODOG2(who, d, 70, 0, 0, sectionalHeater(1), tiny, record, G), consumer_status::kDone)
+        << log.written();
+    const std::string exceeded(text::kSpeedExceeded.view());
+    const std::string stageOneLine = std::string(text::kHeaterSpeedStageOne.view()) + exceeded;
+    const std::string stageTwoLine = std::string(text::kHeaterSpeedStageTwo.view()) + exceeded;
+    EXPECT_TRUE(logHas(log.written(), stageTwoLine)) << log.written();
+    EXPECT_FALSE(logHas(log.written(), stageOneLine)) << log.written();
+    // One warning ends the search: it is written once.
+    const std::string& written = log.written();
+    const std::string_view warning = text::kWarningForConsumer.view();
+    EXPECT_EQ(written.find(warning), written.rfind(warning));
+    // The record describes the flow that was balanced, not the faster one tried.
+    expectBalanced(record.stageOne);
+    expectBalanced(record.stageTwo);
+    EXPECT_GT(G, 0.0f);
+    EXPECT_NEAR(record.stageTwo[3], G, 1e-4f * G);
+    EXPECT_NEAR(record.stageOne[3], G, 1e-4f * G);
+    EXPECT_LT(record.stageTwo[7], d.th);
 }
 
 TEST(MixedHeater, CentralPointServingConsumersTakesItsReturnFromTheInlet)

@@ -4,8 +4,8 @@
 // edge cases (pre-connected, ventilation only, no circulation, too small a
 // stage II, overheating) end with the statuses and log lines an engineer
 // reads.
-#include "engine/calc/hot_water_sequential.h"
-#include "engine/calc/share_search.h"
+#include "engine/calc/consumers/hot_water_sequential.h"
+#include "engine/calc/consumers/share_search.h"
 #include "engine/calc/tests/heater_test_support.h"
 #include "engine/tables/engine_messages.h"
 

@@ -5,11 +5,11 @@
 // the heads of the folded part).
 #pragma once
 
-#include "engine/calc/band_solver.h"
-#include "engine/calc/hydraulic_network.h"
-#include "engine/calc/hydraulic_solution.h"
-#include "engine/calc/outer_iterations.h"
-#include "engine/calc/renumbering.h"
+#include "engine/calc/hydraulics/band_solver.h"
+#include "engine/calc/network/hydraulic_network.h"
+#include "engine/calc/hydraulics/hydraulic_solution.h"
+#include "engine/calc/hydraulics/outer_iterations.h"
+#include "engine/calc/network/renumbering.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 // The regulator check between matrix loops and the consumer resistance step.
-#include "engine/calc/outer_iterations.h"
+#include "engine/calc/hydraulics/outer_iterations.h"
 #include "engine/calc/tests/hydraulic_rig.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Compact numbering, its report values, level numbering with its
 // tie-breaking and the restart on a graph that is not connected, and the
 // mapping of branch ends.
-#include "engine/calc/renumbering.h"
+#include "engine/calc/network/renumbering.h"
 #include "engine/calc/tests/hydraulic_rig.h"
 
 #include <gtest/gtest.h>

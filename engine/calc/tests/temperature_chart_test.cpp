@@ -1,5 +1,5 @@
 // Chart interpolation on both sides of each chart point.
-#include "engine/calc/temperature_chart.h"
+#include "engine/calc/elements/temperature_chart.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the consumer branches; with the node arrays and a run of the thermal stage.
 #pragma once
 
-#include "engine/calc/pass_temperatures.h"
+#include "engine/calc/thermal/pass_temperatures.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 // Cut-off by closed valves, the second main source, the working state of
 // consumers and the removal of dead ends, on small branch tables.
-#include "engine/calc/topology.h"
+#include "engine/calc/network/topology.h"
 #include "engine/tables/engine_messages.h"
 #include "engine/tables/run_errors.h"
 

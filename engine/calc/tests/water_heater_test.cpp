@@ -3,7 +3,7 @@
 // two temperature profiles, the section loss factors, the speed warnings
 // and the stage records.
 #include "engine/calc/tests/heater_test_support.h"
-#include "engine/calc/water_heater.h"
+#include "engine/calc/consumers/water_heater.h"
 #include "engine/tables/engine_messages.h"
 
 #include <gtest/gtest.h>

@@ -32,9 +32,9 @@
 //   from stage 2, the pre-connected one (АБ7) from stage 1, both in slot B.
 #include "engine/run/driver_steps.h"
 #include "engine/run/reading_steps.h"
-#include "engine/table_io/network_dump.h"
-#include "engine/table_io/network_readers.h"
-#include "engine/table_io/object_record_readers.h"
+#include "engine/table_io/read/network_dump.h"
+#include "engine/table_io/read/network_readers.h"
+#include "engine/table_io/read/object_record_readers.h"
 #include "engine/table_io/tests/network_test_support.h"
 #include "engine/tables/cp866_literal.h"
 #include "engine/tables/engine_messages.h"

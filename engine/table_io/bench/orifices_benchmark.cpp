@@ -2,7 +2,7 @@
 // needs one orifice, and circuits whose count lies on a wide rounding
 // plateau of the 32-bit share, up to the least diameter 9999.9 mm that made
 // a whole network take seconds when the count was found one step at a time.
-#include "engine/table_io/orifices.h"
+#include "engine/table_io/write/orifices.h"
 
 #include <benchmark/benchmark.h>
 

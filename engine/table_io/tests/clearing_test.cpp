@@ -1,8 +1,8 @@
 // Output clearing, live lists, the consumer counts and the common data,
 // on table sets written by the independent generator make_table_set.py.
-#include "engine/table_io/oid_outputs.h"
-#include "engine/table_io/output_clearing.h"
-#include "engine/table_io/table_readers.h"
+#include "engine/table_io/clear/oid_outputs.h"
+#include "engine/table_io/clear/output_clearing.h"
+#include "engine/table_io/read/table_readers.h"
 #include "engine/tables/engine_messages.h"
 #include "engine/tables/field_locators.h"
 #include "engine/tables/tests/test_dbf_builder.h"

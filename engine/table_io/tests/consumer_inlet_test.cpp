@@ -2,9 +2,9 @@
 // direct and independent connections, the circuits' orifices, operation
 // mode, the shortage test, the generalised consumer's own rules, and the
 // resistance text in exponent form.
-#include "engine/calc/consumer_inlet.h"
-#include "engine/table_io/orifices.h"
-#include "engine/table_io/write_regulator_results.h"
+#include "engine/calc/consumers/consumer_inlet.h"
+#include "engine/table_io/write/orifices.h"
+#include "engine/table_io/write/write_regulator_results.h"
 #include "engine/tables/cp866_literal.h"
 #include "engine/tables/dbf_convert.h"
 

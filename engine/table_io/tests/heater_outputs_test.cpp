@@ -2,8 +2,8 @@
 // heat in Gcal/h and flows times the parallel groups, a stage without heat
 // (only its heat field), and the swapped heated-water temperatures of the
 // heating heater.
-#include "engine/table_io/heater_outputs.h"
-#include "engine/table_io/output_clearing.h"
+#include "engine/table_io/write/heater_outputs.h"
+#include "engine/table_io/clear/output_clearing.h"
 #include "engine/tables/cp866_literal.h"
 #include "engine/tables/field_locators.h"
 #include "engine/tables/tests/test_dbf_builder.h"

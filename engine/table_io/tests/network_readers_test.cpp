@@ -2,8 +2,8 @@
 // jumpers, regulators and pipe sections build from one table set, checked
 // against values worked out by hand: numbering of objects, nodes, branches,
 // elements, pump and regulator rows, side slots, end binding, and the log.
-#include "engine/table_io/network_readers.h"
-#include "engine/table_io/table_readers.h"
+#include "engine/table_io/read/network_readers.h"
+#include "engine/table_io/read/table_readers.h"
 #include "engine/table_io/tests/network_test_support.h"
 #include "engine/tables/cp866_literal.h"
 #include "engine/tables/engine_messages.h"

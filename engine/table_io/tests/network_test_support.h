@@ -3,7 +3,7 @@
 // a network description backed by plain vectors.
 #pragma once
 
-#include "engine/table_io/network_description.h"
+#include "engine/table_io/read/network_description.h"
 #include "engine/tables/table_context.h"
 #include "engine/tables/tests/test_dbf_builder.h"
 

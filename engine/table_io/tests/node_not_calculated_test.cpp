@@ -3,7 +3,7 @@
 // calculated: state 2 and every other field of that side as the clearing
 // left it, never a temperature of 0. The table is written to disk and read
 // back with python3-dbfread.
-#include "engine/table_io/write_node_results.h"
+#include "engine/table_io/write/write_node_results.h"
 #include "engine/tables/tests/test_dbf_builder.h"
 
 #include <gtest/gtest.h>

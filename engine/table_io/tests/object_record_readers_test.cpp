@@ -1,7 +1,7 @@
 // Edge cases of the source, consumer and generalised consumer readers, of
 // the numbering they share with the other readers, and of the load
 // completion routines, as tables of cases where the cases share a shape.
-#include "engine/calc/consumer_loads.h"
+#include "engine/calc/consumers/consumer_loads.h"
 #include "engine/table_io/tests/reader_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // orifice at a time until one is wider than the least diameter), the cases
 // worked out by hand, the writes into a record (asterisks for a count too
 // wide for its field), and integers written through fixed-point fields.
-#include "engine/table_io/orifices.h"
+#include "engine/table_io/write/orifices.h"
 #include "engine/tables/field_locators.h"
 #include "engine/tables/tests/test_dbf_builder.h"
 

@@ -3,8 +3,8 @@
 // readers in the driver's order into vectors sized from the live counts.
 #pragma once
 
-#include "engine/table_io/network_readers.h"
-#include "engine/table_io/object_record_readers.h"
+#include "engine/table_io/read/network_readers.h"
+#include "engine/table_io/read/object_record_readers.h"
 #include "engine/table_io/tests/network_test_support.h"
 #include "engine/tables/engine_messages.h"
 

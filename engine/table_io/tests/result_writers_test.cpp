@@ -1,10 +1,10 @@
 // The computations of the result writers: saturation heads and node checks,
 // pump-group modes, the exponent form of a regulator's resistance, its
 // state, and the split of a pipe's head loss.
-#include "engine/table_io/write_node_results.h"
-#include "engine/table_io/write_regulator_results.h"
-#include "engine/table_io/write_section_results.h"
-#include "engine/table_io/write_source_results.h"
+#include "engine/table_io/write/write_node_results.h"
+#include "engine/table_io/write/write_regulator_results.h"
+#include "engine/table_io/write/write_section_results.h"
+#include "engine/table_io/write/write_source_results.h"
 
 #include <gtest/gtest.h>
 

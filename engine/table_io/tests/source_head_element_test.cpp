@@ -2,7 +2,7 @@
 // with a negative flow (reverse mode counted), and absent (the total is 0,
 // never an unset flow, and nothing else changes), read back from a pos-like
 // record.
-#include "engine/table_io/write_source_results.h"
+#include "engine/table_io/write/write_source_results.h"
 #include "engine/tables/field_locators.h"
 #include "engine/tables/tests/test_dbf_builder.h"
 

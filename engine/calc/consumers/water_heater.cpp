@@ -1,0 +1,240 @@
+// The water heater formulas and the stage result records.
+#include "engine/calc/consumers/water_heater.h"
+
+#include "engine/tables/engine_messages.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace netcalc {
+namespace {
+
+constexpr float kHeaterPi = 3.14f;
+constexpr float kMillimetre = 0.001f;
+constexpr float kSecondsPerHour = 3600.0f;
+constexpr float kTubeWallConductivity = 105.0f;
+constexpr float kWattToKcal = 1.16f;
+constexpr float kGravity = 9.8f;
+constexpr int kLongSection = 4; // m; other sections are short (2 m)
+// Section lengths beyond this (m) are no heater's and are not converted.
+constexpr double kLongestSection = 1e9;
+constexpr float kTubeLossLong = 7.5f, kTubeLossShort = 5.0f;
+
+// α = (1403.6 + 20.88 t - 0.04408 t²) w^0.8 / d^0.2, W/(m²·K); the caller
+// gives d^0.2.
+float surfaceCoefficient(float t, float w, float diameterPower)
+{
+    return (1403.6f + 20.88f * t - 0.04408f * t * t) * std::pow(w, 0.8f) / diameterPower;
+}
+
+float diameterPower(float d) { return std::pow(d, 0.2f); }
+
+struct FlowAreas {
+    float D = 0, dIn = 0, dOut = 0;
+    float annulus = 0, tubes = 0;
+};
+
+bool flowAreas(const HeaterGeometry& heater, FlowAreas& a)
+{
+    a.D = heater.shellDiameter * kMillimetre;
+    a.dIn = heater.tubeInnerDiameter * kMillimetre;
+    a.dOut = heater.tubeOuterDiameter * kMillimetre;
+    const float n = heater.tubes;
+    a.annulus = kHeaterPi * a.D * a.D / 4 - n * kHeaterPi * a.dOut * a.dOut / 4;
+    a.tubes = n * kHeaterPi * a.dIn * a.dIn / 4;
+    return heater.tubes > 0 && a.annulus > 0.0f && a.tubes > 0.0f && a.dIn > 0.0f && a.dOut > a.dIn;
+}
+
+// Speed in m/s of a flow G t/h at t °C through an area in m².
+float speed(float G, float t, float area) { return G * kThousand / waterDensity(t) / (area * kSecondsPerHour); }
+
+// Annulus loss factor ζ1 chosen by the tube inner diameter as the formula
+// receives it (in mm, so the largest class applies for real heaters).
+float annulusLossFactor(int sectionLength, float tubeInnerDiameter)
+{
+    if (sectionLength == kLongSection) {
+        if (tubeInnerDiameter <= 0.1f)
+            return 30.0f;
+        return tubeInnerDiameter <= 0.2f ? 25.0f : 20.0f;
+    }
+    if (tubeInnerDiameter <= 0.1f)
+        return 25.0f;
+    return tubeInnerDiameter <= 0.15f ? 28.0f : 11.0f;
+}
+
+std::array<float, kHeaterStageValues> asArray(const StageValues& v)
+{
+    return {v.heat,      v.networkIn, v.networkOut, v.networkFlow, v.networkSpeed, v.networkLoss,
+            v.heatedIn,  v.heatedOut, v.heatedFlow, v.heatedSpeed, v.heatedLoss};
+}
+
+} // namespace
+
+float waterDensity(float t) { return 1000.3f - 0.06f * t - 0.0037f * t * t; }
+
+const HeaterTerms::Terms& HeaterTerms::terms()
+{
+    if (terms_)
+        return *terms_;
+    Terms& t = terms_.emplace();
+    FlowAreas a;
+    t.areasValid = flowAreas(heater_, a);
+    if (!t.areasValid)
+        return t;
+    t.annulus = a.annulus;
+    t.tubes = a.tubes;
+    t.dIn = a.dIn;
+    t.dOut = a.dOut;
+    const float n = heater_.tubes;
+    const float de = (a.D * a.D - n * a.dOut * a.dOut) / (n * a.dOut + a.D);
+    t.diameterValid = de > 0.0f;
+    if (t.diameterValid) {
+        t.annulusDiameterPower = diameterPower(de);
+        t.tubeDiameterPower = diameterPower(a.dIn);
+    }
+    return t;
+}
+
+bool PODOG_KT(HeaterTerms& heater, float G1, float G2, float t1, float t2, float& K)
+{
+    const HeaterTerms::Terms& a = heater.terms();
+    if (!a.areasValid || !(G1 > 0.0f) || !(G2 > 0.0f))
+        return false;
+    const float w1 = speed(G1, t1, a.annulus);
+    const float w2 = speed(G2, t2, a.tubes);
+    if (!a.diameterValid)
+        return false;
+    const float alpha1 = surfaceCoefficient(t1, w1, a.annulusDiameterPower);
+    const float alpha2 = surfaceCoefficient(t2, w2, a.tubeDiameterPower);
+    if (!(alpha1 > 0.0f) || !(alpha2 > 0.0f))
+        return false;
+    K = heater.heater().heatTransferFactor /
+        ((a.dOut - a.dIn) / 2 / kTubeWallConductivity + 1 / alpha1 + 1 / alpha2) / kWattToKcal;
+    return std::isfinite(K);
+}
+
+bool PODOG_KT(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, float& K)
+{
+    HeaterTerms terms(heater);
+    return PODOG_KT(terms, G1, G2, t1, t2, K);
+}
+
+std::optional<int> sectionLengthOf(const HeaterGeometry& heater)
+{
+    FlowAreas a;
+    if (!flowAreas(heater, a))
+        return 0;
+    const float meanDiameter = (a.dOut + a.dIn) / 2;
+    const float perMetre = heater.tubes * kHeaterPi * meanDiameter;
+    // Checked wide first: a 32-bit quotient could overflow, and a length
+    // beyond the range of an int cannot be converted.
+    const double wide = double{heater.sectionSurface} / double{perMetre};
+    if (!(perMetre > 0.0f) || !(std::fabs(wide) <= kLongestSection))
+        return std::nullopt;
+    const float sectionLength = heater.sectionSurface / perMetre;
+    return static_cast<int>(std::nearbyint(sectionLength));
+}
+
+bool PODOG_HAR(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, int16_t sections, float phi,
+               HeaterHydraulics& out)
+{
+    FlowAreas a;
+    if (!flowAreas(heater, a))
+        return false;
+    out.w1 = speed(G1, t1, a.annulus);
+    out.w2 = speed(G2, t2, a.tubes);
+    // Refused by the consumer reader; never converted out of range here.
+    const int length = sectionLengthOf(heater).value_or(0);
+    const float zeta2 = length == kLongSection ? kTubeLossLong : kTubeLossShort;
+    const float zeta1 = annulusLossFactor(length, heater.tubeInnerDiameter);
+    out.dH2 = sections * out.w2 * out.w2 * phi * zeta2 / kGravity;
+    out.dH1 = sections * out.w1 * out.w1 * zeta1 / kGravity;
+    return true;
+}
+
+float counterflowEffectiveness(float kF, float wmin, float R, float tubeFlow)
+{
+    if (!(kF > 0.0f) || !(wmin > 0.0f))
+        return 0.0f;
+    if (std::fabs(R - 1.0f) >= kEqualCapacityBand) {
+        const float ntu = kF / (wmin * kThousand);
+        const float e = std::exp(-ntu * (1 - R));
+        return (1 - e) / (1 - e * R);
+    }
+    if (!(tubeFlow > 0.0f))
+        return 0.0f;
+    return 1 / (tubeFlow * kThousand / kF + 1);
+}
+
+bool partEffectiveness(const HeaterGeometry& heater, float surface, float annulusFlow, float tubeFlow,
+                       float annulusMean, float tubeMean, float& epsilon)
+{
+    HeaterTerms terms(heater);
+    return partEffectiveness(terms, surface, annulusFlow, tubeFlow, annulusMean, tubeMean, epsilon);
+}
+
+bool partEffectiveness(HeaterTerms& heater, float surface, float annulusFlow, float tubeFlow, float annulusMean,
+                       float tubeMean, float& epsilon)
+{
+    float K = 0;
+    if (!PODOG_KT(heater, annulusFlow, tubeFlow, annulusMean, tubeMean, K))
+        return false;
+    const Capacities c = capacitiesOf(annulusFlow, tubeFlow);
+    epsilon = counterflowEffectiveness(K * surface, c.wmin, c.R, tubeFlow);
+    return true;
+}
+
+Capacities capacitiesOf(float a, float b)
+{
+    const float larger = std::max(a, b);
+    Capacities c;
+    c.wmin = std::min(a, b);
+    c.R = larger > 0.0f ? c.wmin / larger : 1.0f;
+    return c;
+}
+
+bool WARN_SKOR1(Protocol& log, float w, std::string_view consumerName, float t)
+{
+    if (!(w > kHeaterSpeedLimit))
+        return false;
+    log.line({text::kWarningForConsumer.view(), consumerName, text::kWarningClose.view()});
+    log.line({text::kHeaterSpeed.view(), text::kSpeedExceeded.view()});
+    log.line({text::kHotWaterReached.view(), realText(t)});
+    return true;
+}
+
+bool WARN_SKOR2(Protocol& log, float wI, float wII, std::string_view consumerName, float t)
+{
+    const bool first = wI > kHeaterSpeedLimit, second = wII > kHeaterSpeedLimit;
+    if (!first && !second)
+        return false;
+    log.line({text::kWarningForConsumer.view(), consumerName, text::kWarningClose.view()});
+    if (first)
+        log.line({text::kHeaterSpeedStageOne.view(), text::kSpeedExceeded.view()});
+    if (second)
+        log.line({text::kHeaterSpeedStageTwo.view(), text::kSpeedExceeded.view()});
+    log.line({text::kHotWaterReached.view(), realText(t)});
+    return true;
+}
+
+void PODOG_CLR(StageResult& record) { record.fill(0.0f); }
+
+void PODOG_SAV(const StageValues& values, StageResult& record)
+{
+    if (values.heat > 0.0f)
+        record = asArray(values);
+    else
+        PODOG_CLR(record);
+}
+
+void PODOG_SAV1(const StageValues& stageOne, float flowToHeating, float temperatureToHeating,
+                HotWaterHeaterRecord& record)
+{
+    record.stageOne = asArray(stageOne);
+    record.passingFlow = flowToHeating;
+    record.passingTemperature = temperatureToHeating;
+}
+
+void PODOG_SAV2(const StageValues& stageTwo, HotWaterHeaterRecord& record) { PODOG_SAV(stageTwo, record.stageTwo); }
+
+} // namespace netcalc

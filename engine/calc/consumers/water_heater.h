@@ -1,0 +1,105 @@
+// The shell-and-tube water heater shared by every heater model: network
+// water in the annulus, heated water in the tubes. The heat-transfer
+// coefficient (`PODOG_KT`), speeds and pressure losses (`PODOG_HAR`), the
+// counterflow effectiveness, the speed warnings (`WARN_SKOR1`, `WARN_SKOR2`)
+// and the stage result records (`PODOG_SAV`, `PODOG_SAV1`, `PODOG_SAV2`).
+// Diameters in mm, flows in t/h, temperatures in °C, speeds in m/s, heat
+// transfer in kcal/(m²·h·K). Degenerate geometry is refused (false), never
+// divided by.
+#pragma once
+
+#include "engine/calc/consumers/consumer_models.h"
+#include "engine/calc/network/run_records.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace netcalc {
+
+// Water density in kg/m³ at t °C.
+float waterDensity(float t);
+
+// The terms of the heat-transfer coefficient that depend on the heater's
+// geometry alone: flow areas, equivalent annulus diameter and the powers of
+// the two diameters. A model that evaluates one heater many times in a call
+// keeps one of these, so the terms are computed once, on first use, with
+// the very expressions `PODOG_KT` would evaluate every time.
+class HeaterTerms {
+public:
+    explicit HeaterTerms(const HeaterGeometry& heater) : heater_(heater) {}
+    const HeaterGeometry& heater() const { return heater_; }
+
+    struct Terms {
+        bool areasValid = false;    // the tubes give both flow areas
+        float annulus = 0, tubes = 0; // flow areas, m²
+        float dIn = 0, dOut = 0;
+        bool diameterValid = false; // a positive equivalent diameter
+        float annulusDiameterPower = 0, tubeDiameterPower = 0; // de^0.2, dIn^0.2
+    };
+    const Terms& terms();
+
+private:
+    const HeaterGeometry& heater_;
+    std::optional<Terms> terms_;
+};
+
+// Heat-transfer coefficient K at the annulus flow G1 and mean temperature t1
+// and the tube flow G2 and mean temperature t2.
+bool PODOG_KT(HeaterTerms& heater, float G1, float G2, float t1, float t2, float& K);
+bool PODOG_KT(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, float& K);
+
+struct HeaterHydraulics {
+    float w1 = 0, w2 = 0;   // annulus and tube speeds
+    float dH1 = 0, dH2 = 0; // annulus and tube pressure losses
+};
+
+// The length of one heater section in whole metres (sections are 2 m or
+// 4 m long): NINT(FN / (n π dm)). 0 when the tubes give no flow areas;
+// empty when the length is no whole number the engine can hold (a section
+// surface such as 1e30), which the consumer reader refuses.
+std::optional<int> sectionLengthOf(const HeaterGeometry& heater);
+
+// Speeds and losses of a heater of `sections` sections; φ is the tube-side
+// loss factor.
+bool PODOG_HAR(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, int16_t sections, float phi,
+               HeaterHydraulics& out);
+
+// Effectiveness of a counterflow part with the smaller water capacity wmin,
+// the capacity ratio R and the transfer kF; tubeFlow is the part's tube
+// flow, used when R is 1 (then ε = NTU / (1 + NTU)). 0 without transfer or
+// flow.
+float counterflowEffectiveness(float kF, float wmin, float R, float tubeFlow);
+
+// Effectiveness of a counterflow heater part of the given surface at its
+// annulus and tube flows and mean temperatures; false on degenerate geometry.
+bool partEffectiveness(HeaterTerms& heater, float surface, float annulusFlow, float tubeFlow, float annulusMean,
+                       float tubeMean, float& epsilon);
+bool partEffectiveness(const HeaterGeometry& heater, float surface, float annulusFlow, float tubeFlow,
+                       float annulusMean, float tubeMean, float& epsilon);
+
+// The smaller of two flows and its ratio to the larger (1 when both are 0).
+struct Capacities {
+    float wmin = 0;
+    float R = 1;
+};
+Capacities capacitiesOf(float a, float b);
+
+// Speed warnings; true when one was logged.
+bool WARN_SKOR1(Protocol& log, float w, std::string_view consumerName, float t);
+bool WARN_SKOR2(Protocol& log, float wI, float wII, std::string_view consumerName, float t);
+
+// The eleven values of one stage in record order.
+struct StageValues {
+    float heat = 0;
+    float networkIn = 0, networkOut = 0, networkFlow = 0, networkSpeed = 0, networkLoss = 0;
+    float heatedIn = 0, heatedOut = 0, heatedFlow = 0, heatedSpeed = 0, heatedLoss = 0;
+};
+
+void PODOG_CLR(StageResult& record);
+void PODOG_SAV(const StageValues& values, StageResult& record);
+void PODOG_SAV1(const StageValues& stageOne, float flowToHeating, float temperatureToHeating,
+                HotWaterHeaterRecord& record);
+void PODOG_SAV2(const StageValues& stageTwo, HotWaterHeaterRecord& record);
+
+} // namespace netcalc

@@ -1,0 +1,210 @@
+// Cooling, mixing and the flow-directed settling of the thermal stage.
+#include "engine/calc/thermal/thermal_propagation.h"
+
+#include "engine/calc/thermal/thermal_band.h"
+#include "engine/tables/engine_messages.h"
+#include "platform/bytes/NumberText.h"
+
+#include <cmath>
+
+namespace netcalc {
+namespace {
+
+constexpr double kThousand = 1000.0;
+constexpr double kGcalToKcal = 1000000.0;
+constexpr float kNoInflow = 0.00001f;
+
+template <typename T>
+T& node(std::span<T> values, int16_t n)
+{
+    return values[static_cast<size_t>(n - 1)];
+}
+
+// The sources' pump branches fix the source nodes.
+void settleSources(const ThermalGraph& graph, std::span<const SourceTemperatures> sources, ThermalNodes& nodes,
+                   std::span<int16_t> processed, int16_t& settledCount)
+{
+    const auto settle = [&](int16_t n, double t) {
+        if (node(nodes.settled, n) == 0)
+            ++settledCount;
+        node(nodes.settled, n) = 1;
+        node(nodes.temperature, n) = t;
+    };
+    for (int j = 1; j < graph.regular; ++j) {
+        if (!graph.inPass(j) || !graph.isPump(j))
+            continue;
+        const int e = graph.element[static_cast<size_t>(j - 1)];
+        const SourceTemperatures& source = sources[static_cast<size_t>((e + 2) / 3 - 1)];
+        settle(graph.B(j), source.supply);
+        if (node(nodes.inflowCount, graph.E(j)) <= 0)
+            settle(graph.E(j), source.makeUp);
+        processed[static_cast<size_t>(j - 1)] = 1;
+    }
+    processed[static_cast<size_t>(graph.regular - 1)] = 1; // the closure branch
+}
+
+// Regular branches whose upstream node is settled.
+void sweepPipes(const ThermalGraph& graph, std::span<const ConsumerThermalTerms> consumers, ThermalNodes& nodes,
+                std::span<int16_t> processed)
+{
+    for (int j = 1; j < graph.regular; ++j) {
+        int16_t& done = processed[static_cast<size_t>(j - 1)];
+        if (done != 0 || !graph.inPass(j) || graph.isPump(j))
+            continue;
+        const int16_t up = graph.upstream(j), down = graph.downstream(j);
+        if (node(nodes.settled, up) == 0)
+            continue;
+        const double tUp = node(nodes.temperature, up);
+        const double g = kThousand * std::fabs(graph.G(j));
+        const double c = coolingFactor(graph.C2(j), g);
+        const double ts = graph.surroundings(j);
+        const int16_t code = node(nodes.igos, down);
+        if (code < 0) {
+            const BranchTerms t =
+                GALLO_COEF1(consumers[static_cast<size_t>(-code - 1)].draw, std::fabs(graph.G(j)), c, ts);
+            node(nodes.Gtmp, down) += static_cast<float>(std::fabs(t.diag) / kThousand);
+            node(nodes.Qtmp, down) += static_cast<float>(tUp * t.off - t.rhs);
+        } else {
+            node(nodes.Gtmp, down) += std::fabs(graph.G(j));
+            node(nodes.Qtmp, down) += static_cast<float>(tUp * g - g * (tUp - ts) * c);
+        }
+        --node(nodes.inflowCount, down);
+        done = 1;
+    }
+}
+
+// Consumer branches, water passing from a settled node to the other.
+void sweepConsumers(const ThermalGraph& graph, std::span<const ConsumerThermalTerms> consumers, ThermalNodes& nodes,
+                    std::span<int16_t> processed)
+{
+    for (int j = graph.regular + 1; j <= graph.total; ++j) {
+        int16_t& done = processed[static_cast<size_t>(j - 1)];
+        if (done != 0 || !graph.inPass(j))
+            continue;
+        const int16_t u = graph.B(j), v = graph.E(j);
+        if (node(nodes.G, v) == 0.0f) {
+            done = 1;
+            continue;
+        }
+        int16_t down = 0, up = 0;
+        if (node(nodes.settled, u) != 0 && node(nodes.G, v) > 0.0f) {
+            down = v;
+            up = u;
+        } else if (node(nodes.settled, v) != 0 && node(nodes.G, u) > 0.0f) {
+            down = u;
+            up = v;
+        } else {
+            continue;
+        }
+        const ConsumerThermalTerms& consumer =
+            consumers[static_cast<size_t>(graph.consumerOfBranch[static_cast<size_t>(j - graph.regular - 1)] - 1)];
+        const double tUp = node(nodes.temperature, up);
+        const int16_t code = node(nodes.igos, down);
+        bool delivered = false;
+        BranchTerms t;
+        if (code != 0)
+            t = GALLO_COEF2(code, consumer, graph.T_NV, delivered);
+        if (delivered) {
+            node(nodes.Gtmp, down) += static_cast<float>(std::fabs(t.diag) / kThousand);
+            node(nodes.Qtmp, down) += static_cast<float>(tUp * t.off - t.rhs);
+        } else {
+            node(nodes.Gtmp, down) += node(nodes.G, down);
+            if (consumer.pot)
+                node(nodes.Qtmp, down) += static_cast<float>(consumer.passThrough() * tUp * kThousand);
+        }
+        --node(nodes.inflowCount, down);
+        done = 1;
+    }
+}
+
+} // namespace
+
+double coolingFactor(float X, double g)
+{
+    if (!(g > 0.0))
+        return 0.0;
+    return 1.0 - std::exp(-std::fabs(static_cast<double>(X)) / g);
+}
+
+double T_OHLAD(const ThermalGraph& graph, int j, double t, float G)
+{
+    const double ts = graph.surroundings(j);
+    return t - (t - ts) * coolingFactor(graph.C2(j), kThousand * std::fabs(G));
+}
+
+double T_SMES(const ThermalGraph& graph, int16_t n, std::span<const double> temperature, double& inflowSum)
+{
+    double weighted = 0;
+    inflowSum = 0;
+    for (int j = 1; j < graph.regular; ++j) {
+        if (!graph.inPass(j) || graph.downstream(j) != n)
+            continue;
+        const double g = std::fabs(graph.G(j));
+        weighted += g * T_OHLAD(graph, j, temperature[static_cast<size_t>(graph.upstream(j) - 1)], graph.G(j));
+        inflowSum += g;
+    }
+    if (!(inflowSum > 0.0)) {
+        inflowSum = 0;
+        return 0;
+    }
+    return weighted / inflowSum;
+}
+
+void countInflows(const ThermalGraph& graph, std::span<const float> G, std::span<int16_t> counts)
+{
+    std::fill(counts.begin(), counts.end(), int16_t{0});
+    for (int j = 1; j < graph.regular; ++j)
+        if (graph.inPass(j) && !graph.isPump(j))
+            ++node(counts, graph.downstream(j));
+    for (int j = graph.regular + 1; j <= graph.total; ++j) {
+        if (!graph.inPass(j))
+            continue;
+        for (const int16_t n : {graph.B(j), graph.E(j)})
+            if (node(G, n) > 0.0f)
+                ++node(counts, n);
+    }
+}
+
+ObrezResult settleInFlowOrder(const ThermalGraph& graph, std::span<const SourceTemperatures> sources,
+                              std::span<const ConsumerThermalTerms> consumers, ThermalNodes& nodes, std::span<int16_t> processed)
+{
+    ObrezResult result;
+    for (int16_t n = 1; n <= nodes.count(); ++n) {
+        node(nodes.settled, n) = 0;
+        node(nodes.Gtmp, n) = 0;
+        node(nodes.Qtmp, n) = static_cast<float>(-kGcalToKcal * node(nodes.Q, n));
+    }
+    std::fill(processed.begin(), processed.end(), int16_t{0});
+    settleSources(graph, sources, nodes, processed, result.settled);
+    for (;;) {
+        const int16_t before = result.settled;
+        sweepPipes(graph, consumers, nodes, processed);
+        sweepConsumers(graph, consumers, nodes, processed);
+        int16_t waiting = 0;
+        for (int16_t n = 1; n <= nodes.count(); ++n)
+            if (node(nodes.inflowCount, n) > 0)
+                ++waiting;
+        for (int16_t n = 1; n <= nodes.count(); ++n) {
+            if (node(nodes.settled, n) != 0 || node(nodes.inflowCount, n) > 0)
+                continue;
+            if (std::fabs(node(nodes.Gtmp, n)) < kNoInflow) {
+                node(nodes.Gtmp, n) = kAssumedInflow;
+                result.withoutInflow.push_back(n);
+            }
+            node(nodes.temperature, n) = node(nodes.Qtmp, n) / (node(nodes.Gtmp, n) * kThousand);
+            node(nodes.settled, n) = 1;
+            ++result.settled;
+        }
+        if (result.settled == nodes.count() || waiting == 0 || result.settled == before)
+            return result;
+    }
+}
+
+std::string nodeWithoutInflowLine(int16_t initialNode, float assumedInflow)
+{
+    return std::string(text::kNodeWithoutInflow.view()) + std::to_string(initialNode) +
+           std::string(text::kNodeInflowValue.view()) +
+           tevra::formatNumber(assumedInflow, tevra::NumberFormat::General, 7);
+}
+
+} // namespace netcalc
