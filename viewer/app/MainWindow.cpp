@@ -62,8 +62,8 @@ QSize UnmaximisedSchemeSize(QSize area) {
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), link_(tevra::protocol::OwnThreadId(), tevra::protocol::OwnThreadId()) {
+TMainForm::TMainForm(const ViewerHooks& hooks, QWidget* parent)
+    : QMainWindow(parent), hooks_(hooks), link_(tevra::protocol::OwnThreadId(), tevra::protocol::OwnThreadId()) {
     setWindowTitle(kApplicationTitle);
     area_ = new QMdiArea(this);
     setCentralWidget(area_);
@@ -184,7 +184,7 @@ TChoiceObjects* TMainForm::LoadScheme(bool reuse, const QString& label, const QS
             network->SortByName();
             network->UpdateNodes();
             network->title = QtToAnsi(title);
-            auto* choice = new TChoiceObjects(nullptr, label, prefix.toStdString(), std::move(network));
+            auto* choice = new TChoiceObjects(nullptr, label, prefix.toStdString(), std::move(network), hooks_);
             choice->SetSavePlacementHandler([this] { SavePlacement(); });
             QMdiSubWindow* frame = area_->addSubWindow(choice);
             frame->setAttribute(Qt::WA_DeleteOnClose);

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "AxisStep.h"
-#include "GraphCanvas.h"
+#include "viewer/interfaces/GraphCanvas.h"
 #include "Way.h"
 
 #include <array>

@@ -56,7 +56,8 @@ protected:
     QString prefix;
     tevra::ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
-    TMainForm main;
+    const ViewerHooks hooks;
+    TMainForm main{hooks};
     std::vector<std::pair<std::uint32_t, Message>> replies;
 };
 

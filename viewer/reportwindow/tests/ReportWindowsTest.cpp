@@ -7,13 +7,13 @@
 #include "TestApplication.h"
 
 #include "Data.h"
-#include "ViewerHooks.h"
-#include "WayListWindow.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/fixtures/network_description.h"
 #include "tools/fixtures/network_writer.h"
 #include "tools/testsupport/TempDir.h"
+#include "viewer/app/WayListWindow.h"
+#include "viewer/interfaces/ViewerHooks.h"
 
 #include <QAction>
 #include <QDir>
@@ -43,16 +43,16 @@ protected:
             tevra::fixtures::read_network_file(VIEWER_DATA_TESTS_DIR "/parallel_ring.net"), prefix);
         ASSERT_TRUE(TData(prefix).LoadNetwork(net));
         net.SortByName();
-        InstallReportHooks();
+        InstallReportHooks(hooks);
     }
     void TearDown() override {
         for (ReportForm* form : ReportWindows()) delete form;
-        Hooks().buildReport = nullptr;
     }
 
     tevra::testing::TempDir scratch;
     std::string prefix;
     TStructure net;
+    ViewerHooks hooks;
     tevra::ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
 };
@@ -61,7 +61,7 @@ TEST_F(ReportWindowsTest, WayListReportsNameTheirWayAndComeBackOnce) {
     auto cross = std::make_unique<TCross>();
     TNode* start = net.FindNode(Ansi("Котельная"));
     FindWays(net, start, "", *cross);
-    TSelectWays ways(nullptr, "test", prefix, net, net.IndexOf(start), -1, std::move(cross));
+    TSelectWays ways(nullptr, "test", prefix, net, net.IndexOf(start), -1, std::move(cross), hooks);
     ASSERT_TRUE(ways.ReportAction(7)->isEnabled()) << "the hook is set";
 
     ways.ReportAction(7)->trigger();
@@ -98,7 +98,7 @@ TEST_F(ReportWindowsTest, WayListReportsNameTheirWayAndComeBackOnce) {
 }
 
 TEST_F(ReportWindowsTest, SchemeWideRequestsHaveNoWayLine) {
-    QWidget* window = Hooks().buildReport(nullptr, 9, net, prefix, {});
+    QWidget* window = hooks.buildReport(nullptr, ReportScope::Scheme, 9, net, prefix, {});
     auto* form = dynamic_cast<ReportForm*>(window);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->Kind(), 7);
@@ -109,7 +109,8 @@ TEST_F(ReportWindowsTest, SchemeWideRequestsHaveNoWayLine) {
     EXPECT_EQ(form->ProposedExportName().toStdString(), prefix + "uch.prn");
     delete form;
 
-    EXPECT_EQ(Hooks().buildReport(nullptr, 10, net, prefix, {}), nullptr) << "no orifices in this network";
+    EXPECT_EQ(hooks.buildReport(nullptr, ReportScope::Scheme, 10, net, prefix, {}), nullptr)
+        << "no orifices in this network";
     EXPECT_EQ(ui.shown().back().text, "Объекты данного типа отсутствуют в данном пути или схеме");
 }
 
