@@ -2,11 +2,11 @@
 #include "ChoiceWindow.h"
 
 #include "AnsiText.h"
-#include "KwDefault.h"
 #include "ViewerMessages.h"
 #include "WayListWindow.h"
 #include "WaySearchProgress.h"
 #include "platform/ui/UiServices.h"
+#include "viewer/settings/KwDefault.h"
 
 #include <QAction>
 #include <QApplication>

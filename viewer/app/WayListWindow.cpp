@@ -2,9 +2,9 @@
 #include "WayListWindow.h"
 
 #include "AnsiText.h"
-#include "TabbedListBox.h"
 #include "gui/preview/WaitCursor.h"
 #include "platform/ui/UiServices.h"
+#include "viewer/controls/TabbedListBox.h"
 
 #include <QAction>
 #include <QCloseEvent>

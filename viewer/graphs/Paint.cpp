@@ -1,8 +1,8 @@
 // The common graph painter (see Paint.h).
 #include "Paint.h"
 
-#include "NumberText.h"
 #include "platform/codepage/CodePage.h"
+#include "viewer/network/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 
 #include "AxisStep.h"
 #include "viewer/interfaces/GraphCanvas.h"
-#include "Way.h"
+#include "viewer/network/Way.h"
 
 #include <array>
 #include <cstdint>

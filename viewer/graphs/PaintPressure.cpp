@@ -1,7 +1,7 @@
 // The piezometric graph (see PaintPressure.h).
 #include "PaintPressure.h"
 
-#include "NumberText.h"
+#include "viewer/network/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The speed graph (see PaintSpeed.h).
 #include "PaintSpeed.h"
 
-#include "NumberText.h"
+#include "viewer/network/NumberText.h"
 
 #include <algorithm>
 #include <array>

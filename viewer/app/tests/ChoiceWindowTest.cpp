@@ -4,9 +4,9 @@
 #include "AppTestSupport.h"
 #include "ChoiceWindow.h"
 #include "MainWindow.h"
-#include "NumberText.h"
+#include "viewer/network/NumberText.h"
 #include "AnsiText.h"
-#include "TabbedListBox.h"
+#include "viewer/controls/TabbedListBox.h"
 #include "viewer/interfaces/ViewerHooks.h"
 #include "WayListWindow.h"
 

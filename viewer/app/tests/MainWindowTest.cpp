@@ -4,7 +4,7 @@
 #include "AppTestSupport.h"
 #include "ChoiceWindow.h"
 #include "MainWindow.h"
-#include "KwDefault.h"
+#include "viewer/settings/KwDefault.h"
 #include "ViewerMessages.h"
 #include "platform/ipc/HandOff.h"
 

@@ -2,9 +2,9 @@
 // graph hook: "P", "T" and "V" on a way of a table set written by the
 // fixture builder give the three graph windows of that way, owned by the
 // way list window.
-#include "Data.h"
 #include "GraphForm.h"
 #include "GraphHooks.h"
+#include "viewer/data/Data.h"
 
 #include "platform/codepage/CodePage.h"
 #include "tools/fixtures/network_description.h"

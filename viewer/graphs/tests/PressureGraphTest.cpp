@@ -3,10 +3,10 @@
 // viewer's loader) is compared with heads, profiles and pixels worked out by
 // hand; violation checks, labels and the range run on small ways built in
 // memory, one case per condition.
-#include "Data.h"
 #include "PaintPressure.h"
 #include "RecordingCanvas.h"
 #include "WayBuilder.h"
+#include "viewer/data/Data.h"
 
 #include "platform/codepage/CodePage.h"
 #include "tools/fixtures/network_description.h"

@@ -6,13 +6,13 @@
 #include "ReportWindows.h"
 #include "TestApplication.h"
 
-#include "Data.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/fixtures/network_description.h"
 #include "tools/fixtures/network_writer.h"
 #include "tools/testsupport/TempDir.h"
 #include "viewer/app/WayListWindow.h"
+#include "viewer/data/Data.h"
 #include "viewer/interfaces/ViewerHooks.h"
 
 #include <QAction>
