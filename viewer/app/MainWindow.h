@@ -10,8 +10,8 @@
 #pragma once
 
 #include "gui/protocol/ProtocolMessages.h"
-#include "viewer/interfaces/ViewerHooks.h"
 #include "platform/ipc/Message.h"
+#include "viewer/interfaces/ViewerHooks.h"
 
 #include <QMainWindow>
 #include <QPointer>

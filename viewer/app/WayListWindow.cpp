@@ -190,7 +190,7 @@ void TSelectWays::OpenGraph(int kind) {
     if (!hooks_.openGraph) return;
     tevra::gui::WaitCursor wait; // a graph of a long way takes a moment to lay out
     slot = hooks_.openGraph(this, static_cast<WayGraphKind>(kind), *ways_->At(static_cast<std::size_t>(way)),
-                             network_, prefix_);
+                            network_, prefix_);
     if (slot) slot->show();
 }
 

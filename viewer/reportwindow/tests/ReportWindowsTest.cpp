@@ -11,6 +11,7 @@
 #include "tools/fixtures/network_description.h"
 #include "tools/fixtures/network_writer.h"
 #include "tools/testsupport/TempDir.h"
+#include "viewer/app/ChoiceWindow.h"
 #include "viewer/app/WayListWindow.h"
 #include "viewer/data/Data.h"
 #include "viewer/interfaces/ViewerHooks.h"
@@ -95,6 +96,28 @@ TEST_F(ReportWindowsTest, WayListReportsNameTheirWayAndComeBackOnce) {
     EXPECT_EQ(ReportWindows().size(), 2u);
     ASSERT_FALSE(ui.shown().empty());
     EXPECT_EQ(ui.shown().back().text, "Объекты указанного типа отсутствуют в данном пути или схеме");
+}
+
+// The object choice window's "Результаты" ask for reports of the whole
+// scheme: no way line even where a way report has one, and an export name
+// without way ends.
+TEST_F(ReportWindowsTest, ObjectChoiceReportsAreSchemeWide) {
+    auto scheme = std::make_unique<TStructure>();
+    ASSERT_TRUE(TData(prefix).LoadNetwork(*scheme));
+    scheme->SortByName();
+    TChoiceObjects choice(nullptr, "test", prefix, std::move(scheme), hooks);
+    ASSERT_TRUE(choice.ResultsAction(5)->isEnabled()) << "the hook is set";
+
+    choice.ResultsAction(5)->trigger();
+    auto* consumers = dynamic_cast<ReportForm*>(choice.ReportWindow(5));
+    ASSERT_NE(consumers, nullptr);
+    EXPECT_EQ(consumers->windowTitle().toStdString(), "Абоненты");
+    for (const std::string& label : consumers->Body().titleLabels) EXPECT_NE(Utf8(label), "Путь ");
+
+    choice.ResultsAction(7)->trigger();
+    auto* sections = dynamic_cast<ReportForm*>(choice.ReportWindow(7));
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(sections->ProposedExportName().toStdString(), prefix + "uch.prn");
 }
 
 TEST_F(ReportWindowsTest, SchemeWideRequestsHaveNoWayLine) {
