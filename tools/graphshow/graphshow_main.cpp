@@ -95,14 +95,15 @@ int main(int argc, char** argv) {
     viewer::SetPageSetupInstance(&pageSetup);
 
     viewer::TGraphForm* form = nullptr;
+    viewer::ViewerHooks hooks;
     std::unique_ptr<viewer::TSelectWays> list;
     if (wayList) {
         // As the viewer does it: the way list's "P", "T", "V" through the hook.
         viewer::SetKwDefault(nullptr);
-        viewer::InstallGraphHooks();
+        viewer::InstallGraphHooks(hooks);
         const int startIndex = network.IndexOf(startNode);
         list = std::make_unique<viewer::TSelectWays>(nullptr, QString::fromUtf8(argv[2]), prefix, network, startIndex,
-                                                     -1, std::move(ways));
+                                                     -1, std::move(ways), hooks);
         list->setGeometry(20, 40, 700, 300);
         list->show();
         list->FindLongestWay();

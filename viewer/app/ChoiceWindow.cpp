@@ -2,12 +2,11 @@
 #include "ChoiceWindow.h"
 
 #include "AnsiText.h"
-#include "KwDefault.h"
-#include "ViewerHooks.h"
 #include "ViewerMessages.h"
 #include "WayListWindow.h"
 #include "WaySearchProgress.h"
 #include "platform/ui/UiServices.h"
+#include "viewer/settings/KwDefault.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,8 +71,9 @@ bool InReport(int kind, NodeKindCode code) {
 } // namespace
 
 TChoiceObjects::TChoiceObjects(QWidget* parent, QString label, std::string prefix,
-                               std::unique_ptr<TStructure> network)
-    : QWidget(parent), label_(std::move(label)), prefix_(std::move(prefix)), network_(std::move(network)) {
+                               std::unique_ptr<TStructure> network, const ViewerHooks& hooks)
+    : QWidget(parent), label_(std::move(label)), prefix_(std::move(prefix)), network_(std::move(network)),
+      hooks_(hooks) {
     setWindowTitle(AnsiToQt(network_->title) + " - " + "Выбор объектов");
 
     // Top panel: the chosen objects.
@@ -178,7 +178,7 @@ TChoiceObjects::TChoiceObjects(QWidget* parent, QString label, std::string prefi
         QAction* action = resultsMenu_->addAction(item.text);
         action->setShortcut(QKeySequence(Qt::CTRL | item.key));
         action->setData(item.kind);
-        action->setEnabled(static_cast<bool>(Hooks().buildReport));
+        action->setEnabled(static_cast<bool>(hooks_.buildReport));
         connect(action, &QAction::triggered, this, [this, kind = item.kind] { OpenReport(kind); });
         resultsActions_[static_cast<std::size_t>(item.kind)] = action;
     }
@@ -305,7 +305,7 @@ void TChoiceObjects::FindWays() {
         Inform("Пути нет");
         return;
     }
-    auto* window = new TSelectWays(this, label_, prefix_, *network_, startIndex_, endIndex_, std::move(cross));
+    auto* window = new TSelectWays(this, label_, prefix_, *network_, startIndex_, endIndex_, std::move(cross), hooks_);
     window->SetClosedHandler([this](TSelectWays* closed) { ReleaseWayWindow(closed); });
     wayWindows_.push_back(window);
     window->show();
@@ -417,14 +417,14 @@ void TChoiceObjects::OpenReport(int kind) {
         slot->raise();
         return;
     }
-    if (!Hooks().buildReport) return;
+    if (!hooks_.buildReport) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<TNode*> nodes;
     for (TNode* node : network_->Items()) {
         if (InReport(kind, node->record.kind)) nodes.push_back(node);
     }
     const int request = kind == 7 ? 9 : kind == 8 ? 10 : kind;
-    QWidget* report = Hooks().buildReport(this, request, *network_, prefix_, nodes);
+    QWidget* report = hooks_.buildReport(this, ReportScope::Scheme, request, *network_, prefix_, nodes);
     QApplication::restoreOverrideCursor();
     if (report == nullptr) return;
     slot = report;

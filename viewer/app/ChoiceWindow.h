@@ -6,7 +6,8 @@
 // the scheme-wide reports.
 #pragma once
 
-#include "Way.h"
+#include "viewer/interfaces/ViewerHooks.h"
+#include "viewer/network/Way.h"
 
 #include <QPointer>
 #include <QString>
@@ -35,7 +36,9 @@ public:
     static constexpr int kMinimumPane = 50;   // neither side is dragged narrower
     static constexpr int kReportKinds = 9;
 
-    TChoiceObjects(QWidget* parent, QString label, std::string prefix, std::unique_ptr<TStructure> network);
+    // Graphs and reports open through `hooks`, which must outlive the window.
+    TChoiceObjects(QWidget* parent, QString label, std::string prefix, std::unique_ptr<TStructure> network,
+                   const ViewerHooks& hooks);
     ~TChoiceObjects() override;
 
     const std::string& PathPrefix() const { return prefix_; }
@@ -120,6 +123,7 @@ private:
     QString label_;
     std::string prefix_;
     std::unique_ptr<TStructure> network_;
+    const ViewerHooks& hooks_;
 
     QWidget* middle_;
     QTableWidget* grid_;

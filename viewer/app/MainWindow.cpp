@@ -5,12 +5,12 @@
 #include "AnsiText.h"
 #include "ChoiceWindow.h"
 #include "EventLog.h"
-#include "Data.h"
-#include "KwDefault.h"
+#include "viewer/data/Data.h"
+#include "viewer/settings/KwDefault.h"
 #include "OpenProject.h"
-#include "PageSetup.h"
+#include "viewer/printing/PageSetup.h"
 #include "ViewerMessages.h"
-#include "ViewerPrinter.h"
+#include "viewer/printing/ViewerPrinter.h"
 #include "gui/qtsupport/MaximisedWindow.h"
 #include "platform/ipc/HandOff.h"
 #include "platform/ui/UiServices.h"
@@ -62,8 +62,8 @@ QSize UnmaximisedSchemeSize(QSize area) {
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), link_(tevra::protocol::OwnThreadId(), tevra::protocol::OwnThreadId()) {
+TMainForm::TMainForm(const ViewerHooks& hooks, QWidget* parent)
+    : QMainWindow(parent), hooks_(hooks), link_(tevra::protocol::OwnThreadId(), tevra::protocol::OwnThreadId()) {
     setWindowTitle(kApplicationTitle);
     area_ = new QMdiArea(this);
     setCentralWidget(area_);
@@ -184,7 +184,7 @@ TChoiceObjects* TMainForm::LoadScheme(bool reuse, const QString& label, const QS
             network->SortByName();
             network->UpdateNodes();
             network->title = QtToAnsi(title);
-            auto* choice = new TChoiceObjects(nullptr, label, prefix.toStdString(), std::move(network));
+            auto* choice = new TChoiceObjects(nullptr, label, prefix.toStdString(), std::move(network), hooks_);
             choice->SetSavePlacementHandler([this] { SavePlacement(); });
             QMdiSubWindow* frame = area_->addSubWindow(choice);
             frame->setAttribute(Qt::WA_DeleteOnClose);

@@ -11,6 +11,7 @@
 
 #include "gui/protocol/ProtocolMessages.h"
 #include "platform/ipc/Message.h"
+#include "viewer/interfaces/ViewerHooks.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -32,7 +33,9 @@ class TParamPage;
 
 class TMainForm : public QMainWindow {
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // The scheme windows open graphs and reports through `hooks`, which must
+    // outlive the main window.
+    explicit TMainForm(const ViewerHooks& hooks, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // Opens a scheme's table set into a new object choice window. With
@@ -91,6 +94,7 @@ private:
     void MergeResultsMenu();
     void UpdateSchemeMenu();
 
+    const ViewerHooks& hooks_;
     QMdiArea* area_;
     QMenu* schemeMenu_;
     QAction* open_;

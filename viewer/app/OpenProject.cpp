@@ -2,8 +2,8 @@
 #include "OpenProject.h"
 
 #include "AboutBox.h"
-#include "TabbedListBox.h"
 #include "platform/bytes/FileLookup.h"
+#include "viewer/controls/TabbedListBox.h"
 
 #include <QDir>
 #include <QFileSystemModel>

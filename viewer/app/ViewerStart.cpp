@@ -23,7 +23,8 @@ void PrepareViewerApplication(QApplication& application) {
     tevra::gui::LoadQtTranslations(application);
 }
 
-RunningViewer::RunningViewer(const QString& program, tevra::ipc::SingleInstance* instance, tevra::UiServices& ui)
+RunningViewer::RunningViewer(const QString& program, tevra::ipc::SingleInstance* instance, tevra::UiServices& ui,
+                             const ViewerHooks& hooks)
     : ui_(ui) {
     // The settings' complaints (a first start without a settings file) are
     // shown once the viewer is up, so that it already serves later starts
@@ -39,7 +40,7 @@ RunningViewer::RunningViewer(const QString& program, tevra::ipc::SingleInstance*
     // that the dialogs the main window makes (the open dialog first) start
     // there and not where the viewer happened to be launched from.
     QDir::setCurrent(QFileInfo(program).absolutePath());
-    mainWindow_ = std::make_unique<TMainForm>();
+    mainWindow_ = std::make_unique<TMainForm>(hooks);
     mainWindow_->show();
 
     // Later starts and the controller reach this window from now on; a

@@ -6,9 +6,10 @@
 // same way.
 #pragma once
 
-#include "KwDefault.h"
 #include "MainWindow.h"
 #include "platform/ipc/MessageEndpoint.h"
+#include "viewer/interfaces/ViewerHooks.h"
+#include "viewer/settings/KwDefault.h"
 
 #include <QString>
 
@@ -35,8 +36,10 @@ class RunningViewer {
 public:
     // `program` is the program file (its directory holds the settings files
     // and becomes the current directory); `instance`, when given, serves
-    // later starts of the program. Messages go to `ui`.
-    RunningViewer(const QString& program, tevra::ipc::SingleInstance* instance, tevra::UiServices& ui);
+    // later starts of the program. Messages go to `ui`. The windows open
+    // graphs and reports through `hooks`, which must outlive the viewer.
+    RunningViewer(const QString& program, tevra::ipc::SingleInstance* instance, tevra::UiServices& ui,
+                  const ViewerHooks& hooks);
     ~RunningViewer();
     RunningViewer(const RunningViewer&) = delete;
     RunningViewer& operator=(const RunningViewer&) = delete;

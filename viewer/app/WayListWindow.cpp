@@ -2,10 +2,9 @@
 #include "WayListWindow.h"
 
 #include "AnsiText.h"
-#include "TabbedListBox.h"
-#include "ViewerHooks.h"
 #include "gui/preview/WaitCursor.h"
 #include "platform/ui/UiServices.h"
+#include "viewer/controls/TabbedListBox.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -55,9 +54,9 @@ QLabel* BoldLabel(const QString& text, QWidget* parent) {
 } // namespace
 
 TSelectWays::TSelectWays(QWidget* owner, const QString& title, std::string prefix, TStructure& network,
-                         int startIndex, int endIndex, std::unique_ptr<TCross> ways)
+                         int startIndex, int endIndex, std::unique_ptr<TCross> ways, const ViewerHooks& hooks)
     : QWidget(owner, Qt::Window), prefix_(std::move(prefix)), network_(network), startIndex_(startIndex),
-      endIndex_(endIndex), ways_(std::move(ways)) {
+      endIndex_(endIndex), ways_(std::move(ways)), hooks_(hooks) {
     setWindowTitle("Выбор пути - " + title);
 
     auto* startLabel = BoldLabel(AnsiToQt(network_.At(static_cast<std::size_t>(startIndex_))->Name()), this);
@@ -176,8 +175,8 @@ void TSelectWays::ShowWayEnd(int way) {
 }
 
 void TSelectWays::UpdateHookActions() {
-    for (QAction* action : graphActions_) action->setEnabled(static_cast<bool>(Hooks().openGraph));
-    for (QAction* action : reportActions_) action->setEnabled(static_cast<bool>(Hooks().buildReport));
+    for (QAction* action : graphActions_) action->setEnabled(static_cast<bool>(hooks_.openGraph));
+    for (QAction* action : reportActions_) action->setEnabled(static_cast<bool>(hooks_.buildReport));
 }
 
 void TSelectWays::OpenGraph(int kind) {
@@ -188,10 +187,10 @@ void TSelectWays::OpenGraph(int kind) {
         slot->raise();
         return;
     }
-    if (!Hooks().openGraph) return;
+    if (!hooks_.openGraph) return;
     tevra::gui::WaitCursor wait; // a graph of a long way takes a moment to lay out
-    slot = Hooks().openGraph(this, static_cast<WayGraphKind>(kind), *ways_->At(static_cast<std::size_t>(way)),
-                             network_, prefix_);
+    slot = hooks_.openGraph(this, static_cast<WayGraphKind>(kind), *ways_->At(static_cast<std::size_t>(way)),
+                            network_, prefix_);
     if (slot) slot->show();
 }
 
@@ -203,9 +202,10 @@ void TSelectWays::OpenReport(int kind) {
         slot->raise();
         return;
     }
-    if (!Hooks().buildReport) return;
+    if (!hooks_.buildReport) return;
     tevra::gui::WaitCursor wait; // the report reads its tables
-    slot = Hooks().buildReport(this, kind, network_, prefix_, ways_->At(static_cast<std::size_t>(way))->Items());
+    slot = hooks_.buildReport(this, ReportScope::Way, kind, network_, prefix_,
+                              ways_->At(static_cast<std::size_t>(way))->Items());
     if (slot) slot->show();
 }
 

@@ -4,7 +4,8 @@
 // per way and shown again on later requests.
 #pragma once
 
-#include "Way.h"
+#include "viewer/interfaces/ViewerHooks.h"
+#include "viewer/network/Way.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -30,9 +31,10 @@ public:
 
     // `owner` is the object choice window; `title` the label it was given;
     // the window owns the ways. Without an end object (end index -1) the
-    // ways are sorted by the name of their last object.
+    // ways are sorted by the name of their last object. Graphs and reports
+    // open through `hooks`, which must outlive the window.
     TSelectWays(QWidget* owner, const QString& title, std::string prefix, TStructure& network, int startIndex,
-                int endIndex, std::unique_ptr<TCross> ways);
+                int endIndex, std::unique_ptr<TCross> ways, const ViewerHooks& hooks);
     ~TSelectWays() override;
 
     int StartIndex() const { return startIndex_; }
@@ -76,6 +78,7 @@ private:
     int startIndex_;
     int endIndex_;
     std::unique_ptr<TCross> ways_;
+    const ViewerHooks& hooks_;
     std::function<void(TSelectWays*)> closed_;
 
     QLabel* endLabel_;

@@ -2,7 +2,7 @@
 // keeps the windows answering while the search runs on the main thread.
 #pragma once
 
-#include "Way.h"
+#include "viewer/network/Way.h"
 
 #include <QElapsedTimer>
 

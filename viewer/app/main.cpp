@@ -1,12 +1,15 @@
 // QvPv, the results viewer: hands its command line to a viewer already
 // running from the same program file, or starts here (ViewerStart.h) and
-// runs the message loop.
-#include "ReportHooks.h"
+// runs the message loop. The graph and report windows plug into the shell
+// here, through the one hooks object the shell's windows are given.
 #include "ViewerMessages.h"
 #include "ViewerStart.h"
 #include "gui/protocol/ProtocolMessages.h"
 #include "gui/ui/QtUiServices.h"
 #include "platform/ipc/HandOff.h"
+#include "viewer/graphs/GraphHooks.h"
+#include "viewer/interfaces/ViewerHooks.h"
+#include "viewer/reportwindow/ReportHooks.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -48,10 +51,12 @@ int main(int argc, char** argv) {
     case tevra::ipc::HandOffResult::NoRunningInstance: break;
     }
 
-    viewer::InstallReportHooks();
+    viewer::ViewerHooks hooks;
+    viewer::InstallGraphHooks(hooks);
+    viewer::InstallReportHooks(hooks);
     int status = 1;
     {
-        viewer::RunningViewer viewer(program, &instance, ui);
+        viewer::RunningViewer viewer(program, &instance, ui, hooks);
         if (viewer.OpenCommandLine(parameters)) status = application.exec();
     }
     instance.Close();

@@ -5,8 +5,8 @@
 // reads, one table at a time. The report readers work through it as well.
 #pragma once
 
-#include "Network.h"
 #include "Table.h"
+#include "viewer/network/Network.h"
 
 #include <chrono>
 #include <optional>

@@ -2,8 +2,8 @@
 // values every node has, and the part that depends on the object's kind.
 #pragma once
 
-#include "NodeRecord.h"
 #include "Table.h"
+#include "viewer/network/NodeRecord.h"
 
 namespace viewer {
 

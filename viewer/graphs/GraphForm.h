@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Paint.h"
-#include "SettingsValues.h"
+#include "viewer/settings/SettingsValues.h"
 
 #include <QImage>
 #include <QTimer>

@@ -2,13 +2,12 @@
 #include "GraphHooks.h"
 
 #include "GraphForm.h"
-#include "ViewerHooks.h"
 
 namespace viewer {
 
-void InstallGraphHooks() {
-    Hooks().openGraph = [](QWidget* owner, WayGraphKind kind, const TWay& way, TStructure& network,
-                           const std::string&) -> QWidget* {
+void InstallGraphHooks(ViewerHooks& hooks) {
+    hooks.openGraph = [](QWidget* owner, WayGraphKind kind, const TWay& way, TStructure& network,
+                         const std::string&) -> QWidget* {
         // The way list owns the window (a top-level window of its own).
         return OpenGraphWindow(static_cast<GraphKind>(kind), network, way, owner);
     };

@@ -1,11 +1,13 @@
 // Plugs the graph windows into the viewer's shell: the way list window's
-// "P", "T" and "V" open them through viewer::Hooks().openGraph.
+// "P", "T" and "V" open them through the hooks' openGraph.
 #pragma once
+
+#include "viewer/interfaces/ViewerHooks.h"
 
 namespace viewer {
 
-// Sets Hooks().openGraph. QvPv does this before main through the object in
-// GraphHooksRegistration.cpp; tests call it themselves.
-void InstallGraphHooks();
+// Sets `hooks.openGraph`. QvPv's main() does this on the hooks object it
+// hands to the shell; tests and tools do it on their own.
+void InstallGraphHooks(ViewerHooks& hooks);
 
 } // namespace viewer

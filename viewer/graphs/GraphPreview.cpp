@@ -3,8 +3,8 @@
 // for every page it shows and for printing.
 #include "GraphPreview.h"
 
-#include "PageSetup.h"
-#include "ViewerPrinter.h"
+#include "viewer/printing/PageSetup.h"
+#include "viewer/printing/ViewerPrinter.h"
 
 #include "gui/preview/PreviewOwner.h"
 #include "gui/preview/PreviewPrinter.h"

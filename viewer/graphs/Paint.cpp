@@ -1,8 +1,8 @@
 // The common graph painter (see Paint.h).
 #include "Paint.h"
 
-#include "NumberText.h"
 #include "platform/codepage/CodePage.h"
+#include "viewer/network/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +162,16 @@ void TPaint::ClippedLine(int branch, int x1, int y1, int x2, int y2) {
         if (x2 > width) clipTo(x2, y2, x1, y1, width);
     }
     canvas->Line(x1 + leftOffset, y1, x2 + leftOffset, y2);
+}
+
+void TPaint::DrawLimitSpans(int branch, std::span<const LimitSpan> supply, std::span<const LimitSpan> returning) {
+    const int x1 = NodeX(branch), x2 = NodeX(branch + 1);
+    canvas->SetPen(palette[kLimitColour], 1);
+    const auto draw = [&](std::span<const LimitSpan> spans) {
+        for (const LimitSpan& span : spans) ClippedValueLine(branch, x1, span.atStart, x2, span.atEnd);
+    };
+    if (supplyLimitSwitch) draw(supply);
+    if (returnLimitSwitch) draw(returning);
 }
 
 void TPaint::FillAndFrame() {

@@ -9,12 +9,13 @@
 #pragma once
 
 #include "AxisStep.h"
-#include "GraphCanvas.h"
-#include "Way.h"
+#include "viewer/interfaces/GraphCanvas.h"
+#include "viewer/network/Way.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,16 @@ protected:
     void ClippedValueLine(int branch, int x1, float v1, int x2, float v2) {
         ClippedLine(branch, x1, ValueToY(v1), x2, ValueToY(v2));
     }
+    // A limit line along one branch: its value at the branch's first node
+    // and at its second.
+    struct LimitSpan {
+        float atStart = 0, atEnd = 0;
+    };
+    // The limit lines along branch `branch` in the limit colour, one pixel
+    // wide: the supply side's spans while supplyLimitSwitch is on, then the
+    // return side's while returnLimitSwitch is on. The graphs differ only
+    // in where their limits come from. The limit pen stays set.
+    void DrawLimitSpans(int branch, std::span<const LimitSpan> supply, std::span<const LimitSpan> returning);
     void FillAndFrame();
     void DrawNodeLines();
     void DrawGrid();

@@ -1,7 +1,7 @@
 // The piezometric graph (see PaintPressure.h).
 #include "PaintPressure.h"
 
-#include "NumberText.h"
+#include "viewer/network/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -222,10 +222,11 @@ void TPaintPressure::DrawBranch(int i) {
 void TPaintPressure::DrawLimitLines(int i) {
     const NodeRecord& a = Node(i);
     const NodeRecord& b = Node(i + 1);
+    const LimitSpan supply[] = {{a.supplyLimitHead, b.supplyLimitHead}};
+    const LimitSpan returning[] = {{a.returnLimitHead, b.returnLimitHead}};
+    DrawLimitSpans(i, supply, returning);
+    // The pipes' strength and the airlock level, on the same pen.
     const int x1 = NodeX(i), x2 = NodeX(i + 1);
-    canvas->SetPen(palette[kLimitColour], 1);
-    if (supplyLimitSwitch) ClippedValueLine(i, x1, a.supplyLimitHead, x2, b.supplyLimitHead);
-    if (returnLimitSwitch) ClippedValueLine(i, x1, a.returnLimitHead, x2, b.returnLimitHead);
     const float strength = static_cast<float>(StrengthHead());
     if (strengthSwitch) ClippedValueLine(i, x1, a.groundLevel + strength, x2, b.groundLevel + strength);
     if (airlockSwitch) ClippedValueLine(i, x1, a.groundLevel + 5, x2, b.groundLevel + 5);

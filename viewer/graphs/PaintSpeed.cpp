@@ -1,9 +1,10 @@
 // The speed graph (see PaintSpeed.h).
 #include "PaintSpeed.h"
 
-#include "NumberText.h"
+#include "viewer/network/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace viewer {
@@ -89,18 +90,14 @@ void TPaintSpeed::Paint(float) {
 void TPaintSpeed::DrawBranch(int i) {
     const int n = NodeCount();
     if (i < 0 || i + 1 >= n || i >= LastVisible()) return;
-    const int x1 = NodeX(i), x2 = NodeX(i + 1);
-    canvas->SetPen(palette[kLimitColour], 1);
-    if (supplyLimitSwitch) {
-        const float d = Section(i, WaySectionValue::SupplyDiameter);
-        ClippedValueLine(i, x1, LargestAdmissibleSpeed(d), x2, LargestAdmissibleSpeed(d));
-        ClippedValueLine(i, x1, SmallestAdmissibleSpeed(d), x2, SmallestAdmissibleSpeed(d));
-    }
-    if (returnLimitSwitch) {
-        const float d = Section(i, WaySectionValue::ReturnDiameter);
-        ClippedValueLine(i, x1, LargestAdmissibleSpeed(d), x2, LargestAdmissibleSpeed(d));
-        ClippedValueLine(i, x1, SmallestAdmissibleSpeed(d), x2, SmallestAdmissibleSpeed(d));
-    }
+    // The admissible speeds of the pipe's diameter, level along the branch.
+    const auto admissible = [](float diameter) {
+        const float largest = LargestAdmissibleSpeed(diameter), smallest = SmallestAdmissibleSpeed(diameter);
+        return std::array<LimitSpan, 2>{{{largest, largest}, {smallest, smallest}}};
+    };
+    const auto supply = admissible(Section(i, WaySectionValue::SupplyDiameter));
+    const auto returning = admissible(Section(i, WaySectionValue::ReturnDiameter));
+    DrawLimitSpans(i, supply, returning);
     DrawSupplySpeed(i);
     DrawReturnSpeed(i);
 }

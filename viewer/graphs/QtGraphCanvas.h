@@ -2,7 +2,7 @@
 // preview pages are all drawn through it.
 #pragma once
 
-#include "GraphCanvas.h"
+#include "viewer/interfaces/GraphCanvas.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,9 +1,9 @@
 // The page set-up dialog and its offsets (see PageSetup.h).
 #include "PageSetup.h"
 
-#include "KwDefault.h"
-#include "SettingsValues.h"
 #include "ViewerPrinter.h"
+#include "viewer/settings/KwDefault.h"
+#include "viewer/settings/SettingsValues.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

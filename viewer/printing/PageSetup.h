@@ -6,7 +6,7 @@
 // into the settings object.
 #pragma once
 
-#include "GraphCanvas.h"
+#include "viewer/interfaces/GraphCanvas.h"
 
 #include <QDialog>
 

@@ -8,7 +8,7 @@
 
 #include "ReportColumns.h"
 #include "ReportReaders.h"
-#include "ReportTables.h"
+#include "viewer/settings/ReportTables.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 // right-aligned, and a text cut to a number of characters.
 #pragma once
 
-#include "NumberText.h"
+#include "viewer/network/NumberText.h"
 
 #include <cstdint>
 #include <string>

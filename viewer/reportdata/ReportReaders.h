@@ -5,8 +5,8 @@
 // report; a table that does not open is named in the result.
 #pragma once
 
-#include "Data.h"
 #include "ReportColumns.h"
+#include "viewer/data/Data.h"
 
 #include <string>
 #include <vector>

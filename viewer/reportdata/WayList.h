@@ -2,7 +2,7 @@
 // the list, the longest way and the message that names it.
 #pragma once
 
-#include "Way.h"
+#include "viewer/network/Way.h"
 
 #include <string>
 #include <vector>

@@ -1,13 +1,13 @@
 // The report window (see ReportForm.h).
 #include "ReportForm.h"
 
-#include "KwDefault.h"
-#include "PageSetup.h"
-#include "QtReportCanvas.h"
-#include "ReportExport.h"
-#include "ReportMessages.h"
-#include "ReportTables.h"
-#include "ViewerPrinter.h"
+#include "viewer/printing/PageSetup.h"
+#include "viewer/printing/ViewerPrinter.h"
+#include "viewer/reportdata/ReportMessages.h"
+#include "viewer/reports/QtReportCanvas.h"
+#include "viewer/reports/ReportExport.h"
+#include "viewer/settings/KwDefault.h"
+#include "viewer/settings/ReportTables.h"
 
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"

@@ -5,12 +5,12 @@
 // text. The window never reads a table: the report builder gives it all.
 #pragma once
 
-#include "ReportBuilder.h"
 #include "ReportDialogs.h"
 #include "ReportGrid.h"
-#include "ReportPages.h"
-#include "ReportSearch.h"
-#include "SettingsValues.h"
+#include "viewer/reportdata/ReportBuilder.h"
+#include "viewer/reports/ReportPages.h"
+#include "viewer/reports/ReportSearch.h"
+#include "viewer/settings/SettingsValues.h"
 
 #include <QPrinter>
 #include <QWidget>

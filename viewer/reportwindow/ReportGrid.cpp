@@ -1,8 +1,8 @@
 // The report grid (see ReportGrid.h).
 #include "ReportGrid.h"
 
-#include "QtReportCanvas.h"
-#include "ReportText.h"
+#include "viewer/reports/QtReportCanvas.h"
+#include "viewer/reports/ReportText.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

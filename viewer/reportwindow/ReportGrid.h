@@ -4,7 +4,7 @@
 // Clicking or moving with the keys selects a whole row.
 #pragma once
 
-#include "ReportPages.h"
+#include "viewer/reports/ReportPages.h"
 
 #include <QAbstractScrollArea>
 

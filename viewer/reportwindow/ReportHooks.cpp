@@ -1,20 +1,18 @@
-// The shell's report hook (see ReportHooks.h). A request from the way list
+// The shell's report hook (see ReportHooks.h). A request of the way list
 // window is a way report (its title names the way, its export the way's
 // ends); any other is scheme-wide. The window opens maximised; the shell
 // shows it and keeps it per way and kind.
 #include "ReportHooks.h"
 
 #include "ReportWindows.h"
-#include "ViewerHooks.h"
-#include "WayListWindow.h"
 #include "gui/qtsupport/MaximisedWindow.h"
 
 namespace viewer {
 
-void InstallReportHooks() {
-    Hooks().buildReport = [](QWidget* owner, int kind, TStructure& network, const std::string& prefix,
-                             const std::vector<TNode*>& nodes) -> QWidget* {
-        const bool wayReport = dynamic_cast<TSelectWays*>(owner) != nullptr;
+void InstallReportHooks(ViewerHooks& hooks) {
+    hooks.buildReport = [](QWidget*, ReportScope scope, int kind, TStructure& network,
+                           const std::string& prefix, const std::vector<TNode*>& nodes) -> QWidget* {
+        const bool wayReport = scope == ReportScope::Way;
         ReportRequest request;
         request.owner = wayReport ? ReportOwner::WayList : ReportOwner::SchemeWide;
         request.kind = kind;

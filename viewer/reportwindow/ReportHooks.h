@@ -2,9 +2,12 @@
 // window and object choice window ask its report hook for a report window.
 #pragma once
 
+#include "viewer/interfaces/ViewerHooks.h"
+
 namespace viewer {
 
-// Sets the shell's report hook (once, at start-up).
-void InstallReportHooks();
+// Sets `hooks.buildReport` (once, at start-up, on the hooks object main()
+// hands to the shell; tests on their own).
+void InstallReportHooks(ViewerHooks& hooks);
 
 } // namespace viewer

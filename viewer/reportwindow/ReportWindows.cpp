@@ -1,8 +1,8 @@
 // Opening report windows (see ReportWindows.h).
 #include "ReportWindows.h"
 
-#include "KwDefault.h"
 #include "gui/qtsupport/MaximisedWindow.h"
+#include "viewer/settings/KwDefault.h"
 
 namespace viewer {
 

@@ -4,8 +4,8 @@
 // report window opens maximised as a window of its own.
 #pragma once
 
-#include "ReportBuilder.h"
 #include "ReportForm.h"
+#include "viewer/reportdata/ReportBuilder.h"
 
 #include <functional>
 

@@ -4,10 +4,10 @@
 #include "AppTestSupport.h"
 #include "ChoiceWindow.h"
 #include "MainWindow.h"
-#include "NumberText.h"
+#include "viewer/network/NumberText.h"
 #include "AnsiText.h"
-#include "TabbedListBox.h"
-#include "ViewerHooks.h"
+#include "viewer/controls/TabbedListBox.h"
+#include "viewer/interfaces/ViewerHooks.h"
 #include "WayListWindow.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +43,9 @@ TEST(ChoiceGrid, NamesFillColumnsOfAnAlmostSquareGrid) {
     test::EnsureApplication();
     struct Case { int nodes, columns, rows; };
     const Case cases[] = {{10, 4, 3}, {9, 3, 3}, {12, 4, 3}, {2, 2, 1}, {1, 1, 1}, {20, 5, 4}, {21, 5, 5}};
+    const ViewerHooks hooks;
     for (const Case& c : cases) {
-        TChoiceObjects window(nullptr, "label", "/p/X", NamedNodes(c.nodes));
+        TChoiceObjects window(nullptr, "label", "/p/X", NamedNodes(c.nodes), hooks);
         EXPECT_EQ(window.Grid()->columnCount(), c.columns) << c.nodes;
         EXPECT_EQ(window.Grid()->rowCount(), c.rows) << c.nodes;
         // Column by column, top to bottom.
@@ -79,7 +80,8 @@ protected:
     QString prefix;
     ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
-    TMainForm main;
+    ViewerHooks hooks;
+    TMainForm main{hooks};
     TChoiceObjects* choice = nullptr;
 };
 
@@ -253,8 +255,6 @@ protected:
         choice->WaysButton()->click();
         return choice->WayWindows().empty() ? nullptr : choice->WayWindows().back();
     }
-    void TearDown() override { Hooks() = saved; }
-    ViewerHooks saved = Hooks();
 };
 
 TEST_F(WayListWindowTest, GraphsAndReportsOpenUnderTheHourglass) {
@@ -263,11 +263,12 @@ TEST_F(WayListWindowTest, GraphsAndReportsOpenUnderTheHourglass) {
         const QCursor* cursor = QGuiApplication::overrideCursor();
         seen.push_back(cursor != nullptr ? cursor->shape() : Qt::ArrowCursor);
     };
-    Hooks().openGraph = [&](QWidget*, WayGraphKind, const TWay&, TStructure&, const std::string&) -> QWidget* {
+    hooks.openGraph = [&](QWidget*, WayGraphKind, const TWay&, TStructure&, const std::string&) -> QWidget* {
         cursorNow();
         return nullptr;
     };
-    Hooks().buildReport = [&](QWidget*, int, TStructure&, const std::string&, const std::vector<TNode*>&) -> QWidget* {
+    hooks.buildReport = [&](QWidget*, ReportScope, int, TStructure&, const std::string&,
+                            const std::vector<TNode*>&) -> QWidget* {
         cursorNow();
         return nullptr;
     };
@@ -320,7 +321,8 @@ TEST(WayListWidth, TheLongestLineIsShownWholeWithoutScrolling) {
     test::EnsureApplication();
     ScriptedUiServices ui;
     tevra::ScopedUiServices scope(ui);
-    TChoiceObjects window(nullptr, "label", "/p/C", LongNamedChain(6));
+    const ViewerHooks hooks;
+    TChoiceObjects window(nullptr, "label", "/p/C", LongNamedChain(6), hooks);
     const auto first = window.Grid()->findItems("Камера-Ш00", Qt::MatchExactly);
     ASSERT_EQ(first.size(), 1);
     window.SelectCell(first[0]->row(), first[0]->column());
@@ -396,7 +398,8 @@ TEST(ChoiceSearch, ALongSearchShowsProgressAndStopsOnCancel) {
     test::EnsureApplication();
     ScriptedUiServices ui;
     tevra::ScopedUiServices scope(ui);
-    TChoiceObjects window(nullptr, "label", "/p/G", CornerFedGrid(15));
+    const ViewerHooks hooks;
+    TChoiceObjects window(nullptr, "label", "/p/G", CornerFedGrid(15), hooks);
     window.show();
     window.SelectCell(0, 0); // G0
     window.ChooseStart();
@@ -414,7 +417,8 @@ TEST(ChoiceSearch, CloseDuringASearchStopsItAndClosesAfter) {
     test::EnsureApplication();
     ScriptedUiServices ui;
     tevra::ScopedUiServices scope(ui);
-    TChoiceObjects window(nullptr, "label", "/p/G", CornerFedGrid(15));
+    const ViewerHooks hooks;
+    TChoiceObjects window(nullptr, "label", "/p/G", CornerFedGrid(15), hooks);
     window.show();
     window.SelectCell(0, 0);
     window.ChooseStart();

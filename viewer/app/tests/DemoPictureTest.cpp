@@ -61,7 +61,8 @@ TEST(DemoPicture, ChoiceWindowOnTheCalculatedDemoNetwork) {
 
     tevra::ScriptedUiServices ui;
     tevra::ScopedUiServices scope(ui);
-    TMainForm main;
+    const ViewerHooks hooks;
+    TMainForm main(hooks);
     main.resize(900, 560);
     main.show();
     TChoiceObjects* choice = main.LoadScheme(false, "выбранная схема", prefix, "Демонстрационная сеть");

@@ -4,7 +4,7 @@
 #include "AppTestSupport.h"
 #include "ChoiceWindow.h"
 #include "MainWindow.h"
-#include "KwDefault.h"
+#include "viewer/settings/KwDefault.h"
 #include "ViewerMessages.h"
 #include "platform/ipc/HandOff.h"
 
@@ -56,7 +56,8 @@ protected:
     QString prefix;
     tevra::ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
-    TMainForm main;
+    const ViewerHooks hooks;
+    TMainForm main{hooks};
     std::vector<std::pair<std::uint32_t, Message>> replies;
 };
 

@@ -5,18 +5,18 @@
 // texts are Russian.
 #include "AppTestSupport.h"
 #include "ChoiceWindow.h"
-#include "GraphForm.h"
-#include "GraphHooks.h"
-#include "KwDefault.h"
+#include "viewer/graphs/GraphForm.h"
+#include "viewer/settings/KwDefault.h"
 #include "OpenProject.h"
-#include "PageSetup.h"
-#include "ReportHooks.h"
-#include "ViewerPrinter.h"
-#include "ViewerHooks.h"
+#include "viewer/printing/PageSetup.h"
+#include "viewer/printing/ViewerPrinter.h"
 #include "ViewerMessages.h"
 #include "ViewerStart.h"
 #include "WayListWindow.h"
 #include "platform/ipc/HandOff.h"
+#include "viewer/graphs/GraphHooks.h"
+#include "viewer/interfaces/ViewerHooks.h"
+#include "viewer/reportwindow/ReportHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +67,8 @@ protected:
     tevra::testing::TempDir programDir;
     ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
+    // What main() hands to the shell; each test plugs in what it needs.
+    ViewerHooks hooks;
 };
 
 TEST_F(StartupTest, OpenDialogStartsInTheProgramsDirectory) {
@@ -75,14 +77,14 @@ TEST_F(StartupTest, OpenDialogStartsInTheProgramsDirectory) {
     test::WriteTableSet(test::kParallelRing, (launchDir.path() / "ELSE1").string());
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(launchDir.path().string())));
 
-    RunningViewer viewer(Program(), nullptr, ui);
+    RunningViewer viewer(Program(), nullptr, ui, hooks);
     const QString expected = QString::fromStdString(std::filesystem::canonical(programDir.path()).string()) + "/";
     EXPECT_EQ(QDir(viewer.MainWindow().OpenDialog()->CurrentDirectory()).canonicalPath() + "/", expected);
     EXPECT_EQ(viewer.MainWindow().OpenDialog()->Candidates(), QStringList{"NET01"});
 }
 
 TEST_F(StartupTest, StoredLandscapePrintsTheFirstReportLandscape) {
-    InstallReportHooks();
+    InstallReportHooks(hooks);
     const std::string prefix = (programDir.path() / "NET01").string();
     test::WriteTableSet(test::kParallelRing, prefix);
     struct Case {
@@ -99,7 +101,7 @@ TEST_F(StartupTest, StoredLandscapePrintsTheFirstReportLandscape) {
             stored.SetErrorBox([](const std::string&) {});
             ASSERT_TRUE(stored.Save(ReportFont{"Liberation Sans", 10, 0, 0}));
         }
-        RunningViewer viewer(Program(), nullptr, ui);
+        RunningViewer viewer(Program(), nullptr, ui, hooks);
         ASSERT_TRUE(viewer.OpenCommandLine({prefix, "Схема"}));
         ASSERT_NE(PageSetupInstance(), nullptr) << "the main window makes the page set-up at start";
         EXPECT_EQ(PageSetupInstance(), viewer.MainWindow().PageSetup());
@@ -151,7 +153,7 @@ TEST_F(StartupTest, ShippedSettingsMakeAFirstStartAndExitSilent) {
                         QString::fromStdString((programDir.path() / "reports.ini").string())});
     EXPECT_EQ(sections.trimmed(), "9");
     {
-        RunningViewer viewer(Program(), nullptr, ui);
+        RunningViewer viewer(Program(), nullptr, ui, hooks);
         ASSERT_TRUE(viewer.OpenCommandLine({}));
         QApplication::processEvents();
         EXPECT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
@@ -161,7 +163,7 @@ TEST_F(StartupTest, ShippedSettingsMakeAFirstStartAndExitSilent) {
 }
 
 TEST_F(StartupTest, WithoutSettingsFilesTheFirstStartStillSaysSo) {
-    RunningViewer viewer(Program(), nullptr, ui);
+    RunningViewer viewer(Program(), nullptr, ui, hooks);
     ASSERT_TRUE(viewer.OpenCommandLine({}));
     QApplication::processEvents();
     ASSERT_EQ(ui.shown().size(), 1u);
@@ -175,11 +177,10 @@ void Activate(QWidget& window) {
 }
 
 TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive) {
-    const ViewerHooks saved = Hooks();
-    InstallGraphHooks();
+    InstallGraphHooks(hooks);
     const QString prefix = QString::fromStdString((programDir.path() / "NET01").string());
     test::WriteTableSet(test::kParallelRing, prefix.toStdString());
-    RunningViewer viewer(Program(), nullptr, ui);
+    RunningViewer viewer(Program(), nullptr, ui, hooks);
     ASSERT_TRUE(viewer.OpenCommandLine({}));
     TMainForm& main = viewer.MainWindow();
     TChoiceObjects* choice = main.LoadScheme(true, prefix, prefix, prefix);
@@ -222,7 +223,6 @@ TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive) {
     Activate(main);
     EXPECT_EQ(bar->actions().count(results), 1);
     EXPECT_EQ(bar->actionGeometry(results).center(), resultsTitle);
-    Hooks() = saved;
 }
 
 // A later start's request as it arrives from the hand-off socket.
@@ -234,15 +234,14 @@ tevra::ipc::Message OpenShared(const QString& prefix, const QString& title) {
 }
 
 TEST_F(StartupTest, LaterStartsInNormalModeLeaveTheOtherSchemesWindowsOpen) {
-    const ViewerHooks saved = Hooks();
-    InstallGraphHooks();
-    InstallReportHooks();
+    InstallGraphHooks(hooks);
+    InstallReportHooks(hooks);
     QStringList prefixes;
     for (const char* name : {"NET01", "NET02", "NET03"}) {
         prefixes.append(QString::fromStdString((programDir.path() / name).string()));
         test::WriteTableSet(test::kParallelRing, prefixes.back().toStdString());
     }
-    RunningViewer viewer(Program(), nullptr, ui);
+    RunningViewer viewer(Program(), nullptr, ui, hooks);
     ASSERT_TRUE(viewer.OpenCommandLine({}));
     TMainForm& main = viewer.MainWindow();
     main.HandleHandOffMessage(OpenShared(prefixes[0], "Первая"));
@@ -285,7 +284,6 @@ TEST_F(StartupTest, LaterStartsInNormalModeLeaveTheOtherSchemesWindowsOpen) {
     EXPECT_EQ(main.ChoiceWindows().size(), 3u);
     EXPECT_EQ(main.ChoiceWindows()[0], first);
     EXPECT_FALSE(main.LauncherMode());
-    Hooks() = saved;
 }
 
 TEST(StartupTranslations, QtsOwnButtonsAndFileDialogSpeakRussian) {

@@ -4,10 +4,11 @@
 // scheme window open at a usable size. Run by run_under_xvfb.sh.
 #include "AppTestSupport.h"
 #include "ChoiceWindow.h"
-#include "ReportHooks.h"
 #include "ViewerMessages.h"
 #include "ViewerStart.h"
 #include "gui/ui/QtUiServices.h"
+#include "viewer/interfaces/ViewerHooks.h"
+#include "viewer/reportwindow/ReportHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -61,14 +62,14 @@ class XDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through run_under_xvfb.sh";
-        InstallReportHooks();
+        InstallReportHooks(hooks);
         test::WriteTableSet(test::kParallelRing, prefix);
         // The shipped settings beside the program: no first-start box.
         for (const char* name : {"reports.ini", "QvPv.stg"}) {
             std::filesystem::copy_file(std::filesystem::path(TEVRA_BINARY_DIR) / "bin" / name, dir.path() / name);
         }
         viewer_ = std::make_unique<RunningViewer>(QString::fromStdString((dir.path() / "QvPv").string()), nullptr,
-                                                  ui);
+                                                  ui, hooks);
         ASSERT_TRUE(viewer_->OpenCommandLine({prefix, "Схема"}));
         Settle(viewer_->MainWindow());
     }
@@ -79,6 +80,7 @@ protected:
     std::string prefix = (dir.path() / "NET01").string();
     tevra::QtUiServices ui;
     tevra::ScopedUiServices scope{ui};
+    ViewerHooks hooks;
     std::unique_ptr<RunningViewer> viewer_;
 };
 

@@ -4,7 +4,7 @@
 // The expected nodes, branches and ways are worked out by hand from the
 // descriptions.
 #include "Data.h"
-#include "Way.h"
+#include "viewer/network/Way.h"
 
 #include "platform/codepage/CodePage.h"
 #include "tools/fixtures/network_description.h"

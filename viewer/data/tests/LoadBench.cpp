@@ -9,7 +9,7 @@
 //  - 2 000 points as a long feeder ending in a meshed w x w block, where
 //    the way count, and the search time, grow exponentially with w.
 #include "Data.h"
-#include "Way.h"
+#include "viewer/network/Way.h"
 
 #include "tevra/dbf/table.h"
 

@@ -4,7 +4,7 @@
 #include "Data.h"
 #include "TableSetWriter.h"
 #include "tools/testsupport/TempDir.h"
-#include "Way.h"
+#include "viewer/network/Way.h"
 
 #include <gtest/gtest.h>
 

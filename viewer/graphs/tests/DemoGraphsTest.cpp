@@ -6,13 +6,13 @@
 // independent answer: the supply head stays above the return head along the
 // way, so no crossing is marked; the consumer at the way's end gets its
 // building.
-#include "Data.h"
 #include "PaintPressure.h"
 #include "PaintSpeed.h"
 #include "PaintTemperature.h"
 #include "QtGraphCanvas.h"
 #include "RecordingCanvas.h"
 #include "TestApp.h"
+#include "viewer/data/Data.h"
 
 #include "platform/codepage/CodePage.h"
 #include "tools/testsupport/TempDir.h"

@@ -4,9 +4,9 @@
 #include "ChangeDpiStep.h"
 #include "GraphForm.h"
 #include "GraphWidgets.h"
-#include "PageSetup.h"
+#include "viewer/printing/PageSetup.h"
 #include "PaintPressure.h"
-#include "ViewerPrinter.h"
+#include "viewer/printing/ViewerPrinter.h"
 #include "TestApp.h"
 #include "WayBuilder.h"
 

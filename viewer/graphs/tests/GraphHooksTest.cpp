@@ -2,16 +2,16 @@
 // graph hook: "P", "T" and "V" on a way of a table set written by the
 // fixture builder give the three graph windows of that way, owned by the
 // way list window.
-#include "Data.h"
 #include "GraphForm.h"
 #include "GraphHooks.h"
-#include "ViewerHooks.h"
-#include "WayListWindow.h"
+#include "viewer/data/Data.h"
 
 #include "platform/codepage/CodePage.h"
 #include "tools/fixtures/network_description.h"
 #include "tools/fixtures/network_writer.h"
 #include "tools/testsupport/TempDir.h"
+#include "viewer/app/WayListWindow.h"
+#include "viewer/interfaces/ViewerHooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,10 +35,10 @@ TEST(GraphHooks, WayListOpensTheThreeGraphsOfItsWay) {
     FindWays(net, net.FindNode(start), end, *ways);
     ASSERT_EQ(ways->Count(), 1u);
 
-    Hooks() = ViewerHooks{};
-    InstallGraphHooks();
-    ASSERT_TRUE(static_cast<bool>(Hooks().openGraph));
-    auto* list = new TSelectWays(nullptr, "test", prefix, net, 0, 1, std::move(ways));
+    ViewerHooks hooks;
+    InstallGraphHooks(hooks);
+    ASSERT_TRUE(static_cast<bool>(hooks.openGraph));
+    auto* list = new TSelectWays(nullptr, "test", prefix, net, 0, 1, std::move(ways), hooks);
     const char* captions[] = {"Пьезометрический график: Котельная ... Дом-1",
                               "График изменения температуры: Котельная ... Дом-1",
                               "График изменения скорости: Котельная ... Дом-1"};
@@ -59,7 +59,6 @@ TEST(GraphHooks, WayListOpensTheThreeGraphsOfItsWay) {
     list->GraphAction(0)->trigger();
     EXPECT_EQ(list->findChildren<TGraphForm*>().size(), 3);
     delete list;
-    Hooks() = ViewerHooks{};
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 // viewer's loader) is compared with heads, profiles and pixels worked out by
 // hand; violation checks, labels and the range run on small ways built in
 // memory, one case per condition.
-#include "Data.h"
 #include "PaintPressure.h"
 #include "RecordingCanvas.h"
 #include "WayBuilder.h"
+#include "viewer/data/Data.h"
 
 #include "platform/codepage/CodePage.h"
 #include "tools/fixtures/network_description.h"
@@ -482,6 +482,53 @@ TEST(PressureRange, LabelRoomWidensTheAxis) {
     EXPECT_FLOAT_EQ(paint.Axis().low, 100);
     EXPECT_FLOAT_EQ(paint.Axis().high, 220);
     EXPECT_FLOAT_EQ(paint.Axis().step, 20);
+}
+
+// The thin red lines each switch draws along a branch: the supply and return
+// limit heads from node to node, and, on the same pen, the pipes' strength
+// over the ground and the airlock level 5 m over it. The axis is the one of
+// LabelRoomWidensTheAxis, 100 .. 220 on 480 rows: y = 880 - 4 h; the pipe
+// is 400 pixels.
+TEST(PressureGraph, LimitLinesFollowTheirSwitches) {
+    test::WayBuilder builder(90);
+    NodeRecord a = test::PlainNode("A", 100, 199, 150);
+    a.supplyLimitHead = 140;
+    a.returnLimitHead = 120;
+    NodeRecord b = test::PlainNode("B", 100, 199, 150);
+    b.supplyLimitHead = 150;
+    b.returnLimitHead = 110;
+    builder.Add(a);
+    builder.Add(b, test::Pipe(100));
+    const Segment supply{0, 320, 400, 280}, back{0, 400, 400, 440};
+    const Segment strength{0, 120, 400, 120}, airlock{0, 460, 400, 460};
+    struct Case {
+        bool supply, back, strength, airlock;
+        std::vector<Segment> lines;
+    };
+    const Case cases[] = {
+        {false, false, false, false, {}},
+        {true, false, false, false, {supply}},
+        {false, true, false, false, {back}},
+        {true, true, false, false, {supply, back}},
+        {false, false, true, true, {strength, airlock}},
+        {true, true, true, true, {supply, back, strength, airlock}},
+    };
+    for (const Case& c : cases) {
+        TPaintPressure paint(builder.net, builder.way);
+        RecordingCanvas canvas;
+        paint.canvas = &canvas;
+        paint.width = 800;
+        paint.height = 480;
+        paint.supplyLimitSwitch = c.supply;
+        paint.returnLimitSwitch = c.back;
+        paint.strengthSwitch = c.strength;
+        paint.airlockSwitch = c.airlock;
+        paint.Paint(0);
+        ASSERT_FLOAT_EQ(paint.Axis().low, 100);
+        ASSERT_FLOAT_EQ(paint.Axis().high, 220);
+        EXPECT_EQ(Segments(canvas.LinesOf(kScreenPalette[kLimitColour], 1)), c.lines)
+            << c.supply << c.back << c.strength << c.airlock;
+    }
 }
 
 TEST(PressureGraph, BoosterAgainstItsDirectionDrawsNoStep) {

@@ -2,7 +2,7 @@
 // character 7 pixels wide, texts 12 pixels high (14 in bold).
 #pragma once
 
-#include "GraphCanvas.h"
+#include "viewer/interfaces/GraphCanvas.h"
 
 #include <string>
 #include <vector>

@@ -175,6 +175,42 @@ TEST_F(SpeedGraphTest, AxisLinesAndLabels) {
     EXPECT_EQ(window.texts[1].x, 48 - 2 - 21 + 1);
 }
 
+// Each side's switch draws the admissible speeds of that side's diameter:
+// one pipe of supply D 100 (0.2 .. 1.5 m/s) and return D 125 (0.1 .. 1.7),
+// speeds 0.15 and 1.8, gives the fixture's axis 0 .. 2, y = 200 (2 - v).
+TEST(SpeedGraph, LimitLinesFollowTheSideSwitchAndDiameter) {
+    test::WayBuilder builder;
+    SectionRecord pipe = Speeds(100, 0.15f, 1.8f);
+    pipe.returnDiameter = 125;
+    builder.Add(test::PlainNode("A", 100, 150, 130));
+    builder.Add(test::PlainNode("B", 100, 150, 130), pipe);
+    const std::vector<Segment> supply{{0, 100, 400, 100}, {0, 360, 400, 360}};
+    const std::vector<Segment> back{{0, 60, 400, 60}, {0, 380, 400, 380}};
+    struct Case {
+        bool supply, back;
+        std::vector<Segment> lines;
+    };
+    const Case cases[] = {
+        {false, false, {}},
+        {true, false, supply},
+        {false, true, back},
+        {true, true, {supply[0], supply[1], back[0], back[1]}},
+    };
+    for (const Case& c : cases) {
+        TPaintSpeed paint(builder.net, builder.way);
+        RecordingCanvas canvas;
+        paint.canvas = &canvas;
+        paint.width = 1000;
+        paint.height = 400;
+        paint.supplyLimitSwitch = c.supply;
+        paint.returnLimitSwitch = c.back;
+        paint.Paint(0);
+        ASSERT_FLOAT_EQ(paint.Axis().low, 0);
+        ASSERT_FLOAT_EQ(paint.Axis().high, 2);
+        EXPECT_EQ(Segments(canvas.LinesOf(kScreenPalette[kLimitColour], 1)), c.lines) << c.supply << c.back;
+    }
+}
+
 TEST_F(SpeedGraphTest, MarksBelowTheSmallestAndAboveTheLargest) {
     paint->violationsSwitch = true;
     paint->Paint(0);

@@ -2,7 +2,7 @@
 // painter tests whose cases are easier to read as records than as tables.
 #pragma once
 
-#include "Way.h"
+#include "viewer/network/Way.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // that would leave the page, OK and Cancel with the printer's orientation,
 // the palette choice and "Сохранить по умолчанию".
 #include "PageSetup.h"
-#include "SettingsValues.h"
+#include "viewer/settings/SettingsValues.h"
 
 #include <QApplication>
 #include <QPageLayout>

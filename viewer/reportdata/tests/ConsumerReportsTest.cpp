@@ -4,8 +4,8 @@
 // design outdoor one, so its load cannot be scaled and shows a blank.
 #include "ReportTestSupport.h"
 
-#include "ReportTables.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "viewer/settings/ReportTables.h"
 
 #include <fstream>
 

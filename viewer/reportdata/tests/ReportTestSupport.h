@@ -3,9 +3,9 @@
 // {column, UTF-8 text} pairs (every other column expected empty).
 #pragma once
 
-#include "Data.h"
 #include "ReportColumns.h"
 #include "ReportReaders.h"
+#include "viewer/data/Data.h"
 
 #include "platform/codepage/CodePage.h"
 #include "tools/fixtures/network_description.h"

@@ -7,8 +7,8 @@
 #include "ReportTestSupport.h"
 
 #include "Laying.h"
-#include "ReportTables.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "viewer/settings/ReportTables.h"
 
 namespace viewer::test {
 namespace {

@@ -3,8 +3,8 @@
 // fixture's values (derivations beside the rows).
 #include "ReportTestSupport.h"
 
-#include "ReportTables.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "viewer/settings/ReportTables.h"
 
 namespace viewer::test {
 namespace {

@@ -4,7 +4,7 @@
 // lines sit where the layout puts them and every column carries text.
 #include "QtReportCanvas.h"
 #include "ReportHeader.h"
-#include "ReportTables.h"
+#include "viewer/settings/ReportTables.h"
 
 #include <QDir>
 #include <QFont>

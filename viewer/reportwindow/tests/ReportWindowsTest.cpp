@@ -6,14 +6,15 @@
 #include "ReportWindows.h"
 #include "TestApplication.h"
 
-#include "Data.h"
-#include "ViewerHooks.h"
-#include "WayListWindow.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/fixtures/network_description.h"
 #include "tools/fixtures/network_writer.h"
 #include "tools/testsupport/TempDir.h"
+#include "viewer/app/ChoiceWindow.h"
+#include "viewer/app/WayListWindow.h"
+#include "viewer/data/Data.h"
+#include "viewer/interfaces/ViewerHooks.h"
 
 #include <QAction>
 #include <QDir>
@@ -43,16 +44,16 @@ protected:
             tevra::fixtures::read_network_file(VIEWER_DATA_TESTS_DIR "/parallel_ring.net"), prefix);
         ASSERT_TRUE(TData(prefix).LoadNetwork(net));
         net.SortByName();
-        InstallReportHooks();
+        InstallReportHooks(hooks);
     }
     void TearDown() override {
         for (ReportForm* form : ReportWindows()) delete form;
-        Hooks().buildReport = nullptr;
     }
 
     tevra::testing::TempDir scratch;
     std::string prefix;
     TStructure net;
+    ViewerHooks hooks;
     tevra::ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
 };
@@ -61,7 +62,7 @@ TEST_F(ReportWindowsTest, WayListReportsNameTheirWayAndComeBackOnce) {
     auto cross = std::make_unique<TCross>();
     TNode* start = net.FindNode(Ansi("Котельная"));
     FindWays(net, start, "", *cross);
-    TSelectWays ways(nullptr, "test", prefix, net, net.IndexOf(start), -1, std::move(cross));
+    TSelectWays ways(nullptr, "test", prefix, net, net.IndexOf(start), -1, std::move(cross), hooks);
     ASSERT_TRUE(ways.ReportAction(7)->isEnabled()) << "the hook is set";
 
     ways.ReportAction(7)->trigger();
@@ -97,8 +98,30 @@ TEST_F(ReportWindowsTest, WayListReportsNameTheirWayAndComeBackOnce) {
     EXPECT_EQ(ui.shown().back().text, "Объекты указанного типа отсутствуют в данном пути или схеме");
 }
 
+// The object choice window's "Результаты" ask for reports of the whole
+// scheme: no way line even where a way report has one, and an export name
+// without way ends.
+TEST_F(ReportWindowsTest, ObjectChoiceReportsAreSchemeWide) {
+    auto scheme = std::make_unique<TStructure>();
+    ASSERT_TRUE(TData(prefix).LoadNetwork(*scheme));
+    scheme->SortByName();
+    TChoiceObjects choice(nullptr, "test", prefix, std::move(scheme), hooks);
+    ASSERT_TRUE(choice.ResultsAction(5)->isEnabled()) << "the hook is set";
+
+    choice.ResultsAction(5)->trigger();
+    auto* consumers = dynamic_cast<ReportForm*>(choice.ReportWindow(5));
+    ASSERT_NE(consumers, nullptr);
+    EXPECT_EQ(consumers->windowTitle().toStdString(), "Абоненты");
+    for (const std::string& label : consumers->Body().titleLabels) EXPECT_NE(Utf8(label), "Путь ");
+
+    choice.ResultsAction(7)->trigger();
+    auto* sections = dynamic_cast<ReportForm*>(choice.ReportWindow(7));
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(sections->ProposedExportName().toStdString(), prefix + "uch.prn");
+}
+
 TEST_F(ReportWindowsTest, SchemeWideRequestsHaveNoWayLine) {
-    QWidget* window = Hooks().buildReport(nullptr, 9, net, prefix, {});
+    QWidget* window = hooks.buildReport(nullptr, ReportScope::Scheme, 9, net, prefix, {});
     auto* form = dynamic_cast<ReportForm*>(window);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->Kind(), 7);
@@ -109,7 +132,8 @@ TEST_F(ReportWindowsTest, SchemeWideRequestsHaveNoWayLine) {
     EXPECT_EQ(form->ProposedExportName().toStdString(), prefix + "uch.prn");
     delete form;
 
-    EXPECT_EQ(Hooks().buildReport(nullptr, 10, net, prefix, {}), nullptr) << "no orifices in this network";
+    EXPECT_EQ(hooks.buildReport(nullptr, ReportScope::Scheme, 10, net, prefix, {}), nullptr)
+        << "no orifices in this network";
     EXPECT_EQ(ui.shown().back().text, "Объекты данного типа отсутствуют в данном пути или схеме");
 }
 

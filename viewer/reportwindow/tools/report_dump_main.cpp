@@ -7,11 +7,11 @@
 // output folder, for the end-to-end check and for a person to look at.
 // Prints one line per report: "<name> rows=<n> pages=<row pages>x<column
 // pages>", or "<name> none" when the report has nothing to show.
-#include "ReportBuilder.h"
-#include "ReportExport.h"
 #include "ReportForm.h"
-#include "ReportTables.h"
-#include "WayList.h"
+#include "viewer/reportdata/ReportBuilder.h"
+#include "viewer/reportdata/WayList.h"
+#include "viewer/reports/ReportExport.h"
+#include "viewer/settings/ReportTables.h"
 
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/ScriptedUiServices.h"

@@ -1,7 +1,7 @@
 // The nine built-in report headers parse cleanly and give the columns of
 // their reports; their alignment strings cover those columns.
-#include "ReportHeader.h"
 #include "ReportTables.h"
+#include "viewer/reports/ReportHeader.h"
 
 #include <gtest/gtest.h>
 
