@@ -221,6 +221,8 @@ private:
             log_.push_back("sync " + name_);
             return file_->sync();
         }
+        bool try_hold_whole_file() override { return file_->try_hold_whole_file(); }
+        void release_whole_file() override { file_->release_whole_file(); }
 
     private:
         std::unique_ptr<dbf::FileIo> file_;
