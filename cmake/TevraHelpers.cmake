@@ -122,17 +122,22 @@ function(tevra_add_fuzzer name)
 endfunction()
 
 # tevra_add_fuzz_replay(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>]
-#                       CORPUS <dirs or files...>)
+#                       CORPUS <dirs or files...> [MUTANTS])
 # Builds the fuzzer source with a plain main that replays the corpus once, and
-# registers that replay as a test. Also builds the real libFuzzer target when
-# TEVRA_FUZZ is on.
+# registers that replay as a test; with MUTANTS a second test <name>_mutants
+# feeds every single-byte mutant of the corpus as well. Also builds the real
+# libFuzzer target when TEVRA_FUZZ is on.
 function(tevra_add_fuzz_replay name)
-    cmake_parse_arguments(F "" "LABEL" "SOURCES;LIBS;CORPUS" ${ARGN})
+    cmake_parse_arguments(F "MUTANTS" "LABEL" "SOURCES;LIBS;CORPUS" ${ARGN})
     add_executable(${name}_replay ${F_SOURCES} ${CMAKE_SOURCE_DIR}/tools/fuzz/replay_main.cpp)
     tevra_lighten_test_build(${name}_replay)
     target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
     set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name}_replay COMMAND ${name}_replay ${F_CORPUS})
     set_tests_properties(${name}_replay PROPERTIES LABELS "${F_LABEL}")
+    if(F_MUTANTS)
+        add_test(NAME ${name}_mutants COMMAND ${name}_replay --single-byte-mutants ${F_CORPUS})
+        set_tests_properties(${name}_mutants PROPERTIES LABELS "${F_LABEL}")
+    endif()
     tevra_add_fuzzer(${name} SOURCES ${F_SOURCES} LIBS ${F_LIBS})
 endfunction()

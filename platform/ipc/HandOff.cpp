@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QLocalSocket>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -113,19 +114,34 @@ bool SingleInstance::Listen(std::uint32_t window, MessageEndpoint::Handler handl
     HandOffBlock block;
     block.window = window;
     server_->SetGreeting(block.Encode());
-    server_->SetHandler(std::move(handler));
-    // A start arriving while the program opens the scheme of the one before
-    // is handed off at once (its own request on its own connection), so
-    // two requests may be handled one inside the other, never more.
-    server_->SetMaxNestedHandlers(2);
+    handler_ = std::move(handler);
+    server_->SetHandler([this](const Message& message) { return Receive(message); });
     const bool listening = server_->Listen();
     if (!listening) server_.reset();
     if (lock_.isLocked()) lock_.unlock();
     return listening;
 }
 
+std::uint32_t SingleInstance::Receive(const Message& message) {
+    waiting_.push_back(message);
+    QTimer::singleShot(0, server_.get(), [this] { HandleWaiting(); });
+    return 0;
+}
+
+void SingleInstance::HandleWaiting() {
+    if (handling_) return;
+    handling_ = true;
+    while (!waiting_.empty()) {
+        const Message message = std::move(waiting_.front());
+        waiting_.pop_front();
+        if (handler_) handler_(message);
+    }
+    handling_ = false;
+}
+
 void SingleInstance::Close() {
     server_.reset();
+    waiting_.clear();
     if (lock_.isLocked()) lock_.unlock();
 }
 

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,15 +77,27 @@ public:
     // replaced) and releases the start-up lock. The handler gets the two
     // messages; the open message's bytes are the block. False when the
     // socket cannot be made: the program then runs without hand-off.
+    // Each message is answered as it arrives and handed to the handler from
+    // the event loop afterwards, one at a time and in order: a handler that
+    // shows a box (its own event loop) never has a later start's box put on
+    // top of it, and no later start waits on a box to be answered.
     bool Listen(std::uint32_t window, MessageEndpoint::Handler handler);
     // Stops serving, removing the socket.
     void Close();
 
 private:
+    std::uint32_t Receive(const Message& message);
+    // Hands the waiting messages to the handler in turn, unless a handler
+    // already runs (the messages then follow when it returns).
+    void HandleWaiting();
+
     QString socketPath_;
     HandOffMessages messages_;
     QLockFile lock_;
     std::unique_ptr<MessageEndpoint> server_;
+    MessageEndpoint::Handler handler_;
+    std::deque<Message> waiting_;
+    bool handling_ = false;
 };
 
 } // namespace tevra::ipc

@@ -71,8 +71,8 @@ void ApplyStatusRulesToTable(dbf::Table& table, const std::string& shapeId, std:
         table.select_tag("shapeID");
     // A pack rewrites the table and rebuilds its whole index; with no record marked deleted
     // it would drop nothing, and each save would pay for rebuilding every index of the set.
-    // While another handle has the table open the pack is refused and the marked records stay
-    // for a later save.
+    // While another handle has the table open, or the engine holds it for a run, the pack is
+    // refused and the marked records stay for a later save.
     if (anyDeleted)
         table.pack();
     else

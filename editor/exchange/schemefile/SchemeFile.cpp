@@ -96,6 +96,10 @@ std::unique_ptr<model::DShape> ReadSchemeFileBody(const SchemeFileRead& file, co
         // save would then write over the file).
         if (in.remaining() != 0)
             throw model::SilentAbort("bytes left over after the scheme body");
+        // A body of the version this program writes is written back as it was read while the
+        // scheme stays unchanged; an older version's is written anew in any case.
+        if (converter == nullptr)
+            shape->keepBodyAsRead(std::string_view(file.bytes).substr(file.bodyStart));
         return shape;
     } catch (const model::StreamEndedAbort&) {
         reportUnsupportedFormat();

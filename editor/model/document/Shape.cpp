@@ -228,6 +228,29 @@ int32_t viewOriginInRange(int32_t stored)
 
 void DShape::saveToStream(tevra::ByteWriter& out) const
 {
+    if (bodyAsRead_.empty()) {
+        writeBody(out);
+        return;
+    }
+    tevra::ByteWriter own;
+    writeBody(own);
+    out.writeBytes(own.bytes() == ownFormAsRead_ ? std::string_view(bodyAsRead_) : std::string_view(own.bytes()));
+}
+
+void DShape::keepBodyAsRead(std::string_view body)
+{
+    tevra::ByteWriter own;
+    writeBody(own);
+    bodyAsRead_.clear();
+    ownFormAsRead_.clear();
+    if (own.bytes() == body)
+        return; // in this program's own form already (every body it wrote): nothing to keep
+    ownFormAsRead_ = own.takeBytes();
+    bodyAsRead_.assign(body);
+}
+
+void DShape::writeBody(tevra::ByteWriter& out) const
+{
     tevra::SizedRecordBuilder header(out);
     out.writeInt64(shapeId_);
     out.writeInt32(extents_->horizontalMax);

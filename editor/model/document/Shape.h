@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tevra {
@@ -71,7 +72,17 @@ public:
     DShape& operator=(const DShape&) = delete;
 
     // --- stream --------------------------------------------------------------------------------
+    // The body as stored: the bytes kept by keepBodyAsRead while the document is as it was read,
+    // else the body in this program's own form (writeBody).
     virtual void saveToStream(tevra::ByteWriter& out) const;
+    // The body in this program's own form: header, then the stored layers.
+    void writeBody(tevra::ByteWriter& out) const;
+    // Keeps `body`, the bytes this document was just read from (a body of the stream version this
+    // program writes), so that saved unchanged it is written back byte for byte: what the reader
+    // brings into its own form (padding and flag bytes, records of another size, a repaired scale
+    // record, a view origin out of range, links that name nothing) stays as the file had it.
+    // After a change the document is written in its own form.
+    void keepBodyAsRead(std::string_view body);
 
     // --- layers and entities ----------------------------------------------------------------------
     DLayer& layer(int number) { return *layers_[static_cast<size_t>(number)]; }
@@ -384,6 +395,8 @@ private:
     bool rotateMode_ = false;
     int64_t shapeId_ = 0;
     IConverter* converter_ = nullptr;
+    std::string bodyAsRead_;       // see keepBodyAsRead; empty when none is kept
+    std::string ownFormAsRead_;    // writeBody's bytes at the moment the body was kept
     PixelPoint reference_;
     PixelPoint origin_;
     int32_t screenWidth_ = 0;

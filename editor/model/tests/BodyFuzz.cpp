@@ -1,5 +1,6 @@
 // Fuzz entry point of the scheme body reader: any input either reads or ends in the silent
-// abort; a body that reads is written, and that body reads and writes back the same bytes.
+// abort. A body that reads, kept as the scheme file reader keeps it, is written back byte for
+// byte; the body in the program's own form reads and writes back the same bytes.
 #include "TestEntities.h"
 
 #include "editor/model/objects/Construction.h"
@@ -38,10 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const SilentAbort&) {
         return 0;
     }
-    const std::string first = testing::bodyOf(*shape);
-    tevra::ByteReader again(first);
-    const std::string second = testing::bodyOf(*DShape::CreateFromStream(host, screen, again, builtInShapeColors(0)));
-    if (first != second)
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    shape->keepBodyAsRead(input);
+    if (testing::bodyOf(*shape) != input)
+        std::abort();
+    tevra::ByteWriter ownOut;
+    shape->writeBody(ownOut);
+    const std::string own = ownOut.takeBytes();
+    tevra::ByteReader again(own);
+    const std::unique_ptr<DShape> reread = DShape::CreateFromStream(host, screen, again, builtInShapeColors(0));
+    tevra::ByteWriter secondOut;
+    reread->writeBody(secondOut);
+    if (again.remaining() != 0 || secondOut.bytes() != own)
         std::abort();
     return 0;
 }

@@ -36,6 +36,8 @@ public:
     void unlock(std::uint64_t, std::uint64_t) override {}
     bool writable() const override { return writable_; }
     bool sync() override { return true; }
+    bool try_hold_whole_file() override { return true; }  // no other program reaches memory
+    void release_whole_file() override {}
 
 private:
     std::shared_ptr<std::string> bytes_;

@@ -1,4 +1,4 @@
-// Disk files for the engine: pread/pwrite and fcntl open-file-description locks.
+// Disk files for the engine: pread/pwrite, fcntl open-file-description locks and flock holds.
 //
 // Open-file-description locks belong to one open file, not to the process, so
 // closing another descriptor of the same file never drops them, and two tables
@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,9 @@ public:
     bool writable() const override { return writable_; }
 
     bool sync() override { return ::fsync(fd_) == 0; }
+
+    bool try_hold_whole_file() override { return ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
+    void release_whole_file() override { ::flock(fd_, LOCK_UN); }
 
 private:
     int fd_;

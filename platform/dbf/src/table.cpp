@@ -419,68 +419,61 @@ ErrorCode Table::append_blank() { return append_bytes(blank_record()); }
 
 ErrorCode Table::append(const Record& record) { return append_bytes(record); }
 
-// The common end of pack and zap, which moved the kept records to the front:
-// cut the file after them, store the new count, rebuild the index, release
-// the lock taken for the rewrite and go to the top.
-ErrorCode Table::finish_rewrite(ErrorCode code, std::int64_t kept, bool temporary,
-                                const std::vector<Record>* kept_records) {
-    const auto length = static_cast<std::uint64_t>(structure_->record_length);
-    const auto base = static_cast<std::uint64_t>(structure_->header_length);
-    if (code == ErrorCode::Ok) {
-        char eof_byte = kEndOfFile;
-        std::uint64_t end = base + static_cast<std::uint64_t>(kept) * length;
-        if (!file_->write_at(end, &eof_byte, 1) || !file_->truncate(end + 1)) code = ErrorCode::WriteFailed;
-    }
-    if (code == ErrorCode::Ok) code = write_header_count(static_cast<std::uint32_t>(kept));
-    if (code == ErrorCode::Ok) code = rebuild_after_rewrite(kept_records);
-    if (temporary) file_->unlock(kLockBase, kLockSpan);
-    top();
-    return code;
-}
-
-// Pack moves records, so it runs only on a table no other handle has open:
-// another handle (another editor, another program) keeps record numbers that
-// would then name other records. The shared lock every writable handle holds
-// on the share byte tells: only with none but ours can ours become exclusive.
-// Refused with InUse, the deleted records stay marked for a later pack.
+// Pack and zap move records, so they run only on a table no other handle has
+// open: another handle (another editor, another program) keeps record numbers
+// that would then name other records. The shared lock every writable handle
+// holds on the share byte tells: only with none but ours can ours become
+// exclusive. The calculation engine holds each table of its run with a
+// whole-file hold instead, which must be free too. Refused with InUse, the
+// table stays as it is (pack's deleted records stay marked for a later pack).
 //
-// The packed table is written to a new file beside the old one, forced to the
-// disk and renamed over it, so a kill at any point leaves either the old table
-// or the packed one, never a mix; the index is built for the packed records
-// the same way. Killed between the two renames, the table is the packed one
-// and its old index no longer matches: the index check on opening finds that
-// and rebuilds it.
-ErrorCode Table::pack() {
+// The rewritten table is written to a new file beside the old one, forced to
+// the disk and renamed over it, so a kill at any point leaves either the old
+// table or the new one, never a mix; the index is built for the kept records
+// the same way. Killed between the two renames, the table is the new one and
+// its old index no longer matches: the index check on opening finds that and
+// rebuilds it.
+ErrorCode Table::rewrite_keeping(const std::function<bool(const Record&)>& keep) {
     if (read_only_) return ErrorCode::ReadOnly;
     if (!file_->lock(kShareByte, 1, true)) return ErrorCode::InUse;
+    const bool held = file_->try_hold_whole_file();
     const bool temporary = !file_locked_;
-    ErrorCode code = ErrorCode::Ok;
-    if (temporary && !lock_with_retry(*file_, kLockBase, kLockSpan)) code = ErrorCode::Locked;
+    ErrorCode code = held ? ErrorCode::Ok : ErrorCode::InUse;
+    if (code == ErrorCode::Ok && temporary && !lock_with_retry(*file_, kLockBase, kLockSpan)) code = ErrorCode::Locked;
+    const bool file_locked = code == ErrorCode::Ok;
     std::vector<Record> records;
     if (code == ErrorCode::Ok) code = check_file();
     if (code == ErrorCode::Ok) code = load_records(records);
     std::vector<Record> kept_records;
-    bool any_deleted = false;
+    bool any_removed = false;
     if (code == ErrorCode::Ok) {
         kept_records.reserve(records.size());
         for (const Record& record : records) {
-            if (record.deleted()) {
-                any_deleted = true;
+            if (!keep(record)) {
+                any_removed = true;
                 continue;
             }
             kept_records.emplace_back(structure_, record.bytes(), static_cast<std::int64_t>(kept_records.size()) + 1);
         }
     }
     const bool locked_before = file_locked_;
-    if (code == ErrorCode::Ok && any_deleted) code = replace_with_packed(kept_records);
+    FileIo* const old_file = file_.get();
+    if (code == ErrorCode::Ok && any_removed) code = replace_with_packed(kept_records);
     else if (code == ErrorCode::Ok) code = rebuild_after_rewrite(&kept_records);  // nothing moves
-    // The old file's locks went with it when it was replaced; the new one gets
-    // the share lock of the table's access mode and the caller's file lock.
-    if (temporary) file_->unlock(kLockBase, kLockSpan);
+    // A replaced file's locks and hold went with it; the one in place gets the
+    // share lock of the table's access mode and the caller's file lock.
+    if (file_.get() == old_file) {
+        if (temporary && file_locked) file_->unlock(kLockBase, kLockSpan);
+        if (held) file_->release_whole_file();
+    }
     file_->lock(kShareByte, 1, access_ == AccessMode::DenyWrite);
-    if (locked_before) file_locked_ = lock_with_retry(*file_, kLockBase, kLockSpan);
+    if (locked_before && !file_locked_) file_locked_ = lock_with_retry(*file_, kLockBase, kLockSpan);
     top();
     return code;
+}
+
+ErrorCode Table::pack() {
+    return rewrite_keeping([](const Record& record) { return !record.deleted(); });
 }
 
 ErrorCode Table::replace_with_packed(const std::vector<Record>& kept_records) {
@@ -543,25 +536,9 @@ ErrorCode Table::zap(std::int64_t first, std::int64_t count) {
     if (first < 1) first = 1;
     if (first > total) return ErrorCode::Ok;
     std::int64_t last = count >= total - first + 1 ? total : first + count - 1;  // inclusive
-    bool temporary = !file_locked_;
-    if (temporary && !lock_with_retry(*file_, kLockBase, kLockSpan)) return ErrorCode::Locked;
-    if (ErrorCode damaged = check_file(); damaged != ErrorCode::Ok) {
-        if (temporary) file_->unlock(kLockBase, kLockSpan);
-        return damaged;
-    }
-    const auto length = static_cast<std::uint64_t>(structure_->record_length);
-    const auto base = static_cast<std::uint64_t>(structure_->header_length);
-    ErrorCode code = ErrorCode::Ok;
-    std::int64_t removed = last - first + 1;
-    for (std::int64_t r = last + 1; r <= total && code == ErrorCode::Ok; ++r) {
-        auto record = read_at(r);
-        if (!record) code = ErrorCode::ReadFailed;
-        else if (!file_->write_at(base + static_cast<std::uint64_t>(r - removed - 1) * length,
-                                  record->bytes().data(), record->bytes().size()))
-            code = ErrorCode::WriteFailed;
-    }
-    std::int64_t kept = total - removed;
-    return finish_rewrite(code, kept, temporary);
+    return rewrite_keeping([first, last](const Record& record) {
+        return record.record_number() < first || record.record_number() > last;
+    });
 }
 
 ErrorCode Table::lock_file() {

@@ -65,6 +65,8 @@ private:
         void unlock(std::uint64_t start, std::uint64_t length) override { file_->unlock(start, length); }
         bool writable() const override { return file_->writable(); }
         bool sync() override { return owner_.spend() && file_->sync(); }
+        bool try_hold_whole_file() override { return file_->try_hold_whole_file(); }
+        void release_whole_file() override { file_->release_whole_file(); }
 
     private:
         std::unique_ptr<FileIo> file_;
@@ -146,6 +148,56 @@ TEST(PackSafety, APackKilledAtAnyWriteKeepsEveryRecordOnce) {
     EXPECT_TRUE(completed);
 }
 
+// A zap of a middle range killed after each of its changes in turn: opened again, the table
+// checks clean and holds either every record it held (the zap never happened) or exactly those
+// outside the range, each once; never a record twice.
+TEST(PackSafety, AZapKilledAtAnyWriteLeavesTheTableWholeOrZapped) {
+    constexpr int kCount = 120;
+    constexpr int kFirst = 31;
+    constexpr int kRemoved = 50;
+    std::map<std::string, int> before;
+    std::map<std::string, int> after;
+    for (int i = 1; i <= kCount; ++i) {
+        if (i % 3 == 0) continue;  // marked deleted by makeTable
+        before[std::to_string(i)] = 1;
+        if (i < kFirst || i >= kFirst + kRemoved) after[std::to_string(i)] = 1;
+    }
+
+    bool completed = false;
+    for (long budget = 0; !completed && budget < 200; ++budget) {
+        SCOPED_TRACE("killed after change " + std::to_string(budget));
+        MemoryStorage disk;
+        makeTable(disk, "/s/zad", kCount);
+        KilledStorage dying(disk);
+        {
+            auto table = Table::open("/s/zad", {}, nullptr, dying);
+            ASSERT_NE(table, nullptr);
+            dying.budget = budget;
+            const ErrorCode code = table->zap(kFirst, kRemoved);
+            completed = !dying.killed;
+            if (completed) {
+                EXPECT_EQ(code, ErrorCode::Ok);
+            }
+        }
+        ErrorCode error = ErrorCode::Ok;
+        auto reopened = Table::open("/s/zad", {}, &error, disk);
+        ASSERT_NE(reopened, nullptr) << error_text(error);
+        EXPECT_EQ(reopened->check_file(), ErrorCode::Ok);
+        const std::map<std::string, int> kept = keptIdentifiers(*reopened);
+        EXPECT_TRUE(kept == before || kept == after) << kept.size() << " identifiers kept";
+        if (reopened->check_index() != ErrorCode::Ok) {
+            EXPECT_FALSE(completed);
+            EXPECT_EQ(reopened->reindex(), ErrorCode::Ok);
+        }
+        EXPECT_EQ(reopened->check_index(), ErrorCode::Ok);
+        if (completed) {
+            EXPECT_EQ(kept, after);
+            EXPECT_EQ(reopened->record_count(), kCount - kRemoved);
+        }
+    }
+    EXPECT_TRUE(completed);
+}
+
 // Waits for one byte from the pipe; false when the other side is gone.
 bool waitFor(int fd) {
     char byte = 0;
@@ -191,6 +243,7 @@ TEST(PackSafety, APackNeverMovesRecordsUnderAnotherHandle) {
         ASSERT_EQ(table->go(1), ErrorCode::Ok);
         ASSERT_EQ(table->set_deleted(true), ErrorCode::Ok);
         EXPECT_EQ(table->pack(), ErrorCode::InUse);  // A still has the table open
+        EXPECT_EQ(table->zap(2, 1), ErrorCode::InUse);
         signal(toChild[1]);
         ASSERT_TRUE(waitFor(toParent[0]));
         int status = -1;

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -111,7 +112,7 @@ TEST_F(HandOffTest, ASecondStartRestoresAndOpensInTheRunningInstance) {
 
     std::atomic<int> result{-1};
     std::thread second = Start({"/p/DEMO", "Демо"}, result);
-    ASSERT_TRUE(test::RunEventsUntil([&] { return result != -1; }));
+    ASSERT_TRUE(test::RunEventsUntil([&] { return result != -1 && got.size() == 2; }));
     second.join();
     EXPECT_EQ(result, static_cast<int>(HandOffResult::HandedOff));
     ASSERT_EQ(got.size(), 2u);
@@ -126,7 +127,8 @@ TEST_F(HandOffTest, ASecondStartRestoresAndOpensInTheRunningInstance) {
     got.clear();
     result = -1;
     std::thread third = Start({}, result);
-    ASSERT_TRUE(test::RunEventsUntil([&] { return result != -1; }));
+    ASSERT_TRUE(test::RunEventsUntil([&] { return result != -1 && !got.empty(); }));
+    test::RunEventsUntil([] { return false; }, 200); // nothing more arrives
     third.join();
     EXPECT_EQ(result, static_cast<int>(HandOffResult::HandedOff));
     ASSERT_EQ(got.size(), 1u);
@@ -135,7 +137,9 @@ TEST_F(HandOffTest, ASecondStartRestoresAndOpensInTheRunningInstance) {
 
 // While the running instance still opens the first request (its handler
 // runs an event loop, as opening a scheme with a message box does), a third
-// start arrives. Each request keeps its own block.
+// start arrives. Each request keeps its own block, the third start is
+// answered while the first box is still up, and its request is opened only
+// once the first one's handler has returned: never a box on top of a box.
 TEST_F(HandOffTest, AThirdStartCannotOverwriteTheBlockBeingRead) {
     SingleInstance running(program_, "suffix", kMessages);
     ASSERT_EQ(running.HandOff({}), HandOffResult::NoRunningInstance);
@@ -143,25 +147,80 @@ TEST_F(HandOffTest, AThirdStartCannotOverwriteTheBlockBeingRead) {
     std::atomic<int> thirdResult{-1};
     std::thread third;
     bool thirdStarted = false;
+    int depth = 0;
+    int deepest = 0;
     ASSERT_TRUE(running.Listen(99, [&](const Message& m) {
-        if (m.id != kMessages.open) return 0u;
-        const auto block = HandOffBlock::Decode(m.bytes);
-        if (!thirdStarted) {
-            thirdStarted = true;
-            third = Start({"/p/THIRD"}, thirdResult);
-            test::RunEventsUntil([&] { return thirdResult != -1; });
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (m.id == kMessages.open) {
+            const auto block = HandOffBlock::Decode(m.bytes);
+            if (!thirdStarted) {
+                thirdStarted = true;
+                third = Start({"/p/THIRD"}, thirdResult);
+                EXPECT_TRUE(test::RunEventsUntil([&] { return thirdResult != -1; }))
+                    << "the third start is answered while the first box is up";
+            }
+            opened.push_back(block ? block->prefix : "<no block>");
         }
-        opened.push_back(block ? block->prefix : "<no block>");
+        --depth;
         return 0u;
     }));
     std::atomic<int> secondResult{-1};
     std::thread second = Start({"/p/SECOND"}, secondResult);
-    ASSERT_TRUE(test::RunEventsUntil([&] { return secondResult != -1 && thirdResult != -1; }));
+    ASSERT_TRUE(test::RunEventsUntil(
+        [&] { return secondResult != -1 && thirdResult != -1 && opened.size() == 2; }));
     second.join();
     third.join();
     EXPECT_EQ(secondResult, static_cast<int>(HandOffResult::HandedOff));
     EXPECT_EQ(thirdResult, static_cast<int>(HandOffResult::HandedOff));
-    EXPECT_EQ(opened, (std::vector<std::string>{"/p/THIRD", "/p/SECOND"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"/p/SECOND", "/p/THIRD"}));
+    EXPECT_EQ(deepest, 1) << "a handler ran inside another one";
+}
+
+// Many starts while the running instance shows a box for the first one: every
+// start is answered at once (none waits on the box, so none times out and
+// starts a program of its own), and the boxes come one after another, in the
+// order the starts arrived.
+TEST_F(HandOffTest, BoxesForSeveralStartsComeOneAtATime) {
+    SingleInstance running(program_, "suffix", kMessages);
+    ASSERT_EQ(running.HandOff({}), HandOffResult::NoRunningInstance);
+    constexpr int kStarts = 4;
+    std::atomic<int> results[kStarts];
+    for (auto& result : results) result = -1;
+    std::vector<std::thread> starts;
+    auto start = [&](int i) {
+        starts.push_back(std::thread([this, i, &results] {
+            SingleInstance later(program_, "suffix", kMessages);
+            results[i] = static_cast<int>(later.HandOff({"/p/START" + std::to_string(i)}));
+        }));
+    };
+    std::vector<std::string> shown;
+    int boxesUp = 0;
+    int mostBoxesUp = 0;
+    ASSERT_TRUE(running.Listen(7, [&](const Message& m) {
+        if (m.id != kMessages.open) return 0u;
+        const auto block = HandOffBlock::Decode(m.bytes);
+        ++boxesUp;
+        mostBoxesUp = std::max(mostBoxesUp, boxesUp);
+        if (starts.size() == 1) {
+            // The first box stays up while the other programs start, one after another.
+            for (int i = 1; i < kStarts; ++i) {
+                start(i);
+                EXPECT_TRUE(test::RunEventsUntil([&] { return results[i] != -1; })) << "start " << i;
+            }
+        } else {
+            test::RunEventsUntil([] { return false; }, 50);
+        }
+        shown.push_back(block ? block->prefix : "<no block>");
+        --boxesUp;
+        return 0u;
+    }));
+    start(0);
+    ASSERT_TRUE(test::RunEventsUntil([&] { return shown.size() == kStarts; }));
+    for (std::thread& thread : starts) thread.join();
+    for (const auto& result : results) EXPECT_EQ(result, static_cast<int>(HandOffResult::HandedOff));
+    EXPECT_EQ(mostBoxesUp, 1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"/p/START0", "/p/START1", "/p/START2", "/p/START3"}));
 }
 
 } // namespace

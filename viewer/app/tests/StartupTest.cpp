@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -32,7 +33,11 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 namespace viewer {
 namespace {
@@ -284,6 +289,70 @@ TEST_F(StartupTest, LaterStartsInNormalModeLeaveTheOtherSchemesWindowsOpen) {
     EXPECT_EQ(main.ChoiceWindows().size(), 3u);
     EXPECT_EQ(main.ChoiceWindows()[0], first);
     EXPECT_FALSE(main.LauncherMode());
+}
+
+// Message boxes that stay up a while, as a modal box does while the user reads it: later starts
+// arrive meanwhile.
+class LingeringBoxes : public ScriptedUiServices {
+public:
+    tevra::MessageAnswer showMessage(tevra::MessageKind kind, std::string_view caption, std::string_view text,
+                                     tevra::MessageButtons buttons) override {
+        ++up;
+        mostUp = std::max(mostUp, up);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        --up;
+        return ScriptedUiServices::showMessage(kind, caption, text, buttons);
+    }
+    int up = 0;
+    int mostUp = 0;
+};
+
+// Several later starts, each for a scheme that cannot be opened, while the running viewer shows the
+// first one's box: every start is handed off, and the viewer shows their boxes one after another.
+TEST_F(StartupTest, LaterStartsThatFailShowTheirBoxesOneAtATime) {
+    // The shipped settings: the first start has nothing to say of its own.
+    const std::filesystem::path shipped = std::filesystem::path(TEVRA_BINARY_DIR) / "bin";
+    for (const char* name : {"reports.ini", "QvPv.stg"})
+        std::filesystem::copy_file(shipped / name, programDir.path() / name);
+    LingeringBoxes boxes;
+    tevra::ScopedUiServices boxScope{boxes};
+    const tevra::ipc::HandOffMessages messages{kRestoreAppMessage, kOpenSharedMessage};
+    tevra::ipc::SingleInstance instance(Program(), kHandOffSuffix, messages);
+    ASSERT_EQ(instance.HandOff({}), tevra::ipc::HandOffResult::NoRunningInstance);
+    {
+        RunningViewer viewer(Program(), &instance, boxes);
+        ASSERT_TRUE(viewer.OpenCommandLine({}));
+        QApplication::processEvents();
+        ASSERT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
+        constexpr int kStarts = 3;
+        std::atomic<int> results[kStarts];
+        for (auto& result : results) result = -1;
+        std::vector<std::thread> starts;
+        for (int i = 0; i < kStarts; ++i) {
+            const std::string missing = (programDir.path() / ("MISSING" + std::to_string(i))).string();
+            starts.emplace_back([this, &results, &messages, i, missing] {
+                tevra::ipc::SingleInstance later(Program(), kHandOffSuffix, messages);
+                results[i] = static_cast<int>(later.HandOff({missing}));
+            });
+        }
+        QElapsedTimer clock;
+        clock.start();
+        auto done = [&] {
+            for (const auto& result : results)
+                if (result == -1) return false;
+            return boxes.shown().size() == kStarts;
+        };
+        while (!done() && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (std::thread& start : starts) start.join();
+        for (const auto& result : results) EXPECT_EQ(result, static_cast<int>(tevra::ipc::HandOffResult::HandedOff));
+        ASSERT_EQ(boxes.shown().size(), static_cast<size_t>(kStarts));
+        for (const auto& shown : boxes.shown())
+            EXPECT_EQ(shown.text, "Ошибка доступа к данным или неправильное имя проекта");
+        EXPECT_EQ(boxes.mostUp, 1) << "a box was shown on top of another";
+    }
+    instance.Close();
 }
 
 TEST(StartupTranslations, QtsOwnButtonsAndFileDialogSpeakRussian) {

@@ -430,6 +430,8 @@ public:
     void unlock(std::uint64_t start, std::uint64_t length) override { file_->unlock(start, length); }
     bool writable() const override { return file_->writable(); }
     bool sync() override { return file_->sync(); }
+    bool try_hold_whole_file() override { return file_->try_hold_whole_file(); }
+    void release_whole_file() override { file_->release_whole_file(); }
 
 private:
     std::unique_ptr<dbf::FileIo> file_;

@@ -73,6 +73,54 @@ TEST_F(SchemeFiles, ASchemeFileRoundTripsToIdenticalBytes)
     EXPECT_TRUE(scripted_.shown().empty());
 }
 
+// Bytes the reader brings into the program's own form (reserved bytes that are not zero, a flag
+// byte other than 1, a layer record written with fewer bytes) are written back as the file had
+// them while the scheme is unchanged; after a change the scheme is written in the own form.
+TEST_F(SchemeFiles, AnUnchangedSchemeIsWrittenBackAsTheFileHadIt)
+{
+    std::unique_ptr<DShape> shape = buildObjectScheme(host_);
+    const std::string good = SchemeFileBytes(head_, *shape);
+    ByteWriter headOnly;
+    WriteSchemeFileHeader(headOnly, head_);
+    const size_t header = headOnly.bytes().size() + 8; // the body's header record data
+    const size_t firstLayer = header + 120;            // L, D, count, visible, three reserved
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    auto with = [&](size_t offset, char value) {
+        std::string bytes = good;
+        bytes[offset] = value;
+        return bytes;
+    };
+    std::string shortLayer = good; // the first layer record with data size 5: no reserved bytes
+    shortLayer[firstLayer + 4] = '\x05';
+    const Case cases[] = {
+        {"reserved byte of the header", with(header + 114, '\x5A')},
+        {"caption layer flag 2", with(header + 108, '\x02')},
+        {"reserved byte of a layer record", with(firstLayer + 14, '\x7F')},
+        {"layer record of five data bytes", shortLayer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.bytes, good);
+        const auto path = writeScheme("kept.wgrf", c.bytes);
+        std::unique_ptr<DShape> read = open(path);
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(scripted_.shown().empty());
+        EXPECT_EQ(SchemeFileBytes(head_, *read), c.bytes);
+
+        read->layer(3).setVisibleFlag(!read->layer(3).visible());
+        const std::string changed = SchemeFileBytes(head_, *read);
+        EXPECT_NE(changed, c.bytes);
+        EXPECT_EQ(changed.size(), good.size()) << "the own form";
+        const auto changedPath = writeScheme("changed.wgrf", changed);
+        std::unique_ptr<DShape> reread = open(changedPath);
+        EXPECT_EQ(reread->layer(3).visible(), read->layer(3).visible());
+        EXPECT_EQ(SchemeFileBytes(head_, *reread), changed);
+    }
+}
+
 TEST_F(SchemeFiles, AnOldVersionFileReadsThroughTheConverter)
 {
     std::unique_ptr<DShape> shape = buildObjectScheme(host_);
@@ -221,6 +269,8 @@ private:
             log_.push_back("sync " + name_);
             return file_->sync();
         }
+        bool try_hold_whole_file() override { return file_->try_hold_whole_file(); }
+        void release_whole_file() override { file_->release_whole_file(); }
 
     private:
         std::unique_ptr<dbf::FileIo> file_;

@@ -78,6 +78,8 @@ private:
             return false;
         }
         bool sync() override { return file_->sync(); }
+        bool try_hold_whole_file() override { return file_->try_hold_whole_file(); }
+        void release_whole_file() override { file_->release_whole_file(); }
         std::uint64_t size() override { return file_->size(); }
         bool truncate(std::uint64_t size) override { return file_->truncate(size); }
         bool lock(std::uint64_t start, std::uint64_t length, bool exclusive) override

@@ -30,6 +30,11 @@ public:
     virtual bool writable() const = 0;
     // Forces the bytes written so far onto the disk (fsync); false when that failed.
     virtual bool sync() = 0;
+    // The whole-file hold (flock) the calculation engine keeps on each table
+    // for its run and the viewer while it loads a set: taken exclusively
+    // without waiting, false while another open file holds it.
+    virtual bool try_hold_whole_file() = 0;
+    virtual void release_whole_file() = 0;
 
     // Reads exactly `size` bytes; false when the file is shorter.
     bool read_exact(std::uint64_t offset, void* buffer, std::size_t size) {

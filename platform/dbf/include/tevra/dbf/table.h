@@ -26,6 +26,7 @@
 #include "tevra/dbf/structure.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -145,10 +146,12 @@ public:
     // packed table and index are written beside the old ones and renamed
     // over them, so a kill at any point leaves one table whole. Refused with
     // InUse while another handle has the table open (its record numbers would
-    // then name other records); the deleted records stay for a later pack.
+    // then name other records) or the calculation engine holds it for a run;
+    // the deleted records stay for a later pack.
     ErrorCode pack();
     // Removes `count` records starting at record `first` (1-based); all
     // records when count reaches past the end. Then rebuilds the index.
+    // Written and refused as pack is.
     ErrorCode zap(std::int64_t first = 1, std::int64_t count = INT64_MAX);
 
     // --- Locks (fcntl, advisory; released by unlock and at close) -----------
@@ -200,10 +203,9 @@ private:
     ErrorCode position_on(std::int64_t recno, const std::string* key = nullptr);
     ErrorCode lock_range_for_write(std::int64_t recno, bool& temporary);
     void release_write_lock(std::int64_t recno, bool temporary);
+    ErrorCode rewrite_keeping(const std::function<bool(const Record&)>& keep);
     ErrorCode replace_with_packed(const std::vector<Record>& kept_records);
     ErrorCode rebuild_after_rewrite(const std::vector<Record>* kept_records = nullptr);
-    ErrorCode finish_rewrite(ErrorCode code, std::int64_t kept, bool temporary,
-                             const std::vector<Record>* kept_records = nullptr);
     ErrorCode index_change(const Record* old_record, const Record* new_record);
     SeekResult position_from_index(bool found, std::int64_t recno, const std::string* key = nullptr);
     ErrorCode tag_top(bool last);
