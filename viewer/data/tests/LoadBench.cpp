@@ -29,10 +29,10 @@ using Links = std::vector<std::pair<int, int>>; // from, to
 std::string Name(int i) { return "N" + std::to_string(i); }
 
 void AppendRow(tevra::dbf::Table& table, const std::vector<std::pair<const char*, std::string>>& values) {
-    table.append_blank();
+    EXPECT_EQ(table.append_blank(), tevra::dbf::ErrorCode::Ok);
     tevra::dbf::Record record = *table.read_record();
     for (const auto& [field, text] : values) record.set_text(table.field_index(field), text);
-    table.write_record(record);
+    EXPECT_EQ(table.write_record(record), tevra::dbf::ErrorCode::Ok);
 }
 
 // Writes the table set once and returns its prefix.

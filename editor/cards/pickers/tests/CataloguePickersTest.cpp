@@ -84,7 +84,7 @@ public:
     std::string catalogueText(const std::string& catalogue, int record, const std::string& field)
     {
         auto table = testing::OpenTable(testing::ProductDir() + catalogue + ".dbf");
-        table->go(record);
+        EXPECT_EQ(table->go(record), tevra::dbf::ErrorCode::Ok);
         std::string text = testing::Utf(table->field_text(table->field_index(field)));
         return text.substr(0, text.find_last_not_of(' ') + 1);
     }

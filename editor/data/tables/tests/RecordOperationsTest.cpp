@@ -14,7 +14,7 @@ TEST(SeekEntityID, ExactIdentifierOnly)
 {
     tevra::testing::TempDir dir;
     auto table = makeEntityTable(dir, {{"1234", 3, "A"}, {"12345", 3, "B"}, {"-7", 3, "C"}});
-    table->select_tag("entityID");
+    EXPECT_EQ(table->select_tag("entityID"), tevra::dbf::ErrorCode::Ok);
     EXPECT_TRUE(SeekEntityID(*table, "EntityID", 12345));
     EXPECT_EQ(TrimmedField(*table, "Add1"), "B");
     EXPECT_TRUE(SeekEntityID(*table, "EntityID", 1234));
@@ -29,7 +29,7 @@ TEST(SeekEntityID, NonNumericFieldIsAnError)
 {
     tevra::testing::TempDir dir;
     auto table = makeEntityTable(dir, {{"12x", 3, "A"}});
-    table->select_tag("entityID");
+    EXPECT_EQ(table->select_tag("entityID"), tevra::dbf::ErrorCode::Ok);
     EXPECT_THROW(SeekEntityID(*table, "EntityID", 12), FieldValueError);
 }
 
@@ -37,18 +37,18 @@ TEST(RecordOperations, SetFieldTextAndMarkDeleted)
 {
     tevra::testing::TempDir dir;
     auto table = makeEntityTable(dir, {{"1", 3, "A"}, {"2", 3, "B"}});
-    table->select_tag("entityID");
+    EXPECT_EQ(table->select_tag("entityID"), tevra::dbf::ErrorCode::Ok);
     ASSERT_TRUE(SeekEntityID(*table, "EntityID", 2));
-    EXPECT_TRUE(SetFieldText(*table, "Add1", "Renamed"));
-    EXPECT_TRUE(SetFieldText(*table, "NoSuchField", "x")) << "a missing field is no failure";
-    MarkRecordDeleted(*table);
+    EXPECT_TRUE(SetFieldText(*table, "Add1", "Renamed").ok());
+    EXPECT_TRUE(SetFieldText(*table, "NoSuchField", "x").ok()) << "a missing field is no failure";
+    EXPECT_TRUE((MarkRecordDeleted(*table)).ok());
 
-    table->select_tag("");
-    table->go(2);
+    EXPECT_EQ(table->select_tag(""), tevra::dbf::ErrorCode::Ok);
+    EXPECT_EQ(table->go(2), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(TrimmedField(*table, "Add1"), "Renamed");
     EXPECT_EQ(TrimmedField(*table, "Status"), "3");
     EXPECT_TRUE(table->deleted());
-    table->go(1);
+    EXPECT_EQ(table->go(1), tevra::dbf::ErrorCode::Ok);
     EXPECT_FALSE(table->deleted());
     EXPECT_EQ(TrimmedField(*table, "Status"), "0");
 }
