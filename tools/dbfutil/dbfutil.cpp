@@ -232,8 +232,8 @@ int run(const std::string& command, const std::string& name, std::vector<std::st
     }
     if (command == "dump") {
         if (!args.empty() && (code = table->select_tag(args[0])) != ErrorCode::Ok) return fail(code, "tag " + args[0]);
-        for (table->top(); !table->eof(); table->skip()) print_record(*table);
-        return 0;
+        for (code = table->top(); code == ErrorCode::Ok && !table->eof(); code = table->skip()) print_record(*table);
+        return code == ErrorCode::Ok ? 0 : fail(code, "dump");
     }
     if (command == "seek") {
         if (args.size() != 2) return usage();

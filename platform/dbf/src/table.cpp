@@ -101,7 +101,9 @@ std::unique_ptr<Table> Table::open(const std::string& name, const OpenOptions& o
             return nullptr;
         }
     }
-    table->top();
+    // Natural order (no tag is selected yet): record 1 of a counted table, or the end of an
+    // empty one, is always there to go to.
+    static_cast<void>(table->top());
     set_error(error, ErrorCode::Ok);
     return table;
 }
@@ -138,7 +140,9 @@ std::unique_ptr<Table> Table::create(const std::string& name, const std::vector<
         set_error(error, code);
         return nullptr;
     }
-    table->top();
+    // Natural order (no tag is selected yet): record 1 of a counted table, or the end of an
+    // empty one, is always there to go to.
+    static_cast<void>(table->top());
     set_error(error, ErrorCode::Ok);
     return table;
 }
@@ -234,9 +238,9 @@ ErrorCode Table::skip(std::int64_t n) {
             eof_ = true;
             return ErrorCode::Ok;
         }
-        position_on(1);
+        const ErrorCode code = position_on(1);
         bof_ = true;
-        return ErrorCode::Ok;
+        return code;
     }
     bof_ = false;
     if (target > count) {
@@ -434,8 +438,8 @@ ErrorCode Table::finish_rewrite(ErrorCode code, std::int64_t kept, bool temporar
     if (code == ErrorCode::Ok) code = write_header_count(static_cast<std::uint32_t>(kept));
     if (code == ErrorCode::Ok) code = rebuild_after_rewrite(kept_records);
     if (temporary) file_->unlock(kLockBase, kLockSpan);
-    top();
-    return code;
+    const ErrorCode moved = top();
+    return code != ErrorCode::Ok ? code : moved;
 }
 
 // Pack moves records, so it runs only on a table no other handle has open:
@@ -479,8 +483,8 @@ ErrorCode Table::pack() {
     if (temporary) file_->unlock(kLockBase, kLockSpan);
     file_->lock(kShareByte, 1, access_ == AccessMode::DenyWrite);
     if (locked_before) file_locked_ = lock_with_retry(*file_, kLockBase, kLockSpan);
-    top();
-    return code;
+    const ErrorCode moved = top();
+    return code != ErrorCode::Ok ? code : moved;
 }
 
 ErrorCode Table::replace_with_packed(const std::vector<Record>& kept_records) {
