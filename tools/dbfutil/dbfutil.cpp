@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,7 +68,7 @@ bool parse_int(const std::string& text, int& out) {
         std::size_t used = 0;
         out = std::stoi(text, &used);
         return used == text.size();
-    } catch (...) {
+    } catch (const std::logic_error&) {  // no number, or out of the int range
         return false;
     }
 }
