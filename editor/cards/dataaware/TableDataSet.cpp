@@ -133,8 +133,11 @@ std::int64_t TableDataSet::storagePosition() const
 void TableDataSet::storageGo(std::int64_t position)
 {
     if (!table_) return;
-    if (position >= 1 && position <= table_->record_count()) table_->go(position);
-    else table_->bottom(), table_->skip(1);
+    if (position >= 1 && position <= table_->record_count() && table_->go(position) == dbf::ErrorCode::Ok) return;
+    // Past the end. Both moves leave the table at its end even when they fail (a failed move ends
+    // there), so the data set shows no record and a write there is refused.
+    static_cast<void>(table_->bottom());
+    static_cast<void>(table_->skip(1));
 }
 
 } // namespace tevra::cards

@@ -24,6 +24,8 @@
 #include "product/symbols/SymbolLibraryDecoder.h"
 #include "tools/testsupport/ReadWholeFile.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <functional>
 #include <fstream>

@@ -12,6 +12,8 @@
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <set>
 #include <string>

@@ -12,6 +12,8 @@
 #include "product/tablewriter/schema_table.h"
 #include "tools/testsupport/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <deque>
 #include <map>

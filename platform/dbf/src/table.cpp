@@ -537,8 +537,8 @@ ErrorCode Table::replace_with_packed(const std::vector<Record>& kept_records) {
     storage_.sync_directory_of(index_path_);
     index_ = std::move(packed_index);
     selected_tag_ = -1;
-    if (!tag_name.empty()) select_tag(tag_name);
-    return ErrorCode::Ok;
+    // The packed index has the same tags: the one selected before is selected again.
+    return tag_name.empty() ? ErrorCode::Ok : select_tag(tag_name);
 }
 
 ErrorCode Table::zap(std::int64_t first, std::int64_t count) {

@@ -216,7 +216,7 @@ ErrorCode Table::tag_skip(std::int64_t n) {
             }
             return ErrorCode::Ok;
         }
-        ErrorCode code = position_on(next->recno, &next->key);
+        code = position_on(next->recno, &next->key);
         if (code != ErrorCode::Ok) return code;
     }
     return ErrorCode::Ok;
