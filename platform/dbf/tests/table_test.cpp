@@ -337,7 +337,7 @@ TEST(TableDamage, RecordCountIsClampedToWhatTheFileHolds) {
     // of the records; a file cut short later only loses its tail.
     MemoryStorage storage;
     auto table = make_table(storage);
-    for (int i = 0; i < 3; ++i) table->append_blank();
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(table->append_blank(), ErrorCode::Ok);
     std::string& bytes = storage.bytes("/s/t.dbf");
     bytes.resize(bytes.size() - 1 - table->structure().record_length / 2);
     EXPECT_EQ(table->record_count(), 2);

@@ -276,7 +276,7 @@ TEST_F(CataloguePickerTest, AnEmptyCatalogueIsRefusedWithItsName)
         fs::path from = fs::path(testing::ProductDir()) / (std::string("podogr") + extension);
         if (fs::exists(from)) fs::copy_file(from, product.path() / from.filename());
     }
-    testing::OpenTable(product.path() / "podogr.dbf")->zap();
+    ASSERT_EQ(testing::OpenTable(product.path() / "podogr.dbf")->zap(), tevra::dbf::ErrorCode::Ok);
     testing::TestCardHost host(dir_.path().string() + "/", product.path().string() + "/", "SCH");
     addConsumer({});
     DCardChoiceParams params{"SCHpot", "1", nullptr, false};
