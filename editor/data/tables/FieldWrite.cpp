@@ -40,11 +40,36 @@ void ThrowIfRefused(const FieldWriteResult& result)
         throw FieldWriteError(result);
 }
 
+namespace {
+
+FieldWriteReportBatch* openBatch = nullptr;
+
+} // namespace
+
 void ReportFieldWriteFailure(std::string_view caption, const FieldWriteResult& result)
 {
     if (result.ok())
         return;
+    if (openBatch != nullptr) {
+        if (openBatch->first_.ok()) {
+            openBatch->first_ = result;
+            openBatch->caption_ = std::string(caption);
+        }
+        return;
+    }
     currentUiServices().showError(caption, FieldWriteFailureText(result));
+}
+
+FieldWriteReportBatch::FieldWriteReportBatch() : outer_(openBatch)
+{
+    openBatch = this;
+}
+
+FieldWriteReportBatch::~FieldWriteReportBatch()
+{
+    openBatch = outer_;
+    // An inner batch hands its failure on; the outermost shows it.
+    ReportFieldWriteFailure(caption_, first_);
 }
 
 } // namespace tevra::storage

@@ -74,7 +74,26 @@ void ThrowIfRefused(const FieldWriteResult& result);
 std::string FieldWriteFailureText(const FieldWriteResult& result);
 
 // Shows that text in an error box captioned `caption` through the process's UI services.
-// Nothing happens for a result that is ok().
+// Nothing happens for a result that is ok(). Within a FieldWriteReportBatch the report waits for
+// the batch's end.
 void ReportFieldWriteFailure(std::string_view caption, const FieldWriteResult& result);
+
+// One bulk write (every record of a scheme written at a save or a database check): its first
+// refused write is shown once, when the batch ends, instead of once per record (a full disk or
+// a locked table would otherwise ask for a box per entity). Batches nest: the outermost shows.
+// The editor's main thread only.
+class FieldWriteReportBatch {
+public:
+    FieldWriteReportBatch();
+    ~FieldWriteReportBatch();
+    FieldWriteReportBatch(const FieldWriteReportBatch&) = delete;
+    FieldWriteReportBatch& operator=(const FieldWriteReportBatch&) = delete;
+
+private:
+    friend void ReportFieldWriteFailure(std::string_view caption, const FieldWriteResult& result);
+    FieldWriteReportBatch* outer_;
+    std::string caption_;
+    FieldWriteResult first_;
+};
 
 } // namespace tevra::storage

@@ -93,6 +93,7 @@ void ApplyStatusRulesToTable(dbf::Table& table, const std::string& shapeId, std:
 void ApplyStatusRules(TableCache& cache, const std::string& shapeId, const std::string& directory,
                       const std::vector<std::string>& names, std::span<const StatusRule> rules)
 {
+    FieldWriteReportBatch oneReport;
     for (const std::string& name : names)
         if (dbf::Table* table = cache.FindOpenTable(directory + name))
             ApplyStatusRulesToTable(*table, shapeId, rules);

@@ -47,6 +47,7 @@ void DShape::RenewEntityIDs()
 
 void DShape::WriteAllRecords(bool update)
 {
+    storage::FieldWriteReportBatch oneReport;
     for (int number = 0; number < kLayerCount; ++number)
         if (number != kLayerPipes && number != kLayerInLineObjects)
             layer(number).WriteRecords(*this, update);

@@ -230,10 +230,15 @@ TEST_F(DatabaseCheckTest, ACheckThatFailsIsReportedAsFailed)
     ui_.clear();
     ui_.answerNext(MessageAnswer::Yes);
     s->session.CheckDatabase(s->window);
-    ASSERT_EQ(ui_.shown().size(), 2u);
+    // The question, the records' refused writes told once (the disk is full), then the check
+    // reported as not done.
+    ASSERT_EQ(ui_.shown().size(), 3u);
     EXPECT_EQ(ui_.shown()[1].kind, MessageKind::Error);
-    EXPECT_EQ(ui_.shown()[1].caption, "Проверка");
-    EXPECT_TRUE(ui_.shown()[1].text.starts_with("Проверка баз данных не завершена: ")) << ui_.shown()[1].text;
+    EXPECT_TRUE(ui_.shown()[1].text.starts_with("Ошибка записи в базу данных ")) << ui_.shown()[1].text;
+    EXPECT_TRUE(ui_.shown()[1].text.ends_with("(-63)")) << ui_.shown()[1].text;
+    EXPECT_EQ(ui_.shown()[2].kind, MessageKind::Error);
+    EXPECT_EQ(ui_.shown()[2].caption, "Проверка");
+    EXPECT_TRUE(ui_.shown()[2].text.starts_with("Проверка баз данных не завершена: ")) << ui_.shown()[2].text;
     disk.room = SIZE_MAX;
     s.reset();
 }
