@@ -51,13 +51,13 @@ TEST_F(SchemaTableTest, WritesStructureIndexAndValues) {
     ASSERT_EQ(file->tags().size(), 2u);
     EXPECT_EQ(file->tags()[1].filter, "FLAG");
     ASSERT_EQ(file->record_count(), 2);
-    file->go(1);
+    EXPECT_EQ(file->go(1), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(file->field_text(1), "\x84\xAE\xAC-1     ");  // "Дом-1" in CP866
     EXPECT_EQ(file->field_text(2), "  120.50");
     EXPECT_EQ(file->field_text(3), " 3");
     EXPECT_TRUE(file->field_true(4));
     EXPECT_FALSE(file->deleted());
-    file->go(2);
+    EXPECT_EQ(file->go(2), tevra::dbf::ErrorCode::Ok);
     EXPECT_TRUE(file->deleted());
     EXPECT_EQ(file->field_text(2), "        ");
 }

@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,7 +68,7 @@ bool parse_int(const std::string& text, int& out) {
         std::size_t used = 0;
         out = std::stoi(text, &used);
         return used == text.size();
-    } catch (...) {
+    } catch (const std::logic_error&) {  // no number, or out of the int range
         return false;
     }
 }
@@ -232,8 +233,8 @@ int run(const std::string& command, const std::string& name, std::vector<std::st
     }
     if (command == "dump") {
         if (!args.empty() && (code = table->select_tag(args[0])) != ErrorCode::Ok) return fail(code, "tag " + args[0]);
-        for (table->top(); !table->eof(); table->skip()) print_record(*table);
-        return 0;
+        for (code = table->top(); code == ErrorCode::Ok && !table->eof(); code = table->skip()) print_record(*table);
+        return code == ErrorCode::Ok ? 0 : fail(code, "dump");
     }
     if (command == "seek") {
         if (args.size() != 2) return usage();

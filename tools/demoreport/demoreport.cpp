@@ -9,6 +9,7 @@
 #include "platform/codepage/CodePage.h"
 #include "tevra/dbf/table.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -64,9 +65,16 @@ std::unique_ptr<Table> openTable(const std::string& prefix, const char* suffix)
 template <typename Visit>
 void forLiveRecords(Table& table, Visit visit)
 {
-    for (table.top(); !table.eof(); table.skip())
+    using tevra::dbf::ErrorCode;
+    ErrorCode moved = table.top();
+    for (; moved == ErrorCode::Ok && !table.eof(); moved = table.skip())
         if (!table.deleted())
             visit();
+    // A report of part of the records would pass for the whole table.
+    if (moved != ErrorCode::Ok) {
+        std::cerr << table.file_name() << ": " << tevra::dbf::error_text(moved) << "\n";
+        std::exit(1);
+    }
 }
 
 const char* errorMeaning(long code)

@@ -20,6 +20,7 @@
 #include "tevra/dbf/table.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -29,6 +30,20 @@ using namespace tevra;
 using namespace tevra::model;
 
 namespace {
+
+// A demo that lacks a value it was given is no demo: a refused write or move ends the generator.
+void require(const storage::FieldWriteResult& written)
+{
+    if (written.ok())
+        return;
+    std::cerr << storage::FieldWriteFailureText(written) << "\n";
+    std::exit(1);
+}
+
+void require(const dbf::Table& table, dbf::ErrorCode code)
+{
+    require(storage::EngineWriteResult(table.file_name(), "", code));
+}
 
 // The object tables of the engine with the symbol subtype of their objects.
 const std::vector<std::pair<std::string, int>> kObjectTables = {
@@ -82,7 +97,7 @@ void copyData(dbf::Table& demo, dbf::Table& scheme)
             continue;
         const int from = demo.field_index(name);
         if (from >= 0)
-            scheme.write_field(i, demo.field_text(from));
+            require(storage::SetFieldText(scheme, scheme.field(i).name, demo.field_text(from)));
     }
     scheme.unlock();
 }
@@ -90,7 +105,7 @@ void copyData(dbf::Table& demo, dbf::Table& scheme)
 // The catalogue record whose field holds the text (OEM bytes, blanks trimmed); false when none.
 bool findCatalogueRecord(dbf::Table& catalogue, const std::string& field, const std::string& text)
 {
-    for (catalogue.top(); !catalogue.eof(); catalogue.skip())
+    for (require(catalogue, catalogue.top()); !catalogue.eof(); require(catalogue, catalogue.skip()))
         if (!catalogue.deleted() && storage::TrimmedField(catalogue, field) == text)
             return true;
     return false;
@@ -112,23 +127,23 @@ void fillConsumerCardFields(dbf::Table& consumer, dbf::Table* charts, dbf::Table
         {"IG_T_N_A", "T_IZL_GR"},  {"IG_T_P_A", "T_POD_IZL"},  {"IG_T_O_A", "T_OBR_IZL"},
         {"KT_T_N_A", "T_RAS_OT"},  {"KT_T_P_AR", "T_POD_RAS"}, {"KT_T_O_A", "T_OBR_RAS"}};
     if (charts != nullptr && findCatalogueRecord(*charts, "NAIM_GR", "95-70")) {
-        storage::SetFieldText(consumer, "GRFNAIM_A", "95-70");
+        require(storage::SetFieldText(consumer, "GRFNAIM_A", "95-70"));
         for (const auto& [field, chartField] : kChartCopies)
-            storage::SetFieldText(consumer, field, storage::TrimmedField(*charts, chartField));
+            require(storage::SetFieldText(consumer, field, storage::TrimmedField(*charts, chartField)));
     }
-    storage::SetFieldText(consumer, "MODE_RR", oem("Не устан."));
-    storage::SetFieldText(consumer, "TYP_PR_OT", oem("радиаторы"));
-    storage::SetFieldText(consumer, "Q_PRIBOR", "0"); // the output of heating pipes; radiators have none
+    require(storage::SetFieldText(consumer, "MODE_RR", oem("Не устан.")));
+    require(storage::SetFieldText(consumer, "TYP_PR_OT", oem("радиаторы")));
+    require(storage::SetFieldText(consumer, "Q_PRIBOR", "0")); // the output of heating pipes; radiators have none
     if (buildingTypes != nullptr &&
         findCatalogueRecord(*buildingTypes, "TYP", storage::TrimmedField(consumer, "NAIM_ABON")))
-        storage::SetFieldText(consumer, "G_NORM", storage::TrimmedField(*buildingTypes, "G_NORM"));
+        require(storage::SetFieldText(consumer, "G_NORM", storage::TrimmedField(*buildingTypes, "G_NORM")));
     // The hot-water load by aggregated indicators needs the number of residents, which the demo
     // does not give: the card computes 0.
     if (storage::TrimmedField(consumer, "N").empty())
-        storage::SetFieldText(consumer, "Q_GVS_R", "0");
+        require(storage::SetFieldText(consumer, "Q_GVS_R", "0"));
     if (storage::TrimmedField(consumer, "SHEMA_OTOP") == oem("Элеватор.")) {
-        storage::SetFieldText(consumer, "NOM_ELEV_F", "3");
-        storage::SetFieldText(consumer, "DIAM_SOP_F", "10");
+        require(storage::SetFieldText(consumer, "NOM_ELEV_F", "3"));
+        require(storage::SetFieldText(consumer, "DIAM_SOP_F", "10"));
     }
     consumer.unlock();
 }
@@ -151,12 +166,12 @@ void fillSectionPipes(dbf::Table& section, dbf::Table& pipes)
     for (const std::string side : {"F_", "B_"}) {
         const std::string diameter = storage::TrimmedField(section, side + "DIAM");
         const double wall = numberOf(storage::TrimmedField(section, side + "STENKA"));
-        for (pipes.top(); !pipes.eof(); pipes.skip()) {
+        for (require(pipes, pipes.top()); !pipes.eof(); require(pipes, pipes.skip())) {
             if (pipes.deleted() || storage::TrimmedField(pipes, "DIAMETR") != diameter ||
                 numberOf(storage::TrimmedField(pipes, "STENKA")) != wall)
                 continue;
             for (const auto& [field, catalogueField] : kPipeCopies)
-                storage::SetFieldText(section, side + field, storage::TrimmedField(pipes, catalogueField));
+                require(storage::SetFieldText(section, side + field, storage::TrimmedField(pipes, catalogueField)));
             break;
         }
     }
@@ -281,7 +296,7 @@ int main(int argc, char** argv)
         auto demo = openDemo(demoPrefix, suffix);
         if (!demo)
             continue;
-        for (demo->top(); !demo->eof(); demo->skip())
+        for (require(*demo, demo->top()); !demo->eof(); require(*demo, demo->skip()))
             if (!demo->deleted())
                 objects[storage::TrimmedField(*demo, "NAIM")] = {suffix, subtype, demo->record_number(), nullptr};
     }
@@ -291,7 +306,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::vector<DemoSection> sections;
-    for (demoSections->top(); !demoSections->eof(); demoSections->skip())
+    for (require(*demoSections, demoSections->top()); !demoSections->eof(); require(*demoSections, demoSections->skip()))
         if (!demoSections->deleted())
             sections.push_back({storage::TrimmedField(*demoSections, "NAIM1"),
                                 storage::TrimmedField(*demoSections, "NAIM2"), demoSections->record_number()});
@@ -302,7 +317,7 @@ int main(int argc, char** argv)
         object.placed = &testing::placeObject(*shape, static_cast<int8_t>(object.subtype), at.at(name));
         dbf::Table* own = session.SchemeTable(object.suffix);
         if (own != nullptr && object.placed->SeekRecord(*shape, own)) {
-            storage::SetFieldText(*own, "Naim", name);
+            require(storage::SetFieldText(*own, "Naim", name));
             own->unlock();
         }
         object.placed->SetName(*shape, name, true);

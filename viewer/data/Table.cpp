@@ -79,7 +79,8 @@ void TTable::SetActive(bool active) {
     field_.record_ = &current_;
     field_.field_ = -1;
     if (table_) {
-        table_->top();
+        // A move the table refuses counts as a failed read, as a record that does not read does.
+        if (table_->top() != tevra::dbf::ErrorCode::Ok) readFailed_ = true;
         ReadCurrent();
     }
 }
@@ -98,7 +99,7 @@ std::int64_t TTable::RecordCount() const { return table_ ? table_->record_count(
 
 void TTable::First() {
     if (!table_) return;
-    table_->top();
+    if (table_->top() != tevra::dbf::ErrorCode::Ok) readFailed_ = true;
     ReadCurrent();
 }
 
@@ -106,7 +107,7 @@ void TTable::Next() { Skip(1); }
 
 void TTable::Skip(std::int64_t n) {
     if (!table_) return;
-    table_->skip(n);
+    if (table_->skip(n) != tevra::dbf::ErrorCode::Ok) readFailed_ = true;
     ReadCurrent();
 }
 

@@ -10,6 +10,8 @@
 #include "editor/common/Paths.h"
 #include "editor/model/document/CardServices.h"
 #include "platform/codepage/CodePage.h"
+#include "editor/app/main/EditorApplication.h"
+#include "editor/common/SilentAbort.h"
 #include "platform/ui/UiServices.h"
 
 #include <QMenu>
@@ -39,8 +41,10 @@ void TfrmEdMain::mnCommonDataClick()
         return;
     try {
         cardHost_->openCard(model::CardClass::OID, 0, nullptr, Shape());
-    } catch (...) {
+    } catch (const model::SilentAbort&) {
         // The card has reported why it could not open; nothing changes in the window.
+    } catch (const std::exception& error) {
+        ShowExceptionMessage(error);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "editor/app/main/WaitCursorScope.h"
 #include "editor/common/Paths.h"
 #include "editor/common/Settings.h"
+#include "editor/app/main/EditorApplication.h"
 #include "editor/common/SilentAbort.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/exchange/session/SchemeSession.h"
@@ -134,8 +135,11 @@ void TfrmMain::CommandImport(int tag)
             window->CreateImportedRecords();
             window->Changed = 1;
         }
-    } catch (...) {
+    } catch (const model::SilentAbort&) {
         // The import reported its own errors.
+        return;
+    } catch (const std::exception& error) {
+        ShowExceptionMessage(error);
         return;
     }
     RerunCurrentTool();

@@ -9,14 +9,23 @@
 
 namespace tevra::app {
 
+void ShowExceptionMessage(const std::exception& error)
+{
+    currentUiServices().showError(kApplicationTitle, error.what());
+}
+
 bool EditorApplication::notify(QObject* receiver, QEvent* event)
 {
+    // Nothing may pass from here into Qt's event loop: an exception of any kind ends here, told.
     try {
         return QApplication::notify(receiver, event);
     } catch (const model::SilentAbort&) {
         return true;
     } catch (const std::exception& error) {
-        currentUiServices().showError(kApplicationTitle, error.what());
+        ShowExceptionMessage(error);
+        return true;
+    } catch (...) {
+        currentUiServices().showError(kApplicationTitle, kUnknownErrorText);
         return true;
     }
 }

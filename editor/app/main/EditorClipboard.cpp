@@ -1,6 +1,7 @@
 // Copy, cut and paste of fragments between editor windows through the main window's clipboard.
 #include "editor/app/main/EditorClipboard.h"
 
+#include "editor/app/main/EditorApplication.h"
 #include "editor/app/main/EditorWindow.h"
 #include "editor/app/main/MainWindow.h"
 #include "editor/app/main/WaitCursorScope.h"
@@ -8,6 +9,7 @@
 #include "editor/exchange/schemefile/SchemeStreamVersion.h"
 #include "editor/model/fragments/InsertedFragment.h"
 #include "editor/model/selection/ChosenShape.h"
+#include "editor/common/SilentAbort.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/ByteWriter.h"
 
@@ -50,8 +52,10 @@ void FragmentClipboard::Paste(TfrmEdMain& window)
         TfrmMain& main = window.MainWindow();
         // An entity is under creation, so choosing the objects tool pops up no insertion menu.
         main.ExecuteTool(main.action("acObjects"), true);
-    } catch (...) {
+    } catch (const model::SilentAbort&) {
         // The fragment reports its own errors (an empty body shows its message).
+    } catch (const std::exception& error) {
+        ShowExceptionMessage(error);
     }
 }
 

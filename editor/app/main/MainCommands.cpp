@@ -2,6 +2,7 @@
 // closing, and the commands it forwards to the active editor window.
 #include "editor/app/main/MainWindow.h"
 
+#include "editor/app/main/EditorApplication.h"
 #include "editor/app/main/EditorWindow.h"
 #include "editor/app/main/WaitCursorScope.h"
 #include "editor/app/scales/ScalesDialog.h"
@@ -193,8 +194,10 @@ void TfrmMain::OpenSchemePath(const std::string& base)
         } else {
             currentUiServices().showError(kApplicationTitle, "Схема " + base + ".wgrf" + " не существует");
         }
-    } catch (...) {
+    } catch (const model::SilentAbort&) {
         // The opening routines report their own errors.
+    } catch (const std::exception& error) {
+        ShowExceptionMessage(error);
     }
     UpdateActions();
 }
@@ -241,8 +244,10 @@ void TfrmMain::commandOpen()
         try {
             fileServices_.createFromFile(*path);
             RerunCurrentTool();
-        } catch (...) {
+        } catch (const model::SilentAbort&) {
             // Reported by the opening routine.
+        } catch (const std::exception& error) {
+            ShowExceptionMessage(error);
         }
     }
     UpdateActions();

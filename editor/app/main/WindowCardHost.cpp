@@ -33,7 +33,9 @@ std::string cardRecords(TfrmEdMain& window, DShape& document, const DEntity* ent
     std::string bytes;
     if (entity == nullptr) {
         if (dbf::Table* common = window.Session().SchemeTable("oid")) {
-            for (common->top(); !common->eof(); common->skip())
+            // A move that fails ends the bytes there: a change after it is still a change.
+            for (dbf::ErrorCode moved = common->top(); moved == dbf::ErrorCode::Ok && !common->eof();
+                 moved = common->skip())
                 appendRecord(*common, bytes);
             common->unlock();
         }

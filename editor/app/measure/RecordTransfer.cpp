@@ -14,8 +14,12 @@ bool TransferToRecord(model::DShape& shape, model::DEntity& entity, dbf::Table* 
         currentUiServices().showError(caption, kRecordMissingText);
         return false;
     }
-    entity.WriteField(shape, false, table, field, value);
+    const storage::FieldWriteResult written = entity.WriteField(shape, false, table, field, value);
     table->unlock();
+    if (!written.ok()) {
+        storage::ReportFieldWriteFailure(caption, written);
+        return false;
+    }
     return true;
 }
 

@@ -103,9 +103,10 @@ void ObjectSearch::SearchKind(int kind, int tag, const std::string& itemCaption)
 void ObjectSearch::seek(dbf::Table& table, const char* tag, const std::string& key, const std::string& notFoundText)
 {
     searchTable_ = &table;
-    table.select_tag(tag);
+    // Without the tag (an index made before it) nothing can be found by it.
+    const bool tagged = table.select_tag(tag) == dbf::ErrorCode::Ok;
     searchTag_ = table.selected_tag();
-    const bool found = table.seek(key) == dbf::SeekResult::Found;
+    const bool found = tagged && table.seek(key) == dbf::SeekResult::Found;
     setContinueEnabled(found);
     if (found)
         LocateSearch();

@@ -28,8 +28,9 @@ std::string MissingConfigFieldText(const std::string& field, const std::string& 
 
 void ApplyCardLimits(dbf::Table& configuration, const std::vector<FieldLimit>& limits)
 {
-    configuration.top();
-    std::optional<dbf::Record> record = configuration.read_record();
+    // A configuration table that cannot be read gives no limits (every pair reads 0 and 0).
+    std::optional<dbf::Record> record;
+    if (configuration.top() == dbf::ErrorCode::Ok) record = configuration.read_record();
     dbf::Record first = record ? *record : configuration.blank_record();
     for (const FieldLimit& limit : limits) {
         if (limit.key.empty()) {

@@ -2,6 +2,7 @@
 #include "editor/cards/dataaware/TableDataSet.h"
 
 #include "editor/cards/dataaware/DataErrors.h"
+#include "editor/data/tables/RecordOperations.h"
 #include "platform/bytes/AsciiCase.h"
 
 namespace tevra::cards {
@@ -89,14 +90,13 @@ bool TableDataSet::storageLast()
 
 bool TableDataSet::storageNext()
 {
-    table_->skip(1);
-    return !table_->eof();
+    // A move the table refuses leaves it at its end: there is no next record to show.
+    return table_->skip(1) == dbf::ErrorCode::Ok && !table_->eof();
 }
 
 bool TableDataSet::storagePrior()
 {
-    table_->skip(-1);
-    return !table_->bof() && !table_->eof();
+    return table_->skip(-1) == dbf::ErrorCode::Ok && !table_->bof() && !table_->eof();
 }
 
 std::optional<dbf::Record> TableDataSet::storageRead()
@@ -114,19 +114,14 @@ dbf::Record TableDataSet::storageWrite(const std::vector<int>& changed, const db
     if (code != dbf::ErrorCode::Ok)
         throw DatabaseError("Ошибка записи в базу данных " + table_->file_name() + " (" +
                             std::to_string(dbf::error_number(code)) + ")");
-    // Merge into the record as stored now: fields this data set did not change keep what
-    // others wrote meanwhile.
+    // Only the changed fields are written, each through the one field writer: fields this data
+    // set did not change keep what others wrote meanwhile.
+    storage::FieldWrites writes;
+    for (int i : changed) writes += storage::SetFieldText(*table_, table_->field(i).name, edited.field(i));
     std::optional<dbf::Record> stored = table_->read_record();
-    if (!stored) {
-        table_->unlock();
-        throw DatabaseError("Ошибка чтения базы данных " + table_->file_name());
-    }
-    for (int i : changed) stored->set_raw(i, edited.field(i));
-    code = table_->write_record(*stored);
     table_->unlock();
-    if (code != dbf::ErrorCode::Ok)
-        throw DatabaseError("Ошибка записи в базу данных " + table_->file_name() + " (" +
-                            std::to_string(dbf::error_number(code)) + ")");
+    if (!writes.ok()) throw DatabaseError(storage::FieldWriteFailureText(writes.failure()));
+    if (!stored) throw DatabaseError("Ошибка чтения базы данных " + table_->file_name());
     return *stored;
 }
 
@@ -138,8 +133,11 @@ std::int64_t TableDataSet::storagePosition() const
 void TableDataSet::storageGo(std::int64_t position)
 {
     if (!table_) return;
-    if (position >= 1 && position <= table_->record_count()) table_->go(position);
-    else table_->bottom(), table_->skip(1);
+    if (position >= 1 && position <= table_->record_count() && table_->go(position) == dbf::ErrorCode::Ok) return;
+    // Past the end. Both moves leave the table at its end even when they fail (a failed move ends
+    // there), so the data set shows no record and a write there is refused.
+    static_cast<void>(table_->bottom());
+    static_cast<void>(table_->skip(1));
 }
 
 } // namespace tevra::cards

@@ -29,7 +29,7 @@ std::string FindCatalogueValue(dbf::Table& catalogue, const std::string& diamete
     const int key = catalogue.field_index("DIAMETR");
     const int wanted = catalogue.field_index(column);
     if (key < 0 || wanted < 0) return {};
-    for (catalogue.top(); !catalogue.eof(); catalogue.skip())
+    for (dbf::ErrorCode moved = catalogue.top(); moved == dbf::ErrorCode::Ok && !catalogue.eof(); moved = catalogue.skip())
         if (trimmed(catalogue.field_text(key)) == diameter) return catalogue.field_text(wanted);
     return {};
 }

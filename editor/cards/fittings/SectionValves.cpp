@@ -2,6 +2,7 @@
 #include "editor/cards/fittings/SectionValves.h"
 
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableMessages.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Shape.h"
 #include "platform/codepage/CodePage.h"
@@ -54,12 +55,14 @@ bool WriteSectionValveState(const model::DShape& shape, const model::DEntity& se
     const SectionValveState state = ReadSectionValveState(shape, section, valves);
     if (state.count == 0) return true;
     if (!section.SeekRecord(shape, sections)) return false;
+    storage::FieldWrites writes;
     for (int pipe = 0; pipe < 2; ++pipe) {
         const std::string p = kPipes[pipe];
-        storage::SetFieldText(*sections, p + "NAL", oem(state.present[pipe] ? "Да" : "Нет"));
-        storage::SetFieldText(*sections, p + "POLOG", oem(state.shut[pipe] ? "Закрыта" : "Открыта"));
+        writes += storage::SetFieldText(*sections, p + "NAL", oem(state.present[pipe] ? "Да" : "Нет"));
+        writes += storage::SetFieldText(*sections, p + "POLOG", oem(state.shut[pipe] ? "Закрыта" : "Открыта"));
     }
     sections->unlock();
+    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
     return true;
 }
 

@@ -347,11 +347,14 @@ bool TfrmCardPOS::mainSourceExists()
     const std::int64_t own = table->record_number();
     const std::string main = QStringToOem(Utf8(kMainSourceItem));
     bool found = false;
-    for (table->top(); !table->eof() && !found; table->skip()) {
+    for (dbf::ErrorCode moved = table->top(); moved == dbf::ErrorCode::Ok && !table->eof() && !found;
+         moved = table->skip()) {
         if (table->record_number() == own || table->deleted()) continue;
         found = trimmed(table->field_text(prizn)) == main;
     }
-    table->go(own);
+    // A failed return leaves the table elsewhere, which does no harm: the data set goes to its
+    // record by number before it writes it.
+    static_cast<void>(table->go(own));
     return found;
 }
 

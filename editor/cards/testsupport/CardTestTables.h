@@ -137,7 +137,7 @@ inline std::string StoredField(const std::filesystem::path& path, const std::str
                                const std::string& field)
 {
     auto table = OpenTable(path);
-    table->select_tag(tag);
+    EXPECT_EQ(table->select_tag(tag), tevra::dbf::ErrorCode::Ok);
     if (table->seek(key) != dbf::SeekResult::Found) throw std::runtime_error("no record " + key);
     return table->field_text(table->field_index(field));
 }

@@ -24,6 +24,8 @@
 #include "product/symbols/SymbolLibraryDecoder.h"
 #include "tools/testsupport/ReadWholeFile.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <functional>
 #include <fstream>
@@ -115,8 +117,8 @@ public:
     int64_t recordId(const std::string& suffix, const std::string& field, const std::string& value)
     {
         dbf::Table& t = table(suffix);
-        t.select_tag("");
-        for (t.top(); !t.eof(); t.skip()) {
+        EXPECT_EQ(t.select_tag(""), tevra::dbf::ErrorCode::Ok);
+        for (tevra::dbf::ErrorCode moved = t.top(); moved == tevra::dbf::ErrorCode::Ok && !t.eof(); moved = t.skip()) {
             if (t.deleted()) continue;
             if (storage::TrimBlanks(t.field_text(t.field_index(field))) == Oem(value))
                 return std::stoll(storage::TrimBlanks(t.field_text(t.field_index("ENTITYID"))));
@@ -147,9 +149,9 @@ public:
         const std::string first = storage::TrimBlanks(*fromName);
         const std::string second = storage::TrimBlanks(*toName);
         dbf::Table& t = table("uch");
-        t.select_tag("");
+        EXPECT_EQ(t.select_tag(""), tevra::dbf::ErrorCode::Ok);
         int64_t id = 0;
-        for (t.top(); !t.eof() && id == 0; t.skip()) {
+        for (tevra::dbf::ErrorCode moved = t.top(); moved == tevra::dbf::ErrorCode::Ok && !t.eof() && id == 0; moved = t.skip()) {
             const std::string naim1 = storage::TrimBlanks(t.field_text(t.field_index("NAIM1")));
             const std::string naim2 = storage::TrimBlanks(t.field_text(t.field_index("NAIM2")));
             if (naim1 == first && naim2 == second)

@@ -62,7 +62,7 @@ inline std::map<std::string, std::string> ReadObjects(const std::filesystem::pat
 inline long long EntityIdOf(const std::filesystem::path& table, const std::string& name)
 {
     auto opened = OpenTable(table);
-    for (opened->top(); !opened->eof(); opened->skip())
+    for (tevra::dbf::ErrorCode moved = opened->top(); moved == tevra::dbf::ErrorCode::Ok && !opened->eof(); moved = opened->skip())
         if (opened->field_text(opened->field_index("NAIM")).rfind(Oem(name), 0) == 0)
             return std::stoll(opened->field_text(opened->field_index("ENTITYID")));
     return 0;

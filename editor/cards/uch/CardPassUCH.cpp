@@ -531,9 +531,11 @@ void TfrmPassUCH::copyDiametersToPlacedObjects()
         }
         dbf::Table* table = cache->FindOpenTable(host().schemeDatabaseDir() + host().schemeName() + suffix);
         if (!object->SeekRecord(*Shape, table)) continue;
-        storage::SetFieldText(*table, "F_Diam_Tr", supply);
-        storage::SetFieldText(*table, "B_Diam_Tr", ret);
+        storage::FieldWrites writes;
+        writes += storage::SetFieldText(*table, "F_Diam_Tr", supply);
+        writes += storage::SetFieldText(*table, "B_Diam_Tr", ret);
         table->unlock();
+        storage::ReportFieldWriteFailure(windowTitle().toStdString(), writes.failure());
     }
 }
 

@@ -119,14 +119,13 @@ void DRecord::SetValue(const std::string& name, const FieldVariant& value)
         values_[static_cast<size_t>(index)] = value;
 }
 
-bool DRecord::WriteValues(dbf::Table& table, bool oldSide) const
+FieldWriteResult DRecord::WriteValues(dbf::Table& table, bool oldSide) const
 {
     const std::vector<FieldVariant>& written = oldSide ? oldValues_ : values_;
-    bool allWritten = true;
+    FieldWrites writes;
     for (size_t i = 0; i < names_.size() && i < written.size(); ++i)
-        if (!SetFieldText(table, names_[i], VariantToFieldText(written[i])))
-            allWritten = false;
-    return allWritten;
+        writes += SetFieldText(table, names_[i], VariantToFieldText(written[i]));
+    return writes.failure();
 }
 
 } // namespace tevra::storage

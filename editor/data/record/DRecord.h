@@ -5,6 +5,7 @@
 
 #include "editor/common/SilentAbort.h"
 #include "editor/data/tables/FieldVariant.h"
+#include "editor/data/tables/FieldWrite.h"
 #include "tevra/dbf/table.h"
 
 #include <stdexcept>
@@ -45,8 +46,9 @@ public:
     void SetValue(const std::string& name, const FieldVariant& value);
 
     // Writes the new values (or, for undo, the old ones) into the table's current record, each
-    // into the field of its name when the table has it. False when the table refused a write.
-    bool WriteValues(dbf::Table& table, bool oldSide) const;
+    // into the field of its name when the table has it. The first write the table refused (the
+    // other fields are still written).
+    FieldWriteResult WriteValues(dbf::Table& table, bool oldSide) const;
 
     const std::vector<std::string>& names() const { return names_; }
     const std::vector<FieldVariant>& values() const { return values_; }

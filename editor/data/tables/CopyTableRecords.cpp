@@ -5,6 +5,7 @@
 #include "editor/data/tables/TableMessages.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tevra::storage {
@@ -40,8 +41,10 @@ std::vector<int> matchingFields(const dbf::Table& source, const dbf::Table& dest
 }
 
 // The destination's new record for the source's record: fields of the same description keep
-// their bytes, others are converted through their text.
-dbf::Record convertedRecord(const dbf::Record& record, const dbf::Table& destination, const std::vector<int>& targets)
+// their bytes, others are converted through their text. None when a value does not fit its new
+// field (a text that is no number for a numeric field): the copy stops rather than lose it.
+std::optional<dbf::Record> convertedRecord(const dbf::Record& record, const dbf::Table& destination,
+                                           const std::vector<int>& targets)
 {
     dbf::Record converted = destination.blank_record();
     const auto& sourceFields = record.structure().fields;
@@ -51,8 +54,8 @@ dbf::Record convertedRecord(const dbf::Record& record, const dbf::Table& destina
         const int sourceIndex = static_cast<int>(i);
         if (from.type == to.type && from.length == to.length && from.decimals == to.decimals)
             converted.set_raw(targets[i], record.field(sourceIndex));
-        else
-            converted.set_text(targets[i], record.field(sourceIndex));
+        else if (converted.set_text(targets[i], record.field(sourceIndex)) != dbf::ErrorCode::Ok)
+            return std::nullopt;
     }
     converted.set_deleted(record.deleted());
     return converted;
@@ -60,12 +63,16 @@ dbf::Record convertedRecord(const dbf::Record& record, const dbf::Table& destina
 
 bool appendAll(dbf::Table& source, dbf::Table& destination, const std::vector<int>& targets)
 {
-    for (source.top(); !source.eof(); source.skip()) {
+    dbf::ErrorCode moved = source.top();
+    for (; moved == dbf::ErrorCode::Ok && !source.eof(); moved = source.skip()) {
         const std::optional<dbf::Record> record = source.read_record();
-        if (!record || destination.append(convertedRecord(*record, destination, targets)) != dbf::ErrorCode::Ok)
+        if (!record)
+            return false;
+        const std::optional<dbf::Record> converted = convertedRecord(*record, destination, targets);
+        if (!converted || destination.append(*converted) != dbf::ErrorCode::Ok)
             return false;
     }
-    return true;
+    return moved == dbf::ErrorCode::Ok;
 }
 
 } // namespace
@@ -78,10 +85,10 @@ bool CopyTableRecords(const std::string& source, const std::string& destination,
     auto from = openForCopy(source, byTag, storage);
     if (!from)
         return false;
-    if (byTag)
-        from->select_tag("TMP");
-    to->top();
-    from->top();
+    if (byTag && from->select_tag("TMP") != dbf::ErrorCode::Ok)
+        return false;
+    if (to->top() != dbf::ErrorCode::Ok || from->top() != dbf::ErrorCode::Ok)
+        return false;
     if (to->lock_file() != dbf::ErrorCode::Ok || from->lock_file() != dbf::ErrorCode::Ok)
         return false;
 

@@ -14,7 +14,8 @@ namespace tevra::storage {
 // destination field of the same name; fields the source lacks start blank and deletion marks are
 // kept. Both files are locked while they are copied. A table that does not open is reported
 // ("Ошибка при открытии файл %s"); a source field the destination lacks is reported and nothing
-// is copied. True only when every record was appended.
+// is copied. True only when every record was appended (a move, a conversion or an append that
+// fails stops the copy; a missing tag "TMP" refuses a copy `byTag`).
 bool CopyTableRecords(const std::string& source, const std::string& destination, bool byTag,
                       dbf::Storage& storage = dbf::disk_storage());
 

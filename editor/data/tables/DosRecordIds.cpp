@@ -2,6 +2,7 @@
 #include "editor/data/tables/DosRecordIds.h"
 
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableMessages.h"
 
 #include <charconv>
 #include <cstdint>
@@ -22,20 +23,23 @@ bool hasFields(dbf::Table& table, const char* first, const char* second)
     return table.field_index(first) >= 0 && table.field_index(second) >= 0;
 }
 
-void convertRecord(dbf::Table& table, const std::string& shapeId)
+// The first refused write of the record's fields.
+FieldWriteResult convertRecord(dbf::Table& table, const std::string& shapeId)
 {
-    SetFieldText(table, "ShapeID", shapeId);
+    FieldWrites writes;
+    writes += SetFieldText(table, "ShapeID", shapeId);
     if (table.field_index("EntityID") >= 0) {
         std::string digits;
         for (const char* field : {"Tip", "Nomer"})
             if (table.field_index(field) >= 0)
                 digits += std::to_string(integerOrZero(TrimmedField(table, field)));
-        SetFieldText(table, "EntityID", std::to_string(integerOrZero(digits)));
+        writes += SetFieldText(table, "EntityID", std::to_string(integerOrZero(digits)));
     }
     if (hasFields(table, "Tip1", "Nomer1"))
-        SetFieldText(table, "Nomer1", TrimmedField(table, "Tip1") + TrimmedField(table, "Nomer1"));
+        writes += SetFieldText(table, "Nomer1", TrimmedField(table, "Tip1") + TrimmedField(table, "Nomer1"));
     if (hasFields(table, "Tip2", "Nomer2"))
-        SetFieldText(table, "Nomer2", TrimmedField(table, "Tip2") + TrimmedField(table, "Nomer2"));
+        writes += SetFieldText(table, "Nomer2", TrimmedField(table, "Tip2") + TrimmedField(table, "Nomer2"));
+    return writes.failure();
 }
 
 } // namespace
@@ -48,10 +52,17 @@ void ConvertDosRecordIds(TableCache& cache, const std::string& shapeId, const st
         if (!table)
             continue;
         // By record number: a tag over a field written here would move the records under the visit.
+        // The first refused write ends the table's conversion and is reported; the next table goes on.
         const int64_t count = table->record_count();
-        for (int64_t record = 1; record <= count; ++record)
-            if (table->go(record) == dbf::ErrorCode::Ok)
-                convertRecord(*table, shapeId);
+        for (int64_t record = 1; record <= count; ++record) {
+            if (table->go(record) != dbf::ErrorCode::Ok)
+                continue;
+            const FieldWriteResult written = convertRecord(*table, shapeId);
+            if (!written.ok()) {
+                ReportFieldWriteFailure(kTableErrorCaption, written);
+                break;
+            }
+        }
     }
 }
 

@@ -14,7 +14,8 @@ namespace tevra::storage {
 // For every record of each cached table directory + name (others skipped): `ShapeID` := shapeId;
 // `EntityID` := the 32-bit integer whose digits are Tip's then Nomer's (each 0 when not an
 // integer; 0 when the joined digits are not a 32-bit integer); `Nomer1` := Tip1 + Nomer1 and
-// `Nomer2` := Tip2 + Nomer2 (trimmed texts), where the table has both fields.
+// `Nomer2` := Tip2 + Nomer2 (trimmed texts), where the table has both fields. A write the table
+// refuses is reported (an error box) and ends that table's conversion.
 void ConvertDosRecordIds(TableCache& cache, const std::string& shapeId, const std::string& directory,
                          const std::vector<std::string>& names);
 

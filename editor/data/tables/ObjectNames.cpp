@@ -95,10 +95,9 @@ std::string MakeUniqueObjectName(TableCache& cache, const std::string& entityTab
                                  int kind)
 {
     dbf::Table* table = cache.FindOpenTable(entityTableName);
-    if (!table)
+    // As in IsObjectNameUnique: a table that cannot be walked by the tag holds no name to avoid.
+    if (!table || table->top() != dbf::ErrorCode::Ok || table->select_tag("NaimByObj") != dbf::ErrorCode::Ok)
         return std::string(base);
-    table->top();
-    table->select_tag("NaimByObj");
     return MakeUniqueObjectNameIn(*table, base, kind);
 }
 

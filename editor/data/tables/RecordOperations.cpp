@@ -36,27 +36,31 @@ bool SeekEntityID(dbf::Table& table, std::string_view field, int64_t id)
     return stored == id;
 }
 
-bool SetFieldText(dbf::Table& table, std::string_view field, std::string_view text)
+FieldWriteResult SetFieldText(dbf::Table& table, std::string_view field, std::string_view text)
 {
     const int index = table.field_index(field);
-    if (index < 0)
-        return true;
-    return table.write_field(index, text) == dbf::ErrorCode::Ok;
-}
-
-void CopyRecordFields(dbf::Table& source, dbf::Table& destination)
-{
-    for (int i = 0; i < source.field_count(); ++i) {
-        const int target = destination.field_index(source.field(i).name);
-        if (target >= 0)
-            destination.write_field(target, source.field_text(i));
+    if (index < 0) {
+        FieldWriteResult skipped = EngineWriteResult(table.file_name(), field, dbf::ErrorCode::Ok);
+        skipped.status = FieldWriteStatus::NoField;
+        return skipped;
     }
+    return EngineWriteResult(table.file_name(), field, table.write_field(index, text));
 }
 
-void MarkRecordDeleted(dbf::Table& table)
+FieldWriteResult CopyRecordFields(dbf::Table& source, dbf::Table& destination)
 {
-    SetFieldText(table, "Status", "3");
-    table.set_deleted(true);
+    FieldWrites writes;
+    for (int i = 0; i < source.field_count(); ++i)
+        writes += SetFieldText(destination, source.field(i).name, source.field_text(i));
+    return writes.failure();
+}
+
+FieldWriteResult MarkRecordDeleted(dbf::Table& table)
+{
+    FieldWriteResult status = SetFieldText(table, "Status", "3");
+    if (!status.ok())
+        return status;
+    return EngineWriteResult(table.file_name(), "", table.set_deleted(true));
 }
 
 } // namespace tevra::storage

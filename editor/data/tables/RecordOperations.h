@@ -3,6 +3,7 @@
 // name, and marking a record deleted.
 #pragma once
 
+#include "editor/data/tables/FieldWrite.h"
 #include "tevra/dbf/table.h"
 
 #include <cstdint>
@@ -25,16 +26,18 @@ public:
 bool SeekEntityID(dbf::Table& table, std::string_view field, int64_t id);
 
 // Assigns the text to the field of the current record when the table has the field; otherwise
-// nothing. False when the table refused the write.
-bool SetFieldText(dbf::Table& table, std::string_view field, std::string_view text);
+// nothing (NoField). The one way a record field is written (FieldWrite.h): a refused write comes
+// back as Refused with the engine's code.
+FieldWriteResult SetFieldText(dbf::Table& table, std::string_view field, std::string_view text);
 
 // Writes 3 into `Status` when the table has that field, then sets the deletion mark of the
-// current record.
-void MarkRecordDeleted(dbf::Table& table);
+// current record. The first refused write (the mark is not set after a refused `Status`).
+FieldWriteResult MarkRecordDeleted(dbf::Table& table);
 
 // Copies every field of the source's current record that the destination also has (by name)
-// into the destination's current record.
-void CopyRecordFields(dbf::Table& source, dbf::Table& destination);
+// into the destination's current record. The first refused write; the other fields are still
+// copied.
+FieldWriteResult CopyRecordFields(dbf::Table& source, dbf::Table& destination);
 
 // The text of the current record's field with trailing and leading blanks removed; "" when the
 // table lacks the field.

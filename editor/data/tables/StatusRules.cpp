@@ -2,6 +2,7 @@
 #include "editor/data/tables/StatusRules.h"
 
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableMessages.h"
 
 #include <charconv>
 #include <optional>
@@ -27,18 +28,19 @@ int statusOf(const dbf::Record& record, int statusField)
 }
 
 // The rules in order on the current record, each seeing what the earlier ones did; true when one
-// marked the record deleted.
-bool applyRules(dbf::Table& table, int status, std::span<const StatusRule> rules)
+// marked the record deleted. A refused write goes into `writes`.
+bool applyRules(dbf::Table& table, int status, std::span<const StatusRule> rules, FieldWrites& writes)
 {
     bool marked = false;
     for (const StatusRule& rule : rules) {
         if (status != rule.value)
             continue;
         if (rule.action == StatusAction::MarkDeleted) {
-            table.set_deleted(true);
-            marked = true;
+            const dbf::ErrorCode code = table.set_deleted(true);
+            writes += EngineWriteResult(table.file_name(), "", code);
+            marked = marked || code == dbf::ErrorCode::Ok;
         } else {
-            SetFieldText(table, "Status", "0");
+            writes += SetFieldText(table, "Status", "0");
             status = 0;
         }
     }
@@ -55,33 +57,43 @@ void ApplyStatusRulesToTable(dbf::Table& table, const std::string& shapeId, std:
     // order does not matter, and reading the file front to back costs far less than walking
     // the "shapeID" tag and going to each record it finds. The tag stays selected afterwards,
     // as callers that seek by it expect.
-    table.select_tag("");
+    FieldWrites writes;
+    writes += EngineWriteResult(table.file_name(), "", table.select_tag(""));
     const int shapeIdField = table.field_index("ShapeID");
     const int statusField = table.field_index("Status");
     bool anyDeleted = false;
-    for (table.top(); !table.eof(); table.skip()) {
+    dbf::ErrorCode moved = table.top();
+    for (; moved == dbf::ErrorCode::Ok && !table.eof(); moved = table.skip()) {
         const std::optional<dbf::Record> record = table.read_record();
         if (record && record->deleted())
             anyDeleted = true;
         if (record && isSchemeRecord(*record, shapeIdField, shapeId) &&
-            applyRules(table, statusOf(*record, statusField), rules))
+            applyRules(table, statusOf(*record, statusField), rules, writes))
             anyDeleted = true;
     }
+    writes += EngineWriteResult(table.file_name(), "", moved);
+    // A table without that tag (or without an index: select_tag's only failures) stays in
+    // natural order, and the seeks of its callers find nothing, as before.
     if (shapeIdField >= 0)
-        table.select_tag("shapeID");
+        static_cast<void>(table.select_tag("shapeID"));
     // A pack rewrites the table and rebuilds its whole index; with no record marked deleted
     // it would drop nothing, and each save would pay for rebuilding every index of the set.
     // While another handle has the table open, or the engine holds it for a run, the pack is
-    // refused and the marked records stay for a later save.
-    if (anyDeleted)
-        table.pack();
-    else
-        table.top();
+    // refused (InUse) and the marked records stay for a later save.
+    if (anyDeleted) {
+        const dbf::ErrorCode packed = table.pack();
+        if (packed != dbf::ErrorCode::InUse)
+            writes += EngineWriteResult(table.file_name(), "", packed);
+    } else {
+        writes += EngineWriteResult(table.file_name(), "", table.top());
+    }
+    ReportFieldWriteFailure(kTableErrorCaption, writes.failure());
 }
 
 void ApplyStatusRules(TableCache& cache, const std::string& shapeId, const std::string& directory,
                       const std::vector<std::string>& names, std::span<const StatusRule> rules)
 {
+    FieldWriteReportBatch oneReport;
     for (const std::string& name : names)
         if (dbf::Table* table = cache.FindOpenTable(directory + name))
             ApplyStatusRulesToTable(*table, shapeId, rules);

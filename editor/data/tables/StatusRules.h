@@ -34,7 +34,8 @@ inline constexpr std::array<StatusRule, 2> kCloseStatusRules{
 // (`ShapeID` equal to `shapeId`; every record when the table has no `ShapeID`) runs through the
 // rules in order, each rule seeing what the earlier ones did; then the table is packed (unless
 // another handle has it open: the marked records then wait for a later pack). Tables not in the
-// cache are skipped.
+// cache are skipped. A write, move or pack a table refuses is reported once per table (an
+// error box) and the other records and tables go on.
 void ApplyStatusRules(TableCache& cache, const std::string& shapeId, const std::string& directory,
                       const std::vector<std::string>& names, std::span<const StatusRule> rules);
 

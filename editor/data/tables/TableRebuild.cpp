@@ -3,6 +3,7 @@
 
 #include "editor/common/IdGenerator.h"
 #include "editor/data/tables/CopyTableRecords.h"
+#include "editor/data/tables/TableMessages.h"
 
 namespace tevra::storage {
 
@@ -60,7 +61,8 @@ bool fillAndReplace(dbf::Storage& storage, const std::string& oldName, const std
 void reindexDenyingWrites(dbf::Storage& storage, const std::string& fullName)
 {
     if (auto table = openDenyWrite(storage, fullName, true); table && table->has_index())
-        table->reindex();
+        if (table->reindex() != dbf::ErrorCode::Ok)
+            ShowReindexFailedMessage(fullName);
 }
 
 // The table opened again after a rebuild: with its index, or without it when the index does not
@@ -119,7 +121,8 @@ std::unique_ptr<dbf::Table> RecreateTableIndex(dbf::Storage& storage, const std:
         auto building = openDenyWrite(storage, fullName, false);
         if (!building)
             return nullptr;
-        building->create_index(tags);
+        if (building->create_index(tags) != dbf::ErrorCode::Ok)
+            ShowReindexFailedMessage(fullName);
     }
     return reopenShared(storage, fullName);
 }

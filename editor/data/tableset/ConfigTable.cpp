@@ -22,8 +22,7 @@ std::optional<std::string> ReadConfigValue(TableCache& cache, const std::string&
     dbf::Table* table = cache.FindOpenTable(catalogueDir + kConfigTableName);
     if (table == nullptr || table->field_index(field) < 0)
         return std::nullopt;
-    table->select_tag("");
-    if (table->top() != dbf::ErrorCode::Ok || table->eof())
+    if (table->select_tag("") != dbf::ErrorCode::Ok || table->top() != dbf::ErrorCode::Ok || table->eof())
         return std::nullopt;
     return TrimmedField(*table, field);
 }

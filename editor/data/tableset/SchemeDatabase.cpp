@@ -86,7 +86,9 @@ bool holdsOnlySchemeRecords(dbf::Table& table, int64_t shapeId)
         return true;
     const std::string key = std::to_string(shapeId);
     int64_t found = 0;
-    table.select_tag("shapeID");
+    // Without the tag the records cannot be told apart: the table is not taken for the scheme's.
+    if (table.select_tag("shapeID") != dbf::ErrorCode::Ok)
+        return false;
     for (dbf::SeekResult result = table.seek(key); result == dbf::SeekResult::Found; result = table.seek_next(key))
         ++found;
     return found == table.record_count();
@@ -153,7 +155,8 @@ void PrepareNewTables(SchemeTableSet& set, TableCache& cache, const SchemeTableP
         dbf::Table* table = set.CreatedTableFlags[i] ? cache.FindOpenTable(paths.schemeDir + set.SchemeTableNames[i])
                                                      : nullptr;
         if (table != nullptr)
-            table->zap(1, table->record_count());
+            ReportFieldWriteFailure(kTableErrorCaption,
+                                    EngineWriteResult(table->file_name(), "", table->zap(1, table->record_count())));
     }
 }
 

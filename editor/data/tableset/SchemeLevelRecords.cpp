@@ -2,6 +2,7 @@
 #include "editor/data/tableset/SchemeLevelRecords.h"
 
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableMessages.h"
 
 #include <string>
 
@@ -13,7 +14,8 @@ namespace {
 // number is not the scheme's.
 bool holdsSchemeRecord(dbf::Table& table, int64_t shapeId)
 {
-    table.select_tag("shapeID");
+    if (table.select_tag("shapeID") != dbf::ErrorCode::Ok)
+        return false;
     try {
         return SeekEntityID(table, "ShapeID", shapeId);
     } catch (const FieldValueError&) {
@@ -21,15 +23,18 @@ bool holdsSchemeRecord(dbf::Table& table, int64_t shapeId)
     }
 }
 
-// Appends the scheme's record; false when the table refuses the append.
+// Appends the scheme's record; false when the table refuses the append. A field the new record
+// refuses is reported; the record stays.
 bool appendSchemeRecord(dbf::Table& table, dbf::Table* templateTable, int64_t shapeId)
 {
     if (table.append_blank() != dbf::ErrorCode::Ok)
         return false;
+    FieldWrites writes;
     if (templateTable != nullptr && templateTable->top() == dbf::ErrorCode::Ok && !templateTable->eof())
-        CopyRecordFields(*templateTable, table);
-    SetFieldText(table, "ShapeID", std::to_string(shapeId));
+        writes += CopyRecordFields(*templateTable, table);
+    writes += SetFieldText(table, "ShapeID", std::to_string(shapeId));
     table.unlock();
+    ReportFieldWriteFailure(kTableErrorCaption, writes.failure());
     return true;
 }
 

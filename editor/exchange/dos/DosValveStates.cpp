@@ -8,6 +8,7 @@
 #include "editor/model/objects/Object.h"
 #include "editor/model/polylines/Polyline.h"
 #include "editor/model/records/EntityTables.h"
+#include "editor/data/tables/TableMessages.h"
 #include "platform/codepage/CodePage.h"
 #include "tevra/dbf/table.h"
 
@@ -29,16 +30,16 @@ std::string trimmed(std::string s)
 }
 
 // One line's state: the section's own where it marks a valve present, else closed.
-void copyLineState(DShape& shape, DEntity& valve, dbf::Table& zad, dbf::Table& uch, const char* presentField,
-                   const char* stateField)
+storage::FieldWriteResult copyLineState(DShape& shape, DEntity& valve, dbf::Table& zad, dbf::Table& uch,
+                                        const char* presentField, const char* stateField)
 {
     if (zad.field_index(stateField) < 0 || uch.field_index(stateField) < 0)
-        return;
+        return {};
     const int present = uch.field_index(presentField);
     const bool hasValve = present >= 0 && trimmed(oemToAnsi(uch.field_text(present))) == "\xc4\xe0"; // "Да"
     const std::string state = hasValve ? uch.field_text(uch.field_index(stateField))
                                        : ansiToOem("\xc7\xe0\xea\xf0\xfb\xf2\xe0"); // "Закрыта"
-    valve.WriteField(shape, false, &zad, stateField, state);
+    return valve.WriteField(shape, false, &zad, stateField, state);
 }
 
 } // namespace
@@ -50,9 +51,17 @@ void SetDosValveStates(DShape& shape)
     dbf::Table* uch = host.FindOpenTable(SchemeTableName(shape, std::string("uch")));
     if (zad == nullptr)
         return;
-    if (uch != nullptr)
-        uch->select_tag("entityID");
-    zad->zap();
+    // Without its identifier tag the section table cannot give a valve its section's state.
+    if (uch != nullptr && uch->select_tag("entityID") != dbf::ErrorCode::Ok)
+        uch = nullptr;
+    // The valve records are written anew: a table that keeps its old records would hold each twice.
+    const dbf::ErrorCode cleared = zad->zap();
+    if (cleared != dbf::ErrorCode::Ok) {
+        storage::ReportFieldWriteFailure(storage::kTableErrorCaption,
+                                         storage::EngineWriteResult(zad->file_name(), "", cleared));
+        return;
+    }
+    storage::FieldWrites writes;
     for (DEntity* entity : shape.layer(kLayerInLineObjects).entities()) {
         if (entity == nullptr)
             continue;
@@ -63,10 +72,11 @@ void SetDosValveStates(DShape& shape)
         DPolyline* pipe = onPipe != nullptr ? onPipe->owner() : nullptr;
         if (pipe == nullptr || !pipe->SeekRecord(shape, uch))
             continue;
-        copyLineState(shape, *entity, *zad, *uch, "F_NAL", "F_POLOG");
-        copyLineState(shape, *entity, *zad, *uch, "B_NAL", "B_POLOG");
+        writes += copyLineState(shape, *entity, *zad, *uch, "F_NAL", "F_POLOG");
+        writes += copyLineState(shape, *entity, *zad, *uch, "B_NAL", "B_POLOG");
     }
     zad->unlock();
+    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
 }
 
 } // namespace tevra::dos

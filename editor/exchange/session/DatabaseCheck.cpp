@@ -38,17 +38,22 @@ int64_t fieldNumber(dbf::Table& table, const char* field)
 
 void markDeleted(dbf::Table& table)
 {
-    storage::MarkRecordDeleted(table);
-    if (!table.deleted())
+    if (!storage::MarkRecordDeleted(table).ok() || !table.deleted())
         throw DatabaseCheckError("запись " + std::to_string(table.record_number()) + " файла " + table.file_name() +
                                  " не помечена к удалению");
     table.unlock();
 }
 
+// A move or a tag selection the table refused ends the check.
+void require(dbf::Table& table, dbf::ErrorCode code)
+{
+    if (code != dbf::ErrorCode::Ok)
+        throw DatabaseCheckError("файл " + table.file_name() + " не читается");
+}
+
 void selectNaturalOrder(dbf::Table& table)
 {
-    if (table.select_tag("") != dbf::ErrorCode::Ok)
-        throw DatabaseCheckError("файл " + table.file_name() + " не читается");
+    require(table, table.select_tag(""));
 }
 
 // The entity table's records of the identifier, marked deleted too.
@@ -62,7 +67,7 @@ void markEntityRecords(dbf::Table* entityTable, int64_t id)
         if (storage::TrimmedField(*entityTable, "EntityID") == key)
             found.push_back(entityTable->record_number());
     for (int64_t record : found) {
-        entityTable->go(record);
+        require(*entityTable, entityTable->go(record));
         markDeleted(*entityTable);
     }
 }
@@ -81,7 +86,7 @@ void checkKindRecords(const model::DShape& shape, const storage::DEntityDbDescri
             continue;
         selectNaturalOrder(*table);
         std::vector<int64_t> orphans;
-        for (table->top(); !table->eof(); table->skip()) {
+        for (require(*table, table->top()); !table->eof(); require(*table, table->skip())) {
             const int64_t id = fieldNumber(*table, "EntityID");
             if (!LayerHasEntityID(shape, layer, id)) {
                 orphans.push_back(id);
@@ -98,7 +103,7 @@ void checkEntityTable(const model::DShape& shape, dbf::Table* entityTable)
     if (entityTable == nullptr)
         return;
     selectNaturalOrder(*entityTable);
-    for (entityTable->top(); !entityTable->eof(); entityTable->skip()) {
+    for (require(*entityTable, entityTable->top()); !entityTable->eof(); require(*entityTable, entityTable->skip())) {
         const int64_t id = fieldNumber(*entityTable, "EntityID");
         const int64_t layer = fieldNumber(*entityTable, "LNumber");
         if (layer < 0 || layer >= model::kLayerCount || !LayerHasEntityID(shape, static_cast<int>(layer), id))
@@ -117,7 +122,7 @@ void checkSchemeLevelTables(int64_t shapeId, const storage::DEntityDbDescription
             continue;
         selectNaturalOrder(*table);
         bool kept = false;
-        for (table->top(); !table->eof(); table->skip()) {
+        for (require(*table, table->top()); !table->eof(); require(*table, table->skip())) {
             if (!kept && fieldNumber(*table, "ShapeID") == shapeId) {
                 kept = true;
                 continue;
@@ -151,7 +156,7 @@ void CheckSchemeDatabase(const model::DShape& shape, const storage::SchemeTableS
     auto check = [&](const storage::DEntityDbDescription* list, int layer) {
         checkKindRecords(shape, list, layer, cache, schemeDir, schemeName, entityTable);
         if (entityTable != nullptr)
-            entityTable->select_tag("entityID");
+            require(*entityTable, entityTable->select_tag("entityID"));
     };
     for (int kind = 0; kind < 12; ++kind)
         check(set.KindTableLists[static_cast<size_t>(kind)], kKindDefaultLayers[kind]);

@@ -6,6 +6,7 @@
 #include "editor/common/IdGenerator.h"
 #include "editor/common/Paths.h"
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableMessages.h"
 #include "editor/data/tableset/CreateMissingTables.h"
 #include "editor/data/tableset/RequiredLists.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
@@ -208,18 +209,20 @@ void SchemeSession::CopySchemeLevelRecords(const std::string& oldDir, const std:
             dbf::Table* destination = cache_.FindOpenTable(newDir + fragmentName);
             if (source == nullptr || destination == nullptr)
                 continue;
-            source->select_tag("shapeID");
             bool found = false;
             try {
-                found = storage::SeekEntityID(*source, "ShapeID", shape_->GetShapeID());
+                found = source->select_tag("shapeID") == dbf::ErrorCode::Ok &&
+                        storage::SeekEntityID(*source, "ShapeID", shape_->GetShapeID());
             } catch (const storage::FieldValueError&) {
                 found = false; // a record whose ShapeID is no number is not the scheme's
             }
             if (!found || destination->append_blank() != dbf::ErrorCode::Ok)
                 continue;
-            storage::CopyRecordFields(*source, *destination);
-            storage::SetFieldText(*destination, "ShapeID", std::to_string(fragmentShapeId));
+            storage::FieldWrites writes;
+            writes += storage::CopyRecordFields(*source, *destination);
+            writes += storage::SetFieldText(*destination, "ShapeID", std::to_string(fragmentShapeId));
             destination->unlock();
+            storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
         }
     }
 }

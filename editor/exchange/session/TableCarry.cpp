@@ -95,7 +95,8 @@ bool mergeRecords(dbf::Table& oldTable, dbf::Table& newTable, const std::string&
             complete = false;
             continue;
         }
-        storage::CopyRecordFields(oldTable, newTable);
+        if (!storage::CopyRecordFields(oldTable, newTable).ok())
+            complete = false;
         newTable.unlock();
     }
     return complete;
@@ -139,14 +140,15 @@ bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, c
     const bool byEntity = oldTable->field_index("EntityID") >= 0 && newTable->field_index("EntityID") >= 0;
     if (oldTable->select_tag("shapeID") == dbf::ErrorCode::Ok &&
         newTable->select_tag(byEntity ? "entityID" : "shapeID") == dbf::ErrorCode::Ok) {
-        oldTable->lock_file();
-        newTable->lock_file();
-        merged = mergeRecords(*oldTable, *newTable, shapeText) && newTable->check_file() == dbf::ErrorCode::Ok;
+        // The records are merged with both tables locked; a table another program holds is not merged.
+        const bool locked = oldTable->lock_file() == dbf::ErrorCode::Ok && newTable->lock_file() == dbf::ErrorCode::Ok;
+        merged = locked && mergeRecords(*oldTable, *newTable, shapeText) && newTable->check_file() == dbf::ErrorCode::Ok;
         oldTable->unlock();
         newTable->unlock();
     }
-    oldTable->select_tag(oldTag);
-    newTable->select_tag(newTag);
+    // The tags the tables stood in were there a moment ago.
+    static_cast<void>(oldTable->select_tag(oldTag));
+    static_cast<void>(newTable->select_tag(newTag));
     if (!wasOpen)
         cache.CloseSchemeTables(newDir, {newName});
     return merged;

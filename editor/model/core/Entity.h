@@ -8,6 +8,7 @@
 #include "editor/model/core/KeyPoint.h"
 #include "editor/model/texts/TextParams.h"
 
+#include "editor/data/tables/FieldWrite.h"
 #include "editor/data/tableset/DatabaseDescription.h"
 
 #include <cstdint>
@@ -227,8 +228,10 @@ public:
     // "" when the table, the field or the record is missing.
     std::string ReadField(const DShape& shape, bool seek, dbf::Table* table, std::string_view field) const;
     // Writes the text into the field of the current record or (with seek) of the entity's
-    // record; a number with more decimals than the field has is cut, not rounded.
-    void WriteField(const DShape& shape, bool seek, dbf::Table* table, std::string_view field,
+    // record; a number with more decimals than the field has is cut, not rounded. NoField
+    // without the table or the field, NoRecord when the sought record is missing, Refused
+    // when the table refused the write.
+    storage::FieldWriteResult WriteField(const DShape& shape, bool seek, dbf::Table* table, std::string_view field,
                     std::string value) const;
     // The entity's name read again from its kind's table (OEM), kept as the stored name; the
     // stored name itself (which the caller may change), or null when none was ever read.

@@ -9,10 +9,12 @@
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/editing/CardChoice.h"
+#include "editor/common/SilentAbort.h"
 #include "platform/ui/UiServices.h"
 
 #include <array>
 #include <cstdlib>
+#include <exception>
 
 namespace tevra::model {
 
@@ -87,8 +89,12 @@ void DShape::OpenCardAt(int button, int /*shift*/, int x, int y)
                 return;
             try {
                 cards->openCard(*card, 0, entity, *this);
-            } catch (...) {
+            } catch (const SilentAbort&) {
                 return; // the card reported its own failure; nothing changed here
+            } catch (const std::exception& error) {
+                // A failure the card did not report itself: told here, and the card is not open.
+                currentUiServices().showMessage(MessageKind::Error, "Ошибка", error.what(), MessageButtons::Ok);
+                return;
             }
             entity->SyncFromRecord(*this);
             if (Canvas* canvas = host_->paintCanvas())

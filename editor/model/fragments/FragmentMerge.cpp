@@ -17,6 +17,7 @@
 #include "editor/model/history/FragmentHistory.h"
 #include "editor/model/records/EntityTables.h"
 #include "editor/model/selection/SelectedShape.h"
+#include "editor/data/tables/TableMessages.h"
 #include "tevra/dbf/table.h"
 
 #include <algorithm>
@@ -173,9 +174,9 @@ void DShape::MergeFragment(DEntity& fragmentEntity, const std::vector<bool>& lay
             if (sourceName.empty())
                 captionUpdate.push_back(entity);
             const std::string* stored = entity->GetName(*this);
-            if (!stored || !entityTable)
+            // Without the name tag no name can be told to clash (as IsObjectNameUnique).
+            if (!stored || !entityTable || entityTable->select_tag("NaimByObj") != dbf::ErrorCode::Ok)
                 continue;
-            entityTable->select_tag("NaimByObj");
             if (!storage::TrimBlanks(*stored).empty() &&
                 storage::IsObjectNameUniqueIn(*entityTable, *stored, kind, entity->entityId()))
                 continue;
@@ -183,7 +184,13 @@ void DShape::MergeFragment(DEntity& fragmentEntity, const std::vector<bool>& lay
             if (name.size() < kObjectNameWidth)
                 name.append(kObjectNameWidth - name.size(), ' ');
             const std::string suffix = NameTableSuffix(kind, entity->Subtype());
-            entity->WriteField(*this, true, host().FindOpenTable(SchemeTableName(*this, suffix)), "Naim", name);
+            const storage::FieldWriteResult written =
+                entity->WriteField(*this, true, host().FindOpenTable(SchemeTableName(*this, suffix)), "Naim", name);
+            if (!written.ok()) {
+                // The inserted object keeps its clashing name rather than a name its table lacks.
+                storage::ReportFieldWriteFailure(storage::kTableErrorCaption, written);
+                continue;
+            }
             entity->SetName(*this, name, false);
             if (std::find(captionUpdate.begin(), captionUpdate.end(), entity) == captionUpdate.end())
                 captionUpdate.push_back(entity);

@@ -3,10 +3,19 @@
 #include "editor/model/history/HistoryList.h"
 
 #include "editor/common/Settings.h"
+#include "editor/common/SilentAbort.h"
+#include "platform/ui/UiServices.h"
 
 #include <algorithm>
 
 namespace tevra::model {
+
+namespace {
+
+constexpr const char* kHistoryErrorCaption = "Ошибка";
+constexpr const char* kHistoryUnknownErrorText = "Непредвиденная ошибка при освобождении записи истории";
+
+} // namespace
 
 THistoryList::THistoryList(HistoryOwner& owner) : owner_(owner) {}
 
@@ -14,10 +23,16 @@ THistoryList::~THistoryList() = default;
 
 void THistoryList::disposeRecord(std::unique_ptr<THistoryRecord>& record, DisposeMode mode)
 {
-    // A failing dispose step must not stop the others: the record is gone either way.
+    // A failing dispose step must not stop the others (the list is emptied as a window closes):
+    // the record is gone either way, and the failure is told.
     try {
         record->dispose(owner_, mode);
+    } catch (const SilentAbort&) {
+        // reported where it was raised
+    } catch (const std::exception& error) {
+        currentUiServices().showError(kHistoryErrorCaption, error.what());
     } catch (...) {
+        currentUiServices().showError(kHistoryErrorCaption, kHistoryUnknownErrorText);
     }
     record.reset();
 }

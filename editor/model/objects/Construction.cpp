@@ -13,6 +13,7 @@
 
 #include "editor/data/tables/ObjectNames.h"
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableMessages.h"
 #include "tevra/dbf/table.h"
 
 #include <algorithm>
@@ -73,8 +74,8 @@ std::vector<BoundRecord> recordsBoundTo(DShape& shape, int64_t constructionId)
 void writeBinding(const BoundRecord& record, const std::string* tip, const std::string* number,
                   DEntity* owner = nullptr, THistoryRecord* history = nullptr)
 {
-    record.table->select_tag("");
-    if (record.table->go(record.recno) != dbf::ErrorCode::Ok)
+    // Natural order (always there to select): the record is gone to by its number.
+    if (record.table->select_tag("") != dbf::ErrorCode::Ok || record.table->go(record.recno) != dbf::ErrorCode::Ok)
         return;
     if (history != nullptr && owner != nullptr) {
         std::vector<std::string> fields;
@@ -92,11 +93,13 @@ void writeBinding(const BoundRecord& record, const std::string* tip, const std::
         record.table->unlock();
         return;
     }
+    storage::FieldWrites writes;
     if (tip && TrimmedField(*record.table, "Tip2") != *tip)
-        SetFieldText(*record.table, "Tip2", *tip);
+        writes += SetFieldText(*record.table, "Tip2", *tip);
     if (number && TrimmedField(*record.table, "Nomer2") != *number)
-        SetFieldText(*record.table, "Nomer2", *number);
+        writes += SetFieldText(*record.table, "Nomer2", *number);
     record.table->unlock();
+    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
 }
 
 } // namespace
@@ -164,14 +167,16 @@ void DConstruction::FillRecord(DShape& shape, dbf::Table& table, const std::stri
         if (table.field_index("Naim") < 0)
             return;
         if (dbf::Table* entityTable = shape.host().FindOpenTable(SchemeTableName(shape, std::string()))) {
-            entityTable->select_tag("NaimByObj");
-            SetFieldText(table, "Naim",
-                         storage::MakeUniqueObjectNameIn(*entityTable, shape.DefaultObjectName(*this), kind()));
+            // Without the name tag every name counts as unique (as IsObjectNameUnique).
+            const std::string name = entityTable->select_tag("NaimByObj") == dbf::ErrorCode::Ok
+                                         ? storage::MakeUniqueObjectNameIn(*entityTable, shape.DefaultObjectName(*this), kind())
+                                         : shape.DefaultObjectName(*this);
+            storage::ThrowIfRefused(SetFieldText(table, "Naim", name));
         }
         return;
     }
     if (const std::string* name = GetName(shape))
-        SetFieldText(table, "Add1", *name);
+        storage::ThrowIfRefused(SetFieldText(table, "Add1", *name));
 }
 
 void DConstruction::UpdateIdReferences(DShape& shape, int64_t newId)
@@ -247,7 +252,7 @@ void DProportionalConstruction::FillRecord(DShape& shape, dbf::Table& table, con
 {
     DConstruction::FillRecord(shape, table, suffix);
     if (HasSchemeTables(shape) && TrimBlanks(suffix).empty())
-        SetFieldText(table, "Subtype1", std::to_string(SymbolIndex()));
+        storage::ThrowIfRefused(SetFieldText(table, "Subtype1", std::to_string(SymbolIndex())));
 }
 
 void DProportionalConstruction::createFromParams(DShape& shape, const DEntityParams& params)

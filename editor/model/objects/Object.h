@@ -161,8 +161,8 @@ public:
     // the fill colour.
     void SyncFromRecord(DShape& shape) override;
     // The owner pipe's data copied into the object's record: the diameters of valves, drains
-    // and air vents (only the supply one without withDiameters).
-    void CopyPipeFields(DShape& shape, dbf::Table& table, bool withDiameters);
+    // and air vents (only the supply one without withDiameters). The first refused write.
+    storage::FieldWriteResult CopyPipeFields(DShape& shape, dbf::Table& table, bool withDiameters);
     // The Status change of the object's records, and for a valve or a U-compensator the count
     // of its kind on the owner section (`F_Zadv`/`B_Zadv`, `F_Komp_P`/`B_Komp_P`), one less when
     // the object goes out of use.

@@ -8,6 +8,7 @@
 #include "editor/model/records/EntityTables.h"
 
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableMessages.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 #include "tevra/dbf/table.h"
@@ -42,6 +43,7 @@ void DObject::UpdateIdReferences(DShape& shape, int64_t newId)
     dbf::Table* sections = sectionTable(shape);
     if (sections == nullptr)
         return;
+    storage::FieldWrites writes;
     for (DPipe* pipe : PipesAtObject(*this)) {
         const char* field = nullptr;
         if (pipe->startObject() != nullptr && pipe->startObject()->entityId() == entityId())
@@ -57,9 +59,10 @@ void DObject::UpdateIdReferences(DShape& shape, int64_t newId)
             continue;
         }
         if (pipe->SeekRecord(shape, sections))
-            storage::SetFieldText(*sections, field, std::to_string(newId));
+            writes += storage::SetFieldText(*sections, field, std::to_string(newId));
     }
     sections->unlock();
+    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
 }
 
 } // namespace tevra::model

@@ -60,7 +60,8 @@ public:
 
     // --- records --------------------------------------------------------------------------
     // The end fields of the current record of the table; a missing end leaves its fields alone.
-    void WriteEndFields(DShape& shape, dbf::Table& table);
+    // The first refused write.
+    storage::FieldWriteResult WriteEndFields(DShape& shape, dbf::Table& table);
     void FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix) override;
     // The section's records, then those of every object on it.
     bool WriteRecords(DShape& shape, bool update) override;

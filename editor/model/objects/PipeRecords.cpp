@@ -10,6 +10,7 @@
 
 #include "editor/common/CodePageText.h"
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableMessages.h"
 #include "tevra/dbf/table.h"
 
 #include <cmath>
@@ -54,27 +55,29 @@ std::string nameOf(DShape& shape, DObject* object)
 
 } // namespace
 
-void DPipe::WriteEndFields(DShape& shape, dbf::Table& table)
+storage::FieldWriteResult DPipe::WriteEndFields(DShape& shape, dbf::Table& table)
 {
+    storage::FieldWrites writes;
     if (!HasSchemeTables(shape))
-        return;
+        return writes.failure();
     if (StartObject != nullptr) {
-        SetFieldText(table, "Tip1", std::to_string(StartObject->TipCode()));
-        SetFieldText(table, "Nomer1", std::to_string(StartObject->entityId()));
-        SetFieldText(table, "Naim1", nameOf(shape, StartObject));
+        writes += SetFieldText(table, "Tip1", std::to_string(StartObject->TipCode()));
+        writes += SetFieldText(table, "Nomer1", std::to_string(StartObject->entityId()));
+        writes += SetFieldText(table, "Naim1", nameOf(shape, StartObject));
     }
     if (EndObject != nullptr) {
-        SetFieldText(table, "Tip2", std::to_string(EndObject->TipCode()));
-        SetFieldText(table, "Nomer2", std::to_string(EndObject->entityId()));
-        SetFieldText(table, "Naim2", nameOf(shape, EndObject));
+        writes += SetFieldText(table, "Tip2", std::to_string(EndObject->TipCode()));
+        writes += SetFieldText(table, "Nomer2", std::to_string(EndObject->entityId()));
+        writes += SetFieldText(table, "Naim2", nameOf(shape, EndObject));
     }
+    return writes.failure();
 }
 
 void DPipe::FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix)
 {
     DPolyline::FillRecord(shape, table, suffix);
     if (HasSchemeTables(shape) && TrimBlanks(suffix) == "uch")
-        WriteEndFields(shape, table);
+        storage::ThrowIfRefused(WriteEndFields(shape, table));
 }
 
 bool DPipe::WriteRecords(DShape& shape, bool update)
@@ -99,8 +102,9 @@ void DPipe::UpdateOwnerLink(DShape& shape)
     dbf::Table* sections = sectionTable(shape);
     if (sections == nullptr)
         return;
+    storage::FieldWrites writes;
     if (SeekRecord(shape, sections))
-        WriteEndFields(shape, *sections);
+        writes += WriteEndFields(shape, *sections);
     sections->unlock();
     for (DEntity* entity : inLineObjects()) {
         auto* object = static_cast<DInLineObject*>(entity);
@@ -109,13 +113,15 @@ void DPipe::UpdateOwnerLink(DShape& shape)
         dbf::Table* table = inLineObjectTable(shape, *object);
         if (!object->SeekRecord(shape, table))
             continue;
-        object->CopyPipeFields(shape, *table, false);
+        writes += object->CopyPipeFields(shape, *table, false);
         // CopyPipeFields seeks in the section table only; the object's record is still current.
-        object->SeekRecord(shape, table);
-        SetFieldText(*table, "Tip2", std::to_string(kTipCode));
-        SetFieldText(*table, "Nomer2", std::to_string(entityId()));
+        if (object->SeekRecord(shape, table)) {
+            writes += SetFieldText(*table, "Tip2", std::to_string(kTipCode));
+            writes += SetFieldText(*table, "Nomer2", std::to_string(entityId()));
+        }
         table->unlock();
     }
+    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
 }
 
 void DPipe::UpdateNameReferences(DShape& shape, const std::string& /*name*/)
@@ -126,18 +132,21 @@ void DPipe::UpdateNameReferences(DShape& shape, const std::string& /*name*/)
     const std::string startName = TrimBlanks(nameOf(shape, StartObject));
     const std::string endName = TrimBlanks(nameOf(shape, EndObject));
     // Reading the names may have moved the section table (a pipe's end may share it): seek again.
-    SeekRecord(shape, sections);
+    if (!SeekRecord(shape, sections))
+        return;
     const std::string stored1 = TrimmedField(*sections, "Naim1");
     const std::string stored2 = TrimmedField(*sections, "Naim2");
     char renamedEnd = 0;
+    storage::FieldWriteResult written;
     if (StartObject != nullptr && stored1 != startName) {
-        SetFieldText(*sections, "Naim1", startName);
+        written = SetFieldText(*sections, "Naim1", startName);
         renamedEnd = '1';
     } else if (EndObject != nullptr && stored2 != endName) {
-        SetFieldText(*sections, "Naim2", endName);
+        written = SetFieldText(*sections, "Naim2", endName);
         renamedEnd = '2';
     }
     sections->unlock();
+    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, written);
     if (renamedEnd == '1')
         renameValveRefs(shape, '1', stored1, startName);
     else if (renamedEnd == '2')
@@ -153,12 +162,14 @@ void DPipe::renameValveRefs(DShape& shape, char digit, const std::string& oldNam
         dbf::Table* valves = inLineObjectTable(shape, *object);
         if (!object->SeekRecord(shape, valves))
             continue;
-        SetFieldText(*valves, std::string("Naim") + digit, newName);
+        storage::FieldWrites writes;
+        writes += SetFieldText(*valves, std::string("Naim") + digit, newName);
         if (TrimmedField(*valves, "F_Naim_Obj") == oldName)
-            SetFieldText(*valves, "F_Naim_Obj", newName);
+            writes += SetFieldText(*valves, "F_Naim_Obj", newName);
         if (TrimmedField(*valves, "B_Naim_Obj") == oldName)
-            SetFieldText(*valves, "B_Naim_Obj", newName);
+            writes += SetFieldText(*valves, "B_Naim_Obj", newName);
         valves->unlock();
+        storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
     }
 }
 
@@ -172,15 +183,17 @@ void DPipe::renameInLineRefs(DShape& shape, const std::string& oldName, const st
         dbf::Table* table = inLineObjectTable(shape, *object);
         if (!object->SeekRecord(shape, table))
             continue;
+        storage::FieldWrites writes;
         for (const char* field : {"F_Naim_Obj", "Naim1", "B_Naim_Obj", "Naim2"}) {
             if (table->field_index(field) < 0 || TrimmedField(*table, field) != oldName)
                 continue;
             if (record != nullptr)
                 object->AddRecordState(*record, *table, {newName}, {}, {field});
             else
-                SetFieldText(*table, field, newName);
+                writes += SetFieldText(*table, field, newName);
         }
         table->unlock();
+        storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
     }
 }
 

@@ -14,6 +14,7 @@
 #include "editor/model/texts/Text.h"
 
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableMessages.h"
 #include "platform/bytes/NumberText.h"
 #include "tevra/dbf/table.h"
 
@@ -106,8 +107,9 @@ void DPipe::ReattachEnd(DShape& shape, int end, DObject& target)
         // A free end (or no history): the fields are written at once.
         MoveEnd(shape, end, target);
         if (SeekRecord(shape, sections)) {
-            WriteEndFields(shape, *sections);
+            const storage::FieldWriteResult written = WriteEndFields(shape, *sections);
             sections->unlock();
+            storage::ReportFieldWriteFailure(storage::kTableErrorCaption, written);
             const std::string* newName = target.GetName(shape);
             if (!oldName.empty() && newName != nullptr)
                 renameInLineRefs(shape, oldName, storage::TrimBlanks(*newName));
@@ -212,16 +214,19 @@ void DPipe::SplitLengths(DShape& shape, DPipe& first, DPipe& second)
         return;
     const int64_t lengthFirst = first.Length();
     const int64_t lengthSecond = second.Length();
+    storage::FieldWrites writes;
     for (const char* field : {"F_DLINA", "B_DLINA"}) {
         const int decimals = sections->field(sections->field_index(field)).decimals;
         const double stored = storedNumber(ReadField(shape, true, sections, field));
         const SplitLengthPair halves = SplitLength(stored, lengthFirst, lengthSecond, decimals);
         if (first.SeekRecord(shape, sections))
-            SetFieldText(*sections, field, numberText(halves.first, decimals));
+            writes += SetFieldText(*sections, field, numberText(halves.first, decimals));
         if (second.SeekRecord(shape, sections))
-            SetFieldText(*sections, field, numberText(halves.second, decimals));
+            writes += SetFieldText(*sections, field, numberText(halves.second, decimals));
     }
     sections->unlock();
+    // The split stands either way; a length the table refused is told, not lost without a word.
+    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
 }
 
 } // namespace tevra::model

@@ -8,6 +8,7 @@
 
 #include "editor/data/tables/CopyTableRecords.h"
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableMessages.h"
 #include "tevra/dbf/table.h"
 
 namespace tevra::model {
@@ -19,14 +20,14 @@ bool DEntity::CopyRecords(DShape& shape, int status, const std::string& destName
     if (description == nullptr)
         return false;
     bool copied = false;
+    storage::FieldWrites writes;
     for (const DDatabaseDescription& table : *description) {
         dbf::Table* destination =
             shape.host().FindOpenTable(destDir + storage::TableNameIn(table, destName));
         dbf::Table* source = shape.host().FindOpenTable(srcDir + storage::TableNameIn(table, srcName));
         if (destination == nullptr || source == nullptr)
             continue;
-        source->select_tag("entityID");
-        if (!storage::SeekEntityID(*source, "EntityID", entityId()))
+        if (source->select_tag("entityID") != dbf::ErrorCode::Ok || !storage::SeekEntityID(*source, "EntityID", entityId()))
             continue;
         if (source == destination) {
             if (storage::AppendRecord(*destination) != dbf::ErrorCode::Ok)
@@ -34,15 +35,16 @@ bool DEntity::CopyRecords(DShape& shape, int status, const std::string& destName
         } else {
             if (destination->append_blank() != dbf::ErrorCode::Ok)
                 continue;
-            storage::CopyRecordFields(*source, *destination);
+            writes += storage::CopyRecordFields(*source, *destination);
         }
-        storage::SetFieldText(*destination, "ShapeID", std::to_string(shape.GetShapeID()));
-        storage::SetFieldText(*destination, "EntityID", std::to_string(newId));
-        storage::SetFieldText(*destination, "Status", std::to_string(status));
+        writes += storage::SetFieldText(*destination, "ShapeID", std::to_string(shape.GetShapeID()));
+        writes += storage::SetFieldText(*destination, "EntityID", std::to_string(newId));
+        writes += storage::SetFieldText(*destination, "Status", std::to_string(status));
         if (storage::TrimBlanks(table.suffix).empty())
-            storage::SetFieldText(*destination, "Memory", std::to_string(ListIndex()));
+            writes += storage::SetFieldText(*destination, "Memory", std::to_string(ListIndex()));
         copied = true;
     }
+    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
     return copied;
 }
 

@@ -8,6 +8,7 @@
 #include "editor/model/document/Shape.h"
 
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableMessages.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 #include "tevra/dbf/table.h"
@@ -37,13 +38,15 @@ bool isOwnRecord(dbf::Table& table, const std::string& entityId, const std::stri
 }
 
 // Marks deleted the records after the current one (in the selected tag) that carry the same
-// identifier: a renewed entity keeps one record per table.
-void markLaterDuplicates(dbf::Table& table, const std::string& entityId)
+// identifier: a renewed entity keeps one record per table. The first refused mark.
+storage::FieldWriteResult markLaterDuplicates(dbf::Table& table, const std::string& entityId)
 {
+    storage::FieldWrites writes;
     while (table.seek_next(entityId) == dbf::SeekResult::Found) {
         if (TrimmedField(table, "EntityID") == entityId)
-            storage::MarkRecordDeleted(table);
+            writes += storage::MarkRecordDeleted(table);
     }
+    return writes.failure();
 }
 
 // A number with more decimals than the field holds is cut after them (after the integer part
@@ -81,8 +84,7 @@ bool DEntity::SeekRecord(const DShape& shape, dbf::Table* table) const
     if (table == nullptr)
         return false;
     const std::string idText = std::to_string(entityId());
-    table->select_tag(kEntityIdTag);
-    if (table->seek(idText) != dbf::SeekResult::Found)
+    if (table->select_tag(kEntityIdTag) != dbf::ErrorCode::Ok || table->seek(idText) != dbf::SeekResult::Found)
         return false;
     return isOwnRecord(*table, idText, std::to_string(shape.GetShapeID()));
 }
@@ -96,15 +98,21 @@ std::string DEntity::ReadField(const DShape& shape, bool seek, dbf::Table* table
     return table->field_text(table->field_index(field));
 }
 
-void DEntity::WriteField(const DShape& shape, bool seek, dbf::Table* table, std::string_view field,
-                         std::string value) const
+storage::FieldWriteResult DEntity::WriteField(const DShape& shape, bool seek, dbf::Table* table,
+                                              std::string_view field, std::string value) const
 {
+    storage::FieldWriteResult skipped;
+    skipped.field = std::string(field);
+    skipped.status = storage::FieldWriteStatus::NoField;
     if (table == nullptr || table->field_index(field) < 0)
-        return;
-    if (seek && !SeekRecord(shape, table))
-        return;
+        return skipped;
+    skipped.tableFile = table->file_name();
+    if (seek && !SeekRecord(shape, table)) {
+        skipped.status = storage::FieldWriteStatus::NoRecord;
+        return skipped;
+    }
     const int index = table->field_index(field);
-    table->write_field(index, cutToFieldDecimals(table->field(index), std::move(value)));
+    return SetFieldText(*table, field, cutToFieldDecimals(table->field(index), std::move(value)));
 }
 
 bool DEntity::WriteRecords(DShape& shape, bool update)
@@ -120,31 +128,36 @@ bool DEntity::WriteRecords(DShape& shape, bool update)
 
         bool renewing = false;
         if (update) {
-            table->select_tag(kEntityIdTag);
-            renewing = storage::SeekEntityID(*table, "EntityID", entityId());
+            renewing = table->select_tag(kEntityIdTag) == dbf::ErrorCode::Ok &&
+                       storage::SeekEntityID(*table, "EntityID", entityId());
             if (renewing && !tableDescription.suffix.empty()) {
-                markLaterDuplicates(*table, idText);
+                const storage::FieldWriteResult marked = markLaterDuplicates(*table, idText);
                 table->unlock();
+                storage::ReportFieldWriteFailure(storage::kTableErrorCaption, marked);
                 continue;
             }
         }
-        if (!renewing) {
-            if (table->append_blank() != dbf::ErrorCode::Ok) {
-                table->unlock();
-                return result;
-            }
-            if (templateTable != nullptr && templateTable->top() == dbf::ErrorCode::Ok && !templateTable->eof())
-                storage::CopyRecordFields(*templateTable, *table);
-            SetFieldText(*table, "ShapeID", std::to_string(shape.GetShapeID()));
-            SetFieldText(*table, "EntityID", idText);
-            SetFieldText(*table, "Status", update ? "0" : "1");
-        }
         try {
+            if (!renewing) {
+                if (table->append_blank() != dbf::ErrorCode::Ok) {
+                    table->unlock();
+                    return result;
+                }
+                storage::FieldWrites writes;
+                if (templateTable != nullptr && templateTable->top() == dbf::ErrorCode::Ok && !templateTable->eof())
+                    writes += storage::CopyRecordFields(*templateTable, *table);
+                writes += SetFieldText(*table, "ShapeID", std::to_string(shape.GetShapeID()));
+                writes += SetFieldText(*table, "EntityID", idText);
+                writes += SetFieldText(*table, "Status", update ? "0" : "1");
+                storage::ThrowIfRefused(writes.failure());
+            }
             FillRecord(shape, *table, tableDescription.suffix);
             if (storage::TrimBlanks(tableDescription.suffix).empty()) {
-                table->select_tag(kEntityIdTag);
-                markLaterDuplicates(*table, idText);
+                storage::ThrowIfRefused(storage::EngineWriteResult(table->file_name(), "", table->select_tag(kEntityIdTag)));
+                storage::ThrowIfRefused(markLaterDuplicates(*table, idText));
             }
+        } catch (const storage::FieldWriteError& refused) {
+            storage::ReportFieldWriteFailure(storage::kTableErrorCaption, refused.result);
         } catch (const std::exception&) {
             reportFillError(tableDescription.suffix);
         }
@@ -159,28 +172,30 @@ void DEntity::FillRecord(DShape& shape, dbf::Table& table, const std::string& su
 {
     if (!HasSchemeTables(shape))
         return;
-    SetFieldText(table, "Tip", std::to_string(TipCode()));
+    storage::ThrowIfRefused(SetFieldText(table, "Tip", std::to_string(TipCode())));
     if (!storage::TrimBlanks(suffix).empty())
         return;
-    SetFieldText(table, "Entities", std::to_string(kind()));
-    SetFieldText(table, "LNumber", std::to_string(layerNumber()));
-    SetFieldText(table, "Memory", std::to_string(ListIndex()));
+    storage::FieldWrites writes;
+    writes += SetFieldText(table, "Entities", std::to_string(kind()));
+    writes += SetFieldText(table, "LNumber", std::to_string(layerNumber()));
+    writes += SetFieldText(table, "Memory", std::to_string(ListIndex()));
+    storage::ThrowIfRefused(writes.failure());
 }
 
 namespace {
 
 // Writes Status only when the field's bytes would change: a save marks every entity's records,
 // and most already hold the status, while each write costs an index update in the table.
-void writeStatusWhenDifferent(dbf::Table& table, int status)
+storage::FieldWriteResult writeStatusWhenDifferent(dbf::Table& table, int status)
 {
     const int index = table.field_index("Status");
-    if (index < 0)
-        return;
-    dbf::Record wanted = table.blank_record();
-    if (wanted.set_text(index, std::to_string(status)) == dbf::ErrorCode::Ok
-        && table.field_text(index) == wanted.field(index))
-        return;
-    table.write_field(index, std::to_string(status));
+    if (index >= 0) {
+        dbf::Record wanted = table.blank_record();
+        if (wanted.set_text(index, std::to_string(status)) == dbf::ErrorCode::Ok
+            && table.field_text(index) == wanted.field(index))
+            return {};
+    }
+    return SetFieldText(table, "Status", std::to_string(status));
 }
 
 } // namespace
@@ -190,14 +205,16 @@ void DEntity::SetRecordsStatus(DShape& shape, int status)
     const DEntityDbDescription* description = TableDescription(shape);
     if (description == nullptr)
         return;
+    storage::FieldWrites writes;
     for (const DDatabaseDescription& tableDescription : *description) {
         dbf::Table* table = findSchemeTable(shape, tableDescription);
         if (table == nullptr)
             continue;
         if (SeekRecord(shape, table))
-            writeStatusWhenDifferent(*table, status);
+            writes += writeStatusWhenDifferent(*table, status);
         table->unlock();
     }
+    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
 }
 
 std::string* DEntity::GetName(DShape& shape)
@@ -215,14 +232,14 @@ void DEntity::SetName(DShape& shape, const std::string& name, bool propagate)
 {
     if (dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, std::string()))) {
         const std::string previousTag = table->selected_tag();
-        table->select_tag(kEntityIdTag);
-        if (storage::SeekEntityID(*table, "EntityID", entityId())) {
-            SetFieldText(*table, "Add1", name);
+        if (table->select_tag(kEntityIdTag) == dbf::ErrorCode::Ok && storage::SeekEntityID(*table, "EntityID", entityId())) {
+            storage::ReportFieldWriteFailure(storage::kTableErrorCaption, SetFieldText(*table, "Add1", name));
             if (propagate)
                 UpdateNameReferences(shape, name);
         }
+        // The tag the table stood in was there a moment ago: selecting it again cannot fail.
         if (!previousTag.empty())
-            table->select_tag(previousTag);
+            static_cast<void>(table->select_tag(previousTag));
     }
     if (storedName_)
         storedName_ = name;
@@ -254,9 +271,10 @@ void DEntity::ChangeEntityID(DShape& shape, int64_t newId)
             dbf::Table* table = findSchemeTable(shape, tableDescription);
             if (!SeekRecord(shape, table))
                 continue;
-            SetFieldText(*table, "EntityID", std::to_string(newId));
+            const storage::FieldWriteResult written = SetFieldText(*table, "EntityID", std::to_string(newId));
             UpdateIdReferences(shape, newId);
             table->unlock();
+            storage::ReportFieldWriteFailure(storage::kTableErrorCaption, written);
         }
     }
     params().EntityID = newId;

@@ -9,6 +9,7 @@
 #include "editor/model/document/LayerTable.h"
 
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableMessages.h"
 #include "tevra/dbf/table.h"
 
 namespace tevra::model {
@@ -24,33 +25,42 @@ bool keepsEntityRecord(const DEntity& entity)
            (kind == kKindObject || kind == kKindConstruction || kind == kKindProportionalConstruction);
 }
 
-// The found record gets the entity's list index and, when it differs, its name.
-void renewRecord(DShape& shape, DEntity& entity, dbf::Table& table)
+// The found record gets the entity's list index and, when it differs, its name. The first
+// refused write.
+storage::FieldWriteResult renewRecord(DShape& shape, DEntity& entity, dbf::Table& table)
 {
-    storage::SetFieldText(table, "Memory", std::to_string(entity.ListIndex()));
+    storage::FieldWrites writes;
+    writes += storage::SetFieldText(table, "Memory", std::to_string(entity.ListIndex()));
     table.unlock();
     const std::string* name = entity.GetName(shape);
     if (name != nullptr && storage::TrimBlanks(*name) != storage::TrimmedField(table, "Add1")) {
-        storage::SetFieldText(table, "Add1", *name);
+        writes += storage::SetFieldText(table, "Add1", *name);
         table.unlock();
     }
+    return writes.failure();
 }
 
 // A record for an entity that has none: its identifier, and its fields when its other records
-// are all there.
-void appendRecord(DShape& shape, DEntity& entity, dbf::Table& table)
+// are all there. The first refused write (a refused append among them).
+storage::FieldWriteResult appendRecord(DShape& shape, DEntity& entity, dbf::Table& table)
 {
-    if (table.append_blank() != dbf::ErrorCode::Ok) {
+    const dbf::ErrorCode appended = table.append_blank();
+    if (appended != dbf::ErrorCode::Ok) {
         table.unlock();
-        return;
+        return storage::EngineWriteResult(table.file_name(), "", appended);
     }
-    storage::SetFieldText(table, "EntityID", std::to_string(entity.entityId()));
+    storage::FieldWriteResult written = storage::SetFieldText(table, "EntityID", std::to_string(entity.entityId()));
     table.unlock();
-    const int64_t appended = table.record_number();
-    if (entity.HasAllRecords(shape) && table.go(appended) == dbf::ErrorCode::Ok) {
-        entity.FillRecord(shape, table, "");
+    const int64_t record = table.record_number();
+    if (written.ok() && entity.HasAllRecords(shape) && table.go(record) == dbf::ErrorCode::Ok) {
+        try {
+            entity.FillRecord(shape, table, "");
+        } catch (const storage::FieldWriteError& refused) {
+            written = refused.result;
+        }
         table.unlock();
     }
+    return written;
 }
 
 } // namespace
@@ -60,18 +70,29 @@ void DShape::UpdateEntityTable()
     dbf::Table* table = host().FindOpenTable(SchemeTableName(*this, std::string()));
     if (table == nullptr)
         return;
+    // Without its identifier tag the table cannot tell which entities have records: appending
+    // would double them.
+    const dbf::ErrorCode tagged = table->select_tag(kEntityIdTag);
+    if (tagged != dbf::ErrorCode::Ok) {
+        storage::ReportFieldWriteFailure(storage::kTableErrorCaption,
+                                         storage::EngineWriteResult(table->file_name(), "", tagged));
+        return;
+    }
+    storage::FieldWrites writes;
     for (int number : {kLayerObjects, kLayerConstructions}) {
         for (DEntity* entity : std::vector<DEntity*>(layer(number).entities())) {
             if (entity == nullptr || !keepsEntityRecord(*entity))
                 continue;
-            table->select_tag(kEntityIdTag);
+            // The tag is there (selected above); a fill may have left the table in another.
+            static_cast<void>(table->select_tag(kEntityIdTag));
             if (storage::SeekEntityID(*table, "EntityID", entity->entityId()))
-                renewRecord(*this, *entity, *table);
+                writes += renewRecord(*this, *entity, *table);
             else
-                appendRecord(*this, *entity, *table);
+                writes += appendRecord(*this, *entity, *table);
         }
     }
-    table->select_tag(kEntityIdTag);
+    static_cast<void>(table->select_tag(kEntityIdTag));
+    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
 }
 
 } // namespace tevra::model

@@ -7,6 +7,7 @@
 #include "editor/common/SilentAbort.h"
 
 #include "editor/common/IdGenerator.h"
+#include "editor/data/tables/FieldWrite.h"
 
 #include <algorithm>
 
@@ -48,6 +49,7 @@ void replaceCaptionEntry(DShape& shape, const DEntity* oldCaption, DBoundRecord*
 
 void DLayer::SetRecordsStatus(DShape& shape, int status)
 {
+    storage::FieldWriteReportBatch oneReport;
     forEachEntity(entities_, [&](DEntity& entity) { entity.SetRecordsStatus(shape, status); });
 }
 

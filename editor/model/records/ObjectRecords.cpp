@@ -15,6 +15,7 @@
 #include "editor/common/CodePageText.h"
 #include "editor/data/tables/ObjectNames.h"
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableMessages.h"
 #include "tevra/dbf/table.h"
 
 #include <array>
@@ -88,23 +89,28 @@ void DObject::FillRecord(DShape& shape, dbf::Table& table, const std::string& su
     DEntity::FillRecord(shape, table, suffix);
     if (!HasSchemeTables(shape))
         return;
+    storage::FieldWrites writes;
     if (!TrimBlanks(suffix).empty()) {
         if (hasField(table, "Naim")) {
             if (dbf::Table* entityTable = shape.host().FindOpenTable(SchemeTableName(shape, std::string()))) {
-                entityTable->select_tag("NaimByObj");
-                SetFieldText(table, "Naim",
-                             storage::MakeUniqueObjectNameIn(*entityTable, shape.DefaultObjectName(*this), kind()));
+                // Without the name tag every name counts as unique (as IsObjectNameUnique).
+                const std::string name = entityTable->select_tag("NaimByObj") == dbf::ErrorCode::Ok
+                                             ? storage::MakeUniqueObjectNameIn(*entityTable, shape.DefaultObjectName(*this), kind())
+                                             : shape.DefaultObjectName(*this);
+                writes += SetFieldText(table, "Naim", name);
             }
         }
         if (hasField(table, "Geo_Otm")) {
             if (std::optional<std::string> ground = shape.host().groundLevelDefault())
-                SetFieldText(table, "Geo_Otm", *ground);
+                writes += SetFieldText(table, "Geo_Otm", *ground);
         }
+        storage::ThrowIfRefused(writes.failure());
         return;
     }
     if (const std::string* name = GetName(shape))
-        SetFieldText(table, "Add1", *name);
-    SetFieldText(table, "Subtype1", std::to_string(AbsoluteSubtype()));
+        writes += SetFieldText(table, "Add1", *name);
+    writes += SetFieldText(table, "Subtype1", std::to_string(AbsoluteSubtype()));
+    storage::ThrowIfRefused(writes.failure());
 }
 
 namespace {
@@ -128,11 +134,13 @@ void DObject::UpdateOwnerLink(DShape& shape)
     if (table == nullptr)
         return;
     const DEntity* container = ContainingConstruction(shape, vertices().front());
+    storage::FieldWrites writes;
     if (SeekRecord(shape, table)) {
-        SetFieldText(*table, "Tip2", container ? std::to_string(container->TipCode()) : std::string());
-        SetFieldText(*table, "Nomer2", container ? std::to_string(container->entityId()) : std::string());
+        writes += SetFieldText(*table, "Tip2", container ? std::to_string(container->TipCode()) : std::string());
+        writes += SetFieldText(*table, "Nomer2", container ? std::to_string(container->entityId()) : std::string());
     }
     table->unlock();
+    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
 }
 
 void DObject::SaveOwnerLinkState(DShape& shape, THistoryRecord& record)
@@ -193,19 +201,21 @@ void DInLineObject::FillRecord(DShape& shape, dbf::Table& table, const std::stri
     const std::string trimmed = TrimBlanks(suffix);
     if (trimmed != "zad" && trimmed != "dre" && trimmed != "voz")
         return;
-    SetFieldText(table, "Tip2", std::to_string(kPipeTipCode));
+    storage::FieldWrites writes;
+    writes += SetFieldText(table, "Tip2", std::to_string(kPipeTipCode));
     if (owner_ != nullptr)
-        SetFieldText(table, "Nomer2", std::to_string(owner_->entityId()));
+        writes += SetFieldText(table, "Nomer2", std::to_string(owner_->entityId()));
     // Both lines of the object start out named after the section's first end.
     if (const std::string* firstEnd = ownerEndName(shape, 0)) {
-        SetFieldText(table, "F_NAIM_OBJ", *firstEnd);
-        SetFieldText(table, "B_NAIM_OBJ", *firstEnd);
+        writes += SetFieldText(table, "F_NAIM_OBJ", *firstEnd);
+        writes += SetFieldText(table, "B_NAIM_OBJ", *firstEnd);
     }
     // Valves of a section are numbered in pairs of supply and return: 1 and 2, 3 and 4, ...
     const int k = SameSubtypeBefore();
-    SetFieldText(table, "F_NAIM", tevra::AnsiToOemStr(std::to_string(2 * k + 1)));
-    SetFieldText(table, "B_NAIM", tevra::AnsiToOemStr(std::to_string(2 * k + 2)));
-    CopyPipeFields(shape, table, true);
+    writes += SetFieldText(table, "F_NAIM", tevra::AnsiToOemStr(std::to_string(2 * k + 1)));
+    writes += SetFieldText(table, "B_NAIM", tevra::AnsiToOemStr(std::to_string(2 * k + 2)));
+    writes += CopyPipeFields(shape, table, true);
+    storage::ThrowIfRefused(writes.failure());
 }
 
 const std::string* DInLineObject::ownerEndName(DShape& shape, int end) const
@@ -215,28 +225,30 @@ const std::string* DInLineObject::ownerEndName(DShape& shape, int end) const
     return object == nullptr ? nullptr : object->GetName(shape);
 }
 
-void DInLineObject::CopyPipeFields(DShape& shape, dbf::Table& table, bool withDiameters)
+storage::FieldWriteResult DInLineObject::CopyPipeFields(DShape& shape, dbf::Table& table, bool withDiameters)
 {
+    storage::FieldWrites writes;
     if (!HasSchemeTables(shape) || owner_ == nullptr)
-        return;
+        return writes.failure();
     if (const std::string* name = ownerEndName(shape, 0))
-        SetFieldText(table, "Naim1", *name);
+        writes += SetFieldText(table, "Naim1", *name);
     if (const std::string* name = ownerEndName(shape, 1))
-        SetFieldText(table, "Naim2", *name);
+        writes += SetFieldText(table, "Naim2", *name);
     if (!carriesPipeData(AbsoluteSubtype()))
-        return;
+        return writes.failure();
     dbf::Table* sections = shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch")));
     if (sections == nullptr)
-        return;
+        return writes.failure();
     const std::string supply = owner_->ReadField(shape, true, sections, "F_Diam");
-    SetFieldText(table, "F_Diam_Tr", supply);
+    writes += SetFieldText(table, "F_Diam_Tr", supply);
     if (withDiameters) {
-        SetFieldText(table, "F_DIAM", supply);
+        writes += SetFieldText(table, "F_DIAM", supply);
         const std::string returnLine = owner_->ReadField(shape, true, sections, "B_Diam");
-        SetFieldText(table, "B_Diam_Tr", returnLine);
-        SetFieldText(table, "B_DIAM", returnLine);
+        writes += SetFieldText(table, "B_Diam_Tr", returnLine);
+        writes += SetFieldText(table, "B_DIAM", returnLine);
     }
     sections->unlock();
+    return writes.failure();
 }
 
 void DInLineObject::SaveDeletionState(DShape& shape, THistoryRecord& record, bool outOfUse)

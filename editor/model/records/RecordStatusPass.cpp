@@ -58,7 +58,8 @@ RecordStatusPass::TableRecords& RecordStatusPass::recordsOf(dbf::Table& table)
     if (!records.searchable || table.read_all_records(all) != dbf::ErrorCode::Ok)
         return records;
     // The records are gone to by number: in natural order a move reads nothing for a tag key.
-    table.select_tag("");
+    // Natural order is always there to select.
+    static_cast<void>(table.select_tag(""));
     for (const dbf::Record& record : all) {
         const std::optional<int64_t> id = SeekableId(record.field(idField));
         if (!id)
@@ -107,8 +108,8 @@ void RecordStatusPass::Mark(const DEntity& entity)
 void RecordStatusPass::Finish()
 {
     for (auto& [table, records] : tables_) {
-        if (records.searchable)
-            table->select_tag("entityID");
+        if (records.searchable) // the tag was selected when the table was first met
+            static_cast<void>(table->select_tag("entityID"));
         table->unlock();
     }
     tables_.clear();

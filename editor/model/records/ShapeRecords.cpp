@@ -12,6 +12,7 @@
 
 #include "editor/common/CodePageText.h"
 #include "editor/data/tables/ObjectNames.h"
+#include "editor/data/tables/TableMessages.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "tevra/dbf/table.h"
 
@@ -46,6 +47,7 @@ void DShape::RenewEntityIDs()
 
 void DShape::WriteAllRecords(bool update)
 {
+    storage::FieldWriteReportBatch oneReport;
     for (int number = 0; number < kLayerCount; ++number)
         if (number != kLayerPipes && number != kLayerInLineObjects)
             layer(number).WriteRecords(*this, update);
@@ -93,9 +95,9 @@ std::string DShape::DefaultObjectName(const DEntity& entity) const
 void DShape::ValidateObjectNames()
 {
     dbf::Table* entityTable = host().FindOpenTable(SchemeTableName(*this, std::string()));
-    if (entityTable == nullptr)
+    // As IsObjectNameUnique: without the name tag no name can be told to clash.
+    if (entityTable == nullptr || entityTable->select_tag("NaimByObj") != dbf::ErrorCode::Ok)
         return;
-    entityTable->select_tag("NaimByObj");
     for (int number : {kLayerObjects, kLayerConstructions}) {
         for (DEntity* entity : std::vector<DEntity*>(layer(number).entities())) {
             if (entity == nullptr)
@@ -110,7 +112,7 @@ void DShape::ValidateObjectNames()
                 storage::IsObjectNameUniqueIn(*entityTable, *name, entity->kind(), entity->entityId()))
                 continue;
             askForObjectName(*entity, *entityTable, suffix);
-            entityTable->select_tag("NaimByObj");
+            static_cast<void>(entityTable->select_tag("NaimByObj")); // there a moment ago
         }
     }
 }
@@ -127,7 +129,13 @@ void DShape::askForObjectName(DEntity& entity, dbf::Table& entityTable, const st
     if (answer.empty())
         return;
     const std::string name = tevra::AnsiToOemStr(answer);
-    entity.WriteField(*this, true, host().FindOpenTable(SchemeTableName(*this, suffix)), "Naim", name);
+    // A name the kind's table refused is not given to the entity table and the references either.
+    const storage::FieldWriteResult written =
+        entity.WriteField(*this, true, host().FindOpenTable(SchemeTableName(*this, suffix)), "Naim", name);
+    if (!written.ok()) {
+        storage::ReportFieldWriteFailure(storage::kTableErrorCaption, written);
+        return;
+    }
     entity.SetName(*this, name, true);
 }
 

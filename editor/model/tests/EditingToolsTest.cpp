@@ -339,7 +339,7 @@ TEST(CardTool, TheCardOfTheEntityUnderThePressAndTheMessageWhenItsRecordsAreMiss
     // The chamber's record gone: the message, and no card.
     dbf::Table& tk = host.table("tk");
     ASSERT_TRUE(chamber.SeekRecord(*shape, &tk));
-    storage::SetFieldText(tk, "EntityID", "1");
+    EXPECT_TRUE((storage::SetFieldText(tk, "EntityID", "1")).ok());
     tk.unlock();
     shape->OpenCardAt(kButtonLeft, kShiftLeftButton, atChamber.x, atChamber.y);
     EXPECT_EQ(host.cards.opened.size(), 2u);

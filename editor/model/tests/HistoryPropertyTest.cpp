@@ -138,7 +138,7 @@ private:
 
     void attachState(THistoryRecord& record, int number, const std::string& field, const std::string& text)
     {
-        table_.table->go(number + 1);
+        EXPECT_EQ(table_.table->go(number + 1), tevra::dbf::ErrorCode::Ok);
         if (auto state = ChangeCurrentRecord(*table_.table, {field}, {text}))
             record.addState(std::move(*state));
     }

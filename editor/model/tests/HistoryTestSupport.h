@@ -12,6 +12,8 @@
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <set>
 #include <string>
@@ -146,10 +148,10 @@ struct NamedTable {
         if (!table)
             throw std::runtime_error("cannot create the test table");
         for (int i = 1; i <= rows; ++i) {
-            table->append_blank();
-            table->write_field(0, "R" + std::to_string(i));
-            table->write_field(1, "0");
-            table->write_field(2, "0");
+            EXPECT_EQ(table->append_blank(), tevra::dbf::ErrorCode::Ok);
+            EXPECT_EQ(table->write_field(0, "R" + std::to_string(i)), tevra::dbf::ErrorCode::Ok);
+            EXPECT_EQ(table->write_field(1, "0"), tevra::dbf::ErrorCode::Ok);
+            EXPECT_EQ(table->write_field(2, "0"), tevra::dbf::ErrorCode::Ok);
         }
     }
     static std::string trimmed(std::string_view text)
@@ -160,13 +162,13 @@ struct NamedTable {
     }
     std::string field(int64_t row, int field)
     {
-        table->go(row);
+        EXPECT_EQ(table->go(row), tevra::dbf::ErrorCode::Ok);
         return trimmed(table->field_text(field));
     }
     // The three fields of a row, read from the file in one go.
     std::vector<std::string> row(int64_t number)
     {
-        table->go(number);
+        EXPECT_EQ(table->go(number), tevra::dbf::ErrorCode::Ok);
         const auto record = table->read_record();
         if (!record)
             return {};
@@ -175,7 +177,7 @@ struct NamedTable {
     // Sets the fields of the row and returns the state the history keeps.
     DRecordState change(int64_t row, const std::vector<std::string>& names, const std::vector<std::string>& texts)
     {
-        table->go(row);
+        EXPECT_EQ(table->go(row), tevra::dbf::ErrorCode::Ok);
         auto state = ChangeCurrentRecord(*table, names, texts);
         if (!state)
             throw std::runtime_error("no field changed");

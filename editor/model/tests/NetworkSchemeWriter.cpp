@@ -97,7 +97,7 @@ void copyData(dbf::Table& source, dbf::Table& destination)
             continue;
         const int from = source.field_index(name);
         if (from >= 0)
-            destination.write_field(i, source.field_text(from));
+            EXPECT_EQ(destination.write_field(i, source.field_text(from)), tevra::dbf::ErrorCode::Ok);
     }
     destination.unlock();
 }
@@ -138,7 +138,7 @@ int main(int argc, char** argv)
         auto source = openSource(sourcePrefix, suffix);
         if (!source)
             continue;
-        for (source->top(); !source->eof(); source->skip()) {
+        for (tevra::dbf::ErrorCode moved = source->top(); moved == tevra::dbf::ErrorCode::Ok && !source->eof(); moved = source->skip()) {
             if (source->deleted())
                 continue;
             const std::string name = storage::TrimmedField(*source, "NAIM");
@@ -150,7 +150,7 @@ int main(int argc, char** argv)
             DObject& object = placeObject(*shape, static_cast<int8_t>(subtype), at);
             dbf::Table& own = window.table(suffix);
             if (object.SeekRecord(*shape, &own)) {
-                storage::SetFieldText(own, "Naim", name);
+                EXPECT_TRUE((storage::SetFieldText(own, "Naim", name)).ok());
                 own.unlock();
             }
             object.SetName(*shape, name, true);
@@ -165,7 +165,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::vector<std::pair<DPipe*, int64_t>> drawn;
-    for (sections->top(); !sections->eof(); sections->skip()) {
+    for (tevra::dbf::ErrorCode moved = sections->top(); moved == tevra::dbf::ErrorCode::Ok && !sections->eof(); moved = sections->skip()) {
         if (sections->deleted())
             continue;
         const std::string from = storage::TrimmedField(*sections, "NAIM1");

@@ -140,11 +140,11 @@ TEST_F(ObjectRecords, ValveStateComesFromTheRecordAndShowsByColour)
         valve.params().perKindByte = c.storedState;
         if (c.record) {
             dbf::Table& table = zad;
-            table.append_blank();
-            storage::SetFieldText(table, "ShapeID", shapeId());
-            storage::SetFieldText(table, "EntityID", id(valve));
-            storage::SetFieldText(table, "F_POLOG", c.supply);
-            storage::SetFieldText(table, "B_POLOG", c.returnLine);
+            EXPECT_EQ(table.append_blank(), tevra::dbf::ErrorCode::Ok);
+            EXPECT_TRUE((storage::SetFieldText(table, "ShapeID", shapeId())).ok());
+            EXPECT_TRUE((storage::SetFieldText(table, "EntityID", id(valve))).ok());
+            EXPECT_TRUE((storage::SetFieldText(table, "F_POLOG", c.supply)).ok());
+            EXPECT_TRUE((storage::SetFieldText(table, "B_POLOG", c.returnLine)).ok());
             table.unlock();
         }
         valve.SyncFromRecord(*shape);
@@ -164,9 +164,9 @@ TEST_F(ObjectRecords, OwnerLinkNamesTheContainingConstructionOrNothing)
     for (DObject* object : {&inside, &outside, &valveHouse})
         object->WriteRecords(*shape, false);
     // A stale link of the outside object, to be emptied.
-    pos.select_tag("");
-    pos.go(2);
-    storage::SetFieldText(pos, "Tip2", "99");
+    EXPECT_EQ(pos.select_tag(""), tevra::dbf::ErrorCode::Ok);
+    EXPECT_EQ(pos.go(2), tevra::dbf::ErrorCode::Ok);
+    EXPECT_TRUE((storage::SetFieldText(pos, "Tip2", "99")).ok());
     pos.unlock();
 
     inside.UpdateOwnerLink(*shape);

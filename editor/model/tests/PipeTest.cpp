@@ -163,7 +163,7 @@ TEST_F(Pipes, ReattachingTheLastEndWritesTheNewObjectIntoTheRecordAndTheValvesTh
     {
         dbf::Table& zad = host.table("zad");
         ASSERT_TRUE(valve.SeekRecord(*shape, &zad));
-        storage::SetFieldText(zad, "B_NAIM_OBJ", oemText("ТК-1"));
+        EXPECT_TRUE((storage::SetFieldText(zad, "B_NAIM_OBJ", oemText("ТК-1"))).ok());
     }
 
     pipe->ReattachEnd(*shape, 1, other);
@@ -196,9 +196,9 @@ TEST_F(Pipes, SplittingAtAVertexGivesTwoSectionsWithTheirObjectsAndLengths)
     {
         dbf::Table& table = host.table("uch");
         ASSERT_TRUE(pipe->SeekRecord(*shape, &table));
-        storage::SetFieldText(table, "F_DLINA", "100");
-        storage::SetFieldText(table, "B_DLINA", "100");
-        storage::SetFieldText(table, "F_DIAM", "200");
+        EXPECT_TRUE((storage::SetFieldText(table, "F_DLINA", "100")).ok());
+        EXPECT_TRUE((storage::SetFieldText(table, "B_DLINA", "100")).ok());
+        EXPECT_TRUE((storage::SetFieldText(table, "F_DIAM", "200")).ok());
     }
     const int64_t recordsBefore = host.table("uch").record_count();
 
@@ -293,8 +293,8 @@ TEST_F(Pipes, ASplitOfALengthOf100AtFortyPercentGives40And60)
     {
         dbf::Table& table = host.table("uch");
         ASSERT_TRUE(pipe->SeekRecord(*shape, &table));
-        storage::SetFieldText(table, "F_DLINA", "100");
-        storage::SetFieldText(table, "B_DLINA", "100.5");
+        EXPECT_TRUE((storage::SetFieldText(table, "F_DLINA", "100")).ok());
+        EXPECT_TRUE((storage::SetFieldText(table, "B_DLINA", "100.5")).ok());
     }
     const std::vector<DPipe*> halves = pipe->SplitAtVertex(*shape, 1, target);
     ASSERT_EQ(halves.size(), 2u);
@@ -391,9 +391,9 @@ protected:
     void setUchField(const char* name, const std::string& value)
     {
         dbf::Table& table = host.table("uch");
-        table.select_tag("entityID");
+        EXPECT_EQ(table.select_tag("entityID"), tevra::dbf::ErrorCode::Ok);
         ASSERT_TRUE(storage::SeekEntityID(table, "EntityID", pipeId));
-        storage::SetFieldText(table, name, value);
+        EXPECT_TRUE((storage::SetFieldText(table, name, value)).ok());
     }
     int64_t sourceId = 0;
     int64_t pipeId = 0;
@@ -484,7 +484,7 @@ TEST_F(Pipes, RenamingAnEndObjectRenamesTheSectionsEndAndTheValvesThatNamedIt)
     {
         dbf::Table& pos = host.table("pos");
         ASSERT_TRUE(source.SeekRecord(*shape, &pos));
-        storage::SetFieldText(pos, "Naim", oemText("Котельная"));
+        EXPECT_TRUE((storage::SetFieldText(pos, "Naim", oemText("Котельная"))).ok());
     }
     source.SetName(*shape, oemText("Котельная"), true);
 

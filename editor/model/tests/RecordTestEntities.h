@@ -12,6 +12,8 @@
 #include "product/tablewriter/schema_table.h"
 #include "tools/testsupport/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -120,15 +122,15 @@ private:
 // The record at a position of the table's natural order, field by field, trimmed.
 inline std::string fieldAt(tevra::dbf::Table& table, int64_t recno, const char* field)
 {
-    table.select_tag("");
-    table.go(recno);
+    EXPECT_EQ(table.select_tag(""), tevra::dbf::ErrorCode::Ok);
+    EXPECT_EQ(table.go(recno), tevra::dbf::ErrorCode::Ok);
     return storage::TrimmedField(table, field);
 }
 
 inline bool deletedAt(tevra::dbf::Table& table, int64_t recno)
 {
-    table.select_tag("");
-    table.go(recno);
+    EXPECT_EQ(table.select_tag(""), tevra::dbf::ErrorCode::Ok);
+    EXPECT_EQ(table.go(recno), tevra::dbf::ErrorCode::Ok);
     return table.deleted();
 }
 

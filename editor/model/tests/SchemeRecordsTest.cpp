@@ -218,8 +218,8 @@ TEST_F(NameValidation, EntityTableGainsMissingRecordsOnce)
     appendRow(host.table("pos"), "pos", {{"SHAPEID", shapeId()}, {"ENTITYID", id(source)}, {"NAIM", "Ист-1"}});
     TestObject& building = addBuilding();
     dbf::Table& entities = host.table("");
-    entities.go(1);
-    storage::SetFieldText(entities, "Memory", "9");
+    EXPECT_EQ(entities.go(1), tevra::dbf::ErrorCode::Ok);
+    EXPECT_TRUE((storage::SetFieldText(entities, "Memory", "9")).ok());
 
     shape->UpdateEntityTable();
 
@@ -237,8 +237,8 @@ TEST_F(NameValidation, EntityTableGainsMissingRecordsOnce)
 
     // Run again after a rename: no new record, only the name and the list index renewed.
     dbf::Table& pos = host.table("pos");
-    pos.go(1);
-    storage::SetFieldText(pos, "NAIM", oem("Ист-7"));
+    EXPECT_EQ(pos.go(1), tevra::dbf::ErrorCode::Ok);
+    EXPECT_TRUE((storage::SetFieldText(pos, "NAIM", oem("Ист-7"))).ok());
     shape->UpdateEntityTable();
     ASSERT_EQ(entities.record_count(), 3);
     EXPECT_EQ(fieldAt(entities, 2, "Add1"), oem("Ист-7"));
@@ -313,10 +313,10 @@ TEST_F(NameValidation, StoredNameBridgesMissingRecords)
     EXPECT_EQ(unnamed.GetName(*shape), nullptr) << "SetName gives no stored name";
 
     ASSERT_NE(named.GetName(*shape), nullptr);
-    host.table("tk").select_tag("");
-    host.table("tk").go(1);
-    host.table("tk").set_deleted(true);
-    storage::SetFieldText(host.table("tk"), "EntityID", "1");
+    EXPECT_EQ(host.table("tk").select_tag(""), tevra::dbf::ErrorCode::Ok);
+    EXPECT_EQ(host.table("tk").go(1), tevra::dbf::ErrorCode::Ok);
+    EXPECT_EQ(host.table("tk").set_deleted(true), tevra::dbf::ErrorCode::Ok);
+    EXPECT_TRUE((storage::SetFieldText(host.table("tk"), "EntityID", "1")).ok());
     ASSERT_NE(named.GetName(*shape), nullptr) << "the record is gone: the name read last time";
     EXPECT_EQ(storage::TrimBlanks(*named.GetName(*shape)), oem("ТК-3"));
 
@@ -347,10 +347,10 @@ TEST_F(SchemeRecords, WrittenNumbersAreCutToTheFieldsDecimals)
     RecordObject& source = addObject(0);
     dbf::Table& pos = host.createTable("pos");
     appendRow(pos, "pos", {{"SHAPEID", shapeId()}, {"ENTITYID", id(source)}});
-    source.WriteField(*shape, true, &pos, "GEO_OTM", "12.3456");
-    source.WriteField(*shape, true, &pos, "DK1", "12.3456");
-    source.WriteField(*shape, true, &pos, "NoSuchField", "1");
-    source.WriteField(*shape, true, nullptr, "GEO_OTM", "1");
+    EXPECT_TRUE((source.WriteField(*shape, true, &pos, "GEO_OTM", "12.3456")).ok());
+    EXPECT_TRUE((source.WriteField(*shape, true, &pos, "DK1", "12.3456")).ok());
+    EXPECT_TRUE((source.WriteField(*shape, true, &pos, "NoSuchField", "1")).ok());
+    EXPECT_TRUE((source.WriteField(*shape, true, nullptr, "GEO_OTM", "1")).ok());
     EXPECT_EQ(fieldAt(pos, 1, "GEO_OTM"), "12.34") << "cut, not rounded";
     EXPECT_EQ(fieldAt(pos, 1, "DK1"), "12");
     EXPECT_EQ(source.ReadField(*shape, true, &pos, "GEO_OTM"), "   12.34");

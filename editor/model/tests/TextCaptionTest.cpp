@@ -87,7 +87,7 @@ TEST_F(CaptionRenewal, NewCaptionThenLinesRenewedInPlaceSilently)
     ASSERT_EQ(shape->layer(10).Count(), 1);
     EXPECT_EQ(shape->layer(10).GetEntity(0), caption);
 
-    source.WriteField(*shape, true, pos, "NAIM", oem("Ист-2"));
+    EXPECT_TRUE((source.WriteField(*shape, true, pos, "NAIM", oem("Ист-2"))).ok());
     shape->UpdateCaptions();
     EXPECT_EQ(source.caption(), caption) << "the same caption, renewed in place";
     EXPECT_EQ(caption->textParams().lines.front(), ansi("Ист-2"));

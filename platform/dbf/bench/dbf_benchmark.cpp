@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -40,6 +41,13 @@ std::vector<TagInfo> tags() {
             {"SearchNaim", "Naim", kFilterF, false, false}};
 }
 
+// A benchmark of operations that fail measures nothing: the run stops at the first refusal.
+void must(ErrorCode code) {
+    if (code == ErrorCode::Ok) return;
+    std::fprintf(stderr, "table engine refused an operation: %s\n", error_text(code));
+    std::abort();
+}
+
 std::string entity_id(std::int64_t i) { return std::to_string(20260000000000LL + i * 7919 % 1000003); }
 
 // Writes a table of n records (without index) and returns its name.
@@ -48,16 +56,16 @@ std::string make_table(std::int64_t n, bool with_index) {
     ErrorCode code;
     auto table = Table::create(name, fields(), {}, &code);
     Record r = table->blank_record();
-    table->lock_file();
+    must(table->lock_file());
     for (std::int64_t i = 0; i < n; ++i) {
-        r.set_text(0, entity_id(i));
-        r.set_text(1, "1");
-        r.set_number(2, static_cast<double>(i % 4));
-        r.set_text(3, "N" + std::to_string(i % 5000));
-        for (int f = 4; f < 30; ++f) r.set_number(f, i * 0.001 * f);
-        table->append(r);
+        must(r.set_text(0, entity_id(i)));
+        must(r.set_text(1, "1"));
+        must(r.set_number(2, static_cast<double>(i % 4)));
+        must(r.set_text(3, "N" + std::to_string(i % 5000)));
+        for (int f = 4; f < 30; ++f) must(r.set_number(f, i * 0.001 * f));
+        must(table->append(r));
     }
-    if (with_index) table->create_index(tags());
+    if (with_index) must(table->create_index(tags()));
     return name;
 }
 
@@ -86,7 +94,7 @@ void BM_DumpRecords(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         records = 0;
-        for (table->top(); !table->eof(); table->skip()) {
+        for (must(table->top()); !table->eof(); must(table->skip())) {
             std::optional<Record> record = table->read_record();
             if (!record) continue;
             ++records;
@@ -107,7 +115,7 @@ BENCHMARK(BM_DumpRecords)->Arg(20000)->Unit(benchmark::kMillisecond);
 void BM_CreateIndex(benchmark::State& state) {
     std::string name = make_table(state.range(0), false);
     auto table = Table::open(name);
-    for (auto _ : state) table->create_index(tags());
+    for (auto _ : state) must(table->create_index(tags()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CreateIndex)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
@@ -117,7 +125,7 @@ void BM_Seek20000(benchmark::State& state) {
     std::int64_t n = state.range(0);
     std::string name = make_table(n, true);
     auto table = Table::open(name);
-    table->select_tag("entityID");
+    must(table->select_tag("entityID"));
     std::mt19937 rng(1);
     std::int64_t found = 0;
     for (auto _ : state) {
@@ -140,8 +148,8 @@ void BM_FieldWrites2000(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         for (int i = 0; i < 2000; ++i) {
-            table->go(std::uniform_int_distribution<std::int64_t>(1, n)(rng));
-            table->write_field(3, "W" + std::to_string((i * 31 + round) % 7000));
+            must(table->go(std::uniform_int_distribution<std::int64_t>(1, n)(rng)));
+            must(table->write_field(3, "W" + std::to_string((i * 31 + round) % 7000)));
         }
         ++round;
     }
@@ -160,11 +168,11 @@ void BM_Pack(benchmark::State& state) {
         std::filesystem::copy_file(name + ".cdx", copy + ".cdx", std::filesystem::copy_options::overwrite_existing);
         auto table = Table::open(copy);
         for (std::int64_t r = 1; r <= n; r += 10) {
-            table->go(r);
-            table->set_deleted(true);
+            must(table->go(r));
+            must(table->set_deleted(true));
         }
         state.ResumeTiming();
-        table->pack();
+        must(table->pack());
     }
 }
 BENCHMARK(BM_Pack)->Arg(20000)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 // libFuzzer target: a production index file of any bytes beside a sound
 // table. Opening must refuse damage; an opened index must walk, seek, check
 // and take updates without crashing, looping or reading past the file.
+// What each operation returns does not matter here, only that none crashes: the results are
+// set aside on purpose.
 #include "tevra/dbf/table.h"
 
 #include <cstddef>
@@ -20,12 +22,12 @@ void make_table(MemoryStorage& storage) {
                                {}, &code, storage);
     for (int i = 0; i < 40; ++i) {
         Record r = table->blank_record();
-        r.set_text(0, std::to_string(1000 + i * 37 % 101));
-        r.set_number(1, i % 4);
-        r.set_number(2, 3 + i % 5);
-        r.set_number(3, i % 12);
-        r.set_text(4, "N" + std::to_string(i * 7 % 13));
-        table->append(r);
+        static_cast<void>(r.set_text(0, std::to_string(1000 + i * 37 % 101)));
+        static_cast<void>(r.set_number(1, i % 4));
+        static_cast<void>(r.set_number(2, 3 + i % 5));
+        static_cast<void>(r.set_number(3, i % 12));
+        static_cast<void>(r.set_text(4, "N" + std::to_string(i * 7 % 13)));
+        static_cast<void>(table->append(r));
     }
 }
 
@@ -38,21 +40,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ErrorCode code;
     auto table = Table::open("/f/t", {}, &code, storage);
     if (!table) return 0;
-    table->check_index();
+    static_cast<void>(table->check_index());
     for (const TagInfo& tag : table->tags()) {
-        table->select_tag(tag.name);
+        static_cast<void>(table->select_tag(tag.name));
         int steps = 0;
-        for (table->top(); !table->eof() && steps < 200; table->skip(), ++steps) table->field_text(0);
-        table->bottom();
-        table->skip(-3);
+        for (static_cast<void>(table->top()); !table->eof() && steps < 200; static_cast<void>(table->skip()), ++steps) table->field_text(0);
+        static_cast<void>(table->bottom());
+        static_cast<void>(table->skip(-3));
         for (const char* key : {"", "N1", " 3", "1037", "zz"})
             for (SeekResult r = table->seek(key); r == SeekResult::Found && steps < 400; r = table->seek_next()) ++steps;
     }
-    table->select_tag("");
-    table->go(5);
-    table->write_field(4, "CHANGED");
-    table->set_deleted(true);
-    table->append_blank();
-    table->check_index();
+    static_cast<void>(table->select_tag(""));
+    static_cast<void>(table->go(5));
+    static_cast<void>(table->write_field(4, "CHANGED"));
+    static_cast<void>(table->set_deleted(true));
+    static_cast<void>(table->append_blank());
+    static_cast<void>(table->check_index());
     return 0;
 }

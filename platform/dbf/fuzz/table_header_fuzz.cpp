@@ -1,6 +1,8 @@
 // libFuzzer target: a table file of any bytes. Opening must refuse damage
 // with an error code, and an opened table must read every record and field
 // without reading past the file.
+// What each operation returns does not matter here, only that none crashes: the results are
+// set aside on purpose.
 #include "tevra/dbf/expression.h"
 #include "tevra/dbf/table.h"
 
@@ -19,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto table = Table::open("/f/t", options, &code, storage);
     if (!table) return 0;
     int visited = 0;
-    for (table->top(); !table->eof() && visited < 2000; table->skip(), ++visited) {
+    for (static_cast<void>(table->top()); !table->eof() && visited < 2000; static_cast<void>(table->skip()), ++visited) {
         for (int i = 0; i < table->field_count(); ++i) {
             table->field_text(i);
             table->field_number(i);
@@ -30,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     // Writes on a damaged but accepted table stay inside their record.
-    table->append_blank();
-    table->write_field(0, "fuzz");
-    table->pack();
+    static_cast<void>(table->append_blank());
+    static_cast<void>(table->write_field(0, "fuzz"));
+    static_cast<void>(table->pack());
     return 0;
 }

@@ -101,7 +101,9 @@ std::unique_ptr<Table> Table::open(const std::string& name, const OpenOptions& o
             return nullptr;
         }
     }
-    table->top();
+    // Natural order (no tag is selected yet): record 1 of a counted table, or the end of an
+    // empty one, is always there to go to.
+    static_cast<void>(table->top());
     set_error(error, ErrorCode::Ok);
     return table;
 }
@@ -138,7 +140,9 @@ std::unique_ptr<Table> Table::create(const std::string& name, const std::vector<
         set_error(error, code);
         return nullptr;
     }
-    table->top();
+    // Natural order (no tag is selected yet): record 1 of a counted table, or the end of an
+    // empty one, is always there to go to.
+    static_cast<void>(table->top());
     set_error(error, ErrorCode::Ok);
     return table;
 }
@@ -234,9 +238,9 @@ ErrorCode Table::skip(std::int64_t n) {
             eof_ = true;
             return ErrorCode::Ok;
         }
-        position_on(1);
+        const ErrorCode code = position_on(1);
         bof_ = true;
-        return ErrorCode::Ok;
+        return code;
     }
     bof_ = false;
     if (target > count) {
@@ -468,8 +472,8 @@ ErrorCode Table::rewrite_keeping(const std::function<bool(const Record&)>& keep)
     }
     file_->lock(kShareByte, 1, access_ == AccessMode::DenyWrite);
     if (locked_before && !file_locked_) file_locked_ = lock_with_retry(*file_, kLockBase, kLockSpan);
-    top();
-    return code;
+    const ErrorCode moved = top();
+    return code != ErrorCode::Ok ? code : moved;
 }
 
 ErrorCode Table::pack() {
@@ -526,8 +530,8 @@ ErrorCode Table::replace_with_packed(const std::vector<Record>& kept_records) {
     storage_.sync_directory_of(index_path_);
     index_ = std::move(packed_index);
     selected_tag_ = -1;
-    if (!tag_name.empty()) select_tag(tag_name);
-    return ErrorCode::Ok;
+    // The packed index has the same tags: the one selected before is selected again.
+    return tag_name.empty() ? ErrorCode::Ok : select_tag(tag_name);
 }
 
 ErrorCode Table::zap(std::int64_t first, std::int64_t count) {

@@ -186,8 +186,7 @@ ErrorCode Table::tag_top(bool last) {
         eof_ = true;
         return ErrorCode::Ok;
     }
-    position_on(entry->recno, &entry->key);
-    return ErrorCode::Ok;
+    return position_on(entry->recno, &entry->key);
 }
 
 ErrorCode Table::tag_skip(std::int64_t n) {
@@ -217,7 +216,8 @@ ErrorCode Table::tag_skip(std::int64_t n) {
             }
             return ErrorCode::Ok;
         }
-        position_on(next->recno, &next->key);
+        code = position_on(next->recno, &next->key);
+        if (code != ErrorCode::Ok) return code;
     }
     return ErrorCode::Ok;
 }

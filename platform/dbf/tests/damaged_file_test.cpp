@@ -28,8 +28,8 @@ void make_table(MemoryStorage& storage, int count, const std::vector<TagInfo>& w
     ASSERT_TRUE(table) << error_text(code);
     for (int i = 1; i <= count; ++i) {
         Record record = table->blank_record();
-        record.set_text(0, "R" + std::to_string(i));
-        record.set_number(1, i);
+        EXPECT_EQ(record.set_text(0, "R" + std::to_string(i)), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(record.set_number(1, i), tevra::dbf::ErrorCode::Ok);
         ASSERT_EQ(table->append(record), ErrorCode::Ok);
         if (i == 2) {
             ASSERT_EQ(table->set_deleted(true), ErrorCode::Ok);
@@ -96,7 +96,7 @@ TEST(DamagedFile, RecordsBeyondTheCountAreNeverCutOrOverwritten) {
     auto table = Table::open("/s/t", {}, &code, storage);
     ASSERT_TRUE(table);
     std::vector<std::string> names;
-    for (table->top(); !table->eof(); table->skip()) names.push_back(table->field_text(0));
+    for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof(); moved = table->skip()) names.push_back(table->field_text(0));
     EXPECT_EQ(names, (std::vector<std::string>{"R1        ", "R2        ", "R3        "}));
 }
 
@@ -114,8 +114,8 @@ TEST(DamagedFile, AFailedAppendLeavesTableAndIndexAsTheyWere) {
     auto table = Table::open("/s/t", {}, &code, storage);
     ASSERT_TRUE(table) << error_text(code);
     Record record = table->blank_record();
-    record.set_text(0, "NEW");
-    record.set_number(1, 999);
+    EXPECT_EQ(record.set_text(0, "NEW"), tevra::dbf::ErrorCode::Ok);
+    EXPECT_EQ(record.set_number(1, 999), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(table->append(record), ErrorCode::IndexDamaged);
     EXPECT_EQ(table->record_count(), 300);
     table.reset();

@@ -62,12 +62,12 @@ protected:
 
     void append(const Row& row) {
         Record r = table_->blank_record();
-        r.set_text(0, row.id);
-        r.set_number(1, row.status);
-        r.set_number(2, row.entities);
-        r.set_number(3, row.subtype);
-        r.set_number(4, row.memory);
-        r.set_text(5, row.name);
+        EXPECT_EQ(r.set_text(0, row.id), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(r.set_number(1, row.status), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(r.set_number(2, row.entities), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(r.set_number(3, row.subtype), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(r.set_number(4, row.memory), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(r.set_text(5, row.name), tevra::dbf::ErrorCode::Ok);
         r.set_deleted(row.deleted);
         ASSERT_EQ(table_->append(r), ErrorCode::Ok);
         rows_.push_back(row);
@@ -117,7 +117,7 @@ protected:
         Table& table = reader ? *reader : *table_;
         EXPECT_EQ(table.select_tag(tag), ErrorCode::Ok);
         std::vector<std::int64_t> out;
-        for (table.top(); !table.eof(); table.skip()) out.push_back(table.record_number());
+        for (tevra::dbf::ErrorCode moved = table.top(); moved == tevra::dbf::ErrorCode::Ok && !table.eof(); moved = table.skip()) out.push_back(table.record_number());
         return out;
     }
 
@@ -172,11 +172,11 @@ TEST_F(IndexTest, FilterFHidesDeletedAndStatusTwoAndThree) {
     append({"5", 1, 5, 4, 4, "E", false});
     EXPECT_EQ(walk("SearchNaim"), (std::vector<std::int64_t>{1, 5}));
     EXPECT_EQ(walk("NaimByObj"), (std::vector<std::int64_t>{1})) << "entities 5 is not an object";
-    table_->go(1);
+    EXPECT_EQ(table_->go(1), tevra::dbf::ErrorCode::Ok);
     ASSERT_EQ(table_->write_field(1, "3"), ErrorCode::Ok);
-    table_->go(2);
+    EXPECT_EQ(table_->go(2), tevra::dbf::ErrorCode::Ok);
     ASSERT_EQ(table_->write_field(1, "0"), ErrorCode::Ok);
-    table_->go(5);
+    EXPECT_EQ(table_->go(5), tevra::dbf::ErrorCode::Ok);
     ASSERT_EQ(table_->set_deleted(true), ErrorCode::Ok);
     EXPECT_EQ(walk("SearchNaim"), (std::vector<std::int64_t>{2}));
     EXPECT_EQ(table_->check_index(), ErrorCode::Ok);
@@ -276,11 +276,11 @@ TEST_F(IndexTest, TagOrderSeekAndUpkeepMatchABruteForceScanOnRandomData) {
         default: {
             row = random_row();
             Record r = *table_->read_record();
-            r.set_text(0, row.id);
-            r.set_number(1, row.status);
-            r.set_number(2, row.entities);
-            r.set_number(3, row.subtype);
-            r.set_text(5, row.name);
+            EXPECT_EQ(r.set_text(0, row.id), tevra::dbf::ErrorCode::Ok);
+            EXPECT_EQ(r.set_number(1, row.status), tevra::dbf::ErrorCode::Ok);
+            EXPECT_EQ(r.set_number(2, row.entities), tevra::dbf::ErrorCode::Ok);
+            EXPECT_EQ(r.set_number(3, row.subtype), tevra::dbf::ErrorCode::Ok);
+            EXPECT_EQ(r.set_text(5, row.name), tevra::dbf::ErrorCode::Ok);
             r.set_deleted(false);
             ASSERT_EQ(table_->write_record(r), ErrorCode::Ok);
         }
@@ -361,7 +361,7 @@ TEST_F(IndexTest, ASecondOpenSeesEveryChangeAtItsNextSeek) {
     // A name written around the index, then the whole index rebuilt.
     ASSERT_EQ(table_->go(1), ErrorCode::Ok);
     Record first = *table_->read_record();
-    first.set_text(5, "ZZZ");
+    EXPECT_EQ(first.set_text(5, "ZZZ"), tevra::dbf::ErrorCode::Ok);
     rows_[0].name = "ZZZ";
     const Structure& s = table_->structure();
     storage_.bytes("/s/scheme.dbf").replace(static_cast<std::size_t>(s.header_length), first.bytes().size(), first.bytes());
@@ -407,8 +407,8 @@ TEST_F(IndexTest, UniqueTagKeepsTheFirstRecordOfAKey) {
     ASSERT_EQ(table_->reindex(), ErrorCode::Ok);
     EXPECT_EQ(walk("NaimOnce"), (std::vector<std::int64_t>{2, 1, 4}));
     // When the record of a key changes, another record with that key takes its place.
-    table_->select_tag("");
-    table_->go(2);
+    EXPECT_EQ(table_->select_tag(""), tevra::dbf::ErrorCode::Ok);
+    EXPECT_EQ(table_->go(2), tevra::dbf::ErrorCode::Ok);
     ASSERT_EQ(table_->write_field(5, "D"), ErrorCode::Ok);
     EXPECT_EQ(walk("NaimOnce"), (std::vector<std::int64_t>{5, 1, 4, 2}));
     EXPECT_EQ(table_->check_index(), ErrorCode::Ok);
@@ -417,16 +417,16 @@ TEST_F(IndexTest, UniqueTagKeepsTheFirstRecordOfAKey) {
 TEST_F(IndexTest, SkipsBackwardsAndStopsAtBothEnds) {
     for (const char* name : {"C", "A", "B"}) append({"", 0, 3, 4, 0, name, false});
     ASSERT_EQ(table_->select_tag("SearchNaim"), ErrorCode::Ok);
-    table_->bottom();
+    EXPECT_EQ(table_->bottom(), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(table_->record_number(), 1);
-    table_->skip(-1);
+    EXPECT_EQ(table_->skip(-1), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(table_->record_number(), 3);
-    table_->skip(-5);
+    EXPECT_EQ(table_->skip(-5), tevra::dbf::ErrorCode::Ok);
     EXPECT_TRUE(table_->bof());
     EXPECT_EQ(table_->record_number(), 2);
-    table_->skip(5);
+    EXPECT_EQ(table_->skip(5), tevra::dbf::ErrorCode::Ok);
     EXPECT_TRUE(table_->eof());
-    table_->skip(-1);
+    EXPECT_EQ(table_->skip(-1), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(table_->record_number(), 1);
 }
 
@@ -463,8 +463,8 @@ TEST(IndexFile, AReaderSeesAnIndexWrittenAnewOverItsFile) {
     ASSERT_TRUE(writer) << error_text(code);
     for (int i = 0; i < 400; ++i) {
         Record r = writer->blank_record();
-        r.set_text(0, std::to_string(1000 + i));
-        r.set_text(5, "N" + std::to_string(i));
+        EXPECT_EQ(r.set_text(0, std::to_string(1000 + i)), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(r.set_text(5, "N" + std::to_string(i)), tevra::dbf::ErrorCode::Ok);
         ASSERT_EQ(writer->append(r), ErrorCode::Ok);
     }
     OpenOptions read_only;
@@ -503,8 +503,8 @@ TEST(IndexFile, DamagedIndexFilesAreRefusedWithoutCrashing) {
     ErrorCode code;
     auto table = Table::create("/s/t", entity_fields(), entity_tags(), &code, storage);
     for (int i = 0; i < 400; ++i) {
-        table->append_blank();
-        table->write_field(5, "N" + std::to_string(i * 7919 % 1000));
+        EXPECT_EQ(table->append_blank(), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(table->write_field(5, "N" + std::to_string(i * 7919 % 1000)), tevra::dbf::ErrorCode::Ok);
     }
     table.reset();
     const std::string good = storage.bytes("/s/t.cdx");
@@ -541,7 +541,7 @@ TEST(IndexFile, DamagedIndexFilesAreRefusedWithoutCrashing) {
     EXPECT_EQ(opened->check_index(), ErrorCode::IndexDamaged);
     ASSERT_EQ(opened->select_tag("SearchNaim"), ErrorCode::Ok);
     EXPECT_EQ(opened->seek("N1"), SeekResult::Eof);
-    opened->top();
+    EXPECT_EQ(opened->top(), tevra::dbf::ErrorCode::Ok);
     EXPECT_TRUE(opened->eof());
     ASSERT_EQ(opened->create_index(entity_tags()), ErrorCode::Ok) << "recreating mends it";
     EXPECT_EQ(opened->check_index(), ErrorCode::Ok);
@@ -558,11 +558,11 @@ TEST(SortedView, OrdersAndFiltersSectionsLikeATemporaryIndex) {
     } rows[] = {{"B", "A", "-1", "1", "0"}, {"A", "C", "2", "0", "1"}, {"A", "B", "3", "0", "0"}, {"C", "A", "-4", "1", "1"}};
     for (const Row& r : rows) {
         Record record = uch->blank_record();
-        record.set_text(0, r.naim1);
-        record.set_text(1, r.naim2);
-        record.set_text(2, r.rash);
-        record.set_text(3, r.f_num);
-        record.set_text(4, r.b_num);
+        EXPECT_EQ(record.set_text(0, r.naim1), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(record.set_text(1, r.naim2), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(record.set_text(2, r.rash), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(record.set_text(3, r.f_num), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(record.set_text(4, r.b_num), tevra::dbf::ErrorCode::Ok);
         ASSERT_EQ(uch->append(record), ErrorCode::Ok);
     }
     const std::string before = storage.bytes("/s/uch.dbf");
@@ -590,8 +590,8 @@ TEST(IndexFile, AWriteThatMovesNoKeyLeavesTheIndexAlone) {
     auto table = Table::create(dir.file("scheme"), entity_fields(), entity_tags(), &code);
     ASSERT_TRUE(table) << error_text(code);
     Record r = table->blank_record();
-    r.set_text(0, "1");
-    r.set_text(5, "A");
+    EXPECT_EQ(r.set_text(0, "1"), tevra::dbf::ErrorCode::Ok);
+    EXPECT_EQ(r.set_text(5, "A"), tevra::dbf::ErrorCode::Ok);
     ASSERT_EQ(table->append(r), ErrorCode::Ok);
     const std::string index_before = read_file(dir.file("scheme.cdx"));
     auto updater = disk_storage().open(dir.file("scheme.cdx"), true);

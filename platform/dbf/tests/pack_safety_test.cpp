@@ -85,9 +85,9 @@ void makeTable(Storage& storage, const std::string& name, int count) {
     ASSERT_NE(table, nullptr);
     for (int i = 1; i <= count; ++i) {
         ASSERT_EQ(table->append_blank(), ErrorCode::Ok);
-        table->write_field(0, std::to_string(i));
-        table->write_field(1, "object " + std::to_string(i));
-        if (i % 3 == 0) table->set_deleted(true);
+        EXPECT_EQ(table->write_field(0, std::to_string(i)), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(table->write_field(1, "object " + std::to_string(i)), tevra::dbf::ErrorCode::Ok);
+        if (i % 3 == 0) EXPECT_EQ(table->set_deleted(true), tevra::dbf::ErrorCode::Ok);
     }
 }
 
@@ -254,7 +254,7 @@ TEST(PackSafety, APackNeverMovesRecordsUnderAnotherHandle) {
         EXPECT_EQ(table->check_file(), ErrorCode::Ok);
         EXPECT_EQ(table->check_index(), ErrorCode::Ok);
         std::map<std::string, std::string> names;
-        for (table->top(); !table->eof(); table->skip()) {
+        for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof(); moved = table->skip()) {
             std::string id = table->field_text(0);
             std::string naim = table->field_text(1);
             id.erase(id.find_last_not_of(' ') + 1);

@@ -153,12 +153,12 @@ TEST(TableRecords, AppendFromRecordBufferAndNavigate) {
     }
     EXPECT_EQ(table->record_count(), 5);
     std::string seen;
-    for (table->top(); !table->eof(); table->skip()) seen += table->field_text(1).substr(0, 2);
+    for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof(); moved = table->skip()) seen += table->field_text(1).substr(0, 2);
     EXPECT_EQ(seen, "N1N2N3N4N5");
     EXPECT_EQ(table->record_number(), 6) << "at the end the record number is count + 1";
-    table->skip(-1);
+    EXPECT_EQ(table->skip(-1), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(table->record_number(), 5);
-    table->skip(-10);
+    EXPECT_EQ(table->skip(-10), tevra::dbf::ErrorCode::Ok);
     EXPECT_TRUE(table->bof());
     EXPECT_EQ(table->record_number(), 1);
     EXPECT_EQ(table->go(4), ErrorCode::Ok);
@@ -167,7 +167,7 @@ TEST(TableRecords, AppendFromRecordBufferAndNavigate) {
     EXPECT_TRUE(table->eof());
     EXPECT_EQ(table->field_text(1), "");
     EXPECT_EQ(table->write_field(1, "x"), ErrorCode::NoCurrentRecord);
-    table->bottom();
+    EXPECT_EQ(table->bottom(), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(table->record_number(), 5);
 }
 
@@ -175,28 +175,28 @@ TEST(TableRecords, DeletionMarkPackAndZap) {
     MemoryStorage storage;
     auto table = make_table(storage);
     for (int i = 1; i <= 6; ++i) {
-        table->append_blank();
-        table->write_number(2, i);
+        EXPECT_EQ(table->append_blank(), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(table->write_number(2, i), tevra::dbf::ErrorCode::Ok);
     }
-    table->go(2);
+    EXPECT_EQ(table->go(2), tevra::dbf::ErrorCode::Ok);
     ASSERT_EQ(table->set_deleted(true), ErrorCode::Ok);
     EXPECT_TRUE(table->deleted());
-    table->go(5);
-    table->set_deleted(true);
-    table->go(5);
-    table->set_deleted(false);
-    table->go(6);
-    table->set_deleted(true);
+    EXPECT_EQ(table->go(5), tevra::dbf::ErrorCode::Ok);
+    EXPECT_EQ(table->set_deleted(true), tevra::dbf::ErrorCode::Ok);
+    EXPECT_EQ(table->go(5), tevra::dbf::ErrorCode::Ok);
+    EXPECT_EQ(table->set_deleted(false), tevra::dbf::ErrorCode::Ok);
+    EXPECT_EQ(table->go(6), tevra::dbf::ErrorCode::Ok);
+    EXPECT_EQ(table->set_deleted(true), tevra::dbf::ErrorCode::Ok);
     ASSERT_EQ(table->pack(), ErrorCode::Ok);
     std::string left;
-    for (table->top(); !table->eof(); table->skip()) left += std::to_string(table->field_int(2));
+    for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof(); moved = table->skip()) left += std::to_string(table->field_int(2));
     EXPECT_EQ(left, "1345");
     const std::string& bytes = storage.bytes("/s/t.dbf");
     EXPECT_EQ(bytes.size(), static_cast<std::size_t>(table->structure().header_length + 4 * table->structure().record_length + 1));
     EXPECT_EQ(bytes.back(), 0x1A);
     ASSERT_EQ(table->zap(2, 2), ErrorCode::Ok);
     left.clear();
-    for (table->top(); !table->eof(); table->skip()) left += std::to_string(table->field_int(2));
+    for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof(); moved = table->skip()) left += std::to_string(table->field_int(2));
     EXPECT_EQ(left, "15");
     ASSERT_EQ(table->zap(), ErrorCode::Ok);
     EXPECT_EQ(table->record_count(), 0);
@@ -208,15 +208,15 @@ TEST(TableRecords, ReadsSeeWritesOfAnotherOpenAtOnce) {
     ErrorCode code;
     auto writer = Table::create(dir.file("oid"), node_fields(), {}, &code);
     ASSERT_TRUE(writer);
-    writer->append_blank();
+    EXPECT_EQ(writer->append_blank(), tevra::dbf::ErrorCode::Ok);
     OpenOptions read_only;
     read_only.read_only = true;
     auto reader = Table::open(dir.file("oid"), read_only, &code);
     ASSERT_TRUE(reader) << error_text(code);
     EXPECT_EQ(reader->field_text(1), "          ");
-    writer->write_field(1, "changed");
+    EXPECT_EQ(writer->write_field(1, "changed"), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(reader->field_text(1), "changed   ") << "no read is cached";
-    writer->append_blank();
+    EXPECT_EQ(writer->append_blank(), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(reader->record_count(), 2);
     EXPECT_EQ(reader->write_field(1, "x"), ErrorCode::ReadOnly);
     EXPECT_EQ(reader->append_blank(), ErrorCode::ReadOnly);
@@ -232,7 +232,7 @@ TEST(TableRecords, AReaderAtTheEndSeesAppendsOfAnotherOpen) {
     ASSERT_TRUE(writer);
     for (const char* name : {"A", "B"}) {
         Record r = writer->blank_record();
-        r.set_text(1, name);
+        EXPECT_EQ(r.set_text(1, name), tevra::dbf::ErrorCode::Ok);
         ASSERT_EQ(writer->append(r), ErrorCode::Ok);
     }
     OpenOptions read_only;
@@ -241,21 +241,21 @@ TEST(TableRecords, AReaderAtTheEndSeesAppendsOfAnotherOpen) {
     ASSERT_TRUE(reader);
     ASSERT_EQ(reader->go(2), ErrorCode::Ok);
     Record c = writer->blank_record();
-    c.set_text(1, "C");
+    EXPECT_EQ(c.set_text(1, "C"), tevra::dbf::ErrorCode::Ok);
     ASSERT_EQ(writer->append(c), ErrorCode::Ok);
-    reader->skip();
+    EXPECT_EQ(reader->skip(), tevra::dbf::ErrorCode::Ok);
     ASSERT_FALSE(reader->eof()) << "the append is seen by the next move";
     EXPECT_EQ(reader->field_text(1), "C         ");
-    reader->skip();
+    EXPECT_EQ(reader->skip(), tevra::dbf::ErrorCode::Ok);
     EXPECT_TRUE(reader->eof());
     Record d = writer->blank_record();
-    d.set_text(1, "D");
+    EXPECT_EQ(d.set_text(1, "D"), tevra::dbf::ErrorCode::Ok);
     ASSERT_EQ(writer->append(d), ErrorCode::Ok);
-    reader->skip(-1);
+    EXPECT_EQ(reader->skip(-1), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(reader->record_number(), 4) << "from the end, one back is the new last record";
     EXPECT_EQ(reader->field_text(1), "D         ");
     std::vector<std::string> names;
-    for (reader->top(); !reader->eof(); reader->skip()) names.push_back(reader->field_text(1).substr(0, 1));
+    for (tevra::dbf::ErrorCode moved = reader->top(); moved == tevra::dbf::ErrorCode::Ok && !reader->eof(); moved = reader->skip()) names.push_back(reader->field_text(1).substr(0, 1));
     EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "D"}));
 }
 
@@ -282,7 +282,7 @@ TEST(TableAccess, FileLockMakesOtherWritersFail) {
     ScratchDir dir;
     ErrorCode code;
     auto holder = Table::create(dir.file("uch"), node_fields(), {}, &code);
-    holder->append_blank();
+    EXPECT_EQ(holder->append_blank(), tevra::dbf::ErrorCode::Ok);
     auto other = Table::open(dir.file("uch"), {}, &code);
     ASSERT_TRUE(other);
     ASSERT_EQ(holder->lock_file(), ErrorCode::Ok);
@@ -300,7 +300,7 @@ TEST(TableAccess, FileLockMakesOtherWritersFail) {
 
 TEST(TableDamage, DamagedHeadersAreRefusedAsNotDataFile) {
     MemoryStorage storage;
-    make_table(storage, "/s/good")->append_blank();
+    EXPECT_EQ(make_table(storage, "/s/good")->append_blank(), tevra::dbf::ErrorCode::Ok);
     const std::string good = storage.bytes("/s/good.dbf");
     struct Case {
         const char* what;
@@ -337,7 +337,7 @@ TEST(TableDamage, RecordCountIsClampedToWhatTheFileHolds) {
     // of the records; a file cut short later only loses its tail.
     MemoryStorage storage;
     auto table = make_table(storage);
-    for (int i = 0; i < 3; ++i) table->append_blank();
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(table->append_blank(), ErrorCode::Ok);
     std::string& bytes = storage.bytes("/s/t.dbf");
     bytes.resize(bytes.size() - 1 - table->structure().record_length / 2);
     EXPECT_EQ(table->record_count(), 2);
@@ -353,7 +353,7 @@ TEST(TableRecords, ReadingAllRecordsAtOnceMatchesAWalk) {
     ASSERT_TRUE(writer);
     for (const char* name : {"A", "B", "C"}) {
         Record r = writer->blank_record();
-        r.set_text(1, name);
+        EXPECT_EQ(r.set_text(1, name), tevra::dbf::ErrorCode::Ok);
         ASSERT_EQ(writer->append(r), ErrorCode::Ok);
     }
     ASSERT_EQ(writer->go(2), ErrorCode::Ok);
@@ -363,7 +363,7 @@ TEST(TableRecords, ReadingAllRecordsAtOnceMatchesAWalk) {
     auto reader = Table::open(dir.file("uch"), read_only, &code);
     ASSERT_TRUE(reader);
     Record d = writer->blank_record();
-    d.set_text(1, "D");
+    EXPECT_EQ(d.set_text(1, "D"), tevra::dbf::ErrorCode::Ok);
     ASSERT_EQ(writer->append(d), ErrorCode::Ok);
     ASSERT_EQ(writer->go(1), ErrorCode::Ok);
     ASSERT_EQ(writer->write_field(1, "A2"), ErrorCode::Ok);
@@ -373,7 +373,7 @@ TEST(TableRecords, ReadingAllRecordsAtOnceMatchesAWalk) {
     ASSERT_EQ(reader->read_all_records(all), ErrorCode::Ok);
     EXPECT_EQ(reader->record_number(), 3) << "the position stays";
     std::vector<std::string> walked;
-    for (reader->top(); !reader->eof(); reader->skip()) {
+    for (tevra::dbf::ErrorCode moved = reader->top(); moved == tevra::dbf::ErrorCode::Ok && !reader->eof(); moved = reader->skip()) {
         auto record = reader->read_record();
         ASSERT_TRUE(record);
         walked.push_back(record->bytes() + "@" + std::to_string(record->record_number()));
@@ -408,8 +408,8 @@ TEST(TableRecords, PackLeavesExactlyTheKeptRecordsInTheirOrder) {
         std::vector<std::string> kept;
         for (std::size_t i = 0; i < c.deleted.size(); ++i) {
             Record r = table->blank_record();
-            r.set_text(1, "N" + std::to_string(i));
-            r.set_number(2, static_cast<double>(i));
+            EXPECT_EQ(r.set_text(1, "N" + std::to_string(i)), tevra::dbf::ErrorCode::Ok);
+            EXPECT_EQ(r.set_number(2, static_cast<double>(i)), tevra::dbf::ErrorCode::Ok);
             r.set_deleted(c.deleted[i]);
             ASSERT_EQ(table->append(r), ErrorCode::Ok);
             if (!c.deleted[i]) kept.push_back(r.bytes());

@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -26,13 +28,20 @@ namespace {
 namespace fs = std::filesystem;
 using Links = std::vector<std::pair<int, int>>; // from, to
 
+// A benchmark on a table set that was not written whole measures nothing: it stops here.
+void Must(tevra::dbf::ErrorCode code) {
+    if (code == tevra::dbf::ErrorCode::Ok) return;
+    std::fprintf(stderr, "table engine refused a write: %s\n", tevra::dbf::error_text(code));
+    std::abort();
+}
+
 std::string Name(int i) { return "N" + std::to_string(i); }
 
 void AppendRow(tevra::dbf::Table& table, const std::vector<std::pair<const char*, std::string>>& values) {
-    table.append_blank();
+    Must(table.append_blank());
     tevra::dbf::Record record = *table.read_record();
-    for (const auto& [field, text] : values) record.set_text(table.field_index(field), text);
-    table.write_record(record);
+    for (const auto& [field, text] : values) Must(record.set_text(table.field_index(field), text));
+    Must(table.write_record(record));
 }
 
 // Writes the table set once and returns its prefix.

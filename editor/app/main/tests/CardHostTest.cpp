@@ -207,7 +207,7 @@ TEST_F(CardHostTest, AnEntityWithoutARecordOpensNoCard)
     dbf::Table* pot = editor->Session().SchemeTable("pot");
     ASSERT_NE(pot, nullptr);
     ASSERT_TRUE(consumer->SeekRecord(editor->Shape(), pot));
-    ASSERT_TRUE(storage::SetFieldText(*pot, "ENTITYID", "1"));
+    ASSERT_TRUE(storage::SetFieldText(*pot, "ENTITYID", "1").ok());
     pot->unlock();
 
     const Shown shown = cardToolOn(*consumer);

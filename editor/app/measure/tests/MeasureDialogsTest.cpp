@@ -54,7 +54,7 @@ protected:
     // The field of the record with the identifier, read again from the table.
     std::string fieldOf(dbf::Table& table, int64_t id, const char* field)
     {
-        table.select_tag("entityID");
+        EXPECT_EQ(table.select_tag("entityID"), tevra::dbf::ErrorCode::Ok);
         EXPECT_EQ(table.seek(std::to_string(id)), dbf::SeekResult::Found);
         return storage::TrimmedField(table, field);
     }
@@ -74,7 +74,7 @@ TEST_F(MeasureDialogsTest, MetresInTheShortestForm)
 
 TEST_F(MeasureDialogsTest, LengthGoesToTheSectionsOwnRecordWhereverTheTableStands)
 {
-    uch->go(3); // the table stands on another section's record
+    EXPECT_EQ(uch->go(3), tevra::dbf::ErrorCode::Ok); // the table stands on another section's record
     bool repainted = false;
     ShowSectionLengthDialog(nullptr, editor->Shape(), *pipe, uch.get(), [&] { repainted = true; }, [&](QDialog& d) {
         auto& dialog = static_cast<TfrmGetLength&>(d);
@@ -134,7 +134,7 @@ TEST_F(MeasureDialogsTest, MissingRecordOrTableRefusesTheTransfer)
         ASSERT_EQ(ui.shown().size(), 1u);
         EXPECT_EQ(ui.shown()[0].text, kRecordMissingText);
     }
-    stranger->go(1);
+    EXPECT_EQ(stranger->go(1), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(storage::TrimmedField(*stranger, "F_DLINA"), "") << "nothing written to the record it stood on";
 }
 

@@ -189,7 +189,7 @@ TEST_F(ObjectSearchTest, BlankNameOrCancelDoesNothingAndAnotherTagEndsTheSearch)
     ui.typeNext(std::string("Alpha"));
     search->SearchAll("Все объекты");
     ASSERT_EQ(host->centred.size(), 1u);
-    table->select_tag("entityID");
+    EXPECT_EQ(table->select_tag("entityID"), tevra::dbf::ErrorCode::Ok);
     search->Continue();
     EXPECT_EQ(messages().back(), "Поиск не может быть продолжен. Начните заново");
     EXPECT_FALSE(continueItem->isEnabled());

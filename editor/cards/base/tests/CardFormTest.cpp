@@ -347,7 +347,7 @@ TEST_F(CardFormTest, ARenamedObjectTakesItsNewNameEverywhere)
     EXPECT_EQ(host_.names.prefixes.back(), dir + "s1");
     // The card's record, the entity table and the entity's own name.
     EXPECT_EQ(Utf(stored("NAIM")), "Камера-2  ");
-    window.entities->select_tag("entityID");
+    EXPECT_EQ(window.entities->select_tag("entityID"), tevra::dbf::ErrorCode::Ok);
     ASSERT_EQ(window.entities->seek("101"), dbf::SeekResult::Found);
     EXPECT_EQ(Utf(window.entities->field_text(window.entities->field_index("ADD1"))), "Камера-2  ");
 }
@@ -385,9 +385,9 @@ TEST_F(CardFormTest, ACardWithoutItsRecordIsNotShown)
 {
     {
         auto table = testing::OpenTable(tablePath());
-        table->select_tag("entityID");
+        EXPECT_EQ(table->select_tag("entityID"), tevra::dbf::ErrorCode::Ok);
         ASSERT_EQ(table->seek("101"), dbf::SeekResult::Found);
-        table->write_field(table->field_index("ENTITYID"), "999");
+        EXPECT_EQ(table->write_field(table->field_index("ENTITYID"), "999"), tevra::dbf::ErrorCode::Ok);
     }
     try {
         TfrmCard::Create<NodeCard>(host_, nullptr, nullptr, nullptr);

@@ -192,7 +192,7 @@ TEST_F(CtpCardTest, APickedPumpFillsItsGroup)
     EXPECT_TRUE(ui_.shown().empty());
     // The catalogue's last pump, read independently.
     auto catalogue = testing::OpenTable(testing::ProductDir() + "nasosy.dbf");
-    catalogue->bottom();
+    EXPECT_EQ(catalogue->bottom(), tevra::dbf::ErrorCode::Ok);
     std::map<std::string, std::string> stored = readStations(dir_.path() / "DEMO");
     EXPECT_EQ(Oem(stored["ЦТП-1.NAS_NAIM3"] + "          ").substr(0, 10),
               catalogue->field_text(catalogue->field_index("NAIM")));

@@ -41,7 +41,7 @@ protected:
     std::string stored(const std::string& field) const
     {
         auto table = testing::OpenTable(dir_.path() / "s1oid.dbf");
-        table->top();
+        EXPECT_EQ(table->top(), tevra::dbf::ErrorCode::Ok);
         return table->field_text(table->field_index(field));
     }
 

@@ -82,7 +82,7 @@ TEST_F(DataSetTest, EditingStartsFromTheRecordAsStoredNow)
     ASSERT_TRUE(set.findKey("101"));
     {
         auto other = testing::OpenTable(tablePath());
-        other->select_tag("entityID");
+        EXPECT_EQ(other->select_tag("entityID"), tevra::dbf::ErrorCode::Ok);
         ASSERT_EQ(other->seek("101"), dbf::SeekResult::Found);
         ASSERT_EQ(other->write_field(other->field_index("NAIM"), Oem("Узел")), dbf::ErrorCode::Ok);
     }
@@ -93,7 +93,7 @@ TEST_F(DataSetTest, EditingStartsFromTheRecordAsStoredNow)
     // A refresh re-reads the record too.
     {
         auto other = testing::OpenTable(tablePath());
-        other->select_tag("entityID");
+        EXPECT_EQ(other->select_tag("entityID"), tevra::dbf::ErrorCode::Ok);
         ASSERT_EQ(other->seek("101"), dbf::SeekResult::Found);
         ASSERT_EQ(other->write_field(other->field_index("GEO_OTM"), "77.25"), dbf::ErrorCode::Ok);
     }

@@ -39,7 +39,7 @@ protected:
     {
         dbf::Table& table = demo_.table(suffix);
         ASSERT_TRUE(entity.SeekRecord(demo_.shape(), &table));
-        storage::SetFieldText(table, field, Oem(text));
+        EXPECT_TRUE((storage::SetFieldText(table, field, Oem(text))).ok());
         table.unlock();
     }
 

@@ -99,7 +99,7 @@ TEST_F(ChamberCardTest, AFailingLimitEndsTheChambersOneBlockButNotThePits)
         auto table = dbf::Table::create(config.string(), {{"GOTM_MIN", 'N', 6, 0}});
         ASSERT_NE(table, nullptr);
         dbf::Record record = table->blank_record();
-        record.set_text(0, "-50");
+        EXPECT_EQ(record.set_text(0, "-50"), tevra::dbf::ErrorCode::Ok);
         ASSERT_EQ(table->append(record), dbf::ErrorCode::Ok);
     }
     demo_.openConfig(config.string());

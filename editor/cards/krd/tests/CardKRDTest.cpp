@@ -197,7 +197,7 @@ TEST_F(KrdCardTest, APickedRegulatorFillsItsSide)
     EXPECT_EQ(card->regulatorChoice.ChosenRecord, nullptr);
     card->krdTable.post();
     auto catalogue = testing::OpenTable(testing::ProductDir() + "reg_d.dbf");
-    catalogue->bottom();
+    EXPECT_EQ(catalogue->bottom(), tevra::dbf::ErrorCode::Ok);
     std::map<std::string, std::string> stored = readRegulators(dir_.path() / "DEMO");
     EXPECT_EQ(Oem(stored["РД-1.NAIM_R_B"] + "          ").substr(0, 10),
               catalogue->field_text(catalogue->field_index("NAIM_R")).substr(0, 10));

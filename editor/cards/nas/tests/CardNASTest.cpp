@@ -214,7 +214,7 @@ TEST_F(NasCardTest, APickedPumpFillsAReturnLineGroup)
     card->close();
     EXPECT_TRUE(ui_.shown().empty());
     auto catalogue = testing::OpenTable(testing::ProductDir() + "nasosy.dbf");
-    catalogue->bottom();
+    EXPECT_EQ(catalogue->bottom(), tevra::dbf::ErrorCode::Ok);
     std::map<std::string, std::string> stored = readStations(dir_.path() / "DEMO");
     EXPECT_EQ(Oem(stored["НС-1.NAS_NAIM5"] + "          ").substr(0, 10),
               catalogue->field_text(catalogue->field_index("NAIM")));

@@ -255,11 +255,11 @@ TEST_F(OidCardTest, TheCloseCheckOfTheCard)
         }
         // Put the template's value back for the next case.
         auto table = testing::OpenTable(dir_.path() / "DEMOoid.dbf");
-        table->top();
+        EXPECT_EQ(table->top(), tevra::dbf::ErrorCode::Ok);
         std::map<std::string, std::string> original = {{"DZ_STYKA", " 0.05"}, {"PROC_NORM", " 160"},
                                                        {"REZIM", Oem("Расчетный")}, {"SPOS_RAS", Oem("Нет")},
                                                        {"T_NV", " -26.0"}, {"R_T_GVS", "  60.0"}, {"DOP_INF", ""}};
-        table->write_field(table->field_index(c.field), original[c.field]);
+        EXPECT_EQ(table->write_field(table->field_index(c.field), original[c.field]), tevra::dbf::ErrorCode::Ok);
     }
 }
 
@@ -282,9 +282,9 @@ TEST_F(OidCardTest, LimitsDependOnTheConfigurationTable)
         auto table = dbf::Table::create(config.string(), specs);
         ASSERT_NE(table, nullptr);
         dbf::Record record = table->blank_record();
-        record.set_text(table->field_index("Tt_Min"), "-50.5");
-        record.set_text(table->field_index("Tt_Max"), "40.25");
-        record.set_text(table->field_index("Tro_Max"), "-0.75");
+        EXPECT_EQ(record.set_text(table->field_index("Tt_Min"), "-50.5"), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(record.set_text(table->field_index("Tt_Max"), "40.25"), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(record.set_text(table->field_index("Tro_Max"), "-0.75"), tevra::dbf::ErrorCode::Ok);
         ASSERT_EQ(table->append(record), dbf::ErrorCode::Ok);
     }
     host_.openConfig(config.string());

@@ -48,7 +48,7 @@ protected:
     std::unique_ptr<AddressCard> card(const std::string& address)
     {
         auto table = testing::OpenTable(dir_.path() / "SCHbui.dbf");
-        table->zap();
+        EXPECT_EQ(table->zap(), tevra::dbf::ErrorCode::Ok);
         testing::AppendRecord(*table, {{"ENTITYID", "5"}, {"NAIM", Oem("Дом-1")}, {"ADRESS", Oem(address)}});
         table.reset();
         auto made = std::make_unique<AddressCard>(host_);

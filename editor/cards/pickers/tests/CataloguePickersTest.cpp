@@ -84,7 +84,7 @@ public:
     std::string catalogueText(const std::string& catalogue, int record, const std::string& field)
     {
         auto table = testing::OpenTable(testing::ProductDir() + catalogue + ".dbf");
-        table->go(record);
+        EXPECT_EQ(table->go(record), tevra::dbf::ErrorCode::Ok);
         std::string text = testing::Utf(table->field_text(table->field_index(field)));
         return text.substr(0, text.find_last_not_of(' ') + 1);
     }
@@ -276,7 +276,7 @@ TEST_F(CataloguePickerTest, AnEmptyCatalogueIsRefusedWithItsName)
         fs::path from = fs::path(testing::ProductDir()) / (std::string("podogr") + extension);
         if (fs::exists(from)) fs::copy_file(from, product.path() / from.filename());
     }
-    testing::OpenTable(product.path() / "podogr.dbf")->zap();
+    ASSERT_EQ(testing::OpenTable(product.path() / "podogr.dbf")->zap(), tevra::dbf::ErrorCode::Ok);
     testing::TestCardHost host(dir_.path().string() + "/", product.path().string() + "/", "SCH");
     addConsumer({});
     DCardChoiceParams params{"SCHpot", "1", nullptr, false};

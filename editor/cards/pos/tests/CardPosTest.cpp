@@ -72,7 +72,7 @@ protected:
 
         // The boiler house as an object of the document, under its record's identifier.
         auto table = testing::OpenTable(posPath());
-        table->top();
+        EXPECT_EQ(table->top(), tevra::dbf::ErrorCode::Ok);
         entityId_ = std::stoll(table->field_text(table->field_index("ENTITYID")));
         model::DEntityParams params;
         params.EntityID = entityId_;
@@ -130,7 +130,7 @@ protected:
         auto table = testing::OpenTable(posPath());
         testing::AppendRecord(*table, {{"NAIM", Oem(name)}, {"PRIZN_IST", Oem(kind)}, {"ENTITYID", "999"}});
         if (deleted) {
-            table->bottom();
+            EXPECT_EQ(table->bottom(), tevra::dbf::ErrorCode::Ok);
             ASSERT_EQ(table->set_deleted(true), dbf::ErrorCode::Ok);
         }
     }
@@ -355,7 +355,7 @@ TEST_F(PosCardTest, AChosenChartReachesTheRecordAndTheCalculation)
     // temperature is interpolated on a segment the chart choice moves.
     {
         auto oid = testing::OpenTable(dir_.path() / "DEMOoid.dbf");
-        oid->top();
+        EXPECT_EQ(oid->top(), tevra::dbf::ErrorCode::Ok);
         ASSERT_EQ(oid->write_number(oid->field_index("T_NV"), -7), dbf::ErrorCode::Ok);
     }
     calculate();
@@ -372,7 +372,7 @@ TEST_F(PosCardTest, AChosenChartReachesTheRecordAndTheCalculation)
         EXPECT_EQ(choice.TableAlias, "DEMOpos");
         EXPECT_EQ(choice.DataField, "GRFNAIM");
         auto catalogue = testing::OpenTable(testing::ProductDir() + "graphic_.dbf");
-        for (catalogue->top(); !catalogue->eof(); catalogue->skip())
+        for (tevra::dbf::ErrorCode moved = catalogue->top(); moved == tevra::dbf::ErrorCode::Ok && !catalogue->eof(); moved = catalogue->skip())
             if (catalogue->field_text(catalogue->field_index("NAIM_GR")).rfind("130-70", 0) == 0) break;
         ASSERT_FALSE(catalogue->eof());
         choice.ChosenRecord = std::make_unique<storage::DRecord>(storage::DRecord::CreateFromTable(*catalogue));
@@ -466,7 +466,7 @@ TEST_F(PosCardTest, ThePumpPickerFillsTheClickedGroup)
     card->posTable.post();
     // The catalogue's first pump, read independently.
     auto catalogue = testing::OpenTable(testing::ProductDir() + "nasosy.dbf");
-    catalogue->top();
+    EXPECT_EQ(catalogue->top(), tevra::dbf::ErrorCode::Ok);
     std::map<std::string, std::string> stored = readSources(dir_.path() / "DEMO");
     EXPECT_EQ(Oem(stored["pos.Котельная.NAS_NAIM2"] + "          ").substr(0, 10),
               catalogue->field_text(catalogue->field_index("NAIM")));
@@ -484,7 +484,7 @@ TEST_F(PosCardTest, AChosenPumpFillsItsGroup)
     card->OpenPumpPicker = [&](TfrmCardPOS&, DCardChoiceParams& choice) {
         EXPECT_EQ(choice.DataField, "NAS_NAIM3");
         auto catalogue = testing::OpenTable(testing::ProductDir() + "nasosy.dbf");
-        catalogue->top();
+        EXPECT_EQ(catalogue->top(), tevra::dbf::ErrorCode::Ok);
         choice.ChosenRecord = std::make_unique<storage::DRecord>(storage::DRecord::CreateFromTable(*catalogue));
         choice.Chosen = true;
     };

@@ -64,7 +64,7 @@ protected:
     std::string stored(const std::string& field)
     {
         auto table = testing::OpenTable(dir_.path() / "s1uch.dbf");
-        table->top();
+        EXPECT_EQ(table->top(), tevra::dbf::ErrorCode::Ok);
         return table->field_text(table->field_index(field));
     }
 

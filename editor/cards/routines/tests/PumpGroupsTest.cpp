@@ -86,7 +86,7 @@ TEST_F(PumpGroupsTest, RunningPumpsFollowTheInstalledCount)
     EXPECT_EQ(running.asFloat(), 2);
     EXPECT_EQ(station_.state(), DataSetState::Browse);
     auto table = testing::OpenTable(dir_.path() / "s1ctp.dbf");
-    table->top();
+    EXPECT_EQ(table->top(), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(table->field_text(table->field_index("X1_KOL_R")), " 2");
     EXPECT_EQ(table->field_text(table->field_index("X1_KOL")), " 2");
 

@@ -69,7 +69,7 @@ protected:
         // The chamber ТК-3 as an object of the document, under its record's identifier.
         auto table = testing::OpenTable(dir_.path() / "DEMOtk.dbf");
         long long id = 0;
-        for (table->top(); !table->eof(); table->skip())
+        for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof(); moved = table->skip())
             if (table->field_text(table->field_index("NAIM")).rfind(Oem("ТК-3"), 0) == 0)
                 id = std::stoll(table->field_text(table->field_index("ENTITYID")));
         ASSERT_NE(id, 0);
@@ -151,7 +151,7 @@ TEST_F(TkCardTest, TypedElevationsReachTheTable)
         SCOPED_TRACE(c.typed);
         {
             auto table = testing::OpenTable(dir_.path() / "DEMOtk.dbf");
-            for (table->top(); !table->eof(); table->skip()) {
+            for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof(); moved = table->skip()) {
                 if (table->field_text(table->field_index("NAIM")).rfind(Oem("ТК-3"), 0) == 0) {
                     ASSERT_EQ(table->write_number(table->field_index("GEO_OTM"), 126), dbf::ErrorCode::Ok);
                 }

@@ -175,7 +175,7 @@ TEST_F(ZdvCardTest, AChosenPipeFillsItsDimensions)
     std::map<std::string, std::vector<std::string>> catalogue;
     {
         auto table = testing::OpenTable(testing::ProductDir() + "diametrs.dbf");
-        for (table->top(); !table->eof(); table->skip()) {
+        for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof(); moved = table->skip()) {
             auto text = [&](const char* name) {
                 std::string value = table->field_text(table->field_index(name));
                 value.erase(0, value.find_first_not_of(' '));

@@ -22,9 +22,9 @@ protected:
                                     {{"STATUS", 'N', 2, 0}, {"NAIM", 'C', 10, 0}, {"GEO_OTM", 'N', 8, 2}});
         ASSERT_TRUE(table_);
         ASSERT_EQ(table_->append_blank(), dbf::ErrorCode::Ok);
-        ASSERT_TRUE(SetFieldText(*table_, "STATUS", "1"));
-        ASSERT_TRUE(SetFieldText(*table_, "NAIM", "\x88\xe1\xe2-1"));
-        ASSERT_TRUE(SetFieldText(*table_, "GEO_OTM", "12.5"));
+        ASSERT_TRUE(SetFieldText(*table_, "STATUS", "1").ok());
+        ASSERT_TRUE(SetFieldText(*table_, "NAIM", "\x88\xe1\xe2-1").ok());
+        ASSERT_TRUE(SetFieldText(*table_, "GEO_OTM", "12.5").ok());
     }
 
     tevra::testing::TempDir dir_;
@@ -58,9 +58,9 @@ TEST_F(DRecordTest, OldValuesReadFromTheTableWhenNotGiven)
     DRecord status = DRecord::CreateChanges(*table_, {"STATUS", "MISSING"}, {}, {std::string("3"), std::string("x")});
     ASSERT_EQ(status.names().size(), 1u);
     EXPECT_EQ(status.oldValues()[0], FieldVariant(1.0));
-    ASSERT_TRUE(status.WriteValues(*table_, false));
+    ASSERT_TRUE(status.WriteValues(*table_, false).ok());
     EXPECT_EQ(TrimmedField(*table_, "STATUS"), "3");
-    ASSERT_TRUE(status.WriteValues(*table_, true));
+    ASSERT_TRUE(status.WriteValues(*table_, true).ok());
     EXPECT_EQ(TrimmedField(*table_, "STATUS"), "1");
 }
 

@@ -51,7 +51,7 @@ TEST(MakeUniqueObjectName, CyrillicBaseInTheOemCodePage)
 {
     tevra::testing::TempDir dir;
     auto table = makeEntityTable(dir, {{"11", 3, "ТК-1"}, {"12", 3, "ТК-3"}});
-    table->select_tag("NaimByObj");
+    EXPECT_EQ(table->select_tag("NaimByObj"), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(MakeUniqueObjectNameIn(*table, oem("ТК-"), 3), oem("ТК-2"));
 }
 
@@ -61,7 +61,7 @@ TEST(MakeUniqueObjectName, TakenCandidateGoesPastTheHighestNumber)
     // first free candidate "TK-1" finds "TK-1 x": the name moves past the highest number.
     tevra::testing::TempDir dir;
     auto table = makeEntityTable(dir, {{"11", 3, "TK-2"}, {"12", 3, "TK-1    x"}});
-    table->select_tag("NaimByObj");
+    EXPECT_EQ(table->select_tag("NaimByObj"), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(MakeUniqueObjectNameIn(*table, "TK-", 3), "TK-3");
 }
 
@@ -70,7 +70,7 @@ TEST(IsObjectNameUnique, OnlyOtherEntitiesMakeANameTaken)
     tevra::testing::TempDir dir;
     auto table = makeEntityTable(dir, {{"11", 3, "TK-1"}, {"12", 3, "TK-2"}, {"13", 6, "TK-3"},
                                        {"14", 3, "TK-4", 3}});
-    table->select_tag("NaimByObj");
+    EXPECT_EQ(table->select_tag("NaimByObj"), tevra::dbf::ErrorCode::Ok);
     EXPECT_TRUE(IsObjectNameUniqueIn(*table, padded("TK-1"), 3, 11)) << "its own record";
     EXPECT_FALSE(IsObjectNameUniqueIn(*table, padded("TK-1"), 3, 12)) << "another entity's";
     EXPECT_TRUE(IsObjectNameUniqueIn(*table, padded("TK-3"), 3, 12)) << "a building's name";
@@ -82,7 +82,7 @@ TEST(IsObjectNameUnique, TwoRecordsOfOneNameOneOfThemOwn)
 {
     tevra::testing::TempDir dir;
     auto table = makeEntityTable(dir, {{"11", 3, "TK-1"}, {"12", 3, "TK-1"}});
-    table->select_tag("NaimByObj");
+    EXPECT_EQ(table->select_tag("NaimByObj"), tevra::dbf::ErrorCode::Ok);
     EXPECT_FALSE(IsObjectNameUniqueIn(*table, padded("TK-1"), 3, 11));
     EXPECT_FALSE(IsObjectNameUniqueIn(*table, padded("TK-1"), 3, 12));
 }
@@ -99,9 +99,9 @@ TEST(ObjectNamesByFullName, WorkOnTheCachedEntityTable)
     cache.OpenSchemeTables(directory, {{"s1"}}, false, true);
     dbf::Table* table = cache.FindOpenTable(directory + "s1");
     ASSERT_NE(table, nullptr);
-    table->select_tag("entityID"); // the operations select their tag themselves
+    EXPECT_EQ(table->select_tag("entityID"), tevra::dbf::ErrorCode::Ok); // the operations select their tag themselves
     EXPECT_EQ(MakeUniqueObjectName(cache, directory + "S1", "TK-", 3), "TK-3");
-    table->select_tag("");
+    EXPECT_EQ(table->select_tag(""), tevra::dbf::ErrorCode::Ok);
     EXPECT_TRUE(IsObjectNameUnique(cache, directory + "s1", padded("TK-1"), 3, 11));
     EXPECT_FALSE(IsObjectNameUnique(cache, directory + "s1", padded("TK-1"), 3, 12));
 }

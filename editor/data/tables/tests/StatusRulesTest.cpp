@@ -26,8 +26,8 @@ Row keyed(const std::string& shapeId, const std::string& entityId, const std::st
 std::vector<std::string> liveRecords(dbf::Table& table)
 {
     std::vector<std::string> records;
-    table.select_tag("");
-    for (table.top(); !table.eof(); table.skip())
+    EXPECT_EQ(table.select_tag(""), tevra::dbf::ErrorCode::Ok);
+    for (tevra::dbf::ErrorCode moved = table.top(); moved == tevra::dbf::ErrorCode::Ok && !table.eof(); moved = table.skip())
         if (!table.deleted())
             records.push_back(TrimmedField(table, "ENTITYID") + ":" + TrimmedField(table, "STATUS"));
     return records;
@@ -116,22 +116,22 @@ TEST_F(StatusRulesTest, WithoutTheShapeTagTheSchemesRecordsAreFoundAllTheSame)
 void applyRulesThroughTheTag(dbf::Table& table, const std::string& shapeId, std::span<const StatusRule> rules)
 {
     std::vector<int64_t> records;
-    table.select_tag("shapeID");
+    EXPECT_EQ(table.select_tag("shapeID"), tevra::dbf::ErrorCode::Ok);
     for (auto found = table.seek(shapeId); found == dbf::SeekResult::Found; found = table.seek_next(shapeId))
         if (TrimmedField(table, "SHAPEID") == shapeId)
             records.push_back(table.record_number());
     for (int64_t record : records) {
-        table.go(record);
+        EXPECT_EQ(table.go(record), tevra::dbf::ErrorCode::Ok);
         for (const StatusRule& rule : rules) {
             if (TrimmedField(table, "STATUS") != std::to_string(rule.value))
                 continue;
             if (rule.action == StatusAction::MarkDeleted)
-                table.set_deleted(true);
+                EXPECT_EQ(table.set_deleted(true), tevra::dbf::ErrorCode::Ok);
             else
-                SetFieldText(table, "STATUS", "0");
+                EXPECT_TRUE((SetFieldText(table, "STATUS", "0")).ok());
         }
     }
-    table.pack();
+    EXPECT_EQ(table.pack(), tevra::dbf::ErrorCode::Ok);
 }
 
 TEST_F(StatusRulesTest, OnePassWritesTheSameFilesAsTheTagWalk)
@@ -191,7 +191,7 @@ TEST_F(StatusRulesTest, ATableWithNothingToDropIsNotRewrittenButADeletedRecordIs
         ApplyStatusRules(cache_, "100", directory(), {"s1tk"}, kSaveStatusRules);
         EXPECT_EQ(liveRecords(table), c.live) << c.what;
         EXPECT_EQ(table.record_count(), c.count) << c.what;
-        table.select_tag("shapeID");
+        EXPECT_EQ(table.select_tag("shapeID"), tevra::dbf::ErrorCode::Ok);
         EXPECT_EQ(table.seek("100"), dbf::SeekResult::Found) << c.what;
         cache_.FreeTableCache();
         const bool same = testing::fileBytes(directory() + "s1tk.dbf") == data

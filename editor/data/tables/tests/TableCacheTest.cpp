@@ -397,14 +397,14 @@ TEST_F(TableCacheTest, StaleIndexIsRebuiltOnOpen)
         auto other = dbf::Table::open(fullName("s1tk"), withoutIndex);
         ASSERT_NE(other, nullptr);
         dbf::Record record = other->blank_record();
-        record.set_text(other->field_index("ENTITYID"), "999");
+        EXPECT_EQ(record.set_text(other->field_index("ENTITYID"), "999"), tevra::dbf::ErrorCode::Ok);
         ASSERT_EQ(other->append(record), dbf::ErrorCode::Ok);
     }
     cache_.OpenSchemeTables(directory(), {{"s1tk", &tkRequiredFields_, &tkRequiredTags_}}, true, true);
     dbf::Table* table = cache_.FindOpenTableIndex(fullName("s1tk"));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->check_index(), dbf::ErrorCode::Ok);
-    table->select_tag("entityID");
+    EXPECT_EQ(table->select_tag("entityID"), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(table->seek("999"), dbf::SeekResult::Found);
     EXPECT_TRUE(ui_.shown().empty());
 }

@@ -34,8 +34,8 @@ protected:
     static std::vector<std::string> rows(dbf::Table& table)
     {
         std::vector<std::string> out;
-        table.select_tag("");
-        for (table.top(); !table.eof(); table.skip()) {
+        EXPECT_EQ(table.select_tag(""), tevra::dbf::ErrorCode::Ok);
+        for (tevra::dbf::ErrorCode moved = table.top(); moved == tevra::dbf::ErrorCode::Ok && !table.eof(); moved = table.skip()) {
             std::string row = table.deleted() ? "*" : "";
             for (int i = 0; i < table.field_count(); ++i)
                 row += (i ? "," : "") + TrimBlanks(table.field_text(i));
@@ -139,7 +139,7 @@ TEST_F(TableRecordsTest, AppendRecordAppendsACopyOfTheCurrentRecordAndMovesToIt)
     writeTable(path("t"), {{"NAIM", 'C', 10, 0}, {"KOD", 'N', 4, 0}},
                {{{{"NAIM", "a"}, {"KOD", "1"}}}, {{{"NAIM", "b"}, {"KOD", "2"}}}});
     auto table = open("t");
-    table->go(1);
+    EXPECT_EQ(table->go(1), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(AppendRecord(*table), dbf::ErrorCode::Ok);
     EXPECT_EQ(table->record_number(), 3);
     EXPECT_EQ(rows(*table), (std::vector<std::string>{"a,1", "b,2", "a,1"}));
@@ -159,7 +159,7 @@ TEST_F(TableRecordsTest, ConvertDosRecordIdsJoinsTypeCodesAndNumbers)
     writeTable(path("s3tk"), {{"ENTITYID", 'C', 20, 0}, {"TIP", 'N', 2, 0}}, {{{{"TIP", "4"}}}});
     TableCache cache;
     cache.OpenSchemeTables(directory(), {{"s3uch"}}, false, true);
-    cache.FindOpenTable(path("s3uch"))->select_tag("entityID");
+    EXPECT_EQ(cache.FindOpenTable(path("s3uch"))->select_tag("entityID"), dbf::ErrorCode::Ok);
 
     ConvertDosRecordIds(cache, "26121320384112", directory(), {"s3uch", "s3tk"});
     EXPECT_EQ(rows(*cache.FindOpenTable(path("s3uch"))),

@@ -247,16 +247,16 @@ TEST_F(SchemeDatabaseTest, ClosingANewSchemeDropsTheTablesItMade)
     cache_.OpenSchemeTables(paths_.schemeDir, {{"s1uch"}}, false, true);
     dbf::Table* bui = schemeTable("bui");
     ASSERT_EQ(bui->append_blank(), dbf::ErrorCode::Ok);
-    SetFieldText(*bui, "ShapeID", "1");
-    SetFieldText(*bui, "Status", "0");
+    EXPECT_TRUE((SetFieldText(*bui, "ShapeID", "1")).ok());
+    EXPECT_TRUE((SetFieldText(*bui, "Status", "0")).ok());
     bui->unlock();
     // k-k holds a record of another scheme too, so it stays; the record this scheme added since
     // the last save goes with the closing rules.
     dbf::Table* k = schemeTable("k-k");
     for (const std::string& shapeId : {std::string("1"), std::to_string(kShapeId)}) {
         ASSERT_EQ(k->append_blank(), dbf::ErrorCode::Ok);
-        SetFieldText(*k, "ShapeID", shapeId);
-        SetFieldText(*k, "Status", "1");
+        EXPECT_TRUE((SetFieldText(*k, "ShapeID", shapeId)).ok());
+        EXPECT_TRUE((SetFieldText(*k, "Status", "1")).ok());
         k->unlock();
     }
 

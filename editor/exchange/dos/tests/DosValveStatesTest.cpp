@@ -54,14 +54,14 @@ TEST(DosValveStates, ValvesTakeTheStatesOfTheirSections)
     } sections[] = {{"Да", "Открыта", "Нет", "Открыта"}, {"Нет", "Открыта", "Да", "Открыта"}};
     for (size_t i = 0; i < 2; ++i) {
         ASSERT_TRUE(pipes[i]->SeekRecord(*shape, &uch));
-        storage::SetFieldText(uch, "F_NAL", oem(sections[i].fNal));
-        storage::SetFieldText(uch, "F_POLOG", oem(sections[i].fPolog));
-        storage::SetFieldText(uch, "B_NAL", oem(sections[i].bNal));
-        storage::SetFieldText(uch, "B_POLOG", oem(sections[i].bPolog));
+        EXPECT_TRUE((storage::SetFieldText(uch, "F_NAL", oem(sections[i].fNal))).ok());
+        EXPECT_TRUE((storage::SetFieldText(uch, "F_POLOG", oem(sections[i].fPolog))).ok());
+        EXPECT_TRUE((storage::SetFieldText(uch, "B_NAL", oem(sections[i].bNal))).ok());
+        EXPECT_TRUE((storage::SetFieldText(uch, "B_POLOG", oem(sections[i].bPolog))).ok());
         uch.unlock();
     }
     // A stale record the import must not keep.
-    zad.append_blank();
+    EXPECT_EQ(zad.append_blank(), tevra::dbf::ErrorCode::Ok);
     zad.unlock();
 
     SetDosValveStates(*shape);
@@ -71,7 +71,7 @@ TEST(DosValveStates, ValvesTakeTheStatesOfTheirSections)
         const char* ret;
     } expected[] = {{"Открыта", "Закрыта"}, {"Закрыта", "Открыта"}};
     int live = 0;
-    for (zad.top(); !zad.eof(); zad.skip())
+    for (tevra::dbf::ErrorCode moved = zad.top(); moved == tevra::dbf::ErrorCode::Ok && !zad.eof(); moved = zad.skip())
         if (!zad.deleted())
             ++live;
     EXPECT_EQ(live, 2) << "one record per valve, nothing else";

@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 using namespace tevra;
 using namespace tevra::model;
@@ -31,9 +32,11 @@ constexpr int kChamberSubtype = 4;
 
 void appendRecord(dbf::Table& table, const std::vector<std::pair<const char*, std::string>>& fields)
 {
-    table.append_blank();
+    if (table.append_blank() != dbf::ErrorCode::Ok)
+        throw std::runtime_error("append refused: " + table.file_name());
     for (const auto& [name, value] : fields)
-        storage::SetFieldText(table, name, value);
+        if (const storage::FieldWriteResult written = storage::SetFieldText(table, name, value); !written.ok())
+            throw std::runtime_error(storage::FieldWriteFailureText(written));
     table.unlock();
 }
 

@@ -31,7 +31,7 @@ void writeFields(model::DShape& shape, const model::DEntity& entity, dbf::Table&
 {
     ASSERT_TRUE(entity.SeekRecord(shape, &table));
     for (const auto& [field, value] : values)
-        ASSERT_TRUE(storage::SetFieldText(table, field, value)) << field;
+        ASSERT_TRUE(storage::SetFieldText(table, field, value).ok()) << field;
     table.unlock();
 }
 
@@ -150,22 +150,22 @@ protected:
         s->place(4, {0, 0}, "ТК-1");
         EXPECT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
         dbf::Table& tk = s->table("tk");
-        tk.select_tag("");
-        tk.top();
-        storage::SetFieldText(tk, "EntityID", "777");
+        EXPECT_EQ(tk.select_tag(""), tevra::dbf::ErrorCode::Ok);
+        EXPECT_EQ(tk.top(), tevra::dbf::ErrorCode::Ok);
+        EXPECT_TRUE((storage::SetFieldText(tk, "EntityID", "777")).ok());
         tk.unlock();
         dbf::Table& entities = s->table("");
-        entities.select_tag("");
-        for (entities.top(); !entities.eof(); entities.skip())
+        EXPECT_EQ(entities.select_tag(""), tevra::dbf::ErrorCode::Ok);
+        for (tevra::dbf::ErrorCode moved = entities.top(); moved == tevra::dbf::ErrorCode::Ok && !entities.eof(); moved = entities.skip())
             if (storage::TrimmedField(entities, "Add1") == model::testing::oemText("ТК-1")) {
-                storage::SetFieldText(entities, "EntityID", "777");
+                EXPECT_TRUE((storage::SetFieldText(entities, "EntityID", "777")).ok());
                 entities.unlock();
             }
         dbf::Table& oid = s->table("oid");
         const std::string shapeId = std::to_string(s->shape->GetShapeID());
         for (const char* id : {"555", shapeId.c_str()}) {
-            oid.append_blank();
-            storage::SetFieldText(oid, "ShapeID", id);
+            EXPECT_EQ(oid.append_blank(), tevra::dbf::ErrorCode::Ok);
+            EXPECT_TRUE((storage::SetFieldText(oid, "ShapeID", id)).ok());
             oid.unlock();
         }
         return s;
@@ -223,17 +223,22 @@ TEST_F(DatabaseCheckTest, ACheckThatFailsIsReportedAsFailed)
     s->place(0, {0, 0}, "Котельная");
     ASSERT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
     dbf::Table& oid = s->table("oid");
-    oid.append_blank();
-    storage::SetFieldText(oid, "ShapeID", "555");
+    EXPECT_EQ(oid.append_blank(), tevra::dbf::ErrorCode::Ok);
+    EXPECT_TRUE((storage::SetFieldText(oid, "ShapeID", "555")).ok());
     oid.unlock();
     disk.room = 0;
     ui_.clear();
     ui_.answerNext(MessageAnswer::Yes);
     s->session.CheckDatabase(s->window);
-    ASSERT_EQ(ui_.shown().size(), 2u);
+    // The question, the records' refused writes told once (the disk is full), then the check
+    // reported as not done.
+    ASSERT_EQ(ui_.shown().size(), 3u);
     EXPECT_EQ(ui_.shown()[1].kind, MessageKind::Error);
-    EXPECT_EQ(ui_.shown()[1].caption, "Проверка");
-    EXPECT_TRUE(ui_.shown()[1].text.starts_with("Проверка баз данных не завершена: ")) << ui_.shown()[1].text;
+    EXPECT_TRUE(ui_.shown()[1].text.starts_with("Ошибка записи в базу данных ")) << ui_.shown()[1].text;
+    EXPECT_TRUE(ui_.shown()[1].text.ends_with("(-63)")) << ui_.shown()[1].text;
+    EXPECT_EQ(ui_.shown()[2].kind, MessageKind::Error);
+    EXPECT_EQ(ui_.shown()[2].caption, "Проверка");
+    EXPECT_TRUE(ui_.shown()[2].text.starts_with("Проверка баз данных не завершена: ")) << ui_.shown()[2].text;
     disk.room = SIZE_MAX;
     s.reset();
 }

@@ -163,7 +163,7 @@ struct TestScheme {
         const std::string name = model::testing::oemText(utf8Name);
         dbf::Table& own = table(kTables[subtype]);
         if (object.SeekRecord(*shape, &own)) {
-            storage::SetFieldText(own, "Naim", name);
+            EXPECT_TRUE((storage::SetFieldText(own, "Naim", name)).ok());
             own.unlock();
         }
         object.SetName(*shape, name, true);

@@ -6,7 +6,7 @@
 
 namespace tevra::dbf {
 
-enum class ErrorCode : int {
+enum class [[nodiscard]] ErrorCode : int {
     Ok = 0,
     Locked = -50,          // another process holds a conflicting lock
     ReadOnly = -51,        // a write on a table opened read-only
