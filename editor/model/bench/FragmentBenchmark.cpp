@@ -7,7 +7,7 @@
 #include "editor/model/history/EntityHistory.h"
 #include "editor/model/history/FragmentHistory.h"
 #include "editor/model/selection/SelectedFragment.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 
 #include <benchmark/benchmark.h>
 

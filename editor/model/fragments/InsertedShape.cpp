@@ -3,15 +3,15 @@
 #include "editor/model/fragments/InsertedShape.h"
 
 #include "editor/model/core/Entity.h"
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/fragments/Fragment.h"
 #include "editor/model/history/FragmentHistory.h"
 #include "editor/model/polylines/Polyline.h"
-#include "editor/model/selection/SelectedLayer.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedLayer.h"
+#include "editor/model/document/SelectedShape.h"
 
 namespace tevra::model {
 

@@ -6,7 +6,7 @@
 #include "editor/model/core/EntityFactory.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/records/EntityTables.h"

@@ -3,7 +3,7 @@
 // position on one segment of its owner polyline or pipe, turned with that segment.
 #pragma once
 
-#include "editor/model/objects/InLinePlacement.h"
+#include "editor/model/document/InLinePlacement.h"
 
 #include "editor/model/core/Entity.h"
 

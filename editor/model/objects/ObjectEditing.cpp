@@ -5,7 +5,7 @@
 // turn; a right press during the drag cancels it.
 #include "editor/model/objects/Object.h"
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/document/Shape.h"

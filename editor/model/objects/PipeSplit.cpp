@@ -6,7 +6,7 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/history/PolylineHistory.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/InLineObjects.h"
 #include "editor/model/objects/Object.h"

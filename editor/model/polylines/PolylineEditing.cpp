@@ -5,7 +5,7 @@
 #include "editor/model/polylines/Polyline.h"
 #include "editor/model/history/EntityHistory.h"
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/document/Shape.h"

@@ -5,7 +5,7 @@
 #include "editor/model/history/PolylineHistory.h"
 #include "editor/model/polylines/Polygon.h"
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Shape.h"
 

@@ -4,7 +4,7 @@
 #include "SelectionHost.h"
 
 #include "editor/model/selection/ChosenShape.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 
 #include <gtest/gtest.h>
 

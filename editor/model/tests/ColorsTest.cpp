@@ -1,5 +1,5 @@
 // The built-in colour schemes and the RGB a colour word paints with.
-#include "editor/model/document/Colors.h"
+#include "editor/model/core/Colors.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "editor/model/editing/CardChoice.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "editor/model/history/ViewHistory.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 
 #include <gtest/gtest.h>
 

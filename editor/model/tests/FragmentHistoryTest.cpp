@@ -8,7 +8,7 @@
 #include "editor/model/document/Layer.h"
 #include "editor/model/fragments/InsertedFragment.h"
 #include "editor/model/history/FragmentHistory.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "editor/model/history/FragmentHistory.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/selection/ChosenShape.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 #include "editor/model/texts/Text.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/ByteWriter.h"

@@ -7,7 +7,7 @@
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/document/MouseInput.h"
-#include "editor/model/document/NullCanvas.h"
+#include "editor/model/core/NullCanvas.h"
 #include "editor/model/history/ScaleHistory.h"
 
 #include <gtest/gtest.h>

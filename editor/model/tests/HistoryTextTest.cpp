@@ -7,7 +7,7 @@
 #include "editor/model/history/TextHistory.h"
 #include "editor/model/texts/ResText.h"
 #include "editor/model/document/MouseInput.h"
-#include "editor/model/document/NullCanvas.h"
+#include "editor/model/core/NullCanvas.h"
 #include "editor/model/polylines/Polyline.h"
 
 #include <array>

@@ -6,7 +6,7 @@
 #include "ObjectScheme.h"
 
 #include "editor/model/document/MouseInput.h"
-#include "editor/model/document/NullCanvas.h"
+#include "editor/model/core/NullCanvas.h"
 #include "editor/model/objects/Construction.h"
 #include "editor/model/objects/Pipe.h"
 #include "platform/codepage/CodePage.h"

@@ -6,8 +6,8 @@
 #include "NetworkScheme.h"
 
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/NullCanvas.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/core/NullCanvas.h"
+#include "editor/model/document/SelectedShape.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ObjectScheme.h"
 
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/common/SilentAbort.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // object, binding its ends again when a scheme is read, and the neighbours of an object.
 #include "NetworkScheme.h"
 
-#include "editor/model/document/NullCanvas.h"
+#include "editor/model/core/NullCanvas.h"
 #include "editor/model/records/CaptionDescription.h"
 #include "editor/model/texts/Text.h"
 #include "editor/model/objects/InLineObjects.h"

@@ -5,8 +5,8 @@
 #include "NetworkScheme.h"
 
 #include "editor/model/objects/InLineObjects.h"
-#include "editor/model/document/CanvasState.h"
-#include "editor/model/document/NullCanvas.h"
+#include "editor/model/core/CanvasState.h"
+#include "editor/model/core/NullCanvas.h"
 #include "editor/model/polylines/VertexStraightening.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Canvases for the model tests that keep what was drawn on them instead of drawing it.
 #pragma once
 
-#include "editor/model/document/NullCanvas.h"
+#include "editor/model/core/NullCanvas.h"
 
 #include <utility>
 #include <vector>

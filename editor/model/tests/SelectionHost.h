@@ -2,7 +2,7 @@
 // the cursors it was given, and a library name.
 #pragma once
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "SampleScheme.h"
 #include "SelectionHost.h"
 
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 #include "editor/model/qt/ImageCanvas.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "editor/model/selection/FrameSelection.h"
 #include "editor/model/document/RealLayer.h"
 #include "editor/model/selection/SelectedFragment.h"
-#include "editor/model/selection/SelectedLayer.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedLayer.h"
+#include "editor/model/document/SelectedShape.h"
 
 #include <gtest/gtest.h>
 

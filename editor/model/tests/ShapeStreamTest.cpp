@@ -2,7 +2,7 @@
 // and damaged bodies, which must end in the silent abort and never overrun.
 #include "SampleScheme.h"
 
-#include "editor/model/document/NullCanvas.h"
+#include "editor/model/core/NullCanvas.h"
 #include "editor/model/document/ScaleRecordCodec.h"
 #include "editor/common/SilentAbort.h"
 

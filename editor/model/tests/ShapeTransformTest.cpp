@@ -3,7 +3,7 @@
 // turn undone by the mirrored point.
 #include "HistoryTestSupport.h"
 
-#include "editor/model/selection/ShapeTransforms.h"
+#include "editor/model/fragments/ShapeTransforms.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // write their in-line objects after the common part, objects and texts write nothing more.
 #pragma once
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/EntityFactory.h"
-#include "editor/model/core/EntityStream.h"
+#include "editor/model/document/EntityStream.h"
 #include "editor/model/document/Shape.h"
 
 #include "platform/bytes/ByteReader.h"

@@ -3,7 +3,7 @@
 #include "TextTestSupport.h"
 
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/NullCanvas.h"
+#include "editor/model/core/NullCanvas.h"
 #include "editor/common/SilentAbort.h"
 #include "editor/model/texts/TextEditing.h"
 #include "editor/model/texts/TextFont.h"

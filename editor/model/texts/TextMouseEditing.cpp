@@ -8,7 +8,7 @@
 #include "editor/model/texts/Text.h"
 #include "editor/model/texts/TextEditing.h"
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/MouseInput.h"

@@ -8,7 +8,7 @@
 #include "editor/data/library/ReadSymbolLibrary.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/StatusRules.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/exchange/session/SchemeSession.h"
 #include "editor/exchange/session/SessionHost.h"

@@ -1,10 +1,10 @@
 // Reading and writing the stored entity record: the common record with its vertices, the
 // caption and the link records.
-#include "editor/model/core/EntityStream.h"
+#include "editor/model/document/EntityStream.h"
 
 #include "editor/model/core/EntityFactory.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/Shape.h"
 #include "editor/common/SilentAbort.h"
 
@@ -195,6 +195,35 @@ void DEntity::saveToStream(tevra::ByteWriter& out) const
         out.writeInt32(link.ownKeyPoint);
         out.writeInt32(link.targetKeyPoint);
         out.writeInt32(0);
+    }
+}
+
+// The stored links, read with the entity, find their targets among the document's layers.
+void DEntity::resolveLinks(DShape& shape)
+{
+    for (const DLinkRecord& link : storedLinks_) {
+        if (link.targetLayer < 0 || link.targetLayer >= kLayerCount)
+            continue;
+        const DLayer& layer = shape.layer(link.targetLayer);
+        DEntity* target = nullptr;
+        if (link.target < kFirstIdLinkTarget) {
+            if (link.target >= 0 && link.target < layer.Count())
+                target = layer.GetEntity(static_cast<int32_t>(link.target));
+        } else {
+            for (DEntity* candidate : layer.entities())
+                if (candidate && candidate->entityId() == link.target) {
+                    target = candidate;
+                    break;
+                }
+        }
+        if (!target || target == this)
+            continue;
+        if (link.ownKeyPoint < 0 || static_cast<size_t>(link.ownKeyPoint) >= keyPoints_.size())
+            continue;
+        if (link.targetKeyPoint < 0 || static_cast<size_t>(link.targetKeyPoint) >= target->keyPoints_.size())
+            continue;
+        ConnectKeyPoints(*keyPoints_[static_cast<size_t>(link.ownKeyPoint)],
+                         *target->keyPoints_[static_cast<size_t>(link.targetKeyPoint)]);
     }
 }
 

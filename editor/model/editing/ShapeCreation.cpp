@@ -2,11 +2,11 @@
 // its layer or dropped.
 #include "editor/model/document/Shape.h"
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/history/EntityHistory.h"
 
 namespace tevra::model {

@@ -1,13 +1,13 @@
 // Taking and restoring the geometry of what a shape transform changes.
-#include "editor/model/history/ShapeSnapshot.h"
+#include "editor/model/fragments/ShapeSnapshot.h"
 
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/MovingShape.h"
 #include "editor/model/fragments/Fragment.h"
 #include "editor/model/objects/Object.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 #include "editor/model/texts/Text.h"
 
 #include <unordered_set>

@@ -1,7 +1,7 @@
 // The class-wide saved canvas state.
-#include "editor/model/document/CanvasState.h"
+#include "editor/model/core/CanvasState.h"
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 
 namespace tevra::model {
 

@@ -1,6 +1,6 @@
 // The selection layer: entries and bound records of the selected entities, the private record
 // of a single selection, and queries by selection position.
-#include "editor/model/selection/SelectedLayer.h"
+#include "editor/model/document/SelectedLayer.h"
 
 #include "editor/model/core/Entity.h"
 

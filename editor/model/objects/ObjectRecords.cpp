@@ -7,7 +7,7 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/records/EntityTables.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/objects/Pipe.h"
 #include "editor/model/polylines/Polyline.h"
 #include "editor/model/document/Shape.h"

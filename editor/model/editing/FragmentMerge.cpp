@@ -10,13 +10,13 @@
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/WaitCursor.h"
 #include "editor/model/fragments/InsertedFragment.h"
 #include "editor/model/history/EntityHistory.h"
 #include "editor/model/history/FragmentHistory.h"
 #include "editor/model/records/EntityTables.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 #include "tevra/dbf/table.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // has no window to draw on.
 #pragma once
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 
 namespace tevra::model {
 

@@ -1,6 +1,6 @@
 // The stored records of texts: the parameters with their face and lines, the caption record
 // and the placement of a caption on its pipe.
-#include "editor/model/texts/TextParams.h"
+#include "editor/model/document/TextParams.h"
 
 #include "editor/model/document/Shape.h"
 #include "editor/common/SilentAbort.h"

@@ -1,18 +1,18 @@
 // The point rules of moving, turning and resizing shapes, and their use on selection shapes and
 // full shapes.
-#include "editor/model/selection/ShapeTransforms.h"
+#include "editor/model/fragments/ShapeTransforms.h"
 
 #include "editor/model/document/MovingShape.h"
 #include "editor/model/fragments/Fragment.h"
 #include "editor/model/polylines/Polyline.h"
-#include "editor/model/selection/SelectedLayer.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedLayer.h"
+#include "editor/model/document/SelectedShape.h"
 #include "editor/model/texts/InLineResText.h"
 
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/EntityKinds.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/polylines/Straighten.h"

@@ -2,7 +2,7 @@
 // scale, lines), the placement of a caption on its pipe, and their stored records.
 #pragma once
 
-#include "editor/model/objects/InLinePlacement.h"
+#include "editor/model/document/InLinePlacement.h"
 
 #include <cstdint>
 #include <string>

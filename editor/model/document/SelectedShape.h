@@ -4,7 +4,7 @@
 #pragma once
 
 #include "editor/model/document/MovingShape.h"
-#include "editor/model/document/NullCanvas.h"
+#include "editor/model/core/NullCanvas.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // the editor implements it over a persistent back-buffer image, printing over a printer page.
 #pragma once
 
-#include "editor/model/document/Colors.h"
+#include "editor/model/core/Colors.h"
 #include "editor/model/core/Geometry.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The four built-in colour schemes and the resolution of colour words to RGB.
-#include "editor/model/document/Colors.h"
+#include "editor/model/core/Colors.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
 // The selection: adding and removing entities, bound records, the frame, copies and the
 // overrides that keep its index in step with the owner's view.
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/selection/SelectedFragment.h"
-#include "editor/model/selection/SelectedLayer.h"
+#include "editor/model/document/SelectedLayer.h"
 
 #include <algorithm>
 #include <limits>

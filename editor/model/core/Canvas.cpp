@@ -1,6 +1,6 @@
 // The measurements a canvas without real glyphs answers: a fixed-pitch font whose cells are
 // 3/5 of the font height wide, so layouts stay computable off screen.
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 
 #include <algorithm>
 #include <climits>
