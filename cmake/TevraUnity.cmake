@@ -31,7 +31,7 @@ set(TEVRA_UNITY_SKIPPED_SOURCES
     data_tableset_tests         editor/data/tableset/tests/SchemeDatabaseTest.cpp
     tevra_model_history         editor/model/history/FragmentHistory.cpp
     tevra_model_history         editor/model/history/PolylineHistory.cpp
-    tevra_model_objects         editor/model/objects/PipeSplit.cpp
+    tevra_model_editing         editor/model/editing/PipeSplit.cpp
     tevra_model_records         editor/model/records/EntityTableUpdate.cpp
     model_tests                 editor/model/tests/TextCaptionTest.cpp
     model_history_tests         editor/model/tests/FragmentHistoryTest.cpp

@@ -5,6 +5,7 @@
 
 #include "editor/model/core/Canvas.h"
 #include "editor/model/document/Layer.h"
+#include "editor/model/document/ReferenceAtScreenCentre.h"
 #include "editor/model/document/SelectedShape.h"
 #include "editor/model/document/Shape.h"
 
@@ -61,16 +62,11 @@ bool DEntity::hitTest(const DShape& shape, WorldPoint p) const
 
 PixelRect DEntity::calcIndexBounds(DShape& shape)
 {
-    const PixelPoint saved = shape.referencePoint();
-    shape.setReferencePoint(shape.GetScreenCentre());
-    try {
+    {
+        ReferenceAtScreenCentre atCentre(shape);
         calcBounds();
         calcScreenBounds(shape);
-    } catch (...) {
-        shape.setReferencePoint(saved);
-        throw;
     }
-    shape.setReferencePoint(saved);
     return screenRect_;
 }
 

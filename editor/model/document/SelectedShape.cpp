@@ -1,11 +1,13 @@
-// The selection: adding and removing entities, bound records, the frame, copies and the
+// The selection: adding and removing entities, bound records, copies and the
 // overrides that keep its index in step with the owner's view.
+// The frame round two or more entries (a DSelectedFragment) is made and placed in
+// selection/SelectionFrame.cpp.
 #include "editor/model/document/SelectedShape.h"
+#include "editor/model/document/ReferenceAtScreenCentre.h"
 
 #include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
-#include "editor/model/selection/SelectedFragment.h"
 #include "editor/model/document/SelectedLayer.h"
 
 #include <algorithm>
@@ -19,23 +21,6 @@ namespace {
 // The last change time given out; each change of any selection takes the next one.
 uint64_t lastChangeTime = 0;
 
-// The owner's reference point at its screen centre (where index bounds are computed) for the
-// lifetime of the guard.
-class ReferenceAtScreenCentre {
-public:
-    explicit ReferenceAtScreenCentre(DShape& shape) : shape_(shape), saved_(shape.referencePoint())
-    {
-        shape_.setReferencePoint(shape_.GetScreenCentre());
-    }
-    ~ReferenceAtScreenCentre() { shape_.setReferencePoint(saved_); }
-    ReferenceAtScreenCentre(const ReferenceAtScreenCentre&) = delete;
-    ReferenceAtScreenCentre& operator=(const ReferenceAtScreenCentre&) = delete;
-
-private:
-    DShape& shape_;
-    PixelPoint saved_;
-};
-
 bool hasCaptionKind(const DEntity& entity)
 {
     const uint8_t kind = entity.kind();
@@ -44,22 +29,6 @@ bool hasCaptionKind(const DEntity& entity)
 }
 
 } // namespace
-
-DSelectedShape::DSelectedShape(DShape& owner) : DMovingShape(owner)
-{
-    createLayers();
-    auto layer = std::make_unique<DSelectedLayer>();
-    selectionLayer_ = layer.get();
-    installLayer(0, std::move(layer));
-    fragment_ = std::make_unique<DSelectedFragment>(*this);
-    Touch();
-}
-
-DSelectedShape::~DSelectedShape()
-{
-    fragment_.reset();
-    selectionLayer_->FreeIndexes();
-}
 
 int32_t DSelectedShape::count() const
 {
@@ -80,15 +49,6 @@ bool DSelectedShape::contains(const DEntity& entity) const
 {
     const auto& entries = SelectedList();
     return std::find(entries.begin(), entries.end(), &entity) != entries.end();
-}
-
-DEntity* DSelectedShape::GetSelectionEntity() const
-{
-    if (count() == 1)
-        return GetSelected(0);
-    if (count() >= 2)
-        return fragment_.get();
-    return nullptr;
 }
 
 Canvas& DSelectedShape::ownerCanvas()
@@ -220,39 +180,6 @@ void DSelectedShape::RefreshSingleBoundRecord()
 void DSelectedShape::ShareBoundRecords()
 {
     selectionLayer_->ShareBoundRecords();
-}
-
-// --- frame -------------------------------------------------------------------------------
-
-void DSelectedShape::UpdateFrame(Canvas& canvas)
-{
-    if (count() < 2)
-        return;
-    // The bounds round every record; the same as the heads and tails of the sorted lists once
-    // they are sorted, and right also between an append and the next sort.
-    PixelRect bounds{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
-                     std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
-    for (const DBoundRecord* record : selectionLayer_->byLeft()) {
-        bounds.left = std::min(bounds.left, record->left);
-        bounds.top = std::min(bounds.top, record->top);
-        bounds.right = std::max(bounds.right, record->right);
-        bounds.bottom = std::max(bounds.bottom, record->bottom);
-    }
-    DShape& view = owner();
-    {
-        ReferenceAtScreenCentre atCentre(view);
-        fragment_->setCorners({view.ScreenToWorldX(bounds.left), view.ScreenToWorldY(bounds.top)},
-                              {view.ScreenToWorldX(bounds.right), view.ScreenToWorldY(bounds.bottom)});
-    }
-    fragment_->calcBounds();
-    fragment_->setScreenRect(bounds);
-    fragment_->setIndexBounds(bounds);
-    fragment_->drawSelectionMarks(view, canvas);
-    if (fragment_->testState(kStateDragged) && fragment_->testState(kStateOutlineShown)) {
-        fragment_->setState(kStateOutlineShown, false);
-        const WorldPoint last = fragment_->dragPoint();
-        fragment_->dragTo(view, canvas, last.x, last.y);
-    }
 }
 
 // --- copies ------------------------------------------------------------------------------

@@ -28,6 +28,11 @@ constexpr uint8_t kReturnClosed = 2;
 // closed, black both closed.
 Colour ValveStateColour(uint8_t state);
 
+// The subtypes whose tables hold the containing construction (`Tip2`, `Nomer2`).
+bool HasOwnerLink(int absoluteSubtype);
+// The first construction in use that contains the point.
+const DEntity* ContainingConstruction(DShape& shape, WorldPoint point);
+
 class DObject : public DEntity {
 public:
     uint8_t kind() const override { return kKindObject; }

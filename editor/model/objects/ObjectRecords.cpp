@@ -2,7 +2,6 @@
 // the type code, the fields filled in a new record (unique name, ground level, the owner pipe's
 // data of valves, drains and air vents) and the valve state read back from the record.
 #include "editor/model/objects/Object.h"
-#include "editor/model/history/EntityHistory.h"
 
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/records/EntityTables.h"
@@ -41,14 +40,18 @@ bool hasField(dbf::Table& table, std::string_view field)
     return table.field_index(field) >= 0;
 }
 
+} // namespace
+
 // The subtypes whose tables hold the containing construction (`Tip2`, `Nomer2`).
-bool hasOwnerLink(int absoluteSubtype)
+bool HasOwnerLink(int absoluteSubtype)
 {
     switch (absoluteSubtype) {
     case 0: case 1: case 3: case 4: case 5: case 7: return true;
     default: return false;
     }
 }
+
+namespace {
 
 bool carriesPipeData(int absoluteSubtype)
 {
@@ -107,8 +110,6 @@ void DObject::FillRecord(DShape& shape, dbf::Table& table, const std::string& su
     SetFieldText(table, "Subtype1", std::to_string(AbsoluteSubtype()));
 }
 
-namespace {
-
 // The first construction in use that contains the point.
 const DEntity* ContainingConstruction(DShape& shape, WorldPoint point)
 {
@@ -118,11 +119,9 @@ const DEntity* ContainingConstruction(DShape& shape, WorldPoint point)
     return nullptr;
 }
 
-} // namespace
-
 void DObject::UpdateOwnerLink(DShape& shape)
 {
-    if (!HasSchemeTables(shape) || !hasOwnerLink(AbsoluteSubtype()) || vertices().empty())
+    if (!HasSchemeTables(shape) || !HasOwnerLink(AbsoluteSubtype()) || vertices().empty())
         return;
     dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, ObjectTableSuffix(AbsoluteSubtype())));
     if (table == nullptr)
@@ -132,22 +131,6 @@ void DObject::UpdateOwnerLink(DShape& shape)
         SetFieldText(*table, "Tip2", container ? std::to_string(container->TipCode()) : std::string());
         SetFieldText(*table, "Nomer2", container ? std::to_string(container->entityId()) : std::string());
     }
-    table->unlock();
-}
-
-void DObject::SaveOwnerLinkState(DShape& shape, THistoryRecord& record)
-{
-    if (!HasSchemeTables(shape) || !hasOwnerLink(AbsoluteSubtype()) || vertices().empty())
-        return;
-    dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, ObjectTableSuffix(AbsoluteSubtype())));
-    if (table == nullptr || !SeekRecord(shape, table))
-        return;
-    const auto* deletion = dynamic_cast<const TDeleteRestore*>(&record);
-    const DEntity* container = deletion && deletion->removed ? nullptr : ContainingConstruction(shape, vertices().front());
-    AddRecordState(record, *table,
-                   {container ? std::to_string(container->TipCode()) : std::string(),
-                    container ? std::to_string(container->entityId()) : std::string()},
-                   {}, {"Tip2", "Nomer2"});
     table->unlock();
 }
 

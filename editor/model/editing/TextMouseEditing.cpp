@@ -13,6 +13,7 @@
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/document/Shape.h"
+#include "editor/model/editing/EditPoint.h"
 #include "editor/model/history/EntityHistory.h"
 #include "editor/model/history/TextHistory.h"
 #include "editor/model/polylines/Polyline.h"
@@ -38,13 +39,6 @@ WorldPoint anchorBeforeSlide;
 DInLinePlacement placementBeforeSlide;
 
 constexpr int32_t kAnchorNear = 3;
-
-WorldPoint editPointOf(const DShape& shape, int x, int y)
-{
-    if (shape.GetRotateMode())
-        return shape.ScreenToWorld({x, y});
-    return {shape.SnapWorldX(x), shape.SnapWorldY(y)};
-}
 
 void setOutlinePen(const DShape& shape, Canvas& canvas)
 {
@@ -116,7 +110,7 @@ void DText::editMouseMove(DShape& shape, int shift, int x, int y)
             return;
         setState(kStateDragged, true);
         if (Canvas* canvas = shape.host().paintCanvas()) {
-            const WorldPoint world = editPointOf(shape, x, y);
+            const WorldPoint world = EditPointAt(shape, x, y);
             dragTo(shape, *canvas, world.x, world.y);
         }
         return;

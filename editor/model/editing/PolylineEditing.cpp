@@ -9,6 +9,7 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/document/Shape.h"
+#include "editor/model/editing/EditPoint.h"
 #include "editor/model/polylines/Straighten.h"
 #include "editor/model/polylines/VertexStraightening.h"
 
@@ -43,9 +44,7 @@ WorldPoint segmentMidpoint(const DKeyPoint& a, const DKeyPoint& b)
 
 WorldPoint DPolyline::editPoint(const DShape& shape, int x, int y) const
 {
-    if (shape.GetRotateMode())
-        return shape.ScreenToWorld({x, y});
-    return {shape.SnapWorldX(x), shape.SnapWorldY(y)};
+    return EditPointAt(shape, x, y);
 }
 
 void DPolyline::drawDragOutline(DShape& shape, Canvas& canvas)

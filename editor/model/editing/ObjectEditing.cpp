@@ -9,6 +9,7 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/document/Shape.h"
+#include "editor/model/editing/EditPoint.h"
 #include "editor/model/history/EntityHistory.h"
 #include "editor/model/history/TextHistory.h"
 #include "editor/model/polylines/Polyline.h"
@@ -24,14 +25,7 @@ namespace {
 // The angle the object shows while it is dragged or turned (one drag at a time).
 double dragAngle = 0.0;
 // The place an object on a pipe had before its slide.
-DInLinePlacement placementBeforeSlide;
-
-WorldPoint editPointOf(const DShape& shape, int x, int y)
-{
-    if (shape.GetRotateMode())
-        return shape.ScreenToWorld({x, y});
-    return {shape.SnapWorldX(x), shape.SnapWorldY(y)};
-}
+DInLinePlacement objectPlacementBeforeSlide;
 
 // The pen of drag outlines: not-XOR in the scheme's XOR colour, one pixel, no fill; the previous
 // pen and brush come back when it goes.
@@ -149,7 +143,7 @@ void DObject::editMouseMove(DShape& shape, int shift, int x, int y)
         }
         setState(kStateDragged, true);
         if (Canvas* canvas = shape.host().paintCanvas()) {
-            const WorldPoint world = StraightenPointer(shape, editPointOf(shape, x, y));
+            const WorldPoint world = StraightenPointer(shape, EditPointAt(shape, x, y));
             dragTo(shape, *canvas, world.x, world.y);
         }
         return;
@@ -313,7 +307,7 @@ WorldPoint DInLineObject::ConstrainPoint(const DShape& shape, WorldPoint pointer
 void DInLineObject::editMouseUp(DShape& shape, int button, int shift, int x, int y)
 {
     if ((testState(kStateMoving) || testState(kStateRotating)) && testState(kStateOutlineShown)) {
-        placementBeforeSlide = placement();
+        objectPlacementBeforeSlide = placement();
         placement() = {static_cast<int16_t>(DPolyline::HitSegmentIndex), static_cast<float>(DPolyline::HitSegmentRatio)};
     }
     DObject::editMouseUp(shape, button, shift, x, y);
@@ -321,7 +315,7 @@ void DInLineObject::editMouseUp(DShape& shape, int button, int shift, int x, int
 
 void DInLineObject::RecordObjectMove(THistoryList& history, const PointArray& /*oldVertices*/)
 {
-    history.Add(std::make_unique<TMoveInLineObject>(*this, placementBeforeSlide, testState(kStateDependent)));
+    history.Add(std::make_unique<TMoveInLineObject>(*this, objectPlacementBeforeSlide, testState(kStateDependent)));
 }
 
 } // namespace tevra::model
