@@ -21,6 +21,12 @@ class THistoryList;
 class DPolyline;
 
 
+// Absolute subtypes of the objects on a pipe.
+constexpr int kValveSubtype = 8;
+constexpr int kCompensatorSubtype = 9;
+constexpr int kDrainSubtype = 10;
+constexpr int kAirVentSubtype = 11;
+
 // Valve state bits of an object on a pipe (the per-kind byte of its common record).
 constexpr uint8_t kSupplyClosed = 1;
 constexpr uint8_t kReturnClosed = 2;

@@ -28,10 +28,6 @@ namespace {
 // Type codes by absolute subtype: pos, nas, ctp, krd, tk, zdv, obp, pot, zad.
 constexpr std::array<int32_t, 9> kObjectTipCodes{34, 39, 37, 40, 33, 38, 41, 36, 46};
 constexpr int32_t kPipeTipCode = 18;
-constexpr int kValveSubtype = 8;
-constexpr int kCompensatorSubtype = 9;
-constexpr int kDrainSubtype = 10;
-constexpr int kAirVentSubtype = 11;
 // "Открыта" in the ANSI code page.
 constexpr const char* kOpenText = "\xce\xf2\xea\xf0\xfb\xf2\xe0";
 

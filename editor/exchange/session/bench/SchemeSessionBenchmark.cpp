@@ -3,7 +3,7 @@
 // tables (30 000 records). Save: the scheme over its own file with the status rules;
 // reopen: head and body read, the table set opened with its structure check, the captions set
 // up, the tables released again.
-#include "editor/model/tests/NetworkDrawing.h"
+#include "editor/model/testsupport/NetworkDrawing.h"
 
 #include "editor/data/library/ReadSymbolLibrary.h"
 #include "editor/data/tables/RecordOperations.h"
