@@ -20,7 +20,7 @@ namespace tevra::model::testing {
 namespace {
 
 constexpr int kColumns = 4;
-constexpr int kRows = 3;
+constexpr int kChamberRows = 3;
 constexpr int32_t kCell = 40000; // building edges lie on cell lines, chambers in cell centres
 constexpr int kSteps = 20;
 
@@ -37,7 +37,7 @@ public:
         host_.canvas = &canvas_;
         shape_ = makeNetworkShape(host_);
         host_.owner.shape = shape_.get();
-        for (int row = 0; row < kRows; ++row)
+        for (int row = 0; row < kChamberRows; ++row)
             for (int column = 0; column < kColumns; ++column)
                 chambers_.push_back(&placeObject(*shape_, 4, {kCell / 2 + column * kCell, kCell / 2 + row * kCell}));
         shape_->SetRecordsStatus({-1}, 0);
@@ -95,8 +95,8 @@ private:
     {
         const int left = pick(0, kColumns - 1);
         const int right = pick(left + 1, kColumns);
-        const int bottom = pick(0, kRows - 1);
-        const int top = pick(bottom + 1, kRows);
+        const int bottom = pick(0, kChamberRows - 1);
+        const int top = pick(bottom + 1, kChamberRows);
         const int32_t x1 = left * kCell, x2 = right * kCell, y1 = bottom * kCell, y2 = top * kCell;
         auto building = std::make_unique<DConstruction>();
         building->createFromParams(*shape_, makeParams(kKindConstruction, {{x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}}));

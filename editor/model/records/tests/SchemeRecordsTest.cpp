@@ -17,7 +17,7 @@
 namespace tevra::model::testing {
 namespace {
 
-std::string oem(const std::string& utf8) { return fromUtf8(CodePage::Oem866, utf8); }
+std::string oemText(const std::string& utf8) { return fromUtf8(CodePage::Oem866, utf8); }
 std::string ansi(const std::string& utf8) { return fromUtf8(CodePage::Ansi1251, utf8); }
 
 class SchemeRecords : public ::testing::Test {
@@ -68,7 +68,7 @@ TEST_F(SchemeRecords, AddModeCreatesOneRecordPerTableFromTheTemplate)
     EXPECT_EQ(fieldAt(pos, 1, "ShapeID"), shapeId());
     EXPECT_EQ(fieldAt(pos, 1, "EntityID"), id(source));
     EXPECT_EQ(fieldAt(pos, 1, "Status"), "1");
-    EXPECT_EQ(fieldAt(pos, 1, "PRIZN_IST"), oem("Основ.")) << "taken from the template's first record";
+    EXPECT_EQ(fieldAt(pos, 1, "PRIZN_IST"), oemText("Основ.")) << "taken from the template's first record";
     EXPECT_EQ(fieldAt(pos, 1, "GEO_OTM"), "12.50");
     EXPECT_EQ(fieldAt(host.table("tk"), 1, "EntityID"), id(chamber));
 
@@ -225,7 +225,7 @@ TEST_F(NameValidation, EntityTableGainsMissingRecordsOnce)
 
     ASSERT_EQ(entities.record_count(), 3);
     EXPECT_EQ(fieldAt(entities, 1, "Memory"), std::to_string(chamber.ListIndex()));
-    EXPECT_EQ(fieldAt(entities, 1, "Add1"), oem("ТК-1"));
+    EXPECT_EQ(fieldAt(entities, 1, "Add1"), oemText("ТК-1"));
     // The source has all its records: its new entity record is filled.
     EXPECT_EQ(fieldAt(entities, 2, "EntityID"), id(source));
     EXPECT_EQ(fieldAt(entities, 2, "Entities"), "3");
@@ -238,10 +238,10 @@ TEST_F(NameValidation, EntityTableGainsMissingRecordsOnce)
     // Run again after a rename: no new record, only the name and the list index renewed.
     dbf::Table& pos = host.table("pos");
     pos.go(1);
-    storage::SetFieldText(pos, "NAIM", oem("Ист-7"));
+    storage::SetFieldText(pos, "NAIM", oemText("Ист-7"));
     shape->UpdateEntityTable();
     ASSERT_EQ(entities.record_count(), 3);
-    EXPECT_EQ(fieldAt(entities, 2, "Add1"), oem("Ист-7"));
+    EXPECT_EQ(fieldAt(entities, 2, "Add1"), oemText("Ист-7"));
     EXPECT_EQ(fieldAt(entities, 3, "Add1"), "");
 }
 
@@ -281,13 +281,13 @@ TEST_F(NameValidation, BlankAndDuplicateNamesAreAskedFor)
     EXPECT_EQ(host.dialog.questions[1].proposal, ansi("Ист-1"));
     EXPECT_EQ(host.centred, (std::vector<DEntity*>{&first, &blank}));
 
-    EXPECT_EQ(fieldAt(host.table("tk"), 1, "NAIM"), oem("ТК-7"));
-    EXPECT_EQ(fieldAt(host.table(""), 1, "ADD1"), oem("ТК-7"));
+    EXPECT_EQ(fieldAt(host.table("tk"), 1, "NAIM"), oemText("ТК-7"));
+    EXPECT_EQ(fieldAt(host.table(""), 1, "ADD1"), oemText("ТК-7"));
     ASSERT_NE(first.GetName(*shape), nullptr);
-    EXPECT_EQ(storage::TrimBlanks(*first.GetName(*shape)), oem("ТК-7"));
-    EXPECT_EQ(fieldAt(host.table("tk"), 2, "NAIM"), oem("ТК-1")) << "the twin keeps its name";
+    EXPECT_EQ(storage::TrimBlanks(*first.GetName(*shape)), oemText("ТК-7"));
+    EXPECT_EQ(fieldAt(host.table("tk"), 2, "NAIM"), oemText("ТК-1")) << "the twin keeps its name";
     EXPECT_EQ(fieldAt(host.table("pos"), 1, "NAIM"), "") << "a cancelled dialog changes nothing";
-    EXPECT_EQ(fieldAt(host.table("bui"), 1, "NAIM"), oem("Дом-1"));
+    EXPECT_EQ(fieldAt(host.table("bui"), 1, "NAIM"), oemText("Дом-1"));
 
     host.dialog.questions.clear();
     shape->ValidateObjectNames();
@@ -318,7 +318,7 @@ TEST_F(NameValidation, StoredNameBridgesMissingRecords)
     host.table("tk").set_deleted(true);
     storage::SetFieldText(host.table("tk"), "EntityID", "1");
     ASSERT_NE(named.GetName(*shape), nullptr) << "the record is gone: the name read last time";
-    EXPECT_EQ(storage::TrimBlanks(*named.GetName(*shape)), oem("ТК-3"));
+    EXPECT_EQ(storage::TrimBlanks(*named.GetName(*shape)), oemText("ТК-3"));
 
     host.library = "PLAN.CML";
     *named.GetName(*shape) = "kept";
@@ -335,10 +335,10 @@ TEST_F(SchemeRecords, DefaultObjectNames)
     TestObject& construction = add<TestObject>(proportional, kKindProportionalConstruction);
     TestPolyline& line = add<TestPolyline>(makeParams(kKindPolyline, {{0, 0}, {10, 10}}), kKindPolyline);
 
-    EXPECT_EQ(shape->DefaultObjectName(chamber), oem("ТК-")) << "the absolute subtype";
-    EXPECT_EQ(shape->DefaultObjectName(source), oem("Ист-"));
-    EXPECT_EQ(shape->DefaultObjectName(building), oem("Дом-"));
-    EXPECT_EQ(shape->DefaultObjectName(construction), oem("К2-"));
+    EXPECT_EQ(shape->DefaultObjectName(chamber), oemText("ТК-")) << "the absolute subtype";
+    EXPECT_EQ(shape->DefaultObjectName(source), oemText("Ист-"));
+    EXPECT_EQ(shape->DefaultObjectName(building), oemText("Дом-"));
+    EXPECT_EQ(shape->DefaultObjectName(construction), oemText("К2-"));
     EXPECT_EQ(shape->DefaultObjectName(line), "");
 }
 
@@ -390,7 +390,7 @@ DResTextDescription sourceCaption()
 {
     DResTextDescription description;
     description.table = {true, "pos"};
-    description.expressions = {"NAIM", oem("\"Нг=\"+STR(GEO_OTM,6,1)"), "IIF(GEO_OTM>100,\"big\",\"  \")",
+    description.expressions = {"NAIM", oemText("\"Нг=\"+STR(GEO_OTM,6,1)"), "IIF(GEO_OTM>100,\"big\",\"  \")",
                                "NO_FIELD+1"};
     return description;
 }
