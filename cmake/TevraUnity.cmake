@@ -31,10 +31,10 @@ set(TEVRA_UNITY_SKIPPED_SOURCES
     data_tableset_tests         editor/data/tableset/tests/SchemeDatabaseTest.cpp
     tevra_model_history         editor/model/history/FragmentHistory.cpp
     tevra_model_history         editor/model/history/PolylineHistory.cpp
-    tevra_model_objects         editor/model/objects/PipeSplit.cpp
+    tevra_model_editing         editor/model/editing/PipeSplit.cpp
     tevra_model_records         editor/model/records/EntityTableUpdate.cpp
-    model_tests                 editor/model/tests/TextCaptionTest.cpp
-    model_history_tests         editor/model/tests/FragmentHistoryTest.cpp
+    model_texts_tests           editor/model/texts/tests/TextCaptionTest.cpp
+    model_history_tests         editor/model/history/tests/FragmentHistoryTest.cpp
     model_benchmark             editor/model/bench/NetworkBenchmark.cpp
     viewer_data                 viewer/data/Data.cpp
     viewer_graph_painter_tests  viewer/graphs/tests/TemperatureSpeedGraphTest.cpp

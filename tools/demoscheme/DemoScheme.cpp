@@ -7,7 +7,7 @@
 // levels, loads, pipe lengths and diameters, the common data) is copied from the demo's tables.
 //
 //   demoscheme <demo table prefix> <product directory>
-#include "editor/model/tests/NetworkDrawing.h"
+#include "editor/model/testsupport/NetworkDrawing.h"
 
 #include "editor/data/library/ReadSymbolLibrary.h"
 #include "editor/data/tables/RecordOperations.h"

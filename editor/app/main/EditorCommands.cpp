@@ -14,10 +14,10 @@
 #include "editor/exchange/session/FragmentFile.h"
 #include "editor/model/core/EntityKinds.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/fragments/InsertedFragment.h"
 #include "editor/model/history/EntityHistory.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 #include "editor/model/texts/Text.h"
 #include "platform/ui/UiServices.h"
 

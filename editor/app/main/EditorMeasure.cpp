@@ -9,11 +9,11 @@
 #include "editor/model/core/EntityKinds.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/objects/Construction.h"
 #include "editor/model/objects/Pipe.h"
 #include "editor/model/records/EntityTables.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 
 #include <QAction>
 #include <QSlider>

@@ -11,7 +11,7 @@
 #include "editor/app/tools/QtDoubleClickTimer.h"
 #include "editor/app/tools/ToolHandlers.h"
 #include "editor/model/history/HistoryList.h"
-#include "editor/model/document/Colors.h"
+#include "editor/model/core/Colors.h"
 #include "editor/model/document/ScreenMetrics.h"
 #include "editor/model/document/Shape.h"
 #include "editor/data/library/SymbolLibrary.h"

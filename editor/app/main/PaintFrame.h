@@ -3,7 +3,7 @@
 // bars. Mouse events of the paint box go to the handlers the current tool installed.
 #pragma once
 
-#include "editor/model/document/Colors.h"
+#include "editor/model/core/Colors.h"
 #include "editor/model/core/Geometry.h"
 #include "editor/model/document/ScreenMetrics.h"
 #include "editor/model/document/Shape.h"

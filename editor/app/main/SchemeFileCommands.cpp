@@ -19,7 +19,7 @@
 #include "editor/exchange/dxf/DxfImport.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/exchange/session/DatabaseCheck.h"
-#include "editor/model/document/Colors.h"
+#include "editor/model/core/Colors.h"
 #include "platform/bytes/AsciiCase.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"

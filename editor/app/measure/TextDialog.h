@@ -3,8 +3,8 @@
 #pragma once
 
 #include "editor/app/measure/DialogRunner.h"
-#include "editor/model/document/Colors.h"
-#include "editor/model/texts/TextParams.h"
+#include "editor/model/core/Colors.h"
+#include "editor/model/document/TextParams.h"
 
 #include <QDialog>
 #include <QFont>

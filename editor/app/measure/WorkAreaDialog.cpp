@@ -4,7 +4,7 @@
 #include "editor/common/Numbers.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 // copying one (printing draws no selection marks or rubber bands).
 #pragma once
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 
 #include <QFont>
 

@@ -6,7 +6,7 @@
 
 #include "editor/common/Settings.h"
 #include "editor/model/core/Entity.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/ScreenMetrics.h"
 #include "platform/ui/UiServices.h"
 

@@ -8,7 +8,7 @@
 #include "editor/model/selection/ChosenShape.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 
 #include <QCursor>
 #include <QGuiApplication>

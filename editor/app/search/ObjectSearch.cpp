@@ -6,7 +6,7 @@
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/Shape.h"
 #include "platform/bytes/AsciiCase.h"
 #include "platform/codepage/CodePage.h"

@@ -2,10 +2,10 @@
 #include "editor/app/tools/CreationFactories.h"
 
 #include "editor/model/core/EntityFactory.h"
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/objects/Construction.h"
 #include "editor/model/objects/InLineObjects.h"
 #include "editor/model/objects/Object.h"

@@ -12,7 +12,7 @@
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableCache.h"
 #include "editor/model/core/EntityKinds.h"
-#include "editor/model/document/Colors.h"
+#include "editor/model/core/Colors.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/Shape.h"

@@ -1,7 +1,7 @@
 // The colour table shared by the DXF export and import.
 #include "editor/exchange/dxf/DxfColors.h"
 
-#include "editor/model/document/Colors.h"
+#include "editor/model/core/Colors.h"
 
 #include <array>
 #include <utility>

@@ -6,7 +6,7 @@
 
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/DocumentHost.h"
-#include "editor/model/document/NullCanvas.h"
+#include "editor/model/core/NullCanvas.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/polylines/Polygon.h"

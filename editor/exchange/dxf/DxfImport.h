@@ -5,7 +5,7 @@
 
 #include "editor/exchange/dxf/DxfReader.h"
 
-#include "editor/model/document/Colors.h"
+#include "editor/model/core/Colors.h"
 #include "editor/model/document/ScreenMetrics.h"
 
 #include <memory>

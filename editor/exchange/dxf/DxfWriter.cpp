@@ -2,7 +2,7 @@
 #include "editor/exchange/dxf/DxfWriter.h"
 
 #include "editor/exchange/dxf/DxfColors.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "platform/bytes/NumberText.h"
 
 

@@ -9,9 +9,9 @@
 #include "editor/common/SilentAbort.h"
 #include "editor/common/StringPool.h"
 #include "editor/model/core/Entity.h"
-#include "editor/model/document/LayerTable.h"
-#include "editor/model/objects/InLinePlacement.h"
-#include "editor/model/texts/TextParams.h"
+#include "editor/model/core/LayerTable.h"
+#include "editor/model/document/InLinePlacement.h"
+#include "editor/model/document/TextParams.h"
 
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/Extended80.h"

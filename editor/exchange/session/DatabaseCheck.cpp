@@ -11,7 +11,7 @@
 #include "editor/exchange/session/SchemeSession.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/Shape.h"
 #include "platform/ui/UiServices.h"
 #include "tevra/dbf/table.h"

@@ -13,7 +13,7 @@
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/EntityKinds.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/selection/ChosenShape.h"
 #include "platform/bytes/AsciiCase.h"
 #include "platform/ui/UiServices.h"

@@ -9,7 +9,7 @@
 #include "editor/data/tableset/SchemeLevelRecords.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/exchange/session/TableCarry.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/Shape.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"

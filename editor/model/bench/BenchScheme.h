@@ -2,7 +2,7 @@
 // model's benchmarks and the editor window's scrolling benchmark measure the same drawing.
 #pragma once
 
-#include "editor/model/tests/TestEntities.h"
+#include "editor/model/testsupport/TestEntities.h"
 
 #include "editor/model/document/Shape.h"
 

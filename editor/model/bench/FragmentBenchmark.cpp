@@ -1,13 +1,13 @@
 // Undo and redo of a move and of a turn of 5 000 selected entities in a scheme of 20 000, made
 // through the selection frame: the frozen copy of the selection moved or turned (kinds 11, 12)
 // and the frame's own move, one group.
-#include "editor/model/tests/TestEntities.h"
+#include "editor/model/testsupport/TestEntities.h"
 
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/history/EntityHistory.h"
 #include "editor/model/history/FragmentHistory.h"
 #include "editor/model/selection/SelectedFragment.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 
 #include <benchmark/benchmark.h>
 

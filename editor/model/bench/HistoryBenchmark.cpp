@@ -1,6 +1,6 @@
 // Undo and redo of one move of 5 000 selected entities in a scheme of 20 000: one group of move
 // records, as a selection move leaves it.
-#include "editor/model/tests/TestEntities.h"
+#include "editor/model/testsupport/TestEntities.h"
 
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/history/EntityHistory.h"

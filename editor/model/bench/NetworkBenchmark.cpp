@@ -2,7 +2,7 @@
 // 5000 pipe sections joining them (each with a valve on it), 8000 polylines and 2000 filled
 // polygons spread over a 20 km square.
 // Opening it (reading the body, binding the section ends, indexing) and painting a view.
-#include "editor/model/tests/ObjectScheme.h"
+#include "editor/model/testsupport/ObjectScheme.h"
 
 #include "editor/model/document/Layer.h"
 #include "editor/model/objects/InLineObjects.h"

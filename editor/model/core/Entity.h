@@ -2,11 +2,10 @@
 // caption and the link records, and the operations every entity class fills in.
 #pragma once
 
-#include "editor/model/document/Colors.h"
+#include "editor/model/core/Colors.h"
 #include "editor/model/core/EntityKinds.h"
 #include "editor/model/core/Geometry.h"
 #include "editor/model/core/KeyPoint.h"
-#include "editor/model/texts/TextParams.h"
 
 #include "editor/data/tables/FieldWrite.h"
 #include "editor/data/tableset/DatabaseDescription.h"
@@ -34,6 +33,8 @@ class DShape;
 class DLayer;
 class THistoryRecord;
 struct DBoundRecord;
+struct DInLinePlacement;
+struct DTextParams;
 struct DResTextDescription;
 using storage::DDatabaseDescription;
 using storage::DEntityDbDescription;

@@ -1,31 +1,10 @@
-// The registry of entity classes by kind code.
+// The registry of entity classes by kind code. The standard factory, which knows the model's
+// own classes, is made above them (fragments/StandardEntityFactory.cpp).
 #include "editor/model/core/EntityFactory.h"
 
 #include "editor/model/core/Entity.h"
-#include "editor/model/fragments/InsertedFragment.h"
-#include "editor/model/objects/Construction.h"
-#include "editor/model/objects/Object.h"
-#include "editor/model/objects/Pipe.h"
-#include "editor/model/polylines/PolylineClasses.h"
-#include "editor/model/texts/TextClasses.h"
 
 namespace tevra::model {
-
-EntityFactory& EntityFactory::standard()
-{
-    // The classes of the model core are known from the start; tests may replace them.
-    static EntityFactory factory = [] {
-        EntityFactory built;
-        RegisterPolylineClasses(built);
-        RegisterTextClasses(built);
-        RegisterObjectClasses(built);
-        RegisterPipeClass(built);
-        RegisterConstructionClasses(built);
-        RegisterFragmentClasses(built);
-        return built;
-    }();
-    return factory;
-}
 
 void EntityFactory::registerKind(int kind, Maker maker)
 {

@@ -82,4 +82,10 @@ inline int32_t divTrunc(int32_t a, int32_t b)
     return a / b;
 }
 
+// Direction of the vector from the second point to the first, counter-clockwise as seen on a
+// screen whose y grows downwards; radians in [0, 2*pi), 0 when the points coincide.
+double VectorAngleScreen(double x1, double y1, double x2, double y2);
+// The same direction counted with y growing upwards.
+double VectorAngle(double x1, double y1, double x2, double y2);
+
 } // namespace tevra::model

@@ -1,8 +1,6 @@
 // Key points of an entity: building, storing, connecting and detaching, and the dependent and
 // drag machinery shared by all entity classes.
 #include "editor/model/core/Entity.h"
-#include "editor/model/document/Layer.h"
-#include "editor/model/document/Shape.h"
 
 #include <algorithm>
 
@@ -12,7 +10,6 @@ namespace {
 
 // The class-wide last drag position shared by the classes that do not keep their own.
 WorldPoint sharedDragPoint;
-
 } // namespace
 
 void DEntity::buildKeyPoints()
@@ -237,33 +234,4 @@ std::vector<DLinkRecord> DEntity::buildLinkRecords() const
     }
     return links;
 }
-
-void DEntity::resolveLinks(DShape& shape)
-{
-    for (const DLinkRecord& link : storedLinks_) {
-        if (link.targetLayer < 0 || link.targetLayer >= kLayerCount)
-            continue;
-        const DLayer& layer = shape.layer(link.targetLayer);
-        DEntity* target = nullptr;
-        if (link.target < kFirstIdLinkTarget) {
-            if (link.target >= 0 && link.target < layer.Count())
-                target = layer.GetEntity(static_cast<int32_t>(link.target));
-        } else {
-            for (DEntity* candidate : layer.entities())
-                if (candidate && candidate->entityId() == link.target) {
-                    target = candidate;
-                    break;
-                }
-        }
-        if (!target || target == this)
-            continue;
-        if (link.ownKeyPoint < 0 || static_cast<size_t>(link.ownKeyPoint) >= keyPoints_.size())
-            continue;
-        if (link.targetKeyPoint < 0 || static_cast<size_t>(link.targetKeyPoint) >= target->keyPoints_.size())
-            continue;
-        ConnectKeyPoints(*keyPoints_[static_cast<size_t>(link.ownKeyPoint)],
-                         *target->keyPoints_[static_cast<size_t>(link.targetKeyPoint)]);
-    }
-}
-
 } // namespace tevra::model

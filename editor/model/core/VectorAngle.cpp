@@ -1,5 +1,5 @@
 // Directions of vectors through the law of cosines, in [0, 2*pi).
-#include "editor/model/document/Shape.h"
+#include "editor/model/core/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 // windows: the editor window implements this interface; tests use a plain one.
 #pragma once
 
-#include "editor/model/document/Colors.h"
+#include "editor/model/core/Colors.h"
 #include "editor/model/core/Geometry.h"
 #include "editor/model/document/ScaleParams.h"
-#include "editor/model/texts/TextParams.h"
+#include "editor/model/document/TextParams.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 #include "editor/model/document/Layer.h"
 
 #include "editor/model/core/Entity.h"
-#include "editor/model/core/EntityStream.h"
+#include "editor/model/document/EntityStream.h"
 #include "editor/common/SilentAbort.h"
 
 #include "platform/bytes/ByteReader.h"

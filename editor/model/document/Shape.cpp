@@ -9,7 +9,7 @@
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/RealLayer.h"
 #include "editor/model/document/ScaleRecordCodec.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 #include "editor/common/SilentAbort.h"
 
 #include "platform/bytes/ByteReader.h"

@@ -2,10 +2,10 @@
 // colour scheme, the scale record and the view transform.
 #pragma once
 
-#include "editor/model/document/Colors.h"
+#include "editor/model/core/Colors.h"
 #include "editor/model/core/Geometry.h"
 #include "editor/model/core/StreamConverter.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/ScaleParams.h"
 #include "editor/model/document/ScreenMetrics.h"
 
@@ -444,11 +444,5 @@ private:
 // The look of every object on a pipe from its record (valve states show by colour); the editor
 // runs it when a window is created.
 void RefreshInLineObjectStates(DShape& shape);
-
-// Direction of the vector from the second point to the first, counter-clockwise as seen on a
-// screen whose y grows downwards; radians in [0, 2*pi), 0 when the points coincide.
-double VectorAngleScreen(double x1, double y1, double x2, double y2);
-// The same direction counted with y growing upwards.
-double VectorAngle(double x1, double y1, double x2, double y2);
 
 } // namespace tevra::model

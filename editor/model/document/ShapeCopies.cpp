@@ -2,7 +2,7 @@
 // whole-document passes over bounds and key points.
 #include "editor/model/document/Shape.h"
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"

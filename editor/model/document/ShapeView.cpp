@@ -2,11 +2,11 @@
 // sheet, grid and layers, index-bound recalculation and the zoom change.
 #include "editor/model/document/Shape.h"
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 
 #include <algorithm>
 

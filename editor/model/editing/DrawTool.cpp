@@ -8,7 +8,7 @@
 #include "editor/model/document/Shape.h"
 
 #include "editor/model/core/Entity.h"
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/DoubleClickTimer.h"
 #include "editor/model/document/Layer.h"

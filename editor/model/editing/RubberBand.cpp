@@ -2,7 +2,7 @@
 // not-XOR (drawing it twice erases it) as the mouse moves.
 #include "editor/model/document/Shape.h"
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/MouseInput.h"
 

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "editor/model/document/MovingShape.h"
-#include "editor/model/history/ShapeSnapshot.h"
+#include "editor/model/fragments/ShapeSnapshot.h"
 #include "editor/model/objects/Construction.h"
-#include "editor/model/selection/ShapeTransforms.h"
+#include "editor/model/fragments/ShapeTransforms.h"
 
 #include <optional>
 

@@ -3,15 +3,14 @@
 #include "editor/model/fragments/InsertedShape.h"
 
 #include "editor/model/core/Entity.h"
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/fragments/Fragment.h"
-#include "editor/model/history/FragmentHistory.h"
 #include "editor/model/polylines/Polyline.h"
-#include "editor/model/selection/SelectedLayer.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedLayer.h"
+#include "editor/model/document/SelectedShape.h"
 
 namespace tevra::model {
 
@@ -74,33 +73,6 @@ void DInsertedShape::DrawOutline(DShape& view, Canvas& canvas)
             canvas.rectangle(at.x - 2, at.y - 2, at.x + 2, at.y + 2);
         }
     canvas.pen.mode = PenMode::Copy;
-}
-
-void DInsertedShape::SelectAllVisible()
-{
-    DShape& scheme = owner();
-    DSelectedShape* selection = scheme.selection();
-    THistoryList* history = scheme.host().history();
-    if (!selection || !history || history->Count() == 0)
-        return;
-    const auto* merge = dynamic_cast<const TMergeFragment*>(&history->At(history->Count() - 1));
-    if (!merge)
-        return;
-    std::vector<DEntity*> merged;
-    for (int number = 0; number < kLayerCount; ++number) {
-        if (isDerivedLayer(number) || !scheme.layer(number).visible())
-            continue;
-        if (static_cast<size_t>(number) >= merge->layerFlags.size() || !merge->layerFlags[static_cast<size_t>(number)])
-            continue;
-        for (DEntity* entity : layer(number).entities())
-            if (entity && !entity->testState(kStateRemoved))
-                merged.push_back(entity);
-    }
-    selection->AddList(merged);
-    for (DEntity* entity : merged)
-        entity->setState(kStateSelected, true);
-    selection->SortIndexes();
-    selection->UpdateVisible();
 }
 
 void DInsertedShape::LetGoOfMergedEntities()

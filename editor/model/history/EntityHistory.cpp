@@ -2,7 +2,7 @@
 #include "editor/model/history/EntityHistory.h"
 
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/texts/Text.h"

@@ -6,8 +6,8 @@
 
 #include "editor/model/document/MovingShape.h"
 #include "editor/model/history/HistoryList.h"
-#include "editor/model/history/ShapeSnapshot.h"
-#include "editor/model/selection/ShapeTransforms.h"
+#include "editor/model/fragments/ShapeSnapshot.h"
+#include "editor/model/fragments/ShapeTransforms.h"
 
 #include <optional>
 #include <vector>

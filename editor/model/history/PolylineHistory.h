@@ -5,7 +5,7 @@
 
 #include "editor/model/history/HistoryList.h"
 #include "editor/model/core/Geometry.h"
-#include "editor/model/texts/TextParams.h"
+#include "editor/model/document/TextParams.h"
 
 #include <vector>
 

@@ -1,12 +1,11 @@
 // Buildings and proportional constructions: creation, hit test, records, and the binding of the
 // network objects that stand inside them.
 #include "editor/model/objects/Construction.h"
-#include "editor/model/history/EntityHistory.h"
 
 #include "editor/model/core/EntityFactory.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/records/EntityTables.h"
@@ -140,17 +139,6 @@ void DConstruction::editMouseUp(DShape& shape, int button, int shift, int x, int
     // With a history the move's record re-binds the objects (SaveOwnerLinkState), undoably.
     if (committing && shape.host().history() == nullptr)
         BindObjectsInside(shape);
-}
-
-void DConstruction::SaveOwnerLinkState(DShape& shape, THistoryRecord& record)
-{
-    bool removing = false;
-    bool adding = false;
-    if (record.kind() == HistoryKind::DeleteRestore) {
-        removing = static_cast<const TDeleteRestore&>(record).removed;
-        adding = !removing;
-    }
-    BindObjectsInside(shape, removing, adding, &record);
 }
 
 bool DConstruction::hitTest(const DShape& shape, WorldPoint point) const

@@ -2,8 +2,8 @@
 // a whole scale, shown as an XOR outline until a double click fixes it.
 #include "editor/model/objects/Construction.h"
 
-#include "editor/model/document/Canvas.h"
-#include "editor/model/document/CanvasState.h"
+#include "editor/model/core/Canvas.h"
+#include "editor/model/core/CanvasState.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/document/Shape.h"

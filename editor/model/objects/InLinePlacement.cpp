@@ -1,16 +1,12 @@
 // Placing an object on its owner polyline or pipe: the point at the relative position of the
-// placement's segment, and the angle of that segment as the symbol shows it; the stored placement
-// record that objects and captions on pipes share.
-#include "editor/model/objects/InLinePlacement.h"
+// placement's segment, and the angle of that segment as the symbol shows it.
+#include "editor/model/document/InLinePlacement.h"
 #include "editor/model/objects/Object.h"
 
 #include "editor/model/polylines/Polyline.h"
 #include "editor/model/document/Shape.h"
 
 #include "editor/data/library/SymbolLibrary.h"
-#include "platform/bytes/ByteReader.h"
-#include "platform/bytes/ByteWriter.h"
-#include "platform/bytes/SizedRecord.h"
 
 #include <algorithm>
 
@@ -69,34 +65,6 @@ void DInLineObject::placeOnOwner(DShape& shape)
     setAngle(static_cast<float>(SegmentAngle(shape, a, b)));
     calcBounds();
     calcScreenBounds(shape);
-}
-
-void WriteInLinePlacement(tevra::ByteWriter& out, const DInLinePlacement& placement)
-{
-    tevra::SizedRecordBuilder record(out);
-    out.writeInt16(placement.segment);
-    out.writeFloat32(placement.position);
-    record.finish();
-}
-
-DInLinePlacement ReadInLinePlacement(tevra::ByteReader& in)
-{
-    const tevra::SizedRecordData record = tevra::ReadSizedRecord(in, 6);
-    tevra::ByteReader fields(record.data);
-    DInLinePlacement placement;
-    placement.segment = fields.readInt16();
-    placement.position = fields.readFloat32();
-    in.seek(record.end);
-    return placement;
-}
-
-DInLinePlacement ReadInLinePlacementFor(const DShape& shape, tevra::ByteReader& in)
-{
-    if (shape.converter() == nullptr)
-        return ReadInLinePlacement(in);
-    DInLinePlacement placement;
-    shape.converter()->ReadInLinePlacement(in, placement);
-    return placement;
 }
 
 } // namespace tevra::model

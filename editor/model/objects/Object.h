@@ -3,7 +3,7 @@
 // position on one segment of its owner polyline or pipe, turned with that segment.
 #pragma once
 
-#include "editor/model/objects/InLinePlacement.h"
+#include "editor/model/document/InLinePlacement.h"
 
 #include "editor/model/core/Entity.h"
 
@@ -21,12 +21,23 @@ class THistoryList;
 class DPolyline;
 
 
+// Absolute subtypes of the objects on a pipe.
+constexpr int kValveSubtype = 8;
+constexpr int kCompensatorSubtype = 9;
+constexpr int kDrainSubtype = 10;
+constexpr int kAirVentSubtype = 11;
+
 // Valve state bits of an object on a pipe (the per-kind byte of its common record).
 constexpr uint8_t kSupplyClosed = 1;
 constexpr uint8_t kReturnClosed = 2;
 // The fill colour that shows a valve state: white open, magenta supply closed, yellow return
 // closed, black both closed.
 Colour ValveStateColour(uint8_t state);
+
+// The subtypes whose tables hold the containing construction (`Tip2`, `Nomer2`).
+bool HasOwnerLink(int absoluteSubtype);
+// The first construction in use that contains the point.
+const DEntity* ContainingConstruction(DShape& shape, WorldPoint point);
 
 class DObject : public DEntity {
 public:

@@ -4,7 +4,7 @@
 #include "editor/model/objects/Object.h"
 
 #include "editor/model/core/EntityFactory.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/polylines/Polyline.h"
 #include "editor/model/document/Shape.h"
 #include "editor/common/SilentAbort.h"

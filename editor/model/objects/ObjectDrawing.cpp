@@ -3,7 +3,7 @@
 // vertex, the hit test on that rectangle and the selection marks.
 #include "editor/model/objects/Object.h"
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Shape.h"
 

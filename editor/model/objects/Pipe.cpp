@@ -3,10 +3,10 @@
 #include "editor/model/objects/Pipe.h"
 
 #include "editor/model/core/EntityFactory.h"
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/InLineObjects.h"

@@ -23,10 +23,6 @@ using storage::TrimmedField;
 
 namespace {
 
-constexpr int kValveSubtype = 8;
-constexpr int kDrainSubtype = 10;
-constexpr int kAirVentSubtype = 11;
-
 bool carriesSectionNames(int absoluteSubtype)
 {
     return absoluteSubtype == kValveSubtype || absoluteSubtype == kDrainSubtype || absoluteSubtype == kAirVentSubtype;

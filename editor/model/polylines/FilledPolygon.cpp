@@ -1,7 +1,7 @@
 // DFilledPolygon: the inside hit test and the filled body.
 #include "editor/model/polylines/FilledPolygon.h"
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 
 namespace tevra::model {
 

@@ -1,7 +1,7 @@
 // DPolygon: the closing segment in the outline hit test, the inside test, the closed body.
 #include "editor/model/polylines/Polygon.h"
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/Shape.h"
 
 #include <algorithm>

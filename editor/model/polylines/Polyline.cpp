@@ -3,7 +3,7 @@
 #include "editor/model/polylines/Polyline.h"
 
 #include "editor/model/core/EntityFactory.h"
-#include "editor/model/core/EntityStream.h"
+#include "editor/model/document/EntityStream.h"
 #include "editor/model/document/Shape.h"
 #include "editor/common/SilentAbort.h"
 

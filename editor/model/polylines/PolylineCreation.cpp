@@ -3,7 +3,7 @@
 // press takes back the last vertex or cancels.
 #include "editor/model/polylines/Polyline.h"
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/document/Shape.h"

@@ -2,10 +2,10 @@
 // the objects on it, and reindexing after a change.
 #include "editor/model/polylines/Polyline.h"
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/core/LayerTable.h"
+#include "editor/model/document/SelectedShape.h"
 #include "editor/model/document/Shape.h"
 
 namespace tevra::model {

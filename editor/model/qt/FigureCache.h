@@ -10,7 +10,7 @@
 #pragma once
 
 #include "editor/model/core/Geometry.h"
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 
 #include <QImage>
 

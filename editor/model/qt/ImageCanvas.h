@@ -4,7 +4,7 @@
 // handed out); small figures drawn in copy mode come from the figure cache.
 #pragma once
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/qt/FigureCache.h"
 
 #include <QFont>

@@ -6,7 +6,7 @@
 #include "editor/model/core/Entity.h"
 #include "editor/model/records/EntityTables.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableMessages.h"

@@ -8,7 +8,7 @@
 #include "editor/model/records/EntityTables.h"
 #include "editor/model/records/RecordStatusPass.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 
 #include "editor/common/CodePageText.h"
 #include "editor/data/tables/ObjectNames.h"

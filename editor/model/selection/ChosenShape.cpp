@@ -5,8 +5,8 @@
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/KeyPoint.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/core/LayerTable.h"
+#include "editor/model/document/SelectedShape.h"
 
 #include "editor/common/Paths.h"
 

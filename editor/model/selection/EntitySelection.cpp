@@ -4,7 +4,7 @@
 // and drawn again after it.
 #include "editor/model/core/Entity.h"
 
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 #include "editor/model/document/Shape.h"
 
 #include <stdexcept>

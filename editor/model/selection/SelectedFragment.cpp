@@ -1,13 +1,13 @@
 // The selection frame: corners, bounds, marks and the cached copy of the selection.
 #include "editor/model/selection/SelectedFragment.h"
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/history/HistoryList.h"
-#include "editor/model/selection/SelectedLayer.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedLayer.h"
+#include "editor/model/document/SelectedShape.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "editor/model/texts/InLineResText.h"
 
 #include "editor/model/document/Shape.h"
-#include "editor/model/objects/InLinePlacement.h"
-#include "editor/model/texts/TextParams.h"
+#include "editor/model/document/InLinePlacement.h"
+#include "editor/model/document/TextParams.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 #include "editor/model/texts/ResText.h"
 
 #include "editor/model/document/Shape.h"
-#include "editor/model/texts/TextParams.h"
+#include "editor/model/document/TextParams.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/NullCanvas.h"
+#include "editor/model/core/NullCanvas.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/texts/TextFont.h"
 

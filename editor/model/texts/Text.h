@@ -2,10 +2,10 @@
 // positions, turned by its own angle and drawn with its own font.
 #pragma once
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/texts/TextLayout.h"
-#include "editor/model/texts/TextParams.h"
+#include "editor/model/document/TextParams.h"
 
 namespace tevra::model {
 

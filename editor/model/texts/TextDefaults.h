@@ -1,7 +1,7 @@
 // The parameters a new text or caption starts with.
 #pragma once
 
-#include "editor/model/texts/TextParams.h"
+#include "editor/model/document/TextParams.h"
 
 namespace tevra::model {
 

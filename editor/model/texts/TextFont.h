@@ -1,8 +1,8 @@
 // The font a text is drawn with at the document's current scale.
 #pragma once
 
-#include "editor/model/document/Canvas.h"
-#include "editor/model/texts/TextParams.h"
+#include "editor/model/core/Canvas.h"
+#include "editor/model/document/TextParams.h"
 
 namespace tevra::model {
 

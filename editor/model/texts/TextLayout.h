@@ -1,9 +1,9 @@
 // The layout of a text block: its frame corners around the vertex and its widest line.
 #pragma once
 
-#include "editor/model/document/Canvas.h"
+#include "editor/model/core/Canvas.h"
 #include "editor/model/core/Geometry.h"
-#include "editor/model/texts/TextParams.h"
+#include "editor/model/document/TextParams.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 #include "editor/app/insertion/InsertionMenus.h"
 #include "editor/app/main/tests/AppTestSupport.h"
 #include "editor/model/document/MouseInput.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -16,7 +16,7 @@
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/objects/Pipe.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 #include "platform/codepage/CodePage.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "editor/app/main/PaintFrame.h"
 #include "editor/model/bench/BenchScheme.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/ScaleParams.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/objects/Pipe.h"
 #include "platform/codepage/CodePage.h"

@@ -9,7 +9,7 @@
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/history/ViewHistory.h"
 #include "editor/model/qt/ImageCanvas.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 
 #include <QAction>
 #include <QCursor>

@@ -5,7 +5,7 @@
 #include "editor/app/main/NumberText.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/history/ViewHistory.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 #include "editor/model/qt/ImageCanvas.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "AppTestSupport.h"
 
 #include "editor/app/main/ToolbarLayout.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 
 #include <QAction>
 #include <QLabel>

@@ -18,7 +18,7 @@
 #include "editor/model/fragments/InsertedFragment.h"
 #include "editor/model/history/HistoryList.h"
 #include "editor/model/records/EntityTables.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 #include "editor/model/texts/Text.h"
 #include "gui/preview/PreviewForm.h"
 #include "gui/ui/QtUiServices.h"

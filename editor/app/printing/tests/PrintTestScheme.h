@@ -5,8 +5,8 @@
 
 #include "editor/model/polylines/FilledPolygon.h"
 #include "editor/model/polylines/Polyline.h"
-#include "editor/model/tests/ObjectScheme.h"
-#include "editor/model/tests/TextTestSupport.h"
+#include "editor/model/testsupport/ObjectScheme.h"
+#include "editor/model/testsupport/TextTestSupport.h"
 #include "editor/model/texts/Text.h"
 #include "editor/model/texts/TextClasses.h"
 #include "platform/codepage/CodePage.h"

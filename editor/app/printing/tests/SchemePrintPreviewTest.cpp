@@ -7,7 +7,7 @@
 #include "editor/app/printing/SchemePrintPreview.h"
 #include "editor/common/Settings.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 #include "gui/preview/tests/PdfTools.h"
 #include "platform/emf/tests/EmfDecoder.h"
 #include "platform/ui/ScriptedUiServices.h"

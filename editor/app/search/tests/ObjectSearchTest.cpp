@@ -9,7 +9,7 @@
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/objects/Pipe.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 #include "platform/codepage/CodePage.h"
 #include "product/tablewriter/schema_table.h"
 #include "product/schemalib/schema.h"

@@ -4,7 +4,7 @@
 #include "editor/cards/oid/CardOID.h"
 #include "editor/cards/testsupport/CardTestTables.h"
 #include "editor/cards/testsupport/TestCardHost.h"
-#include "editor/model/document/Colors.h"
+#include "editor/model/core/Colors.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Shape.h"
 #include "platform/ui/ScriptedUiServices.h"

@@ -8,7 +8,7 @@
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/Construction.h"
 #include "editor/model/objects/Pipe.h"
-#include "editor/model/tests/NetworkDrawing.h"
+#include "editor/model/testsupport/NetworkDrawing.h"
 #include "editor/model/texts/Text.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/ScriptedUiServices.h"

@@ -8,7 +8,7 @@
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/Shape.h"
-#include "editor/model/tests/NetworkScheme.h"
+#include "editor/model/testsupport/NetworkScheme.h"
 #include "platform/codepage/CodePage.h"
 #include "tevra/dbf/table.h"
 

@@ -11,9 +11,9 @@
 // With a scheme body (the demo network the model's network_scheme_writer draws) the scheme is
 // read from it instead, on a view of 1600 x 1200 pixels, and only demo.dxf, demo-editor.png and
 // demo-expected.txt are written.
-#include "editor/model/tests/GuiApplication.h"
-#include "editor/model/tests/NetworkDrawing.h"
-#include "editor/model/tests/TextTestSupport.h"
+#include "editor/model/testsupport/GuiApplication.h"
+#include "editor/model/testsupport/NetworkDrawing.h"
+#include "editor/model/testsupport/TextTestSupport.h"
 
 #include "editor/exchange/dxf/DxfExport.h"
 #include "editor/model/texts/TextClasses.h"

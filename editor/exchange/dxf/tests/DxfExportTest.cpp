@@ -4,8 +4,8 @@
 
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/Shape.h"
-#include "editor/model/tests/ObjectScheme.h"
-#include "editor/model/tests/TextTestSupport.h"
+#include "editor/model/testsupport/ObjectScheme.h"
+#include "editor/model/testsupport/TextTestSupport.h"
 #include "platform/bytes/NumberText.h"
 #include "platform/ui/ScriptedUiServices.h"
 

@@ -7,7 +7,7 @@
 
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Shape.h"
-#include "editor/model/tests/NetworkDrawing.h"
+#include "editor/model/testsupport/NetworkDrawing.h"
 #include "platform/ui/ScriptedUiServices.h"
 
 #include <cstdio>

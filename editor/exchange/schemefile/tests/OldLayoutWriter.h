@@ -3,7 +3,7 @@
 // what the current writer produces for the same scheme.
 #pragma once
 
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/objects/Object.h"

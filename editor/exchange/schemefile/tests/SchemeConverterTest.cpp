@@ -8,8 +8,8 @@
 #include "editor/exchange/schemefile/SchemeStreamVersion.h"
 
 #include "editor/common/SilentAbort.h"
-#include "editor/model/tests/ObjectScheme.h"
-#include "editor/model/tests/TextTestSupport.h"
+#include "editor/model/testsupport/ObjectScheme.h"
+#include "editor/model/testsupport/TextTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "editor/exchange/schemefile/SchemeStreamVersion.h"
 
 #include "editor/common/SilentAbort.h"
-#include "editor/model/tests/ObjectScheme.h"
+#include "editor/model/testsupport/ObjectScheme.h"
 #include "editor/model/texts/TextClasses.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "OldLayoutWriter.h"
 
 #include "editor/exchange/schemefile/SchemeFile.h"
-#include "editor/model/tests/ObjectScheme.h"
+#include "editor/model/testsupport/ObjectScheme.h"
 
 #include <fstream>
 #include <iostream>

@@ -7,7 +7,7 @@
 #include "editor/exchange/schemefile/SchemeStreamVersion.h"
 
 #include "editor/common/SilentAbort.h"
-#include "editor/model/tests/ObjectScheme.h"
+#include "editor/model/testsupport/ObjectScheme.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"

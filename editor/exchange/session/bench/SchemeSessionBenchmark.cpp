@@ -3,12 +3,12 @@
 // tables (30 000 records). Save: the scheme over its own file with the status rules;
 // reopen: head and body read, the table set opened with its structure check, the captions set
 // up, the tables released again.
-#include "editor/model/tests/NetworkDrawing.h"
+#include "editor/model/testsupport/NetworkDrawing.h"
 
 #include "editor/data/library/ReadSymbolLibrary.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/StatusRules.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/exchange/session/SchemeSession.h"
 #include "editor/exchange/session/SessionHost.h"

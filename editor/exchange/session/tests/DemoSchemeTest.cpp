@@ -6,7 +6,7 @@
 
 #include "editor/model/document/Layer.h"
 #include "editor/model/qt/ImageCanvas.h"
-#include "editor/model/tests/GuiApplication.h"
+#include "editor/model/testsupport/GuiApplication.h"
 #include "editor/model/texts/Text.h"
 
 #include <QDir>

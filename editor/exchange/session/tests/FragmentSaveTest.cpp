@@ -5,7 +5,7 @@
 #include "SessionFixture.h"
 
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/LayerTable.h"
+#include "editor/model/core/LayerTable.h"
 #include "editor/model/fragments/InsertedFragment.h"
 #include "editor/exchange/session/FragmentFile.h"
 

@@ -3,7 +3,7 @@
 // (objects placed, sections drawn by mouse) and its table set in the open-table cache.
 #pragma once
 
-#include "editor/model/tests/NetworkDrawing.h"
+#include "editor/model/testsupport/NetworkDrawing.h"
 
 #include "editor/data/library/ReadSymbolLibrary.h"
 #include "editor/data/tables/RecordOperations.h"

@@ -1,0 +1,81 @@
+// The selection of a scheme: the selected entities on one selection layer, their bounds, and
+// the frame drawn round a selection of two or more. The entities stay members of their own
+// layers; the selection never owns or frees them.
+#pragma once
+
+#include "editor/model/document/MovingShape.h"
+#include "editor/model/core/NullCanvas.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tevra::model {
+
+class DSelectedFragment;
+class DSelectedLayer;
+
+class DSelectedShape : public DMovingShape {
+public:
+    explicit DSelectedShape(DShape& owner);
+    ~DSelectedShape() override;
+
+    DSelectedLayer& selectionLayer() const { return *selectionLayer_; }
+    DSelectedFragment& fragment() const { return *fragment_; }
+    int32_t count() const;
+    DEntity* GetSelected(int32_t index) const;
+    const std::vector<DEntity*>& SelectedList() const;
+    bool contains(const DEntity& entity) const;
+    // The one selected entity, the frame when two or more are selected, none when none is.
+    DEntity* GetSelectionEntity() const;
+
+    // One entity in or out (the entity's SetSelected calls these and draws the marks).
+    void Add(DEntity& entity);
+    void Remove(DEntity& entity);
+    // Bulk selection: the given entities, or every live entry of a layer. Each gets its
+    // selected bit; entities already selected or not yet indexed are left out.
+    void AddList(const std::vector<DEntity*>& list);
+    void AddLayer(DLayer& layer);
+    // Empties the selection without touching the entities' state (the document's
+    // ClearSelection does that first).
+    void Empty();
+    // The entities of one layer leave the selection and lose their selected bit (the layer is
+    // being hidden); the rest keep their order and positions are renumbered.
+    void RemoveLayerEntities(int layerNumber);
+
+    void MakeSingleBoundRecord();
+    void RefreshSingleBoundRecord();
+    void ShareBoundRecords();
+
+    // Draws the frame round two or more selected entities in XOR: called before a change it
+    // erases the frame, after it draws the new one. Fewer than two: nothing.
+    void UpdateFrame(Canvas& canvas);
+    // A frozen copy of the entries with the same owner and change time, holding one reference
+    // for the caller. A caption selected with its owner is left out, so it is not moved twice.
+    ShapeReference<DSelectedShape> CreateCopy() const;
+    // Marks a change of the selection; every call gives a new change time.
+    void Touch();
+    uint64_t changeTime() const { return changeTime_; }
+    // The owner's paint canvas, or one that draws nothing.
+    Canvas& ownerCanvas();
+
+    void Paint(Canvas& canvas) override;
+    void RecalcBounds() override;
+    void RebuildIndexes() override;
+    void RecalcVisibleLayers() override;
+    void SortIndexes() override;
+    void UpdateVisible() override;
+    void RecalcBoundsFor(DShape& view) override;
+
+private:
+    // One entry: a private record; two or more: the entities' own records.
+    void settleBoundRecords();
+    void drawMarksOf(DEntity& entity, Canvas& canvas);
+
+    DSelectedLayer* selectionLayer_ = nullptr;
+    std::unique_ptr<DSelectedFragment> fragment_;
+    uint64_t changeTime_ = 0;
+    NullCanvas nullCanvas_;
+};
+
+} // namespace tevra::model

@@ -1,0 +1,232 @@
+// Re-attaching an end of a pipe section to another object, and splitting a section in two at
+// an object dropped on one of its vertices (with the objects on it, their records and the stored
+// lengths shared between the halves).
+#include "editor/model/objects/Pipe.h"
+
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/history/PolylineHistory.h"
+#include "editor/model/document/Layer.h"
+#include "editor/model/core/LayerTable.h"
+#include "editor/model/document/Shape.h"
+#include "editor/model/objects/InLineObjects.h"
+#include "editor/model/objects/Object.h"
+#include "editor/model/records/EntityTables.h"
+#include "editor/model/texts/Text.h"
+
+#include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableMessages.h"
+#include "platform/bytes/NumberText.h"
+#include "tevra/dbf/table.h"
+
+#include <charconv>
+#include <optional>
+
+namespace tevra::model {
+
+using storage::SetFieldText;
+using storage::TrimmedField;
+
+namespace {
+
+dbf::Table* sectionTable(DShape& shape)
+{
+    return HasSchemeTables(shape) ? shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch"))) : nullptr;
+}
+
+// A stored number; 0 when blank or not a number.
+double storedNumber(const std::string& text)
+{
+    const std::string trimmed = storage::TrimBlanks(text);
+    double value = 0.0;
+    const auto [rest, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    return error == std::errc() ? value : 0.0;
+}
+
+std::string numberText(double value, int decimals)
+{
+    return tevra::formatNumber(value, tevra::NumberFormat::Fixed, decimals);
+}
+
+// Takes the entity (and its caption and the objects on it) out of the scheme: removed, its
+// records marked deleted, off the visible lists. The entity itself stays in its layer, as a
+// deleted entity does until the history lets it go.
+void removeFromScheme(DShape& shape, DEntity& entity)
+{
+    if (entity.testState(kStateSelected))
+        entity.SetSelected(shape, false);
+    std::vector<DEntity*> parts{&entity};
+    for (DEntity* object : entity.inLineObjects())
+        parts.push_back(object);
+    if (entity.caption())
+        parts.push_back(entity.caption());
+    for (DEntity* part : parts) {
+        part->SetRecordsStatus(shape, 3);
+        part->setState(kStateRemoved, true);
+    }
+    for (int layer : {kLayerPipes, kLayerInLineObjects, captionLayerOfOwnerKind(entity.kind())})
+        if (layer >= 0)
+            shape.layer(layer).CollectVisibleInView(shape);
+}
+
+} // namespace
+
+void DPipe::MoveEnd(DShape& shape, int end, DObject& target)
+{
+    if (keyPoints().empty())
+        return;
+    const bool selected = testState(kStateSelected);
+    if (selected)
+        SetSelected(shape, false);
+    DObject*& slot = end == 0 ? StartObject : EndObject;
+    DKeyPoint& own = end == 0 ? *keyPoints().front() : *keyPoints().back();
+    if (own.connected)
+        DisconnectKeyPoint(*own.connected, own);
+    slot = nullptr;
+    AttachEnd(end, target);
+    StoreAndPlace(shape);
+    calcScreenBounds(shape);
+    reindex(shape);
+    resetEditState();
+    if (selected)
+        SetSelected(shape, true);
+}
+
+void DPipe::ReattachEnd(DShape& shape, int end, DObject& target)
+{
+    DObject* const previous = end == 0 ? StartObject : EndObject;
+    if (keyPoints().empty() || &target == StartObject || &target == EndObject)
+        return;
+    dbf::Table* sections = sectionTable(shape);
+    const char* nameField = end == 0 ? "Naim1" : "Naim2";
+    const std::string oldName = SeekRecord(shape, sections) ? TrimmedField(*sections, nameField) : std::string();
+    if (sections)
+        sections->unlock();
+    const DKeyPoint& own = end == 0 ? *keyPoints().front() : *keyPoints().back();
+    THistoryList* history = shape.host().history();
+    if (history == nullptr || previous == nullptr || own.connected == nullptr) {
+        // A free end (or no history): the fields are written at once.
+        MoveEnd(shape, end, target);
+        if (SeekRecord(shape, sections)) {
+            const storage::FieldWriteResult written = WriteEndFields(shape, *sections);
+            sections->unlock();
+            storage::ReportFieldWriteFailure(storage::kTableErrorCaption, written);
+            const std::string* newName = target.GetName(shape);
+            if (!oldName.empty() && newName != nullptr)
+                renameInLineRefs(shape, oldName, storage::TrimBlanks(*newName));
+        }
+        return;
+    }
+    const int32_t keyPointIndex = end == 0 ? 0 : static_cast<int32_t>(keyPoints().size()) - 1;
+    auto record = std::make_unique<TReattachPipeEnd>(*this, keyPointIndex, target, *previous);
+    if (SeekRecord(shape, sections)) {
+        const std::string* found = target.GetName(shape);
+        const std::string newName = found != nullptr ? storage::TrimBlanks(*found) : std::string();
+        const std::vector<std::string> fields =
+            end == 0 ? std::vector<std::string>{"Tip1", "Nomer1", "Naim1"} : std::vector<std::string>{"Tip2", "Nomer2", "Naim2"};
+        // The old values are the fields as they stand, so undo gives the old end back whole.
+        AddRecordState(*record, *sections, {std::to_string(target.TipCode()), std::to_string(target.entityId()), newName},
+                       {}, fields);
+        sections->unlock();
+        if (!oldName.empty())
+            renameInLineRefs(shape, oldName, newName, record.get());
+    }
+    MoveEnd(shape, end, target);
+    history->Add(std::move(record));
+}
+
+std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)
+{
+    const int last = static_cast<int>(vertices().size()) - 1;
+    if (k <= 0 || k >= last || StartObject == nullptr || EndObject == nullptr || &target == StartObject ||
+        &target == EndObject || target.vertices().empty())
+        return {};
+    const WorldPoint at = target.vertices().front();
+    DEntityParams first = params();
+    first.vertices.assign(vertices().begin(), vertices().begin() + k + 1);
+    first.vertices.back() = at;
+    first.EntityID = shape.generateId();
+    DEntityParams second = params();
+    second.vertices.assign(vertices().rbegin(), vertices().rbegin() + (last - k + 1));
+    second.vertices.back() = at;
+    second.EntityID = shape.generateId();
+
+    // The two new sections and the deletion of the old one are one action in the history.
+    THistoryList* history = shape.host().history();
+    std::optional<HistoryGroup> group;
+    if (history != nullptr)
+        group.emplace(*history);
+    const std::string schemeName = shape.GetSchemeName();
+    const std::string schemeDir = shape.GetSchemeDir();
+    const std::vector<DEntity*> objects = inLineObjects();
+    shape.setCurrentLineType(nullptr);
+    auto makeHalf = [&](DObject* start, const DEntityParams& halfParams, bool reversed) -> DPipe& {
+        auto half = std::make_unique<DPipe>();
+        half->setEnds(start, &target);
+        half->CreateWithEnds(shape, halfParams);
+        DPipe& made = *half;
+        shape.BeginCreation(std::move(half));
+        for (DEntity* entity : objects) {
+            auto* object = static_cast<DInLineObject*>(entity);
+            if (object->testState(kStateRemoved))
+                continue;
+            const DInLinePlacement placement = object->placement();
+            if ((placement.segment < k) == reversed)
+                continue;
+            DInLineObject& copy =
+                reversed ? AddInLineObject(object->Subtype(), made, shape, 1.0f - placement.position,
+                                           (last - placement.segment - 1) + 1)
+                         : AddInLineObject(object->Subtype(), made, shape, placement.position, placement.segment + 1);
+            copy.params().perKindByte = object->params().perKindByte;
+            copy.params().fillColour = object->params().fillColour;
+            object->CopyRecords(shape, 1, schemeName, schemeDir, schemeName, schemeDir, copy.entityId());
+        }
+        CopyRecords(shape, 1, schemeName, schemeDir, schemeName, schemeDir, made.entityId());
+        made.completeOnEnd(shape);
+        return made;
+    };
+    DPipe* a = nullptr;
+    DPipe* b = nullptr;
+    {
+        // The halves' new captions look like the old section's caption.
+        const auto* caption = dynamic_cast<const DText*>(this->caption());
+        PresetTextParamsScope preset(shape.host(), caption != nullptr ? std::optional<DTextParams>(caption->textParams())
+                                                                      : std::nullopt);
+        a = &makeHalf(StartObject, first, false);
+        b = &makeHalf(EndObject, second, true);
+        SplitLengths(shape, *a, *b);
+    }
+    if (history != nullptr) {
+        // Deleted as the Delete command deletes: Status 3 as record states, so undo (and closing
+        // without saving) gives the old section its records back.
+        if (testState(kStateSelected))
+            SetSelected(shape, false);
+        shape.DeleteEntities(true, {this});
+    } else {
+        removeFromScheme(shape, *this);
+    }
+    return {a, b};
+}
+
+void DPipe::SplitLengths(DShape& shape, DPipe& first, DPipe& second)
+{
+    dbf::Table* sections = sectionTable(shape);
+    if (sections == nullptr || sections->field_index("F_DLINA") < 0 || sections->field_index("B_DLINA") < 0)
+        return;
+    const int64_t lengthFirst = first.Length();
+    const int64_t lengthSecond = second.Length();
+    storage::FieldWrites writes;
+    for (const char* field : {"F_DLINA", "B_DLINA"}) {
+        const int decimals = sections->field(sections->field_index(field)).decimals;
+        const double stored = storedNumber(ReadField(shape, true, sections, field));
+        const SplitLengthPair halves = SplitLength(stored, lengthFirst, lengthSecond, decimals);
+        if (first.SeekRecord(shape, sections))
+            writes += SetFieldText(*sections, field, numberText(halves.first, decimals));
+        if (second.SeekRecord(shape, sections))
+            writes += SetFieldText(*sections, field, numberText(halves.second, decimals));
+    }
+    sections->unlock();
+    // The split stands either way; a length the table refused is told, not lost without a word.
+    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
+}
+
+} // namespace tevra::model

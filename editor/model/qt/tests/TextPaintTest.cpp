@@ -1,0 +1,119 @@
+// Texts and captions painted on the back-buffer image: lines in the pen colour, a turned text
+// standing upright, a text too small to draw leaving no pixel, and the leader of a caption
+// anchored at its bottom-right corner. The image is saved as PNG for a person to look at.
+#include "editor/model/testsupport/GuiApplication.h"
+#include "editor/model/testsupport/TestOutput.h"
+#include "editor/model/testsupport/TextTestSupport.h"
+
+#include "editor/model/qt/ImageCanvas.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace tevra::model::testing {
+namespace {
+
+// A window whose paint canvas is the test's image, so texts are measured with its glyphs.
+class CanvasHost : public FixedViewHost {
+public:
+    CanvasHost() : FixedViewHost(600, 400) {}
+    Canvas* paintCanvas() override { return canvas; }
+    Canvas* canvas = nullptr;
+};
+
+// The bounding box of the pixels of a colour inside a rectangle; empty when there are none.
+PixelRect pixelsOf(const ImageCanvas& canvas, QRgb rgb, PixelRect area)
+{
+    PixelRect found{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int32_t y = std::max(area.top, 0); y < std::min(area.bottom, canvas.height()); ++y)
+        for (int32_t x = std::max(area.left, 0); x < std::min(area.right, canvas.width()); ++x)
+            if ((canvas.image().pixel(x, y) & 0xFFFFFFu) == rgb)
+                found = {std::min(found.left, x), std::min(found.top, y), std::max(found.right, x + 1),
+                         std::max(found.bottom, y + 1)};
+    return found.left == INT_MAX ? PixelRect{} : found;
+}
+
+class TextPaint : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureGuiApplication(); }
+    void SetUp() override
+    {
+        registerTextTestEntities();
+        QFont font("DejaVu Sans");
+        font.setPixelSize(11);
+        canvas.setFont(font);
+        host.canvas = &canvas;
+        shape = DShape::Create(host, testScreen(), {400000, -400000, 300000, -300000}, builtInShapeColors(0));
+    }
+    void TearDown() override { registerTestEntities(); }
+
+    static QString outputPath(const QString& name) { return testOutputPath(name); }
+    PixelRect around(PixelPoint p, int32_t r) const { return {p.x - r, p.y - r, p.x + r, p.y + r}; }
+
+    CanvasHost host;
+    ImageCanvas canvas{600, 400};
+    std::unique_ptr<DShape> shape;
+};
+
+TEST_F(TextPaint, LinesTurnedTextInvisibleTextAndLeader)
+{
+    const WorldPoint plainAt = shape->ScreenToWorld({60, 60});
+    const WorldPoint turnedAt = shape->ScreenToWorld({300, 200});
+    const WorldPoint tinyAt = shape->ScreenToWorld({60, 300});
+    const WorldPoint objectAt = shape->ScreenToWorld({450, 330});
+    const WorldPoint captionAt = shape->ScreenToWorld({420, 300});
+
+    auto& plain = static_cast<DText&>(shape->addEntity(
+        makeText(*shape, plainAt, textParams(*shape, {"\xd2\xca-1", "\xd3\xf7-12"}, 20), kKindText, 0x0000FF)));
+    auto& turned = static_cast<DText&>(shape->addEntity(
+        makeText(*shape, turnedAt, textParams(*shape, {"\xc2\xe2\xee\xe4 1"}, 18, 0, 900), kKindText, 0x008000)));
+    shape->addEntity(makeText(*shape, tinyAt, textParams(*shape, {"WWWW"}, 3), kKindText, 0x0000FF));
+
+    auto object = makeEntity<TestObject>(*shape, makeParams(kKindObject, {objectAt}, 0xFF0000), kKindObject);
+    auto caption = makeText<DResText>(*shape, captionAt, textParams(*shape, {"\xcd\xf1-2"}, 16, 8), kKindResText,
+                                      0xFF0000);
+    caption->params().layer = 10;
+    caption->attachToOwner(*shape, *object);
+    shape->layer(10).AddEntity(caption.get());
+    DResText& leadered = *caption;
+    object->setCaption(std::move(caption));
+    shape->addEntity(std::move(object));
+
+    canvas.clear(0xFFFFFF);
+    for (DEntity* entity : {static_cast<DEntity*>(&plain), static_cast<DEntity*>(&turned)})
+        entity->paint(*shape, canvas);
+    shape->layer(3).GetEntity(2)->paint(*shape, canvas);
+    leadered.paint(*shape, canvas);
+    ASSERT_TRUE(canvas.image().save(outputPath("texts.png")));
+
+    // Two lines of the plain text, in red, within its frame.
+    plain.calcScreenBounds(*shape);
+    const PixelRect red = pixelsOf(canvas, 0xFF0000, plain.screenRect());
+    EXPECT_GT(red.bottom - red.top, 20) << "two lines of 20 pixels";
+    EXPECT_GE(red.left, 60);
+
+    // The turned text stands upright above its vertex: taller than wide.
+    const PixelRect green = pixelsOf(canvas, 0x008000, {250, 0, 350, 210});
+    EXPECT_GT(green.bottom - green.top, 2 * (green.right - green.left));
+    EXPECT_LE(green.bottom, 201);
+
+    // The tiny text draws nothing.
+    EXPECT_EQ(pixelsOf(canvas, 0xFF0000, around({60, 300}, 40)), PixelRect{});
+
+    // The caption's leader runs from the owner's first vertex to the bottom-right corner and up
+    // the right side; the left side has no line.
+    const std::array<PixelPoint, 4> frame = leadered.screenFrame(*shape);
+    EXPECT_EQ(frame[2], (PixelPoint{420, 300})) << "anchored at its bottom-right corner";
+    const QRgb blue = 0x0000FF;
+    const PixelPoint rightSide{frame[2].x, (frame[2].y + frame[3].y) / 2};
+    const PixelPoint leftSide{frame[1].x, (frame[0].y + frame[1].y) / 2};
+    EXPECT_EQ(canvas.image().pixel(rightSide.x, rightSide.y) & 0xFFFFFFu, blue);
+    EXPECT_NE(canvas.image().pixel(leftSide.x, leftSide.y) & 0xFFFFFFu, blue);
+    EXPECT_EQ(canvas.image().pixel(435, 315) & 0xFFFFFFu, blue) << "on the leader from the owner";
+}
+
+} // namespace
+} // namespace tevra::model::testing

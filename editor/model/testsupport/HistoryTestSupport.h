@@ -1,0 +1,196 @@
+// What the history tests share: a polyline class that counts its destructions, a history owner
+// that remembers what the history told it, a small table of named records on disk, and the
+// action limit set through the settings file.
+#pragma once
+
+#include "editor/model/testsupport/SampleScheme.h"
+#include "editor/model/testsupport/TestEntities.h"
+
+#include "editor/common/Settings.h"
+#include "editor/model/history/EntityHistory.h"
+#include "editor/model/history/HistoryList.h"
+#include "tools/testsupport/ReadWholeFile.h"
+#include "tools/testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+#include <string>
+
+namespace tevra::model::testing {
+
+// The layer the counting polylines live on.
+constexpr int kLineLayer = defaultLayerOfKind(kKindPolyline);
+
+// Every destruction is checked against the set of live instances, so a second destruction of the
+// same entity is reported instead of passing unnoticed.
+class CountedPolyline : public TestPolyline {
+public:
+    CountedPolyline() : TestPolyline(kKindPolyline) { live().insert(asEntity()); }
+    ~CountedPolyline() override
+    {
+        if (live().erase(asEntity()) == 0)
+            ++doubleDestructions();
+        ++destructions();
+    }
+    // Kept as entity addresses, so asking about an entity that is already freed compares
+    // addresses and never casts a dangling pointer.
+    static std::set<const DEntity*>& live()
+    {
+        static std::set<const DEntity*> set;
+        return set;
+    }
+    static int& destructions()
+    {
+        static int count = 0;
+        return count;
+    }
+    static int& doubleDestructions()
+    {
+        static int count = 0;
+        return count;
+    }
+    static bool isLive(const DEntity* entity) { return live().count(entity) > 0; }
+
+private:
+    const DEntity* asEntity() const { return this; }
+};
+
+class RecordingOwner : public HistoryOwner {
+public:
+    DShape* historyDocument() override { return shape; }
+    // The trackbars of a paint frame, reduced to their positions.
+    int32_t trackBarPosition(int orientation) const override { return positions[static_cast<size_t>(orientation)]; }
+    void setTrackBarPosition(int orientation, int32_t position) override
+    {
+        positions[static_cast<size_t>(orientation)] = position;
+    }
+    void shiftView(const PanRecord& pan, bool backToStart) override
+    {
+        positions = {pan.startHorizontal + (backToStart ? 0 : pan.horizontalOffset),
+                     pan.startVertical + (backToStart ? 0 : pan.verticalOffset)};
+    }
+    void repaintScheme() override { ++repaints; }
+    void setSchemeChanged() override { changed = true; }
+    void enableUndoRedo(bool canUndo, bool canRedo) override
+    {
+        undoEnabled = canUndo;
+        redoEnabled = canRedo;
+        ++menuUpdates;
+    }
+
+    DShape* shape = nullptr;
+    int repaints = 0;
+    int menuUpdates = 0;
+    bool changed = false;
+    bool undoEnabled = true;
+    bool redoEnabled = true;
+    std::array<int32_t, 2> positions{0, 0};
+};
+
+// The ActionNumberLimit setting read from a settings file, as the program reads it; the defaults
+// come back when the object goes.
+class ActionLimit {
+public:
+    explicit ActionLimit(int limit) { set(limit); }
+    void set(int limit)
+    {
+        dir_.write(kSettingsFileName, "[Common]\r\nActionNumberLimit=" + std::to_string(limit) + "\r\n");
+        LoadSettings(dir_.path());
+    }
+    ~ActionLimit() { ResetSettings(); }
+
+private:
+    tevra::testing::TempDir dir_;
+};
+
+// A polyline of the counting class at (x, y), (x + 1000, y), not yet in a document.
+inline std::unique_ptr<CountedPolyline> countedLine(DShape& shape, int32_t x, int32_t y, Colour colour = 0x0000FF)
+{
+    return makeEntity<CountedPolyline>(shape, makeParams(kKindPolyline, {{x, y}, {x + 1000, y}}, colour));
+}
+
+// A window without widgets whose document records into a history.
+class HistoryHost : public FixedViewHost {
+public:
+    HistoryHost() : FixedViewHost(800, 600) {}
+    THistoryList* history() override { return list; }
+    Canvas* paintCanvas() override { return canvas; }
+    void moveMouseCursor(PixelPoint point) override { cursorMoves.push_back(point); }
+    THistoryList* list = nullptr;
+    std::vector<PixelPoint> cursorMoves; // where the mouse cursor was put, in order
+    Canvas* canvas = nullptr; // none: drags draw nothing and commit nothing
+};
+
+// A document for the counting polylines, with its history (the document's own editing
+// operations record there too).
+struct HistoryScheme {
+    HistoryScheme()
+    {
+        registerTestEntities();
+        shape = DShape::Create(host, testScreen(), {400000, -400000, 300000, -300000}, builtInShapeColors(0));
+        owner.shape = shape.get();
+        host.list = &history;
+    }
+    HistoryHost host;
+    std::unique_ptr<DShape> shape;
+    RecordingOwner owner;
+    THistoryList history{owner};
+};
+
+// A table of `rows` records with a name and a number field, every name "R<n>" and number 0.
+struct NamedTable {
+    explicit NamedTable(int rows)
+    {
+        path = (dir.path() / "named.dbf").string();
+        table = dbf::Table::create(path, {{"NAIM", 'C', 20, 0}, {"X", 'N', 10, 0}, {"STATUS", 'N', 2, 0}});
+        if (!table)
+            throw std::runtime_error("cannot create the test table");
+        for (int i = 1; i <= rows; ++i) {
+            EXPECT_EQ(table->append_blank(), tevra::dbf::ErrorCode::Ok);
+            EXPECT_EQ(table->write_field(0, "R" + std::to_string(i)), tevra::dbf::ErrorCode::Ok);
+            EXPECT_EQ(table->write_field(1, "0"), tevra::dbf::ErrorCode::Ok);
+            EXPECT_EQ(table->write_field(2, "0"), tevra::dbf::ErrorCode::Ok);
+        }
+    }
+    static std::string trimmed(std::string_view text)
+    {
+        const auto first = text.find_first_not_of(' ');
+        const auto last = text.find_last_not_of(' ');
+        return first == std::string::npos ? std::string() : std::string(text.substr(first, last - first + 1));
+    }
+    std::string field(int64_t row, int field)
+    {
+        EXPECT_EQ(table->go(row), tevra::dbf::ErrorCode::Ok);
+        return trimmed(table->field_text(field));
+    }
+    // The three fields of a row, read from the file in one go.
+    std::vector<std::string> row(int64_t number)
+    {
+        EXPECT_EQ(table->go(number), tevra::dbf::ErrorCode::Ok);
+        const auto record = table->read_record();
+        if (!record)
+            return {};
+        return {trimmed(record->field(0)), trimmed(record->field(1)), trimmed(record->field(2))};
+    }
+    // Sets the fields of the row and returns the state the history keeps.
+    DRecordState change(int64_t row, const std::vector<std::string>& names, const std::vector<std::string>& texts)
+    {
+        EXPECT_EQ(table->go(row), tevra::dbf::ErrorCode::Ok);
+        auto state = ChangeCurrentRecord(*table, names, texts);
+        if (!state)
+            throw std::runtime_error("no field changed");
+        return std::move(*state);
+    }
+    std::string bytes() const
+    {
+        return tevra::testing::readWholeFile(path);
+    }
+
+    tevra::testing::TempDir dir;
+    std::string path;
+    std::unique_ptr<dbf::Table> table;
+};
+
+} // namespace tevra::model::testing
