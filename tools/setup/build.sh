@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installs what is missing, configures and builds the project into build/.
 #     build.sh [target...]
-# Without targets it builds everything (./test.sh); with targets only those
+# Without targets it builds everything in the release configuration (ctest in
+# build/ then runs every test unsanitized); with targets only those
 # and what they need (./run.sh builds the programs and the demo, no tests).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
