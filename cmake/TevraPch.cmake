@@ -24,7 +24,7 @@ set(TEVRA_PCH_TEST_HEADERS <gtest/gtest.h>)
 
 # tevra_links_to(<target> <prefix> <result>): whether <target> links, directly
 # or through the targets it links, a target whose name starts with <prefix>
-# (Qt6:: or GTest::).
+# (Qt6::Widgets or GTest::).
 function(tevra_links_to target prefix result)
     set(pending ${target})
     set(seen "")
@@ -76,9 +76,12 @@ endfunction()
 # The Qt module macros differ between targets by the modules each links; a
 # precompiled header is only taken where they are the same, so every target
 # that shares one is given all of them (they only switch on Qt's own helpers).
+# Likewise position-independent code: Qt asks for -fPIC, a program without
+# Qt gets the compiler's -fpie, and a precompiled header serves only one of them.
 function(tevra_same_qt_macros target)
     target_compile_definitions(${target} PRIVATE
         QT_CORE_LIB QT_GUI_LIB QT_WIDGETS_LIB QT_NETWORK_LIB QT_PRINTSUPPORT_LIB QT_TESTLIB_LIB)
+    target_compile_options(${target} PRIVATE -fPIC)
 endfunction()
 
 function(tevra_use_precompiled_headers)
@@ -92,10 +95,11 @@ function(tevra_use_precompiled_headers)
 
     add_executable(tevra_pch_qt_test ${folder}/pch_program.cpp)
     tevra_lighten_test_build(tevra_pch_qt_test)
-    target_link_libraries(tevra_pch_qt_test PRIVATE Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::Test
+    # Not QtTest: it defines QT_TESTCASE_BUILDDIR, which tests without it lack.
+    target_link_libraries(tevra_pch_qt_test PRIVATE Qt6::Widgets Qt6::PrintSupport Qt6::Network
                                                     GTest::gtest Threads::Threads)
     target_precompile_headers(tevra_pch_qt_test PRIVATE
-        ${TEVRA_PCH_STANDARD_HEADERS} ${TEVRA_PCH_QT_HEADERS} ${TEVRA_PCH_TEST_HEADERS} <QTest>)
+        ${TEVRA_PCH_STANDARD_HEADERS} ${TEVRA_PCH_QT_HEADERS} ${TEVRA_PCH_TEST_HEADERS})
 
     add_executable(tevra_pch_test ${folder}/pch_program.cpp)
     tevra_lighten_test_build(tevra_pch_test)
@@ -121,7 +125,9 @@ function(tevra_use_precompiled_headers)
             continue()
         endif()
         get_target_property(test_program ${target} TEVRA_TEST_PROGRAM)
-        tevra_links_to(${target} "Qt6::" uses_qt)
+        # Only targets that reach Qt Widgets have every header of the Qt lists
+        # on their include path (needed should the compiler read them as text).
+        tevra_links_to(${target} "Qt6::Widgets" uses_qt)
         if(test_program)
             tevra_links_to(${target} "GTest::" uses_gtest)
             if(NOT uses_gtest)
