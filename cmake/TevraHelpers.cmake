@@ -9,6 +9,8 @@
 # debugged in the Debug (sanitizer) build, which keeps -g.
 function(tevra_lighten_test_build target)
     target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0 -g0>)
+    # Marks the target as a test program for the precompiled headers (cmake/TevraPch.cmake).
+    set_target_properties(${target} PROPERTIES TEVRA_TEST_PROGRAM ON)
 endfunction()
 
 # Links with the fastest linker present: mold, then lld, then the default

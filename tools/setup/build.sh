@@ -1,17 +1,19 @@
 #!/bin/bash
 # Installs what is missing, configures and builds the project into build/.
 #     build.sh [target...]
-# Without targets it builds everything (./test.sh); with targets only those
+# Without targets it builds everything in the release configuration (ctest in
+# build/ then runs every test unsanitized); with targets only those
 # and what they need (./run.sh builds the programs and the demo, no tests).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 "$root/tools/setup/install-deps.sh"
 jobs="$(nproc)"
-# A one-shot build from scratch: unity batches and line tables only (see the
-# top-level CMakeLists.txt); TEVRA_CMAKE_ARGS can override either. CI sets
-# TEVRA_TESTS_PER_PROGRAM=ON (each test program one CTest test); otherwise
-# each GoogleTest test stays a CTest test of its own, for ctest -R.
-cmake -S "$root" -B "$root/build" -G Ninja -DTEVRA_UNITY_BUILD=ON -DTEVRA_LINE_TABLES_ONLY=ON \
+# A one-shot build from scratch: unity batches, precompiled headers and line
+# tables only (see the top-level CMakeLists.txt); TEVRA_CMAKE_ARGS can
+# override any of them. Each GoogleTest test stays a CTest test of its own,
+# for ctest -R, unless TEVRA_TESTS_PER_PROGRAM=ON.
+cmake -S "$root" -B "$root/build" -G Ninja -DTEVRA_UNITY_BUILD=ON -DTEVRA_PRECOMPILED_HEADERS=ON \
+    -DTEVRA_LINE_TABLES_ONLY=ON \
     -DTEVRA_TESTS_PER_PROGRAM="${TEVRA_TESTS_PER_PROGRAM:-OFF}" ${TEVRA_CMAKE_ARGS:-}
 targets=()
 for target in "$@"; do
