@@ -2,7 +2,7 @@
 // records, and the routing of paint box mouse events to the current tool.
 #include "editor/app/main/PaintFrame.h"
 
-#include "editor/app/controls/DBevel.h"
+#include "gui/widgets/DBevel.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/history/ViewHistory.h"

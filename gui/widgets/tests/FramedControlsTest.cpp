@@ -1,6 +1,6 @@
 // The frames of DBevel and DPanel, pixel by pixel, and their KwCtl3D setter.
-#include "editor/app/controls/DBevel.h"
-#include "editor/app/controls/DPanel.h"
+#include "gui/widgets/DBevel.h"
+#include "gui/widgets/DPanel.h"
 
 #include <QApplication>
 #include <QImage>
