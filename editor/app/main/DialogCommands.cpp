@@ -36,24 +36,6 @@ std::string ansiOf(const std::string& utf8)
     return fromUtf8(CodePage::Ansi1251, utf8);
 }
 
-
-// What a new scheme starts from before the dialog's answers: trackbar ranges of 10 010 000 world
-// units each way from the origin, scale index 5, the heat-network library, the name "Cхема" (its
-// first letter the Latin C) and no second name.
-exchange::TCreateStructure NewSchemeDefaults()
-{
-    exchange::TCreateStructure answers;
-    answers.horizontalMin = -10010000;
-    answers.horizontalMax = 10010000;
-    answers.verticalMin = -10010000;
-    answers.verticalMax = 10010000;
-    answers.scaleIndex = 5;
-    answers.libraryName = "heat.cml";
-    answers.fileName = "Cхема";
-    answers.secondName.clear();
-    return answers;
-}
-
 } // namespace
 
 void TfrmMain::connectDialogCommands()
@@ -83,7 +65,7 @@ TfrmEdMain* TfrmMain::CommandNewScheme()
         return nullptr;
     // The answers start from the new scheme's defaults; the dialog gives the scheme's base path
     // (the folder, a '/' added when it lacks one, and the name) and its library.
-    exchange::TCreateStructure answers = NewSchemeDefaults();
+    exchange::TCreateStructure answers = exchange::NewSchemeDefaults();
     const std::string path = dialog.SchemePath();
     answers.fileName = path.substr(0, path.size() - std::string(".wgrf").size());
     answers.libraryName = ansiOf(dialog.cmbCmlName()->currentText().toStdString());
