@@ -10,7 +10,7 @@
 #include "editor/app/dialogs/InsertFragmentDialog.h"
 #include "editor/app/dialogs/SchemeListDialogs.h"
 #include "editor/app/dialogs/SmallDialogs.h"
-#include "editor/app/main/Startup.h"
+#include "editor/app/main/program/Startup.h"
 #include "editor/app/measure/TextDialog.h"
 #include "editor/app/measure/WorkAreaDialog.h"
 #include "editor/data/tables/ProgramTableCache.h"
