@@ -1,7 +1,7 @@
 // The grid dialog: its controls, their handlers and the OK path that records the change.
 #include "ScalesDialog.h"
 
-#include "editor/app/controls/DBevel.h"
+#include "gui/widgets/DBevel.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Shape.h"
 

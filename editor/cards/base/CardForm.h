@@ -9,13 +9,13 @@
 // throws the silent abort, and the opener releases it.
 #pragma once
 
-#include "editor/app/controls/DBevel.h"
 #include "editor/cards/base/CardHost.h"
 #include "editor/cards/base/CardLimits.h"
 #include "editor/cards/dataaware/DBEdit.h"
 #include "editor/cards/dataaware/FieldLink.h"
 #include "editor/cards/dataaware/TableDataSet.h"
 #include "editor/common/SilentAbort.h"
+#include "gui/widgets/DBevel.h"
 #include "platform/ui/UiServices.h"
 
 #include <QDialog>

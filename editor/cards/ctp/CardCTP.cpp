@@ -4,6 +4,7 @@
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
 #include "editor/cards/graph/GraphPickers.h"
+#include "editor/cards/base/CardChoice.h"
 #include "editor/cards/routines/PumpGroups.h"
 #include "editor/model/core/Entity.h"
 
@@ -17,16 +18,11 @@ constexpr const char* kOutputFields[] = {"PRIZN_F", "PRIZN_B", "PRESS_F", "PRESS
                                          "PR_NAS_F", "PR_NAS_B", "F_PROC", "F_PODSOS", "F_SCKIP", "B_PROC",
                                          "B_PODSOS", "B_SCKIP", "SUM_RASH"};
 
-std::string groupField(const char* prefix, int group, const char* suffix = "")
-{
-    return prefix + std::to_string(group) + suffix;
-}
-
 QLabel* label(const char* text, QWidget* parent) { return new QLabel(Utf8(text), parent); }
 
 } // namespace
 
-TfrmCardCTP::TfrmCardCTP(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
+TfrmCardCTP::TfrmCardCTP(CardHost& host, QWidget* owner) : TfrmCard(host, owner), PumpGroupRows(3)
 {
     setWindowTitle(Utf8("Смесительные насосы"));
     BindDataSet(ctpTable, CardDatabase::Scheme);
@@ -36,26 +32,13 @@ TfrmCardCTP::TfrmCardCTP(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     ctpTable.addField("STATUS", FieldKind::Float);
     for (const char* name : {"SCH", "TIP", "NOMER", "NAIM"}) ctpTable.addField(name, FieldKind::String);
     ctpTable.addField("GEO_OTM", FieldKind::Float);
-    for (int group = 1; group <= 3; ++group) {
-        ctpTable.addField(groupField("NAS_NAIM", group), FieldKind::String);
-        ctpTable.addField(groupField("DK", group), FieldKind::Float);
-        for (const char* suffix : {"_KOL", "_KOL_R", "_G1", "_H1", "_G2", "_H2"})
-            ctpTable.addField(groupField("X", group, suffix), FieldKind::Float);
-        for (const char* prefix : {"KAVIT_", "W_PRESS_", "FACT_NAP_", "MODE_", "SUM_RASH_"})
-            ctpTable.addField(groupField(prefix, group), FieldKind::Float);
-    }
+    for (int group = 1; group <= 3; ++group)
+        DeclarePumpGroupFields(ctpTable, group, 0, {"FACT_NAP_", "MODE_", "SUM_RASH_"});
     for (const char* name : {"RASH_NOMIN", "POT_NOMIN"}) ctpTable.addField(name, FieldKind::Float);
     for (const char* name : kOutputFields) ctpTable.addField(name, FieldKind::Float);
-    for (int group = 1; group <= 3; ++group) {
-        ctpTable.fieldByName(groupField("X", group, "_KOL")).OnChange = [this](Field& changed) {
-            std::vector<Field*> fields;
-            for (const auto& field : ctpTable.fields()) fields.push_back(field.get());
-            BoundDependentField(fields, changed);
-        };
-    }
 
-    auto edit = [this](const std::string& field, int width) {
-        auto* control = Track(new DBEdit(this));
+    auto edit = [this](const std::string& field, int width, QWidget* parent = nullptr) {
+        auto* control = Track(new DBEdit(parent ? parent : this));
         control->setDataSource(&ctpSource);
         control->setDataField(field);
         control->setFixedWidth(width);
@@ -63,16 +46,8 @@ TfrmCardCTP::TfrmCardCTP(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
         return control;
     };
     DBEdit1 = edit("GEO_OTM", 80);
-    for (int index = 0; index < 3; ++index) {
-        int group = index + 1;
-        runningEdits[index] = edit(groupField("X", group, "_KOL_R"), 60);
-        installedEdits[index] = edit(groupField("X", group, "_KOL"), 60);
-        connect(installedEdits[index], &QLineEdit::textChanged, this, [this, group] { installedCountTyped(group); });
-        pumpNames[index] = edit(groupField("NAS_NAIM", group), 110);
-        pumpNames[index]->setReadOnly(true);
-        connect(pumpNames[index], &DBEdit::clicked, this, [this, group] { DBEdit3Click(group); });
-        groupCaptions[index] = label(group == 1 ? "1 группа" : group == 2 ? "2 группа" : "3 группа", this);
-    }
+    for (int group = 1; group <= 3; ++group)
+        addPumpGroupRow(group, group, this, edit, [this](int picked) { DBEdit3Click(picked); });
     DBEdit2 = edit("NAIM", 110);
     ConnectNameEdit(DBEdit2);
 
@@ -106,15 +81,9 @@ TfrmCardCTP::TfrmCardCTP(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     bvlFrame->setGeometry(10, 10, content->width() + 8, content->height() + 8);
     content->move(bvlFrame->x() + 4, bvlFrame->y() + 4);
     setFixedSize(2 * bvlFrame->x() + bvlFrame->width(), bvlFrame->y() + bvlFrame->height() + 12);
-    for (int group = 1; group <= 3; ++group) installedCountTyped(group);
+    for (int group = 1; group <= 3; ++group) followInstalledCount(group);
 
-    OpenPumpPicker = [](TfrmCardCTP& card, DCardChoiceParams& choice) {
-        try {
-            TfrmCard::Create<TfrmGraphN>(card.host(), card.Shape, card.Entity, &choice);
-        } catch (const model::SilentAbort&) {
-            choice.Chosen = false; // the picker has said why it could not open
-        }
-    };
+    OpenPumpPicker = [](TfrmCardCTP& card, DCardChoiceParams& choice) { OpenPickerCard<TfrmGraphN>(card, choice); };
 }
 
 bool TfrmCardCTP::LoadData(model::DShape*, model::DEntity* entity, void*)
@@ -125,41 +94,16 @@ bool TfrmCardCTP::LoadData(model::DShape*, model::DEntity* entity, void*)
     }
     if (!OpenMainRecord("ctp", "entityID", std::to_string(entity->entityId()))) return false;
     ReadLimits({FieldLimit::Configured(ctpTable.fieldByName("GEO_OTM"), "Gotm")});
-    for (int group = 1; group <= 3; ++group) {
-        Field& installed = ctpTable.fieldByName(groupField("X", group, "_KOL"));
-        installed.OnChange(installed);
-        installed.setDisplayLabel("Количество установленных насосов  " + std::to_string(group) + " группы");
-        ctpTable.fieldByName(groupField("X", group, "_KOL_R"))
-            .setDisplayLabel("Количество работающих насосов " + std::to_string(group) + " группы");
-        ctpTable.fieldByName(groupField("NAS_NAIM", group)).Tag = -1;
-    }
+    for (int group = 1; group <= 3; ++group) PreparePumpGroupFields(ctpTable, group);
     ctpTable.fieldByName("GEO_OTM").setDisplayLabel("Геодезическая отметка");
     return true;
 }
 
-void TfrmCardCTP::installedCountTyped(int group)
-{
-    bool ok = false;
-    int count = installedEdits[group - 1]->text().trimmed().toInt(&ok);
-    bool enabled = ok && count != 0;
-    groupCaptions[group - 1]->setEnabled(enabled);
-    pumpNames[group - 1]->setEnabled(enabled);
-    runningEdits[group - 1]->setEnabled(enabled);
-}
-
 void TfrmCardCTP::DBEdit3Click(int group)
 {
-    pumpChoice.TableAlias = SchemeTableName("ctp");
-    pumpChoice.DataField = groupField("NAS_NAIM", group);
-    pumpChoice.Chosen = false;
+    preparePumpChoice(SchemeTableName("ctp"), group);
     if (OpenPumpPicker) OpenPumpPicker(*this, pumpChoice);
-    if (pumpChoice.Chosen && pumpChoice.ChosenRecord) {
-        ctpTable.edit();
-        CopyChosenPump(ctpTable, *pumpChoice.ChosenRecord, group);
-        PostCardTable(ctpTable);
-    }
-    if (pumpChoice.Chosen) ctpTable.refresh();
-    pumpChoice.ChosenRecord.reset();
+    takeChosenPump(ctpTable, pumpChoice, group);
 }
 
 bool TfrmCardCTP::CheckCardRecord()

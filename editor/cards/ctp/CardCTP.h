@@ -8,15 +8,13 @@
 #include "editor/cards/dataaware/DBEdit.h"
 #include "editor/cards/dataaware/DataSource.h"
 #include "editor/cards/dataaware/TableDataSet.h"
+#include "editor/cards/routines/PumpGroupRows.h"
 
-#include <QLabel>
-
-#include <array>
 #include <functional>
 
 namespace tevra::cards {
 
-class TfrmCardCTP : public TfrmCard {
+class TfrmCardCTP : public TfrmCard, public PumpGroupRows {
     Q_OBJECT
 public:
     TfrmCardCTP(CardHost& host, QWidget* owner = nullptr);
@@ -34,14 +32,6 @@ public:
     DataSource ctpSource{&ctpTable};
     DBEdit* DBEdit1 = nullptr; // GEO_OTM
     DBEdit* DBEdit2 = nullptr; // NAIM
-    std::array<QLabel*, 3> groupCaptions{};
-    std::array<DBEdit*, 3> pumpNames{};
-    std::array<DBEdit*, 3> installedEdits{};
-    std::array<DBEdit*, 3> runningEdits{};
-    DCardChoiceParams pumpChoice;
-
-private:
-    void installedCountTyped(int group);
 };
 
 } // namespace tevra::cards

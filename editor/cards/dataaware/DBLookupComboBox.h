@@ -2,10 +2,12 @@
 // drop-down list; a chosen row writes the row's key field into the data field, and the data
 // field's value selects its row and moves the list data set's cursor to that record (before the
 // field's change handlers run, when a row is chosen). The
-// drop-down twin of DBLookupList, for forms with many catalogue fields.
+// drop-down twin of DBLookupList, for forms with many catalogue fields; both keep their field,
+// list and rows in a LookupBinding.
 #pragma once
 
 #include "editor/cards/dataaware/FieldLink.h"
+#include "editor/cards/dataaware/LookupBinding.h"
 
 #include <QComboBox>
 #include <QStringList>
@@ -23,16 +25,16 @@ public:
 
     void setDataSource(DataSource* source);
     void setDataField(const std::string& name);
-    const std::string& dataField() const { return link_.fieldName(); }
+    const std::string& dataField() const { return binding_.dataField(); }
     void setListSource(DataSource* source);
-    void setKeyField(const std::string& name) { keyField_ = name; }
+    void setKeyField(const std::string& name) { binding_.setKeyField(name); }
     // One field name, or several separated by ';' (as "typ;naim"), shown as columns in the
     // drop-down; the closed box shows the first.
-    void setListField(const std::string& names) { listField_ = names; }
+    void setListField(const std::string& names) { binding_.setListField(names); }
     // Reads the rows from the list data set again (after it opened or its filter changed).
     void reloadList();
 
-    Field* boundField() const override { return link_.field(); }
+    Field* boundField() const override { return binding_.field(); }
     QWidget* widget() override { return this; }
 
     // Picks a row as the user would.
@@ -45,16 +47,8 @@ private:
     void showField();
     void showColumns(const std::vector<QStringList>& rows);
 
-    FieldLink link_;
-    DataSource* listSource_ = nullptr;
-    std::string keyField_;
-    std::string listField_;
-    std::vector<storage::FieldVariant> keys_;
+    LookupBinding binding_;
     LookupColumnsDelegate* columns_ = nullptr;
-    bool updating_ = false;
 };
-
-// Whether a field holds a list key (texts without trailing blanks, numbers by value).
-bool FieldHoldsKey(const Field& field, const storage::FieldVariant& key);
 
 } // namespace tevra::cards

@@ -1,10 +1,12 @@
 // A data-aware lookup list: the rows are the records of a list data set (its list fields shown),
 // a chosen row writes the row's key field into the data field, and the data field's value
 // selects its row and moves the list data set's cursor to that record, so that a card can read
-// the other fields of the record chosen.
+// the other fields of the record chosen. Its field, list and rows are kept in a LookupBinding,
+// as the drop-down's are.
 #pragma once
 
 #include "editor/cards/dataaware/FieldLink.h"
+#include "editor/cards/dataaware/LookupBinding.h"
 
 #include <QListWidget>
 
@@ -21,15 +23,15 @@ public:
 
     void setDataSource(DataSource* source);
     void setDataField(const std::string& name);
-    const std::string& dataField() const { return link_.fieldName(); }
+    const std::string& dataField() const { return binding_.dataField(); }
     void setListSource(DataSource* source);
-    void setKeyField(const std::string& name) { keyField_ = name; }
+    void setKeyField(const std::string& name) { binding_.setKeyField(name); }
     // One field name, or several separated by ';' (as "naim;diametr"), shown as columns.
-    void setListField(const std::string& names) { listField_ = names; }
+    void setListField(const std::string& names) { binding_.setListField(names); }
     // Reads the rows from the list data set again (after it opened or its records changed).
     void reloadList();
 
-    Field* boundField() const override { return link_.field(); }
+    Field* boundField() const override { return binding_.field(); }
     QWidget* widget() override { return this; }
 
     // Picks a row as the user would.
@@ -38,13 +40,8 @@ public:
 private:
     void showField();
 
-    FieldLink link_;
-    DataSource* listSource_ = nullptr;
-    std::string keyField_;
-    std::string listField_;
-    std::vector<storage::FieldVariant> keys_;
+    LookupBinding binding_;
     LookupColumnsDelegate* columns_ = nullptr;
-    bool updating_ = false;
 };
 
 } // namespace tevra::cards

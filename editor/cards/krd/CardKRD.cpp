@@ -2,12 +2,12 @@
 // regulator picker and the page-by-page close check.
 #include "editor/cards/krd/CardKRD.h"
 
+#include "editor/cards/base/CardChoice.h"
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
 #include "editor/cards/pickers/CataloguePickers.h"
+#include "editor/cards/routines/NeighbourNames.h"
 #include "editor/model/core/Entity.h"
-#include "editor/model/objects/Object.h"
-#include "editor/model/objects/Pipe.h"
 
 #include <QGridLayout>
 #include <QTabBar>
@@ -101,11 +101,7 @@ TfrmCardKRD::TfrmCardKRD(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     setFixedSize(2 * bvlFrame->x() + bvlFrame->width(), bvlFrame->y() + bvlFrame->height() + 12);
 
     OpenRegulatorPicker = [](TfrmCardKRD& card, DCardChoiceParams& choice) {
-        try {
-            TfrmCard::Create<TfrmChoiceKRD>(card.host(), card.Shape, card.Entity, &choice);
-        } catch (const model::SilentAbort&) {
-            choice.Chosen = false; // the picker has said why it could not open
-        }
+        OpenPickerCard<TfrmChoiceKRD>(card, choice);
     };
 }
 
@@ -176,15 +172,7 @@ bool TfrmCardKRD::LoadData(model::DShape* shape, model::DEntity* entity, void*)
         return false;
     }
     // The objects at the far ends of the point's sections, by name.
-    QStringList names{QString()};
-    if (auto* object = dynamic_cast<model::DObject*>(entity)) {
-        for (model::DObject* neighbour : model::GetNeighbours(*object)) {
-            std::string* name = shape ? neighbour->GetName(*shape) : nullptr;
-            if (!name) continue;
-            QString text = OemToQString(*name).trimmed();
-            if (!text.isEmpty()) names << text;
-        }
-    }
+    const QStringList names = NeighbourNames(shape, entity);
     for (DBComboBox* list : nodeLists) list->setItems(names);
 
     if (!OpenMainRecord("krd", "entityID", std::to_string(entity->entityId()))) return false;
@@ -224,17 +212,13 @@ void TfrmCardKRD::DBEdit6Click(int side)
     regulatorChoice.DataField = sideField("NAIM_R_", side);
     regulatorChoice.Chosen = false;
     if (OpenRegulatorPicker) OpenRegulatorPicker(*this, regulatorChoice);
-    if (regulatorChoice.Chosen && regulatorChoice.ChosenRecord) {
-        krdTable.edit();
+    TakeChosenRecord(krdTable, regulatorChoice, [&](const storage::DRecord& regulator) {
         const std::pair<const char*, const char*> copies[] = {{"Diam_", "Diam"},       {"Max_Pr_", "Max_Pr"},
                                                               {"Pr_Min_", "Press_Min"}, {"Pr_Max_", "Press_Max"},
                                                               {"Zona_", "Zona"},       {"Propusk_", "Propusk"}};
         for (const auto& [prefix, catalogueField] : copies)
-            RestoreFieldFromRecord(krdTable, *regulatorChoice.ChosenRecord, {sideField(prefix, side), catalogueField});
-        PostCardTable(krdTable);
-    }
-    if (regulatorChoice.Chosen) krdTable.refresh();
-    regulatorChoice.ChosenRecord.reset();
+            RestoreFieldFromRecord(krdTable, regulator, {sideField(prefix, side), catalogueField});
+    });
 }
 
 bool TfrmCardKRD::FormCloseQuery()

@@ -2,13 +2,13 @@
 // groups and their checks.
 #include "editor/cards/nas/CardNAS.h"
 
+#include "editor/cards/base/CardChoice.h"
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
 #include "editor/cards/graph/GraphPickers.h"
+#include "editor/cards/routines/NeighbourNames.h"
 #include "editor/cards/routines/PumpGroups.h"
 #include "editor/model/core/Entity.h"
-#include "editor/model/objects/Object.h"
-#include "editor/model/objects/Pipe.h"
 
 #include <QGridLayout>
 
@@ -21,16 +21,11 @@ constexpr const char* kOutputFields[] = {"PRIZN_F",  "PRIZN_B",  "PRESS_F", "PRE
                                          "B_PODSOS", "B_SCKIP",  "SUM_RASH_F", "SUM_RASH_B"};
 constexpr const char* kNeighbourCaption = "Объект следующий по ходу движения теплоносителя";
 
-std::string groupField(const char* prefix, int group, const char* suffix = "")
-{
-    return prefix + std::to_string(group) + suffix;
-}
-
 QLabel* label(const char* text, QWidget* parent) { return new QLabel(Utf8(text), parent); }
 
 } // namespace
 
-TfrmCardNAS::TfrmCardNAS(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
+TfrmCardNAS::TfrmCardNAS(CardHost& host, QWidget* owner) : TfrmCard(host, owner), PumpGroupRows(6)
 {
     setWindowTitle(Utf8("Подкачивающие насосы  "));
     BindDataSet(nasTable, CardDatabase::Scheme);
@@ -43,14 +38,8 @@ TfrmCardNAS::TfrmCardNAS(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     nasTable.addField("NOMER", FieldKind::String, 5);
     nasTable.addField("NAIM", FieldKind::String, 10);
     nasTable.addField("GEO_OTM", FieldKind::Float);
-    for (int group = 1; group <= 6; ++group) {
-        nasTable.addField(groupField("NAS_NAIM", group), FieldKind::String, 10);
-        nasTable.addField(groupField("DK", group), FieldKind::Float);
-        for (const char* suffix : {"_KOL", "_KOL_R", "_G1", "_H1", "_G2", "_H2"})
-            nasTable.addField(groupField("X", group, suffix), FieldKind::Float);
-        for (const char* prefix : {"KAVIT_", "W_PRESS_", "FACT_NAP_", "SUM_RASH_", "MODE_"})
-            nasTable.addField(groupField(prefix, group), FieldKind::Float);
-    }
+    for (int group = 1; group <= 6; ++group)
+        DeclarePumpGroupFields(nasTable, group, 10, {"FACT_NAP_", "SUM_RASH_", "MODE_"});
     for (const char* side : {"1", "2"}) {
         nasTable.addField(std::string("SCH") + side, FieldKind::String, 3);
         nasTable.addField(std::string("TIP") + side, FieldKind::String, 2);
@@ -60,13 +49,6 @@ TfrmCardNAS::TfrmCardNAS(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     for (const char* name : kOutputFields) nasTable.addField(name, FieldKind::Float);
     nasTable.addField("ADRESS", FieldKind::String, 30);
     nasTable.addField("NAIM_NAS", FieldKind::String, 25);
-    for (int group = 1; group <= 6; ++group) {
-        nasTable.fieldByName(groupField("X", group, "_KOL")).OnChange = [this](Field& changed) {
-            std::vector<Field*> fields;
-            for (const auto& field : nasTable.fields()) fields.push_back(field.get());
-            BoundDependentField(fields, changed);
-        };
-    }
 
     DBEdit1 = Track(new DBEdit(this));
     DBEdit1->setDataSource(&nasSource);
@@ -105,15 +87,9 @@ TfrmCardNAS::TfrmCardNAS(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     bvlFrame->setGeometry(10, 10, content->width() + 8, content->height() + 8);
     content->move(bvlFrame->x() + 4, bvlFrame->y() + 4);
     setFixedSize(2 * bvlFrame->x() + bvlFrame->width(), bvlFrame->y() + bvlFrame->height() + 12);
-    for (int group = 1; group <= 6; ++group) installedCountTyped(group);
+    for (int group = 1; group <= 6; ++group) followInstalledCount(group);
 
-    OpenPumpPicker = [](TfrmCardNAS& card, DCardChoiceParams& choice) {
-        try {
-            TfrmCard::Create<TfrmGraphN>(card.host(), card.Shape, card.Entity, &choice);
-        } catch (const model::SilentAbort&) {
-            choice.Chosen = false; // the picker has said why it could not open
-        }
-    };
+    OpenPumpPicker = [](TfrmCardNAS& card, DCardChoiceParams& choice) { OpenPickerCard<TfrmGraphN>(card, choice); };
 }
 
 QWidget* TfrmCardNAS::groupPage(int firstGroup, DBComboBox*& neighbours, bool neighboursFirst)
@@ -137,24 +113,17 @@ QWidget* TfrmCardNAS::groupPage(int firstGroup, DBComboBox*& neighbours, bool ne
     grid->addWidget(label("Марка", page), row, 1);
     grid->addWidget(label("установленных", page), row, 2);
     grid->addWidget(label("работающих", page), row++, 3);
+    auto edit = [this](const std::string& field, int width, QWidget* parent) {
+        auto* control = Track(new DBEdit(parent));
+        control->setDataSource(&nasSource);
+        control->setDataField(field);
+        control->setFixedWidth(width);
+        connect(control, &QLineEdit::editingFinished, this, [this] { CardFieldExit(); });
+        return control;
+    };
     for (int group = firstGroup; group < firstGroup + 3; ++group) {
         int index = group - 1;
-        auto edit = [&](const std::string& field, int width) {
-            auto* control = Track(new DBEdit(page));
-            control->setDataSource(&nasSource);
-            control->setDataField(field);
-            control->setFixedWidth(width);
-            connect(control, &QLineEdit::editingFinished, this, [this] { CardFieldExit(); });
-            return control;
-        };
-        runningEdits[index] = edit(groupField("X", group, "_KOL_R"), 60);
-        installedEdits[index] = edit(groupField("X", group, "_KOL"), 60);
-        connect(installedEdits[index], &QLineEdit::textChanged, this, [this, group] { installedCountTyped(group); });
-        pumpNames[index] = edit(groupField("NAS_NAIM", group), 110);
-        pumpNames[index]->setReadOnly(true);
-        connect(pumpNames[index], &DBEdit::clicked, this, [this, group] { DBEdit3Click(group); });
-        const int shown = group - firstGroup + 1;
-        groupCaptions[index] = label(shown == 1 ? "1 группа" : shown == 2 ? "2 группа" : "3 группа", page);
+        addPumpGroupRow(group, group - firstGroup + 1, page, edit, [this](int picked) { DBEdit3Click(picked); });
         grid->addWidget(groupCaptions[index], row, 0);
         grid->addWidget(pumpNames[index], row, 1);
         grid->addWidget(installedEdits[index], row, 2);
@@ -174,57 +143,24 @@ bool TfrmCardNAS::LoadData(model::DShape* shape, model::DEntity* entity, void*)
         return false;
     }
     // The objects at the far ends of the station's sections, by name.
-    QStringList names{QString()};
-    if (auto* object = dynamic_cast<model::DObject*>(entity)) {
-        for (model::DObject* neighbour : model::GetNeighbours(*object)) {
-            std::string* name = shape ? neighbour->GetName(*shape) : nullptr;
-            if (!name) continue;
-            QString text = OemToQString(*name).trimmed();
-            if (!text.isEmpty()) names << text;
-        }
-    }
+    const QStringList names = NeighbourNames(shape, entity);
     cmbNaim_F->setItems(names);
     cmbNaim_B->setItems(names);
 
     if (!OpenMainRecord("nas", "entityID", std::to_string(entity->entityId()))) return false;
     ReadLimits({FieldLimit::Configured(nasTable.fieldByName("GEO_OTM"), "Gotm")});
-    for (int group = 1; group <= 6; ++group) {
-        Field& installed = nasTable.fieldByName(groupField("X", group, "_KOL"));
-        installed.OnChange(installed);
-        installed.setDisplayLabel("Количество установленных насосов  " + std::to_string(group) + " группы");
-        nasTable.fieldByName(groupField("X", group, "_KOL_R"))
-            .setDisplayLabel("Количество работающих насосов " + std::to_string(group) + " группы");
-        nasTable.fieldByName(groupField("NAS_NAIM", group)).Tag = -1;
-    }
+    for (int group = 1; group <= 6; ++group) PreparePumpGroupFields(nasTable, group);
     nasTable.fieldByName("GEO_OTM").setDisplayLabel("Геодезическая отметка");
     nasTable.fieldByName("NAIM_F").Tag = -1;
     nasTable.fieldByName("NAIM_B").Tag = -1;
     return true;
 }
 
-void TfrmCardNAS::installedCountTyped(int group)
-{
-    bool ok = false;
-    int count = installedEdits[group - 1]->text().trimmed().toInt(&ok);
-    bool enabled = ok && count != 0;
-    groupCaptions[group - 1]->setEnabled(enabled);
-    pumpNames[group - 1]->setEnabled(enabled);
-    runningEdits[group - 1]->setEnabled(enabled);
-}
-
 void TfrmCardNAS::DBEdit3Click(int group)
 {
-    pumpChoice.TableAlias = SchemeTableName("nas");
-    pumpChoice.DataField = groupField("NAS_NAIM", group);
-    pumpChoice.Chosen = false;
+    preparePumpChoice(SchemeTableName("nas"), group);
     if (OpenPumpPicker) OpenPumpPicker(*this, pumpChoice);
-    if (pumpChoice.Chosen && pumpChoice.ChosenRecord) {
-        nasTable.edit();
-        CopyChosenPump(nasTable, *pumpChoice.ChosenRecord, group);
-        PostCardTable(nasTable);
-    }
-    if (pumpChoice.Chosen) nasTable.refresh();
-    pumpChoice.ChosenRecord.reset();
+    takeChosenPump(nasTable, pumpChoice, group);
 }
 
 bool TfrmCardNAS::CheckPumpGroups(int first, int last)

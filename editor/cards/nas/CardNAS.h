@@ -11,15 +11,13 @@
 #include "editor/cards/dataaware/DBPageControl.h"
 #include "editor/cards/dataaware/DataSource.h"
 #include "editor/cards/dataaware/TableDataSet.h"
+#include "editor/cards/routines/PumpGroupRows.h"
 
-#include <QLabel>
-
-#include <array>
 #include <functional>
 
 namespace tevra::cards {
 
-class TfrmCardNAS : public TfrmCard {
+class TfrmCardNAS : public TfrmCard, public PumpGroupRows {
     Q_OBJECT
 public:
     TfrmCardNAS(CardHost& host, QWidget* owner = nullptr);
@@ -41,14 +39,8 @@ public:
     DBPageControl* PageControl1 = nullptr;
     DBComboBox* cmbNaim_F = nullptr;
     DBComboBox* cmbNaim_B = nullptr;
-    std::array<QLabel*, 6> groupCaptions{};
-    std::array<DBEdit*, 6> pumpNames{};
-    std::array<DBEdit*, 6> installedEdits{};
-    std::array<DBEdit*, 6> runningEdits{};
-    DCardChoiceParams pumpChoice;
 
 private:
-    void installedCountTyped(int group);
     QWidget* groupPage(int firstGroup, DBComboBox*& neighbours, bool neighboursFirst);
 };
 

@@ -2,6 +2,7 @@
 // checks.
 #include "editor/cards/pos/CardPos.h"
 
+#include "editor/cards/base/CardChoice.h"
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
 #include "editor/cards/graph/GraphPickers.h"
@@ -33,26 +34,7 @@ constexpr std::pair<const char*, const char*> kChartValues[] = {
     {"Kt_T_N", "T_Ras_Ot"},  {"Kt_T_Pod", "T_Pod_Ras"},  {"Kt_T_Obr", "T_Obr_Ras"},
 };
 
-std::string groupField(const char* pattern, int group)
-{
-    std::string name = pattern;
-    std::replace(name.begin(), name.end(), '#', static_cast<char>('0' + group));
-    return name;
-}
-
 QLabel* label(const char* text, QWidget* parent) { return new QLabel(Utf8(text), parent); }
-
-// Shows a picker on the card's object; a picker that cannot open has said why, and the card
-// goes on with nothing chosen.
-template <class Picker>
-void OpenPicker(TfrmCardPOS& card, DCardChoiceParams& choice)
-{
-    try {
-        TfrmCard::Create<Picker>(card.host(), card.Shape, card.Entity, &choice);
-    } catch (const model::SilentAbort&) {
-        choice.Chosen = false;
-    }
-}
 
 std::string trimmed(const std::string& text)
 {
@@ -63,7 +45,7 @@ std::string trimmed(const std::string& text)
 
 } // namespace
 
-TfrmCardPOS::TfrmCardPOS(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
+TfrmCardPOS::TfrmCardPOS(CardHost& host, QWidget* owner) : TfrmCard(host, owner), PumpGroupRows(3)
 {
     setWindowTitle(Utf8(kCaption));
     BindDataSet(posTable, CardDatabase::Scheme);
@@ -71,10 +53,10 @@ TfrmCardPOS::TfrmCardPOS(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     declareFields();
     buildControls();
     OpenChartPicker = [](TfrmCardPOS& card, DCardChoiceParams& choice) {
-        OpenPicker<TfrmGraphT>(card, choice);
+        OpenPickerCard<TfrmGraphT>(card, choice);
     };
     OpenPumpPicker = [](TfrmCardPOS& card, DCardChoiceParams& choice) {
-        OpenPicker<TfrmGraphN>(card, choice);
+        OpenPickerCard<TfrmGraphN>(card, choice);
     };
 }
 
@@ -94,23 +76,9 @@ void TfrmCardPOS::declareFields()
     posTable.addField("PRESS_IN", FieldKind::Float);
     posTable.addField("RASH_NOMIN", FieldKind::Float);
     posTable.addField("POT_NOMIN", FieldKind::Float);
-    for (int group = 1; group <= 3; ++group) {
-        posTable.addField(groupField("NAS_NAIM#", group), FieldKind::String);
-        for (const char* pattern : {"DK#", "X#_KOL", "X#_KOL_R", "X#_G1", "X#_H1", "X#_G2", "X#_H2", "KAVIT_#",
-                                    "W_PRESS_#"})
-            posTable.addField(groupField(pattern, group), FieldKind::Float);
-    }
+    for (int group = 1; group <= 3; ++group) DeclarePumpGroupFields(posTable, group, 0);
     for (const auto& [field, chartField] : kChartValues) posTable.addField(field, FieldKind::Float);
     for (const char* name : kOtherFloatFields) posTable.addField(name, FieldKind::Float);
-
-    // The running count of a group never exceeds its installed count.
-    for (int group = 1; group <= 3; ++group) {
-        posTable.fieldByName(groupField("X#_KOL", group)).OnChange = [this](Field& changed) {
-            std::vector<Field*> fields;
-            for (const auto& field : posTable.fields()) fields.push_back(field.get());
-            BoundDependentField(fields, changed);
-        };
-    }
 }
 
 DBEdit* TfrmCardPOS::edit(const char* field, QWidget* parent, int width)
@@ -175,20 +143,21 @@ void TfrmCardPOS::buildControls()
     detail->addWidget(label("Марка", pnlDetailed), 2, 1);
     detail->addWidget(label("установленных", pnlDetailed), 2, 2);
     detail->addWidget(label("работающих", pnlDetailed), 2, 3);
+    // The names first, then the counts: the order of the close check and of the Tab key.
+    const EditMaker groupEdit = [this](const std::string& field, int width, QWidget* parent) {
+        return edit(field.c_str(), parent, width);
+    };
     for (int index = 0; index < 3; ++index) {
         int group = index + 1;
-        groupCaptions[index] = label(group == 1 ? "1 группа" : group == 2 ? "2 группа" : "3 группа", pnlDetailed);
-        pumpNames[index] = edit(groupField("NAS_NAIM#", group).c_str(), pnlDetailed, 110);
-        pumpNames[index]->setReadOnly(true);
-        connect(pumpNames[index], &DBEdit::clicked, this, [this, group] { DBEdit1Click(group); });
+        addGroupCaption(group, group, pnlDetailed);
+        addPumpName(group, pnlDetailed, groupEdit, [this](int picked) { DBEdit1Click(picked); });
         detail->addWidget(groupCaptions[index], 3 + index, 0);
         detail->addWidget(pumpNames[index], 3 + index, 1);
     }
     for (int index = 0; index < 3; ++index) {
         int group = index + 1;
-        installedEdits[index] = edit(groupField("X#_KOL", group).c_str(), pnlDetailed, 60);
-        runningEdits[index] = edit(groupField("X#_KOL_R", group).c_str(), pnlDetailed, 60);
-        connect(installedEdits[index], &QLineEdit::textChanged, this, [this, group] { installedCountTyped(group); });
+        addInstalledCount(group, pnlDetailed, groupEdit);
+        addRunningCount(group, pnlDetailed, groupEdit);
         detail->addWidget(installedEdits[index], 3 + index, 2);
         detail->addWidget(runningEdits[index], 3 + index, 3);
     }
@@ -222,7 +191,7 @@ void TfrmCardPOS::buildControls()
     bvlFrame->setGeometry(10, 10, width, common->height() + 8);
     common->move(bvlFrame->x() + 4, bvlFrame->y() + 4);
     setFixedWidth(2 * bvlFrame->x() + width);
-    for (int group = 1; group <= 3; ++group) installedCountTyped(group);
+    for (int group = 1; group <= 3; ++group) followInstalledCount(group);
     SetLayout(false);
 }
 
@@ -244,10 +213,7 @@ bool TfrmCardPOS::LoadData(model::DShape*, model::DEntity* entity, void*)
         FieldLimit::Configured(field("PRESS_OUT"), "PVyh"),
         FieldLimit::Configured(field("PRESS_IN"), "PVyh1"),
     });
-    for (int group = 1; group <= 3; ++group) {
-        Field& installed = field(groupField("X#_KOL", group).c_str());
-        installed.OnChange(installed);
-    }
+    for (int group = 1; group <= 3; ++group) PreparePumpGroupFields(posTable, group);
 
     field("PRIZN_IST").setDisplayLabel("Признак источника");
     field("GEO_OTM").setDisplayLabel("Геодезическая отметка");
@@ -256,15 +222,8 @@ bool TfrmCardPOS::LoadData(model::DShape*, model::DEntity* entity, void*)
     field("SP_INF").setDisplayLabel("Способ задания информации");
     field("PRESS_OUT").setDisplayLabel("Избыточное давление на выходе");
     field("PRESS_IN").setDisplayLabel("Избыточное давление на входе");
-    field("X1_KOL").setDisplayLabel("Количество установленных насосов  1 группы");
-    field("X2_KOL").setDisplayLabel("Количество установленных насосов  2 группы");
-    field("X3_KOL").setDisplayLabel("Количество установленных насосов  3 группы");
-    field("X1_KOL_R").setDisplayLabel("Количество работающих насосов 1 группы");
-    field("X2_KOL_R").setDisplayLabel("Количество работающих насосов 2 группы");
-    field("X3_KOL_R").setDisplayLabel("Количество работающих насосов 3 группы");
     field("RASH_NOMIN").setDisplayLabel("Номинальный расход");
     field("POT_NOMIN").setDisplayLabel("Потери при номинальном расходе");
-    for (int group = 1; group <= 3; ++group) field(groupField("NAS_NAIM#", group).c_str()).Tag = -1;
     return true;
 }
 
@@ -284,16 +243,6 @@ void TfrmCardPOS::cmbSP_INFChange()
     SetLayout(cmbSP_INF->currentText().trimmed() == cmbSP_INF->itemText(1));
 }
 
-void TfrmCardPOS::installedCountTyped(int group)
-{
-    bool ok = false;
-    int count = installedEdits[group - 1]->text().trimmed().toInt(&ok);
-    bool enabled = ok && count != 0;
-    groupCaptions[group - 1]->setEnabled(enabled);
-    pumpNames[group - 1]->setEnabled(enabled);
-    runningEdits[group - 1]->setEnabled(enabled);
-}
-
 void TfrmCardPOS::DBEdit3Click()
 {
     chartChoice.TableAlias = SchemeTableName("pos");
@@ -305,38 +254,19 @@ void TfrmCardPOS::DBEdit3Click()
 
 void TfrmCardPOS::TakeChosenChart(DCardChoiceParams& choice)
 {
-    if (choice.Chosen) {
-        if (choice.ChosenRecord) {
-            posTable.edit();
-            for (const auto& [field, chartField] : kChartValues)
-                RestoreFieldFromRecord(posTable, *choice.ChosenRecord, {field, chartField});
-            PostCardTable(posTable);
-        }
-        // The picker wrote the chart's name through its own data set on the same table.
-        posTable.refresh();
-    }
-    choice.ChosenRecord.reset();
+    TakeChosenRecord(posTable, choice, [this](const storage::DRecord& chart) {
+        for (const auto& [field, chartField] : kChartValues) RestoreFieldFromRecord(posTable, chart, {field, chartField});
+    });
 }
 
 void TfrmCardPOS::DBEdit1Click(int group)
 {
-    pumpChoice.TableAlias = SchemeTableName("pos");
-    pumpChoice.DataField = "NAS_NAIM" + std::to_string(group);
-    pumpChoice.Chosen = false;
+    preparePumpChoice(SchemeTableName("pos"), group);
     if (OpenPumpPicker) OpenPumpPicker(*this, pumpChoice);
     TakeChosenPump(pumpChoice, group);
 }
 
-void TfrmCardPOS::TakeChosenPump(DCardChoiceParams& choice, int group)
-{
-    if (choice.Chosen && choice.ChosenRecord) {
-        posTable.edit();
-        CopyChosenPump(posTable, *choice.ChosenRecord, group);
-        PostCardTable(posTable);
-    }
-    if (choice.Chosen) posTable.refresh();
-    choice.ChosenRecord.reset();
-}
+void TfrmCardPOS::TakeChosenPump(DCardChoiceParams& choice, int group) { takeChosenPump(posTable, choice, group); }
 
 bool TfrmCardPOS::mainSourceExists()
 {

@@ -11,10 +11,10 @@
 #include "editor/cards/dataaware/DBEdit.h"
 #include "editor/cards/dataaware/DataSource.h"
 #include "editor/cards/dataaware/TableDataSet.h"
+#include "editor/cards/routines/PumpGroupRows.h"
 
-#include <QLabel>
+#include <QWidget>
 
-#include <array>
 #include <functional>
 #include <string>
 
@@ -27,7 +27,7 @@ inline constexpr const char* kBadLossRatioText = "Неверное соотно�
 inline constexpr const char* kMainSourceItem = "Основ.";
 inline constexpr const char* kDetailedItem = "Детал.";
 
-class TfrmCardPOS : public TfrmCard {
+class TfrmCardPOS : public TfrmCard, public PumpGroupRows {
     Q_OBJECT
 public:
     TfrmCardPOS(CardHost& host, QWidget* owner = nullptr);
@@ -65,24 +65,17 @@ public:
     QWidget* pnlLITE = nullptr;
     DBEdit* DBEdit6 = nullptr; // PRESS_OUT
     DBEdit* DBEdit7 = nullptr; // PRESS_IN
-    QWidget* pnlDetailed = nullptr;
-    std::array<QLabel*, 3> groupCaptions{};
-    std::array<DBEdit*, 3> pumpNames{};     // NAS_NAIM1..3
-    std::array<DBEdit*, 3> installedEdits{}; // X1_KOL..X3_KOL
-    std::array<DBEdit*, 3> runningEdits{};   // X1_KOL_R..X3_KOL_R
+    QWidget* pnlDetailed = nullptr; // the pump groups' rows among others
     DBEdit* DBEdit15 = nullptr; // RASH_NOMIN
     DBEdit* DBEdit16 = nullptr; // POT_NOMIN
     DBEdit* DBEdit2 = nullptr;  // NAIM
 
     DCardChoiceParams chartChoice;
-    DCardChoiceParams pumpChoice;
 
 private:
     void declareFields();
     void buildControls();
     DBEdit* edit(const char* field, QWidget* parent, int width = 80);
-    // The installed count of a group changed its text: the group's other controls follow it.
-    void installedCountTyped(int group);
     bool mainSourceExists();
 };
 

@@ -19,6 +19,20 @@
 
 namespace tevra::exchange {
 
+TCreateStructure NewSchemeDefaults()
+{
+    TCreateStructure answers;
+    answers.horizontalMin = -10010000;
+    answers.horizontalMax = 10010000;
+    answers.verticalMin = -10010000;
+    answers.verticalMax = 10010000;
+    answers.scaleIndex = 5;
+    answers.libraryName = "heat.cml";
+    answers.fileName = "Cхема";
+    answers.secondName.clear();
+    return answers;
+}
+
 int32_t NewSchemeTrackbarPosition(int32_t minimum, int32_t maximum)
 {
     return static_cast<int32_t>(maximum - (static_cast<int64_t>(maximum) - minimum) / 2);

@@ -42,6 +42,11 @@ struct TCreateStructure {
     int scaleIndex = 0;
 };
 
+// What a new scheme starts from before the new-scheme dialog's answers: trackbar ranges of
+// 10 010 000 world units each way from the origin, scale index 5, the heat-network library,
+// the name "Cхема" (its first letter the Latin C) and no second name.
+TCreateStructure NewSchemeDefaults();
+
 // The trackbar position of a new scheme: maximum - (maximum - minimum) div 2.
 int32_t NewSchemeTrackbarPosition(int32_t minimum, int32_t maximum);
 // The trackbar position of an imported scheme: minimum + (maximum - minimum) div 2.

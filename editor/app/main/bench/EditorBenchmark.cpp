@@ -1,8 +1,8 @@
 // Measurements of the editor's windows (offscreen): making and showing the main window, and
 // one trackbar scroll step of the model benchmarks' 20 000-entity scheme with its repaint.
-#include "editor/app/main/EditorWindow.h"
-#include "editor/app/main/MainWindow.h"
-#include "editor/app/main/PaintFrame.h"
+#include "editor/app/main/windows/EditorWindow.h"
+#include "editor/app/main/windows/MainWindow.h"
+#include "editor/app/main/paintframe/PaintFrame.h"
 #include "editor/model/bench/BenchScheme.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/core/LayerTable.h"

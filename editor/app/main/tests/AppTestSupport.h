@@ -3,8 +3,8 @@
 // a small scheme built through the model API, and where pictures go for a person to look at.
 #pragma once
 
-#include "editor/app/main/EditorWindow.h"
-#include "editor/app/main/MainWindow.h"
+#include "editor/app/main/windows/EditorWindow.h"
+#include "editor/app/main/windows/MainWindow.h"
 #include "editor/common/ProgramDir.h"
 #include "editor/common/Settings.h"
 #include "editor/model/core/Entity.h"

@@ -8,7 +8,7 @@
 // text typed in its dialog and one undo takes it away.
 #include "DemoWindowFixture.h"
 
-#include "editor/app/main/WindowCardHost.h"
+#include "editor/app/main/windows/WindowCardHost.h"
 #include "editor/app/measure/NameDialog.h"
 #include "editor/cards/dataaware/DBEdit.h"
 #include "editor/cards/restext/ResTextDialog.h"

@@ -1,7 +1,7 @@
 // Exceptions that leave an event handler: shown in an error box, or dropped for the silent
 // abort; the loop goes on either way. The test runs its own application object in a child
 // process, since a process has only one.
-#include "editor/app/main/EditorApplication.h"
+#include "editor/app/main/program/EditorApplication.h"
 
 #include "editor/common/SilentAbort.h"
 #include "platform/ui/ScriptedUiServices.h"

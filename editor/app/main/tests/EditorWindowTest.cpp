@@ -2,7 +2,7 @@
 // keys, zoom all, layers, the view records' undo and redo, and a picture of the window.
 #include "AppTestSupport.h"
 
-#include "editor/app/main/NumberText.h"
+#include "editor/app/main/windows/NumberText.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/history/ViewHistory.h"
 #include "editor/model/document/SelectedShape.h"

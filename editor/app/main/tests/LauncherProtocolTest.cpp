@@ -3,7 +3,7 @@
 // controlled mode an open request leaves, the scheme name and the product directory.
 #include "AppTestSupport.h"
 
-#include "editor/app/main/LauncherProtocol.h"
+#include "editor/app/main/program/LauncherProtocol.h"
 #include "platform/ipc/MessageEndpoint.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // independent decoder. It then opens a second window on the file and records where the bars
 // came back, so the decoder can check the round trip too.
 //   layout_file_writer <layout file> <json file>
-#include "editor/app/main/MainWindow.h"
+#include "editor/app/main/windows/MainWindow.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 // stack, the colour, opening schemes by path, the layout file and the status bar.
 #include "AppTestSupport.h"
 
-#include "editor/app/main/ToolbarLayout.h"
+#include "editor/app/main/layout/ToolbarLayout.h"
 #include "editor/model/document/SelectedShape.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "editor/app/dialogs/InsertFragmentDialog.h"
 #include "editor/app/dialogs/SchemeListDialogs.h"
 #include "editor/app/dialogs/SmallDialogs.h"
-#include "editor/app/main/Startup.h"
+#include "editor/app/main/program/Startup.h"
 #include "editor/app/measure/TextDialog.h"
 #include "editor/app/measure/WorkAreaDialog.h"
 #include "editor/data/tables/ProgramTableCache.h"
@@ -418,13 +418,7 @@ TEST_F(RealCommandsTest, AFragmentOfTheDemoLandsInANewSchemeWithItsTables)
 
     // A new scheme in a folder of its own, saved as a scheme file.
     fs::create_directory(dir.path() / "new");
-    exchange::TCreateStructure answers;
-    answers.horizontalMin = -10010000;
-    answers.horizontalMax = 10010000;
-    answers.verticalMin = -10010000;
-    answers.verticalMax = 10010000;
-    answers.scaleIndex = 5;
-    answers.libraryName = "heat.cml";
+    exchange::TCreateStructure answers = exchange::NewSchemeDefaults();
     answers.fileName = (dir.path() / "new" / "NET").string();
     TfrmEdMain* target = TfrmEdMain::CreateScheme(*window, answers, testing::testScreen());
     ASSERT_NE(target, nullptr);

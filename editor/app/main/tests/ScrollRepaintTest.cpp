@@ -4,8 +4,8 @@
 // not-XOR) the scrolled back buffer must be pixel for pixel what painting everything gives.
 #include "AppTestSupport.h"
 
-#include "editor/app/main/PaintFrame.h"
-#include "editor/app/main/ShiftImage.h"
+#include "editor/app/main/paintframe/PaintFrame.h"
+#include "editor/app/main/paintframe/ShiftImage.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/qt/ImageCanvas.h"
 

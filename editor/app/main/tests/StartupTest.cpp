@@ -1,7 +1,7 @@
 // The start-up: the command line joined into one scheme path, and the program directory.
-#include "editor/app/main/Startup.h"
+#include "editor/app/main/program/Startup.h"
 
-#include "editor/app/main/NumberText.h"
+#include "editor/app/main/windows/NumberText.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <QCoreApplication>

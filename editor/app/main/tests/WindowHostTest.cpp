@@ -8,7 +8,7 @@
 #include "DemoWindowFixture.h"
 
 #include "editor/app/insertion/InsertionMenus.h"
-#include "editor/app/main/EditorWindowHost.h"
+#include "editor/app/main/windows/EditorWindowHost.h"
 #include "editor/app/measure/TextDialog.h"
 #include "editor/exchange/dos/tests/DosGrfWriter.h"
 #include "editor/model/document/MouseInput.h"

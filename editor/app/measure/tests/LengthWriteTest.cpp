@@ -4,7 +4,7 @@
 // write the length, which shows the lock and nothing else is what refused it.
 #include "editor/app/main/tests/DemoWindowFixture.h"
 #include "editor/app/measure/MeasureDialogs.h"
-#include "editor/model/selection/SelectedShape.h"
+#include "editor/model/document/SelectedShape.h"
 #include "tevra/dbf/table.h"
 
 #include <QKeyEvent>

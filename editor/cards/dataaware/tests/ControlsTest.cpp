@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace tevra::cards {
 namespace {
 
@@ -152,6 +155,29 @@ TEST_F(ControlsTest, TheLookupListCursorMovesWithTheValue)
     headList.choose(headList.count() - 1);
     EXPECT_EQ(oid_.fieldByName("PROC_NORM").asFloat(), 250);
     EXPECT_EQ(heads.fieldByName("PRESSURE").asFloat(), 250);
+}
+
+// The list, like the drop-down, has its cursor on the chosen record before the field's change
+// handlers run, whether the user clicks the row or moves the current row with the keys.
+TEST_F(ControlsTest, TheLookupListMovesItsCursorBeforeTheFieldHears)
+{
+    TableDataSet modes;
+    modes.setDatabaseDir(testing::ProductDir());
+    modes.setTableName("rezim");
+    modes.open();
+    DataSource modeSource(&modes);
+    DBLookupList list;
+    list.setKeyField("REZIM");
+    list.setListSource(&modeSource);
+    list.setDataSource(&source_);
+    list.setDataField("REZIM");
+    ASSERT_EQ(list.count(), 3);
+    std::vector<std::string> seen;
+    oid_.fieldByName("REZIM").OnChange = [&](Field&) { seen.push_back(Utf(modes.fieldByName("REZIM").asString())); };
+    list.choose(2);
+    list.setCurrentRow(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Наладочный", "Эксплуатац."}));
+    EXPECT_EQ(Utf(oid_.fieldByName("REZIM").asString()), "Эксплуатац.");
 }
 
 // A list of two fields shows them as two columns: every row's second column starts at one

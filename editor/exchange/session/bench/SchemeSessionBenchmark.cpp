@@ -12,8 +12,8 @@
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/exchange/session/SchemeSession.h"
 #include "editor/exchange/session/SessionHost.h"
+#include "platform/bytes/TemporaryDirectory.h"
 #include "platform/ui/ScriptedUiServices.h"
-#include "tools/testsupport/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -106,7 +106,7 @@ struct Fixture {
     }
     std::string programDir() const { return dir.path().string() + "/"; }
 
-    tevra::testing::TempDir dir;
+    TemporaryDirectory dir{"tevra-bench-"};
     ScriptedUiServices ui;
     ScopedUiServices scopedUi{ui};
     storage::TableCache cache;

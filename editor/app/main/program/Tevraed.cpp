@@ -1,0 +1,87 @@
+// The editor program: start-up steps, the main window, the message loop.
+#include "editor/app/main/program/EditorApplication.h"
+#include "editor/app/main/program/LauncherProtocol.h"
+#include "editor/app/main/windows/MainWindow.h"
+#include "editor/app/main/paintframe/PaintFrame.h"
+#include "editor/app/main/program/Startup.h"
+#include "editor/common/ProgramDir.h"
+
+#include "gui/protocol/ProtocolMessages.h"
+#include "gui/qtsupport/QtTranslations.h"
+#include "gui/ui/QtUiServices.h"
+#include "platform/ipc/MessageEndpoint.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// With TEVRAED_QUIT_AFTER_FIRST_PAINT set (to anything not empty) the program ends once an editor
+// window's drawing has been painted for the first time, so that the start-up benchmark
+// (tools/benchmark/startup_benchmark.py) can time start-up to an opened scheme.
+class QuitAfterFirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<tevra::app::TPaintBox*>(watched) != nullptr) {
+            qApp->removeEventFilter(this);
+            // Queued, so that the paint handler below this filter finishes first.
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+bool quitAfterFirstPaintRequested()
+{
+    const char* value = std::getenv("TEVRAED_QUIT_AFTER_FIRST_PAINT");
+    return value != nullptr && *value != '\0';
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    using namespace tevra::app;
+    EditorApplication application(argc, argv);
+    RestoreNumericLocale();
+    // Qt's own dialogs and buttons speak Russian, as the rest of the program.
+    tevra::gui::LoadQtTranslations(application);
+    QuitAfterFirstPaint quitAfterFirstPaint;
+    if (quitAfterFirstPaintRequested()) {
+        application.installEventFilter(&quitAfterFirstPaint);
+    }
+
+    tevra::protocol::RegisterProtocolMessages();
+    InitialiseEditorUnits(EditorProgramDirectory(tevra::programDirectory()));
+    tevra::QtUiServices& messages = ProgramUiServices();
+    tevra::installUiServices(&messages);
+
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.emplace_back(argv[i]);
+    }
+    std::unique_ptr<TfrmMain> main(CreateMainWindow(arguments));
+    messages.setParent(main.get());
+
+    // The controller reaches the editor at the endpoint numbered with its thread id; the editor
+    // runs on without it when the endpoint cannot be opened.
+    const uint32_t self = tevra::protocol::OwnThreadId();
+    EditorLauncher launcher(*main, self, self);
+    tevra::ipc::MessageEndpoint endpoint(self);
+    endpoint.SetHandler([&launcher](const tevra::ipc::Message& message) { return launcher.HandleLauncherMessage(message); });
+    endpoint.Listen();
+    // Without a window manager a maximised window keeps its size: take the screen's free area.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        main->setGeometry(screen->availableGeometry());
+    }
+    main->showMaximized();
+    const int status = application.exec();
+    tevra::installUiServices(nullptr);
+    return status;
+}

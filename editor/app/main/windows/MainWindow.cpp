@@ -1,0 +1,779 @@
+// The main window: its actions, menus, tool bars and status bar, the two modes, the action
+// update rules, the tool stack and the current colour.
+#include "editor/app/main/windows/MainWindow.h"
+
+#include "editor/app/main/menus/ActionIcons.h"
+#include "editor/app/main/windows/EditorWindow.h"
+#include "editor/app/main/paintframe/ShiftImage.h"
+#include "editor/app/measure/TextDialog.h"
+#include "editor/app/scales/ScalesDialog.h"
+#include "editor/common/Settings.h"
+#include "editor/model/document/MouseInput.h"
+#include "editor/model/document/Shape.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace tevra::app {
+
+namespace {
+
+constexpr int kSwatchSize = 30;
+constexpr int kUpdateIntervalMs = 200;
+
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+std::optional<model::PixelPoint>& TfrmMain::PopupPoint()
+{
+    return model::DShape::PopupPoint;
+}
+
+TfrmMain::TfrmMain(std::filesystem::path layoutFile, QWidget* parent)
+    : QMainWindow(parent), layoutFile_(std::move(layoutFile)), swatch_(new QImage(kSwatchSize, kSwatchSize, QImage::Format_RGB32))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setMinimumSize(300, 300);
+    setWindowTitle(text(kApplicationTitle));
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(mdiArea_);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { activeWindowChanged(); });
+
+    buildActions();
+    buildMenus();
+    buildToolBars();
+    buildStatusBar();
+    connectCommands();
+    connectToolActions();
+
+    closing_ = 0;
+    SetCurrentColor(0x008000);
+    LoadToolbarLayout();
+    toolStack_.clear();
+    qApp->installEventFilter(this);
+    frmScales_ = new TfrmScales(this);
+    frmTextParams_ = new TfrmTextParams(model::builtInShapeColors(GetShapeColorsNumber()).substitute, this);
+
+    updateTimer_ = new QTimer(this);
+    connect(updateTimer_, &QTimer::timeout, this, [this] { UpdateActions(); });
+    updateTimer_->start(kUpdateIntervalMs);
+    rebuildMenuBar();
+}
+
+TfrmMain::~TfrmMain()
+{
+    // The editor windows close with the frame; nothing is to be updated meanwhile.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    updateTimer_->stop();
+    qApp->removeEventFilter(this);
+    delete swatch_;
+}
+
+// --- components ---------------------------------------------------------------------------------------
+
+QAction* TfrmMain::makeAction(const char* name, const char* caption, const char* hint)
+{
+    auto* action = new QAction(text(caption), this);
+    action->setObjectName(text(name));
+    action->setStatusTip(text(hint != nullptr ? hint : caption));
+    action->setToolTip(text(hint != nullptr ? hint : caption));
+    actions_[name] = action;
+    return action;
+}
+
+void TfrmMain::buildActions()
+{
+    makeAction("acStdSaveFragment", "Сохранить фрагмент..", nullptr);
+    makeAction("acStdSave", "Сохранить", nullptr)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    makeAction("acInsertFragment", "Вставить фрагмент", nullptr);
+    makeAction("acImport", "Импорт", nullptr);
+    makeAction("acExport", "Экспорт", nullptr);
+    makeAction("acPreview", "Предварительный просмотр", nullptr);
+    makeAction("acPrintSetup", "Настройка печати", nullptr);
+    makeAction("acTevraOpen", "Выбрать", "Выбрать схему из списка");
+    makeAction("acTevraInsertFragment", "Вставить фрагмент", nullptr);
+    makeAction("acTevraSaveFragment", "Сохранить фрагмент..", nullptr);
+    makeAction("acDataCommon", "Общие данные", nullptr);
+    makeAction("acDataFind", "Найти", "Поиск объекта по имени");
+    makeAction("acCard", "acCard", "Карточка объекта");
+    makeAction("acRefresh", "Обновить", nullptr);
+    makeAction("acZoomAll", "Показать все", nullptr);
+    makeAction("acSmallObjects", "Маленькие объекты", nullptr)->setCheckable(true);
+    makeAction("acLayers", "Видимость слоев", nullptr);
+    makeAction("acUndo", "Назад", nullptr);
+    makeAction("acRedo", "Вперед", nullptr);
+    makeAction("acZoomIn", "Увеличить", "Приблизить");
+    makeAction("acZoom", "Приблизить в окне", nullptr);
+    makeAction("acZoomOut", "Уменьшить", "Отдалить");
+    makeAction("acMove", "Сдвиг", "Сдвиг изображения");
+    makeAction("acGrid", "Сетка", "Параметры сетки");
+    makeAction("acShapeExtent", "Рабочая область", "Настройка рабочей области");
+    makeAction("acSelect", "Выделить", "Выделить графические объекты");
+    makeAction("acCut", "acCut", "Вырезать");
+    makeAction("acCopy", "acCopy", "Копировать");
+    makeAction("acPaste", "acPaste", "Вставить");
+    makeAction("acDelete", "Удалить", "Удалить выделенные объекты");
+    makeAction("acRotate", "Повернуть", "Повернуть графический объект")->setCheckable(true);
+    makeAction("acChangeColor", "Поменять цвет", "Изменить цвет выделенных объектов");
+    makeAction("acSetColor", "Цвет", "Выбрать цвет");
+    makeAction("acObjects", "Объекты расчетной схемы", "Ввод объектов расчетной схемы");
+    makeAction("acPipes", "Участки", "Ввод участков");
+    makeAction("acConstructions", "Здания и сооружения", "Ввод зданий и сооружений");
+    makeAction("acPrimitives", "Графические примитивы", "Ввод графических примитивов");
+    makeAction("acText", "Текст", "Ввод текста");
+    for (const char* tool : {"acZoom", "acMove", "acSelect", "acText", "acCard", "acObjects", "acPipes",
+                             "acConstructions", "acPrimitives"}) {
+        actions_[tool]->setCheckable(true);
+        toolTags_[actions_[tool]] = 0;
+    }
+}
+
+QAction* TfrmMain::makeItem(QMenu* menu, const char* name, const char* caption, const char* hint)
+{
+    QAction* item = menu->addAction(text(caption));
+    item->setObjectName(text(name));
+    if (hint != nullptr) {
+        item->setStatusTip(text(hint));
+    }
+    items_[name] = item;
+    return item;
+}
+
+QAction* TfrmMain::linkItem(QMenu* menu, const char* name, QAction* action)
+{
+    // A menu item bound to an action: it takes the action's caption, hint and state, and runs
+    // it, but can be hidden on its own.
+    QAction* item = menu->addAction(action->text());
+    item->setObjectName(text(name));
+    item->setStatusTip(action->statusTip());
+    item->setCheckable(action->isCheckable());
+    item->setEnabled(action->isEnabled());
+    item->setShortcut(action->shortcut());
+    item->setShortcutContext(Qt::WidgetShortcut); // the action itself carries the shortcut
+    connect(action, &QAction::changed, item, [item, action] {
+        item->setEnabled(action->isEnabled());
+        item->setChecked(action->isChecked());
+        item->setText(action->text());
+    });
+    connect(item, &QAction::triggered, action, [action] { action->trigger(); });
+    items_[name] = item;
+    return item;
+}
+
+QMenu* TfrmMain::makeSubMenu(QMenu* parent, const char* name, const char* caption)
+{
+    QMenu* sub = parent->addMenu(text(caption));
+    sub->menuAction()->setObjectName(text(name));
+    items_[name] = sub->menuAction();
+    menus_[name] = sub;
+    return sub;
+}
+
+void TfrmMain::buildMenus()
+{
+    // The first letter of "Cхема" is the Latin C.
+    auto* scheme = new QMenu(text("Cхема"), this);
+    scheme->menuAction()->setObjectName(QStringLiteral("mnScheme"));
+    menus_["mnScheme"] = scheme;
+    items_["mnScheme"] = scheme->menuAction();
+    makeItem(scheme, "mnNewScheme", "Создать", "Создать новую схему");
+    QAction* n12 = scheme->addSeparator();
+    n12->setObjectName(QStringLiteral("N12"));
+    items_["N12"] = n12;
+    linkItem(scheme, "mnTevraChoiceScheme", actions_["acTevraOpen"]);
+    makeItem(scheme, "mnOpenScheme", "Открыть", "Открыть схему");
+    linkItem(scheme, "mnSave", actions_["acStdSave"]);
+    makeItem(scheme, "mnSaveAs", "Сохранить как..")->setEnabled(false);
+    makeItem(scheme, "mnCloseScheme", "Закрыть", "Закрыть схему")->setShortcut(QKeySequence(Qt::Key_F8));
+    scheme->addSeparator();
+    QMenu* tevraInsert = makeSubMenu(scheme, "mnTevraInsertFragment", "Вставить фрагмент");
+    makeItem(tevraInsert, "mnTevraInsertWGRF", "Lumisol WGRF", "Вставить Lumisol WGRF");
+    tevraInsert->addSeparator();
+    makeItem(tevraInsert, "mnTevraInsertDXF", "Autocad DXF", "Вставить Autocad DXF");
+    linkItem(scheme, "mnInsertFragment", actions_["acInsertFragment"]);
+    linkItem(scheme, "mnTevraSaveFragment", actions_["acTevraSaveFragment"]);
+    linkItem(scheme, "mnSaveFragment", actions_["acStdSaveFragment"]);
+    scheme->addSeparator();
+    QMenu* import = makeSubMenu(scheme, "mnImport", "Импорт");
+    makeItem(import, "mnImportDOS", "ДОС версия", "Импорт ДОС версии")->setData(1);
+    makeItem(import, "mnImportDXF", "Autocad DXF", "Импорт Autocad DXF")->setData(2);
+    QMenu* exportMenu = makeSubMenu(scheme, "mnExport", "Экспорт");
+    makeItem(exportMenu, "mnExportToDXF", "Autocad DXF", "Экспорт в Autocad DXF");
+    QAction* sepPrint = scheme->addSeparator();
+    sepPrint->setObjectName(QStringLiteral("mnsepPrint"));
+    items_["mnsepPrint"] = sepPrint;
+    linkItem(scheme, "mnPrintPreview", actions_["acPreview"]);
+    linkItem(scheme, "mnPrintSetup", actions_["acPrintSetup"]);
+    makeItem(scheme, "mnBlackWhite", "Черно-белая печать")->setCheckable(true);
+    scheme->addSeparator();
+    makeItem(scheme, "mnExit", "Выход")->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(scheme, &QMenu::aboutToShow, this, [this] { SchemeMenuOpen(); });
+
+    auto* settings = new QMenu(text("Настройки"), this);
+    settings->menuAction()->setObjectName(QStringLiteral("mnSettings"));
+    menus_["mnSettings"] = settings;
+    items_["mnSettings"] = settings->menuAction();
+    makeItem(settings, "mnSetToolBars", "Панели инструментов");
+    makeItem(settings, "mnStatusBar", "Строка состояния")->setCheckable(true);
+    connect(settings, &QMenu::aboutToShow, this, [this] { items_["mnStatusBar"]->setChecked(!StatusBar()->isHidden()); });
+
+    auto* help = new QMenu(text("Помощь"), this);
+    help->menuAction()->setObjectName(QStringLiteral("mnHelp"));
+    menus_["mnHelp"] = help;
+    items_["mnHelp"] = help->menuAction();
+    help->addSeparator();
+    makeItem(help, "mnAbout", "О программе");
+
+    // The pop-up menus of the drop-down buttons.
+    auto* popImport = new QMenu(this);
+    popImport->setObjectName(QStringLiteral("popImport"));
+    menus_["popImport"] = popImport;
+    makeItem(popImport, "popImportDOS", "ДОС версия")->setData(1);
+    makeItem(popImport, "popImportDXF", "Autocad DXF")->setData(2);
+    auto* popExport = new QMenu(this);
+    popExport->setObjectName(QStringLiteral("popExport"));
+    menus_["popExport"] = popExport;
+    makeItem(popExport, "popExportDXF", "Autocad DXF", "Экспорт в Autocad DXF");
+    auto* popTevraInsert = new QMenu(this);
+    popTevraInsert->setObjectName(QStringLiteral("popTevraInsertFragment"));
+    menus_["popTevraInsertFragment"] = popTevraInsert;
+    makeItem(popTevraInsert, "popTevraInsertWGRF", "Lumisol WGRF", "Вставить фрагмент из Lumisol WGRF");
+    popTevraInsert->addSeparator();
+    makeItem(popTevraInsert, "popTevraInsertDXF", "Autocad DXF", "Вставить фрагмент из Autocad DXF");
+    actions_["acImport"]->setMenu(popImport);
+    actions_["acExport"]->setMenu(popExport);
+    actions_["acTevraInsertFragment"]->setMenu(popTevraInsert);
+}
+
+void TfrmMain::nameButton(QToolBar* bar, QAction* action, const char* buttonName)
+{
+    if (QWidget* button = bar->widgetForAction(action)) {
+        button->setObjectName(text(buttonName));
+    }
+}
+
+void TfrmMain::buildToolBars()
+{
+    struct BarSpec {
+        const char* name;
+        const char* caption;
+        std::vector<const char*> entries; // action names, "|" a separator
+    };
+    const BarSpec specs[kToolBarCount] = {
+        {"tlbrStandart", "Схема",
+         {"mnNewScheme", "mnOpenScheme", "acStdSave", "|", "acInsertFragment", "acStdSaveFragment", "|", "acImport",
+          "acExport", "|", "acPreview", "acPrintSetup"}},
+        {"tlbrTevra", "Схема",
+         {"acTevraOpen", "acStdSave", "|", "acTevraInsertFragment", "acTevraSaveFragment", "|", "acExport", "|",
+          "acPreview", "acPrintSetup"}},
+        {"tlbrData", "Данные", {"acDataCommon", "acCard", "|", "acDataFind"}},
+        {"tlbrImage", "Изображение",
+         {"acRefresh", "acZoomAll", "|", "acZoomIn", "acZoom", "acZoomOut", "|", "acMove", "|", "acSmallObjects", "|",
+          "acLayers"}},
+        {"tlbrSettings", "Настройки", {"acGrid", "acShapeExtent"}},
+        {"tlbrEditScheme", "Редактирование",
+         {"acSelect", "|", "acCut", "acCopy", "acPaste", "acDelete", "|", "acRotate", "acChangeColor", "acSetColor"}},
+        {"tlbrUndoRedo", "Откат", {"acUndo", "acRedo"}},
+        {"tlbrInsertions", "Вставка",
+         {"acObjects", "acPipes", "acConstructions", "|", "acPrimitives", "acText"}},
+    };
+    for (auto& [name, action] : actions_) {
+        action->setIcon(ActionIcon(name));
+    }
+    for (const char* item : {"mnNewScheme", "mnOpenScheme"}) {
+        items_[item]->setIcon(ActionIcon(item));
+    }
+    for (int i = 0; i < kToolBarCount; ++i) {
+        auto* bar = new QToolBar(text(specs[i].caption), this);
+        bar->setObjectName(text(specs[i].name));
+        bar->setMovable(true);
+        bar->setFloatable(true);
+        for (const char* entry : specs[i].entries) {
+            if (std::string_view(entry) == "|") {
+                bar->addSeparator();
+            } else if (std::string_view(entry).starts_with("mn")) {
+                bar->addAction(items_[entry]);
+            } else {
+                bar->addAction(actions_[entry]);
+            }
+        }
+        bar->setIconSize(QSize(22, 22));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        addToolBar(Qt::TopToolBarArea, bar);
+        toolBars_[static_cast<size_t>(i)] = bar;
+    }
+    nameButton(toolBars_[0], items_["mnNewScheme"], "btnStdNew");
+    nameButton(toolBars_[0], items_["mnOpenScheme"], "btnStdOpen");
+    const std::pair<const char*, const char*> buttons[] = {
+        {"acZoom", "btnZoom"},       {"acMove", "btnMove"},           {"acSelect", "btnSelect"},
+        {"acObjects", "btnObjects"}, {"acPipes", "btnPipes"},         {"acConstructions", "btnConstructions"},
+        {"acPrimitives", "btnPrimitives"}, {"acText", "btnText"},     {"acCard", "btnCard"},
+        {"acLayers", "btnLayers"},   {"acDataFind", "btnDataFind"},   {"acRotate", "btnRotate"},
+        {"acSetColor", "btnSetColor"}};
+    for (const auto& [actionName, buttonName] : buttons) {
+        for (QToolBar* bar : toolBars_) {
+            nameButton(bar, actions_[actionName], buttonName);
+        }
+    }
+    for (const char* dropDown : {"acImport", "acExport", "acTevraInsertFragment"}) {
+        for (QToolBar* bar : toolBars_) {
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(actions_[dropDown]))) {
+                button->setPopupMode(QToolButton::InstantPopup);
+            }
+        }
+    }
+}
+
+void TfrmMain::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    const int widths[3] = {450, 100, 150};
+    const char* texts[3] = {"", "1: 100", "(0 м, 0 м)"};
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(text(texts[i]), bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFixedWidth(widths[i]);
+        if (i > 0) {
+            panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        }
+        bar->addWidget(panel);
+        statusPanels_[static_cast<size_t>(i)] = panel;
+    }
+}
+
+QAction* TfrmMain::action(const std::string& name) const
+{
+    const auto found = actions_.find(name);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+QAction* TfrmMain::menuItem(const std::string& name) const
+{
+    const auto found = items_.find(name);
+    return found == items_.end() ? nullptr : found->second;
+}
+
+QMenu* TfrmMain::menu(const std::string& name) const
+{
+    const auto found = menus_.find(name);
+    return found == menus_.end() ? nullptr : found->second;
+}
+
+QToolButton* TfrmMain::toolButton(const std::string& name) const
+{
+    for (QToolBar* bar : toolBars_) {
+        if (auto* button = bar->findChild<QToolButton*>(QString::fromStdString(name))) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+QStatusBar* TfrmMain::StatusBar() const
+{
+    return const_cast<TfrmMain*>(this)->statusBar();
+}
+
+// --- editor windows ---------------------------------------------------------------------------------------
+
+void TfrmMain::AddEditorWindow(TfrmEdMain* window)
+{
+    QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setMinimumSize(300, 300);
+    sub->showMaximized();
+    mdiArea_->setActiveSubWindow(sub);
+    activeWindowChanged();
+}
+
+TfrmEdMain* TfrmMain::ActiveEditorWindow() const
+{
+    QMdiSubWindow* sub = mdiArea_->activeSubWindow();
+    if (sub == nullptr) {
+        sub = mdiArea_->currentSubWindow();
+    }
+    return sub != nullptr ? qobject_cast<TfrmEdMain*>(sub->widget()) : nullptr;
+}
+
+std::vector<TfrmEdMain*> TfrmMain::EditorWindows() const
+{
+    std::vector<TfrmEdMain*> windows;
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+        if (auto* window = qobject_cast<TfrmEdMain*>(sub->widget())) {
+            windows.push_back(window);
+        }
+    }
+    return windows;
+}
+
+void TfrmMain::activeWindowChanged()
+{
+    // An editor window that becomes active brings the default cursor back.
+    if (ActiveEditorWindow() != nullptr) {
+        SetApplicationCursor(0);
+    }
+    rebuildMenuBar();
+    UpdateActions();
+}
+
+void TfrmMain::rebuildMenuBar()
+{
+    // The active editor window's menus take the place of the main window's "Настройки".
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    bar->addMenu(menus_["mnScheme"]);
+    if (TfrmEdMain* window = ActiveEditorWindow()) {
+        for (QMenu* windowMenu : window->Menus()) {
+            bar->addMenu(windowMenu);
+        }
+    } else {
+        bar->addMenu(menus_["mnSettings"]);
+    }
+    bar->addMenu(menus_["mnHelp"]);
+}
+
+// --- modes ---------------------------------------------------------------------------------------------------
+
+void TfrmMain::ShowAll(QAction* item)
+{
+    item->setEnabled(true);
+    item->setVisible(true);
+    if (QMenu* sub = item->menu()) {
+        for (QAction* child : sub->actions()) {
+            ShowAll(child);
+        }
+    }
+}
+
+void TfrmMain::HideItem(QAction* item)
+{
+    item->setEnabled(false);
+    item->setVisible(false);
+}
+
+void TfrmMain::SetStandaloneMode()
+{
+    controlled_ = 0;
+    toolBars_[1]->hide();
+    ShowAll(items_["mnScheme"]);
+    HideItem(items_["mnTevraChoiceScheme"]);
+    HideItem(items_["mnTevraInsertFragment"]);
+    HideItem(items_["mnTevraSaveFragment"]);
+    // ShowAll enabled the items bound to actions; they follow their actions again.
+    UpdateActions();
+}
+
+void TfrmMain::SetControlledMode()
+{
+    controlled_ = 1;
+    toolBars_[0]->hide();
+    toolBars_[1]->show();
+    ShowAll(items_["mnScheme"]);
+    for (const char* name : {"mnSaveAs", "mnNewScheme", "N12", "mnImport", "mnOpenScheme", "mnInsertFragment",
+                             "mnSaveFragment"}) {
+        HideItem(items_[name]);
+    }
+    UpdateActions();
+}
+
+void TfrmMain::SchemeMenuOpen()
+{
+    const bool windowExists = !EditorWindows().empty();
+    items_["mnSaveAs"]->setEnabled(windowExists && items_["mnSaveAs"]->isVisible());
+    items_["mnCloseScheme"]->setEnabled(windowExists && items_["mnCloseScheme"]->isVisible());
+    items_["mnExport"]->setEnabled(windowExists);
+    if (controlled_ != 0) {
+        items_["mnTevraInsertFragment"]->setEnabled(windowExists);
+    }
+    UpdatePrintItems();
+}
+
+void TfrmMain::UpdatePrintItems()
+{
+    const bool windowExists = !EditorWindows().empty();
+    for (const char* name : {"mnsepPrint", "mnPrintSetup", "mnPrintPreview", "mnBlackWhite"}) {
+        items_[name]->setEnabled(windowExists);
+    }
+    items_["mnBlackWhite"]->setChecked(GetPrintBlackWhite());
+}
+
+// --- update rules -----------------------------------------------------------------------------------------
+
+void TfrmMain::updateWindowRule(QAction* action, bool windowExists)
+{
+    action->setEnabled(windowExists);
+}
+
+void TfrmMain::updateSelectionRule(QAction* action, TfrmEdMain* active)
+{
+    action->setEnabled(active != nullptr && active->Shape().SelectedCount() > 0);
+}
+
+void TfrmMain::updateToolRule(QAction* action, TfrmEdMain* active)
+{
+    action->setEnabled(active != nullptr);
+    if (active == nullptr) {
+        return;
+    }
+    static const std::map<std::string, std::pair<const char*, const char*>> mirrors = {
+        {"acZoom", {"mnZoom", "btnZoom"}},       {"acMove", {"mnMove", "btnMove"}},
+        {"acSelect", {"mnSelect", "btnSelect"}}, {"acObjects", {"mnObjects", "btnObjects"}},
+        {"acPipes", {"mnPipes", "btnPipes"}},    {"acConstructions", {"mnConstructions", "btnConstructions"}},
+        {"acPrimitives", {"mnPrimitives", "btnPrimitives"}}, {"acText", {"mnText", "btnText"}},
+        {"acCard", {"mnCard", "btnCard"}}};
+    const auto found = mirrors.find(action->objectName().toStdString());
+    if (found != mirrors.end()) {
+        if (QAction* item = active->menuItem(found->second.first)) {
+            item->setChecked(action->isChecked());
+        }
+    }
+}
+
+void TfrmMain::UpdateActions()
+{
+    TfrmEdMain* active = ActiveEditorWindow();
+    const bool windowExists = !EditorWindows().empty();
+    for (const char* name : {"acStdSave", "acInsertFragment", "acExport", "acPreview", "acPrintSetup",
+                             "acTevraInsertFragment", "acRefresh", "acZoomAll", "acLayers", "acZoomIn",
+                             "acZoomOut", "acGrid", "acShapeExtent", "acSetColor"}) {
+        updateWindowRule(actions_[name], windowExists);
+    }
+    for (const char* name : {"acStdSaveFragment", "acTevraSaveFragment", "acCut", "acCopy", "acDelete",
+                             "acChangeColor"}) {
+        updateSelectionRule(actions_[name], windowExists ? active : nullptr);
+    }
+    for (const char* name : {"acCard", "acZoom", "acMove", "acSelect", "acObjects", "acPipes", "acConstructions",
+                             "acPrimitives", "acText"}) {
+        updateToolRule(actions_[name], active);
+    }
+    actions_["acImport"]->setEnabled(true);
+    actions_["acPaste"]->setEnabled(active != nullptr && clipboard_.HasFragment());
+    actions_["acDataCommon"]->setEnabled(active != nullptr && active->menuItem("mnCommonData")->isVisible());
+    actions_["acDataFind"]->setEnabled(active != nullptr && active->menuItem("mnSearch")->isVisible());
+    actions_["acSmallObjects"]->setEnabled(active != nullptr);
+    if (active != nullptr) {
+        actions_["acSmallObjects"]->setChecked(active->menuItem("mnSmallObjects")->isChecked());
+        actions_["acRotate"]->setChecked(active->Shape().GetRotateMode());
+        active->menuItem("mnRotate")->setCheckable(true);
+        active->menuItem("mnRotate")->setChecked(active->Shape().GetRotateMode());
+        active->menuItem("mnUndo")->setEnabled(active->History().CanUndo());
+        active->menuItem("mnRedo")->setEnabled(active->History().CanRedo());
+    }
+    actions_["acRotate"]->setEnabled(active != nullptr);
+    actions_["acUndo"]->setEnabled(active != nullptr && active->menuItem("mnUndo")->isEnabled());
+    actions_["acRedo"]->setEnabled(active != nullptr && active->menuItem("mnRedo")->isEnabled());
+}
+
+// --- tool stack ------------------------------------------------------------------------------------------------
+
+int TfrmMain::ToolTag(QAction* action) const
+{
+    const auto found = toolTags_.find(action);
+    return found == toolTags_.end() ? 0 : found->second;
+}
+
+void TfrmMain::SelectTool(QAction* action)
+{
+    if (ToolTag(action) == 1) {
+        action->setChecked(true);
+        return;
+    }
+    if (!toolStack_.empty()) {
+        QAction* previous = toolStack_.back();
+        toolStack_.pop_back();
+        previous->setChecked(false);
+        toolTags_[previous] = 0;
+        updateToolRule(previous, ActiveEditorWindow());
+    }
+    action->setChecked(true);
+    toolTags_[action] = 1;
+    toolStack_.push_back(action);
+    updateToolRule(action, ActiveEditorWindow());
+}
+
+void TfrmMain::RerunCurrentTool()
+{
+    if (!toolStack_.empty()) {
+        ExecuteTool(toolStack_.back(), false);
+    }
+}
+
+int TfrmMain::CurrentToolNumber() const
+{
+    if (toolStack_.empty()) {
+        return 0;
+    }
+    const QAction* top = toolStack_.back();
+    const char* numbered[] = {"acObjects", "acPipes", "acConstructions", "acPrimitives", "acText"};
+    for (int i = 0; i < 5; ++i) {
+        if (top == actions_.at(numbered[i])) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+void TfrmMain::installToolOnWindows(QAction* action)
+{
+    using Installer = void (TfrmEdMain::*)();
+    static const std::map<std::string, Installer> installers = {
+        {"acZoom", &TfrmEdMain::Zoom},
+        {"acMove", &TfrmEdMain::Move},
+        {"acSelect", &TfrmEdMain::Select},
+        {"acText", &TfrmEdMain::DoSelectText},
+        {"acCard", &TfrmEdMain::DoSelectCard},
+        {"acObjects", &TfrmEdMain::DoSelectObjects},
+        {"acPipes", &TfrmEdMain::DoSelectPipes},
+        {"acConstructions", &TfrmEdMain::DoSelectConstructions},
+        {"acPrimitives", &TfrmEdMain::DoSelectPrimitives}};
+    const Installer installer = installers.at(action->objectName().toStdString());
+    for (TfrmEdMain* window : EditorWindows()) {
+        (window->*installer)();
+    }
+}
+
+void TfrmMain::popupToolMenu(QMenu* menu, QToolButton* button)
+{
+    if (menu == nullptr || button == nullptr || !button->isVisible()) {
+        PopupPoint().reset();
+        return;
+    }
+    menu->popup(button->mapToGlobal(QPoint(button->width(), button->height())));
+    PopupPoint().reset();
+}
+
+void TfrmMain::ExecuteTool(QAction* action, bool withSender)
+{
+    const std::string name = action->objectName().toStdString();
+    const bool insertionTool =
+        name == "acObjects" || name == "acPipes" || name == "acConstructions" || name == "acPrimitives";
+    SelectTool(action);
+    if (insertionTool && withSender) {
+        TfrmEdMain* active = ActiveEditorWindow();
+        if (active != nullptr && active->Shape().creationEntity() == nullptr) {
+            const std::string itemName = "mn" + name.substr(2);
+            QMenu* sub = active->menu(itemName);
+            const bool onePicks = name == "acPipes" || name == "acConstructions";
+            if (sub != nullptr && (!onePicks || sub->actions().size() > 1)) {
+                popupToolMenu(sub, toolButton("btn" + name.substr(2)));
+            }
+        }
+    }
+    installToolOnWindows(action);
+}
+
+void TfrmMain::connectToolActions()
+{
+    for (const char* name : {"acZoom", "acMove", "acSelect", "acText", "acCard", "acObjects", "acPipes",
+                             "acConstructions", "acPrimitives"}) {
+        QAction* tool = actions_[name];
+        connect(tool, &QAction::triggered, this, [this, tool] { ExecuteTool(tool, true); });
+    }
+}
+
+// --- colour ----------------------------------------------------------------------------------------------------
+
+void TfrmMain::SetCurrentColor(int32_t colour)
+{
+    currentColor_ = colour;
+    const auto word = static_cast<uint32_t>(colour);
+    swatch_->fill(QColor(word & 0xFF, (word >> 8) & 0xFF, (word >> 16) & 0xFF));
+    actions_["acSetColor"]->setIcon(QIcon(QPixmap::fromImage(*swatch_)));
+}
+
+QImage TfrmMain::ColorSwatch() const
+{
+    return *swatch_;
+}
+
+// --- status bar ------------------------------------------------------------------------------------------------
+
+int32_t TfrmMain::statusPanelWidth(int index) const
+{
+    return statusPanels_[static_cast<size_t>(index)]->width();
+}
+
+void TfrmMain::StatusBarResize()
+{
+    const int clientWidth = StatusBar()->width();
+    const int rest = static_cast<int>(std::nearbyint(1.1 * (statusPanelWidth(1) + statusPanelWidth(2))));
+    statusPanels_[0]->setFixedWidth(std::max(0, clientWidth - rest));
+}
+
+void TfrmMain::ShowHintInStatusBar(const QString& hint)
+{
+    // The long part of a hint "short|long" goes into panel 0.
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    statusPanels_[0]->setText(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+// --- events ------------------------------------------------------------------------------------------------------
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == statusBar() && event->type() == QEvent::Resize) {
+        StatusBarResize();
+    }
+    if (event->type() == QEvent::StatusTip) {
+        if (watched == this || (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)) {
+            ShowHintInStatusBar(static_cast<QStatusTipEvent*>(event)->tip());
+            return true;
+        }
+    }
+    // A middle-button release, or a move without the middle button alone, anywhere ends a
+    // middle-button pan of the active window (its release may reach another window). A pan
+    // with the left button, the pan tool's own, is left to its release.
+    const bool release = event->type() == QEvent::MouseButtonRelease &&
+                         static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    const bool move = event->type() == QEvent::MouseMove &&
+                      static_cast<QMouseEvent*>(event)->buttons() != Qt::MouseButtons(Qt::MiddleButton);
+    if (release || move) {
+        TfrmEdMain* active = ActiveEditorWindow();
+        if (active != nullptr && active->frmPaint()->Panning && active->frmPaint()->PanningWithMiddle) {
+            active->ShiftImage().MouseUp(model::kButtonMiddle, 0, 0, 0);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    SaveToolbarLayout();
+    toolStack_.clear();
+    closing_ = 1;
+    const std::vector<TfrmEdMain*> windows = EditorWindows();
+    bool refused = false;
+    for (TfrmEdMain* window : windows) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+            refused = !sub->close() || refused;
+        }
+    }
+    if (refused) {
+        // A scheme whose save failed stays open, and so does the program.
+        closing_ = 0;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace tevra::app
