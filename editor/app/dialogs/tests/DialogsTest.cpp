@@ -270,22 +270,22 @@ TEST_F(DialogsTest, ToolBarsShownHiddenAndFixed)
 
 TEST_F(DialogsTest, ImportAboutAndErrorList)
 {
-    TfrmImportDlg import;
+    TfrmImportDlg importDialog;
     QString askedTitle, askedFilter;
-    import.chooseFile = [&](const QString& title, const QString& filter) -> std::optional<QString> {
+    importDialog.chooseFile = [&](const QString& title, const QString& filter) -> std::optional<QString> {
         askedTitle = title;
         askedFilter = filter;
         return QStringLiteral("/data/plan.dxf");
     };
-    EXPECT_TRUE(import.Execute(QStringLiteral("Импорт DXF"), 2, [](QDialog& d) {
+    EXPECT_TRUE(importDialog.Execute(QStringLiteral("Импорт DXF"), 2, [](QDialog& d) {
         static_cast<TfrmImportDlg&>(d).Button1Click();
         return true;
     }));
-    EXPECT_EQ(import.windowTitle(), QStringLiteral("Импорт DXF"));
+    EXPECT_EQ(importDialog.windowTitle(), QStringLiteral("Импорт DXF"));
     EXPECT_EQ(askedTitle, QStringLiteral("Импорт DXF"));
     EXPECT_EQ(askedFilter, QStringLiteral("Autocad DXF (*.dxf)"));
-    EXPECT_EQ(import.edImportFileName()->text(), QStringLiteral("/data/plan.dxf"));
-    EXPECT_TRUE(import.edImportFileName()->isReadOnly());
+    EXPECT_EQ(importDialog.edImportFileName()->text(), QStringLiteral("/data/plan.dxf"));
+    EXPECT_TRUE(importDialog.edImportFileName()->isReadOnly());
     picture(import, "import");
 
     TfrmAbout about;

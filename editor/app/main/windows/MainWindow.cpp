@@ -212,9 +212,9 @@ void TfrmMain::buildMenus()
     linkItem(scheme, "mnTevraSaveFragment", actions_["acTevraSaveFragment"]);
     linkItem(scheme, "mnSaveFragment", actions_["acStdSaveFragment"]);
     scheme->addSeparator();
-    QMenu* import = makeSubMenu(scheme, "mnImport", "Импорт");
-    makeItem(import, "mnImportDOS", "ДОС версия", "Импорт ДОС версии")->setData(1);
-    makeItem(import, "mnImportDXF", "Autocad DXF", "Импорт Autocad DXF")->setData(2);
+    QMenu* importMenu = makeSubMenu(scheme, "mnImport", "Импорт");
+    makeItem(importMenu, "mnImportDOS", "ДОС версия", "Импорт ДОС версии")->setData(1);
+    makeItem(importMenu, "mnImportDXF", "Autocad DXF", "Импорт Autocad DXF")->setData(2);
     QMenu* exportMenu = makeSubMenu(scheme, "mnExport", "Экспорт");
     makeItem(exportMenu, "mnExportToDXF", "Autocad DXF", "Экспорт в Autocad DXF");
     QAction* sepPrint = scheme->addSeparator();
