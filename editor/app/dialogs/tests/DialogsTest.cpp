@@ -286,7 +286,7 @@ TEST_F(DialogsTest, ImportAboutAndErrorList)
     EXPECT_EQ(askedFilter, QStringLiteral("Autocad DXF (*.dxf)"));
     EXPECT_EQ(importDialog.edImportFileName()->text(), QStringLiteral("/data/plan.dxf"));
     EXPECT_TRUE(importDialog.edImportFileName()->isReadOnly());
-    picture(import, "import");
+    picture(importDialog, "import");
 
     TfrmAbout about;
     QString opened;
