@@ -19,6 +19,7 @@
 #include "tools/testsupport/ReadWholeFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <fstream>
 #include <iostream>
@@ -30,6 +31,15 @@ using namespace tevra::model;
 using namespace tevra::model::testing;
 
 namespace {
+
+// A refused field write leaves a scheme that is not the source network: the writer stops.
+void requireWritten(bool written, const std::string& field)
+{
+    if (!written) {
+        std::cerr << "the field " << field << " could not be written\n";
+        std::exit(1);
+    }
+}
 
 // The object tables of the engine with the symbol subtype of their objects.
 const std::vector<std::pair<std::string, int>> kObjectTables = {
@@ -97,7 +107,7 @@ void copyData(dbf::Table& source, dbf::Table& destination)
             continue;
         const int from = source.field_index(name);
         if (from >= 0)
-            EXPECT_EQ(destination.write_field(i, source.field_text(from)), tevra::dbf::ErrorCode::Ok);
+            requireWritten(destination.write_field(i, source.field_text(from)) == dbf::ErrorCode::Ok, name);
     }
     destination.unlock();
 }
@@ -150,7 +160,7 @@ int main(int argc, char** argv)
             DObject& object = placeObject(*shape, static_cast<int8_t>(subtype), at);
             dbf::Table& own = window.table(suffix);
             if (object.SeekRecord(*shape, &own)) {
-                EXPECT_TRUE((storage::SetFieldText(own, "Naim", name)).ok());
+                requireWritten(storage::SetFieldText(own, "Naim", name).ok(), "Naim");
                 own.unlock();
             }
             object.SetName(*shape, name, true);
