@@ -322,7 +322,7 @@ TEST_F(StartupTest, LaterStartsThatFailShowTheirBoxesOneAtATime) {
     tevra::ipc::SingleInstance instance(Program(), kHandOffSuffix, messages);
     ASSERT_EQ(instance.HandOff({}), tevra::ipc::HandOffResult::NoRunningInstance);
     {
-        RunningViewer viewer(Program(), &instance, boxes);
+        RunningViewer viewer(Program(), &instance, boxes, hooks);
         ASSERT_TRUE(viewer.OpenCommandLine({}));
         QApplication::processEvents();
         ASSERT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
