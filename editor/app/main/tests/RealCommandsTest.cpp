@@ -267,8 +267,9 @@ TEST_F(RealCommandsTest, ItemsMadeFromDataCarryTheirHints)
     for (QAction* item : editor->menu("mnPipes")->actions())
         EXPECT_TRUE(item->statusTip().startsWith(QStringLiteral("Участок"))) << item->statusTip().toStdString();
     for (QAction* item : editor->menu("mnObjects")->actions()) {
-        if (!item->isSeparator())
+        if (!item->isSeparator()) {
             EXPECT_EQ(item->statusTip(), item->text());
+        }
     }
     // A search kind's hint: the prefix and the caption from a lower-case letter.
     const QList<QAction*> kinds = editor->menu("mnSearch")->actions();

@@ -176,8 +176,9 @@ TEST_F(SchemeFileCommandsTest, ADosSchemeIsImportedSavedAndOpensAgain)
             ASSERT_NE(owner, nullptr) << "a new caption belongs to an entity";
             for (int number = 0; number < model::kLayerCount; ++number)
                 for (const model::DEntity* entity : imported->Shape().layer(number).entities())
-                    if (entity != nullptr && entity->params().EntityID == owner->params().EntityID)
+                    if (entity != nullptr && entity->params().EntityID == owner->params().EntityID) {
                         EXPECT_EQ(entity->caption(), nullptr) << "only an entity imported without a caption gets one";
+                    }
         }
     }
 }

@@ -599,7 +599,9 @@ TEST_F(ConsumerCardTest, PicturesOfThePages)
             const std::string name = control->boundField() ? control->boundField()->fieldName() : "?";
             const QRect area(widget->mapTo(card.get(), QPoint(0, 0)), widget->size());
             EXPECT_TRUE(card->rect().contains(area)) << name;
-            if (shownPage->isAncestorOf(widget)) EXPECT_TRUE(pageArea.contains(area)) << name;
+            if (shownPage->isAncestorOf(widget)) {
+                EXPECT_TRUE(pageArea.contains(area)) << name;
+            }
             for (const auto& [other, otherName] : placed) EXPECT_FALSE(area.intersects(other)) << name << " / " << otherName;
             placed.emplace_back(area, name);
         }

@@ -93,11 +93,12 @@ TEST(RecordOperations, SetFieldTextTellsEveryOutcome)
         EXPECT_EQ(written.field, c.field);
         EXPECT_EQ(written.tableFile, table->file_name());
         EXPECT_EQ(TrimmedField(*table, "Add1"), c.storedAdd1);
-        if (c.code == dbf::ErrorCode::Locked)
+        if (c.code == dbf::ErrorCode::Locked) {
             EXPECT_EQ(FieldWriteFailureText(written), "База данных заблокирована. Изменения не были сохранены");
-        else if (!written.ok())
+        } else if (!written.ok()) {
             EXPECT_EQ(FieldWriteFailureText(written), "Ошибка записи в базу данных " + table->file_name() + ": поле " +
                                                           c.field + " (" + std::to_string(dbf::error_number(c.code)) + ")");
+        }
     }
 }
 
