@@ -12,7 +12,6 @@
 #include "ViewerMessages.h"
 #include "viewer/printing/ViewerPrinter.h"
 #include "gui/qtsupport/MaximisedWindow.h"
-#include "gui/qtsupport/WindowManager.h"
 #include "platform/ipc/HandOff.h"
 #include "platform/ui/UiServices.h"
 
@@ -118,12 +117,6 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::ApplyStoredPlacement() {
-    // Without a window manager the menus and boxes reach the screen only
-    // while the main window covers it (WindowManager.h).
-    if (tevra::gui::RunsWithoutWindowManager()) {
-        tevra::gui::MakeMaximised(*this);
-        return;
-    }
     const TKwDefault* settings = KwDefault();
     if (settings == nullptr) return;
     if (settings->mainState == kStateMaximised) {
