@@ -2,15 +2,15 @@
 # Starts the real QvPv program as its own process on an X server of its own
 # (Xvfb, no window manager), opens the "Схема" menu with the program's F2
 # key and then the "О программе" box, and checks that each window's own
-# image is what the screen shows where it stands (xwd -root against
-# xwd -id). A window whose content never reaches the screen shows there as
-# a black rectangle.
-#   real_program_paint_test.sh <QvPv program file>
-# Exit status 77 (skipped) when Xvfb, xdotool or xwd is not installed.
+# image is what the screen shows where it stands (x11_screen_grab, a direct
+# read of the X server's screen). A window whose content never reaches the
+# screen would show there as a black rectangle.
+#   real_program_paint_test.sh <QvPv program file> <x11_screen_grab program>
+# Exit status 77 (skipped) when Xvfb, xdotool or xwininfo is not installed.
 set -euo pipefail
 program="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-for tool in Xvfb xdotool xwd xwininfo; do
+grab="$2"
+for tool in Xvfb xdotool xwininfo; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is not installed"
         exit 77
@@ -70,10 +70,8 @@ check_painted() {
     sleep 1 # the window paints
     left="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')"
     top="$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')"
-    xwd -root -silent >"$work/root.xwd"
-    xwd -id "$window" -silent >"$work/window.xwd"
     echo -n "$what: "
-    if ! python3 "$here/compare_xwd.py" "$work/root.xwd" "$work/window.xwd" "$left" "$top"; then
+    if ! "$grab" compare "$window" "$left" "$top"; then
         echo "FAILED: $what is not on the screen as the window draws it"
         failed=1
     fi
