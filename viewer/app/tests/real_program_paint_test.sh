@@ -75,6 +75,12 @@ check_painted() {
         echo "FAILED: $what is not on the screen as the window draws it"
         failed=1
     fi
+    # The comparison must be able to fail: a few pixels beside the window
+    # the screen no longer matches its image.
+    if "$grab" compare "$window" "$((left + 5))" "$((top + 5))" >/dev/null; then
+        echo "FAILED: the screen matched $what even where it does not stand"
+        failed=1
+    fi
 }
 
 failed=0
