@@ -1,0 +1,105 @@
+#!/bin/bash
+# Starts the real QvPv program as its own process on an X server of its own
+# (Xvfb, no window manager), opens the "Схема" menu with the program's F2
+# key and then the "О программе" box, and checks that each window's own
+# image is what the screen shows where it stands (x11_screen_grab, a direct
+# read of the X server's screen). A window whose content never reaches the
+# screen would show there as a black rectangle.
+#   real_program_paint_test.sh <QvPv program file> <x11_screen_grab program>
+# Exit status 77 (skipped) when Xvfb, xdotool or xwininfo is not installed.
+set -euo pipefail
+program="$1"
+grab="$2"
+for tool in Xvfb xdotool xwininfo; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is not installed"
+        exit 77
+    fi
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+viewer_pid=""
+cleanup() {
+    if [ -n "$viewer_pid" ]; then kill "$viewer_pid" 2>/dev/null || true; wait "$viewer_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3<> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display=""
+for _ in $(seq 1 100); do
+    display="$(head -n1 "$work/display" 2>/dev/null || true)"
+    [ -n "$display" ] && break
+    sleep 0.1
+done
+[ -n "$display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$display"
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work"
+
+# A copy of its own: the program keeps its settings beside itself and
+# serves later starts of the same program file, so the copy neither touches
+# the build's files nor hands off to a viewer someone is running.
+mkdir "$work/bin"
+cp "$program" "$work/bin/QvPv"
+for shipped in reports.ini QvPv.stg; do
+    if [ -f "$(dirname "$program")/$shipped" ]; then cp "$(dirname "$program")/$shipped" "$work/bin/"; fi
+done
+(cd "$work" && exec "$work/bin/QvPv") >"$work/viewer.log" 2>&1 &
+viewer_pid=$!
+
+visible_windows() { xdotool search --onlyvisible --classname QvPv 2>/dev/null | sort || true; }
+
+wait_for_windows() { # wait_for_windows <count>: the visible windows once there are that many
+    local windows=""
+    for _ in $(seq 1 100); do
+        windows="$(visible_windows)"
+        [ "$(printf '%s\n' "$windows" | grep -c .)" -ge "$1" ] && break
+        sleep 0.1
+    done
+    printf '%s\n' "$windows"
+}
+
+# check_painted <what> <window>: compares the screen with the window's image.
+check_painted() {
+    local what="$1" window="$2" left top
+    sleep 1 # the window paints
+    left="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')"
+    top="$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')"
+    echo -n "$what: "
+    if ! "$grab" compare "$window" "$left" "$top"; then
+        echo "FAILED: $what is not on the screen as the window draws it"
+        failed=1
+    fi
+    # The comparison must be able to fail: a few pixels beside the window
+    # the screen no longer matches its image.
+    if "$grab" compare "$window" "$((left + 5))" "$((top + 5))" >/dev/null; then
+        echo "FAILED: the screen matched $what even where it does not stand"
+        failed=1
+    fi
+}
+
+failed=0
+main="$(wait_for_windows 1 | head -n1)"
+[ -n "$main" ] || { echo "the main window did not appear" >&2; cat "$work/viewer.log" >&2; exit 1; }
+sleep 1
+xdotool windowfocus --sync "$main"
+
+xdotool key F2
+menu="$(comm -13 <(echo "$main") <(wait_for_windows 2) | head -n1)"
+[ -n "$menu" ] || { echo "F2 did not open the \"Схема\" menu" >&2; exit 1; }
+check_painted "the \"Схема\" menu" "$menu"
+
+# From the open menu bar: the next menu, "Помощь", and its first item.
+xdotool key Right
+sleep 0.5
+xdotool key Return
+about="$(comm -13 <(echo "$main") <(wait_for_windows 2) | head -n1)"
+[ -n "$about" ] || { echo "the \"О программе\" box did not open" >&2; exit 1; }
+check_painted "the \"О программе\" box" "$about"
+
+exit "$failed"
