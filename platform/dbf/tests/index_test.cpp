@@ -541,7 +541,7 @@ TEST(IndexFile, DamagedIndexFilesAreRefusedWithoutCrashing) {
     EXPECT_EQ(opened->check_index(), ErrorCode::IndexDamaged);
     ASSERT_EQ(opened->select_tag("SearchNaim"), ErrorCode::Ok);
     EXPECT_EQ(opened->seek("N1"), SeekResult::Eof);
-    EXPECT_EQ(opened->top(), tevra::dbf::ErrorCode::Ok);
+    EXPECT_EQ(opened->top(), ErrorCode::IndexDamaged) << "the walk tells of the damage";
     EXPECT_TRUE(opened->eof());
     ASSERT_EQ(opened->create_index(entity_tags()), ErrorCode::Ok) << "recreating mends it";
     EXPECT_EQ(opened->check_index(), ErrorCode::Ok);
