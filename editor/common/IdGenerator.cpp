@@ -56,10 +56,13 @@ ClockReading nextMillisecond(const ClockReading& t)
     const auto nextDate = floor<days>(next);
     const year_month_day ymd{nextDate};
     const hh_mm_ss<milliseconds> time{next - nextDate};
-    return ClockReading{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-        static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(time.hours().count()),
-        static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()),
-        static_cast<int>(time.subseconds().count())};
+    return ClockReading{static_cast<int>(ymd.year()),
+                        static_cast<int>(static_cast<unsigned>(ymd.month())),
+                        static_cast<int>(static_cast<unsigned>(ymd.day())),
+                        static_cast<int>(time.hours().count()),
+                        static_cast<int>(time.minutes().count()),
+                        static_cast<int>(time.seconds().count()),
+                        static_cast<int>(time.subseconds().count())};
 }
 
 ClockReading readClock()
@@ -78,8 +81,8 @@ ClockReading readLocalClock()
     std::tm local{};
     localtime_r(&seconds, &local);
     const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    return ClockReading{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-        local.tm_sec, static_cast<int>(millis)};
+    return ClockReading{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,           local.tm_hour,
+                        local.tm_min,         local.tm_sec,     static_cast<int>(millis)};
 }
 
 int64_t GenerateID()

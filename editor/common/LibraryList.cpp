@@ -18,8 +18,8 @@ namespace {
 
 bool isLibraryName(const std::string& name)
 {
-    return name.size() > kLibraryExtension.size()
-        && equalsIgnoreAsciiCase(std::string_view(name).substr(name.size() - kLibraryExtension.size()),
+    return name.size() > kLibraryExtension.size() &&
+           equalsIgnoreAsciiCase(std::string_view(name).substr(name.size() - kLibraryExtension.size()),
                                  kLibraryExtension);
 }
 
@@ -53,8 +53,8 @@ std::string noLibraryText()
 std::optional<std::filesystem::path> FindLibraryFile(const std::filesystem::path& programDir,
                                                      std::string_view libraryName)
 {
-    const bool plainName = !libraryName.empty() && libraryName != "." && libraryName != ".."
-        && libraryName.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+    const bool plainName = !libraryName.empty() && libraryName != "." && libraryName != ".." &&
+                           libraryName.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
     if (!plainName)
         return std::nullopt;
     const std::optional<std::filesystem::path> found =

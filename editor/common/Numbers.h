@@ -21,8 +21,14 @@ std::string FormatThousands(int64_t n);
 // (so no negative base, not even with an integer exponent).
 double PowerOf(double base, double exponent);
 
-inline double IifFloat(bool flag, double a, double b) { return flag ? a : b; }
-inline std::string IifStr(bool flag, const std::string& a, const std::string& b) { return flag ? a : b; }
+inline double IifFloat(bool flag, double a, double b)
+{
+    return flag ? a : b;
+}
+inline std::string IifStr(bool flag, const std::string& a, const std::string& b)
+{
+    return flag ? a : b;
+}
 
 // A number typed by the user: blanks around it allowed, '.' or ',' as the
 // decimal separator. The default on any error; never throws.

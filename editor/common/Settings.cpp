@@ -34,8 +34,7 @@ CommonSettings readSettings(const IniDocument& ini)
     read.tevraDir = windowsPathToLinux(readIniString(ini, kSettingsSection, "TEVRADir", defaults.tevraDir));
     read.shapeColorsNumber =
         std::clamp(readIniInteger(ini, kSettingsSection, "ShapeColorsNumber", defaults.shapeColorsNumber), 0, 3);
-    const auto objectSize =
-        static_cast<float>(readIniFloat(ini, kSettingsSection, "ObjectSize", defaults.objectSize));
+    const auto objectSize = static_cast<float>(readIniFloat(ini, kSettingsSection, "ObjectSize", defaults.objectSize));
     read.objectSize = std::clamp(objectSize, 0.2f, 9.0f);
     read.actionNumberLimit = readIniInteger(ini, kSettingsSection, "ActionNumberLimit", defaults.actionNumberLimit);
     read.printBlackWhite = readIniBool(ini, kSettingsSection, "PrintBlackWhite", defaults.printBlackWhite);
@@ -64,14 +63,41 @@ void ResetSettings()
     settings() = CommonSettings();
 }
 
-std::string GetTevraDir() { return settings().tevraDir; }
-void SetTevraDir(const std::string& dir) { settings().tevraDir = dir; }
-int GetShapeColorsNumber() { return settings().shapeColorsNumber; }
-float GetObjectSize() { return settings().objectSize; }
-int GetActionNumberLimit() { return settings().actionNumberLimit; }
-bool GetPrintBlackWhite() { return settings().printBlackWhite; }
-void SetPrintBlackWhite(bool blackWhite) { settings().printBlackWhite = blackWhite; }
-bool GetAskForChangeStructure() { return settings().askForChangeStructure; }
-int GetAngleStraighter() { return settings().angleStraighter; }
+std::string GetTevraDir()
+{
+    return settings().tevraDir;
+}
+void SetTevraDir(const std::string& dir)
+{
+    settings().tevraDir = dir;
+}
+int GetShapeColorsNumber()
+{
+    return settings().shapeColorsNumber;
+}
+float GetObjectSize()
+{
+    return settings().objectSize;
+}
+int GetActionNumberLimit()
+{
+    return settings().actionNumberLimit;
+}
+bool GetPrintBlackWhite()
+{
+    return settings().printBlackWhite;
+}
+void SetPrintBlackWhite(bool blackWhite)
+{
+    settings().printBlackWhite = blackWhite;
+}
+bool GetAskForChangeStructure()
+{
+    return settings().askForChangeStructure;
+}
+int GetAngleStraighter()
+{
+    return settings().angleStraighter;
+}
 
 } // namespace tevra

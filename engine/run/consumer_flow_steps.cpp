@@ -36,10 +36,20 @@ ConsumerFlowArrays flowArrays(RunContext& c)
 {
     const TableDataSlices& t = c.layout.tableData;
     RunArrays& a = c.arrays;
-    return {nodeReals(c, NodeReal::NODE_HEAT), nodeReals(c, NodeReal::NODE_Q), c.pools.reals(t.G_GVS),
-            c.pools.reals(t.G_OT), c.pools.reals(t.G_VEN), c.pools.ints(c.layout.reading.SERV_NODE),
-            a.pab.records, a.infgvs.records, a.gvso.records, a.ctp_list.records, a.tec.records, a.infot.records,
-            a.podgvs.records, &c.log()};
+    return {nodeReals(c, NodeReal::NODE_HEAT),
+            nodeReals(c, NodeReal::NODE_Q),
+            c.pools.reals(t.G_GVS),
+            c.pools.reals(t.G_OT),
+            c.pools.reals(t.G_VEN),
+            c.pools.ints(c.layout.reading.SERV_NODE),
+            a.pab.records,
+            a.infgvs.records,
+            a.gvso.records,
+            a.ctp_list.records,
+            a.tec.records,
+            a.infot.records,
+            a.podgvs.records,
+            &c.log()};
 }
 
 void logConsumers(RunContext& c, const std::vector<int16_t>& consumers, std::string_view reason)
@@ -74,6 +84,9 @@ void rash_ab(RunContext& c)
     logConsumers(c, findings.hotWaterHeaterPending, text::kHotWaterFlowUnknown.view());
 }
 
-void rash_obp(RunContext& c) { computeGeneralConsumerFlows(flowSettings(c), flowArrays(c)); }
+void rash_obp(RunContext& c)
+{
+    computeGeneralConsumerFlows(flowSettings(c), flowArrays(c));
+}
 
 } // namespace netcalc

@@ -29,9 +29,13 @@ T& at(std::span<T> values, int64_t k)
 class ConsumerHeat {
 public:
     explicit ConsumerHeat(RunContext& c)
-        : c_(c), a_(c.arrays), NODE_HEAT_(nodeReals(c, NodeReal::NODE_HEAT)),
-          NODE_Q_(nodeReals(c, NodeReal::NODE_Q)), G_OT_(c.pools.reals(c.layout.tableData.G_OT)),
-          G_VEN_(c.pools.reals(c.layout.tableData.G_VEN)), SERV_NODE_(c.pools.ints(c.layout.reading.SERV_NODE))
+        : c_(c),
+          a_(c.arrays),
+          NODE_HEAT_(nodeReals(c, NodeReal::NODE_HEAT)),
+          NODE_Q_(nodeReals(c, NodeReal::NODE_Q)),
+          G_OT_(c.pools.reals(c.layout.tableData.G_OT)),
+          G_VEN_(c.pools.reals(c.layout.tableData.G_VEN)),
+          SERV_NODE_(c.pools.ints(c.layout.reading.SERV_NODE))
     {
         const LiveCounts& n = c.counts;
         f_ = static_cast<int16_t>(n.npos + n.nctp + n.nzdv + n.ntk + 1);
@@ -196,8 +200,8 @@ void ConsumerHeat::sequential(int16_t k, float tau, bool preconnected)
     if (status == consumer_status::kInvalidInputs)
         return;
     float& returnTerm = at(NODE_HEAT_, supplyNode(k) + 1);
-    returnTerm = 0.001f * (-(in.T_VN + out.dt) * out.phi * in.G_OT -
-                           (in.T_NV + out.dt) * in.ventilationFactor * in.G_VEN);
+    returnTerm =
+        0.001f * (-(in.T_VN + out.dt) * out.phi * in.G_OT - (in.T_NV + out.dt) * in.ventilationFactor * in.G_VEN);
     returnTerm += 0.001f * (preconnected ? out.QII : out.QI + out.QII);
     infot.overallFactor = out.phi;
     hot.inletDrop = out.dt;
@@ -345,6 +349,9 @@ void ConsumerHeat::run()
 
 } // namespace
 
-void teplo_ab(RunContext& c) { ConsumerHeat(c).run(); }
+void teplo_ab(RunContext& c)
+{
+    ConsumerHeat(c).run();
+}
 
 } // namespace netcalc

@@ -16,9 +16,9 @@
 namespace netcalc {
 namespace {
 
-constexpr std::array<TableId, kTableCount> kClearingOrder = {
-    TableId::oid, TableId::pos, TableId::ctp, TableId::zdv, TableId::tk,
-    TableId::pot, TableId::obp, TableId::nas, TableId::krd, TableId::uch};
+constexpr std::array<TableId, kTableCount> kClearingOrder = {TableId::oid, TableId::pos, TableId::ctp, TableId::zdv,
+                                                             TableId::tk,  TableId::pot, TableId::obp, TableId::nas,
+                                                             TableId::krd, TableId::uch};
 
 constexpr std::array<TableId, 9> kObjectTables = {TableId::pos, TableId::ctp, TableId::zdv, TableId::tk, TableId::pot,
                                                   TableId::nas, TableId::krd, TableId::uch, TableId::obp};
@@ -41,16 +41,26 @@ void startRun(RunContext& c, const std::optional<std::string>& prefix)
 int clearTable(RunContext& c, TableId id)
 {
     switch (id) {
-    case TableId::oid: return CLEAR_OID(c.tables);
-    case TableId::pos: return CLEAR_POS(c.tables);
-    case TableId::ctp: return CLEAR_CTP(c.tables);
-    case TableId::zdv: return CLEAR_ZDV(c.tables);
-    case TableId::tk: return CLEAR_TK(c.tables);
-    case TableId::pot: return CLEAR_POT(c.tables, c.potCounts);
-    case TableId::obp: return CLEAR_OBP(c.tables, c.obpOpenHotWater);
-    case TableId::nas: return CLEAR_NAS(c.tables);
-    case TableId::krd: return CLEAR_KRD(c.tables);
-    case TableId::uch: return CLEAR_UCH(c.tables);
+    case TableId::oid:
+        return CLEAR_OID(c.tables);
+    case TableId::pos:
+        return CLEAR_POS(c.tables);
+    case TableId::ctp:
+        return CLEAR_CTP(c.tables);
+    case TableId::zdv:
+        return CLEAR_ZDV(c.tables);
+    case TableId::tk:
+        return CLEAR_TK(c.tables);
+    case TableId::pot:
+        return CLEAR_POT(c.tables, c.potCounts);
+    case TableId::obp:
+        return CLEAR_OBP(c.tables, c.obpOpenHotWater);
+    case TableId::nas:
+        return CLEAR_NAS(c.tables);
+    case TableId::krd:
+        return CLEAR_KRD(c.tables);
+    case TableId::uch:
+        return CLEAR_UCH(c.tables);
     }
     return 1;
 }
@@ -95,17 +105,25 @@ int readTable(RunContext& c, TableId id)
 {
     tableLine(c, text::kReadingTable, id);
     switch (id) {
-    case TableId::pos: return READ_POS(c);
-    case TableId::ctp: return READ_CTP(c);
-    case TableId::zdv: return READ_ZDV(c);
+    case TableId::pos:
+        return READ_POS(c);
+    case TableId::ctp:
+        return READ_CTP(c);
+    case TableId::zdv:
+        return READ_ZDV(c);
     case TableId::tk:
         return READ_TK(c.tables, c.arrays.romc.records, c.numbers.nextObject, c.numbers.nextNode,
                        c.pools.reals(c.layout.tableData.objectLevels));
-    case TableId::obp: return READ_OBP(c);
-    case TableId::nas: return READ_NAS(c);
-    case TableId::krd: return READ_KRD(c);
-    case TableId::uch: return READ_UCH(c);
-    default: return 1;
+    case TableId::obp:
+        return READ_OBP(c);
+    case TableId::nas:
+        return READ_NAS(c);
+    case TableId::krd:
+        return READ_KRD(c);
+    case TableId::uch:
+        return READ_UCH(c);
+    default:
+        return 1;
     }
 }
 
@@ -120,7 +138,8 @@ int readSourcesAndNodes(RunContext& c)
     if (CHK_POOLS(c.tables, tableData) != 0)
         return 1;
     narrowCounts(c);
-    const int64_t names = int64_t{c.sizes.NOBJ} + 1 + kStationGroupNames * c.counts.nnas + kRegulatorNames * c.counts.nkrd;
+    const int64_t names =
+        int64_t{c.sizes.NOBJ} + 1 + kStationGroupNames * c.counts.nnas + kRegulatorNames * c.counts.nkrd;
     if (allocateArray(c.tables, c.arrays.romc, "romc", names) != 0)
         return 1;
     std::fill(c.arrays.romc.records.begin(), c.arrays.romc.records.end(), std::string(kObjectNameLength, ' '));

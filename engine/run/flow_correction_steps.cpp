@@ -52,12 +52,9 @@ void G_correct(RunContext& c)
     const auto n = static_cast<size_t>(npot);
     RunArrays& a = c.arrays;
     const CorrectionArrays arrays{
-        std::span<const ConsumerRecord>(a.pab.records).first(n),
-        std::span<HeatingRecord>(a.infot.records).first(n),
-        std::span<const InletRecord>(a.tec.records).first(n),
-        a.ctp_list.records,
-        std::span<const HotWaterRecord>(a.infgvs.records).first(n),
-        c.pools.reals(c.layout.tableData.G_OT).first(n),
+        std::span<const ConsumerRecord>(a.pab.records).first(n),    std::span<HeatingRecord>(a.infot.records).first(n),
+        std::span<const InletRecord>(a.tec.records).first(n),       a.ctp_list.records,
+        std::span<const HotWaterRecord>(a.infgvs.records).first(n), c.pools.reals(c.layout.tableData.G_OT).first(n),
     };
     const HeatingSystemModel model = [&c](int16_t k, float G) { return heatingSystemHeat(c, k, G); };
     const CorrectionCounts counts = correctDesignFlows(npot, c.common.T_NV, c.common.R_T_NV, arrays, model);

@@ -45,8 +45,17 @@ NodeMap numberingMap(RunContext& c, int which)
 TopologyBranches topologyView(RunContext& c, int16_t regular, int16_t total)
 {
     const BranchArrays w = workingBranchArrays(c);
-    return {half(w.ends, 0), half(w.ends, 1), regular, total, w.elementNumber, w.pumpRow, w.regulatorRow,
-            w.C1, w.C2, w.C3, c.pools.ints(c.layout.tableData.closedFlag)};
+    return {half(w.ends, 0),
+            half(w.ends, 1),
+            regular,
+            total,
+            w.elementNumber,
+            w.pumpRow,
+            w.regulatorRow,
+            w.C1,
+            w.C2,
+            w.C3,
+            c.pools.ints(c.layout.tableData.closedFlag)};
 }
 
 PassNetwork passView(RunContext& c)
@@ -69,10 +78,10 @@ PassNetwork passView(RunContext& c)
                  half(w.pumpNodes, 1)};
     const int64_t rows = 2 * int64_t{c.counts.nkrd};
     const std::span<float> regulatorValues = c.pools.reals(t.regulatorValues);
-    net.regulators = {column(regulatorValues, rows, 0), column(regulatorValues, rows, 3),
-                      column(regulatorValues, rows, 4), half(w.regulatorNodes, 0), half(w.regulatorNodes, 1),
-                      c.pools.ints(t.regulatorLinks), c.pools.reals(t.regulatorThrottle),
-                      c.pools.reals(c.layout.pass.regulatorThrottle)};
+    net.regulators = {column(regulatorValues, rows, 0),   column(regulatorValues, rows, 3),
+                      column(regulatorValues, rows, 4),   half(w.regulatorNodes, 0),
+                      half(w.regulatorNodes, 1),          c.pools.ints(t.regulatorLinks),
+                      c.pools.reals(t.regulatorThrottle), c.pools.reals(c.layout.pass.regulatorThrottle)};
     return net;
 }
 
@@ -104,7 +113,11 @@ NodalSystem nodalSystem(RunContext& c)
     const int16_t n = c.subscheme.reducedNodes;
     const BandMatrix Y{c.pools.doubles(c.layout.band.matrix), n, c.subscheme.bandWidth};
     const auto h = c.pools.doubles(c.layout.numbering.solution).subspan(0, static_cast<size_t>(n));
-    return {Y, c.pools.doubles(c.layout.band.rightHandSide), h, passReals(c, kBandQ), passReals(c, kResidual),
+    return {Y,
+            c.pools.doubles(c.layout.band.rightHandSide),
+            h,
+            passReals(c, kBandQ),
+            passReals(c, kResidual),
             c.subscheme.sourceHead};
 }
 
@@ -144,15 +157,16 @@ void AB_RAB(RunContext& c)
     const TableDataSlices& t = c.layout.tableData;
     const ConsumerNodes consumers{static_cast<int16_t>(2 * firstConsumerPair(c) - 1),
                                   static_cast<int16_t>(c.counts.npot + c.counts.nobp), c.reading.heatingFlag};
-    markWorkingConsumers(consumers, nodeInts(c, NodeInt::state), c.arrays.pab.records, c.arrays.infgvs.records, c.arrays.gvso.records,
-                         c.pools.reals(t.G_OT), c.pools.reals(t.G_GVS), c.pools.reals(t.G_VEN));
+    markWorkingConsumers(consumers, nodeInts(c, NodeInt::state), c.arrays.pab.records, c.arrays.infgvs.records,
+                         c.arrays.gvso.records, c.pools.reals(t.G_OT), c.pools.reals(t.G_GVS), c.pools.reals(t.G_VEN));
 }
 
 void TUPIC(RunContext& c)
 {
     SubschemeState& s = c.subscheme;
     const TopologyBranches t = topologyView(c, s.regularAfterCutoff, s.totalAfterCutoff);
-    const Removal removed = removeDeadEnds(t, c.nodeCount, s.isrc, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::state));
+    const Removal removed =
+        removeDeadEnds(t, c.nodeCount, s.isrc, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::state));
     s.removedRegular = removed.regular;
     s.removedTotal = removed.total;
 }
@@ -162,12 +176,18 @@ void KOLREG(RunContext& c)
     const SubschemeState& s = c.subscheme;
     // The count is not used by the rest of the calculation.
     (void)countRegulatorBranches(topologyView(c, static_cast<int16_t>(s.regularAfterCutoff - s.removedRegular),
-                              static_cast<int16_t>(s.totalAfterCutoff - s.removedTotal)));
+                                              static_cast<int16_t>(s.totalAfterCutoff - s.removedTotal)));
 }
 
-void INDZER(RunContext& c) { clearReducedFlags(passView(c), nodeInts(c, NodeInt::reducedFlags)); }
+void INDZER(RunContext& c)
+{
+    clearReducedFlags(passView(c), nodeInts(c, NodeInt::reducedFlags));
+}
 
-void FORKBU(RunContext& c) { countDegrees(passView(c), c.nodeCount, nodeInts(c, NodeInt::degrees)); }
+void FORKBU(RunContext& c)
+{
+    countDegrees(passView(c), c.nodeCount, nodeInts(c, NodeInt::degrees));
+}
 
 void DYRA(RunContext& c, NumberingStage stage)
 {
@@ -214,7 +234,8 @@ void RENUM(RunContext& c)
         renumberBranches(net, numberingMap(c, 1).oldOf);
         w.nextRenum = PendingRenum::none;
         break;
-    case PendingRenum::none: break;
+    case PendingRenum::none:
+        break;
     }
 }
 
@@ -235,15 +256,15 @@ void OPTBAN(RunContext& c)
     if (!c.hydraulics.hydraulicIncidence)
         return; // the thermal stage numbers its open nodes itself
     c.hydraulics.hydraulicIncidence = false;
-    levelNumbering(c.subscheme.reducedNodes, c.subscheme.numbering.startNode, nodeInts(c, NodeInt::degrees), c.hydraulics.starts,
-                   c.hydraulics.neighbours, numberingMap(c, 2));
+    levelNumbering(c.subscheme.reducedNodes, c.subscheme.numbering.startNode, nodeInts(c, NodeInt::degrees),
+                   c.hydraulics.starts, c.hydraulics.neighbours, numberingMap(c, 2));
     c.hydraulics.nextRenum = PendingRenum::band;
 }
 
 void FORMG(RunContext& c)
 {
-    permuteNodeValues(c.subscheme.reducedNodes, nodeReals(c, NodeReal::compactFlows), numberingMap(c, 1).oldOf, numberingMap(c, 2).oldOf,
-                      passReals(c, kBandQ));
+    permuteNodeValues(c.subscheme.reducedNodes, nodeReals(c, NodeReal::compactFlows), numberingMap(c, 1).oldOf,
+                      numberingMap(c, 2).oldOf, passReals(c, kBandQ));
 }
 
 void SKRUT(RunContext& c)
@@ -253,20 +274,26 @@ void SKRUT(RunContext& c)
     const int16_t sourceReturn = static_cast<int16_t>(2 * s.isrc);
     const SkrutInput in{s.compactNodes, nodeReals(c, NodeReal::NODE_Q), compact.oldOf, sourceReturn,
                         c.hydraulics.sourceReturnCompact};
-    const int16_t reduced = foldTreeBranches(passView(c), in, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::degrees),
-                                  nodeReals(c, NodeReal::compactFlows), nodeInts(c, NodeInt::reducedFlags));
+    const int16_t reduced =
+        foldTreeBranches(passView(c), in, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::degrees),
+                         nodeReals(c, NodeReal::compactFlows), nodeInts(c, NodeInt::reducedFlags));
     s.reducedNodes = static_cast<int16_t>(s.compactNodes - reduced);
 }
 
-void FORM_Y0(RunContext& c) { formStartingSystem(passView(c), nodalSystem(c)); }
+void FORM_Y0(RunContext& c)
+{
+    formStartingSystem(passView(c), nodalSystem(c));
+}
 
 void FORM_YK(RunContext& c)
 {
     const NumberingChain chain{numberingMap(c, 0).oldOf, numberingMap(c, 1).oldOf, numberingMap(c, 2).oldOf};
     const RegulatorStepState regulators{c.loops.regulatorStepsTotal, c.hydraulics.savedByElement};
-    const FormYkResult r = formIterationSystem(passView(c), nodalSystem(c), c.loops.k, regulators, chain, nodeInts(c, NodeInt::state));
+    const FormYkResult r =
+        formIterationSystem(passView(c), nodalSystem(c), c.loops.k, regulators, chain, nodeInts(c, NodeInt::state));
     c.loops.balancedEquations = r.balanced;
-    c.log().line({text::kLargestResidual.view(), r.worstNode, text::kResidualValue.view(), formatReal(r.worstResidual)});
+    c.log().line(
+        {text::kLargestResidual.view(), r.worstNode, text::kResidualValue.view(), formatReal(r.worstResidual)});
 }
 
 int SOLVE_Y(RunContext& c)
@@ -284,7 +311,8 @@ int SOLVE_Y(RunContext& c)
 void EPSRD(RunContext& c)
 {
     const auto h = c.pools.doubles(c.layout.numbering.solution);
-    const BalanceCount count = balanceRegulators(passView(c), h, c.loops.regulatorStepsTotal, c.hydraulics.savedByElement);
+    const BalanceCount count =
+        balanceRegulators(passView(c), h, c.loops.regulatorStepsTotal, c.hydraulics.savedByElement);
     c.loops.regulatorsBalanced = count.balanced;
     c.loops.regulatorsAll = count.all;
 }
@@ -294,8 +322,13 @@ void RASKRU(RunContext& c)
     const SubschemeState& s = c.subscheme;
     c.log().line({text::kFoldedNodes.view(), s.compactNodes, text::kFoldedReduced.view(), s.reducedNodes});
     const NodeMap reduced = numberingMap(c, 1), band = numberingMap(c, 2);
-    const RaskruInput in{s.compactNodes, s.reducedNodes, s.sourceHead, c.hydraulics.sourceReturnCompact,
-                         reduced.oldOf, band.oldOf, c.pools.doubles(c.layout.numbering.solution)};
+    const RaskruInput in{s.compactNodes,
+                         s.reducedNodes,
+                         s.sourceHead,
+                         c.hydraulics.sourceReturnCompact,
+                         reduced.oldOf,
+                         band.oldOf,
+                         c.pools.doubles(c.layout.numbering.solution)};
     unfoldHeads(passView(c), in, c.pools.doubles(c.layout.numbering.compactHeads));
     for (const NodeMap& map : {reduced, band}) {
         identity(map.newOf);
@@ -314,9 +347,9 @@ void CHECK_SOPR1(RunContext& c)
     if (consumers <= 0)
         return;
     const ConsumerPlacement place{firstConsumerPair(c), consumers};
-    const BalanceCount count =
-        correctResistanceFlows(place, numberingMap(c, 0).newOf, c.pools.doubles(c.layout.numbering.compactHeads),
-                               c.arrays.pab.records, c.pools.reals(c.layout.tableData.G_OT), nodeReals(c, NodeReal::NODE_Q));
+    const BalanceCount count = correctResistanceFlows(
+        place, numberingMap(c, 0).newOf, c.pools.doubles(c.layout.numbering.compactHeads), c.arrays.pab.records,
+        c.pools.reals(c.layout.tableData.G_OT), nodeReals(c, NodeReal::NODE_Q));
     c.loops.resistancesBalanced = count.balanced;
     c.loops.resistancesAll = count.all;
 }

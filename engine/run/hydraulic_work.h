@@ -22,12 +22,12 @@ enum class PendingRenum {
 
 struct HydraulicWork {
     PendingRenum nextRenum = PendingRenum::none;
-    std::vector<int16_t> starts;         // incidence list starts of `FORNIB` (n + 1)
-    std::vector<int16_t> neighbours;     // incidence lists of `FORNIB`
-    bool hydraulicIncidence = false;     // `FORNIB` built them for the next `OPTBAN`
-    std::vector<float> savedByElement;   // saved regulator flows, reset per subscheme
+    std::vector<int16_t> starts;       // incidence list starts of `FORNIB` (n + 1)
+    std::vector<int16_t> neighbours;   // incidence lists of `FORNIB`
+    bool hydraulicIncidence = false;   // `FORNIB` built them for the next `OPTBAN`
+    std::vector<float> savedByElement; // saved regulator flows, reset per subscheme
     int16_t sourceReturnCompact = 0;
-    int16_t worstNode = 0;               // of the last `FORM_YK`
+    int16_t worstNode = 0; // of the last `FORM_YK`
     float worstResidual = 0;
 };
 

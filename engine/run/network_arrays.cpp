@@ -9,8 +9,8 @@ namespace {
 template <typename T>
 void copyFirst(std::span<const T> from, std::span<T> to, int64_t count)
 {
-    const auto n = static_cast<size_t>(std::min<int64_t>({count, static_cast<int64_t>(from.size()),
-                                                          static_cast<int64_t>(to.size())}));
+    const auto n = static_cast<size_t>(
+        std::min<int64_t>({count, static_cast<int64_t>(from.size()), static_cast<int64_t>(to.size())}));
     std::copy_n(from.begin(), n, to.begin());
 }
 
@@ -20,9 +20,9 @@ BranchArrays workingBranchArrays(RunContext& c)
 {
     const TableDataSlices& t = c.layout.tableData;
     WorkPools& p = c.pools;
-    return {p.ints(t.branchEnds), t.branchEnds.count / 2, p.ints(t.elementNumber), p.ints(t.pumpRow),
-            p.ints(t.regulatorRow), p.ints(t.pumpNodes), p.ints(t.regulatorNodes),
-            p.reals(t.C1), p.reals(t.C2), p.reals(t.C3)};
+    return {p.ints(t.branchEnds),   t.branchEnds.count / 2, p.ints(t.elementNumber),  p.ints(t.pumpRow),
+            p.ints(t.regulatorRow), p.ints(t.pumpNodes),    p.ints(t.regulatorNodes), p.reals(t.C1),
+            p.reals(t.C2),          p.reals(t.C3)};
 }
 
 namespace {
@@ -30,15 +30,21 @@ namespace {
 BranchArrays copyArrays(RunContext& c, const BranchCopySlices& s)
 {
     WorkPools& p = c.pools;
-    return {p.ints(s.branchEnds), s.branchEnds.count / 2, p.ints(s.elementNumber), p.ints(s.pumpRow),
-            p.ints(s.regulatorRow), p.ints(s.pumpNodes), p.ints(s.regulatorNodes),
-            p.reals(s.C1), p.reals(s.C2), p.reals(s.C3)};
+    return {p.ints(s.branchEnds),   s.branchEnds.count / 2, p.ints(s.elementNumber),  p.ints(s.pumpRow),
+            p.ints(s.regulatorRow), p.ints(s.pumpNodes),    p.ints(s.regulatorNodes), p.reals(s.C1),
+            p.reals(s.C2),          p.reals(s.C3)};
 }
 
 } // namespace
 
-BranchArrays masterBranchArrays(RunContext& c) { return copyArrays(c, c.layout.master); }
-BranchArrays subschemeBranchArrays(RunContext& c) { return copyArrays(c, c.layout.subscheme); }
+BranchArrays masterBranchArrays(RunContext& c)
+{
+    return copyArrays(c, c.layout.master);
+}
+BranchArrays subschemeBranchArrays(RunContext& c)
+{
+    return copyArrays(c, c.layout.subscheme);
+}
 
 void copyBranchArrays(const BranchArrays& from, const BranchArrays& to, int64_t regular, int64_t total)
 {

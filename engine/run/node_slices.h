@@ -12,8 +12,15 @@
 
 namespace netcalc {
 
-enum class NodeInt { state = 0, degrees = 1, reducedFlags = 3, compactOfInitial = 4, initialOfCompact = 5,
-                     reducedOfCompact = 6, compactOfReduced = 7 };
+enum class NodeInt {
+    state = 0,
+    degrees = 1,
+    reducedFlags = 3,
+    compactOfInitial = 4,
+    initialOfCompact = 5,
+    reducedOfCompact = 6,
+    compactOfReduced = 7
+};
 enum class NodeReal { NODE_Q = 0, NODE_HEAT = 1, compactFlows = 2 };
 
 inline std::span<int16_t> nodeInts(RunContext& c, NodeInt which)

@@ -57,14 +57,14 @@ inline constexpr int kNodeResidualArrays = 4;
 // Check 1: the network description as the readers fill it (also the
 // working area that every subscheme and pass starts from).
 struct TableDataSlices {
-    Slice liveListRoom; // the live lists are kept apart; their room is still counted
+    Slice liveListRoom;                         // the live lists are kept apart; their room is still counted
     std::array<Slice, kNodeIntArrays> nodeInts; // `NODE_STATE`, degrees, incidence, numbering maps, `igos`, inflows
     Slice pumpNodes, pumpWorking;               // 2 NPUMP (suction, then discharge), NPUMP
     Slice branchEnds, branchExcluded;           // 2 NBALL (begin half, end half), NBALL
     Slice elementNumber, pumpRow, regulatorRow, closedFlag, branchMark; // NB each
-    Slice regulatorNodes, regulatorLinks, regulatorSideRows; // 4 nkrd, 2 nkrd, 2 nkrd
-    Slice boosterSidePumps;                     // 2 nnas
-    Slice groupWorkingPumps;                    // one per pump group of a station
+    Slice regulatorNodes, regulatorLinks, regulatorSideRows;            // 4 nkrd, 2 nkrd, 2 nkrd
+    Slice boosterSidePumps;                                             // 2 nnas
+    Slice groupWorkingPumps;                                            // one per pump group of a station
     // ROM
     std::array<Slice, kPumpGroupWorkArrays> groupWork; // six reals each, positions 1-60
     std::array<Slice, kNodeRealArrays> nodeReals;      // `NODE_Q`, `NODE_HEAT`, ...
@@ -73,7 +73,7 @@ struct TableDataSlices {
     Slice pumpValues;                                  // six columns of NPUMP
     Slice regulatorValues;                             // five columns of 2 nkrd
     Slice regulatorThrottle;                           // 2 nkrd
-    Slice objectLevels; // laid last: re-laid with the node count once reading is done
+    Slice objectLevels;                                // laid last: re-laid with the node count once reading is done
 };
 
 // Check 3: arrays sized by the node count after reading.
@@ -84,27 +84,27 @@ struct ReadingSlices {
 
 // Check 4 (and 5): a copy of the branch arrays.
 struct BranchCopySlices {
-    Slice branchEnds;                             // 2 x total branches
-    Slice elementNumber, pumpRow, regulatorRow;   // regular branches each
-    Slice pumpNodes, regulatorNodes;              // 2 NPUMP, 4 nkrd
-    Slice C1, C2, C3;                             // ROM, regular branches each
+    Slice branchEnds;                           // 2 x total branches
+    Slice elementNumber, pumpRow, regulatorRow; // regular branches each
+    Slice pumpNodes, regulatorNodes;            // 2 NPUMP, 4 nkrd
+    Slice C1, C2, C3;                           // ROM, regular branches each
 };
 
 // Check 6: the arrays of one pass.
 struct PassSlices {
-    Slice branchEnds;                                      // 2 T2
-    std::array<Slice, kNodeResidualArrays> nodeResiduals;  // `G`, `Q`, `Gtmp`, `Qtmp`: N0 each
-    Slice branchFlows, savedFlows;                         // R2 each
-    Slice regulatorThrottle;                               // 2 nkrd
+    Slice branchEnds;                                     // 2 T2
+    std::array<Slice, kNodeResidualArrays> nodeResiduals; // `G`, `Q`, `Gtmp`, `Qtmp`: N0 each
+    Slice branchFlows, savedFlows;                        // R2 each
+    Slice regulatorThrottle;                              // 2 nkrd
 };
 
 // Check 7 and 8: incidence and numbering of a pass.
 struct NumberingSlices {
-    Slice incidence;                  // 2 N0 (check 7)
-    std::array<Slice, 6> nodeMaps;    // N0 each
-    Slice neighboursA, neighboursB;   // D + 2 each
-    Slice compactNodes;               // N1
-    Slice compactHeads, solution;     // ROM2, N1 each
+    Slice incidence;                // 2 N0 (check 7)
+    std::array<Slice, 6> nodeMaps;  // N0 each
+    Slice neighboursA, neighboursB; // D + 2 each
+    Slice compactNodes;             // N1
+    Slice compactHeads, solution;   // ROM2, N1 each
 };
 
 struct BandSlices {

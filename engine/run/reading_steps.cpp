@@ -51,15 +51,16 @@ NetworkDescription describeNetwork(RunContext& c)
     d.levels = p.reals(t.objectLevels);
 
     const std::span<int16_t> ends = p.ints(t.branchEnds);
-    d.branches = {half(ends, 0), half(ends, 1), p.reals(t.C1), p.reals(t.C2), p.reals(t.C3),
-                  p.ints(t.elementNumber), p.ints(t.pumpRow), p.ints(t.regulatorRow), p.ints(t.closedFlag)};
+    d.branches = {half(ends, 0),     half(ends, 1),          p.reals(t.C1),
+                  p.reals(t.C2),     p.reals(t.C3),          p.ints(t.elementNumber),
+                  p.ints(t.pumpRow), p.ints(t.regulatorRow), p.ints(t.closedFlag)};
 
     const int64_t pumps = c.sizes.NPUMP;
     const std::span<float> pumpValues = p.reals(t.pumpValues);
     const std::span<int16_t> pumpNodes = p.ints(t.pumpNodes);
     d.pumps = {column(pumpValues, pumps, 0), column(pumpValues, pumps, 1), column(pumpValues, pumps, 2),
                column(pumpValues, pumps, 3), column(pumpValues, pumps, 4), column(pumpValues, pumps, 5),
-               half(pumpNodes, 0), half(pumpNodes, 1), p.ints(t.pumpWorking)};
+               half(pumpNodes, 0),           half(pumpNodes, 1),           p.ints(t.pumpWorking)};
 
     const int64_t regulatorRows = 2 * int64_t{c.counts.nkrd};
     const std::span<float> regulatorValues = p.reals(t.regulatorValues);
@@ -67,11 +68,14 @@ NetworkDescription describeNetwork(RunContext& c)
     const size_t boosterNames = kSideNamesPerObject * static_cast<size_t>(c.counts.nnas);
     const size_t regulatorNames = kSideNamesPerObject * static_cast<size_t>(c.counts.nkrd);
     const std::span<std::string> extra = names.subspan(objects + 1);
-    d.regulators = {column(regulatorValues, regulatorRows, 0), column(regulatorValues, regulatorRows, 1),
-                    column(regulatorValues, regulatorRows, 2), column(regulatorValues, regulatorRows, 3),
+    d.regulators = {column(regulatorValues, regulatorRows, 0),
+                    column(regulatorValues, regulatorRows, 1),
+                    column(regulatorValues, regulatorRows, 2),
+                    column(regulatorValues, regulatorRows, 3),
                     column(regulatorValues, regulatorRows, 4),
                     extra.subspan(boosterNames + regulatorNames, static_cast<size_t>(regulatorRows)),
-                    half(regulatorNodes, 0), half(regulatorNodes, 1)};
+                    half(regulatorNodes, 0),
+                    half(regulatorNodes, 1)};
     d.boosterSlots = {extra.subspan(0, boosterNames), p.ints(t.boosterSidePumps)};
     d.regulatorSlots = {extra.subspan(boosterNames, regulatorNames), p.ints(t.regulatorSideRows)};
     d.regulatorLinks = p.ints(t.regulatorLinks);
@@ -88,8 +92,8 @@ int READ_POS(RunContext& c)
 ConsumerArrays consumerArrays(RunContext& c)
 {
     RunArrays& a = c.arrays;
-    return {a.pab.records, a.infot.records, a.infgvs.records, a.podot.records, a.podgvs.records, a.gvso.records,
-            c.sizes.NB};
+    return {a.pab.records,    a.infot.records, a.infgvs.records, a.podot.records,
+            a.podgvs.records, a.gvso.records,  c.sizes.NB};
 }
 
 int READ_POT(RunContext& c)

@@ -114,13 +114,37 @@ void WRITE_POS(RunContext& c)
     writeSourceResults(c.tables, c.writing.results);
 }
 
-void WRITE_CTP(RunContext& c) { writeMixingStationResults(c.tables, c.writing.results); }
-void WRITE_ZDV(RunContext& c) { writeJumperNodeResults(c.tables, c.writing.results); }
-void WRITE_TK(RunContext& c) { writePlainNodeResults(c.tables, c.writing.results); }
-void WRITE_POT(RunContext& c) { writeConsumerResults(c.tables, c.writing.results, consumerResultInputs(c)); }
-void WRITE_OBP(RunContext& c) { writeGeneralConsumerResults(c.tables, c.writing.results, consumerResultInputs(c)); }
-void WRITE_NAS(RunContext& c) { writeBoosterStationResults(c.tables, c.writing.results); }
-void WRITE_KRD(RunContext& c) { writeRegulatorResults(c.tables, c.writing.results); }
-void WRITE_UCH(RunContext& c) { writeSectionResults(c.tables, c.writing.results); }
+void WRITE_CTP(RunContext& c)
+{
+    writeMixingStationResults(c.tables, c.writing.results);
+}
+void WRITE_ZDV(RunContext& c)
+{
+    writeJumperNodeResults(c.tables, c.writing.results);
+}
+void WRITE_TK(RunContext& c)
+{
+    writePlainNodeResults(c.tables, c.writing.results);
+}
+void WRITE_POT(RunContext& c)
+{
+    writeConsumerResults(c.tables, c.writing.results, consumerResultInputs(c));
+}
+void WRITE_OBP(RunContext& c)
+{
+    writeGeneralConsumerResults(c.tables, c.writing.results, consumerResultInputs(c));
+}
+void WRITE_NAS(RunContext& c)
+{
+    writeBoosterStationResults(c.tables, c.writing.results);
+}
+void WRITE_KRD(RunContext& c)
+{
+    writeRegulatorResults(c.tables, c.writing.results);
+}
+void WRITE_UCH(RunContext& c)
+{
+    writeSectionResults(c.tables, c.writing.results);
+}
 
 } // namespace netcalc

@@ -44,27 +44,27 @@ struct NumberingReport {
 // Counts of one subscheme and pass.
 struct SubschemeState {
     int16_t isrc = 0;
-    int16_t regularAfterCutoff = 0, totalAfterCutoff = 0;       // R1, T1
-    int16_t regularAfterDeadEnds = 0, totalAfterDeadEnds = 0;   // R2, T2
-    int16_t removedRegular = 0, removedTotal = 0;               // by `ZADVIG` or `TUPIC`
-    int16_t secondMainSource = 0;                               // `CHK_ISTOCH`: 1 when connected
-    std::string sourceName, otherSourceName;                    // 10 characters each
-    float sourceHead = 0;                                       // from the source's `ist` record
-    int16_t compactNodes = 0;   // N1, after `DYRA`
-    int16_t reducedNodes = 0;   // n, after `SKRUT`
-    int16_t bandWidth = 0;      // m
-    int16_t openNodes = 0;      // nt, left by `OBREZ`
-    int16_t lowerWidth = 0, upperWidth = 0; // ml, mu of the thermal system
+    int16_t regularAfterCutoff = 0, totalAfterCutoff = 0;     // R1, T1
+    int16_t regularAfterDeadEnds = 0, totalAfterDeadEnds = 0; // R2, T2
+    int16_t removedRegular = 0, removedTotal = 0;             // by `ZADVIG` or `TUPIC`
+    int16_t secondMainSource = 0;                             // `CHK_ISTOCH`: 1 when connected
+    std::string sourceName, otherSourceName;                  // 10 characters each
+    float sourceHead = 0;                                     // from the source's `ist` record
+    int16_t compactNodes = 0;                                 // N1, after `DYRA`
+    int16_t reducedNodes = 0;                                 // n, after `SKRUT`
+    int16_t bandWidth = 0;                                    // m
+    int16_t openNodes = 0;                                    // nt, left by `OBREZ`
+    int16_t lowerWidth = 0, upperWidth = 0;                   // ml, mu of the thermal system
     int16_t settledNodes = 0;
     NumberingReport numbering;
 };
 
 struct LoopCounters {
     int16_t pass = 0;
-    int16_t s = 0; // flow-correction step
-    int16_t k = 0; // matrix iteration
-    int16_t r = 0; // regulator iteration
-    int16_t i = 0; // resistance iteration
+    int16_t s = 0;                   // flow-correction step
+    int16_t k = 0;                   // matrix iteration
+    int16_t r = 0;                   // regulator iteration
+    int16_t i = 0;                   // resistance iteration
     int32_t regulatorStepsTotal = 0; // never reset during a run
     int16_t balancedEquations = 0;   // as the last `FORM_YK` left it
     int16_t regulatorsBalanced = 0, regulatorsAll = 0;
@@ -87,9 +87,9 @@ struct RunContext {
     CommonData common;
 
     RunningNumbers numbers;
-    int16_t nodeCount = 0;        // N0
-    int16_t regularBranches = 0;  // with the closure branch
-    int16_t totalBranches = 0;    // T0
+    int16_t nodeCount = 0;       // N0
+    int16_t regularBranches = 0; // with the closure branch
+    int16_t totalBranches = 0;   // T0
     int16_t firstConsumerObject = 0;
     ReadingResults reading;
 

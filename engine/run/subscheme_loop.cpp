@@ -23,7 +23,10 @@ constexpr int16_t kLastPassBeforeCorrection = 2;       // passes 0, 1 and 2
 
 enum class Outcome { done, dropped, failed };
 
-void logModule(RunContext& c, std::string_view name) { moduleLine(c, name); }
+void logModule(RunContext& c, std::string_view name)
+{
+    moduleLine(c, name);
+}
 
 // The four lines of two main sources in one subscheme.
 void logTwoMainSources(RunContext& c)
@@ -31,7 +34,8 @@ void logTwoMainSources(RunContext& c)
     Protocol& log = c.log();
     log.line({text::kTwoSourcesLine1.view()});
     log.line({text::kTwoSourcesLine2.view()});
-    log.line({text::kTwoSourcesNames.view(), textPrefix(c.subscheme.sourceName, kObjectNameLength), text::kNameClose.view()});
+    log.line({text::kTwoSourcesNames.view(), textPrefix(c.subscheme.sourceName, kObjectNameLength),
+              text::kNameClose.view()});
     log.line({text::kTwoSourcesIndent.view(), textPrefix(c.subscheme.otherSourceName, kObjectNameLength),
               text::kNameClose.view()});
 }
@@ -43,7 +47,10 @@ void limitReached(RunContext& c, std::string_view loop, int limit)
     c.log().line({loop, limit, text::kNotSettled.view()});
 }
 
-void bandWidthLine(RunContext& c) { c.log().line({text::kBandWidth.view(), c.subscheme.bandWidth}); }
+void bandWidthLine(RunContext& c)
+{
+    c.log().line({text::kBandWidth.view(), c.subscheme.bandWidth});
+}
 
 // The matrix loop inside the regulator loop. 1 on a degenerate matrix.
 int solveWithRegulators(RunContext& c)
@@ -218,8 +225,8 @@ Outcome prepareNumbering(RunContext& c)
         return Outcome::dropped; // only the closure branch is left
     // The working area keeps the stride NB for its per-branch arrays, so the
     // branches that are left need no closing up before the pass layout.
-    if (CHK_POOLS(c.tables, c.layout.layPass(s.totalAfterDeadEnds, s.regularAfterDeadEnds, c.nodeCount,
-                                              c.wideCounts)) != 0)
+    if (CHK_POOLS(c.tables,
+                  c.layout.layPass(s.totalAfterDeadEnds, s.regularAfterDeadEnds, c.nodeCount, c.wideCounts)) != 0)
         return Outcome::failed;
     std::fill(c.pools.IROM.begin() + c.layout.pass.branchEnds.end(), c.pools.IROM.end(), int16_t{0});
     logModule(c, "INDZER");
@@ -288,8 +295,14 @@ void writeSubscheme(RunContext& c)
     if (c.IERR() == error_code::kMissingField)
         return;
     const std::array<std::pair<TableId, void (*)(RunContext&)>, 8> writers = {{
-        {TableId::pos, WRITE_POS}, {TableId::ctp, WRITE_CTP}, {TableId::zdv, WRITE_ZDV}, {TableId::tk, WRITE_TK},
-        {TableId::pot, WRITE_POT}, {TableId::obp, WRITE_OBP}, {TableId::nas, WRITE_NAS}, {TableId::krd, WRITE_KRD},
+        {TableId::pos, WRITE_POS},
+        {TableId::ctp, WRITE_CTP},
+        {TableId::zdv, WRITE_ZDV},
+        {TableId::tk, WRITE_TK},
+        {TableId::pot, WRITE_POT},
+        {TableId::obp, WRITE_OBP},
+        {TableId::nas, WRITE_NAS},
+        {TableId::krd, WRITE_KRD},
     }};
     for (const auto& [id, write] : writers) {
         tableLine(c, text::kWritingTable, id);
@@ -322,8 +335,8 @@ Outcome prepareSubscheme(RunContext& c)
     Sub_Abon(c);
     logModule(c, "Ab_POSL_SH");
     Ab_POSL_SH(c);
-    if (CHK_POOLS(c.tables, c.layout.laySubscheme(s.totalAfterCutoff, s.regularAfterCutoff, c.wideCounts,
-                                                   c.wideSizes)) != 0)
+    if (CHK_POOLS(c.tables,
+                  c.layout.laySubscheme(s.totalAfterCutoff, s.regularAfterCutoff, c.wideCounts, c.wideSizes)) != 0)
         return Outcome::failed;
     copyBranchArrays(workingBranchArrays(c), subschemeBranchArrays(c), s.regularAfterCutoff, s.totalAfterCutoff);
     return Outcome::done;

@@ -177,8 +177,7 @@ void OBREZ(RunContext& c)
     s.lowerWidth = r.lowerWidth;
     s.upperWidth = r.upperWidth;
     const int16_t start = r.startNode > 0 ? w.initialOf[static_cast<size_t>(r.startNode - 1)] : int16_t{0};
-    s.numbering = {static_cast<int16_t>(n), r.openNodes, s.regularAfterDeadEnds, r.lowerWidth, r.largestDegree,
-                   start};
+    s.numbering = {static_cast<int16_t>(n), r.openNodes, s.regularAfterDeadEnds, r.lowerWidth, r.largestDegree, start};
     w.nodeTemperatures.assign(static_cast<size_t>(c.nodeCount), 0.0);
     w.temperatureMissing.assign(static_cast<size_t>(c.nodeCount), 0);
     for (size_t i = 0; i < n; ++i) {
@@ -243,8 +242,8 @@ void INFO_AB_ALL(RunContext& c)
         }
         if (pab.servingObject > 0) {
             const auto servingSupply = static_cast<int16_t>(2 * (f + pab.servingObject - 1) - 1);
-            const double t = servingSupply <= c.nodeCount ? w.nodeTemperatures[static_cast<size_t>(servingSupply - 1)]
-                                                          : 0.0;
+            const double t =
+                servingSupply <= c.nodeCount ? w.nodeTemperatures[static_cast<size_t>(servingSupply - 1)] : 0.0;
             pab.supplyDifferenceToServing = static_cast<float>(t - ts);
         }
     }

@@ -37,11 +37,16 @@ struct Cp866Literal {
 
     static consteval unsigned oemByte(unsigned codePoint)
     {
-        if (codePoint >= 0x410 && codePoint <= 0x42F) return 0x80 + (codePoint - 0x410); // А..Я
-        if (codePoint >= 0x430 && codePoint <= 0x43F) return 0xA0 + (codePoint - 0x430); // а..п
-        if (codePoint >= 0x440 && codePoint <= 0x44F) return 0xE0 + (codePoint - 0x440); // р..я
-        if (codePoint == 0x401) return 0xF0; // Ё
-        if (codePoint == 0x451) return 0xF1; // ё
+        if (codePoint >= 0x410 && codePoint <= 0x42F)
+            return 0x80 + (codePoint - 0x410); // А..Я
+        if (codePoint >= 0x430 && codePoint <= 0x43F)
+            return 0xA0 + (codePoint - 0x430); // а..п
+        if (codePoint >= 0x440 && codePoint <= 0x44F)
+            return 0xE0 + (codePoint - 0x440); // р..я
+        if (codePoint == 0x401)
+            return 0xF0; // Ё
+        if (codePoint == 0x451)
+            return 0xF1; // ё
         throw "character outside the Russian alphabet";
     }
 

@@ -14,8 +14,14 @@
 namespace netcalc {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isSign(char c) { return c == '+' || c == '-'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isSign(char c)
+{
+    return c == '+' || c == '-';
+}
 
 // The characters of a field text other than blanks, one at a time: a field
 // reads as if its blanks were not there.
@@ -79,7 +85,10 @@ private:
 };
 
 // The characters a field of `width` has (a negative width has none).
-size_t roomOf(int width) { return width > 0 ? static_cast<size_t>(width) : 0; }
+size_t roomOf(int width)
+{
+    return width > 0 ? static_cast<size_t>(width) : 0;
+}
 
 // `text` right-justified in `width` characters at `out`, or `width`
 // asterisks when it does not fit.
@@ -167,8 +176,8 @@ std::optional<FixedText> exactFixedText(TextBuffer& scratch, float value, int de
     if (!scaled)
         return std::nullopt;
     std::array<char, 24> digits;
-    const auto count = static_cast<size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), *scaled).ptr -
-                                           digits.data());
+    const auto count =
+        static_cast<size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), *scaled).ptr - digits.data());
     const auto places = static_cast<size_t>(decimals);
     char* first = scratch.data();
     size_t length = 0;
@@ -194,7 +203,10 @@ std::optional<FixedText> exactFixedText(TextBuffer& scratch, float value, int de
     return FixedText{first, length + places};
 }
 
-size_t fractionRoomOf(int decimals) { return decimals > 0 ? static_cast<size_t>(decimals) : 0; }
+size_t fractionRoomOf(int decimals)
+{
+    return decimals > 0 ? static_cast<size_t>(decimals) : 0;
+}
 
 std::string formatted(int width, auto formatInto)
 {

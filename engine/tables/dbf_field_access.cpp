@@ -73,8 +73,8 @@ int32_t DBF_GETI(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field
 float DBF_GETR(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
 {
     const std::string_view text = readField(channel, recordPosition, field);
-    const auto value = field.format == FieldFormat::Fixed ? parseFixedField(text, field.decimals)
-                                                           : parseFixedField(text, 0);
+    const auto value =
+        field.format == FieldFormat::Fixed ? parseFixedField(text, field.decimals) : parseFixedField(text, 0);
     if (!value)
         notANumber(channel, recordPosition, field, text);
     return *value;

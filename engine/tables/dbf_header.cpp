@@ -46,8 +46,9 @@ void checkLayout(const ByteFile& file, const TableHeader& header, std::string_vi
 {
     const size_t terminator = kHeaderPrefixLength + static_cast<size_t>(header.fieldCount) * kDescriptorLength;
     if (terminator >= bytes.size() || bytes[terminator] != kHeaderTerminator)
-        damaged(file, "header length " + std::to_string(header.headerLength) + " does not end after the terminator of " +
-                          std::to_string(header.fieldCount) + " field descriptors");
+        damaged(file, "header length " + std::to_string(header.headerLength) +
+                          " does not end after the terminator of " + std::to_string(header.fieldCount) +
+                          " field descriptors");
     if (bytes.find_first_not_of('\0', terminator + 1) != std::string_view::npos)
         damaged(file, "header length " + std::to_string(header.headerLength) + " reaches past the terminator of " +
                           std::to_string(header.fieldCount) + " field descriptors into data");
@@ -74,7 +75,6 @@ bool nameBefore(const TableHeader::NameKey& a, const TableHeader::NameKey& b)
         return a.first8 < b.first8;
     return a.last2 < b.last2;
 }
-
 
 // Every locator call looks a field up by name; a table has up to 150 of
 // them. Names compare as two integers, not as strings.
@@ -146,8 +146,8 @@ TableHeader readTableHeader(ByteFile& file)
     int32_t offset = 1; // byte 0 of a record is its deletion flag
     header.fields.reserve(static_cast<size_t>(header.fieldCount));
     for (int32_t k = 0; k < header.fieldCount; ++k) {
-        const std::string_view descriptor = bytes.substr(
-            kHeaderPrefixLength + static_cast<size_t>(k) * kDescriptorLength, kDescriptorLength);
+        const std::string_view descriptor =
+            bytes.substr(kHeaderPrefixLength + static_cast<size_t>(k) * kDescriptorLength, kDescriptorLength);
         // Bytes after the header's terminator describe no field, however many there are.
         if (descriptor[0] == kHeaderTerminator)
             break;

@@ -19,8 +19,8 @@ inline constexpr int kDescriptorLength = 32;
 
 // One field of a table.
 struct FLD_DESCR {
-    std::string NAME; // bytes before the first NUL, blank-filled to 10
-    char TYPE = ' ';  // dBASE type letter as stored
+    std::string NAME;   // bytes before the first NUL, blank-filled to 10
+    char TYPE = ' ';    // dBASE type letter as stored
     int32_t OFFSET = 0; // first byte inside the record (the deletion flag is byte 0)
     int32_t WIDTH = 0;
     int32_t DEC = 0;

@@ -64,7 +64,8 @@ DiskTableFile::~DiskTableFile()
 void DiskTableFile::writePendingOrNoteLost() noexcept
 {
     if (pending_ && !writePending()) {
-        std::fprintf(stderr, "netcalc: fatal file error: cannot write file %s: %s\n", path_.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "netcalc: fatal file error: cannot write file %s: %s\n", path_.c_str(),
+                     std::strerror(errno));
         noteWritesLost();
         // Said once: the writes are lost, as when the file was closed.
         std::fill(changed_.begin(), changed_.end(), 0);

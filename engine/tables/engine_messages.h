@@ -26,8 +26,8 @@ inline constexpr int16_t kInvalidInput = 4;
 
 // Exit statuses of the program.
 namespace exit_status {
-inline constexpr int kNormal = 0;         // normal end or a stop, whatever the error code
-inline constexpr int kFatalError = 1;     // fatal file or arithmetic error
+inline constexpr int kNormal = 0;     // normal end or a stop, whatever the error code
+inline constexpr int kFatalError = 1; // fatal file or arithmetic error
 inline constexpr int kStartupFailure = 255;
 } // namespace exit_status
 
@@ -186,18 +186,18 @@ inline constexpr Cp866Literal kNoLoadInNetwork{u8"Отсутствует наг�
 
 // First letters and words of table texts that select a code.
 namespace text_code {
-inline constexpr Cp866Literal kModeDesign{u8"Расч"};      // REZIM: design calculation
-inline constexpr Cp866Literal kModeOperation{u8"Экс"};    // REZIM: operating calculation
-inline constexpr Cp866Literal kYes{u8"Да"};               // SPOS_RAS: flow correction wanted
-inline constexpr Cp866Literal kOpenLetter{u8"О"};         // open hot-water system, main source, open valve
+inline constexpr Cp866Literal kModeDesign{u8"Расч"};        // REZIM: design calculation
+inline constexpr Cp866Literal kModeOperation{u8"Экс"};      // REZIM: operating calculation
+inline constexpr Cp866Literal kYes{u8"Да"};                 // SPOS_RAS: flow correction wanted
+inline constexpr Cp866Literal kOpenLetter{u8"О"};           // open hot-water system, main source, open valve
 inline constexpr Cp866Literal kIndependentHeating{u8"Нез"}; // SHEMA_OTOP: independent heating
-inline constexpr Cp866Literal kAdditionalSource{u8"Д"};   // ist kind letter of an additional source
+inline constexpr Cp866Literal kAdditionalSource{u8"Д"};     // ist kind letter of an additional source
 
 // Heat sources (pos).
-inline constexpr Cp866Literal kMainSourceKind{u8"Осн"};   // PRIZN_IST of a main source
-inline constexpr Cp866Literal kMainSourceLetter{u8"О"};   // first letter of PRIZN_IST: main source
-inline constexpr Cp866Literal kSimplified{u8"У"};         // SP_INF: simplified description; source letter
-inline constexpr Cp866Literal kDetailed{u8"Д"};           // source letter of a detailed description
+inline constexpr Cp866Literal kMainSourceKind{u8"Осн"}; // PRIZN_IST of a main source
+inline constexpr Cp866Literal kMainSourceLetter{u8"О"}; // first letter of PRIZN_IST: main source
+inline constexpr Cp866Literal kSimplified{u8"У"};       // SP_INF: simplified description; source letter
+inline constexpr Cp866Literal kDetailed{u8"Д"};         // source letter of a detailed description
 
 // Valves, regulators and pipes (zdv, krd, uch, pot, obp).
 inline constexpr Cp866Literal kValveOpen{u8"О"};          // POLOG_ZADV, F_POLOG, B_POLOG: open
@@ -210,29 +210,29 @@ inline constexpr Cp866Literal kAboveGroundLatin{u8"H"};
 inline constexpr Cp866Literal kAboveGroundCyrillic{u8"На"};
 
 // Consumers (pot, obp).
-inline constexpr Cp866Literal kCentralHeatingPoint{u8"ЦТП"}; // TYP_POT
+inline constexpr Cp866Literal kCentralHeatingPoint{u8"ЦТП"};    // TYP_POT
 inline constexpr Cp866Literal kIndividualHeatingPoint{u8"ИТП"}; // TYP_POT
-inline constexpr Cp866Literal kNoResistance{u8"Нет"};        // SOPR_AB: no resistance given
-inline constexpr Cp866Literal kHeatingDirect{u8"Непос"};     // SHEMA_OTOP
+inline constexpr Cp866Literal kNoResistance{u8"Нет"};           // SOPR_AB: no resistance given
+inline constexpr Cp866Literal kHeatingDirect{u8"Непос"};        // SHEMA_OTOP
 inline constexpr Cp866Literal kHeatingElevator{u8"Элева"};
 inline constexpr Cp866Literal kHeatingIndependent{u8"Незав"};
 inline constexpr Cp866Literal kHeatingFixed{u8"Фикс"};
-inline constexpr Cp866Literal kHeatingElevatorLetter{u8"Э"};   // SHEMA_OTOP: an elevator connection
+inline constexpr Cp866Literal kHeatingElevatorLetter{u8"Э"}; // SHEMA_OTOP: an elevator connection
 inline constexpr Cp866Literal kHeatingElevatorName{u8"Элеватор."};
-inline constexpr Cp866Literal kStandardElevatorChoice{u8"О"};  // PODBOR_EL: choose a standard elevator
-inline constexpr Cp866Literal kHotWaterTwoStageLetter{u8"С"};  // SHEMA_GVS: "Смешан." and its kin
-inline constexpr Cp866Literal kHotWaterOpen{u8"От"};         // SHEMA_GVS of pot: open system
+inline constexpr Cp866Literal kStandardElevatorChoice{u8"О"}; // PODBOR_EL: choose a standard elevator
+inline constexpr Cp866Literal kHotWaterTwoStageLetter{u8"С"}; // SHEMA_GVS: "Смешан." and its kin
+inline constexpr Cp866Literal kHotWaterOpen{u8"От"};          // SHEMA_GVS of pot: open system
 inline constexpr Cp866Literal kHotWaterParallel{u8"Па"};
 inline constexpr Cp866Literal kHotWaterMixed{u8"См"};
 inline constexpr Cp866Literal kHotWaterSequential{u8"По"};
 inline constexpr Cp866Literal kHotWaterPreconnected{u8"Пр"};
-inline constexpr Cp866Literal kOpenSystemLetter{u8"О"};      // first letter of SHEMA_GVS: open system
-inline constexpr Cp866Literal kClosedSystemLetter{u8"З"};    // first letter of SHEMA_GVS of obp: closed system
-inline constexpr Cp866Literal kSmoothTubeProfile{u8"г"};     // TR_PROF: smooth tube
-inline constexpr Cp866Literal kPartitionSupport{u8"по"};     // OPOR_VVP
-inline constexpr Cp866Literal kIntakeSupply{u8"П"};          // ZABOR: water taken from the supply pipe
-inline constexpr Cp866Literal kIntakeReturn{u8"О"};          // ZABOR: from the return pipe
-inline constexpr Cp866Literal kIntakeMixed{u8"С"};           // ZABOR: from both
+inline constexpr Cp866Literal kOpenSystemLetter{u8"О"};   // first letter of SHEMA_GVS: open system
+inline constexpr Cp866Literal kClosedSystemLetter{u8"З"}; // first letter of SHEMA_GVS of obp: closed system
+inline constexpr Cp866Literal kSmoothTubeProfile{u8"г"};  // TR_PROF: smooth tube
+inline constexpr Cp866Literal kPartitionSupport{u8"по"};  // OPOR_VVP
+inline constexpr Cp866Literal kIntakeSupply{u8"П"};       // ZABOR: water taken from the supply pipe
+inline constexpr Cp866Literal kIntakeReturn{u8"О"};       // ZABOR: from the return pipe
+inline constexpr Cp866Literal kIntakeMixed{u8"С"};        // ZABOR: from both
 // The heating scheme codes kept in the heating record.
 inline constexpr std::string_view kCodeDirect = "nepos";
 inline constexpr std::string_view kCodeElevator = "eleva";

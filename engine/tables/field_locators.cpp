@@ -24,9 +24,12 @@ void logTypeConflict(TableContext& context, std::string_view name)
 bool accepts(const FLD_DESCR& field, FieldKind kind)
 {
     switch (kind) {
-    case FieldKind::C: return field.TYPE == 'C';
-    case FieldKind::I: return field.TYPE == 'N' && field.DEC == 0;
-    case FieldKind::R: return field.TYPE == 'N';
+    case FieldKind::C:
+        return field.TYPE == 'C';
+    case FieldKind::I:
+        return field.TYPE == 'N' && field.DEC == 0;
+    case FieldKind::R:
+        return field.TYPE == 'N';
     }
     return false;
 }
@@ -49,8 +52,12 @@ int locate(TableContext& context, std::string_view name, FieldKind kind, const T
     located.WIDTH = field->WIDTH;
     located.decimals = field->DEC;
     switch (kind) {
-    case FieldKind::C: located.format = FieldFormat::Text; break;
-    case FieldKind::I: located.format = FieldFormat::Integer; break;
+    case FieldKind::C:
+        located.format = FieldFormat::Text;
+        break;
+    case FieldKind::I:
+        located.format = FieldFormat::Integer;
+        break;
     case FieldKind::R:
         if (forOutput) {
             located.format = field->DEC == 0 ? FieldFormat::Integer : FieldFormat::Fixed;
@@ -81,17 +88,20 @@ int DBF_LOCIN(TableContext& context, std::string_view name, FieldKind kind, cons
     return locate(context, name, kind, header, located, false);
 }
 
-int DBF_LOCOUT(TableContext& context, std::string_view name, FieldKind kind, const TableHeader& header, FLD_LOC& located)
+int DBF_LOCOUT(TableContext& context, std::string_view name, FieldKind kind, const TableHeader& header,
+               FLD_LOC& located)
 {
     return locate(context, name, kind, header, located, true);
 }
 
-int locateOutputs(TableContext& context, const TableHeader& header, std::span<const FieldSpec> specs, std::span<FLD_LOC> located)
+int locateOutputs(TableContext& context, const TableHeader& header, std::span<const FieldSpec> specs,
+                  std::span<FLD_LOC> located)
 {
     return locateAll(context, header, specs, located, true);
 }
 
-int locateInputs(TableContext& context, const TableHeader& header, std::span<const FieldSpec> specs, std::span<FLD_LOC> located)
+int locateInputs(TableContext& context, const TableHeader& header, std::span<const FieldSpec> specs,
+                 std::span<FLD_LOC> located)
 {
     return locateAll(context, header, specs, located, false);
 }
@@ -131,7 +141,8 @@ void OID_ERR3(TableContext& context)
 {
     const ErrorCell& cell = context.errorCell;
     if (cell.filled && context.oidChannel) {
-        context.oidChannel->writeAt(cell.bytePosition - 1, formatIntegerField(error_code::kMissingField, cell.field.WIDTH));
+        context.oidChannel->writeAt(cell.bytePosition - 1,
+                                    formatIntegerField(error_code::kMissingField, cell.field.WIDTH));
         // Another program sees the error code the moment it is set.
         context.oidChannel->flush();
     }

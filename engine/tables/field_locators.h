@@ -14,8 +14,10 @@ namespace netcalc {
 // C a character field, I a numeric field with 0 decimals, R a numeric field.
 enum class FieldKind { C, I, R };
 
-int DBF_LOCIN(TableContext& context, std::string_view name, FieldKind kind, const TableHeader& header, FLD_LOC& located);
-int DBF_LOCOUT(TableContext& context, std::string_view name, FieldKind kind, const TableHeader& header, FLD_LOC& located);
+int DBF_LOCIN(TableContext& context, std::string_view name, FieldKind kind, const TableHeader& header,
+              FLD_LOC& located);
+int DBF_LOCOUT(TableContext& context, std::string_view name, FieldKind kind, const TableHeader& header,
+               FLD_LOC& located);
 
 // A field name with its kind, for tables of fields located in one go.
 struct FieldSpec {
@@ -25,8 +27,10 @@ struct FieldSpec {
 
 // Locates fields in order with `DBF_LOCOUT` (or `DBF_LOCIN`); stops at the
 // first failure with 1.
-int locateOutputs(TableContext& context, const TableHeader& header, std::span<const FieldSpec> specs, std::span<FLD_LOC> located);
-int locateInputs(TableContext& context, const TableHeader& header, std::span<const FieldSpec> specs, std::span<FLD_LOC> located);
+int locateOutputs(TableContext& context, const TableHeader& header, std::span<const FieldSpec> specs,
+                  std::span<FLD_LOC> located);
+int locateInputs(TableContext& context, const TableHeader& header, std::span<const FieldSpec> specs,
+                 std::span<FLD_LOC> located);
 
 // Fills the error-code cell from oid's first live record. A missing or
 // mistyped `O_ARTSET`, or an oid without a live record, is logged and stops

@@ -25,12 +25,24 @@ void onArithmeticError(int, siginfo_t* info, void*)
 {
     writeText("netcalc: fatal arithmetic error: ");
     switch (info ? info->si_code : 0) {
-    case FPE_FLTINV: writeText("invalid floating-point operation"); break;
-    case FPE_FLTDIV: writeText("floating-point division by zero"); break;
-    case FPE_FLTOVF: writeText("floating-point overflow"); break;
-    case FPE_INTDIV: writeText("integer division by zero"); break;
-    case FPE_INTOVF: writeText("integer overflow"); break;
-    default: writeText("floating-point exception"); break;
+    case FPE_FLTINV:
+        writeText("invalid floating-point operation");
+        break;
+    case FPE_FLTDIV:
+        writeText("floating-point division by zero");
+        break;
+    case FPE_FLTOVF:
+        writeText("floating-point overflow");
+        break;
+    case FPE_INTDIV:
+        writeText("integer division by zero");
+        break;
+    case FPE_INTOVF:
+        writeText("integer overflow");
+        break;
+    default:
+        writeText("floating-point exception");
+        break;
     }
     writeText("\n");
     // What the run wrote before the error stays in the tables and the log,

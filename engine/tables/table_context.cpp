@@ -10,8 +10,8 @@
 namespace netcalc {
 namespace {
 
-constexpr std::array<const char*, kTableCount> kSuffixes = {
-    "oid.dbf", "pos.dbf", "ctp.dbf", "zdv.dbf", "tk.dbf", "pot.dbf", "nas.dbf", "krd.dbf", "uch.dbf", "obp.dbf"};
+constexpr std::array<const char*, kTableCount> kSuffixes = {"oid.dbf", "pos.dbf", "ctp.dbf", "zdv.dbf", "tk.dbf",
+                                                            "pot.dbf", "nas.dbf", "krd.dbf", "uch.dbf", "obp.dbf"};
 
 // Opens the table's file for writing when it can, else for reading, noting
 // why it could not be written.

@@ -9,23 +9,30 @@
 namespace tevra::gui {
 
 PagePicture::PagePicture(QSize pageSize, int dpiX, int dpiY)
-    : pageSize_(std::max(1, pageSize.width()), std::max(1, pageSize.height())), dpiX_(dpiX > 0 ? dpiX : 96),
+    : pageSize_(std::max(1, pageSize.width()), std::max(1, pageSize.height())),
+      dpiX_(dpiX > 0 ? dpiX : 96),
       dpiY_(dpiY > 0 ? dpiY : 96)
-{
-}
+{}
 
 int PagePicture::metric(PaintDeviceMetric metric) const
 {
     switch (metric) {
-    case PdmWidth: return pageSize_.width();
-    case PdmHeight: return pageSize_.height();
-    case PdmWidthMM: return static_cast<int>(std::lround(pageSize_.width() * 25.4 / dpiX_));
-    case PdmHeightMM: return static_cast<int>(std::lround(pageSize_.height() * 25.4 / dpiY_));
+    case PdmWidth:
+        return pageSize_.width();
+    case PdmHeight:
+        return pageSize_.height();
+    case PdmWidthMM:
+        return static_cast<int>(std::lround(pageSize_.width() * 25.4 / dpiX_));
+    case PdmHeightMM:
+        return static_cast<int>(std::lround(pageSize_.height() * 25.4 / dpiY_));
     case PdmDpiX:
-    case PdmPhysicalDpiX: return dpiX_;
+    case PdmPhysicalDpiX:
+        return dpiX_;
     case PdmDpiY:
-    case PdmPhysicalDpiY: return dpiY_;
-    default: return QPicture::metric(metric);
+    case PdmPhysicalDpiY:
+        return dpiY_;
+    default:
+        return QPicture::metric(metric);
     }
 }
 

@@ -202,9 +202,8 @@ void TRyPreviewFrm::PaintBox1Paint(QPainter& canvas)
 void TRyPreviewFrm::showRecordedPage(int n)
 {
     ShownMetafile = n;
-    Panel2->setText(QStringLiteral("Предварительный просмотр: страница %1 из %2")
-                        .arg(Printer->PageShown)
-                        .arg(Printer->PageTotal));
+    Panel2->setText(
+        QStringLiteral("Предварительный просмотр: страница %1 из %2").arg(Printer->PageShown).arg(Printer->PageTotal));
     PriorBtn->setEnabled(Printer->PageShown != 1);
     NextBtn->setEnabled(Printer->PageShown < Printer->PageTotal);
     PaintBox1->update();
@@ -256,9 +255,8 @@ void TRyPreviewFrm::PrintBtnClick()
 void TRyPreviewFrm::Button1Click()
 {
     UiServices& ui = currentUiServices();
-    const std::optional<std::string> typed =
-        ui.askText("Печать страницы", Printer->build().pageNumberPrompt.toStdString(),
-                   std::to_string(Printer->PageShown));
+    const std::optional<std::string> typed = ui.askText(
+        "Печать страницы", Printer->build().pageNumberPrompt.toStdString(), std::to_string(Printer->PageShown));
     if (!typed)
         return;
     bool isNumber = false;

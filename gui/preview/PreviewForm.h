@@ -16,7 +16,6 @@ namespace tevra::gui {
 
 class TRyPrinter;
 
-
 class TRyPreviewFrm : public QDialog {
 public:
     TRyPreviewFrm(TRyPrinter& printer, QWidget* parent);

@@ -52,8 +52,7 @@ QRect ZoomOut(const QRect& box, QPoint click, QSize client)
 {
     const int dx = ZoomStep(box.width());
     const int dy = ZoomStep(box.height());
-    return QRect(client.width() / 2 - click.x(), client.height() / 2 - click.y(), box.width() - dx,
-                 box.height() - dy);
+    return QRect(client.width() / 2 - click.x(), client.height() / 2 - click.y(), box.width() - dx, box.height() - dy);
 }
 
 PixelBox PrintableAreaBox(QSize box, QSize paper, QPoint printingOffset, QSize printablePage)

@@ -27,9 +27,7 @@ QString PageFileName(const QString& name, int pageNumber)
     return name + QString::number(pageNumber) + QStringLiteral(".EMF");
 }
 
-TRyPrinter::TRyPrinter(QPrinter& printer, PreviewBuild build) : printer_(printer), build_(std::move(build))
-{
-}
+TRyPrinter::TRyPrinter(QPrinter& printer, PreviewBuild build) : printer_(printer), build_(std::move(build)) {}
 
 TRyPrinter::~TRyPrinter()
 {
@@ -215,8 +213,7 @@ void TRyPrinter::DrawPage(QPainter& painter, QSize box, int n, bool showMargins)
 
 void TRyPrinter::SaveAsEMF(const QString& name)
 {
-    const QString fullName =
-        build_.pageFilesInOwnerDirectory && owner_ ? owner_->pageFileDirectory() + name : name;
+    const QString fullName = build_.pageFilesInOwnerDirectory && owner_ ? owner_->pageFileDirectory() + name : name;
     WaitCursor wait;
     const int shown = PageShown;
     if (Finished && !Metafiles.empty()) {

@@ -8,7 +8,8 @@
 
 namespace tevra::protocol {
 
-const ProtocolMessageIds& RegisterProtocolMessages() {
+const ProtocolMessageIds& RegisterProtocolMessages()
+{
     static const ProtocolMessageIds ids = [] {
         ProtocolMessageIds registered;
         registered.connect = ipc::RegisterMessageName(kConnectName);
@@ -21,10 +22,14 @@ const ProtocolMessageIds& RegisterProtocolMessages() {
     return ids;
 }
 
-std::uint32_t OwnThreadId() { return static_cast<std::uint32_t>(getpid()); }
+std::uint32_t OwnThreadId()
+{
+    return static_cast<std::uint32_t>(getpid());
+}
 
 LauncherLink::LauncherLink(std::uint32_t threadId, std::uint32_t window, Sender sender)
-    : threadId_(threadId), window_(window), sender_(std::move(sender)) {
+    : threadId_(threadId), window_(window), sender_(std::move(sender))
+{
     if (!sender_) {
         sender_ = [](std::uint32_t target, const ipc::Message& message) {
             return ipc::MessageEndpoint::Send(target, message).has_value();
@@ -32,14 +37,17 @@ LauncherLink::LauncherLink(std::uint32_t threadId, std::uint32_t window, Sender 
     }
 }
 
-bool LauncherLink::HandleConnect(const ipc::Message& message) {
-    if (message.id != ProtocolIds().connect || message.wparam != threadId_) return false;
+bool LauncherLink::HandleConnect(const ipc::Message& message)
+{
+    if (message.id != ProtocolIds().connect || message.wparam != threadId_)
+        return false;
     controller_ = message.lparam;
     sender_(controller_, ipc::Message{ProtocolIds().connect, window_, 0, {}});
     return true;
 }
 
-bool LauncherLink::AcceptsCopyData(const ipc::Message& message) const {
+bool LauncherLink::AcceptsCopyData(const ipc::Message& message) const
+{
     return message.id == ipc::kCopyDataMessage && controller_ != 0 && message.wparam == controller_;
 }
 

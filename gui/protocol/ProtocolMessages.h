@@ -38,7 +38,10 @@ struct ProtocolMessageIds {
 // Registration cannot fail.
 const ProtocolMessageIds& RegisterProtocolMessages();
 // The ids (registered on first use when start-up has not done it).
-inline const ProtocolMessageIds& ProtocolIds() { return RegisterProtocolMessages(); }
+inline const ProtocolMessageIds& ProtocolIds()
+{
+    return RegisterProtocolMessages();
+}
 
 // This program's main thread id and main window as the protocol sees them.
 std::uint32_t OwnThreadId();
@@ -77,7 +80,13 @@ private:
 
 // What a copy-data message carries: the id telling what the data is, and the
 // text, which ends at the first zero byte.
-inline std::uint32_t CopyDataKind(const ipc::Message& message) { return message.lparam; }
-inline std::string CopyDataText(const ipc::Message& message) { return ipc::CopyDataText(message.bytes); }
+inline std::uint32_t CopyDataKind(const ipc::Message& message)
+{
+    return message.lparam;
+}
+inline std::string CopyDataText(const ipc::Message& message)
+{
+    return ipc::CopyDataText(message.bytes);
+}
 
 } // namespace tevra::protocol

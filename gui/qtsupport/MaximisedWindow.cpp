@@ -7,13 +7,16 @@
 
 namespace tevra::gui {
 
-void MakeMaximised(QWidget& window) {
+void MakeMaximised(QWidget& window)
+{
     const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
-    if (screen != nullptr) window.setGeometry(screen->availableGeometry());
+    if (screen != nullptr)
+        window.setGeometry(screen->availableGeometry());
     window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 }
 
-void ShowMaximised(QWidget& window) {
+void ShowMaximised(QWidget& window)
+{
     MakeMaximised(window);
     window.show();
 }

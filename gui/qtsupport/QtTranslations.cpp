@@ -7,7 +7,8 @@
 
 namespace tevra::gui {
 
-bool LoadQtTranslations(QCoreApplication& application) {
+bool LoadQtTranslations(QCoreApplication& application)
+{
     // Parented to the application: it stays installed as long as Qt lives.
     auto* translator = new QTranslator(&application);
     if (!translator->load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -10,45 +10,71 @@ namespace tevra {
 
 namespace {
 
-QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
+QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons)
+{
     switch (buttons) {
-    case MessageButtons::Ok: return QMessageBox::Ok;
-    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MessageButtons::RetryIgnore: return QMessageBox::Retry | QMessageBox::Ignore;
+    case MessageButtons::Ok:
+        return QMessageBox::Ok;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryIgnore:
+        return QMessageBox::Retry | QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
 
-QMessageBox::Icon IconOf(MessageKind kind) {
+QMessageBox::Icon IconOf(MessageKind kind)
+{
     switch (kind) {
-    case MessageKind::Error: return QMessageBox::Critical;
-    case MessageKind::Warning: return QMessageBox::Warning;
-    case MessageKind::Information: return QMessageBox::Information;
-    case MessageKind::Question: return QMessageBox::Question;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Question:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
 
-MessageAnswer AnswerOf(int button, MessageButtons buttons) {
+MessageAnswer AnswerOf(int button, MessageButtons buttons)
+{
     switch (button) {
-    case QMessageBox::Ok: return MessageAnswer::Ok;
-    case QMessageBox::Cancel: return MessageAnswer::Cancel;
-    case QMessageBox::Yes: return MessageAnswer::Yes;
-    case QMessageBox::No: return MessageAnswer::No;
-    case QMessageBox::Retry: return MessageAnswer::Retry;
-    case QMessageBox::Ignore: return MessageAnswer::Ignore;
-    default: break;
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
+    case QMessageBox::Cancel:
+        return MessageAnswer::Cancel;
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    case QMessageBox::Retry:
+        return MessageAnswer::Retry;
+    case QMessageBox::Ignore:
+        return MessageAnswer::Ignore;
+    default:
+        break;
     }
     // Closed without a button: as platform/ui describes.
     switch (buttons) {
-    case MessageButtons::Ok: return MessageAnswer::Ok;
-    case MessageButtons::YesNo: return MessageAnswer::No;
-    case MessageButtons::RetryIgnore: return MessageAnswer::Ignore;
-    default: return MessageAnswer::Cancel;
+    case MessageButtons::Ok:
+        return MessageAnswer::Ok;
+    case MessageButtons::YesNo:
+        return MessageAnswer::No;
+    case MessageButtons::RetryIgnore:
+        return MessageAnswer::Ignore;
+    default:
+        return MessageAnswer::Cancel;
     }
 }
 
@@ -63,16 +89,18 @@ QWidget* QtUiServices::owner() const
 }
 
 MessageAnswer QtUiServices::showMessage(MessageKind kind, std::string_view caption, std::string_view text,
-                                        MessageButtons buttons) {
+                                        MessageButtons buttons)
+{
     QMessageBox box(IconOf(kind), Utf8(caption), Utf8(text), ButtonsOf(buttons), owner());
     return AnswerOf(box.exec(), buttons);
 }
 
 std::optional<std::string> QtUiServices::askText(std::string_view caption, std::string_view prompt,
-                                                 std::string_view proposed) {
+                                                 std::string_view proposed)
+{
     bool accepted = false;
-    const QString text = QInputDialog::getText(owner(), Utf8(caption), Utf8(prompt),
-                                               QLineEdit::Normal, Utf8(proposed), &accepted);
+    const QString text =
+        QInputDialog::getText(owner(), Utf8(caption), Utf8(prompt), QLineEdit::Normal, Utf8(proposed), &accepted);
     if (!accepted)
         return std::nullopt;
     return text.toStdString();

@@ -18,8 +18,7 @@ void drawEdgeLine(QPainter& painter, int x0, int y0, int x1, int y1, const QColo
     }
 }
 
-void drawControlFrame(QPainter& painter, int w, int h, DBevelShape style, const QColor& highlight,
-                      const QColor& shadow)
+void drawControlFrame(QPainter& painter, int w, int h, DBevelShape style, const QColor& highlight, const QColor& shadow)
 {
     // A black outline on the pixels 0..w-1 and 0..h-1.
     painter.fillRect(QRect(0, 0, w, 1), Qt::black);

@@ -7,20 +7,16 @@
 
 namespace tevra {
 
-ByteReader::ByteReader(std::span<const uint8_t> data)
-    : data_(data.data()), size_(data.size())
-{
-}
+ByteReader::ByteReader(std::span<const uint8_t> data) : data_(data.data()), size_(data.size()) {}
 
-ByteReader::ByteReader(std::string_view data)
-    : data_(reinterpret_cast<const uint8_t*>(data.data())), size_(data.size())
-{
-}
+ByteReader::ByteReader(std::string_view data) : data_(reinterpret_cast<const uint8_t*>(data.data())), size_(data.size())
+{}
 
 void ByteReader::seek(size_t pos)
 {
     if (pos > size_) {
-        throw ShortReadError("seek to " + std::to_string(pos) + " beyond the end of " + std::to_string(size_) + " bytes");
+        throw ShortReadError("seek to " + std::to_string(pos) + " beyond the end of " + std::to_string(size_) +
+                             " bytes");
     }
     position_ = pos;
 }
@@ -33,8 +29,8 @@ void ByteReader::skip(size_t count)
 const uint8_t* ByteReader::take(size_t count)
 {
     if (count > remaining()) {
-        throw ShortReadError("read of " + std::to_string(count) + " bytes at " + std::to_string(position_)
-            + " passes the end of " + std::to_string(size_) + " bytes");
+        throw ShortReadError("read of " + std::to_string(count) + " bytes at " + std::to_string(position_) +
+                             " passes the end of " + std::to_string(size_) + " bytes");
     }
     const uint8_t* start = data_ + position_;
     position_ += count;
@@ -51,14 +47,38 @@ uint64_t ByteReader::readLittleEndian(size_t count)
     return value;
 }
 
-int8_t ByteReader::readInt8() { return static_cast<int8_t>(readLittleEndian(1)); }
-uint8_t ByteReader::readUInt8() { return static_cast<uint8_t>(readLittleEndian(1)); }
-int16_t ByteReader::readInt16() { return static_cast<int16_t>(readLittleEndian(2)); }
-uint16_t ByteReader::readUInt16() { return static_cast<uint16_t>(readLittleEndian(2)); }
-int32_t ByteReader::readInt32() { return static_cast<int32_t>(readLittleEndian(4)); }
-uint32_t ByteReader::readUInt32() { return static_cast<uint32_t>(readLittleEndian(4)); }
-int64_t ByteReader::readInt64() { return static_cast<int64_t>(readLittleEndian(8)); }
-uint64_t ByteReader::readUInt64() { return readLittleEndian(8); }
+int8_t ByteReader::readInt8()
+{
+    return static_cast<int8_t>(readLittleEndian(1));
+}
+uint8_t ByteReader::readUInt8()
+{
+    return static_cast<uint8_t>(readLittleEndian(1));
+}
+int16_t ByteReader::readInt16()
+{
+    return static_cast<int16_t>(readLittleEndian(2));
+}
+uint16_t ByteReader::readUInt16()
+{
+    return static_cast<uint16_t>(readLittleEndian(2));
+}
+int32_t ByteReader::readInt32()
+{
+    return static_cast<int32_t>(readLittleEndian(4));
+}
+uint32_t ByteReader::readUInt32()
+{
+    return static_cast<uint32_t>(readLittleEndian(4));
+}
+int64_t ByteReader::readInt64()
+{
+    return static_cast<int64_t>(readLittleEndian(8));
+}
+uint64_t ByteReader::readUInt64()
+{
+    return readLittleEndian(8);
+}
 
 float ByteReader::readFloat32()
 {
@@ -87,8 +107,8 @@ std::string ByteReader::readLengthPrefixedString()
     const int32_t length = readInt32();
     if (length < 0 || static_cast<size_t>(length) > remaining()) {
         position_ = start;
-        throw ShortReadError("text length " + std::to_string(length) + " at " + std::to_string(start)
-            + " does not fit in the " + std::to_string(size_ - start) + " bytes left");
+        throw ShortReadError("text length " + std::to_string(length) + " at " + std::to_string(start) +
+                             " does not fit in the " + std::to_string(size_ - start) + " bytes left");
     }
     return readBytes(static_cast<size_t>(length));
 }

@@ -16,14 +16,38 @@ void ByteWriter::writeLittleEndian(uint64_t value, size_t count)
     }
 }
 
-void ByteWriter::writeInt8(int8_t value) { writeLittleEndian(static_cast<uint8_t>(value), 1); }
-void ByteWriter::writeUInt8(uint8_t value) { writeLittleEndian(value, 1); }
-void ByteWriter::writeInt16(int16_t value) { writeLittleEndian(static_cast<uint16_t>(value), 2); }
-void ByteWriter::writeUInt16(uint16_t value) { writeLittleEndian(value, 2); }
-void ByteWriter::writeInt32(int32_t value) { writeLittleEndian(static_cast<uint32_t>(value), 4); }
-void ByteWriter::writeUInt32(uint32_t value) { writeLittleEndian(value, 4); }
-void ByteWriter::writeInt64(int64_t value) { writeLittleEndian(static_cast<uint64_t>(value), 8); }
-void ByteWriter::writeUInt64(uint64_t value) { writeLittleEndian(value, 8); }
+void ByteWriter::writeInt8(int8_t value)
+{
+    writeLittleEndian(static_cast<uint8_t>(value), 1);
+}
+void ByteWriter::writeUInt8(uint8_t value)
+{
+    writeLittleEndian(value, 1);
+}
+void ByteWriter::writeInt16(int16_t value)
+{
+    writeLittleEndian(static_cast<uint16_t>(value), 2);
+}
+void ByteWriter::writeUInt16(uint16_t value)
+{
+    writeLittleEndian(value, 2);
+}
+void ByteWriter::writeInt32(int32_t value)
+{
+    writeLittleEndian(static_cast<uint32_t>(value), 4);
+}
+void ByteWriter::writeUInt32(uint32_t value)
+{
+    writeLittleEndian(value, 4);
+}
+void ByteWriter::writeInt64(int64_t value)
+{
+    writeLittleEndian(static_cast<uint64_t>(value), 8);
+}
+void ByteWriter::writeUInt64(uint64_t value)
+{
+    writeLittleEndian(value, 8);
+}
 
 void ByteWriter::writeFloat32(float value)
 {
@@ -63,8 +87,8 @@ void ByteWriter::writeLengthPrefixedString(std::string_view text)
 void ByteWriter::patchInt32(size_t at, int32_t value)
 {
     if (at > buffer_.size() || buffer_.size() - at < 4) {
-        throw std::out_of_range("patch at " + std::to_string(at) + " outside the " + std::to_string(buffer_.size())
-            + " written bytes");
+        throw std::out_of_range("patch at " + std::to_string(at) + " outside the " + std::to_string(buffer_.size()) +
+                                " written bytes");
     }
     const auto bits = static_cast<uint32_t>(value);
     for (size_t i = 0; i < 4; ++i) {

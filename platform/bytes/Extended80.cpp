@@ -91,8 +91,8 @@ double decodeExtended80(const uint8_t* bytes)
         if ((mantissa & ~kIntegerBit) == 0) {
             return sign * std::numeric_limits<double>::infinity();
         }
-        const uint64_t nanBits = (negative ? kIntegerBit : 0) | (uint64_t{0x7FF} << 52) | (uint64_t{1} << 51)
-            | ((mantissa & ~kIntegerBit) >> 11);
+        const uint64_t nanBits = (negative ? kIntegerBit : 0) | (uint64_t{0x7FF} << 52) | (uint64_t{1} << 51) |
+                                 ((mantissa & ~kIntegerBit) >> 11);
         return std::bit_cast<double>(nanBits);
     }
     if (mantissa == 0) {

@@ -35,8 +35,7 @@ std::optional<std::filesystem::path> findEntry(const std::filesystem::path& dir,
 
 } // namespace
 
-std::optional<std::filesystem::path> findFileCaseInsensitive(const std::filesystem::path& dir,
-                                                             std::string_view name)
+std::optional<std::filesystem::path> findFileCaseInsensitive(const std::filesystem::path& dir, std::string_view name)
 {
     std::filesystem::path current = dir;
     size_t start = 0;
@@ -67,8 +66,7 @@ std::optional<std::filesystem::path> findFileCaseInsensitive(const std::filesyst
 std::string windowsPathToLinux(std::string_view path)
 {
     std::string out(path);
-    if (out.size() >= 2 && out[1] == ':'
-        && ((out[0] >= 'A' && out[0] <= 'Z') || (out[0] >= 'a' && out[0] <= 'z'))) {
+    if (out.size() >= 2 && out[1] == ':' && ((out[0] >= 'A' && out[0] <= 'Z') || (out[0] >= 'a' && out[0] <= 'z'))) {
         out.erase(0, 2);
     }
     for (char& c : out) {

@@ -15,8 +15,7 @@ namespace tevra {
 // looked up in turn. Nothing when there is no match or `dir` is unreadable.
 // The one lookup rule of the system: the table engine's disk storage
 // (tevra::dbf::PosixStorage::find) and the calculation engine use it too.
-std::optional<std::filesystem::path> findFileCaseInsensitive(const std::filesystem::path& dir,
-                                                             std::string_view name);
+std::optional<std::filesystem::path> findFileCaseInsensitive(const std::filesystem::path& dir, std::string_view name);
 
 // A Windows path as stored in a file, in Linux form: backslashes become '/',
 // a leading drive ("C:") is dropped. "C:\data\Net.wgrf" -> "/data/Net.wgrf".

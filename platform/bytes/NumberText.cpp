@@ -53,9 +53,15 @@ std::string formatReal(Real value, NumberFormat format, int precision)
     char* last = text.data() + text.size();
     std::to_chars_result result{};
     switch (format) {
-    case NumberFormat::Shortest: result = std::to_chars(first, last, value); break;
-    case NumberFormat::ShortestFixed: result = std::to_chars(first, last, value, std::chars_format::fixed); break;
-    case NumberFormat::Fixed: result = std::to_chars(first, last, value, std::chars_format::fixed, precision); break;
+    case NumberFormat::Shortest:
+        result = std::to_chars(first, last, value);
+        break;
+    case NumberFormat::ShortestFixed:
+        result = std::to_chars(first, last, value, std::chars_format::fixed);
+        break;
+    case NumberFormat::Fixed:
+        result = std::to_chars(first, last, value, std::chars_format::fixed, precision);
+        break;
     case NumberFormat::Scientific:
         result = std::to_chars(first, last, value, std::chars_format::scientific, precision);
         break;

@@ -29,12 +29,12 @@ size_t ReadSizedRecord(ByteReader& stream, std::span<uint8_t> buffer)
     const int32_t blockLength = stream.readInt32();
     const int32_t dataSize = stream.readInt32();
     const size_t dataStart = stream.position();
-    if (blockLength < 0 || dataSize < 0 || blockLength < dataSize
-        || static_cast<size_t>(blockLength) > stream.remaining()) {
+    if (blockLength < 0 || dataSize < 0 || blockLength < dataSize ||
+        static_cast<size_t>(blockLength) > stream.remaining()) {
         stream.seek(start);
-        throw ShortReadError("damaged record at " + std::to_string(start) + ": block length "
-            + std::to_string(blockLength) + ", data size " + std::to_string(dataSize) + ", "
-            + std::to_string(stream.size() - dataStart) + " bytes left");
+        throw ShortReadError("damaged record at " + std::to_string(start) + ": block length " +
+                             std::to_string(blockLength) + ", data size " + std::to_string(dataSize) + ", " +
+                             std::to_string(stream.size() - dataStart) + " bytes left");
     }
     const size_t copied = std::min(static_cast<size_t>(dataSize), buffer.size());
     const std::string data = stream.readBytes(copied);
@@ -47,8 +47,8 @@ SizedRecordData ReadSizedRecord(ByteReader& stream, size_t wanted)
 {
     SizedRecordData record;
     record.data.assign(wanted, '\0');
-    record.end = ReadSizedRecord(
-        stream, std::span<uint8_t>(reinterpret_cast<uint8_t*>(record.data.data()), record.data.size()));
+    record.end =
+        ReadSizedRecord(stream, std::span<uint8_t>(reinterpret_cast<uint8_t*>(record.data.data()), record.data.size()));
     return record;
 }
 

@@ -19,7 +19,8 @@ public:
     explicit TemporaryDirectory(const std::string& prefix)
     {
         std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary directory");
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot create a temporary directory");
         path_ = pattern;
     }
     // Removes the directory and its contents; a failure to remove is ignored.

@@ -22,12 +22,13 @@ std::u16string utf16Of(const QString& text)
 } // namespace
 
 EmfPaintDevice::EmfPaintDevice(int widthPixels, int heightPixels, double dpiX, double dpiY)
-    : width_(std::max(1, widthPixels)), height_(std::max(1, heightPixels)), dpiX_(dpiX > 0 ? dpiX : 96.0),
+    : width_(std::max(1, widthPixels)),
+      height_(std::max(1, heightPixels)),
+      dpiX_(dpiX > 0 ? dpiX : 96.0),
       dpiY_(dpiY > 0 ? dpiY : 96.0),
       records_(std::make_unique<RecordWriter>(width_, height_, dpiX_, dpiY_)),
       engine_(std::make_unique<EmfPaintEngine>(*records_))
-{
-}
+{}
 
 EmfPaintDevice::~EmfPaintDevice() = default;
 
@@ -54,19 +55,30 @@ void EmfPaintDevice::setDescription(const QString& application, const QString& t
 int EmfPaintDevice::metric(PaintDeviceMetric metric) const
 {
     switch (metric) {
-    case PdmWidth: return width_;
-    case PdmHeight: return height_;
-    case PdmWidthMM: return static_cast<int>(std::lround(width_ * 25.4 / dpiX_));
-    case PdmHeightMM: return static_cast<int>(std::lround(height_ * 25.4 / dpiY_));
-    case PdmNumColors: return 0x7FFFFFFF;
-    case PdmDepth: return 32;
+    case PdmWidth:
+        return width_;
+    case PdmHeight:
+        return height_;
+    case PdmWidthMM:
+        return static_cast<int>(std::lround(width_ * 25.4 / dpiX_));
+    case PdmHeightMM:
+        return static_cast<int>(std::lround(height_ * 25.4 / dpiY_));
+    case PdmNumColors:
+        return 0x7FFFFFFF;
+    case PdmDepth:
+        return 32;
     case PdmDpiX:
-    case PdmPhysicalDpiX: return static_cast<int>(std::lround(dpiX_));
+    case PdmPhysicalDpiX:
+        return static_cast<int>(std::lround(dpiX_));
     case PdmDpiY:
-    case PdmPhysicalDpiY: return static_cast<int>(std::lround(dpiY_));
-    case PdmDevicePixelRatio: return 1;
-    case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-    default: return QPaintDevice::metric(metric);
+    case PdmPhysicalDpiY:
+        return static_cast<int>(std::lround(dpiY_));
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return static_cast<int>(devicePixelRatioFScale());
+    default:
+        return QPaintDevice::metric(metric);
     }
 }
 

@@ -31,12 +31,18 @@ int32_t roundToInt(double value)
 PenStyle penStyleOf(Qt::PenStyle style)
 {
     switch (style) {
-    case Qt::NoPen: return PS_NULL;
-    case Qt::DashLine: return PS_DASH;
-    case Qt::DotLine: return PS_DOT;
-    case Qt::DashDotLine: return PS_DASHDOT;
-    case Qt::DashDotDotLine: return PS_DASHDOTDOT;
-    default: return PS_SOLID;
+    case Qt::NoPen:
+        return PS_NULL;
+    case Qt::DashLine:
+        return PS_DASH;
+    case Qt::DotLine:
+        return PS_DOT;
+    case Qt::DashDotLine:
+        return PS_DASHDOT;
+    case Qt::DashDotDotLine:
+        return PS_DASHDOTDOT;
+    default:
+        return PS_SOLID;
     }
 }
 
@@ -44,13 +50,20 @@ PenStyle penStyleOf(Qt::PenStyle style)
 std::optional<HatchStyle> hatchOf(Qt::BrushStyle style)
 {
     switch (style) {
-    case Qt::HorPattern: return HS_HORIZONTAL;
-    case Qt::VerPattern: return HS_VERTICAL;
-    case Qt::CrossPattern: return HS_CROSS;
-    case Qt::BDiagPattern: return HS_BDIAGONAL;
-    case Qt::FDiagPattern: return HS_FDIAGONAL;
-    case Qt::DiagCrossPattern: return HS_DIAGCROSS;
-    default: return std::nullopt;
+    case Qt::HorPattern:
+        return HS_HORIZONTAL;
+    case Qt::VerPattern:
+        return HS_VERTICAL;
+    case Qt::CrossPattern:
+        return HS_CROSS;
+    case Qt::BDiagPattern:
+        return HS_BDIAGONAL;
+    case Qt::FDiagPattern:
+        return HS_FDIAGONAL;
+    case Qt::DiagCrossPattern:
+        return HS_DIAGCROSS;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -61,10 +74,7 @@ std::u16string utf16Of(const QString& text)
 
 } // namespace
 
-EmfPaintEngine::EmfPaintEngine(RecordWriter& records)
-    : QPaintEngine(QPaintEngine::AllFeatures), records_(records)
-{
-}
+EmfPaintEngine::EmfPaintEngine(RecordWriter& records) : QPaintEngine(QPaintEngine::AllFeatures), records_(records) {}
 
 bool EmfPaintEngine::begin(QPaintDevice* /*device*/)
 {
@@ -155,8 +165,8 @@ void EmfPaintEngine::applyClip()
     const QPainter* p = painter();
     if (p && p->hasClipping()) {
         const QRectF box = p->transform().mapRect(p->clipBoundingRect());
-        records_.intersectClipRect(Rect{roundToInt(box.left()), roundToInt(box.top()), roundToInt(box.right()),
-                                        roundToInt(box.bottom())});
+        records_.intersectClipRect(
+            Rect{roundToInt(box.left()), roundToInt(box.top()), roundToInt(box.right()), roundToInt(box.bottom())});
     }
 }
 
@@ -192,7 +202,7 @@ void EmfPaintEngine::selectBrush()
     if (const QGradient* gradient = brush_.gradient(); gradient && !gradient->stops().isEmpty())
         colour = gradient->stops().front().second;
     const std::tuple<uint32_t, uint32_t, ColorRef> wanted{style, hatch.value_or(HS_HORIZONTAL),
-                                                           style == BS_NULL ? 0u : colourOf(colour)};
+                                                          style == BS_NULL ? 0u : colourOf(colour)};
     if (selectedBrush_ == wanted)
         return;
     const std::optional<uint32_t> old = brushHandle_;
@@ -283,8 +293,8 @@ void EmfPaintEngine::drawRects(const QRectF* rects, int rectCount)
         const QRectF& r = rects[i];
         if (transformKeepsAxes()) {
             const QRectF box = transform_.mapRect(r);
-            records_.rectangle(Rect{roundToInt(box.left()), roundToInt(box.top()), roundToInt(box.right()),
-                                    roundToInt(box.bottom())});
+            records_.rectangle(
+                Rect{roundToInt(box.left()), roundToInt(box.top()), roundToInt(box.right()), roundToInt(box.bottom())});
         } else {
             const QPointF corners[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
             selectFillMode(ALTERNATE);
@@ -299,8 +309,8 @@ void EmfPaintEngine::drawEllipse(const QRectF& rect)
     selectBrush();
     if (transformKeepsAxes()) {
         const QRectF box = transform_.mapRect(rect);
-        records_.ellipse(Rect{roundToInt(box.left()), roundToInt(box.top()), roundToInt(box.right()),
-                              roundToInt(box.bottom())});
+        records_.ellipse(
+            Rect{roundToInt(box.left()), roundToInt(box.top()), roundToInt(box.right()), roundToInt(box.bottom())});
         return;
     }
     QPainterPath path;
@@ -356,9 +366,9 @@ void EmfPaintEngine::drawTextItem(const QPointF& point, const QTextItem& textIte
     const QRectF logicalBox(point.x(), point.y() - metrics.ascent(), metrics.horizontalAdvance(text),
                             metrics.ascent() + metrics.descent());
     const QRectF box = transform_.mapRect(logicalBox);
-    records_.textOut(devicePoint(point), utf16Of(text), advances,
-                     Rect{roundToInt(box.left()), roundToInt(box.top()), roundToInt(box.right()),
-                          roundToInt(box.bottom())});
+    records_.textOut(
+        devicePoint(point), utf16Of(text), advances,
+        Rect{roundToInt(box.left()), roundToInt(box.top()), roundToInt(box.right()), roundToInt(box.bottom())});
 }
 
 void EmfPaintEngine::drawPixmap(const QRectF& target, const QPixmap& pixmap, const QRectF& source)
@@ -380,9 +390,9 @@ void EmfPaintEngine::drawImage(const QRectF& target, const QImage& image, const 
         pixels.insert(pixels.end(), line, line + part.width());
     }
     const QRectF box = transform_.mapRect(target);
-    records_.stretchImage(Rect{roundToInt(box.left()), roundToInt(box.top()), roundToInt(box.right()),
-                               roundToInt(box.bottom())},
-                          part.width(), part.height(), pixels);
+    records_.stretchImage(
+        Rect{roundToInt(box.left()), roundToInt(box.top()), roundToInt(box.right()), roundToInt(box.bottom())},
+        part.width(), part.height(), pixels);
 }
 
 } // namespace tevra::emf

@@ -73,10 +73,11 @@ int32_t hundredthsOfMm(int32_t pixels, double dpi)
 } // namespace
 
 RecordWriter::RecordWriter(int32_t widthPixels, int32_t heightPixels, double dpiX, double dpiY)
-    : width_(std::max(1, widthPixels)), height_(std::max(1, heightPixels)), dpiX_(dpiX > 0 ? dpiX : 96.0),
+    : width_(std::max(1, widthPixels)),
+      height_(std::max(1, heightPixels)),
+      dpiX_(dpiX > 0 ? dpiX : 96.0),
       dpiY_(dpiY > 0 ? dpiY : 96.0)
-{
-}
+{}
 
 void RecordWriter::clear()
 {
@@ -155,12 +156,9 @@ uint32_t RecordWriter::createPen(PenStyle style, int32_t width, ColorRef colour)
 {
     const uint32_t handle = allocateHandle();
     const bool geometric = width > 1;
-    appendValues(EMR_EXTCREATEPEN, {handle,
-                                    0, 0, 0, 0, // no pattern bitmap: offset and size of its header and bits
+    appendValues(EMR_EXTCREATEPEN, {handle, 0, 0, 0, 0, // no pattern bitmap: offset and size of its header and bits
                                     style | (geometric ? PS_GEOMETRIC : 0u),
-                                    static_cast<uint32_t>(geometric ? width : 1),
-                                    BS_SOLID,
-                                    colour,
+                                    static_cast<uint32_t>(geometric ? width : 1), BS_SOLID, colour,
                                     0,   // hatch: unused with a solid brush
                                     0}); // no style entries
     return handle;
@@ -321,8 +319,7 @@ void RecordWriter::textOut(Point origin, const std::u16string& text, const std::
     includeInBounds(bounds);
 }
 
-void RecordWriter::stretchImage(const Rect& target, int32_t width, int32_t height,
-                                const std::vector<uint32_t>& pixels)
+void RecordWriter::stretchImage(const Rect& target, int32_t width, int32_t height, const std::vector<uint32_t>& pixels)
 {
     if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
         return;
@@ -360,8 +357,9 @@ void RecordWriter::stretchImage(const Rect& target, int32_t width, int32_t heigh
     out.writeUInt32(0);
     for (int32_t row = height - 1; row >= 0; --row) {
         for (int32_t column = 0; column < width; ++column)
-            out.writeUInt32(pixels[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)] &
-                            0x00FFFFFFu);
+            out.writeUInt32(
+                pixels[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)] &
+                0x00FFFFFFu);
     }
     append(r);
     includeInBounds(target);

@@ -94,8 +94,8 @@ struct Rect {
 
 // The logical font of a font record; texts are written as UTF-16.
 struct LogicalFont {
-    int32_t height = 0;      // negative: the character height without internal leading
-    int32_t escapement = 0;  // tenths of a degree, counter-clockwise
+    int32_t height = 0;     // negative: the character height without internal leading
+    int32_t escapement = 0; // tenths of a degree, counter-clockwise
     int32_t weight = 400;
     bool italic = false;
     bool underline = false;
@@ -147,8 +147,7 @@ public:
     void ellipse(const Rect& box);
     // Text with its reference point at `origin`; advances are the distances between the
     // reference points of consecutive characters; `bounds` is the text's device rectangle.
-    void textOut(Point origin, const std::u16string& text, const std::vector<int32_t>& advances,
-                 const Rect& bounds);
+    void textOut(Point origin, const std::u16string& text, const std::vector<int32_t>& advances, const Rect& bounds);
     // A top-down 32-bit image (0xAARRGGBB per pixel, rows of `width`) stretched into `target`.
     void stretchImage(const Rect& target, int32_t width, int32_t height, const std::vector<uint32_t>& pixels);
 

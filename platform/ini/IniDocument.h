@@ -44,8 +44,8 @@ private:
     enum class LineKind { Blank, Comment, Section, Entry, Other };
     struct Line {
         LineKind kind = LineKind::Other;
-        std::string text; // the raw line without its end
-        std::string name; // section or key name (trimmed)
+        std::string text;  // the raw line without its end
+        std::string name;  // section or key name (trimmed)
         std::string value; // entry value (trimmed)
         std::string end;   // "\r\n", "\n", or "" for a last line without an end
     };

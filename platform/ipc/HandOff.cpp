@@ -13,24 +13,28 @@ namespace tevra::ipc {
 
 namespace {
 
-void PutText(std::string& block, std::size_t offset, const std::string& text) {
+void PutText(std::string& block, std::size_t offset, const std::string& text)
+{
     const std::size_t length = std::min(text.size(), HandOffBlock::kMaxText);
     block[offset] = static_cast<char>(length);
     std::copy_n(text.begin(), length, block.begin() + static_cast<std::ptrdiff_t>(offset + 1));
 }
 
-std::string GetText(std::string_view block, std::size_t offset) {
+std::string GetText(std::string_view block, std::size_t offset)
+{
     const std::size_t length = static_cast<unsigned char>(block[offset]);
     return std::string(block.substr(offset + 1, length));
 }
 
 // Reads exactly `count` bytes, waiting at most `timeoutMs` in all.
-bool ReadExactly(QLocalSocket& socket, std::size_t count, std::string& out, int timeoutMs) {
+bool ReadExactly(QLocalSocket& socket, std::size_t count, std::string& out, int timeoutMs)
+{
     QElapsedTimer clock;
     clock.start();
     while (out.size() < count) {
         const int left = timeoutMs - static_cast<int>(clock.elapsed());
-        if (socket.bytesAvailable() == 0 && (left <= 0 || !socket.waitForReadyRead(left))) return false;
+        if (socket.bytesAvailable() == 0 && (left <= 0 || !socket.waitForReadyRead(left)))
+            return false;
         const QByteArray data = socket.read(static_cast<qint64>(count - out.size()));
         out.append(data.constData(), static_cast<std::size_t>(data.size()));
     }
@@ -39,26 +43,32 @@ bool ReadExactly(QLocalSocket& socket, std::size_t count, std::string& out, int 
 
 // Sends one frame and waits for its answer without an event loop: the
 // running instance never calls back into a starting one.
-bool Exchange(QLocalSocket& socket, const Message& message, int timeoutMs) {
+bool Exchange(QLocalSocket& socket, const Message& message, int timeoutMs)
+{
     const std::string frame = EncodeFrame(message);
     socket.write(frame.data(), static_cast<qint64>(frame.size()));
-    if (!socket.waitForBytesWritten(timeoutMs) && socket.bytesToWrite() > 0) return false;
+    if (!socket.waitForBytesWritten(timeoutMs) && socket.bytesToWrite() > 0)
+        return false;
     std::string ack;
     return ReadExactly(socket, kAckSize, ack, timeoutMs);
 }
 
 } // namespace
 
-std::string HandOffBlock::Encode() const {
+std::string HandOffBlock::Encode() const
+{
     std::string block(kSize, '\0');
-    for (int i = 0; i < 4; ++i) block[static_cast<std::size_t>(i)] = static_cast<char>((window >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        block[static_cast<std::size_t>(i)] = static_cast<char>((window >> (8 * i)) & 0xFF);
     PutText(block, kPrefixOffset, prefix);
     PutText(block, kTitleOffset, title);
     return block;
 }
 
-std::optional<HandOffBlock> HandOffBlock::Decode(std::string_view bytes) {
-    if (bytes.size() != kSize) return std::nullopt;
+std::optional<HandOffBlock> HandOffBlock::Decode(std::string_view bytes)
+{
+    if (bytes.size() != kSize)
+        return std::nullopt;
     HandOffBlock block;
     for (int i = 3; i >= 0; --i) {
         block.window = (block.window << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
@@ -68,7 +78,8 @@ std::optional<HandOffBlock> HandOffBlock::Decode(std::string_view bytes) {
     return block;
 }
 
-void HandOffBlock::StoreParameters(const std::vector<std::string>& parameters) {
+void HandOffBlock::StoreParameters(const std::vector<std::string>& parameters)
+{
     prefix = parameters.empty() ? std::string() : parameters[0];
     if (parameters.size() >= 2) {
         title = parameters[1];
@@ -80,28 +91,38 @@ void HandOffBlock::StoreParameters(const std::vector<std::string>& parameters) {
 }
 
 SingleInstance::SingleInstance(const QString& programPath, const QString& suffix, HandOffMessages messages)
-    : socketPath_(HandOffSocketPath(programPath, suffix)), messages_(messages), lock_(socketPath_ + ".lock") {}
+    : socketPath_(HandOffSocketPath(programPath, suffix)), messages_(messages), lock_(socketPath_ + ".lock")
+{}
 
-SingleInstance::~SingleInstance() { Close(); }
+SingleInstance::~SingleInstance()
+{
+    Close();
+}
 
-HandOffResult SingleInstance::HandOff(const std::vector<std::string>& parameters) {
+HandOffResult SingleInstance::HandOff(const std::vector<std::string>& parameters)
+{
     // A lock left by a program that died is taken over (QLockFile knows its
     // owner's process id); a live holder is waited for.
     lock_.tryLock(kTimeoutMs);
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
-    if (!socket.waitForConnected(kTimeoutMs)) return HandOffResult::NoRunningInstance; // lock kept until Listen
+    if (!socket.waitForConnected(kTimeoutMs))
+        return HandOffResult::NoRunningInstance; // lock kept until Listen
     // A live instance answers: the lock has done its work, and holding it
     // would keep a third start waiting while the instance serves this one.
-    if (lock_.isLocked()) lock_.unlock();
+    if (lock_.isLocked())
+        lock_.unlock();
 
     std::string greeting;
-    if (!ReadExactly(socket, HandOffBlock::kSize, greeting, kTimeoutMs)) return HandOffResult::Failed;
+    if (!ReadExactly(socket, HandOffBlock::kSize, greeting, kTimeoutMs))
+        return HandOffResult::Failed;
     std::optional<HandOffBlock> block = HandOffBlock::Decode(greeting);
-    if (!block) return HandOffResult::Failed;
+    if (!block)
+        return HandOffResult::Failed;
     block->StoreParameters(parameters);
 
-    if (!Exchange(socket, Message{messages_.restore, 0, 0, {}}, kTimeoutMs)) return HandOffResult::Failed;
+    if (!Exchange(socket, Message{messages_.restore, 0, 0, {}}, kTimeoutMs))
+        return HandOffResult::Failed;
     if (!parameters.empty() && !Exchange(socket, Message{messages_.open, 0, 0, block->Encode()}, kTimeoutMs)) {
         return HandOffResult::Failed;
     }
@@ -109,7 +130,8 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& parameters
     return HandOffResult::HandedOff;
 }
 
-bool SingleInstance::Listen(std::uint32_t window, MessageEndpoint::Handler handler) {
+bool SingleInstance::Listen(std::uint32_t window, MessageEndpoint::Handler handler)
+{
     server_ = std::make_unique<MessageEndpoint>(socketPath_, window);
     HandOffBlock block;
     block.window = window;
@@ -117,32 +139,40 @@ bool SingleInstance::Listen(std::uint32_t window, MessageEndpoint::Handler handl
     handler_ = std::move(handler);
     server_->SetHandler([this](const Message& message) { return Receive(message); });
     const bool listening = server_->Listen();
-    if (!listening) server_.reset();
-    if (lock_.isLocked()) lock_.unlock();
+    if (!listening)
+        server_.reset();
+    if (lock_.isLocked())
+        lock_.unlock();
     return listening;
 }
 
-std::uint32_t SingleInstance::Receive(const Message& message) {
+std::uint32_t SingleInstance::Receive(const Message& message)
+{
     waiting_.push_back(message);
     QTimer::singleShot(0, server_.get(), [this] { HandleWaiting(); });
     return 0;
 }
 
-void SingleInstance::HandleWaiting() {
-    if (handling_) return;
+void SingleInstance::HandleWaiting()
+{
+    if (handling_)
+        return;
     handling_ = true;
     while (!waiting_.empty()) {
         const Message message = std::move(waiting_.front());
         waiting_.pop_front();
-        if (handler_) handler_(message);
+        if (handler_)
+            handler_(message);
     }
     handling_ = false;
 }
 
-void SingleInstance::Close() {
+void SingleInstance::Close()
+{
     server_.reset();
     waiting_.clear();
-    if (lock_.isLocked()) lock_.unlock();
+    if (lock_.isLocked())
+        lock_.unlock();
 }
 
 } // namespace tevra::ipc

@@ -7,11 +7,14 @@ namespace tevra::ipc {
 
 namespace {
 
-void PutWord(std::string& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+void PutWord(std::string& out, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<char>((value >> shift) & 0xFF));
 }
 
-std::uint32_t GetWord(std::string_view bytes, std::size_t offset) {
+std::uint32_t GetWord(std::string_view bytes, std::size_t offset)
+{
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i) {
         value = (value << 8) | static_cast<unsigned char>(bytes[offset + static_cast<std::size_t>(i)]);
@@ -24,7 +27,8 @@ constexpr std::uint32_t kRegisteredIdCount = 0x4000;
 
 } // namespace
 
-std::uint32_t RegisterMessageName(std::string_view name) {
+std::uint32_t RegisterMessageName(std::string_view name)
+{
     std::uint32_t hash = 2166136261u;
     for (char c : name) {
         hash ^= static_cast<unsigned char>(c);
@@ -33,7 +37,8 @@ std::uint32_t RegisterMessageName(std::string_view name) {
     return kFirstRegisteredId + hash % kRegisteredIdCount;
 }
 
-std::string EncodeFrame(const Message& message) {
+std::string EncodeFrame(const Message& message)
+{
     std::string out;
     out.reserve(kFrameHeaderSize + message.bytes.size());
     PutWord(out, message.id);
@@ -44,16 +49,22 @@ std::string EncodeFrame(const Message& message) {
     return out;
 }
 
-std::string EncodeAck(std::uint32_t result) {
+std::string EncodeAck(std::uint32_t result)
+{
     std::string out;
     PutWord(out, result);
     return out;
 }
 
-std::uint32_t DecodeAck(std::string_view fourBytes) { return GetWord(fourBytes, 0); }
+std::uint32_t DecodeAck(std::string_view fourBytes)
+{
+    return GetWord(fourBytes, 0);
+}
 
-void FrameReader::Feed(std::string_view bytes) {
-    if (broken_) return;
+void FrameReader::Feed(std::string_view bytes)
+{
+    if (broken_)
+        return;
     buffer_.append(bytes);
     if (buffer_.size() >= kFrameHeaderSize && GetWord(buffer_, 12) > kMaxFrameBytes) {
         broken_ = true;
@@ -61,19 +72,23 @@ void FrameReader::Feed(std::string_view bytes) {
     }
 }
 
-bool FrameReader::HasFrame() const {
+bool FrameReader::HasFrame() const
+{
     return !broken_ && buffer_.size() >= kFrameHeaderSize && buffer_.size() >= kFrameHeaderSize + GetWord(buffer_, 12);
 }
 
-std::optional<Message> FrameReader::Next() {
-    if (broken_ || buffer_.size() < kFrameHeaderSize) return std::nullopt;
+std::optional<Message> FrameReader::Next()
+{
+    if (broken_ || buffer_.size() < kFrameHeaderSize)
+        return std::nullopt;
     const std::uint32_t length = GetWord(buffer_, 12);
     if (length > kMaxFrameBytes) {
         broken_ = true;
         buffer_.clear();
         return std::nullopt;
     }
-    if (buffer_.size() < kFrameHeaderSize + length) return std::nullopt;
+    if (buffer_.size() < kFrameHeaderSize + length)
+        return std::nullopt;
     Message message;
     message.id = GetWord(buffer_, 0);
     message.wparam = GetWord(buffer_, 4);
@@ -83,7 +98,8 @@ std::optional<Message> FrameReader::Next() {
     return message;
 }
 
-std::string CopyDataText(std::string_view bytes) {
+std::string CopyDataText(std::string_view bytes)
+{
     const auto zero = std::find(bytes.begin(), bytes.end(), '\0');
     return std::string(bytes.begin(), zero);
 }

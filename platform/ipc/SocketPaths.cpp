@@ -11,9 +11,11 @@
 
 namespace tevra::ipc {
 
-QString SocketDirectory() {
+QString SocketDirectory()
+{
     QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty()) base = QDir::tempPath() + "/tevra-" + QString::number(getuid());
+    if (base.isEmpty())
+        base = QDir::tempPath() + "/tevra-" + QString::number(getuid());
     const QString dir = base + "/tevra";
     if (!QFileInfo::exists(dir)) {
         QDir().mkpath(dir);
@@ -22,11 +24,13 @@ QString SocketDirectory() {
     return dir;
 }
 
-QString EndpointSocketPath(std::uint32_t endpoint) {
+QString EndpointSocketPath(std::uint32_t endpoint)
+{
     return SocketDirectory() + "/endpoint-" + QString::number(endpoint);
 }
 
-QString HandOffSocketPath(const QString& programPath, const QString& suffix) {
+QString HandOffSocketPath(const QString& programPath, const QString& suffix)
+{
     // A socket path is short (108 bytes), so the program path enters it as a
     // digest; the program's file name is kept in front for whoever lists
     // the directory.

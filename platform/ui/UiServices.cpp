@@ -10,10 +10,14 @@ namespace {
 const char* kindName(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Error: return "error";
-    case MessageKind::Warning: return "warning";
-    case MessageKind::Information: return "information";
-    case MessageKind::Question: return "question";
+    case MessageKind::Error:
+        return "error";
+    case MessageKind::Warning:
+        return "warning";
+    case MessageKind::Information:
+        return "information";
+    case MessageKind::Question:
+        return "question";
     }
     return "message";
 }
@@ -26,11 +30,15 @@ public:
     {
         std::cerr << kindName(kind) << ": " << caption << ": " << text << '\n';
         switch (buttons) {
-        case MessageButtons::Ok: return MessageAnswer::Ok;
-        case MessageButtons::YesNo: return MessageAnswer::No;
-        case MessageButtons::RetryIgnore: return MessageAnswer::Ignore;
+        case MessageButtons::Ok:
+            return MessageAnswer::Ok;
+        case MessageButtons::YesNo:
+            return MessageAnswer::No;
+        case MessageButtons::RetryIgnore:
+            return MessageAnswer::Ignore;
         case MessageButtons::OkCancel:
-        case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
+        case MessageButtons::YesNoCancel:
+            return MessageAnswer::Cancel;
         }
         return MessageAnswer::Cancel;
     }
@@ -66,12 +74,16 @@ void UiServices::showError(std::string_view caption, std::string_view text)
 bool isAnswerOf(MessageButtons buttons, MessageAnswer answer)
 {
     switch (buttons) {
-    case MessageButtons::Ok: return answer == MessageAnswer::Ok;
-    case MessageButtons::OkCancel: return answer == MessageAnswer::Ok || answer == MessageAnswer::Cancel;
-    case MessageButtons::YesNo: return answer == MessageAnswer::Yes || answer == MessageAnswer::No;
+    case MessageButtons::Ok:
+        return answer == MessageAnswer::Ok;
+    case MessageButtons::OkCancel:
+        return answer == MessageAnswer::Ok || answer == MessageAnswer::Cancel;
+    case MessageButtons::YesNo:
+        return answer == MessageAnswer::Yes || answer == MessageAnswer::No;
     case MessageButtons::YesNoCancel:
         return answer == MessageAnswer::Yes || answer == MessageAnswer::No || answer == MessageAnswer::Cancel;
-    case MessageButtons::RetryIgnore: return answer == MessageAnswer::Retry || answer == MessageAnswer::Ignore;
+    case MessageButtons::RetryIgnore:
+        return answer == MessageAnswer::Retry || answer == MessageAnswer::Ignore;
     }
     return false;
 }
@@ -89,10 +101,7 @@ UiServices* installUiServices(UiServices* services)
     return previous;
 }
 
-ScopedUiServices::ScopedUiServices(UiServices& services)
-    : previous_(installUiServices(&services))
-{
-}
+ScopedUiServices::ScopedUiServices(UiServices& services) : previous_(installUiServices(&services)) {}
 
 ScopedUiServices::~ScopedUiServices()
 {

@@ -18,4 +18,4 @@ storage::SymbolLibraryFile heat_library();
 // cannot be written.
 void write_heat_library(const std::string& output_dir);
 
-}  // namespace tevra::product
+} // namespace tevra::product

@@ -5,7 +5,8 @@
 #include <exception>
 #include <iostream>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::cerr << "usage: tevra_product <seed directory> <output directory>\n";
         return 2;

@@ -15,9 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void write_seeded_table(const schema::Table& table, const std::string& path, const std::string& seed_path) {
+void write_seeded_table(const schema::Table& table, const std::string& path, const std::string& seed_path)
+{
     std::unique_ptr<dbf::Table> file = create_table(table, path);
-    if (!fs::exists(seed_path)) return;
+    if (!fs::exists(seed_path))
+        return;
     seed::Seed seed = seed::read_seed_file(seed_path);
     for (const seed::SeedRecord& record : seed.records)
         append_record(*file, table, record.values, false, seed.source + ":" + std::to_string(record.line));
@@ -25,14 +27,16 @@ void write_seeded_table(const schema::Table& table, const std::string& path, con
 
 // A catalogue's seed is <name>.rows, or <name>.record for a one-record
 // catalogue (config); a catalogue without a seed is written empty.
-std::string catalogue_seed(const std::string& seed_dir, const schema::Table& table) {
+std::string catalogue_seed(const std::string& seed_dir, const schema::Table& table)
+{
     std::string rows = seed_dir + "/" + table.name + ".rows";
     return fs::exists(rows) ? rows : seed_dir + "/" + table.name + ".record";
 }
 
 // The template's first record: PROJECT/<suffix>.record, blank fields where it
 // names none (a template always has a first record for the editor to copy).
-void write_template(const schema::Table& table, const GeneratorPaths& paths) {
+void write_template(const schema::Table& table, const GeneratorPaths& paths)
+{
     std::string seed_path = paths.seed_dir + "/PROJECT/" + table.file + ".record";
     std::unique_ptr<dbf::Table> file = create_table(table, paths.output_dir + "/PROJECT/" + table.file);
     FieldTexts values;
@@ -44,10 +48,12 @@ void write_template(const schema::Table& table, const GeneratorPaths& paths) {
     append_record(*file, table, values, false, where);
 }
 
-void write_settings(const std::string& output_dir) {
+void write_settings(const std::string& output_dir)
+{
     IniDocument settings;
     std::string product_dir = fs::absolute(output_dir).lexically_normal().string();
-    if (product_dir.empty() || product_dir.back() != '/') product_dir += '/';
+    if (product_dir.empty() || product_dir.back() != '/')
+        product_dir += '/';
     // The settings file is in the ANSI code page.
     settings.setValue("Common", "TEVRADir", fromUtf8(CodePage::Ansi1251, product_dir));
     settings.setValue("Common", "ShapeColorsNumber", "1");
@@ -61,16 +67,18 @@ void write_settings(const std::string& output_dir) {
         throw std::runtime_error(output_dir + "/Lumisol.ini: " + error);
 }
 
-}  // namespace
+} // namespace
 
-void generate_product(const schema::Schema& schema, const GeneratorPaths& paths) {
+void generate_product(const schema::Schema& schema, const GeneratorPaths& paths)
+{
     fs::create_directories(paths.output_dir + "/PROJECT");
     for (const schema::Table* table : schema.tables_of_kind(schema::TableKind::Product))
         write_seeded_table(*table, paths.output_dir + "/" + table->file, catalogue_seed(paths.seed_dir, *table));
     for (const schema::Table* table : schema.tables_of_kind(schema::TableKind::Scheme))
-        if (table->has_template) write_template(*table, paths);
+        if (table->has_template)
+            write_template(*table, paths);
     write_settings(paths.output_dir);
     write_heat_library(paths.output_dir);
 }
 
-}  // namespace tevra::product
+} // namespace tevra::product

@@ -11,12 +11,12 @@
 namespace tevra::product {
 
 struct GeneratorPaths {
-    std::string seed_dir;    // product/seed
-    std::string output_dir;  // the product directory to write
+    std::string seed_dir;   // product/seed
+    std::string output_dir; // the product directory to write
 };
 
 // Throws (TableWriteError, seed::SeedError, std::runtime_error) on the first
 // fault, naming the file and line.
 void generate_product(const schema::Schema& schema, const GeneratorPaths& paths);
 
-}  // namespace tevra::product
+} // namespace tevra::product

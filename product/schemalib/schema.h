@@ -15,25 +15,25 @@ namespace tevra::schema {
 // What the engine expects of a field it reads or writes.
 enum class EngineKind : char {
     None = 0,
-    Character = 'C',  // a C field
-    Integer = 'I',    // an N field with 0 decimals
-    Real = 'R',       // any N field
+    Character = 'C', // a C field
+    Integer = 'I',   // an N field with 0 decimals
+    Real = 'R',      // any N field
 };
 
 struct Field {
-    std::string name;      // upper case, at most 10 characters
-    char type = 'C';       // 'C', 'N', 'L' or 'D'
+    std::string name; // upper case, at most 10 characters
+    char type = 'C';  // 'C', 'N', 'L' or 'D'
     int width = 0;
     int decimals = 0;
     EngineKind engine_in = EngineKind::None;
     EngineKind engine_out = EngineKind::None;
-    std::string aka;       // another name a card or report uses, upper case
+    std::string aka; // another name a card or report uses, upper case
 };
 
 struct Tag {
     std::string name;
-    std::string key;       // dBASE key expression
-    std::string filter;    // dBASE filter expression, empty for none
+    std::string key;    // dBASE key expression
+    std::string filter; // dBASE filter expression, empty for none
     bool unique = false;
     bool descending = false;
 };
@@ -41,10 +41,10 @@ struct Tag {
 enum class TableKind { Scheme, Product };
 
 struct Table {
-    std::string name;          // suffix of a scheme table, name of a catalogue
+    std::string name; // suffix of a scheme table, name of a catalogue
     TableKind kind = TableKind::Scheme;
-    std::string file;          // file name without ".dbf" (may be empty)
-    bool has_template = true;  // scheme tables: a template lies in PROJECT/
+    std::string file;         // file name without ".dbf" (may be empty)
+    bool has_template = true; // scheme tables: a template lies in PROJECT/
     std::vector<Field> fields;
     std::vector<Tag> tags;
 
@@ -86,4 +86,4 @@ private:
     std::vector<Table> tables_;
 };
 
-}  // namespace tevra::schema
+} // namespace tevra::schema

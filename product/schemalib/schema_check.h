@@ -9,4 +9,4 @@ namespace tevra::schema {
 // Throws SchemaError naming the table and field of the first fault.
 void check_schema(const std::vector<Table>& tables);
 
-}  // namespace tevra::schema
+} // namespace tevra::schema

@@ -34,4 +34,4 @@ Seed parse_record(std::string_view text, const std::string& source);
 // Chooses the format by the file's extension.
 Seed read_seed_file(const std::string& path);
 
-}  // namespace tevra::seed
+} // namespace tevra::seed

@@ -151,8 +151,8 @@ LineType readLineType(ByteReader& in)
     const int32_t count = in.readInt32();
     const int32_t elementSize = in.readInt32();
     if (count < 0 || elementSize < static_cast<int32_t>(kLineElementLength)) {
-        throw LibraryFormatError("line type with " + std::to_string(count) + " elements of "
-                                 + std::to_string(elementSize) + " bytes");
+        throw LibraryFormatError("line type with " + std::to_string(count) + " elements of " +
+                                 std::to_string(elementSize) + " bytes");
     }
     if (static_cast<uint64_t>(count) * static_cast<uint64_t>(elementSize) > in.remaining()) {
         throw LibraryFormatError("line elements exceed the rest of the file");

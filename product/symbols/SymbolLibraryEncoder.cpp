@@ -131,9 +131,9 @@ private:
 
 std::string EncodeSymbolLibrary(const SymbolLibraryFile& file, const SymbolLibraryEncoding& encoding)
 {
-    if (file.networkObjectCount < 0 || file.inLineObjectCount < 0
-        || static_cast<int64_t>(file.networkObjectCount) + file.inLineObjectCount
-               != static_cast<int64_t>(file.objectSymbols.size())) {
+    if (file.networkObjectCount < 0 || file.inLineObjectCount < 0 ||
+        static_cast<int64_t>(file.networkObjectCount) + file.inLineObjectCount !=
+            static_cast<int64_t>(file.objectSymbols.size())) {
         throw std::invalid_argument("object symbol counts do not match the symbols");
     }
     LibraryWriter writer(encoding);

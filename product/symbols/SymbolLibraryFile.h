@@ -39,8 +39,8 @@ enum class SymbolElementKind : uint8_t {
 // One graphic element of an object symbol (`DObjectEntityParams`).
 struct SymbolElement {
     SymbolElementKind kind = SymbolElementKind::OpenPolyline;
-    int32_t colour = 0;          // stored, not used in drawing
-    bool filledWithPen = false;  // fill with the pen colour; otherwise with the object's fill colour
+    int32_t colour = 0;         // stored, not used in drawing
+    bool filledWithPen = false; // fill with the pen colour; otherwise with the object's fill colour
     std::vector<SymbolPoint> points;
     friend bool operator==(const SymbolElement&, const SymbolElement&) = default;
 };
@@ -50,18 +50,18 @@ inline constexpr size_t kMaxNamePrefixLength = 11;
 
 // An object symbol (`DCustomObject`): symbol i draws the objects of subtype i.
 struct ObjectSymbol {
-    bool oriented = false;   // an object on a pipe follows the pipe's drawing direction
-    int32_t index = 0;       // the symbol's own index (set by the reader, not stored)
-    std::string namePrefix;  // given to new objects of the symbol, at most 11 bytes
-    std::string name;        // menu caption, search menu, error texts
+    bool oriented = false;  // an object on a pipe follows the pipe's drawing direction
+    int32_t index = 0;      // the symbol's own index (set by the reader, not stored)
+    std::string namePrefix; // given to new objects of the symbol, at most 11 bytes
+    std::string name;       // menu caption, search menu, error texts
     std::vector<SymbolElement> elements;
     friend bool operator==(const ObjectSymbol&, const ObjectSymbol&) = default;
 };
 
 // A symbol of proportional constructions (`DPropPoints`): a closed outline.
 struct ConstructionSymbol {
-    int32_t menuScale = 1;   // the menu picture draws each point multiplied by it
-    std::string namePrefix;  // given to new constructions of the symbol, at most 11 bytes
+    int32_t menuScale = 1;  // the menu picture draws each point multiplied by it
+    std::string namePrefix; // given to new constructions of the symbol, at most 11 bytes
     std::string name;
     std::vector<SymbolPoint> points;
     friend bool operator==(const ConstructionSymbol&, const ConstructionSymbol&) = default;
@@ -76,8 +76,8 @@ enum class LinePlacement : uint8_t {
 
 // An object placed on every pipe drawn with a line type.
 struct LineTypeElement {
-    int32_t symbolIndex = 0;  // into the object symbols
-    double position = 0.0;    // along its segment, as a fraction 0..1
+    int32_t symbolIndex = 0; // into the object symbols
+    double position = 0.0;   // along its segment, as a fraction 0..1
     LinePlacement placement = LinePlacement::FirstSegment;
     friend bool operator==(const LineTypeElement&, const LineTypeElement&) = default;
 };
@@ -91,8 +91,8 @@ struct LineType {
 
 // The whole file. A file read in part keeps the counts it declared and the symbols read whole.
 struct SymbolLibraryFile {
-    int32_t networkObjectCount = 0;  // N1: symbols 0 .. N1-1
-    int32_t inLineObjectCount = 0;   // N2: symbols N1 .. N1+N2-1
+    int32_t networkObjectCount = 0; // N1: symbols 0 .. N1-1
+    int32_t inLineObjectCount = 0;  // N2: symbols N1 .. N1+N2-1
     std::vector<ObjectSymbol> objectSymbols;
     std::vector<ConstructionSymbol> constructionSymbols;
     std::vector<LineType> lineTypes;

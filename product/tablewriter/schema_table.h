@@ -35,4 +35,4 @@ std::unique_ptr<dbf::Table> create_table(const schema::Table& table, const std::
 void append_record(dbf::Table& file, const schema::Table& table, const FieldTexts& values, bool deleted,
                    const std::string& where);
 
-}  // namespace tevra::product
+} // namespace tevra::product

@@ -8,9 +8,13 @@ using namespace tevra::schema;
 
 namespace {
 
-Schema parse_one(const std::string& text) { return Schema::parse({{"test.schema", text}}); }
+Schema parse_one(const std::string& text)
+{
+    return Schema::parse({{"test.schema", text}});
+}
 
-std::string parse_error(const std::string& text) {
+std::string parse_error(const std::string& text)
+{
     try {
         parse_one(text);
     } catch (const SchemaError& error) {
@@ -19,19 +23,19 @@ std::string parse_error(const std::string& text) {
     return "";
 }
 
-}  // namespace
+} // namespace
 
-TEST(SchemaParser, ReadsFieldsGroupsTagsAndOptions) {
+TEST(SchemaParser, ReadsFieldsGroupsTagsAndOptions)
+{
     Schema schema = Schema::parse({
-        {"a.schema",
-         "table pot   # consumers\n"
-         "  kind scheme\n"
-         "  file \"pot\"\n"
-         "  field naim C 10 in:C\n"
-         "  use keys\n"
-         "  field Rash_Msor N 10 3 in:R aka:Rash_Mso\n"
-         "  tag SearchNaim \"Add1\" filter \"(.NOT. DELETED()) # not a comment\" descending\n"
-         "end\n"},
+        {"a.schema", "table pot   # consumers\n"
+                     "  kind scheme\n"
+                     "  file \"pot\"\n"
+                     "  field naim C 10 in:C\n"
+                     "  use keys\n"
+                     "  field Rash_Msor N 10 3 in:R aka:Rash_Mso\n"
+                     "  tag SearchNaim \"Add1\" filter \"(.NOT. DELETED()) # not a comment\" descending\n"
+                     "end\n"},
         {"b.schema", "group keys\n  field STATUS N 2\n  field PRIZN_F N 1 0 out:I\nend\n"},
     });
     const Table* pot = schema.find("POT");
@@ -53,10 +57,10 @@ TEST(SchemaParser, ReadsFieldsGroupsTagsAndOptions) {
     EXPECT_FALSE(pot->tags[0].unique);
 }
 
-TEST(SchemaParser, EmptyFileNameAndProductTables) {
-    Schema schema = parse_one(
-        "table entity\n kind scheme\n file \"\"\n template no\n field ADD1 C 10\nend\n"
-        "table config\n kind product\n field GOTM_MIN N 8 0\nend\n");
+TEST(SchemaParser, EmptyFileNameAndProductTables)
+{
+    Schema schema = parse_one("table entity\n kind scheme\n file \"\"\n template no\n field ADD1 C 10\nend\n"
+                              "table config\n kind product\n field GOTM_MIN N 8 0\nend\n");
     EXPECT_EQ(schema.find("entity")->file, "");
     EXPECT_FALSE(schema.find("entity")->has_template);
     EXPECT_EQ(schema.find("config")->file, "config");
@@ -64,7 +68,8 @@ TEST(SchemaParser, EmptyFileNameAndProductTables) {
     EXPECT_EQ(schema.tables_of_kind(TableKind::Product).size(), 1u);
 }
 
-TEST(SchemaParser, RefusesFaultsWithTheirPlace) {
+TEST(SchemaParser, RefusesFaultsWithTheirPlace)
+{
     struct Case {
         const char* text;
         const char* message;
@@ -99,9 +104,11 @@ TEST(SchemaParser, RefusesFaultsWithTheirPlace) {
     }
 }
 
-TEST(SchemaParser, RefusesMoreFieldsThanAHeaderHolds) {
+TEST(SchemaParser, RefusesMoreFieldsThanAHeaderHolds)
+{
     std::string text = "table t\n kind product\n";
-    for (int i = 0; i < 256; ++i) text += " field F" + std::to_string(i) + " N 1\n";
+    for (int i = 0; i < 256; ++i)
+        text += " field F" + std::to_string(i) + " N 1\n";
     text += "end\n";
     EXPECT_NE(parse_error(text).find("more than 255 fields"), std::string::npos);
 }

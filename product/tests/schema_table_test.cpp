@@ -12,13 +12,14 @@ using namespace tevra;
 
 namespace {
 
-const schema::Schema& test_schema() {
-    static const schema::Schema schema = schema::Schema::parse({{"t.schema",
-        "table t\n kind scheme\n"
-        " field ENTITYID C 20\n field NAIM C 10\n field GEO_OTM N 8 2\n field KOL N 2 0\n"
-        " field FLAG L 1\n"
-        " tag entityID \"ENTITYID\"\n tag named \"NAIM\" filter \"FLAG\"\n"
-        "end\n"}});
+const schema::Schema& test_schema()
+{
+    static const schema::Schema schema = schema::Schema::parse(
+        {{"t.schema", "table t\n kind scheme\n"
+                      " field ENTITYID C 20\n field NAIM C 10\n field GEO_OTM N 8 2\n field KOL N 2 0\n"
+                      " field FLAG L 1\n"
+                      " tag entityID \"ENTITYID\"\n tag named \"NAIM\" filter \"FLAG\"\n"
+                      "end\n"}});
     return schema;
 }
 
@@ -29,16 +30,16 @@ protected:
     tevra::testing::TempDir dir_;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(SchemaTableTest, WritesStructureIndexAndValues) {
+TEST_F(SchemaTableTest, WritesStructureIndexAndValues)
+{
     const schema::Table& table = *test_schema().find("t");
     {
         auto file = product::create_table(table, path("t"));
-        product::append_record(*file, table,
-                               {{"ENTITYID", "1001"}, {"naim", "Дом-1"}, {"GEO_OTM", "120.5"}, {"KOL", "3"},
-                                {"FLAG", "T"}},
-                               false, "r1");
+        product::append_record(
+            *file, table, {{"ENTITYID", "1001"}, {"naim", "Дом-1"}, {"GEO_OTM", "120.5"}, {"KOL", "3"}, {"FLAG", "T"}},
+            false, "r1");
         product::append_record(*file, table, {{"NAIM", "ТК"}}, true, "r2");
     }
     EXPECT_TRUE(std::filesystem::exists(path("t.cdx")));
@@ -52,7 +53,7 @@ TEST_F(SchemaTableTest, WritesStructureIndexAndValues) {
     EXPECT_EQ(file->tags()[1].filter, "FLAG");
     ASSERT_EQ(file->record_count(), 2);
     EXPECT_EQ(file->go(1), tevra::dbf::ErrorCode::Ok);
-    EXPECT_EQ(file->field_text(1), "\x84\xAE\xAC-1     ");  // "Дом-1" in CP866
+    EXPECT_EQ(file->field_text(1), "\x84\xAE\xAC-1     "); // "Дом-1" in CP866
     EXPECT_EQ(file->field_text(2), "  120.50");
     EXPECT_EQ(file->field_text(3), " 3");
     EXPECT_TRUE(file->field_true(4));
@@ -62,7 +63,8 @@ TEST_F(SchemaTableTest, WritesStructureIndexAndValues) {
     EXPECT_EQ(file->field_text(2), "        ");
 }
 
-TEST_F(SchemaTableTest, RefusesValuesThatDoNotFit) {
+TEST_F(SchemaTableTest, RefusesValuesThatDoNotFit)
+{
     const schema::Table& table = *test_schema().find("t");
     auto file = product::create_table(table, path("t"), false);
     struct Case {
@@ -71,11 +73,9 @@ TEST_F(SchemaTableTest, RefusesValuesThatDoNotFit) {
         const char* message;
     };
     const Case cases[] = {
-        {"NAIM", "Котельная-1", "longer than 10"},  // 11 characters
-        {"GEO_OTM", "12a", "not a number"},
-        {"GEO_OTM", "123456", "does not fit 8.2"},
-        {"KOL", "100", "does not fit 2.0"},
-        {"FLAG", "yes", "T or F"},
+        {"NAIM", "Котельная-1", "longer than 10"}, // 11 characters
+        {"GEO_OTM", "12a", "not a number"},        {"GEO_OTM", "123456", "does not fit 8.2"},
+        {"KOL", "100", "does not fit 2.0"},        {"FLAG", "yes", "T or F"},
         {"NOSUCH", "1", "has no field NOSUCH"},
     };
     for (const Case& c : cases) {
@@ -94,7 +94,8 @@ TEST_F(SchemaTableTest, RefusesValuesThatDoNotFit) {
 
 // Every table of the built-in schema can be created with its index: the
 // table engine accepts each structure and parses each tag's key and filter.
-TEST_F(SchemaTableTest, EveryBuiltInTableIsCreatedWithItsIndex) {
+TEST_F(SchemaTableTest, EveryBuiltInTableIsCreatedWithItsIndex)
+{
     for (const schema::Table& table : schema::Schema::builtin().tables()) {
         std::string name = table.file.empty() ? "scheme1" : table.file;
         ASSERT_NO_THROW(product::create_table(table, path(name.c_str()))) << table.name;

@@ -5,14 +5,14 @@
 
 using namespace tevra::seed;
 
-TEST(SeedReader, ReadsRowsWithHeader) {
-    Seed seed = parse_rows(
-        "# charts\n"
-        "naim_gr | T_RAS_OT | T_POD_RAS\n"
-        "\n"
-        "150-70  | -26      | 150.0\n"
-        "95-70   |          | 95\n",
-        "graphic_.rows");
+TEST(SeedReader, ReadsRowsWithHeader)
+{
+    Seed seed = parse_rows("# charts\n"
+                           "naim_gr | T_RAS_OT | T_POD_RAS\n"
+                           "\n"
+                           "150-70  | -26      | 150.0\n"
+                           "95-70   |          | 95\n",
+                           "graphic_.rows");
     ASSERT_EQ(seed.records.size(), 2u);
     EXPECT_EQ(seed.records[0].line, 4);
     ASSERT_EQ(seed.records[0].values.size(), 3u);
@@ -23,7 +23,8 @@ TEST(SeedReader, ReadsRowsWithHeader) {
     EXPECT_EQ(seed.records[1].values[2].second, "95");
 }
 
-TEST(SeedReader, ReadsOneRecord) {
+TEST(SeedReader, ReadsOneRecord)
+{
     Seed seed = parse_record("# oid\nREZIM = Расчетный\nmode_r_f=Не устан.\nEMPTY =\n", "oid.record");
     ASSERT_EQ(seed.records.size(), 1u);
     const auto& values = seed.records[0].values;
@@ -34,7 +35,8 @@ TEST(SeedReader, ReadsOneRecord) {
     EXPECT_EQ(parse_record("# nothing\n", "tk.record").records.at(0).values.size(), 0u);
 }
 
-TEST(SeedReader, RefusesFaultsWithTheirLine) {
+TEST(SeedReader, RefusesFaultsWithTheirLine)
+{
     EXPECT_THROW(parse_rows("A | B\n1 | 2 | 3\n", "x.rows"), SeedError);
     EXPECT_THROW(parse_rows("A | | B\n", "x.rows"), SeedError);
     EXPECT_THROW(parse_record("A = 1\nB\n", "x.record"), SeedError);

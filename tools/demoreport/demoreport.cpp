@@ -80,13 +80,20 @@ void forLiveRecords(Table& table, Visit visit)
 const char* errorMeaning(long code)
 {
     switch (code) {
-    case 0: return "no error";
-    case 2: return "degenerate matrix";
-    case 3: return "missing field or field type conflict";
-    case 4: return "input value the network cannot be built from";
-    case 8: return "network too large for the work arrays";
-    case 12: return "two main sources in one subscheme";
-    default: return "unknown code";
+    case 0:
+        return "no error";
+    case 2:
+        return "degenerate matrix";
+    case 3:
+        return "missing field or field type conflict";
+    case 4:
+        return "input value the network cannot be built from";
+    case 8:
+        return "network too large for the work arrays";
+    case 12:
+        return "two main sources in one subscheme";
+    default:
+        return "unknown code";
     }
 }
 
@@ -98,8 +105,8 @@ void reportErrorCode(Table& oid)
             code = number(oid, "O_ARTSET");
     });
     if (code)
-        std::cout << "Error code O_ARTSET: " << static_cast<long>(*code) << " (" << errorMeaning(static_cast<long>(*code))
-                  << ")\n";
+        std::cout << "Error code O_ARTSET: " << static_cast<long>(*code) << " ("
+                  << errorMeaning(static_cast<long>(*code)) << ")\n";
     else
         std::cout << "Error code O_ARTSET: not written (the run stopped before its finish)\n";
 }
@@ -166,7 +173,8 @@ void reportFastestPipe(Table& uch)
             ++pipes;
             if (!speed || *v > *speed) {
                 speed = *v;
-                fastest = name(uch, "NAIM1") + " - " + name(uch, "NAIM2") + (field[0] == 'F' ? " (supply)" : " (return)");
+                fastest =
+                    name(uch, "NAIM1") + " - " + name(uch, "NAIM2") + (field[0] == 'F' ? " (supply)" : " (return)");
             }
         }
     });

@@ -46,10 +46,10 @@ void require(const dbf::Table& table, dbf::ErrorCode code)
 }
 
 // The object tables of the engine with the symbol subtype of their objects.
-const std::vector<std::pair<std::string, int>> kObjectTables = {
-    {"pos", 0}, {"nas", 1}, {"ctp", 2}, {"krd", 3}, {"tk", 4}, {"zdv", 5}, {"obp", 6}, {"pot", 7}};
+const std::vector<std::pair<std::string, int>> kObjectTables = {{"pos", 0}, {"nas", 1}, {"ctp", 2}, {"krd", 3},
+                                                                {"tk", 4},  {"zdv", 5}, {"obp", 6}, {"pot", 7}};
 // The fields the editor writes itself; every other field comes from the demo's record.
-const std::set<std::string> kEditorFields = {"ENTITYID", "SHAPEID", "STATUS", "TIP",   "TIP1",  "TIP2",
+const std::set<std::string> kEditorFields = {"ENTITYID", "SHAPEID", "STATUS", "TIP",   "TIP1", "TIP2",
                                              "NOMER1",   "NOMER2",  "NAIM",   "NAIM1", "NAIM2"};
 // The view's margin in pixels that the layout keeps free.
 constexpr int32_t kViewMargin = 70;
@@ -194,7 +194,8 @@ struct DemoSection {
 // A tree read from left to right: each object one column right of the object feeding it; the
 // first branch goes on in its feeder's row, every further branch starts a new row below all rows
 // used so far. Gives each object its column and row.
-void placeBranch(const std::string& name, int column, int row, const std::map<std::string, std::vector<std::string>>& next,
+void placeBranch(const std::string& name, int column, int row,
+                 const std::map<std::string, std::vector<std::string>>& next,
                  std::map<std::string, std::pair<int, int>>& at, int& lastRow)
 {
     at[name] = {column, row};
@@ -306,7 +307,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::vector<DemoSection> sections;
-    for (require(*demoSections, demoSections->top()); !demoSections->eof(); require(*demoSections, demoSections->skip()))
+    for (require(*demoSections, demoSections->top()); !demoSections->eof();
+         require(*demoSections, demoSections->skip()))
         if (!demoSections->deleted())
             sections.push_back({storage::TrimmedField(*demoSections, "NAIM1"),
                                 storage::TrimmedField(*demoSections, "NAIM2"), demoSections->record_number()});
@@ -374,7 +376,8 @@ int main(int argc, char** argv)
         return 1;
     auto demoCommon = openDemo(demoPrefix, "oid");
     dbf::Table* common = session.SchemeTable("oid");
-    if (demoCommon && common != nullptr && demoCommon->top() == dbf::ErrorCode::Ok && common->top() == dbf::ErrorCode::Ok)
+    if (demoCommon && common != nullptr && demoCommon->top() == dbf::ErrorCode::Ok &&
+        common->top() == dbf::ErrorCode::Ok)
         copyData(*demoCommon, *common);
     session.ReleaseTables();
     session.AttachShape(nullptr);

@@ -33,7 +33,8 @@ int feedSingleByteMutants(const std::string& bytes)
         const unsigned char values[] = {static_cast<unsigned char>(original ^ 0x01),
                                         static_cast<unsigned char>(original ^ 0x80), 0x00, 0xFF};
         for (unsigned char value : values) {
-            if (value == original) continue;
+            if (value == original)
+                continue;
             std::string mutant = bytes;
             mutant[i] = static_cast<char>(value);
             feedInput(mutant);
@@ -53,7 +54,8 @@ int replayFile(const std::filesystem::path& path, int& mutants)
         return 1;
     }
     feedInput(bytes);
-    if (replayWithMutants) mutants += feedSingleByteMutants(bytes);
+    if (replayWithMutants)
+        mutants += feedSingleByteMutants(bytes);
     return 0;
 }
 

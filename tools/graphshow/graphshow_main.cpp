@@ -30,7 +30,8 @@
 #include <memory>
 #include <string>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication app(argc, argv);
     if (argc < 3) {
         std::cerr << "usage: graphshow <table prefix> <start object> [pressure|temperature|speed]"
@@ -45,11 +46,16 @@ int main(int argc, char** argv) {
     bool preview = false;
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "temperature") kind = viewer::kTemperatureGraph;
-        if (arg == "speed") kind = viewer::kSpeedGraph;
-        if (arg == "--screenshot" && i + 1 < argc) screenshot = QString::fromLocal8Bit(argv[++i]);
-        if (arg == "--waylist") wayList = true;
-        if (arg == "--preview") preview = true;
+        if (arg == "temperature")
+            kind = viewer::kTemperatureGraph;
+        if (arg == "speed")
+            kind = viewer::kSpeedGraph;
+        if (arg == "--screenshot" && i + 1 < argc)
+            screenshot = QString::fromLocal8Bit(argv[++i]);
+        if (arg == "--waylist")
+            wayList = true;
+        if (arg == "--preview")
+            preview = true;
     }
 
     viewer::TStructure network;
@@ -82,7 +88,8 @@ int main(int argc, char** argv) {
     // The settings a first start of the viewer has, with the curves and
     // their labels switched on.
     viewer::SettingsValues settings;
-    for (viewer::GraphResolution& r : settings.resolution) r = {viewer::kDefaultDotsPerInch, viewer::kDefaultResolutionStep, 0};
+    for (viewer::GraphResolution& r : settings.resolution)
+        r = {viewer::kDefaultDotsPerInch, viewer::kDefaultResolutionStep, 0};
     settings.scaleIndex = {5, 5, 5};
     settings.pressure.MenuNapF = settings.pressure.MenuNapB = settings.pressure.MenuGeoOtm = 1;
     settings.pressure.MenuHeightBuildings = settings.pressure.NRestrictF = settings.pressure.NRestrictB = 1;
@@ -112,21 +119,27 @@ int main(int argc, char** argv) {
         (void)longest;
         if (form != nullptr) {
             // What an engineer switches on from the pop-up menu of a first start.
-            for (const char* name : {"MenuNapF", "MenuNapB", "MenuGeoOtm", "MenuHeightBuildings", "NRestrictF",
-                                     "NRestrictB"}) {
+            for (const char* name :
+                 {"MenuNapF", "MenuNapB", "MenuGeoOtm", "MenuHeightBuildings", "NRestrictF", "NRestrictB"}) {
                 QAction* item = form->Item(name);
-                if (item != nullptr && item->isVisible() && !item->isChecked()) item->trigger();
+                if (item != nullptr && item->isVisible() && !item->isChecked())
+                    item->trigger();
             }
             form->SetScale(5);
         }
     }
-    if (form == nullptr) switch (kind) {
-    case viewer::kPressureGraph:
-        form = viewer::TGraphForm::CreatePressure(network, *way, network.MaxTop(), &settings);
-        break;
-    case viewer::kTemperatureGraph: form = viewer::TGraphForm::CreateTemperature(network, *way, &settings); break;
-    default: form = viewer::TGraphForm::CreateSpeed(network, *way, &settings); break;
-    }
+    if (form == nullptr)
+        switch (kind) {
+        case viewer::kPressureGraph:
+            form = viewer::TGraphForm::CreatePressure(network, *way, network.MaxTop(), &settings);
+            break;
+        case viewer::kTemperatureGraph:
+            form = viewer::TGraphForm::CreateTemperature(network, *way, &settings);
+            break;
+        default:
+            form = viewer::TGraphForm::CreateSpeed(network, *way, &settings);
+            break;
+        }
     form->showMaximized();
     // Without a window manager (a bare X server) nothing maximises it.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -136,10 +149,12 @@ int main(int argc, char** argv) {
         QTimer::singleShot(preview ? 3000 : 1500, &app, [&] {
             QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot);
             QApplication::exit(0);
-            for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                w->close();
         });
     }
-    if (preview) QTimer::singleShot(800, form, [form] { form->Preview(); });
+    if (preview)
+        QTimer::singleShot(800, form, [form] { form->Preview(); });
     const int status = app.exec();
     viewer::SetPageSetupInstance(nullptr);
     return status;

@@ -12,13 +12,16 @@
 
 namespace viewer {
 
-void PlaceOverOwner(QWidget* dialog, const QWidget* owner) {
-    if (owner == nullptr) return;
+void PlaceOverOwner(QWidget* dialog, const QWidget* owner)
+{
+    if (owner == nullptr)
+        return;
     const QRect frame = owner->frameGeometry();
     dialog->move(frame.left() + (frame.width() - dialog->width()) / 2, frame.top() + 30);
 }
 
-TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
+TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
+{
     setWindowTitle("О программе");
     auto* picture = new QLabel(this);
     picture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
@@ -38,7 +41,8 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
     layout->addWidget(ok, 0, Qt::AlignHCenter);
 }
 
-void TAboutBox::showEvent(QShowEvent* event) {
+void TAboutBox::showEvent(QShowEvent* event)
+{
     PlaceOverOwner(this, parentWidget());
     QDialog::showEvent(event);
 }

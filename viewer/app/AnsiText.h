@@ -12,11 +12,13 @@
 
 namespace viewer {
 
-inline QString AnsiToQt(std::string_view ansi) {
+inline QString AnsiToQt(std::string_view ansi)
+{
     return QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, ansi));
 }
 
-inline std::string QtToAnsi(const QString& text) {
+inline std::string QtToAnsi(const QString& text)
+{
     return tevra::fromUtf8(tevra::CodePage::Ansi1251, text.toStdString());
 }
 

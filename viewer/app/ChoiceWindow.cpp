@@ -33,7 +33,8 @@ namespace {
 constexpr int kRowHeight = 19;
 constexpr int kColumnPadding = 7;
 
-void Inform(const QString& text) {
+void Inform(const QString& text)
+{
     tevra::currentUiServices().showMessage(tevra::MessageKind::Information, "Информация", text.toStdString(),
                                            tevra::MessageButtons::Ok);
 }
@@ -45,35 +46,45 @@ struct ResultsItem {
 };
 
 constexpr ResultsItem kResultsItems[] = {
-    {"Источники теплоты", 0, Qt::Key_F1},       {"Насосное оборудование", 1, Qt::Key_F2},
-    {"Регуляторы давления", 2, Qt::Key_F3},     {"Тепловые камеры", 3, Qt::Key_F4},
-    {"Обобщенные потребители", 4, Qt::Key_F5},  {"Абоненты", 5, Qt::Key_F6},
-    {"Подогреватели", 6, Qt::Key_F7},           {"Участки", 7, Qt::Key_F8},
+    {"Источники теплоты", 0, Qt::Key_F1},
+    {"Насосное оборудование", 1, Qt::Key_F2},
+    {"Регуляторы давления", 2, Qt::Key_F3},
+    {"Тепловые камеры", 3, Qt::Key_F4},
+    {"Обобщенные потребители", 4, Qt::Key_F5},
+    {"Абоненты", 5, Qt::Key_F6},
+    {"Подогреватели", 6, Qt::Key_F7},
+    {"Участки", 7, Qt::Key_F8},
     {"Диафрагмы", 8, Qt::Key_F9},
 };
 
 // Whether a node belongs to the scheme-wide report of a kind.
-bool InReport(int kind, NodeKindCode code) {
+bool InReport(int kind, NodeKindCode code)
+{
     switch (kind) {
-    case 0: return code == NodeKindCode::HeatSource || code == NodeKindCode::PumpPoint;
+    case 0:
+        return code == NodeKindCode::HeatSource || code == NodeKindCode::PumpPoint;
     case 1:
         return code == NodeKindCode::HeatSource || code == NodeKindCode::PumpPoint ||
                code == NodeKindCode::MixingStation || code == NodeKindCode::BoosterStation;
-    case 2: return code == NodeKindCode::PressureRegulator;
-    case 3: return code == NodeKindCode::JumperPoint;
+    case 2:
+        return code == NodeKindCode::PressureRegulator;
+    case 3:
+        return code == NodeKindCode::JumperPoint;
     case 4:
     case 5:
-    case 6: return true;
-    default: return false; // sections and orifices are read for the whole scheme
+    case 6:
+        return true;
+    default:
+        return false; // sections and orifices are read for the whole scheme
     }
 }
 
 } // namespace
 
-TChoiceObjects::TChoiceObjects(QWidget* parent, QString label, std::string prefix,
-                               std::unique_ptr<TStructure> network, const ViewerHooks& hooks)
-    : QWidget(parent), label_(std::move(label)), prefix_(std::move(prefix)), network_(std::move(network)),
-      hooks_(hooks) {
+TChoiceObjects::TChoiceObjects(QWidget* parent, QString label, std::string prefix, std::unique_ptr<TStructure> network,
+                               const ViewerHooks& hooks)
+    : QWidget(parent), label_(std::move(label)), prefix_(std::move(prefix)), network_(std::move(network)), hooks_(hooks)
+{
     setWindowTitle(AnsiToQt(network_->title) + " - " + "Выбор объектов");
 
     // Top panel: the chosen objects.
@@ -120,15 +131,20 @@ TChoiceObjects::TChoiceObjects(QWidget* parent, QString label, std::string prefi
     connect(endButton, &QPushButton::clicked, this, [this] { ChooseEnd(); });
     connect(waysButton_, &QPushButton::clicked, this, [this] { FindWays(); });
     connect(okButton_, &QPushButton::clicked, this, [this] {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->showMinimized();
-        else showMinimized();
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->showMinimized();
+        else
+            showMinimized();
     });
     connect(cancelButton_, &QPushButton::clicked, this, [this] {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
-        else close();
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->close();
+        else
+            close();
     });
     auto* bottom = new QHBoxLayout;
-    for (QPushButton* b : {beginButton, endButton, waysButton_}) bottom->addWidget(b);
+    for (QPushButton* b : {beginButton, endButton, waysButton_})
+        bottom->addWidget(b);
     bottom->addStretch();
     bottom->addWidget(okButton_);
     bottom->addWidget(cancelButton_);
@@ -174,7 +190,8 @@ TChoiceObjects::TChoiceObjects(QWidget* parent, QString label, std::string prefi
     // "Результаты", merged into the main window's menu bar.
     resultsMenu_ = new QMenu("Результаты", this);
     for (const ResultsItem& item : kResultsItems) {
-        if (item.kind == 7) resultsMenu_->addSeparator();
+        if (item.kind == 7)
+            resultsMenu_->addSeparator();
         QAction* action = resultsMenu_->addAction(item.text);
         action->setShortcut(QKeySequence(Qt::CTRL | item.key));
         action->setData(item.kind);
@@ -189,21 +206,27 @@ TChoiceObjects::TChoiceObjects(QWidget* parent, QString label, std::string prefi
     HideWayList();
     FillGrid();
     if (const TKwDefault* settings = KwDefault()) {
-        if (settings->objectGridWidth > 0) savedGridWidth_ = settings->objectGridWidth;
-        if (settings->wayListWidth > 0) wayListWidth_ = settings->wayListWidth;
+        if (settings->objectGridWidth > 0)
+            savedGridWidth_ = settings->objectGridWidth;
+        if (settings->wayListWidth > 0)
+            wayListWidth_ = settings->wayListWidth;
         showWays_->setChecked(settings->showWays != 0);
     }
     LayoutPanes();
 }
 
-TChoiceObjects::~TChoiceObjects() {
+TChoiceObjects::~TChoiceObjects()
+{
     // Reports and way windows refer to the network: they go first.
-    for (QPointer<QWidget>& report : reports_) delete report.data();
-    for (TSelectWays* window : wayWindows_) delete window;
+    for (QPointer<QWidget>& report : reports_)
+        delete report.data();
+    for (TSelectWays* window : wayWindows_)
+        delete window;
     wayWindows_.clear();
 }
 
-void TChoiceObjects::FillGrid() {
+void TChoiceObjects::FillGrid()
+{
     const int n = static_cast<int>(network_->Count());
     const int k = static_cast<int>(std::nearbyint(std::sqrt(static_cast<double>(n))));
     const int rows = k;
@@ -228,41 +251,58 @@ void TChoiceObjects::FillGrid() {
     }
 }
 
-void TChoiceObjects::SelectCell(int row, int column) { grid_->setCurrentCell(row, column); }
+void TChoiceObjects::SelectCell(int row, int column)
+{
+    grid_->setCurrentCell(row, column);
+}
 
-QString TChoiceObjects::StartName() const { return startLabel_->text(); }
-QString TChoiceObjects::EndName() const { return endLabel_->text(); }
+QString TChoiceObjects::StartName() const
+{
+    return startLabel_->text();
+}
+QString TChoiceObjects::EndName() const
+{
+    return endLabel_->text();
+}
 
-int TChoiceObjects::IndexOfName(const QString& cellText) const {
+int TChoiceObjects::IndexOfName(const QString& cellText) const
+{
     const std::string name = QtToAnsi(cellText);
     for (std::size_t i = 0; i < network_->Count(); ++i) {
-        if (network_->At(i)->Name() == name) return static_cast<int>(i);
+        if (network_->At(i)->Name() == name)
+            return static_cast<int>(i);
     }
     return static_cast<int>(network_->Count());
 }
 
-void TChoiceObjects::ChooseStart() {
+void TChoiceObjects::ChooseStart()
+{
     const QTableWidgetItem* cell = grid_->item(grid_->currentRow(), grid_->currentColumn());
     startLabel_->setText(cell ? cell->text() : QString());
     startIndex_ = IndexOfName(startLabel_->text());
 }
 
-void TChoiceObjects::ChooseEnd() {
+void TChoiceObjects::ChooseEnd()
+{
     const QTableWidgetItem* cell = grid_->item(grid_->currentRow(), grid_->currentColumn());
     endLabel_->setText(cell ? cell->text() : QString());
     endIndex_ = IndexOfName(endLabel_->text());
 }
 
-void TChoiceObjects::ClearEnd() {
+void TChoiceObjects::ClearEnd()
+{
     endLabel_->clear();
     endIndex_ = -1;
 }
 
-void TChoiceObjects::SetMainCaption(const QString& suffix) {
-    if (QWidget* main = window(); main != this) main->setWindowTitle(QString(kApplicationTitle) + suffix);
+void TChoiceObjects::SetMainCaption(const QString& suffix)
+{
+    if (QWidget* main = window(); main != this)
+        main->setWindowTitle(QString(kApplicationTitle) + suffix);
 }
 
-void TChoiceObjects::FindWays() {
+void TChoiceObjects::FindWays()
+{
     for (TSelectWays* window : wayWindows_) {
         if (window->StartIndex() == startIndex_ && window->EndIndex() == endIndex_) {
             window->show();
@@ -290,7 +330,8 @@ void TChoiceObjects::FindWays() {
         }
         searching_ = false;
     }
-    if (endLabel_->text().isEmpty()) endIndex_ = -1;
+    if (endLabel_->text().isEmpty())
+        endIndex_ = -1;
     QApplication::restoreOverrideCursor();
     SetMainCaption(QString());
     if (closeAfterSearch_) {
@@ -299,7 +340,8 @@ void TChoiceObjects::FindWays() {
         QTimer::singleShot(0, frame, &QWidget::close);
         return;
     }
-    if (!complete) return; // stopped by the engineer: the partial result is dropped
+    if (!complete)
+        return; // stopped by the engineer: the partial result is dropped
 
     if (cross->Count() == 0) {
         Inform("Пути нет");
@@ -310,21 +352,30 @@ void TChoiceObjects::FindWays() {
     wayWindows_.push_back(window);
     window->show();
     wayList_->addItem(startLabel_->text() + " ... " + endLabel_->text());
-    if (wayWindows_.size() == 1 && showWays_->isChecked()) ShowWayList();
+    if (wayWindows_.size() == 1 && showWays_->isChecked())
+        ShowWayList();
 }
 
-void TChoiceObjects::ShowSelectedWayWindow() {
-    if (wayList_->currentRow() < 0 && wayList_->count() > 0) wayList_->setCurrentRow(0);
+void TChoiceObjects::ShowSelectedWayWindow()
+{
+    if (wayList_->currentRow() < 0 && wayList_->count() > 0)
+        wayList_->setCurrentRow(0);
     const int row = wayList_->currentRow();
-    if (row < 0 || static_cast<std::size_t>(row) >= wayWindows_.size()) return;
+    if (row < 0 || static_cast<std::size_t>(row) >= wayWindows_.size())
+        return;
     wayWindows_[static_cast<std::size_t>(row)]->show();
     wayWindows_[static_cast<std::size_t>(row)]->raise();
 }
 
-bool TChoiceObjects::WayListShown() const { return wayListShown_; }
+bool TChoiceObjects::WayListShown() const
+{
+    return wayListShown_;
+}
 
-void TChoiceObjects::ShowWayList() {
-    if (wayListShown_) return;
+void TChoiceObjects::ShowWayList()
+{
+    if (wayListShown_)
+        return;
     wayListShown_ = true;
     wayList_->show();
     deleteWay_->setVisible(true);
@@ -332,8 +383,10 @@ void TChoiceObjects::ShowWayList() {
     LayoutPanes();
 }
 
-void TChoiceObjects::HideWayList() {
-    if (!wayListShown_) return;
+void TChoiceObjects::HideWayList()
+{
+    if (!wayListShown_)
+        return;
     wayListShown_ = false;
     savedGridWidth_ = gridWidth_;
     wayList_->hide();
@@ -341,63 +394,82 @@ void TChoiceObjects::HideWayList() {
     LayoutPanes();
 }
 
-void TChoiceObjects::ReleaseWayWindow(TSelectWays* window) {
+void TChoiceObjects::ReleaseWayWindow(TSelectWays* window)
+{
     const auto it = std::find(wayWindows_.begin(), wayWindows_.end(), window);
-    if (it == wayWindows_.end()) return;
+    if (it == wayWindows_.end())
+        return;
     const int row = static_cast<int>(it - wayWindows_.begin());
     wayWindows_.erase(it);
     delete wayList_->takeItem(row);
     window->deleteLater();
-    if (wayWindows_.empty()) HideWayList();
+    if (wayWindows_.empty())
+        HideWayList();
 }
 
-void TChoiceObjects::DeleteWay() {
+void TChoiceObjects::DeleteWay()
+{
     const int lines = wayList_->count();
-    if (lines == 0) return;
+    if (lines == 0)
+        return;
     const int row = wayList_->currentRow() < 0 ? 0 : wayList_->currentRow();
     TSelectWays* window = wayWindows_[static_cast<std::size_t>(row)];
     window->SetClosedHandler(nullptr);
     ReleaseWayWindow(window);
-    if (!wayWindows_.empty()) wayList_->setCurrentRow(row == lines - 1 ? lines - 2 : row);
+    if (!wayWindows_.empty())
+        wayList_->setCurrentRow(row == lines - 1 ? lines - 2 : row);
 }
 
-void TChoiceObjects::DeleteAllWays() {
-    for (TSelectWays* window : wayWindows_) delete window;
+void TChoiceObjects::DeleteAllWays()
+{
+    for (TSelectWays* window : wayWindows_)
+        delete window;
     wayWindows_.clear();
     wayList_->clear();
     HideWayList();
 }
 
-void TChoiceObjects::SetShowWays(bool shown) {
+void TChoiceObjects::SetShowWays(bool shown)
+{
     showWays_->setChecked(shown);
-    if (wayWindows_.empty()) return;
-    if (shown) ShowWayList();
-    else HideWayList();
+    if (wayWindows_.empty())
+        return;
+    if (shown)
+        ShowWayList();
+    else
+        HideWayList();
 }
 
-void TChoiceObjects::AskAndFindObject() {
+void TChoiceObjects::AskAndFindObject()
+{
     const std::optional<std::string> text =
         tevra::currentUiServices().askText("Поиск", "Объект: ", searchText_.toStdString());
-    if (text) FindObject(QString::fromStdString(*text));
+    if (text)
+        FindObject(QString::fromStdString(*text));
 }
 
-void TChoiceObjects::FindObject(const QString& text) {
+void TChoiceObjects::FindObject(const QString& text)
+{
     searchText_ = text;
     SearchFrom(0, 0);
 }
 
-void TChoiceObjects::FindNext() {
-    if (searchRow_ != -1 && searchColumn_ != -1) SearchFrom(searchRow_, searchColumn_);
+void TChoiceObjects::FindNext()
+{
+    if (searchRow_ != -1 && searchColumn_ != -1)
+        SearchFrom(searchRow_, searchColumn_);
 }
 
-void TChoiceObjects::SearchFrom(int row, int column) {
+void TChoiceObjects::SearchFrom(int row, int column)
+{
     const int rows = grid_->rowCount();
     const int columns = grid_->columnCount();
     // An empty text is no object: it matches nothing, as in the reports.
     for (int r = searchText_.isEmpty() ? rows : row; r < rows; ++r) {
         for (int c = r == row ? column : 0; c < columns; ++c) {
             const QTableWidgetItem* item = grid_->item(r, c);
-            if (item == nullptr || !item->text().contains(searchText_, Qt::CaseSensitive)) continue;
+            if (item == nullptr || !item->text().contains(searchText_, Qt::CaseSensitive))
+                continue;
             grid_->setCurrentCell(r, c);
             // Resume after this cell, in the same order.
             searchRow_ = c + 1 < columns ? r : r + 1;
@@ -410,42 +482,50 @@ void TChoiceObjects::SearchFrom(int row, int column) {
     Inform("Объект не найден");
 }
 
-void TChoiceObjects::OpenReport(int kind) {
+void TChoiceObjects::OpenReport(int kind)
+{
     QPointer<QWidget>& slot = reports_[static_cast<std::size_t>(kind)];
     if (slot) {
         slot->show();
         slot->raise();
         return;
     }
-    if (!hooks_.buildReport) return;
+    if (!hooks_.buildReport)
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<TNode*> nodes;
     for (TNode* node : network_->Items()) {
-        if (InReport(kind, node->record.kind)) nodes.push_back(node);
+        if (InReport(kind, node->record.kind))
+            nodes.push_back(node);
     }
     const int request = kind == 7 ? 9 : kind == 8 ? 10 : kind;
     QWidget* report = hooks_.buildReport(this, ReportScope::Scheme, request, *network_, prefix_, nodes);
     QApplication::restoreOverrideCursor();
-    if (report == nullptr) return;
+    if (report == nullptr)
+        return;
     slot = report;
     report->show();
 }
 
-void TChoiceObjects::SetCloseLocked(bool locked) {
+void TChoiceObjects::SetCloseLocked(bool locked)
+{
     closeLocked_ = locked;
     cancelButton_->setEnabled(!locked);
 }
 
-void TChoiceObjects::SaveDefault() {
+void TChoiceObjects::SaveDefault()
+{
     if (TKwDefault* settings = KwDefault()) {
         settings->objectGridWidth = wayListShown_ ? gridWidth_ : savedGridWidth_;
         settings->wayListWidth = wayListWidth_;
         settings->showWays = showWays_->isChecked() ? 1 : 0;
     }
-    if (savePlacement_) savePlacement_();
+    if (savePlacement_)
+        savePlacement_();
 }
 
-void TChoiceObjects::LayoutPanes() {
+void TChoiceObjects::LayoutPanes()
+{
     const int width = middle_->width();
     const int height = middle_->height();
     if (!wayListShown_) {
@@ -462,7 +542,8 @@ void TChoiceObjects::LayoutPanes() {
     wayList_->setGeometry(width - wayListWidth_, 0, wayListWidth_, height);
 }
 
-void TChoiceObjects::DragBorder(int dx) {
+void TChoiceObjects::DragBorder(int dx)
+{
     LayoutPanes();
     if (dx > 0 && wayListWidth_ - dx > kMinimumPane) {
         wayListWidth_ -= dx;
@@ -476,10 +557,13 @@ void TChoiceObjects::DragBorder(int dx) {
     wayList_->setGeometry(middle_->width() - wayListWidth_, 0, wayListWidth_, height);
 }
 
-bool TChoiceObjects::eventFilter(QObject* watched, QEvent* event) {
+bool TChoiceObjects::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == middle_) {
         switch (event->type()) {
-        case QEvent::Resize: LayoutPanes(); break;
+        case QEvent::Resize:
+            LayoutPanes();
+            break;
         case QEvent::MouseButtonPress:
             dragging_ = true;
             lastMouseX_ = static_cast<QMouseEvent*>(event)->position().toPoint().x();
@@ -487,12 +571,16 @@ bool TChoiceObjects::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseMove:
             if (dragging_) {
                 const int x = static_cast<QMouseEvent*>(event)->position().toPoint().x();
-                if (x != lastMouseX_) DragBorder(x - lastMouseX_);
+                if (x != lastMouseX_)
+                    DragBorder(x - lastMouseX_);
                 lastMouseX_ = x;
             }
             break;
-        case QEvent::MouseButtonRelease: dragging_ = false; break;
-        default: break;
+        case QEvent::MouseButtonRelease:
+            dragging_ = false;
+            break;
+        default:
+            break;
         }
     } else if (watched == wayList_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -511,7 +599,8 @@ bool TChoiceObjects::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TChoiceObjects::closeEvent(QCloseEvent* event) {
+void TChoiceObjects::closeEvent(QCloseEvent* event)
+{
     if (searching_) {
         closeAfterSearch_ = true;
         event->ignore();
@@ -519,7 +608,8 @@ void TChoiceObjects::closeEvent(QCloseEvent* event) {
     }
     if (closeLocked_) {
         event->ignore();
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->showMinimized();
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->showMinimized();
         return;
     }
     QWidget::closeEvent(event);

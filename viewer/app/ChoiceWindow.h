@@ -32,8 +32,8 @@ class TSelectWays;
 
 class TChoiceObjects : public QWidget {
 public:
-    static constexpr int kGap = 10;           // between the grid and the way list
-    static constexpr int kMinimumPane = 50;   // neither side is dragged narrower
+    static constexpr int kGap = 10;         // between the grid and the way list
+    static constexpr int kMinimumPane = 50; // neither side is dragged narrower
     static constexpr int kReportKinds = 9;
 
     // Graphs and reports open through `hooks`, which must outlive the window.

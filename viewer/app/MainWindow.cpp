@@ -39,31 +39,35 @@ constexpr const char* kBeingCalculatedMessage = "Схема рассчитыва
 
 enum WindowStateCode : std::uint8_t { kStateNormal = 0, kStateMinimised = 1, kStateMaximised = 2 };
 
-TChoiceObjects* ChoiceOf(QMdiSubWindow* frame) {
+TChoiceObjects* ChoiceOf(QMdiSubWindow* frame)
+{
     return frame == nullptr ? nullptr : dynamic_cast<TChoiceObjects*>(frame->widget());
 }
 
-ReportFont FontRecord(const QFont& font) {
+ReportFont FontRecord(const QFont& font)
+{
     ReportFont record;
     record.name = QtToAnsi(font.family());
     record.size = font.pointSize();
-    record.style = static_cast<std::uint8_t>((font.bold() ? kFontBold : 0) | (font.italic() ? kFontItalic : 0) |
-                                             (font.underline() ? kFontUnderline : 0) |
-                                             (font.strikeOut() ? kFontStrikeOut : 0));
+    record.style =
+        static_cast<std::uint8_t>((font.bold() ? kFontBold : 0) | (font.italic() ? kFontItalic : 0) |
+                                  (font.underline() ? kFontUnderline : 0) | (font.strikeOut() ? kFontStrikeOut : 0));
     return record;
 }
 
 // A scheme window opens maximised in the frame; restored, it keeps two
 // thirds of the frame's area, and never less than a usable 600 × 400 (its
 // own layout would suggest a strip).
-QSize UnmaximisedSchemeSize(QSize area) {
+QSize UnmaximisedSchemeSize(QSize area)
+{
     return QSize(std::max(600, area.width() * 2 / 3), std::max(400, area.height() * 2 / 3));
 }
 
 } // namespace
 
 TMainForm::TMainForm(const ViewerHooks& hooks, QWidget* parent)
-    : QMainWindow(parent), hooks_(hooks), link_(tevra::protocol::OwnThreadId(), tevra::protocol::OwnThreadId()) {
+    : QMainWindow(parent), hooks_(hooks), link_(tevra::protocol::OwnThreadId(), tevra::protocol::OwnThreadId())
+{
     setWindowTitle(kApplicationTitle);
     area_ = new QMdiArea(this);
     setCentralWidget(area_);
@@ -72,7 +76,8 @@ TMainForm::TMainForm(const ViewerHooks& hooks, QWidget* parent)
     schemeMenu_ = menuBar()->addMenu("&Схема");
     open_ = schemeMenu_->addAction("&Открыть", QKeySequence(Qt::Key_F3), this, [this] { OpenWithDialog(); });
     overview_ = schemeMenu_->addAction("&Обзор", QKeySequence(Qt::Key_F5), this, [this] {
-        if (TChoiceObjects* choice = ActiveChoice()) choice->FindWays();
+        if (TChoiceObjects* choice = ActiveChoice())
+            choice->FindWays();
     });
     close_ = schemeMenu_->addAction("&Закрыть", QKeySequence(Qt::Key_F8), this, [this] { CloseScheme(); });
     schemeMenu_->addSeparator();
@@ -82,8 +87,7 @@ TMainForm::TMainForm(const ViewerHooks& hooks, QWidget* parent)
     });
     connect(schemeMenu_, &QMenu::aboutToShow, this, [this] { UpdateSchemeMenu(); });
     auto* schemeKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    connect(schemeKey, &QShortcut::activated, this,
-            [this] { menuBar()->setActiveAction(schemeMenu_->menuAction()); });
+    connect(schemeKey, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(schemeMenu_->menuAction()); });
     // The viewer has no help file (there is no help engine for it on this
     // platform), so "&Помощь" holds only the about box.
     QMenu* help = menuBar()->addMenu("&Помощь");
@@ -109,16 +113,20 @@ TMainForm::TMainForm(const ViewerHooks& hooks, QWidget* parent)
     ApplyStoredPlacement();
 }
 
-TMainForm::~TMainForm() {
+TMainForm::~TMainForm()
+{
     // The scheme windows go while this window still has its menu bar.
     disconnect(area_, nullptr, this, nullptr);
     DestroyChildren();
-    if (pageSetup_ != nullptr && PageSetupInstance() == pageSetup_) SetPageSetupInstance(previousPageSetup_);
+    if (pageSetup_ != nullptr && PageSetupInstance() == pageSetup_)
+        SetPageSetupInstance(previousPageSetup_);
 }
 
-void TMainForm::ApplyStoredPlacement() {
+void TMainForm::ApplyStoredPlacement()
+{
     const TKwDefault* settings = KwDefault();
-    if (settings == nullptr) return;
+    if (settings == nullptr)
+        return;
     if (settings->mainState == kStateMaximised) {
         tevra::gui::MakeMaximised(*this);
         return;
@@ -133,38 +141,49 @@ void TMainForm::ApplyStoredPlacement() {
     const int top = settings->mainTop < screen.height() ? settings->mainTop : 0;
     const int width = settings->mainWidth < screen.width() ? settings->mainWidth : screen.width() - 50;
     const int height = settings->mainHeight < screen.height() ? settings->mainHeight : screen.height() - 150;
-    if (width > 0 && height > 0) setGeometry(left, top, width, height);
+    if (width > 0 && height > 0)
+        setGeometry(left, top, width, height);
 }
 
-std::vector<TChoiceObjects*> TMainForm::ChoiceWindows() const {
+std::vector<TChoiceObjects*> TMainForm::ChoiceWindows() const
+{
     std::vector<TChoiceObjects*> windows;
     for (QMdiSubWindow* frame : area_->subWindowList(QMdiArea::CreationOrder)) {
-        if (TChoiceObjects* choice = ChoiceOf(frame)) windows.push_back(choice);
+        if (TChoiceObjects* choice = ChoiceOf(frame))
+            windows.push_back(choice);
     }
     return windows;
 }
 
-TChoiceObjects* TMainForm::ActiveChoice() const {
+TChoiceObjects* TMainForm::ActiveChoice() const
+{
     QMdiSubWindow* frame = area_->activeSubWindow();
-    if (frame == nullptr && !area_->subWindowList().isEmpty()) frame = area_->currentSubWindow();
+    if (frame == nullptr && !area_->subWindowList().isEmpty())
+        frame = area_->currentSubWindow();
     return ChoiceOf(frame);
 }
 
-void TMainForm::SetLauncherMode() {
+void TMainForm::SetLauncherMode()
+{
     open_->setVisible(false);
     open_->setEnabled(false);
     close_->setEnabled(false);
 }
 
-bool TMainForm::LauncherMode() const { return !close_->isEnabled(); }
+bool TMainForm::LauncherMode() const
+{
+    return !close_->isEnabled();
+}
 
-TChoiceObjects* TMainForm::LoadScheme(bool reuse, const QString& label, const QString& prefix,
-                                      const QString& title) {
+TChoiceObjects* TMainForm::LoadScheme(bool reuse, const QString& label, const QString& prefix, const QString& title)
+{
     if (reuse) {
         for (TChoiceObjects* choice : ChoiceWindows()) {
-            if (QString::fromStdString(choice->PathPrefix()).compare(prefix, Qt::CaseInsensitive) != 0) continue;
+            if (QString::fromStdString(choice->PathPrefix()).compare(prefix, Qt::CaseInsensitive) != 0)
+                continue;
             auto* frame = static_cast<QMdiSubWindow*>(choice->parentWidget());
-            if (frame->isMinimized()) frame->showMaximized();
+            if (frame->isMinimized())
+                frame->showMaximized();
             frame->show();
             area_->setActiveSubWindow(frame);
             return choice;
@@ -202,53 +221,67 @@ TChoiceObjects* TMainForm::LoadScheme(bool reuse, const QString& label, const QS
         tevra::currentUiServices().showError("Ошибка", beingCalculated ? kBeingCalculatedMessage : kLoadFailedMessage);
         return nullptr;
     }
-    if (LauncherMode()) opened->SetCloseLocked(true);
+    if (LauncherMode())
+        opened->SetCloseLocked(true);
     LogEvent("opened " + prefix + "\t" + title);
     return opened;
 }
 
-bool TMainForm::OpenFromCommandLine(const std::vector<std::string>& parameters) {
-    if (parameters.empty()) return true;
+bool TMainForm::OpenFromCommandLine(const std::vector<std::string>& parameters)
+{
+    if (parameters.empty())
+        return true;
     SetLauncherMode();
     const QString prefix = QString::fromStdString(parameters[0]);
     const QString title = parameters.size() >= 2 ? QString::fromStdString(parameters[1]) : prefix;
     return LoadScheme(false, kChosenSchemeLabel, prefix, title) != nullptr;
 }
 
-void TMainForm::OpenWithDialog() {
-    if (openDialog_->exec() != QDialog::Accepted) return;
+void TMainForm::OpenWithDialog()
+{
+    if (openDialog_->exec() != QDialog::Accepted)
+        return;
     show();
     repaint();
     const QString prefix = openDialog_->Result();
     LoadScheme(true, prefix, prefix, prefix);
 }
 
-void TMainForm::CloseScheme() {
+void TMainForm::CloseScheme()
+{
     QMdiSubWindow* frame = area_->activeSubWindow();
-    if (frame == nullptr && !area_->subWindowList().isEmpty()) frame = area_->subWindowList().last();
+    if (frame == nullptr && !area_->subWindowList().isEmpty())
+        frame = area_->subWindowList().last();
     TChoiceObjects* choice = ChoiceOf(frame);
-    if (choice == nullptr) return;
-    if (choice->CloseLocked()) choice->SetCloseLocked(false);
+    if (choice == nullptr)
+        return;
+    if (choice->CloseLocked())
+        choice->SetCloseLocked(false);
     frame->close();
 }
 
-void TMainForm::RestoreApplication() {
+void TMainForm::RestoreApplication()
+{
     LogEvent("restored");
-    if (isMinimized()) showNormal();
+    if (isMinimized())
+        showNormal();
     show();
     raise();
     activateWindow();
 }
 
-std::uint32_t TMainForm::HandleLauncherMessage(const tevra::ipc::Message& message) {
+std::uint32_t TMainForm::HandleLauncherMessage(const tevra::ipc::Message& message)
+{
     const tevra::protocol::ProtocolMessageIds& ids = tevra::protocol::ProtocolIds();
-    if (link_.HandleConnect(message)) return 0;
+    if (link_.HandleConnect(message))
+        return 0;
     if (message.id == ids.restore) {
         RestoreApplication();
         showMaximized();
         return 0;
     }
-    if (!link_.AcceptsCopyData(message)) return 0; // default handling: nothing happens
+    if (!link_.AcceptsCopyData(message))
+        return 0; // default handling: nothing happens
     const QString text = QString::fromLocal8Bit(tevra::protocol::CopyDataText(message));
     const std::uint32_t kind = tevra::protocol::CopyDataKind(message);
     if (kind == ids.openScheme) {
@@ -269,14 +302,17 @@ std::uint32_t TMainForm::HandleLauncherMessage(const tevra::ipc::Message& messag
     return 0;
 }
 
-std::uint32_t TMainForm::HandleHandOffMessage(const tevra::ipc::Message& message) {
+std::uint32_t TMainForm::HandleHandOffMessage(const tevra::ipc::Message& message)
+{
     if (message.id == kRestoreAppMessage) {
         RestoreApplication();
         return 0;
     }
-    if (message.id != kOpenSharedMessage) return 0;
+    if (message.id != kOpenSharedMessage)
+        return 0;
     const std::optional<tevra::ipc::HandOffBlock> block = tevra::ipc::HandOffBlock::Decode(message.bytes);
-    if (!block) return 0;
+    if (!block)
+        return 0;
     const QString prefix = QString::fromStdString(block->prefix);
     const QString title = QString::fromStdString(block->title);
     if (!LauncherMode()) {
@@ -288,9 +324,11 @@ std::uint32_t TMainForm::HandleHandOffMessage(const tevra::ipc::Message& message
     return 0;
 }
 
-void TMainForm::SavePlacement() {
+void TMainForm::SavePlacement()
+{
     TKwDefault* settings = KwDefault();
-    if (settings == nullptr) return;
+    if (settings == nullptr)
+        return;
     const QRect placement = normalGeometry();
     settings->mainLeft = static_cast<std::int16_t>(placement.left());
     settings->mainTop = static_cast<std::int16_t>(placement.top());
@@ -299,13 +337,17 @@ void TMainForm::SavePlacement() {
     settings->mainState = isMaximized() ? kStateMaximised : isMinimized() ? kStateMinimised : kStateNormal;
 }
 
-void TMainForm::DestroyChildren() {
+void TMainForm::DestroyChildren()
+{
     const QList<QMdiSubWindow*> frames = area_->subWindowList(QMdiArea::CreationOrder);
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it) delete *it;
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+        delete *it;
 }
 
-void TMainForm::MergeResultsMenu() {
-    if (mergedResults_ != nullptr) menuBar()->removeAction(mergedResults_);
+void TMainForm::MergeResultsMenu()
+{
+    if (mergedResults_ != nullptr)
+        menuBar()->removeAction(mergedResults_);
     mergedResults_ = nullptr;
     if (TChoiceObjects* choice = ChoiceOf(area_->activeSubWindow())) {
         mergedResults_ = choice->ResultsMenu()->menuAction();
@@ -314,19 +356,23 @@ void TMainForm::MergeResultsMenu() {
     }
 }
 
-void TMainForm::UpdateSchemeMenu() {
+void TMainForm::UpdateSchemeMenu()
+{
     const bool any = !area_->subWindowList().isEmpty();
     overview_->setVisible(any);
     close_->setVisible(any);
 }
 
-void TMainForm::closeEvent(QCloseEvent* event) {
+void TMainForm::closeEvent(QCloseEvent* event)
+{
     if (!closed_) {
         closed_ = true;
-        if (mergedResults_ != nullptr) menuBar()->removeAction(mergedResults_);
+        if (mergedResults_ != nullptr)
+            menuBar()->removeAction(mergedResults_);
         mergedResults_ = nullptr;
         DestroyChildren();
-        if (TKwDefault* settings = KwDefault()) settings->Save(FontRecord(font()));
+        if (TKwDefault* settings = KwDefault())
+            settings->Save(FontRecord(font()));
     }
     QMainWindow::closeEvent(event);
 }

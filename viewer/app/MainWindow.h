@@ -80,8 +80,8 @@ public:
     QAction* SaveDefaultAction() const { return saveDefault_; }
     QMenu* SchemeMenu() const { return schemeMenu_; }
 
-    void CloseScheme();    // "&Закрыть"
-    void SavePlacement();  // "Сохранить по умолчанию"
+    void CloseScheme();   // "&Закрыть"
+    void SavePlacement(); // "Сохранить по умолчанию"
     void RestoreApplication();
 
 protected:

@@ -22,37 +22,46 @@ namespace {
 constexpr int kCandidateNameLength = 12; // an 8.3 name without its last 7 characters
 constexpr int kSuffixLength = 7;         // "pos.dbf"
 
-QString WithSlash(QString directory) {
-    if (!directory.endsWith('/')) directory += '/';
+QString WithSlash(QString directory)
+{
+    if (!directory.endsWith('/'))
+        directory += '/';
     return directory;
 }
 
 } // namespace
 
-bool IsCompleteProject(const QString& directory, const QString& name) {
+bool IsCompleteProject(const QString& directory, const QString& name)
+{
     const std::filesystem::path dir = directory.toStdString();
     for (const char* suffix : kCompleteSetSuffixes) {
-        if (!tevra::findFileCaseInsensitive(dir, (name + suffix).toStdString())) return false;
+        if (!tevra::findFileCaseInsensitive(dir, (name + suffix).toStdString()))
+            return false;
     }
     return true;
 }
 
-QStringList ListCompleteSchemes(const QString& directory) {
+QStringList ListCompleteSchemes(const QString& directory)
+{
     const QString dir = WithSlash(directory);
     QStringList found;
     const QStringList files = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& file : files) {
-        if (!file.endsWith(".dbf", Qt::CaseInsensitive)) continue;
+        if (!file.endsWith(".dbf", Qt::CaseInsensitive))
+            continue;
         const QString cut = file.left(kCandidateNameLength);
-        if (cut.size() < kSuffixLength) continue;
+        if (cut.size() < kSuffixLength)
+            continue;
         const QString name = cut.left(cut.size() - kSuffixLength);
-        if (!found.contains(name) && IsCompleteProject(dir, name)) found.append(name);
+        if (!found.contains(name) && IsCompleteProject(dir, name))
+            found.append(name);
     }
     std::sort(found.begin(), found.end());
     return found;
 }
 
-TOpenProject::TOpenProject(QWidget* parent) : QDialog(parent) {
+TOpenProject::TOpenProject(QWidget* parent) : QDialog(parent)
+{
     setWindowTitle("Открыть схему");
     setWindowFlag(Qt::Tool);
     resize(427, 271);
@@ -62,7 +71,8 @@ TOpenProject::TOpenProject(QWidget* parent) : QDialog(parent) {
     directories_->setRootPath("/");
     directoryList_ = new QTreeView(this);
     directoryList_->setModel(directories_);
-    for (int column = 1; column < directories_->columnCount(); ++column) directoryList_->hideColumn(column);
+    for (int column = 1; column < directories_->columnCount(); ++column)
+        directoryList_->hideColumn(column);
     directoryList_->header()->hide();
     projectList_ = new TKwgTabbedListBox(this);
 
@@ -87,14 +97,16 @@ TOpenProject::TOpenProject(QWidget* parent) : QDialog(parent) {
     connect(projectList_, &QListWidget::itemDoubleClicked, this, [this] { okButton_->click(); });
     // Without a chosen scheme OK does not close the dialog.
     connect(okButton_, &QPushButton::clicked, this, [this] {
-        if (!result_.isEmpty()) accept();
+        if (!result_.isEmpty())
+            accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     SetDirectory(QDir::currentPath());
 }
 
-void TOpenProject::SetDirectory(const QString& directory) {
+void TOpenProject::SetDirectory(const QString& directory)
+{
     directory_ = WithSlash(directory);
     const QModelIndex index = directories_->index(directory);
     if (index.isValid() && directoryList_->currentIndex() != index) {
@@ -105,27 +117,36 @@ void TOpenProject::SetDirectory(const QString& directory) {
     RebuildCandidates();
 }
 
-QStringList TOpenProject::Candidates() const {
+QStringList TOpenProject::Candidates() const
+{
     QStringList names;
-    for (int row = 0; row < projectList_->count(); ++row) names.append(projectList_->item(row)->text());
+    for (int row = 0; row < projectList_->count(); ++row)
+        names.append(projectList_->item(row)->text());
     return names;
 }
 
-void TOpenProject::SelectCandidate(int row) { projectList_->setCurrentRow(row); }
+void TOpenProject::SelectCandidate(int row)
+{
+    projectList_->setCurrentRow(row);
+}
 
-void TOpenProject::RebuildCandidates() {
+void TOpenProject::RebuildCandidates()
+{
     projectList_->ClearLines();
-    for (const QString& name : ListCompleteSchemes(directory_)) projectList_->AddLine(name);
+    for (const QString& name : ListCompleteSchemes(directory_))
+        projectList_->AddLine(name);
     UpdateOkButton();
 }
 
-void TOpenProject::UpdateOkButton() {
+void TOpenProject::UpdateOkButton()
+{
     const QListWidgetItem* selected = projectList_->currentItem();
     result_ = selected == nullptr ? QString() : directory_ + selected->text();
     okButton_->setDefault(selected != nullptr);
 }
 
-void TOpenProject::showEvent(QShowEvent* event) {
+void TOpenProject::showEvent(QShowEvent* event)
+{
     PlaceOverOwner(this, parentWidget());
     RebuildCandidates();
     QDialog::showEvent(event);

@@ -5,6 +5,9 @@
 
 namespace viewer {
 
-void ResetNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
+void ResetNumericLocale()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 } // namespace viewer

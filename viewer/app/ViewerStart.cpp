@@ -16,7 +16,8 @@
 
 namespace viewer {
 
-void PrepareViewerApplication(QApplication& application) {
+void PrepareViewerApplication(QApplication& application)
+{
     ResetNumericLocale();
     application.setApplicationName("QvPv");
     application.setApplicationDisplayName(kApplicationTitle);
@@ -25,7 +26,8 @@ void PrepareViewerApplication(QApplication& application) {
 
 RunningViewer::RunningViewer(const QString& program, tevra::ipc::SingleInstance* instance, tevra::UiServices& ui,
                              const ViewerHooks& hooks)
-    : ui_(ui) {
+    : ui_(ui)
+{
     // The settings' complaints (a first start without a settings file) are
     // shown once the viewer is up, so that it already serves later starts
     // and opens what its command line asks while the box is on screen.
@@ -55,19 +57,22 @@ RunningViewer::RunningViewer(const QString& program, tevra::ipc::SingleInstance*
     endpoint_->Listen();
 }
 
-RunningViewer::~RunningViewer() {
+RunningViewer::~RunningViewer()
+{
     endpoint_.reset();
     mainWindow_.reset();
     SetKwDefault(nullptr);
 }
 
-bool RunningViewer::OpenCommandLine(const std::vector<std::string>& parameters) {
+bool RunningViewer::OpenCommandLine(const std::vector<std::string>& parameters)
+{
     if (!mainWindow_->OpenFromCommandLine(parameters)) {
         mainWindow_->close();
         return false;
     }
     QTimer::singleShot(0, mainWindow_.get(), [this] {
-        for (const std::string& message : settingsMessages_) ui_.showError(kApplicationTitle, message);
+        for (const std::string& message : settingsMessages_)
+            ui_.showError(kApplicationTitle, message);
         settingsMessages_.clear();
     });
     return true;

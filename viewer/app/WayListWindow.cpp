@@ -30,20 +30,27 @@ struct MenuItem {
 
 // The report items of the pop-up menu; the separators stand before kind 7.
 constexpr MenuItem kReportItems[] = {
-    {"Источник теплоты", 0, Qt::Key_F1},       {"Насосное оборудование", 1, Qt::Key_F2},
-    {"Регуляторы давления", 2, Qt::Key_F3},    {"Тепловые камеры", 3, Qt::Key_F4},
-    {"Обобщенный потребитель", 4, Qt::Key_F5}, {"Абоненты", 5, Qt::Key_F6},
-    {"Подогреватели", 6, Qt::Key_F7},          {"Участки", 7, Qt::Key_F8},
+    {"Источник теплоты", 0, Qt::Key_F1},
+    {"Насосное оборудование", 1, Qt::Key_F2},
+    {"Регуляторы давления", 2, Qt::Key_F3},
+    {"Тепловые камеры", 3, Qt::Key_F4},
+    {"Обобщенный потребитель", 4, Qt::Key_F5},
+    {"Абоненты", 5, Qt::Key_F6},
+    {"Подогреватели", 6, Qt::Key_F7},
+    {"Участки", 7, Qt::Key_F8},
     {"Диафрагмы", 8, Qt::Key_F9},
 };
 
-QString WayLine(const TWay& way) {
+QString WayLine(const TWay& way)
+{
     QString line;
-    for (std::size_t i = 0; i < way.Count(); ++i) line += AnsiToQt(way.At(i)->Name()) + " ; ";
+    for (std::size_t i = 0; i < way.Count(); ++i)
+        line += AnsiToQt(way.At(i)->Name()) + " ; ";
     return line;
 }
 
-QLabel* BoldLabel(const QString& text, QWidget* parent) {
+QLabel* BoldLabel(const QString& text, QWidget* parent)
+{
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
     font.setBold(true);
@@ -53,10 +60,16 @@ QLabel* BoldLabel(const QString& text, QWidget* parent) {
 
 } // namespace
 
-TSelectWays::TSelectWays(QWidget* owner, const QString& title, std::string prefix, TStructure& network,
-                         int startIndex, int endIndex, std::unique_ptr<TCross> ways, const ViewerHooks& hooks)
-    : QWidget(owner, Qt::Window), prefix_(std::move(prefix)), network_(network), startIndex_(startIndex),
-      endIndex_(endIndex), ways_(std::move(ways)), hooks_(hooks) {
+TSelectWays::TSelectWays(QWidget* owner, const QString& title, std::string prefix, TStructure& network, int startIndex,
+                         int endIndex, std::unique_ptr<TCross> ways, const ViewerHooks& hooks)
+    : QWidget(owner, Qt::Window),
+      prefix_(std::move(prefix)),
+      network_(network),
+      startIndex_(startIndex),
+      endIndex_(endIndex),
+      ways_(std::move(ways)),
+      hooks_(hooks)
+{
     setWindowTitle("Выбор пути - " + title);
 
     auto* startLabel = BoldLabel(AnsiToQt(network_.At(static_cast<std::size_t>(startIndex_))->Name()), this);
@@ -82,12 +95,12 @@ TSelectWays::TSelectWays(QWidget* owner, const QString& title, std::string prefi
     top->addWidget(BoldLabel("ПУТИ", this));
 
     list_ = new TKwgTabbedListBox(this);
-    for (const TWay* way : ways_->Items()) list_->AddLine(WayLine(*way));
+    for (const TWay* way : ways_->Items())
+        list_->AddLine(WayLine(*way));
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { ShowWayEnd(row); });
 
     const char* graphTexts[] = {"P", "T", "V"};
-    const char* graphHints[] = {"Пьезометрический график", "График изменения температуры",
-                                "График изменения скорости"};
+    const char* graphHints[] = {"Пьезометрический график", "График изменения температуры", "График изменения скорости"};
     auto* bottom = new QHBoxLayout;
     for (int kind = 0; kind < 3; ++kind) {
         graphActions_[kind] = new QAction(graphTexts[kind], this);
@@ -113,7 +126,8 @@ TSelectWays::TSelectWays(QWidget* owner, const QString& title, std::string prefi
 
     popup_ = new QMenu(this);
     for (const MenuItem& item : kReportItems) {
-        if (item.kind == 7) popup_->addSeparator();
+        if (item.kind == 7)
+            popup_->addSeparator();
         QAction* action = popup_->addAction(item.text);
         action->setShortcut(QKeySequence(Qt::SHIFT | item.key));
         connect(action, &QAction::triggered, this, [this, kind = item.kind] { OpenReport(kind); });
@@ -154,32 +168,49 @@ TSelectWays::TSelectWays(QWidget* owner, const QString& title, std::string prefi
     move(screen.center() - QPoint(width / 2, height / 2));
 }
 
-TSelectWays::~TSelectWays() {
-    for (auto& [key, window] : graphs_) delete window.data();
-    for (auto& [key, window] : reports_) delete window.data();
+TSelectWays::~TSelectWays()
+{
+    for (auto& [key, window] : graphs_)
+        delete window.data();
+    for (auto& [key, window] : reports_)
+        delete window.data();
 }
 
-int TSelectWays::CurrentWay() const { return list_->currentRow() < 0 ? 0 : list_->currentRow(); }
+int TSelectWays::CurrentWay() const
+{
+    return list_->currentRow() < 0 ? 0 : list_->currentRow();
+}
 
-QStringList TSelectWays::Lines() const {
+QStringList TSelectWays::Lines() const
+{
     QStringList lines;
-    for (int row = 0; row < list_->count(); ++row) lines.append(list_->item(row)->text());
+    for (int row = 0; row < list_->count(); ++row)
+        lines.append(list_->item(row)->text());
     return lines;
 }
 
-QString TSelectWays::EndLabel() const { return endLabel_->text(); }
+QString TSelectWays::EndLabel() const
+{
+    return endLabel_->text();
+}
 
-void TSelectWays::ShowWayEnd(int way) {
-    if (way < 0 || static_cast<std::size_t>(way) >= ways_->Count()) return;
+void TSelectWays::ShowWayEnd(int way)
+{
+    if (way < 0 || static_cast<std::size_t>(way) >= ways_->Count())
+        return;
     endLabel_->setText(AnsiToQt(ways_->At(static_cast<std::size_t>(way))->Last()->Name()));
 }
 
-void TSelectWays::UpdateHookActions() {
-    for (QAction* action : graphActions_) action->setEnabled(static_cast<bool>(hooks_.openGraph));
-    for (QAction* action : reportActions_) action->setEnabled(static_cast<bool>(hooks_.buildReport));
+void TSelectWays::UpdateHookActions()
+{
+    for (QAction* action : graphActions_)
+        action->setEnabled(static_cast<bool>(hooks_.openGraph));
+    for (QAction* action : reportActions_)
+        action->setEnabled(static_cast<bool>(hooks_.buildReport));
 }
 
-void TSelectWays::OpenGraph(int kind) {
+void TSelectWays::OpenGraph(int kind)
+{
     const int way = CurrentWay();
     QPointer<QWidget>& slot = graphs_[{way, kind}];
     if (slot) {
@@ -187,14 +218,17 @@ void TSelectWays::OpenGraph(int kind) {
         slot->raise();
         return;
     }
-    if (!hooks_.openGraph) return;
+    if (!hooks_.openGraph)
+        return;
     tevra::gui::WaitCursor wait; // a graph of a long way takes a moment to lay out
-    slot = hooks_.openGraph(this, static_cast<WayGraphKind>(kind), *ways_->At(static_cast<std::size_t>(way)),
-                            network_, prefix_);
-    if (slot) slot->show();
+    slot = hooks_.openGraph(this, static_cast<WayGraphKind>(kind), *ways_->At(static_cast<std::size_t>(way)), network_,
+                            prefix_);
+    if (slot)
+        slot->show();
 }
 
-void TSelectWays::OpenReport(int kind) {
+void TSelectWays::OpenReport(int kind)
+{
     const int way = CurrentWay();
     QPointer<QWidget>& slot = reports_[{way, kind}];
     if (slot) {
@@ -202,15 +236,19 @@ void TSelectWays::OpenReport(int kind) {
         slot->raise();
         return;
     }
-    if (!hooks_.buildReport) return;
+    if (!hooks_.buildReport)
+        return;
     tevra::gui::WaitCursor wait; // the report reads its tables
     slot = hooks_.buildReport(this, ReportScope::Way, kind, network_, prefix_,
                               ways_->At(static_cast<std::size_t>(way))->Items());
-    if (slot) slot->show();
+    if (slot)
+        slot->show();
 }
 
-void TSelectWays::FindLongestWay() {
-    if (ways_->Count() == 0) return;
+void TSelectWays::FindLongestWay()
+{
+    if (ways_->Count() == 0)
+        return;
     std::size_t longest = 0;
     std::int32_t length = ways_->At(0)->Length();
     for (std::size_t i = 1; i < ways_->Count(); ++i) {
@@ -228,7 +266,8 @@ void TSelectWays::FindLongestWay() {
                                            tevra::MessageButtons::Ok);
 }
 
-void TSelectWays::changeEvent(QEvent* event) {
+void TSelectWays::changeEvent(QEvent* event)
+{
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized()) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -236,7 +275,8 @@ void TSelectWays::changeEvent(QEvent* event) {
     }
 }
 
-void TSelectWays::closeEvent(QCloseEvent* event) {
+void TSelectWays::closeEvent(QCloseEvent* event)
+{
     QWidget::closeEvent(event);
     if (closed_) {
         auto handler = std::move(closed_);

@@ -21,9 +21,11 @@ namespace {
 
 // The parameters after the program name. A relative table path prefix is
 // made absolute first: the running viewer works in its own directory.
-std::vector<std::string> Parameters(const QStringList& arguments) {
+std::vector<std::string> Parameters(const QStringList& arguments)
+{
     std::vector<std::string> parameters;
-    for (qsizetype i = 1; i < arguments.size(); ++i) parameters.push_back(arguments[i].toStdString());
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        parameters.push_back(arguments[i].toStdString());
     if (!parameters.empty() && !parameters[0].empty()) {
         parameters[0] = QFileInfo(QString::fromStdString(parameters[0])).absoluteFilePath().toStdString();
     }
@@ -32,7 +34,8 @@ std::vector<std::string> Parameters(const QStringList& arguments) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication application(argc, argv);
     viewer::PrepareViewerApplication(application);
 
@@ -46,9 +49,13 @@ int main(int argc, char** argv) {
     tevra::ipc::SingleInstance instance(program, viewer::kHandOffSuffix,
                                         {viewer::kRestoreAppMessage, viewer::kOpenSharedMessage});
     switch (instance.HandOff(parameters)) {
-    case tevra::ipc::HandOffResult::HandedOff: return 0;
-    case tevra::ipc::HandOffResult::Failed: ui.showError(viewer::kApplicationTitle, "Ошибка доступа к файлу памяти"); break;
-    case tevra::ipc::HandOffResult::NoRunningInstance: break;
+    case tevra::ipc::HandOffResult::HandedOff:
+        return 0;
+    case tevra::ipc::HandOffResult::Failed:
+        ui.showError(viewer::kApplicationTitle, "Ошибка доступа к файлу памяти");
+        break;
+    case tevra::ipc::HandOffResult::NoRunningInstance:
+        break;
     }
 
     viewer::ViewerHooks hooks;
@@ -57,7 +64,8 @@ int main(int argc, char** argv) {
     int status = 1;
     {
         viewer::RunningViewer viewer(program, &instance, ui, hooks);
-        if (viewer.OpenCommandLine(parameters)) status = application.exec();
+        if (viewer.OpenCommandLine(parameters))
+            status = application.exec();
     }
     instance.Close();
     return status;

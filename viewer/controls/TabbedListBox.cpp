@@ -21,7 +21,8 @@ class TabbedLineDelegate : public QStyledItemDelegate {
 public:
     explicit TabbedLineDelegate(TKwgTabbedListBox* box) : QStyledItemDelegate(box), box_(box) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
         QStyleOptionViewItem plain = option;
         initStyleOption(&plain, index);
         const QString text = plain.text;
@@ -45,7 +46,8 @@ public:
         painter->restore();
     }
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
         const QSize size = QStyledItemDelegate::sizeHint(option, index);
         return QSize(box_->HorzExtent(), size.height());
     }
@@ -56,33 +58,39 @@ private:
 
 } // namespace
 
-TKwgTabStopList::TKwgTabStopList(TKwgTabbedListBox* box) : box_(box) {
+TKwgTabStopList::TKwgTabStopList(TKwgTabbedListBox* box) : box_(box)
+{
     min_ = 0;
     max_ = std::numeric_limits<std::int32_t>::max();
 }
 
-void TKwgTabStopList::Put(std::size_t index, std::int32_t value) {
+void TKwgTabStopList::Put(std::size_t index, std::int32_t value)
+{
     TIntegerList::Put(index, value);
     box_->ApplyTabStops();
 }
 
-void TKwgTabStopList::Delete(std::size_t index) {
+void TKwgTabStopList::Delete(std::size_t index)
+{
     TIntegerList::Delete(index);
     box_->ApplyTabStops();
 }
 
-void TKwgTabStopList::Insert(std::size_t index, std::int32_t value) {
+void TKwgTabStopList::Insert(std::size_t index, std::int32_t value)
+{
     TIntegerList::Insert(index, value);
     box_->ApplyTabStops();
 }
 
-TKwgTabbedListBox::TKwgTabbedListBox(QWidget* parent) : QListWidget(parent), tabStops_(this) {
+TKwgTabbedListBox::TKwgTabbedListBox(QWidget* parent) : QListWidget(parent), tabStops_(this)
+{
     setItemDelegate(new TabbedLineDelegate(this));
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void TKwgTabbedListBox::AddLine(const QString& text) {
+void TKwgTabbedListBox::AddLine(const QString& text)
+{
     addItem(text);
     const int added = count() - 1;
     if (added == 0 || text.size() > item(longestLine_)->text().size()) {
@@ -93,24 +101,30 @@ void TKwgTabbedListBox::AddLine(const QString& text) {
     }
 }
 
-void TKwgTabbedListBox::ClearLines() {
+void TKwgTabbedListBox::ClearLines()
+{
     clear();
     longestLine_ = 0;
 }
 
-void TKwgTabbedListBox::SetHorzExtent(std::int16_t extent) {
-    if (extent == horzExtent_) return;
+void TKwgTabbedListBox::SetHorzExtent(std::int16_t extent)
+{
+    if (extent == horzExtent_)
+        return;
     horzExtent_ = extent;
     doItemsLayout(); // the lines take the new width
 }
 
-void TKwgTabbedListBox::SetHorzScrollBar(bool shown) {
-    if (shown == horzScrollBar_) return;
+void TKwgTabbedListBox::SetHorzScrollBar(bool shown)
+{
+    if (shown == horzScrollBar_)
+        return;
     horzScrollBar_ = shown;
     setHorizontalScrollBarPolicy(shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
-void TKwgTabbedListBox::ApplyTabStops() {
+void TKwgTabbedListBox::ApplyTabStops()
+{
     appliedTabStops_.clear();
     const std::size_t n = std::min(tabStops_.Count(), kMaxTabStops);
     for (std::size_t i = 0; i < n; ++i) {
@@ -119,35 +133,45 @@ void TKwgTabbedListBox::ApplyTabStops() {
     viewport()->update();
 }
 
-QList<qreal> TKwgTabbedListBox::TabPositions() const {
+QList<qreal> TKwgTabbedListBox::TabPositions() const
+{
     // A dialog unit is a quarter of the average character width.
     const qreal unit = fontMetrics().averageCharWidth() / 4.0;
     QList<qreal> positions;
-    for (int stop : appliedTabStops_) positions.append(stop * unit);
+    for (int stop : appliedTabStops_)
+        positions.append(stop * unit);
     return positions;
 }
 
-int TKwgTabbedListBox::LineWidth(const QString& text) const {
+int TKwgTabbedListBox::LineWidth(const QString& text) const
+{
     QList<int> stops;
-    for (qreal p : TabPositions()) stops.append(static_cast<int>(p));
+    for (qreal p : TabPositions())
+        stops.append(static_cast<int>(p));
     const QFontMetrics metrics = fontMetrics();
     if (stops.isEmpty()) {
         // Without stops, tabs stand every eight average characters.
-        return metrics.boundingRect(QRect(0, 0, 100000, 1000), Qt::TextExpandTabs | Qt::TextSingleLine, text,
-                                    8 * metrics.averageCharWidth()).width();
+        return metrics
+            .boundingRect(QRect(0, 0, 100000, 1000), Qt::TextExpandTabs | Qt::TextSingleLine, text,
+                          8 * metrics.averageCharWidth())
+            .width();
     }
     stops.append(0); // the position array ends with a zero
-    return metrics.boundingRect(QRect(0, 0, 100000, 1000), Qt::TextExpandTabs | Qt::TextSingleLine, text, 0,
-                                stops.data()).width();
+    return metrics
+        .boundingRect(QRect(0, 0, 100000, 1000), Qt::TextExpandTabs | Qt::TextSingleLine, text, 0, stops.data())
+        .width();
 }
 
-void TKwgTabbedListBox::resizeEvent(QResizeEvent* event) {
+void TKwgTabbedListBox::resizeEvent(QResizeEvent* event)
+{
     QListWidget::resizeEvent(event);
     UpdateScrollBar();
 }
 
-void TKwgTabbedListBox::UpdateScrollBar() {
-    if (count() == 0) return;
+void TKwgTabbedListBox::UpdateScrollBar()
+{
+    if (count() == 0)
+        return;
     SetHorzScrollBar(width() < LineWidth(item(longestLine_)->text()));
 }
 

@@ -17,27 +17,30 @@ struct KindTable {
 };
 
 const KindTable kKindTables[] = {
-    {NodeKindCode::PlainPoint, "TK.DBF"},      {NodeKindCode::HeatSource, "POS.DBF"},
-    {NodeKindCode::PumpPoint, "PK.DBF"},       {NodeKindCode::GeneralConsumer, "OBP.DBF"},
-    {NodeKindCode::Consumer, "POT.DBF"},       {NodeKindCode::MixingStation, "CTP.DBF"},
-    {NodeKindCode::JumperPoint, "ZDV.DBF"},    {NodeKindCode::BoosterStation, "NAS.DBF"},
+    {NodeKindCode::PlainPoint, "TK.DBF"},         {NodeKindCode::HeatSource, "POS.DBF"},
+    {NodeKindCode::PumpPoint, "PK.DBF"},          {NodeKindCode::GeneralConsumer, "OBP.DBF"},
+    {NodeKindCode::Consumer, "POT.DBF"},          {NodeKindCode::MixingStation, "CTP.DBF"},
+    {NodeKindCode::JumperPoint, "ZDV.DBF"},       {NodeKindCode::BoosterStation, "NAS.DBF"},
     {NodeKindCode::PressureRegulator, "KRD.DBF"},
 };
 
 // The order in which the node tables are read.
 const NodeKindCode kLoadOrder[] = {
-    NodeKindCode::PlainPoint,    NodeKindCode::HeatSource,  NodeKindCode::GeneralConsumer,
-    NodeKindCode::Consumer,      NodeKindCode::MixingStation, NodeKindCode::JumperPoint,
+    NodeKindCode::PlainPoint,     NodeKindCode::HeatSource,        NodeKindCode::GeneralConsumer,
+    NodeKindCode::Consumer,       NodeKindCode::MixingStation,     NodeKindCode::JumperPoint,
     NodeKindCode::BoosterStation, NodeKindCode::PressureRegulator,
 };
 
-std::string Cut(std::string text, std::size_t length) {
-    if (text.size() > length) text.resize(length);
+std::string Cut(std::string text, std::size_t length)
+{
+    if (text.size() > length)
+        text.resize(length);
     return text;
 }
 
 // A pipe length as the sections table writes it, in whole meters.
-std::int32_t RoundedLength(const std::string& text) {
+std::int32_t RoundedLength(const std::string& text)
+{
     const double value = std::nearbyint(NumberFromText(text));
     return static_cast<std::int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
@@ -46,33 +49,40 @@ std::int32_t RoundedLength(const std::string& text) {
 
 TData::TData(std::string prefix) : prefix_(std::move(prefix)) {}
 
-std::optional<std::string> TData::TableFileName(NodeKindCode kind) const {
+std::optional<std::string> TData::TableFileName(NodeKindCode kind) const
+{
     for (const KindTable& k : kKindTables) {
-        if (k.kind == kind) return prefix_ + k.file;
+        if (k.kind == kind)
+            return prefix_ + k.file;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> TData::TableFileName(int code) const {
+std::optional<std::string> TData::TableFileName(int code) const
+{
     if (code < static_cast<int>(NodeKindCode::PlainPoint) || code > static_cast<int>(NodeKindCode::PressureRegulator)) {
         return std::nullopt;
     }
     return TableFileName(static_cast<NodeKindCode>(code));
 }
 
-void TData::GoToRecord(std::int64_t n) {
+void TData::GoToRecord(std::int64_t n)
+{
     table_.First();
-    if (n > 1) table_.Skip(n - 1);
+    if (n > 1)
+        table_.Skip(n - 1);
 }
 
-bool TData::Open(const std::string& fileName) {
+bool TData::Open(const std::string& fileName)
+{
     table_.SetActive(false);
     table_.fileName = fileName;
     table_.SetActive(true);
     return table_.Active();
 }
 
-NodeRecord TData::ReadNodeRecord(NodeKindCode kind, std::int32_t ordinal) {
+NodeRecord TData::ReadNodeRecord(NodeKindCode kind, std::int32_t ordinal)
+{
     NodeRecord record;
     record.ordinal = ordinal;
     record.kind = kind;
@@ -81,14 +91,17 @@ NodeRecord TData::ReadNodeRecord(NodeKindCode kind, std::int32_t ordinal) {
     return record;
 }
 
-bool TData::ReadNodeTable(NodeKindCode kind, TStructure& network) {
-    if (!Open(*TableFileName(kind))) return false;
+bool TData::ReadNodeTable(NodeKindCode kind, TStructure& network)
+{
+    if (!Open(*TableFileName(kind)))
+        return false;
     const std::int64_t count = table_.RecordCount();
     table_.First();
     for (std::int64_t i = 1; i <= count; ++i) {
         // Objects the engine did not calculate keep state 9 on both lines.
         const bool calculated = table_.Field("PRIZN_F").AsInteger() == 0 || table_.Field("PRIZN_B").AsInteger() == 0;
-        if (calculated) network.AddNode(ReadNodeRecord(kind, static_cast<std::int32_t>(i)));
+        if (calculated)
+            network.AddNode(ReadNodeRecord(kind, static_cast<std::int32_t>(i)));
         table_.Next();
     }
     const bool whole = !table_.ReadFailed();
@@ -96,8 +109,10 @@ bool TData::ReadNodeTable(NodeKindCode kind, TStructure& network) {
     return whole;
 }
 
-bool TData::ReadHeader(TStructure& network) {
-    if (!Open(CommonDataFileName())) return false;
+bool TData::ReadHeader(TStructure& network)
+{
+    if (!Open(CommonDataFileName()))
+        return false;
     if (table_.RecordCount() > 0) {
         table_.First();
         SchemeValues& s = network.scheme;
@@ -113,15 +128,18 @@ bool TData::ReadHeader(TStructure& network) {
     return true;
 }
 
-bool TData::ReadSections(TStructure& network) {
-    if (!Open(SectionsFileName())) return false;
+bool TData::ReadSections(TStructure& network)
+{
+    if (!Open(SectionsFileName()))
+        return false;
     const std::int64_t count = table_.RecordCount();
     table_.First();
     for (std::int64_t i = 1; i <= count; ++i, table_.Next()) {
         SectionRecord s;
         s.supplyNumber = table_.Field("F_NUM").AsInteger();
         s.returnNumber = table_.Field("B_NUM").AsInteger();
-        if (s.supplyNumber != 1) continue;
+        if (s.supplyNumber != 1)
+            continue;
         const std::string name1 = Cut(table_.Field("NAIM1").AsString(), kNodeNameLength);
         const std::string name2 = Cut(table_.Field("NAIM2").AsString(), kNodeNameLength);
         s.supplyLength = RoundedLength(table_.Field("F_DLINA").RawText());
@@ -150,7 +168,8 @@ bool TData::ReadSections(TStructure& network) {
     return whole;
 }
 
-bool TData::LoadNetwork(TStructure& network) {
+bool TData::LoadNetwork(TStructure& network)
+{
     // A set read in part would show a network that is not the calculated
     // one (without its points every section loses an end): every object
     // table and the sections must be there and read whole, and none may be
@@ -158,7 +177,8 @@ bool TData::LoadNetwork(TStructure& network) {
     beingCalculated_ = false;
     // The common-data table may be missing: its values then stay unset.
     std::vector<std::string> files;
-    for (NodeKindCode kind : kLoadOrder) files.push_back(*TableFileName(kind));
+    for (NodeKindCode kind : kLoadOrder)
+        files.push_back(*TableFileName(kind));
     files.push_back(SectionsFileName());
     TableSetHold hold;
     const TableSetHold::Result held = hold.Take(files, kCalculationWait);
@@ -167,17 +187,26 @@ bool TData::LoadNetwork(TStructure& network) {
         return false;
     }
     for (NodeKindCode kind : kLoadOrder)
-        if (!ReadNodeTable(kind, network)) return false;
+        if (!ReadNodeTable(kind, network))
+            return false;
     ReadHeader(network);
-    if (network.Count() == 0) return false;
+    if (network.Count() == 0)
+        return false;
     network.Update(); // name lookups must see every node
-    if (!ReadSections(network)) return false;
+    if (!ReadSections(network))
+        return false;
     network.UpdateNodes();
     return true;
 }
 
-bool IsFirstEnd(const TNode& node, std::string_view firstEndName) { return node.Name() == firstEndName; }
+bool IsFirstEnd(const TNode& node, std::string_view firstEndName)
+{
+    return node.Name() == firstEndName;
+}
 
-bool IsSecondEnd(const TNode& node, std::string_view secondEndName) { return node.Name() == secondEndName; }
+bool IsSecondEnd(const TNode& node, std::string_view secondEndName)
+{
+    return node.Name() == secondEndName;
+}
 
 } // namespace viewer

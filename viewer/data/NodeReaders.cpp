@@ -11,24 +11,35 @@ namespace viewer {
 
 namespace {
 
-std::string Cut(std::string text, std::size_t length) {
-    if (text.size() > length) text.resize(length);
+std::string Cut(std::string text, std::size_t length)
+{
+    if (text.size() > length)
+        text.resize(length);
     return text;
 }
 
-std::string Text(TTable& t, const char* field, std::size_t length) {
+std::string Text(TTable& t, const char* field, std::size_t length)
+{
     return Cut(t.Field(field).AsString(), length);
 }
-float Real(TTable& t, const char* field) { return t.Field(field).AsFloat(); }
-std::int32_t Integer(TTable& t, const char* field) { return t.Field(field).AsInteger(); }
+float Real(TTable& t, const char* field)
+{
+    return t.Field(field).AsFloat();
+}
+std::int32_t Integer(TTable& t, const char* field)
+{
+    return t.Field(field).AsInteger();
+}
 
 // "Открыта" as the tables' texts read after conversion to code page 1251.
-bool ValveOpen(TTable& t) {
+bool ValveOpen(TTable& t)
+{
     static const std::string open = tevra::fromUtf8(tevra::CodePage::Ansi1251, "Открыта");
     return t.Field("POLOG_ZADV").AsString() == open;
 }
 
-void ReadHeatSource(TTable& t, HeatSourceValues& v) {
+void ReadHeatSource(TTable& t, HeatSourceValues& v)
+{
     v.chartTemperature = static_cast<float>(Integer(t, "KT_T_N"));
     v.makeUpTemperature = Real(t, "T_WATER");
     v.makeUpFlow = Real(t, "RASH_WATER");
@@ -38,15 +49,21 @@ void ReadHeatSource(TTable& t, HeatSourceValues& v) {
     v.totalFlow = Real(t, "SUM_RASH");
 }
 
-void ReadConsumerCommon(TTable& t, ConsumerValues& v) {
+void ReadConsumerCommon(TTable& t, ConsumerValues& v)
+{
     v.valveOpen = ValveOpen(t);
     v.buildingHeight = Integer(t, "VYSOTA");
     v.strengthPercent = Integer(t, "Proc_N_Pr");
 }
 
 // The largest head loss among the loads that are present and carry flow.
-float ConsumerHeadRequirement(TTable& t) {
-    struct Load { const char* loss; const char* load; const char* flow; };
+float ConsumerHeadRequirement(TTable& t)
+{
+    struct Load {
+        const char* loss;
+        const char* load;
+        const char* flow;
+    };
     static const Load loads[] = {
         {"Pot_Otopl", "Nagr_Otopl", "R_Otopl"},
         {"Pot_Vent", "Tepl_N_Ven", "R_Vent"},
@@ -57,13 +74,15 @@ float ConsumerHeadRequirement(TTable& t) {
         const float load = Real(t, l.load);
         const float flow = Real(t, l.flow);
         const float loss = Real(t, l.loss);
-        if (load > 0 && flow > 0 && loss > requirement) requirement = loss;
+        if (load > 0 && flow > 0 && loss > requirement)
+            requirement = loss;
     }
     return requirement;
 }
 
 // The head of the first running pump group among `first`..`first` + 2.
-void FirstRunningGroup(TTable& t, int first, bool& running, float& head) {
+void FirstRunningGroup(TTable& t, int first, bool& running, float& head)
+{
     running = false;
     head = 0;
     for (int g = first; g < first + 3; ++g) {
@@ -78,7 +97,8 @@ void FirstRunningGroup(TTable& t, int first, bool& running, float& head) {
 
 } // namespace
 
-void ReadCommonNodeValues(TTable& t, NodeRecord& r) {
+void ReadCommonNodeValues(TTable& t, NodeRecord& r)
+{
     r.name = Text(t, "NAIM", kNodeNameLength);
     r.groundLevel = Real(t, "GEO_OTM");
     r.supplyHead = Real(t, "PRESS_F");
@@ -90,7 +110,8 @@ void ReadCommonNodeValues(TTable& t, NodeRecord& r) {
     r.returnLimitHead = std::max(r.groundLevel + Real(t, "PR_NAS_B"), r.groundLevel + 5.0f);
 }
 
-void ReadNodeVariant(TTable& t, NodeRecord& r) {
+void ReadNodeVariant(TTable& t, NodeRecord& r)
+{
     switch (r.kind) {
     case NodeKindCode::HeatSource:
         ReadHeatSource(t, r.source);
@@ -104,8 +125,7 @@ void ReadNodeVariant(TTable& t, NodeRecord& r) {
         r.consumer.headRequirement = Real(t, "Pot_Otopl");
         break;
     case NodeKindCode::MixingStation:
-        r.mixing.pumpsRunning = Integer(t, "X1_KOL_R") > 0 || Integer(t, "X2_KOL_R") > 0 ||
-                                Integer(t, "X3_KOL_R") > 0;
+        r.mixing.pumpsRunning = Integer(t, "X1_KOL_R") > 0 || Integer(t, "X2_KOL_R") > 0 || Integer(t, "X3_KOL_R") > 0;
         r.mixing.flowPresent = Real(t, "SUM_RASH") > 0;
         break;
     case NodeKindCode::JumperPoint:

@@ -17,39 +17,54 @@ namespace viewer {
 namespace {
 
 // Blanks and control characters around a field's text.
-bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsTrimmed(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
-std::string Trim(std::string text) {
+std::string Trim(std::string text)
+{
     std::size_t first = 0;
-    while (first < text.size() && IsTrimmed(text[first])) ++first;
+    while (first < text.size() && IsTrimmed(text[first]))
+        ++first;
     std::size_t last = text.size();
-    while (last > first && IsTrimmed(text[last - 1])) --last;
+    while (last > first && IsTrimmed(text[last - 1]))
+        --last;
     return text.substr(first, last - first);
 }
 
 // The path of an existing file whatever its letter case, else as given.
-std::string ExistingPath(const std::string& name) {
+std::string ExistingPath(const std::string& name)
+{
     const std::filesystem::path path(name);
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    if (auto found = tevra::findFileCaseInsensitive(dir, path.filename().string())) return found->string();
+    if (auto found = tevra::findFileCaseInsensitive(dir, path.filename().string()))
+        return found->string();
     return name;
 }
 
 } // namespace
 
-double NumberFromText(std::string_view text) {
+double NumberFromText(std::string_view text)
+{
     const std::optional<double> value = tevra::dbf::parse_number(text);
     return value && std::isfinite(*value) ? *value : 0.0;
 }
 
-std::string TKwField::RawText() const {
-    if (record_ == nullptr || !record_->has_value() || field_ < 0) return {};
+std::string TKwField::RawText() const
+{
+    if (record_ == nullptr || !record_->has_value() || field_ < 0)
+        return {};
     return std::string((*record_)->field(field_));
 }
 
-std::string TKwField::AsString() const { return tevra::oemToAnsi(Trim(RawText())); }
+std::string TKwField::AsString() const
+{
+    return tevra::oemToAnsi(Trim(RawText()));
+}
 
-std::int32_t TKwField::AsInteger() const {
+std::int32_t TKwField::AsInteger() const
+{
     const double value = NumberFromText(RawText());
     // Truncated toward zero and kept within 32 bits.
     constexpr double kLow = std::numeric_limits<std::int32_t>::min();
@@ -57,13 +72,18 @@ std::int32_t TKwField::AsInteger() const {
     return static_cast<std::int32_t>(std::trunc(std::clamp(value, kLow, kHigh)));
 }
 
-float TKwField::AsFloat() const { return static_cast<float>(NumberFromText(RawText())); }
+float TKwField::AsFloat() const
+{
+    return static_cast<float>(NumberFromText(RawText()));
+}
 
 TTable::TTable() = default;
 TTable::~TTable() = default;
 
-void TTable::SetActive(bool active) {
-    if (active == Active()) return;
+void TTable::SetActive(bool active)
+{
+    if (active == Active())
+        return;
     if (!active) {
         table_.reset();
         current_.reset();
@@ -74,40 +94,57 @@ void TTable::SetActive(bool active) {
     options.read_only = true;
     options.open_index = false; // physical order; the index files stay untouched
     table_ = tevra::dbf::Table::open(ExistingPath(fileName), options);
-    if (table_ && table_->check_file() != tevra::dbf::ErrorCode::Ok) table_.reset();
+    if (table_ && table_->check_file() != tevra::dbf::ErrorCode::Ok)
+        table_.reset();
     readFailed_ = false;
     field_.record_ = &current_;
     field_.field_ = -1;
     if (table_) {
         // A move the table refuses counts as a failed read, as a record that does not read does.
-        if (table_->top() != tevra::dbf::ErrorCode::Ok) readFailed_ = true;
+        if (table_->top() != tevra::dbf::ErrorCode::Ok)
+            readFailed_ = true;
         ReadCurrent();
     }
 }
 
-void TTable::ReadCurrent() {
+void TTable::ReadCurrent()
+{
     current_ = table_ && !table_->eof() ? table_->read_record() : std::nullopt;
-    if (table_ && !table_->eof() && !current_) readFailed_ = true;
+    if (table_ && !table_->eof() && !current_)
+        readFailed_ = true;
 }
 
-const TKwField& TTable::Field(std::string_view name) {
+const TKwField& TTable::Field(std::string_view name)
+{
     field_.field_ = table_ ? table_->field_index(name) : -1;
     return field_;
 }
 
-std::int64_t TTable::RecordCount() const { return table_ ? table_->record_count() : 0; }
+std::int64_t TTable::RecordCount() const
+{
+    return table_ ? table_->record_count() : 0;
+}
 
-void TTable::First() {
-    if (!table_) return;
-    if (table_->top() != tevra::dbf::ErrorCode::Ok) readFailed_ = true;
+void TTable::First()
+{
+    if (!table_)
+        return;
+    if (table_->top() != tevra::dbf::ErrorCode::Ok)
+        readFailed_ = true;
     ReadCurrent();
 }
 
-void TTable::Next() { Skip(1); }
+void TTable::Next()
+{
+    Skip(1);
+}
 
-void TTable::Skip(std::int64_t n) {
-    if (!table_) return;
-    if (table_->skip(n) != tevra::dbf::ErrorCode::Ok) readFailed_ = true;
+void TTable::Skip(std::int64_t n)
+{
+    if (!table_)
+        return;
+    if (table_->skip(n) != tevra::dbf::ErrorCode::Ok)
+        readFailed_ = true;
     ReadCurrent();
 }
 

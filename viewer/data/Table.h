@@ -34,7 +34,7 @@ public:
 private:
     friend class TTable;
     const std::optional<tevra::dbf::Record>* record_ = nullptr; // the table's current record
-    int field_ = -1; // -1: the table has no such field; reads give "" and 0
+    int field_ = -1;                                            // -1: the table has no such field; reads give "" and 0
 };
 
 class TTable {

@@ -20,20 +20,24 @@ constexpr std::chrono::milliseconds kRetryPause{50};
 enum class FileHold { Held, Missing, Busy };
 
 // A shared lock on one regular file, without waiting; the descriptor in `fd` when held.
-FileHold HoldFile(const std::string& name, int& fd) {
+FileHold HoldFile(const std::string& name, int& fd)
+{
     const std::filesystem::path path(name);
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     const auto found = tevra::findFileCaseInsensitive(dir, path.filename().string());
-    if (!found) return FileHold::Missing;
+    if (!found)
+        return FileHold::Missing;
     // Without blocking: a FIFO in a table's place must not hold the viewer.
     fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return FileHold::Missing;
+    if (fd < 0)
+        return FileHold::Missing;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return FileHold::Missing;
     }
-    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) return FileHold::Held;
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
+        return FileHold::Held;
     const int error = errno;
     ::close(fd);
     return error == EWOULDBLOCK ? FileHold::Busy : FileHold::Missing;
@@ -41,14 +45,20 @@ FileHold HoldFile(const std::string& name, int& fd) {
 
 } // namespace
 
-TableSetHold::~TableSetHold() { Release(); }
+TableSetHold::~TableSetHold()
+{
+    Release();
+}
 
-void TableSetHold::Release() {
-    for (int fd : descriptors_) ::close(fd);  // closing drops the lock
+void TableSetHold::Release()
+{
+    for (int fd : descriptors_)
+        ::close(fd); // closing drops the lock
     descriptors_.clear();
 }
 
-TableSetHold::Result TableSetHold::Take(const std::vector<std::string>& paths, std::chrono::milliseconds wait) {
+TableSetHold::Result TableSetHold::Take(const std::vector<std::string>& paths, std::chrono::milliseconds wait)
+{
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         Release();
@@ -66,9 +76,11 @@ TableSetHold::Result TableSetHold::Take(const std::vector<std::string>& paths, s
             }
             descriptors_.push_back(fd);
         }
-        if (!busy) return Result::Held;
+        if (!busy)
+            return Result::Held;
         Release();
-        if (std::chrono::steady_clock::now() >= deadline) return Result::Calculating;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return Result::Calculating;
         std::this_thread::sleep_for(kRetryPause);
     }
 }

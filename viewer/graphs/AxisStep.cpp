@@ -5,8 +5,10 @@
 
 namespace viewer {
 
-void WidenEmptyRange(float& min, float& max) {
-    if (min != max) return;
+void WidenEmptyRange(float& min, float& max)
+{
+    if (min != max)
+        return;
     const float v = min;
     if (v != 0) {
         min = v - std::fabs(v) / 2;
@@ -17,9 +19,11 @@ void WidenEmptyRange(float& min, float& max) {
     }
 }
 
-AxisRange CalcAxisStep(float min, float max) {
+AxisRange CalcAxisStep(float min, float max)
+{
     // Values that are not numbers would make the stepping below endless.
-    if (!std::isfinite(min) || !std::isfinite(max)) return {0, 1, 0.1f};
+    if (!std::isfinite(min) || !std::isfinite(max))
+        return {0, 1, 0.1f};
     WidenEmptyRange(min, max);
     if (max < min) {
         const float t = min;
@@ -46,11 +50,13 @@ AxisRange CalcAxisStep(float min, float max) {
     double start = min >= 0 ? min : min - p;
     start = std::trunc(start / p) * p;
     int up = 0;
-    while (start + (up + 1) * step < min - tolerance) ++up;
+    while (start + (up + 1) * step < min - tolerance)
+        ++up;
     const double low = start + up * step;
 
     int count = 0;
-    while (low + count * step <= max + tolerance) ++count;
+    while (low + count * step <= max + tolerance)
+        ++count;
     const double high = low + count * step;
 
     return {static_cast<float>(low), static_cast<float>(high), static_cast<float>(step)};

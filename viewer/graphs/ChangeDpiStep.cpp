@@ -15,7 +15,8 @@ namespace {
 constexpr int kLowestDpi = 1;
 constexpr int kHighestDpi = 2000;
 
-QToolButton* Arrow(Qt::ArrowType type, QWidget* parent) {
+QToolButton* Arrow(Qt::ArrowType type, QWidget* parent)
+{
     auto* button = new QToolButton(parent);
     button->setArrowType(type);
     return button;
@@ -23,7 +24,8 @@ QToolButton* Arrow(Qt::ArrowType type, QWidget* parent) {
 
 } // namespace
 
-TChangeDpiStep::TChangeDpiStep(QWidget* parent) : QDialog(parent) {
+TChangeDpiStep::TChangeDpiStep(QWidget* parent) : QDialog(parent)
+{
     setWindowTitle(" ");
     trackBar_ = new QSlider(Qt::Horizontal, this);
     trackBar_->setRange(kLowestDpi, kHighestDpi);
@@ -59,22 +61,28 @@ TChangeDpiStep::TChangeDpiStep(QWidget* parent) : QDialog(parent) {
     stepLabel_->setNum(step_);
 }
 
-void TChangeDpiStep::SetDotsPerInch(int value) {
-    if (value < kLowestDpi || value > kHighestDpi || value == dotsPerInch_) return;
+void TChangeDpiStep::SetDotsPerInch(int value)
+{
+    if (value < kLowestDpi || value > kHighestDpi || value == dotsPerInch_)
+        return;
     dotsPerInch_ = value;
     dpiLabel_->setNum(value);
     trackBar_->setValue(value);
-    if (target_ != nullptr) target_->SetGraphDpi(value);
+    if (target_ != nullptr)
+        target_->SetGraphDpi(value);
 }
 
-void TChangeDpiStep::SetStep(std::uint8_t value) {
-    if (value == step_) return;
+void TChangeDpiStep::SetStep(std::uint8_t value)
+{
+    if (value == step_)
+        return;
     step_ = value;
     stepLabel_->setNum(static_cast<int>(value));
 }
 
 std::uint8_t TChangeDpiStep::RunFor(TGraphForm* target, int dotsPerInch, std::uint8_t step,
-                                    const std::function<void()>& whileShown) {
+                                    const std::function<void()>& whileShown)
+{
     target_ = target;
     SetDotsPerInch(dotsPerInch);
     SetStep(step);
@@ -83,7 +91,8 @@ std::uint8_t TChangeDpiStep::RunFor(TGraphForm* target, int dotsPerInch, std::ui
     return step_;
 }
 
-std::uint8_t TChangeDpiStep::ShowFor(TGraphForm* target, int dotsPerInch, std::uint8_t step) {
+std::uint8_t TChangeDpiStep::ShowFor(TGraphForm* target, int dotsPerInch, std::uint8_t step)
+{
     return RunFor(target, dotsPerInch, step, [this] { exec(); });
 }
 

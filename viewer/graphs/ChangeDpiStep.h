@@ -24,7 +24,8 @@ public:
     // dialog modally and returns the final step.
     std::uint8_t ShowFor(TGraphForm* target, int dotsPerInch, std::uint8_t step);
     // The same without the modal loop: `whileShown` runs in its place.
-    std::uint8_t RunFor(TGraphForm* target, int dotsPerInch, std::uint8_t step, const std::function<void()>& whileShown);
+    std::uint8_t RunFor(TGraphForm* target, int dotsPerInch, std::uint8_t step,
+                        const std::function<void()>& whileShown);
 
     void SetDotsPerInch(int value);
     void SetStep(std::uint8_t value);

@@ -37,30 +37,43 @@ GraphPagePreview* gPreview = nullptr;
 constexpr int kTimerInterval = 500; // ms
 constexpr int kMinimumExtent = 100;
 
-SettingsValues& DefaultSettings() {
+SettingsValues& DefaultSettings()
+{
     static SettingsValues defaults = [] {
         SettingsValues v;
-        for (GraphResolution& r : v.resolution) r = {kDefaultDotsPerInch, kDefaultResolutionStep, 0};
+        for (GraphResolution& r : v.resolution)
+            r = {kDefaultDotsPerInch, kDefaultResolutionStep, 0};
         v.scaleIndex = {3, 3, 3};
         return v;
     }();
     return defaults;
 }
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
+QString Utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
-void ShowError(const char* text) { tevra::currentUiServices().showError("", text); }
+void ShowError(const char* text)
+{
+    tevra::currentUiServices().showError("", text);
+}
 
 } // namespace
 
-GraphPagePreview& CurrentGraphPagePreview() { return gPreview != nullptr ? *gPreview : SharedGraphPreview(); }
-GraphPagePreview* InstallGraphPagePreview(GraphPagePreview* preview) {
+GraphPagePreview& CurrentGraphPagePreview()
+{
+    return gPreview != nullptr ? *gPreview : SharedGraphPreview();
+}
+GraphPagePreview* InstallGraphPagePreview(GraphPagePreview* preview)
+{
     GraphPagePreview* previous = gPreview;
     gPreview = preview;
     return previous;
 }
 
-QString GraphPageFileName(const QString& first, const QString& last, GraphKind kind) {
+QString GraphPageFileName(const QString& first, const QString& last, GraphKind kind)
+{
     static const char suffixes[] = {'p', 't', 'v'};
     const QString name = (first + " ... ").left(15) + last;
     return name.left(25) + QChar(suffixes[kind]);
@@ -70,7 +83,8 @@ QString GraphPageFileName(const QString& first, const QString& last, GraphKind k
 
 TGraphForm::TGraphForm(GraphKind kind, const TStructure& network, const TWay& way, SettingsValues* settings,
                        QWidget* parent)
-    : QWidget(parent, Qt::Window), kind_(kind), network_(network), way_(way) {
+    : QWidget(parent, Qt::Window), kind_(kind), network_(network), way_(way)
+{
     settings_ = settings != nullptr ? settings : (KwDefault() != nullptr ? KwDefault() : &DefaultSettings());
     switch (kind) {
     case kPressureGraph: {
@@ -79,8 +93,12 @@ TGraphForm::TGraphForm(GraphKind kind, const TStructure& network, const TWay& wa
         painter_ = std::move(p);
         break;
     }
-    case kTemperatureGraph: painter_ = std::make_unique<TPaintTemperature>(network, way); break;
-    default: painter_ = std::make_unique<TPaintSpeed>(network, way); break;
+    case kTemperatureGraph:
+        painter_ = std::make_unique<TPaintTemperature>(network, way);
+        break;
+    default:
+        painter_ = std::make_unique<TPaintSpeed>(network, way);
+        break;
     }
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
@@ -113,7 +131,8 @@ TGraphForm::TGraphForm(GraphKind kind, const TStructure& network, const TWay& wa
 }
 
 TGraphForm* TGraphForm::CreatePressure(const TStructure& network, const TWay& way, float staticLevel,
-                                       SettingsValues* settings, QWidget* parent) {
+                                       SettingsValues* settings, QWidget* parent)
+{
     auto* form = new TGraphForm(kPressureGraph, network, way, settings, parent);
     form->staticLevel_ = staticLevel;
     form->pressure_->ComputeLossProfiles();
@@ -121,23 +140,27 @@ TGraphForm* TGraphForm::CreatePressure(const TStructure& network, const TWay& wa
 }
 
 TGraphForm* TGraphForm::CreateTemperature(const TStructure& network, const TWay& way, SettingsValues* settings,
-                                          QWidget* parent) {
+                                          QWidget* parent)
+{
     return new TGraphForm(kTemperatureGraph, network, way, settings, parent);
 }
 
 TGraphForm* TGraphForm::CreateSpeed(const TStructure& network, const TWay& way, SettingsValues* settings,
-                                    QWidget* parent) {
+                                    QWidget* parent)
+{
     return new TGraphForm(kSpeedGraph, network, way, settings, parent);
 }
 
-TGraphForm::~TGraphForm() {
+TGraphForm::~TGraphForm()
+{
     timer_.stop();
     emit graphClosed(this, kind_);
 }
 
-QString TGraphForm::Caption() const {
-    static const char* titles[] = {"Пьезометрический график: ", "График изменения температуры: ",
-                                   "График изменения скорости: "};
+QString TGraphForm::Caption() const
+{
+    static const char* titles[] = {
+        "Пьезометрический график: ", "График изменения температуры: ", "График изменения скорости: "};
     QString caption = Utf8(titles[kind_]);
     if (way_.Count() > 0) {
         caption += QString::fromStdString(NameText(way_.Items().front()->Name())) + " ... " +
@@ -146,7 +169,8 @@ QString TGraphForm::Caption() const {
     return caption;
 }
 
-void TGraphForm::AddSwitch(QMenu* menu, const char* name, const char* caption, bool* target) {
+void TGraphForm::AddSwitch(QMenu* menu, const char* name, const char* caption, bool* target)
+{
     QAction* item = menu->addAction(Utf8(caption));
     item->setObjectName(name);
     item->setCheckable(true);
@@ -157,7 +181,8 @@ void TGraphForm::AddSwitch(QMenu* menu, const char* name, const char* caption, b
     });
 }
 
-void TGraphForm::BuildMenu() {
+void TGraphForm::BuildMenu()
+{
     menu_ = new QMenu(this);
     auto add = [this](QMenu* menu, const char* name, const char* caption) {
         QAction* item = menu->addAction(Utf8(caption));
@@ -184,8 +209,7 @@ void TGraphForm::BuildMenu() {
     AddSwitch(show, "MenuNapF", "Напоры (подающая)", &p.supplySwitch);
     AddSwitch(show, "MenuNapB", "Напоры (обратная)", &p.returnSwitch);
     AddSwitch(show, "MenuGeoOtm", "Геодезические отметки", pressure_ ? &pressure_->groundSwitch : &unused[0]);
-    AddSwitch(show, "MenuHeightBuildings", "Высота зданий",
-              pressure_ ? &pressure_->buildingHeightsSwitch : &unused[1]);
+    AddSwitch(show, "MenuHeightBuildings", "Высота зданий", pressure_ ? &pressure_->buildingHeightsSwitch : &unused[1]);
     QAction* separator1 = show->addSeparator();
     separator1->setObjectName("Separator1");
     QAction* violations = add(show, "N6", "Нарушения:");
@@ -199,8 +223,7 @@ void TGraphForm::BuildMenu() {
     AddSwitch(show, "NOporojSO", "      Опорожнение СО", pressure_ ? &pressure_->emptyingCheck : &unused[2]);
     AddSwitch(show, "NPrTrub", "      Прочность местных систем",
               pressure_ ? &pressure_->localStrengthCheck : &unused[3]);
-    AddSwitch(show, "NPrMestSys", "      Располагаемый напор",
-              pressure_ ? &pressure_->availableHeadCheck : &unused[4]);
+    AddSwitch(show, "NPrMestSys", "      Располагаемый напор", pressure_ ? &pressure_->availableHeadCheck : &unused[4]);
     QAction* separator2 = show->addSeparator();
     separator2->setObjectName("Separator2");
     add(show, "MenuBreaches", "Ограничения")->setEnabled(false);
@@ -214,8 +237,7 @@ void TGraphForm::BuildMenu() {
     connect(add(menu_, "CanPrint", "Печать"), &QAction::triggered, this, [this] { Print(); });
     connect(add(menu_, "N11", "Предварительный просмотр"), &QAction::triggered, this, [this] { Preview(); });
     connect(add(menu_, "PageSetup", "Параметры страницы"), &QAction::triggered, this, [this] { PageSetup(); });
-    connect(add(menu_, "PrinterSetup", "Параметры принтера"), &QAction::triggered, this,
-            [this] { PrinterSetup(); });
+    connect(add(menu_, "PrinterSetup", "Параметры принтера"), &QAction::triggered, this, [this] { PrinterSetup(); });
     menu_->addSeparator();
     connect(add(menu_, "N4", "Сохранить по умолчанию"), &QAction::triggered, this, [this] { SaveDefaults(); });
 
@@ -226,8 +248,8 @@ void TGraphForm::BuildMenu() {
     if (kind_ == kTemperatureGraph) {
         items_["MenuNapF"]->setText(Utf8("Температура (подающая)"));
         items_["MenuNapB"]->setText(Utf8("Температура (обратная)"));
-        for (const char* name : {"MenuGeoOtm", "MenuBreaches", "MenuHeightBuildings", "NRestrictF", "NRestrictB",
-                                 "N6", "Separator1", "Separator2"}) {
+        for (const char* name : {"MenuGeoOtm", "MenuBreaches", "MenuHeightBuildings", "NRestrictF", "NRestrictB", "N6",
+                                 "Separator1", "Separator2"}) {
             items_[name]->setVisible(false);
         }
     } else if (kind_ == kSpeedGraph) {
@@ -242,12 +264,14 @@ void TGraphForm::BuildMenu() {
     }
 }
 
-QAction* TGraphForm::Item(const QString& name) const {
+QAction* TGraphForm::Item(const QString& name) const
+{
     const auto it = items_.find(name);
     return it == items_.end() ? nullptr : it->second;
 }
 
-void TGraphForm::ApplySettings() {
+void TGraphForm::ApplySettings()
+{
     const GraphResolution& resolution = settings_->resolution[static_cast<std::size_t>(kind_)];
     painter_->dotsPerInch = resolution.dotsPerInch;
     painter_->pixelsPerMm = static_cast<float>(resolution.dotsPerInch) / 25.0f;
@@ -310,14 +334,16 @@ void TGraphForm::ApplySettings() {
 
 // --- scale, scroll, keys ----------------------------------------------------------
 
-QSize TGraphForm::PaintBoxSize() const {
+QSize TGraphForm::PaintBoxSize() const
+{
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen != nullptr ? screen->geometry().width() : 1024;
     const int h = height() - header_->height() - trackBar_->sizeHint().height() - 20;
     return {std::max(screenWidth - 96, 1), std::max(h, 1)};
 }
 
-void TGraphForm::SetScale(int index) {
+void TGraphForm::SetScale(int index)
+{
     const int old = painter_->scaleIndex;
     painter_->scaleIndex = index;
     if (painter_->LengthToPixels(way_.Length()) > 0) {
@@ -330,7 +356,8 @@ void TGraphForm::SetScale(int index) {
     }
 }
 
-void TGraphForm::UpdateScroll() {
+void TGraphForm::UpdateScroll()
+{
     const int pixels = painter_->LengthToPixels(way_.Length());
     // Keep the view's relative place; a track bar without a range has no
     // place to keep (and would divide by zero).
@@ -338,7 +365,8 @@ void TGraphForm::UpdateScroll() {
         const double ratio = static_cast<double>(pixels) / trackMaximum_;
         const int oldScroll = painter_->scroll;
         painter_->scroll = static_cast<int>(std::nearbyint(painter_->scroll * ratio));
-        if (oldScroll != 0) lastTrackPosition_ = static_cast<int>(std::nearbyint(lastTrackPosition_ * ratio));
+        if (oldScroll != 0)
+            lastTrackPosition_ = static_cast<int>(std::nearbyint(lastTrackPosition_ * ratio));
     } else {
         painter_->scroll = 0;
         lastTrackPosition_ = 0;
@@ -357,50 +385,63 @@ void TGraphForm::UpdateScroll() {
     }
 }
 
-void TGraphForm::TrackBarChange(int position) {
-    if (position == lastTrackPosition_) return;
+void TGraphForm::TrackBarChange(int position)
+{
+    if (position == lastTrackPosition_)
+        return;
     painter_->scroll += position - lastTrackPosition_;
     lastTrackPosition_ = position;
     Redraw();
 }
 
-void TGraphForm::SetGraphDpi(int dotsPerInch) {
+void TGraphForm::SetGraphDpi(int dotsPerInch)
+{
     painter_->dotsPerInch = static_cast<std::uint16_t>(dotsPerInch);
     painter_->pixelsPerMm = static_cast<float>(dotsPerInch) / 25.0f;
     SetScale(painter_->scaleIndex);
 }
 
-void TGraphForm::keyPressEvent(QKeyEvent* event) {
+void TGraphForm::keyPressEvent(QKeyEvent* event)
+{
     const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
     switch (event->key()) {
-    case Qt::Key_Home: trackBar_->setValue(0); return;
+    case Qt::Key_Home:
+        trackBar_->setValue(0);
+        return;
     case Qt::Key_Plus:
         if (keypad) {
-            if (painter_->scaleIndex < kScaleCount - 1) SetScale(painter_->scaleIndex + 1);
+            if (painter_->scaleIndex < kScaleCount - 1)
+                SetScale(painter_->scaleIndex + 1);
             return;
         }
         break;
     case Qt::Key_Minus:
         if (keypad) {
-            if (painter_->scaleIndex > 0) SetScale(painter_->scaleIndex - 1);
+            if (painter_->scaleIndex > 0)
+                SetScale(painter_->scaleIndex - 1);
             return;
         }
         break;
     case Qt::Key_End:
-        if (trackBar_->isVisibleTo(this)) trackBar_->setValue(trackBar_->maximum());
+        if (trackBar_->isVisibleTo(this))
+            trackBar_->setValue(trackBar_->maximum());
         return;
     case Qt::Key_Left:
-        if (trackBar_->isVisibleTo(this)) trackBar_->setValue(trackBar_->value() - scrollStep_);
+        if (trackBar_->isVisibleTo(this))
+            trackBar_->setValue(trackBar_->value() - scrollStep_);
         return;
     case Qt::Key_Right:
-        if (trackBar_->isVisibleTo(this)) trackBar_->setValue(trackBar_->value() + scrollStep_);
+        if (trackBar_->isVisibleTo(this))
+            trackBar_->setValue(trackBar_->value() + scrollStep_);
         return;
-    default: break;
+    default:
+        break;
     }
     QWidget::keyPressEvent(event);
 }
 
-bool TGraphForm::eventFilter(QObject* watched, QEvent* event) {
+bool TGraphForm::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == trackBar_ && event->type() == QEvent::KeyPress) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
@@ -408,13 +449,15 @@ bool TGraphForm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TGraphForm::contextMenuEvent(QContextMenuEvent* event) {
+void TGraphForm::contextMenuEvent(QContextMenuEvent* event)
+{
     menu_->exec(event->globalPos());
 }
 
 // --- layout and drawing ---------------------------------------------------------------
 
-void TGraphForm::LayoutControls() {
+void TGraphForm::LayoutControls()
+{
     const int trackHeight = trackBar_->sizeHint().height();
     trackBar_->setGeometry(0, 0, width(), trackHeight);
     const QSize box = PaintBoxSize();
@@ -425,18 +468,21 @@ void TGraphForm::LayoutControls() {
                          header_->height());
 }
 
-void TGraphForm::resizeEvent(QResizeEvent* event) {
+void TGraphForm::resizeEvent(QResizeEvent* event)
+{
     QWidget::resizeEvent(event);
     LayoutControls();
     Redraw();
 }
 
-void TGraphForm::Redraw() {
+void TGraphForm::Redraw()
+{
     RenderScreen();
     area_->update();
 }
 
-void TGraphForm::RenderScreen() {
+void TGraphForm::RenderScreen()
+{
     const QSize box = PaintBoxSize();
     // The graph goes into the paint box's bitmap, the value scale onto the
     // window left of it; the bitmap is then shown at the paint box's place.
@@ -461,7 +507,8 @@ void TGraphForm::RenderScreen() {
         p.width = box.width();
         p.height = box.height();
         p.printing = false;
-        if (!timer_.isActive()) p.palette = kScreenPalette;
+        if (!timer_.isActive())
+            p.palette = kScreenPalette;
         p.Paint(staticLevel_);
         p.canvas = nullptr;
         p.windowCanvas = nullptr;
@@ -470,8 +517,10 @@ void TGraphForm::RenderScreen() {
     header_->SetSections(painter_->SectionWidths(), painter_->HeaderTexts());
 }
 
-void TGraphForm::DrawMarksOnScreen() {
-    if (bitmap_.isNull() || areaImage_.isNull()) return;
+void TGraphForm::DrawMarksOnScreen()
+{
+    if (bitmap_.isNull() || areaImage_.isNull())
+        return;
     {
         QPainter graph(&bitmap_);
         graph.setFont(font());
@@ -488,13 +537,19 @@ void TGraphForm::DrawMarksOnScreen() {
 
 // --- blinking ----------------------------------------------------------------------
 
-bool TGraphForm::BlinkWanted() const { return active_ && painter_->violationsSwitch; }
-
-void TGraphForm::UpdateTimer() {
-    if (BlinkWanted() != timer_.isActive() && BlinkWanted()) timer_.start();
+bool TGraphForm::BlinkWanted() const
+{
+    return active_ && painter_->violationsSwitch;
 }
 
-void TGraphForm::BlinkTick() {
+void TGraphForm::UpdateTimer()
+{
+    if (BlinkWanted() != timer_.isActive() && BlinkWanted())
+        timer_.start();
+}
+
+void TGraphForm::BlinkTick()
+{
     if (BlinkWanted()) {
         painter_->palette = painter_->palette == kScreenPalette ? kBlinkPalette : kScreenPalette;
         DrawMarksOnScreen();
@@ -505,37 +560,51 @@ void TGraphForm::BlinkTick() {
     }
 }
 
-void TGraphForm::SetActive(bool active) {
+void TGraphForm::SetActive(bool active)
+{
     active_ = active;
     UpdateTimer();
-    if (active) LayoutControls();
+    if (active)
+        LayoutControls();
 }
 
-bool TGraphForm::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) SetActive(true);
-    if (event->type() == QEvent::WindowDeactivate) SetActive(false);
+bool TGraphForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        SetActive(true);
+    if (event->type() == QEvent::WindowDeactivate)
+        SetActive(false);
     return QWidget::event(event);
 }
 
-void TGraphForm::changeEvent(QEvent* event) {
+void TGraphForm::changeEvent(QEvent* event)
+{
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized()) hide();
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        hide();
 }
 
 // --- dialogs -------------------------------------------------------------------------
 
-void TGraphForm::Options() {
+void TGraphForm::Options()
+{
     TChangeDpiStep dialog(this);
     scrollStep_ = dialog.ShowFor(this, painter_->dotsPerInch, static_cast<std::uint8_t>(scrollStep_));
 }
 
-void TGraphForm::PageSetup() {
-    if (TParamPage* page = EnsurePageSetup()) CurrentPrintDialogs().PageSetup(*page, kMinimumExtent, this);
+void TGraphForm::PageSetup()
+{
+    if (TParamPage* page = EnsurePageSetup())
+        CurrentPrintDialogs().PageSetup(*page, kMinimumExtent, this);
 }
 
-void TGraphForm::PrinterSetup() { CurrentPrintDialogs().PrinterSetup(ViewerPrinter(), this); }
+void TGraphForm::PrinterSetup()
+{
+    CurrentPrintDialogs().PrinterSetup(ViewerPrinter(), this);
+}
 
-void TGraphForm::SaveDefaults() {
+void TGraphForm::SaveDefaults()
+{
     const std::size_t k = static_cast<std::size_t>(kind_);
     settings_->scaleIndex[k] = static_cast<std::int16_t>(painter_->scaleIndex);
     settings_->resolution[k].dotsPerInch = painter_->dotsPerInch;
@@ -571,7 +640,8 @@ void TGraphForm::SaveDefaults() {
 
 // --- paper ------------------------------------------------------------------------
 
-int TGraphForm::PreparePaper(QPrinter& printer) {
+int TGraphForm::PreparePaper(QPrinter& printer)
+{
     TPaint& p = *painter_;
     saved_ = {p.pixelsPerMm, p.leftOffset, p.topOffset, p.width, p.height, p.pageWidth, p.scroll, p.palette};
     timer_.stop();
@@ -584,8 +654,8 @@ int TGraphForm::PreparePaper(QPrinter& printer) {
     const QFontMetrics printerBold(bold, &printer);
     const QFontMetrics screenBold(bold);
     const int screenWidth = std::max(1, screenBold.horizontalAdvance("151"));
-    p.pixelsPerMm = p.pixelsPerMm * static_cast<float>(printerBold.horizontalAdvance("151")) /
-                    static_cast<float>(screenWidth);
+    p.pixelsPerMm =
+        p.pixelsPerMm * static_cast<float>(printerBold.horizontalAdvance("151")) / static_cast<float>(screenWidth);
     p.tick = std::max(1, static_cast<int>(printerBold.height() * 0.33));
 
     const QFontMetrics printerNormal(font(), &printer);
@@ -597,14 +667,15 @@ int TGraphForm::PreparePaper(QPrinter& printer) {
     }
     const int offsetX = pageSetup != nullptr ? pageSetup->GetOffsetX() : 0;
     const int offsetY = pageSetup != nullptr ? pageSetup->GetOffsetY() : 0;
-    p.leftOffset = offsetX + 5 +
-                   std::max(printerNormal.horizontalAdvance(QString::fromStdString(highText)) + p.tick,
-                            longestCaption + 3);
+    p.leftOffset =
+        offsetX + 5 +
+        std::max(printerNormal.horizontalAdvance(QString::fromStdString(highText)) + p.tick, longestCaption + 3);
     p.width = page.width() - p.leftOffset;
     p.height = page.height();
     p.pageWidth = page.width();
     // A page whose margins leave no width would divide by zero below.
-    if (p.width <= 0) return 0;
+    if (p.width <= 0)
+        return 0;
     pageCount_ = static_cast<int>(p.LengthToPixels(way_.Length()) / p.width + 1);
 
     QFont titleFont = font();
@@ -618,7 +689,8 @@ int TGraphForm::PreparePaper(QPrinter& printer) {
     return pageCount_;
 }
 
-void TGraphForm::DrawPage(QPainter& painter, int page, const QString& rightText) {
+void TGraphForm::DrawPage(QPainter& painter, int page, const QString& rightText)
+{
     TPaint& p = *painter_;
     QFont titleFont = font();
     titleFont.setPointSize(10);
@@ -627,8 +699,8 @@ void TGraphForm::DrawPage(QPainter& painter, int page, const QString& rightText)
     const QFontMetrics title(titleFont, painter.device());
     painter.drawText(p.leftOffset, p.topOffset - titleHeight_ + title.ascent(), windowTitle());
     const QString text = rightText.isEmpty() ? QString("%1/%2").arg(page).arg(pageCount_) : rightText;
-    painter.drawText(p.leftOffset + p.width - title.horizontalAdvance(text), p.topOffset - titleHeight_ + title.ascent(),
-                     text);
+    painter.drawText(p.leftOffset + p.width - title.horizontalAdvance(text),
+                     p.topOffset - titleHeight_ + title.ascent(), text);
     QFont graphFont = font();
     graphFont.setPointSize(8);
     painter.setFont(graphFont);
@@ -639,7 +711,8 @@ void TGraphForm::DrawPage(QPainter& painter, int page, const QString& rightText)
     p.canvas = nullptr;
 }
 
-void TGraphForm::MeasureHeaderTexts() {
+void TGraphForm::MeasureHeaderTexts()
+{
     // The node table texts are measured in the window's font.
     QImage probe(1, 1, QImage::Format_RGB32);
     QPainter metrics(&probe);
@@ -648,7 +721,8 @@ void TGraphForm::MeasureHeaderTexts() {
     painter_->BuildHeaderTexts(canvas);
 }
 
-void TGraphForm::RestoreScreen() {
+void TGraphForm::RestoreScreen()
+{
     TPaint& p = *painter_;
     p.tick = kScreenTick;
     p.pixelsPerMm = saved_.pixelsPerMm;
@@ -666,12 +740,15 @@ void TGraphForm::RestoreScreen() {
     Redraw();
 }
 
-bool TGraphForm::PrintRequestOn(QPrinter& printer, const PrintRequest& request) {
+bool TGraphForm::PrintRequestOn(QPrinter& printer, const PrintRequest& request)
+{
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
+    if (!painter.begin(&printer))
+        return false;
     bool first = true;
     auto page = [&](int number, const QString& rightText, int scroll) {
-        if (!first && !printer.newPage()) return false;
+        if (!first && !printer.newPage())
+            return false;
         first = false;
         painter_->scroll = scroll;
         DrawPage(painter, number, rightText);
@@ -681,9 +758,10 @@ bool TGraphForm::PrintRequestOn(QPrinter& printer, const PrintRequest& request) 
     bool ok = true;
     if (request.range == PrintRequest::Range::Selection) {
         // The current view, converted to the printer's pixels per mm.
-        const int scroll = static_cast<int>(std::nearbyint(saved_.scroll * painter_->pixelsPerMm /
-                                                           std::max(saved_.pixelsPerMm, 1e-6f)));
-        for (int c = 0; c < copies && ok; ++c) ok = page(1, Utf8("Выбранный фрагмент"), scroll);
+        const int scroll = static_cast<int>(
+            std::nearbyint(saved_.scroll * painter_->pixelsPerMm / std::max(saved_.pixelsPerMm, 1e-6f)));
+        for (int c = 0; c < copies && ok; ++c)
+            ok = page(1, Utf8("Выбранный фрагмент"), scroll);
     } else {
         int from = 1, to = pageCount_;
         if (request.range == PrintRequest::Range::Pages) {
@@ -693,21 +771,25 @@ bool TGraphForm::PrintRequestOn(QPrinter& printer, const PrintRequest& request) 
         auto pageScroll = [this](int number) { return painter_->width * (number - 1); };
         if (request.collate) {
             for (int c = 0; c < copies && ok; ++c) {
-                for (int n = from; n <= to && ok; ++n) ok = page(n, QString(), pageScroll(n));
+                for (int n = from; n <= to && ok; ++n)
+                    ok = page(n, QString(), pageScroll(n));
             }
         } else {
             for (int n = from; n <= to && ok; ++n) {
-                for (int c = 0; c < copies && ok; ++c) ok = page(n, QString(), pageScroll(n));
+                for (int c = 0; c < copies && ok; ++c)
+                    ok = page(n, QString(), pageScroll(n));
             }
         }
     }
     return painter.end() && ok;
 }
 
-void TGraphForm::Print() {
+void TGraphForm::Print()
+{
     QPrinter& printer = ViewerPrinter();
     PrintDialogs& dialogs = CurrentPrintDialogs();
-    if (!dialogs.PrinterSetup(printer, this)) return;
+    if (!dialogs.PrinterSetup(printer, this))
+        return;
     const int pages = PreparePaper(printer);
     if (pages <= 0) {
         RestoreScreen();
@@ -732,11 +814,13 @@ void TGraphForm::Print() {
                                                tevra::MessageButtons::Ok);
         return;
     }
-    if (!PrintRequestOn(printer, *request)) ShowError(kPrintErrorMessage);
+    if (!PrintRequestOn(printer, *request))
+        ShowError(kPrintErrorMessage);
     RestoreScreen();
 }
 
-void TGraphForm::Preview() {
+void TGraphForm::Preview()
+{
     QPrinter& printer = ViewerPrinter();
     const int pages = PreparePaper(printer);
     if (pages <= 0) {
@@ -765,12 +849,19 @@ void TGraphForm::Preview() {
     RestoreScreen();
 }
 
-TGraphForm* OpenGraphWindow(GraphKind kind, const TStructure& network, const TWay& way, QWidget* parent) {
+TGraphForm* OpenGraphWindow(GraphKind kind, const TStructure& network, const TWay& way, QWidget* parent)
+{
     TGraphForm* form = nullptr;
     switch (kind) {
-    case kPressureGraph: form = TGraphForm::CreatePressure(network, way, network.MaxTop(), nullptr, parent); break;
-    case kTemperatureGraph: form = TGraphForm::CreateTemperature(network, way, nullptr, parent); break;
-    default: form = TGraphForm::CreateSpeed(network, way, nullptr, parent); break;
+    case kPressureGraph:
+        form = TGraphForm::CreatePressure(network, way, network.MaxTop(), nullptr, parent);
+        break;
+    case kTemperatureGraph:
+        form = TGraphForm::CreateTemperature(network, way, nullptr, parent);
+        break;
+    default:
+        form = TGraphForm::CreateSpeed(network, way, nullptr, parent);
+        break;
     }
     // Opened maximised, as an engineer reads a graph.
     tevra::gui::ShowMaximised(*form);

@@ -69,8 +69,8 @@ public:
     // process's settings object, or defaults when there is none).
     static TGraphForm* CreatePressure(const TStructure& network, const TWay& way, float staticLevel,
                                       SettingsValues* settings = nullptr, QWidget* parent = nullptr);
-    static TGraphForm* CreateTemperature(const TStructure& network, const TWay& way,
-                                         SettingsValues* settings = nullptr, QWidget* parent = nullptr);
+    static TGraphForm* CreateTemperature(const TStructure& network, const TWay& way, SettingsValues* settings = nullptr,
+                                         QWidget* parent = nullptr);
     static TGraphForm* CreateSpeed(const TStructure& network, const TWay& way, SettingsValues* settings = nullptr,
                                    QWidget* parent = nullptr);
     ~TGraphForm() override;

@@ -5,7 +5,8 @@
 
 namespace viewer {
 
-void InstallGraphHooks(ViewerHooks& hooks) {
+void InstallGraphHooks(ViewerHooks& hooks)
+{
     hooks.openGraph = [](QWidget* owner, WayGraphKind kind, const TWay& way, TStructure& network,
                          const std::string&) -> QWidget* {
         // The way list owns the window (a top-level window of its own).

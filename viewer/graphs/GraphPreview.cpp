@@ -20,9 +20,11 @@ public:
     GraphPreviewOwner(const tevra::gui::PreviewBuild& build, QWidget* window,
                       const std::function<void(int, QPainter&)>& drawPage, const std::function<void()>& print,
                       QString fileName)
-        : build_(build), window_(window), drawPage_(drawPage), print_(print), fileName_(std::move(fileName)) {}
+        : build_(build), window_(window), drawPage_(drawPage), print_(print), fileName_(std::move(fileName))
+    {}
 
-    void previewMessage(const tevra::gui::PreviewMessage& message) override {
+    void previewMessage(const tevra::gui::PreviewMessage& message) override
+    {
         if (message.id == build_.drawPageMessage && message.canvas != nullptr) {
             drawPage_(message.pageNumber, *message.canvas);
         } else if (message.id == build_.printMessage) {
@@ -43,10 +45,11 @@ private:
 class SharedPreview : public GraphPagePreview {
 public:
     void Show(QWidget* owner, int pageCount, const std::function<void(int page, QPainter& painter)>& drawPage,
-              const std::function<void()>& print, const QString& pageFileName) override {
+              const std::function<void()>& print, const QString& pageFileName) override
+    {
         TParamPage* pageSetup = EnsurePageSetup();
-        const QPoint offsets = pageSetup != nullptr ? QPoint(pageSetup->GetOffsetX(), pageSetup->GetOffsetY())
-                                                    : QPoint(0, 0);
+        const QPoint offsets =
+            pageSetup != nullptr ? QPoint(pageSetup->GetOffsetX(), pageSetup->GetOffsetY()) : QPoint(0, 0);
         const tevra::gui::PreviewBuild build = tevra::gui::ViewerPreviewBuild(offsets);
         tevra::gui::TRyPrinter engine(ViewerPrinter(), build);
         engine.PageTotal = pageCount;
@@ -64,7 +67,8 @@ public:
 
 } // namespace
 
-GraphPagePreview& SharedGraphPreview() {
+GraphPagePreview& SharedGraphPreview()
+{
     static SharedPreview preview;
     return preview;
 }

@@ -6,38 +6,46 @@
 
 namespace viewer {
 
-void GraphArea::paintEvent(QPaintEvent*) {
+void GraphArea::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     p.drawImage(0, 0, image_);
 }
 
-NodeTableHeader::NodeTableHeader(QWidget* parent) : QWidget(parent) {
+NodeTableHeader::NodeTableHeader(QWidget* parent) : QWidget(parent)
+{
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 }
 
-void NodeTableHeader::SetSections(std::vector<int> widths, std::vector<NodeTableTexts> texts) {
+void NodeTableHeader::SetSections(std::vector<int> widths, std::vector<NodeTableTexts> texts)
+{
     widths_ = std::move(widths);
     texts_ = std::move(texts);
     // The caption section always keeps its width.
-    if (!widths_.empty()) widths_[0] = kCaptionSectionWidth;
+    if (!widths_.empty())
+        widths_[0] = kCaptionSectionWidth;
     update();
 }
 
-int NodeTableHeader::SectionAt(int x) const {
+int NodeTableHeader::SectionAt(int x) const
+{
     int left = 0;
     for (std::size_t i = 0; i < widths_.size(); ++i) {
-        if (x >= left && x < left + widths_[i]) return static_cast<int>(i);
+        if (x >= left && x < left + widths_[i])
+            return static_cast<int>(i);
         left += widths_[i];
     }
     return -1;
 }
 
-void NodeTableHeader::ClickSection(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= widths_.size()) return;
+void NodeTableHeader::ClickSection(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= widths_.size())
+        return;
     const std::size_t i = static_cast<std::size_t>(index);
     const int wanted = i < texts_.size() ? texts_[i].longest + 8 : 0;
     if (widths_[i] < wanted) {
@@ -48,11 +56,13 @@ void NodeTableHeader::ClickSection(int index) {
     }
 }
 
-void NodeTableHeader::mousePressEvent(QMouseEvent* event) {
+void NodeTableHeader::mousePressEvent(QMouseEvent* event)
+{
     ClickSection(SectionAt(static_cast<int>(event->position().x())));
 }
 
-void NodeTableHeader::paintEvent(QPaintEvent*) {
+void NodeTableHeader::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     const int lineHeight = fontMetrics().height();
     int left = 0;

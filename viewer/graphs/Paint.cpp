@@ -19,30 +19,39 @@ namespace {
 const std::array<const char*, 4> kRowCaptions{"Имя", "L, м", "D, мм", "G, т/ч"};
 
 // Rows of the node table: four text lines, 2 pixels apart.
-int NodeTableHeight(int textHeight) { return 4 * textHeight + 26; }
+int NodeTableHeight(int textHeight)
+{
+    return 4 * textHeight + 26;
+}
 
 } // namespace
 
-std::string IntegerText(double value) {
+std::string IntegerText(double value)
+{
     const double rounded = std::nearbyint(value);
     return std::to_string(static_cast<long long>(rounded == 0 ? 0 : rounded));
 }
 
-std::string NameText(const std::string& ansiName) {
+std::string NameText(const std::string& ansiName)
+{
     return tevra::toUtf8(tevra::CodePage::Ansi1251, ansiName);
 }
 
-bool SameName(const std::string& a, const std::string& b) {
+bool SameName(const std::string& a, const std::string& b)
+{
     auto trimmed = [](const std::string& s) {
         std::string_view v = CutName(s);
-        while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+        while (!v.empty() && v.back() == ' ')
+            v.remove_suffix(1);
         return v;
     };
     return trimmed(a) == trimmed(b);
 }
 
-TPaint::TPaint(const TStructure& network, const TWay& way) : network_(network), way_(way) {
-    for (const TNode* node : way.Items()) nodes_.push_back(node);
+TPaint::TPaint(const TStructure& network, const TWay& way) : network_(network), way_(way)
+{
+    for (const TNode* node : way.Items())
+        nodes_.push_back(node);
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         branches_.push_back(way.BranchAt(i));
         std::array<float, kSectionValueCount> values{};
@@ -54,43 +63,54 @@ TPaint::TPaint(const TStructure& network, const TWay& way) : network_(network), 
     nodeX_.assign(nodes_.size(), 0);
 }
 
-const TBranch* TPaint::BranchAt(int i) const { return branches_.at(static_cast<std::size_t>(i)); }
+const TBranch* TPaint::BranchAt(int i) const
+{
+    return branches_.at(static_cast<std::size_t>(i));
+}
 
-float TPaint::Section(int i, WaySectionValue value) const {
+float TPaint::Section(int i, WaySectionValue value) const
+{
     return sections_.at(static_cast<std::size_t>(i))[static_cast<std::size_t>(value)];
 }
 
-double TPaint::PixelsPerMetre() const {
+double TPaint::PixelsPerMetre() const
+{
     const int index = std::clamp(scaleIndex, 0, kScaleCount - 1);
     return static_cast<double>(pixelsPerMm) / kScaleDivisors[static_cast<std::size_t>(index)];
 }
 
-int TPaint::LengthToPixels(double meters) const {
+int TPaint::LengthToPixels(double meters) const
+{
     return static_cast<int>(std::nearbyint(PixelsPerMetre() * meters));
 }
 
-int TPaint::ValueToY(float value) const {
+int TPaint::ValueToY(float value) const
+{
     const double span = static_cast<double>(axis_.high) - axis_.low;
     const double share = span != 0 ? (static_cast<double>(value) - axis_.low) / span : 0.0;
     return static_cast<int>(std::nearbyint((1.0 - share) * height + topOffset));
 }
 
-int TPaint::BranchPixels(int i) const {
+int TPaint::BranchPixels(int i) const
+{
     return LengthToPixels(Section(i, WaySectionValue::BranchLength));
 }
 
-void TPaint::Measure() {
+void TPaint::Measure()
+{
     totalLength_ = way_.Length();
     totalWidth_ = LengthToPixels(totalLength_) + 150;
 }
 
-void TPaint::SetAxis(float rawLow, float rawHigh) {
+void TPaint::SetAxis(float rawLow, float rawHigh)
+{
     rawLow_ = rawLow;
     rawHigh_ = rawHigh;
     axis_ = CalcAxisStep(rawLow, rawHigh);
 }
 
-void TPaint::VisibleRange() {
+void TPaint::VisibleRange()
+{
     const int n = NodeCount();
     nodeX_.assign(static_cast<std::size_t>(n), 0);
     int first = -1, last = -1;
@@ -104,7 +124,8 @@ void TPaint::VisibleRange() {
             firstX_ = p - scroll;
             lengthBeforeFirst_ = m;
         }
-        if (last < 0 && p >= scroll + width) last = i;
+        if (last < 0 && p >= scroll + width)
+            last = i;
         p += BranchPixels(i);
         m += static_cast<std::int32_t>(Section(i, WaySectionValue::BranchLength));
     }
@@ -121,82 +142,105 @@ void TPaint::VisibleRange() {
     } else {
         first = 0;
     }
-    if (last < 0) last = n - 1;
+    if (last < 0)
+        last = n - 1;
     firstVisible_ = first;
     lastVisible_ = std::max(last, first);
-    if (n == 0) return;
+    if (n == 0)
+        return;
 
     if (first == lastVisible_) {
         nodeX_[static_cast<std::size_t>(first)] = firstX_;
-        if (first > 0) nodeX_[static_cast<std::size_t>(first - 1)] = firstX_ - BranchPixels(first - 1);
+        if (first > 0)
+            nodeX_[static_cast<std::size_t>(first - 1)] = firstX_ - BranchPixels(first - 1);
     } else {
         int x = firstX_;
         for (int i = first; i <= lastVisible_; ++i) {
             nodeX_[static_cast<std::size_t>(i)] = x;
-            if (i + 1 < n) x += BranchPixels(i);
+            if (i + 1 < n)
+                x += BranchPixels(i);
         }
     }
 }
 
-void TPaint::ForEachVisibleNode(const std::function<void(int)>& action) const {
+void TPaint::ForEachVisibleNode(const std::function<void(int)>& action) const
+{
     if (firstVisible_ == lastVisible_) {
         action(firstVisible_ - 1);
         return;
     }
-    for (int i = firstVisible_; i <= lastVisible_; ++i) action(i);
+    for (int i = firstVisible_; i <= lastVisible_; ++i)
+        action(i);
 }
 
-void TPaint::ClippedLine(int branch, int x1, int y1, int x2, int y2) {
-    if (x1 < 0 && x2 < 0) return;
-    if (x1 > width && x2 > width) return;
+void TPaint::ClippedLine(int branch, int x1, int y1, int x2, int y2)
+{
+    if (x1 < 0 && x2 < 0)
+        return;
+    if (x1 > width && x2 > width)
+        return;
     if (branch >= 0) {
         auto clipTo = [](int& xa, int& ya, int xb, int yb, int edge) {
-            if (xb == xa) return;
+            if (xb == xa)
+                return;
             const double t = static_cast<double>(edge - xa) / (xb - xa);
             ya = static_cast<int>(std::nearbyint(ya + t * (yb - ya)));
             xa = edge;
         };
-        if (x1 < 0) clipTo(x1, y1, x2, y2, 0);
-        if (x2 < 0) clipTo(x2, y2, x1, y1, 0);
-        if (x1 > width) clipTo(x1, y1, x2, y2, width);
-        if (x2 > width) clipTo(x2, y2, x1, y1, width);
+        if (x1 < 0)
+            clipTo(x1, y1, x2, y2, 0);
+        if (x2 < 0)
+            clipTo(x2, y2, x1, y1, 0);
+        if (x1 > width)
+            clipTo(x1, y1, x2, y2, width);
+        if (x2 > width)
+            clipTo(x2, y2, x1, y1, width);
     }
     canvas->Line(x1 + leftOffset, y1, x2 + leftOffset, y2);
 }
 
-void TPaint::DrawLimitSpans(int branch, std::span<const LimitSpan> supply, std::span<const LimitSpan> returning) {
+void TPaint::DrawLimitSpans(int branch, std::span<const LimitSpan> supply, std::span<const LimitSpan> returning)
+{
     const int x1 = NodeX(branch), x2 = NodeX(branch + 1);
     canvas->SetPen(palette[kLimitColour], 1);
     const auto draw = [&](std::span<const LimitSpan> spans) {
-        for (const LimitSpan& span : spans) ClippedValueLine(branch, x1, span.atStart, x2, span.atEnd);
+        for (const LimitSpan& span : spans)
+            ClippedValueLine(branch, x1, span.atStart, x2, span.atEnd);
     };
-    if (supplyLimitSwitch) draw(supply);
-    if (returnLimitSwitch) draw(returning);
+    if (supplyLimitSwitch)
+        draw(supply);
+    if (returnLimitSwitch)
+        draw(returning);
 }
 
-void TPaint::FillAndFrame() {
+void TPaint::FillAndFrame()
+{
     canvas->FillWhite(leftOffset, topOffset, leftOffset + width, topOffset + height);
     const int lastX = NodeCount() > 0 ? NodeX(lastVisible_) : 0;
     const int right = lastX <= width ? lastX + 1 : width;
     canvas->Frame(leftOffset, topOffset, leftOffset + right, topOffset + height);
 }
 
-void TPaint::Paint(float) {
+void TPaint::Paint(float)
+{
     Measure();
     VisibleRange();
     FillAndFrame();
 }
 
-void TPaint::DrawNodeLines() {
+void TPaint::DrawNodeLines()
+{
     canvas->SetPen(kBlack, 1);
     for (int i = firstVisible_; i < lastVisible_; ++i) {
         const int x = NodeX(i);
-        if (x < 0 || x > width) continue;
+        if (x < 0 || x > width)
+            continue;
         canvas->Line(x + leftOffset, topOffset, x + leftOffset, topOffset + height);
     }
 }
 
-void TPaint::DrawGrid() {
+void TPaint::DrawGrid()
+{
     canvas->SetPen(kBlack, 1);
     const int lastX = NodeX(lastVisible_);
     const int steps = static_cast<int>(std::nearbyint((axis_.high - axis_.low) / axis_.step));
@@ -206,7 +250,8 @@ void TPaint::DrawGrid() {
     }
 }
 
-void TPaint::DrawValueScale(int decimals, int screenGap) {
+void TPaint::DrawValueScale(int decimals, int screenGap)
+{
     const bool onScreen = !printing && windowCanvas != nullptr;
     GraphCanvas& target = onScreen ? *windowCanvas : *canvas;
     target.SetFont(false);
@@ -225,37 +270,45 @@ void TPaint::DrawValueScale(int decimals, int screenGap) {
     }
 }
 
-bool TPaint::LabelFits(int nodeX) const {
+bool TPaint::LabelFits(int nodeX) const
+{
     const int x = nodeX + 2;
     return x >= 2 && x <= width + 3;
 }
 
-void TPaint::TextAbove(int x, int y, const std::string& text) {
+void TPaint::TextAbove(int x, int y, const std::string& text)
+{
     canvas->Text(x + leftOffset, y - (tick - 1) - canvas->TextHeight(text), text);
 }
 
-void TPaint::TextBelow(int x, int y, const std::string& text) {
+void TPaint::TextBelow(int x, int y, const std::string& text)
+{
     canvas->Text(x + leftOffset, y + (tick - 1), text);
 }
 
-int TPaint::BoldTextHeight() {
-    if (canvas == nullptr) return 0;
+int TPaint::BoldTextHeight()
+{
+    if (canvas == nullptr)
+        return 0;
     canvas->SetFont(true);
     const int h = canvas->TextHeight("0");
     canvas->SetFont(false);
     return h;
 }
 
-void TPaint::BuildHeaderTexts(GraphCanvas& metrics) {
+void TPaint::BuildHeaderTexts(GraphCanvas& metrics)
+{
     const int n = NodeCount();
     headerTexts_.assign(static_cast<std::size_t>(n) + 1, NodeTableTexts{});
     metrics.SetFont(false);
     auto measure = [&metrics](NodeTableTexts& t) {
         t.longest = 0;
         t.nameWidth = metrics.TextWidth(t.rows[0]);
-        for (const std::string& row : t.rows) t.longest = std::max(t.longest, metrics.TextWidth(row));
+        for (const std::string& row : t.rows)
+            t.longest = std::max(t.longest, metrics.TextWidth(row));
     };
-    for (std::size_t r = 0; r < 4; ++r) headerTexts_[0].rows[r] = kRowCaptions[r];
+    for (std::size_t r = 0; r < 4; ++r)
+        headerTexts_[0].rows[r] = kRowCaptions[r];
     measure(headerTexts_[0]);
     std::int32_t distance = 0;
     for (int i = 0; i < n; ++i) {
@@ -276,7 +329,8 @@ void TPaint::BuildHeaderTexts(GraphCanvas& metrics) {
     }
 }
 
-std::vector<int> TPaint::SectionWidths() const {
+std::vector<int> TPaint::SectionWidths() const
+{
     const int n = NodeCount();
     std::vector<int> widths(static_cast<std::size_t>(n) + 1, 0);
     widths[0] = kCaptionSectionWidth;
@@ -289,19 +343,23 @@ std::vector<int> TPaint::SectionWidths() const {
         } else if (static_cast<std::size_t>(i) + 1 < headerTexts_.size()) {
             w = headerTexts_[static_cast<std::size_t>(i) + 1].nameWidth + 8;
         }
-        if (i == firstVisible_) w += firstX_;
+        if (i == firstVisible_)
+            w += firstX_;
         widths[static_cast<std::size_t>(i) + 1] = std::max(w, 0);
     }
     return widths;
 }
 
-void TPaint::DrawPrintPage(float staticLevel) {
+void TPaint::DrawPrintPage(float staticLevel)
+{
     Paint(staticLevel);
     DrawNodeTable();
 }
 
-void TPaint::DrawNodeTable() {
-    if (headerTexts_.size() != static_cast<std::size_t>(NodeCount()) + 1) BuildHeaderTexts(*canvas);
+void TPaint::DrawNodeTable()
+{
+    if (headerTexts_.size() != static_cast<std::size_t>(NodeCount()) + 1)
+        BuildHeaderTexts(*canvas);
     canvas->SetFont(false);
     canvas->SetPen(kBlack, 1);
     const int th = canvas->TextHeight("W");
@@ -313,7 +371,8 @@ void TPaint::DrawNodeTable() {
     auto column = [&](int left, int colRight, const NodeTableTexts& texts) {
         const int l = std::max(left, 0);
         const int r = std::min(colRight, right);
-        if (r <= l) return;
+        if (r <= l)
+            return;
         canvas->Frame(l, top, r, bottom);
         for (std::size_t row = 0; row < 4; ++row) {
             canvas->Text(l + 2, textTop + static_cast<int>(row) * (th + 2), texts.rows[row]);
@@ -329,7 +388,8 @@ void TPaint::DrawNodeTable() {
         const int w = i + 1 < n ? BranchPixels(i) : texts.longest + 6;
         // A column that starts left of the area is cut at its left edge so
         // that it never covers the captions.
-        if (left + w <= leftOffset) continue;
+        if (left + w <= leftOffset)
+            continue;
         column(std::max(left, leftOffset), left + w, texts);
     }
 }

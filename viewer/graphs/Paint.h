@@ -139,7 +139,8 @@ protected:
     // area are moved onto its edge (y interpolated); with -1 the line is
     // only dropped when it lies wholly left or right of the area.
     void ClippedLine(int branch, int x1, int y1, int x2, int y2);
-    void ClippedValueLine(int branch, int x1, float v1, int x2, float v2) {
+    void ClippedValueLine(int branch, int x1, float v1, int x2, float v2)
+    {
         ClippedLine(branch, x1, ValueToY(v1), x2, ValueToY(v2));
     }
     // A limit line along one branch: its value at the branch's first node

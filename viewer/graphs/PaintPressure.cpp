@@ -10,7 +10,8 @@ namespace viewer {
 
 namespace {
 
-bool IsConsumer(NodeKindCode kind) {
+bool IsConsumer(NodeKindCode kind)
+{
     return kind == NodeKindCode::Consumer || kind == NodeKindCode::GeneralConsumer;
 }
 
@@ -21,7 +22,8 @@ constexpr float kLocalShare = 0.5f;
 
 // The five heads along a pipe from head h: friction to 1 %, the orifice,
 // friction to the middle, the local resistances, friction to the end.
-std::array<float, 5> PipeHeads(float h, float specificLoss, float length, float orificeLoss, float localLoss) {
+std::array<float, 5> PipeHeads(float h, float specificLoss, float length, float orificeLoss, float localLoss)
+{
     std::array<float, 5> heads{};
     heads[0] = h - specificLoss * length * kOrificeShare;
     heads[1] = heads[0] - orificeLoss;
@@ -31,17 +33,22 @@ std::array<float, 5> PipeHeads(float h, float specificLoss, float length, float 
     return heads;
 }
 
-float SignOf(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+float SignOf(float v)
+{
+    return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
 
 } // namespace
 
 TPaintPressure::TPaintPressure(const TStructure& network, const TWay& way) : TPaint(network, way) {}
 
-bool TPaintPressure::IsNodeName(int index, const std::string& name) const {
+bool TPaintPressure::IsNodeName(int index, const std::string& name) const
+{
     return index >= 0 && index < NodeCount() && SameName(Node(index).name, name);
 }
 
-float TPaintPressure::SupplyStartHead(int i) const {
+float TPaintPressure::SupplyStartHead(int i) const
+{
     const NodeRecord& r = Node(i);
     if (r.kind == NodeKindCode::BoosterStation && IsNodeName(i + 1, r.booster.supplyNodeName)) {
         return r.supplyHead + r.booster.supplyPumpHead;
@@ -52,7 +59,8 @@ float TPaintPressure::SupplyStartHead(int i) const {
     return r.supplyHead;
 }
 
-float TPaintPressure::ReturnStartHead(int i) const {
+float TPaintPressure::ReturnStartHead(int i) const
+{
     const NodeRecord& r = Node(i);
     if (r.kind == NodeKindCode::BoosterStation && IsNodeName(i - 1, r.booster.returnNodeName)) {
         return r.returnHead + r.booster.returnPumpHead;
@@ -63,16 +71,17 @@ float TPaintPressure::ReturnStartHead(int i) const {
     return r.returnHead;
 }
 
-void TPaintPressure::ComputeLossProfiles() {
+void TPaintPressure::ComputeLossProfiles()
+{
     const int n = NodeCount();
     profiles_.assign(static_cast<std::size_t>(n), LossProfile{});
     for (int i = 0; i < n; ++i) {
         LossProfile& p = profiles_[static_cast<std::size_t>(i)];
         if (i + 1 < n) {
-            const auto heads = PipeHeads(SupplyStartHead(i), Section(i, WaySectionValue::SupplySpecificLoss),
-                                         Section(i, WaySectionValue::BranchLength),
-                                         Section(i, WaySectionValue::SupplyOrificeLoss),
-                                         Section(i, WaySectionValue::SupplyLocalLoss));
+            const auto heads =
+                PipeHeads(SupplyStartHead(i), Section(i, WaySectionValue::SupplySpecificLoss),
+                          Section(i, WaySectionValue::BranchLength), Section(i, WaySectionValue::SupplyOrificeLoss),
+                          Section(i, WaySectionValue::SupplyLocalLoss));
             std::copy(heads.begin(), heads.end(), p.begin());
         }
         if (i > 0) {
@@ -85,20 +94,24 @@ void TPaintPressure::ComputeLossProfiles() {
     }
 }
 
-float TPaintPressure::GroundAt(int from, int to, float share) const {
+float TPaintPressure::GroundAt(int from, int to, float share) const
+{
     // Linear between the two ground levels, also where they are negative.
     const float a = Node(from).groundLevel;
     const float b = Node(to).groundLevel;
     return a + (b - a) * share;
 }
 
-bool TPaintPressure::LossLabelsDiffer(float before, float after, float ground) const {
+bool TPaintPressure::LossLabelsDiffer(float before, float after, float ground) const
+{
     return IntegerText(std::max(before, after) - ground) != IntegerText(std::min(before, after) - ground);
 }
 
-void TPaintPressure::ComputeRange() {
+void TPaintPressure::ComputeRange()
+{
     const int n = NodeCount();
-    if (profiles_.size() != static_cast<std::size_t>(n)) ComputeLossProfiles();
+    if (profiles_.size() != static_cast<std::size_t>(n))
+        ComputeLossProfiles();
     if (n == 0) {
         SetAxis(0, 0);
         return;
@@ -116,7 +129,8 @@ void TPaintPressure::ComputeRange() {
         highestStep2 = std::max(highestStep2, v);
     };
     auto takeInLoss = [&](float before, float after, float ground) {
-        if (!LossLabelsDiffer(before, after, ground)) return;
+        if (!LossLabelsDiffer(before, after, ground))
+            return;
         takeIn(before);
         takeIn(after);
         smallestLabelled = std::min(smallestLabelled, std::min(before, after));
@@ -126,21 +140,26 @@ void TPaintPressure::ComputeRange() {
         const NodeRecord& r = Node(i);
         const LossProfile& p = profiles_[static_cast<std::size_t>(i)];
         if (i + 1 < n) {
-            for (int k = 0; k < 5; ++k) low = std::min(low, p[static_cast<std::size_t>(k)]);
+            for (int k = 0; k < 5; ++k)
+                low = std::min(low, p[static_cast<std::size_t>(k)]);
             takeInLoss(p[0], p[1], GroundAt(i, i + 1, kOrificeShare));
             takeInLoss(p[2], p[3], GroundAt(i, i + 1, kLocalShare));
         }
         if (i > 0) {
-            for (int k = 5; k < 10; ++k) low = std::min(low, p[static_cast<std::size_t>(k)]);
+            for (int k = 5; k < 10; ++k)
+                low = std::min(low, p[static_cast<std::size_t>(k)]);
             takeInLoss(p[5], p[6], GroundAt(i, i - 1, kOrificeShare));
             takeInLoss(p[7], p[8], GroundAt(i, i - 1, kLocalShare));
         }
         takeIn(r.groundLevel);
         takeIn(r.supplyHead);
-        if (IsConsumer(r.kind)) takeIn(r.groundLevel + static_cast<float>(r.consumer.buildingHeight));
+        if (IsConsumer(r.kind))
+            takeIn(r.groundLevel + static_cast<float>(r.consumer.buildingHeight));
         if (r.kind == NodeKindCode::BoosterStation) {
-            if (IsNodeName(i + 1, r.booster.supplyNodeName)) takeIn(r.supplyHead + r.booster.supplyPumpHead);
-            if (IsNodeName(i - 1, r.booster.returnNodeName)) takeIn(r.returnHead + r.booster.returnPumpHead);
+            if (IsNodeName(i + 1, r.booster.supplyNodeName))
+                takeIn(r.supplyHead + r.booster.supplyPumpHead);
+            if (IsNodeName(i - 1, r.booster.returnNodeName))
+                takeIn(r.returnHead + r.booster.returnPumpHead);
         }
         if (r.kind == NodeKindCode::PressureRegulator &&
             (IsNodeName(i - 1, r.regulator.supplyNodeName) || IsNodeName(i + 1, r.regulator.supplyNodeName))) {
@@ -156,20 +175,23 @@ void TPaintPressure::ComputeRange() {
     SetAxis(low, high);
 
     // Room for the labels above the highest and below the lowest point.
-    if (height <= 0) return;
-    const float margin = static_cast<float>(BoldTextHeight() + tick - 1) * (Axis().high - Axis().low) /
-                         static_cast<float>(height);
+    if (height <= 0)
+        return;
+    const float margin =
+        static_cast<float>(BoldTextHeight() + tick - 1) * (Axis().high - Axis().low) / static_cast<float>(height);
     if (highestStep2 + margin > Axis().high || smallestLabelled - margin < Axis().low) {
         SetAxis(std::min(low, smallestLabelled - margin), std::max(high, highestStep2 + margin));
     }
 }
 
-void TPaintPressure::Paint(float staticLevel) {
+void TPaintPressure::Paint(float staticLevel)
+{
     Measure();
     ComputeRange();
     VisibleRange();
     FillAndFrame();
-    if (NodeCount() == 0) return;
+    if (NodeCount() == 0)
+        return;
     DrawNodeLines();
     DrawValueScale(0, tick);
     DrawGrid();
@@ -177,17 +199,21 @@ void TPaintPressure::Paint(float staticLevel) {
     DrawStaticLevel(staticLevel);
     ForEachVisibleNode([this](int i) { DrawBranch(i); });
     DrawLabels();
-    if (!printing && violationsSwitch) RunViolationChecks();
+    if (!printing && violationsSwitch)
+        RunViolationChecks();
 }
 
-void TPaintPressure::DrawGround() {
+void TPaintPressure::DrawGround()
+{
     const int n = NodeCount();
     const int bottom = topOffset + height;
     ForEachVisibleNode([&](int i) {
-        if (i < 0 || i + 1 >= n || (i >= LastVisible() && FirstVisible() != LastVisible())) return;
+        if (i < 0 || i + 1 >= n || (i >= LastVisible() && FirstVisible() != LastVisible()))
+            return;
         int x1 = NodeX(i), x2 = NodeX(i + 1);
         double y1 = ValueToY(Node(i).groundLevel), y2 = ValueToY(Node(i + 1).groundLevel);
-        if ((x1 < 0 && x2 < 0) || (x1 > width && x2 > width)) return;
+        if ((x1 < 0 && x2 < 0) || (x1 > width && x2 > width))
+            return;
         // Clip the ground line at the area's edges.
         auto at = [&](int x) { return x2 == x1 ? y1 : y1 + (y2 - y1) * (x - x1) / (x2 - x1); };
         int cx1 = std::max(x1, 0), cx2 = std::min(x2, width);
@@ -201,14 +227,17 @@ void TPaintPressure::DrawGround() {
     });
 }
 
-void TPaintPressure::DrawStaticLevel(float staticLevel) {
+void TPaintPressure::DrawStaticLevel(float staticLevel)
+{
     canvas->SetPen(kSilver, tick, PenStyle::Dash);
     const int y = ValueToY(staticLevel);
     ClippedLine(0, 0, y, NodeX(LastVisible()), y);
 }
 
-void TPaintPressure::DrawBranch(int i) {
-    if (i < 0) return;
+void TPaintPressure::DrawBranch(int i)
+{
+    if (i < 0)
+        return;
     const int n = NodeCount();
     if (i + 1 < n && (i < LastVisible())) {
         DrawLimitLines(i);
@@ -216,10 +245,12 @@ void TPaintPressure::DrawBranch(int i) {
         DrawReturnCurve(i, true);
     }
     DrawBuilding(i);
-    if (FirstVisible() == LastVisible() && i + 1 == FirstVisible()) DrawBuilding(i + 1);
+    if (FirstVisible() == LastVisible() && i + 1 == FirstVisible())
+        DrawBuilding(i + 1);
 }
 
-void TPaintPressure::DrawLimitLines(int i) {
+void TPaintPressure::DrawLimitLines(int i)
+{
     const NodeRecord& a = Node(i);
     const NodeRecord& b = Node(i + 1);
     const LimitSpan supply[] = {{a.supplyLimitHead, b.supplyLimitHead}};
@@ -228,11 +259,14 @@ void TPaintPressure::DrawLimitLines(int i) {
     // The pipes' strength and the airlock level, on the same pen.
     const int x1 = NodeX(i), x2 = NodeX(i + 1);
     const float strength = static_cast<float>(StrengthHead());
-    if (strengthSwitch) ClippedValueLine(i, x1, a.groundLevel + strength, x2, b.groundLevel + strength);
-    if (airlockSwitch) ClippedValueLine(i, x1, a.groundLevel + 5, x2, b.groundLevel + 5);
+    if (strengthSwitch)
+        ClippedValueLine(i, x1, a.groundLevel + strength, x2, b.groundLevel + strength);
+    if (airlockSwitch)
+        ClippedValueLine(i, x1, a.groundLevel + 5, x2, b.groundLevel + 5);
 }
 
-void TPaintPressure::DrawSupplyCurve(int i, bool withLabels) {
+void TPaintPressure::DrawSupplyCurve(int i, bool withLabels)
+{
     const NodeRecord& r = Node(i);
     const int x = NodeX(i);
     canvas->SetPen(palette[kSupplyColour], tick);
@@ -250,7 +284,8 @@ void TPaintPressure::DrawSupplyCurve(int i, bool withLabels) {
         }
         break;
     case NodeKindCode::JumperPoint:
-        if (r.jumper.valveOpen) ClippedValueLine(i, x, r.returnHead, x, r.supplyHead);
+        if (r.jumper.valveOpen)
+            ClippedValueLine(i, x, r.returnHead, x, r.supplyHead);
         break;
     case NodeKindCode::BoosterStation:
         if (IsNodeName(i + 1, r.booster.supplyNodeName)) {
@@ -270,9 +305,9 @@ void TPaintPressure::DrawSupplyCurve(int i, bool withLabels) {
     }
 
     const float length = Section(i, WaySectionValue::SupplyLength);
-    const auto h = PipeHeads(start, Section(i, WaySectionValue::SupplySpecificLoss), length,
-                             Section(i, WaySectionValue::SupplyOrificeLoss),
-                             Section(i, WaySectionValue::SupplyLocalLoss));
+    const auto h =
+        PipeHeads(start, Section(i, WaySectionValue::SupplySpecificLoss), length,
+                  Section(i, WaySectionValue::SupplyOrificeLoss), Section(i, WaySectionValue::SupplyLocalLoss));
     const int p = LengthToPixels(length);
     const int xa = x + static_cast<int>(std::nearbyint(p * kOrificeShare));
     const int xb = xa + static_cast<int>(std::nearbyint(p * kFirstFrictionShare));
@@ -283,15 +318,20 @@ void TPaintPressure::DrawSupplyCurve(int i, bool withLabels) {
     ClippedValueLine(i, xb, h[2], xb, h[3]);
     ClippedValueLine(i, xb, h[3], xc, h[4]);
 
-    if (!withLabels) return;
-    if (orificeLabelsSwitch) DrawLossLabels(xa, h[0], h[1], GroundAt(i, i + 1, kOrificeShare));
-    if (supplySwitch) DrawLossLabels(xb, h[2], h[3], GroundAt(i, i + 1, kLocalShare));
+    if (!withLabels)
+        return;
+    if (orificeLabelsSwitch)
+        DrawLossLabels(xa, h[0], h[1], GroundAt(i, i + 1, kOrificeShare));
+    if (supplySwitch)
+        DrawLossLabels(xb, h[2], h[3], GroundAt(i, i + 1, kLocalShare));
 }
 
-void TPaintPressure::DrawReturnCurve(int i, bool withLabels) {
+void TPaintPressure::DrawReturnCurve(int i, bool withLabels)
+{
     // A return pipe left out of the calculation is not drawn.
     const TBranch* branch = BranchAt(i);
-    if (branch == nullptr || branch->section.returnNumber != 1) return;
+    if (branch == nullptr || branch->section.returnNumber != 1)
+        return;
     const int end = i + 1;
     const NodeRecord& r = Node(end);
     const int x = NodeX(end);
@@ -324,15 +364,21 @@ void TPaintPressure::DrawReturnCurve(int i, bool withLabels) {
     ClippedValueLine(i, xb, h[2], xb, h[3]);
     ClippedValueLine(i, xb, h[3], xc, h[4]);
 
-    if (!withLabels) return;
-    if (orificeLabelsSwitch) DrawLossLabels(xa, h[0], h[1], GroundAt(end, i, kOrificeShare));
-    if (returnSwitch) DrawLossLabels(xb, h[2], h[3], GroundAt(end, i, kLocalShare));
+    if (!withLabels)
+        return;
+    if (orificeLabelsSwitch)
+        DrawLossLabels(xa, h[0], h[1], GroundAt(end, i, kOrificeShare));
+    if (returnSwitch)
+        DrawLossLabels(xb, h[2], h[3], GroundAt(end, i, kLocalShare));
 }
 
-void TPaintPressure::DrawBuilding(int i) {
-    if (i < 0 || i >= NodeCount()) return;
+void TPaintPressure::DrawBuilding(int i)
+{
+    if (i < 0 || i >= NodeCount())
+        return;
     const NodeRecord& r = Node(i);
-    if (!IsConsumer(r.kind) || !r.consumer.valveOpen) return;
+    if (!IsConsumer(r.kind) || !r.consumer.valveOpen)
+        return;
     const int x = NodeX(i);
     const int yTop = ValueToY(r.groundLevel + static_cast<float>(r.consumer.buildingHeight));
     canvas->SetPen(palette[kBuildingColour], tick);
@@ -340,9 +386,12 @@ void TPaintPressure::DrawBuilding(int i) {
     ClippedLine(-1, x - tick, yTop, x + tick, yTop);
 }
 
-void TPaintPressure::DrawLossLabels(int x, float before, float after, float ground) {
-    if (!LossLabelsDiffer(before, after, ground)) return;
-    if (x < 1 || x > width + 3) return;
+void TPaintPressure::DrawLossLabels(int x, float before, float after, float ground)
+{
+    if (!LossLabelsDiffer(before, after, ground))
+        return;
+    if (x < 1 || x > width + 3)
+        return;
     const float high = std::max(before, after);
     const float low = std::min(before, after);
     canvas->SetFont(true);
@@ -351,17 +400,21 @@ void TPaintPressure::DrawLossLabels(int x, float before, float after, float grou
     canvas->SetFont(false);
 }
 
-void TPaintPressure::DrawLabels() {
+void TPaintPressure::DrawLabels()
+{
     const int n = NodeCount();
     canvas->SetFont(true);
     for (int i = FirstVisible(); i <= LastVisible() && i < n; ++i) {
-        if (i < 0) continue;
+        if (i < 0)
+            continue;
         const int x = NodeX(i);
-        if (!LabelFits(x)) continue;
+        if (!LabelFits(x))
+            continue;
         const int lx = x + 2;
         const NodeRecord& r = Node(i);
         const float g = r.groundLevel;
-        if (groundSwitch) TextAbove(lx, ValueToY(g), FloatToStrTrimmed(2, g));
+        if (groundSwitch)
+            TextAbove(lx, ValueToY(g), FloatToStrTrimmed(2, g));
 
         bool supplyLabelBelow = false;
         bool supplyDone = false;
@@ -411,24 +464,32 @@ void TPaintPressure::DrawLabels() {
                 TextAbove(lx, ValueToY(r.supplyHead), IntegerText(r.supplyHead - g));
             }
         }
-        if (returnSwitch && !returnDone) TextBelow(lx, ValueToY(r.returnHead), IntegerText(r.returnHead - g));
+        if (returnSwitch && !returnDone)
+            TextBelow(lx, ValueToY(r.returnHead), IntegerText(r.returnHead - g));
     }
     canvas->SetFont(false);
 }
 
-bool TPaintPressure::ConsumerCheckFails(int i) const {
+bool TPaintPressure::ConsumerCheckFails(int i) const
+{
     const NodeRecord& r = Node(i);
     const float g = r.groundLevel;
-    if (emptyingCheck && static_cast<float>(r.consumer.buildingHeight) + 5 >= r.returnHead - g) return true;
-    if (localStrengthCheck && r.returnHead - g > static_cast<float>(r.consumer.strengthPercent)) return true;
-    if (availableHeadCheck && r.supplyHead - r.returnHead < r.consumer.headRequirement) return true;
+    if (emptyingCheck && static_cast<float>(r.consumer.buildingHeight) + 5 >= r.returnHead - g)
+        return true;
+    if (localStrengthCheck && r.returnHead - g > static_cast<float>(r.consumer.strengthPercent))
+        return true;
+    if (availableHeadCheck && r.supplyHead - r.returnHead < r.consumer.headRequirement)
+        return true;
     return false;
 }
 
-void TPaintPressure::CheckBranch(int i) {
+void TPaintPressure::CheckBranch(int i)
+{
     const int n = NodeCount();
-    if (i < 0 || i + 1 >= n) return;
-    if (profiles_.size() != static_cast<std::size_t>(n)) ComputeLossProfiles();
+    if (i < 0 || i + 1 >= n)
+        return;
+    if (profiles_.size() != static_cast<std::size_t>(n))
+        ComputeLossProfiles();
     const NodeRecord& a = Node(i);
     const NodeRecord& b = Node(i + 1);
     const LossProfile& pa = profiles_[static_cast<std::size_t>(i)];
@@ -445,7 +506,8 @@ void TPaintPressure::CheckBranch(int i) {
         supply = v < a.supplyLimitHead || v < b.supplyLimitHead || v > a.groundLevel + strength ||
                  v > b.groundLevel + strength;
     }
-    if (a.kind == NodeKindCode::MixingStation && !a.mixing.flowPresent) supply = true;
+    if (a.kind == NodeKindCode::MixingStation && !a.mixing.flowPresent)
+        supply = true;
 
     bool back = rS < b.returnLimitHead || rE < a.returnLimitHead || rS > b.groundLevel + strength ||
                 rE > a.groundLevel + strength || crossed;
@@ -455,13 +517,18 @@ void TPaintPressure::CheckBranch(int i) {
                v > b.groundLevel + strength;
     }
 
-    if (supply) supplyMarks.push_back(i);
-    if (back) returnMarks.push_back(i + 1);
-    if (IsConsumer(b.kind) && (crossed || ConsumerCheckFails(i + 1))) consumerMarks.push_back(i + 1);
-    if (i == FirstVisible() && IsConsumer(a.kind) && ConsumerCheckFails(i)) consumerMarks.push_back(i);
+    if (supply)
+        supplyMarks.push_back(i);
+    if (back)
+        returnMarks.push_back(i + 1);
+    if (IsConsumer(b.kind) && (crossed || ConsumerCheckFails(i + 1)))
+        consumerMarks.push_back(i + 1);
+    if (i == FirstVisible() && IsConsumer(a.kind) && ConsumerCheckFails(i))
+        consumerMarks.push_back(i);
 }
 
-void TPaintPressure::RunViolationChecks() {
+void TPaintPressure::RunViolationChecks()
+{
     supplyMarks.clear();
     returnMarks.clear();
     consumerMarks.clear();
@@ -469,13 +536,18 @@ void TPaintPressure::RunViolationChecks() {
         CheckBranch(FirstVisible() - 1);
         return;
     }
-    for (int i = FirstVisible(); i < LastVisible(); ++i) CheckBranch(i);
+    for (int i = FirstVisible(); i < LastVisible(); ++i)
+        CheckBranch(i);
 }
 
-void TPaintPressure::DrawMarks() {
-    for (int i : supplyMarks) DrawSupplyCurve(i, false);
-    for (int i : returnMarks) DrawReturnCurve(i - 1, false);
-    for (int i : consumerMarks) DrawBuilding(i);
+void TPaintPressure::DrawMarks()
+{
+    for (int i : supplyMarks)
+        DrawSupplyCurve(i, false);
+    for (int i : returnMarks)
+        DrawReturnCurve(i - 1, false);
+    for (int i : consumerMarks)
+        DrawBuilding(i);
 }
 
 } // namespace viewer

@@ -23,14 +23,14 @@ public:
     TPaintPressure(const TStructure& network, const TWay& way);
 
     // Menu switches of the pressure graph.
-    bool groundSwitch = false;           // "Геодезические отметки"
-    bool buildingHeightsSwitch = false;  // "Высота зданий"
-    bool strengthSwitch = false;         // "Прочность трубопровода"
-    bool airlockSwitch = false;          // "Завоздушивание"
-    bool orificeLabelsSwitch = false;    // "Потери в диафрагме"
-    bool emptyingCheck = false;          // "Опорожнение СО"
-    bool localStrengthCheck = false;     // "Прочность местных систем"
-    bool availableHeadCheck = false;     // "Располагаемый напор"
+    bool groundSwitch = false;          // "Геодезические отметки"
+    bool buildingHeightsSwitch = false; // "Высота зданий"
+    bool strengthSwitch = false;        // "Прочность трубопровода"
+    bool airlockSwitch = false;         // "Завоздушивание"
+    bool orificeLabelsSwitch = false;   // "Потери в диафрагме"
+    bool emptyingCheck = false;         // "Опорожнение СО"
+    bool localStrengthCheck = false;    // "Прочность местных систем"
+    bool availableHeadCheck = false;    // "Располагаемый напор"
 
     // Computed once, when the window is made.
     void ComputeLossProfiles();

@@ -17,8 +17,8 @@ struct SpeedStep {
 };
 
 constexpr SpeedStep kLargest[] = {
-    {40, 1.5f},  {50, 2.2f},  {70, 1.6f},  {80, 1.7f},  {100, 1.5f}, {125, 1.7f}, {150, 2.5f},
-    {175, 2.2f}, {200, 2.6f}, {250, 2.9f}, {300, 3.9f}, {350, 2.9f}, {400, 3.3f}, {450, 3.4f},
+    {40, 1.5f},  {50, 2.2f},  {70, 1.6f},  {80, 1.7f},  {100, 1.5f},  {125, 1.7f},  {150, 2.5f},
+    {175, 2.2f}, {200, 2.6f}, {250, 2.9f}, {300, 3.9f}, {350, 2.9f},  {400, 3.3f},  {450, 3.4f},
     {600, 4.0f}, {650, 4.0f}, {800, 3.7f}, {900, 4.0f}, {1000, 4.5f}, {1200, 3.7f},
 };
 constexpr float kLargestOther = 3.9f;
@@ -29,22 +29,32 @@ constexpr SpeedStep kSmallest[] = {
 constexpr float kSmallestOther = 0.4f;
 
 template <std::size_t N>
-float Lookup(const SpeedStep (&table)[N], float other, float diameter) {
-    if (diameter <= 0) return other;
+float Lookup(const SpeedStep (&table)[N], float other, float diameter)
+{
+    if (diameter <= 0)
+        return other;
     for (const SpeedStep& s : table) {
-        if (diameter <= s.upTo) return s.speed;
+        if (diameter <= s.upTo)
+            return s.speed;
     }
     return other;
 }
 
 } // namespace
 
-float LargestAdmissibleSpeed(float diameter) { return Lookup(kLargest, kLargestOther, diameter); }
-float SmallestAdmissibleSpeed(float diameter) { return Lookup(kSmallest, kSmallestOther, diameter); }
+float LargestAdmissibleSpeed(float diameter)
+{
+    return Lookup(kLargest, kLargestOther, diameter);
+}
+float SmallestAdmissibleSpeed(float diameter)
+{
+    return Lookup(kSmallest, kSmallestOther, diameter);
+}
 
 TPaintSpeed::TPaintSpeed(const TStructure& network, const TWay& way) : TPaint(network, way) {}
 
-void TPaintSpeed::ComputeRange() {
+void TPaintSpeed::ComputeRange()
+{
     const int n = NodeCount();
     if (n < 2) {
         SetAxis(0, 0);
@@ -65,31 +75,37 @@ void TPaintSpeed::ComputeRange() {
         }
     }
     SetAxis(low, high);
-    if (height <= 0) return;
-    const float margin = static_cast<float>(BoldTextHeight() + tick - 1) * (Axis().high - Axis().low) /
-                         static_cast<float>(height);
+    if (height <= 0)
+        return;
+    const float margin =
+        static_cast<float>(BoldTextHeight() + tick - 1) * (Axis().high - Axis().low) / static_cast<float>(height);
     if (fastest + margin > Axis().high || slowest - margin < Axis().low) {
         SetAxis(std::min(low, slowest - margin), std::max(high, fastest + margin));
     }
 }
 
-void TPaintSpeed::Paint(float) {
+void TPaintSpeed::Paint(float)
+{
     Measure();
     ComputeRange();
     VisibleRange();
     FillAndFrame();
-    if (NodeCount() == 0) return;
+    if (NodeCount() == 0)
+        return;
     DrawNodeLines();
     DrawGrid();
     DrawValueScale(1, 2);
     ForEachVisibleNode([this](int i) { DrawBranch(i); });
     DrawLabels();
-    if (!printing && violationsSwitch) RunViolationChecks();
+    if (!printing && violationsSwitch)
+        RunViolationChecks();
 }
 
-void TPaintSpeed::DrawBranch(int i) {
+void TPaintSpeed::DrawBranch(int i)
+{
     const int n = NodeCount();
-    if (i < 0 || i + 1 >= n || i >= LastVisible()) return;
+    if (i < 0 || i + 1 >= n || i >= LastVisible())
+        return;
     // The admissible speeds of the pipe's diameter, level along the branch.
     const auto admissible = [](float diameter) {
         const float largest = LargestAdmissibleSpeed(diameter), smallest = SmallestAdmissibleSpeed(diameter);
@@ -102,29 +118,35 @@ void TPaintSpeed::DrawBranch(int i) {
     DrawReturnSpeed(i);
 }
 
-void TPaintSpeed::DrawSupplySpeed(int i) {
+void TPaintSpeed::DrawSupplySpeed(int i)
+{
     const float v = Section(i, WaySectionValue::SupplySpeed);
     const int x = NodeX(i);
     canvas->SetPen(palette[kSupplyColour], tick);
     ClippedValueLine(i, x, v, x + LengthToPixels(Section(i, WaySectionValue::SupplyLength)), v);
 }
 
-void TPaintSpeed::DrawReturnSpeed(int i) {
+void TPaintSpeed::DrawReturnSpeed(int i)
+{
     const TBranch* branch = BranchAt(i);
-    if (branch == nullptr || branch->section.returnNumber != 1) return;
+    if (branch == nullptr || branch->section.returnNumber != 1)
+        return;
     const float v = Section(i, WaySectionValue::ReturnSpeed);
     const int x = NodeX(i + 1);
     canvas->SetPen(palette[kReturnColour], tick);
     ClippedValueLine(i, x - LengthToPixels(Section(i, WaySectionValue::ReturnLength)), v, x, v);
 }
 
-void TPaintSpeed::DrawLabels() {
+void TPaintSpeed::DrawLabels()
+{
     const int n = NodeCount();
     canvas->SetFont(true);
     for (int i = FirstVisible(); i <= LastVisible() && i + 1 < n; ++i) {
-        if (i < 0) continue;
+        if (i < 0)
+            continue;
         const int x = NodeX(i);
-        if (!LabelFits(x)) continue;
+        if (!LabelFits(x))
+            continue;
         if (supplySwitch) {
             const float v = Section(i, WaySectionValue::SupplySpeed);
             TextAbove(x + 2, ValueToY(v), FloatToStrWidth(0, 1, v));
@@ -137,8 +159,10 @@ void TPaintSpeed::DrawLabels() {
     canvas->SetFont(false);
 }
 
-void TPaintSpeed::CheckBranch(int i) {
-    if (i < 0 || i + 1 >= NodeCount()) return;
+void TPaintSpeed::CheckBranch(int i)
+{
+    if (i < 0 || i + 1 >= NodeCount())
+        return;
     // Compared as the rows they are drawn on: a speed that rounds onto the
     // limit line is not marked.
     auto outside = [this](float speed, float diameter) {
@@ -153,7 +177,8 @@ void TPaintSpeed::CheckBranch(int i) {
     }
 }
 
-void TPaintSpeed::RunViolationChecks() {
+void TPaintSpeed::RunViolationChecks()
+{
     supplyMarks.clear();
     returnMarks.clear();
     consumerMarks.clear();
@@ -161,12 +186,16 @@ void TPaintSpeed::RunViolationChecks() {
         CheckBranch(FirstVisible() - 1);
         return;
     }
-    for (int i = FirstVisible(); i < LastVisible(); ++i) CheckBranch(i);
+    for (int i = FirstVisible(); i < LastVisible(); ++i)
+        CheckBranch(i);
 }
 
-void TPaintSpeed::DrawMarks() {
-    for (int i : supplyMarks) DrawSupplySpeed(i);
-    for (int i : returnMarks) DrawReturnSpeed(i);
+void TPaintSpeed::DrawMarks()
+{
+    for (int i : supplyMarks)
+        DrawSupplySpeed(i);
+    for (int i : returnMarks)
+        DrawReturnSpeed(i);
 }
 
 } // namespace viewer

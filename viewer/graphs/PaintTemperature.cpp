@@ -8,7 +8,8 @@ namespace viewer {
 
 TPaintTemperature::TPaintTemperature(const TStructure& network, const TWay& way) : TPaint(network, way) {}
 
-void TPaintTemperature::ComputeRange() {
+void TPaintTemperature::ComputeRange()
+{
     const int n = NodeCount();
     if (n == 0) {
         SetAxis(0, 0);
@@ -24,21 +25,25 @@ void TPaintTemperature::ComputeRange() {
         takeIn(r.supplyTemperature);
         takeIn(r.returnTemperature);
         takeIn(r.supplyTemperature - Section(i, WaySectionValue::SupplyCooling));
-        if (i + 1 < n) takeIn(Node(i + 1).returnTemperature - Section(i, WaySectionValue::ReturnCooling));
+        if (i + 1 < n)
+            takeIn(Node(i + 1).returnTemperature - Section(i, WaySectionValue::ReturnCooling));
     }
     SetAxis(low, high);
-    if (height <= 0) return;
-    const float margin = static_cast<float>(BoldTextHeight() + tick - 1) * (Axis().high - Axis().low) /
-                         static_cast<float>(height);
+    if (height <= 0)
+        return;
+    const float margin =
+        static_cast<float>(BoldTextHeight() + tick - 1) * (Axis().high - Axis().low) / static_cast<float>(height);
     SetAxis(low - margin, high + margin);
 }
 
-void TPaintTemperature::Paint(float) {
+void TPaintTemperature::Paint(float)
+{
     Measure();
     ComputeRange();
     VisibleRange();
     FillAndFrame();
-    if (NodeCount() == 0) return;
+    if (NodeCount() == 0)
+        return;
     DrawNodeLines();
     DrawGrid();
     DrawValueScale(0, tick);
@@ -46,9 +51,11 @@ void TPaintTemperature::Paint(float) {
     DrawLabels();
 }
 
-void TPaintTemperature::DrawBranch(int i) {
+void TPaintTemperature::DrawBranch(int i)
+{
     const int n = NodeCount();
-    if (i < 0 || i + 1 >= n || i >= LastVisible()) return;
+    if (i < 0 || i + 1 >= n || i >= LastVisible())
+        return;
     const NodeRecord& a = Node(i);
     const NodeRecord& b = Node(i + 1);
     const int x1 = NodeX(i), x2 = NodeX(i + 1);
@@ -64,7 +71,8 @@ void TPaintTemperature::DrawBranch(int i) {
     }
 
     const TBranch* branch = BranchAt(i);
-    if (branch == nullptr || branch->section.returnNumber != 1) return;
+    if (branch == nullptr || branch->section.returnNumber != 1)
+        return;
     canvas->SetPen(palette[kReturnColour], tick);
     const int pb = LengthToPixels(Section(i, WaySectionValue::ReturnLength));
     const float returnEnd = b.returnTemperature - Section(i, WaySectionValue::ReturnCooling);
@@ -76,13 +84,16 @@ void TPaintTemperature::DrawBranch(int i) {
     }
 }
 
-void TPaintTemperature::DrawLabels() {
+void TPaintTemperature::DrawLabels()
+{
     const int n = NodeCount();
     canvas->SetFont(true);
     for (int i = FirstVisible(); i <= LastVisible() && i < n; ++i) {
-        if (i < 0) continue;
+        if (i < 0)
+            continue;
         const int x = NodeX(i);
-        if (!LabelFits(x)) continue;
+        if (!LabelFits(x))
+            continue;
         const int lx = x + 2;
         const NodeRecord& r = Node(i);
         if (supplySwitch) {
@@ -91,7 +102,8 @@ void TPaintTemperature::DrawLabels() {
                                 : r.supplyTemperature;
             const float high = std::max(a, r.supplyTemperature);
             const float low = std::min(a, r.supplyTemperature);
-            if (IntegerText(high) != IntegerText(low)) TextBelow(lx, ValueToY(low), IntegerText(low));
+            if (IntegerText(high) != IntegerText(low))
+                TextBelow(lx, ValueToY(low), IntegerText(low));
             TextAbove(lx, ValueToY(high), IntegerText(high));
         }
         if (returnSwitch) {
@@ -100,7 +112,8 @@ void TPaintTemperature::DrawLabels() {
                                 : r.returnTemperature;
             const float high = std::max(a, r.returnTemperature);
             const float low = std::min(a, r.returnTemperature);
-            if (IntegerText(high) != IntegerText(low)) TextAbove(lx, ValueToY(high), IntegerText(high));
+            if (IntegerText(high) != IntegerText(low))
+                TextAbove(lx, ValueToY(high), IntegerText(high));
             TextBelow(lx, ValueToY(low), IntegerText(low));
         }
     }

@@ -12,15 +12,21 @@ namespace viewer {
 
 namespace {
 
-QColor ToQColor(GraphColour c) { return QColor(c.red, c.green, c.blue); }
-QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QColor ToQColor(GraphColour c)
+{
+    return QColor(c.red, c.green, c.blue);
+}
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 } // namespace
 
-QtGraphCanvas::QtGraphCanvas(QPainter& painter)
-    : painter_(painter), metrics_(painter.font(), painter.device()) {}
+QtGraphCanvas::QtGraphCanvas(QPainter& painter) : painter_(painter), metrics_(painter.font(), painter.device()) {}
 
-void QtGraphCanvas::SetPen(GraphColour colour, int width, PenStyle style) {
+void QtGraphCanvas::SetPen(GraphColour colour, int width, PenStyle style)
+{
     QPen pen(ToQColor(colour));
     pen.setWidth(width);
     pen.setStyle(style == PenStyle::Dash ? Qt::DashLine : Qt::SolidLine);
@@ -28,13 +34,18 @@ void QtGraphCanvas::SetPen(GraphColour colour, int width, PenStyle style) {
     painter_.setPen(pen);
 }
 
-void QtGraphCanvas::Line(int x1, int y1, int x2, int y2) { painter_.drawLine(x1, y1, x2, y2); }
+void QtGraphCanvas::Line(int x1, int y1, int x2, int y2)
+{
+    painter_.drawLine(x1, y1, x2, y2);
+}
 
-void QtGraphCanvas::FillWhite(int left, int top, int right, int bottom) {
+void QtGraphCanvas::FillWhite(int left, int top, int right, int bottom)
+{
     painter_.fillRect(QRect(left, top, right - left, bottom - top), Qt::white);
 }
 
-void QtGraphCanvas::Frame(int left, int top, int right, int bottom) {
+void QtGraphCanvas::Frame(int left, int top, int right, int bottom)
+{
     painter_.save();
     painter_.setPen(QPen(Qt::black, 1));
     painter_.setBrush(Qt::NoBrush);
@@ -42,11 +53,12 @@ void QtGraphCanvas::Frame(int left, int top, int right, int bottom) {
     painter_.restore();
 }
 
-void QtGraphCanvas::HatchedPolygon(const std::array<GraphPoint, 4>& points, GraphColour colour,
-                                   bool opaqueBackground) {
+void QtGraphCanvas::HatchedPolygon(const std::array<GraphPoint, 4>& points, GraphColour colour, bool opaqueBackground)
+{
     painter_.save();
     QPolygon polygon;
-    for (const GraphPoint& p : points) polygon << QPoint(p.x, p.y);
+    for (const GraphPoint& p : points)
+        polygon << QPoint(p.x, p.y);
     painter_.setPen(QPen(ToQColor(colour), 1));
     painter_.setBrush(QBrush(ToQColor(colour), Qt::DiagCrossPattern));
     painter_.setBackground(Qt::white);
@@ -55,15 +67,18 @@ void QtGraphCanvas::HatchedPolygon(const std::array<GraphPoint, 4>& points, Grap
     painter_.restore();
 }
 
-void QtGraphCanvas::SetFont(bool bold, int pointSize) {
+void QtGraphCanvas::SetFont(bool bold, int pointSize)
+{
     QFont font = painter_.font();
     font.setBold(bold);
-    if (pointSize > 0) font.setPointSize(pointSize);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
     painter_.setFont(font);
     metrics_ = QFontMetrics(painter_.font(), painter_.device());
 }
 
-void QtGraphCanvas::Text(int x, int y, std::string_view text) {
+void QtGraphCanvas::Text(int x, int y, std::string_view text)
+{
     const QPen pen = painter_.pen();
     painter_.setPen(Qt::black);
     painter_.setBackgroundMode(Qt::TransparentMode);
@@ -71,8 +86,14 @@ void QtGraphCanvas::Text(int x, int y, std::string_view text) {
     painter_.setPen(pen);
 }
 
-int QtGraphCanvas::TextWidth(std::string_view text) { return metrics_.horizontalAdvance(ToQString(text)); }
+int QtGraphCanvas::TextWidth(std::string_view text)
+{
+    return metrics_.horizontalAdvance(ToQString(text));
+}
 
-int QtGraphCanvas::TextHeight(std::string_view) { return metrics_.height(); }
+int QtGraphCanvas::TextHeight(std::string_view)
+{
+    return metrics_.height();
+}
 
 } // namespace viewer

@@ -50,8 +50,7 @@ public:
     virtual void Frame(int left, int top, int right, int bottom) = 0;
     // The polygon filled with a diagonal cross hatch in the colour and
     // outlined in it; with an opaque background the gaps are white.
-    virtual void HatchedPolygon(const std::array<GraphPoint, 4>& points, GraphColour colour,
-                                bool opaqueBackground) = 0;
+    virtual void HatchedPolygon(const std::array<GraphPoint, 4>& points, GraphColour colour, bool opaqueBackground) = 0;
 
     // Fonts: the normal or the bold face of the canvas's font; a point size
     // of 0 keeps the size.

@@ -33,8 +33,8 @@ struct ViewerHooks {
     // Builds a report window: kind 0..8, or 9 and 10 for the scheme-wide
     // sections and orifices; `nodes` is the way or the list of the scheme's
     // objects of that kind. Nothing when there is nothing to show.
-    std::function<QWidget*(QWidget* owner, ReportScope scope, int kind, TStructure& network,
-                           const std::string& prefix, const std::vector<TNode*>& nodes)>
+    std::function<QWidget*(QWidget* owner, ReportScope scope, int kind, TStructure& network, const std::string& prefix,
+                           const std::vector<TNode*>& nodes)>
         buildReport;
 };
 

@@ -5,69 +5,86 @@
 
 namespace viewer {
 
-std::string_view CutName(std::string_view name) {
+std::string_view CutName(std::string_view name)
+{
     return name.substr(0, std::min(name.size(), kNodeNameLength));
 }
 
 TBranch::TBranch(std::int32_t ordinal_, TNode* owner_, TNode* target_, std::int32_t length_,
                  const SectionRecord& section_)
-    : ordinal(ordinal_), owner(owner_), target(target_), length(length_), section(section_) {}
+    : ordinal(ordinal_), owner(owner_), target(target_), length(length_), section(section_)
+{}
 
 TNode::TNode(const NodeRecord& record_) : record(record_) {}
 
-TBranch* TNode::AddBranch(std::unique_ptr<TBranch> branch) {
+TBranch* TNode::AddBranch(std::unique_ptr<TBranch> branch)
+{
     TBranch* raw = branch.get();
     owned_.push_back(std::move(branch));
     items_.push_back(raw);
     return raw;
 }
 
-TBranch* TNode::BranchTo(const TNode* target) const {
+TBranch* TNode::BranchTo(const TNode* target) const
+{
     return FirstThat([target](const TBranch* b) { return b->target == target; });
 }
 
-TBranch* TNode::BranchToName(const TNode* target) const {
+TBranch* TNode::BranchToName(const TNode* target) const
+{
     return FirstThat([target](const TBranch* b) { return b->target->Name() == target->Name(); });
 }
 
-TBranch* TNode::FirstUnvisited() const {
+TBranch* TNode::FirstUnvisited() const
+{
     return FirstThat([](const TBranch* b) { return !b->visited; });
 }
 
-void TNode::ClearVisited() {
-    for (TBranch* b : items_) b->visited = false;
+void TNode::ClearVisited()
+{
+    for (TBranch* b : items_)
+        b->visited = false;
 }
 
-int TStructure::Compare(std::string_view a, std::string_view b) const {
+int TStructure::Compare(std::string_view a, std::string_view b) const
+{
     const int c = a.compare(b);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-std::string_view TStructure::KeyOf(const TNode* node) const { return node->Name(); }
+std::string_view TStructure::KeyOf(const TNode* node) const
+{
+    return node->Name();
+}
 
-TNode* TStructure::AddNode(const NodeRecord& record) {
+TNode* TStructure::AddNode(const NodeRecord& record)
+{
     owned_.push_back(std::make_unique<TNode>(record));
     items_.push_back(owned_.back().get());
     return owned_.back().get();
 }
 
-void TStructure::Update() {
+void TStructure::Update()
+{
     TPavlentCollection<TNode>::Update();
     byName_.clear();
-    for (TNode* node : snapshot_) byName_.emplace(std::string(CutName(node->Name())), node); // keeps the first
+    for (TNode* node : snapshot_)
+        byName_.emplace(std::string(CutName(node->Name())), node); // keeps the first
 }
 
-TNode* TStructure::FindNode(std::string_view name) const {
+TNode* TStructure::FindNode(std::string_view name) const
+{
     const auto it = byName_.find(std::string(CutName(name)));
     return it == byName_.end() ? nullptr : it->second;
 }
 
-TBranch* TStructure::AddBranch(std::string_view name1, std::string_view name2,
-                               const SectionRecord& section, float supplyFlow, std::int32_t length,
-                               std::int32_t ordinal) {
+TBranch* TStructure::AddBranch(std::string_view name1, std::string_view name2, const SectionRecord& section,
+                               float supplyFlow, std::int32_t length, std::int32_t ordinal)
+{
     TNode* node1 = FindNode(name1);
     TNode* node2 = FindNode(name2);
-    if (node1 == nullptr || node2 == nullptr) return nullptr;
+    if (node1 == nullptr || node2 == nullptr)
+        return nullptr;
 
     // Water in the supply pipe runs from name2 to name1 when the flow is
     // positive; the branch follows the supply water.
@@ -81,18 +98,21 @@ TBranch* TStructure::AddBranch(std::string_view name1, std::string_view name2,
     return owner->AddBranch(std::make_unique<TBranch>(ordinal, owner, target, length, held));
 }
 
-void TStructure::UpdateNodes() {
-    for (TNode* node : items_) node->Update();
+void TStructure::UpdateNodes()
+{
+    for (TNode* node : items_)
+        node->Update();
 }
 
-void TStructure::SortByName() {
-    std::stable_sort(items_.begin(), items_.end(), [this](const TNode* a, const TNode* b) {
-        return Compare(KeyOf(a), KeyOf(b)) < 0;
-    });
+void TStructure::SortByName()
+{
+    std::stable_sort(items_.begin(), items_.end(),
+                     [this](const TNode* a, const TNode* b) { return Compare(KeyOf(a), KeyOf(b)) < 0; });
     Update();
 }
 
-float TStructure::MaxTop() const {
+float TStructure::MaxTop() const
+{
     float top = 0;
     for (const TNode* node : items_) {
         const NodeRecord& r = node->record;
@@ -104,7 +124,8 @@ float TStructure::MaxTop() const {
     return top;
 }
 
-int TStructure::IndexOf(const TNode* node) const {
+int TStructure::IndexOf(const TNode* node) const
+{
     const auto it = std::find(items_.begin(), items_.end(), node);
     return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
 }

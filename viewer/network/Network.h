@@ -18,15 +18,14 @@ class TNode;
 
 class TBranch {
 public:
-    TBranch(std::int32_t ordinal, TNode* owner, TNode* target, std::int32_t length,
-            const SectionRecord& section);
+    TBranch(std::int32_t ordinal, TNode* owner, TNode* target, std::int32_t length, const SectionRecord& section);
 
-    std::int32_t ordinal;   // record ordinal in the sections table, from 1
-    TNode* owner;           // the node whose list holds the branch
-    TNode* target;          // the node the branch leads to
-    std::int32_t length;    // m: the larger of the rounded pipe lengths
+    std::int32_t ordinal; // record ordinal in the sections table, from 1
+    TNode* owner;         // the node whose list holds the branch
+    TNode* target;        // the node the branch leads to
+    std::int32_t length;  // m: the larger of the rounded pipe lengths
     SectionRecord section;
-    bool visited = false;   // way-search mark
+    bool visited = false; // way-search mark
 };
 
 class TNode : public TPavlentCollection<TBranch> {
@@ -56,12 +55,12 @@ private:
 
 // Scheme-wide values read from the common-data table.
 struct SchemeValues {
-    std::string mode;              // REZIM
-    std::string flowCorrection;    // SPOS_RAS
-    std::int32_t strengthHead = 0; // PROC_NORM
-    float roughness = 0;           // ABS_SHER
-    std::int32_t year = 0;         // GOD_RAC
-    float outdoorTemperature = 0;  // T_NV
+    std::string mode;                   // REZIM
+    std::string flowCorrection;         // SPOS_RAS
+    std::int32_t strengthHead = 0;      // PROC_NORM
+    float roughness = 0;                // ABS_SHER
+    std::int32_t year = 0;              // GOD_RAC
+    float outdoorTemperature = 0;       // T_NV
     float designOutdoorTemperature = 0; // R_T_NV
 };
 
@@ -89,8 +88,8 @@ public:
     TNode* FindNode(std::string_view name) const;
     // Adds a calculated section between the nodes named name1 and name2;
     // nothing when either is missing. Returns the branch or nullptr.
-    TBranch* AddBranch(std::string_view name1, std::string_view name2, const SectionRecord& section,
-                       float supplyFlow, std::int32_t length, std::int32_t ordinal);
+    TBranch* AddBranch(std::string_view name1, std::string_view name2, const SectionRecord& section, float supplyFlow,
+                       std::int32_t length, std::int32_t ordinal);
     // Refreshes every node's branch snapshot.
     void UpdateNodes();
     // Sorts the nodes by name (byte order, stable) and refreshes the snapshot.

@@ -11,7 +11,8 @@ public:
     void Add(TNode* node) { items_.push_back(node); }
 
     // -1, 0, 1 comparing two node names as byte strings.
-    int Compare(std::string_view a, std::string_view b) const {
+    int Compare(std::string_view a, std::string_view b) const
+    {
         const int c = a.compare(b);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }

@@ -40,8 +40,8 @@ struct HeatSourceValues {
 };
 
 struct ConsumerValues {
-    bool valveOpen = false;       // POLOG_ZADV equals "Открыта"
-    std::int32_t buildingHeight = 0; // VYSOTA
+    bool valveOpen = false;           // POLOG_ZADV equals "Открыта"
+    std::int32_t buildingHeight = 0;  // VYSOTA
     std::int32_t strengthPercent = 0; // Proc_N_Pr
     float headRequirement = kNoHeadRequirement;
 };
@@ -52,12 +52,12 @@ struct MixingStationValues {
 };
 
 struct JumperValues {
-    bool valveOpen = false;   // POLOG_ZADV equals "Открыта"
-    float flow = 0;           // RASH_WATER
-    std::int32_t length = 0;  // DLINA
+    bool valveOpen = false;    // POLOG_ZADV equals "Открыта"
+    float flow = 0;            // RASH_WATER
+    std::int32_t length = 0;   // DLINA
     std::int32_t diameter = 0; // DIAMETR
-    float resistanceSum = 0;  // SUMSOPR
-    float speed = 0;          // SKOR
+    float resistanceSum = 0;   // SUMSOPR
+    float speed = 0;           // SKOR
 };
 
 struct BoosterValues {
@@ -80,20 +80,20 @@ struct RegulatorValues {
 // One calculated object. Only the part matching `kind` is filled; the others
 // keep their defaults.
 struct NodeRecord {
-    std::int32_t screenX = 0;      // x pixel set by the graph painters
-    std::int32_t ordinal = 0;      // position in its table, from 1
+    std::int32_t screenX = 0; // x pixel set by the graph painters
+    std::int32_t ordinal = 0; // position in its table, from 1
     NodeKindCode kind = NodeKindCode::PlainPoint;
-    std::string name;              // NAIM, at most 10 characters
-    float groundLevel = 0;         // GEO_OTM
-    float supplyHead = 0;          // PRESS_F
-    float returnHead = 0;          // PRESS_B
-    float supplyTemperature = 0;   // TEMP_F
-    float returnTemperature = 0;   // TEMP_B
-    float supplyLimitHead = 0;     // GEO_OTM + PR_NAS_F, at least GEO_OTM + 5
-    float returnLimitHead = 0;     // GEO_OTM + PR_NAS_B, at least GEO_OTM + 5
+    std::string name;            // NAIM, at most 10 characters
+    float groundLevel = 0;       // GEO_OTM
+    float supplyHead = 0;        // PRESS_F
+    float returnHead = 0;        // PRESS_B
+    float supplyTemperature = 0; // TEMP_F
+    float returnTemperature = 0; // TEMP_B
+    float supplyLimitHead = 0;   // GEO_OTM + PR_NAS_F, at least GEO_OTM + 5
+    float returnLimitHead = 0;   // GEO_OTM + PR_NAS_B, at least GEO_OTM + 5
 
     HeatSourceValues source;
-    ConsumerValues consumer;       // consumers and generalised consumers
+    ConsumerValues consumer; // consumers and generalised consumers
     MixingStationValues mixing;
     JumperValues jumper;
     BoosterValues booster;
@@ -104,26 +104,26 @@ struct NodeRecord {
 // table gives them. Specific losses are held in m/m (the table's mm/m
 // times 0.001).
 struct SectionRecord {
-    std::int32_t supplyNumber = 0;  // F_NUM
-    std::int32_t returnNumber = 0;  // B_NUM
-    float supplySpeed = 0;          // F_SKOR
-    float returnSpeed = 0;          // B_SKOR
-    float supplyDiameter = 0;       // F_DIAM
-    float returnDiameter = 0;       // B_DIAM
-    double supplyFlow = 0;          // F_RASH
-    double returnFlow = 0;          // B_RASH
-    float supplyCooling = 0;        // F_RAZN_T
-    float returnCooling = 0;        // B_RAZN_T
-    float supplyOrificeLoss = 0;    // F_Pot_Diaf
-    float returnOrificeLoss = 0;    // B_Pot_Diaf
-    float supplySpecificLoss = 0;   // F_Pot_Ud x 0.001
-    float returnSpecificLoss = 0;   // B_Pot_Ud x 0.001
-    float supplyLocalLoss = 0;      // F_Pot_Ms
-    float returnLocalLoss = 0;      // B_Pot_Ms
-    float supplyLoss = 0;           // F_Pot
-    float returnLoss = 0;           // B_Pot
-    std::int32_t supplyLength = 0;  // F_DLINA, rounded
-    std::int32_t returnLength = 0;  // B_DLINA, rounded
+    std::int32_t supplyNumber = 0; // F_NUM
+    std::int32_t returnNumber = 0; // B_NUM
+    float supplySpeed = 0;         // F_SKOR
+    float returnSpeed = 0;         // B_SKOR
+    float supplyDiameter = 0;      // F_DIAM
+    float returnDiameter = 0;      // B_DIAM
+    double supplyFlow = 0;         // F_RASH
+    double returnFlow = 0;         // B_RASH
+    float supplyCooling = 0;       // F_RAZN_T
+    float returnCooling = 0;       // B_RAZN_T
+    float supplyOrificeLoss = 0;   // F_Pot_Diaf
+    float returnOrificeLoss = 0;   // B_Pot_Diaf
+    float supplySpecificLoss = 0;  // F_Pot_Ud x 0.001
+    float returnSpecificLoss = 0;  // B_Pot_Ud x 0.001
+    float supplyLocalLoss = 0;     // F_Pot_Ms
+    float returnLocalLoss = 0;     // B_Pot_Ms
+    float supplyLoss = 0;          // F_Pot
+    float returnLoss = 0;          // B_Pot
+    std::int32_t supplyLength = 0; // F_DLINA, rounded
+    std::int32_t returnLength = 0; // B_DLINA, rounded
 };
 
 } // namespace viewer

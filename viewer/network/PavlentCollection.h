@@ -22,9 +22,11 @@ public:
 
     // The first snapshot item for which the test holds, or nullptr.
     template <typename Test>
-    Item* FirstThat(Test test) const {
+    Item* FirstThat(Test test) const
+    {
         for (Item* item : snapshot_) {
-            if (test(item)) return item;
+            if (test(item))
+                return item;
         }
         return nullptr;
     }
@@ -32,16 +34,20 @@ public:
     // For the first snapshot item that passes, the number of snapshot items
     // from it to the end; 0 when none passes.
     template <typename Test>
-    std::size_t TailCountThat(Test test) const {
+    std::size_t TailCountThat(Test test) const
+    {
         for (std::size_t i = 0; i < snapshot_.size(); ++i) {
-            if (test(snapshot_[i])) return snapshot_.size() - i;
+            if (test(snapshot_[i]))
+                return snapshot_.size() - i;
         }
         return 0;
     }
 
     template <typename Action>
-    void ForEach(Action action) const {
-        for (Item* item : snapshot_) action(item);
+    void ForEach(Action action) const
+    {
+        for (Item* item : snapshot_)
+            action(item);
     }
 
 protected:

@@ -20,11 +20,23 @@ namespace viewer {
 // The per-section values a way gives at a node index; each is 0 where the
 // way has no branch (at its last node).
 enum class WaySectionValue {
-    BranchLength, SupplyLength, ReturnLength,
-    SupplySpeed, ReturnSpeed, SupplyDiameter, ReturnDiameter,
-    SupplyFlow, ReturnFlow, SupplyCooling, ReturnCooling,
-    SupplyOrificeLoss, ReturnOrificeLoss, SupplySpecificLoss, ReturnSpecificLoss,
-    SupplyLocalLoss, ReturnLocalLoss,
+    BranchLength,
+    SupplyLength,
+    ReturnLength,
+    SupplySpeed,
+    ReturnSpeed,
+    SupplyDiameter,
+    ReturnDiameter,
+    SupplyFlow,
+    ReturnFlow,
+    SupplyCooling,
+    ReturnCooling,
+    SupplyOrificeLoss,
+    ReturnOrificeLoss,
+    SupplySpecificLoss,
+    ReturnSpecificLoss,
+    SupplyLocalLoss,
+    ReturnLocalLoss,
 };
 
 class TWay {
@@ -62,22 +74,28 @@ public:
     std::size_t StepAt(std::size_t i) const { return wide_ ? wideSteps_.at(i) : steps_.at(i); }
 
     template <typename Test>
-    TNode* FirstThat(Test test) const {
+    TNode* FirstThat(Test test) const
+    {
         for (std::size_t i = 0; i < Count(); ++i) {
-            if (test(At(i))) return At(i);
+            if (test(At(i)))
+                return At(i);
         }
         return nullptr;
     }
     template <typename Test>
-    std::size_t TailCountThat(Test test) const {
+    std::size_t TailCountThat(Test test) const
+    {
         for (std::size_t i = 0; i < Count(); ++i) {
-            if (test(At(i))) return Count() - i;
+            if (test(At(i)))
+                return Count() - i;
         }
         return 0;
     }
     template <typename Action>
-    void ForEach(Action action) const {
-        for (std::size_t i = 0; i < Count(); ++i) action(At(i));
+    void ForEach(Action action) const
+    {
+        for (std::size_t i = 0; i < Count(); ++i)
+            action(At(i));
     }
 
     // The branch from node i to node i + 1 (the first branch of node i that

@@ -35,20 +35,31 @@ TParamPage* gMade = nullptr; // the instance EnsurePageSetup made
 constexpr int kPreviewBoxSize = 209;
 constexpr int kDragFactor = 4;
 
-int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+int Round(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
 
 } // namespace
 
-TParamPage* PageSetupInstance() { return gInstance; }
-void SetPageSetupInstance(TParamPage* instance) { gInstance = instance; }
+TParamPage* PageSetupInstance()
+{
+    return gInstance;
+}
+void SetPageSetupInstance(TParamPage* instance)
+{
+    gInstance = instance;
+}
 
-TParamPage* EnsurePageSetup() {
+TParamPage* EnsurePageSetup()
+{
     if (gInstance == nullptr && KwDefault() != nullptr && QApplication::instance() != nullptr) {
         // It outlives every window and goes with the application object.
         gMade = new TParamPage(ViewerPrinter(), *KwDefault());
         gInstance = gMade;
         qAddPostRoutine([] {
-            if (gInstance == gMade) gInstance = nullptr;
+            if (gInstance == gMade)
+                gInstance = nullptr;
             delete gMade;
             gMade = nullptr;
         });
@@ -58,28 +69,34 @@ TParamPage* EnsurePageSetup() {
 
 // --- offsets ------------------------------------------------------------------
 
-int PageOffsets::LeftMaximum() const {
+int PageOffsets::LeftMaximum() const
+{
     return (landscape_ ? pageHeight_ : pageWidth_) - minimumExtent_;
 }
 
-int PageOffsets::TopMaximum() const {
+int PageOffsets::TopMaximum() const
+{
     return (landscape_ ? pageWidth_ : pageHeight_) - minimumExtent_;
 }
 
-int PageOffsets::GetOffsetX() {
+int PageOffsets::GetOffsetX()
+{
     left_ = std::clamp(left_, 0, std::max(0, LeftMaximum()));
     return left_;
 }
 
-int PageOffsets::GetOffsetY() {
+int PageOffsets::GetOffsetY()
+{
     top_ = std::clamp(top_, 0, std::max(0, TopMaximum()));
     return top_;
 }
 
-bool PageOffsets::Move(int dx, int dy) {
+bool PageOffsets::Move(int dx, int dy)
+{
     const int left = left_ + dx;
     const int top = top_ + dy;
-    if (left < 0 || left > LeftMaximum() || top < 0 || top > TopMaximum()) return false;
+    if (left < 0 || left > LeftMaximum() || top < 0 || top > TopMaximum())
+        return false;
     left_ = left;
     top_ = top;
     return true;
@@ -88,7 +105,8 @@ bool PageOffsets::Move(int dx, int dy) {
 // --- dialog -------------------------------------------------------------------
 
 TParamPage::TParamPage(QPrinter& printer, SettingsValues& settings, QWidget* parent)
-    : QDialog(parent), printer_(printer), settings_(settings) {
+    : QDialog(parent), printer_(printer), settings_(settings)
+{
     setWindowTitle(QString::fromUtf8("Параметры страницы"));
 
     paintBox_ = new QWidget(this);
@@ -127,14 +145,19 @@ TParamPage::TParamPage(QPrinter& printer, SettingsValues& settings, QWidget* par
 
     leftEdit_ = new QSpinBox(this);
     topEdit_ = new QSpinBox(this);
-    for (QSpinBox* edit : {leftEdit_, topEdit_}) edit->setRange(0, 9999);
+    for (QSpinBox* edit : {leftEdit_, topEdit_})
+        edit->setRange(0, 9999);
     connect(leftEdit_, &QSpinBox::valueChanged, this, [this](int v) {
-        if (showingValues_) return;
-        if (offsets_.Move(v - offsets_.RawLeft(), 0)) Repaint();
+        if (showingValues_)
+            return;
+        if (offsets_.Move(v - offsets_.RawLeft(), 0))
+            Repaint();
     });
     connect(topEdit_, &QSpinBox::valueChanged, this, [this](int v) {
-        if (showingValues_) return;
-        if (offsets_.Move(0, v - offsets_.RawTop())) Repaint();
+        if (showingValues_)
+            return;
+        if (offsets_.Move(0, v - offsets_.RawTop()))
+            Repaint();
     });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -167,7 +190,8 @@ TParamPage::TParamPage(QPrinter& printer, SettingsValues& settings, QWidget* par
     ShowOffsets();
 }
 
-void TParamPage::MeasurePage() {
+void TParamPage::MeasurePage()
+{
     // The maxima are defined on a portrait page.
     const QRect page = printer_.pageLayout().paintRectPixels(printer_.resolution());
     const int w = std::min(page.width(), page.height());
@@ -176,23 +200,27 @@ void TParamPage::MeasurePage() {
     offsets_.SetPortraitPage(portraitNow ? page.width() : w, portraitNow ? page.height() : h);
 }
 
-int TParamPage::GetOffsetX() {
+int TParamPage::GetOffsetX()
+{
     MeasurePage();
     return offsets_.GetOffsetX();
 }
 
-int TParamPage::GetOffsetY() {
+int TParamPage::GetOffsetY()
+{
     MeasurePage();
     return offsets_.GetOffsetY();
 }
 
-void TParamPage::SetColourPrinting(bool colour) {
+void TParamPage::SetColourPrinting(bool colour)
+{
     colour_ = colour;
     colourAction_->setChecked(colour);
     blackWhiteAction_->setChecked(!colour);
 }
 
-void TParamPage::ShowOffsets() {
+void TParamPage::ShowOffsets()
+{
     showingValues_ = true;
     leftEdit_->setValue(offsets_.RawLeft());
     topEdit_->setValue(offsets_.RawTop());
@@ -201,12 +229,14 @@ void TParamPage::ShowOffsets() {
     showingValues_ = false;
 }
 
-void TParamPage::Repaint() {
+void TParamPage::Repaint()
+{
     ShowOffsets();
     paintBox_->update();
 }
 
-bool TParamPage::RunPageSetup(int minimumExtent, const std::function<bool(TParamPage&)>& answer) {
+bool TParamPage::RunPageSetup(int minimumExtent, const std::function<bool(TParamPage&)>& answer)
+{
     offsets_.SetMinimumExtent(minimumExtent);
     const QPageLayout::Orientation before = printer_.pageLayout().orientation();
     offsets_.SetLandscape(before == QPageLayout::Landscape);
@@ -224,36 +254,43 @@ bool TParamPage::RunPageSetup(int minimumExtent, const std::function<bool(TParam
     return accepted;
 }
 
-bool TParamPage::ExecutePageSetup(int minimumExtent) {
+bool TParamPage::ExecutePageSetup(int minimumExtent)
+{
     return RunPageSetup(minimumExtent, [](TParamPage& dialog) { return dialog.exec() == QDialog::Accepted; });
 }
 
-void TParamPage::SaveDefaults() {
+void TParamPage::SaveDefaults()
+{
     settings_.pageLeft = static_cast<std::int16_t>(GetOffsetX());
     settings_.pageTop = static_cast<std::int16_t>(GetOffsetY());
     settings_.landscape = offsets_.Landscape() ? 1 : 0;
     settings_.colourPrinting = colourAction_->isChecked() ? 1 : 0;
 }
 
-void TParamPage::showEvent(QShowEvent* event) {
+void TParamPage::showEvent(QShowEvent* event)
+{
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
     }
     QDialog::showEvent(event);
 }
 
-QRect TParamPage::PreviewPage() const {
+QRect TParamPage::PreviewPage() const
+{
     QRect printerPage = printer_.pageLayout().paintRectPixels(printer_.resolution());
     const int pw = std::max(printerPage.width(), 1), ph = std::max(printerPage.height(), 1);
     const int longSide = Round(0.75 * kPreviewBoxSize);
     const int shortSide = Round(static_cast<double>(std::min(pw, ph)) * longSide / std::max(pw, ph));
     int w = shortSide, h = longSide;
-    if (pw > ph) std::swap(w, h);
-    if (offsets_.Landscape()) std::swap(w, h);
+    if (pw > ph)
+        std::swap(w, h);
+    if (offsets_.Landscape())
+        std::swap(w, h);
     return QRect((kPreviewBoxSize - w) / 2, (kPreviewBoxSize - h) / 2, w, h);
 }
 
-QPoint TParamPage::PreviewPosition() const {
+QPoint TParamPage::PreviewPosition() const
+{
     const QRect page = PreviewPage();
     const QRect printerPage = printer_.pageLayout().paintRectPixels(printer_.resolution());
     const double scale = static_cast<double>(std::min(page.width(), page.height())) /
@@ -261,7 +298,8 @@ QPoint TParamPage::PreviewPosition() const {
     return {Round(offsets_.RawLeft() * scale) + page.left(), Round(offsets_.RawTop() * scale) + page.top()};
 }
 
-void TParamPage::PaintPreview(QWidget* box) {
+void TParamPage::PaintPreview(QWidget* box)
+{
     QPainter p(box);
     const QRect page = PreviewPage();
     p.fillRect(page.translated(10, 10), box->palette().color(QPalette::Shadow));
@@ -277,33 +315,46 @@ void TParamPage::PaintPreview(QWidget* box) {
     p.drawLine(at.x() + 1, at.y(), page.right() - 3, at.y());
 }
 
-TParamPage::DragMode TParamPage::CursorAt(QPoint at) const {
+TParamPage::DragMode TParamPage::CursorAt(QPoint at) const
+{
     const QPoint line = PreviewPosition();
     const int dx = std::abs(at.x() - line.x());
     const int dy = std::abs(at.y() - line.y());
-    if (dx <= 2 && dy <= 2) return DragMode::Both;
-    if (dx <= 1) return DragMode::Left;
-    if (dy <= 1) return DragMode::Top;
+    if (dx <= 2 && dy <= 2)
+        return DragMode::Both;
+    if (dx <= 1)
+        return DragMode::Left;
+    if (dy <= 1)
+        return DragMode::Top;
     return DragMode::None;
 }
 
-void TParamPage::BeginDrag(QPoint at) {
+void TParamPage::BeginDrag(QPoint at)
+{
     drag_ = CursorAt(at);
     dragFrom_ = at;
 }
 
-void TParamPage::DragTo(QPoint to) {
-    if (drag_ == DragMode::None) return;
+void TParamPage::DragTo(QPoint to)
+{
+    if (drag_ == DragMode::None)
+        return;
     const int dx = drag_ == DragMode::Top ? 0 : (to.x() - dragFrom_.x()) * kDragFactor;
     const int dy = drag_ == DragMode::Left ? 0 : (to.y() - dragFrom_.y()) * kDragFactor;
     dragFrom_ = to;
-    if (offsets_.Move(dx, dy)) Repaint();
+    if (offsets_.Move(dx, dy))
+        Repaint();
 }
 
-void TParamPage::EndDrag() { drag_ = DragMode::None; }
+void TParamPage::EndDrag()
+{
+    drag_ = DragMode::None;
+}
 
-bool TParamPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != paintBox_) return QDialog::eventFilter(watched, event);
+bool TParamPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != paintBox_)
+        return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Paint:
         PaintPreview(paintBox_);
@@ -314,10 +365,18 @@ bool TParamPage::eventFilter(QObject* watched, QEvent* event) {
             DragTo(at);
         } else {
             switch (CursorAt(at)) {
-            case DragMode::Left: paintBox_->setCursor(Qt::SizeHorCursor); break;
-            case DragMode::Top: paintBox_->setCursor(Qt::SizeVerCursor); break;
-            case DragMode::Both: paintBox_->setCursor(Qt::SizeFDiagCursor); break;
-            case DragMode::None: paintBox_->unsetCursor(); break;
+            case DragMode::Left:
+                paintBox_->setCursor(Qt::SizeHorCursor);
+                break;
+            case DragMode::Top:
+                paintBox_->setCursor(Qt::SizeVerCursor);
+                break;
+            case DragMode::Both:
+                paintBox_->setCursor(Qt::SizeFDiagCursor);
+                break;
+            case DragMode::None:
+                paintBox_->unsetCursor();
+                break;
             }
         }
         return true;

@@ -25,7 +25,8 @@ struct SettingsValues;
 class PageOffsets {
 public:
     // Page width and height of a portrait page, in printer units.
-    void SetPortraitPage(int width, int height) {
+    void SetPortraitPage(int width, int height)
+    {
         pageWidth_ = width;
         pageHeight_ = height;
     }
@@ -43,7 +44,8 @@ public:
     int GetOffsetY();
     int RawLeft() const { return left_; }
     int RawTop() const { return top_; }
-    void SetOffsets(int left, int top) {
+    void SetOffsets(int left, int top)
+    {
         left_ = left;
         top_ = top;
     }

@@ -15,18 +15,21 @@ namespace {
 
 class QtPrintDialogs : public PrintDialogs {
 public:
-    bool PrinterSetup(QPrinter& printer, QWidget* parent) override {
+    bool PrinterSetup(QPrinter& printer, QWidget* parent) override
+    {
         QPageSetupDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     }
 
-    std::optional<PrintRequest> Print(QPrinter& printer, int lastPage, QWidget* parent) override {
+    std::optional<PrintRequest> Print(QPrinter& printer, int lastPage, QWidget* parent) override
+    {
         QPrintDialog dialog(&printer, parent);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
         dialog.setMinMax(1, lastPage);
         dialog.setFromTo(1, lastPage);
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
         PrintRequest request;
         switch (printer.printRange()) {
         case QPrinter::PageRange:
@@ -34,8 +37,12 @@ public:
             request.fromPage = printer.fromPage();
             request.toPage = printer.toPage();
             break;
-        case QPrinter::Selection: request.range = PrintRequest::Range::Selection; break;
-        default: request.range = PrintRequest::Range::All; break;
+        case QPrinter::Selection:
+            request.range = PrintRequest::Range::Selection;
+            break;
+        default:
+            request.range = PrintRequest::Range::All;
+            break;
         }
         // Copies are printed by the program itself, one document.
         request.copies = std::max(1, printer.copyCount());
@@ -44,7 +51,8 @@ public:
         return request;
     }
 
-    bool PageSetup(TParamPage& pageSetup, int minimumExtent, QWidget*) override {
+    bool PageSetup(TParamPage& pageSetup, int minimumExtent, QWidget*) override
+    {
         return pageSetup.ExecutePageSetup(minimumExtent);
     }
 };
@@ -53,17 +61,20 @@ PrintDialogs* gInstalled = nullptr;
 
 } // namespace
 
-QPrinter& ViewerPrinter() {
+QPrinter& ViewerPrinter()
+{
     static QPrinter printer(QPrinter::HighResolution);
     return printer;
 }
 
-PrintDialogs& CurrentPrintDialogs() {
+PrintDialogs& CurrentPrintDialogs()
+{
     static QtPrintDialogs qtDialogs;
     return gInstalled != nullptr ? *gInstalled : qtDialogs;
 }
 
-PrintDialogs* InstallPrintDialogs(PrintDialogs* dialogs) {
+PrintDialogs* InstallPrintDialogs(PrintDialogs* dialogs)
+{
     PrintDialogs* previous = gInstalled;
     gInstalled = dialogs;
     return previous;

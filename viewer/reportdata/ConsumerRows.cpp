@@ -5,15 +5,18 @@
 
 namespace viewer {
 
-NodeSelection NodesOfKind(const NodeSelection& nodes, NodeKindCode kind) {
+NodeSelection NodesOfKind(const NodeSelection& nodes, NodeKindCode kind)
+{
     NodeSelection found;
     for (TNode* node : nodes) {
-        if (node->record.kind == kind) found.push_back(node);
+        if (node->record.kind == kind)
+            found.push_back(node);
     }
     return found;
 }
 
-ReadResult OpenConsumerTable(TData& data, NodeKindCode kind) {
+ReadResult OpenConsumerTable(TData& data, NodeKindCode kind)
+{
     const std::string file = *data.TableFileName(kind);
     TTable& table = data.Table();
     table.SetActive(false);
@@ -22,7 +25,8 @@ ReadResult OpenConsumerTable(TData& data, NodeKindCode kind) {
     return table.Active() ? ReadResult::Success() : ReadResult::CannotOpen(file);
 }
 
-std::string SupplyPipeDiameter(const NodeSelection& nodes, const TNode& consumer) {
+std::string SupplyPipeDiameter(const NodeSelection& nodes, const TNode& consumer)
+{
     for (const TNode* node : nodes) {
         if (const TBranch* branch = node->BranchToName(&consumer)) {
             return Str(6, 0, branch->section.returnDiameter);
@@ -31,7 +35,8 @@ std::string SupplyPipeDiameter(const NodeSelection& nodes, const TNode& consumer
     return {};
 }
 
-void WriteGeneralColumns(TTable& t, const TNode& consumer, std::size_t row, ReportColumns& columns) {
+void WriteGeneralColumns(TTable& t, const TNode& consumer, std::size_t row, ReportColumns& columns)
+{
     const NodeRecord& r = consumer.record;
     const double supply = r.supplyHead;
     const double ret = r.returnHead;
@@ -44,15 +49,19 @@ void WriteGeneralColumns(TTable& t, const TNode& consumer, std::size_t row, Repo
     columns.Set(row, 7, Str(6, 1, r.returnTemperature));
 }
 
-std::optional<double> OutdoorScale(double indoorTemperature, const SchemeValues& scheme) {
+std::optional<double> OutdoorScale(double indoorTemperature, const SchemeValues& scheme)
+{
     const double divisor = indoorTemperature - scheme.designOutdoorTemperature;
-    if (divisor == 0) return std::nullopt;
+    if (divisor == 0)
+        return std::nullopt;
     return (indoorTemperature - scheme.outdoorTemperature) / divisor;
 }
 
-std::string HotWaterLoad(TTable& t, int width, int decimals) {
+std::string HotWaterLoad(TTable& t, int width, int decimals)
+{
     const double unevenness = t.Field("KOEF_NERAV").AsFloat();
-    if (unevenness == 0) return kBlank;
+    if (unevenness == 0)
+        return kBlank;
     return Str(width, decimals, t.Field("MAX_N_GVS").AsFloat() / unevenness);
 }
 

@@ -10,7 +10,8 @@ namespace viewer {
 namespace {
 
 void WriteGeneralConsumer(TTable& t, const TStructure& scheme, const NodeSelection& nodes, const TNode& consumer,
-                          ReportColumns& columns) {
+                          ReportColumns& columns)
+{
     const SchemeValues& s = scheme.scheme;
     const std::size_t first = columns.StartRow();
     WriteGeneralColumns(t, consumer, first, columns);
@@ -52,7 +53,8 @@ void WriteGeneralConsumer(TTable& t, const TStructure& scheme, const NodeSelecti
         columns.Set(row, 13, kBlank);
     }
 
-    const double hotWaterProduct = static_cast<double>(t.Field("MAX_N_GVS").AsFloat()) * t.Field("KOEF_NERAV").AsFloat();
+    const double hotWaterProduct =
+        static_cast<double>(t.Field("MAX_N_GVS").AsFloat()) * t.Field("KOEF_NERAV").AsFloat();
     if (hotWaterProduct != 0 || t.Field("RASH_GVS").AsFloat() != 0) {
         const std::size_t row = nextRow();
         const std::string hotWaterScheme = t.Field("SHEMA_GVS").AsString();
@@ -70,14 +72,16 @@ void WriteGeneralConsumer(TTable& t, const TStructure& scheme, const NodeSelecti
 } // namespace
 
 ReadResult ReadGeneralConsumerReport(TData& data, const TStructure& scheme, const NodeSelection& nodes,
-                                     ReportColumns& columns) {
+                                     ReportColumns& columns)
+{
     const NodeSelection consumers = NodesOfKind(nodes, NodeKindCode::GeneralConsumer);
     if (consumers.empty()) {
         ShowReportInformation(kNoObjectsOfGivenKind);
         return ReadResult::Nothing();
     }
     const ReadResult opened = OpenConsumerTable(data, NodeKindCode::GeneralConsumer);
-    if (!opened.ok()) return opened;
+    if (!opened.ok())
+        return opened;
     for (const TNode* consumer : consumers) {
         data.GoToRecord(consumer->record.ordinal);
         WriteGeneralConsumer(data.Table(), scheme, nodes, *consumer, columns);

@@ -10,16 +10,26 @@ namespace viewer {
 
 namespace {
 
-bool Is(TTable& t, const char* field, const char* utf8) { return t.Field(field).AsString() == Ansi(utf8); }
+bool Is(TTable& t, const char* field, const char* utf8)
+{
+    return t.Field(field).AsString() == Ansi(utf8);
+}
 
-double Real(TTable& t, const std::string& field) { return t.Field(field).AsFloat(); }
+double Real(TTable& t, const std::string& field)
+{
+    return t.Field(field).AsFloat();
+}
 
 // Columns 5 to 20 of heater k; `from` and `to` limit them to a range. The
 // heating heater (k = 0) shows NAKIP with one decimal and NGR five wide.
 void WriteHeaterColumns(TTable& t, int k, std::size_t row, ReportColumns& columns, std::size_t from = 5,
-                        std::size_t to = 20) {
+                        std::size_t to = 20)
+{
     const std::string n = std::to_string(k);
-    struct Cell { std::size_t column; std::string text; };
+    struct Cell {
+        std::size_t column;
+        std::string text;
+    };
     const Cell cells[] = {
         {5, t.Field("NAME_PDG" + n).AsString()},
         {6, Str(5, 2, Real(t, "KOEF_ZAGR" + n))},
@@ -39,25 +49,31 @@ void WriteHeaterColumns(TTable& t, int k, std::size_t row, ReportColumns& column
         {20, Str(6, 1, Real(t, "T_VV_OUT_" + n))},
     };
     for (const Cell& cell : cells) {
-        if (cell.column >= from && cell.column <= to) columns.Set(row, cell.column, cell.text);
+        if (cell.column >= from && cell.column <= to)
+            columns.Set(row, cell.column, cell.text);
     }
 }
 
 // Without heating-water flow a heater shows no flow, speed or loss of it.
-void BlankHeatingWater(std::size_t row, ReportColumns& columns) {
-    for (std::size_t c = 11; c <= 13; ++c) columns.Set(row, c, kBlank);
+void BlankHeatingWater(std::size_t row, ReportColumns& columns)
+{
+    for (std::size_t c = 11; c <= 13; ++c)
+        columns.Set(row, c, kBlank);
 }
 
-bool Listed(TTable& t, double hotWaterProduct) {
-    if (!Is(t, "POLOG_ZADV", "Открыта")) return false;
+bool Listed(TTable& t, double hotWaterProduct)
+{
+    if (!Is(t, "POLOG_ZADV", "Открыта"))
+        return false;
     const bool hotWaterHeater = !Is(t, "SHEMA_GVS", "Открыт.") && hotWaterProduct != 0;
-    const bool heatingHeater = Is(t, "SHEMA_OTOP", "Независ.") &&
-                               (Real(t, "NAGR_OTOPL") != 0 || Real(t, "RASH_OTOPL") != 0);
+    const bool heatingHeater =
+        Is(t, "SHEMA_OTOP", "Независ.") && (Real(t, "NAGR_OTOPL") != 0 || Real(t, "RASH_OTOPL") != 0);
     return hotWaterHeater || heatingHeater;
 }
 
 // The hot-water heater rows; false when none was written.
-bool WriteHotWaterRows(TTable& t, double hotWaterProduct, std::size_t first, ReportColumns& columns) {
+bool WriteHotWaterRows(TTable& t, double hotWaterProduct, std::size_t first, ReportColumns& columns)
+{
     if (hotWaterProduct == 0 || !Is(t, "TYP_VVP1", "кожухотруб.") || !Is(t, "TYP_VVP2", "кожухотруб.")) {
         return false;
     }
@@ -71,10 +87,12 @@ bool WriteHotWaterRows(TTable& t, double hotWaterProduct, std::size_t first, Rep
         columns.Set(first, 4, "I");
         WriteHeaterColumns(t, 1, first, columns);
         const std::size_t second = columns.StartRow();
-        for (std::size_t c = 0; c <= 3; ++c) columns.Set(second, c, kBlank);
+        for (std::size_t c = 0; c <= 3; ++c)
+            columns.Set(second, c, kBlank);
         columns.Set(second, 4, "II");
         WriteHeaterColumns(t, 2, second, columns);
-        if (stage2 == 0) BlankHeatingWater(second, columns);
+        if (stage2 == 0)
+            BlankHeatingWater(second, columns);
         return true;
     }
     // A single stage. The pre-connected scheme's heater is described in the
@@ -87,7 +105,8 @@ bool WriteHotWaterRows(TTable& t, double hotWaterProduct, std::size_t first, Rep
     return true;
 }
 
-void WriteHeatingRow(TTable& t, const SchemeValues& s, std::size_t row, ReportColumns& columns) {
+void WriteHeatingRow(TTable& t, const SchemeValues& s, std::size_t row, ReportColumns& columns)
+{
     if (Is(t, "SHEMA_OTOP", "Независ.") && Is(t, "TYP_VVP0", "кожухотруб.")) {
         const std::optional<double> scale = OutdoorScale(Real(t, "T_VN"), s);
         columns.Set(row, 1, FirstChars(t.Field("SHEMA_OTOP").AsString(), 8));
@@ -95,10 +114,12 @@ void WriteHeatingRow(TTable& t, const SchemeValues& s, std::size_t row, ReportCo
         columns.Set(row, 3, Str(8, 4, Real(t, "Q_0")));
         columns.Set(row, 4, "O");
         WriteHeaterColumns(t, 0, row, columns);
-        if (Real(t, "Q_0") == 0) BlankHeatingWater(row, columns);
+        if (Real(t, "Q_0") == 0)
+            BlankHeatingWater(row, columns);
         return;
     }
-    for (std::size_t c = 1; c < columns.ColumnCount(); ++c) columns.Set(row, c, kBlank);
+    for (std::size_t c = 1; c < columns.ColumnCount(); ++c)
+        columns.Set(row, c, kBlank);
     columns.Set(row, 11, Str(6, 2, Real(t, "R_OUT_OV")));
     columns.Set(row, 15, Str(6, 1, Real(t, "T_OUT_OV")));
 }
@@ -106,9 +127,11 @@ void WriteHeatingRow(TTable& t, const SchemeValues& s, std::size_t row, ReportCo
 // A listed consumer's rows. When it has no hot-water heater row, its
 // heating row takes the started row and names the consumer, so that no row
 // stands without a name; a consumer with neither gives no row.
-void WriteConsumerHeaters(TTable& t, const SchemeValues& s, ReportColumns& columns) {
+void WriteConsumerHeaters(TTable& t, const SchemeValues& s, ReportColumns& columns)
+{
     const double hotWaterProduct = Real(t, "MAX_N_GVS") * Real(t, "KOEF_NERAV");
-    if (!Listed(t, hotWaterProduct)) return;
+    if (!Listed(t, hotWaterProduct))
+        return;
     const std::size_t first = columns.StartRow();
     const bool hotWaterRows = WriteHotWaterRows(t, hotWaterProduct, first, columns);
     const bool heatingOn = Real(t, "NO_T_N") > s.outdoorTemperature;
@@ -123,14 +146,16 @@ void WriteConsumerHeaters(TTable& t, const SchemeValues& s, ReportColumns& colum
 
 } // namespace
 
-ReadResult ReadHeaterReport(TData& data, const TStructure& scheme, const NodeSelection& nodes, ReportColumns& columns) {
+ReadResult ReadHeaterReport(TData& data, const TStructure& scheme, const NodeSelection& nodes, ReportColumns& columns)
+{
     const NodeSelection consumers = NodesOfKind(nodes, NodeKindCode::Consumer);
     if (consumers.empty()) {
         ShowReportInformation(kNoObjectsOfGivenKind);
         return ReadResult::Nothing();
     }
     const ReadResult opened = OpenConsumerTable(data, NodeKindCode::Consumer);
-    if (!opened.ok()) return opened;
+    if (!opened.ok())
+        return opened;
     for (const TNode* consumer : consumers) {
         data.GoToRecord(consumer->record.ordinal);
         WriteConsumerHeaters(data.Table(), scheme.scheme, columns);

@@ -7,11 +7,13 @@
 
 namespace viewer {
 
-ReadResult ReadJumperReport(const NodeSelection& nodes, ReportColumns& columns) {
+ReadResult ReadJumperReport(const NodeSelection& nodes, ReportColumns& columns)
+{
     bool any = false;
     for (const TNode* node : nodes) {
         const NodeRecord& r = node->record;
-        if (r.kind != NodeKindCode::JumperPoint) continue;
+        if (r.kind != NodeKindCode::JumperPoint)
+            continue;
         any = true;
         const JumperValues& j = r.jumper;
         const bool open = j.valveOpen;
@@ -25,8 +27,7 @@ ReadResult ReadJumperReport(const NodeSelection& nodes, ReportColumns& columns) 
             open ? FloatToStrPadded(5, 3, 9, j.flow) : kBlank,
             open ? FloatToStrPadded(3, 1, 5, j.speed) : kBlank,
             open ? FloatToStrPadded(3, 2, 5, static_cast<double>(r.supplyHead) - r.returnHead) : kBlank,
-            open ? FloatToStrPadded(5, 2, 6, static_cast<double>(r.supplyTemperature) - r.returnTemperature)
-                 : kBlank,
+            open ? FloatToStrPadded(5, 2, 6, static_cast<double>(r.supplyTemperature) - r.returnTemperature) : kBlank,
         });
     }
     if (!any) {

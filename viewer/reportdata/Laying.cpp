@@ -7,7 +7,8 @@
 
 namespace viewer {
 
-void LayingCount::Add(const std::string& laying) {
+void LayingCount::Add(const std::string& laying)
+{
     ++sections_;
     static const std::string channel = Ansi("К");
     static const std::string channelless = Ansi("Б");
@@ -25,12 +26,16 @@ void LayingCount::Add(const std::string& laying) {
     }
 }
 
-std::string LayingCount::MainMethod() const {
-    if (sections_ == 0) return {};
+std::string LayingCount::MainMethod() const
+{
+    if (sections_ == 0)
+        return {};
     // Ties go to the later name.
     std::string method = "Канальный";
-    if (aboveGround_ >= channel_) method = "Наземный";
-    if (channelless_ >= std::max(channel_, aboveGround_)) method = "Беcканальный";
+    if (aboveGround_ >= channel_)
+        method = "Наземный";
+    if (channelless_ >= std::max(channel_, aboveGround_))
+        method = "Беcканальный";
     return method;
 }
 

@@ -14,13 +14,14 @@ namespace viewer {
 namespace {
 
 struct OrificeColumns {
-    const char* prefix;       // "F_" or "B_"
-    std::size_t given;        // given diameter, nominal flow, nominal loss
-    std::size_t calculated;   // diameter, flow, speed, loss
+    const char* prefix;     // "F_" or "B_"
+    std::size_t given;      // given diameter, nominal flow, nominal loss
+    std::size_t calculated; // diameter, flow, speed, loss
     int speedWidth;
 };
 
-double OrificeDiameter(double flow, double loss) {
+double OrificeDiameter(double flow, double loss)
+{
     const double ratio = loss != 0 ? flow * flow / loss : 0;
     return ratio > 0 ? 10 * std::pow(ratio, 0.25) : 0;
 }
@@ -28,7 +29,8 @@ double OrificeDiameter(double flow, double loss) {
 // One pipe's orifice columns of the current record. A diameter that comes
 // out as 0 (no flow) has no speed either: both stay blank and the rest of
 // the report stands.
-void WriteOrifice(TTable& t, const OrificeColumns& c, std::size_t row, ReportColumns& columns) {
+void WriteOrifice(TTable& t, const OrificeColumns& c, std::size_t row, ReportColumns& columns)
+{
     const std::string p = c.prefix;
     const double loss = t.Field(p + "POT_DIAF").AsFloat();
     const double flow = std::fabs(static_cast<double>(t.Field(p + "RASH").AsFloat()));
@@ -48,53 +50,71 @@ void WriteOrifice(TTable& t, const OrificeColumns& c, std::size_t row, ReportCol
     const bool sized = d != 0;
     columns.Set(row, c.calculated, sized ? FloatToStrWidth(4, 1, d) : kBlank);
     columns.Set(row, c.calculated + 1, FloatToStrWidth(8, 2, flow));
-    columns.Set(row, c.calculated + 2, sized ? FloatToStrWidth(c.speedWidth, 1, 10000 * flow / (28.26 * d * d)) : kBlank);
+    columns.Set(row, c.calculated + 2,
+                sized ? FloatToStrWidth(c.speedWidth, 1, 10000 * flow / (28.26 * d * d)) : kBlank);
     columns.Set(row, c.calculated + 3, FloatToStrWidth(6, 2, loss));
 }
 
-void BlankOrifice(const OrificeColumns& c, std::size_t row, ReportColumns& columns) {
-    for (std::size_t i = 0; i < 3; ++i) columns.Set(row, c.given + i, kBlank);
-    for (std::size_t i = 0; i < 4; ++i) columns.Set(row, c.calculated + i, kBlank);
+void BlankOrifice(const OrificeColumns& c, std::size_t row, ReportColumns& columns)
+{
+    for (std::size_t i = 0; i < 3; ++i)
+        columns.Set(row, c.given + i, kBlank);
+    for (std::size_t i = 0; i < 4; ++i)
+        columns.Set(row, c.calculated + i, kBlank);
 }
 
 // Both pipes of the current record; a pipe is shown when `shown` holds.
-void WriteOrificeRow(TTable& t, const std::string& start, const std::string& end, bool supplyShown,
-                     bool returnShown, int returnSpeedWidth, ReportColumns& columns) {
+void WriteOrificeRow(TTable& t, const std::string& start, const std::string& end, bool supplyShown, bool returnShown,
+                     int returnSpeedWidth, ReportColumns& columns)
+{
     const OrificeColumns supply{"F_", 2, 8, 5};
     const OrificeColumns ret{"B_", 5, 12, returnSpeedWidth};
     const std::size_t row = columns.StartRow();
     columns.Set(row, 0, start);
     columns.Set(row, 1, end);
-    if (supplyShown) WriteOrifice(t, supply, row, columns); else BlankOrifice(supply, row, columns);
-    if (returnShown) WriteOrifice(t, ret, row, columns); else BlankOrifice(ret, row, columns);
+    if (supplyShown)
+        WriteOrifice(t, supply, row, columns);
+    else
+        BlankOrifice(supply, row, columns);
+    if (returnShown)
+        WriteOrifice(t, ret, row, columns);
+    else
+        BlankOrifice(ret, row, columns);
 }
 
-ReadResult NothingFound() {
+ReadResult NothingFound()
+{
     ShowReportInformation(kNoObjectsOfThisKind);
     return ReadResult::Nothing();
 }
 
 } // namespace
 
-ReadResult ReadWayOrifices(TData& data, const TStructure&, const NodeSelection& way, ReportColumns& columns) {
+ReadResult ReadWayOrifices(TData& data, const TStructure&, const NodeSelection& way, ReportColumns& columns)
+{
     const ReadResult opened = OpenSectionsTable(data);
-    if (!opened.ok()) return opened;
+    if (!opened.ok())
+        return opened;
     TTable& t = data.Table();
     for (std::size_t i = 0; i + 1 < way.size(); ++i) {
         const TBranch* branch = way[i]->BranchTo(way[i + 1]);
-        if (branch == nullptr) continue;
+        if (branch == nullptr)
+            continue;
         data.GoToRecord(branch->ordinal);
         const bool supply = t.Field("F_POT_DIAF").AsFloat() != 0;
         const bool ret = t.Field("B_POT_DIAF").AsFloat() != 0;
-        if (supply || ret) WriteOrificeRow(t, way[i]->Name(), way[i + 1]->Name(), supply, ret, 8, columns);
+        if (supply || ret)
+            WriteOrificeRow(t, way[i]->Name(), way[i + 1]->Name(), supply, ret, 8, columns);
     }
     t.SetActive(false);
     return columns.RowCount() == 0 ? NothingFound() : ReadResult::Success();
 }
 
-ReadResult ReadSchemeOrifices(TData& data, const TStructure&, ReportColumns& columns) {
+ReadResult ReadSchemeOrifices(TData& data, const TStructure&, ReportColumns& columns)
+{
     const ReadResult opened = OpenSectionsTable(data);
-    if (!opened.ok()) return opened;
+    if (!opened.ok())
+        return opened;
     TTable& t = data.Table();
     const auto records = OrderedRecords(data, "IIf(f_rash<0.0,Naim1+Naim2, Naim2+Naim1)",
                                         "(F_Num=1.or.B_Num=1).and.((f_pot_diaf<>0.0).or.(b_pot_diaf<>0.0))");

@@ -22,15 +22,17 @@ struct RegulatorLine {
     const char* place; // UTF-8
 };
 
-const RegulatorLine kSupplyLine{"MODE_R_F", "TIP_R_F", "PRESS_R_F", "PRESS_KT_F", "POD_SOPR",
-                                "POD_POT_N", "POD_RASH", "под."};
-const RegulatorLine kReturnLine{"MODE_R_B", "TIP_R_B", "PRESS_R_B", "PRESS_KT_B", "OBR_SOPR",
-                                "OBR_POT_N", "OBR_RASH", "обр."};
+const RegulatorLine kSupplyLine{"MODE_R_F", "TIP_R_F",   "PRESS_R_F", "PRESS_KT_F",
+                                "POD_SOPR", "POD_POT_N", "POD_RASH",  "под."};
+const RegulatorLine kReturnLine{"MODE_R_B", "TIP_R_B",   "PRESS_R_B", "PRESS_KT_B",
+                                "OBR_SOPR", "OBR_POT_N", "OBR_RASH",  "обр."};
 
 void WriteLine(TTable& t, const TNode& node, const std::string& controlledNode, const RegulatorLine& line,
-               ReportColumns& columns) {
+               ReportColumns& columns)
+{
     static const std::string holding = Ansi("Установ.");
-    if (controlledNode.empty() || t.Field(line.mode).AsString() != holding) return;
+    if (controlledNode.empty() || t.Field(line.mode).AsString() != holding)
+        return;
     const double ground = node.record.groundLevel;
     columns.AddRow({
         node.record.name,
@@ -47,11 +49,13 @@ void WriteLine(TTable& t, const TNode& node, const std::string& controlledNode, 
 
 } // namespace
 
-ReadResult ReadRegulatorReport(TData& data, const NodeSelection& nodes, int& rowCount, ReportColumns& columns) {
+ReadResult ReadRegulatorReport(TData& data, const NodeSelection& nodes, int& rowCount, ReportColumns& columns)
+{
     rowCount = 0;
     NodeSelection regulators;
     for (TNode* node : nodes) {
-        if (node->record.kind == NodeKindCode::PressureRegulator) regulators.push_back(node);
+        if (node->record.kind == NodeKindCode::PressureRegulator)
+            regulators.push_back(node);
     }
     if (regulators.empty()) {
         ShowReportInformation(kNoObjectsOfGivenKind);
@@ -62,7 +66,8 @@ ReadResult ReadRegulatorReport(TData& data, const NodeSelection& nodes, int& row
     table.SetActive(false);
     table.fileName = file;
     table.SetActive(true);
-    if (!table.Active()) return ReadResult::CannotOpen(file);
+    if (!table.Active())
+        return ReadResult::CannotOpen(file);
 
     for (const TNode* node : regulators) {
         data.GoToRecord(node->record.ordinal);

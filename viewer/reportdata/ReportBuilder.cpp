@@ -19,23 +19,32 @@ constexpr int kSchemeOrificesKind = 10;
 struct Title {
     std::vector<std::string> labels;
     std::vector<std::string> values;
-    void Add(const std::string& labelUtf8, const std::string& value) {
+    void Add(const std::string& labelUtf8, const std::string& value)
+    {
         labels.push_back(Ansi(labelUtf8));
         values.push_back(value);
     }
 };
 
-ReadResult FillColumns(const ReportRequest& r, TData& data, ReportColumns& columns, Title& title) {
+ReadResult FillColumns(const ReportRequest& r, TData& data, ReportColumns& columns, Title& title)
+{
     const TStructure& scheme = *r.scheme;
     int rows = 0;
     switch (r.kind) {
-    case 0: return ReadSourceReport(scheme, r.nodes, columns);
-    case 1: return ReadPumpReport(data, r.nodes, rows, columns);
-    case 2: return ReadRegulatorReport(data, r.nodes, rows, columns);
-    case 3: return ReadJumperReport(r.nodes, columns);
-    case 4: return ReadGeneralConsumerReport(data, scheme, r.nodes, columns);
-    case 5: return ReadSubscriberReport(data, scheme, r.nodes, columns);
-    case 6: return ReadHeaterReport(data, scheme, r.nodes, columns);
+    case 0:
+        return ReadSourceReport(scheme, r.nodes, columns);
+    case 1:
+        return ReadPumpReport(data, r.nodes, rows, columns);
+    case 2:
+        return ReadRegulatorReport(data, r.nodes, rows, columns);
+    case 3:
+        return ReadJumperReport(r.nodes, columns);
+    case 4:
+        return ReadGeneralConsumerReport(data, scheme, r.nodes, columns);
+    case 5:
+        return ReadSubscriberReport(data, scheme, r.nodes, columns);
+    case 6:
+        return ReadHeaterReport(data, scheme, r.nodes, columns);
     case 7: {
         std::string supply, ret;
         const ReadResult result = ReadWaySections(data, scheme, r.nodes, columns, supply, ret);
@@ -43,45 +52,62 @@ ReadResult FillColumns(const ReportRequest& r, TData& data, ReportColumns& colum
         title.Add("Основной способ прокладки по обратной - ", ret);
         return result;
     }
-    case 8: return ReadWayOrifices(data, scheme, r.nodes, columns);
-    case kSchemeSectionsKind: return ReadSchemeSections(data, scheme, columns);
-    case kSchemeOrificesKind: return ReadSchemeOrifices(data, scheme, columns);
-    default: return ReadResult::Nothing();
+    case 8:
+        return ReadWayOrifices(data, scheme, r.nodes, columns);
+    case kSchemeSectionsKind:
+        return ReadSchemeSections(data, scheme, columns);
+    case kSchemeOrificesKind:
+        return ReadSchemeOrifices(data, scheme, columns);
+    default:
+        return ReadResult::Nothing();
     }
 }
 
 } // namespace
 
-NodeSelection SchemeWideNodes(const TStructure& scheme, int kind) {
+NodeSelection SchemeWideNodes(const TStructure& scheme, int kind)
+{
     auto wanted = [kind](NodeKindCode k) {
         switch (kind) {
-        case 0: return k == NodeKindCode::HeatSource || k == NodeKindCode::PumpPoint;
+        case 0:
+            return k == NodeKindCode::HeatSource || k == NodeKindCode::PumpPoint;
         case 1:
             return k == NodeKindCode::HeatSource || k == NodeKindCode::PumpPoint || k == NodeKindCode::MixingStation ||
                    k == NodeKindCode::BoosterStation;
-        case 2: return k == NodeKindCode::PressureRegulator;
-        case 3: return k == NodeKindCode::JumperPoint;
-        case 4: case 5: case 6: return true;
-        default: return false;
+        case 2:
+            return k == NodeKindCode::PressureRegulator;
+        case 3:
+            return k == NodeKindCode::JumperPoint;
+        case 4:
+        case 5:
+        case 6:
+            return true;
+        default:
+            return false;
         }
     };
     NodeSelection nodes;
     for (TNode* node : scheme.Items()) {
-        if (wanted(node->record.kind)) nodes.push_back(node);
+        if (wanted(node->record.kind))
+            nodes.push_back(node);
     }
     return nodes;
 }
 
-std::string WayTitle(const std::string& firstName, const std::string& lastName) {
+std::string WayTitle(const std::string& firstName, const std::string& lastName)
+{
     return FirstChars(FirstChars(firstName + " ... ", 15) + lastName, 25);
 }
 
-std::string TableErrorText(const std::string& fileName) {
+std::string TableErrorText(const std::string& fileName)
+{
     return "Ошибка доступа к файлу - " + tevra::toUtf8(tevra::CodePage::Ansi1251, fileName);
 }
 
-std::optional<ReportContent> BuildReport(const ReportRequest& r) {
-    if (r.scheme == nullptr || r.kind < 0 || r.kind > kSchemeOrificesKind) return std::nullopt;
+std::optional<ReportContent> BuildReport(const ReportRequest& r)
+{
+    if (r.scheme == nullptr || r.kind < 0 || r.kind > kSchemeOrificesKind)
+        return std::nullopt;
     if (r.nodes.empty() && r.kind < kSectionsKind) {
         ShowReportInformation(kNoObjectsOfThisKind);
         return std::nullopt;
@@ -104,7 +130,8 @@ std::optional<ReportContent> BuildReport(const ReportRequest& r) {
         ShowReportError(TableErrorText(result.fileName));
         return std::nullopt;
     }
-    if (!result.ok()) return std::nullopt;
+    if (!result.ok())
+        return std::nullopt;
 
     const SchemeValues& s = r.scheme->scheme;
     title.Add("Режим: ", s.mode);

@@ -20,17 +20,17 @@ enum class ReportOwner { WayList, SchemeWide };
 
 struct ReportRequest {
     ReportOwner owner = ReportOwner::SchemeWide;
-    int kind = 0;                 // 0..10
+    int kind = 0; // 0..10
     const TStructure* scheme = nullptr;
-    std::string prefix;           // the scheme's table path prefix
-    NodeSelection nodes;          // the way, or the scheme-wide selection
-    ReportLayout layout;          // of the shown kind (settings)
+    std::string prefix;  // the scheme's table path prefix
+    NodeSelection nodes; // the way, or the scheme-wide selection
+    ReportLayout layout; // of the shown kind (settings)
 };
 
 // Everything a report window is made of. Texts are code page 1251 bytes,
 // the caption UTF-8.
 struct ReportContent {
-    int kind = 0;                 // 0..8
+    int kind = 0; // 0..8
     std::string caption;
     int fixedColumns = 1;
     std::string alignment;

@@ -16,7 +16,10 @@ std::string Ansi(std::string_view utf8);
 
 // Fixed notation with `decimals` decimals, right-aligned to at least
 // `width` characters; zero prints as zero.
-inline std::string Str(int width, int decimals, double value) { return FloatToStrWidth(width, decimals, value); }
+inline std::string Str(int width, int decimals, double value)
+{
+    return FloatToStrWidth(width, decimals, value);
+}
 
 // An integer in decimal, right-aligned to at least `width` characters.
 std::string RightAligned(std::int64_t value, int width);

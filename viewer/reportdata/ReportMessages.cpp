@@ -5,14 +5,15 @@
 
 namespace viewer {
 
-void ShowReportInformation(std::string_view text) {
+void ShowReportInformation(std::string_view text)
+{
     tevra::currentUiServices().showMessage(tevra::MessageKind::Information, kViewerCaption, text,
                                            tevra::MessageButtons::Ok);
 }
 
-void ShowReportError(std::string_view text) {
-    tevra::currentUiServices().showMessage(tevra::MessageKind::Error, kViewerCaption, text,
-                                           tevra::MessageButtons::Ok);
+void ShowReportError(std::string_view text)
+{
+    tevra::currentUiServices().showMessage(tevra::MessageKind::Error, kViewerCaption, text, tevra::MessageButtons::Ok);
 }
 
 } // namespace viewer

@@ -14,7 +14,8 @@ namespace {
 
 // A way section's row. The flows are shown as running from way node i to
 // i + 1: negated when the record names node i first.
-void WriteWaySection(TTable& t, const SchemeValues& s, const TNode& from, const TNode& to, ReportColumns& columns) {
+void WriteWaySection(TTable& t, const SchemeValues& s, const TNode& from, const TNode& to, ReportColumns& columns)
+{
     const bool againstRecord = IsFirstEnd(from, FirstChars(t.Field("NAIM1").AsString(), kNodeNameLength));
     const double sign = againstRecord ? -1 : 1;
     const double supplyFlow = t.Field("F_RASH").AsFloat();
@@ -48,18 +49,22 @@ void WriteWaySection(TTable& t, const SchemeValues& s, const TNode& from, const 
         t.Field("B_POT_MS").AsString(),
         t.Field("B_RAZN_T").AsString(),
     };
-    for (std::size_t c = 0; c < cells.size(); ++c) columns.Set(row, c, cells[c]);
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        columns.Set(row, c, cells[c]);
 }
 
 // The gauge head of a node named in a section, or empty when no node of
 // the scheme bears that name.
-std::string GaugeText(const TStructure& scheme, const std::string& name, bool supply) {
+std::string GaugeText(const TStructure& scheme, const std::string& name, bool supply)
+{
     const TNode* node = scheme.FindNode(name);
-    if (node == nullptr) return {};
+    if (node == nullptr)
+        return {};
     return FloatToStrWidth(6, 2, supply ? SupplyGauge(*node) : ReturnGauge(*node));
 }
 
-void WriteSchemeSection(TTable& t, const TStructure& scheme, ReportColumns& columns) {
+void WriteSchemeSection(TTable& t, const TStructure& scheme, ReportColumns& columns)
+{
     const SchemeValues& s = scheme.scheme;
     const SectionEnds ends = EndsOf(t);
     const bool reversed = t.Field("F_RASH").AsFloat() < 0;
@@ -68,23 +73,31 @@ void WriteSchemeSection(TTable& t, const TStructure& scheme, ReportColumns& colu
     columns.Set(row, 1, ends.end);
 
     // Pipe data: a return value equal to the supply one shows as a blank.
-    const std::string supplyPipe[4] = {
-        FloatToStrWidth(6, 1, t.Field("F_DLINA").AsFloat()), FloatToStrWidth(4, 0, t.Field("F_DIAM").AsFloat()),
-        FloatToStrWidth(5, 1, t.Field("F_SUMSOPR").AsFloat()), FloatToStrPadded(3, 2, 4, EquivalentRoughness(t, s, "F_"))};
-    const std::string returnPipe[4] = {
-        FloatToStrWidth(6, 1, t.Field("B_DLINA").AsFloat()), FloatToStrWidth(4, 0, t.Field("B_DIAM").AsFloat()),
-        FloatToStrWidth(5, 1, t.Field("B_SUMSOPR").AsFloat()), FloatToStrPadded(3, 2, 4, EquivalentRoughness(t, s, "B_"))};
+    const std::string supplyPipe[4] = {FloatToStrWidth(6, 1, t.Field("F_DLINA").AsFloat()),
+                                       FloatToStrWidth(4, 0, t.Field("F_DIAM").AsFloat()),
+                                       FloatToStrWidth(5, 1, t.Field("F_SUMSOPR").AsFloat()),
+                                       FloatToStrPadded(3, 2, 4, EquivalentRoughness(t, s, "F_"))};
+    const std::string returnPipe[4] = {FloatToStrWidth(6, 1, t.Field("B_DLINA").AsFloat()),
+                                       FloatToStrWidth(4, 0, t.Field("B_DIAM").AsFloat()),
+                                       FloatToStrWidth(5, 1, t.Field("B_SUMSOPR").AsFloat()),
+                                       FloatToStrPadded(3, 2, 4, EquivalentRoughness(t, s, "B_"))};
     for (std::size_t i = 0; i < 4; ++i) {
         columns.Set(row, 2 + i, supplyPipe[i]);
         columns.Set(row, 6 + i, returnPipe[i] == supplyPipe[i] ? kBlank : returnPipe[i]);
     }
 
-    struct Line { const char* prefix; std::size_t first; bool supply; const char* number; };
+    struct Line {
+        const char* prefix;
+        std::size_t first;
+        bool supply;
+        const char* number;
+    };
     const Line lines[] = {{"F_", 10, true, "F_NUM"}, {"B_", 18, false, "B_NUM"}};
     for (const Line& line : lines) {
         const std::string p = line.prefix;
         if (t.Field(line.number).AsInteger() != 1) {
-            for (std::size_t c = line.first; c < line.first + 8; ++c) columns.Set(row, c, kBlank);
+            for (std::size_t c = line.first; c < line.first + 8; ++c)
+                columns.Set(row, c, kBlank);
             continue;
         }
         const double flow = t.Field(p + "RASH").AsFloat();
@@ -102,14 +115,17 @@ void WriteSchemeSection(TTable& t, const TStructure& scheme, ReportColumns& colu
 } // namespace
 
 ReadResult ReadWaySections(TData& data, const TStructure& scheme, const NodeSelection& way, ReportColumns& columns,
-                           std::string& supplyLaying, std::string& returnLaying) {
+                           std::string& supplyLaying, std::string& returnLaying)
+{
     const ReadResult opened = OpenSectionsTable(data);
-    if (!opened.ok()) return opened;
+    if (!opened.ok())
+        return opened;
     TTable& t = data.Table();
     LayingCount supply, ret;
     for (std::size_t i = 0; i + 1 < way.size(); ++i) {
         const TBranch* branch = way[i]->BranchTo(way[i + 1]);
-        if (branch == nullptr) continue; // a way always has its branches
+        if (branch == nullptr)
+            continue; // a way always has its branches
         data.GoToRecord(branch->ordinal);
         supply.Add(t.Field("F_SPOSOB").AsString());
         ret.Add(t.Field("B_SPOSOB").AsString());
@@ -121,9 +137,11 @@ ReadResult ReadWaySections(TData& data, const TStructure& scheme, const NodeSele
     return ReadResult::Success();
 }
 
-ReadResult ReadSchemeSections(TData& data, const TStructure& scheme, ReportColumns& columns) {
+ReadResult ReadSchemeSections(TData& data, const TStructure& scheme, ReportColumns& columns)
+{
     const ReadResult opened = OpenSectionsTable(data);
-    if (!opened.ok()) return opened;
+    if (!opened.ok())
+        return opened;
     for (std::int64_t record : OrderedRecords(data, "Naim1+Naim2", "F_Num=1.or.B_Num=1")) {
         data.GoToRecord(record);
         WriteSchemeSection(data.Table(), scheme, columns);

@@ -28,7 +28,9 @@ std::vector<std::int64_t> OrderedRecords(TData& data, const char* key, const cha
 
 // The section's start and end as the scheme-wide reports name them: a
 // negative supply flow runs from NAIM1 to NAIM2, any other from NAIM2.
-struct SectionEnds { std::string start, end; };
+struct SectionEnds {
+    std::string start, end;
+};
 SectionEnds EndsOf(TTable& t);
 
 } // namespace viewer

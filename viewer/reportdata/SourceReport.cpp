@@ -15,11 +15,13 @@ namespace {
 // Metres of water per kgf/cm2.
 constexpr double kMetresPerAtmosphere = 9.81;
 
-bool IsSource(const TNode* node) {
+bool IsSource(const TNode* node)
+{
     return node->record.kind == NodeKindCode::HeatSource || node->record.kind == NodeKindCode::PumpPoint;
 }
 
-bool CountsForLosses(const TNode* node) {
+bool CountsForLosses(const TNode* node)
+{
     switch (node->record.kind) {
     case NodeKindCode::PlainPoint:
     case NodeKindCode::GeneralConsumer:
@@ -33,10 +35,12 @@ bool CountsForLosses(const TNode* node) {
 
 } // namespace
 
-ReadResult ReadSourceReport(const TStructure& scheme, const NodeSelection& nodes, ReportColumns& columns) {
+ReadResult ReadSourceReport(const TStructure& scheme, const NodeSelection& nodes, ReportColumns& columns)
+{
     std::vector<const TNode*> sources;
     for (const TNode* node : nodes) {
-        if (IsSource(node)) sources.push_back(node);
+        if (IsSource(node))
+            sources.push_back(node);
     }
     if (sources.empty()) {
         ShowReportInformation(kNoObjectsOfThisKind);
@@ -47,7 +51,8 @@ ReadResult ReadSourceReport(const TStructure& scheme, const NodeSelection& nodes
     double lowestSupply = 5555;
     double highestReturn = 0;
     for (const TNode* node : scheme.Items()) {
-        if (!CountsForLosses(node)) continue;
+        if (!CountsForLosses(node))
+            continue;
         lowestSupply = std::min<double>(lowestSupply, node->record.supplyHead);
         highestReturn = std::max<double>(highestReturn, node->record.returnHead);
     }

@@ -13,16 +13,22 @@ namespace viewer {
 namespace {
 
 // The orifice columns 17 to 20 of one load, when it has orifices.
-struct OrificeFields { const char* count; const char* diameter; const char* loss; };
+struct OrificeFields {
+    const char* count;
+    const char* diameter;
+    const char* loss;
+};
 
 class ConsumerRowWriter {
 public:
     ConsumerRowWriter(TTable& t, ReportColumns& columns, std::size_t firstRow, std::string pipeDiameter)
-        : t_(t), columns_(columns), firstRow_(firstRow), pipeDiameter_(std::move(pipeDiameter)) {}
+        : t_(t), columns_(columns), firstRow_(firstRow), pipeDiameter_(std::move(pipeDiameter))
+    {}
 
     // The row for the next load: the first row for the first load, then a
     // new row each.
-    std::size_t NextLoadRow() {
+    std::size_t NextLoadRow()
+    {
         if (!loadWritten_) {
             loadWritten_ = true;
             return firstRow_;
@@ -30,9 +36,11 @@ public:
         return columns_.StartRow();
     }
 
-    void WriteOrifices(std::size_t row, const OrificeFields& f) {
+    void WriteOrifices(std::size_t row, const OrificeFields& f)
+    {
         const std::int32_t count = t_.Field(f.count).AsInteger();
-        if (count <= 0) return;
+        if (count <= 0)
+            return;
         columns_.Set(row, 17, pipeDiameter_);
         columns_.Set(row, 18, Str(4, 0, count));
         columns_.Set(row, 19, Str(5, 1, t_.Field(f.diameter).AsFloat()));
@@ -48,12 +56,14 @@ private:
 };
 
 // A scaled load, or a blank when the scale cannot be worked out.
-std::string ScaledLoad(double load, const std::optional<double>& scale) {
+std::string ScaledLoad(double load, const std::optional<double>& scale)
+{
     return scale ? Str(9, 4, load * *scale) : kBlank;
 }
 
 void WriteConsumer(TTable& t, const TStructure& scheme, const NodeSelection& nodes, const TNode& consumer,
-                   ReportColumns& columns) {
+                   ReportColumns& columns)
+{
     const SchemeValues& s = scheme.scheme;
     const std::size_t first = columns.StartRow();
     WriteGeneralColumns(t, consumer, first, columns);
@@ -98,7 +108,8 @@ void WriteConsumer(TTable& t, const TStructure& scheme, const NodeSelection& nod
         writer.WriteOrifices(row, {"KOL_D_VEN", "DIAM_D_VEN", "POT_D_VEN"});
     }
 
-    const double hotWaterProduct = static_cast<double>(t.Field("MAX_N_GVS").AsFloat()) * t.Field("KOEF_NERAV").AsFloat();
+    const double hotWaterProduct =
+        static_cast<double>(t.Field("MAX_N_GVS").AsFloat()) * t.Field("KOEF_NERAV").AsFloat();
     if (hotWaterProduct != 0 || t.Field("RASH_GVS").AsFloat() != 0) {
         const std::size_t row = writer.NextLoadRow();
         const std::string hotWaterScheme = t.Field("SHEMA_GVS").AsString();
@@ -117,14 +128,16 @@ void WriteConsumer(TTable& t, const TStructure& scheme, const NodeSelection& nod
 } // namespace
 
 ReadResult ReadSubscriberReport(TData& data, const TStructure& scheme, const NodeSelection& nodes,
-                                ReportColumns& columns) {
+                                ReportColumns& columns)
+{
     const NodeSelection consumers = NodesOfKind(nodes, NodeKindCode::Consumer);
     if (consumers.empty()) {
         ShowReportInformation(kNoObjectsOfGivenKind);
         return ReadResult::Nothing();
     }
     const ReadResult opened = OpenConsumerTable(data, NodeKindCode::Consumer);
-    if (!opened.ok()) return opened;
+    if (!opened.ok())
+        return opened;
     for (const TNode* consumer : consumers) {
         data.GoToRecord(consumer->record.ordinal);
         WriteConsumer(data.Table(), scheme, nodes, *consumer, columns);

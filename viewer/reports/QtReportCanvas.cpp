@@ -11,7 +11,8 @@ namespace viewer {
 
 namespace {
 
-QString FromAnsi(std::string_view text) {
+QString FromAnsi(std::string_view text)
+{
     return QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, text));
 }
 
@@ -19,15 +20,18 @@ QString FromAnsi(std::string_view text) {
 
 QtReportCanvas::QtReportCanvas(QPainter& painter, QColor highlight) : painter_(painter), highlight_(highlight) {}
 
-int QtReportCanvas::TextWidth(std::string_view text) {
+int QtReportCanvas::TextWidth(std::string_view text)
+{
     return QFontMetrics(painter_.font(), painter_.device()).horizontalAdvance(FromAnsi(text));
 }
 
-int QtReportCanvas::TextHeight(std::string_view) {
+int QtReportCanvas::TextHeight(std::string_view)
+{
     return QFontMetrics(painter_.font(), painter_.device()).height();
 }
 
-void QtReportCanvas::TextOut(int x, int y, std::string_view text, const ReportRect& clip) {
+void QtReportCanvas::TextOut(int x, int y, std::string_view text, const ReportRect& clip)
+{
     painter_.save();
     painter_.setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top));
     painter_.setPen(Qt::black);
@@ -36,7 +40,8 @@ void QtReportCanvas::TextOut(int x, int y, std::string_view text, const ReportRe
     painter_.restore();
 }
 
-void QtReportCanvas::Line(int x1, int y1, int x2, int y2, LineColour colour) {
+void QtReportCanvas::Line(int x1, int y1, int x2, int y2, LineColour colour)
+{
     painter_.save();
     QPen pen = painter_.pen();
     pen.setColor(colour == LineColour::Black ? QColor(Qt::black) : highlight_);
@@ -45,19 +50,25 @@ void QtReportCanvas::Line(int x1, int y1, int x2, int y2, LineColour colour) {
     painter_.restore();
 }
 
-void QtReportCanvas::SetBold(bool bold) {
+void QtReportCanvas::SetBold(bool bold)
+{
     QFont font = painter_.font();
-    if (font.bold() == bold) return;
+    if (font.bold() == bold)
+        return;
     font.setBold(bold);
     painter_.setFont(font);
 }
 
 QtMetricsCanvas::QtMetricsCanvas(const QFont& font, QPaintDevice* device) : font_(font), device_(device) {}
 
-int QtMetricsCanvas::TextWidth(std::string_view text) {
+int QtMetricsCanvas::TextWidth(std::string_view text)
+{
     return QFontMetrics(font_, device_).horizontalAdvance(FromAnsi(text));
 }
 
-int QtMetricsCanvas::TextHeight(std::string_view) { return QFontMetrics(font_, device_).height(); }
+int QtMetricsCanvas::TextHeight(std::string_view)
+{
+    return QFontMetrics(font_, device_).height();
+}
 
 } // namespace viewer

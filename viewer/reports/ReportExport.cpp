@@ -12,23 +12,30 @@ constexpr const char* kLineEnd = "\r\n";
 // the window code page.
 constexpr char kUnsetAlignment = static_cast<char>(237);
 
-char AlignmentLetter(unsigned char alignment) {
+char AlignmentLetter(unsigned char alignment)
+{
     switch (alignment) {
-    case kAlignStart: return '<';
-    case kAlignMiddle: return '!';
-    case kAlignEnd: return '>';
-    default: return kUnsetAlignment;
+    case kAlignStart:
+        return '<';
+    case kAlignMiddle:
+        return '!';
+    case kAlignEnd:
+        return '>';
+    default:
+        return kUnsetAlignment;
     }
 }
 
-void Line(std::string& out, const std::string& text) {
+void Line(std::string& out, const std::string& text)
+{
     out += text;
     out += kLineEnd;
 }
 
 } // namespace
 
-std::string ReportExportText(const ReportBody& body) {
+std::string ReportExportText(const ReportBody& body)
+{
     std::string out;
     Line(out, "OLDGBR");
     Line(out, std::to_string(body.titleLabels.size()));
@@ -38,37 +45,48 @@ std::string ReportExportText(const ReportBody& body) {
     Line(out, std::to_string(body.fixedColumns));
     Line(out, body.description);
     std::string letters;
-    for (unsigned char a : body.alignment) letters += AlignmentLetter(a);
+    for (unsigned char a : body.alignment)
+        letters += AlignmentLetter(a);
     Line(out, letters);
-    for (const std::string& label : body.titleLabels) Line(out, label);
-    for (const std::string& value : body.titleValues) Line(out, value);
+    for (const std::string& label : body.titleLabels)
+        Line(out, label);
+    for (const std::string& value : body.titleValues)
+        Line(out, value);
     for (std::size_t r = 0; r < body.RowCount(); ++r) {
-        for (std::size_t c = 0; c < body.ColumnCount(); ++c) Line(out, body.Text(r, c));
+        for (std::size_t c = 0; c < body.ColumnCount(); ++c)
+            Line(out, body.Text(r, c));
     }
     return out;
 }
 
-bool WriteReportExport(const std::filesystem::path& path, const ReportBody& body) {
+bool WriteReportExport(const std::filesystem::path& path, const ReportBody& body)
+{
     const std::string text = ReportExportText(body);
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
+    if (file == nullptr)
+        return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     const bool closed = std::fclose(file) == 0;
     return written && closed;
 }
 
-std::string SchemeReportExportName(const std::string& schemePrefix, const std::string& fileCode) {
+std::string SchemeReportExportName(const std::string& schemePrefix, const std::string& fileCode)
+{
     return schemePrefix + fileCode + ".prn";
 }
 
-std::string WayReportExportName(const std::string& firstName, const std::string& lastName, const std::string& fileCode) {
+std::string WayReportExportName(const std::string& firstName, const std::string& lastName, const std::string& fileCode)
+{
     std::string joined = firstName + " ... " + lastName;
-    if (joined.size() > 25) joined.resize(25);
+    if (joined.size() > 25)
+        joined.resize(25);
     return joined + fileCode + ".prn";
 }
 
-std::filesystem::path WithExportExtension(std::filesystem::path chosen) {
-    if (!chosen.has_extension()) chosen += ".prn";
+std::filesystem::path WithExportExtension(std::filesystem::path chosen)
+{
+    if (!chosen.has_extension())
+        chosen += ".prn";
     return chosen;
 }
 

@@ -10,7 +10,8 @@ namespace viewer {
 
 THeader::THeader(THeader* parent_) : parent(parent_) {}
 
-void THeader::Measure(ReportCanvas& canvas, int index) {
+void THeader::Measure(ReportCanvas& canvas, int index)
+{
     Geometry& g = geometry[index];
     g.height = static_cast<int>(lines.size()) * canvas.TextHeight("W") + 3;
     int childrenWidth = 0;
@@ -19,26 +20,34 @@ void THeader::Measure(ReportCanvas& canvas, int index) {
         childrenWidth += child->geometry[index].width;
     }
     // A leaf starts from its data width; a cell with children from 0.
-    if (!children.empty()) g.width = 0;
-    for (const std::string& line : lines) g.width = std::max(g.width, canvas.TextWidth(line) + 3);
+    if (!children.empty())
+        g.width = 0;
+    for (const std::string& line : lines)
+        g.width = std::max(g.width, canvas.TextWidth(line) + 3);
     g.width = std::max(g.width, childrenWidth);
 }
 
-void THeader::Complete() {
-    for (auto& child : children) child->Complete();
+void THeader::Complete()
+{
+    for (auto& child : children)
+        child->Complete();
 }
 
-void THeader::Distribute(int index) {
-    if (children.empty()) return;
+void THeader::Distribute(int index)
+{
+    if (children.empty())
+        return;
     int sum = 0;
-    for (auto& child : children) sum += child->geometry[index].width;
+    for (auto& child : children)
+        sum += child->geometry[index].width;
     int& width = geometry[index].width;
     if (sum > width) {
         width = sum;
     } else {
         const int extra = width - sum;
         const int n = static_cast<int>(children.size());
-        for (auto& child : children) child->geometry[index].width += extra / n;
+        for (auto& child : children)
+            child->geometry[index].width += extra / n;
         children.back()->geometry[index].width += extra - (extra / n) * n;
     }
     int left = 0;
@@ -46,17 +55,20 @@ void THeader::Distribute(int index) {
         child->geometry[index].left = left;
         left += child->geometry[index].width;
     }
-    for (auto& child : children) child->Distribute(index);
+    for (auto& child : children)
+        child->Distribute(index);
 }
 
 TColumn::TColumn(THeader* leaf_) : leaf(leaf_) {}
 
 TMainHeader::TMainHeader(THeader* parent_, std::string description_)
-    : THeader(parent_), description(std::move(description_)) {
+    : THeader(parent_), description(std::move(description_))
+{
     Parse();
 }
 
-void TMainHeader::Parse() {
+void TMainHeader::Parse()
+{
     THeader* current = this;
     for (char c : description) {
         ParseCharacter(current, c);
@@ -75,19 +87,26 @@ void TMainHeader::Parse() {
 namespace {
 
 // The border a remover character takes away, 0 for other characters.
-unsigned BorderRemovedBy(char c) {
+unsigned BorderRemovedBy(char c)
+{
     switch (c) {
-    case '{': return kBorderLeft;
-    case '}': return kBorderRight;
-    case '^': return kBorderTop;
-    case '_': return kBorderBottom;
-    default: return 0;
+    case '{':
+        return kBorderLeft;
+    case '}':
+        return kBorderRight;
+    case '^':
+        return kBorderTop;
+    case '_':
+        return kBorderBottom;
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
-void TMainHeader::ParseCharacter(THeader*& current, char c) {
+void TMainHeader::ParseCharacter(THeader*& current, char c)
+{
     if (escape) {
         escape = false;
         current->lines.back() += c;
@@ -106,7 +125,8 @@ void TMainHeader::ParseCharacter(THeader*& current, char c) {
             current = nullptr;
             return;
         }
-        if (current->children.empty()) columns.push_back(std::make_unique<TColumn>(current));
+        if (current->children.empty())
+            columns.push_back(std::make_unique<TColumn>(current));
         current = current->parent;
         return;
     default:
@@ -132,16 +152,23 @@ void TMainHeader::ParseCharacter(THeader*& current, char c) {
     current->lines.back() += c;
 }
 
-void TMainHeader::Measure(ReportCanvas& canvas, int index) {
+void TMainHeader::Measure(ReportCanvas& canvas, int index)
+{
     geometry[index].height = 0;
     geometry[index].width = 0;
-    for (auto& child : children) child->Measure(canvas, index);
-    for (auto& child : children) child->Distribute(index);
+    for (auto& child : children)
+        child->Measure(canvas, index);
+    for (auto& child : children)
+        child->Distribute(index);
 }
 
-void TMainHeader::Complete() { THeader::Complete(); }
+void TMainHeader::Complete()
+{
+    THeader::Complete();
+}
 
-void TMainHeader::LayoutHeader(ReportCanvas& canvas, int index) {
+void TMainHeader::LayoutHeader(ReportCanvas& canvas, int index)
+{
     Measure(canvas, index);
     EqualiseHeights(index);
 }
@@ -149,7 +176,8 @@ void TMainHeader::LayoutHeader(ReportCanvas& canvas, int index) {
 namespace {
 
 // The cells from a leaf up to, not including, the root.
-std::vector<THeader*> Chain(THeader* leaf) {
+std::vector<THeader*> Chain(THeader* leaf)
+{
     std::vector<THeader*> chain;
     for (THeader* cell = leaf; cell != nullptr && cell->parent != nullptr; cell = cell->parent) {
         chain.push_back(cell);
@@ -157,20 +185,25 @@ std::vector<THeader*> Chain(THeader* leaf) {
     return chain;
 }
 
-int ChainHeight(THeader* leaf, int index) {
+int ChainHeight(THeader* leaf, int index)
+{
     int height = 0;
-    for (THeader* cell : Chain(leaf)) height += cell->geometry[index].height;
+    for (THeader* cell : Chain(leaf))
+        height += cell->geometry[index].height;
     return height;
 }
 
-void ClearAdjusted(THeader& cell) {
+void ClearAdjusted(THeader& cell)
+{
     cell.adjusted = false;
-    for (auto& child : cell.children) ClearAdjusted(*child);
+    for (auto& child : cell.children)
+        ClearAdjusted(*child);
 }
 
 } // namespace
 
-void TMainHeader::EqualiseHeights(int index) {
+void TMainHeader::EqualiseHeights(int index)
+{
     std::vector<TColumn*> order;
     for (auto& column : columns) {
         column->chainHeight = ChainHeight(column->leaf, index);
@@ -190,17 +223,19 @@ void TMainHeader::EqualiseHeights(int index) {
             const int missing = totalHeight - height;
             if (free > 0) {
                 for (THeader* cell : chain) {
-                    if (!cell->adjusted) cell->geometry[index].height += missing / free;
+                    if (!cell->adjusted)
+                        cell->geometry[index].height += missing / free;
                 }
                 column->leaf->geometry[index].height += missing % free;
             }
         }
-        for (THeader* cell : chain) cell->adjusted = true;
+        for (THeader* cell : chain)
+            cell->adjusted = true;
     }
 }
 
-void TMainHeader::DrawColumnHeader(ReportCanvas& canvas, std::size_t column, int x, int bottom,
-                                   int index) const {
+void TMainHeader::DrawColumnHeader(ReportCanvas& canvas, std::size_t column, int x, int bottom, int index) const
+{
     const THeader* leaf = columns.at(column)->leaf;
     const int columnRight = x + leaf->geometry[index].width;
     const bool firstVisibleColumn = static_cast<int>(column) == firstVisible[index];
@@ -215,8 +250,10 @@ void TMainHeader::DrawColumnHeader(ReportCanvas& canvas, std::size_t column, int
         const ReportRect clip{x, rect.top, columnRight, rect.bottom};
 
         unsigned borders = cell->borders | (index == 0 ? kBorderRaised : 0u);
-        if (rect.left != x && !firstVisibleColumn) borders &= ~kBorderLeft;
-        if (rect.right != columnRight) borders &= ~kBorderRight;
+        if (rect.left != x && !firstVisibleColumn)
+            borders &= ~kBorderLeft;
+        if (rect.right != columnRight)
+            borders &= ~kBorderRight;
         DrawCellText(cell->horizontal, cell->vertical, cell->lines, borders, clip, rect, canvas);
 
         offsetsBelow += g.left;
@@ -224,9 +261,11 @@ void TMainHeader::DrawColumnHeader(ReportCanvas& canvas, std::size_t column, int
     }
 }
 
-void SetWidthAll(THeader& cell, int value, int index) {
+void SetWidthAll(THeader& cell, int value, int index)
+{
     cell.geometry[index].width = value;
-    for (auto& child : cell.children) SetWidthAll(*child, value, index);
+    for (auto& child : cell.children)
+        SetWidthAll(*child, value, index);
 }
 
 } // namespace viewer

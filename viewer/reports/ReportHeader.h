@@ -29,7 +29,7 @@ public:
     THeader& operator=(const THeader&) = delete;
 
     struct Geometry {
-        int left = 0;   // offset within the parent
+        int left = 0; // offset within the parent
         int height = 0;
         int width = 0;
     };
@@ -55,7 +55,7 @@ class TColumn {
 public:
     explicit TColumn(THeader* leaf);
     THeader* leaf;
-    unsigned char vertical = kAlignMiddle; // of the data cells
+    unsigned char vertical = kAlignMiddle;  // of the data cells
     unsigned char horizontal = kAlignUnset; // of the data cells
     int chainHeight = 0;
 };

@@ -14,7 +14,8 @@ constexpr int kPrinter = 1;
 const std::string kNoText;
 
 // The range of items [starts[i], starts[i + 1]) of page i (from 0).
-std::size_t PageEnd(const std::vector<std::size_t>& starts, std::size_t page, std::size_t count) {
+std::size_t PageEnd(const std::vector<std::size_t>& starts, std::size_t page, std::size_t count)
+{
     return page + 1 < starts.size() ? starts[page + 1] : count;
 }
 
@@ -28,35 +29,48 @@ ReportBody::ReportBody(std::string headerDescription, std::vector<std::vector<st
       columns(std::move(columnTexts)),
       titleLabels(std::move(labels)),
       titleValues(std::move(values)),
-      fixedColumns(fixed) {
-    for (std::size_t c = 0; c < header->columns.size(); ++c) alignment.push_back(AlignmentOf(alignmentString, c));
+      fixedColumns(fixed)
+{
+    for (std::size_t c = 0; c < header->columns.size(); ++c)
+        alignment.push_back(AlignmentOf(alignmentString, c));
 }
 
-const std::string& ReportBody::Text(std::size_t row, std::size_t column) const {
-    if (column >= columns.size() || row >= columns[column].size()) return kNoText;
+const std::string& ReportBody::Text(std::size_t row, std::size_t column) const
+{
+    if (column >= columns.size() || row >= columns[column].size())
+        return kNoText;
     return columns[column][row];
 }
 
-int ReportBody::ColumnWidth(std::size_t column, int index) const {
+int ReportBody::ColumnWidth(std::size_t column, int index) const
+{
     return header->columns.at(column)->leaf->geometry[index].width;
 }
 
-unsigned char AlignmentOf(const std::string& alignmentString, std::size_t column) {
-    if (column >= alignmentString.size()) return kAlignUnset;
+unsigned char AlignmentOf(const std::string& alignmentString, std::size_t column)
+{
+    if (column >= alignmentString.size())
+        return kAlignUnset;
     switch (alignmentString[column]) {
-    case '<': return kAlignStart;
-    case '!': return kAlignMiddle;
-    case '>': return kAlignEnd;
-    default: return kAlignUnset;
+    case '<':
+        return kAlignStart;
+    case '!':
+        return kAlignMiddle;
+    case '>':
+        return kAlignEnd;
+    default:
+        return kAlignUnset;
     }
 }
 
-void MeasureReport(ReportCanvas& canvas, ReportBody& body, int index) {
+void MeasureReport(ReportCanvas& canvas, ReportBody& body, int index)
+{
     SetWidthAll(*body.header, 0, index);
     canvas.SetBold(false);
     for (std::size_t c = 0; c < body.ColumnCount(); ++c) {
         int widest = 0;
-        for (std::size_t r = 0; r < body.RowCount(); ++r) widest = std::max(widest, canvas.TextWidth(body.Text(r, c)));
+        for (std::size_t r = 0; r < body.RowCount(); ++r)
+            widest = std::max(widest, canvas.TextWidth(body.Text(r, c)));
         body.header->columns[c]->leaf->geometry[index].width = widest + 3;
     }
     canvas.SetBold(true);
@@ -64,7 +78,8 @@ void MeasureReport(ReportCanvas& canvas, ReportBody& body, int index) {
     canvas.SetBold(false);
 }
 
-PageBreaks Paginate(ReportCanvas& canvas, ReportBody& body, const PageFrame& frame) {
+PageBreaks Paginate(ReportCanvas& canvas, ReportBody& body, const PageFrame& frame)
+{
     MeasureReport(canvas, body, kPrinter);
     PageBreaks breaks;
 
@@ -80,7 +95,8 @@ PageBreaks Paginate(ReportCanvas& canvas, ReportBody& body, const PageFrame& fra
         }
         used += width;
     }
-    if (breaks.columnStarts.empty()) breaks.columnStarts.push_back(0);
+    if (breaks.columnStarts.empty())
+        breaks.columnStarts.push_back(0);
 
     // Row pages: the first holds the title lines, every page the header.
     canvas.SetBold(false);
@@ -103,7 +119,8 @@ PageBreaks Paginate(ReportCanvas& canvas, ReportBody& body, const PageFrame& fra
 }
 
 void DrawTitleLines(ReportCanvas& canvas, const ReportBody& body, int labelLeft, int valueBase, int top, int right,
-                    int lineHeight) {
+                    int lineHeight)
+{
     for (std::size_t k = 0; k < body.titleLabels.size(); ++k) {
         const int y = top + static_cast<int>(k) * lineHeight;
         canvas.SetBold(true);
@@ -118,10 +135,12 @@ void DrawTitleLines(ReportCanvas& canvas, const ReportBody& body, int labelLeft,
 }
 
 void DrawReportPage(ReportCanvas& canvas, ReportBody& body, const PageBreaks& breaks, int rowPage, int columnPage,
-                    const PageFrame& frame) {
+                    const PageFrame& frame)
+{
     const std::size_t colPage = static_cast<std::size_t>(columnPage - 1);
     const std::size_t rPage = static_cast<std::size_t>(rowPage - 1);
-    if (colPage >= breaks.columnStarts.size() || rPage >= breaks.rowStarts.size()) return;
+    if (colPage >= breaks.columnStarts.size() || rPage >= breaks.rowStarts.size())
+        return;
     const std::size_t firstColumn = breaks.columnStarts[colPage];
     const std::size_t endColumn = PageEnd(breaks.columnStarts, colPage, body.ColumnCount());
     const std::size_t firstRow = breaks.rowStarts[rPage];
@@ -131,7 +150,8 @@ void DrawReportPage(ReportCanvas& canvas, ReportBody& body, const PageBreaks& br
     if (rowPage == 1) {
         // The title's height is kept on every column page of the first row
         // page; its text is drawn on the first only.
-        if (columnPage == 1) DrawTitleLines(canvas, body, frame.left, frame.left, top, frame.width, breaks.rowHeight);
+        if (columnPage == 1)
+            DrawTitleLines(canvas, body, frame.left, frame.left, top, frame.width, breaks.rowHeight);
         top += breaks.titleHeight;
     }
     const int headerBottom = top + body.header->totalHeight;
@@ -146,7 +166,8 @@ void DrawReportPage(ReportCanvas& canvas, ReportBody& body, const PageBreaks& br
         int y = headerBottom;
         for (std::size_t r = firstRow; r < endRow; ++r) {
             unsigned borders = kBorderLeft | kBorderRight;
-            if (r + 1 == endRow) borders |= kBorderBottom;
+            if (r + 1 == endRow)
+                borders |= kBorderBottom;
             DrawReportText(body.alignment[c], kAlignMiddle, body.Text(r, c), borders,
                            {x, y, x + width, y + breaks.rowHeight}, canvas);
             y += breaks.rowHeight;

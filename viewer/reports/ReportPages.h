@@ -17,10 +17,10 @@ struct ReportBody {
                const std::string& alignmentString, std::vector<std::string> labels, std::vector<std::string> values,
                int fixed);
 
-    std::string description;                     // as the window was created with
+    std::string description; // as the window was created with
     std::unique_ptr<TMainHeader> header;
     std::vector<std::vector<std::string>> columns; // one list per column, one text per data row
-    std::vector<unsigned char> alignment;         // per header column: kAlign... of the data cells
+    std::vector<unsigned char> alignment;          // per header column: kAlign... of the data cells
     std::vector<std::string> titleLabels;
     std::vector<std::string> titleValues;
     int fixedColumns = 1;
@@ -61,9 +61,9 @@ struct PageBreaks {
 };
 
 struct PageFrame {
-    int width = 0;  // the printer page, in its units
+    int width = 0; // the printer page, in its units
     int height = 0;
-    int left = 0;   // the page set-up's offsets
+    int left = 0; // the page set-up's offsets
     int top = 0;
 };
 

@@ -8,26 +8,37 @@ namespace viewer {
 namespace {
 
 // Half of a pixel difference, rounded halves to even.
-int HalfRounded(int value) { return static_cast<int>(std::nearbyint(value / 2.0)); }
+int HalfRounded(int value)
+{
+    return static_cast<int>(std::nearbyint(value / 2.0));
+}
 
-int VerticalStart(unsigned char vertical, const ReportRect& r, int textHeight) {
-    if (vertical == kAlignMiddle) return r.top + HalfRounded(r.bottom - r.top - textHeight);
-    if (vertical == kAlignEnd) return r.bottom - textHeight - 2;
+int VerticalStart(unsigned char vertical, const ReportRect& r, int textHeight)
+{
+    if (vertical == kAlignMiddle)
+        return r.top + HalfRounded(r.bottom - r.top - textHeight);
+    if (vertical == kAlignEnd)
+        return r.bottom - textHeight - 2;
     return r.top + 2;
 }
 
-int HorizontalStart(unsigned char horizontal, const ReportRect& r, int textWidth, int leftGap) {
-    if (horizontal == kAlignMiddle) return r.left + HalfRounded(r.right - r.left - textWidth);
-    if (horizontal == kAlignEnd) return r.right - textWidth - 2;
+int HorizontalStart(unsigned char horizontal, const ReportRect& r, int textWidth, int leftGap)
+{
+    if (horizontal == kAlignMiddle)
+        return r.left + HalfRounded(r.right - r.left - textWidth);
+    if (horizontal == kAlignEnd)
+        return r.right - textWidth - 2;
     return r.left + leftGap;
 }
 
 } // namespace
 
 void DrawCellText(unsigned char horizontal, unsigned char vertical, const std::vector<std::string>& lines,
-                  unsigned borders, const ReportRect& clip, const ReportRect& cell, ReportCanvas& canvas) {
+                  unsigned borders, const ReportRect& clip, const ReportRect& cell, ReportCanvas& canvas)
+{
     int totalHeight = 0;
-    for (const std::string& line : lines) totalHeight += canvas.TextHeight(line);
+    for (const std::string& line : lines)
+        totalHeight += canvas.TextHeight(line);
     int y = VerticalStart(vertical, cell, totalHeight);
     for (const std::string& line : lines) {
         const int x = HorizontalStart(horizontal, cell, canvas.TextWidth(line), 2);
@@ -38,25 +49,31 @@ void DrawCellText(unsigned char horizontal, unsigned char vertical, const std::v
 }
 
 void DrawReportText(unsigned char horizontal, unsigned char vertical, std::string_view text, unsigned borders,
-                    const ReportRect& rect, ReportCanvas& canvas) {
+                    const ReportRect& rect, ReportCanvas& canvas)
+{
     const int y = VerticalStart(vertical, rect, canvas.TextHeight(text));
     const int x = HorizontalStart(horizontal, rect, canvas.TextWidth(text), 1);
     canvas.TextOut(x, y, text, rect);
     DrawBorders(canvas, rect, borders);
 }
 
-void DrawBorders(ReportCanvas& canvas, const ReportRect& r, unsigned borders) {
+void DrawBorders(ReportCanvas& canvas, const ReportRect& r, unsigned borders)
+{
     const bool raised = (borders & kBorderRaised) != 0;
     if (borders & kBorderLeft) {
         canvas.Line(r.left - 1, r.bottom, r.left - 1, r.top - 1, LineColour::Black);
-        if (raised) canvas.Line(r.left, r.bottom - 1, r.left, r.top - 1, LineColour::ButtonHighlight);
+        if (raised)
+            canvas.Line(r.left, r.bottom - 1, r.left, r.top - 1, LineColour::ButtonHighlight);
     }
     if (borders & kBorderTop) {
         canvas.Line(r.left, r.top, r.right, r.top, LineColour::Black);
-        if (raised) canvas.Line(r.left, r.top + 1, r.right, r.top + 1, LineColour::ButtonHighlight);
+        if (raised)
+            canvas.Line(r.left, r.top + 1, r.right, r.top + 1, LineColour::ButtonHighlight);
     }
-    if (borders & kBorderBottom) canvas.Line(r.left, r.bottom, r.right, r.bottom, LineColour::Black);
-    if (borders & kBorderRight) canvas.Line(r.right - 1, r.bottom, r.right - 1, r.top - 1, LineColour::Black);
+    if (borders & kBorderBottom)
+        canvas.Line(r.left, r.bottom, r.right, r.bottom, LineColour::Black);
+    if (borders & kBorderRight)
+        canvas.Line(r.right - 1, r.bottom, r.right - 1, r.top - 1, LineColour::Black);
 }
 
 } // namespace viewer

@@ -20,9 +20,11 @@ class ReportPreviewOwner : public tevra::gui::PreviewOwner {
 public:
     ReportPreviewOwner(QWidget* window, const tevra::gui::PreviewBuild& build, const PageDrawer& drawPage,
                        const std::function<void()>& print)
-        : window_(window), build_(build), drawPage_(drawPage), print_(print) {}
+        : window_(window), build_(build), drawPage_(drawPage), print_(print)
+    {}
 
-    void previewMessage(const tevra::gui::PreviewMessage& message) override {
+    void previewMessage(const tevra::gui::PreviewMessage& message) override
+    {
         if (message.id == build_.drawPageMessage && message.canvas != nullptr) {
             drawPage_(*message.canvas, message.pageNumber);
         } else if (message.id == build_.printMessage && print_) {
@@ -42,37 +44,45 @@ private:
 } // namespace
 
 std::optional<QString> QtReportDialogs::AskText(QWidget* owner, const QString& caption, const QString& prompt,
-                                                const QString& initial) {
+                                                const QString& initial)
+{
     bool ok = false;
     const QString text = QInputDialog::getText(owner, caption, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return text;
 }
 
-std::optional<QFont> QtReportDialogs::ChooseFont(QWidget* owner, const QFont& initial) {
+std::optional<QFont> QtReportDialogs::ChooseFont(QWidget* owner, const QFont& initial)
+{
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, initial, owner);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return font;
 }
 
 std::optional<QString> QtReportDialogs::SaveFileName(QWidget* owner, const QString& proposed, const QString& directory,
-                                                     const QString& filter, const QString& selectedFilter) {
+                                                     const QString& filter, const QString& selectedFilter)
+{
     QFileDialog dialog(owner, QString(), directory, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.selectNameFilter(selectedFilter);
     dialog.selectFile(proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
     return dialog.selectedFiles().front();
 }
 
 void QtReportDialogs::Preview(QWidget* owner, QPrinter& printer, QPoint pageOffset, int pageCount,
-                              const PageDrawer& drawPage, const std::function<void()>& print) {
+                              const PageDrawer& drawPage, const std::function<void()>& print)
+{
     const tevra::gui::PreviewBuild build = tevra::gui::ViewerPreviewBuild(pageOffset);
     tevra::gui::TRyPrinter engine(printer, build);
     engine.BeginDocument();
-    if (QPainter* canvas = engine.PageCanvas(1)) drawPage(*canvas, 1);
+    if (QPainter* canvas = engine.PageCanvas(1))
+        drawPage(*canvas, 1);
     engine.PageTotal = pageCount;
     engine.PageShown = 1;
     ReportPreviewOwner previewOwner(owner, build, drawPage, print);
@@ -83,11 +93,15 @@ namespace {
 ReportDialogs* installed = nullptr;
 } // namespace
 
-ReportDialogs& CurrentReportDialogs() {
+ReportDialogs& CurrentReportDialogs()
+{
     static QtReportDialogs platform;
     return installed != nullptr ? *installed : platform;
 }
 
-void InstallReportDialogs(ReportDialogs* dialogs) { installed = dialogs; }
+void InstallReportDialogs(ReportDialogs* dialogs)
+{
+    installed = dialogs;
+}
 
 } // namespace viewer

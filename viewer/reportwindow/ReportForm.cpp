@@ -32,17 +32,23 @@ constexpr int kScreen = 0;
 // units).
 constexpr int kMinimumPrintableExtent = 100;
 
-QString FromAnsi(const std::string& text) {
+QString FromAnsi(const std::string& text)
+{
     return QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, text));
 }
-std::string ToAnsi(const QString& text) { return tevra::fromUtf8(tevra::CodePage::Ansi1251, text.toStdString()); }
+std::string ToAnsi(const QString& text)
+{
+    return tevra::fromUtf8(tevra::CodePage::Ansi1251, text.toStdString());
+}
 
-void Inform(const char* text) {
+void Inform(const char* text)
+{
     tevra::currentUiServices().showMessage(tevra::MessageKind::Information, kViewerCaption, text,
                                            tevra::MessageButtons::Ok);
 }
 
-void Fail(const std::string& text) {
+void Fail(const std::string& text)
+{
     tevra::currentUiServices().showMessage(tevra::MessageKind::Error, kViewerCaption, text, tevra::MessageButtons::Ok);
 }
 
@@ -55,17 +61,17 @@ public:
 // The paint box of the title lines.
 class TitlePaintBox : public QWidget {
 public:
-    TitlePaintBox(ReportBody& body, QWidget* parent) : QWidget(parent), body_(body) {
-        setAutoFillBackground(true);
-    }
-    int LineHeight() const {
+    TitlePaintBox(ReportBody& body, QWidget* parent) : QWidget(parent), body_(body) { setAutoFillBackground(true); }
+    int LineHeight() const
+    {
         QFont bold = font();
         bold.setBold(true);
         return QFontMetrics(bold).height();
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QPainter painter(this);
         painter.setFont(font());
         QtReportCanvas canvas(painter);
@@ -78,9 +84,11 @@ private:
 
 } // namespace
 
-QFont ToQFont(const ReportFont& f) {
+QFont ToQFont(const ReportFont& f)
+{
     QFont font(FromAnsi(f.name));
-    if (f.size > 0) font.setPointSize(f.size);
+    if (f.size > 0)
+        font.setPointSize(f.size);
     font.setBold((f.style & kFontBold) != 0);
     font.setItalic((f.style & kFontItalic) != 0);
     font.setUnderline((f.style & kFontUnderline) != 0);
@@ -88,19 +96,22 @@ QFont ToQFont(const ReportFont& f) {
     return font;
 }
 
-ReportFont FromQFont(const QFont& font) {
+ReportFont FromQFont(const QFont& font)
+{
     ReportFont f;
     f.name = ToAnsi(font.family());
     f.size = font.pointSize() > 0 ? font.pointSize() : 10;
-    f.style = static_cast<std::uint8_t>((font.bold() ? kFontBold : 0) | (font.italic() ? kFontItalic : 0) |
-                                        (font.underline() ? kFontUnderline : 0) |
-                                        (font.strikeOut() ? kFontStrikeOut : 0));
+    f.style =
+        static_cast<std::uint8_t>((font.bold() ? kFontBold : 0) | (font.italic() ? kFontItalic : 0) |
+                                  (font.underline() ? kFontUnderline : 0) | (font.strikeOut() ? kFontStrikeOut : 0));
     return f;
 }
 
-QFont ReportKindFont(int kind) {
+QFont ReportKindFont(int kind)
+{
     if (const TKwDefault* settings = KwDefault()) {
-        if (const ReportFont* font = settings->GetReportFont(kind)) return ToQFont(*font);
+        if (const ReportFont* font = settings->GetReportFont(kind))
+            return ToQFont(*font);
     }
     return QApplication::font();
 }
@@ -111,7 +122,8 @@ ReportForm::ReportForm(const ReportContent& content, ReportOrigin origin, QWidge
       body_(content.header, content.columns, content.alignment, content.titleLabels, content.titleValues,
             content.fixedColumns),
       origin_(std::move(origin)),
-      printer_(ViewerPrinter()) {
+      printer_(ViewerPrinter())
+{
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromStdString(content.caption));
     auto* layout = new QVBoxLayout(this);
@@ -124,7 +136,8 @@ ReportForm::ReportForm(const ReportContent& content, ReportOrigin origin, QWidge
     layout->addWidget(grid_, 1);
     BuildMenu();
 
-    if (!body_.header->errorMessage.empty()) Fail(body_.header->errorMessage);
+    if (!body_.header->errorMessage.empty())
+        Fail(body_.header->errorMessage);
     if (!body_.ColumnsComplete()) {
         Fail(kTooManyHeaderColumnsMessage);
         QTimer::singleShot(0, this, &QWidget::close);
@@ -134,11 +147,14 @@ ReportForm::ReportForm(const ReportContent& content, ReportOrigin origin, QWidge
     ApplyFont(ReportKindFont(kind_));
 }
 
-ReportForm::~ReportForm() {
-    if (onDestroyed) onDestroyed(this);
+ReportForm::~ReportForm()
+{
+    if (onDestroyed)
+        onDestroyed(this);
 }
 
-void ReportForm::BuildMenu() {
+void ReportForm::BuildMenu()
+{
     menu_ = new QMenu(this);
     auto add = [this](const char* text, void (ReportForm::*command)(), QKeySequence key = {}) {
         QAction* action = menu_->addAction(QString::fromUtf8(text));
@@ -167,9 +183,13 @@ void ReportForm::BuildMenu() {
     add("Сохранить по умолчанию", &ReportForm::SaveFontAsDefault);
 }
 
-void ReportForm::contextMenuEvent(QContextMenuEvent* event) { menu_->popup(event->globalPos()); }
+void ReportForm::contextMenuEvent(QContextMenuEvent* event)
+{
+    menu_->popup(event->globalPos());
+}
 
-void ReportForm::changeEvent(QEvent* event) {
+void ReportForm::changeEvent(QEvent* event)
+{
     QWidget::changeEvent(event);
     // Minimising hides the window; its owner shows it again when the same
     // report is asked for.
@@ -179,7 +199,8 @@ void ReportForm::changeEvent(QEvent* event) {
     }
 }
 
-void ReportForm::ApplyFont(const QFont& font) {
+void ReportForm::ApplyFont(const QFont& font)
+{
     setFont(font);
     title_->setFont(font);
     grid_->setFont(font);
@@ -188,13 +209,15 @@ void ReportForm::ApplyFont(const QFont& font) {
     grid_->viewport()->update();
 }
 
-void ReportForm::LayOut() {
+void ReportForm::LayOut()
+{
     const int lines = static_cast<int>(body_.titleLabels.size());
     title_->setFixedHeight(lines * static_cast<TitlePaintBox*>(title_)->LineHeight() + 6);
     grid_->Relayout();
 }
 
-PageFrame ReportForm::PrinterFrame() const {
+PageFrame ReportForm::PrinterFrame() const
+{
     PageFrame frame;
     frame.width = printer_.width();
     frame.height = printer_.height();
@@ -211,19 +234,23 @@ PageFrame ReportForm::PrinterFrame() const {
     return frame;
 }
 
-void ReportForm::Paginate() {
+void ReportForm::Paginate()
+{
     QtMetricsCanvas canvas(font(), &printer_);
     pages_ = viewer::Paginate(canvas, body_, PrinterFrame());
 }
 
-void ReportForm::DrawPage(QPainter& painter, int page) {
-    if (page < 1 || page > pages_.PageCount()) return;
+void ReportForm::DrawPage(QPainter& painter, int page)
+{
+    if (page < 1 || page > pages_.PageCount())
+        return;
     painter.setFont(font());
     QtReportCanvas canvas(painter);
     DrawReportPage(canvas, body_, pages_, pages_.RowPageOf(page), pages_.ColumnPageOf(page), PrinterFrame());
 }
 
-bool ReportForm::Print() {
+bool ReportForm::Print()
+{
     {
         BusyCursor busy;
         Paginate();
@@ -234,7 +261,8 @@ bool ReportForm::Print() {
     text.replace(text.indexOf("%d"), 2, QString::number(pages_.ColumnPages()));
     const auto answer = tevra::currentUiServices().showMessage(tevra::MessageKind::Question, kViewerCaption,
                                                                text.toStdString(), tevra::MessageButtons::YesNo);
-    if (answer != tevra::MessageAnswer::Yes) return false;
+    if (answer != tevra::MessageAnswer::Yes)
+        return false;
 
     QPainter painter;
     if (!painter.begin(&printer_)) {
@@ -244,13 +272,15 @@ bool ReportForm::Print() {
     const int count = pages_.PageCount();
     for (int page = 1; page <= count; ++page) {
         DrawPage(painter, page);
-        if (page < count) printer_.newPage();
+        if (page < count)
+            printer_.newPage();
     }
     painter.end();
     return true;
 }
 
-void ReportForm::Preview() {
+void ReportForm::Preview()
+{
     {
         BusyCursor busy;
         Paginate();
@@ -261,39 +291,53 @@ void ReportForm::Preview() {
         [this](QPainter& painter, int page) { DrawPage(painter, page); }, [this] { Print(); });
 }
 
-void ReportForm::PageSetup() {
+void ReportForm::PageSetup()
+{
     // The main window makes the one page set-up at start; a report window
     // opened without it makes it on first use.
     if (PageSetupInstance() == nullptr && KwDefault() != nullptr) {
         SetPageSetupInstance(new TParamPage(ViewerPrinter(), *KwDefault()));
     }
-    if (TParamPage* page = PageSetupInstance()) CurrentPrintDialogs().PageSetup(*page, kMinimumPrintableExtent, this);
+    if (TParamPage* page = PageSetupInstance())
+        CurrentPrintDialogs().PageSetup(*page, kMinimumPrintableExtent, this);
 }
 
-void ReportForm::PrinterSetup() { CurrentPrintDialogs().PrinterSetup(printer_, this); }
-
-void ReportForm::ChangeFont() {
-    if (const auto font = CurrentReportDialogs().ChooseFont(this, grid_->font())) ApplyFont(*font);
+void ReportForm::PrinterSetup()
+{
+    CurrentPrintDialogs().PrinterSetup(printer_, this);
 }
 
-void ReportForm::SaveFontAsDefault() {
-    if (TKwDefault* settings = KwDefault()) settings->SetReportFont(kind_, FromQFont(grid_->font()));
+void ReportForm::ChangeFont()
+{
+    if (const auto font = CurrentReportDialogs().ChooseFont(this, grid_->font()))
+        ApplyFont(*font);
 }
 
-void ReportForm::Find() {
-    const auto text = CurrentReportDialogs().AskText(this, QString::fromUtf8("Поиск"), QString::fromUtf8("Объект: "),
-                                                     searchText_);
-    if (!text) return; // a cancelled query leaves the search as it was
+void ReportForm::SaveFontAsDefault()
+{
+    if (TKwDefault* settings = KwDefault())
+        settings->SetReportFont(kind_, FromQFont(grid_->font()));
+}
+
+void ReportForm::Find()
+{
+    const auto text =
+        CurrentReportDialogs().AskText(this, QString::fromUtf8("Поиск"), QString::fromUtf8("Объект: "), searchText_);
+    if (!text)
+        return; // a cancelled query leaves the search as it was
     searchText_ = *text;
     searchPosition_ = SearchPosition{0, 0};
     RunSearch();
 }
 
-void ReportForm::FindNext() {
-    if (searchPosition_) RunSearch();
+void ReportForm::FindNext()
+{
+    if (searchPosition_)
+        RunSearch();
 }
 
-void ReportForm::RunSearch() {
+void ReportForm::RunSearch()
+{
     const auto hit = FindInFixedColumns(body_, ToAnsi(searchText_), *searchPosition_);
     if (!hit) {
         searchPosition_.reset();
@@ -306,7 +350,8 @@ void ReportForm::RunSearch() {
     findNextAction_->setEnabled(true);
 }
 
-QString ReportForm::ProposedExportName() const {
+QString ReportForm::ProposedExportName() const
+{
     const std::string code = ReportFileCode(kind_);
     const std::string name = origin_.owner == ReportOwner::SchemeWide
                                  ? SchemeReportExportName(origin_.schemePrefix, code)
@@ -314,15 +359,17 @@ QString ReportForm::ProposedExportName() const {
     return FromAnsi(name);
 }
 
-bool ReportForm::SaveAs() {
+bool ReportForm::SaveAs()
+{
     const QString proposed = ProposedExportName();
     const QFileInfo info(proposed);
     const bool hasDirectory = proposed.contains('/');
     const QString directory = hasDirectory ? info.absolutePath() : QCoreApplication::applicationDirPath();
-    const auto chosen = CurrentReportDialogs().SaveFileName(this, hasDirectory ? proposed : directory + "/" + proposed,
-                                                            directory, QString::fromUtf8(kExportFilter),
-                                                            QString::fromUtf8(kExportSelectedFilter));
-    if (!chosen) return false;
+    const auto chosen =
+        CurrentReportDialogs().SaveFileName(this, hasDirectory ? proposed : directory + "/" + proposed, directory,
+                                            QString::fromUtf8(kExportFilter), QString::fromUtf8(kExportSelectedFilter));
+    if (!chosen)
+        return false;
     const std::filesystem::path path = WithExportExtension(std::filesystem::path(chosen->toStdString()));
     if (!WriteReportExport(path, body_)) {
         Fail(std::string(kFileAccessMessage) + path.string());

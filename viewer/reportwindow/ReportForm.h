@@ -27,8 +27,8 @@ namespace viewer {
 // Where a report came from, for the name its export proposes.
 struct ReportOrigin {
     ReportOwner owner = ReportOwner::SchemeWide;
-    std::string schemePrefix;   // scheme-wide reports (code page 1251)
-    std::string wayFirstName;   // way reports: the way's first and last object
+    std::string schemePrefix; // scheme-wide reports (code page 1251)
+    std::string wayFirstName; // way reports: the way's first and last object
     std::string wayLastName;
 };
 

@@ -9,9 +9,10 @@
 
 namespace viewer {
 
-void InstallReportHooks(ViewerHooks& hooks) {
-    hooks.buildReport = [](QWidget*, ReportScope scope, int kind, TStructure& network,
-                           const std::string& prefix, const std::vector<TNode*>& nodes) -> QWidget* {
+void InstallReportHooks(ViewerHooks& hooks)
+{
+    hooks.buildReport = [](QWidget*, ReportScope scope, int kind, TStructure& network, const std::string& prefix,
+                           const std::vector<TNode*>& nodes) -> QWidget* {
         const bool wayReport = scope == ReportScope::Way;
         ReportRequest request;
         request.owner = wayReport ? ReportOwner::WayList : ReportOwner::SchemeWide;
@@ -27,7 +28,8 @@ void InstallReportHooks(ViewerHooks& hooks) {
             origin.wayLastName = nodes.back()->Name();
         }
         ReportForm* form = MakeReportWindow(std::move(request), origin);
-        if (form != nullptr) tevra::gui::MakeMaximised(*form);
+        if (form != nullptr)
+            tevra::gui::MakeMaximised(*form);
         return form;
     };
 }

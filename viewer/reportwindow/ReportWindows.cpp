@@ -7,15 +7,20 @@
 namespace viewer {
 
 namespace {
-WindowHost& Host() {
+WindowHost& Host()
+{
     static WindowHost host;
     return host;
 }
 } // namespace
 
-void SetReportWindowHost(WindowHost host) { Host() = std::move(host); }
+void SetReportWindowHost(WindowHost host)
+{
+    Host() = std::move(host);
+}
 
-void ShowInHost(QWidget* window) {
+void ShowInHost(QWidget* window)
+{
     if (Host()) {
         Host()(window);
     } else {
@@ -23,23 +28,30 @@ void ShowInHost(QWidget* window) {
     }
 }
 
-ReportLayout LayoutForRequest(int kind) {
-    if (const TKwDefault* settings = KwDefault()) return settings->Layout(kind);
+ReportLayout LayoutForRequest(int kind)
+{
+    if (const TKwDefault* settings = KwDefault())
+        return settings->Layout(kind);
     return DefaultReportLayouts()[ReportLayoutKind(kind)];
 }
 
-ReportForm* MakeReportWindow(ReportRequest request, const ReportOrigin& origin) {
+ReportForm* MakeReportWindow(ReportRequest request, const ReportOrigin& origin)
+{
     request.layout = LayoutForRequest(request.kind);
     const auto content = BuildReport(request);
-    if (!content) return nullptr;
+    if (!content)
+        return nullptr;
     auto* form = new ReportForm(*content, origin);
-    if (!form->IsComplete()) return nullptr; // it has said so and closes itself
+    if (!form->IsComplete())
+        return nullptr; // it has said so and closes itself
     return form;
 }
 
-ReportForm* OpenReportWindow(ReportRequest request, const ReportOrigin& origin) {
+ReportForm* OpenReportWindow(ReportRequest request, const ReportOrigin& origin)
+{
     ReportForm* form = MakeReportWindow(std::move(request), origin);
-    if (form != nullptr) ShowInHost(form);
+    if (form != nullptr)
+        ShowInHost(form);
     return form;
 }
 

@@ -17,17 +17,22 @@ namespace {
 
 TKwDefault* g_instance = nullptr;
 
-std::filesystem::path BesideProgram(const std::filesystem::path& dir, const std::string& name) {
-    if (auto found = tevra::findFileCaseInsensitive(dir, name)) return *found;
+std::filesystem::path BesideProgram(const std::filesystem::path& dir, const std::string& name)
+{
+    if (auto found = tevra::findFileCaseInsensitive(dir, name))
+        return *found;
     return dir / name;
 }
 
 // The whole file, or nothing when it is not a readable file.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path)
+{
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     try {
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     } catch (const std::ios_base::failure&) {
@@ -35,7 +40,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     }
 }
 
-std::string MissingFontMessage(int kind) {
+std::string MissingFontMessage(int kind)
+{
     std::string text = kMissingFontMessage;
     text.replace(text.find("%s"), 2, ReportKindName(kind));
     return text;
@@ -43,7 +49,8 @@ std::string MissingFontMessage(int kind) {
 
 } // namespace
 
-SettingsPaths SettingsPaths::ForProgram(const std::filesystem::path& program) {
+SettingsPaths SettingsPaths::ForProgram(const std::filesystem::path& program)
+{
     const std::filesystem::path full = std::filesystem::absolute(program);
     const std::filesystem::path dir = full.parent_path();
     SettingsPaths paths;
@@ -53,29 +60,37 @@ SettingsPaths SettingsPaths::ForProgram(const std::filesystem::path& program) {
 }
 
 TKwDefault::TKwDefault(SettingsPaths paths, ScreenSize screen, ErrorBox errorBox)
-    : layouts(DefaultReportLayouts()), paths_(std::move(paths)), errorBox_(std::move(errorBox)) {
+    : layouts(DefaultReportLayouts()), paths_(std::move(paths)), errorBox_(std::move(errorBox))
+{
     if (!ReadReportLayouts(paths_.reportsIni, layouts)) {
         errorBox_(kFileAccessMessage + paths_.reportsIni.string());
     }
     ReadSettingsFile(screen);
 }
 
-void TKwDefault::ReadSettingsFile(ScreenSize screen) {
+void TKwDefault::ReadSettingsFile(ScreenSize screen)
+{
     // A missing file reads as an empty one: every group takes its default.
     const std::string bytes = ReadWholeFile(paths_.settingsFile).value_or(std::string());
     const SettingsDecodeResult decoded = DecodeSettingsFile(bytes, screen);
     static_cast<SettingsValues&>(*this) = decoded.values;
-    if (decoded.fontFailure) errorBox_(kSettingsFileMessage);
+    if (decoded.fontFailure)
+        errorBox_(kSettingsFileMessage);
 }
 
-const ReportFont* TKwDefault::GetReportFont(int kind) const {
+const ReportFont* TKwDefault::GetReportFont(int kind) const
+{
     const std::optional<ReportFont>& slot = fonts.at(kind);
     return slot ? &*slot : nullptr;
 }
 
-void TKwDefault::SetReportFont(int kind, const ReportFont& font) { fonts.at(kind) = font; }
+void TKwDefault::SetReportFont(int kind, const ReportFont& font)
+{
+    fonts.at(kind) = font;
+}
 
-bool TKwDefault::Save(const ReportFont& mainWindowFont) {
+bool TKwDefault::Save(const ReportFont& mainWindowFont)
+{
     bool saved = true;
     if (!WriteReportLayouts(paths_.reportsIni, layouts)) {
         errorBox_(kFileAccessMessage + paths_.reportsIni.string());
@@ -95,8 +110,14 @@ bool TKwDefault::Save(const ReportFont& mainWindowFont) {
     return saved;
 }
 
-TKwDefault* KwDefault() { return g_instance; }
+TKwDefault* KwDefault()
+{
+    return g_instance;
+}
 
-void SetKwDefault(TKwDefault* instance) { g_instance = instance; }
+void SetKwDefault(TKwDefault* instance)
+{
+    g_instance = instance;
+}
 
 } // namespace viewer

@@ -79,14 +79,17 @@ const KindRow kKinds[kReportKindCount] = {
      "(+_!скорость(-^!м/с))(+_!потери&напора(-^!м)))"},
 };
 
-const KindRow& Row(int kind) {
-    if (kind < 0 || kind >= kReportKindCount) throw std::out_of_range("report kind " + std::to_string(kind));
+const KindRow& Row(int kind)
+{
+    if (kind < 0 || kind >= kReportKindCount)
+        throw std::out_of_range("report kind " + std::to_string(kind));
     return kKinds[kind];
 }
 
 } // namespace
 
-ReportLayouts DefaultReportLayouts() {
+ReportLayouts DefaultReportLayouts()
+{
     ReportLayouts layouts;
     for (int kind = 0; kind < kReportKindCount; ++kind) {
         const KindRow& row = kKinds[kind];
@@ -97,19 +100,31 @@ ReportLayouts DefaultReportLayouts() {
     return layouts;
 }
 
-const char* ReportKindName(int kind) { return Row(kind).name; }
+const char* ReportKindName(int kind)
+{
+    return Row(kind).name;
+}
 
-int ReportColumnCount(int request) {
-    if (request == 9) return 26;
-    if (request == 10) return 16;
+int ReportColumnCount(int request)
+{
+    if (request == 9)
+        return 26;
+    if (request == 10)
+        return 16;
     return Row(request).columns;
 }
 
-const char* ReportFileCode(int kind) { return Row(kind).fileCode; }
+const char* ReportFileCode(int kind)
+{
+    return Row(kind).fileCode;
+}
 
-int ReportLayoutKind(int request) {
-    if (request == 9) return 7;
-    if (request == 10) return 8;
+int ReportLayoutKind(int request)
+{
+    if (request == 9)
+        return 7;
+    if (request == 10)
+        return 8;
     return request;
 }
 

@@ -9,14 +9,14 @@
 
 namespace viewer {
 
-inline constexpr int kReportKindCount = 9;   // kinds 0..8 have a layout
+inline constexpr int kReportKindCount = 9;     // kinds 0..8 have a layout
 inline constexpr int kReportRequestCount = 11; // 9 and 10 as scheme-wide variants
 
 // What "reports.ini" holds for one kind. Texts are code page 1251 bytes.
 struct ReportLayout {
-    std::string header;     // "Заголовок"
-    std::string alignment;  // "Выравнивание для столбцов"
-    int fixedColumns = 1;   // "Количество фиксированных столбцов"
+    std::string header;    // "Заголовок"
+    std::string alignment; // "Выравнивание для столбцов"
+    int fixedColumns = 1;  // "Количество фиксированных столбцов"
 };
 
 using ReportLayouts = std::array<ReportLayout, kReportKindCount>;

@@ -9,7 +9,10 @@ namespace viewer {
 
 namespace {
 
-std::string Ansi(const char* utf8) { return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8); }
+std::string Ansi(const char* utf8)
+{
+    return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8);
+}
 
 struct Keys {
     std::string header = Ansi("Заголовок");
@@ -19,9 +22,11 @@ struct Keys {
 
 } // namespace
 
-bool ReadReportLayouts(const std::filesystem::path& path, ReportLayouts& layouts) {
+bool ReadReportLayouts(const std::filesystem::path& path, ReportLayouts& layouts)
+{
     const tevra::IniReadResult read = tevra::readIniFile(path);
-    if (!read.error.empty()) return false;
+    if (!read.error.empty())
+        return false;
     const Keys keys;
     for (int kind = 0; kind < kReportKindCount; ++kind) {
         const std::string section = Ansi(ReportKindName(kind));
@@ -33,7 +38,8 @@ bool ReadReportLayouts(const std::filesystem::path& path, ReportLayouts& layouts
     return true;
 }
 
-bool WriteReportLayouts(const std::filesystem::path& path, const ReportLayouts& layouts) {
+bool WriteReportLayouts(const std::filesystem::path& path, const ReportLayouts& layouts)
+{
     const tevra::IniReadResult existing = tevra::readIniFile(path);
     tevra::IniDocument document = existing.document;
     const Keys keys;

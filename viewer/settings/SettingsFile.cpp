@@ -20,9 +20,13 @@ using tevra::ShortReadError;
 
 // After a failed read the place in the stream is lost: every later group
 // must fail as well, so the reader is moved to the end.
-void GiveUp(ByteReader& reader) { reader.seek(reader.size()); }
+void GiveUp(ByteReader& reader)
+{
+    reader.seek(reader.size());
+}
 
-ReportFont ReadFont(ByteReader& reader) {
+ReportFont ReadFont(ByteReader& reader)
+{
     ReportFont font;
     // The stored length is checked against the bytes left: a damaged or
     // lying length is a read failure, not a huge allocation.
@@ -33,7 +37,8 @@ ReportFont ReadFont(ByteReader& reader) {
     return font;
 }
 
-void ReadFonts(ByteReader& reader, SettingsDecodeResult& result) {
+void ReadFonts(ByteReader& reader, SettingsDecodeResult& result)
+{
     for (int kind = 0; kind < kReportKindCount; ++kind) {
         try {
             result.values.fonts[kind] = ReadFont(reader);
@@ -45,7 +50,8 @@ void ReadFonts(ByteReader& reader, SettingsDecodeResult& result) {
     }
 }
 
-void ReadSwitches(ByteReader& r, SettingsValues& v) {
+void ReadSwitches(ByteReader& r, SettingsValues& v)
+{
     PressureSwitches& p = v.pressure;
     for (std::uint8_t* field : {&p.N6, &p.NRestrictF, &p.NRestrictB, &p.NProc_Otm, &p.NGeoOtm_5, &p.MenuNapF,
                                 &p.MenuNapB, &p.MenuGeoOtm, &p.reserved, &p.MenuHeightBuildings}) {
@@ -62,7 +68,8 @@ void ReadSwitches(ByteReader& r, SettingsValues& v) {
 // Runs one group's reads; on a short read the group's fallback runs and the
 // rest of the stream is given up.
 template <typename Read, typename Fallback>
-void Group(ByteReader& reader, Read read, Fallback fallback) {
+void Group(ByteReader& reader, Read read, Fallback fallback)
+{
     try {
         read();
     } catch (const ShortReadError&) {
@@ -75,68 +82,99 @@ void Nothing() {}
 
 } // namespace
 
-SettingsDecodeResult DecodeSettingsFile(std::string_view bytes, ScreenSize screen) {
+SettingsDecodeResult DecodeSettingsFile(std::string_view bytes, ScreenSize screen)
+{
     SettingsDecodeResult result;
     SettingsValues& v = result.values;
     ByteReader r(bytes);
 
     ReadFonts(r, result);
-    Group(r, [&] { for (auto& index : v.scaleIndex) index = r.readInt16(); }, Nothing);
-    Group(r, [&] { ReadSwitches(r, v); }, Nothing);
-    Group(r, [&] {
-        const std::int32_t grid = r.readInt32();
-        const std::int32_t ways = r.readInt32();
-        v.objectGridWidth = grid;
-        v.wayListWidth = ways;
-    }, [&] {
-        v.objectGridWidth = kDefaultObjectGridWidth;
-        v.wayListWidth = kDefaultWayListWidth;
-    });
-    Group(r, [&] { v.showWays = r.readUInt8(); }, Nothing);
-    Group(r, [&] {
-        const std::int16_t left = r.readInt16();
-        const std::int16_t top = r.readInt16();
-        v.pageLeft = left;
-        v.pageTop = top;
-    }, [&] {
-        v.pageLeft = kDefaultPageOffset;
-        v.pageTop = kDefaultPageOffset;
-    });
-    Group(r, [&] { v.landscape = r.readUInt8(); }, Nothing);
+    Group(
+        r,
+        [&] {
+            for (auto& index : v.scaleIndex)
+                index = r.readInt16();
+        },
+        Nothing);
+    Group(
+        r, [&] { ReadSwitches(r, v); }, Nothing);
+    Group(
+        r,
+        [&] {
+            const std::int32_t grid = r.readInt32();
+            const std::int32_t ways = r.readInt32();
+            v.objectGridWidth = grid;
+            v.wayListWidth = ways;
+        },
+        [&] {
+            v.objectGridWidth = kDefaultObjectGridWidth;
+            v.wayListWidth = kDefaultWayListWidth;
+        });
+    Group(
+        r, [&] { v.showWays = r.readUInt8(); }, Nothing);
+    Group(
+        r,
+        [&] {
+            const std::int16_t left = r.readInt16();
+            const std::int16_t top = r.readInt16();
+            v.pageLeft = left;
+            v.pageTop = top;
+        },
+        [&] {
+            v.pageLeft = kDefaultPageOffset;
+            v.pageTop = kDefaultPageOffset;
+        });
+    Group(
+        r, [&] { v.landscape = r.readUInt8(); }, Nothing);
     for (GraphResolution& entry : v.resolution) {
-        Group(r, [&] {
-            GraphResolution read;
-            read.dotsPerInch = r.readUInt16();
-            read.step = r.readUInt8();
-            read.reserved = r.readUInt8();
-            entry = read;
-        }, [&] { entry = GraphResolution{kDefaultDotsPerInch, kDefaultResolutionStep, 0}; });
+        Group(
+            r,
+            [&] {
+                GraphResolution read;
+                read.dotsPerInch = r.readUInt16();
+                read.step = r.readUInt8();
+                read.reserved = r.readUInt8();
+                entry = read;
+            },
+            [&] {
+                entry = GraphResolution{kDefaultDotsPerInch, kDefaultResolutionStep, 0};
+            });
     }
-    Group(r, [&] { v.colourPrinting = r.readUInt8(); }, Nothing);
-    Group(r, [&] {
-        const std::int16_t left = r.readInt16(), top = r.readInt16();
-        const std::int16_t width = r.readInt16(), height = r.readInt16();
-        v.mainLeft = left;
-        v.mainTop = top;
-        v.mainWidth = width;
-        v.mainHeight = height;
-    }, [&] {
-        v.mainLeft = static_cast<std::int16_t>(screen.width / 4);
-        v.mainTop = static_cast<std::int16_t>(screen.height / 4);
-        v.mainWidth = static_cast<std::int16_t>(screen.width / 2);
-        v.mainHeight = static_cast<std::int16_t>(screen.height / 2);
-    });
-    Group(r, [&] {
-        PressureSwitches& p = v.pressure;
-        for (std::uint8_t* field : {&p.NOtmDiaf, &p.NOporojSO, &p.NPrTrub, &p.NPrMestSys}) *field = r.readUInt8();
-    }, Nothing);
-    Group(r, [&] { v.mainState = r.readUInt8(); }, Nothing);
+    Group(
+        r, [&] { v.colourPrinting = r.readUInt8(); }, Nothing);
+    Group(
+        r,
+        [&] {
+            const std::int16_t left = r.readInt16(), top = r.readInt16();
+            const std::int16_t width = r.readInt16(), height = r.readInt16();
+            v.mainLeft = left;
+            v.mainTop = top;
+            v.mainWidth = width;
+            v.mainHeight = height;
+        },
+        [&] {
+            v.mainLeft = static_cast<std::int16_t>(screen.width / 4);
+            v.mainTop = static_cast<std::int16_t>(screen.height / 4);
+            v.mainWidth = static_cast<std::int16_t>(screen.width / 2);
+            v.mainHeight = static_cast<std::int16_t>(screen.height / 2);
+        });
+    Group(
+        r,
+        [&] {
+            PressureSwitches& p = v.pressure;
+            for (std::uint8_t* field : {&p.NOtmDiaf, &p.NOporojSO, &p.NPrTrub, &p.NPrMestSys})
+                *field = r.readUInt8();
+        },
+        Nothing);
+    Group(
+        r, [&] { v.mainState = r.readUInt8(); }, Nothing);
     return result;
 }
 
 namespace {
 
-void WriteReportFontGroup(ByteWriter& w, const SettingsValues& v) {
+void WriteReportFontGroup(ByteWriter& w, const SettingsValues& v)
+{
     for (const std::optional<ReportFont>& slot : v.fonts) {
         const ReportFont font = slot.value_or(ReportFont{});
         w.writeLengthPrefixedString(font.name);
@@ -148,16 +186,19 @@ void WriteReportFontGroup(ByteWriter& w, const SettingsValues& v) {
 
 } // namespace
 
-std::string EncodeReportFonts(const SettingsValues& values) {
+std::string EncodeReportFonts(const SettingsValues& values)
+{
     ByteWriter w;
     WriteReportFontGroup(w, values);
     return w.takeBytes();
 }
 
-std::string EncodeSettingsFile(const SettingsValues& v) {
+std::string EncodeSettingsFile(const SettingsValues& v)
+{
     ByteWriter w;
     WriteReportFontGroup(w, v);
-    for (std::int16_t index : v.scaleIndex) w.writeInt16(index);
+    for (std::int16_t index : v.scaleIndex)
+        w.writeInt16(index);
     const PressureSwitches& p = v.pressure;
     for (std::uint8_t b : {p.N6, p.NRestrictF, p.NRestrictB, p.NProc_Otm, p.NGeoOtm_5, p.MenuNapF, p.MenuNapB,
                            p.MenuGeoOtm, p.reserved, p.MenuHeightBuildings}) {
@@ -166,7 +207,8 @@ std::string EncodeSettingsFile(const SettingsValues& v) {
     w.writeUInt8(v.temperature.MenuNapF);
     w.writeUInt8(v.temperature.MenuNapB);
     const SpeedSwitches& s = v.speed;
-    for (std::uint8_t b : {s.N6, s.NRestrictF, s.NRestrictB, s.MenuNapF, s.MenuNapB}) w.writeUInt8(b);
+    for (std::uint8_t b : {s.N6, s.NRestrictF, s.NRestrictB, s.MenuNapF, s.MenuNapB})
+        w.writeUInt8(b);
     w.writeInt32(v.objectGridWidth);
     w.writeInt32(v.wayListWidth);
     w.writeUInt8(v.showWays);
@@ -179,8 +221,10 @@ std::string EncodeSettingsFile(const SettingsValues& v) {
         w.writeUInt8(entry.reserved);
     }
     w.writeUInt8(v.colourPrinting);
-    for (std::int16_t value : {v.mainLeft, v.mainTop, v.mainWidth, v.mainHeight}) w.writeInt16(value);
-    for (std::uint8_t b : {p.NOtmDiaf, p.NOporojSO, p.NPrTrub, p.NPrMestSys}) w.writeUInt8(b);
+    for (std::int16_t value : {v.mainLeft, v.mainTop, v.mainWidth, v.mainHeight})
+        w.writeInt16(value);
+    for (std::uint8_t b : {p.NOtmDiaf, p.NOporojSO, p.NPrTrub, p.NPrMestSys})
+        w.writeUInt8(b);
     w.writeUInt8(v.mainState);
     return w.takeBytes();
 }

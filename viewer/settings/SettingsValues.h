@@ -16,10 +16,10 @@ namespace viewer {
 enum : std::uint8_t { kFontBold = 1, kFontItalic = 2, kFontUnderline = 4, kFontStrikeOut = 8 };
 
 struct ReportFont {
-    std::string name;          // code page 1251 bytes
-    std::int32_t size = 0;     // points
-    std::uint8_t style = 0;    // kFontBold | kFontItalic | ...
-    std::int32_t colour = 0;   // 0x00BBGGRR
+    std::string name;        // code page 1251 bytes
+    std::int32_t size = 0;   // points
+    std::uint8_t style = 0;  // kFontBold | kFontItalic | ...
+    std::int32_t colour = 0; // 0x00BBGGRR
     bool operator==(const ReportFont&) const = default;
 };
 

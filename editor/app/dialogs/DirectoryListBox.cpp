@@ -126,7 +126,8 @@ void DirectoryListBox::SetDirectory(const std::string& root, const std::string& 
     int listedRow = 0;
     for (size_t i = 0; i < entries_.size(); ++i) {
         const DirectoryEntry& entry = entries_[i];
-        auto* item = new QListWidgetItem(entry.open ? openIcon : closedIcon, QString::fromStdString(entry.caption), this);
+        auto* item =
+            new QListWidgetItem(entry.open ? openIcon : closedIcon, QString::fromStdString(entry.caption), this);
         item->setData(kDepthRole, entry.depth);
         if (entry.path == directory_)
             listedRow = static_cast<int>(i);

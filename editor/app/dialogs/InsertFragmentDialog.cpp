@@ -49,7 +49,8 @@ TfrmInsertFragment::TfrmInsertFragment(const std::vector<std::string>& layerName
         auto* item = new QListWidgetItem(list_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
-        item->setText(QString::fromStdString(i < static_cast<int>(names_.size()) ? names_[static_cast<size_t>(i)] : std::string()));
+        item->setText(QString::fromStdString(i < static_cast<int>(names_.size()) ? names_[static_cast<size_t>(i)]
+                                                                                 : std::string()));
         if (isNetworkLayer(i)) {
             item->setFont(bold);
             item->setForeground(QColor(0, 0, 0xFF));
@@ -93,9 +94,10 @@ bool TfrmInsertFragment::Execute(const std::array<int, kFragmentLayerCount>& cou
     counts_ = counts;
     for (int i = 0; i < kFragmentLayerCount; ++i) {
         QListWidgetItem* item = list_->item(i);
-        const std::string name = i < static_cast<int>(names_.size()) ? storage::TrimBlanks(names_[static_cast<size_t>(i)]) : "";
-        item->setText(QString::fromStdString(name) + QStringLiteral(" [") + QString::number(counts[static_cast<size_t>(i)]) +
-                      QStringLiteral("]"));
+        const std::string name =
+            i < static_cast<int>(names_.size()) ? storage::TrimBlanks(names_[static_cast<size_t>(i)]) : "";
+        item->setText(QString::fromStdString(name) + QStringLiteral(" [") +
+                      QString::number(counts[static_cast<size_t>(i)]) + QStringLiteral("]"));
         const bool enabled = counts[static_cast<size_t>(i)] > 0 && !isNetworkLayer(i) && !isCaptionLayer(i);
         item->setFlags(enabled ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);
     }
@@ -121,7 +123,8 @@ void TfrmInsertFragment::BitBtn1Click()
                                     MessageButtons::Ok);
 }
 
-bool ShowInsertFragmentDialog(model::DShape& fragment, std::vector<int>& chosen, QWidget* parent, const ModalRunner& run)
+bool ShowInsertFragmentDialog(model::DShape& fragment, std::vector<int>& chosen, QWidget* parent,
+                              const ModalRunner& run)
 {
     std::vector<std::string> names;
     std::array<int, kFragmentLayerCount> counts{};

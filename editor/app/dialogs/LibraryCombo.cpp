@@ -1,7 +1,6 @@
 // The library drop-down.
 #include "editor/app/dialogs/LibraryCombo.h"
 
-
 #include <QComboBox>
 
 namespace tevra::app {

@@ -101,7 +101,8 @@ bool AppendSchemeCode(const std::string& productDir, const std::string& code, co
     }
     bool written = table->write_field(table->field_index("FILENAME"), code) == dbf::ErrorCode::Ok;
     if (const int commentField = table->field_index("COMMENT"); commentField >= 0)
-        written = table->write_field(commentField, fromUtf8(CodePage::Oem866, comment)) == dbf::ErrorCode::Ok && written;
+        written =
+            table->write_field(commentField, fromUtf8(CodePage::Oem866, comment)) == dbf::ErrorCode::Ok && written;
     table->unlock();
     // The list's index follows the new record; an index that could not be rebuilt fails the add.
     if (table->has_index() && table->reindex() != dbf::ErrorCode::Ok)

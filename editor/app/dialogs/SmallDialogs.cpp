@@ -92,8 +92,9 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
     bevel->setFrameShape(QFrame::HLine);
     bevel->setFrameShadow(QFrame::Sunken);
     layout->addWidget(bevel);
-    layout->addWidget(new AddressLabel(QString::fromUtf8(kMakerAddress) + QStringLiteral("   support@lumisol.example.org"),
-                                       [this] { AddressClick(); }, this));
+    layout->addWidget(new AddressLabel(
+        QString::fromUtf8(kMakerAddress) + QStringLiteral("   support@lumisol.example.org"), [this] { AddressClick(); },
+        this));
     btnOk_ = new QPushButton(QStringLiteral("OK"), this);
     btnOk_->setDefault(true);
     auto* row = new QHBoxLayout;

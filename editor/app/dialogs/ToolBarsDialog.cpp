@@ -63,7 +63,8 @@ std::optional<QRect> TfrmSetToolBars::OffScreenPlacement(QPoint topLeft, QSize s
 
 void TfrmSetToolBars::apply()
 {
-    const QSize screen = QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
+    const QSize screen =
+        QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
     for (size_t i = 0; i < bars_.size(); ++i) {
         QToolBar* bar = bars_[i];
         const bool checked = list_->item(static_cast<int>(i))->checkState() == Qt::Checked;
@@ -72,8 +73,7 @@ void TfrmSetToolBars::apply()
         bar->setVisible(checked);
         if (!checked || i == 0)
             continue;
-        const std::optional<QRect> place =
-            OffScreenPlacement(bar->mapToGlobal(QPoint(0, 0)), bar->size(), screen);
+        const std::optional<QRect> place = OffScreenPlacement(bar->mapToGlobal(QPoint(0, 0)), bar->size(), screen);
         if (place) {
             // Taken off its dock and floated at the screen's edge, as a floating bar of the layout.
             bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);

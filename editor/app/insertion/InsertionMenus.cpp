@@ -57,7 +57,8 @@ protected:
     {
         QPainter painter(this);
         const auto& pictures = menus_.pictures(group_);
-        const QImage picture = imageIndex_ < static_cast<int>(pictures.size()) ? pictures[static_cast<size_t>(imageIndex_)] : QImage();
+        const QImage picture =
+            imageIndex_ < static_cast<int>(pictures.size()) ? pictures[static_cast<size_t>(imageIndex_)] : QImage();
         DrawInsertionItem(painter, rect(), underMouse(), menus_.choice(group_) == imageIndex_, picture,
                           menus_.widestPicture(group_), action_->text());
     }
@@ -129,8 +130,9 @@ void DrawInsertionItem(QPainter& painter, const QRect& rect, bool selected, bool
     const bool hasCaption = !caption.trimmed().isEmpty();
     if (selected) {
         if (hasCaption)
-            painter.fillRect(QRect(QPoint(rect.left() + widest + 5, rect.top()), QPoint(rect.right() - 1, rect.bottom() - 1)),
-                             palette.color(QPalette::Highlight));
+            painter.fillRect(
+                QRect(QPoint(rect.left() + widest + 5, rect.top()), QPoint(rect.right() - 1, rect.bottom() - 1)),
+                palette.color(QPalette::Highlight));
         if (!current)
             qDrawShadePanel(&painter, cell.adjusted(1, 1, -1, -1), palette, false, 1);
     }
@@ -144,8 +146,7 @@ void DrawInsertionItem(QPainter& painter, const QRect& rect, bool selected, bool
 
 InsertionMenus::InsertionMenus(std::array<QMenu*, kInsertionGroupCount> menus, QWidget* owner)
     : QObject(owner), menus_(menus), owner_(owner)
-{
-}
+{}
 
 int InsertionMenus::choice(InsertionGroup group) const
 {
@@ -229,13 +230,16 @@ void InsertionMenus::Build(const storage::SymbolLibrary& library)
     const auto objects = static_cast<size_t>(InsertionGroup::Objects);
     const auto& symbols = library.objectSymbols();
     for (size_t i = 0; i < symbols.size(); ++i) {
-        addItem(InsertionGroup::Objects, fromAnsi(symbols[i].name), static_cast<int>(i), ObjectSymbolPicture(symbols[i]));
+        addItem(InsertionGroup::Objects, fromAnsi(symbols[i].name), static_cast<int>(i),
+                ObjectSymbolPicture(symbols[i]));
         keepLongest(longestObjectName_, captions_[objects], static_cast<int>(i));
     }
     // The separator between the network objects and the objects on pipes (after the last item
     // when the library has none on pipes).
     const int separatorAt = std::min<int>(library.networkObjectCount(), static_cast<int>(items_[objects].size()));
-    QAction* before = separatorAt < static_cast<int>(items_[objects].size()) ? items_[objects][static_cast<size_t>(separatorAt)] : nullptr;
+    QAction* before = separatorAt < static_cast<int>(items_[objects].size())
+                          ? items_[objects][static_cast<size_t>(separatorAt)]
+                          : nullptr;
     menus_[objects]->insertSeparator(before);
     if (longestObjectName_ >= 0)
         longestTextWidth_[objects] = textWidth(captions_[objects][static_cast<size_t>(longestObjectName_)]);
@@ -252,15 +256,16 @@ void InsertionMenus::Build(const storage::SymbolLibrary& library)
         std::vector<QString> names(captions_[constructions].begin() + 1, captions_[constructions].end());
         keepLongest(longestConstructionName_, names, static_cast<int>(i));
     }
-    longestTextWidth_[constructions] =
-        textWidth(longestConstructionName_ >= 0 ? captions_[constructions][static_cast<size_t>(longestConstructionName_) + 1]
-                                                : QStringLiteral("Здание"));
+    longestTextWidth_[constructions] = textWidth(
+        longestConstructionName_ >= 0 ? captions_[constructions][static_cast<size_t>(longestConstructionName_) + 1]
+                                      : QStringLiteral("Здание"));
 
     const char* primitiveCaptions[] = {"Ломанная", "Многоугольник", kPrimitiveCaption};
     for (int i = 0; i < 3; ++i)
         addItem(InsertionGroup::Primitives, QString::fromUtf8(primitiveCaptions[i]), i, PrimitivePicture(i));
     widest_[static_cast<size_t>(InsertionGroup::Primitives)] = kPrimitivePictureWidth;
-    longestTextWidth_[static_cast<size_t>(InsertionGroup::Primitives)] = textWidth(QString::fromUtf8(kPrimitiveCaption));
+    longestTextWidth_[static_cast<size_t>(InsertionGroup::Primitives)] =
+        textWidth(QString::fromUtf8(kPrimitiveCaption));
 
     const auto pipes = static_cast<size_t>(InsertionGroup::Pipes);
     const auto& lineTypes = library.lineTypes();

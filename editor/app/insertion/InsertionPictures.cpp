@@ -142,7 +142,8 @@ QImage ConstructionPicture(const storage::ConstructionSymbol& symbol)
         bounds.take(scaled.back().x, scaled.back().y);
     }
     constexpr int kMargin = 2;
-    QImage image = blankPicture(bounds.right - bounds.left + 1 + 2 * kMargin, bounds.bottom - bounds.top + 1 + 2 * kMargin);
+    QImage image =
+        blankPicture(bounds.right - bounds.left + 1 + 2 * kMargin, bounds.bottom - bounds.top + 1 + 2 * kMargin);
     QPainter painter(&image);
     preparePainter(painter);
     painter.setBrush(Qt::NoBrush);
@@ -158,8 +159,8 @@ QImage PrimitivePicture(int index)
     const QPolygon square({QPoint(2, 2), QPoint(2, 16), QPoint(16, 16), QPoint(16, 2), QPoint(2, 2)});
     switch (index) {
     case 0:
-        painter.drawPolyline(QPolygon({QPoint(2, 2), QPoint(5, 2), QPoint(5, 7), QPoint(10, 7), QPoint(10, 3),
-                                       QPoint(15, 3), QPoint(15, 15)}));
+        painter.drawPolyline(QPolygon(
+            {QPoint(2, 2), QPoint(5, 2), QPoint(5, 7), QPoint(10, 7), QPoint(10, 3), QPoint(15, 3), QPoint(15, 15)}));
         break;
     case 1:
         painter.drawPolyline(square);

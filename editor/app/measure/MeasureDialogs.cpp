@@ -197,7 +197,8 @@ void ShowSectionLengthDialog(QWidget* parent, model::DShape& shape, model::DPipe
     dialog.Table = uch;
     dialog.Shape = &shape;
     dialog.Entity = &section;
-    dialog.setWindowTitle(QStringLiteral("Участок - [") + fromAnsi(section.GetSectionName(shape)) + QStringLiteral("]"));
+    dialog.setWindowTitle(QStringLiteral("Участок - [") + fromAnsi(section.GetSectionName(shape)) +
+                          QStringLiteral("]"));
     dialog.edLength()->setText(QString::fromStdString(MetresText(section.Length())));
     run(dialog);
     if (section.UpdateCaption(shape) && repaint)

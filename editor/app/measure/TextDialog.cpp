@@ -199,8 +199,8 @@ void TfrmTextParams::loadFont(const std::string& ansiFace, uint8_t style, model:
     memo_->setPalette(palette);
 }
 
-bool TfrmTextParams::editExisting(model::DTextParams& text, model::Colour colour, const model::DShape& document, bool group,
-                                  const ModalRunner& run, TextEditLimits limits)
+bool TfrmTextParams::editExisting(model::DTextParams& text, model::Colour colour, const model::DShape& document,
+                                  bool group, const ModalRunner& run, TextEditLimits limits)
 {
     if (group) {
         memo_->setPlainText(QStringLiteral("Пример начертания текста"));

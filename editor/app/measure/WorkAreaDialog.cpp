@@ -215,7 +215,8 @@ void TfrmShapeExtent::UpdateLimits()
     const int64_t width = std::llabs(static_cast<int64_t>(b.left) - b.right);
     const int64_t length = std::llabs(static_cast<int64_t>(b.top) - b.bottom);
     setWindowTitle(QStringLiteral("Рабочая область - (ширина ") + QString::fromStdString(FormatThousands(width)) +
-                   QStringLiteral(" м, длина ") + QString::fromStdString(FormatThousands(length)) + QStringLiteral(" м"));
+                   QStringLiteral(" м, длина ") + QString::fromStdString(FormatThousands(length)) +
+                   QStringLiteral(" м"));
 }
 
 void TfrmShapeExtent::DrawExtent()

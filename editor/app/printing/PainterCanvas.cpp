@@ -43,9 +43,7 @@ QRect outlineRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
 
 } // namespace
 
-PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter), surfaceFont_(painter.font())
-{
-}
+PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter), surfaceFont_(painter.font()) {}
 
 int32_t PainterCanvas::width() const
 {

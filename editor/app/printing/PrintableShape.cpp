@@ -24,9 +24,7 @@ using model::PixelPoint;
 
 const model::DShapeColors PrintColors{0xFFFFFF, 0x000000, 0x000000, 0xC0C0C0, 0x000000};
 
-DPrintableLayer::DPrintableLayer(std::string name) : DLayer(std::move(name), false)
-{
-}
+DPrintableLayer::DPrintableLayer(std::string name) : DLayer(std::move(name), false) {}
 
 void DPrintableLayer::RecalcBounds(model::DShape& shape)
 {
@@ -49,8 +47,7 @@ model::ScreenMetrics surfaceOf(const PrinterPage& page)
 
 DPrintableShape::DPrintableShape(model::DocumentHost& host, const PrinterPage& page)
     : DShape(host, surfaceOf(page), PrintColors), pageWidth_(page.widthPixels), pageHeight_(page.heightPixels)
-{
-}
+{}
 
 std::unique_ptr<DPrintableShape> DPrintableShape::Create(model::DocumentHost& host, const PrinterPage& page,
                                                          const model::DShapeExtents& extents)
@@ -68,7 +65,8 @@ void DPrintableShape::InitDefaults()
     PrintCanvas = nullptr;
     Pages.clear();
     for (int number = 0; number < model::kLayerCount; ++number)
-        installLayer(number, std::make_unique<DPrintableLayer>(std::string(model::LayerNames[static_cast<size_t>(number)])));
+        installLayer(number,
+                     std::make_unique<DPrintableLayer>(std::string(model::LayerNames[static_cast<size_t>(number)])));
 }
 
 DPrintableShape::~DPrintableShape()

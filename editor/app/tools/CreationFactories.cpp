@@ -45,9 +45,8 @@ void startObjectOnPipe(DShape& shape, int symbolIndex, int x, int y)
         auto* pipe = dynamic_cast<DPolyline*>(entity);
         if (pipe == nullptr || entity->testState(kStateRemoved) || !entity->hitTest(shape, world))
             continue;
-        DInLineObject& object =
-            AddInLineObject(symbolIndex, *pipe, shape, static_cast<float>(DPolyline::HitSegmentRatio),
-                            DPolyline::HitSegmentIndex + 1);
+        DInLineObject& object = AddInLineObject(
+            symbolIndex, *pipe, shape, static_cast<float>(DPolyline::HitSegmentRatio), DPolyline::HitSegmentIndex + 1);
         if (Canvas* canvas = shape.host().paintCanvas())
             object.draw(shape, *canvas);
         shape.setCreationEntity(&object);
@@ -110,8 +109,8 @@ DShape::CreationFactory ProportionalConstructionFactory(DShape& shape, int const
     return [&shape, constructionIndex](int x, int y) {
         auto construction = std::make_unique<DProportionalConstruction>();
         construction->setSymbolIndex(constructionIndex);
-        construction->create(shape, paramsOf(shape, kKindProportionalConstruction, {gridPoint(shape, x, y)},
-                                             kPrimitiveFillColour));
+        construction->create(
+            shape, paramsOf(shape, kKindProportionalConstruction, {gridPoint(shape, x, y)}, kPrimitiveFillColour));
         shape.BeginCreation(std::move(construction));
     };
 }

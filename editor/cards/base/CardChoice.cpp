@@ -13,7 +13,8 @@ void TakeChosenRecord(DataSet& table, DCardChoiceParams& choice,
         copy(*choice.ChosenRecord);
         PostCardTable(table);
     }
-    if (choice.Chosen) table.refresh();
+    if (choice.Chosen)
+        table.refresh();
     choice.ChosenRecord.reset();
 }
 

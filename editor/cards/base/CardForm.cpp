@@ -20,7 +20,6 @@ namespace tevra::cards {
 
 namespace {
 
-
 bool blank(const std::string& text)
 {
     return text.find_first_not_of(' ') == std::string::npos;
@@ -120,8 +119,10 @@ bool TfrmCard::IsControlShowing(const QWidget* control)
 {
     // Visible itself and every parent up to the form.
     for (const QWidget* widget = control; widget; widget = widget->parentWidget()) {
-        if (widget->isHidden()) return false;
-        if (widget->isWindow()) return true;
+        if (widget->isHidden())
+            return false;
+        if (widget->isWindow())
+            return true;
     }
     return true;
 }
@@ -134,19 +135,23 @@ void TfrmCard::giveFocus(QWidget* control)
 
 bool TfrmCard::CheckCardFields(dbf::Table* table)
 {
-    if (!table) return false;
+    if (!table)
+        return false;
     for (DataAwareControl* control : controls_) {
         QWidget* widget = control->widget();
-        if (!IsControlShowing(widget) || !widget->isEnabled()) continue;
+        if (!IsControlShowing(widget) || !widget->isEnabled())
+            continue;
         Field* field = control->boundField();
-        if (!field) continue;
+        if (!field)
+            continue;
         int index = table->field_index(field->fieldName());
         std::string stored = index >= 0 ? table->field_text(index) : std::string();
         bool empty = blank(stored);
 
         bool required = field->isString() ? field->Tag == 0 : field->Tag == -2;
         if (empty && required) {
-            std::string caption = storage::TrimBlanks(field->fieldName()) == "NAIM" ? kObjectNameCaption : field->displayLabel();
+            std::string caption =
+                storage::TrimBlanks(field->fieldName()) == "NAIM" ? kObjectNameCaption : field->displayLabel();
             currentUiServices().showError(caption, kNothingChosenText);
             giveFocus(widget);
             return true;
@@ -176,30 +181,37 @@ bool TfrmCard::CheckCardPages(QTabWidget& pages, dbf::Table* table, const std::f
 {
     for (int page = 0; page < pages.count(); ++page) {
         pages.setCurrentIndex(page);
-        if (CheckCardFields(table)) return true;
-        if (pageCheck && !pageCheck(page)) return true;
+        if (CheckCardFields(table))
+            return true;
+        if (pageCheck && !pageCheck(page))
+            return true;
     }
     return false;
 }
 
 TfrmCard::CloseStep TfrmCard::PostMainDataSet()
 {
-    if (!MainDataSet || PostCardTable(*MainDataSet)) return CloseStep::Posted;
+    if (!MainDataSet || PostCardTable(*MainDataSet))
+        return CloseStep::Posted;
     // The failure has been shown. The changes stay until the user decides: close without
     // them, or keep the card open and try again.
     MessageAnswer answer = currentUiServices().showMessage(MessageKind::Question, kCardCloseCaption,
                                                            kCloseWithoutSavingText, MessageButtons::YesNo);
-    if (answer != MessageAnswer::Yes) return CloseStep::KeepEditing;
+    if (answer != MessageAnswer::Yes)
+        return CloseStep::KeepEditing;
     MainDataSet->cancel();
     return CloseStep::Abandoned;
 }
 
 bool TfrmCard::FormCloseQuery()
 {
-    if (!MainDataSet) return true;
+    if (!MainDataSet)
+        return true;
     CloseStep step = PostMainDataSet();
-    if (step != CloseStep::Posted) return step == CloseStep::Abandoned;
-    if (CheckCardFields(MainDataSet->table())) return false;
+    if (step != CloseStep::Posted)
+        return step == CloseStep::Abandoned;
+    if (CheckCardFields(MainDataSet->table()))
+        return false;
     return CheckCardRecord();
 }
 
@@ -207,10 +219,12 @@ std::string TfrmCard::ChangeObjectName(model::DShape* shape, model::DEntity* ent
                                        std::string currentName, bool onlyIfChanged)
 {
     ObjectNameDialog* dialog = host_.nameDialog();
-    if (!dialog) return {};
+    if (!dialog)
+        return {};
     std::string prefix = shape ? shape->GetSchemeDir() + shape->GetSchemeName() : std::string();
     Field* field = nameEdit ? nameEdit->boundField() : nullptr;
-    if (field) currentName = toUtf8(CodePage::Oem866, field->asString());
+    if (field)
+        currentName = toUtf8(CodePage::Oem866, field->asString());
 
     std::string name = currentName;
     std::string newName;
@@ -243,7 +257,8 @@ void TfrmCard::ConnectNameEdit(DBEdit* nameEdit)
 void TfrmCard::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    if (FitFrame) bvlFrame->setGeometry(4, 4, width() - 8, height() - 8);
+    if (FitFrame)
+        bvlFrame->setGeometry(4, 4, width() - 8, height() - 8);
 }
 
 void TfrmCard::showEvent(QShowEvent* event)
@@ -252,7 +267,8 @@ void TfrmCard::showEvent(QShowEvent* event)
     // No control has the focus when the card appears: the form itself holds it. Clearing the
     // focus is not enough: the activation that follows the showing gives a window without a
     // focus widget the first control of its tab order.
-    if (QWidget* focused = focusWidget(); focused && focused != this) focused->clearFocus();
+    if (QWidget* focused = focusWidget(); focused && focused != this)
+        focused->clearFocus();
     setFocus(Qt::OtherFocusReason);
     focusAwaitsActivation_ = !isActiveWindow();
 }
@@ -265,7 +281,8 @@ bool TfrmCard::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate && focusAwaitsActivation_) {
         focusAwaitsActivation_ = false;
         QWidget* focused = focusWidget();
-        if (!focused || focused == this) setFocus(Qt::ActiveWindowFocusReason);
+        if (!focused || focused == this)
+            setFocus(Qt::ActiveWindowFocusReason);
     }
     return QDialog::event(event);
 }
@@ -284,7 +301,8 @@ void TfrmCard::reject()
 {
     // Every way out goes through here and so through the close query: the close button and
     // close() (the dialog's close event rejects), Escape (the key handler closes).
-    if (FormCloseQuery()) QDialog::reject();
+    if (FormCloseQuery())
+        QDialog::reject();
 }
 
 } // namespace tevra::cards

@@ -63,7 +63,8 @@ public:
             currentUiServices().showError({}, kCardNoDataText);
             throw;
         }
-        if (!card->Prepare(shape, entity, parameter)) return QDialog::Rejected; // neither loaded nor shown
+        if (!card->Prepare(shape, entity, parameter))
+            return QDialog::Rejected; // neither loaded nor shown
         return card->ShowModal();
     }
 

@@ -14,7 +14,8 @@ namespace {
 double configuredValue(dbf::Table& table, const dbf::Record& record, const std::string& name)
 {
     int index = table.field_index(name);
-    if (index < 0) throw std::runtime_error(MissingConfigFieldText(name, table.file_name()));
+    if (index < 0)
+        throw std::runtime_error(MissingConfigFieldText(name, table.file_name()));
     // The field's own type decides: a field with decimals keeps its fraction.
     return dbf::parse_number(record.field(index)).value_or(0);
 }
@@ -30,7 +31,8 @@ void ApplyCardLimits(dbf::Table& configuration, const std::vector<FieldLimit>& l
 {
     // A configuration table that cannot be read gives no limits (every pair reads 0 and 0).
     std::optional<dbf::Record> record;
-    if (configuration.top() == dbf::ErrorCode::Ok) record = configuration.read_record();
+    if (configuration.top() == dbf::ErrorCode::Ok)
+        record = configuration.read_record();
     dbf::Record first = record ? *record : configuration.blank_record();
     for (const FieldLimit& limit : limits) {
         if (limit.key.empty()) {
@@ -45,7 +47,8 @@ void ApplyCardLimits(dbf::Table& configuration, const std::vector<FieldLimit>& l
 
 void ReadCardLimits(dbf::Table* configuration, const std::vector<FieldLimit>& limits, const std::string& caption)
 {
-    if (!configuration) return;
+    if (!configuration)
+        return;
     try {
         ApplyCardLimits(*configuration, limits);
     } catch (const std::exception& error) {

@@ -15,8 +15,8 @@ namespace tevra::cards {
 
 struct FieldLimit {
     Field* field = nullptr;
-    std::string key;         // configuration key; empty for a fixed range
-    double minimum = 0;      // the fixed range
+    std::string key;    // configuration key; empty for a fixed range
+    double minimum = 0; // the fixed range
     double maximum = 0;
 
     static FieldLimit Configured(Field& field, std::string key) { return {&field, std::move(key), 0, 0}; }

@@ -81,7 +81,8 @@ bool TfrmCardBUI::LoadData(model::DShape*, model::DEntity* entity, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("bui", "entityID", std::to_string(entity->entityId()))) return false;
+    if (!OpenMainRecord("bui", "entityID", std::to_string(entity->entityId())))
+        return false;
     try {
         typ_builTable.open();
         diametrsTable.open();
@@ -89,7 +90,8 @@ bool TfrmCardBUI::LoadData(model::DShape*, model::DEntity* entity, void*)
     } catch (const std::exception& error) {
         currentUiServices().showError(windowTitle().toStdString(), error.what());
     }
-    for (DBLookupComboBox* list : {lcbNaim_Abon, lcbT_Prisoed, lcbDiam_Bui}) list->reloadList();
+    for (DBLookupComboBox* list : {lcbNaim_Abon, lcbT_Prisoed, lcbDiam_Bui})
+        list->reloadList();
     return true;
 }
 

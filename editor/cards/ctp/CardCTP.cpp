@@ -14,11 +14,14 @@ namespace tevra::cards {
 
 namespace {
 
-constexpr const char* kOutputFields[] = {"PRIZN_F", "PRIZN_B", "PRESS_F", "PRESS_B", "TEMP_F",   "TEMP_B",
-                                         "PR_NAS_F", "PR_NAS_B", "F_PROC", "F_PODSOS", "F_SCKIP", "B_PROC",
-                                         "B_PODSOS", "B_SCKIP", "SUM_RASH"};
+constexpr const char* kOutputFields[] = {"PRIZN_F", "PRIZN_B",  "PRESS_F",  "PRESS_B", "TEMP_F",
+                                         "TEMP_B",  "PR_NAS_F", "PR_NAS_B", "F_PROC",  "F_PODSOS",
+                                         "F_SCKIP", "B_PROC",   "B_PODSOS", "B_SCKIP", "SUM_RASH"};
 
-QLabel* label(const char* text, QWidget* parent) { return new QLabel(Utf8(text), parent); }
+QLabel* label(const char* text, QWidget* parent)
+{
+    return new QLabel(Utf8(text), parent);
+}
 
 } // namespace
 
@@ -28,14 +31,18 @@ TfrmCardCTP::TfrmCardCTP(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     BindDataSet(ctpTable, CardDatabase::Scheme);
     MainDataSet = &ctpTable;
 
-    for (const char* name : {"SHAPEID", "ENTITYID"}) ctpTable.addField(name, FieldKind::String);
+    for (const char* name : {"SHAPEID", "ENTITYID"})
+        ctpTable.addField(name, FieldKind::String);
     ctpTable.addField("STATUS", FieldKind::Float);
-    for (const char* name : {"SCH", "TIP", "NOMER", "NAIM"}) ctpTable.addField(name, FieldKind::String);
+    for (const char* name : {"SCH", "TIP", "NOMER", "NAIM"})
+        ctpTable.addField(name, FieldKind::String);
     ctpTable.addField("GEO_OTM", FieldKind::Float);
     for (int group = 1; group <= 3; ++group)
         DeclarePumpGroupFields(ctpTable, group, 0, {"FACT_NAP_", "MODE_", "SUM_RASH_"});
-    for (const char* name : {"RASH_NOMIN", "POT_NOMIN"}) ctpTable.addField(name, FieldKind::Float);
-    for (const char* name : kOutputFields) ctpTable.addField(name, FieldKind::Float);
+    for (const char* name : {"RASH_NOMIN", "POT_NOMIN"})
+        ctpTable.addField(name, FieldKind::Float);
+    for (const char* name : kOutputFields)
+        ctpTable.addField(name, FieldKind::Float);
 
     auto edit = [this](const std::string& field, int width, QWidget* parent = nullptr) {
         auto* control = Track(new DBEdit(parent ? parent : this));
@@ -81,7 +88,8 @@ TfrmCardCTP::TfrmCardCTP(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     bvlFrame->setGeometry(10, 10, content->width() + 8, content->height() + 8);
     content->move(bvlFrame->x() + 4, bvlFrame->y() + 4);
     setFixedSize(2 * bvlFrame->x() + bvlFrame->width(), bvlFrame->y() + bvlFrame->height() + 12);
-    for (int group = 1; group <= 3; ++group) followInstalledCount(group);
+    for (int group = 1; group <= 3; ++group)
+        followInstalledCount(group);
 
     OpenPumpPicker = [](TfrmCardCTP& card, DCardChoiceParams& choice) { OpenPickerCard<TfrmGraphN>(card, choice); };
 }
@@ -92,9 +100,11 @@ bool TfrmCardCTP::LoadData(model::DShape*, model::DEntity* entity, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("ctp", "entityID", std::to_string(entity->entityId()))) return false;
+    if (!OpenMainRecord("ctp", "entityID", std::to_string(entity->entityId())))
+        return false;
     ReadLimits({FieldLimit::Configured(ctpTable.fieldByName("GEO_OTM"), "Gotm")});
-    for (int group = 1; group <= 3; ++group) PreparePumpGroupFields(ctpTable, group);
+    for (int group = 1; group <= 3; ++group)
+        PreparePumpGroupFields(ctpTable, group);
     ctpTable.fieldByName("GEO_OTM").setDisplayLabel("Геодезическая отметка");
     return true;
 }
@@ -102,14 +112,16 @@ bool TfrmCardCTP::LoadData(model::DShape*, model::DEntity* entity, void*)
 void TfrmCardCTP::DBEdit3Click(int group)
 {
     preparePumpChoice(SchemeTableName("ctp"), group);
-    if (OpenPumpPicker) OpenPumpPicker(*this, pumpChoice);
+    if (OpenPumpPicker)
+        OpenPumpPicker(*this, pumpChoice);
     takeChosenPump(ctpTable, pumpChoice, group);
 }
 
 bool TfrmCardCTP::CheckCardRecord()
 {
     for (const char* group : {"1", "2", "3"})
-        if (CheckPumpGroup(ctpTable, group)) return false;
+        if (CheckPumpGroup(ctpTable, group))
+            return false;
     return true;
 }
 

@@ -9,7 +9,8 @@ namespace tevra::cards {
 
 bool PostCardTable(DataSet& dataSet)
 {
-    if (dataSet.state() != DataSetState::Edit) return true;
+    if (dataSet.state() != DataSetState::Edit)
+        return true;
     try {
         dataSet.post();
         return true;
@@ -24,11 +25,14 @@ bool PostCardTable(DataSet& dataSet)
 void SizeCardStringFields(DataSet& dataSet, storage::TableCache& cache, const std::string& fullName)
 {
     dbf::Table* table = cache.FindOpenTable(fullName);
-    if (!table) return;
+    if (!table)
+        return;
     for (const auto& field : dataSet.fields()) {
-        if (!field->isString()) continue;
+        if (!field->isString())
+            continue;
         int index = table->field_index(field->fieldName());
-        if (index >= 0 && table->field(index).type == 'C') field->setSize(table->field(index).length);
+        if (index >= 0 && table->field(index).type == 'C')
+            field->setSize(table->field(index).length);
     }
 }
 

@@ -7,11 +7,14 @@ namespace tevra::cards {
 
 DBComboBox::DBComboBox(QWidget* parent)
     : QComboBox(parent),
-      link_([this](Field* field) {
-          if (updating_) return;
-          if (!field || field == link_.field()) showField();
-      },
-            [] {})
+      link_(
+          [this](Field* field) {
+              if (updating_)
+                  return;
+              if (!field || field == link_.field())
+                  showField();
+          },
+          [] {})
 {
     setEditable(false);
     connect(this, &QComboBox::activated, this, [this](int index) { choose(index); });
@@ -49,7 +52,8 @@ void DBComboBox::showField()
 void DBComboBox::choose(int index)
 {
     Field* field = link_.field();
-    if (!field || index < 0 || index >= count()) return;
+    if (!field || index < 0 || index >= count())
+        return;
     try {
         link_.startEditing();
         field->setAsString(QStringToOem(itemText(index)));

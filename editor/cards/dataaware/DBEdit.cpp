@@ -9,11 +9,14 @@ namespace tevra::cards {
 
 DBEdit::DBEdit(QWidget* parent)
     : QLineEdit(parent),
-      link_([this](Field* field) {
-          if (updating_) return;
-          if (!field || field == link_.field()) showField();
-      },
-            [this] { commit(); })
+      link_(
+          [this](Field* field) {
+              if (updating_)
+                  return;
+              if (!field || field == link_.field())
+                  showField();
+          },
+          [this] { commit(); })
 {
     connect(this, &QLineEdit::textEdited, this, [this] { typed(); });
     connect(this, &QLineEdit::returnPressed, this, [this] { commit(); });
@@ -36,12 +39,14 @@ void DBEdit::showField()
     Field* field = link_.field();
     modified_ = false;
     setText(field ? OemToQString(field->asString()) : QString());
-    if (field && field->isString() && field->size() > 0) setMaxLength(field->size());
+    if (field && field->isString() && field->size() > 0)
+        setMaxLength(field->size());
 }
 
 void DBEdit::typed()
 {
-    if (isReadOnly()) return;
+    if (isReadOnly())
+        return;
     modified_ = true;
     DataSet* set = link_.dataSet();
     if (set && set->state() != DataSetState::Edit) {
@@ -60,15 +65,18 @@ void DBEdit::typed()
 
 bool DBEdit::commit()
 {
-    if (!modified_) return true;
+    if (!modified_)
+        return true;
     Field* field = link_.field();
-    if (!field) return true;
+    if (!field)
+        return true;
     try {
         link_.startEditing();
         updating_ = true;
         QString typed = text();
         // A decimal comma, as users of a Russian system type it, counts as the point.
-        if (field->isNumeric()) typed.replace(QChar(','), QChar('.'));
+        if (field->isNumeric())
+            typed.replace(QChar(','), QChar('.'));
         field->setAsString(QStringToOem(typed));
         updating_ = false;
         modified_ = false;
@@ -86,7 +94,8 @@ bool DBEdit::commit()
 void DBEdit::mousePressEvent(QMouseEvent* event)
 {
     QLineEdit::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton) emit clicked();
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event)

@@ -46,7 +46,8 @@ void DBLookupComboBox::reloadList()
 void DBLookupComboBox::showColumns(const std::vector<QStringList>& rows)
 {
     // Several list fields: the drop-down shows them as columns, wide enough for all of them.
-    if (!binding_.showsColumns()) return;
+    if (!binding_.showsColumns())
+        return;
     if (!columns_) {
         columns_ = new LookupColumnsDelegate(this);
         view()->setItemDelegate(columns_);
@@ -61,12 +62,16 @@ void DBLookupComboBox::showField()
     binding_.showRow([this](int row) { setCurrentIndex(row); });
 }
 
-void DBLookupComboBox::choose(int row) { binding_.choose(row); }
+void DBLookupComboBox::choose(int row)
+{
+    binding_.choose(row);
+}
 
 bool DBLookupComboBox::chooseKey(const QString& key)
 {
     const int row = binding_.rowOfKeyText(key);
-    if (row < 0) return false;
+    if (row < 0)
+        return false;
     choose(row);
     return true;
 }

@@ -10,7 +10,8 @@ DBLookupList::DBLookupList(QWidget* parent) : QListWidget(parent), binding_([thi
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(row(item)); });
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!binding_.updating()) choose(row);
+        if (!binding_.updating())
+            choose(row);
     });
 }
 
@@ -55,10 +56,14 @@ void DBLookupList::showField()
 {
     binding_.showRow([this](int row) {
         setCurrentRow(row);
-        if (row < 0) clearSelection();
+        if (row < 0)
+            clearSelection();
     });
 }
 
-void DBLookupList::choose(int row) { binding_.choose(row); }
+void DBLookupList::choose(int row)
+{
+    binding_.choose(row);
+}
 
 } // namespace tevra::cards

@@ -31,7 +31,8 @@ protected:
         int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
         if (step != 0) {
             int index = currentIndex() + step;
-            if (index >= 0 && index < count()) owner_.requestPage(index);
+            if (index >= 0 && index < count())
+                owner_.requestPage(index);
             event->accept();
             return;
         }
@@ -52,17 +53,19 @@ DBPageControl::DBPageControl(QWidget* parent) : QTabWidget(parent)
 
 bool DBPageControl::requestPage(int index)
 {
-    if (index == currentIndex()) return true;
-    if (index < 0 || index >= count()) return false;
-    if (OnChanging && !OnChanging()) return false;
+    if (index == currentIndex())
+        return true;
+    if (index < 0 || index >= count())
+        return false;
+    if (OnChanging && !OnChanging())
+        return false;
     setCurrentIndex(index);
     return true;
 }
 
 void DBPageControl::keyPressEvent(QKeyEvent* event)
 {
-    if (event->modifiers() & Qt::ControlModifier &&
-        (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+    if (event->modifiers() & Qt::ControlModifier && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
         int step = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier) ? -1 : 1;
         requestPage((currentIndex() + step + count()) % count());
         event->accept();

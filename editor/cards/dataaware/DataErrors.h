@@ -20,8 +20,8 @@ public:
 };
 
 // The platform's texts, kept in Russian like every other text the user sees.
-std::string MissingFieldText(const std::string& fieldName);      // "Поле 'X' отсутствует в базе данных"
-std::string RangeErrorText(double minimum, double maximum);       // "Допустимый диапазон от %g до %g."
+std::string MissingFieldText(const std::string& fieldName); // "Поле 'X' отсутствует в базе данных"
+std::string RangeErrorText(double minimum, double maximum); // "Допустимый диапазон от %g до %g."
 std::string TableOpenErrorText(const std::string& fileName, int code);
 std::string IndexOpenErrorText(const std::string& indexFileName, int code);
 std::string NotEditingText();

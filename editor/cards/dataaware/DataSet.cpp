@@ -15,20 +15,23 @@ DataSet::DataSet() = default;
 
 DataSet::~DataSet()
 {
-    for (DataSource* source : sources_) source->dataSetGone();
+    for (DataSource* source : sources_)
+        source->dataSetGone();
 }
 
 Field& DataSet::addField(const std::string& name, FieldKind kind, int size)
 {
     persistentFields_ = true;
     fields_.push_back(std::make_unique<Field>(*this, name, kind, size));
-    if (active()) bindFields();
+    if (active())
+        bindFields();
     return *fields_.back();
 }
 
 void DataSet::open()
 {
-    if (active()) return;
+    if (active())
+        return;
     structure_ = openStorage();
     try {
         bindFields();
@@ -43,11 +46,14 @@ void DataSet::open()
 
 void DataSet::close()
 {
-    if (!active()) return;
+    if (!active())
+        return;
     state_ = DataSetState::Inactive;
     closeStorage();
-    if (!persistentFields_) fields_.clear();
-    for (auto& field : fields_) field->bind(-1);
+    if (!persistentFields_)
+        fields_.clear();
+    for (auto& field : fields_)
+        field->bind(-1);
     eof_ = bof_ = true;
     notify(nullptr);
 }
@@ -61,7 +67,8 @@ void DataSet::bindFields()
     }
     for (auto& field : fields_) {
         int index = structure_->find(field->fieldName());
-        if (index < 0) throw DatabaseError(MissingFieldText(field->fieldName()));
+        if (index < 0)
+            throw DatabaseError(MissingFieldText(field->fieldName()));
         field->bind(index);
     }
     buffer_ = dbf::Record(structure_);
@@ -85,7 +92,8 @@ bool DataSet::settleForward(bool found)
 {
     while (found) {
         std::optional<dbf::Record> record = storageRead();
-        if (record && admitted(*record)) return true;
+        if (record && admitted(*record))
+            return true;
         found = storageNext();
     }
     return false;
@@ -95,7 +103,8 @@ bool DataSet::settleBackward(bool found)
 {
     while (found) {
         std::optional<dbf::Record> record = storageRead();
-        if (record && admitted(*record)) return true;
+        if (record && admitted(*record))
+            return true;
         found = storagePrior();
     }
     return false;
@@ -110,12 +119,14 @@ void DataSet::arrivedAt()
 
 void DataSet::postIfEditing()
 {
-    if (state_ == DataSetState::Edit) post();
+    if (state_ == DataSetState::Edit)
+        post();
 }
 
 void DataSet::first()
 {
-    if (!active()) return;
+    if (!active())
+        return;
     postIfEditing();
     bool found = settleForward(storageFirst());
     eof_ = !found;
@@ -125,7 +136,8 @@ void DataSet::first()
 
 void DataSet::last()
 {
-    if (!active()) return;
+    if (!active())
+        return;
     postIfEditing();
     bool found = settleBackward(storageLast());
     eof_ = !found;
@@ -135,7 +147,8 @@ void DataSet::last()
 
 void DataSet::next()
 {
-    if (!active() || eof_) return;
+    if (!active() || eof_)
+        return;
     postIfEditing();
     bof_ = false;
     std::int64_t here = storagePosition();
@@ -151,7 +164,8 @@ void DataSet::next()
 
 void DataSet::prior()
 {
-    if (!active()) return;
+    if (!active())
+        return;
     postIfEditing();
     eof_ = false;
     std::int64_t here = storagePosition();
@@ -167,8 +181,10 @@ void DataSet::prior()
 
 bool DataSet::isEmpty()
 {
-    if (!active()) return true;
-    if (!eof_ || !bof_) return false;
+    if (!active())
+        return true;
+    if (!eof_ || !bof_)
+        return false;
     return !storageRead().has_value();
 }
 
@@ -182,15 +198,19 @@ bool DataSet::locate(const std::string& fieldName, const storage::FieldVariant& 
     double wanted = 0;
     std::string wantedText;
     if (numeric) {
-        if (const double* real = std::get_if<double>(&value)) wanted = *real;
-        else if (const int64_t* integer = std::get_if<int64_t>(&value)) wanted = static_cast<double>(*integer);
-        else wanted = dbf::parse_number(storage::VariantToFieldText(value)).value_or(0);
+        if (const double* real = std::get_if<double>(&value))
+            wanted = *real;
+        else if (const int64_t* integer = std::get_if<int64_t>(&value))
+            wanted = static_cast<double>(*integer);
+        else
+            wanted = dbf::parse_number(storage::VariantToFieldText(value)).value_or(0);
     } else {
         wantedText = storage::TrimBlanks(storage::VariantToFieldText(value));
     }
     for (bool found = settleForward(storageFirst()); found; found = settleForward(storageNext())) {
         std::optional<dbf::Record> record = storageRead();
-        if (!record) break;
+        if (!record)
+            break;
         std::string_view text = record->field(field.index());
         bool equal = numeric ? (storage::TrimBlanks(text).empty() ? false : record->number(field.index()) == wanted)
                              : storage::TrimBlanks(text) == wantedText;
@@ -207,17 +227,22 @@ bool DataSet::locate(const std::string& fieldName, const storage::FieldVariant& 
 
 void DataSet::requireEditing() const
 {
-    if (state_ != DataSetState::Edit) throw DatabaseError(NotEditingText());
+    if (state_ != DataSetState::Edit)
+        throw DatabaseError(NotEditingText());
 }
 
 void DataSet::edit()
 {
-    if (!active()) throw DatabaseError(NotEditingText());
-    if (state_ == DataSetState::Edit) return;
-    if (eof_) throw DatabaseError(NotEditingText());
+    if (!active())
+        throw DatabaseError(NotEditingText());
+    if (state_ == DataSetState::Edit)
+        return;
+    if (eof_)
+        throw DatabaseError(NotEditingText());
     // Start from the record as it is stored now.
     std::optional<dbf::Record> record = storageRead();
-    if (record) buffer_ = *record;
+    if (record)
+        buffer_ = *record;
     original_ = buffer_;
     state_ = DataSetState::Edit;
     notify(nullptr);
@@ -226,18 +251,22 @@ void DataSet::edit()
 std::vector<int> DataSet::changedFields() const
 {
     std::vector<int> changed;
-    if (state_ != DataSetState::Edit) return changed;
+    if (state_ != DataSetState::Edit)
+        return changed;
     for (int i = 0; i < static_cast<int>(structure_->fields.size()); ++i)
-        if (buffer_.field(i) != original_.field(i)) changed.push_back(i);
+        if (buffer_.field(i) != original_.field(i))
+            changed.push_back(i);
     return changed;
 }
 
 void DataSet::post()
 {
-    if (state_ != DataSetState::Edit) return;
+    if (state_ != DataSetState::Edit)
+        return;
     // Text typed into a control and not yet written goes in first.
     std::vector<DataSource*> sources = sources_;
-    for (DataSource* source : sources) source->updateData();
+    for (DataSource* source : sources)
+        source->updateData();
     std::vector<int> changed = changedFields();
     if (!changed.empty()) {
         dbf::Record stored = storageWrite(changed, buffer_);
@@ -250,7 +279,8 @@ void DataSet::post()
 
 void DataSet::cancel()
 {
-    if (state_ != DataSetState::Edit) return;
+    if (state_ != DataSetState::Edit)
+        return;
     buffer_ = original_;
     state_ = DataSetState::Browse;
     notify(nullptr);
@@ -258,7 +288,8 @@ void DataSet::cancel()
 
 void DataSet::refresh()
 {
-    if (!active()) return;
+    if (!active())
+        return;
     postIfEditing();
     loadCurrent();
 }
@@ -270,30 +301,36 @@ void DataSet::setFilter(const std::string& expression)
     if (structure_ && !expression.empty()) {
         std::string reason;
         filter_ = dbf::Expression::parse(structure_, expression, &reason);
-        if (!filter_) throw DatabaseError("Ошибка в выражении фильтра: " + expression);
+        if (!filter_)
+            throw DatabaseError("Ошибка в выражении фильтра: " + expression);
     }
-    if (active() && filtered_) first();
+    if (active() && filtered_)
+        first();
 }
 
 void DataSet::setFiltered(bool filtered)
 {
     filtered_ = filtered;
-    if (structure_ && !filterText_.empty() && !filter_) setFilter(filterText_);
-    if (active()) first();
+    if (structure_ && !filterText_.empty() && !filter_)
+        setFilter(filterText_);
+    if (active())
+        first();
 }
 
 Field* DataSet::findField(std::string_view name) const
 {
     std::string wanted = tevra::asciiToUpper(storage::TrimBlanks(name));
     for (auto& field : fields_)
-        if (field->fieldName() == wanted) return field.get();
+        if (field->fieldName() == wanted)
+            return field.get();
     return nullptr;
 }
 
 Field& DataSet::fieldByName(std::string_view name) const
 {
     Field* field = findField(name);
-    if (!field) throw DatabaseError(MissingFieldText(storage::TrimBlanks(name)));
+    if (!field)
+        throw DatabaseError(MissingFieldText(storage::TrimBlanks(name)));
     return *field;
 }
 
@@ -304,7 +341,8 @@ void DataSet::fieldWritten(Field& field, std::string_view text)
     if (dbf::assign_text(info, bytes.data(), text) != dbf::ErrorCode::Ok)
         throw DatabaseError(NotNumberText(std::string(text)));
     buffer_.set_raw(field.index(), bytes);
-    if (field.OnChange) field.OnChange(field);
+    if (field.OnChange)
+        field.OnChange(field);
     notify(&field);
 }
 
@@ -316,19 +354,22 @@ void DataSet::fieldWritten(Field& field, double value)
     if (dbf::assign_number(info, bytes.data(), value) != dbf::ErrorCode::Ok || bytes.find('*') != std::string::npos)
         throw DatabaseError(NumberTooWideText(field.fieldName()));
     buffer_.set_raw(field.index(), bytes);
-    if (field.OnChange) field.OnChange(field);
+    if (field.OnChange)
+        field.OnChange(field);
     notify(&field);
 }
 
 void DataSet::notify(Field* field)
 {
     std::vector<DataSource*> sources = sources_;
-    for (DataSource* source : sources) source->dataChanged(field);
+    for (DataSource* source : sources)
+        source->dataChanged(field);
 }
 
 void DataSet::attach(DataSource* source)
 {
-    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end())
+        sources_.push_back(source);
 }
 
 void DataSet::detach(DataSource* source)

@@ -50,9 +50,9 @@ public:
     bool locate(const std::string& fieldName, const storage::FieldVariant& value);
 
     // Editing.
-    void edit();   // re-reads the record, then edits it
-    void post();   // writes the changed fields; DatabaseError / RecordLockedError when refused
-    void cancel(); // drops the changes
+    void edit();    // re-reads the record, then edits it
+    void post();    // writes the changed fields; DatabaseError / RecordLockedError when refused
+    void cancel();  // drops the changes
     void refresh(); // re-reads the current record (posting a pending edit first)
     // Fields whose value differs from the record as it was read when editing started.
     std::vector<int> changedFields() const;
@@ -62,7 +62,7 @@ public:
     void setFiltered(bool filtered);
     bool filtered() const { return filtered_; }
 
-    Field* findField(std::string_view name) const; // none when absent (case and blanks ignored)
+    Field* findField(std::string_view name) const;   // none when absent (case and blanks ignored)
     Field& fieldByName(std::string_view name) const; // DatabaseError when absent
     const std::vector<std::unique_ptr<Field>>& fields() const { return fields_; }
 

@@ -14,14 +14,17 @@ DataSource::DataSource(DataSet* dataSet)
 
 DataSource::~DataSource()
 {
-    if (dataSet_) dataSet_->detach(this);
+    if (dataSet_)
+        dataSet_->detach(this);
 }
 
 void DataSource::setDataSet(DataSet* dataSet)
 {
-    if (dataSet_) dataSet_->detach(this);
+    if (dataSet_)
+        dataSet_->detach(this);
     dataSet_ = dataSet;
-    if (dataSet_) dataSet_->attach(this);
+    if (dataSet_)
+        dataSet_->attach(this);
 }
 
 int DataSource::addListener(std::function<void(Field*)> listener)
@@ -51,17 +54,22 @@ void DataSource::removeUpdater(int id)
 void DataSource::updateData()
 {
     std::vector<std::function<void()>> updaters;
-    for (auto& [id, updater] : updaters_) updaters.push_back(updater);
-    for (auto& updater : updaters) updater();
+    for (auto& [id, updater] : updaters_)
+        updaters.push_back(updater);
+    for (auto& updater : updaters)
+        updater();
 }
 
 void DataSource::dataChanged(Field* field)
 {
-    if (OnDataChange) OnDataChange(field);
+    if (OnDataChange)
+        OnDataChange(field);
     // A listener may remove itself (a control being destroyed): call a copy.
     std::vector<std::function<void(Field*)>> listeners;
-    for (auto& [id, listener] : listeners_) listeners.push_back(listener);
-    for (auto& listener : listeners) listener(field);
+    for (auto& [id, listener] : listeners_)
+        listeners.push_back(listener);
+    for (auto& listener : listeners)
+        listener(field);
 }
 
 } // namespace tevra::cards

@@ -8,8 +8,7 @@ namespace tevra::cards {
 
 FieldLink::FieldLink(std::function<void(Field*)> changed, std::function<void()> update)
     : changed_(std::move(changed)), update_(std::move(update))
-{
-}
+{}
 
 FieldLink::~FieldLink()
 {
@@ -29,7 +28,8 @@ void FieldLink::setDataSource(DataSource* source)
 {
     detach();
     source_ = source;
-    if (!source_) return;
+    if (!source_)
+        return;
     sourceAlive_ = source_->lifeToken();
     listenerId_ = source_->addListener(changed_);
     updaterId_ = source_->addUpdater(update_);
@@ -43,7 +43,8 @@ DataSet* FieldLink::dataSet() const
 Field* FieldLink::field() const
 {
     DataSet* set = dataSet();
-    if (!set || !set->active()) return nullptr;
+    if (!set || !set->active())
+        return nullptr;
     Field* found = set->findField(fieldName_);
     return found && found->index() >= 0 ? found : nullptr;
 }
@@ -51,14 +52,17 @@ Field* FieldLink::field() const
 bool FieldLink::startEditing() const
 {
     DataSet* set = dataSet();
-    if (!set || !set->active() || set->eof()) return false;
-    if (set->state() != DataSetState::Edit) set->edit();
+    if (!set || !set->active() || set->eof())
+        return false;
+    if (set->state() != DataSetState::Edit)
+        set->edit();
     return true;
 }
 
 void ReportFieldError(const Field* field, const std::exception& error)
 {
-    if (dynamic_cast<const model::SilentAbort*>(&error)) return;
+    if (dynamic_cast<const model::SilentAbort*>(&error))
+        return;
     std::string caption = field ? field->displayLabel() : std::string();
     currentUiServices().showError(caption, error.what());
 }

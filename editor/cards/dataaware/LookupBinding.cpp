@@ -8,12 +8,16 @@ namespace tevra::cards {
 
 bool FieldHoldsKey(const Field& field, const storage::FieldVariant& key)
 {
-    if (field.isNull()) return false;
+    if (field.isNull())
+        return false;
     if (field.isNumeric()) {
         double wanted = 0;
-        if (const double* real = std::get_if<double>(&key)) wanted = *real;
-        else if (const int64_t* integer = std::get_if<int64_t>(&key)) wanted = static_cast<double>(*integer);
-        else return false;
+        if (const double* real = std::get_if<double>(&key))
+            wanted = *real;
+        else if (const int64_t* integer = std::get_if<int64_t>(&key))
+            wanted = static_cast<double>(*integer);
+        else
+            return false;
         return field.asFloat() == wanted;
     }
     std::string text = storage::VariantToFieldText(key);
@@ -23,15 +27,20 @@ bool FieldHoldsKey(const Field& field, const storage::FieldVariant& key)
 
 LookupBinding::LookupBinding(std::function<void()> showValue)
     : showValue_(std::move(showValue)),
-      link_([this](Field* field) {
-          if (updating_) return;
-          if (!field || field == link_.field()) showValue_();
-      },
-            [] {})
-{
-}
+      link_(
+          [this](Field* field) {
+              if (updating_)
+                  return;
+              if (!field || field == link_.field())
+                  showValue_();
+          },
+          [] {})
+{}
 
-bool LookupBinding::showsColumns() const { return SplitListFields(listField_).size() > 1; }
+bool LookupBinding::showsColumns() const
+{
+    return SplitListFields(listField_).size() > 1;
+}
 
 DataSet* LookupBinding::activeList() const
 {
@@ -74,13 +83,15 @@ void LookupBinding::showRow(const std::function<void(int row)>& select)
 void LookupBinding::locate(int row) const
 {
     DataSet* list = activeList();
-    if (row >= 0 && list) list->locate(keyField_, keys_[static_cast<std::size_t>(row)]);
+    if (row >= 0 && list)
+        list->locate(keyField_, keys_[static_cast<std::size_t>(row)]);
 }
 
 void LookupBinding::choose(int row)
 {
     Field* field = link_.field();
-    if (!field || row < 0 || row >= static_cast<int>(keys_.size())) return;
+    if (!field || row < 0 || row >= static_cast<int>(keys_.size()))
+        return;
     // The list's cursor is on the chosen record before the field's change handlers run (after
     // editing starts: starting re-reads the record, and the list follows the value it had).
     try {
@@ -96,7 +107,8 @@ void LookupBinding::choose(int row)
 int LookupBinding::rowOfKeyText(const QString& key) const
 {
     for (std::size_t i = 0; i < keys_.size(); ++i)
-        if (OemToQString(storage::VariantToFieldText(keys_[i])).trimmed() == key.trimmed()) return static_cast<int>(i);
+        if (OemToQString(storage::VariantToFieldText(keys_[i])).trimmed() == key.trimmed())
+            return static_cast<int>(i);
     return -1;
 }
 

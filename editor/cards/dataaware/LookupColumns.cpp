@@ -25,7 +25,8 @@ std::vector<std::string> SplitListFields(const std::string& names)
     std::vector<std::string> parts;
     std::istringstream stream(names);
     for (std::string part; std::getline(stream, part, ';');)
-        if (!part.empty()) parts.push_back(part);
+        if (!part.empty())
+            parts.push_back(part);
     return parts;
 }
 
@@ -39,7 +40,8 @@ LookupRows ReadLookupRows(DataSet& list, const std::string& keyField, const std:
     for (list.first(); !list.eof(); list.next()) {
         rows.keys.push_back(key.value());
         QStringList columns;
-        for (Field* field : shown) columns << OemToQString(field->asString());
+        for (Field* field : shown)
+            columns << OemToQString(field->asString());
         rows.columns.push_back(columns);
     }
     return rows;
@@ -49,10 +51,11 @@ void LookupColumnsDelegate::fitColumns(const std::vector<QStringList>& rows, con
 {
     widths_.clear();
     for (const QStringList& row : rows) {
-        if (widths_.size() < static_cast<std::size_t>(row.size())) widths_.resize(static_cast<std::size_t>(row.size()), 0);
+        if (widths_.size() < static_cast<std::size_t>(row.size()))
+            widths_.resize(static_cast<std::size_t>(row.size()), 0);
         for (int column = 0; column < row.size(); ++column)
-            widths_[static_cast<std::size_t>(column)] = std::max(widths_[static_cast<std::size_t>(column)],
-                                                                 metrics.horizontalAdvance(row[column]) + 2 * kColumnPadding);
+            widths_[static_cast<std::size_t>(column)] = std::max(
+                widths_[static_cast<std::size_t>(column)], metrics.horizontalAdvance(row[column]) + 2 * kColumnPadding);
     }
 }
 
@@ -81,7 +84,8 @@ void LookupColumnsDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->save();
     painter->setFont(option.font);
     QColor text = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
-    if (!(option.state & QStyle::State_Enabled)) text = option.palette.color(QPalette::Disabled, QPalette::Text);
+    if (!(option.state & QStyle::State_Enabled))
+        text = option.palette.color(QPalette::Disabled, QPalette::Text);
     int left = option.rect.left();
     for (int column = 0; column < columns.size(); ++column) {
         const int width = columnWidth(column);

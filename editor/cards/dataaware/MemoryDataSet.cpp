@@ -27,7 +27,8 @@ void MemoryDataSet::closeStorage()
 
 void MemoryDataSet::append()
 {
-    if (!active()) throw DatabaseError(NotEditingText());
+    if (!active())
+        throw DatabaseError(NotEditingText());
     postIfEditing();
     records_.emplace_back(structure_, static_cast<std::int64_t>(records_.size()) + 1);
     position_ = static_cast<std::int64_t>(records_.size()) - 1;
@@ -37,8 +38,10 @@ void MemoryDataSet::append()
 
 void MemoryDataSet::emptyDataSet()
 {
-    if (!active()) return;
-    if (state() == DataSetState::Edit) cancel();
+    if (!active())
+        return;
+    if (state() == DataSetState::Edit)
+        cancel();
     records_.clear();
     first();
 }
@@ -52,34 +55,40 @@ bool MemoryDataSet::storageFirst()
 bool MemoryDataSet::storageLast()
 {
     position_ = static_cast<std::int64_t>(records_.size()) - 1;
-    if (records_.empty()) position_ = 0;
+    if (records_.empty())
+        position_ = 0;
     return !records_.empty();
 }
 
 bool MemoryDataSet::storageNext()
 {
-    if (position_ < static_cast<std::int64_t>(records_.size())) ++position_;
+    if (position_ < static_cast<std::int64_t>(records_.size()))
+        ++position_;
     return position_ < static_cast<std::int64_t>(records_.size());
 }
 
 bool MemoryDataSet::storagePrior()
 {
-    if (position_ == 0) return false;
+    if (position_ == 0)
+        return false;
     --position_;
     return true;
 }
 
 std::optional<dbf::Record> MemoryDataSet::storageRead()
 {
-    if (position_ < 0 || position_ >= static_cast<std::int64_t>(records_.size())) return std::nullopt;
+    if (position_ < 0 || position_ >= static_cast<std::int64_t>(records_.size()))
+        return std::nullopt;
     return records_[static_cast<std::size_t>(position_)];
 }
 
 dbf::Record MemoryDataSet::storageWrite(const std::vector<int>& changed, const dbf::Record& edited)
 {
     std::size_t index = static_cast<std::size_t>(edited.record_number() - 1);
-    if (index >= records_.size()) throw DatabaseError(NotEditingText());
-    for (int i : changed) records_[index].set_raw(i, edited.field(i));
+    if (index >= records_.size())
+        throw DatabaseError(NotEditingText());
+    for (int i : changed)
+        records_[index].set_raw(i, edited.field(i));
     position_ = static_cast<std::int64_t>(index);
     return records_[index];
 }

@@ -38,7 +38,8 @@ void TableDataSet::closeStorage()
 
 void TableDataSet::applyTag()
 {
-    if (!table_) return;
+    if (!table_)
+        return;
     if (table_->select_tag(tag_) != dbf::ErrorCode::Ok)
         throw DatabaseError("Тег '" + tag_ + "' отсутствует в индексе " + table_->index_file_name());
 }
@@ -55,7 +56,8 @@ void TableDataSet::selectTag(const std::string& tag)
 
 bool TableDataSet::findKey(const std::string& key)
 {
-    if (!active()) return false;
+    if (!active())
+        return false;
     postIfEditing();
     std::string padded = key;
     for (const dbf::TagInfo& info : table_->tags()) {
@@ -101,27 +103,33 @@ bool TableDataSet::storagePrior()
 
 std::optional<dbf::Record> TableDataSet::storageRead()
 {
-    if (!table_ || table_->eof()) return std::nullopt;
+    if (!table_ || table_->eof())
+        return std::nullopt;
     return table_->read_record();
 }
 
 dbf::Record TableDataSet::storageWrite(const std::vector<int>& changed, const dbf::Record& edited)
 {
     std::int64_t recno = table_->record_number();
-    if (table_->eof() || recno != edited.record_number()) storageGo(edited.record_number());
+    if (table_->eof() || recno != edited.record_number())
+        storageGo(edited.record_number());
     dbf::ErrorCode code = table_->lock_record(edited.record_number());
-    if (code == dbf::ErrorCode::Locked) throw RecordLockedError(RecordLockedText());
+    if (code == dbf::ErrorCode::Locked)
+        throw RecordLockedError(RecordLockedText());
     if (code != dbf::ErrorCode::Ok)
         throw DatabaseError("Ошибка записи в базу данных " + table_->file_name() + " (" +
                             std::to_string(dbf::error_number(code)) + ")");
     // Only the changed fields are written, each through the one field writer: fields this data
     // set did not change keep what others wrote meanwhile.
     storage::FieldWrites writes;
-    for (int i : changed) writes += storage::SetFieldText(*table_, table_->field(i).name, edited.field(i));
+    for (int i : changed)
+        writes += storage::SetFieldText(*table_, table_->field(i).name, edited.field(i));
     std::optional<dbf::Record> stored = table_->read_record();
     table_->unlock();
-    if (!writes.ok()) throw DatabaseError(storage::FieldWriteFailureText(writes.failure()));
-    if (!stored) throw DatabaseError("Ошибка чтения базы данных " + table_->file_name());
+    if (!writes.ok())
+        throw DatabaseError(storage::FieldWriteFailureText(writes.failure()));
+    if (!stored)
+        throw DatabaseError("Ошибка чтения базы данных " + table_->file_name());
     return *stored;
 }
 
@@ -132,8 +140,10 @@ std::int64_t TableDataSet::storagePosition() const
 
 void TableDataSet::storageGo(std::int64_t position)
 {
-    if (!table_) return;
-    if (position >= 1 && position <= table_->record_count() && table_->go(position) == dbf::ErrorCode::Ok) return;
+    if (!table_)
+        return;
+    if (position >= 1 && position <= table_->record_count() && table_->go(position) == dbf::ErrorCode::Ok)
+        return;
     // Past the end. Both moves leave the table at its end even when they fail (a failed move ends
     // there), so the data set shows no record and a write there is refused.
     static_cast<void>(table_->bottom());

@@ -18,7 +18,8 @@ constexpr const char* kPipes[] = {"F_", "B_"};
 std::string trimmed(const std::string& text)
 {
     std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
+    if (first == std::string::npos)
+        return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
@@ -28,9 +29,12 @@ std::string FindCatalogueValue(dbf::Table& catalogue, const std::string& diamete
 {
     const int key = catalogue.field_index("DIAMETR");
     const int wanted = catalogue.field_index(column);
-    if (key < 0 || wanted < 0) return {};
-    for (dbf::ErrorCode moved = catalogue.top(); moved == dbf::ErrorCode::Ok && !catalogue.eof(); moved = catalogue.skip())
-        if (trimmed(catalogue.field_text(key)) == diameter) return catalogue.field_text(wanted);
+    if (key < 0 || wanted < 0)
+        return {};
+    for (dbf::ErrorCode moved = catalogue.top(); moved == dbf::ErrorCode::Ok && !catalogue.eof();
+         moved = catalogue.skip())
+        if (trimmed(catalogue.field_text(key)) == diameter)
+            return catalogue.field_text(wanted);
     return {};
 }
 
@@ -50,14 +54,12 @@ TfrmCardTwinFitting::TfrmCardTwinFitting(CardHost& host, QWidget* owner, const c
 TfrmCardDRE::TfrmCardDRE(CardHost& host, QWidget* owner)
     : TfrmCardTwinFitting(host, owner, "Дренаж: ", "dre", "DIAM_DRE",
                           {"Тип дренажа", "Положение дренажа", "Диаметр дренажа"})
-{
-}
+{}
 
 TfrmCardVOZ::TfrmCardVOZ(CardHost& host, QWidget* owner)
     : TfrmCardTwinFitting(host, owner, "Воздушник: ", "voz", "DIAM_VOZ",
                           {"Тип воздушника", "Положение воздушника", "Диаметр воздушника"})
-{
-}
+{}
 
 TableDataSet& TfrmCardTwinFitting::TypeCatalogue(int)
 {
@@ -99,7 +101,8 @@ void TfrmCardTwinFitting::LookupCatalogueDiameters()
 {
     storage::TableCache* cache = host().tableCache();
     auto* object = dynamic_cast<model::DInLineObject*>(Entity);
-    if (!cache || !object || !Shape) return;
+    if (!cache || !object || !Shape)
+        return;
     cache->OpenSchemeTables(host().productDatabaseDir(), {{"diam"}}, false, true);
     dbf::Table* sections = cache->FindOpenTable(host().schemeDatabaseDir() + host().schemeName() + "uch");
     dbf::Table* catalogue = cache->FindOpenTable(host().productDatabaseDir() + "diam");
@@ -108,13 +111,15 @@ void TfrmCardTwinFitting::LookupCatalogueDiameters()
             const std::string diameter =
                 trimmed(object->owner()->ReadField(*Shape, pipe == 0, sections, std::string(kPipes[pipe]) + "DIAM"));
             const std::string value = FindCatalogueValue(*catalogue, diameter, column_);
-            if (value.empty()) continue;
+            if (value.empty())
+                continue;
             catalogueDiameters[pipe]->setText(OemToQString(value));
             catalogueDiameters[pipe]->setStyleSheet("color: blue");
         }
         sections->unlock();
     }
-    if (catalogue) cache->CloseSchemeTables(host().productDatabaseDir(), {"diam"});
+    if (catalogue)
+        cache->CloseSchemeTables(host().productDatabaseDir(), {"diam"});
 }
 
 void TfrmCardTwinFitting::done(int result)
@@ -124,7 +129,8 @@ void TfrmCardTwinFitting::done(int result)
         Entity->SyncFromRecord(*Shape);
         auto* object = dynamic_cast<model::DInLineObject*>(Entity);
         model::Canvas* canvas = Shape->host().paintCanvas();
-        if (object && object->owner() && canvas) object->owner()->paint(*Shape, *canvas);
+        if (object && object->owner() && canvas)
+            object->owner()->paint(*Shape, *canvas);
     }
     TfrmCardFitting::done(result);
 }

@@ -24,8 +24,14 @@ bool sameFirstDigit(int tag, int switchTag)
 
 } // namespace
 
-int PageTag(int pipe) { return pipe == 0 ? 11 : 22; }
-int BypassTag(int pipe) { return pipe == 0 ? 1 : 2; }
+int PageTag(int pipe)
+{
+    return pipe == 0 ? 11 : 22;
+}
+int BypassTag(int pipe)
+{
+    return pipe == 0 ? 1 : 2;
+}
 
 TfrmCardFitting::TfrmCardFitting(CardHost& host, QWidget* owner, const char* caption, const char* suffix)
     : TfrmCard(host, owner), suffix_(suffix)
@@ -36,7 +42,8 @@ TfrmCardFitting::TfrmCardFitting(CardHost& host, QWidget* owner, const char* cap
     Catalogue("material", "material");
 
     PageControl1 = new DBPageControl(this);
-    for (int pipe = 0; pipe < 2; ++pipe) buildPage(pipe);
+    for (int pipe = 0; pipe < 2; ++pipe)
+        buildPage(pipe);
     PageControl1->OnChanging = [this] {
         PostCardTable(fittingTable);
         return !CheckCardFields(fittingTable.table());
@@ -169,20 +176,27 @@ bool TfrmCardFitting::LoadData(model::DShape* shape, model::DEntity* entity, voi
         if (auto* section = dynamic_cast<model::DPipe*>(object->owner())) {
             for (model::DObject* end : {section->startObject(), section->endObject()}) {
                 std::string* name = end ? end->GetName(*shape) : nullptr;
-                if (name && !OemToQString(*name).trimmed().isEmpty()) places << OemToQString(*name).trimmed();
+                if (name && !OemToQString(*name).trimmed().isEmpty())
+                    places << OemToQString(*name).trimmed();
             }
         }
     }
     places << Utf8("На участке");
-    for (DBComboBox* list : placeLists) list->setItems(places);
+    for (DBComboBox* list : placeLists)
+        list->setItems(places);
 
-    if (!OpenMainRecord(suffix_, "entityID", std::to_string(entity->entityId()))) return false;
+    if (!OpenMainRecord(suffix_, "entityID", std::to_string(entity->entityId())))
+        return false;
     setWindowTitle(windowTitle() + OemToQString(fittingTable.fieldByName("NAIM1").asString()) + " - " +
                    OemToQString(fittingTable.fieldByName("NAIM2").asString()));
-    if (!LoadFitting()) return false;
-    for (auto* lookup : findChildren<DBLookupComboBox*>()) lookup->reloadList();
+    if (!LoadFitting())
+        return false;
+    for (auto* lookup : findChildren<DBLookupComboBox*>())
+        lookup->reloadList();
     for (int pipe = 0; pipe < 2; ++pipe) {
-        fittingTable.fieldByName(std::string(kPipes[pipe]) + "TYPE").OnChange = [this, pipe](Field&) { TypeChange(pipe); };
+        fittingTable.fieldByName(std::string(kPipes[pipe]) + "TYPE").OnChange = [this, pipe](Field&) {
+            TypeChange(pipe);
+        };
         PresenceChange(pipe);
     }
     return true;
@@ -191,9 +205,11 @@ bool TfrmCardFitting::LoadData(model::DShape* shape, model::DEntity* entity, voi
 void TfrmCardFitting::EnableGroup(bool (*matches)(int tag, int switchTag), int switchTag, QWidget* except, bool enabled)
 {
     for (QWidget* control : findChildren<QWidget*>()) {
-        if (control == except) continue;
+        if (control == except)
+            continue;
         const QVariant tag = control->property("Tag");
-        if (tag.isValid() && matches(tag.toInt(), switchTag)) control->setEnabled(enabled);
+        if (tag.isValid() && matches(tag.toInt(), switchTag))
+            control->setEnabled(enabled);
     }
 }
 
@@ -207,10 +223,12 @@ void TfrmCardFitting::TypeChange(int pipe)
 {
     const std::string p = kPipes[pipe];
     TableDataSet& types = TypeCatalogue(pipe);
-    if (!types.active()) return;
+    if (!types.active())
+        return;
     // The list has put the catalogue on the chosen type; a type written by code is looked up.
     Field& type = fittingTable.fieldByName(p + "TYPE");
-    if (!FieldHoldsKey(types.fieldByName("TYP"), type.value()) && !types.locate("TYP", type.value())) return;
+    if (!FieldHoldsKey(types.fieldByName("TYP"), type.value()) && !types.locate("TYP", type.value()))
+        return;
     try {
         fittingTable.fieldByName(p + "NAIM").setValue(types.fieldByName("SYNONIM").value());
     } catch (const std::exception& error) {
@@ -239,7 +257,8 @@ void TfrmCardFitting::CopyButtonClick(int sourcePipe)
 bool TfrmCardFitting::FormCloseQuery()
 {
     const CloseStep step = PostMainDataSet();
-    if (step != CloseStep::Posted) return step == CloseStep::Abandoned;
+    if (step != CloseStep::Posted)
+        return step == CloseStep::Abandoned;
     return !CheckCardPages(*PageControl1, fittingTable.table(), [this](int pipe) { return CheckPage(pipe); });
 }
 

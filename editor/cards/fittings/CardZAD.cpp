@@ -18,8 +18,14 @@ namespace {
 
 constexpr const char* kPipes[] = {"F_", "B_"};
 
-std::string typeList(int pipe) { return pipe == 0 ? "typ_zapr_F" : "typ_zapr_B"; }
-std::string diameterList(int pipe) { return pipe == 0 ? "diam_F" : "diam_B"; }
+std::string typeList(int pipe)
+{
+    return pipe == 0 ? "typ_zapr_F" : "typ_zapr_B";
+}
+std::string diameterList(int pipe)
+{
+    return pipe == 0 ? "diam_F" : "diam_B";
+}
 
 } // namespace
 
@@ -53,10 +59,11 @@ TfrmCardZAD::TfrmCardZAD(CardHost& host, QWidget* owner) : TfrmCardFitting(host,
         Catalogue(diameterList(pipe), "diam");
         typeLists[pipe]->setListField("TYP;SYNONIM");
         typeLists[pipe]->setListSource(&CatalogueSource(typeList(pipe)));
-        diameterLists[pipe] = NewLookup(pages[pipe], p + "DIAM", CatalogueSource(diameterList(pipe)), "DIAMETR",
-                                        "DIAMETR", 80);
+        diameterLists[pipe] =
+            NewLookup(pages[pipe], p + "DIAM", CatalogueSource(diameterList(pipe)), "DIAMETR", "DIAMETR", 80);
         AddRow(pipe, "Диаметр, мм", diameterLists[pipe], tag);
-        actuatorLists[pipe] = NewLookup(pages[pipe], p + "PRIVOD", CatalogueSource("priv_zdv"), "PRIVOD", "PRIVOD", 120);
+        actuatorLists[pipe] =
+            NewLookup(pages[pipe], p + "PRIVOD", CatalogueSource("priv_zdv"), "PRIVOD", "PRIVOD", 120);
         AddRow(pipe, "Привод", actuatorLists[pipe], tag);
         auto* heading = new QLabel(Utf8("Обводная линия"), pages[pipe]);
         heading->setProperty("Tag", tag);
@@ -64,7 +71,8 @@ TfrmCardZAD::TfrmCardZAD(CardHost& host, QWidget* owner) : TfrmCardFitting(host,
         bypassSwitches[pipe] = NewList(pages[pipe], p + "OBVOD", {Utf8("Да"), Utf8("Нет")});
         AddRow(pipe, "наличие", bypassSwitches[pipe], bypass);
         connect(bypassSwitches[pipe], &QComboBox::currentIndexChanged, this, [this, pipe] { cmbOBVOD_FChange(pipe); });
-        bypassDiameters[pipe] = NewLookup(pages[pipe], p + "D_OBVOD", CatalogueSource("diametrs"), "DIAMETR", "DIAMETR", 80);
+        bypassDiameters[pipe] =
+            NewLookup(pages[pipe], p + "D_OBVOD", CatalogueSource("diametrs"), "DIAMETR", "DIAMETR", 80);
         AddRow(pipe, "диаметр, мм", bypassDiameters[pipe], bypass);
         bypassCounts[pipe] = NewEdit(pages[pipe], p + "KOL_Z_OB", 50);
         AddRow(pipe, "кол-во задвижек", bypassCounts[pipe], bypass);
@@ -81,8 +89,8 @@ TableDataSet& TfrmCardZAD::TypeCatalogue(int pipe)
 
 std::vector<std::string> TfrmCardZAD::CopyList() const
 {
-    return {"_Type", "_Naim_Obj", "_Polog", "_Diam", "_Privod", "_Naim", "_Obvod", "_D_Obvod", "_Kol_Z_Ob",
-            "_P_Obvod", "_Material"};
+    return {"_Type",  "_Naim_Obj", "_Polog",    "_Diam",    "_Privod",  "_Naim",
+            "_Obvod", "_D_Obvod",  "_Kol_Z_Ob", "_P_Obvod", "_Material"};
 }
 
 bool TfrmCardZAD::LoadFitting()
@@ -136,22 +144,26 @@ bool TfrmCardZAD::LoadFitting()
 void TfrmCardZAD::PresenceChange(int pipe)
 {
     TfrmCardFitting::PresenceChange(pipe);
-    if (presenceSwitches[pipe]->currentIndex() == 0) cmbOBVOD_FChange(pipe);
+    if (presenceSwitches[pipe]->currentIndex() == 0)
+        cmbOBVOD_FChange(pipe);
 }
 
 void TfrmCardZAD::cmbOBVOD_FChange(int pipe)
 {
-    if (!bypassSwitches[pipe]) return;
+    if (!bypassSwitches[pipe])
+        return;
     const bool on = bypassSwitches[pipe]->currentText() == Utf8("Да");
     EnableGroup([](int tag, int switchTag) { return tag == switchTag; }, BypassTag(pipe), bypassSwitches[pipe], on);
 }
 
 bool TfrmCardZAD::CheckPage(int pipe)
 {
-    if (!typeLists[pipe]->isEnabled()) return true;
+    if (!typeLists[pipe]->isEnabled())
+        return true;
     const std::string p = kPipes[pipe];
     const std::string type = OemToQString(fittingTable.fieldByName(p + "TYPE").asString()).toStdString();
-    if (!CheckValveType(type, fittingTable.fieldByName(p + "DIAM_TR").asFloat())) return true;
+    if (!CheckValveType(type, fittingTable.fieldByName(p + "DIAM_TR").asFloat()))
+        return true;
     PageControl1->setCurrentIndex(pipe);
     typeLists[pipe]->setFocus();
     return false;
@@ -159,7 +171,8 @@ bool TfrmCardZAD::CheckPage(int pipe)
 
 bool TfrmCardZAD::FormCloseQuery()
 {
-    if (!TfrmCardFitting::FormCloseQuery()) return false;
+    if (!TfrmCardFitting::FormCloseQuery())
+        return false;
     saved_ = fittingTable.state() != DataSetState::Edit;
     return true;
 }
@@ -173,7 +186,8 @@ void TfrmCardZAD::done(int result)
         WriteSectionValveState(*Shape, *valve->owner(), cache->FindOpenTable(prefix + "zad"),
                                cache->FindOpenTable(prefix + "uch"));
         valve->SyncFromRecord(*Shape);
-        if (model::Canvas* canvas = Shape->host().paintCanvas()) valve->owner()->paint(*Shape, *canvas);
+        if (model::Canvas* canvas = Shape->host().paintCanvas())
+            valve->owner()->paint(*Shape, *canvas);
     }
     TfrmCardFitting::done(result);
 }

@@ -17,25 +17,32 @@ constexpr const char* kPipes[] = {"F_", "B_"};
 std::string trimmed(const std::string& text)
 {
     std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
+    if (first == std::string::npos)
+        return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string oem(const char* utf8) { return fromUtf8(CodePage::Oem866, utf8); }
+std::string oem(const char* utf8)
+{
+    return fromUtf8(CodePage::Oem866, utf8);
+}
 
 } // namespace
 
 SectionValveState ReadSectionValveState(const model::DShape& shape, const model::DEntity& section, dbf::Table* valves)
 {
     SectionValveState state;
-    if (!valves) return state;
+    if (!valves)
+        return state;
     const std::string shut = oem("Закрыта");
     const std::string yes = oem("Да");
     for (model::DEntity* object : section.inLineObjects()) {
         // Only shut-off valves count, and not those removed (kept for undo).
-        if (!object || object->testState(2) || object->Subtype() != -8) continue;
+        if (!object || object->testState(2) || object->Subtype() != -8)
+            continue;
         ++state.count;
-        if (!object->SeekRecord(shape, valves)) continue;
+        if (!object->SeekRecord(shape, valves))
+            continue;
         for (int pipe = 0; pipe < 2; ++pipe) {
             const std::string p = kPipes[pipe];
             const bool closed = trimmed(object->ReadField(shape, false, valves, p + "POLOG")) == shut;
@@ -53,8 +60,10 @@ bool WriteSectionValveState(const model::DShape& shape, const model::DEntity& se
                             dbf::Table* sections)
 {
     const SectionValveState state = ReadSectionValveState(shape, section, valves);
-    if (state.count == 0) return true;
-    if (!section.SeekRecord(shape, sections)) return false;
+    if (state.count == 0)
+        return true;
+    if (!section.SeekRecord(shape, sections))
+        return false;
     storage::FieldWrites writes;
     for (int pipe = 0; pipe < 2; ++pipe) {
         const std::string p = kPipes[pipe];

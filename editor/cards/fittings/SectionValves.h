@@ -17,10 +17,10 @@ class DEntity;
 namespace tevra::cards {
 
 struct SectionValveState {
-    int count = 0;                       // valves on the section, removed ones left out
-    bool present[2] = {false, false};    // a valve whose NAL is "Да"
-    bool closed[2] = {false, false};     // a valve whose POLOG is "Закрыта"
-    bool shut[2] = {false, false};       // a present valve that is closed
+    int count = 0;                    // valves on the section, removed ones left out
+    bool present[2] = {false, false}; // a valve whose NAL is "Да"
+    bool closed[2] = {false, false};  // a valve whose POLOG is "Закрыта"
+    bool shut[2] = {false, false};    // a present valve that is closed
 };
 
 // The state of the valves on `section` (a pipe section) in the valve table; nothing counted

@@ -17,28 +17,32 @@ DGraph::DGraph(QWidget* owner, int valueCount) : QWidget(owner), values_(static_
 
 void DGraph::SetValues(const std::vector<double>& values)
 {
-    for (std::size_t i = 0; i < values.size(); ++i) SetValue(static_cast<int>(i), values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        SetValue(static_cast<int>(i), values[i]);
     update();
 }
 
 void DGraph::SetValue(int index, double value)
 {
     double& stored = values_.at(static_cast<std::size_t>(index));
-    if (stored == value) return;
+    if (stored == value)
+        return;
     stored = value;
     update();
 }
 
 int DGraph::ValueToY(double value) const
 {
-    if (verticalMax == verticalMin) return pixelOfVerticalMax;
+    if (verticalMax == verticalMin)
+        return pixelOfVerticalMax;
     return pixelOfVerticalMax + static_cast<int>(std::nearbyint((pixelOfVerticalMin - pixelOfVerticalMax) *
                                                                 (verticalMax - value) / (verticalMax - verticalMin)));
 }
 
 int DGraph::ValueToX(double value) const
 {
-    if (horizontalMax == horizontalMin) return pixelOfHorizontalMax;
+    if (horizontalMax == horizontalMin)
+        return pixelOfHorizontalMax;
     return pixelOfHorizontalMax +
            static_cast<int>(std::nearbyint((pixelOfHorizontalMin - pixelOfHorizontalMax) * (horizontalMax - value) /
                                            (horizontalMax - horizontalMin)));
@@ -52,15 +56,18 @@ QString DGraph::formatValue(int decimals, double value)
 void DGraph::textOutAligned(QPainter& painter, int x, int y, int alignment, const QString& text) const
 {
     int width = painter.fontMetrics().horizontalAdvance(text);
-    if (alignment == 1) x -= width / 2;
-    if (alignment == 2) x -= width;
+    if (alignment == 1)
+        x -= width / 2;
+    if (alignment == 2)
+        x -= width;
     painter.drawText(x, y + painter.fontMetrics().ascent(), text);
 }
 
 int DGraph::maxTextWidth(QPainter& painter, const QStringList& texts) const
 {
     int widest = 0;
-    for (const QString& text : texts) widest = std::max(widest, painter.fontMetrics().horizontalAdvance(text));
+    for (const QString& text : texts)
+        widest = std::max(widest, painter.fontMetrics().horizontalAdvance(text));
     return widest;
 }
 
@@ -71,10 +78,12 @@ void DGraph::calcPlot(const QRect& client)
     QFontMetrics normal(font()), boldMetrics(bold);
     const int x = normal.horizontalAdvance(XaxisCaption), y = normal.horizontalAdvance(YaxisCaption);
     plotLeft = client.left() + 2 * boldWWidth_;
-    if (x + boldWWidth_ / 2 > 2 * boldWWidth_) plotLeft = client.left() + x + boldWWidth_ / 2 + 2;
+    if (x + boldWWidth_ / 2 > 2 * boldWWidth_)
+        plotLeft = client.left() + x + boldWWidth_ / 2 + 2;
     plotTop = client.top() + boldHeight_;
     plotRight = client.right() - 2 * boldWWidth_;
-    if (y + boldWWidth_ / 2 > 2 * boldWWidth_) plotRight = client.right() - y - boldWWidth_ / 2 - 2;
+    if (y + boldWWidth_ / 2 > 2 * boldWWidth_)
+        plotRight = client.right() - y - boldWWidth_ / 2 - 2;
     plotBottom = client.bottom() - 2 * wHeight_;
 }
 
@@ -109,10 +118,12 @@ void DGraph::paintEvent(QPaintEvent*)
     painter.drawLine(plotLeft, plotTop, plotLeft, plotBottom);
     painter.drawLine(plotLeft, plotBottom, plotRight, plotBottom);
     painter.setBrush(palette().color(QPalette::Dark));
-    const QPoint up[] = {{plotLeft - 4, plotTop + 12}, {plotLeft, plotTop - 1}, {plotLeft + 4, plotTop + 12},
-                         {plotLeft, plotTop + 8}};
-    const QPoint right[] = {{plotRight - 12, plotBottom - 4}, {plotRight + 1, plotBottom},
-                            {plotRight - 12, plotBottom + 4}, {plotRight - 8, plotBottom}};
+    const QPoint up[] = {
+        {plotLeft - 4, plotTop + 12}, {plotLeft, plotTop - 1}, {plotLeft + 4, plotTop + 12}, {plotLeft, plotTop + 8}};
+    const QPoint right[] = {{plotRight - 12, plotBottom - 4},
+                            {plotRight + 1, plotBottom},
+                            {plotRight - 12, plotBottom + 4},
+                            {plotRight - 8, plotBottom}};
     painter.drawPolygon(up, 4);
     painter.drawPolygon(right, 4);
     painter.setBrush(Qt::NoBrush);
@@ -131,8 +142,10 @@ DTempGraph::DTempGraph(QWidget* owner) : DGraph(owner, 11)
 void DTempGraph::SetValue(int index, double value)
 {
     DGraph::SetValue(index, value);
-    if (index == 7) DGraph::SetValue(9, value);
-    if (index == 8) DGraph::SetValue(10, value);
+    if (index == 7)
+        DGraph::SetValue(9, value);
+    if (index == 8)
+        DGraph::SetValue(10, value);
 }
 
 void DTempGraph::calcPlot(const QRect& client)
@@ -143,7 +156,8 @@ void DTempGraph::calcPlot(const QRect& client)
     QFontMetrics metrics(font());
     auto widest = [&](const QStringList& texts) {
         int width = 0;
-        for (const QString& text : texts) width = std::max(width, metrics.horizontalAdvance(text));
+        for (const QString& text : texts)
+            width = std::max(width, metrics.horizontalAdvance(text));
         return width;
     };
     // The captions under the first and last points fit inside the control.
@@ -157,7 +171,8 @@ void DTempGraph::paintChart(QPainter& painter)
 {
     const std::vector<double>& v = values_;
     std::vector<double> temperatures = {v[2], v[1], v[5], v[4], v[8], v[7]};
-    if (ShowOriginal) temperatures.insert(temperatures.end(), {v[10], v[9]});
+    if (ShowOriginal)
+        temperatures.insert(temperatures.end(), {v[10], v[9]});
     verticalMin = *std::min_element(temperatures.begin(), temperatures.end());
     verticalMax = *std::max_element(temperatures.begin(), temperatures.end());
     pixelOfVerticalMax = plotTop + 2 * boldHeight_;
@@ -195,7 +210,8 @@ void DTempGraph::paintChart(QPainter& painter)
         painter.drawPolyline(QPolygon{point(0, first), point(3, second), point(6, third)});
         painter.setFont(bold);
         textOutAligned(painter, ValueToX(v[0]), ValueToY(v[first]) - boldHeight_ - 6, 1, formatValue(1, v[first]));
-        textOutAligned(painter, ValueToX(v[3]) + 2, ValueToY(v[second]) - boldHeight_ - 6, 2, formatValue(1, v[second]));
+        textOutAligned(painter, ValueToX(v[3]) + 2, ValueToY(v[second]) - boldHeight_ - 6, 2,
+                       formatValue(1, v[second]));
         textOutAligned(painter, ValueToX(v[6]) + 2, ValueToY(v[third]) - boldHeight_ - 2, 2, formatValue(1, v[third]));
         // The line's name left of the vertical axis with its index digit.
         QFont symbol("Symbol", std::max(15, bold.pointSize()));
@@ -271,8 +287,10 @@ void DNasGraph::paintChart(QPainter& painter)
     pixelOfHorizontalMax = plotRight - painter.fontMetrics().horizontalAdvance(formatValue(1, g2)) - 2 * boldWWidth_;
 
     painter.setPen(QPen(palette().color(QPalette::Dark), 1, Qt::DotLine));
-    for (double head : {h1, h2}) painter.drawLine(plotLeft, ValueToY(head), plotRight, ValueToY(head));
-    if (ValueToX(g1) != plotLeft) painter.drawLine(ValueToX(g1), plotTop, ValueToX(g1), plotBottom);
+    for (double head : {h1, h2})
+        painter.drawLine(plotLeft, ValueToY(head), plotRight, ValueToY(head));
+    if (ValueToX(g1) != plotLeft)
+        painter.drawLine(ValueToX(g1), plotTop, ValueToX(g1), plotBottom);
     painter.drawLine(ValueToX(g2), plotTop, ValueToX(g2), plotBottom);
 
     painter.setFont(normal);
@@ -290,7 +308,8 @@ void DNasGraph::paintChart(QPainter& painter)
 
     // H = H0 + k G^2 through both points; none when the two flows have the same size.
     curveDrawn = std::fabs(g1) != std::fabs(g2);
-    if (!curveDrawn) return;
+    if (!curveDrawn)
+        return;
     const double k = (h2 - h1) / (g2 * g2 - g1 * g1);
     const double h0 = h1 - k * g1 * g1;
     QPolygon curve;

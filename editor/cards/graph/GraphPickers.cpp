@@ -47,15 +47,18 @@ void TfrmGraphPicker::resizeEvent(QResizeEvent* event)
 bool TfrmGraphPicker::LoadData(model::DShape*, model::DEntity* entity, void* parameter)
 {
     params_ = static_cast<DCardChoiceParams*>(parameter);
-    if (!params_) return false;
+    if (!params_)
+        return false;
     params_->Chosen = false;
     loaded_ = false;
     try {
         sTable.close();
         graphic_Table.close();
         sTable.setTableName(params_->TableAlias);
-        if (!sTable.findField("ENTITYID")) sTable.addField("ENTITYID", FieldKind::String);
-        if (!sTable.findField(params_->DataField)) sTable.addField(params_->DataField, FieldKind::String);
+        if (!sTable.findField("ENTITYID"))
+            sTable.addField("ENTITYID", FieldKind::String);
+        if (!sTable.findField(params_->DataField))
+            sTable.addField(params_->DataField, FieldKind::String);
         // The picked name is what the list writes; the card checks it, the picker does not.
         sTable.fieldByName(params_->DataField).Tag = -1;
         cmbNaim_Gr->setDataSource(&sSource);
@@ -65,12 +68,15 @@ bool TfrmGraphPicker::LoadData(model::DShape*, model::DEntity* entity, void* par
         sTable.open();
         if (graphic_Table.isEmpty()) {
             ErrorText = kCatalogueEmptyText;
-            ErrorText.replace(ErrorText.find("%S"), 2, graphic_Table.tableName() == "graphic_" ? "graphic_Table" : graphic_Table.tableName() + "Table");
+            ErrorText.replace(ErrorText.find("%S"), 2,
+                              graphic_Table.tableName() == "graphic_" ? "graphic_Table"
+                                                                      : graphic_Table.tableName() + "Table");
             return false;
         }
         params_->ChosenRecord = std::make_unique<storage::DRecord>(RecordFromDataSet(graphic_Table));
         sTable.selectTag("entityID");
-        if (entity) sTable.findKey(std::to_string(entity->entityId()));
+        if (entity)
+            sTable.findKey(std::to_string(entity->entityId()));
         sTable.refresh();
         cmbNaim_Gr->reloadList();
     } catch (const std::exception& error) {
@@ -87,7 +93,8 @@ void TfrmGraphPicker::DeclareCatalogueNumbers()
     // The numbers the list and the chart show, as far as the catalogue has them: a catalogue
     // that lacks a value still opens, and then chooses nothing (sSourceDataChange).
     std::vector<std::string> names = values_;
-    for (const std::string& listed : SplitListFields(listFields_)) names.push_back(listed);
+    for (const std::string& listed : SplitListFields(listFields_))
+        names.push_back(listed);
     for (const std::string& name : names)
         if (name != key_ && graphic_Table.structure().find(name) >= 0 && !graphic_Table.findField(name))
             graphic_Table.addField(name, FieldKind::Float);
@@ -96,17 +103,22 @@ void TfrmGraphPicker::DeclareCatalogueNumbers()
 
 void TfrmGraphPicker::sSourceDataChange()
 {
-    if (!loaded_ || !params_) return;
+    if (!loaded_ || !params_)
+        return;
     // The catalogue entry the card's record names; the catalogue's current one while it names
     // none listed.
     const storage::FieldVariant picked = sTable.fieldByName(params_->DataField).value();
-    if (!sTable.fieldByName(params_->DataField).isNull()) graphic_Table.locate(key_, picked);
-    if (graphic_Table.eof()) return;
+    if (!sTable.fieldByName(params_->DataField).isNull())
+        graphic_Table.locate(key_, picked);
+    if (graphic_Table.eof())
+        return;
     // A catalogue that lacks one of the values updates nothing and chooses nothing.
     for (const std::string& name : values_)
-        if (!graphic_Table.findField(name)) return;
+        if (!graphic_Table.findField(name))
+            return;
     std::vector<double> shown;
-    for (const std::string& name : values_) shown.push_back(graphic_Table.fieldByName(name).asFloat());
+    for (const std::string& name : values_)
+        shown.push_back(graphic_Table.fieldByName(name).asFloat());
     showValues(shown);
     params_->ChosenRecord = std::make_unique<storage::DRecord>(RecordFromDataSet(graphic_Table));
     params_->Chosen = true;

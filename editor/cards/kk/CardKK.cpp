@@ -16,8 +16,8 @@ TfrmCardConstructionKK::TfrmCardConstructionKK(CardHost& host, QWidget* owner, c
     setWindowTitle(Utf8(caption));
     BindDataSet(kkTable, CardDatabase::Scheme);
     MainDataSet = &kkTable;
-    for (auto [table, name] : {std::pair{&typ_vedTable, "typ_ved"}, std::pair{&perekrTable, "perekr"},
-                               std::pair{&mat_stTable, "mat_st"}}) {
+    for (auto [table, name] :
+         {std::pair{&typ_vedTable, "typ_ved"}, std::pair{&perekrTable, "perekr"}, std::pair{&mat_stTable, "mat_st"}}) {
         BindDataSet(*table, CardDatabase::Product);
         table->setTableName(name);
     }
@@ -77,13 +77,11 @@ TfrmCardConstructionKK::TfrmCardConstructionKK(CardHost& host, QWidget* owner, c
 
 TfrmCardThermal_Camera::TfrmCardThermal_Camera(CardHost& host, QWidget* owner)
     : TfrmCardConstructionKK(host, owner, "Тепловая камера", true)
-{
-}
+{}
 
 TfrmCardInspection_Pit::TfrmCardInspection_Pit(CardHost& host, QWidget* owner)
     : TfrmCardConstructionKK(host, owner, "Смотровой колодец", false)
-{
-}
+{}
 
 bool TfrmCardConstructionKK::LoadData(model::DShape*, model::DEntity* entity, void*)
 {
@@ -91,11 +89,13 @@ bool TfrmCardConstructionKK::LoadData(model::DShape*, model::DEntity* entity, vo
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("k-k", "entityID", std::to_string(entity->entityId()))) return false;
+    if (!OpenMainRecord("k-k", "entityID", std::to_string(entity->entityId())))
+        return false;
     Field& ground = kkTable.fieldByName("GEO_OTM");
     LoadLimitsAndCatalogues(ground);
     ground.setDisplayLabel("Геодезическая отметка");
-    for (auto* list : findChildren<DBLookupComboBox*>()) list->reloadList();
+    for (auto* list : findChildren<DBLookupComboBox*>())
+        list->reloadList();
     return true;
 }
 

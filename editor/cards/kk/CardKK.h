@@ -30,7 +30,7 @@ public:
 
     DBEdit* DBEdit2 = nullptr; // NAIM
     DBEdit* dbeGeo_Otm = nullptr;
-    DBEdit* dbeB = nullptr;    // the height; none on the pit card
+    DBEdit* dbeB = nullptr; // the height; none on the pit card
 
 protected:
     TfrmCardConstructionKK(CardHost& host, QWidget* owner, const char* caption, bool withHeight);

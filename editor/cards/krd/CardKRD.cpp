@@ -20,12 +20,14 @@ namespace {
 constexpr const char* kSides[] = {"F", "B"};
 
 constexpr const char* kOutputFields[] = {
-    "PRIZN_F",  "PRIZN_B",  "PRESS_F",  "PRESS_B",    "TEMP_F",     "TEMP_B",    "POD_POT_N", "POD_RASH",
-    "OBR_POT_N", "OBR_RASH", "PR_NAS_F", "PR_NAS_B",  "F_PROC",     "F_PODSOS",  "F_SCKIP",   "B_PROC",
-    "B_PODSOS", "B_SCKIP",  "SOST_R_F", "SOST_R_B",   "PRESS_KT_F", "PRESS_KT_B", "SOST_P1_F", "SOST_P1_B",
-    "SOST_P2_F", "SOST_P2_B"};
+    "PRIZN_F",  "PRIZN_B",  "PRESS_F",    "PRESS_B",    "TEMP_F",    "TEMP_B",    "POD_POT_N", "POD_RASH", "OBR_POT_N",
+    "OBR_RASH", "PR_NAS_F", "PR_NAS_B",   "F_PROC",     "F_PODSOS",  "F_SCKIP",   "B_PROC",    "B_PODSOS", "B_SCKIP",
+    "SOST_R_F", "SOST_R_B", "PRESS_KT_F", "PRESS_KT_B", "SOST_P1_F", "SOST_P1_B", "SOST_P2_F", "SOST_P2_B"};
 
-std::string sideField(const char* prefix, int side) { return prefix + std::string(kSides[side - 1]); }
+std::string sideField(const char* prefix, int side)
+{
+    return prefix + std::string(kSides[side - 1]);
+}
 
 } // namespace
 
@@ -35,7 +37,8 @@ TfrmCardKRD::TfrmCardKRD(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     BindDataSet(krdTable, CardDatabase::Scheme);
     MainDataSet = &krdTable;
 
-    for (const char* name : {"SHAPEID", "ENTITYID"}) krdTable.addField(name, FieldKind::String);
+    for (const char* name : {"SHAPEID", "ENTITYID"})
+        krdTable.addField(name, FieldKind::String);
     krdTable.addField("STATUS", FieldKind::Float);
     krdTable.addField("SCH", FieldKind::String, 3);
     krdTable.addField("TIP", FieldKind::String, 2);
@@ -59,7 +62,8 @@ TfrmCardKRD::TfrmCardKRD(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     }
     krdTable.addField("POD_SOPR", FieldKind::String, 12);
     krdTable.addField("OBR_SOPR", FieldKind::String, 12);
-    for (const char* name : kOutputFields) krdTable.addField(name, FieldKind::Float);
+    for (const char* name : kOutputFields)
+        krdTable.addField(name, FieldKind::Float);
 
     DBEdit2 = Track(new DBEdit(this));
     DBEdit2->setDataSource(&krdSource);
@@ -143,11 +147,13 @@ QWidget* TfrmCardKRD::sidePage(int side)
 
     // The close check's order: on the return page the regulator follows the pressure.
     Track(modeLists[index]);
-    if (side == 1) Track(regulatorEdits[index]);
+    if (side == 1)
+        Track(regulatorEdits[index]);
     Track(nodeLists[index]);
     Track(setPointLists[index]);
     Track(pressureEdits[index]);
-    if (side == 2) Track(regulatorEdits[index]);
+    if (side == 2)
+        Track(regulatorEdits[index]);
 
     grid->addWidget(new QLabel(Utf8("Состояние"), page), 0, 0);
     grid->addWidget(modeLists[index], 0, 1, Qt::AlignLeft);
@@ -173,9 +179,11 @@ bool TfrmCardKRD::LoadData(model::DShape* shape, model::DEntity* entity, void*)
     }
     // The objects at the far ends of the point's sections, by name.
     const QStringList names = NeighbourNames(shape, entity);
-    for (DBComboBox* list : nodeLists) list->setItems(names);
+    for (DBComboBox* list : nodeLists)
+        list->setItems(names);
 
-    if (!OpenMainRecord("krd", "entityID", std::to_string(entity->entityId()))) return false;
+    if (!OpenMainRecord("krd", "entityID", std::to_string(entity->entityId())))
+        return false;
     auto field = [&](const std::string& name) -> Field& { return krdTable.fieldByName(name); };
     ReadLimits({
         FieldLimit::Configured(field("GEO_OTM"), "Gotm"),
@@ -203,7 +211,8 @@ void TfrmCardKRD::cmbMode_R_FChange(int side)
 {
     DBComboBox* list = modeLists[side - 1];
     const bool installed = list->currentText() == list->itemText(0);
-    for (QWidget* control : sideWidgets_[side - 1]) control->setEnabled(installed);
+    for (QWidget* control : sideWidgets_[side - 1])
+        control->setEnabled(installed);
 }
 
 void TfrmCardKRD::DBEdit6Click(int side)
@@ -211,11 +220,12 @@ void TfrmCardKRD::DBEdit6Click(int side)
     regulatorChoice.TableAlias = SchemeTableName("krd");
     regulatorChoice.DataField = sideField("NAIM_R_", side);
     regulatorChoice.Chosen = false;
-    if (OpenRegulatorPicker) OpenRegulatorPicker(*this, regulatorChoice);
+    if (OpenRegulatorPicker)
+        OpenRegulatorPicker(*this, regulatorChoice);
     TakeChosenRecord(krdTable, regulatorChoice, [&](const storage::DRecord& regulator) {
-        const std::pair<const char*, const char*> copies[] = {{"Diam_", "Diam"},       {"Max_Pr_", "Max_Pr"},
+        const std::pair<const char*, const char*> copies[] = {{"Diam_", "Diam"},        {"Max_Pr_", "Max_Pr"},
                                                               {"Pr_Min_", "Press_Min"}, {"Pr_Max_", "Press_Max"},
-                                                              {"Zona_", "Zona"},       {"Propusk_", "Propusk"}};
+                                                              {"Zona_", "Zona"},        {"Propusk_", "Propusk"}};
         for (const auto& [prefix, catalogueField] : copies)
             RestoreFieldFromRecord(krdTable, regulator, {sideField(prefix, side), catalogueField});
     });
@@ -224,7 +234,8 @@ void TfrmCardKRD::DBEdit6Click(int side)
 bool TfrmCardKRD::FormCloseQuery()
 {
     const CloseStep step = PostMainDataSet();
-    if (step != CloseStep::Posted) return step == CloseStep::Abandoned;
+    if (step != CloseStep::Posted)
+        return step == CloseStep::Abandoned;
     return !CheckCardPages(*PageControl1, krdTable.table());
 }
 

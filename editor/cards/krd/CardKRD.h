@@ -39,11 +39,11 @@ public:
     DBEdit* DBEdit2 = nullptr; // NAIM
     DBEdit* dbeGeo_Otm = nullptr;
     DBPageControl* PageControl1 = nullptr;
-    std::array<DBComboBox*, 2> modeLists{};      // cmbMode_R_F, cmbMode_R_B
-    std::array<DBEdit*, 2> regulatorEdits{};     // DBEdit6, DBEdit7
-    std::array<DBComboBox*, 2> nodeLists{};      // cmbNaim_F, cmbNaim_B
-    std::array<DBComboBox*, 2> setPointLists{};  // DBComboBox3, DBComboBox4
-    std::array<DBEdit*, 2> pressureEdits{};      // DBEdit4, DBEdit5
+    std::array<DBComboBox*, 2> modeLists{};     // cmbMode_R_F, cmbMode_R_B
+    std::array<DBEdit*, 2> regulatorEdits{};    // DBEdit6, DBEdit7
+    std::array<DBComboBox*, 2> nodeLists{};     // cmbNaim_F, cmbNaim_B
+    std::array<DBComboBox*, 2> setPointLists{}; // DBComboBox3, DBComboBox4
+    std::array<DBEdit*, 2> pressureEdits{};     // DBEdit4, DBEdit5
     DCardChoiceParams regulatorChoice;
 
 private:

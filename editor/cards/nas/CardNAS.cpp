@@ -16,12 +16,15 @@ namespace tevra::cards {
 
 namespace {
 
-constexpr const char* kOutputFields[] = {"PRIZN_F",  "PRIZN_B",  "PRESS_F", "PRESS_B",  "TEMP_F",  "TEMP_B",
-                                         "PR_NAS_F", "PR_NAS_B", "F_PROC",  "F_PODSOS", "F_SCKIP", "B_PROC",
+constexpr const char* kOutputFields[] = {"PRIZN_F",  "PRIZN_B",  "PRESS_F",    "PRESS_B",   "TEMP_F",  "TEMP_B",
+                                         "PR_NAS_F", "PR_NAS_B", "F_PROC",     "F_PODSOS",  "F_SCKIP", "B_PROC",
                                          "B_PODSOS", "B_SCKIP",  "SUM_RASH_F", "SUM_RASH_B"};
 constexpr const char* kNeighbourCaption = "Объект следующий по ходу движения теплоносителя";
 
-QLabel* label(const char* text, QWidget* parent) { return new QLabel(Utf8(text), parent); }
+QLabel* label(const char* text, QWidget* parent)
+{
+    return new QLabel(Utf8(text), parent);
+}
 
 } // namespace
 
@@ -31,7 +34,8 @@ TfrmCardNAS::TfrmCardNAS(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     BindDataSet(nasTable, CardDatabase::Scheme);
     MainDataSet = &nasTable;
 
-    for (const char* name : {"SHAPEID", "ENTITYID"}) nasTable.addField(name, FieldKind::String);
+    for (const char* name : {"SHAPEID", "ENTITYID"})
+        nasTable.addField(name, FieldKind::String);
     nasTable.addField("STATUS", FieldKind::Float);
     nasTable.addField("SCH", FieldKind::String, 3);
     nasTable.addField("TIP", FieldKind::String, 2);
@@ -46,7 +50,8 @@ TfrmCardNAS::TfrmCardNAS(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
         nasTable.addField(std::string("NOMER") + side, FieldKind::String, 5);
         nasTable.addField(side[0] == '1' ? "NAIM_F" : "NAIM_B", FieldKind::String, 10);
     }
-    for (const char* name : kOutputFields) nasTable.addField(name, FieldKind::Float);
+    for (const char* name : kOutputFields)
+        nasTable.addField(name, FieldKind::Float);
     nasTable.addField("ADRESS", FieldKind::String, 30);
     nasTable.addField("NAIM_NAS", FieldKind::String, 25);
 
@@ -87,7 +92,8 @@ TfrmCardNAS::TfrmCardNAS(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     bvlFrame->setGeometry(10, 10, content->width() + 8, content->height() + 8);
     content->move(bvlFrame->x() + 4, bvlFrame->y() + 4);
     setFixedSize(2 * bvlFrame->x() + bvlFrame->width(), bvlFrame->y() + bvlFrame->height() + 12);
-    for (int group = 1; group <= 6; ++group) followInstalledCount(group);
+    for (int group = 1; group <= 6; ++group)
+        followInstalledCount(group);
 
     OpenPumpPicker = [](TfrmCardNAS& card, DCardChoiceParams& choice) { OpenPickerCard<TfrmGraphN>(card, choice); };
 }
@@ -101,13 +107,15 @@ QWidget* TfrmCardNAS::groupPage(int firstGroup, DBComboBox*& neighbours, bool ne
     neighbours->setDataSource(&nasSource);
     neighbours->setDataField(neighboursFirst ? "NAIM_F" : "NAIM_B");
     neighbours->setMinimumWidth(110);
-    if (neighboursFirst) Track(neighbours);
+    if (neighboursFirst)
+        Track(neighbours);
     int row = 0;
     auto neighbourRow = [&] {
         grid->addWidget(label(kNeighbourCaption, page), row, 0, 1, 3);
         grid->addWidget(neighbours, row++, 3);
     };
-    if (neighboursFirst) neighbourRow();
+    if (neighboursFirst)
+        neighbourRow();
     grid->addWidget(label("НАСОСЫ", page), row, 0);
     grid->addWidget(label("Количество", page), row++, 2, 1, 2, Qt::AlignHCenter);
     grid->addWidget(label("Марка", page), row, 1);
@@ -147,9 +155,11 @@ bool TfrmCardNAS::LoadData(model::DShape* shape, model::DEntity* entity, void*)
     cmbNaim_F->setItems(names);
     cmbNaim_B->setItems(names);
 
-    if (!OpenMainRecord("nas", "entityID", std::to_string(entity->entityId()))) return false;
+    if (!OpenMainRecord("nas", "entityID", std::to_string(entity->entityId())))
+        return false;
     ReadLimits({FieldLimit::Configured(nasTable.fieldByName("GEO_OTM"), "Gotm")});
-    for (int group = 1; group <= 6; ++group) PreparePumpGroupFields(nasTable, group);
+    for (int group = 1; group <= 6; ++group)
+        PreparePumpGroupFields(nasTable, group);
     nasTable.fieldByName("GEO_OTM").setDisplayLabel("Геодезическая отметка");
     nasTable.fieldByName("NAIM_F").Tag = -1;
     nasTable.fieldByName("NAIM_B").Tag = -1;
@@ -159,7 +169,8 @@ bool TfrmCardNAS::LoadData(model::DShape* shape, model::DEntity* entity, void*)
 void TfrmCardNAS::DBEdit3Click(int group)
 {
     preparePumpChoice(SchemeTableName("nas"), group);
-    if (OpenPumpPicker) OpenPumpPicker(*this, pumpChoice);
+    if (OpenPumpPicker)
+        OpenPumpPicker(*this, pumpChoice);
     takeChosenPump(nasTable, pumpChoice, group);
 }
 
@@ -174,6 +185,9 @@ bool TfrmCardNAS::CheckPumpGroups(int first, int last)
     return false;
 }
 
-bool TfrmCardNAS::CheckCardRecord() { return !CheckPumpGroups(1, 6); }
+bool TfrmCardNAS::CheckCardRecord()
+{
+    return !CheckPumpGroups(1, 6);
+}
 
 } // namespace tevra::cards

@@ -11,19 +11,19 @@ namespace tevra::cards {
 namespace {
 
 constexpr const char* kStringFields[][2] = {
-    {"SCH", "3"},        {"TIP", "2"},        {"NOMER", "5"},     {"NAIM", "10"},     {"SCH1", "3"},
-    {"TIP1", "2"},       {"NOMER1", "5"},     {"NAIM_ABON", "30"}, {"POLOG_ZADV", "7"}, {"GRFNAIM", "6"},
-    {"ZABOR", "5"},      {"SHEMA_GVS", "8"},  {"IST_T_CO", "10"}, {"NAME_CTP", "10"}, {"IST_T_GVS", "10"},
+    {"SCH", "3"},   {"TIP", "2"},       {"NOMER", "5"},      {"NAIM", "10"},      {"SCH1", "3"},
+    {"TIP1", "2"},  {"NOMER1", "5"},    {"NAIM_ABON", "30"}, {"POLOG_ZADV", "7"}, {"GRFNAIM", "6"},
+    {"ZABOR", "5"}, {"SHEMA_GVS", "8"}, {"IST_T_CO", "10"},  {"NAME_CTP", "10"},  {"IST_T_GVS", "10"},
 };
 
 constexpr const char* kFloatFields[] = {
-    "STATUS",     "GEO_OTM",    "PROC_N_PR",  "NAGR_OTOPL", "RASH_OTOPL", "NO_T_N",     "NO_T_POD",
-    "NO_T_OBR",   "IG_T_N",     "IG_T_POD",   "IG_T_OBR",   "KT_T_N",     "KT_T_POD",   "KT_T_OBR",
-    "MAX_N_GVS",  "KOEF_NERAV", "RASH_GVS",   "TEPL_N_VEN", "RASH_VENT",  "VYSOTA",     "POT_OTOPL",
-    "CIRK_RASH",  "PRIZN_F",    "PRIZN_B",    "PRESS_F",    "PRESS_B",    "PR_NAS_F",   "PR_NAS_B",
-    "TEMP_F",     "TEMP_B",     "F_PROC",     "F_PODSOS",   "F_SCKIP",    "B_PROC",     "B_PODSOS",
-    "B_SCKIP",    "OPR_CIRK",   "UNLIM_PROC", "OPOR_SYS",   "NEDOS_NAP",  "N_OTOPL",    "R_OTOPL",
-    "R_GVS",      "N_VENT",     "R_VENT",     "SUM_RASH",   "KOL_D_OT",   "DIAM_D_OT",  "POT_D_OTOP",
+    "STATUS",    "GEO_OTM",    "PROC_N_PR",  "NAGR_OTOPL", "RASH_OTOPL", "NO_T_N",    "NO_T_POD",
+    "NO_T_OBR",  "IG_T_N",     "IG_T_POD",   "IG_T_OBR",   "KT_T_N",     "KT_T_POD",  "KT_T_OBR",
+    "MAX_N_GVS", "KOEF_NERAV", "RASH_GVS",   "TEPL_N_VEN", "RASH_VENT",  "VYSOTA",    "POT_OTOPL",
+    "CIRK_RASH", "PRIZN_F",    "PRIZN_B",    "PRESS_F",    "PRESS_B",    "PR_NAS_F",  "PR_NAS_B",
+    "TEMP_F",    "TEMP_B",     "F_PROC",     "F_PODSOS",   "F_SCKIP",    "B_PROC",    "B_PODSOS",
+    "B_SCKIP",   "OPR_CIRK",   "UNLIM_PROC", "OPOR_SYS",   "NEDOS_NAP",  "N_OTOPL",   "R_OTOPL",
+    "R_GVS",     "N_VENT",     "R_VENT",     "SUM_RASH",   "KOL_D_OT",   "DIAM_D_OT", "POT_D_OTOP",
 };
 
 // The numeric edits in the card's order with their display labels.
@@ -42,7 +42,10 @@ constexpr const char* kNumberEdits[][2] = {
     {"CIRK_RASH", "Циркуляционный расход - ГВС"},
 };
 
-QLabel* label(const char* text, QWidget* parent) { return new QLabel(Utf8(text), parent); }
+QLabel* label(const char* text, QWidget* parent)
+{
+    return new QLabel(Utf8(text), parent);
+}
 
 } // namespace
 
@@ -61,8 +64,10 @@ void TfrmCardOBP::declareFields()
 {
     obpTable.addField("SHAPEID", FieldKind::String);
     obpTable.addField("ENTITYID", FieldKind::String);
-    for (const auto& [name, size] : kStringFields) obpTable.addField(name, FieldKind::String, std::stoi(size));
-    for (const char* name : kFloatFields) obpTable.addField(name, FieldKind::Float);
+    for (const auto& [name, size] : kStringFields)
+        obpTable.addField(name, FieldKind::String, std::stoi(size));
+    for (const char* name : kFloatFields)
+        obpTable.addField(name, FieldKind::Float);
     vodo_zabTable.addField("ZABOR", FieldKind::String);
 
     // A hot-water load or flow typed or written enables the hot-water controls.
@@ -101,7 +106,8 @@ void TfrmCardOBP::buildControls()
     DBComboBox1->setDataSource(&obpSource);
     DBComboBox1->setDataField("POLOG_ZADV");
     for (const auto& [name, caption] : kNumberEdits)
-        if (std::string(name) != "GEO_OTM") numberEdit(name); // made above, in its place of the order
+        if (std::string(name) != "GEO_OTM")
+            numberEdit(name); // made above, in its place of the order
     DBEdit15 = Track(new DBEdit(this));
     DBEdit15->setDataSource(&obpSource);
     DBEdit15->setDataField("NAIM_ABON");
@@ -197,7 +203,8 @@ bool TfrmCardOBP::LoadData(model::DShape*, model::DEntity* entity, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("obp", "entityID", std::to_string(entity->entityId()))) return false;
+    if (!OpenMainRecord("obp", "entityID", std::to_string(entity->entityId())))
+        return false;
 
     auto field = [&](const char* name) -> Field& { return obpTable.fieldByName(name); };
     ReadLimits({
@@ -234,7 +241,8 @@ bool TfrmCardOBP::LoadData(model::DShape*, model::DEntity* entity, void*)
     }
     cmbZabor->reloadList();
 
-    for (const auto& [name, caption] : kNumberEdits) field(name).setDisplayLabel(caption);
+    for (const auto& [name, caption] : kNumberEdits)
+        field(name).setDisplayLabel(caption);
     field("GRFNAIM").setDisplayLabel("Температурный график");
     field("POLOG_ZADV").setDisplayLabel("Положение задвижки");
     field("SHEMA_GVS").setDisplayLabel("Схема подключения ГВС");
@@ -259,7 +267,8 @@ void TfrmCardOBP::obpTableMAX_N_GVSChange()
         control->setEnabled(on);
     // Circulation and draw-off stay off for a closed system also when the load switches the
     // hot-water controls on, as they do when the scheme is chosen afterwards.
-    if (on && cmbSHEMA_GVS->currentText().trimmed() == cmbSHEMA_GVS->itemText(1).trimmed()) cmbSHEMA_GVSChange();
+    if (on && cmbSHEMA_GVS->currentText().trimmed() == cmbSHEMA_GVS->itemText(1).trimmed())
+        cmbSHEMA_GVSChange();
 }
 
 } // namespace tevra::cards

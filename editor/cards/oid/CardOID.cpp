@@ -13,10 +13,10 @@ namespace {
 
 // The engine's fields of the record, which the card shows nowhere but a table must have.
 constexpr const char* kEngineFields[] = {
-    "K_KAM_TK",  "K_KAM_POS", "K_KAM_PK",  "K_KAM_POT", "K_KAM_CTP",  "K_KAM_ZDV",  "K_KAM_NAS",  "K_KAM_KRD",
-    "K_KAM_OBP", "K_UCH_F",   "K_UCH_B",   "K_ZDV_F",   "K_ZDV_B",    "O_ARTSET",   "O_KAM_TK",   "O_KAM_POS",
-    "O_KAM_PK",  "O_KAM_POT", "O_KAM_CTP", "O_KAM_ZDV", "O_KAM_NAS",  "O_KAM_KRD",  "O_KAM_OBP",  "O_KOL_U_F",
-    "O_KOL_U_B", "O_KOL_Z_F", "O_KOL_Z_B", "MODE_NAS",  "MODE_RD",    "MODE_OPR",   "MODE_UNLIM", "MODE_OPOR",
+    "K_KAM_TK",   "K_KAM_POS", "K_KAM_PK",   "K_KAM_POT",  "K_KAM_CTP", "K_KAM_ZDV", "K_KAM_NAS",  "K_KAM_KRD",
+    "K_KAM_OBP",  "K_UCH_F",   "K_UCH_B",    "K_ZDV_F",    "K_ZDV_B",   "O_ARTSET",  "O_KAM_TK",   "O_KAM_POS",
+    "O_KAM_PK",   "O_KAM_POT", "O_KAM_CTP",  "O_KAM_ZDV",  "O_KAM_NAS", "O_KAM_KRD", "O_KAM_OBP",  "O_KOL_U_F",
+    "O_KOL_U_B",  "O_KOL_Z_F", "O_KOL_Z_B",  "MODE_NAS",   "MODE_RD",   "MODE_OPR",  "MODE_UNLIM", "MODE_OPOR",
     "MODE_PROCH", "MODE_PODS", "MODE_SCKIP", "MODE_NEDOS",
 };
 
@@ -46,7 +46,8 @@ constexpr NumberField kNumberFields[] = {
 QLabel* label(const char* text, QWidget* parent, bool indented = false)
 {
     auto* shown = new QLabel(Utf8(text), parent);
-    if (indented) shown->setIndent(16);
+    if (indented)
+        shown->setIndent(16);
     return shown;
 }
 
@@ -71,9 +72,11 @@ void TfrmCardOID::declareFields()
     oidTable.addField("REZIM", FieldKind::String, 11);
     oidTable.addField("SPOS_RAS", FieldKind::String, 3);
     oidTable.addField("PODBOR_EL", FieldKind::String, 14);
-    for (const NumberField& number : kNumberFields) oidTable.addField(number.name, FieldKind::Float);
+    for (const NumberField& number : kNumberFields)
+        oidTable.addField(number.name, FieldKind::Float);
     oidTable.addField("DOP_INF", FieldKind::String, 200);
-    for (const char* name : kEngineFields) oidTable.addField(name, FieldKind::Float);
+    for (const char* name : kEngineFields)
+        oidTable.addField(name, FieldKind::Float);
     rezimTable.addField("REZIM", FieldKind::String, 11);
     pressureTable.addField("PRESSURE", FieldKind::Float);
 }
@@ -111,9 +114,8 @@ void TfrmCardOID::buildControls()
     dbcPodbor_El->setDataSource(&oidSource);
     dbcPodbor_El->setDataField("PODBOR_EL");
 
-    for (const char* field : {"T_NV", "R_T_NV", "R_S_T_NV", "RAZN_T_W_G", "R_S_T_G", "R_T_GVS", "R_T_HV",
-                              "R_T_W_A_P", "R_T_W_A_O", "D_MIN_SOP", "D_MIN_DIAF", "ABS_SHER", "DZ_STYKA",
-                              "GOD_RAC"})
+    for (const char* field : {"T_NV", "R_T_NV", "R_S_T_NV", "RAZN_T_W_G", "R_S_T_G", "R_T_GVS", "R_T_HV", "R_T_W_A_P",
+                              "R_T_W_A_O", "D_MIN_SOP", "D_MIN_DIAF", "ABS_SHER", "DZ_STYKA", "GOD_RAC"})
         Track(numberEdit(field));
 
     dbeDop_Inf = Track(new DBEdit(this));
@@ -137,7 +139,8 @@ void TfrmCardOID::buildControls()
     int row = 0;
     auto left = [&](QWidget* caption, QWidget* control) {
         grid->addWidget(caption, row, 0);
-        if (control) grid->addWidget(control, row, 1, Qt::AlignLeft);
+        if (control)
+            grid->addWidget(control, row, 1, Qt::AlignLeft);
         ++row;
     };
     left(label("Режим", content), dblRezim);
@@ -155,7 +158,8 @@ void TfrmCardOID::buildControls()
     row = 0;
     auto right = [&](QWidget* caption, QWidget* control) {
         grid->addWidget(caption, row, 3);
-        if (control) grid->addWidget(control, row, 4, Qt::AlignLeft);
+        if (control)
+            grid->addWidget(control, row, 4, Qt::AlignLeft);
         ++row;
     };
     right(label("Температура наружного воздуха, С", content), nullptr);
@@ -190,7 +194,8 @@ bool TfrmCardOID::LoadData(model::DShape* shape, model::DEntity*, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("oid", "shapeID", ShapeKey(shape->GetShapeID()))) return false;
+    if (!OpenMainRecord("oid", "shapeID", ShapeKey(shape->GetShapeID())))
+        return false;
 
     auto field = [&](const char* name) -> Field& { return oidTable.fieldByName(name); };
     ReadLimits({
@@ -214,7 +219,8 @@ bool TfrmCardOID::LoadData(model::DShape* shape, model::DEntity*, void*)
     field("REZIM").setDisplayLabel("Режим");
     field("SPOS_RAS").setDisplayLabel("Корректировка расходов");
     field("PODBOR_EL").setDisplayLabel("Подбор элеваторов");
-    for (const NumberField& number : kNumberFields) field(number.name).setDisplayLabel(number.label);
+    for (const NumberField& number : kNumberFields)
+        field(number.name).setDisplayLabel(number.label);
     field("DOP_INF").Tag = -1;
 
     try {

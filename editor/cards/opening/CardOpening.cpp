@@ -30,12 +30,16 @@ std::optional<CardClass> CardClassOf(const model::DEntity& entity)
     const int subtype = std::abs(entity.Subtype());
     switch (entity.kind()) {
     case model::kKindObject:
-        if (subtype < 8) return objects[subtype];
+        if (subtype < 8)
+            return objects[subtype];
         return std::nullopt;
     case model::kKindInLineObject:
-        if (subtype == 8) return CardClass::ZAD;
-        if (subtype == 10) return CardClass::DRE;
-        if (subtype == 11) return CardClass::VOZ;
+        if (subtype == 8)
+            return CardClass::ZAD;
+        if (subtype == 10)
+            return CardClass::DRE;
+        if (subtype == 11)
+            return CardClass::VOZ;
         return std::nullopt;
     case model::kKindPipe:
         return CardClass::PassUCH;
@@ -44,8 +48,10 @@ std::optional<CardClass> CardClassOf(const model::DEntity& entity)
     case model::kKindProportionalConstruction: {
         const auto* construction = dynamic_cast<const model::DProportionalConstruction*>(&entity);
         const int symbol = construction ? construction->SymbolIndex() : -1;
-        if (symbol == 0) return CardClass::ThermalCamera;
-        if (symbol == 1) return CardClass::InspectionPit;
+        if (symbol == 0)
+            return CardClass::ThermalCamera;
+        if (symbol == 1)
+            return CardClass::InspectionPit;
         return std::nullopt;
     }
     default:
@@ -57,22 +63,54 @@ bool OpenCardOfClass(CardHost& host, CardClass cardClass, model::DEntity* entity
 {
     model::DShape* shape = &document;
     switch (cardClass) {
-    case CardClass::POS: TfrmCard::Create<TfrmCardPOS>(host, shape, entity, nullptr); return true;
-    case CardClass::NAS: TfrmCard::Create<TfrmCardNAS>(host, shape, entity, nullptr); return true;
-    case CardClass::CTP: TfrmCard::Create<TfrmCardCTP>(host, shape, entity, nullptr); return true;
-    case CardClass::KRD: TfrmCard::Create<TfrmCardKRD>(host, shape, entity, nullptr); return true;
-    case CardClass::TK: TfrmCard::Create<TfrmCardTK>(host, shape, entity, nullptr); return true;
-    case CardClass::ZDV: TfrmCard::Create<TfrmCardZDV>(host, shape, entity, nullptr); return true;
-    case CardClass::OBP: TfrmCard::Create<TfrmCardOBP>(host, shape, entity, nullptr); return true;
-    case CardClass::ZAD: TfrmCard::Create<TfrmCardZAD>(host, shape, entity, nullptr); return true;
-    case CardClass::DRE: TfrmCard::Create<TfrmCardDRE>(host, shape, entity, nullptr); return true;
-    case CardClass::VOZ: TfrmCard::Create<TfrmCardVOZ>(host, shape, entity, nullptr); return true;
-    case CardClass::PassUCH: TfrmCard::Create<TfrmPassUCH>(host, shape, entity, nullptr); return true;
-    case CardClass::BUI: TfrmCard::Create<TfrmCardBUI>(host, shape, entity, nullptr); return true;
-    case CardClass::ThermalCamera: TfrmCard::Create<TfrmCardThermal_Camera>(host, shape, entity, nullptr); return true;
-    case CardClass::InspectionPit: TfrmCard::Create<TfrmCardInspection_Pit>(host, shape, entity, nullptr); return true;
-    case CardClass::OID: ShowCommonDataCard(host, document); return true;
-    case CardClass::POT: TfrmCard::Create<TfrmCardPOT>(host, shape, entity, nullptr); return true;
+    case CardClass::POS:
+        TfrmCard::Create<TfrmCardPOS>(host, shape, entity, nullptr);
+        return true;
+    case CardClass::NAS:
+        TfrmCard::Create<TfrmCardNAS>(host, shape, entity, nullptr);
+        return true;
+    case CardClass::CTP:
+        TfrmCard::Create<TfrmCardCTP>(host, shape, entity, nullptr);
+        return true;
+    case CardClass::KRD:
+        TfrmCard::Create<TfrmCardKRD>(host, shape, entity, nullptr);
+        return true;
+    case CardClass::TK:
+        TfrmCard::Create<TfrmCardTK>(host, shape, entity, nullptr);
+        return true;
+    case CardClass::ZDV:
+        TfrmCard::Create<TfrmCardZDV>(host, shape, entity, nullptr);
+        return true;
+    case CardClass::OBP:
+        TfrmCard::Create<TfrmCardOBP>(host, shape, entity, nullptr);
+        return true;
+    case CardClass::ZAD:
+        TfrmCard::Create<TfrmCardZAD>(host, shape, entity, nullptr);
+        return true;
+    case CardClass::DRE:
+        TfrmCard::Create<TfrmCardDRE>(host, shape, entity, nullptr);
+        return true;
+    case CardClass::VOZ:
+        TfrmCard::Create<TfrmCardVOZ>(host, shape, entity, nullptr);
+        return true;
+    case CardClass::PassUCH:
+        TfrmCard::Create<TfrmPassUCH>(host, shape, entity, nullptr);
+        return true;
+    case CardClass::BUI:
+        TfrmCard::Create<TfrmCardBUI>(host, shape, entity, nullptr);
+        return true;
+    case CardClass::ThermalCamera:
+        TfrmCard::Create<TfrmCardThermal_Camera>(host, shape, entity, nullptr);
+        return true;
+    case CardClass::InspectionPit:
+        TfrmCard::Create<TfrmCardInspection_Pit>(host, shape, entity, nullptr);
+        return true;
+    case CardClass::OID:
+        ShowCommonDataCard(host, document);
+        return true;
+    case CardClass::POT:
+        TfrmCard::Create<TfrmCardPOT>(host, shape, entity, nullptr);
+        return true;
     }
     return false;
 }

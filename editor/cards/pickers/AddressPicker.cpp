@@ -21,7 +21,8 @@ constexpr int kKeyRole = Qt::UserRole;
 std::string trimmedOem(const std::string& text)
 {
     std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
+    if (first == std::string::npos)
+        return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
@@ -70,7 +71,8 @@ TfrmChoiceAddress::TfrmChoiceAddress(CardHost& host, QWidget* owner) : TfrmCard(
     edtAddition = new QLineEdit(content);
     btnEnter = new QPushButton("OK", content);
     btnCancel = new QPushButton(Utf8("Отмена"), content);
-    for (QPushButton* button : {Button1, Button2, btnCancel}) button->setAutoDefault(false);
+    for (QPushButton* button : {Button1, Button2, btnCancel})
+        button->setAutoDefault(false);
     btnEnter->setDefault(true);
 
     grid->addWidget(Button1, 0, 0);
@@ -142,15 +144,16 @@ bool TfrmChoiceAddress::LoadData(model::DShape*, model::DEntity*, void* paramete
     lblTyp_Str->clear();
     lblName_Str->clear();
     if (params_) {
-        const std::string text = trimmedOem(params_->Address).empty() ? fromUtf8(CodePage::Oem866, host().LastAddress)
-                                                                       : params_->Address;
+        const std::string text =
+            trimmedOem(params_->Address).empty() ? fromUtf8(CodePage::Oem866, host().LastAddress) : params_->Address;
         const AddressParts parts = SplitAddress(text);
         lblTyp_Str->setText(OemToQString(parts.streetType));
         lblName_Str->setText(OemToQString(parts.streetName));
         edtHouse->setText(OemToQString(parts.house));
         edtBuilding->setText(OemToQString(parts.building));
         edtAddition->setText(OemToQString(parts.addition));
-        if (params_->ScreenTop > 0) move(params_->ScreenLeft, params_->ScreenTop);
+        if (params_->ScreenTop > 0)
+            move(params_->ScreenLeft, params_->ScreenTop);
         positionList(lbName_Str, lblName_Str->text());
         positionList(lbTyp_Str, lblTyp_Str->text());
     }
@@ -182,13 +185,15 @@ void TfrmChoiceAddress::Button2Click()
 
 void TfrmChoiceAddress::lbTyp_StrDblClick()
 {
-    if (QListWidgetItem* item = lbTyp_Str->currentItem()) lblTyp_Str->setText(item->data(kKeyRole).toString());
+    if (QListWidgetItem* item = lbTyp_Str->currentItem())
+        lblTyp_Str->setText(item->data(kKeyRole).toString());
     lbTyp_Str->hide();
 }
 
 void TfrmChoiceAddress::lbName_StrDblClick()
 {
-    if (QListWidgetItem* item = lbName_Str->currentItem()) lblName_Str->setText(item->data(kKeyRole).toString());
+    if (QListWidgetItem* item = lbName_Str->currentItem())
+        lblName_Str->setText(item->data(kKeyRole).toString());
     lbName_Str->hide();
 }
 
@@ -235,7 +240,8 @@ bool OpenAddressPicker(TfrmCard& card, QLineEdit& addressEdit, DataSet& record)
         return false; // the picker has said why it could not open
     }
     const std::string address = trimmedOem(params.Address);
-    if (address == trimmedOem(QStringToOem(addressEdit.text()))) return false;
+    if (address == trimmedOem(QStringToOem(addressEdit.text())))
+        return false;
     try {
         record.edit();
         record.fieldByName("ADRESS").setAsString(address);

@@ -11,7 +11,8 @@ namespace {
 std::string trimmed(const std::string& text)
 {
     std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
+    if (first == std::string::npos)
+        return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
@@ -48,7 +49,8 @@ AddressParts SplitAddress(const std::string& address)
     parts.streetName = takePart(text, ",", false);
     parts.house = takePart(text, ",", false);
     const std::size_t mark = text.find(buildingMark());
-    if (mark != std::string::npos) text = text.substr(mark + buildingMark().size());
+    if (mark != std::string::npos)
+        text = text.substr(mark + buildingMark().size());
     parts.building = takePart(text, ",", false);
     parts.addition = text;
     return parts;

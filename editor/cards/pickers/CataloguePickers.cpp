@@ -94,7 +94,8 @@ QLabel* TfrmCataloguePicker::ValueLabel(const std::string& field) const
 bool TfrmCataloguePicker::LoadData(model::DShape*, model::DEntity* entity, void* parameter)
 {
     params_ = static_cast<DCardChoiceParams*>(parameter);
-    if (!params_) return false;
+    if (!params_)
+        return false;
     params_->Chosen = false;
     Ready = false;
     try {
@@ -111,13 +112,15 @@ bool TfrmCataloguePicker::LoadData(model::DShape*, model::DEntity* entity, void*
         }
         params_->ChosenRecord = std::make_unique<storage::DRecord>(RecordFromDataSet(catalogueTable));
         sTable.selectTag("entityID");
-        if (entity) sTable.findKey(std::to_string(entity->entityId()));
+        if (entity)
+            sTable.findKey(std::to_string(entity->entityId()));
         sTable.refresh();
         BindCardControls();
         lcbNaim->reloadList();
         // Reading the list moved the catalogue; it starts on its first entry.
         catalogueTable.first();
-        if (!PrepareExtra()) return false;
+        if (!PrepareExtra())
+            return false;
     } catch (const std::exception& error) {
         ErrorText = error.what();
         return false;
@@ -129,16 +132,22 @@ bool TfrmCataloguePicker::LoadData(model::DShape*, model::DEntity* entity, void*
 
 void TfrmCataloguePicker::sSourceDataChange()
 {
-    if (!Ready || !params_) return;
+    if (!Ready || !params_)
+        return;
     // The entry the card's field names; the catalogue stays where it was while it names none.
     Field* key = sTable.findField(LookupField());
-    if (key && !key->isNull()) catalogueTable.locate(keyField_, key->value());
-    if (catalogueTable.eof()) catalogueTable.first();
-    if (catalogueTable.eof()) return;
+    if (key && !key->isNull())
+        catalogueTable.locate(keyField_, key->value());
+    if (catalogueTable.eof())
+        catalogueTable.first();
+    if (catalogueTable.eof())
+        return;
     for (const PickerLine& line : lines_)
-        if (line.field && !catalogueTable.findField(line.field)) return;
+        if (line.field && !catalogueTable.findField(line.field))
+            return;
     for (const PickerLine& line : lines_)
-        if (line.field) valueLabels_[line.field]->setText(OemToQString(catalogueTable.fieldByName(line.field).asString()));
+        if (line.field)
+            valueLabels_[line.field]->setText(OemToQString(catalogueTable.fieldByName(line.field).asString()));
     params_->ChosenRecord = std::make_unique<storage::DRecord>(RecordFromDataSet(catalogueTable));
     params_->Chosen = true;
 }
@@ -147,7 +156,8 @@ void TfrmCataloguePicker::done(int result)
 {
     if (Ready) {
         BeforeClose();
-        if (sTable.state() == DataSetState::Edit) PostCardTable(sTable);
+        if (sTable.state() == DataSetState::Edit)
+            PostCardTable(sTable);
     }
     TfrmCard::done(result);
 }
@@ -161,8 +171,7 @@ TfrmChoiceKRD::TfrmChoiceKRD(CardHost& host, QWidget* owner)
                            {"верхний", "PRESS_MAX"},
                            {"Зона нечувствительности, м", "ZONA"},
                            {"Коэффициент пропускной способности, м3/ч", "PROPUSK"}})
-{
-}
+{}
 
 TfrmChoiceRegRV::TfrmChoiceRegRV(CardHost& host, QWidget* owner)
     : TfrmCataloguePicker(host, owner, "Регулятор расхода", "reg_r", "reg_rTable", "NAIM_RR", "Обозначение регулятора",
@@ -173,8 +182,7 @@ TfrmChoiceRegRV::TfrmChoiceRegRV(CardHost& host, QWidget* owner)
                            {"верхний", "G_MAX_RR"},
                            {"Зона нечувствительности, м", "ZONA_RR"},
                            {"Коэффициент пропускной способности, м3/ч", "PROPUSK_RR"}})
-{
-}
+{}
 
 TfrmChoicePodog::TfrmChoicePodog(CardHost& host, QWidget* owner)
     : TfrmCataloguePicker(host, owner, "Подогреватель кожухотрубный", "podogr", "podogrTable", "NAME_PDG",
@@ -225,7 +233,8 @@ TfrmChoicePodog_Plate::TfrmChoicePodog_Plate(CardHost& host, QWidget* owner)
                            {"объем, л", "VOLUME"},
                            {"площадь нагреваемой поверхности, м2", "FN"}})
 {
-    for (const char* name : kLayoutCells) tmpTable.addFieldDef(name, 'N', 3, 0);
+    for (const char* name : kLayoutCells)
+        tmpTable.addFieldDef(name, 'N', 3, 0);
     int row = nextRow();
     grid()->addWidget(new QLabel(Utf8("Схема компоновки")), row++, 0, 1, 2, Qt::AlignLeft);
     for (int line = 0; line < 2; ++line) {
@@ -234,7 +243,8 @@ TfrmChoicePodog_Plate::TfrmChoicePodog_Plate(CardHost& host, QWidget* owner)
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(3);
         for (int i = 0; i < 5; ++i) {
-            if (i > 0) box->addWidget(new QLabel("+"));
+            if (i > 0)
+                box->addWidget(new QLabel("+"));
             DBEdit* edit = new DBEdit;
             edit->setDataSource(&tmpSource);
             edit->setDataField(kLayoutCells[5 * line + i]);
@@ -271,11 +281,13 @@ bool TfrmChoicePodog_Plate::PrepareExtra()
     const std::string text(sTable.buffer().field(stored.index()));
     PlateLayoutCells cells = ParsePlateLayout(text);
     for (std::size_t i = 0; i < cells.size(); ++i)
-        if (cells[i]) tmpTable.fieldByName(kLayoutCells[i]).setAsFloat(*cells[i]);
+        if (cells[i])
+            tmpTable.fieldByName(kLayoutCells[i]).setAsFloat(*cells[i]);
     tmpTable.post();
 
     std::vector<FieldLimit> limits;
-    for (const char* name : kLayoutCells) limits.push_back(FieldLimit::Configured(tmpTable.fieldByName(name), "z_p"));
+    for (const char* name : kLayoutCells)
+        limits.push_back(FieldLimit::Configured(tmpTable.fieldByName(name), "z_p"));
     ReadLimits(limits);
     return true;
 }
@@ -283,11 +295,13 @@ bool TfrmChoicePodog_Plate::PrepareExtra()
 void TfrmChoicePodog_Plate::BeforeClose()
 {
     try {
-        if (tmpTable.state() == DataSetState::Edit) tmpTable.post();
+        if (tmpTable.state() == DataSetState::Edit)
+            tmpTable.post();
         PlateLayoutCells cells;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const Field& cell = tmpTable.fieldByName(kLayoutCells[i]);
-            if (!cell.isNull()) cells[i] = cell.asFloat();
+            if (!cell.isNull())
+                cells[i] = cell.asFloat();
         }
         sTable.edit();
         sTable.fieldByName(layoutField()).setAsString(FormatPlateLayout(cells));

@@ -21,10 +21,10 @@ constexpr const char* kCaption = "Источник теплоты  ";
 
 // The record's fields the card shows nowhere but declares, the engine's outputs among them.
 constexpr const char* kOtherFloatFields[] = {
-    "STATUS",   "SCH",        "TIP",        "NOMER",      "PRIZN_F",    "PRIZN_B",  "PRESS_F",  "PRESS_B",
-    "TEMP_F",   "TEMP_B",     "RASH_WATER", "SUM_RASH_1", "FACT_NAP_1", "SUM_RASH_2", "FACT_NAP_2", "SUM_RASH_3",
-    "FACT_NAP_3", "PR_NAS_F", "PR_NAS_B",   "F_PROC",     "F_PODSOS",   "F_SCKIP",  "B_PROC",   "B_PODSOS",
-    "B_SCKIP",  "TEPL_MOCSN", "MODE_1",     "MODE_2",     "MODE_3",     "SUM_RASH",
+    "STATUS",     "SCH",        "TIP",        "NOMER",      "PRIZN_F",    "PRIZN_B",    "PRESS_F",    "PRESS_B",
+    "TEMP_F",     "TEMP_B",     "RASH_WATER", "SUM_RASH_1", "FACT_NAP_1", "SUM_RASH_2", "FACT_NAP_2", "SUM_RASH_3",
+    "FACT_NAP_3", "PR_NAS_F",   "PR_NAS_B",   "F_PROC",     "F_PODSOS",   "F_SCKIP",    "B_PROC",     "B_PODSOS",
+    "B_SCKIP",    "TEPL_MOCSN", "MODE_1",     "MODE_2",     "MODE_3",     "SUM_RASH",
 };
 
 // The chart's nine values: the record's field and the chart catalogue's field.
@@ -34,12 +34,16 @@ constexpr std::pair<const char*, const char*> kChartValues[] = {
     {"Kt_T_N", "T_Ras_Ot"},  {"Kt_T_Pod", "T_Pod_Ras"},  {"Kt_T_Obr", "T_Obr_Ras"},
 };
 
-QLabel* label(const char* text, QWidget* parent) { return new QLabel(Utf8(text), parent); }
+QLabel* label(const char* text, QWidget* parent)
+{
+    return new QLabel(Utf8(text), parent);
+}
 
 std::string trimmed(const std::string& text)
 {
     std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
+    if (first == std::string::npos)
+        return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
@@ -52,12 +56,8 @@ TfrmCardPOS::TfrmCardPOS(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     MainDataSet = &posTable;
     declareFields();
     buildControls();
-    OpenChartPicker = [](TfrmCardPOS& card, DCardChoiceParams& choice) {
-        OpenPickerCard<TfrmGraphT>(card, choice);
-    };
-    OpenPumpPicker = [](TfrmCardPOS& card, DCardChoiceParams& choice) {
-        OpenPickerCard<TfrmGraphN>(card, choice);
-    };
+    OpenChartPicker = [](TfrmCardPOS& card, DCardChoiceParams& choice) { OpenPickerCard<TfrmGraphT>(card, choice); };
+    OpenPumpPicker = [](TfrmCardPOS& card, DCardChoiceParams& choice) { OpenPickerCard<TfrmGraphN>(card, choice); };
 }
 
 void TfrmCardPOS::declareFields()
@@ -76,9 +76,12 @@ void TfrmCardPOS::declareFields()
     posTable.addField("PRESS_IN", FieldKind::Float);
     posTable.addField("RASH_NOMIN", FieldKind::Float);
     posTable.addField("POT_NOMIN", FieldKind::Float);
-    for (int group = 1; group <= 3; ++group) DeclarePumpGroupFields(posTable, group, 0);
-    for (const auto& [field, chartField] : kChartValues) posTable.addField(field, FieldKind::Float);
-    for (const char* name : kOtherFloatFields) posTable.addField(name, FieldKind::Float);
+    for (int group = 1; group <= 3; ++group)
+        DeclarePumpGroupFields(posTable, group, 0);
+    for (const auto& [field, chartField] : kChartValues)
+        posTable.addField(field, FieldKind::Float);
+    for (const char* name : kOtherFloatFields)
+        posTable.addField(name, FieldKind::Float);
 }
 
 DBEdit* TfrmCardPOS::edit(const char* field, QWidget* parent, int width)
@@ -191,7 +194,8 @@ void TfrmCardPOS::buildControls()
     bvlFrame->setGeometry(10, 10, width, common->height() + 8);
     common->move(bvlFrame->x() + 4, bvlFrame->y() + 4);
     setFixedWidth(2 * bvlFrame->x() + width);
-    for (int group = 1; group <= 3; ++group) followInstalledCount(group);
+    for (int group = 1; group <= 3; ++group)
+        followInstalledCount(group);
     SetLayout(false);
 }
 
@@ -201,7 +205,8 @@ bool TfrmCardPOS::LoadData(model::DShape*, model::DEntity* entity, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("pos", "entityID", std::to_string(entity->entityId()))) return false;
+    if (!OpenMainRecord("pos", "entityID", std::to_string(entity->entityId())))
+        return false;
     cmbSP_INFChange();
 
     auto field = [&](const char* name) -> Field& { return posTable.fieldByName(name); };
@@ -213,7 +218,8 @@ bool TfrmCardPOS::LoadData(model::DShape*, model::DEntity* entity, void*)
         FieldLimit::Configured(field("PRESS_OUT"), "PVyh"),
         FieldLimit::Configured(field("PRESS_IN"), "PVyh1"),
     });
-    for (int group = 1; group <= 3; ++group) PreparePumpGroupFields(posTable, group);
+    for (int group = 1; group <= 3; ++group)
+        PreparePumpGroupFields(posTable, group);
 
     field("PRIZN_IST").setDisplayLabel("Признак источника");
     field("GEO_OTM").setDisplayLabel("Геодезическая отметка");
@@ -248,25 +254,31 @@ void TfrmCardPOS::DBEdit3Click()
     chartChoice.TableAlias = SchemeTableName("pos");
     chartChoice.DataField = "GRFNAIM";
     chartChoice.Chosen = false;
-    if (OpenChartPicker) OpenChartPicker(*this, chartChoice);
+    if (OpenChartPicker)
+        OpenChartPicker(*this, chartChoice);
     TakeChosenChart(chartChoice);
 }
 
 void TfrmCardPOS::TakeChosenChart(DCardChoiceParams& choice)
 {
     TakeChosenRecord(posTable, choice, [this](const storage::DRecord& chart) {
-        for (const auto& [field, chartField] : kChartValues) RestoreFieldFromRecord(posTable, chart, {field, chartField});
+        for (const auto& [field, chartField] : kChartValues)
+            RestoreFieldFromRecord(posTable, chart, {field, chartField});
     });
 }
 
 void TfrmCardPOS::DBEdit1Click(int group)
 {
     preparePumpChoice(SchemeTableName("pos"), group);
-    if (OpenPumpPicker) OpenPumpPicker(*this, pumpChoice);
+    if (OpenPumpPicker)
+        OpenPumpPicker(*this, pumpChoice);
     TakeChosenPump(pumpChoice, group);
 }
 
-void TfrmCardPOS::TakeChosenPump(DCardChoiceParams& choice, int group) { takeChosenPump(posTable, choice, group); }
+void TfrmCardPOS::TakeChosenPump(DCardChoiceParams& choice, int group)
+{
+    takeChosenPump(posTable, choice, group);
+}
 
 bool TfrmCardPOS::mainSourceExists()
 {
@@ -279,7 +291,8 @@ bool TfrmCardPOS::mainSourceExists()
     bool found = false;
     for (dbf::ErrorCode moved = table->top(); moved == dbf::ErrorCode::Ok && !table->eof() && !found;
          moved = table->skip()) {
-        if (table->record_number() == own || table->deleted()) continue;
+        if (table->record_number() == own || table->deleted())
+            continue;
         found = trimmed(table->field_text(prizn)) == main;
     }
     // A failed return leaves the table elsewhere, which does no harm: the data set goes to its
@@ -291,18 +304,21 @@ bool TfrmCardPOS::mainSourceExists()
 bool TfrmCardPOS::CheckCardRecord()
 {
     auto value = [&](const std::string& name) { return posTable.fieldByName(name).asFloat(); };
-    if (trimmed(posTable.fieldByName("PRIZN_IST").asString()) != QStringToOem(Utf8(kMainSourceItem)) && !mainSourceExists()) {
+    if (trimmed(posTable.fieldByName("PRIZN_IST").asString()) != QStringToOem(Utf8(kMainSourceItem)) &&
+        !mainSourceExists()) {
         currentUiServices().showError({}, kNoMainSourceText);
         return false;
     }
     if (trimmed(posTable.fieldByName("SP_INF").asString()) != QStringToOem(Utf8(kDetailedItem))) {
-        if (value("Press_Out") > value("Press_In")) return true;
+        if (value("Press_Out") > value("Press_In"))
+            return true;
         currentUiServices().showError({}, kBadPressureRatioText);
         return false;
     }
     bool complete = true;
     for (const char* group : {"1", "2", "3"})
-        if (CheckPumpGroup(posTable, group)) complete = false;
+        if (CheckPumpGroup(posTable, group))
+            complete = false;
     bool noneRunning = value("X1_Kol_R") == 0 && value("X2_Kol_R") == 0 && value("X3_Kol_R") == 0;
     bool noneInstalled = value("X1_Kol") == 0 && value("X2_Kol") == 0 && value("X3_Kol") == 0;
     if (noneRunning || noneInstalled) {

@@ -63,12 +63,12 @@ public:
     DBEdit* DBEdit4 = nullptr; // T_WATER
     DBComboBox* cmbSP_INF = nullptr;
     QWidget* pnlLITE = nullptr;
-    DBEdit* DBEdit6 = nullptr; // PRESS_OUT
-    DBEdit* DBEdit7 = nullptr; // PRESS_IN
+    DBEdit* DBEdit6 = nullptr;      // PRESS_OUT
+    DBEdit* DBEdit7 = nullptr;      // PRESS_IN
     QWidget* pnlDetailed = nullptr; // the pump groups' rows among others
-    DBEdit* DBEdit15 = nullptr; // RASH_NOMIN
-    DBEdit* DBEdit16 = nullptr; // POT_NOMIN
-    DBEdit* DBEdit2 = nullptr;  // NAIM
+    DBEdit* DBEdit15 = nullptr;     // RASH_NOMIN
+    DBEdit* DBEdit16 = nullptr;     // POT_NOMIN
+    DBEdit* DBEdit2 = nullptr;      // NAIM
 
     DCardChoiceParams chartChoice;
 

@@ -18,44 +18,132 @@ namespace {
 
 // Text fields with the widths the card gives them; 0 keeps the table's width.
 constexpr std::pair<const char*, int> kStringFields[] = {
-    {"SHAPEID", 0},    {"ENTITYID", 0},  {"SCH", 0},        {"TIP", 0},       {"NOMER", 0},
-    {"NAIM", 10},      {"TIP2", 0},      {"NOMER2", 0},     {"ADRESS", 30},   {"TYP_POT", 6},
-    {"IST_T_CO", 10},  {"NAIM_ABON", 25}, {"POLOG_ZADV", 7}, {"MODE_RR", 9},   {"NAIM_RR", 10},
-    {"GRFNAIM", 6},    {"SHEMA_OTOP", 9}, {"TYP_PR_OT", 15}, {"DIAM_TR", 3},   {"GRFNAIM_A", 6},
-    {"SHEMA_GVS", 7},  {"ZABOR", 5},     {"SOPR_AB", 0},    {"NAME_CTP", 0},
+    {"SHAPEID", 0},    {"ENTITYID", 0},  {"SCH", 0},       {"TIP", 0},     {"NOMER", 0},      {"NAIM", 10},
+    {"TIP2", 0},       {"NOMER2", 0},    {"ADRESS", 30},   {"TYP_POT", 6}, {"IST_T_CO", 10},  {"NAIM_ABON", 25},
+    {"POLOG_ZADV", 7}, {"MODE_RR", 9},   {"NAIM_RR", 10},  {"GRFNAIM", 6}, {"SHEMA_OTOP", 9}, {"TYP_PR_OT", 15},
+    {"DIAM_TR", 3},    {"GRFNAIM_A", 6}, {"SHEMA_GVS", 7}, {"ZABOR", 5},   {"SOPR_AB", 0},    {"NAME_CTP", 0},
 };
 
 // The numeric fields of the record outside the heater stages.
 constexpr const char* kFloatFields[] = {
-    "STATUS", "GEO_OTM", "T_VN", "VYSOTA", "VOLUME", "PROC_N_PR", "KOEF_PR_G", "G_RR", "G_MIN_RR", "G_MAX_RR",
-    "ZONA_RR", "PROPUSK_RR", "DIAM_SUM_F",
+    "STATUS",
+    "GEO_OTM",
+    "T_VN",
+    "VYSOTA",
+    "VOLUME",
+    "PROC_N_PR",
+    "KOEF_PR_G",
+    "G_RR",
+    "G_MIN_RR",
+    "G_MAX_RR",
+    "ZONA_RR",
+    "PROPUSK_RR",
+    "DIAM_SUM_F",
     // the network chart, which the complex's controller fills
-    "NO_T_N", "NO_T_POD", "NO_T_OBR", "IG_T_N", "IG_T_POD", "IG_T_OBR", "SR_T_N", "SR_T_POD", "SR_T_OBR", "KT_T_N",
-    "KT_T_POD", "KT_T_OBR",
+    "NO_T_N",
+    "NO_T_POD",
+    "NO_T_OBR",
+    "IG_T_N",
+    "IG_T_POD",
+    "IG_T_OBR",
+    "SR_T_N",
+    "SR_T_POD",
+    "SR_T_OBR",
+    "KT_T_N",
+    "KT_T_POD",
+    "KT_T_OBR",
     // heating
-    "KOEF_INF", "NAGR_OTOPL", "RASH_OTOPL", "Q_OT_R", "POT_OTOPL", "RASH_MSOR", "KOEF_SMES", "KOL_D_O_F",
-    "DIAM_D_O_F", "NOM_ELEV_F", "DIAM_SOP_F", "DLINA_TR", "KOL_RYAD", "KOL_PRIBOR", "Q_PRIBOR",
+    "KOEF_INF",
+    "NAGR_OTOPL",
+    "RASH_OTOPL",
+    "Q_OT_R",
+    "POT_OTOPL",
+    "RASH_MSOR",
+    "KOEF_SMES",
+    "KOL_D_O_F",
+    "DIAM_D_O_F",
+    "NOM_ELEV_F",
+    "DIAM_SOP_F",
+    "DLINA_TR",
+    "KOL_RYAD",
+    "KOL_PRIBOR",
+    "Q_PRIBOR",
     // the heating system's own chart
-    "NO_T_N_A", "NO_T_P_A", "NO_T_O_A", "IG_T_N_A", "IG_T_P_A", "IG_T_O_A", "KT_T_N_A", "KT_T_P_AR", "KT_T_O_A",
+    "NO_T_N_A",
+    "NO_T_P_A",
+    "NO_T_O_A",
+    "IG_T_N_A",
+    "IG_T_P_A",
+    "IG_T_O_A",
+    "KT_T_N_A",
+    "KT_T_P_AR",
+    "KT_T_O_A",
     // ventilation and hot water
-    "Q_V_R", "TEPL_N_VEN", "RASH_VENT", "POT_VENT", "KOL_D_V_F", "DIAM_D_V_F", "N", "G_NORM", "MAX_N_GVS",
-    "RASH_GVS", "Q_GVS_R", "KOEF_NERAV", "POT_GVS", "KOL_D_G_F", "DIAM_D_G_F", "CIRK_RASH",
+    "Q_V_R",
+    "TEPL_N_VEN",
+    "RASH_VENT",
+    "POT_VENT",
+    "KOL_D_V_F",
+    "DIAM_D_V_F",
+    "N",
+    "G_NORM",
+    "MAX_N_GVS",
+    "RASH_GVS",
+    "Q_GVS_R",
+    "KOEF_NERAV",
+    "POT_GVS",
+    "KOL_D_G_F",
+    "DIAM_D_G_F",
+    "CIRK_RASH",
     // the engine's results
-    "PRIZN_F", "PRIZN_B", "PRESS_F", "PRESS_B", "PR_NAS_F", "PR_NAS_B", "TEMP_F", "TEMP_B", "F_PROC", "B_PROC",
-    "F_PODSOS", "B_PODSOS", "F_SCKIP", "B_SCKIP", "N_OTOPL", "R_OTOPL", "R_OTOPL_R", "R_GVS", "N_VENT", "R_VENT",
-    "SUM_RASH", "KOL_D_OT", "DIAM_D_OT", "KOL_D_GVS", "DIAM_D_GVS", "KOL_D_VEN", "DIAM_D_VEN", "DIAM_SOPLO",
-    "POT_ELEV", "NOM_ELEV", "POT_D_OTOP", "POT_D_VEN", "POT_D_GVS", "OPR_CIRK", "UNLIM_PROC", "OPOR_SYS",
-    "NEDOS_NAP", "T_OUT_OV", "R_OUT_OV",
+    "PRIZN_F",
+    "PRIZN_B",
+    "PRESS_F",
+    "PRESS_B",
+    "PR_NAS_F",
+    "PR_NAS_B",
+    "TEMP_F",
+    "TEMP_B",
+    "F_PROC",
+    "B_PROC",
+    "F_PODSOS",
+    "B_PODSOS",
+    "F_SCKIP",
+    "B_SCKIP",
+    "N_OTOPL",
+    "R_OTOPL",
+    "R_OTOPL_R",
+    "R_GVS",
+    "N_VENT",
+    "R_VENT",
+    "SUM_RASH",
+    "KOL_D_OT",
+    "DIAM_D_OT",
+    "KOL_D_GVS",
+    "DIAM_D_GVS",
+    "KOL_D_VEN",
+    "DIAM_D_VEN",
+    "DIAM_SOPLO",
+    "POT_ELEV",
+    "NOM_ELEV",
+    "POT_D_OTOP",
+    "POT_D_VEN",
+    "POT_D_GVS",
+    "OPR_CIRK",
+    "UNLIM_PROC",
+    "OPOR_SYS",
+    "NEDOS_NAP",
+    "T_OUT_OV",
+    "R_OUT_OV",
 };
 
 // The heater fields of one stage, stage digit appended.
 constexpr const char* kStageStrings[] = {"TR_PROF", "TR_MATER", "OPOR_VVP", "SH_VVP"};
-constexpr const char* kStageFloats[] = {"KOEF_ZAGR", "NAKIP",    "DVN_PDG",  "DN_TR",   "DVN_TR",   "Z_TR",
-                                        "FN",        "NGR",      "Z_S",      "PL_DLINA", "PL_SHIR",  "PL_TOLS",
-                                        "PL_VOLUME"};
+constexpr const char* kStageFloats[] = {"KOEF_ZAGR", "NAKIP", "DVN_PDG",  "DN_TR",   "DVN_TR",  "Z_TR",     "FN",
+                                        "NGR",       "Z_S",   "PL_DLINA", "PL_SHIR", "PL_TOLS", "PL_VOLUME"};
 // The heater results of one stage, stage digit appended.
-constexpr const char* kStageResults[] = {"Q_",        "T_SV_IN_", "T_SV_OUT_", "RASH_SV_", "SKOR_SV_", "POT_SV_",
-                                         "T_VV_IN_",  "T_VV_OUT_", "RASH_VV_", "SKOR_VV_", "POT_VV_"};
+constexpr const char* kStageResults[] = {"Q_",       "T_SV_IN_",  "T_SV_OUT_", "RASH_SV_", "SKOR_SV_", "POT_SV_",
+                                         "T_VV_IN_", "T_VV_OUT_", "RASH_VV_",  "SKOR_VV_", "POT_VV_"};
 
 // Display labels of the fields.
 constexpr std::pair<const char*, const char*> kDisplayLabels[] = {
@@ -122,7 +210,10 @@ constexpr std::pair<const char*, const char*> kHeaterLabels[] = {
     {"NAKIP", "Коэффициент учета накипеобразования"},
 };
 
-std::string stageName(const char* stem, int stage) { return stem + std::to_string(stage); }
+std::string stageName(const char* stem, int stage)
+{
+    return stem + std::to_string(stage);
+}
 
 // A handler run from a click: a refused value or a failed write is shown, never thrown on.
 template <class Handler>
@@ -238,14 +329,19 @@ TfrmCardPOT::TfrmCardPOT(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
 
 void TfrmCardPOT::declareFields()
 {
-    for (const auto& [name, size] : kStringFields) potTable.addField(name, FieldKind::String, size);
-    for (const char* name : kFloatFields) potTable.addField(name, FieldKind::Float);
+    for (const auto& [name, size] : kStringFields)
+        potTable.addField(name, FieldKind::String, size);
+    for (const char* name : kFloatFields)
+        potTable.addField(name, FieldKind::Float);
     for (int stage = 0; stage <= 2; ++stage) {
         potTable.addField(stageName("TYP_VVP", stage), FieldKind::String, 11);
         potTable.addField(stageName("NAME_PDG", stage), FieldKind::String, 10);
-        for (const char* stem : kStageStrings) potTable.addField(stageName(stem, stage), FieldKind::String);
-        for (const char* stem : kStageFloats) potTable.addField(stageName(stem, stage), FieldKind::Float);
-        for (const char* stem : kStageResults) potTable.addField(stageName(stem, stage), FieldKind::Float);
+        for (const char* stem : kStageStrings)
+            potTable.addField(stageName(stem, stage), FieldKind::String);
+        for (const char* stem : kStageFloats)
+            potTable.addField(stageName(stem, stage), FieldKind::Float);
+        for (const char* stem : kStageResults)
+            potTable.addField(stageName(stem, stage), FieldKind::Float);
     }
 }
 
@@ -472,7 +568,7 @@ void TfrmCardPOT::buildVentilationPage()
     place(count, numberEdit(page, "KOL_D_V_F", 50));
     captions_["DIAM_D_V_F"] = caption(page, "диаметр, мм");
     place(captions_["DIAM_D_V_F"], numberEdit(page, "DIAM_D_V_F", 50));
-    ventilationControls_ = {edits["POT_VENT"], edits["KOL_D_V_F"], edits["DIAM_D_V_F"], losses, orifice, count,
+    ventilationControls_ = {edits["POT_VENT"],      edits["KOL_D_V_F"], edits["DIAM_D_V_F"], losses, orifice, count,
                             captions_["DIAM_D_V_F"]};
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(3, 1);
@@ -562,7 +658,8 @@ bool TfrmCardPOT::LoadData(model::DShape* shape, model::DEntity* entity, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("pot", "entityID", std::to_string(entity->entityId()))) return false;
+    if (!OpenMainRecord("pot", "entityID", std::to_string(entity->entityId())))
+        return false;
     try {
         oidTable.close();
         oidTable.setTableName(SchemeTableName("oid"));
@@ -580,36 +677,21 @@ bool TfrmCardPOT::LoadData(model::DShape* shape, model::DEntity* entity, void*)
     auto field = [&](const std::string& name) -> Field& { return potTable.fieldByName(name); };
     // The consumer card reads its limits as the numbers the configuration holds: fractions stay.
     ReadLimits({
-        FieldLimit::Configured(field("GEO_OTM"), "Gotm"),
-        FieldLimit::Configured(field("VYSOTA"), "Vys"),
-        FieldLimit::Fixed(field("VYSOTA"), 1, 150),
-        FieldLimit::Fixed(field("VOLUME"), 0, 999.9),
-        FieldLimit::Fixed(field("PROC_N_PR"), 0, 120),
-        FieldLimit::Fixed(field("KOEF_PR_G"), 0.5, 3),
-        FieldLimit::Fixed(field("DIAM_SUM_F"), 0, 100),
-        FieldLimit::Fixed(field("KOEF_INF"), 0, 5),
-        FieldLimit::Configured(field("NAGR_OTOPL"), "Tno"),
-        FieldLimit::Configured(field("RASH_OTOPL"), "Rvo"),
-        FieldLimit::Configured(field("RASH_MSOR"), "Rvo"),
-        FieldLimit::Configured(field("POT_OTOPL"), "Pvo"),
-        FieldLimit::Fixed(field("KOEF_SMES"), 0, 10),
-        FieldLimit::Fixed(field("KOL_D_O_F"), 0, 10),
-        FieldLimit::Fixed(field("KOL_D_V_F"), 0, 10),
-        FieldLimit::Fixed(field("KOL_D_G_F"), 0, 10),
-        FieldLimit::Fixed(field("DIAM_D_O_F"), 3, 100),
-        FieldLimit::Fixed(field("DIAM_D_V_F"), 3, 100),
-        FieldLimit::Fixed(field("DIAM_D_G_F"), 3, 100),
-        FieldLimit::Fixed(field("NOM_ELEV_F"), 1, 7),
-        FieldLimit::Fixed(field("DIAM_SOP_F"), 3, 50),
-        FieldLimit::Configured(field("KOEF_ZAGR0"), "Zagr"),
-        FieldLimit::Configured(field("NAKIP0"), "Nakip"),
-        FieldLimit::Fixed(field("DLINA_TR"), 0.5, 999.9),
-        FieldLimit::Fixed(field("KOL_RYAD"), 1, 10),
-        FieldLimit::Fixed(field("KOL_PRIBOR"), 1, 10),
-        FieldLimit::Configured(field("TEPL_N_VEN"), "Tnv"),
-        FieldLimit::Configured(field("RASH_VENT"), "Rvv"),
-        FieldLimit::Configured(field("POT_VENT"), "Pvv"),
-        FieldLimit::Configured(field("POT_GVS"), "Pvg"),
+        FieldLimit::Configured(field("GEO_OTM"), "Gotm"),   FieldLimit::Configured(field("VYSOTA"), "Vys"),
+        FieldLimit::Fixed(field("VYSOTA"), 1, 150),         FieldLimit::Fixed(field("VOLUME"), 0, 999.9),
+        FieldLimit::Fixed(field("PROC_N_PR"), 0, 120),      FieldLimit::Fixed(field("KOEF_PR_G"), 0.5, 3),
+        FieldLimit::Fixed(field("DIAM_SUM_F"), 0, 100),     FieldLimit::Fixed(field("KOEF_INF"), 0, 5),
+        FieldLimit::Configured(field("NAGR_OTOPL"), "Tno"), FieldLimit::Configured(field("RASH_OTOPL"), "Rvo"),
+        FieldLimit::Configured(field("RASH_MSOR"), "Rvo"),  FieldLimit::Configured(field("POT_OTOPL"), "Pvo"),
+        FieldLimit::Fixed(field("KOEF_SMES"), 0, 10),       FieldLimit::Fixed(field("KOL_D_O_F"), 0, 10),
+        FieldLimit::Fixed(field("KOL_D_V_F"), 0, 10),       FieldLimit::Fixed(field("KOL_D_G_F"), 0, 10),
+        FieldLimit::Fixed(field("DIAM_D_O_F"), 3, 100),     FieldLimit::Fixed(field("DIAM_D_V_F"), 3, 100),
+        FieldLimit::Fixed(field("DIAM_D_G_F"), 3, 100),     FieldLimit::Fixed(field("NOM_ELEV_F"), 1, 7),
+        FieldLimit::Fixed(field("DIAM_SOP_F"), 3, 50),      FieldLimit::Configured(field("KOEF_ZAGR0"), "Zagr"),
+        FieldLimit::Configured(field("NAKIP0"), "Nakip"),   FieldLimit::Fixed(field("DLINA_TR"), 0.5, 999.9),
+        FieldLimit::Fixed(field("KOL_RYAD"), 1, 10),        FieldLimit::Fixed(field("KOL_PRIBOR"), 1, 10),
+        FieldLimit::Configured(field("TEPL_N_VEN"), "Tnv"), FieldLimit::Configured(field("RASH_VENT"), "Rvv"),
+        FieldLimit::Configured(field("POT_VENT"), "Pvv"),   FieldLimit::Configured(field("POT_GVS"), "Pvg"),
         FieldLimit::Configured(field("CIRK_RASH"), "Cirk"),
     });
 
@@ -618,7 +700,8 @@ bool TfrmCardPOT::LoadData(model::DShape* shape, model::DEntity* entity, void*)
     } catch (const std::exception& error) {
         currentUiServices().showError({}, error.what());
     }
-    for (auto& [name, combo] : lookups) combo->reloadList();
+    for (auto& [name, combo] : lookups)
+        combo->reloadList();
 
     std::string source = storage::TrimBlanks(field("IST_T_CO").asString());
     if (!source.empty()) {
@@ -640,10 +723,12 @@ bool TfrmCardPOT::LoadData(model::DShape* shape, model::DEntity* entity, void*)
         ReportFieldError(nullptr, error);
     }
 
-    for (const auto& [name, text] : kDisplayLabels) field(name).setDisplayLabel(text);
+    for (const auto& [name, text] : kDisplayLabels)
+        field(name).setDisplayLabel(text);
     for (int stage = 0; stage <= 2; ++stage) {
         const std::string suffix = stage == 0 ? "" : stage == 1 ? " - I ступень" : " - II ступень";
-        for (const auto& [stem, text] : kHeaterLabels) field(stageName(stem, stage)).setDisplayLabel(text + suffix);
+        for (const auto& [stem, text] : kHeaterLabels)
+            field(stageName(stem, stage)).setDisplayLabel(text + suffix);
     }
     field("ADRESS").Tag = -1;
     showComputedTexts();
@@ -652,11 +737,13 @@ bool TfrmCardPOT::LoadData(model::DShape* shape, model::DEntity* entity, void*)
 
 void TfrmCardPOT::showComputedTexts()
 {
-    if (!potTable.active()) return;
+    if (!potTable.active())
+        return;
     const std::pair<QLabel*, const char*> texts[] = {
         {lblQ_OT_R, "Q_OT_R"}, {lblQ_PRIBOR, "Q_PRIBOR"}, {lblQ_V_R, "Q_V_R"}, {lblQ_GVS_R, "Q_GVS_R"}};
     for (const auto& [label, name] : texts) {
-        if (!label) continue;
+        if (!label)
+            continue;
         Field& field = potTable.fieldByName(name);
         label->setText(field.isNull() ? QString() : OemToQString(field.asString()));
     }
@@ -665,7 +752,8 @@ void TfrmCardPOT::showComputedTexts()
 bool TfrmCardPOT::FormCloseQuery()
 {
     const CloseStep step = PostMainDataSet();
-    if (step != CloseStep::Posted) return step == CloseStep::Abandoned;
+    if (step != CloseStep::Posted)
+        return step == CloseStep::Abandoned;
     return !CheckCardPages(*PageControl1, potTable.table());
 }
 

@@ -108,12 +108,12 @@ public:
 
     DBPageControl* PageControl1 = nullptr;
     std::array<QWidget*, 4> pages{};
-    DBEdit* DBEdit2 = nullptr;        // NAIM
-    DBEdit* dbeAddress = nullptr;     // ADRESS
-    DBEdit* dbeNaim_Abon = nullptr;   // NAIM_ABON as a name
-    DBEdit* dbeGrfNaim = nullptr;     // GRFNAIM, shown only
-    DBEdit* dbeNaim_RR = nullptr;     // NAIM_RR
-    DBEdit* DBEdit16 = nullptr;       // GRFNAIM_A
+    DBEdit* DBEdit2 = nullptr;            // NAIM
+    DBEdit* dbeAddress = nullptr;         // ADRESS
+    DBEdit* dbeNaim_Abon = nullptr;       // NAIM_ABON as a name
+    DBEdit* dbeGrfNaim = nullptr;         // GRFNAIM, shown only
+    DBEdit* dbeNaim_RR = nullptr;         // NAIM_RR
+    DBEdit* DBEdit16 = nullptr;           // GRFNAIM_A
     std::array<DBEdit*, 3> heaterNames{}; // NAME_PDG0..2
     DBComboBox* cmbPolog_Zadv = nullptr;
     DBComboBox* cmbMode_RR = nullptr;

@@ -24,10 +24,14 @@ void TfrmCardPOT::connectFieldHandlers()
     auto on = [this](const char* name, std::function<void()> handler) {
         potTable.fieldByName(name).OnChange = [handler = std::move(handler)](Field&) { handler(); };
     };
-    for (const char* name : {"NAIM_ABON", "VOLUME", "KOEF_INF"}) on(name, [this] { BuildingTypeChange(); });
-    for (const char* name : {"NAGR_OTOPL", "RASH_OTOPL"}) on(name, [this] { UpdateHeatingPage(); });
-    for (const char* name : {"MAX_N_GVS", "RASH_GVS"}) on(name, [this] { UpdateHotWaterPage(); });
-    for (const char* name : {"TEPL_N_VEN", "RASH_VENT"}) on(name, [this] { VentilationRule(); });
+    for (const char* name : {"NAIM_ABON", "VOLUME", "KOEF_INF"})
+        on(name, [this] { BuildingTypeChange(); });
+    for (const char* name : {"NAGR_OTOPL", "RASH_OTOPL"})
+        on(name, [this] { UpdateHeatingPage(); });
+    for (const char* name : {"MAX_N_GVS", "RASH_GVS"})
+        on(name, [this] { UpdateHotWaterPage(); });
+    for (const char* name : {"TEPL_N_VEN", "RASH_VENT"})
+        on(name, [this] { VentilationRule(); });
     on("SHEMA_OTOP", [this] { HeatingSchemeRule(); });
     on("SHEMA_GVS", [this] { HotWaterSchemeRule(); });
     for (const char* name : {"KOL_D_O_F", "KOL_D_V_F", "KOL_D_G_F"})
@@ -40,7 +44,8 @@ void TfrmCardPOT::connectFieldHandlers()
 void TfrmCardPOT::setPageEnabled(QWidget* page, bool enabled)
 {
     for (QWidget* control : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (ControlTag(control) != 99) control->setEnabled(enabled);
+        if (ControlTag(control) != 99)
+            control->setEnabled(enabled);
 }
 
 void TfrmCardPOT::applySchemeRule(QWidget* page, const std::set<int>& disabled)
@@ -51,8 +56,8 @@ void TfrmCardPOT::applySchemeRule(QWidget* page, const std::set<int>& disabled)
 
 bool TfrmCardPOT::UpdateHeatingPage()
 {
-    const bool inUse = potTable.fieldByName("NAGR_OTOPL").asFloat() != 0 ||
-                       potTable.fieldByName("RASH_OTOPL").asFloat() != 0;
+    const bool inUse =
+        potTable.fieldByName("NAGR_OTOPL").asFloat() != 0 || potTable.fieldByName("RASH_OTOPL").asFloat() != 0;
     setPageEnabled(pages[Heating], inUse);
     if (inUse) {
         DeviceRule("TYP_PR_OT");
@@ -64,8 +69,8 @@ bool TfrmCardPOT::UpdateHeatingPage()
 
 bool TfrmCardPOT::UpdateHotWaterPage()
 {
-    const bool inUse = potTable.fieldByName("MAX_N_GVS").asFloat() != 0 ||
-                       potTable.fieldByName("RASH_GVS").asFloat() != 0;
+    const bool inUse =
+        potTable.fieldByName("MAX_N_GVS").asFloat() != 0 || potTable.fieldByName("RASH_GVS").asFloat() != 0;
     setPageEnabled(pages[HotWater], inUse);
     if (inUse) {
         HotWaterSchemeRule();
@@ -77,10 +82,12 @@ bool TfrmCardPOT::UpdateHotWaterPage()
 void TfrmCardPOT::VentilationRule()
 {
     // Strictly above 0, unlike the heating and hot-water pages.
-    const bool inUse = potTable.fieldByName("TEPL_N_VEN").asFloat() > 0 ||
-                       potTable.fieldByName("RASH_VENT").asFloat() > 0;
-    for (QWidget* control : ventilationControls_) control->setEnabled(inUse);
-    if (inUse) OrificeRule("KOL_D_V_F");
+    const bool inUse =
+        potTable.fieldByName("TEPL_N_VEN").asFloat() > 0 || potTable.fieldByName("RASH_VENT").asFloat() > 0;
+    for (QWidget* control : ventilationControls_)
+        control->setEnabled(inUse);
+    if (inUse)
+        OrificeRule("KOL_D_V_F");
 }
 
 void TfrmCardPOT::OrificeRule(const std::string& countField)
@@ -95,9 +102,12 @@ void TfrmCardPOT::HeatingSchemeRule()
 {
     const std::string scheme = potTable.fieldByName("SHEMA_OTOP").asString();
     std::set<int> disabled;
-    if (scheme == fromUtf8(CodePage::Oem866, "Независ.")) disabled = {3, 4};
-    else if (scheme == fromUtf8(CodePage::Oem866, "Непосред.")) disabled = {2, 3};
-    else if (scheme == fromUtf8(CodePage::Oem866, "Элеватор.")) disabled = {2};
+    if (scheme == fromUtf8(CodePage::Oem866, "Независ."))
+        disabled = {3, 4};
+    else if (scheme == fromUtf8(CodePage::Oem866, "Непосред."))
+        disabled = {2, 3};
+    else if (scheme == fromUtf8(CodePage::Oem866, "Элеватор."))
+        disabled = {2};
     applySchemeRule(pages[Heating], disabled);
     OrificeRule("KOL_D_O_F");
     DeviceRule("TYP_PR_OT");
@@ -107,18 +117,22 @@ void TfrmCardPOT::HotWaterSchemeRule()
 {
     const std::string scheme = potTable.fieldByName("SHEMA_GVS").asString();
     std::set<int> disabled;
-    if (scheme == fromUtf8(CodePage::Oem866, "Парал.")) disabled = {1, 3};
-    else if (scheme == fromUtf8(CodePage::Oem866, "Предвк.")) disabled = {2, 3};
+    if (scheme == fromUtf8(CodePage::Oem866, "Парал."))
+        disabled = {1, 3};
+    else if (scheme == fromUtf8(CodePage::Oem866, "Предвк."))
+        disabled = {2, 3};
     else if (scheme == fromUtf8(CodePage::Oem866, "Послед.") || scheme == fromUtf8(CodePage::Oem866, "Смешан."))
         disabled = {3};
-    else if (scheme == fromUtf8(CodePage::Oem866, "Открыт.")) disabled = {1, 2};
+    else if (scheme == fromUtf8(CodePage::Oem866, "Открыт."))
+        disabled = {1, 2};
     applySchemeRule(pages[HotWater], disabled);
     OrificeRule("KOL_D_G_F");
 }
 
 void TfrmCardPOT::DeviceRule(const std::string& changedField)
 {
-    if (changedField == "T_VN") RecalcVolumeLoads();
+    if (changedField == "T_VN")
+        RecalcVolumeLoads();
     CalcPipeDeviceOutput(potTable, {.deviceType = "TYP_PR_OT",
                                     .pipeLength = "DLINA_TR",
                                     .rows = "KOL_RYAD",
@@ -128,7 +142,8 @@ void TfrmCardPOT::DeviceRule(const std::string& changedField)
                                     .returned = "KT_T_O_A",
                                     .count = "KOL_PRIBOR",
                                     .result = "Q_PRIBOR"});
-    if (changedField != "TYP_PR_OT") return;
+    if (changedField != "TYP_PR_OT")
+        return;
     const std::string type = potTable.fieldByName("TYP_PR_OT").asString();
     const bool pipes = contains(type, "трубы");
     const bool smooth = pipes && contains(type, "гладкие");
@@ -144,14 +159,15 @@ void TfrmCardPOT::DeviceRule(const std::string& changedField)
 void TfrmCardPOT::RegulatorRule()
 {
     const bool installed = cmbMode_RR->currentText() == cmbMode_RR->itemText(0);
-    for (QWidget* control : std::initializer_list<QWidget*>{dbeNaim_RR, edits.at("G_RR"), captions_.at("NAIM_RR"),
-                                                            captions_.at("G_RR")})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{dbeNaim_RR, edits.at("G_RR"), captions_.at("NAIM_RR"), captions_.at("G_RR")})
         control->setEnabled(installed);
 }
 
 void TfrmCardPOT::BuildingTypeChange()
 {
-    if (potTable.state() != DataSetState::Edit) potTable.edit();
+    if (potTable.state() != DataSetState::Edit)
+        potTable.edit();
     // The type's indoor temperature and hot-water norm, when the name is a type of the catalogue
     // (a name of the user's own, or a device description, keeps what the record holds).
     const std::string type = storage::TrimBlanks(potTable.fieldByName("NAIM_ABON").asString());
@@ -167,16 +183,18 @@ void TfrmCardPOT::BuildingTypeChange()
 
 void TfrmCardPOT::RecalcVolumeLoads()
 {
-    if (!typ_builTable.active()) return;
-    const VolumeLoadFields fields{.volume = "VOLUME", .buildingType = "NAIM_ABON", .outdoorDesign = "KT_T_N",
-                                  .indoor = "T_VN"};
+    if (!typ_builTable.active())
+        return;
+    const VolumeLoadFields fields{
+        .volume = "VOLUME", .buildingType = "NAIM_ABON", .outdoorDesign = "KT_T_N", .indoor = "T_VN"};
     CalcLoadByVolume(potTable, typ_builTable, fields, potTable.fieldByName("KOEF_INF").asFloat(), "Q_OT_R", "o");
     CalcLoadByVolume(potTable, typ_builTable, fields, 1, "Q_V_R", "v");
 }
 
 void TfrmCardPOT::HotWaterLoad()
 {
-    if (!oidTable.active()) return;
+    if (!oidTable.active())
+        return;
     CalcHotWaterLoad(potTable, oidTable, "N", "G_NORM", "Q_GVS_R");
 }
 

@@ -27,16 +27,16 @@ const CopyList kRegulatorCopies = {
 
 CopyList shellHeaterCopies(const std::string& k)
 {
-    return {{"Dvn_Pdg" + k, "Dvn_Pdg"}, {"Tr_Prof" + k, "Tr_Prof"},   {"Tr_Mater" + k, "Material"},
-            {"Dn_Tr" + k, "Dn_Tr"},     {"Dvn_Tr" + k, "Dvn_Tr"},     {"Z_Tr" + k, "Z_Tr"},
-            {"Opor_Vvp" + k, "Opor_Vvp"}, {"Fn" + k, "Fn"}};
+    return {
+        {"Dvn_Pdg" + k, "Dvn_Pdg"}, {"Tr_Prof" + k, "Tr_Prof"}, {"Tr_Mater" + k, "Material"}, {"Dn_Tr" + k, "Dn_Tr"},
+        {"Dvn_Tr" + k, "Dvn_Tr"},   {"Z_Tr" + k, "Z_Tr"},       {"Opor_Vvp" + k, "Opor_Vvp"}, {"Fn" + k, "Fn"}};
 }
 
 CopyList plateHeaterCopies(const std::string& k)
 {
-    return {{"Dvn_Pdg" + k, "D_Patr"},  {"Tr_Mater" + k, "Material"}, {"Pl_Dlina" + k, "Dlina"},
-            {"Pl_Shir" + k, "Shirina"}, {"Pl_Tols" + k, "Tolsina"},   {"Pl_Volume" + k, "Volume"},
-            {"Fn" + k, "Fn"}};
+    return {
+        {"Dvn_Pdg" + k, "D_Patr"},  {"Tr_Mater" + k, "Material"}, {"Pl_Dlina" + k, "Dlina"}, {"Pl_Shir" + k, "Shirina"},
+        {"Pl_Tols" + k, "Tolsina"}, {"Pl_Volume" + k, "Volume"},  {"Fn" + k, "Fn"}};
 }
 
 } // namespace
@@ -46,7 +46,8 @@ void TfrmCardPOT::takeChoice(DCardChoiceParams& choice, const CopyList& copies)
     if (choice.Chosen) {
         if (choice.ChosenRecord) {
             potTable.edit();
-            for (const auto& names : copies) RestoreFieldFromRecord(potTable, *choice.ChosenRecord, names);
+            for (const auto& names : copies)
+                RestoreFieldFromRecord(potTable, *choice.ChosenRecord, names);
             PostCardTable(potTable);
         }
         // The picker wrote its key through its own data set on the same record.
@@ -60,11 +61,13 @@ void TfrmCardPOT::DBEdit16Click()
     SystemChartChoice.TableAlias = SchemeTableName("pot");
     SystemChartChoice.DataField = "GRFNAIM_A";
     SystemChartChoice.Chosen = false;
-    if (OpenChartPicker) OpenChartPicker(*this, SystemChartChoice);
+    if (OpenChartPicker)
+        OpenChartPicker(*this, SystemChartChoice);
     const bool chosen = SystemChartChoice.Chosen;
     takeChoice(SystemChartChoice, kChartCopies);
     // The heating devices use the chart's design temperatures.
-    if (chosen) DeviceRule("TYP_PR_OT");
+    if (chosen)
+        DeviceRule("TYP_PR_OT");
 }
 
 void TfrmCardPOT::dbeNaim_RRClick()
@@ -72,7 +75,8 @@ void TfrmCardPOT::dbeNaim_RRClick()
     FlowRegulatorChoice.TableAlias = SchemeTableName("pot");
     FlowRegulatorChoice.DataField = "NAIM_RR";
     FlowRegulatorChoice.Chosen = false;
-    if (OpenFlowRegulatorPicker) OpenFlowRegulatorPicker(*this, FlowRegulatorChoice);
+    if (OpenFlowRegulatorPicker)
+        OpenFlowRegulatorPicker(*this, FlowRegulatorChoice);
     takeChoice(FlowRegulatorChoice, kRegulatorCopies);
 }
 
@@ -85,10 +89,12 @@ void TfrmCardPOT::dbeName_Pdg0Click(int stage)
     HeaterChoice.Chosen = false;
     const std::string type = potTable.fieldByName("Typ_VVP" + k).asString();
     if (type.find(fromUtf8(CodePage::Oem866, "кожухотруб")) != std::string::npos) {
-        if (OpenShellHeaterPicker) OpenShellHeaterPicker(*this, HeaterChoice);
+        if (OpenShellHeaterPicker)
+            OpenShellHeaterPicker(*this, HeaterChoice);
         takeChoice(HeaterChoice, shellHeaterCopies(k));
     } else if (type.find(fromUtf8(CodePage::Oem866, "пластинчат")) != std::string::npos) {
-        if (OpenPlateHeaterPicker) OpenPlateHeaterPicker(*this, HeaterChoice);
+        if (OpenPlateHeaterPicker)
+            OpenPlateHeaterPicker(*this, HeaterChoice);
         takeChoice(HeaterChoice, plateHeaterCopies(k));
     } else {
         currentUiServices().showError({}, kHeaterTypeWrongText);

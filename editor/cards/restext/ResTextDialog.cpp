@@ -17,9 +17,18 @@ namespace tevra::cards {
 
 namespace {
 
-QString utf8(const std::string& text) { return QString::fromStdString(text); }
-QString fromOem(const std::string& text) { return utf8(toUtf8(CodePage::Oem866, text)); }
-std::string toOem(const QString& text) { return fromUtf8(CodePage::Oem866, text.toStdString()); }
+QString utf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+QString fromOem(const std::string& text)
+{
+    return utf8(toUtf8(CodePage::Oem866, text));
+}
+std::string toOem(const QString& text)
+{
+    return fromUtf8(CodePage::Oem866, text.toStdString());
+}
 
 std::string withText(const char* pattern, const std::string& text)
 {
@@ -55,7 +64,8 @@ TfrmCResText::TfrmCResText(ResTextWindow& window, QWidget* owner) : QDialog(owne
     btnCheck->setToolTip(utf8("Проверка правильности выражений"));
     btnSaveTemplate = new QPushButton(utf8("Сохранить шаблон"), this);
     btnSaveTemplate->setToolTip(utf8("Сохраняет изменения для всех схем"));
-    for (QPushButton* button : {btnCancel, btnSave, btnCheck, btnSaveTemplate}) button->setAutoDefault(false);
+    for (QPushButton* button : {btnCancel, btnSave, btnCheck, btnSaveTemplate})
+        button->setAutoDefault(false);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(utf8("Графические примитивы:"), this), 0, 0);
@@ -67,7 +77,8 @@ TfrmCResText::TfrmCResText(ResTextWindow& window, QWidget* owner) : QDialog(owne
     grid->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton* button : {btnCancel, btnSave, btnCheck, btnSaveTemplate}) buttons->addWidget(button);
+    for (QPushButton* button : {btnCancel, btnSave, btnCheck, btnSaveTemplate})
+        buttons->addWidget(button);
     buttons->addStretch();
     grid->addLayout(buttons, 4, 0, 1, 2);
     resize(640, 420);
@@ -90,7 +101,8 @@ QTreeWidgetItem* TfrmCResText::addNode(QTreeWidgetItem* parent, const QString& t
         font.setBold(true);
         node->setFont(0, font);
         QStringList lines;
-        for (const std::string& expression : description->expressions) lines << fromOem(expression);
+        for (const std::string& expression : description->expressions)
+            lines << fromOem(expression);
         lists_[node] = lines;
     }
     return node;
@@ -105,14 +117,16 @@ void TfrmCResText::Prepare()
     QTreeWidgetItem* objects = addNode(nullptr, utf8("Объекты"), nullptr);
     for (std::size_t i = 0; i < descriptions.ObjectSymbolNames.size(); ++i)
         addNode(objects, utf8(descriptions.ObjectSymbolNames[i]),
-                i < descriptions.ObjectTextDescriptions.size() ? descriptions.ObjectTextDescriptions[i].get() : nullptr);
+                i < descriptions.ObjectTextDescriptions.size() ? descriptions.ObjectTextDescriptions[i].get()
+                                                               : nullptr);
     addNode(nullptr, utf8("Участки"), descriptions.SectionTextDescription.get());
     QTreeWidgetItem* constructions = addNode(nullptr, utf8("Сооружения"), nullptr);
     addNode(constructions, utf8("Здания"), descriptions.BuildingTextDescription.get());
     for (std::size_t i = 0; i < descriptions.ConstructionSymbolNames.size(); ++i)
         addNode(constructions, utf8(descriptions.ConstructionSymbolNames[i]),
-                i < descriptions.ConstructionTextDescriptions.size() ? descriptions.ConstructionTextDescriptions[i].get()
-                                                                      : nullptr);
+                i < descriptions.ConstructionTextDescriptions.size()
+                    ? descriptions.ConstructionTextDescriptions[i].get()
+                    : nullptr);
     trvPrimitives->expandAll();
     memoResText->setReadOnly(true);
 }
@@ -139,21 +153,23 @@ bool TfrmCResText::CheckExpressions(const model::DResTextDescription* descriptio
     bool result = true;
     pboxSample->lines.clear();
     model::DShape& shape = window_.schemeDocument();
-    dbf::Table* table = description ? window_.openTable(shape.GetSchemeDir() +
-                                                        storage::TableNameIn(description->table, shape.GetSchemeName()))
-                                    : nullptr;
+    dbf::Table* table =
+        description
+            ? window_.openTable(shape.GetSchemeDir() + storage::TableNameIn(description->table, shape.GetSchemeName()))
+            : nullptr;
     if (table) {
         // The record the table holds as current gives the sample.
         const std::optional<dbf::Record> record = table->read_record();
         for (const QString& line : memoLines()) {
-            if (line.trimmed().isEmpty()) continue;
+            if (line.trimmed().isEmpty())
+                continue;
             const std::unique_ptr<dbf::Expression> expression = table->parse(toOem(line));
             if (!expression) {
                 currentUiServices().showError(kCheckCaption, withText("Ошибка в выражении: %S", line.toStdString()));
                 result = false;
             } else if (expression->type() != 'C') {
-                currentUiServices().showError(kCheckCaption,
-                                              withText("Тип выражения: %s  должен быть символьным", line.toStdString()));
+                currentUiServices().showError(
+                    kCheckCaption, withText("Тип выражения: %s  должен быть символьным", line.toStdString()));
                 result = false;
             } else {
                 std::string value = record ? expression->text(*record) : std::string();
@@ -169,7 +185,8 @@ bool TfrmCResText::CheckExpressions(const model::DResTextDescription* descriptio
 
 void TfrmCResText::nodeChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
 {
-    if (reverting_) return;
+    if (reverting_)
+        return;
     // Leaving a node: its expressions must pass the check, then they are kept.
     if (previous && NodeDescription(previous)) {
         if (!CheckExpressions(NodeDescription(previous))) {
@@ -206,18 +223,22 @@ void TfrmCResText::btnSaveClick(bool asTemplate)
 {
     QTreeWidgetItem* node = trvPrimitives->currentItem();
     if (node && NodeDescription(node)) {
-        if (!CheckExpressions(NodeDescription(node))) return;
+        if (!CheckExpressions(NodeDescription(node)))
+            return;
         QStringList kept;
         for (const QString& line : memoLines())
-            if (!line.trimmed().isEmpty()) kept << line;
+            if (!line.trimmed().isEmpty())
+                kept << line;
         lists_[node] = kept;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (auto& [item, description] : descriptions_) {
-        if (!description) continue;
+        if (!description)
+            continue;
         description->expressions.clear();
         for (const QString& line : lists_[item])
-            if (!line.trimmed().isEmpty()) description->expressions.push_back(toOem(line));
+            if (!line.trimmed().isEmpty())
+                description->expressions.push_back(toOem(line));
     }
     model::DShape& shape = window_.schemeDocument();
     shape.UpdateCaptions();

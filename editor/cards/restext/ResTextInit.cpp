@@ -36,7 +36,8 @@ std::vector<std::string> InitResTextDescriptions(ResTextWindow& window, std::vec
     descriptions.SectionTextDescription.reset();
     descriptions.BuildingTextDescription.reset();
     const std::string library = window.symbolLibraryName();
-    if (library != kHeatLibrary) return {};
+    if (library != kHeatLibrary)
+        return {};
     BuildHeatDescriptions(descriptions, std::move(objectSymbolNames), std::move(constructionSymbolNames));
 
     model::DShape& shape = window.schemeDocument();
@@ -44,7 +45,8 @@ std::vector<std::string> InitResTextDescriptions(ResTextWindow& window, std::vec
     const std::string libraryFile = window.programDir() + withoutExtension(library) + ".rst";
     const bool read = (std::filesystem::exists(schemeFile) && ReadResTextFile(descriptions, library, schemeFile)) ||
                       (std::filesystem::exists(libraryFile) && ReadResTextFile(descriptions, library, libraryFile));
-    if (!read) SetDefaultExpressions(descriptions);
+    if (!read)
+        SetDefaultExpressions(descriptions);
     return ValidateCaptionExpressions(window);
 }
 

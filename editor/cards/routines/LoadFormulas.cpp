@@ -12,7 +12,6 @@ namespace tevra::cards {
 
 namespace {
 
-
 // A text of this file in the tables' code page.
 std::string oem(const char* utf8)
 {
@@ -33,13 +32,16 @@ std::string roundedText(double value)
 double catalogueCharacteristic(DataSet& types, const std::string& type, double volume, const std::string& kind)
 {
     for (types.first(); !types.eof(); types.next()) {
-        if (storage::TrimBlanks(types.fieldByName("typ").asString()) != type) continue;
+        if (storage::TrimBlanks(types.fieldByName("typ").asString()) != type)
+            continue;
         double v1 = types.fieldByName("V1").asFloat();
         double v2 = types.fieldByName("V2").asFloat();
         double q1 = types.fieldByName("q_ud_" + kind + "1").asFloat();
         double q2 = types.fieldByName("q_ud_" + kind + "2").asFloat();
-        if (volume < v1) return q1;
-        if (volume >= v2) return q2;
+        if (volume < v1)
+            return q1;
+        if (volume >= v2)
+            return q2;
         return q1 + (q2 - q1) / (v2 - v1) * (volume - v1);
     }
     return 0;
@@ -47,8 +49,8 @@ double catalogueCharacteristic(DataSet& types, const std::string& type, double v
 
 } // namespace
 
-bool CalcLoadByVolume(DataSet& consumer, DataSet& buildingTypes, const VolumeLoadFields& fields,
-                      double coefficient, const std::string& result, const std::string& kind)
+bool CalcLoadByVolume(DataSet& consumer, DataSet& buildingTypes, const VolumeLoadFields& fields, double coefficient,
+                      const std::string& result, const std::string& kind)
 {
     const double volume = consumer.fieldByName(fields.volume).asFloat();
     double q = 0;
@@ -58,7 +60,8 @@ bool CalcLoadByVolume(DataSet& consumer, DataSet& buildingTypes, const VolumeLoa
             if (kind == "o") {
                 double base = volume * 1000;
                 double x = base > 0 ? std::pow(base, 0.125) : 0;
-                if (x != 0) q = 1.3 / x;
+                if (x != 0)
+                    q = 1.3 / x;
             }
         } else {
             q = catalogueCharacteristic(buildingTypes, storage::TrimBlanks(type), volume, kind);
@@ -69,7 +72,8 @@ bool CalcLoadByVolume(DataSet& consumer, DataSet& buildingTypes, const VolumeLoa
     // Equal temperatures leave no correction and no load.
     const double a = indoor != outdoor ? (outdoor + 30) / (indoor - outdoor) * 0.6 + 1 : 0;
     double load = volume * a * q * (indoor - outdoor) * 0.001 * coefficient;
-    if (!std::isfinite(load)) load = 0;
+    if (!std::isfinite(load))
+        load = 0;
     consumer.edit();
     consumer.fieldByName(result).setAsFloat(load);
     return true;
@@ -98,8 +102,8 @@ void CalcPipeDeviceOutput(DataSet& consumer, const PipeDeviceFields& fields)
             surface = length * (diameter * 4.900884539600077 / 1000) * ((rowsCount - 1) + c);
             description = oem("РГТ ");
         }
-        const double mean = (consumer.fieldByName(fields.supply).asFloat() +
-                             consumer.fieldByName(fields.returned).asFloat()) / 2;
+        const double mean =
+            (consumer.fieldByName(fields.supply).asFloat() + consumer.fieldByName(fields.returned).asFloat()) / 2;
         const double indoor = consumer.fieldByName(fields.indoor).asFloat();
         const double count = consumer.fieldByName(fields.count).asFloat();
         output = count * ((mean - indoor) * 7.9671 - 78.711) * surface;
@@ -112,7 +116,8 @@ void CalcPipeDeviceOutput(DataSet& consumer, const PipeDeviceFields& fields)
     Field& name = consumer.fieldByName("naim_abon");
     const std::string current = storage::TrimBlanks(name.asString());
     bool generated = contains(current, "РГТ") || contains(current, "РРТ");
-    if ((current.empty() || generated) && current != storage::TrimBlanks(description)) name.setAsString(description);
+    if ((current.empty() || generated) && current != storage::TrimBlanks(description))
+        name.setAsString(description);
 }
 
 void CalcHotWaterLoad(DataSet& consumer, const DataSet& commonData, const std::string& residents,
@@ -120,7 +125,8 @@ void CalcHotWaterLoad(DataSet& consumer, const DataSet& commonData, const std::s
 {
     consumer.edit();
     Field& normField = consumer.fieldByName(norm);
-    if (normField.isNull()) normField.setAsFloat(0);
+    if (normField.isNull())
+        normField.setAsFloat(0);
     const double hot = commonData.fieldByName("r_t_gvs").asFloat();
     const double cold = commonData.fieldByName("r_t_hv").asFloat();
     const double people = consumer.fieldByName(residents).asFloat();

@@ -11,24 +11,24 @@
 namespace tevra::cards {
 
 struct VolumeLoadFields {
-    std::string volume;           // building volume, thousand m3
-    std::string buildingType;     // text, looked up in the catalogue's "typ"
-    std::string outdoorDesign;    // design outdoor temperature
-    std::string indoor;           // indoor temperature
+    std::string volume;        // building volume, thousand m3
+    std::string buildingType;  // text, looked up in the catalogue's "typ"
+    std::string outdoorDesign; // design outdoor temperature
+    std::string indoor;        // indoor temperature
 };
 
 // Load by volume: the specific characteristic q (1.3 / (volume x 1000)^0.125 for heating of a
 // "Жилой дом", else from the catalogue between V1 and V2), the correction a = (t_no + 30) /
 // (t_in - t_no) x 0.6 + 1, and Q = volume x a x q x (t_in - t_no) x 0.001 x coefficient written
 // into `result`. `kind` is "o" (heating) or "v" (ventilation). Always true.
-bool CalcLoadByVolume(DataSet& consumer, DataSet& buildingTypes, const VolumeLoadFields& fields,
-                      double coefficient, const std::string& result, const std::string& kind);
+bool CalcLoadByVolume(DataSet& consumer, DataSet& buildingTypes, const VolumeLoadFields& fields, double coefficient,
+                      const std::string& result, const std::string& kind);
 
 struct PipeDeviceFields {
-    std::string deviceType;   // text: "трубы" marks pipe devices, "ребрист." ribbed ones
+    std::string deviceType; // text: "трубы" marks pipe devices, "ребрист." ribbed ones
     std::string pipeLength;
     std::string rows;
-    std::string diameter;     // text
+    std::string diameter; // text
     std::string indoor;
     std::string supply;
     std::string returned;

@@ -13,9 +13,11 @@ QStringList NeighbourNames(model::DShape* shape, model::DEntity* entity)
     if (auto* object = dynamic_cast<model::DObject*>(entity)) {
         for (model::DObject* neighbour : model::GetNeighbours(*object)) {
             std::string* name = shape ? neighbour->GetName(*shape) : nullptr;
-            if (!name) continue;
+            if (!name)
+                continue;
             QString text = OemToQString(*name).trimmed();
-            if (!text.isEmpty()) names << text;
+            if (!text.isEmpty())
+                names << text;
         }
     }
     return names;

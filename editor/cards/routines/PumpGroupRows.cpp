@@ -21,8 +21,7 @@ PumpGroupRows::PumpGroupRows(int groups)
       pumpNames(static_cast<std::size_t>(groups)),
       installedEdits(static_cast<std::size_t>(groups)),
       runningEdits(static_cast<std::size_t>(groups))
-{
-}
+{}
 
 void PumpGroupRows::DeclarePumpGroupFields(DataSet& table, int group, int nameSize,
                                            std::initializer_list<const char*> moreFloats)
@@ -31,12 +30,15 @@ void PumpGroupRows::DeclarePumpGroupFields(DataSet& table, int group, int nameSi
     table.addField(pumpGroupField("DK", group), FieldKind::Float);
     for (const char* suffix : {"_KOL", "_KOL_R", "_G1", "_H1", "_G2", "_H2"})
         table.addField(pumpGroupField("X", group, suffix), FieldKind::Float);
-    for (const char* prefix : {"KAVIT_", "W_PRESS_"}) table.addField(pumpGroupField(prefix, group), FieldKind::Float);
-    for (const char* prefix : moreFloats) table.addField(pumpGroupField(prefix, group), FieldKind::Float);
+    for (const char* prefix : {"KAVIT_", "W_PRESS_"})
+        table.addField(pumpGroupField(prefix, group), FieldKind::Float);
+    for (const char* prefix : moreFloats)
+        table.addField(pumpGroupField(prefix, group), FieldKind::Float);
 
     table.fieldByName(pumpGroupField("X", group, "_KOL")).OnChange = [&table](Field& changed) {
         std::vector<Field*> fields;
-        for (const auto& field : table.fields()) fields.push_back(field.get());
+        for (const auto& field : table.fields())
+            fields.push_back(field.get());
         BoundDependentField(fields, changed);
     };
 }

@@ -60,7 +60,8 @@ public:
         static int argc = 1;
         static char name[] = "cards-test";
         static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) application_ = std::make_unique<QApplication>(argc, argv);
+        if (!QApplication::instance())
+            application_ = std::make_unique<QApplication>(argc, argv);
     }
     void TearDown() override { application_.reset(); }
 
@@ -68,8 +69,7 @@ private:
     std::unique_ptr<QApplication> application_;
 };
 
-inline const bool kQtApplicationRegistered =
-    (::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment), true);
+inline const bool kQtApplicationRegistered = (::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment), true);
 
 // The application (made by the environment above).
 inline QApplication& TestApplication()
@@ -107,7 +107,8 @@ inline void CopyTemplate(const std::string& suffix, const std::filesystem::path&
     fs::path templates = fs::path(ProductDir()) / "PROJECT";
     for (const char* extension : {".dbf", ".cdx"}) {
         fs::path from = templates / (suffix + extension);
-        if (!fs::exists(from)) throw std::runtime_error("no template " + from.string());
+        if (!fs::exists(from))
+            throw std::runtime_error("no template " + from.string());
         fs::copy_file(from, directory / (schemeName + suffix + extension), fs::copy_options::overwrite_existing);
     }
 }
@@ -121,14 +122,16 @@ inline void AppendRecord(dbf::Table& table, const std::map<std::string, std::str
         if (index < 0 || record.set_text(index, text) != dbf::ErrorCode::Ok)
             throw std::runtime_error("cannot set field " + name);
     }
-    if (table.append(record) != dbf::ErrorCode::Ok) throw std::runtime_error("cannot append");
+    if (table.append(record) != dbf::ErrorCode::Ok)
+        throw std::runtime_error("cannot append");
 }
 
 inline std::unique_ptr<dbf::Table> OpenTable(const std::filesystem::path& path)
 {
     dbf::ErrorCode error = dbf::ErrorCode::Ok;
     auto table = dbf::Table::open(path.string(), {}, &error);
-    if (!table) throw std::runtime_error("cannot open " + path.string());
+    if (!table)
+        throw std::runtime_error("cannot open " + path.string());
     return table;
 }
 
@@ -138,7 +141,8 @@ inline std::string StoredField(const std::filesystem::path& path, const std::str
 {
     auto table = OpenTable(path);
     EXPECT_EQ(table->select_tag(tag), tevra::dbf::ErrorCode::Ok);
-    if (table->seek(key) != dbf::SeekResult::Found) throw std::runtime_error("no record " + key);
+    if (table->seek(key) != dbf::SeekResult::Found)
+        throw std::runtime_error("no record " + key);
     return table->field_text(table->field_index(field));
 }
 

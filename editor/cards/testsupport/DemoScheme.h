@@ -34,8 +34,8 @@
 
 namespace tevra::cards::testing {
 
-inline const std::vector<std::string> kDemoSuffixes = {"oid", "pos", "nas", "ctp", "krd", "tk", "zdv", "obp", "pot",
-                                                       "uch", "zad", "dre", "voz", "bui", "k-k"};
+inline const std::vector<std::string> kDemoSuffixes = {"oid", "pos", "nas", "ctp", "krd", "tk",  "zdv", "obp",
+                                                       "pot", "uch", "zad", "dre", "voz", "bui", "k-k"};
 
 class DemoScheme : public model::FixedViewHost, public CardHost {
 public:
@@ -45,14 +45,17 @@ public:
         shape_ = model::DShape::Create(*this, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
                                        model::builtInShapeColors(0));
         std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-        text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
+        text =
+            std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
         std::ofstream(dir_.path() / "demo.net") << text;
         const std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" +
                                     (dir_.path() / "demo.net").string() + "' '" + (dir_.path() / "DEMO").string() + "'";
-        if (std::system(command.c_str()) != 0) throw std::runtime_error("netfixture failed");
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("netfixture failed");
         // Tables the fixture does not write come from the product's templates.
         for (const std::string& suffix : kDemoSuffixes)
-            if (!std::filesystem::exists(dir_.path() / ("DEMO" + suffix + ".dbf"))) CopyTemplate(suffix, dir_.path(), "DEMO");
+            if (!std::filesystem::exists(dir_.path() / ("DEMO" + suffix + ".dbf")))
+                CopyTemplate(suffix, dir_.path(), "DEMO");
         openTables();
         config_ = dbf::Table::open(ProductDir() + "config.dbf", {.read_only = true});
         // The product's heat-network symbols, so that objects draw as in the editor.
@@ -72,10 +75,12 @@ public:
     void openTables()
     {
         std::vector<storage::SchemeTableRequest> tables;
-        for (const std::string& suffix : kDemoSuffixes) tables.push_back({"DEMO" + suffix});
+        for (const std::string& suffix : kDemoSuffixes)
+            tables.push_back({"DEMO" + suffix});
         cache_.OpenSchemeTables(schemeDir(), tables, false, true);
         std::vector<storage::SchemeTableRequest> templates;
-        for (const std::string& suffix : kDemoSuffixes) templates.push_back({suffix});
+        for (const std::string& suffix : kDemoSuffixes)
+            templates.push_back({suffix});
         cache_.OpenSchemeTables(templateDir(), templates, false, true);
     }
     // The window without its configuration table (no limits), or with another one.
@@ -119,7 +124,8 @@ public:
         dbf::Table& t = table(suffix);
         EXPECT_EQ(t.select_tag(""), tevra::dbf::ErrorCode::Ok);
         for (tevra::dbf::ErrorCode moved = t.top(); moved == tevra::dbf::ErrorCode::Ok && !t.eof(); moved = t.skip()) {
-            if (t.deleted()) continue;
+            if (t.deleted())
+                continue;
             if (storage::TrimBlanks(t.field_text(t.field_index(field))) == Oem(value))
                 return std::stoll(storage::TrimBlanks(t.field_text(t.field_index("ENTITYID"))));
         }
@@ -145,19 +151,22 @@ public:
     {
         const std::string* fromName = from.GetName(*shape_);
         const std::string* toName = to.GetName(*shape_);
-        if (!fromName || !toName) throw std::runtime_error("an end without a name");
+        if (!fromName || !toName)
+            throw std::runtime_error("an end without a name");
         const std::string first = storage::TrimBlanks(*fromName);
         const std::string second = storage::TrimBlanks(*toName);
         dbf::Table& t = table("uch");
         EXPECT_EQ(t.select_tag(""), tevra::dbf::ErrorCode::Ok);
         int64_t id = 0;
-        for (tevra::dbf::ErrorCode moved = t.top(); moved == tevra::dbf::ErrorCode::Ok && !t.eof() && id == 0; moved = t.skip()) {
+        for (tevra::dbf::ErrorCode moved = t.top(); moved == tevra::dbf::ErrorCode::Ok && !t.eof() && id == 0;
+             moved = t.skip()) {
             const std::string naim1 = storage::TrimBlanks(t.field_text(t.field_index("NAIM1")));
             const std::string naim2 = storage::TrimBlanks(t.field_text(t.field_index("NAIM2")));
             if (naim1 == first && naim2 == second)
                 id = std::stoll(storage::TrimBlanks(t.field_text(t.field_index("ENTITYID"))));
         }
-        if (id == 0) throw std::runtime_error("no such section");
+        if (id == 0)
+            throw std::runtime_error("no such section");
         auto made = std::make_unique<model::DPipe>();
         made->setEnds(&from, &to);
         model::DEntityParams params;
@@ -182,8 +191,10 @@ public:
     model::DEntity& construction(bool proportional, int symbol, const std::map<std::string, std::string>& values)
     {
         std::unique_ptr<model::DConstruction> made;
-        if (proportional) made = std::make_unique<model::DProportionalConstruction>();
-        else made = std::make_unique<model::DConstruction>();
+        if (proportional)
+            made = std::make_unique<model::DProportionalConstruction>();
+        else
+            made = std::make_unique<model::DConstruction>();
         model::DEntityParams params;
         params.EntityID = shape_->generateId();
         params.kind = proportional ? model::kKindProportionalConstruction : model::kKindConstruction;
@@ -193,7 +204,8 @@ public:
         made->createFromParams(*shape_, params);
         std::map<std::string, std::string> record = {{"ENTITYID", std::to_string(params.EntityID)},
                                                      {"SHAPEID", std::to_string(shape_->GetShapeID())}};
-        for (const auto& [name, value] : values) record[name] = Oem(value);
+        for (const auto& [name, value] : values)
+            record[name] = Oem(value);
         AppendRecord(table(proportional ? "k-k" : "bui"), record);
         table(proportional ? "k-k" : "bui").unlock();
         return adopt(std::move(made));
@@ -207,7 +219,8 @@ public:
                                     "/bin/netcalc '" + prefix() + "' > /dev/null";
         const int status = std::system(command.c_str());
         openTables();
-        if (status != 0) throw std::runtime_error("netcalc failed");
+        if (status != 0)
+            throw std::runtime_error("netcalc failed");
     }
 
     // One record of a table as python3-dbfread reads it: field -> trimmed text (UTF-8).
@@ -218,15 +231,18 @@ public:
                                     std::to_string(entityId);
         std::map<std::string, std::string> values;
         FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return values;
+        if (!pipe)
+            return values;
         std::string output;
         char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
         pclose(pipe);
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);) {
             const std::size_t equal = line.find('=');
-            if (equal != std::string::npos) values[line.substr(0, equal)] = line.substr(equal + 1);
+            if (equal != std::string::npos)
+                values[line.substr(0, equal)] = line.substr(equal + 1);
         }
         return values;
     }

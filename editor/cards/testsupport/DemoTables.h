@@ -46,14 +46,16 @@ inline std::map<std::string, std::string> ReadObjects(const std::filesystem::pat
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
         pclose(pipe);
     }
     std::map<std::string, std::string> values;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         std::size_t equal = line.find('=');
-        if (equal != std::string::npos) values[line.substr(0, equal)] = line.substr(equal + 1);
+        if (equal != std::string::npos)
+            values[line.substr(0, equal)] = line.substr(equal + 1);
     }
     return values;
 }
@@ -62,7 +64,8 @@ inline std::map<std::string, std::string> ReadObjects(const std::filesystem::pat
 inline long long EntityIdOf(const std::filesystem::path& table, const std::string& name)
 {
     auto opened = OpenTable(table);
-    for (tevra::dbf::ErrorCode moved = opened->top(); moved == tevra::dbf::ErrorCode::Ok && !opened->eof(); moved = opened->skip())
+    for (tevra::dbf::ErrorCode moved = opened->top(); moved == tevra::dbf::ErrorCode::Ok && !opened->eof();
+         moved = opened->skip())
         if (opened->field_text(opened->field_index("NAIM")).rfind(Oem(name), 0) == 0)
             return std::stoll(opened->field_text(opened->field_index("ENTITYID")));
     return 0;
@@ -74,7 +77,8 @@ inline void WriteStoredFields(const std::filesystem::path& table, long long id,
                               const std::map<std::string, std::string>& values)
 {
     auto opened = OpenTable(table);
-    if (opened->select_tag("entityID") != dbf::ErrorCode::Ok || opened->seek(std::to_string(id)) != dbf::SeekResult::Found)
+    if (opened->select_tag("entityID") != dbf::ErrorCode::Ok ||
+        opened->seek(std::to_string(id)) != dbf::SeekResult::Found)
         throw std::runtime_error("no record " + std::to_string(id));
     for (const auto& [name, text] : values) {
         int index = opened->field_index(name);

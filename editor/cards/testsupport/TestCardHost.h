@@ -23,12 +23,15 @@ public:
     {
         shownNames.push_back(name);
         prefixes.push_back(uniquenessPrefix);
-        if (typed.empty()) return false;
+        if (typed.empty())
+            return false;
         // The dialog pads an accepted name to the field's 10 characters.
         name = typed;
         std::size_t characters = 0;
-        for (char byte : name) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-        for (; characters < 10; ++characters) name += ' ';
+        for (char byte : name)
+            characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+        for (; characters < 10; ++characters)
+            name += ' ';
         return true;
     }
 };
@@ -37,8 +40,7 @@ class TestCardHost : public CardHost {
 public:
     TestCardHost(std::string schemeDir, std::string productDir, std::string schemeName)
         : schemeDir_(std::move(schemeDir)), productDir_(std::move(productDir)), schemeName_(std::move(schemeName))
-    {
-    }
+    {}
     std::string schemeDatabaseDir() const override { return schemeDir_; }
     std::string productDatabaseDir() const override { return productDir_; }
     std::string schemeName() const override { return schemeName_; }
@@ -49,7 +51,8 @@ public:
     void openConfig(const std::string& path)
     {
         config_.reset();
-        if (!path.empty()) config_ = dbf::Table::open(path, {.read_only = true});
+        if (!path.empty())
+            config_ = dbf::Table::open(path, {.read_only = true});
     }
 
     ScriptedNameDialog names;

@@ -12,9 +12,8 @@ namespace tevra::cards {
 namespace {
 
 // The engine's results of the node, declared though the card shows none of them.
-constexpr const char* kOutputFields[] = {"PRIZN_F",  "PRIZN_B",  "PRESS_F",  "PRESS_B",  "TEMP_F",
-                                         "TEMP_B",   "PR_NAS_F", "PR_NAS_B", "F_PROC",   "F_PODSOS",
-                                         "F_SCKIP",  "B_PROC",   "B_PODSOS", "B_SCKIP"};
+constexpr const char* kOutputFields[] = {"PRIZN_F",  "PRIZN_B", "PRESS_F",  "PRESS_B", "TEMP_F", "TEMP_B",   "PR_NAS_F",
+                                         "PR_NAS_B", "F_PROC",  "F_PODSOS", "F_SCKIP", "B_PROC", "B_PODSOS", "B_SCKIP"};
 
 } // namespace
 
@@ -32,7 +31,8 @@ TfrmCardTK::TfrmCardTK(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     tkTable.addField("NOMER", FieldKind::String, 5);
     tkTable.addField("NAIM", FieldKind::String, 10);
     tkTable.addField("GEO_OTM", FieldKind::Float);
-    for (const char* name : kOutputFields) tkTable.addField(name, FieldKind::Float);
+    for (const char* name : kOutputFields)
+        tkTable.addField(name, FieldKind::Float);
     tkTable.addField("TIP2", FieldKind::String, 2);
     tkTable.addField("NOMER2", FieldKind::String, 5);
 
@@ -69,7 +69,8 @@ bool TfrmCardTK::LoadData(model::DShape*, model::DEntity* entity, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("tk", "entityID", std::to_string(entity->entityId()))) return false;
+    if (!OpenMainRecord("tk", "entityID", std::to_string(entity->entityId())))
+        return false;
     Field& elevation = tkTable.fieldByName("GEO_OTM");
     ReadLimits({FieldLimit::Configured(elevation, "Gotm")});
     elevation.setDisplayLabel("Геодезическая отметка");

@@ -32,23 +32,33 @@ constexpr const char* kMaterialTags[] = {"TRUBA",     "OBOLOCHKA", "IZOLYAC_O", 
                                          "IZOLYAC_K", "IZOLYAC_S", "IZOLYAC_Z"};
 // Catalogue name, its list and key field.
 const std::pair<const char*, const char*> kCatalogues[] = {
-    {"diametrs", "NAIM"}, {"sposob", "SPOSOB"},    {"typ_ved", "NAIM"}, {"typ_reg", "R_FIO"},
+    {"diametrs", "NAIM"},  {"sposob", "SPOSOB"},     {"typ_ved", "NAIM"},  {"typ_reg", "R_FIO"},
     {"typ_nazn", "NAZNA"}, {"typ_opor", "MATERIAL"}, {"kanal", "TIP_KAN"}, {"typ_grun", "KATEGORYA"},
-    {"perekr", "PEREKR"}, {"typ_dre", "TYP"},      {"typ_iz_s", "TYP"}, {"typ_iz_z", "TYP"}};
+    {"perekr", "PEREKR"},  {"typ_dre", "TYP"},       {"typ_iz_s", "TYP"},  {"typ_iz_z", "TYP"}};
 // The crossings with other utilities: caption and field kind.
-const std::pair<const char*, const char*> kCrossings[] = {
-    {"газопровод низкого  давления", "GAZ"}, {"среднего давления", "G_V"}, {"водопровод", "VOD"},
-    {"канализация бытовая", "KAN"},          {"дождевая", "K_D"},          {"кабель связи", "TEL"},
-    {"силовой кабель", "EL"}};
+const std::pair<const char*, const char*> kCrossings[] = {{"газопровод низкого  давления", "GAZ"},
+                                                          {"среднего давления", "G_V"},
+                                                          {"водопровод", "VOD"},
+                                                          {"канализация бытовая", "KAN"},
+                                                          {"дождевая", "K_D"},
+                                                          {"кабель связи", "TEL"},
+                                                          {"силовой кабель", "EL"}};
 
-QLabel* label(const char* text, QWidget* parent) { return new QLabel(Utf8(text), parent); }
+QLabel* label(const char* text, QWidget* parent)
+{
+    return new QLabel(Utf8(text), parent);
+}
 
-std::string oem(const char* utf8) { return fromUtf8(CodePage::Oem866, utf8); }
+std::string oem(const char* utf8)
+{
+    return fromUtf8(CodePage::Oem866, utf8);
+}
 
 std::string trimmed(std::string text)
 {
     std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
+    if (first == std::string::npos)
+        return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
@@ -81,7 +91,8 @@ TfrmPassUCH::TfrmPassUCH(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
         catalogue(name).setTableName(name);
         (void)key;
     }
-    for (const char* tag : kMaterialTags) catalogue(std::string("material_") + tag).setTableName("material");
+    for (const char* tag : kMaterialTags)
+        catalogue(std::string("material_") + tag).setTableName("material");
 
     PageControl1 = new DBPageControl(this);
     PageControl1->addTab(generalPage(), Utf8("Общие данные"));
@@ -89,7 +100,8 @@ TfrmPassUCH::TfrmPassUCH(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     {
         auto* box = new QVBoxLayout(tsPipes);
         PageControl2 = new DBPageControl(tsPipes);
-        for (int pipe = 0; pipe < 2; ++pipe) PageControl2->addTab(pipePage(pipe), Utf8(kPipeCaptions[pipe]));
+        for (int pipe = 0; pipe < 2; ++pipe)
+            PageControl2->addTab(pipePage(pipe), Utf8(kPipeCaptions[pipe]));
         box->addWidget(PageControl2);
         PageControl2->OnChanging = [this] {
             PostCardTable(uchTable);
@@ -101,7 +113,8 @@ TfrmPassUCH::TfrmPassUCH(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     {
         auto* box = new QVBoxLayout(insulation);
         PageControl3 = new DBPageControl(insulation);
-        for (int pipe = 0; pipe < 2; ++pipe) PageControl3->addTab(insulationPage(pipe), Utf8(kPipeCaptions[pipe]));
+        for (int pipe = 0; pipe < 2; ++pipe)
+            PageControl3->addTab(insulationPage(pipe), Utf8(kPipeCaptions[pipe]));
         box->addWidget(PageControl3);
     }
     PageControl1->addTab(insulation, Utf8("Изоляция и коммуникации"));
@@ -135,7 +148,8 @@ TfrmPassUCH::TfrmPassUCH(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     setFixedSize(2 * bvlFrame->x() + bvlFrame->width(), bvlFrame->y() + bvlFrame->height() + 12);
 
     // Enter in an edit commits the edit; it presses no button.
-    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
 
     OpenLocalResistances = [](TfrmPassUCH& card, std::string prefix) {
         try {
@@ -352,12 +366,15 @@ QWidget* TfrmPassUCH::channelsPage()
     auto group = [&](const char* title, std::initializer_list<std::pair<const char*, const char*>> fields) {
         auto* box = new QGroupBox(Utf8(title), right);
         Rows rows(box);
-        for (const auto& [caption, field] : fields) rows.add(caption, edit(box, field, 60));
+        for (const auto& [caption, field] : fields)
+            rows.add(caption, edit(box, field, 60));
         column->addWidget(box);
     };
-    group("Внутренние размеры", {{"высота, мм", "A_KAN"}, {"ширина, мм", "B_KAN"}, {"Толщина стенки, мм", "DEL_ST_KAN"}});
+    group("Внутренние размеры",
+          {{"высота, мм", "A_KAN"}, {"ширина, мм", "B_KAN"}, {"Толщина стенки, мм", "DEL_ST_KAN"}});
     group("Плиты перекрытия", {{"длина", "PLITA_L"}, {"ширина", "PLITA_A"}, {"толщина, мм", "PLITA_B"}});
-    group("Лотки", {{"количество, шт", "LOTOK"}, {"длина", "LOTOK_L"}, {"ширина", "LOTOK_A"}, {"толщина, мм", "LOTOK_B"}});
+    group("Лотки",
+          {{"количество, шт", "LOTOK"}, {"длина", "LOTOK_L"}, {"ширина", "LOTOK_A"}, {"толщина, мм", "LOTOK_B"}});
     column->addStretch();
     grid->addWidget(right, 0, 1);
     return page;
@@ -369,7 +386,8 @@ bool TfrmPassUCH::LoadData(model::DShape*, model::DEntity* entity, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("uch", "entityID", std::to_string(entity->entityId()))) return false;
+    if (!OpenMainRecord("uch", "entityID", std::to_string(entity->entityId())))
+        return false;
     auto field = [&](const std::string& name) -> Field& { return uchTable.fieldByName(name); };
     setWindowTitle(windowTitle() + "  " + OemToQString(field("NAIM1").asString()) + " - " +
                    OemToQString(field("NAIM2").asString()));
@@ -391,11 +409,13 @@ bool TfrmPassUCH::LoadData(model::DShape*, model::DEntity* entity, void*)
             materials.open();
             materials.selectTag(tag);
         }
-        for (const auto& [name, key] : kCatalogues) catalogue(name).open();
+        for (const auto& [name, key] : kCatalogues)
+            catalogue(name).open();
     } catch (const std::exception& error) {
         currentUiServices().showError(windowTitle().toStdString(), error.what());
     }
-    for (auto* lookupList : findChildren<DBLookupComboBox*>()) lookupList->reloadList();
+    for (auto* lookupList : findChildren<DBLookupComboBox*>())
+        lookupList->reloadList();
 
     const std::string source = trimmed(field("IST_TEPLO").asString());
     if (source.empty()) {
@@ -432,20 +452,24 @@ bool TfrmPassUCH::LoadData(model::DShape*, model::DEntity* entity, void*)
 void TfrmPassUCH::showValveState()
 {
     storage::TableCache* cache = host().tableCache();
-    dbf::Table* valves = cache ? cache->FindOpenTable(host().schemeDatabaseDir() + host().schemeName() + "zad") : nullptr;
+    dbf::Table* valves =
+        cache ? cache->FindOpenTable(host().schemeDatabaseDir() + host().schemeName() + "zad") : nullptr;
     SectionValveState state;
-    if (Entity && Shape) state = ReadSectionValveState(*Shape, *Entity, valves);
+    if (Entity && Shape)
+        state = ReadSectionValveState(*Shape, *Entity, valves);
     const int count = state.count;
     const bool* closed = state.closed;
     const bool* present = state.present;
     for (int pipe = 0; pipe < 2; ++pipe) {
         if (count > 0) {
-            if (present[pipe]) valvePresence[pipe]->setText(Utf8("Да"));
+            if (present[pipe])
+                valvePresence[pipe]->setText(Utf8("Да"));
             valvePositionCaptions[pipe]->setEnabled(true);
         }
         valvePositions[pipe]->setCurrentIndex(count > 0 && closed[pipe] ? 1 : 0);
         const bool yes = valvePresence[pipe]->text() == Utf8("Да");
-        if (!yes) valvePresence[pipe]->setText(Utf8("Нет"));
+        if (!yes)
+            valvePresence[pipe]->setText(Utf8("Нет"));
         valvePresence[pipe]->setStyleSheet(yes ? "color: blue" : "color: red");
     }
 }
@@ -462,11 +486,11 @@ void TfrmPassUCH::uchTableNAIM_DChange(int pipe)
 {
     const std::string p = kPipes[pipe];
     TableDataSet& pipes = catalogue("diametrs");
-    if (!pipes.active() || !pipes.locate("NAIM", uchTable.fieldByName(p + "NAIM_D").value())) return;
-    const std::pair<const char*, const char*> copies[] = {{"ZAVOD", "ZAVOD"},        {"MAT_TR", "MATERIAL"},
-                                                          {"MAT_OBOL", "OBOLOCHKA"}, {"SHER", "SHER"},
-                                                          {"DIAM", "DIAMETR"},       {"D_N", "DIAM_N"},
-                                                          {"STENKA", "STENKA"}};
+    if (!pipes.active() || !pipes.locate("NAIM", uchTable.fieldByName(p + "NAIM_D").value()))
+        return;
+    const std::pair<const char*, const char*> copies[] = {
+        {"ZAVOD", "ZAVOD"},  {"MAT_TR", "MATERIAL"}, {"MAT_OBOL", "OBOLOCHKA"}, {"SHER", "SHER"},
+        {"DIAM", "DIAMETR"}, {"D_N", "DIAM_N"},      {"STENKA", "STENKA"}};
     try {
         for (const auto& [stem, catalogueField] : copies)
             uchTable.fieldByName(p + stem).setValue(pipes.fieldByName(catalogueField).value());
@@ -484,8 +508,10 @@ void TfrmPassUCH::Button1Click(int pipe)
     // counts), so that the card shows them and the passport's later post does not bring back
     // values the card replaced; a post that fails has been reported and opens no card. Then the
     // passport takes up what the card saved.
-    if (!PostCardTable(uchTable)) return;
-    if (OpenLocalResistances) OpenLocalResistances(*this, kPipes[pipe]);
+    if (!PostCardTable(uchTable))
+        return;
+    if (OpenLocalResistances)
+        OpenLocalResistances(*this, kPipes[pipe]);
     uchTable.refresh();
 }
 
@@ -507,7 +533,8 @@ void TfrmPassUCH::dbeAddressClick()
 bool TfrmPassUCH::FormCloseQuery()
 {
     const CloseStep step = PostMainDataSet();
-    if (step != CloseStep::Posted) return step == CloseStep::Abandoned;
+    if (step != CloseStep::Posted)
+        return step == CloseStep::Abandoned;
     saved_ = true;
     PageControl1->setCurrentWidget(tsPipes);
     return !CheckCardPages(*PageControl2, uchTable.table());
@@ -517,20 +544,30 @@ void TfrmPassUCH::copyDiametersToPlacedObjects()
 {
     auto* section = dynamic_cast<model::DPolyline*>(Entity);
     storage::TableCache* cache = host().tableCache();
-    if (!section || !Shape || !cache) return;
+    if (!section || !Shape || !cache)
+        return;
     const std::string supply = uchTable.fieldByName("F_DIAM").asString();
     const std::string ret = uchTable.fieldByName("B_DIAM").asString();
     for (model::DEntity* object : section->inLineObjects()) {
-        if (!object) continue;
+        if (!object)
+            continue;
         const char* suffix = nullptr;
         switch (std::abs(object->Subtype())) {
-        case 8: suffix = "zad"; break;
-        case 10: suffix = "dre"; break;
-        case 11: suffix = "voz"; break;
-        default: continue;
+        case 8:
+            suffix = "zad";
+            break;
+        case 10:
+            suffix = "dre";
+            break;
+        case 11:
+            suffix = "voz";
+            break;
+        default:
+            continue;
         }
         dbf::Table* table = cache->FindOpenTable(host().schemeDatabaseDir() + host().schemeName() + suffix);
-        if (!object->SeekRecord(*Shape, table)) continue;
+        if (!object->SeekRecord(*Shape, table))
+            continue;
         storage::FieldWrites writes;
         writes += storage::SetFieldText(*table, "F_Diam_Tr", supply);
         writes += storage::SetFieldText(*table, "B_Diam_Tr", ret);
@@ -543,7 +580,8 @@ void TfrmPassUCH::done(int result)
 {
     // Only diameters that were saved go on to the objects; a passport closed without its
     // changes leaves them as they were.
-    if (saved_) copyDiametersToPlacedObjects();
+    if (saved_)
+        copyDiametersToPlacedObjects();
     TfrmCard::done(result);
 }
 

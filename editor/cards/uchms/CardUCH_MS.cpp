@@ -27,8 +27,10 @@ struct Stem {
 };
 
 const Stem kStems[] = {
-    {"КОМПЕНСАТОРЫ", "Komp_Sal", "сальниковые односторонние", "Количество сальниковых односторонних  компенсаторов", "U_Komp"},
-    {"КОМПЕНСАТОРЫ", "KOmp_S_2", "сальниковые двухсторонние", "Количество сальниковых двухсторонних  компенсаторов", "U_Komp"},
+    {"КОМПЕНСАТОРЫ", "Komp_Sal", "сальниковые односторонние", "Количество сальниковых односторонних  компенсаторов",
+     "U_Komp"},
+    {"КОМПЕНСАТОРЫ", "KOmp_S_2", "сальниковые двухсторонние", "Количество сальниковых двухсторонних  компенсаторов",
+     "U_Komp"},
     {"КОМПЕНСАТОРЫ", "Komp_P", "П-образные", nullptr, "U_Komp"},
     {"КОМПЕНСАТОРЫ", "KOmp_Lin", "линзовые без рубашки", "Количество  линзовых  компенсаторов без рубашки", "U_Komp"},
     {"КОМПЕНСАТОРЫ", "Komp_L_R", "линзовые с рубашкой", "Количество  линзовых  компенсаторов с рубашкой", "U_Komp"},
@@ -43,12 +45,17 @@ const Stem kStems[] = {
     {"ОТВОДЫ", "otv_1_30", "сварные одношовные (угол 30)", "Количество  сварных отводов одношовных (угол 30)", "U_Otv"},
     {"ОТВОДЫ", "otv_2_90", "сварные двухшовные (угол 90)", "Количество  сварных отводов двухшовных (угол 90)", "U_Otv"},
     {"ОТВОДЫ", "otv_3_90", "сварные трехшовные (угол 90)", "Количество  сварных отводов трехшовных (угол 90)", "U_Otv"},
-    {"ТРОЙНИКИ", "Ts_otvl", "слияние потоков - ответвление", "Количество тройников (слияние потоков - ответвление)", "U_Tso"},
+    {"ТРОЙНИКИ", "Ts_otvl", "слияние потоков - ответвление", "Количество тройников (слияние потоков - ответвление)",
+     "U_Tso"},
     {"ТРОЙНИКИ", "Ts_proh", "слияние потоков - проход", "Количество тройников (слияние потоков - проход)", "U_Tsp"},
-    {"ТРОЙНИКИ", "To_otvl", "разделение потоков - ответвление", "Количество тройников (разделение потоков - ответвление)", "U_Tdo"},
-    {"ТРОЙНИКИ", "To_proh", "разделение потоков - проход", "Количество тройников (разделение потоков - проход)", "U_Tdp"},
-    {"ТРОЙНИКИ", "Tr_vst", "встречный расходящийся поток", "Количество тройников (встречный  расходящийся поток)", "U_Tvp"},
-    {"ТРОЙНИКИ", "Tr_vst_v", "встречный сходящийся поток", "Количество тройников (встречный  сходящийся поток)", "U_Tvp"},
+    {"ТРОЙНИКИ", "To_otvl", "разделение потоков - ответвление",
+     "Количество тройников (разделение потоков - ответвление)", "U_Tdo"},
+    {"ТРОЙНИКИ", "To_proh", "разделение потоков - проход", "Количество тройников (разделение потоков - проход)",
+     "U_Tdp"},
+    {"ТРОЙНИКИ", "Tr_vst", "встречный расходящийся поток", "Количество тройников (встречный  расходящийся поток)",
+     "U_Tvp"},
+    {"ТРОЙНИКИ", "Tr_vst_v", "встречный сходящийся поток", "Количество тройников (встречный  сходящийся поток)",
+     "U_Tvp"},
     {"ПРОЧИЕ", "Rasch", "Внезапное расширение", "Количество внезапных расширений", "U_R"},
     {"ПРОЧИЕ", "Sugen", "Внезапное сужение", "Количество внезапных сужений", "U_S"},
     {"ПРОЧИЕ", "GRiaz", "Грязевик", "Количество грязевиков", "U_Gr"},
@@ -94,7 +101,8 @@ TfrmCardUCH_MS::TfrmCardUCH_MS(CardHost& host, QWidget* owner) : TfrmCard(host, 
         edit->setDataSource(&uchSource);
         edit->setDataField(stem.stem);
         edit->setFixedWidth(50);
-        if (std::string(stem.stem) == "Komp_P") edit->setEnabled(false);
+        if (std::string(stem.stem) == "Komp_P")
+            edit->setEnabled(false);
         connect(edit, &QLineEdit::editingFinished, this, [this] { CardFieldExit(); });
         rows->addWidget(new QLabel(Utf8(stem.caption), box), row, 0);
         rows->addWidget(edit, row++, 1);
@@ -110,7 +118,8 @@ TfrmCardUCH_MS::TfrmCardUCH_MS(CardHost& host, QWidget* owner) : TfrmCard(host, 
 DBEdit* TfrmCardUCH_MS::Edit(const std::string& stem) const
 {
     for (const auto& [name, edit] : edits_)
-        if (name == stem) return edit;
+        if (name == stem)
+            return edit;
     return nullptr;
 }
 
@@ -122,15 +131,18 @@ bool TfrmCardUCH_MS::LoadData(model::DShape*, model::DEntity* entity, void* para
     }
     Prefix = *static_cast<std::string*>(parameter);
     uchTable.close();
-    for (const auto& [stem, edit] : edits_) edit->setDataField(Prefix + stem);
-    if (!OpenMainRecord("uch", "entityID", std::to_string(entity->entityId()))) return false;
+    for (const auto& [stem, edit] : edits_)
+        edit->setDataField(Prefix + stem);
+    if (!OpenMainRecord("uch", "entityID", std::to_string(entity->entityId())))
+        return false;
     setWindowTitle(windowTitle() + "  " + OemToQString(uchTable.fieldByName("NAIM1").asString()) + " - " +
                    OemToQString(uchTable.fieldByName("NAIM2").asString()));
 
     std::vector<FieldLimit> limits;
     for (const char* pipe : kPipes)
         for (const Stem& stem : kStems) {
-            if (!stem.key) continue;
+            if (!stem.key)
+                continue;
             Field& field = uchTable.fieldByName(pipe + std::string(stem.stem));
             limits.push_back(std::string(stem.key).empty() ? FieldLimit::Fixed(field, stem.minimum, stem.maximum)
                                                            : FieldLimit::Configured(field, stem.key));
@@ -138,7 +150,8 @@ bool TfrmCardUCH_MS::LoadData(model::DShape*, model::DEntity* entity, void* para
     ReadLimits(limits);
     for (const char* pipe : kPipes)
         for (const Stem& stem : kStems)
-            if (stem.label) uchTable.fieldByName(pipe + std::string(stem.stem)).setDisplayLabel(stem.label);
+            if (stem.label)
+                uchTable.fieldByName(pipe + std::string(stem.stem)).setDisplayLabel(stem.label);
     return true;
 }
 

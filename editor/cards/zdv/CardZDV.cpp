@@ -11,11 +11,14 @@ namespace tevra::cards {
 
 namespace {
 
-constexpr const char* kOutputFields[] = {"PRIZN_F",  "PRIZN_B", "PRESS_F", "PRESS_B",  "TEMP_F",  "TEMP_B",
-                                         "RASH_WATER", "SKOR",  "PR_NAS_F", "PR_NAS_B", "F_PROC",  "F_PODSOS",
-                                         "F_SCKIP",  "B_PROC",  "B_PODSOS", "B_SCKIP"};
+constexpr const char* kOutputFields[] = {"PRIZN_F",    "PRIZN_B", "PRESS_F",  "PRESS_B",  "TEMP_F", "TEMP_B",
+                                         "RASH_WATER", "SKOR",    "PR_NAS_F", "PR_NAS_B", "F_PROC", "F_PODSOS",
+                                         "F_SCKIP",    "B_PROC",  "B_PODSOS", "B_SCKIP"};
 
-QLabel* label(const char* text, QWidget* parent) { return new QLabel(Utf8(text), parent); }
+QLabel* label(const char* text, QWidget* parent)
+{
+    return new QLabel(Utf8(text), parent);
+}
 
 } // namespace
 
@@ -34,21 +37,26 @@ TfrmCardZDV::TfrmCardZDV(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     zdvTable.addField("TIP", FieldKind::String, 2);
     zdvTable.addField("NOMER", FieldKind::String, 5);
     zdvTable.addField("NAIM", FieldKind::String, 10);
-    for (const char* name : {"GEO_OTM"}) zdvTable.addField(name, FieldKind::Float);
+    for (const char* name : {"GEO_OTM"})
+        zdvTable.addField(name, FieldKind::Float);
     zdvTable.addField("POLOG_ZADV", FieldKind::String, 7);
-    for (const char* name : {"DLINA", "DIAMETR", "SUMSOPR"}) zdvTable.addField(name, FieldKind::Float);
+    for (const char* name : {"DLINA", "DIAMETR", "SUMSOPR"})
+        zdvTable.addField(name, FieldKind::Float);
     zdvTable.addField("NAIM_D", FieldKind::String, 30);
-    for (const char* name : {"D_N", "STENKA", "D_ZADV"}) zdvTable.addField(name, FieldKind::Float);
+    for (const char* name : {"D_N", "STENKA", "D_ZADV"})
+        zdvTable.addField(name, FieldKind::Float);
     zdvTable.addField("MAT_TR", FieldKind::String, 10);
     zdvTable.addField("MAT_OBOL", FieldKind::String, 10);
     zdvTable.addField("ZAVOD", FieldKind::String, 10);
     zdvTable.addField("SHER", FieldKind::Float);
     zdvTable.addField("TIP2", FieldKind::String, 2);
     zdvTable.addField("NOMER2", FieldKind::String);
-    for (const char* name : kOutputFields) zdvTable.addField(name, FieldKind::Float);
+    for (const char* name : kOutputFields)
+        zdvTable.addField(name, FieldKind::Float);
     zdvTable.fieldByName("NAIM_D").OnChange = [this](Field&) { zdvTableNAIM_DChange(); };
     diametrsTable.addField("NAIM", FieldKind::String);
-    for (const char* name : {"DIAMETR", "DIAM_N", "STENKA"}) diametrsTable.addField(name, FieldKind::Float);
+    for (const char* name : {"DIAMETR", "DIAM_N", "STENKA"})
+        diametrsTable.addField(name, FieldKind::Float);
 
     auto numberEdit = [this](const char* field) {
         auto* edit = Track(new DBEdit(this));
@@ -108,7 +116,8 @@ bool TfrmCardZDV::LoadData(model::DShape*, model::DEntity* entity, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("zdv", "entityID", std::to_string(entity->entityId()))) return false;
+    if (!OpenMainRecord("zdv", "entityID", std::to_string(entity->entityId())))
+        return false;
     auto field = [&](const char* name) -> Field& { return zdvTable.fieldByName(name); };
     ReadLimits({
         FieldLimit::Configured(field("GEO_OTM"), "Gotm"),
@@ -132,7 +141,8 @@ bool TfrmCardZDV::LoadData(model::DShape*, model::DEntity* entity, void*)
 void TfrmCardZDV::zdvTableNAIM_DChange()
 {
     // The catalogue's record of the chosen pipe; nothing to copy when it is not listed.
-    if (!diametrsTable.active() || !diametrsTable.locate("NAIM", zdvTable.fieldByName("NAIM_D").value())) return;
+    if (!diametrsTable.active() || !diametrsTable.locate("NAIM", zdvTable.fieldByName("NAIM_D").value()))
+        return;
     zdvTable.fieldByName("DIAMETR").setAsFloat(diametrsTable.fieldByName("DIAMETR").asFloat());
     zdvTable.fieldByName("D_N").setAsFloat(diametrsTable.fieldByName("DIAM_N").asFloat());
     zdvTable.fieldByName("STENKA").setAsFloat(diametrsTable.fieldByName("STENKA").asFloat());

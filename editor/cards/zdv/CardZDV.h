@@ -29,10 +29,10 @@ public:
 
     DBEdit* DBEdit2 = nullptr; // NAIM
     DBEdit* dbeGeo_Otm = nullptr;
-    DBComboBox* DBComboBox1 = nullptr; // POLOG_ZADV
-    DBEdit* DBEdit1 = nullptr;         // DLINA
+    DBComboBox* DBComboBox1 = nullptr;         // POLOG_ZADV
+    DBEdit* DBEdit1 = nullptr;                 // DLINA
     DBLookupList* DBLookupComboBox1 = nullptr; // NAIM_D
-    DBEdit* DBEdit3 = nullptr;         // SUMSOPR
+    DBEdit* DBEdit3 = nullptr;                 // SUMSOPR
 };
 
 } // namespace tevra::cards

@@ -68,7 +68,7 @@ TEST_F(IdGeneratorTest, ClockSteppingBackNeverRepeatsAnIdentifier)
         {2026, 12, 13, 20, 38, 41, 123}, {2026, 12, 13, 20, 38, 41, 125},
         {2026, 12, 13, 20, 38, 41, 123}, // stepped back
         {2026, 12, 13, 20, 38, 41, 124}, {2026, 12, 13, 20, 38, 41, 125},
-        {2026, 12, 13, 19, 0, 0, 0},     // an hour back (daylight saving)
+        {2026, 12, 13, 19, 0, 0, 0}, // an hour back (daylight saving)
         {2026, 12, 13, 20, 38, 41, 126},
     };
     size_t count = 0;

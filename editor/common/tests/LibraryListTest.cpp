@@ -90,15 +90,23 @@ TEST(FindLibraryFileTest, FindsTheLibraryInAnyLetterCaseAndNothingElse)
     std::filesystem::create_directory(dir.path() / "sub");
     dir.write("sub/INNER.CML", "x");
     struct Case {
-        std::string name; // ANSI, as a scheme file's head holds it
+        std::string name;  // ANSI, as a scheme file's head holds it
         std::string found; // the file's own name, "" for none
     };
     const std::vector<Case> cases = {
-        {"HEAT.CML", "HEAT.CML"},   {"heat.cml", "HEAT.CML"}, {"Heat.Cml", "HEAT.CML"},
-        {"WATER.CML", "water.cml"}, {"water.cml", "water.cml"}, {"gas.cml", ""},
-        {"DIR.CML", ""},            // a directory is no library
-        {"", ""},                   {".", ""}, {"..", ""},
-        {"sub/INNER.CML", ""},      {"sub\\INNER.CML", ""}, {"../HEAT.CML", ""}, // outside the program directory
+        {"HEAT.CML", "HEAT.CML"},
+        {"heat.cml", "HEAT.CML"},
+        {"Heat.Cml", "HEAT.CML"},
+        {"WATER.CML", "water.cml"},
+        {"water.cml", "water.cml"},
+        {"gas.cml", ""},
+        {"DIR.CML", ""}, // a directory is no library
+        {"", ""},
+        {".", ""},
+        {"..", ""},
+        {"sub/INNER.CML", ""},
+        {"sub\\INNER.CML", ""},
+        {"../HEAT.CML", ""}, // outside the program directory
         {std::string("HEAT.CML\0x", 10), ""},
     };
     for (const Case& c : cases) {

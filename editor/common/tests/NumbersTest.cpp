@@ -17,8 +17,16 @@ TEST(Numbers, JoinNumbers)
         int64_t expected;
     };
     const Case cases[] = {
-        {12, 34, 1234}, {0, 7, 7}, {-1, 5, -15}, {5, -1, 0}, {214748, 3647, 2147483647},
-        {214748, 3648, 0}, {-214748, 3648, -2147483648}, {99999, 99999, 0}, {0, 0, 0}, {7, 0, 70},
+        {12, 34, 1234},
+        {0, 7, 7},
+        {-1, 5, -15},
+        {5, -1, 0},
+        {214748, 3647, 2147483647},
+        {214748, 3648, 0},
+        {-214748, 3648, -2147483648},
+        {99999, 99999, 0},
+        {0, 0, 0},
+        {7, 0, 70},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(JoinNumbers(c.a, c.b), c.expected) << c.a << " " << c.b;
@@ -28,8 +36,13 @@ TEST(Numbers, JoinNumbers)
 TEST(Numbers, FormatThousands)
 {
     const std::pair<int64_t, const char*> cases[] = {
-        {0, "0"}, {999, "999"}, {1000, "1 000"}, {1234567, "1 234 567"}, {-1234, "-1 234"},
-        {-999, "-999"}, {100000, "100 000"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1 000"},
+        {1234567, "1 234 567"},
+        {-1234, "-1 234"},
+        {-999, "-999"},
+        {100000, "100 000"},
         {std::numeric_limits<int64_t>::min(), "-9 223 372 036 854 775 808"},
     };
     for (const auto& [n, expected] : cases) {
@@ -59,8 +72,8 @@ TEST(Numbers, Iif)
 TEST(Numbers, StrToFloatDef)
 {
     const std::pair<const char*, double> cases[] = {
-        {"1.5", 1.5}, {"1,5", 1.5}, {"  2.25  ", 2.25}, {"-3", -3}, {"1e3", 1000},
-        {"", -1}, {"   ", -1}, {"abc", -1}, {"1.5x", -1}, {"1 5", -1}, {"1.2.3", -1},
+        {"1.5", 1.5}, {"1,5", 1.5}, {"  2.25  ", 2.25}, {"-3", -3},  {"1e3", 1000}, {"", -1},
+        {"   ", -1},  {"abc", -1},  {"1.5x", -1},       {"1 5", -1}, {"1.2.3", -1},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(StrToFloatDef(text, -1), expected) << "'" << text << "'";
@@ -71,7 +84,7 @@ TEST(Numbers, StrToFloatDefZero)
 {
     const std::pair<const char*, double> cases[] = {
         {"1.5", 1.5}, {"  1.5", 1.5}, {"-0.5", -0.5}, {"12", 12}, {"1e-2", 0.01},
-        {"1,5", 0}, {"1.5 ", 0}, {"", 0}, {"x", 0}, {"1.5kg", 0},
+        {"1,5", 0},   {"1.5 ", 0},    {"", 0},        {"x", 0},   {"1.5kg", 0},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(StrToFloatDefZero(text), expected) << "'" << text << "'";

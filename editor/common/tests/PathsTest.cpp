@@ -16,14 +16,8 @@ protected:
 TEST_F(PathsTest, FileNameWithoutExt)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"/data/Net.wgrf", "Net"},
-        {"x.wgrf.wgrf", "x"},
-        {"/data/README", "README"},
-        {"Net", "Net"},
-        {"/dir.v2/Net", "Net"},
-        {"/a/b.c.d", "b.c"},
-        {"/a/.hidden", ""},
-        {"", ""},
+        {"/data/Net.wgrf", "Net"}, {"x.wgrf.wgrf", "x"}, {"/data/README", "README"}, {"Net", "Net"},
+        {"/dir.v2/Net", "Net"},    {"/a/b.c.d", "b.c"},  {"/a/.hidden", ""},         {"", ""},
     };
     for (const auto& [path, expected] : cases) {
         EXPECT_EQ(FileNameWithoutExt(path), expected) << path;

@@ -38,15 +38,14 @@ TEST_F(SettingsTest, MissingFileGivesTheDefaults)
 
 TEST_F(SettingsTest, ReadsEveryKeyAndConvertsTheWindowsDirectory)
 {
-    load("Lumisol.ini",
-         "[Common]\r\n"
-         "TEVRADir=C:\\Tevra\\\r\n"
-         "ShapeColorsNumber=2\r\n"
-         "ObjectSize=1.5\r\n"
-         "ActionNumberLimit=40\r\n"
-         "PrintBlackWhite=1\r\n"
-         "AskForChangeStructure=0\r\n"
-         "AngleStraighter=8\r\n");
+    load("Lumisol.ini", "[Common]\r\n"
+                        "TEVRADir=C:\\Tevra\\\r\n"
+                        "ShapeColorsNumber=2\r\n"
+                        "ObjectSize=1.5\r\n"
+                        "ActionNumberLimit=40\r\n"
+                        "PrintBlackWhite=1\r\n"
+                        "AskForChangeStructure=0\r\n"
+                        "AngleStraighter=8\r\n");
     EXPECT_EQ(GetTevraDir(), "/Tevra/");
     EXPECT_EQ(GetShapeColorsNumber(), 2);
     EXPECT_EQ(GetObjectSize(), 1.5f);

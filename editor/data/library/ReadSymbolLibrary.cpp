@@ -50,8 +50,7 @@ std::string SymbolLibraryPath(std::string_view libraryName)
     return GetExeDir() + toUtf8(CodePage::Ansi1251, asciiToUpper(libraryName));
 }
 
-bool ReadSymbolLibraryFile(const std::filesystem::path& path, float objectSize, SymbolLibrary& library,
-                           UiServices& ui)
+bool ReadSymbolLibraryFile(const std::filesystem::path& path, float objectSize, SymbolLibrary& library, UiServices& ui)
 {
     SymbolLibraryFile contents;
     const std::optional<std::string> bytes = readWholeFile(existingPath(path));

@@ -28,8 +28,7 @@ std::string SymbolLibraryPath(std::string_view libraryName);
 // whole library was read. Otherwise the error box "Нет доступа к файлу " + path (error icon, OK)
 // is shown through `ui`, the result is false, and `library` holds what was read before the fault
 // (nothing when the file did not open). The file is found in any letter case of its name.
-bool ReadSymbolLibraryFile(const std::filesystem::path& path, float objectSize, SymbolLibrary& library,
-                           UiServices& ui);
+bool ReadSymbolLibraryFile(const std::filesystem::path& path, float objectSize, SymbolLibrary& library, UiServices& ui);
 
 // `TfrmEdMain.ReadSymbolLibrary`, as far as it concerns the library: the file of `libraryName` in
 // the program directory, read at the ObjectSize setting (`GetObjectSize`). The active list of the

@@ -20,8 +20,8 @@ constexpr double kSmallInLineObjectFactor = 0.7;
 int32_t scaledCoordinate(int32_t value, double factor)
 {
     const int64_t rounded = roundHalfEven(static_cast<double>(value) * factor);
-    return static_cast<int32_t>(std::clamp<int64_t>(rounded, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(rounded, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // A copy of the symbol with every point multiplied by the factor and rounded.

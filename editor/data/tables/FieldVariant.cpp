@@ -43,11 +43,16 @@ FieldVariant FieldToVariant(dbf::Table& table, int field)
 {
     switch (table.field(field).type) {
     case 'F':
-    case 'N': return table.field_number(field);
-    case 'B': return binaryReal(table.field_text(field));
-    case 'I': return binaryInteger(table.field_text(field));
-    case 'L': return int64_t{table.field_true(field) ? 1 : 0};
-    default: return table.field_text(field);
+    case 'N':
+        return table.field_number(field);
+    case 'B':
+        return binaryReal(table.field_text(field));
+    case 'I':
+        return binaryInteger(table.field_text(field));
+    case 'L':
+        return int64_t{table.field_true(field) ? 1 : 0};
+    default:
+        return table.field_text(field);
     }
 }
 
@@ -56,7 +61,10 @@ std::string VariantToFieldText(const FieldVariant& value)
     struct Visitor {
         std::string operator()(std::monostate) const { return {}; }
         std::string operator()(const std::string& text) const { return text; }
-        std::string operator()(TextReference reference) const { return reference.text ? *reference.text : std::string(); }
+        std::string operator()(TextReference reference) const
+        {
+            return reference.text ? *reference.text : std::string();
+        }
         std::string operator()(int64_t number) const { return std::to_string(number); }
         std::string operator()(double number) const { return realText(number); }
         std::string operator()(bool flag) const { return flag ? "T" : "F"; }

@@ -31,8 +31,7 @@ std::string FieldWriteFailureText(const FieldWriteResult& result)
 
 FieldWriteError::FieldWriteError(const FieldWriteResult& refused)
     : std::runtime_error(FieldWriteFailureText(refused)), result(refused)
-{
-}
+{}
 
 void ThrowIfRefused(const FieldWriteResult& result)
 {

@@ -21,18 +21,18 @@
 namespace tevra::storage {
 
 enum class FieldWriteStatus {
-    Written, // the record holds the text now
-    NoField, // the table has no field of that name: nothing written
+    Written,  // the record holds the text now
+    NoField,  // the table has no field of that name: nothing written
     NoRecord, // the record to write was sought and not found: nothing written
-    Refused, // the table refused the write; `code` says why
+    Refused,  // the table refused the write; `code` says why
 };
 
 class [[nodiscard]] FieldWriteResult {
 public:
     FieldWriteStatus status = FieldWriteStatus::Written;
     dbf::ErrorCode code = dbf::ErrorCode::Ok; // the table engine's code of a refused write
-    std::string field;                         // the field as the writer named it
-    std::string tableFile;                     // the table's .dbf path
+    std::string field;                        // the field as the writer named it
+    std::string tableFile;                    // the table's .dbf path
 
     // Written, or skipped because the table lacks the field or the sought record.
     bool ok() const { return status != FieldWriteStatus::Refused; }

@@ -28,8 +28,7 @@ std::optional<int32_t> parseNumber(const std::string& text)
 DSortList numbersAfterBase(dbf::Table& entityTable, const std::string& key, size_t baseLength)
 {
     DSortList numbers;
-    for (auto found = entityTable.seek(key); found == dbf::SeekResult::Found;
-         found = entityTable.seek_next(key)) {
+    for (auto found = entityTable.seek(key); found == dbf::SeekResult::Found; found = entityTable.seek_next(key)) {
         const int add1 = entityTable.field_index("Add1");
         if (add1 < 0)
             break;
@@ -56,8 +55,7 @@ bool IsObjectNameUniqueIn(dbf::Table& entityTable, std::string_view name, int ki
 {
     const std::string key = ObjectKindKey(kind) + std::string(name);
     const std::string ownId = std::to_string(entityId);
-    for (auto found = entityTable.seek(key); found == dbf::SeekResult::Found;
-         found = entityTable.seek_next(key)) {
+    for (auto found = entityTable.seek(key); found == dbf::SeekResult::Found; found = entityTable.seek_next(key)) {
         if (TrimmedField(entityTable, "EntityID") != ownId)
             return false;
     }
@@ -91,8 +89,7 @@ bool IsObjectNameUnique(TableCache& cache, const std::string& entityTableName, s
     return IsObjectNameUniqueIn(*table, name, kind, entityId);
 }
 
-std::string MakeUniqueObjectName(TableCache& cache, const std::string& entityTableName, std::string_view base,
-                                 int kind)
+std::string MakeUniqueObjectName(TableCache& cache, const std::string& entityTableName, std::string_view base, int kind)
 {
     dbf::Table* table = cache.FindOpenTable(entityTableName);
     // As in IsObjectNameUnique: a table that cannot be walked by the tag holds no name to avoid.

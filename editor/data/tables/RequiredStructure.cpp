@@ -35,8 +35,7 @@ std::vector<DValueFound> compareByName(const std::vector<Required>& required, co
 
 bool sameField(const dbf::FieldSpec& required, const dbf::FieldInfo& present)
 {
-    return required.type == present.type && required.length == present.length &&
-           required.decimals == present.decimals;
+    return required.type == present.type && required.length == present.length && required.decimals == present.decimals;
 }
 
 bool sameTag(const dbf::TagInfo& required, const dbf::TagInfo& present)
@@ -85,7 +84,8 @@ std::vector<DValueFound> CompareRequiredTags(const RequiredTags& required, const
     return compareByName(required, tableTags, sameTag);
 }
 
-std::vector<dbf::FieldSpec> RebuiltFieldList(const RequiredFields& required, const std::vector<dbf::FieldInfo>& tableFields,
+std::vector<dbf::FieldSpec> RebuiltFieldList(const RequiredFields& required,
+                                             const std::vector<dbf::FieldInfo>& tableFields,
                                              const std::vector<DValueFound>& differences)
 {
     return rebuiltList(required, tableFields, differences, [](const dbf::FieldInfo& own) {

@@ -36,7 +36,8 @@ std::vector<DValueFound> CompareRequiredTags(const RequiredTags& required, const
 
 // The field list of a rebuilt table: the missing required fields in the order found, then the
 // table's own fields in their order with each differing one replaced by its required description.
-std::vector<dbf::FieldSpec> RebuiltFieldList(const RequiredFields& required, const std::vector<dbf::FieldInfo>& tableFields,
+std::vector<dbf::FieldSpec> RebuiltFieldList(const RequiredFields& required,
+                                             const std::vector<dbf::FieldInfo>& tableFields,
                                              const std::vector<DValueFound>& differences);
 
 // The tag list of a rebuilt index: the missing required tags in required order, then the

@@ -11,10 +11,7 @@ std::string UpperLatin(const std::string& text)
     return tevra::asciiToUpper(text);
 }
 
-TableCache::TableCache(dbf::Storage& storage)
-    : storage_(storage)
-{
-}
+TableCache::TableCache(dbf::Storage& storage) : storage_(storage) {}
 
 TableCache::~TableCache()
 {

@@ -43,8 +43,8 @@ void repairIndex(dbf::Table& table, const std::string& fullName)
 
 } // namespace
 
-void TableCache::OpenSchemeTables(const std::string& directory, const std::vector<SchemeTableRequest>& tables,
-                                  bool ask, bool report)
+void TableCache::OpenSchemeTables(const std::string& directory, const std::vector<SchemeTableRequest>& tables, bool ask,
+                                  bool report)
 {
     for (const SchemeTableRequest& request : tables)
         openOne(directory, request, ask, report);

@@ -52,9 +52,9 @@ void ShowReindexFailedMessage(const std::string& fullName)
 
 void ShowFieldsNotInPrototypeMessage(const std::string& sourceName)
 {
-    currentUiServices().showMessage(MessageKind::Information, kTableNoticeCaption,
-                                    "Файл " + sourceName + " содержит имена полей которые несуществуют в файле-прототипе",
-                                    MessageButtons::Ok);
+    currentUiServices().showMessage(
+        MessageKind::Information, kTableNoticeCaption,
+        "Файл " + sourceName + " содержит имена полей которые несуществуют в файле-прототипе", MessageButtons::Ok);
 }
 
 } // namespace tevra::storage

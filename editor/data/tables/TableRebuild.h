@@ -30,6 +30,7 @@ std::unique_ptr<dbf::Table> RebuildTableFields(dbf::Storage& storage, const std:
 // Makes the production index of `fullName` again with `tags`, the table opened with others
 // denied writing while it is built.
 std::unique_ptr<dbf::Table> RecreateTableIndex(dbf::Storage& storage, const std::string& fullName,
-                                               std::unique_ptr<dbf::Table> table, const std::vector<dbf::TagInfo>& tags);
+                                               std::unique_ptr<dbf::Table> table,
+                                               const std::vector<dbf::TagInfo>& tags);
 
 } // namespace tevra::storage

@@ -19,7 +19,8 @@ bool hasFieldNamed(const dbf::Table& table, const std::string& name)
 
 bool hasTagNamed(const std::vector<dbf::TagInfo>& tags, const std::string& name)
 {
-    return std::any_of(tags.begin(), tags.end(), [&name](const dbf::TagInfo& tag) { return TrimBlanks(tag.name) == name; });
+    return std::any_of(tags.begin(), tags.end(),
+                       [&name](const dbf::TagInfo& tag) { return TrimBlanks(tag.name) == name; });
 }
 
 } // namespace

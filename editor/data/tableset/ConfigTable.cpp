@@ -16,8 +16,7 @@ void CloseConfigTable(TableCache& cache, const std::string& catalogueDir)
     cache.CloseSchemeTables(catalogueDir, {kConfigTableName});
 }
 
-std::optional<std::string> ReadConfigValue(TableCache& cache, const std::string& catalogueDir,
-                                           const std::string& field)
+std::optional<std::string> ReadConfigValue(TableCache& cache, const std::string& catalogueDir, const std::string& field)
 {
     dbf::Table* table = cache.FindOpenTable(catalogueDir + kConfigTableName);
     if (table == nullptr || table->field_index(field) < 0)

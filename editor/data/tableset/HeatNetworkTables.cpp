@@ -9,8 +9,8 @@ namespace tevra::storage {
 
 namespace {
 
-constexpr std::array<const char*, 12> kSymbolSuffixes = {
-    "pos", "nas", "ctp", "krd", "tk", "zdv", "obp", "pot", "zad", "", "dre", "voz"};
+constexpr std::array<const char*, 12> kSymbolSuffixes = {"pos", "nas", "ctp", "krd", "tk",  "zdv",
+                                                         "obp", "pot", "zad", "",    "dre", "voz"};
 
 constexpr int kKindPipe = 5;
 constexpr int kKindConstruction = 6;

@@ -8,17 +8,17 @@
 namespace tevra::storage {
 
 struct RequiredLists {
-    RequiredFields schemeFields;      // ShapeID
-    RequiredFields defaultFields;     // ShapeID, EntityID, Status
-    RequiredFields sectionFields;     // the defaults, Tip1, Nomer1, Naim1, Tip2, Nomer2, Naim2
-    RequiredFields nodeFields;        // the defaults, Naim, Tip, Tip2, Nomer2
-    RequiredFields stationFields;     // the defaults, Naim, Tip
-    RequiredFields pipeObjectFields;  // the defaults, Tip, Tip2, Nomer2
-    RequiredFields entityFields;      // the entity table's whole structure
-    RequiredTags schemeTag;           // shapeID
-    RequiredTags defaultTags;         // shapeID, entityID
-    RequiredTags nodeTags;            // shapeID, entityID, Nomer2
-    RequiredTags entityTags;          // entityID, SearchNaim, NaimByObj, ObjByNaim
+    RequiredFields schemeFields;     // ShapeID
+    RequiredFields defaultFields;    // ShapeID, EntityID, Status
+    RequiredFields sectionFields;    // the defaults, Tip1, Nomer1, Naim1, Tip2, Nomer2, Naim2
+    RequiredFields nodeFields;       // the defaults, Naim, Tip, Tip2, Nomer2
+    RequiredFields stationFields;    // the defaults, Naim, Tip
+    RequiredFields pipeObjectFields; // the defaults, Tip, Tip2, Nomer2
+    RequiredFields entityFields;     // the entity table's whole structure
+    RequiredTags schemeTag;          // shapeID
+    RequiredTags defaultTags;        // shapeID, entityID
+    RequiredTags nodeTags;           // shapeID, entityID, Nomer2
+    RequiredTags entityTags;         // entityID, SearchNaim, NaimByObj, ObjByNaim
 };
 
 // The lists, made once from the built-in product schema. Throws std::logic_error when the schema

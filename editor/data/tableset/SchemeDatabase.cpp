@@ -145,15 +145,15 @@ void OpenSchemeDatabase(SchemeTableSet& set, TableCache& cache, const SchemeTabl
 }
 
 void PrepareNewTables(SchemeTableSet& set, TableCache& cache, const SchemeTablePaths& paths,
-                      const std::string& libraryName, const std::string& schemeName,
-                      const LibrarySymbolCounts& counts, int64_t shapeId)
+                      const std::string& libraryName, const std::string& schemeName, const LibrarySymbolCounts& counts,
+                      int64_t shapeId)
 {
     BuildTableDescriptions(set, libraryName, schemeName, counts);
     CreateMissingTables(set, cache, paths);
     OpenSchemeDatabase(set, cache, paths, shapeId, true);
     for (size_t i = 0; i < set.SchemeTableNames.size(); ++i) {
-        dbf::Table* table = set.CreatedTableFlags[i] ? cache.FindOpenTable(paths.schemeDir + set.SchemeTableNames[i])
-                                                     : nullptr;
+        dbf::Table* table =
+            set.CreatedTableFlags[i] ? cache.FindOpenTable(paths.schemeDir + set.SchemeTableNames[i]) : nullptr;
         if (table != nullptr)
             ReportFieldWriteFailure(kTableErrorCaption,
                                     EngineWriteResult(table->file_name(), "", table->zap(1, table->record_count())));

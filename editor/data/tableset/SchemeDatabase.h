@@ -26,8 +26,8 @@ void OpenSchemeDatabase(SchemeTableSet& set, TableCache& cache, const SchemeTabl
 // (asking), and every table made here emptied of the template's records. The window then counts
 // as new.
 void PrepareNewTables(SchemeTableSet& set, TableCache& cache, const SchemeTablePaths& paths,
-                      const std::string& libraryName, const std::string& schemeName,
-                      const LibrarySymbolCounts& counts, int64_t shapeId);
+                      const std::string& libraryName, const std::string& schemeName, const LibrarySymbolCounts& counts,
+                      int64_t shapeId);
 
 // Releases what OpenSchemeDatabase took when the window closes. A scheme never saved (`isNew`)
 // first drops the tables it made, when no one else holds them and they hold records of no other

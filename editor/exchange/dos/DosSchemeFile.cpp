@@ -35,12 +35,18 @@ private:
     size_t pos_ = 0;
 };
 
-uint8_t u8(std::span<const uint8_t> r, size_t at) { return r[at]; }
+uint8_t u8(std::span<const uint8_t> r, size_t at)
+{
+    return r[at];
+}
 int16_t i16(std::span<const uint8_t> r, size_t at)
 {
     return static_cast<int16_t>(static_cast<uint16_t>(r[at] | (r[at + 1] << 8)));
 }
-uint16_t u16(std::span<const uint8_t> r, size_t at) { return static_cast<uint16_t>(r[at] | (r[at + 1] << 8)); }
+uint16_t u16(std::span<const uint8_t> r, size_t at)
+{
+    return static_cast<uint16_t>(r[at] | (r[at + 1] << 8));
+}
 int32_t i32(std::span<const uint8_t> r, size_t at)
 {
     uint32_t value = 0;

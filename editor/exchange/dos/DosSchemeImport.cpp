@@ -58,7 +58,10 @@ int32_t world(double dos)
     return nearest(static_cast<long double>(dos) * kUnitsPerDosUnit);
 }
 
-WorldPoint worldPoint(const DosPoint& p) { return {world(p.x), world(p.y)}; }
+WorldPoint worldPoint(const DosPoint& p)
+{
+    return {world(p.x), world(p.y)};
+}
 
 class DosConverter {
 public:
@@ -156,7 +159,8 @@ private:
             library != nullptr ? library->constructionSymbol(symbolNumber) : nullptr;
         if (symbol == nullptr || symbol->points.empty())
             throw DosFormatError("the library has no construction symbol " + std::to_string(symbolNumber));
-        const int64_t half = std::max(nearest(o.width / 2.0L * kUnitsPerDosUnit), nearest(o.height / 2.0L * kUnitsPerDosUnit));
+        const int64_t half =
+            std::max(nearest(o.width / 2.0L * kUnitsPerDosUnit), nearest(o.height / 2.0L * kUnitsPerDosUnit));
         int64_t m = 0;
         for (const auto& p : symbol->points)
             m = std::max<int64_t>({m, std::llabs(p.x), std::llabs(p.y)});
@@ -304,7 +308,8 @@ private:
             lines.push_back(trim(ansi.substr(0, n)));
             return lines;
         }
-        const std::string text = ansi.substr(0, static_cast<size_t>(std::clamp(length + 1, 0, static_cast<int>(ansi.size()))));
+        const std::string text =
+            ansi.substr(0, static_cast<size_t>(std::clamp(length + 1, 0, static_cast<int>(ansi.size()))));
         size_t pos = 0;
         for (int i = 0; i < lineCount; ++i) {
             const size_t stop = pos <= text.size() ? text.find('\x02', pos) : std::string::npos;
@@ -349,7 +354,8 @@ private:
             p.kind = kKindInLineResText;
             auto onPipe = std::make_unique<DInLineResText>();
             onPipe->createTextFromParams(shape_, p, std::move(text));
-            onPipe->placement() = {static_cast<int16_t>((static_cast<int32_t>(owner->vertices().size()) - 2) / 2), 0.5f};
+            onPipe->placement() = {static_cast<int16_t>((static_cast<int32_t>(owner->vertices().size()) - 2) / 2),
+                                   0.5f};
             onPipe->attachToOwner(shape_, *owner);
             caption = std::move(onPipe);
         } else if (owner->kind() == kKindConstruction || owner->kind() == kKindProportionalConstruction) {
@@ -395,15 +401,24 @@ Colour DosColour(uint8_t index)
 int DosObjectSubtype(int code)
 {
     switch (code) {
-    case 33: return 4;
-    case 34: return 0;
-    case 36: return 7;
-    case 37: return 2;
-    case 38: return 5;
-    case 39: return 1;
-    case 40: return 3;
-    case 41: return 6;
-    default: return -1;
+    case 33:
+        return 4;
+    case 34:
+        return 0;
+    case 36:
+        return 7;
+    case 37:
+        return 2;
+    case 38:
+        return 5;
+    case 39:
+        return 1;
+    case 40:
+        return 3;
+    case 41:
+        return 6;
+    default:
+        return -1;
     }
 }
 

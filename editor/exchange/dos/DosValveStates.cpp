@@ -37,8 +37,8 @@ storage::FieldWriteResult copyLineState(DShape& shape, DEntity& valve, dbf::Tabl
         return {};
     const int present = uch.field_index(presentField);
     const bool hasValve = present >= 0 && trimmed(oemToAnsi(uch.field_text(present))) == "\xc4\xe0"; // "Да"
-    const std::string state = hasValve ? uch.field_text(uch.field_index(stateField))
-                                       : ansiToOem("\xc7\xe0\xea\xf0\xfb\xf2\xe0"); // "Закрыта"
+    const std::string state =
+        hasValve ? uch.field_text(uch.field_index(stateField)) : ansiToOem("\xc7\xe0\xea\xf0\xfb\xf2\xe0"); // "Закрыта"
     return valve.WriteField(shape, false, &zad, stateField, state);
 }
 

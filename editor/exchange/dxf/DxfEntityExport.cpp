@@ -69,8 +69,8 @@ TextMeasures measureText(DShape& shape, const DText& text)
     DText::RestoreFont(canvas, replaced);
     TextMeasures measures;
     measures.lineStep = std::abs(static_cast<double>(shape.ScreenToWorldY(1)) - shape.ScreenToWorldY(cell));
-    measures.glyphHeight = roundEven(std::abs(static_cast<long double>(shape.ScreenToWorldY(1)) -
-                                              shape.ScreenToWorldY(cell - 2 * internalLeading)));
+    measures.glyphHeight = roundEven(
+        std::abs(static_cast<long double>(shape.ScreenToWorldY(1)) - shape.ScreenToWorldY(cell - 2 * internalLeading)));
     return measures;
 }
 
@@ -88,7 +88,8 @@ void exportText(DxfWriter& out, DShape& shape, const DText& text)
     const size_t last = params.lines.size() - 1;
     for (size_t i = 0; i < params.lines.size(); ++i) {
         const double x = anchor.x;
-        const double y = anchor.y + static_cast<double>(roundEven(static_cast<long double>(i) * measures.lineStep)) * direction;
+        const double y =
+            anchor.y + static_cast<double>(roundEven(static_cast<long double>(i) * measures.lineStep)) * direction;
         out.text(0, "TEXT");
         out.layerAndColour(text.layerNumber() + 1, text.params().penColour);
         out.real(10, x);

@@ -9,8 +9,7 @@ namespace tevra::dxf {
 
 // A POLYLINE with its VERTEX entities and SEQEND; widths above 0 give groups 40 and 41.
 template <class Points>
-void WriteDxfPolyline(DxfWriter& out, bool closed, int layerIndex, uint32_t colour, const Points& points,
-                      double width)
+void WriteDxfPolyline(DxfWriter& out, bool closed, int layerIndex, uint32_t colour, const Points& points, double width)
 {
     out.text(0, "POLYLINE");
     out.layerAndColour(layerIndex, colour);

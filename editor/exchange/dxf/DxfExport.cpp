@@ -129,8 +129,7 @@ bool ExportDxf(DShape& shape, const std::string& path)
 {
     if (WriteDxfFile(shape, ChangeExtToDxf(path)))
         return true;
-    currentUiServices().showMessage(MessageKind::Error, "",
-                                    "Произошла ошибка в процессе экспорта схемы в файл " + path,
+    currentUiServices().showMessage(MessageKind::Error, "", "Произошла ошибка в процессе экспорта схемы в файл " + path,
                                     MessageButtons::Ok);
     return false;
 }

@@ -56,7 +56,10 @@ public:
             throw DxfLineError(0);
         return static_cast<int32_t>(v);
     }
-    WorldPoint point(const DxfEntry& e, int xCode, int yCode) const { return {scaled(e.value(xCode)), scaled(e.value(yCode))}; }
+    WorldPoint point(const DxfEntry& e, int xCode, int yCode) const
+    {
+        return {scaled(e.value(xCode)), scaled(e.value(yCode))};
+    }
 
     DEntityParams initParams(uint8_t kind, PointArray points) const
     {
@@ -185,10 +188,7 @@ public:
     }
 
     // An angle reduced by whole turns below 360.
-    static double NormalizeDegrees(double degrees)
-    {
-        return degrees >= 360.0 ? std::fmod(degrees, 360.0) : degrees;
-    }
+    static double NormalizeDegrees(double degrees) { return degrees >= 360.0 ? std::fmod(degrees, 360.0) : degrees; }
 
     const exchange::ImportBounds& bounds() const { return bounds_; }
 

@@ -10,7 +10,10 @@ namespace tevra::dxf {
 
 namespace {
 
-bool isIntegerGroup(int code) { return code == 62 || code == 70; }
+bool isIntegerGroup(int code)
+{
+    return code == 62 || code == 70;
+}
 
 std::string_view trim(std::string_view s)
 {
@@ -39,11 +42,21 @@ std::vector<DxfGroup> groupsOf(DxfEntryKind kind)
     }
     add({62}, 1);
     switch (kind) {
-    case DxfEntryKind::Line: add({10, 20, 11, 21}, 0); break;
-    case DxfEntryKind::Polyline: add({70}, 1); break;
-    case DxfEntryKind::Vertex: add({10, 20}, 0); break;
-    case DxfEntryKind::Circle: add({10, 20, 40}, 0); break;
-    case DxfEntryKind::Arc: add({10, 20, 40, 50, 51}, 0); break;
+    case DxfEntryKind::Line:
+        add({10, 20, 11, 21}, 0);
+        break;
+    case DxfEntryKind::Polyline:
+        add({70}, 1);
+        break;
+    case DxfEntryKind::Vertex:
+        add({10, 20}, 0);
+        break;
+    case DxfEntryKind::Circle:
+        add({10, 20, 40}, 0);
+        break;
+    case DxfEntryKind::Arc:
+        add({10, 20, 40, 50, 51}, 0);
+        break;
     case DxfEntryKind::Solid:
     case DxfEntryKind::Trace:
         add({10, 20, 11, 21, 12, 22}, 0);
@@ -53,7 +66,8 @@ std::vector<DxfGroup> groupsOf(DxfEntryKind kind)
         add({70}, 1);
         add({10, 20}, 2);
         break;
-    default: break;
+    default:
+        break;
     }
     return groups;
 }
@@ -61,9 +75,15 @@ std::vector<DxfGroup> groupsOf(DxfEntryKind kind)
 std::optional<DxfEntryKind> entityKind(std::string_view keyword)
 {
     static const std::pair<std::string_view, DxfEntryKind> kinds[] = {
-        {"LINE", DxfEntryKind::Line},     {"POLYLINE", DxfEntryKind::Polyline}, {"SOLID", DxfEntryKind::Solid},
-        {"TRACE", DxfEntryKind::Trace},   {"CIRCLE", DxfEntryKind::Circle},     {"ARC", DxfEntryKind::Arc},
-        {"LWPOLYLINE", DxfEntryKind::LWPolyline}, {"VERTEX", DxfEntryKind::Vertex}, {"SECTION", DxfEntryKind::Section},
+        {"LINE", DxfEntryKind::Line},
+        {"POLYLINE", DxfEntryKind::Polyline},
+        {"SOLID", DxfEntryKind::Solid},
+        {"TRACE", DxfEntryKind::Trace},
+        {"CIRCLE", DxfEntryKind::Circle},
+        {"ARC", DxfEntryKind::Arc},
+        {"LWPOLYLINE", DxfEntryKind::LWPolyline},
+        {"VERTEX", DxfEntryKind::Vertex},
+        {"SECTION", DxfEntryKind::Section},
     };
     for (const auto& [name, kind] : kinds)
         if (name == keyword)
@@ -78,10 +98,14 @@ DxfEntry::DxfEntry(DxfEntryKind kind, DxfEntry* parent) : kind_(kind), parent_(p
 std::vector<std::string_view> DxfEntry::childKeywords() const
 {
     switch (kind_) {
-    case DxfEntryKind::Main: return {"SECTION"};
-    case DxfEntryKind::Entities: return {"LINE", "POLYLINE", "SOLID", "TRACE", "CIRCLE", "ARC", "LWPOLYLINE"};
-    case DxfEntryKind::Polyline: return {"VERTEX"};
-    default: return {};
+    case DxfEntryKind::Main:
+        return {"SECTION"};
+    case DxfEntryKind::Entities:
+        return {"LINE", "POLYLINE", "SOLID", "TRACE", "CIRCLE", "ARC", "LWPOLYLINE"};
+    case DxfEntryKind::Polyline:
+        return {"VERTEX"};
+    default:
+        return {};
     }
 }
 

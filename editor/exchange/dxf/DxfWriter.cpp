@@ -5,7 +5,6 @@
 #include "editor/model/core/LayerTable.h"
 #include "platform/bytes/NumberText.h"
 
-
 namespace tevra::dxf {
 
 std::string FormatDxfReal(double value)

@@ -18,9 +18,11 @@ struct Check {
 
     void visit(const model::DResTextDescription* description, const std::string& label)
     {
-        if (!description) return;
+        if (!description)
+            return;
         dbf::Table* table = openTable(schemeDir + storage::TableNameIn(description->table, schemeName));
-        if (!table) return;
+        if (!table)
+            return;
         for (const std::string& expression : description->expressions)
             if (!table->parse(expression))
                 errors.push_back("Ошибка в выражении для надписи над " + label + ": " +

@@ -61,7 +61,8 @@ std::vector<std::unique_ptr<model::DResTextDescription>>
 copyOf(const std::vector<std::unique_ptr<model::DResTextDescription>>& list)
 {
     std::vector<std::unique_ptr<model::DResTextDescription>> copy;
-    for (const auto& description : list) copy.push_back(copyOf(description));
+    for (const auto& description : list)
+        copy.push_back(copyOf(description));
     return copy;
 }
 
@@ -69,7 +70,8 @@ std::vector<std::string> oemLines(std::initializer_list<const char*> utf8Lines)
 {
     // The Cyrillic letters of the expressions are OEM text, as the tables hold them.
     std::vector<std::string> lines;
-    for (const char* line : utf8Lines) lines.push_back(fromUtf8(CodePage::Oem866, line));
+    for (const char* line : utf8Lines)
+        lines.push_back(fromUtf8(CodePage::Oem866, line));
     return lines;
 }
 
@@ -82,12 +84,12 @@ ResTextDescriptions::ResTextDescriptions(const ResTextDescriptions& other)
       ConstructionTextDescriptions(copyOf(other.ConstructionTextDescriptions)),
       ObjectSymbolNames(other.ObjectSymbolNames),
       ConstructionSymbolNames(other.ConstructionSymbolNames)
-{
-}
+{}
 
 ResTextDescriptions& ResTextDescriptions::operator=(const ResTextDescriptions& other)
 {
-    if (this != &other) *this = ResTextDescriptions(other);
+    if (this != &other)
+        *this = ResTextDescriptions(other);
     return *this;
 }
 
@@ -158,14 +160,16 @@ void SetDefaultExpressions(ResTextDescriptions& descriptions)
     if (descriptions.BuildingTextDescription)
         descriptions.BuildingTextDescription->expressions = oemLines({"NAIM"});
     for (auto& construction : descriptions.ConstructionTextDescriptions)
-        if (construction) construction->expressions = oemLines({"NAIM"});
+        if (construction)
+            construction->expressions = oemLines({"NAIM"});
     for (std::size_t symbol = 0; symbol < descriptions.ObjectTextDescriptions.size(); ++symbol) {
         auto& object = descriptions.ObjectTextDescriptions[symbol];
-        if (!object) continue;
+        if (!object)
+            continue;
         if (symbol == kZdvSymbol)
-            object->expressions = oemLines({"NAIM", "IIF(PRIZN_F<=0,\"Hп=\"+STR(PRESS_F-GEO_OTM,6,1),\"  \")",
-                                            "IIF(PRIZN_B<=0,\"Hо=\"+STR(PRESS_B-GEO_OTM,6,1),\"  \")",
-                                            "\"q=\"+str(rash_water/3.6,5,3)"});
+            object->expressions =
+                oemLines({"NAIM", "IIF(PRIZN_F<=0,\"Hп=\"+STR(PRESS_F-GEO_OTM,6,1),\"  \")",
+                          "IIF(PRIZN_B<=0,\"Hо=\"+STR(PRESS_B-GEO_OTM,6,1),\"  \")", "\"q=\"+str(rash_water/3.6,5,3)"});
         else if (symbol == kPotSymbol)
             object->expressions =
                 oemLines({"NAIM", "\"H= \"+STR(PRESS_F-PRESS_B,4,1)",

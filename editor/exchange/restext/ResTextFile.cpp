@@ -17,7 +17,8 @@ namespace {
 void putInt(std::string& out, int32_t value)
 {
     const uint32_t bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((bits >> shift) & 0xFF));
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<char>((bits >> shift) & 0xFF));
 }
 
 void putDescription(std::string& out, const model::DResTextDescription* description)
@@ -37,10 +38,12 @@ void putDescription(std::string& out, const model::DResTextDescription* descript
 void putIndexed(std::string& out, const std::vector<std::unique_ptr<model::DResTextDescription>>& list)
 {
     int32_t count = 0;
-    for (const auto& description : list) count += description != nullptr;
+    for (const auto& description : list)
+        count += description != nullptr;
     putInt(out, count);
     for (std::size_t index = 0; index < list.size(); ++index) {
-        if (!list[index]) continue;
+        if (!list[index])
+            continue;
         putInt(out, static_cast<int32_t>(index));
         putDescription(out, list[index].get());
     }
@@ -52,16 +55,19 @@ public:
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
     bool integer(int32_t& value)
     {
-        if (bytes_.size() - position_ < 4) return false;
+        if (bytes_.size() - position_ < 4)
+            return false;
         uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(static_cast<unsigned char>(bytes_[position_ + i])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            bits |= static_cast<uint32_t>(static_cast<unsigned char>(bytes_[position_ + i])) << (8 * i);
         position_ += 4;
         value = static_cast<int32_t>(bits);
         return true;
     }
     bool text(std::size_t length, std::string& value)
     {
-        if (bytes_.size() - position_ < length) return false;
+        if (bytes_.size() - position_ < length)
+            return false;
         value.assign(bytes_.substr(position_, length));
         position_ += length;
         return true;
@@ -78,7 +84,8 @@ bool readDescription(Reader& reader, model::DResTextDescription* target)
 {
     int32_t count = 0;
     // Each expression takes at least its 4-byte length.
-    if (!reader.integer(count) || count < 0 || static_cast<std::size_t>(count) > reader.left() / 4) return false;
+    if (!reader.integer(count) || count < 0 || static_cast<std::size_t>(count) > reader.left() / 4)
+        return false;
     std::vector<std::string> expressions;
     for (int32_t i = 0; i < count; ++i) {
         int32_t length = 0;
@@ -87,7 +94,8 @@ bool readDescription(Reader& reader, model::DResTextDescription* target)
             return false;
         expressions.push_back(std::move(expression));
     }
-    if (!target) return false;
+    if (!target)
+        return false;
     target->expressions = std::move(expressions);
     return true;
 }
@@ -96,12 +104,14 @@ bool readIndexed(Reader& reader, std::vector<std::unique_ptr<model::DResTextDesc
 {
     int32_t count = 0;
     // Each entry takes at least its index and its count.
-    if (!reader.integer(count) || count < 0 || static_cast<std::size_t>(count) > reader.left() / 8) return false;
+    if (!reader.integer(count) || count < 0 || static_cast<std::size_t>(count) > reader.left() / 8)
+        return false;
     for (int32_t i = 0; i < count; ++i) {
         int32_t index = 0;
         if (!reader.integer(index) || index < 0 || static_cast<std::size_t>(index) >= list.size() || !list[index])
             return false;
-        if (!readDescription(reader, list[static_cast<std::size_t>(index)].get())) return false;
+        if (!readDescription(reader, list[static_cast<std::size_t>(index)].get()))
+            return false;
     }
     return true;
 }
@@ -152,7 +162,8 @@ bool ReadResTextFile(ResTextDescriptions& descriptions, const std::string& path)
 
 bool ReadResTextFile(ResTextDescriptions& descriptions, const std::string& libraryName, const std::string& path)
 {
-    if (libraryName != kHeatLibrary) return true;
+    if (libraryName != kHeatLibrary)
+        return true;
     return ReadResTextFile(descriptions, path);
 }
 
@@ -168,7 +179,8 @@ bool WriteResTextFile(const ResTextDescriptions& descriptions, const std::string
         written = fsync(fileno(file)) == 0 && written;
         written = std::fclose(file) == 0 && written;
     }
-    if (written) written = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (written)
+        written = std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!written) {
         std::remove(temporary.c_str());
         currentUiServices().showError(kResTextCaption, withPath(kNoFileAccessText, path));

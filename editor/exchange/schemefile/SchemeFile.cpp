@@ -90,7 +90,8 @@ std::unique_ptr<model::DShape> ReadSchemeFileBody(const SchemeFileRead& file, co
     in.seek(file.bodyStart);
     const std::unique_ptr<model::IConverter> converter = CreateSchemeConverter();
     try {
-        std::unique_ptr<model::DShape> shape = model::DShape::CreateFromStream(host, screen, in, colors, converter.get());
+        std::unique_ptr<model::DShape> shape =
+            model::DShape::CreateFromStream(host, screen, in, colors, converter.get());
         // Every byte of the body belongs to a record its sizes and counts declare: bytes left over
         // mean a size or count that lies (a zeroed layer count reads as an empty scheme, which a
         // save would then write over the file).

@@ -146,8 +146,8 @@ bool LayerHasEntityID(const model::DShape& shape, int layer, int64_t id)
     return false;
 }
 
-void CheckSchemeDatabase(const model::DShape& shape, const storage::SchemeTableSet& set,
-                         storage::TableCache& cache, const std::string& schemeDir, int networkObjectSymbols)
+void CheckSchemeDatabase(const model::DShape& shape, const storage::SchemeTableSet& set, storage::TableCache& cache,
+                         const std::string& schemeDir, int networkObjectSymbols)
 {
     const std::string& schemeName = set.schemeName;
     dbf::Table* entityTable = cache.FindOpenTable(schemeDir + schemeName);
@@ -161,8 +161,8 @@ void CheckSchemeDatabase(const model::DShape& shape, const storage::SchemeTableS
     for (int kind = 0; kind < 12; ++kind)
         check(set.KindTableLists[static_cast<size_t>(kind)], kKindDefaultLayers[kind]);
     for (size_t i = 0; i < set.SymbolTableLists.size(); ++i)
-        check(set.SymbolTableLists[i], static_cast<int>(i) < networkObjectSymbols ? model::kLayerObjects
-                                                                                   : model::kLayerInLineObjects);
+        check(set.SymbolTableLists[i],
+              static_cast<int>(i) < networkObjectSymbols ? model::kLayerObjects : model::kLayerInLineObjects);
     for (const storage::DEntityDbDescription* list : set.ConstructionTableLists)
         check(list, model::kLayerConstructions);
     checkEntityTable(shape, entityTable);

@@ -31,7 +31,7 @@ bool LayerHasEntityID(const model::DShape& shape, int layer, int64_t id);
 
 // The check proper over the cached tables of the set in `schemeDir`; throws DatabaseCheckError
 // when a record cannot be marked or a table cannot be packed.
-void CheckSchemeDatabase(const model::DShape& shape, const storage::SchemeTableSet& set,
-                         storage::TableCache& cache, const std::string& schemeDir, int networkObjectSymbols);
+void CheckSchemeDatabase(const model::DShape& shape, const storage::SchemeTableSet& set, storage::TableCache& cache,
+                         const std::string& schemeDir, int networkObjectSymbols);
 
 } // namespace tevra::exchange

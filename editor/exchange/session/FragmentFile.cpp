@@ -12,8 +12,7 @@
 
 namespace tevra::exchange {
 
-std::optional<SchemeFileRead> CheckFragmentHeader(std::string_view windowLibraryName,
-                                                  const std::filesystem::path& path,
+std::optional<SchemeFileRead> CheckFragmentHeader(std::string_view windowLibraryName, const std::filesystem::path& path,
                                                   const std::filesystem::path& programDir)
 {
     SchemeFileRead file;
@@ -34,8 +33,7 @@ std::optional<SchemeFileRead> CheckFragmentHeader(std::string_view windowLibrary
 }
 
 model::DInsertedFragment* InsertFragmentFile(model::DShape& scheme, std::string_view windowLibraryName,
-                                             const std::filesystem::path& path,
-                                             const std::filesystem::path& programDir)
+                                             const std::filesystem::path& path, const std::filesystem::path& programDir)
 {
     const std::optional<SchemeFileRead> file = CheckFragmentHeader(windowLibraryName, path, programDir);
     if (!file)

@@ -28,8 +28,7 @@ inline constexpr std::string_view kOtherLibraryFragmentText =
 // not ours, "Библиотека %s отсутствует" for a library missing from `programDir`, and the
 // other-library message (caption "Вставить фрагмент") when the fragment's library, upper-cased
 // and trimmed, is not `windowLibraryName` (the window's library name, upper case) trimmed.
-std::optional<SchemeFileRead> CheckFragmentHeader(std::string_view windowLibraryName,
-                                                  const std::filesystem::path& path,
+std::optional<SchemeFileRead> CheckFragmentHeader(std::string_view windowLibraryName, const std::filesystem::path& path,
                                                   const std::filesystem::path& programDir);
 
 // The command "insert a fragment file" apart from the window: the file checked as above, its body

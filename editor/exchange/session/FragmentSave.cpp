@@ -86,7 +86,8 @@ void CreateFragmentTable(storage::TableCache& cache, const std::string& director
         storage::CreateTableOfDescription(cache, directory, name, description);
         return;
     }
-    const storage::RequiredTags tags = schemeTable->has_index() ? schemeTable->tags() : storage::RequiredTagsFor(description);
+    const storage::RequiredTags tags =
+        schemeTable->has_index() ? schemeTable->tags() : storage::RequiredTagsFor(description);
     dbf::ErrorCode error = dbf::ErrorCode::Ok;
     dbf::Table::create(directory + name, FieldsOf(*schemeTable), tags, &error, cache.storage());
 }
@@ -115,8 +116,11 @@ class OpenFragmentTables {
 public:
     OpenFragmentTables(storage::TableCache& cache, std::string directory, std::vector<std::string> names,
                        std::string schemeDir, std::vector<std::string> schemeNames)
-        : cache_(cache), directory_(std::move(directory)), names_(std::move(names)),
-          schemeDir_(std::move(schemeDir)), schemeNames_(std::move(schemeNames))
+        : cache_(cache),
+          directory_(std::move(directory)),
+          names_(std::move(names)),
+          schemeDir_(std::move(schemeDir)),
+          schemeNames_(std::move(schemeNames))
     {
         std::vector<storage::SchemeTableRequest> requests;
         for (const std::string& name : names_)
@@ -156,8 +160,8 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
     std::vector<std::string> fragmentTables;
     for (const storage::DDatabaseDescription* description : tables_.TableDescriptions)
         AppendUnique(fragmentTables, storage::TableNameIn(*description, newName));
-    if (asciiToUpper(path) == asciiToUpper(ChangeExtToWgrf(FileName))
-        || SharesSchemeTable(fragmentTables, newDir, tables_.SchemeTableNames, oldDir)) {
+    if (asciiToUpper(path) == asciiToUpper(ChangeExtToWgrf(FileName)) ||
+        SharesSchemeTable(fragmentTables, newDir, tables_.SchemeTableNames, oldDir)) {
         currentUiServices().showError(kSaveFragmentCaption, kFragmentIsSchemeText);
         return FragmentSaveOutcome::Refused;
     }

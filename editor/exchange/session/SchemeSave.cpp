@@ -67,8 +67,8 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     const std::string newDir = path.find('/') == std::string::npos ? programDir_ : GetFileDir(path);
     std::error_code error;
     if (oldDir != newDir && std::filesystem::exists(path, error)) {
-        const MessageAnswer answer = currentUiServices().showMessage(
-            MessageKind::Question, kSaveSchemeCaption, overwriteQuestion(path), MessageButtons::YesNo);
+        const MessageAnswer answer = currentUiServices().showMessage(MessageKind::Question, kSaveSchemeCaption,
+                                                                     overwriteQuestion(path), MessageButtons::YesNo);
         if (answer != MessageAnswer::Yes)
             return SaveOutcome::Refused;
     }

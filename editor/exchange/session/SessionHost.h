@@ -12,10 +12,8 @@ namespace tevra::exchange {
 
 class SessionHost : public model::FixedViewHost {
 public:
-    SessionHost(SchemeSession& session, int32_t width, int32_t height)
-        : FixedViewHost(width, height), session_(session)
-    {
-    }
+    SessionHost(SchemeSession& session, int32_t width, int32_t height) : FixedViewHost(width, height), session_(session)
+    {}
 
     std::string libraryName() const override { return session_.GetLibraryName(); }
     std::string schemeName() const override { return session_.GetSchemeName(); }

@@ -88,9 +88,9 @@ bool mergeRecords(dbf::Table& oldTable, dbf::Table& newTable, const std::string&
          found = oldTable.seek_next(shapeId)) {
         if (storage::TrimmedField(oldTable, "ShapeID") != shapeId)
             continue;
-        const bool there = byEntity ? seekExact(newTable, "EntityID", storage::TrimmedField(oldTable, "EntityID"),
-                                                shapeId, true)
-                                    : seekExact(newTable, "ShapeID", shapeId, shapeId, false);
+        const bool there =
+            byEntity ? seekExact(newTable, "EntityID", storage::TrimmedField(oldTable, "EntityID"), shapeId, true)
+                     : seekExact(newTable, "ShapeID", shapeId, shapeId, false);
         if (!there && newTable.append_blank() != dbf::ErrorCode::Ok) {
             complete = false;
             continue;
@@ -142,7 +142,8 @@ bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, c
         newTable->select_tag(byEntity ? "entityID" : "shapeID") == dbf::ErrorCode::Ok) {
         // The records are merged with both tables locked; a table another program holds is not merged.
         const bool locked = oldTable->lock_file() == dbf::ErrorCode::Ok && newTable->lock_file() == dbf::ErrorCode::Ok;
-        merged = locked && mergeRecords(*oldTable, *newTable, shapeText) && newTable->check_file() == dbf::ErrorCode::Ok;
+        merged =
+            locked && mergeRecords(*oldTable, *newTable, shapeText) && newTable->check_file() == dbf::ErrorCode::Ok;
         oldTable->unlock();
         newTable->unlock();
     }
@@ -179,11 +180,10 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
         staged.temporary = newDir + temporaryName;
         staged.target = existing.empty() ? newFull + ".dbf" : existing;
         carried.staged.push_back(staged);
-        const bool ready =
-            existing.empty()
-                ? stageTableCopy(storage, oldFull, carried.staged.back())
-                : stageTableCopy(storage, newFull, carried.staged.back()) &&
-                      MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir, temporaryName, shapeId);
+        const bool ready = existing.empty() ? stageTableCopy(storage, oldFull, carried.staged.back())
+                                            : stageTableCopy(storage, newFull, carried.staged.back()) &&
+                                                  MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir,
+                                                                     temporaryName, shapeId);
         if (!ready || !applySaveRules(storage, staged.temporary, shapeId))
             return carried;
         carried.staged.back().hasIndex = !storage.find(staged.temporary + ".cdx").empty();
@@ -200,7 +200,8 @@ bool CommitCarriedTables(const CarriedTables& carried, dbf::Storage& storage)
         renamed = storage.rename(staged.temporary + ".dbf", staged.target) && renamed;
         if (staged.hasIndex) {
             const std::string existingIndex = storage.find(targetBase + ".cdx");
-            renamed = storage.rename(staged.temporary + ".cdx", existingIndex.empty() ? targetBase + ".cdx" : existingIndex) &&
+            renamed = storage.rename(staged.temporary + ".cdx",
+                                     existingIndex.empty() ? targetBase + ".cdx" : existingIndex) &&
                       renamed;
         }
     }
@@ -209,8 +210,8 @@ bool CommitCarriedTables(const CarriedTables& carried, dbf::Storage& storage)
     return renamed;
 }
 
-void MergeIntoOpenTargets(const CarriedTables& carried, storage::TableCache& cache,
-                          const storage::SchemeTableSet& set, const std::string& oldDir, const std::string& newDir,
+void MergeIntoOpenTargets(const CarriedTables& carried, storage::TableCache& cache, const storage::SchemeTableSet& set,
+                          const std::string& oldDir, const std::string& newDir,
                           const std::vector<std::string>& newNames, int64_t shapeId)
 {
     for (size_t i : carried.mergedInPlace)

@@ -43,8 +43,8 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
 // rename failed.
 bool CommitCarriedTables(const CarriedTables& carried, dbf::Storage& storage);
 // Merges the scheme's records into the targets that were open in the cache, in place.
-void MergeIntoOpenTargets(const CarriedTables& carried, storage::TableCache& cache,
-                          const storage::SchemeTableSet& set, const std::string& oldDir, const std::string& newDir,
+void MergeIntoOpenTargets(const CarriedTables& carried, storage::TableCache& cache, const storage::SchemeTableSet& set,
+                          const std::string& oldDir, const std::string& newDir,
                           const std::vector<std::string>& newNames, int64_t shapeId);
 // Removes every staged file.
 void DiscardCarriedTables(const CarriedTables& carried, dbf::Storage& storage);

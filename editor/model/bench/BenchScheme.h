@@ -33,8 +33,8 @@ inline void fillBenchScheme(DShape& shape, int total = kBenchEntityCount)
 
     for (int i = 0; i < share(8000); ++i) {
         const WorldPoint start{coordinate(random), coordinate(random)};
-        shape.addEntity(makeEntity<TestPolyline>(
-            shape, makeParams(kKindPolyline, {start, near(start), near(start)}), kKindPolyline));
+        shape.addEntity(makeEntity<TestPolyline>(shape, makeParams(kKindPolyline, {start, near(start), near(start)}),
+                                                 kKindPolyline));
     }
     std::vector<TestObject*> objects;
     for (int i = 0; i < share(5000); ++i) {

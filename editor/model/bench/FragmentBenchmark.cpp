@@ -89,10 +89,22 @@ void RedoTimed(benchmark::State& state, bool turn)
     }
 }
 
-void BM_UndoFrameMoveOf5000(benchmark::State& state) { UndoTimed(state, false); }
-void BM_RedoFrameMoveOf5000(benchmark::State& state) { RedoTimed(state, false); }
-void BM_UndoFrameTurnOf5000(benchmark::State& state) { UndoTimed(state, true); }
-void BM_RedoFrameTurnOf5000(benchmark::State& state) { RedoTimed(state, true); }
+void BM_UndoFrameMoveOf5000(benchmark::State& state)
+{
+    UndoTimed(state, false);
+}
+void BM_RedoFrameMoveOf5000(benchmark::State& state)
+{
+    RedoTimed(state, false);
+}
+void BM_UndoFrameTurnOf5000(benchmark::State& state)
+{
+    UndoTimed(state, true);
+}
+void BM_RedoFrameTurnOf5000(benchmark::State& state)
+{
+    RedoTimed(state, true);
+}
 BENCHMARK(BM_UndoFrameMoveOf5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedoFrameMoveOf5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoFrameTurnOf5000)->Unit(benchmark::kMillisecond);

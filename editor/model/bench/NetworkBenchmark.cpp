@@ -31,8 +31,8 @@ std::unique_ptr<DShape> buildNetwork()
 {
     registerObjectClasses();
     RegisterPipeClass(EntityFactory::standard());
-    auto shape = DShape::Create(networkHost(), kScreen, {kHalfSide, -kHalfSide, kHalfSide, -kHalfSide},
-                                builtInShapeColors(0));
+    auto shape =
+        DShape::Create(networkHost(), kScreen, {kHalfSide, -kHalfSide, kHalfSide, -kHalfSide}, builtInShapeColors(0));
     std::mt19937 random(1);
     std::uniform_int_distribution<int32_t> coordinate(-kHalfSide + 50000, kHalfSide - 50000);
     std::uniform_int_distribution<int32_t> offset(-40000, 40000);
@@ -45,8 +45,8 @@ std::unique_ptr<DShape> buildNetwork()
     // to the next of its ring, the last back to the first.
     std::vector<DObject*> objects;
     for (int i = 0; i < 5000; ++i) {
-        const WorldPoint at = i % 10 == 0 ? WorldPoint{coordinate(random), coordinate(random)}
-                                          : near(objects.back()->vertices().front());
+        const WorldPoint at =
+            i % 10 == 0 ? WorldPoint{coordinate(random), coordinate(random)} : near(objects.back()->vertices().front());
         auto object = makeObject(*shape, static_cast<int8_t>(i % 10 == 0 ? 0 : 4), at);
         objects.push_back(object.get());
         shape->addEntity(std::move(object));
@@ -103,7 +103,8 @@ void BM_PaintNetworkView(benchmark::State& state)
         shape->Paint(canvas);
     }
     for (int layer : {3, 4, 5, 6})
-        state.counters["visible" + std::to_string(layer)] = static_cast<double>(shape->layer(layer).visibleList().size());
+        state.counters["visible" + std::to_string(layer)] =
+            static_cast<double>(shape->layer(layer).visibleList().size());
 }
 BENCHMARK(BM_PaintNetworkView)->Unit(benchmark::kMillisecond);
 

@@ -35,7 +35,6 @@ std::unique_ptr<DShape> buildScheme(int total = kEntityCount)
     return shape;
 }
 
-
 void BM_BuildAndIndex(benchmark::State& state)
 {
     for (auto _ : state)
@@ -83,8 +82,10 @@ void BM_ViewQueryAllLayers(benchmark::State& state)
         examined += static_cast<size_t>(shape->layer(3).lastQueryExamined());
     }
     state.counters["layer3_entries"] = shape->layer(3).Count();
-    state.counters["layer3_examined"] = benchmark::Counter(static_cast<double>(examined), benchmark::Counter::kAvgIterations);
-    state.counters["layer3_visible"] = benchmark::Counter(static_cast<double>(visible), benchmark::Counter::kAvgIterations);
+    state.counters["layer3_examined"] =
+        benchmark::Counter(static_cast<double>(examined), benchmark::Counter::kAvgIterations);
+    state.counters["layer3_visible"] =
+        benchmark::Counter(static_cast<double>(visible), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ViewQueryAllLayers)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 

@@ -31,13 +31,13 @@ struct BrushState {
 
 // The font texts are written and measured with. A height of 0 means the surface's own font.
 struct FontState {
-    std::string face;         // ANSI code page
-    int32_t height = 0;       // character cell height in pixels
-    int32_t weight = 400;     // 400 normal, 700 bold
+    std::string face;     // ANSI code page
+    int32_t height = 0;   // character cell height in pixels
+    int32_t weight = 400; // 400 normal, 700 bold
     bool italic = false;
     bool underline = false;
     bool strikeout = false;
-    int32_t escapement = 0;   // tenths of a degree, counter-clockwise: the turn of the written line
+    int32_t escapement = 0; // tenths of a degree, counter-clockwise: the turn of the written line
 };
 
 // Coordinates are pixels. Figures follow the desktop drawing conventions the scheme was
@@ -78,7 +78,8 @@ public:
 class CanvasStateGuard {
 public:
     explicit CanvasStateGuard(Canvas& canvas)
-        : canvas_(canvas), penWidth_(canvas.pen.width), penStyle_(canvas.pen.style), brush_(canvas.brush) {}
+        : canvas_(canvas), penWidth_(canvas.pen.width), penStyle_(canvas.pen.style), brush_(canvas.brush)
+    {}
     ~CanvasStateGuard()
     {
         canvas_.pen.width = penWidth_;

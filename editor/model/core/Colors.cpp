@@ -23,14 +23,22 @@ namespace {
 Colour systemColour(unsigned index)
 {
     switch (index) {
-    case 5: return 0xFFFFFF;  // window
-    case 6: return 0x000000;  // window frame
-    case 13: return 0x6A240A; // highlight (RGB 10, 36, 106)
-    case 15: return 0xC8D0D4; // button face (RGB 212, 208, 200)
-    case 16: return 0x808080; // button shadow
-    case 20: return 0xFFFFFF; // button highlight
-    case 22: return 0xC8D0D4; // 3-D light
-    default: return 0x000000;
+    case 5:
+        return 0xFFFFFF; // window
+    case 6:
+        return 0x000000; // window frame
+    case 13:
+        return 0x6A240A; // highlight (RGB 10, 36, 106)
+    case 15:
+        return 0xC8D0D4; // button face (RGB 212, 208, 200)
+    case 16:
+        return 0x808080; // button shadow
+    case 20:
+        return 0xFFFFFF; // button highlight
+    case 22:
+        return 0xC8D0D4; // 3-D light
+    default:
+        return 0x000000;
     }
 }
 

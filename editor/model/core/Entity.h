@@ -52,7 +52,7 @@ struct DEntityParams {
 
 // A stored link: which key point of this entity is attached to which key point of which entity.
 struct DLinkRecord {
-    int64_t target = 0;        // 0-based list index in the target layer, or an EntityID
+    int64_t target = 0; // 0-based list index in the target layer, or an EntityID
     int32_t targetLayer = 0;
     int32_t ownKeyPoint = 0;
     int32_t targetKeyPoint = 0;
@@ -99,7 +99,7 @@ public:
 
     // --- what each class answers ----------------------------------------------------------
     virtual uint8_t kind() const = 0;
-    virtual void calcBounds() = 0;                        // world bounds from the vertices
+    virtual void calcBounds() = 0;                          // world bounds from the vertices
     virtual void calcScreenBounds(const DShape& shape) = 0; // screen rectangle; updates bit 1
     virtual bool isOpenFigure() const { return true; }
     virtual bool canDeleteAlone() const;
@@ -233,7 +233,7 @@ public:
     // without the table or the field, NoRecord when the sought record is missing, Refused
     // when the table refused the write.
     storage::FieldWriteResult WriteField(const DShape& shape, bool seek, dbf::Table* table, std::string_view field,
-                    std::string value) const;
+                                         std::string value) const;
     // The entity's name read again from its kind's table (OEM), kept as the stored name; the
     // stored name itself (which the caller may change), or null when none was ever read.
     std::string* GetName(DShape& shape);

@@ -33,12 +33,17 @@ constexpr int defaultLayerOfKind(int kind)
 constexpr int captionLayerOfOwnerKind(int ownerKind)
 {
     switch (ownerKind) {
-    case kKindObject: return 10;
-    case kKindInLineObject: return 9;
-    case kKindPipe: return 8;
+    case kKindObject:
+        return 10;
+    case kKindInLineObject:
+        return 9;
+    case kKindPipe:
+        return 8;
     case kKindConstruction:
-    case kKindProportionalConstruction: return 11;
-    default: return -1;
+    case kKindProportionalConstruction:
+        return 11;
+    default:
+        return -1;
     }
 }
 

@@ -13,12 +13,12 @@ class DEntity;
 
 struct DKeyPoint {
     DEntity* owner = nullptr;
-    DKeyPoint* connected = nullptr;      // the key point it is attached to
-    std::vector<DKeyPoint*> attached;    // the key points attached to it
-    DKeyPoint* previous = nullptr;       // key point of the previous vertex
+    DKeyPoint* connected = nullptr;   // the key point it is attached to
+    std::vector<DKeyPoint*> attached; // the key points attached to it
+    DKeyPoint* previous = nullptr;    // key point of the previous vertex
     std::shared_ptr<WorldPoint> position;
-    DKeyPoint* next = nullptr;           // key point of the next vertex
-    DKeyPoint* dragCopy = nullptr;       // while dragging: the copy standing for it
+    DKeyPoint* next = nullptr;     // key point of the next vertex
+    DKeyPoint* dragCopy = nullptr; // while dragging: the copy standing for it
 };
 
 // True when the key point is attached to nothing.

@@ -196,8 +196,7 @@ void DEntity::applyDragCopies()
 
 void DEntity::resetEditState()
 {
-    for (int bit : {kStateDragged, kStateMoving, kStateOutlineShown, kStateDependent, kStateVertexMove,
-                    kStateRotating})
+    for (int bit : {kStateDragged, kStateMoving, kStateOutlineShown, kStateDependent, kStateVertexMove, kStateRotating})
         setState(bit, false);
     dragCopies_.clear();
     dragSources_.clear();

@@ -32,8 +32,9 @@ constexpr std::array<std::string_view, kLayerCount> LayerNames = {
 };
 
 constexpr std::array<std::string_view, kLayerCount> LayerDxfNames = {
-    "PolygonsGEO", "Polygons", "GEO", "Primitives", "PIPES", "InLineObjects", "Objects",
-    "Constructions", "TEXTpipes", "TEXTinline", "TEXTobjects", "TEXTconstructions", "Insertions",
+    "PolygonsGEO",   "Polygons",          "GEO",           "Primitives", "PIPES",
+    "InLineObjects", "Objects",           "Constructions", "TEXTpipes",  "TEXTinline",
+    "TEXTobjects",   "TEXTconstructions", "Insertions",
 };
 
 // Objects on pipes and captions: not stored, rebuilt on reading, not owned by their lists.

@@ -11,7 +11,21 @@ class DShape;
 
 // The card forms the card tool and the common-data command open.
 enum class CardClass {
-    POS, NAS, CTP, KRD, TK, ZDV, OBP, POT, ZAD, DRE, VOZ, PassUCH, BUI, ThermalCamera, InspectionPit,
+    POS,
+    NAS,
+    CTP,
+    KRD,
+    TK,
+    ZDV,
+    OBP,
+    POT,
+    ZAD,
+    DRE,
+    VOZ,
+    PassUCH,
+    BUI,
+    ThermalCamera,
+    InspectionPit,
     OID, // the scheme's common data (no entity)
 };
 

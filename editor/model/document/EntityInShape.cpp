@@ -27,8 +27,7 @@ void DEntity::create(DShape& shape, DEntityParams params)
 void DEntity::preparePenAndBrush(const DShape& shape, Canvas& canvas) const
 {
     canvas.pen.width = penWidth();
-    canvas.pen.colour = params_.penColour == shape.colors().background ? shape.colors().substitute
-                                                                       : params_.penColour;
+    canvas.pen.colour = params_.penColour == shape.colors().background ? shape.colors().substitute : params_.penColour;
     canvas.pen.mode = PenMode::Copy;
     canvas.brush.colour = params_.fillColour;
     canvas.brush.style = BrushStyle::Solid;
@@ -56,8 +55,8 @@ bool DEntity::hitTest(const DShape& shape, WorldPoint p) const
     const int32_t ty = roundEven(5.0L / shape.scale().PixelsPerUnitY);
     const int64_t x = p.x;
     const int64_t y = p.y;
-    return int64_t{topLeft_.x} - tx <= x && x <= int64_t{bottomRight_.x} + tx
-        && int64_t{bottomRight_.y} - ty <= y && y <= int64_t{topLeft_.y} + ty;
+    return int64_t{topLeft_.x} - tx <= x && x <= int64_t{bottomRight_.x} + tx && int64_t{bottomRight_.y} - ty <= y &&
+           y <= int64_t{topLeft_.y} + ty;
 }
 
 PixelRect DEntity::calcIndexBounds(DShape& shape)

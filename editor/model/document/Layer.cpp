@@ -95,9 +95,8 @@ bool DLayer::SetVisible(DShape& shape, bool visible)
 void DLayer::SortIndexes()
 {
     const auto sortBy = [](std::vector<DBoundRecord*>& list, int32_t DBoundRecord::*side) {
-        std::sort(list.begin(), list.end(), [side](const DBoundRecord* a, const DBoundRecord* b) {
-            return a->*side < b->*side;
-        });
+        std::sort(list.begin(), list.end(),
+                  [side](const DBoundRecord* a, const DBoundRecord* b) { return a->*side < b->*side; });
     };
     sortBy(byLeft_, &DBoundRecord::left);
     sortBy(byRight_, &DBoundRecord::right);
@@ -190,8 +189,9 @@ void DLayer::AddBoundRecord(DEntity& entity, DShape& shape)
     entity.calcBounds();
     record->setRect(entity.calcIndexBounds(shape));
     const auto insertSorted = [&record](std::vector<DBoundRecord*>& list, int32_t DBoundRecord::*side) {
-        const auto at = std::upper_bound(list.begin(), list.end(), record.get(),
-                                         [side](const DBoundRecord* a, const DBoundRecord* b) { return a->*side < b->*side; });
+        const auto at =
+            std::upper_bound(list.begin(), list.end(), record.get(),
+                             [side](const DBoundRecord* a, const DBoundRecord* b) { return a->*side < b->*side; });
         list.insert(at, record.get());
     };
     insertSorted(byLeft_, &DBoundRecord::left);
@@ -235,13 +235,13 @@ void DLayer::measureLargestRecord()
 }
 
 // The bound records whose `side` lies in [low, high], from a list sorted by that side.
-static std::pair<size_t, size_t> recordsWithSideIn(const std::vector<DBoundRecord*>& list,
-                                                   int32_t DBoundRecord::*side, int64_t low, int64_t high)
+static std::pair<size_t, size_t> recordsWithSideIn(const std::vector<DBoundRecord*>& list, int32_t DBoundRecord::*side,
+                                                   int64_t low, int64_t high)
 {
     const auto first = std::lower_bound(list.begin(), list.end(), low,
                                         [side](const DBoundRecord* r, int64_t v) { return r->*side < v; });
-    const auto end = std::upper_bound(first, list.end(), high,
-                                      [side](int64_t v, const DBoundRecord* r) { return v < r->*side; });
+    const auto end =
+        std::upper_bound(first, list.end(), high, [side](int64_t v, const DBoundRecord* r) { return v < r->*side; });
     return {static_cast<size_t>(first - list.begin()), static_cast<size_t>(end - list.begin())};
 }
 
@@ -337,11 +337,12 @@ void DLayer::PackIndexes()
     };
     for (auto* list : {&byLeft_, &byRight_, &byTop_, &byBottom_})
         list->erase(std::remove_if(list->begin(), list->end(), isDropped), list->end());
-    records_.erase(std::remove_if(records_.begin(), records_.end(),
-                                  [&](const auto& record) { return isDropped(record.get()); }),
-                   records_.end());
+    records_.erase(
+        std::remove_if(records_.begin(), records_.end(), [&](const auto& record) { return isDropped(record.get()); }),
+        records_.end());
     const auto indexedEnd = entities_.begin() + std::min(indexedCount_, Count());
-    indexedCount_ = static_cast<int32_t>(std::count_if(entities_.begin(), indexedEnd, [](DEntity* e) { return e != nullptr; }));
+    indexedCount_ =
+        static_cast<int32_t>(std::count_if(entities_.begin(), indexedEnd, [](DEntity* e) { return e != nullptr; }));
     entities_.erase(std::remove(entities_.begin(), entities_.end(), nullptr), entities_.end());
 }
 

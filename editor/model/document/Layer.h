@@ -148,7 +148,7 @@ private:
     std::vector<DEntity*> visibleList_;
     bool sorted_ = false;
     int32_t capacity_ = 0;
-    int64_t largestWidth_ = 0;  // of any bound record, kept by SortIndexes
+    int64_t largestWidth_ = 0; // of any bound record, kept by SortIndexes
     int64_t largestHeight_ = 0;
     int32_t lastQueryExamined_ = 0;
     int32_t indexedCount_ = 0; // entries covered by bound records; later ones have none yet

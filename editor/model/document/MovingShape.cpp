@@ -6,10 +6,8 @@
 
 namespace tevra::model {
 
-DMovingShape::DMovingShape(DShape& owner)
-    : DShape(owner.host(), owner.screenMetrics(), owner.colors()), owner_(&owner)
-{
-}
+DMovingShape::DMovingShape(DShape& owner) : DShape(owner.host(), owner.screenMetrics(), owner.colors()), owner_(&owner)
+{}
 
 void DMovingShape::Release(DMovingShape* shape)
 {

@@ -58,7 +58,7 @@ public:
     ShapeReference(ShapeReference&& other) noexcept : shape_(std::exchange(other.shape_, nullptr)) {}
     // Another reference to a shape of a derived class.
     template <class Other>
-        requires std::is_convertible_v<Other*, Shape*>
+    requires std::is_convertible_v<Other*, Shape*>
     explicit ShapeReference(const ShapeReference<Other>& other) : shape_(other.get())
     {
         if (shape_)

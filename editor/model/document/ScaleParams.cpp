@@ -7,7 +7,7 @@
 namespace tevra::model {
 
 const std::array<std::string_view, kScaleCount> ScaleNames = {
-    "1: 1", "1: 50", "1: 200", "1: 500", "1: 1000", "1: 2000",
+    "1: 1",    "1: 50",    "1: 200",   "1: 500",   "1: 1000",   "1: 2000",
     "1: 5000", "1: 10000", "1: 20000", "1: 25000", "1: 200000", "1: 1000000",
 };
 
@@ -127,9 +127,9 @@ bool isValidZoom(double zoom)
 bool isUsableScaleRecord(const DScaleParams& r)
 {
     const auto positiveFinite = [](double v) { return std::isfinite(v) && v > 0.0; };
-    return isValidZoom(r.Zoom) && positiveFinite(r.PixelsPerUnitX) && positiveFinite(r.PixelsPerUnitY)
-        && r.StepX > 0 && r.StepY > 0 && r.MinStepX > 0 && r.MinStepY > 0 && r.MaxStepX > 0 && r.MaxStepY > 0
-        && r.ScaleIndex >= 0 && r.ScaleIndex < kScaleCount;
+    return isValidZoom(r.Zoom) && positiveFinite(r.PixelsPerUnitX) && positiveFinite(r.PixelsPerUnitY) && r.StepX > 0 &&
+           r.StepY > 0 && r.MinStepX > 0 && r.MinStepY > 0 && r.MaxStepX > 0 && r.MaxStepY > 0 && r.ScaleIndex >= 0 &&
+           r.ScaleIndex < kScaleCount;
 }
 
 bool RepairScaleRecord(DScaleParams& r, int32_t width, int32_t height, double mx, double my)

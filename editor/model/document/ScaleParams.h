@@ -41,13 +41,13 @@ int32_t scaleDenominator(double factor);
 
 // Fills every field except ScaleIndex from Zoom, GridRequested and the requested steps for a
 // surface of the given size and pixels per millimetre; returns the record as well.
-DScaleParams& ComputeScaleRecord(DScaleParams& record, int32_t surfaceWidth, int32_t surfaceHeight,
-                                 double pixelsPerMmX, double pixelsPerMmY);
+DScaleParams& ComputeScaleRecord(DScaleParams& record, int32_t surfaceWidth, int32_t surfaceHeight, double pixelsPerMmX,
+                                 double pixelsPerMmY);
 
 // The live version of the limits used by the grid dialog: recomputes pixels per unit, the
 // step bounds and clamps the steps in effect, following GridShown.
-void RecalcScaleLimits(DScaleParams& record, int32_t screenWidth, int32_t screenHeight,
-                       double pixelsPerMmX, double pixelsPerMmY);
+void RecalcScaleLimits(DScaleParams& record, int32_t screenWidth, int32_t screenHeight, double pixelsPerMmX,
+                       double pixelsPerMmY);
 
 // True when a zoom lies in the range of the scale list (a finite value in 1e-6..1).
 bool isValidZoom(double zoom);
@@ -60,7 +60,7 @@ bool isUsableScaleRecord(const DScaleParams& record);
 // by the factor of the record's scale index; when that index is not a scale either, the answer
 // is false (the record cannot be used). A record whose derived fields are unusable is
 // recomputed for the surface. Answers true when the record is usable afterwards.
-bool RepairScaleRecord(DScaleParams& record, int32_t surfaceWidth, int32_t surfaceHeight,
-                       double pixelsPerMmX, double pixelsPerMmY);
+bool RepairScaleRecord(DScaleParams& record, int32_t surfaceWidth, int32_t surfaceHeight, double pixelsPerMmX,
+                       double pixelsPerMmY);
 
 } // namespace tevra::model

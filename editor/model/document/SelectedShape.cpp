@@ -24,8 +24,8 @@ uint64_t lastChangeTime = 0;
 bool hasCaptionKind(const DEntity& entity)
 {
     const uint8_t kind = entity.kind();
-    return kind == kKindObject || kind == kKindPipe || kind == kKindConstruction
-        || kind == kKindProportionalConstruction;
+    return kind == kKindObject || kind == kKindPipe || kind == kKindConstruction ||
+           kind == kKindProportionalConstruction;
 }
 
 } // namespace

@@ -22,12 +22,14 @@
 namespace tevra::model {
 
 DShape::DShape(DocumentHost& host, const ScreenMetrics& screen, const DShapeColors& colors)
-    : host_(&host), screenWidth_(screen.widthPixels), screenHeight_(screen.heightPixels),
-      extents_(std::make_shared<DShapeExtents>()), colors_(colors),
+    : host_(&host),
+      screenWidth_(screen.widthPixels),
+      screenHeight_(screen.heightPixels),
+      extents_(std::make_shared<DShapeExtents>()),
+      colors_(colors),
       pixelsPerMmX_(pixelsPerMillimetre(screen.widthPixels, screen.widthMillimetres)),
       pixelsPerMmY_(pixelsPerMillimetre(screen.heightPixels, screen.heightMillimetres))
-{
-}
+{}
 
 DShape::~DShape()
 {
@@ -69,8 +71,8 @@ void DShape::installLayer(int number, std::unique_ptr<DLayer> layer)
     layers_.at(static_cast<size_t>(number)) = std::move(layer);
 }
 
-std::unique_ptr<DShape> DShape::Create(DocumentHost& host, const ScreenMetrics& screen,
-                                       const DShapeExtents& extents, const DShapeColors& colors)
+std::unique_ptr<DShape> DShape::Create(DocumentHost& host, const ScreenMetrics& screen, const DShapeExtents& extents,
+                                       const DShapeColors& colors)
 {
     std::unique_ptr<DShape> shape(new DShape(host, screen, colors));
     shape->initNewDocument(extents);
@@ -270,9 +272,8 @@ void DShape::writeBody(tevra::ByteWriter& out) const
         layer(number).saveToStream(out);
 }
 
-std::unique_ptr<DShape> DShape::CreateFromStream(DocumentHost& host, const ScreenMetrics& screen,
-                                                 tevra::ByteReader& in, const DShapeColors& colors,
-                                                 IConverter* converter)
+std::unique_ptr<DShape> DShape::CreateFromStream(DocumentHost& host, const ScreenMetrics& screen, tevra::ByteReader& in,
+                                                 const DShapeColors& colors, IConverter* converter)
 {
     std::unique_ptr<DShape> shape(new DShape(host, screen, colors));
     shape->readBodyWith(in, converter);

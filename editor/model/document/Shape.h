@@ -61,8 +61,8 @@ struct GridSide {
 class DShape {
 public:
     // A new, empty scheme.
-    static std::unique_ptr<DShape> Create(DocumentHost& host, const ScreenMetrics& screen,
-                                          const DShapeExtents& extents, const DShapeColors& colors);
+    static std::unique_ptr<DShape> Create(DocumentHost& host, const ScreenMetrics& screen, const DShapeExtents& extents,
+                                          const DShapeColors& colors);
     // A scheme read from a body stream; throws SilentAbort when the body cannot be read.
     static std::unique_ptr<DShape> CreateFromStream(DocumentHost& host, const ScreenMetrics& screen,
                                                     tevra::ByteReader& in, const DShapeColors& colors,
@@ -386,8 +386,7 @@ private:
     void askForObjectName(DEntity& entity, tevra::dbf::Table& entityTable, const std::string& suffix);
     void readBody(tevra::ByteReader& in);
     void rebuildInLineObjectLayer();
-    void computeGridSide(int32_t reference, int32_t viewSize, int32_t step, GridSide& before,
-                         GridSide& after) const;
+    void computeGridSide(int32_t reference, int32_t viewSize, int32_t step, GridSide& before, GridSide& after) const;
     void paintGrid(Canvas& canvas, const PixelRect& clip);
     void paintSheetFrame(Canvas& canvas);
 
@@ -395,8 +394,8 @@ private:
     bool rotateMode_ = false;
     int64_t shapeId_ = 0;
     IConverter* converter_ = nullptr;
-    std::string bodyAsRead_;       // see keepBodyAsRead; empty when none is kept
-    std::string ownFormAsRead_;    // writeBody's bytes at the moment the body was kept
+    std::string bodyAsRead_;    // see keepBodyAsRead; empty when none is kept
+    std::string ownFormAsRead_; // writeBody's bytes at the moment the body was kept
     PixelPoint reference_;
     PixelPoint origin_;
     int32_t screenWidth_ = 0;

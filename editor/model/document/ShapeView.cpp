@@ -122,8 +122,7 @@ int32_t DShape::SnapWorldY(int32_t sy) const
 
 // --- painting -----------------------------------------------------------------------------
 
-void DShape::computeGridSide(int32_t reference, int32_t viewSize, int32_t step, GridSide& before,
-                             GridSide& after) const
+void DShape::computeGridSide(int32_t reference, int32_t viewSize, int32_t step, GridSide& before, GridSide& after) const
 {
     if (viewSize < reference)
         before.count = reference / step - (reference - viewSize) / step - 1;

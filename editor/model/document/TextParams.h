@@ -33,11 +33,11 @@ struct DTextParams {
     // that point of the text block.
     uint8_t anchor = 0;
     uint8_t alignment = kAlignLeft;
-    std::string face;   // font face, ANSI code page
-    uint8_t style = 0;  // TextStyleBit
-    int16_t angle = 0;  // tenths of a degree, counter-clockwise on screen
-    int16_t height = 16; // font height in pixels at the reference scale
-    float referenceScale = 0.0f; // the document's pixels per world unit on x when the height was set
+    std::string face;               // font face, ANSI code page
+    uint8_t style = 0;              // TextStyleBit
+    int16_t angle = 0;              // tenths of a degree, counter-clockwise on screen
+    int16_t height = 16;            // font height in pixels at the reference scale
+    float referenceScale = 0.0f;    // the document's pixels per world unit on x when the height was set
     std::vector<std::string> lines; // ANSI code page
 
     int anchorColumn() const { return anchor / 3; }

@@ -22,8 +22,7 @@ class DeletionCollector {
 public:
     DeletionCollector(DShape& shape, TDeleteRestore& record, bool remove)
         : shape_(shape), record_(record), remove_(remove)
-    {
-    }
+    {}
 
     // The entity and its caption: owner-link and Status states, list indexes, the removed bit.
     void collect(DEntity& entity)

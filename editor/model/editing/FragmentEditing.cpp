@@ -38,8 +38,8 @@ void DFragment::editMouseUp(DShape& shape, int button, int shift, int x, int y)
             if (ResizedFrame(points, bounds)) {
                 newFirstCorner = bounds.topLeft;
                 newSecondCorner = bounds.bottomRight;
-                scale_.resize = {oldFirstCorner, oldSecondCorner, ResizeDelta.x, ResizeDelta.y, ResizeHandleKind,
-                                 FrameHandleFlags};
+                scale_.resize = {oldFirstCorner, oldSecondCorner,  ResizeDelta.x,
+                                 ResizeDelta.y,  ResizeHandleKind, FrameHandleFlags};
                 scale_.resizeOffset = GetResizeOffset();
                 scale_.frame = {oldFirstCorner, oldSecondCorner};
                 scale_.newFirst = newFirstCorner;
@@ -73,8 +73,7 @@ void DFragment::editMouseUp(DShape& shape, int button, int shift, int x, int y)
         }
         const PixelRect after = RedrawRect(shape);
         InvalidateRect(shape, {std::min(redrawBefore.left, after.left), std::min(redrawBefore.top, after.top),
-                               std::max(redrawBefore.right, after.right),
-                               std::max(redrawBefore.bottom, after.bottom)});
+                               std::max(redrawBefore.right, after.right), std::max(redrawBefore.bottom, after.bottom)});
     }
     pendingEdit_ = Edit::None;
     editShape_.reset();
@@ -99,8 +98,8 @@ void DFragment::RecordEditMove(THistoryList& history, const PointArray& oldVerti
             recorded.newFirst = vertices()[0];
             recorded.newSecond = vertices()[2];
         }
-        history.Add(std::make_unique<TShapeScale>(editShape_, recorded, WorldBounds{newFirstCorner, newSecondCorner},
-                                                  before_));
+        history.Add(
+            std::make_unique<TShapeScale>(editShape_, recorded, WorldBounds{newFirstCorner, newSecondCorner}, before_));
         break;
     }
     case Edit::None:

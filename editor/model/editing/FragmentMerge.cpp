@@ -229,7 +229,8 @@ void DShape::MergeFragment(DEntity& fragmentEntity, const std::vector<bool>& lay
     host().setCursor(CursorShape::Default);
 }
 
-void DShape::RecordMerge(DEntity& fragmentEntity, const std::vector<bool>& layerFlags, const std::vector<DEntity*>& noted)
+void DShape::RecordMerge(DEntity& fragmentEntity, const std::vector<bool>& layerFlags,
+                         const std::vector<DEntity*>& noted)
 {
     THistoryList* history = host().history();
     auto* fragment = dynamic_cast<DInsertedFragment*>(&fragmentEntity);

@@ -9,8 +9,8 @@ constexpr int32_t kCursorInset = 5;
 
 } // namespace
 
-std::optional<PixelPoint> PlaceCursorOnMenuItem(PixelPoint point, const std::vector<MenuItemMetrics>& items,
-                                                int index, const MenuSystemMetrics& metrics)
+std::optional<PixelPoint> PlaceCursorOnMenuItem(PixelPoint point, const std::vector<MenuItemMetrics>& items, int index,
+                                                const MenuSystemMetrics& metrics)
 {
     int32_t offset = 2 * metrics.borderWidth;
     int count = -1;

@@ -32,7 +32,7 @@ struct MenuSystemMetrics {
 // count is `index`, the cursor goes 5 pixels right of the point and half a plain item's height
 // (rounded, halves to even) below the item's top. A separator passed adds its height, any other
 // item its measured height or a plain item's. None when no item matches: the cursor stays.
-std::optional<PixelPoint> PlaceCursorOnMenuItem(PixelPoint point, const std::vector<MenuItemMetrics>& items,
-                                                int index, const MenuSystemMetrics& metrics);
+std::optional<PixelPoint> PlaceCursorOnMenuItem(PixelPoint point, const std::vector<MenuItemMetrics>& items, int index,
+                                                const MenuSystemMetrics& metrics);
 
 } // namespace tevra::model

@@ -308,7 +308,8 @@ void DInLineObject::editMouseUp(DShape& shape, int button, int shift, int x, int
 {
     if ((testState(kStateMoving) || testState(kStateRotating)) && testState(kStateOutlineShown)) {
         objectPlacementBeforeSlide = placement();
-        placement() = {static_cast<int16_t>(DPolyline::HitSegmentIndex), static_cast<float>(DPolyline::HitSegmentRatio)};
+        placement() = {static_cast<int16_t>(DPolyline::HitSegmentIndex),
+                       static_cast<float>(DPolyline::HitSegmentRatio)};
     }
     DObject::editMouseUp(shape, button, shift, x, y);
 }

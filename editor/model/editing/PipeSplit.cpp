@@ -121,11 +121,11 @@ void DPipe::ReattachEnd(DShape& shape, int end, DObject& target)
     if (SeekRecord(shape, sections)) {
         const std::string* found = target.GetName(shape);
         const std::string newName = found != nullptr ? storage::TrimBlanks(*found) : std::string();
-        const std::vector<std::string> fields =
-            end == 0 ? std::vector<std::string>{"Tip1", "Nomer1", "Naim1"} : std::vector<std::string>{"Tip2", "Nomer2", "Naim2"};
+        const std::vector<std::string> fields = end == 0 ? std::vector<std::string>{"Tip1", "Nomer1", "Naim1"}
+                                                         : std::vector<std::string>{"Tip2", "Nomer2", "Naim2"};
         // The old values are the fields as they stand, so undo gives the old end back whole.
-        AddRecordState(*record, *sections, {std::to_string(target.TipCode()), std::to_string(target.entityId()), newName},
-                       {}, fields);
+        AddRecordState(*record, *sections,
+                       {std::to_string(target.TipCode()), std::to_string(target.entityId()), newName}, {}, fields);
         sections->unlock();
         if (!oldName.empty())
             renameInLineRefs(shape, oldName, newName, record.get());
@@ -189,8 +189,8 @@ std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)
     {
         // The halves' new captions look like the old section's caption.
         const auto* caption = dynamic_cast<const DText*>(this->caption());
-        PresetTextParamsScope preset(shape.host(), caption != nullptr ? std::optional<DTextParams>(caption->textParams())
-                                                                      : std::nullopt);
+        PresetTextParamsScope preset(
+            shape.host(), caption != nullptr ? std::optional<DTextParams>(caption->textParams()) : std::nullopt);
         a = &makeHalf(StartObject, first, false);
         b = &makeHalf(EndObject, second, true);
         SplitLengths(shape, *a, *b);

@@ -131,8 +131,8 @@ void DPolyline::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
         RotateDragCopies(StraightenToAxis(DragStart, mouse, StraightenToleranceFor(shape, DragStart, mouse)));
     } else if (testState(kStateVertexMove) && !testState(kStateDependent)) {
         if (!dragSources().empty()) {
-            const DKeyPoint& vertex = *keyPoints()[static_cast<size_t>(std::clamp<int32_t>(
-                HitIndex, 0, static_cast<int32_t>(keyPoints().size()) - 1))];
+            const DKeyPoint& vertex = *keyPoints()[static_cast<size_t>(
+                std::clamp<int32_t>(HitIndex, 0, static_cast<int32_t>(keyPoints().size()) - 1))];
             *dragCopies().front()->position =
                 shape.scale().GridShown ? mouse : StraightenDraggedVertex(shape, vertex, mouse);
         }

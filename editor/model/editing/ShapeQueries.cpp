@@ -18,8 +18,8 @@ void DShape::CalcExtent(DShapeExtents& result, float factor)
         const DLayer& source = layer(number);
         if (!source.visible() || source.byLeft().empty())
             continue;
-        const PixelRect own{source.byLeft().front()->left, source.byTop().front()->top,
-                            source.byRight().back()->right, source.byBottom().back()->bottom};
+        const PixelRect own{source.byLeft().front()->left, source.byTop().front()->top, source.byRight().back()->right,
+                            source.byBottom().back()->bottom};
         if (!any) {
             bounds = own;
             any = true;

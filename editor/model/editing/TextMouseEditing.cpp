@@ -147,8 +147,8 @@ void DText::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
             const double dy = corner.y - vertex.y;
             const double r = std::hypot(dx, dy);
             const double d = std::atan2(dy, dx);
-            shownOutline.push_back({vertex.x + roundEven(r * std::cos(d + dragTurn)),
-                                    vertex.y + roundEven(r * std::sin(d + dragTurn))});
+            shownOutline.push_back(
+                {vertex.x + roundEven(r * std::cos(d + dragTurn)), vertex.y + roundEven(r * std::sin(d + dragTurn))});
         }
         shownLeaderEnd = vertices().front();
     } else {
@@ -253,7 +253,8 @@ void DResText::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
     WorldPoint pointer{x, y};
     if (testState(kStateMoving) && !testState(kStateDependent)) {
         const WorldPoint anchor = GetAnchor();
-        const WorldPoint straightened = StraightenToAxis(anchor, pointer, StraightenToleranceFor(shape, anchor, pointer));
+        const WorldPoint straightened =
+            StraightenToAxis(anchor, pointer, StraightenToleranceFor(shape, anchor, pointer));
         if (straightened != pointer)
             shape.MovePointerTo(shape.WorldToScreen(straightened));
         pointer = straightened;
@@ -366,7 +367,8 @@ void DInLineResText::editMouseUp(DShape& shape, int button, int shift, int x, in
             canvas->pen = pen;
         }
         if (slidePoint != anchorPoint_ && DPolyline::HitSegmentIndex >= 0) {
-            placement_ = {static_cast<int16_t>(DPolyline::HitSegmentIndex), static_cast<float>(DPolyline::HitSegmentRatio)};
+            placement_ = {static_cast<int16_t>(DPolyline::HitSegmentIndex),
+                          static_cast<float>(DPolyline::HitSegmentRatio)};
             PlaceOnPipe(shape);
             sizeChanged(shape);
             if (THistoryList* history = shape.host().history())

@@ -323,8 +323,8 @@ void DInsertedFragment::drawBody(DShape& shape, Canvas& canvas)
 
 void DInsertedFragment::mergeByChoice(DShape& scheme)
 {
-    std::optional<std::vector<bool>> flags =
-        ShowInsertFragmentDialog ? ShowInsertFragmentDialog(scheme, *own_) : std::optional<std::vector<bool>>(AllLayers());
+    std::optional<std::vector<bool>> flags = ShowInsertFragmentDialog ? ShowInsertFragmentDialog(scheme, *own_)
+                                                                      : std::optional<std::vector<bool>>(AllLayers());
     if (!flags)
         return;
     scheme.MergeFragment(*this, *flags);

@@ -88,7 +88,8 @@ void DInsertedShape::LetGoOfMergedEntities()
             if (!entity)
                 continue;
             const int32_t index = entity->listIndex() - 1;
-            const bool schemeHolds = index >= 0 && index < target.Count() && target.entities()[static_cast<size_t>(index)] == entity;
+            const bool schemeHolds =
+                index >= 0 && index < target.Count() && target.entities()[static_cast<size_t>(index)] == entity;
             if (!schemeHolds)
                 stillOwn.push_back(entity);
         }

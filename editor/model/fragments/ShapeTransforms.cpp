@@ -298,7 +298,8 @@ void ShapeRotate(DMovingShape& shape, WorldPoint point, WorldPoint centre)
             MoveVertices(*entity, true, turn);
             if (auto* object = dynamic_cast<DObject*>(entity); object && entity->kind() == kKindObject)
                 object->setAngle(static_cast<float>(object->angle() - theta));
-            if (auto* text = dynamic_cast<DText*>(entity); text && !(entity->layerNumber() >= 8 && entity->layerNumber() <= 11))
+            if (auto* text = dynamic_cast<DText*>(entity);
+                text && !(entity->layerNumber() >= 8 && entity->layerNumber() <= 11))
                 text->textParams().angle = TurnedTextAngle(text->textParams().angle, theta);
             MoveUnselectedCaption(owner, members, *entity, turn);
             if (DMovingShape* nested = InsertedFragmentShape(*entity))
@@ -323,7 +324,8 @@ auto ScaleRuleFor(const DEntity& entity, const ShapeScaleArgs& args)
     int64_t width = static_cast<int64_t>(r.oldSecond.x) - r.oldFirst.x;
     int64_t height = static_cast<int64_t>(r.oldFirst.y) - r.oldSecond.y;
     WorldPoint change{r.widthChange, r.heightChange};
-    if (entity.kind() == kKindProportionalConstruction && std::min(std::abs(r.widthChange), std::abs(r.heightChange)) == 0) {
+    if (entity.kind() == kKindProportionalConstruction &&
+        std::min(std::abs(r.widthChange), std::abs(r.heightChange)) == 0) {
         width = static_cast<int64_t>(args.frame.bottomRight.x) - args.frame.topLeft.x;
         height = static_cast<int64_t>(args.frame.topLeft.y) - args.frame.bottomRight.y;
         change = args.resizeOffset;

@@ -85,10 +85,12 @@ void EmptyLayerEntry(DShape& shape, DEntity& entity)
 } // namespace
 
 TMoveEntity::TMoveEntity(DEntity& e, PointArray oldPoints, PointArray newPoints, bool followFlag)
-    : THistoryRecord(HistoryKind::MoveEntity), entity(&e), follow(followFlag), oldVertices(std::move(oldPoints)),
+    : THistoryRecord(HistoryKind::MoveEntity),
+      entity(&e),
+      follow(followFlag),
+      oldVertices(std::move(oldPoints)),
       newVertices(std::move(newPoints))
-{
-}
+{}
 
 void TMoveEntity::apply(HistoryOwner& owner, bool undo)
 {
@@ -104,8 +106,7 @@ void TMoveEntity::apply(HistoryOwner& owner, bool undo)
 
 TRotateEntity::TRotateEntity(DEntity& e, double oldValue, double newValue)
     : THistoryRecord(HistoryKind::RotateEntity), entity(&e), oldAngle(oldValue), newAngle(newValue)
-{
-}
+{}
 
 void TRotateEntity::apply(HistoryOwner& owner, bool undo)
 {
@@ -198,8 +199,8 @@ double EntityAngle(const DEntity& entity)
 
 void RecordMove(THistoryList& history, DEntity& entity, const PointArray& oldVertices)
 {
-    auto record = std::make_unique<TMoveEntity>(entity, oldVertices, entity.vertices(),
-                                                entity.testState(kStateDependent));
+    auto record =
+        std::make_unique<TMoveEntity>(entity, oldVertices, entity.vertices(), entity.testState(kStateDependent));
     if (DShape* shape = history.document())
         entity.SaveOwnerLinkState(*shape, *record);
     history.Add(std::move(record));

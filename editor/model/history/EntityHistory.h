@@ -19,7 +19,7 @@ public:
     void apply(HistoryOwner& owner, bool undo) override;
 
     DEntity* entity;
-    bool follow;             // moved along with another entity: that one repaints
+    bool follow; // moved along with another entity: that one repaints
     PointArray oldVertices;
     PointArray newVertices;
 };

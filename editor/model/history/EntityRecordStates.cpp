@@ -59,7 +59,8 @@ void DObject::SaveOwnerLinkState(DShape& shape, THistoryRecord& record)
     if (table == nullptr || !SeekRecord(shape, table))
         return;
     const auto* deletion = dynamic_cast<const TDeleteRestore*>(&record);
-    const DEntity* container = deletion && deletion->removed ? nullptr : ContainingConstruction(shape, vertices().front());
+    const DEntity* container =
+        deletion && deletion->removed ? nullptr : ContainingConstruction(shape, vertices().front());
     AddRecordState(record, *table,
                    {container ? std::to_string(container->TipCode()) : std::string(),
                     container ? std::to_string(container->entityId()) : std::string()},

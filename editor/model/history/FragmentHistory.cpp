@@ -26,8 +26,7 @@ DShape& DocumentOf(HistoryOwner& owner)
 
 TShapeOffset::TShapeOffset(ShapeReference<DMovingShape> movedShape, int32_t x, int32_t y)
     : THistoryRecord(HistoryKind::ShapeOffset), shape(std::move(movedShape)), dx(x), negDx(-x), dy(y), negDy(-y)
-{
-}
+{}
 
 // The frame's own move record of the group reindexes and repaints.
 void TShapeOffset::apply(HistoryOwner& /*owner*/, bool undo)
@@ -47,10 +46,12 @@ void TShapeOffset::dispose(HistoryOwner& /*owner*/, DisposeMode /*mode*/)
 
 TShapeRotate::TShapeRotate(ShapeReference<DMovingShape> turnedShape, WorldPoint p, WorldPoint c,
                            std::optional<ShapeSnapshot> geometryBefore)
-    : THistoryRecord(HistoryKind::ShapeRotate), shape(std::move(turnedShape)), point(p), centre(c),
+    : THistoryRecord(HistoryKind::ShapeRotate),
+      shape(std::move(turnedShape)),
+      point(p),
+      centre(c),
       before(std::move(geometryBefore))
-{
-}
+{}
 
 void TShapeRotate::apply(HistoryOwner& owner, bool undo)
 {
@@ -70,12 +71,14 @@ void TShapeRotate::dispose(HistoryOwner& /*owner*/, DisposeMode /*mode*/)
 
 // --- kind 13 ---------------------------------------------------------------------------------
 
-TShapeScale::TShapeScale(ShapeReference<DMovingShape> scaledShape, const ShapeScaleArgs& resize,
-                         WorldBounds after, std::optional<ShapeSnapshot> geometryBefore)
-    : THistoryRecord(HistoryKind::ShapeScale), shape(std::move(scaledShape)), args(resize), frameAfter(after),
+TShapeScale::TShapeScale(ShapeReference<DMovingShape> scaledShape, const ShapeScaleArgs& resize, WorldBounds after,
+                         std::optional<ShapeSnapshot> geometryBefore)
+    : THistoryRecord(HistoryKind::ShapeScale),
+      shape(std::move(scaledShape)),
+      args(resize),
+      frameAfter(after),
       before(std::move(geometryBefore))
-{
-}
+{}
 
 ShapeScaleArgs TShapeScale::reversed() const
 {

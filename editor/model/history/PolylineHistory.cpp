@@ -23,10 +23,12 @@ DShape& DocumentOf(HistoryOwner& owner)
 } // namespace
 
 TAddDeletePoint::TAddDeletePoint(DPolyline& line, WorldPoint at, int32_t vertexIndex, bool insertedFlag)
-    : THistoryRecord(HistoryKind::AddDeletePoint), polyline(&line), point(at), index(vertexIndex),
+    : THistoryRecord(HistoryKind::AddDeletePoint),
+      polyline(&line),
+      point(at),
+      index(vertexIndex),
       inserted(insertedFlag)
-{
-}
+{}
 
 void TAddDeletePoint::savePlacements()
 {
@@ -57,10 +59,12 @@ void TAddDeletePoint::apply(HistoryOwner& owner, bool undo)
 }
 
 TReattachPipeEnd::TReattachPipeEnd(DPipe& section, int32_t keyPoint, DObject& afterObject, DObject& beforeObject)
-    : THistoryRecord(HistoryKind::ReattachPipeEnd), keyPointIndex(keyPoint), pipe(&section), after(&afterObject),
+    : THistoryRecord(HistoryKind::ReattachPipeEnd),
+      keyPointIndex(keyPoint),
+      pipe(&section),
+      after(&afterObject),
       before(&beforeObject)
-{
-}
+{}
 
 void TReattachPipeEnd::apply(HistoryOwner& owner, bool undo)
 {

@@ -9,8 +9,7 @@ namespace tevra::model {
 
 TScaleChange::TScaleChange(const DScaleParams& before, const DScaleParams& after)
     : THistoryRecord(HistoryKind::ScaleChange), oldScale(before), newScale(after)
-{
-}
+{}
 
 void TScaleChange::apply(HistoryOwner& owner, bool undo)
 {
@@ -19,8 +18,7 @@ void TScaleChange::apply(HistoryOwner& owner, bool undo)
     owner.applyScale();
 }
 
-void RecordZoomChange(THistoryList& history, const DScaleParams& before, const DScaleParams& after,
-                      bool addToHistory)
+void RecordZoomChange(THistoryList& history, const DScaleParams& before, const DScaleParams& after, bool addToHistory)
 {
     if (history.applying())
         return; // the zoom of an undo or redo is that record's own change

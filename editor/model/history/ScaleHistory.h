@@ -19,8 +19,7 @@ public:
 // A zoom change: merged into the scale record at the history's cursor when there is one (the redo
 // tail is dropped first, so an undone record is never grown); otherwise a new record, added only
 // with addToHistory.
-void RecordZoomChange(THistoryList& history, const DScaleParams& before, const DScaleParams& after,
-                      bool addToHistory);
+void RecordZoomChange(THistoryList& history, const DScaleParams& before, const DScaleParams& after, bool addToHistory);
 // A scale chosen in the grid dialog: always a record of its own.
 void AddScaleChange(THistoryList& history, const DScaleParams& before, const DScaleParams& after);
 

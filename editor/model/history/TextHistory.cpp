@@ -20,10 +20,13 @@ void Refresh(HistoryOwner& owner, DEntity& entity)
 } // namespace
 
 TTextParamsChange::TTextParamsChange(DText& t, Colour colour, DTextParams params)
-    : THistoryRecord(HistoryKind::TextParams), text(&t), newColour(colour), oldColour(t.params().penColour),
-      newParams(std::move(params)), oldParams(t.textParams())
-{
-}
+    : THistoryRecord(HistoryKind::TextParams),
+      text(&t),
+      newColour(colour),
+      oldColour(t.params().penColour),
+      newParams(std::move(params)),
+      oldParams(t.textParams())
+{}
 
 void TTextParamsChange::apply(HistoryOwner& owner, bool undo)
 {
@@ -33,11 +36,13 @@ void TTextParamsChange::apply(HistoryOwner& owner, bool undo)
 }
 
 TCaptionAnchor::TCaptionAnchor(DText& c, uint8_t anchorBefore, WorldPoint positionBefore)
-    : THistoryRecord(HistoryKind::CaptionAnchor), caption(&c), newAnchor(c.textParams().anchor),
-      oldAnchor(anchorBefore), newPosition(c.vertices().empty() ? WorldPoint{} : c.vertices().front()),
+    : THistoryRecord(HistoryKind::CaptionAnchor),
+      caption(&c),
+      newAnchor(c.textParams().anchor),
+      oldAnchor(anchorBefore),
+      newPosition(c.vertices().empty() ? WorldPoint{} : c.vertices().front()),
       oldPosition(positionBefore)
-{
-}
+{}
 
 void TCaptionAnchor::apply(HistoryOwner& owner, bool undo)
 {
@@ -48,10 +53,12 @@ void TCaptionAnchor::apply(HistoryOwner& owner, bool undo)
 }
 
 TMoveInLineObject::TMoveInLineObject(DInLineObject& o, DInLinePlacement placementBefore, bool followFlag)
-    : THistoryRecord(HistoryKind::MoveInLineObject), object(&o), follow(followFlag), before(placementBefore),
+    : THistoryRecord(HistoryKind::MoveInLineObject),
+      object(&o),
+      follow(followFlag),
+      before(placementBefore),
       after(o.placement())
-{
-}
+{}
 
 void TMoveInLineObject::apply(HistoryOwner& owner, bool undo)
 {
@@ -71,10 +78,13 @@ void ChangeTextParams(THistoryList& history, DText& text, Colour colour, DTextPa
 }
 
 TInLineCaptionMove::TInLineCaptionMove(DInLineResText& c, WorldPoint anchorBefore, DInLinePlacement placementBefore)
-    : THistoryRecord(HistoryKind::InLineCaptionMove), caption(&c), newAnchor(c.anchorPoint()), oldAnchor(anchorBefore),
-      newPlacement(c.placement()), oldPlacement(placementBefore)
-{
-}
+    : THistoryRecord(HistoryKind::InLineCaptionMove),
+      caption(&c),
+      newAnchor(c.anchorPoint()),
+      oldAnchor(anchorBefore),
+      newPlacement(c.placement()),
+      oldPlacement(placementBefore)
+{}
 
 void TInLineCaptionMove::apply(HistoryOwner& owner, bool undo)
 {

@@ -32,10 +32,11 @@ bool Recording(const THistoryList& history)
 } // namespace
 
 TTrackBarMove::TTrackBarMove(int orientationOfBar, int32_t oldValue, int32_t newValue)
-    : THistoryRecord(HistoryKind::TrackBarMove), orientation(orientationOfBar), oldPosition(oldValue),
+    : THistoryRecord(HistoryKind::TrackBarMove),
+      orientation(orientationOfBar),
+      oldPosition(oldValue),
       newPosition(newValue)
-{
-}
+{}
 
 void TTrackBarMove::apply(HistoryOwner& owner, bool undo)
 {
@@ -54,10 +55,14 @@ void TPan::apply(HistoryOwner& owner, bool undo)
 }
 
 TZoom::TZoom(int32_t oldV, int32_t oldH, int32_t newV, int32_t newH, double oldFactor, double newFactor)
-    : THistoryRecord(HistoryKind::Zoom), oldVertical(oldV), oldHorizontal(oldH), newVertical(newV),
-      newHorizontal(newH), oldZoom(oldFactor), newZoom(newFactor)
-{
-}
+    : THistoryRecord(HistoryKind::Zoom),
+      oldVertical(oldV),
+      oldHorizontal(oldH),
+      newVertical(newV),
+      newHorizontal(newH),
+      oldZoom(oldFactor),
+      newZoom(newFactor)
+{}
 
 void TZoom::apply(HistoryOwner& owner, bool undo)
 {
@@ -72,10 +77,12 @@ void TZoom::apply(HistoryOwner& owner, bool undo)
 }
 
 TScrollBoth::TScrollBoth(int32_t oldH, int32_t oldV, int32_t newH, int32_t newV)
-    : THistoryRecord(HistoryKind::ScrollBoth), oldHorizontal(oldH), oldVertical(oldV), newHorizontal(newH),
+    : THistoryRecord(HistoryKind::ScrollBoth),
+      oldHorizontal(oldH),
+      oldVertical(oldV),
+      newHorizontal(newH),
       newVertical(newV)
-{
-}
+{}
 
 void TScrollBoth::apply(HistoryOwner& owner, bool undo)
 {
@@ -120,8 +127,7 @@ void RecordPan(THistoryList& history, const PanRecord& pan)
     history.Add(std::make_unique<TPan>(pan));
 }
 
-void RecordWheelZoom(THistoryList& history, int32_t newVertical, int32_t newHorizontal,
-                     double oldZoom, double newZoom)
+void RecordWheelZoom(THistoryList& history, int32_t newVertical, int32_t newHorizontal, double oldZoom, double newZoom)
 {
     if (auto* last = static_cast<TZoom*>(history.RecordToMergeInto(HistoryKind::Zoom))) {
         last->newVertical = newVertical;
@@ -133,8 +139,7 @@ void RecordWheelZoom(THistoryList& history, int32_t newVertical, int32_t newHori
     AddZoom(history, newVertical, newHorizontal, oldZoom, newZoom);
 }
 
-void AddZoom(THistoryList& history, int32_t newVertical, int32_t newHorizontal, double oldZoom,
-             double newZoom)
+void AddZoom(THistoryList& history, int32_t newVertical, int32_t newHorizontal, double oldZoom, double newZoom)
 {
     const HistoryOwner& owner = history.owner();
     history.Add(std::make_unique<TZoom>(owner.trackBarPosition(1), owner.trackBarPosition(0), newVertical,

@@ -16,7 +16,7 @@ public:
     TTrackBarMove(int orientation, int32_t oldPosition, int32_t newPosition);
     void apply(HistoryOwner& owner, bool undo) override;
 
-    int orientation;              // 0 horizontal, 1 vertical
+    int orientation; // 0 horizontal, 1 vertical
     int32_t oldPosition;
     int32_t newPosition;
 };
@@ -70,10 +70,8 @@ void RecordScrollBoth(THistoryList& history, int32_t oldHorizontal, int32_t oldV
 void RecordPan(THistoryList& history, const PanRecord& pan);
 // A zoom step of the wheel: the zoom record at the cursor takes the new positions and factor and
 // runs again; otherwise a new record (the old values are the present ones) is added and run.
-void RecordWheelZoom(THistoryList& history, int32_t newVertical, int32_t newHorizontal,
-                     double oldZoom, double newZoom);
+void RecordWheelZoom(THistoryList& history, int32_t newVertical, int32_t newHorizontal, double oldZoom, double newZoom);
 // A zoom of its own (zoom all, the zoom frame): a new record, added and run; never merged.
-void AddZoom(THistoryList& history, int32_t newVertical, int32_t newHorizontal, double oldZoom,
-             double newZoom);
+void AddZoom(THistoryList& history, int32_t newVertical, int32_t newHorizontal, double oldZoom, double newZoom);
 
 } // namespace tevra::model

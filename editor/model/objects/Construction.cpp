@@ -156,9 +156,10 @@ void DConstruction::FillRecord(DShape& shape, dbf::Table& table, const std::stri
             return;
         if (dbf::Table* entityTable = shape.host().FindOpenTable(SchemeTableName(shape, std::string()))) {
             // Without the name tag every name counts as unique (as IsObjectNameUnique).
-            const std::string name = entityTable->select_tag("NaimByObj") == dbf::ErrorCode::Ok
-                                         ? storage::MakeUniqueObjectNameIn(*entityTable, shape.DefaultObjectName(*this), kind())
-                                         : shape.DefaultObjectName(*this);
+            const std::string name =
+                entityTable->select_tag("NaimByObj") == dbf::ErrorCode::Ok
+                    ? storage::MakeUniqueObjectNameIn(*entityTable, shape.DefaultObjectName(*this), kind())
+                    : shape.DefaultObjectName(*this);
             storage::ThrowIfRefused(SetFieldText(table, "Naim", name));
         }
         return;
@@ -224,9 +225,12 @@ int32_t DProportionalConstruction::ResizeHandleKind = 0;
 int32_t DProportionalConstruction::TipCode() const
 {
     switch (SymbolIndex()) {
-    case 0: return 31;
-    case 1: return 32;
-    default: return 5;
+    case 0:
+        return 31;
+    case 1:
+        return 32;
+    default:
+        return 5;
     }
 }
 
@@ -269,15 +273,40 @@ WorldPoint DProportionalConstruction::ResizePointWithin(const WorldBounds& bound
     int64_t ux = 0;
     int64_t uy = 0;
     switch (flags) {
-    case 1: ux = maxX - x; uy = maxY - y; break;
-    case 2: ux = x - minX; uy = y - maxY; break;
-    case 4: ux = x - minX; uy = y - minY; break;
-    case 8: ux = minX - x; uy = maxY - y; break;
-    case 5: ux = x - maxX; uy = y - minY; break;
-    case 6: ux = x - minX; uy = y - minY; break;
-    case 9: ux = maxX - x; uy = maxY - y; break;
-    case 10: ux = minX - x; uy = maxY - y; break;
-    default: return before;
+    case 1:
+        ux = maxX - x;
+        uy = maxY - y;
+        break;
+    case 2:
+        ux = x - minX;
+        uy = y - maxY;
+        break;
+    case 4:
+        ux = x - minX;
+        uy = y - minY;
+        break;
+    case 8:
+        ux = minX - x;
+        uy = maxY - y;
+        break;
+    case 5:
+        ux = x - maxX;
+        uy = y - minY;
+        break;
+    case 6:
+        ux = x - minX;
+        uy = y - minY;
+        break;
+    case 9:
+        ux = maxX - x;
+        uy = maxY - y;
+        break;
+    case 10:
+        ux = minX - x;
+        uy = maxY - y;
+        break;
+    default:
+        return before;
     }
     const int64_t width = maxX - minX;
     const int64_t height = maxY - minY;

@@ -41,8 +41,7 @@ public:
     // bound yet). Heat-network schemes only; tables that are not open are skipped.
     // With a history record the changes go into it as record states (written when it is added,
     // undone with it) instead of into the tables at once.
-    void BindObjectsInside(DShape& shape, bool removing = false, bool adding = false,
-                           THistoryRecord* record = nullptr);
+    void BindObjectsInside(DShape& shape, bool removing = false, bool adding = false, THistoryRecord* record = nullptr);
     // A recorded change of the building (move, vertex, deletion or restoration) re-binds the
     // objects inside it within that record: a deletion unbinds them, a creation binds only.
     void SaveOwnerLinkState(DShape& shape, THistoryRecord& record) override;

@@ -20,8 +20,7 @@ constexpr Colour kInLineObjectFill = 0x00FFFF;
 
 } // namespace
 
-DInLineObject& AddInLineObject(int symbolIndex, DPolyline& polyline, DShape& shape, float position,
-                               int segmentNumber)
+DInLineObject& AddInLineObject(int symbolIndex, DPolyline& polyline, DShape& shape, float position, int segmentNumber)
 {
     auto object = std::make_unique<DInLineObject>();
     // An object on a polyline carries its subtype negated.

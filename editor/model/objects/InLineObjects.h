@@ -14,7 +14,6 @@ class DShape;
 // number counts from 1 (0 and numbers beyond the last segment are taken into range), position
 // along the segment 0..1; pen colour the polyline's, fill colour yellow. The polyline owns it and
 // it is listed on the layer of objects on pipes. Nothing is drawn and no record written.
-DInLineObject& AddInLineObject(int symbolIndex, DPolyline& polyline, DShape& shape, float position,
-                               int segmentNumber);
+DInLineObject& AddInLineObject(int symbolIndex, DPolyline& polyline, DShape& shape, float position, int segmentNumber);
 
 } // namespace tevra::model

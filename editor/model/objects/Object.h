@@ -20,7 +20,6 @@ class THistoryList;
 
 class DPolyline;
 
-
 // Absolute subtypes of the objects on a pipe.
 constexpr int kValveSubtype = 8;
 constexpr int kCompensatorSubtype = 9;

@@ -43,8 +43,15 @@ bool hasField(dbf::Table& table, std::string_view field)
 bool HasOwnerLink(int absoluteSubtype)
 {
     switch (absoluteSubtype) {
-    case 0: case 1: case 3: case 4: case 5: case 7: return true;
-    default: return false;
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+    case 7:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -52,8 +59,7 @@ namespace {
 
 bool carriesPipeData(int absoluteSubtype)
 {
-    return absoluteSubtype == kValveSubtype || absoluteSubtype == kDrainSubtype ||
-           absoluteSubtype == kAirVentSubtype;
+    return absoluteSubtype == kValveSubtype || absoluteSubtype == kDrainSubtype || absoluteSubtype == kAirVentSubtype;
 }
 
 } // namespace
@@ -61,10 +67,14 @@ bool carriesPipeData(int absoluteSubtype)
 Colour ValveStateColour(uint8_t state)
 {
     switch (state & (kSupplyClosed | kReturnClosed)) {
-    case 0: return 0xFFFFFF;
-    case kSupplyClosed: return 0xFF00FF;
-    case kReturnClosed: return 0x00FFFF;
-    default: return 0x000000;
+    case 0:
+        return 0xFFFFFF;
+    case kSupplyClosed:
+        return 0xFF00FF;
+    case kReturnClosed:
+        return 0x00FFFF;
+    default:
+        return 0x000000;
     }
 }
 
@@ -93,9 +103,10 @@ void DObject::FillRecord(DShape& shape, dbf::Table& table, const std::string& su
         if (hasField(table, "Naim")) {
             if (dbf::Table* entityTable = shape.host().FindOpenTable(SchemeTableName(shape, std::string()))) {
                 // Without the name tag every name counts as unique (as IsObjectNameUnique).
-                const std::string name = entityTable->select_tag("NaimByObj") == dbf::ErrorCode::Ok
-                                             ? storage::MakeUniqueObjectNameIn(*entityTable, shape.DefaultObjectName(*this), kind())
-                                             : shape.DefaultObjectName(*this);
+                const std::string name =
+                    entityTable->select_tag("NaimByObj") == dbf::ErrorCode::Ok
+                        ? storage::MakeUniqueObjectNameIn(*entityTable, shape.DefaultObjectName(*this), kind())
+                        : shape.DefaultObjectName(*this);
                 writes += SetFieldText(table, "Naim", name);
             }
         }
@@ -145,7 +156,8 @@ std::vector<DEntity*> DObject::CollectPipes() const
         return pipes;
     for (const DKeyPoint* attached : keyPoints().front()->attached) {
         DEntity* owner = attached ? attached->owner : nullptr;
-        if (owner != nullptr && owner->kind() == kKindPipe && std::find(pipes.begin(), pipes.end(), owner) == pipes.end())
+        if (owner != nullptr && owner->kind() == kKindPipe &&
+            std::find(pipes.begin(), pipes.end(), owner) == pipes.end())
             pipes.push_back(owner);
     }
     return pipes;

@@ -151,8 +151,7 @@ bool DPipe::RebindEnd(DShape& shape, int end, std::string& text)
         }
         table->unlock();
     } else {
-        text = "Участок с идентификатором <" + std::to_string(entityId()) +
-               "> не привязан к объекту расчетной схемы";
+        text = "Участок с идентификатором <" + std::to_string(entityId()) + "> не привязан к объекту расчетной схемы";
     }
     shape.host().CloseSchemeTable(tableName);
     return bound;
@@ -216,9 +215,15 @@ void DPipe::completeOnEnd(DShape& shape)
         for (const storage::LineTypeElement& element : lineType->elements) {
             int segmentNumber = 0;
             switch (element.placement) {
-            case storage::LinePlacement::FirstSegment: segmentNumber = 0; break;
-            case storage::LinePlacement::MiddleSegment: segmentNumber = s / 2 + 1; break;
-            default: segmentNumber = s; break;
+            case storage::LinePlacement::FirstSegment:
+                segmentNumber = 0;
+                break;
+            case storage::LinePlacement::MiddleSegment:
+                segmentNumber = s / 2 + 1;
+                break;
+            default:
+                segmentNumber = s;
+                break;
             }
             AddInLineObject(element.symbolIndex, *this, shape, static_cast<float>(element.position), segmentNumber);
         }

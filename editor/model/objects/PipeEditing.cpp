@@ -17,7 +17,9 @@ namespace {
 class SuspendedEnds {
 public:
     explicit SuspendedEnds(DEntity& pipe)
-        : first_(*pipe.keyPoints().front()), last_(*pipe.keyPoints().back()), firstTarget_(first_.connected),
+        : first_(*pipe.keyPoints().front()),
+          last_(*pipe.keyPoints().back()),
+          firstTarget_(first_.connected),
           lastTarget_(last_.connected)
     {
         first_.connected = nullptr;

@@ -38,8 +38,8 @@ bool DPolygon::ContainsPoint(WorldPoint point) const
         const bool between = (a.x < x && x < b.x) || (b.x < x && x < a.x);
         if (!between)
             continue;
-        crossings.push_back(a.y + int64_t{roundEven(static_cast<long double>(x - a.x) * (int64_t{b.y} - a.y)
-                                                    / (int64_t{b.x} - a.x))});
+        crossings.push_back(
+            a.y + int64_t{roundEven(static_cast<long double>(x - a.x) * (int64_t{b.y} - a.y) / (int64_t{b.x} - a.x))});
     }
     std::sort(crossings.begin(), crossings.end(), std::greater<>());
     for (size_t k = 1; k < crossings.size(); k += 2)

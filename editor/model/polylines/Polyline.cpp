@@ -26,8 +26,7 @@ constexpr size_t kSmallestEntityRecord = 8 + 26 + 1 + 4;
 
 PixelRect unite(const PixelRect& a, const PixelRect& b)
 {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
 // An index rectangle (reference point at the screen centre) in the document's view pixels.

@@ -59,20 +59,20 @@ bool DPolyline::HitSegment(const DShape& shape, int32_t i, WorldPoint point, int
 
     const auto remember = [&] {
         HitSegmentIndex = i;
-        HitSegmentRatio = static_cast<double>(std::hypot(static_cast<long double>(x - a.x), static_cast<long double>(y - a.y))
-                                              / std::hypot(static_cast<long double>(int64_t{b.x} - a.x),
-                                                           static_cast<long double>(int64_t{b.y} - a.y)));
+        HitSegmentRatio = static_cast<double>(
+            std::hypot(static_cast<long double>(x - a.x), static_cast<long double>(y - a.y)) /
+            std::hypot(static_cast<long double>(int64_t{b.x} - a.x), static_cast<long double>(int64_t{b.y} - a.y)));
         return true;
     };
     if (strictlyBetween(x, a.x, b.x)) {
-        const int64_t yl = a.y + int64_t{roundEven(static_cast<long double>(x - a.x) * (int64_t{b.y} - a.y)
-                                                   / (int64_t{b.x} - a.x))};
+        const int64_t yl =
+            a.y + int64_t{roundEven(static_cast<long double>(x - a.x) * (int64_t{b.y} - a.y) / (int64_t{b.x} - a.x))};
         if (std::llabs(y - yl) * sy <= 5)
             return remember();
     }
     if (strictlyBetween(y, a.y, b.y)) {
-        const int64_t xl = a.x + int64_t{roundEven(static_cast<long double>(y - a.y) * (int64_t{b.x} - a.x)
-                                                   / (int64_t{b.y} - a.y))};
+        const int64_t xl =
+            a.x + int64_t{roundEven(static_cast<long double>(y - a.y) * (int64_t{b.x} - a.x) / (int64_t{b.y} - a.y))};
         if (std::llabs(x - xl) * sx <= 5)
             return remember();
     }

@@ -57,8 +57,8 @@ int32_t DPolyline::Length(const PointArray& points, bool lastOnly) const
     for (int64_t k = first; k <= count - 2; ++k) {
         const WorldPoint& a = points[static_cast<size_t>(k)];
         const WorldPoint& b = points[static_cast<size_t>(k + 1)];
-        sum += roundEven(std::hypot(static_cast<long double>(int64_t{b.x} - a.x),
-                                    static_cast<long double>(int64_t{b.y} - a.y)));
+        sum += roundEven(
+            std::hypot(static_cast<long double>(int64_t{b.x} - a.x), static_cast<long double>(int64_t{b.y} - a.y)));
     }
     return roundEven(static_cast<long double>(sum));
 }
@@ -95,8 +95,8 @@ std::string DPolyline::LengthAndAreaText(char decimalSeparator) const
     const auto metres = [decimalSeparator](long double value) {
         return tevra::FormatGeneralFloat(static_cast<double>(value), decimalSeparator);
     };
-    const std::string text = "Длина: " + metres(Length() / 1000.0L) + " [" + metres(Length(true) / 1000.0L)
-        + "] (м) ;   Площадь: " + metres(Area() / 1000000.0L) + " кв. м";
+    const std::string text = "Длина: " + metres(Length() / 1000.0L) + " [" + metres(Length(true) / 1000.0L) +
+                             "] (м) ;   Площадь: " + metres(Area() / 1000000.0L) + " кв. м";
     return tevra::fromUtf8(tevra::CodePage::Ansi1251, text);
 }
 

@@ -153,7 +153,8 @@ WorldPoint StraightenDraggedVertex(const DShape& shape, const DKeyPoint& vertex,
         if (n->next && n->next != &vertex)
             around.afterNext = *n->next->position;
     }
-    return StraightenVertexBetween(around, m, [&](WorldPoint q, WorldPoint t) { return StraightenToleranceFor(shape, q, t); });
+    return StraightenVertexBetween(around, m,
+                                   [&](WorldPoint q, WorldPoint t) { return StraightenToleranceFor(shape, q, t); });
 }
 
 } // namespace tevra::model

@@ -7,8 +7,8 @@ namespace tevra::model {
 
 bool FigureKey::operator==(const FigureKey& other) const
 {
-    return kind == other.kind && points == other.points && penRgb == other.penRgb && penWidth == other.penWidth
-        && penStyle == other.penStyle && brushRgb == other.brushRgb && brushStyle == other.brushStyle;
+    return kind == other.kind && points == other.points && penRgb == other.penRgb && penWidth == other.penWidth &&
+           penStyle == other.penStyle && brushRgb == other.brushRgb && brushStyle == other.brushStyle;
 }
 
 size_t FigureKeyHash::operator()(const FigureKey& key) const

@@ -51,7 +51,11 @@ ImageCanvas::ImageCanvas(int32_t width, int32_t height)
 }
 
 ImageCanvas::ImageCanvas(ImageCanvas&& other) noexcept
-    : Canvas(other), font_(other.font_), current_(other.current_), clip_(other.clip_), clipped_(other.clipped_),
+    : Canvas(other),
+      font_(other.font_),
+      current_(other.current_),
+      clip_(other.clip_),
+      clipped_(other.clipped_),
       figures_(std::move(other.figures_))
 {
     // The painter belongs to the image object it was begun on, so it ends before the image moves.
@@ -198,10 +202,14 @@ void ImageCanvas::span(int32_t left, int32_t right, int32_t y, uint32_t rgb, Pen
 bool ImageCanvas::penDrawsAt(int step) const
 {
     switch (pen.style) {
-    case PenStyle::Solid: return true;
-    case PenStyle::Dash: return step % 9 < 6;
-    case PenStyle::Dot: return step % 2 == 0;
-    case PenStyle::Clear: return false;
+    case PenStyle::Solid:
+        return true;
+    case PenStyle::Dash:
+        return step % 9 < 6;
+    case PenStyle::Dot:
+        return step % 2 == 0;
+    case PenStyle::Clear:
+        return false;
     }
     return true;
 }
@@ -210,8 +218,8 @@ void ImageCanvas::thinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
     // Bresenham's line without its end pixel, as the desktop draws a line to a point. A line
     // wholly outside the clip sets no pixel: it is not walked.
-    if (std::max(x0, x1) < clip_.left || std::min(x0, x1) >= clip_.right || std::max(y0, y1) < clip_.top
-        || std::min(y0, y1) >= clip_.bottom)
+    if (std::max(x0, x1) < clip_.left || std::min(x0, x1) >= clip_.right || std::max(y0, y1) < clip_.top ||
+        std::min(y0, y1) >= clip_.bottom)
         return;
     const uint32_t rgb = colourToRgb(pen.colour);
     takePixels();
@@ -274,17 +282,18 @@ void ImageCanvas::drawFigure(FigureKind kind, const std::vector<PixelPoint>& poi
     // A figure wholly outside the clip sets no pixel (the pen reaches at most its width and
     // the round caps beyond the points).
     const int32_t reach = std::max(1, pen.width) + 2;
-    if (points.empty() || int64_t{right} + reach < clip_.left || int64_t{left} - reach >= clip_.right
-        || int64_t{bottom} + reach < clip_.top || int64_t{top} - reach >= clip_.bottom)
+    if (points.empty() || int64_t{right} + reach < clip_.left || int64_t{left} - reach >= clip_.right ||
+        int64_t{bottom} + reach < clip_.top || int64_t{top} - reach >= clip_.bottom)
         return;
-    const bool small = !points.empty() && int64_t{right} - left <= FigureCache::kLargestSide
-        && int64_t{bottom} - top <= FigureCache::kLargestSide;
+    const bool small = !points.empty() && int64_t{right} - left <= FigureCache::kLargestSide &&
+                       int64_t{bottom} - top <= FigureCache::kLargestSide;
     if (pen.mode != PenMode::Copy || !small) {
         const int64_t boxLeft = int64_t{left} - reach;
         const int64_t boxTop = int64_t{top} - reach;
         const int64_t boxRight = int64_t{right} + reach + 1;
         const int64_t boxBottom = int64_t{bottom} + reach + 1;
-        const bool cut = boxLeft < clip_.left || boxTop < clip_.top || boxRight > clip_.right || boxBottom > clip_.bottom;
+        const bool cut =
+            boxLeft < clip_.left || boxTop < clip_.top || boxRight > clip_.right || boxBottom > clip_.bottom;
         // A box this small that meets the clip lies near the image, so its sides fit in int32.
         if (cut && (boxRight - boxLeft) * (boxBottom - boxTop) <= kLargestWholeArea) {
             drawWhole({static_cast<int32_t>(boxLeft), static_cast<int32_t>(boxTop), static_cast<int32_t>(boxRight),
@@ -314,8 +323,8 @@ void ImageCanvas::drawFigure(FigureKind kind, const std::vector<PixelPoint>& poi
     if (!sprite) {
         FigureSprite drawn;
         drawn.offset = {-margin, -margin};
-        drawn.image = QImage(right - left + 2 * margin + 1, bottom - top + 2 * margin + 1,
-                             QImage::Format_ARGB32_Premultiplied);
+        drawn.image =
+            QImage(right - left + 2 * margin + 1, bottom - top + 2 * margin + 1, QImage::Format_ARGB32_Premultiplied);
         drawn.image.fill(Qt::transparent);
         std::vector<PixelPoint> shifted;
         for (const PixelPoint& p : key.points)
@@ -330,8 +339,7 @@ void ImageCanvas::drawFigure(FigureKind kind, const std::vector<PixelPoint>& poi
     CopySprite(sprite->image, left + sprite->offset.x, top + sprite->offset.y, image_, clip_);
 }
 
-void ImageCanvas::drawWhole(const PixelRect& box, const std::vector<PixelPoint>& points, bool withPen,
-                            bool withBrush,
+void ImageCanvas::drawWhole(const PixelRect& box, const std::vector<PixelPoint>& points, bool withPen, bool withBrush,
                             const std::function<void(QPainter&, const std::vector<PixelPoint>&)>& draw)
 {
     // The figure is drawn whole on an image of its own holding the pixels under it (a not-XOR
@@ -450,8 +458,8 @@ void ImageCanvas::ellipse(int32_t left, int32_t top, int32_t right, int32_t bott
 {
     drawFigure(FigureKind::Ellipse, {{left, top}, {right, bottom}}, true, true,
                [](QPainter& qt, const std::vector<PixelPoint>& corners) {
-                   qt.drawEllipse(QRect(QPoint(corners[0].x, corners[0].y),
-                                        QPoint(corners[1].x - 1, corners[1].y - 1)));
+                   qt.drawEllipse(
+                       QRect(QPoint(corners[0].x, corners[0].y), QPoint(corners[1].x - 1, corners[1].y - 1)));
                });
 }
 

@@ -90,7 +90,7 @@ private:
     mutable std::unique_ptr<QPainter> painter_;
     uchar* bits_ = nullptr;
     qsizetype stride_ = 0;
-    PixelRect clip_;     // where drawing may write: the whole image unless a clip is set
+    PixelRect clip_; // where drawing may write: the whole image unless a clip is set
     bool clipped_ = false;
     FigureCache figures_;
 };

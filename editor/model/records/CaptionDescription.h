@@ -12,9 +12,9 @@
 namespace tevra::model {
 
 struct DResTextDescription {
-    uint8_t captionKind = 9;  // entity kind of the caption: 8 text, 9 result text, 10 on a pipe
-    int32_t layer = 10;       // the caption layer that receives it
-    DDatabaseDescription table; // the table holding the record the lines are computed from
+    uint8_t captionKind = 9;              // entity kind of the caption: 8 text, 9 result text, 10 on a pipe
+    int32_t layer = 10;                   // the caption layer that receives it
+    DDatabaseDescription table;           // the table holding the record the lines are computed from
     std::vector<std::string> expressions; // OEM code page
 };
 

@@ -22,12 +22,12 @@ bool DEntity::CopyRecords(DShape& shape, int status, const std::string& destName
     bool copied = false;
     storage::FieldWrites writes;
     for (const DDatabaseDescription& table : *description) {
-        dbf::Table* destination =
-            shape.host().FindOpenTable(destDir + storage::TableNameIn(table, destName));
+        dbf::Table* destination = shape.host().FindOpenTable(destDir + storage::TableNameIn(table, destName));
         dbf::Table* source = shape.host().FindOpenTable(srcDir + storage::TableNameIn(table, srcName));
         if (destination == nullptr || source == nullptr)
             continue;
-        if (source->select_tag("entityID") != dbf::ErrorCode::Ok || !storage::SeekEntityID(*source, "EntityID", entityId()))
+        if (source->select_tag("entityID") != dbf::ErrorCode::Ok ||
+            !storage::SeekEntityID(*source, "EntityID", entityId()))
             continue;
         if (source == destination) {
             if (storage::AppendRecord(*destination) != dbf::ErrorCode::Ok)

@@ -66,10 +66,9 @@ std::string cutToFieldDecimals(const dbf::FieldInfo& field, std::string value)
 
 void reportFillError(const std::string& suffix)
 {
-    currentUiServices().showMessage(MessageKind::Error, "Нарушение структуры базы данных",
-                                    "База данных <" + toUtf8(CodePage::Ansi1251, suffix) +
-                                        "> - (добавление параметров)",
-                                    MessageButtons::Ok);
+    currentUiServices().showMessage(
+        MessageKind::Error, "Нарушение структуры базы данных",
+        "База данных <" + toUtf8(CodePage::Ansi1251, suffix) + "> - (добавление параметров)", MessageButtons::Ok);
 }
 
 } // namespace
@@ -98,8 +97,8 @@ std::string DEntity::ReadField(const DShape& shape, bool seek, dbf::Table* table
     return table->field_text(table->field_index(field));
 }
 
-storage::FieldWriteResult DEntity::WriteField(const DShape& shape, bool seek, dbf::Table* table,
-                                              std::string_view field, std::string value) const
+storage::FieldWriteResult DEntity::WriteField(const DShape& shape, bool seek, dbf::Table* table, std::string_view field,
+                                              std::string value) const
 {
     storage::FieldWriteResult skipped;
     skipped.field = std::string(field);
@@ -153,7 +152,8 @@ bool DEntity::WriteRecords(DShape& shape, bool update)
             }
             FillRecord(shape, *table, tableDescription.suffix);
             if (storage::TrimBlanks(tableDescription.suffix).empty()) {
-                storage::ThrowIfRefused(storage::EngineWriteResult(table->file_name(), "", table->select_tag(kEntityIdTag)));
+                storage::ThrowIfRefused(
+                    storage::EngineWriteResult(table->file_name(), "", table->select_tag(kEntityIdTag)));
                 storage::ThrowIfRefused(markLaterDuplicates(*table, idText));
             }
         } catch (const storage::FieldWriteError& refused) {
@@ -191,8 +191,8 @@ storage::FieldWriteResult writeStatusWhenDifferent(dbf::Table& table, int status
     const int index = table.field_index("Status");
     if (index >= 0) {
         dbf::Record wanted = table.blank_record();
-        if (wanted.set_text(index, std::to_string(status)) == dbf::ErrorCode::Ok
-            && table.field_text(index) == wanted.field(index))
+        if (wanted.set_text(index, std::to_string(status)) == dbf::ErrorCode::Ok &&
+            table.field_text(index) == wanted.field(index))
             return {};
     }
     return SetFieldText(table, "Status", std::to_string(status));
@@ -232,7 +232,8 @@ void DEntity::SetName(DShape& shape, const std::string& name, bool propagate)
 {
     if (dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, std::string()))) {
         const std::string previousTag = table->selected_tag();
-        if (table->select_tag(kEntityIdTag) == dbf::ErrorCode::Ok && storage::SeekEntityID(*table, "EntityID", entityId())) {
+        if (table->select_tag(kEntityIdTag) == dbf::ErrorCode::Ok &&
+            storage::SeekEntityID(*table, "EntityID", entityId())) {
             storage::ReportFieldWriteFailure(storage::kTableErrorCaption, SetFieldText(*table, "Add1", name));
             if (propagate)
                 UpdateNameReferences(shape, name);

@@ -9,10 +9,14 @@ namespace tevra::model {
 std::string NameTableSuffix(int kind, int subtype)
 {
     switch (kind) {
-    case kKindObject: return ObjectTableSuffix(subtype < 0 ? -subtype : subtype);
-    case kKindConstruction: return "bui";
-    case kKindProportionalConstruction: return "k-k";
-    default: return {};
+    case kKindObject:
+        return ObjectTableSuffix(subtype < 0 ? -subtype : subtype);
+    case kKindConstruction:
+        return "bui";
+    case kKindProportionalConstruction:
+        return "k-k";
+    default:
+        return {};
     }
 }
 

@@ -35,8 +35,8 @@ std::optional<int64_t> SeekableId(std::string_view field)
 // go() reads the file's record count anew each time.
 bool MoveTo(dbf::Table& table, int64_t recno)
 {
-    if (table.skip(recno - table.record_number()) == dbf::ErrorCode::Ok && !table.eof()
-        && table.record_number() == recno)
+    if (table.skip(recno - table.record_number()) == dbf::ErrorCode::Ok && !table.eof() &&
+        table.record_number() == recno)
         return true;
     return table.go(recno) == dbf::ErrorCode::Ok;
 }
@@ -65,9 +65,10 @@ RecordStatusPass::TableRecords& RecordStatusPass::recordsOf(dbf::Table& table)
         if (!id)
             continue;
         // The tag orders equal keys by record number: the first in the file is the one found.
-        records.byEntity.try_emplace(*id, FoundRecord{record.record_number(),
-                                                      shapeField >= 0 ? storage::TrimBlanks(record.field(shapeField)) : "",
-                                                      std::string(records.statusField >= 0 ? record.field(records.statusField) : "")});
+        records.byEntity.try_emplace(
+            *id,
+            FoundRecord{record.record_number(), shapeField >= 0 ? storage::TrimBlanks(record.field(shapeField)) : "",
+                        std::string(records.statusField >= 0 ? record.field(records.statusField) : "")});
     }
     records.hasShapeId = shapeField >= 0;
     return records;
@@ -95,8 +96,8 @@ void RecordStatusPass::Mark(const DEntity& entity)
                 // each record written; when others hold a record, each write locks its own.
                 if (!records.lockedWhole)
                     records.lockedWhole = table->lock_file() == dbf::ErrorCode::Ok;
-                if (MoveTo(*table, found->second.recno)
-                    && table->write_field(records.statusField, std::to_string(status_)) == dbf::ErrorCode::Ok)
+                if (MoveTo(*table, found->second.recno) &&
+                    table->write_field(records.statusField, std::to_string(status_)) == dbf::ErrorCode::Ok)
                     found->second.statusBytes = std::string(wanted.field(records.statusField));
             }
         }

@@ -28,7 +28,8 @@ void DShape::SetRecordsStatus(const std::vector<int>& layerNumbers, int status)
     RecordStatusPass pass(*this, status);
     const bool allLayers = layerNumbers.size() == 1 && layerNumbers.front() == -1;
     for (int number = 0; number < kLayerCount; ++number) {
-        const bool listed = allLayers || std::find(layerNumbers.begin(), layerNumbers.end(), number) != layerNumbers.end();
+        const bool listed =
+            allLayers || std::find(layerNumbers.begin(), layerNumbers.end(), number) != layerNumbers.end();
         if (!listed)
             continue;
         const std::vector<DEntity*> entities = layer(number).entities(); // a copy, as the layer's own visit
@@ -84,10 +85,17 @@ std::string DShape::DefaultObjectName(const DEntity& entity) const
 {
     std::string base;
     switch (entity.kind()) {
-    case kKindObject: base = host().objectNamePrefix(std::abs(entity.Subtype())); break;
-    case kKindConstruction: base = "\xc4\xee\xec-"; break; // "Дом-" in the ANSI code page
-    case kKindProportionalConstruction: base = host().constructionNamePrefix(entity.params().perKindByte); break;
-    default: break;
+    case kKindObject:
+        base = host().objectNamePrefix(std::abs(entity.Subtype()));
+        break;
+    case kKindConstruction:
+        base = "\xc4\xee\xec-";
+        break; // "Дом-" in the ANSI code page
+    case kKindProportionalConstruction:
+        base = host().constructionNamePrefix(entity.params().perKindByte);
+        break;
+    default:
+        break;
     }
     return tevra::AnsiToOemStr(base);
 }
@@ -123,8 +131,8 @@ void DShape::askForObjectName(DEntity& entity, dbf::Table& entityTable, const st
     if (cards == nullptr)
         return;
     host().CentreEntity(entity);
-    const std::string proposal = tevra::OemToAnsiStr(
-        storage::MakeUniqueObjectNameIn(entityTable, DefaultObjectName(entity), entity.kind()));
+    const std::string proposal =
+        tevra::OemToAnsiStr(storage::MakeUniqueObjectNameIn(entityTable, DefaultObjectName(entity), entity.kind()));
     const std::string answer = cards->changeObjectName(*this, entity, 0, proposal);
     if (answer.empty())
         return;

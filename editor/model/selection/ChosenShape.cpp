@@ -57,8 +57,7 @@ std::vector<DEntity*> PipeEndEntities(const DEntity& pipe)
 
 DChosenShape::DChosenShape(DShape& source, std::string fileName)
     : DShape(source.host(), source.screenMetrics(), source.colors()), fileName_(std::move(fileName))
-{
-}
+{}
 
 std::unique_ptr<DChosenShape> DChosenShape::Create(const std::string& fileName, DShape& source)
 {

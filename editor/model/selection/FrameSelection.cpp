@@ -76,8 +76,9 @@ std::vector<DEntity*> DShape::EntitiesInFrame(PixelPoint p1, PixelPoint p2)
             if (entity->testState(kStateSelected))
                 continue;
             const uint8_t kind = entity->kind();
-            const bool testOutline = isFigureLayer(number)
-                || (number == 3 && (kind == kKindPolyline || kind == kKindPolygon || kind == kKindFilledPolygon));
+            const bool testOutline =
+                isFigureLayer(number) ||
+                (number == 3 && (kind == kKindPolyline || kind == kKindPolygon || kind == kKindFilledPolygon));
             if (!testOutline || frameCatchesOutline(*entity, frame))
                 caught.push_back(entity);
         }

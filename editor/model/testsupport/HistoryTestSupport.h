@@ -120,7 +120,7 @@ public:
     void moveMouseCursor(PixelPoint point) override { cursorMoves.push_back(point); }
     THistoryList* list = nullptr;
     std::vector<PixelPoint> cursorMoves; // where the mouse cursor was put, in order
-    Canvas* canvas = nullptr; // none: drags draw nothing and commit nothing
+    Canvas* canvas = nullptr;            // none: drags draw nothing and commit nothing
 };
 
 // A document for the counting polylines, with its history (the document's own editing
@@ -183,10 +183,7 @@ struct NamedTable {
             throw std::runtime_error("no field changed");
         return std::move(*state);
     }
-    std::string bytes() const
-    {
-        return tevra::testing::readWholeFile(path);
-    }
+    std::string bytes() const { return tevra::testing::readWholeFile(path); }
 
     tevra::testing::TempDir dir;
     std::string path;

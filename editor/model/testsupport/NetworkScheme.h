@@ -19,7 +19,8 @@ public:
     // The tables a heat-network scheme keeps its network in.
     void createNetworkTables()
     {
-        for (const char* suffix : {"", "pos", "tk", "zdv", "pot", "nas", "krd", "uch", "zad", "dre", "voz", "bui", "k-k"})
+        for (const char* suffix :
+             {"", "pos", "tk", "zdv", "pot", "nas", "krd", "uch", "zad", "dre", "voz", "bui", "k-k"})
             createTable(suffix);
     }
 

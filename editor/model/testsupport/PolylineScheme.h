@@ -39,7 +39,8 @@ inline PolylineScheme buildPolylineScheme(DocumentHost& host)
     s.shape = DShape::Create(host, testScreen(), {400000, -400000, 300000, -300000}, builtInShapeColors(0));
     DShape& shape = *s.shape;
 
-    auto line = makePolyline<DPolyline>(shape, makeParams(kKindPolyline, {{0, 0}, {40000, 0}, {40000, 30000}}, 0x008000));
+    auto line =
+        makePolyline<DPolyline>(shape, makeParams(kKindPolyline, {{0, 0}, {40000, 0}, {40000, 30000}}, 0x008000));
     struct Placement {
         int16_t segment;
         float position;

@@ -61,22 +61,13 @@ public:
     }
     void CentreEntity(DEntity& entity) override { centred.push_back(&entity); }
     // "ТК-" for chambers (subtype 4), "Ист-" for everything else; constructions "К<index>-".
-    std::string objectNamePrefix(int subtype) const override
-    {
-        return subtype == 4 ? "\xd2\xca-" : "\xc8\xf1\xf2-";
-    }
+    std::string objectNamePrefix(int subtype) const override { return subtype == 4 ? "\xd2\xca-" : "\xc8\xf1\xf2-"; }
     std::string constructionNamePrefix(int index) const override { return "\xca" + std::to_string(index) + "-"; }
     CardServices* cardServices() override { return &dialog; }
 
     // Creates the scheme table of the suffix (the entity table for "") and opens it.
-    tevra::dbf::Table& createTable(const std::string& suffix)
-    {
-        return createAt(schemeDir() + "s1" + suffix, suffix);
-    }
-    tevra::dbf::Table& createTemplate(const std::string& suffix)
-    {
-        return createAt(templateDir() + suffix, suffix);
-    }
+    tevra::dbf::Table& createTable(const std::string& suffix) { return createAt(schemeDir() + "s1" + suffix, suffix); }
+    tevra::dbf::Table& createTemplate(const std::string& suffix) { return createAt(templateDir() + suffix, suffix); }
     tevra::dbf::Table& table(const std::string& suffix) { return *open.at(schemeDir() + "s1" + suffix); }
 
     tevra::testing::TempDir dir;

@@ -30,16 +30,18 @@ inline SampleScheme buildSampleScheme(DocumentHost& host)
     s.shape = DShape::Create(host, testScreen(), {400000, -400000, 300000, -300000}, builtInShapeColors(0));
     DShape& shape = *s.shape;
 
-    DEntityParams ground =
-        makeParams(kKindPolygon, {{-300000, 200000}, {300000, 200000}, {300000, -200000}, {-300000, -200000}}, 0x808080);
+    DEntityParams ground = makeParams(
+        kKindPolygon, {{-300000, 200000}, {300000, 200000}, {300000, -200000}, {-300000, -200000}}, 0x808080);
     ground.layer = 0;
     shape.addEntity(makeEntity<TestPolyline>(shape, ground, kKindPolygon));
 
     shape.addEntity(makeEntity<TestPolyline>(
-        shape, makeParams(kKindFilledPolygon, {{-250000, 150000}, {-100000, 150000}, {-100000, 50000}}, 0x000080, 0x80FFFF),
+        shape,
+        makeParams(kKindFilledPolygon, {{-250000, 150000}, {-100000, 150000}, {-100000, 50000}}, 0x000080, 0x80FFFF),
         kKindFilledPolygon));
     shape.addEntity(makeEntity<TestPolyline>(
-        shape, makeParams(kKindPolyline, {{-200000, -150000}, {0, -100000}, {150000, -150000}}, 0x008000), kKindPolyline));
+        shape, makeParams(kKindPolyline, {{-200000, -150000}, {0, -100000}, {150000, -150000}}, 0x008000),
+        kKindPolyline));
 
     auto objectA = makeEntity<TestObject>(shape, makeParams(kKindObject, {{-100000, 0}}, 0xFF0000), kKindObject);
     auto objectB = makeEntity<TestObject>(shape, makeParams(kKindObject, {{150000, 50000}}, 0xFF0000), kKindObject);
@@ -55,8 +57,8 @@ inline SampleScheme buildSampleScheme(DocumentHost& host)
         object->setCaption(std::move(caption));
     }
 
-    auto pipe = makeEntity<TestPolyline>(shape, makeParams(kKindPipe, {{-90000, 0}, {0, 0}, {0, 50000}, {140000, 50000}}, 0x0000C0),
-                                         kKindPipe);
+    auto pipe = makeEntity<TestPolyline>(
+        shape, makeParams(kKindPipe, {{-90000, 0}, {0, 0}, {0, 50000}, {140000, 50000}}, 0x0000C0), kKindPipe);
     for (WorldPoint at : {WorldPoint{-50000, 0}, WorldPoint{0, 25000}, WorldPoint{70000, 50000}}) {
         auto valve = makeEntity<TestInLineObject>(shape, makeParams(kKindInLineObject, {at}, 0x00A000));
         valve->segment = static_cast<int16_t>(at.y == 0 ? 0 : at.x == 0 ? 1 : 2);

@@ -17,7 +17,7 @@ template <class State>
 struct SnapshotHistory {
     std::vector<State> snapshots;
     std::vector<int> tags{kNoMerge}; // tags[k]: what the action that led to snapshot k merges with
-    int cursor = -1; // the current state is snapshots[cursor + 1]
+    int cursor = -1;                 // the current state is snapshots[cursor + 1]
 
     State& current() { return snapshots[static_cast<size_t>(cursor + 1)]; }
     int actions() const { return static_cast<int>(snapshots.size()) - 1; }

@@ -9,9 +9,9 @@
 namespace netcalc {
 namespace {
 
-constexpr float kAirTolerance = 0.1f;     // degrees the outlet air may lie off the indoor temperature
+constexpr float kAirTolerance = 0.1f; // degrees the outlet air may lie off the indoor temperature
 constexpr float kLoadToFlow = 1000.0f;
-constexpr int kThrottleStepLimit = 200;   // the throttling settles in far fewer steps
+constexpr int kThrottleStepLimit = 200; // the throttling settles in far fewer steps
 
 float effectiveness(float W, float kF, float Wa)
 {

@@ -23,7 +23,7 @@ struct ServedRecord {
     float surface = 0, kF0 = 0, Qr = 0, r = 0;
     float epsH = 0, epsS = 0, phi = 0;
     float networkMean = 0, circuitMean = 0;
-    float supply = 0;  // τ'
+    float supply = 0; // τ'
     HeatingTemperatures t;
 };
 
@@ -143,8 +143,8 @@ bool CentralPoint::balance()
     }
     const auto a = static_cast<float>(A / in_.Gs);
     const auto tref = A > 0.0 ? static_cast<float>(B / A) : 0.0f;
-    const HotWaterStages s{in_.tau, in_.tc, q_, in_.circulation, in_.circulationTemperature, Gf_, gII_,
-                           gI_, wI_, wII_, epsI_ * capI_.wmin, epsII_ * capII_.wmin};
+    const HotWaterStages s{in_.tau, in_.tc, q_,   in_.circulation,    in_.circulationTemperature, Gf_, gII_,
+                           gI_,     wI_,    wII_, epsI_ * capI_.wmin, epsII_ * capII_.wmin};
     return solveStages(s, a, tref, stages_);
 }
 
@@ -186,8 +186,7 @@ bool CentralPoint::startMeans()
 bool CentralPoint::effectiveness()
 {
     const HeaterGeometry &A = in_.stageOne, &B = in_.stageTwo;
-    if (gII_ > 0.0f &&
-        !partEffectiveness(B, B.sections * B.sectionSurface, gII_, wII_, means_[0], means_[1], epsII_))
+    if (gII_ > 0.0f && !partEffectiveness(B, B.sections * B.sectionSurface, gII_, wII_, means_[0], means_[1], epsII_))
         return false;
     if (in_.preconnected)
         epsI_ = 0;

@@ -18,34 +18,34 @@ namespace netcalc {
 
 // A served consumer with a heating load.
 struct ServedConsumer {
-    int16_t k = 0;                 // consumer index
+    int16_t k = 0; // consumer index
     HeatingScheme scheme = HeatingScheme::dependent;
-    float G = 0;                   // `G_OT`
-    float Q = 0;                   // heating load, Gcal/h
+    float G = 0; // `G_OT`
+    float Q = 0; // heating load, Gcal/h
     float u = 0, T_VN = 0;
-    float t2 = 0;                  // design return temperature
-    float t3 = 0;                  // radiator, or circuit (independent), design supply temperature
-    float delta = 0;               // supply temperature drop from the point to the consumer
+    float t2 = 0;    // design return temperature
+    float t3 = 0;    // radiator, or circuit (independent), design supply temperature
+    float delta = 0; // supply temperature drop from the point to the consumer
     float G_VEN = 0, ventilationLoad = 0, ventilationFactor = 0;
-    HeaterGeometry heater;         // independent system only
-    float circuitFlow = 0;         // independent system only
+    HeaterGeometry heater; // independent system only
+    float circuitFlow = 0; // independent system only
 };
 
 struct ServedConsumerResult {
     int16_t k = 0;
     float phi = 0;
-    float nodeHeat = 0;       // the term added to `NODE_HEAT` of its return node
-    float supply = 0;         // τ' at the consumer
-    float networkReturn = 0;  // tnr
+    float nodeHeat = 0;      // the term added to `NODE_HEAT` of its return node
+    float supply = 0;        // τ' at the consumer
+    float networkReturn = 0; // tnr
     bool heaterStored = false;
     StageResult heaterRecord{};
 };
 
 struct CentralPointInput {
     float th = 0, tc = 0, T_NV = 0, R_T_NV = 0;
-    float tau = 0;                 // the point's supply temperature
-    float hotWaterLoad = 0;        // mean, Gcal/h
-    float Gs = 0;                  // network flow leaving the point's supply node
+    float tau = 0;          // the point's supply temperature
+    float hotWaterLoad = 0; // mean, Gcal/h
+    float Gs = 0;           // network flow leaving the point's supply node
     HeaterGeometry stageOne, stageTwo;
     float circulation = 0, circulationTemperature = 0;
     bool preconnected = false;
@@ -53,7 +53,7 @@ struct CentralPointInput {
 };
 
 struct CentralPointResult {
-    float QI = 0, QII = 0;   // stage heats of all groups
+    float QI = 0, QII = 0; // stage heats of all groups
     float tout = 0;
     float networkReturn = 0; // water leaving stage I
     std::vector<ServedConsumerResult> served;

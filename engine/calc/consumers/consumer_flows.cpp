@@ -14,7 +14,10 @@ namespace {
 constexpr float kFlowToLoad = 0.001f;
 constexpr float kLoadToFlow = 1000.0f;
 
-bool isType(const ConsumerRecord& consumer, std::string_view type) { return beginsWith(consumer.type, type); }
+bool isType(const ConsumerRecord& consumer, std::string_view type)
+{
+    return beginsWith(consumer.type, type);
+}
 
 // The `ctp_list` entry of a central heating point that serves consumers.
 bool servesConsumers(const ConsumerRecord& consumer, std::span<const CentralPointRecord> ctp_list)
@@ -22,7 +25,10 @@ bool servesConsumers(const ConsumerRecord& consumer, std::span<const CentralPoin
     return consumer.ctpListIndex >= 1 && ctp_list[static_cast<size_t>(consumer.ctpListIndex - 1)].servedCount != 0;
 }
 
-float& nodeValue(std::span<float> values, int node) { return values[static_cast<size_t>(node - 1)]; }
+float& nodeValue(std::span<float> values, int node)
+{
+    return values[static_cast<size_t>(node - 1)];
+}
 
 // The closed-system draw: from the supply node to the return node, with its heat.
 void closedDraw(const ConsumerFlowArrays& a, int s, float G, float Q)
@@ -80,28 +86,34 @@ void hotWater(const ConsumerFlowSettings& set, const ConsumerFlowArrays& a, int 
     if (beginsWith(code, text_code::kOpenSystemLetter)) {
         if (record.gvsoIndex >= 1) {
             OpenHotWaterRecord& open = a.gvso[static_cast<size_t>(record.gvsoIndex - 1)];
-            const OpenDraw draw{set.pass, set.heatingFlag, open.intake, set.R_T_GVS, record.circulationFlow,
-                                a.G_OT[static_cast<size_t>(k - 1)], a.G_VEN[static_cast<size_t>(k - 1)], G};
+            const OpenDraw draw{set.pass,
+                                set.heatingFlag,
+                                open.intake,
+                                set.R_T_GVS,
+                                record.circulationFlow,
+                                a.G_OT[static_cast<size_t>(k - 1)],
+                                a.G_VEN[static_cast<size_t>(k - 1)],
+                                G};
             AB_ZABOR(draw, consumer, a.ctp_list, a.tec[static_cast<size_t>(k - 1)], open.supplyShare,
                      nodeValue(a.NODE_Q, s), nodeValue(a.NODE_Q, s + 1));
         }
         G_GVS = G;
         return;
     }
-    const bool sequential = beginsWith(code, text_code::kHotWaterSequential) ||
-                            beginsWith(code, text_code::kHotWaterPreconnected);
+    const bool sequential =
+        beginsWith(code, text_code::kHotWaterSequential) || beginsWith(code, text_code::kHotWaterPreconnected);
     if (sequential) {
         const bool hasLoad = consumer.heatingLoad > 0 || consumer.ventilationLoad > 0;
-        const bool servesOthers = !isType(consumer, text_code::kIndividualHeatingPoint) &&
-                                  servesConsumers(consumer, a.ctp_list);
+        const bool servesOthers =
+            !isType(consumer, text_code::kIndividualHeatingPoint) && servesConsumers(consumer, a.ctp_list);
         const bool standAlone = set.heatingFlag == 0 || (!hasLoad && !servesOthers);
         if (!standAlone) {
             G_GVS = G; // computed with the heating system by the consumer heat module
             return;
         }
     }
-    const bool handledHere = sequential || beginsWith(code, text_code::kHotWaterParallel) ||
-                             beginsWith(code, text_code::kHotWaterMixed);
+    const bool handledHere =
+        sequential || beginsWith(code, text_code::kHotWaterParallel) || beginsWith(code, text_code::kHotWaterMixed);
     if (!handledHere) {
         G_GVS = G;
         return;
@@ -112,11 +124,18 @@ void hotWater(const ConsumerFlowSettings& set, const ConsumerFlowArrays& a, int 
         } else {
             const CentralPointRecord* ctp =
                 consumer.ctpListIndex >= 1 ? &a.ctp_list[static_cast<size_t>(consumer.ctpListIndex - 1)] : nullptr;
-            const HotWaterFlowInputs in{set.pass, set.heatingFlag, &consumer, &record,
+            const HotWaterFlowInputs in{set.pass,
+                                        set.heatingFlag,
+                                        &consumer,
+                                        &record,
                                         &a.podgvs[static_cast<size_t>(record.podgvsIndex - 1)],
-                                        &a.tec[static_cast<size_t>(k - 1)], ctp,
-                                        a.G_OT[static_cast<size_t>(k - 1)], a.G_VEN[static_cast<size_t>(k - 1)],
-                                        set.R_T_GVS, set.R_T_HV, a.log};
+                                        &a.tec[static_cast<size_t>(k - 1)],
+                                        ctp,
+                                        a.G_OT[static_cast<size_t>(k - 1)],
+                                        a.G_VEN[static_cast<size_t>(k - 1)],
+                                        set.R_T_GVS,
+                                        set.R_T_HV,
+                                        a.log};
             if (!hotWaterHeaterFlow(in, G))
                 G = G_GVS; // the model could not run: the consumer keeps its flow
         }
@@ -144,8 +163,8 @@ int AB_ZABOR(const OpenDraw& d, const ConsumerRecord& consumer, std::span<const 
                 return -1;
             t1 = inlet.supplyTemperature;
             t2 = inlet.returnTemperature;
-            const bool centralServing = isType(consumer, text_code::kCentralHeatingPoint) &&
-                                        servesConsumers(consumer, ctp_list);
+            const bool centralServing =
+                isType(consumer, text_code::kCentralHeatingPoint) && servesConsumers(consumer, ctp_list);
             if (!centralServing) {
                 // Mixed with the consumer's own heating and ventilation return.
                 const float Gs = d.G_OT + d.G_VEN;

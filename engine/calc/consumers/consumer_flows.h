@@ -26,7 +26,7 @@ struct ConsumerFlowSettings {
 };
 
 struct ConsumerFlowArrays {
-    std::span<float> NODE_HEAT, NODE_Q; // per node
+    std::span<float> NODE_HEAT, NODE_Q;  // per node
     std::span<float> G_GVS, G_OT, G_VEN; // per consumer
     std::span<const int16_t> SERV_NODE;
     std::span<ConsumerRecord> pab;
@@ -52,7 +52,7 @@ ConsumerFlowFindings computeConsumerFlows(const ConsumerFlowSettings& settings, 
 struct OpenDraw {
     int pass = 0;
     int16_t heatingFlag = 0;
-    char letter = ' ';         // 'П', 'О' or 'С'
+    char letter = ' '; // 'П', 'О' or 'С'
     float R_T_GVS = 0;
     float circulation = 0;
     float G_OT = 0, G_VEN = 0, G = 0;

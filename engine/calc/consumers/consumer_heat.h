@@ -15,22 +15,22 @@ namespace netcalc {
 
 struct HeatingSystemInput {
     float T_NV = 0, R_T_NV = 0, T_VN = 0;
-    float tau = 0;  // network water supply temperature
-    float G = 0;    // network water flow, t/h
-    float Q = 0;    // design heating load, Gcal/h
-    float u = 0;    // mixing coefficient
-    float Gc = 0;   // circuit water flow (independent system; G otherwise)
-    float t2 = 0;   // design return temperature
-    float t3 = 0;   // design radiator (or circuit) supply temperature
+    float tau = 0; // network water supply temperature
+    float G = 0;   // network water flow, t/h
+    float Q = 0;   // design heating load, Gcal/h
+    float u = 0;   // mixing coefficient
+    float Gc = 0;  // circuit water flow (independent system; G otherwise)
+    float t2 = 0;  // design return temperature
+    float t3 = 0;  // design radiator (or circuit) supply temperature
     HeatingScheme scheme = HeatingScheme::dependent;
     HeaterGeometry heater; // independent system only
 };
 
 struct HeatingSystemResult {
-    float heat = 0;             // of all groups, t/h·K (× 0.001 Gcal/h)
-    float networkReturn = 0;    // tnr
-    float circuitSupply = 0;    // tcs
-    float circuitReturn = 0;    // tcr
+    float heat = 0;          // of all groups, t/h·K (× 0.001 Gcal/h)
+    float networkReturn = 0; // tnr
+    float circuitSupply = 0; // tcs
+    float circuitReturn = 0; // tcr
     float heaterEffectiveness = 0, systemEffectiveness = 0;
     float requiredHeat = 0, relativeHeat = 0, designTransfer = 0;
     float networkMean = 0, circuitMean = 0;
@@ -42,10 +42,10 @@ struct HeatingSystemResult {
 // smaller capacity wmin, network flow g1 and circuit flow g2 of one group)
 // and the radiators (εs) balanced against the indoor temperature.
 struct HeatingTemperatures {
-    float circuitReturn = 0;  // tcr
-    float heaterHeat = 0;     // of one group
-    float networkReturn = 0;  // tnr
-    float circuitSupply = 0;  // tcs
+    float circuitReturn = 0; // tcr
+    float heaterHeat = 0;    // of one group
+    float networkReturn = 0; // tnr
+    float circuitSupply = 0; // tcs
 };
 bool heatingTemperatures(float epsS, float epsH, float wmin, float g1, float g2, float tau, float T_VN,
                          HeatingTemperatures& out);

@@ -12,7 +12,10 @@ namespace {
 constexpr float kEmptyingMargin = 5.0f;     // m above the building before the system empties
 constexpr float kShortageTolerance = -0.1f; // m of head missing before a shortage is reported
 
-float square(float x) { return x * x; }
+float square(float x)
+{
+    return x * x;
+}
 
 // S = loss / flow^2, or 0 when there is no flow to divide by.
 float resistanceOf(float loss, float flow)

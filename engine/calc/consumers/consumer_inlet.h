@@ -30,16 +30,16 @@ struct ConsumerInletInputs {
     float availableHead = 0;  // dH: supply head - return head
     float returnPressure = 0; // p: return head - level
     float Go = 0, Gv = 0, Gh = 0;
-    bool openHotWater = false;   // hot-water scheme code begins with "О"
+    bool openHotWater = false; // hot-water scheme code begins with "О"
     float circulationFlow = 0;
     // Inputs of the record.
     float POT_OTOPL = 0, PROC_N_PR = 0, VYSOTA = 0, POT_VENT = 0, POT_GVS = 0;
     std::string SHEMA_OTOP; // code page 866
     // Calculation settings and the consumer's heating data.
     bool designMode = false;
-    bool chooseStandardElevator = false; // `PODBOR_EL` begins with "О"
-    float leastNozzle = 0;               // `D_MIN_SOP`
-    float u0 = 0;                        // `KOEF_SMES`
+    bool chooseStandardElevator = false;    // `PODBOR_EL` begins with "О"
+    float leastNozzle = 0;                  // `D_MIN_SOP`
+    float u0 = 0;                           // `KOEF_SMES`
     float chartSupply = 0, chartReturn = 0; // point-3 chart temperatures t1, t2
     float radiatorSupply = 0;               // `KT_T_P_AR`, t3
     float designHeatingFlow = 0;            // Gd, the heating flow as read
@@ -47,7 +47,7 @@ struct ConsumerInletInputs {
 
 struct ConsumerInletPlan {
     ConsumerFindings findings;
-    std::optional<float> resistance; // written into `SOPR_AB` (design mode, Go > 0)
+    std::optional<float> resistance;  // written into `SOPR_AB` (design mode, Go > 0)
     std::optional<Elevator> elevator; // written when its done flag is set
     std::optional<OrificeRequest> heatingOrifices, ventilationOrifices, hotWaterOrifices;
 };

@@ -17,11 +17,11 @@ namespace netcalc {
 
 // The iteration numbers shared by the heater and heating-system models.
 inline constexpr float kStartEffectiveness = 0.9f;
-inline constexpr float kRelaxation = 0.5f;            // new = 0.5 old + 0.5 computed
-inline constexpr float kTemperatureTolerance = 0.1f;  // °C, mean temperatures
+inline constexpr float kRelaxation = 0.5f;           // new = 0.5 old + 0.5 computed
+inline constexpr float kTemperatureTolerance = 0.1f; // °C, mean temperatures
 inline constexpr float kRelativeHeatTolerance = 0.01f;
 inline constexpr int kIterationLimit = 50;
-inline constexpr int kTwoStageIterationLimit = 100;   // the two-stage heater of the mixed scheme
+inline constexpr int kTwoStageIterationLimit = 100; // the two-stage heater of the mixed scheme
 // The flow and share searches around those iterations end by their own
 // tolerances; this bound only stops a search that jumps across its target
 // without settling (it is then logged and the last values are kept).
@@ -39,11 +39,11 @@ inline constexpr float kThousand = 1000.0f;
 // The 16-bit status of a consumer model.
 namespace consumer_status {
 inline constexpr int16_t kDone = 0;
-inline constexpr int16_t kNoInflow = -1;     // no inflow from the previous thermal stage
-inline constexpr int16_t kNoLoad = -2;       // no load, or no work array
-inline constexpr int16_t kNotSettled = 1;    // an iteration did not settle
-inline constexpr int16_t kCannotReach = 2;   // the hot water cannot reach its temperature
-inline constexpr int16_t kOverheated = 3;    // the hot water is overheated
+inline constexpr int16_t kNoInflow = -1;   // no inflow from the previous thermal stage
+inline constexpr int16_t kNoLoad = -2;     // no load, or no work array
+inline constexpr int16_t kNotSettled = 1;  // an iteration did not settle
+inline constexpr int16_t kCannotReach = 2; // the hot water cannot reach its temperature
+inline constexpr int16_t kOverheated = 3;  // the hot water is overheated
 // Not a status of the models' callers: the inputs cannot be computed
 // (a division by zero or a degenerate balance); the consumer is logged and
 // nothing is stored.

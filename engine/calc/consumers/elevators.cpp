@@ -7,20 +7,23 @@
 namespace netcalc {
 namespace {
 
-constexpr float kPi = 3.14f;                   // as the elevator equation was fitted
-constexpr float kThroatFactor = 8.5f;          // required throat 8.5 / S^(1/4)
-constexpr float kNozzleFactor = 9.6f;          // sized nozzle 9.6 sqrt(G / sqrt(dH))
+constexpr float kPi = 3.14f;                         // as the elevator equation was fitted
+constexpr float kThroatFactor = 8.5f;                // required throat 8.5 / S^(1/4)
+constexpr float kNozzleFactor = 9.6f;                // sized nozzle 9.6 sqrt(G / sqrt(dH))
 constexpr float kSmallestThroatLossFactor = 7071.0f; // loss G^2 7071 / d^4 of a least-diameter nozzle
 constexpr float kJetEfficiency = 0.95f;
-constexpr float kGravityTwice = 98.1f * 2.0f;   // 2 g in dm/s^2
-constexpr float kFlowUnits = 1296.0f;           // (t/h to dm^3/s)^-2 and the system's resistance units
+constexpr float kGravityTwice = 98.1f * 2.0f; // 2 g in dm/s^2
+constexpr float kFlowUnits = 1296.0f;         // (t/h to dm^3/s)^-2 and the system's resistance units
 constexpr float kDecimetresPerMm = 0.01f;
 constexpr float kMmPerDecimetre = 100.0f;
 
 // Throat thresholds of the sized elevator: above each, the next number.
 constexpr std::array<float, kStandardElevators - 1> kSizedThresholds = {20, 25, 30, 35, 47, 59};
 
-float fourthPower(float x) { return x * x * x * x; }
+float fourthPower(float x)
+{
+    return x * x * x * x;
+}
 
 Elevator standardWithNozzle(int16_t number, float S, float u, float G, bool& failed)
 {

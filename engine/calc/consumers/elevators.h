@@ -36,12 +36,12 @@ Nozzle ELEV_SOPLO(float S, float throat, float u, float G);
 
 struct Elevator {
     float nozzleDiameter = 0;
-    int16_t number = 0;  // 1 to 7
-    float loss = 0;      // nozzle head loss
+    int16_t number = 0; // 1 to 7
+    float loss = 0;     // nozzle head loss
     // `ELEV_VYBOR`: the available head exceeds the nozzle loss;
     // `ELEV_GORL`: the least nozzle diameter was used.
     bool secondFlag = false;
-    bool done = false;   // an elevator was fixed
+    bool done = false; // an elevator was fixed
 };
 
 // `ELEV_VYBOR`: chooses a standard elevator.

@@ -21,8 +21,8 @@ bool hotWaterHeaterFlow(const HotWaterFlowInputs& in, float& G)
     demand.Q = pab.meanHotWaterLoad;
     demand.circulation = in.hot->circulationFlow;
     demand.circulationTemperature = in.R_T_GVS - kCirculationDrop;
-    const ConsumerHeaterInputs heaterInputs{static_cast<int16_t>(in.pass), in.pab, in.tec, in.ctp,
-                                            in.G_OT, in.G_VEN, in.heatingFlag};
+    const ConsumerHeaterInputs heaterInputs{
+        static_cast<int16_t>(in.pass), in.pab, in.tec, in.ctp, in.G_OT, in.G_VEN, in.heatingFlag};
     float flow = G;
     int16_t status = consumer_status::kInvalidInputs;
     HotWaterHeaterRecord& record = *in.heater;

@@ -54,7 +54,10 @@ struct FlowSearch {
     }
 };
 
-bool validHeater(const HeaterGeometry& heater) { return heater.groups > 0 && heater.sections > 0; }
+bool validHeater(const HeaterGeometry& heater)
+{
+    return heater.groups > 0 && heater.sections > 0;
+}
 
 // ---- one stage in two parts ---------------------------------------------
 
@@ -261,7 +264,10 @@ bool tapFlow(const HotWaterDemand& demand, float& Gh)
     return demand.Q > 0.0f && checkedDivide(demand.Q * kThousand, demand.th - demand.tc, Gh) && Gh > 0.0f;
 }
 
-bool isCentralPoint(const ConsumerRecord& pab) { return pab.type.starts_with(text_code::kCentralHeatingPoint.view()); }
+bool isCentralPoint(const ConsumerRecord& pab)
+{
+    return pab.type.starts_with(text_code::kCentralHeatingPoint.view());
+}
 
 // Where the flow searches of the one- and two-stage heater differ.
 struct HeaterFlowSearchRules {
@@ -337,8 +343,8 @@ int16_t searchHeaterFlow(const ConsumerLog& who, const HotWaterDemand& demand, c
 
 } // namespace
 
-int16_t PODOG1(const ConsumerLog& who, const HotWaterDemand& demand, float tau, const HeaterGeometry& slot,
-               int16_t N1, int16_t N2, HotWaterHeaterRecord& record, float& G)
+int16_t PODOG1(const ConsumerLog& who, const HotWaterDemand& demand, float tau, const HeaterGeometry& slot, int16_t N1,
+               int16_t N2, HotWaterHeaterRecord& record, float& G)
 {
     float Gh = 0, Gstart = 0;
     if (!validHeater(slot) || N1 < 0 || N2 < 0 || N1 + N2 <= 0)
@@ -422,8 +428,7 @@ int16_t AB_PODOG2(const ConsumerLog& who, const ConsumerHeaterInputs& in, const 
                          : 0.0f;
             }
         } else if (in.pass == 0) {
-            if (!checkedDivide(in.ctp->servedLoad * kThousand, pab.chartTemperatures[0] - pab.chartTemperatures[1],
-                               Go))
+            if (!checkedDivide(in.ctp->servedLoad * kThousand, pab.chartTemperatures[0] - pab.chartTemperatures[1], Go))
                 return invalid(who, text::kEqualTemperatures);
             to = pab.chartTemperatures[3];
         } else {

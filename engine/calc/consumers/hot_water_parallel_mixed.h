@@ -27,8 +27,8 @@ struct HotWaterDemand {
 // N2 with the circulation water; τ is the network water inlet temperature.
 // Stores the part-2 result into the record's stage II. Returns the status
 // (0, 1 not settled, kInvalidInputs), G the network flow.
-int16_t PODOG1(const ConsumerLog& who, const HotWaterDemand& demand, float tau, const HeaterGeometry& slot,
-               int16_t N1, int16_t N2, HotWaterHeaterRecord& record, float& G);
+int16_t PODOG1(const ConsumerLog& who, const HotWaterDemand& demand, float tau, const HeaterGeometry& slot, int16_t N1,
+               int16_t N2, HotWaterHeaterRecord& record, float& G);
 
 // Two-stage heater: slot A is stage I, slot B stage II; the heating water
 // (flow Go at to) joins the network water in front of stage I.

@@ -25,14 +25,13 @@ class SequentialScheme {
 public:
     SequentialScheme(const SequentialSchemeInput& in)
         : in_(in), stageOneTerms_(in.stageOne), stageTwoTerms_(in.stageTwo), heatingTerms_(in.heatingHeater)
-    {
-    }
+    {}
 
     // Flows and design values; false when the inputs cannot be computed.
     bool prepare();
     void startValues();
     bool startMeans(); // one balance gives the start means
-    int16_t settle(); // 0 or kNotSettled or kInvalidInputs
+    int16_t settle();  // 0 or kNotSettled or kInvalidInputs
     void capacities();
     bool balance();
     Means means() const;
@@ -174,8 +173,8 @@ bool SequentialScheme::balance()
     phi_ = Gh_ > 0.0f ? overallFactor(epsH_, epsS_, capH_.wmin, g1_, g2_) : 0.0f;
     const float ah = phi_ * Gh_ / Gn_, av = in_.ventilationFactor * in_.G_VEN / Gn_, a = ah + av;
     const float tref = a > 0.0f ? (ah * in_.T_VN + av * in_.T_NV) / a : 0.0f;
-    const HotWaterStages stages{in_.tau, in_.tc, q_, in_.circulation, in_.circulationTemperature, Gf_, gII_,
-                                gI_, wI_, wII_, epsI_ * capI_.wmin, epsII_ * capII_.wmin};
+    const HotWaterStages stages{in_.tau, in_.tc, q_,   in_.circulation,    in_.circulationTemperature, Gf_, gII_,
+                                gI_,     wI_,    wII_, epsI_ * capI_.wmin, epsII_ * capII_.wmin};
     StageTemperatures t;
     if (!solveStages(stages, a, tref, t))
         return false;
@@ -284,8 +283,7 @@ void SequentialScheme::store(HotWaterHeaterRecord& record, StageResult* heaterRe
     PODOG_SAV2({QII1_, in_.tau, networkOut, gII_, h2.w1, h2.dH1, tIIin_, tout_, wII_, h2.w2, h2.dH2}, record);
     if (independent_ && Gh_ > 0.0f && heaterRecord != nullptr) {
         HeaterHydraulics h;
-        PODOG_HAR(in_.heatingHeater, g2_, g1_, m[4], m[5], in_.heatingHeater.sections, in_.heatingHeater.lossFactor,
-                  h);
+        PODOG_HAR(in_.heatingHeater, g2_, g1_, m[4], m[5], in_.heatingHeater.sections, in_.heatingHeater.lossFactor, h);
         PODOG_SAV({qh_, tm_, tnr_, g1_, h.w2, h.dH2, tcs_, tcr_, g2_, h.w1, h.dH1}, *heaterRecord);
     }
 }

@@ -16,14 +16,14 @@
 namespace netcalc {
 
 struct SequentialSchemeInput {
-    float th = 0, tc = 0;             // `R_T_GVS`, `R_T_HV`
+    float th = 0, tc = 0; // `R_T_GVS`, `R_T_HV`
     float T_NV = 0, R_T_NV = 0, T_VN = 0;
-    float tau = 0;                    // network supply temperature
-    float hotWaterLoad = 0;           // mean, Gcal/h
-    float G_OT = 0, heatingLoad = 0;  // heating flow and design load
-    float u = 0, Gc = 0;              // mixing coefficient, circuit flow
+    float tau = 0;                   // network supply temperature
+    float hotWaterLoad = 0;          // mean, Gcal/h
+    float G_OT = 0, heatingLoad = 0; // heating flow and design load
+    float u = 0, Gc = 0;             // mixing coefficient, circuit flow
     float G_VEN = 0, ventilationFactor = 0;
-    float t2 = 0, t3 = 0;             // design return and radiator supply temperatures
+    float t2 = 0, t3 = 0; // design return and radiator supply temperatures
     HeaterGeometry stageOne, stageTwo, heatingHeater;
     float circulation = 0, circulationTemperature = 0;
     bool preconnected = false;
@@ -31,7 +31,7 @@ struct SequentialSchemeInput {
 };
 
 struct SequentialSchemeResult {
-    float QI = 0, QII = 0;   // stage heats of all groups, t/h·K
+    float QI = 0, QII = 0; // stage heats of all groups, t/h·K
     float heatingHeat = 0;
     float ventilationHeat = 0;
     float phi = 0;

@@ -9,23 +9,23 @@
 namespace netcalc {
 
 struct HotWaterStages {
-    float tau = 0, tc = 0;                      // network supply, cold water
-    float q = 0;                                // tap water flow
+    float tau = 0, tc = 0; // network supply, cold water
+    float q = 0;           // tap water flow
     float circulation = 0, circulationTemperature = 0;
-    float Gf = 0;                               // network flow of a stage II group
-    float gII = 0;                              // of it through stage II
-    float gI = 0, wI = 0, wII = 0;              // stage I annulus and tubes, stage II tubes
-    float bI = 0, bII = 0;                      // ε · Wmin of stage I and stage II
+    float Gf = 0;                  // network flow of a stage II group
+    float gII = 0;                 // of it through stage II
+    float gI = 0, wI = 0, wII = 0; // stage I annulus and tubes, stage II tubes
+    float bI = 0, bII = 0;         // ε · Wmin of stage I and stage II
 };
 
 struct StageTemperatures {
-    float tm = 0;    // network water behind stage II (heating supply)
-    float tx = 0;    // tap water behind stage I
-    float tIIin = 0; // tap and circulation water in front of stage II
+    float tm = 0;            // network water behind stage II (heating supply)
+    float tx = 0;            // tap water behind stage I
+    float tIIin = 0;         // tap and circulation water in front of stage II
     float QII1 = 0, QI1 = 0; // heat of one group of each stage
-    float tout = 0;  // hot water
-    float thv = 0;   // heating and ventilation return in front of stage I
-    float tret = 0;  // network water behind stage I
+    float tout = 0;          // hot water
+    float thv = 0;           // heating and ventilation return in front of stage I
+    float tret = 0;          // network water behind stage I
 };
 
 // a and tref describe the heating systems' return: t_hv = (1 - a) tm + a tref.

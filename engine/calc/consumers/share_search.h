@@ -24,8 +24,8 @@ inline constexpr float kHotWaterTolerance = 0.01f; // °C
 // `shrinkTapFlow`): q = 1000 load / (tout - tc) t/h, with the flow per group
 // of stage I (q / m1) and of stage II ((q + circulation) / m2). False, with
 // nothing changed, when the division fails or q is not above 0.
-inline bool shrinkTapFlow(float load, float tc, float circulation, float m1, float m2, float tout, float& q,
-                          float& wI, float& wII)
+inline bool shrinkTapFlow(float load, float tc, float circulation, float m1, float m2, float tout, float& q, float& wI,
+                          float& wII)
 {
     float shrunk = 0;
     if (!checkedDivide(load * kThousand, tout - tc, shrunk) || !(shrunk > 0.0f))

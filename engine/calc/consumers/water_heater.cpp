@@ -27,7 +27,10 @@ float surfaceCoefficient(float t, float w, float diameterPower)
     return (1403.6f + 20.88f * t - 0.04408f * t * t) * std::pow(w, 0.8f) / diameterPower;
 }
 
-float diameterPower(float d) { return std::pow(d, 0.2f); }
+float diameterPower(float d)
+{
+    return std::pow(d, 0.2f);
+}
 
 struct FlowAreas {
     float D = 0, dIn = 0, dOut = 0;
@@ -46,7 +49,10 @@ bool flowAreas(const HeaterGeometry& heater, FlowAreas& a)
 }
 
 // Speed in m/s of a flow G t/h at t °C through an area in m².
-float speed(float G, float t, float area) { return G * kThousand / waterDensity(t) / (area * kSecondsPerHour); }
+float speed(float G, float t, float area)
+{
+    return G * kThousand / waterDensity(t) / (area * kSecondsPerHour);
+}
 
 // Annulus loss factor ζ1 chosen by the tube inner diameter as the formula
 // receives it (in mm, so the largest class applies for real heaters).
@@ -64,13 +70,16 @@ float annulusLossFactor(int sectionLength, float tubeInnerDiameter)
 
 std::array<float, kHeaterStageValues> asArray(const StageValues& v)
 {
-    return {v.heat,      v.networkIn, v.networkOut, v.networkFlow, v.networkSpeed, v.networkLoss,
-            v.heatedIn,  v.heatedOut, v.heatedFlow, v.heatedSpeed, v.heatedLoss};
+    return {v.heat,     v.networkIn, v.networkOut, v.networkFlow, v.networkSpeed, v.networkLoss,
+            v.heatedIn, v.heatedOut, v.heatedFlow, v.heatedSpeed, v.heatedLoss};
 }
 
 } // namespace
 
-float waterDensity(float t) { return 1000.3f - 0.06f * t - 0.0037f * t * t; }
+float waterDensity(float t)
+{
+    return 1000.3f - 0.06f * t - 0.0037f * t * t;
+}
 
 const HeaterTerms::Terms& HeaterTerms::terms()
 {
@@ -108,8 +117,8 @@ bool PODOG_KT(HeaterTerms& heater, float G1, float G2, float t1, float t2, float
     const float alpha2 = surfaceCoefficient(t2, w2, a.tubeDiameterPower);
     if (!(alpha1 > 0.0f) || !(alpha2 > 0.0f))
         return false;
-    K = heater.heater().heatTransferFactor /
-        ((a.dOut - a.dIn) / 2 / kTubeWallConductivity + 1 / alpha1 + 1 / alpha2) / kWattToKcal;
+    K = heater.heater().heatTransferFactor / ((a.dOut - a.dIn) / 2 / kTubeWallConductivity + 1 / alpha1 + 1 / alpha2) /
+        kWattToKcal;
     return std::isfinite(K);
 }
 
@@ -217,7 +226,10 @@ bool WARN_SKOR2(Protocol& log, float wI, float wII, std::string_view consumerNam
     return true;
 }
 
-void PODOG_CLR(StageResult& record) { record.fill(0.0f); }
+void PODOG_CLR(StageResult& record)
+{
+    record.fill(0.0f);
+}
 
 void PODOG_SAV(const StageValues& values, StageResult& record)
 {
@@ -235,6 +247,9 @@ void PODOG_SAV1(const StageValues& stageOne, float flowToHeating, float temperat
     record.passingTemperature = temperatureToHeating;
 }
 
-void PODOG_SAV2(const StageValues& stageTwo, HotWaterHeaterRecord& record) { PODOG_SAV(stageTwo, record.stageTwo); }
+void PODOG_SAV2(const StageValues& stageTwo, HotWaterHeaterRecord& record)
+{
+    PODOG_SAV(stageTwo, record.stageTwo);
+}
 
 } // namespace netcalc

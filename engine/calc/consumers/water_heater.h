@@ -31,10 +31,10 @@ public:
     const HeaterGeometry& heater() const { return heater_; }
 
     struct Terms {
-        bool areasValid = false;    // the tubes give both flow areas
+        bool areasValid = false;      // the tubes give both flow areas
         float annulus = 0, tubes = 0; // flow areas, m²
         float dIn = 0, dOut = 0;
-        bool diameterValid = false; // a positive equivalent diameter
+        bool diameterValid = false;                            // a positive equivalent diameter
         float annulusDiameterPower = 0, tubeDiameterPower = 0; // de^0.2, dIn^0.2
     };
     const Terms& terms();

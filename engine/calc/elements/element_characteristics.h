@@ -16,13 +16,13 @@ namespace netcalc {
 
 enum class ElementFault {
     None,
-    NonPositiveDiameter,   // a pipe's inner diameter is 0 or negative
-    FrictionUndefined,     // the roughness makes the friction law divide by zero
-    EqualPumpFlows,        // the two characteristic points have the same flow (squared)
-    NoWorkingPump,         // the group has no working pump
-    NonPositiveCapacity,   // a regulator's capacity is 0 or negative
-    ZeroDivisor,           // a flow or diameter that a term divides by is 0
-    OutOfRange,            // the result does not fit a 32-bit real
+    NonPositiveDiameter, // a pipe's inner diameter is 0 or negative
+    FrictionUndefined,   // the roughness makes the friction law divide by zero
+    EqualPumpFlows,      // the two characteristic points have the same flow (squared)
+    NoWorkingPump,       // the group has no working pump
+    NonPositiveCapacity, // a regulator's capacity is 0 or negative
+    ZeroDivisor,         // a flow or diameter that a term divides by is 0
+    OutOfRange,          // the result does not fit a 32-bit real
 };
 
 // Friction factor of a pipe with no roughness (or a negative one).

@@ -9,7 +9,10 @@ namespace netcalc {
 namespace {
 
 // First band column of row i that lies inside the matrix.
-int64_t firstColumn(const BandMatrix& a, int64_t row) { return row > a.m ? 1 : a.m - row + 2; }
+int64_t firstColumn(const BandMatrix& a, int64_t row)
+{
+    return row > a.m ? 1 : a.m - row + 2;
+}
 
 bool factorise(const BandMatrix& a, PivotFailure& failure)
 {

@@ -15,10 +15,7 @@ struct BandMatrix {
     int64_t n = 0;
     int64_t m = 0; // half band width
     int64_t width() const { return m + 1; }
-    double& at(int64_t row, int64_t column) const
-    {
-        return values[static_cast<size_t>((column - 1) * n + (row - 1))];
-    }
+    double& at(int64_t row, int64_t column) const { return values[static_cast<size_t>((column - 1) * n + (row - 1))]; }
     // Element (row, col) of the full matrix, row >= col and row - col <= m.
     double& element(int64_t row, int64_t col) const { return at(row, width() - (row - col)); }
 };

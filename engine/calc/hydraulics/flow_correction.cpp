@@ -24,7 +24,10 @@ bool servesConsumers(const ConsumerRecord& consumer, std::span<const CentralPoin
            ctp_list[static_cast<size_t>(index - 1)].servedCount > 0;
 }
 
-float limited(float G, float Gmax) { return G > Gmax ? Gmax : G; }
+float limited(float G, float Gmax)
+{
+    return G > Gmax ? Gmax : G;
+}
 
 // Flow of a dependent system that gives 0.995 Qr at the temperature head U.
 float dependentFlow(float u, float requiredHeat, float U)
@@ -119,9 +122,8 @@ CorrectionCounts correctDesignFlows(int16_t npot, float T_NV, float R_T_NV, cons
         float tau = a.tec[i].supplyTemperature;
         if (consumer.sequentialScheme && !servesConsumers(consumer, a.ctp_list))
             tau -= a.infgvs[i].inletDrop;
-        float Gnew = isIndependent(heating)
-                         ? G_CORR_AB({k, e.requiredHeat, consumer.heatingHeat, e.G, e.Gmax}, model)
-                         : correctDependent(consumer, heating, tau, e);
+        float Gnew = isIndependent(heating) ? G_CORR_AB({k, e.requiredHeat, consumer.heatingHeat, e.G, e.Gmax}, model)
+                                            : correctDependent(consumer, heating, tau, e);
         if (consumer.sequentialScheme && e.Gmax > Gnew)
             Gnew = kCorrectionRelaxation * e.G + kCorrectionRelaxation * Gnew;
         a.G_OT[i] = Gnew;

@@ -27,12 +27,12 @@ inline constexpr int kSecantCorrections = 15;
 using HeatingSystemModel = std::function<float(int16_t k, float G)>;
 
 struct CorrectionArrays {
-    std::span<const ConsumerRecord> pab;       // pot consumers 1 .. npot
-    std::span<HeatingRecord> infot;            // mixing coefficients are written here
+    std::span<const ConsumerRecord> pab; // pot consumers 1 .. npot
+    std::span<HeatingRecord> infot;      // mixing coefficients are written here
     std::span<const InletRecord> tec;
     std::span<const CentralPointRecord> ctp_list;
     std::span<const HotWaterRecord> infgvs;
-    std::span<float> G_OT;                     // heating flows, read and written
+    std::span<float> G_OT; // heating flows, read and written
 };
 
 struct CorrectionCounts {

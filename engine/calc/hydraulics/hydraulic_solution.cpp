@@ -9,9 +9,15 @@
 namespace netcalc {
 namespace {
 
-bool inMesh(const PassNetwork& net, int k) { return k != net.closure() && net.excludedFlag(k) == 0; }
+bool inMesh(const PassNetwork& net, int k)
+{
+    return k != net.closure() && net.excludedFlag(k) == 0;
+}
 
-float squared(float value) { return value * value; }
+float squared(float value)
+{
+    return value * value;
+}
 
 // Resistance, head and direction of one branch in the matrix: u the lower
 // and v the higher numbered end; the pump head counts from v to u.
@@ -57,8 +63,8 @@ float relaxationFactor(int k)
     return 0.5f;
 }
 
-int16_t foldTreeBranches(const PassNetwork& net, const SkrutInput& in, std::span<float> NODE_Q, std::span<int16_t> degrees,
-                         std::span<float> q, std::span<int16_t> reducedFlags)
+int16_t foldTreeBranches(const PassNetwork& net, const SkrutInput& in, std::span<float> NODE_Q,
+                         std::span<int16_t> degrees, std::span<float> q, std::span<int16_t> reducedFlags)
 {
     const int16_t source = in.sourceReturnCompact;
     float sum = 0;
@@ -107,7 +113,10 @@ int16_t NumberingChain::compactOf(int16_t bandNode) const
     return at1(reducedToCompact, at1(bandToReduced, bandNode));
 }
 
-int16_t NumberingChain::initialOf(int16_t bandNode) const { return at1(compactToInitial, compactOf(bandNode)); }
+int16_t NumberingChain::initialOf(int16_t bandNode) const
+{
+    return at1(compactToInitial, compactOf(bandNode));
+}
 
 void formStartingSystem(const PassNetwork& net, const NodalSystem& s)
 {
@@ -195,8 +204,9 @@ void markZeroDifference(const NumberingChain& chain, std::span<int16_t> NODE_STA
 
 } // namespace
 
-FormYkResult formIterationSystem(const PassNetwork& net, const NodalSystem& s, int k, const RegulatorStepState& regulators,
-                                 const NumberingChain& chain, std::span<int16_t> NODE_STATE)
+FormYkResult formIterationSystem(const PassNetwork& net, const NodalSystem& s, int k,
+                                 const RegulatorStepState& regulators, const NumberingChain& chain,
+                                 std::span<int16_t> NODE_STATE)
 {
     std::fill(s.Y.values.begin(), s.Y.values.end(), 0.0);
     const float f = relaxationFactor(k);
@@ -268,7 +278,10 @@ FormYkResult formIterationSystem(const PassNetwork& net, const NodalSystem& s, i
 
 namespace {
 
-float signOf(float G) { return G >= 0 ? 1.0f : -1.0f; }
+float signOf(float G)
+{
+    return G >= 0 ? 1.0f : -1.0f;
+}
 
 // Head of the unknown end of a folded branch; `known` is its begin or end.
 void headAcrossBranch(const PassNetwork& net, int k, bool beginKnown, std::span<double> heads)

@@ -25,11 +25,11 @@ inline constexpr float kBalanceTolerance = 0.5f;
 float relaxationFactor(int k);
 
 struct SkrutInput {
-    int16_t compactNodes = 0;                // N1
-    std::span<const float> NODE_Q;           // initial numbering
+    int16_t compactNodes = 0;      // N1
+    std::span<const float> NODE_Q; // initial numbering
     std::span<const int16_t> compactToInitial;
-    int16_t sourceReturnInitial = 0;         // 2 isrc
-    int16_t sourceReturnCompact = 0;         // its compact number
+    int16_t sourceReturnInitial = 0; // 2 isrc
+    int16_t sourceReturnCompact = 0; // its compact number
 };
 
 // Folds the tree parts of the branch table (compact numbering); writes the
@@ -38,8 +38,8 @@ struct SkrutInput {
 // return node becomes minus the sum of the other nodes' flows plus the
 // closure flow. Returns the number of reduced nodes.
 // The work of `SKRUT`.
-int16_t foldTreeBranches(const PassNetwork& network, const SkrutInput& input, std::span<float> NODE_Q, std::span<int16_t> degrees,
-                         std::span<float> q, std::span<int16_t> reducedFlags);
+int16_t foldTreeBranches(const PassNetwork& network, const SkrutInput& input, std::span<float> NODE_Q,
+                         std::span<int16_t> degrees, std::span<float> q, std::span<int16_t> reducedFlags);
 
 // The maps from the band numbering back to the initial node numbers.
 struct NumberingChain {
@@ -52,11 +52,11 @@ struct NumberingChain {
 
 struct NodalSystem {
     BandMatrix Y;
-    std::span<double> b;              // right-hand side, n
-    std::span<const double> h;        // heads of the last solution, n (band numbering)
-    std::span<const float> q;         // nodal flows, n (band numbering)
-    std::span<float> residual;        // n
-    float sourceHead = 0;             // H_s
+    std::span<double> b;       // right-hand side, n
+    std::span<const double> h; // heads of the last solution, n (band numbering)
+    std::span<const float> q;  // nodal flows, n (band numbering)
+    std::span<float> residual; // n
+    float sourceHead = 0;      // H_s
 };
 
 // The run state the regulator rule needs.
@@ -70,13 +70,14 @@ void formStartingSystem(const PassNetwork& network, const NodalSystem& system);
 
 struct FormYkResult {
     int16_t balanced = 0;
-    int16_t worstNode = 0;  // band number of the largest residual among the unbalanced nodes
+    int16_t worstNode = 0; // band number of the largest residual among the unbalanced nodes
     float worstResidual = 0;
 };
 
 // The work of `FORM_YK`.
-FormYkResult formIterationSystem(const PassNetwork& network, const NodalSystem& system, int k, const RegulatorStepState& regulators,
-                                 const NumberingChain& chain, std::span<int16_t> NODE_STATE);
+FormYkResult formIterationSystem(const PassNetwork& network, const NodalSystem& system, int k,
+                                 const RegulatorStepState& regulators, const NumberingChain& chain,
+                                 std::span<int16_t> NODE_STATE);
 
 // Target head T of regulator row q for a branch flow G: the setting, lowered
 // by the coupled pump's characteristic and the first branch at node B.

@@ -10,7 +10,7 @@ constexpr float kNearlyNoFlow = 0.5f;         // t/h
 constexpr float kClosedThrottle = 100.0f;     // a throttle this large counts as shut
 constexpr float kResistanceRelaxation = 0.1f; // alpha of the consumer step
 constexpr float kResistanceTolerance = 0.01f;
-constexpr float kReversedFlowShare = 0.1f;    // a consumer without head keeps a tenth of its flow
+constexpr float kReversedFlowShare = 0.1f; // a consumer without head keeps a tenth of its flow
 
 } // namespace
 
@@ -70,8 +70,8 @@ BalanceCount correctResistanceFlows(const ConsumerPlacement& place, std::span<co
             const double actual = d / (double{G} * G);
             if (std::fabs(S - actual) / S <= kResistanceTolerance)
                 ++count.balanced;
-            next = static_cast<float>(
-                std::sqrt(d / (kResistanceRelaxation * S + (1 - kResistanceRelaxation) * actual)));
+            next =
+                static_cast<float>(std::sqrt(d / (kResistanceRelaxation * S + (1 - kResistanceRelaxation) * actual)));
         }
         at1(NODE_Q, supply) += G - next;
         at1(NODE_Q, back) -= G - next;

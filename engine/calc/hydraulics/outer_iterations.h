@@ -26,8 +26,8 @@ BalanceCount balanceRegulators(const PassNetwork& network, std::span<const doubl
                                std::span<float> savedByElement);
 
 struct ConsumerPlacement {
-    int16_t firstPair = 0;   // pair index of consumer 1
-    int16_t consumers = 0;   // npot + nobp
+    int16_t firstPair = 0; // pair index of consumer 1
+    int16_t consumers = 0; // npot + nobp
 };
 
 // Heads in the compact numbering; `initialToCompact` maps the consumers'

@@ -12,13 +12,25 @@
 namespace netcalc {
 namespace {
 
-bool isType(const ConsumerRecord& consumer, std::string_view type) { return beginsWith(consumer.type, type); }
+bool isType(const ConsumerRecord& consumer, std::string_view type)
+{
+    return beginsWith(consumer.type, type);
+}
 
-int16_t& entry(std::span<int16_t> values, int k) { return values[static_cast<size_t>(k - 1)]; }
-int16_t entry(std::span<const int16_t> values, int k) { return values[static_cast<size_t>(k - 1)]; }
+int16_t& entry(std::span<int16_t> values, int k)
+{
+    return values[static_cast<size_t>(k - 1)];
+}
+int16_t entry(std::span<const int16_t> values, int k)
+{
+    return values[static_cast<size_t>(k - 1)];
+}
 
 // The object that owns a supply node.
-int owner(int node) { return node / 2 + 1; }
+int owner(int node)
+{
+    return node / 2 + 1;
+}
 
 void touchChildsFile(const std::string& path)
 {
@@ -47,8 +59,8 @@ void findServingNodes(int16_t nodeCount, std::span<const int16_t> begin, std::sp
     const int objects = nodeCount / 2;
     for (int i = 1; i <= objects; ++i) {
         const int k = i - c.firstObject + 1;
-        const bool central = k >= 1 && k <= c.npot && isType(pab[static_cast<size_t>(k - 1)],
-                                                              text_code::kCentralHeatingPoint);
+        const bool central =
+            k >= 1 && k <= c.npot && isType(pab[static_cast<size_t>(k - 1)], text_code::kCentralHeatingPoint);
         entry(SERV_NODE, i) = static_cast<int16_t>(central ? -(2 * i - 1) : 2 * i - 1);
     }
     // Degrees over the supply-line branches (both ends odd).
@@ -92,8 +104,8 @@ void findServingNodes(int16_t nodeCount, std::span<const int16_t> begin, std::sp
             continue;
         const int p = (entry(SERV_NODE, i) + 1) / 2;
         const int served = p - c.firstObject + 1;
-        if (served >= 1 && served <= c.npot && isType(pab[static_cast<size_t>(served - 1)],
-                                                      text_code::kCentralHeatingPoint))
+        if (served >= 1 && served <= c.npot &&
+            isType(pab[static_cast<size_t>(served - 1)], text_code::kCentralHeatingPoint))
             pab[static_cast<size_t>(k - 1)].servingObject = static_cast<int16_t>(served);
     }
 }

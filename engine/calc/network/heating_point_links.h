@@ -32,8 +32,8 @@ bool AB_POSL(const ConsumerObjects& consumers, int16_t k, std::span<const Consum
              std::span<const int16_t> SERV_NODE, std::span<const HotWaterRecord> infgvs);
 
 // The work of `Ab_POSL_SH`.
-void markSequentialSchemes(const ConsumerObjects& consumers, std::span<ConsumerRecord> pab, std::span<const int16_t> SERV_NODE,
-                           std::span<const HotWaterRecord> infgvs);
+void markSequentialSchemes(const ConsumerObjects& consumers, std::span<ConsumerRecord> pab,
+                           std::span<const int16_t> SERV_NODE, std::span<const HotWaterRecord> infgvs);
 
 struct ServedLoad {
     int16_t count = 0;

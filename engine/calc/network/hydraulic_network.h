@@ -21,23 +21,23 @@ struct PumpRowsView {
 struct RegulatorRowsView {
     std::span<float> setHead;
     std::span<float> zone;
-    std::span<float> maxDrop;      // `MAX_PR_`x
-    std::span<int16_t> nodeA;      // begin node of the row
-    std::span<int16_t> nodeB;      // end node of the row
-    std::span<int16_t> link;       // coupled booster pump row, 0 = none
-    std::span<float> throttle;     // R during a regulator step, then the throttle loss
+    std::span<float> maxDrop;  // `MAX_PR_`x
+    std::span<int16_t> nodeA;  // begin node of the row
+    std::span<int16_t> nodeB;  // end node of the row
+    std::span<int16_t> link;   // coupled booster pump row, 0 = none
+    std::span<float> throttle; // R during a regulator step, then the throttle loss
     std::span<float> reportedThrottle;
 };
 
 struct PassNetwork {
     std::span<int16_t> begin; // every branch of the pass
     std::span<int16_t> end;
-    int16_t regular = 0; // regular branches with the closure branch
-    int16_t total = 0;   // with the consumer branches
-    std::span<float> S;  // C1 of the regular branches
+    int16_t regular = 0;                               // regular branches with the closure branch
+    int16_t total = 0;                                 // with the consumer branches
+    std::span<float> S;                                // C1 of the regular branches
     std::span<int16_t> element, pumpRow, regulatorRow; // regular branches
-    std::span<int16_t> excluded;                        // every branch
-    std::span<float> flow;                              // regular branches
+    std::span<int16_t> excluded;                       // every branch
+    std::span<float> flow;                             // regular branches
     PumpRowsView pumps;
     RegulatorRowsView regulators;
 

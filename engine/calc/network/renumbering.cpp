@@ -10,7 +10,10 @@ namespace {
 
 // Regular branches other than the closure branch that take part in the
 // numbering.
-bool numbered(const PassNetwork& net, int k) { return k != net.closure() && net.excludedFlag(k) == 0; }
+bool numbered(const PassNetwork& net, int k)
+{
+    return k != net.closure() && net.excludedFlag(k) == 0;
+}
 
 constexpr int16_t kStartDegreeBound = 100;
 
@@ -92,8 +95,8 @@ int16_t renumberBranches(const PassNetwork& net, std::span<const int16_t> newOf)
     return width;
 }
 
-void buildIncidence(const PassNetwork& net, int16_t nodeCount, std::span<const int16_t> degrees, std::span<int16_t> starts,
-                    std::span<int16_t> neighbours)
+void buildIncidence(const PassNetwork& net, int16_t nodeCount, std::span<const int16_t> degrees,
+                    std::span<int16_t> starts, std::span<int16_t> neighbours)
 {
     // starts(j) is where node j's list begins; fill positions run along.
     std::vector<int16_t> fill(static_cast<size_t>(nodeCount) + 1);
@@ -148,8 +151,8 @@ int16_t unnumberedOfSmallestDegree(int16_t n, std::span<const int16_t> degrees, 
 {
     int16_t best = 0;
     for (int16_t j = 1; j <= n; ++j)
-        if (newOf[static_cast<size_t>(j - 1)] == 0 && (best == 0 || degrees[static_cast<size_t>(j - 1)] <
-                                                                      degrees[static_cast<size_t>(best - 1)]))
+        if (newOf[static_cast<size_t>(j - 1)] == 0 &&
+            (best == 0 || degrees[static_cast<size_t>(j - 1)] < degrees[static_cast<size_t>(best - 1)]))
             best = j;
     return best;
 }

@@ -17,12 +17,12 @@ using StageResult = std::array<float, kHeaterStageValues>;
 
 // `ist`: one heat source, in pos's live-list order.
 struct SourceRecord {
-    std::string name = std::string(10, ' ');    // `NAIM`
-    std::string kind = std::string(6, ' ');     // `PRIZN_IST`; 'О' main, 'Д' additional
-    char letter = ' ';                          // 'У' simplified main source, 'Д' otherwise
-    float head = 0;                             // `PRESS_IN` + `GEO_OTM`; the closure branch holds it
-    float supplyTemperature = 0;                // of the source's chart at the current outdoor temperature
-    float makeUpTemperature = 0;                // `T_WATER`
+    std::string name = std::string(10, ' '); // `NAIM`
+    std::string kind = std::string(6, ' ');  // `PRIZN_IST`; 'О' main, 'Д' additional
+    char letter = ' ';                       // 'У' simplified main source, 'Д' otherwise
+    float head = 0;                          // `PRESS_IN` + `GEO_OTM`; the closure branch holds it
+    float supplyTemperature = 0;             // of the source's chart at the current outdoor temperature
+    float makeUpTemperature = 0;             // `T_WATER`
 };
 
 // `pab`: one consumer (pot consumers first, then generalised consumers).
@@ -37,11 +37,11 @@ struct ConsumerRecord {
     float ventilationLoad = 0;
     float ventilationFlow = 0;
     std::array<float, 4> chartTemperatures{};
-    int16_t working = 0;                 // set by `AB_RAB`
+    int16_t working = 0; // set by `AB_RAB`
     float resistance = 0;
-    float heatingHeat = 0;               // at the current inlet temperature
+    float heatingHeat = 0; // at the current inlet temperature
     float ventilationHeat = 0;
-    float ventilationFactor = 0;         // φv
+    float ventilationFactor = 0; // φv
     float supplyDifferenceToServing = 0;
     int16_t ctpListIndex = 0;
     int16_t servingObject = 0;
@@ -54,9 +54,9 @@ struct HeatingRecord {
     float mixingCoefficient = 0;                  // `KOEF_SMES`
     float radiatorSupplyTemperature = 0;          // `KT_T_P_AR`
     int16_t podotIndex = 0;
-    float overallFactor = 0;                      // φ
-    float indoorTemperature = 0;                  // `T_VN`
-    float heatingCorrection = 0;                  // `KOEF_PR_G`
+    float overallFactor = 0;     // φ
+    float indoorTemperature = 0; // `T_VN`
+    float heatingCorrection = 0; // `KOEF_PR_G`
 };
 
 // `infgvs`: hot water of a consumer.
@@ -109,9 +109,9 @@ struct HotWaterHeaterRecord {
 
 // `gvso`: an open hot-water system.
 struct OpenHotWaterRecord {
-    char intake = ' ';      // 'П' supply line, 'О' return line, 'С' both
+    char intake = ' '; // 'П' supply line, 'О' return line, 'С' both
     float supplyShare = 0;
-    char mark = ' ';        // 'N' when the consumer heat module marks the draw
+    char mark = ' '; // 'N' when the consumer heat module marks the draw
 };
 
 // `ctp_list`: a central heating point.

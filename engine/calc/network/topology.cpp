@@ -11,10 +11,19 @@ namespace {
 
 constexpr int16_t kRemoved = -1;
 
-int16_t& at(std::span<int16_t> values, int k) { return values[static_cast<size_t>(k - 1)]; }
-int16_t at(std::span<const int16_t> values, int k) { return values[static_cast<size_t>(k - 1)]; }
+int16_t& at(std::span<int16_t> values, int k)
+{
+    return values[static_cast<size_t>(k - 1)];
+}
+int16_t at(std::span<const int16_t> values, int k)
+{
+    return values[static_cast<size_t>(k - 1)];
+}
 
-bool isRemoved(const TopologyBranches& t, int k) { return at(t.begin, k) == kRemoved && at(t.end, k) == kRemoved; }
+bool isRemoved(const TopologyBranches& t, int k)
+{
+    return at(t.begin, k) == kRemoved && at(t.end, k) == kRemoved;
+}
 
 void removeBranch(const TopologyBranches& t, int k)
 {
@@ -102,8 +111,8 @@ Removal cutOffByValves(const TopologyBranches& t, int16_t nodeCount, int16_t isr
     bool any = false;
     for (int k = 1; k <= t.total; ++k) {
         const int16_t a = at(t.begin, k), b = at(t.end, k);
-        const bool cut = a != 0 && b != 0 &&
-                         (at(state, a) != node_state::kCalculated || at(state, b) != node_state::kCalculated);
+        const bool cut =
+            a != 0 && b != 0 && (at(state, a) != node_state::kCalculated || at(state, b) != node_state::kCalculated);
         const bool closedValve = k < t.regular && at(t.closed, k) == 1;
         if (cut || closedValve) {
             removeBranch(t, k);
@@ -113,7 +122,8 @@ Removal cutOffByValves(const TopologyBranches& t, int16_t nodeCount, int16_t isr
     return any ? closeUp(t) : Removal{};
 }
 
-SecondSource findSecondMainSource(const TopologyBranches& t, int16_t isrc, int16_t npos, std::span<const SourceRecord> ist)
+SecondSource findSecondMainSource(const TopologyBranches& t, int16_t isrc, int16_t npos,
+                                  std::span<const SourceRecord> ist)
 {
     const char mainLetter = text_code::kMainSourceLetter.view()[0];
     for (int k = 1; k < t.regular; ++k) {
@@ -129,8 +139,8 @@ SecondSource findSecondMainSource(const TopologyBranches& t, int16_t isrc, int16
 }
 
 void markWorkingConsumers(const ConsumerNodes& c, std::span<const int16_t> state, std::span<ConsumerRecord> pab,
-                          std::span<const HotWaterRecord> infgvs, std::span<const OpenHotWaterRecord> gvso, std::span<float> G_OT,
-                          std::span<float> G_GVS, std::span<float> G_VEN)
+                          std::span<const HotWaterRecord> infgvs, std::span<const OpenHotWaterRecord> gvso,
+                          std::span<float> G_OT, std::span<float> G_GVS, std::span<float> G_VEN)
 {
     const char open = text_code::kOpenSystemLetter.view()[0];
     const char intakeSupply = text_code::kIntakeSupply.view()[0];
@@ -150,8 +160,9 @@ void markWorkingConsumers(const ConsumerNodes& c, std::span<const int16_t> state
         const float H = c.heatingFlag == 1 ? consumer.heatingLoad + consumer.ventilationLoad : 0.0f;
         const bool onlyHotWater = openSystem && W > 0 && H == 0;
         bool works = H + W != 0 && consumer.switchLetter != switchedOff && (supplyReached || returnReached);
-        works = works && ((supplyReached && returnReached) || (returnReached && onlyHotWater && intake == intakeReturn) ||
-                          (supplyReached && onlyHotWater && intake == intakeSupply));
+        works =
+            works && ((supplyReached && returnReached) || (returnReached && onlyHotWater && intake == intakeReturn) ||
+                      (supplyReached && onlyHotWater && intake == intakeSupply));
         consumer.working = works ? 1 : 0;
         const bool flows = works && c.heatingFlag == 1;
         G_OT[static_cast<size_t>(k - 1)] = flows ? consumer.heatingFlow : 0.0f;

@@ -41,7 +41,8 @@ struct Removal {
 // Cuts off what closed valves separate from source `isrc`; sets `NODE_STATE`
 // 0 or 1 for nodes 1..nodeCount and closes up the kept branches.
 // The work of `ZADVIG`.
-Removal cutOffByValves(const TopologyBranches& branches, int16_t nodeCount, int16_t isrc, std::span<int16_t> NODE_STATE);
+Removal cutOffByValves(const TopologyBranches& branches, int16_t nodeCount, int16_t isrc,
+                       std::span<int16_t> NODE_STATE);
 
 struct SecondSource {
     bool found = false;
@@ -62,9 +63,10 @@ struct ConsumerNodes {
 
 // Working flags of the consumers and their starting flows.
 // The work of `AB_RAB`.
-void markWorkingConsumers(const ConsumerNodes& consumers, std::span<const int16_t> NODE_STATE, std::span<ConsumerRecord> pab,
-                          std::span<const HotWaterRecord> infgvs, std::span<const OpenHotWaterRecord> gvso, std::span<float> G_OT,
-                          std::span<float> G_GVS, std::span<float> G_VEN);
+void markWorkingConsumers(const ConsumerNodes& consumers, std::span<const int16_t> NODE_STATE,
+                          std::span<ConsumerRecord> pab, std::span<const HotWaterRecord> infgvs,
+                          std::span<const OpenHotWaterRecord> gvso, std::span<float> G_OT, std::span<float> G_GVS,
+                          std::span<float> G_VEN);
 
 // Removes dead ends without load (never the source's own two nodes); throws
 // RunStop with "Отсутствует нагрузка в сети" when the source's return node is

@@ -87,8 +87,7 @@ TEST(AbPosl, SequentialFlags)
     // Consumer 1 (object 3) a central point with a sequential scheme, 2 an
     // individual point it serves, 3 an ordinary consumer with a parallel one.
     std::vector<ConsumerRecord> pab{consumerOfType(text_code::kCentralHeatingPoint.view()),
-                                    consumerOfType(text_code::kIndividualHeatingPoint.view()),
-                                    consumerOfType("   ")};
+                                    consumerOfType(text_code::kIndividualHeatingPoint.view()), consumerOfType("   ")};
     pab[0].meanHotWaterLoad = 0.2f;
     pab[2].meanHotWaterLoad = 0.2f;
     std::vector<HotWaterRecord> infgvs(3);
@@ -133,7 +132,12 @@ struct FlowRig {
     std::vector<HeatingRecord> infot;
     std::vector<HotWaterHeaterRecord> podgvs{HotWaterHeaterRecord{}};
     explicit FlowRig(size_t consumers)
-        : gvs(consumers, 0), ot(consumers, 0), ven(consumers, 0), pab(consumers), infgvs(consumers), tec(consumers),
+        : gvs(consumers, 0),
+          ot(consumers, 0),
+          ven(consumers, 0),
+          pab(consumers),
+          infgvs(consumers),
+          tec(consumers),
           infot(consumers)
     {
         for (ConsumerRecord& c : pab)

@@ -125,8 +125,7 @@ TEST(HeatingSystem, DegenerateInputsAreLogged)
 {
     for (auto spoil : {+[](HeatingSystemInput& in) { in.R_T_NV = in.T_VN; },
                        +[](HeatingSystemInput& in) { in.t2 = in.t3 = in.T_VN; },
-                       +[](HeatingSystemInput& in) { in.G = 0; },
-                       +[](HeatingSystemInput& in) { in.T_NV = 25; }}) {
+                       +[](HeatingSystemInput& in) { in.G = 0; }, +[](HeatingSystemInput& in) { in.T_NV = 25; }}) {
         Protocol log;
         const ConsumerLog who{log, "Дом 6     ", "ИТП"};
         HeatingSystemInput in = designInput(HeatingScheme::dependent, 1);

@@ -11,24 +11,31 @@ namespace netcalc {
 namespace {
 
 // S of a heating system that asks for a throat of `throat` mm.
-float resistanceForThroat(double throat) { return static_cast<float>(std::pow(8.5 / throat, 4.0)); }
+float resistanceForThroat(double throat)
+{
+    return static_cast<float>(std::pow(8.5 / throat, 4.0));
+}
 
 TEST(Elevators, NozzleDiameterRoundsToTenthsOfAMillimetre)
 {
-    struct Case { float mm; float expected; };
-    for (const Case& c : {Case{6.84f, 6.8f}, Case{6.86f, 6.9f}, Case{6.8f, 6.8f}, Case{12.04f, 12.0f}, Case{0.0f, 0.0f}})
+    struct Case {
+        float mm;
+        float expected;
+    };
+    for (const Case& c :
+         {Case{6.84f, 6.8f}, Case{6.86f, 6.9f}, Case{6.8f, 6.8f}, Case{12.04f, 12.0f}, Case{0.0f, 0.0f}})
         EXPECT_NEAR(roundToTenthMillimetre(c.mm), c.expected, 1e-5f) << c.mm;
 }
 
 TEST(Elevators, NozzleOfAGivenThroat)
 {
     // S, throat, u, G -> nozzle (mm, to 0.1) and loss (m), by hand from the elevator equation.
-    struct Case { float S, throat, u, G, diameter, loss; };
+    struct Case {
+        float S, throat, u, G, diameter, loss;
+    };
     const Case cases[] = {
-        {0.01f, 20, 2.2f, 5, 8.8f, 29.7226f},
-        {0.01f, 25, 2.2f, 5, 9.3f, 23.7717f},
-        {0.001f, 35, 2.2f, 5, 15.5f, 3.0568f},
-        {0.05f, 15, 1.5f, 5, 7.6f, 52.7942f},
+        {0.01f, 20, 2.2f, 5, 8.8f, 29.7226f},   {0.01f, 25, 2.2f, 5, 9.3f, 23.7717f},
+        {0.001f, 35, 2.2f, 5, 15.5f, 3.0568f},  {0.05f, 15, 1.5f, 5, 7.6f, 52.7942f},
         {0.0001f, 59, 2.2f, 5, 26.9f, 0.3391f},
     };
     for (const Case& c : cases) {
@@ -60,7 +67,12 @@ TEST(Elevators, RequiredThroat)
 TEST(Elevators, StandardChoice)
 {
     // available head, S, u, G, least nozzle -> number, nozzle, loss, excess-head flag
-    struct Case { float dH, S, u, G, least; int16_t number; float nozzle, loss; bool excess; };
+    struct Case {
+        float dH, S, u, G, least;
+        int16_t number;
+        float nozzle, loss;
+        bool excess;
+    };
     const Case cases[] = {
         // dreq 26.9: throats 25 (23.77 m) and 30 (25.60 m): the 25 mm one
         {30, 0.01f, 2.2f, 5, 3, 3, 9.3f, 23.7717f, true},
@@ -102,7 +114,10 @@ TEST(Elevators, SizedElevator)
     EXPECT_TRUE(e.secondFlag);
 
     // The throat numbers by the required diameter.
-    struct Case { double throat; int16_t number; };
+    struct Case {
+        double throat;
+        int16_t number;
+    };
     for (const Case& c : {Case{19, 1}, Case{21, 2}, Case{26, 3}, Case{31, 4}, Case{36, 5}, Case{48, 6}, Case{60, 7}})
         EXPECT_EQ(ELEV_GORL(16, 10, 2.2f, resistanceForThroat(c.throat), 2, 3).number, c.number) << c.throat;
 

@@ -47,14 +47,17 @@ struct OneConsumer {
 
 TEST(FlowCorrection, BandAndExamination)
 {
-    struct Case { float ratio, G, correction; int16_t nall, ngood; bool flowKept; };
+    struct Case {
+        float ratio, G, correction;
+        int16_t nall, ngood;
+        bool flowKept;
+    };
     const Case cases[] = {
-        {0.995f, 6.25f, 1.2f, 1, 1, true}, // within the band, any flow
-        {0.995f, 1.0f, 1.2f, 1, 1, true},
-        {0.9f, 7.6f, 1.2f, 1, 1, true},    // short of heat, but at the flow limit (7.5)
-        {0.9f, 6.25f, 1.2f, 1, 0, false},  // short of heat below the limit: corrected
-        {1.05f, 6.25f, 1.2f, 1, 0, false}, // too much heat: corrected
-        {1.05f, 6.25f, 1.0f, 0, 0, true},  // limit factor 1: never examined
+        {0.995f, 6.25f, 1.2f, 1, 1, true},                                 // within the band, any flow
+        {0.995f, 1.0f, 1.2f, 1, 1, true},  {0.9f, 7.6f, 1.2f, 1, 1, true}, // short of heat, but at the flow limit (7.5)
+        {0.9f, 6.25f, 1.2f, 1, 0, false},                                  // short of heat below the limit: corrected
+        {1.05f, 6.25f, 1.2f, 1, 0, false},                                 // too much heat: corrected
+        {1.05f, 6.25f, 1.0f, 0, 0, true},                                  // limit factor 1: never examined
     };
     for (const Case& c : cases) {
         OneConsumer one;
@@ -128,7 +131,10 @@ TEST(FlowCorrection, SequentialSchemeLowersTheSupplyAndRelaxes)
 }
 
 // A heating system whose heat saturates with the flow: Q(G) = 600 (1 - e^(-G/5)) Mcal/h.
-float saturatingHeat(int16_t, float G) { return 600.0f * (1.0f - std::exp(-G / 5.0f)); }
+float saturatingHeat(int16_t, float G)
+{
+    return 600.0f * (1.0f - std::exp(-G / 5.0f));
+}
 
 TEST(FlowCorrection, IndependentSystemBySecantSearch)
 {
@@ -136,7 +142,7 @@ TEST(FlowCorrection, IndependentSystemBySecantSearch)
     independent.infot[0].schemeCode = "nezav";
     independent.G_OT[0] = 3.0f;
     independent.pab[0].heatingHeat = saturatingHeat(1, 3.0f) / 1000; // 0.271: short of 0.5
-    independent.pab[0].heatingFlow = 10; // Gmax 12
+    independent.pab[0].heatingFlow = 10;                             // Gmax 12
     const CorrectionCounts counts = independent.run(saturatingHeat);
     EXPECT_EQ(counts.ngood, 0);
     const float reached = saturatingHeat(1, independent.G_OT[0]) / 1000;

@@ -39,6 +39,9 @@ inline void expectBalanced(const StageResult& r, float relative = 1e-4f)
     EXPECT_NEAR(taken, r[0], relative * r[0]) << "heated water side";
 }
 
-inline bool logHas(const std::string& log, std::string_view text) { return log.find(text) != std::string::npos; }
+inline bool logHas(const std::string& log, std::string_view text)
+{
+    return log.find(text) != std::string::npos;
+}
 
 } // namespace netcalc::testing

@@ -42,9 +42,9 @@ TEST(ParallelHeater, FlowSearchHeatsTheTapWaterToItsTemperature)
     expectBalanced(r);
     EXPECT_NEAR(r[7], d.th, 0.1f + 0.05f); // tap water leaves at th within the search tolerance
     EXPECT_EQ(r[1], 75.0f);
-    EXPECT_NEAR(r[3], G, 1e-4f * G);      // one group
+    EXPECT_NEAR(r[3], G, 1e-4f * G); // one group
     EXPECT_NEAR(r[8], (d.Q * 1000 / 55 + d.circulation), 1e-3f);
-    EXPECT_GT(r[6], d.tc);                // part 1 warmed the tap water before the circulation joined
+    EXPECT_GT(r[6], d.tc); // part 1 warmed the tap water before the circulation joined
     EXPECT_GT(G, 0.5f);
     EXPECT_LT(G, 20.0f);
     // The network water cannot leave colder than the cold water enters.
@@ -157,8 +157,7 @@ TEST(MixedHeater, HotHeatingReturnAloneOverheatsAndStageTwoGetsNoWater)
     record.stageTwo.fill(5);
     float G = 0;
     const HotWaterDemand d = demand(0);
-    ASSERT_EQ(PODOG2(who, d, 90, 85, 40, sectionalHeater(6), sectionalHeater(2), record, G),
-              consumer_status::kDone);
+    ASSERT_EQ(PODOG2(who, d, 90, 85, 40, sectionalHeater(6), sectionalHeater(2), record, G), consumer_status::kDone);
     EXPECT_EQ(G, 0.0f);
     for (float v : record.stageTwo)
         EXPECT_EQ(v, 0.0f); // no heat in stage II: cleared
@@ -178,8 +177,7 @@ TEST(MixedHeater, TooSmallSecondStageStopsAtItsSpeedWarningWithTheLastBalancedFl
     float G = 0;
     HotWaterDemand d = demand(0);
     d.Q = 0.8f;
-    ASSERT_EQ(PODOG2(who, d, 70, 0, 0, sectionalHeater(1), tiny, record, G), consumer_status::kDone)
-        << log.written();
+    ASSERT_EQ(PODOG2(who, d, 70, 0, 0, sectionalHeater(1), tiny, record, G), consumer_status::kDone) << log.written();
     const std::string exceeded(text::kSpeedExceeded.view());
     const std::string stageOneLine = std::string(text::kHeaterSpeedStageOne.view()) + exceeded;
     const std::string stageTwoLine = std::string(text::kHeaterSpeedStageTwo.view()) + exceeded;
@@ -240,8 +238,8 @@ TEST(HotWaterFlow, StandAloneSchemesFindTheirFlow)
         pab.meanHotWaterLoad = 0.2f;
         pab.chartTemperatures = {95, 70, 72, 45};
         HotWaterRecord hot;
-        hot.schemeCode = std::string(preconnected ? text_code::kHotWaterPreconnected.view()
-                                                  : text_code::kHotWaterSequential.view());
+        hot.schemeCode =
+            std::string(preconnected ? text_code::kHotWaterPreconnected.view() : text_code::kHotWaterSequential.view());
         hot.circulationFlow = 0.3f;
         HotWaterHeaterRecord heater;
         heater.slotA = sectionalHeater(3);

@@ -47,7 +47,10 @@ SequentialSchemeInput point(bool preconnected = false)
     return in;
 }
 
-float networkFlow(const SequentialSchemeInput& in) { return in.G_OT + in.G_VEN; }
+float networkFlow(const SequentialSchemeInput& in)
+{
+    return in.G_OT + in.G_VEN;
+}
 
 // The network gives what the hot water, heating and ventilation take.
 void expectHeatBalance(const SequentialSchemeInput& in, const SequentialSchemeResult& out)
@@ -178,10 +181,10 @@ TEST(SequentialScheme, OverheatedHotWaterShrinksTheTapFlowUntilItSettles)
 
 TEST(SequentialScheme, DegenerateInputsAreLogged)
 {
-    for (auto spoil : {+[](SequentialSchemeInput& in) { in.th = in.tc; },
-                       +[](SequentialSchemeInput& in) { in.stageTwo.groups = 0; },
-                       +[](SequentialSchemeInput& in) { in.G_OT = in.G_VEN = 0; },
-                       +[](SequentialSchemeInput& in) { in.R_T_NV = in.T_VN; }}) {
+    for (auto spoil :
+         {+[](SequentialSchemeInput& in) { in.th = in.tc; }, +[](SequentialSchemeInput& in) { in.stageTwo.groups = 0; },
+          +[](SequentialSchemeInput& in) { in.G_OT = in.G_VEN = 0; },
+          +[](SequentialSchemeInput& in) { in.R_T_NV = in.T_VN; }}) {
         Protocol log;
         const ConsumerLog who{log, "Дом 7     ", "ИТП"};
         SequentialSchemeInput in = point();

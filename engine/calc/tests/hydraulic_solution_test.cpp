@@ -25,10 +25,10 @@ TEST(HydraulicSolution, TreeHeadsFollowFromTheBranchLaw)
     EXPECT_NEAR(rig.head(1), 100 + 60 - 0.003 * 100 * 100, 1e-3); // 130
     EXPECT_NEAR(rig.head(3), 130 - 0.004 * 100 * 100, 1e-3);      // 90
     EXPECT_NEAR(rig.head(4), 100 + 0.003 * 100 * 100, 1e-3);      // 130
-    EXPECT_FLOAT_EQ(rig.flow(1), 100);  // from node 2 through the pump to node 1
-    EXPECT_FLOAT_EQ(rig.flow(2), -100); // from begin 1 to end 3
-    EXPECT_FLOAT_EQ(rig.flow(3), 100);  // from end 4 to begin 2
-    EXPECT_FLOAT_EQ(rig.NODE_Q[1], 1.5f); // the return node takes the closure flow
+    EXPECT_FLOAT_EQ(rig.flow(1), 100);                            // from node 2 through the pump to node 1
+    EXPECT_FLOAT_EQ(rig.flow(2), -100);                           // from begin 1 to end 3
+    EXPECT_FLOAT_EQ(rig.flow(3), 100);                            // from end 4 to begin 2
+    EXPECT_FLOAT_EQ(rig.NODE_Q[1], 1.5f);                         // the return node takes the closure flow
 }
 
 TEST(HydraulicSolution, ParallelPipesSplitAsTheRootsOfTheirResistances)
@@ -94,9 +94,9 @@ TEST(HydraulicSolution, RegulatorInATreeHoldsItsSetHead)
 // Supply ring 1 - 3 - 5 - 1 with equal consumers at 3 and 5.
 TEST(HydraulicSolution, SymmetricRingStaysFiniteAndBalanced)
 {
-    HydraulicRig rig(6, {{1, 2, 0.001f, 1}, {1, 3, 0.004f}, {1, 5, 0.004f}, {3, 5, 0.002f}, {2, 4, 0.003f},
-                         {2, 6, 0.003f}},
-                     {{0.002f, 60, 2, 1}});
+    HydraulicRig rig(
+        6, {{1, 2, 0.001f, 1}, {1, 3, 0.004f}, {1, 5, 0.004f}, {3, 5, 0.002f}, {2, 4, 0.003f}, {2, 6, 0.003f}},
+        {{0.002f, 60, 2, 1}});
     rig.NODE_Q = {0, 0, -50, 50, -50, 50};
     ASSERT_TRUE(rig.solve());
     for (int16_t node = 1; node <= 6; ++node)
@@ -133,8 +133,8 @@ TEST(HydraulicSolution, ZeroHeadDifferenceAddsNoNewtonTermAndMarksBothNodes)
 
 TEST(HydraulicSolution, RelaxationSchedule)
 {
-    const std::vector<std::pair<int, float>> cases = {{1, 0.5f}, {4, 0.5f}, {5, 0.7f}, {7, 0.7f}, {8, 0.9f},
-                                                       {9, 0.9f}, {10, 1.0f}, {12, 1.0f}, {13, 0.5f}, {54, 0.5f}};
+    const std::vector<std::pair<int, float>> cases = {{1, 0.5f}, {4, 0.5f},  {5, 0.7f},  {7, 0.7f},  {8, 0.9f},
+                                                      {9, 0.9f}, {10, 1.0f}, {12, 1.0f}, {13, 0.5f}, {54, 0.5f}};
     for (const auto& [k, f] : cases)
         EXPECT_FLOAT_EQ(relaxationFactor(k), f) << k;
 }
@@ -144,9 +144,9 @@ TEST(HydraulicSolution, LoopWithoutLoadOnOneNodeDegeneratesTheMatrix)
     // Nodes 5 and 7 form a loop with node 1 that carries no water: after the
     // first matrix their heads equal node 1's exactly, so the following
     // matrix has no term in their rows.
-    HydraulicRig rig(8, {{1, 2, 0.001f, 1}, {1, 3, 0.004f}, {2, 4, 0.003f}, {1, 5, 0.004f}, {1, 7, 0.004f},
-                         {5, 7, 0.004f}},
-                     {{0.002f, 60, 2, 1}});
+    HydraulicRig rig(
+        8, {{1, 2, 0.001f, 1}, {1, 3, 0.004f}, {2, 4, 0.003f}, {1, 5, 0.004f}, {1, 7, 0.004f}, {5, 7, 0.004f}},
+        {{0.002f, 60, 2, 1}});
     rig.NODE_Q = {0, 0, -100, 100, 0, 0, 0, 0};
     EXPECT_FALSE(rig.solve());
     EXPECT_GT(rig.failure.row, 0);
@@ -156,4 +156,3 @@ TEST(HydraulicSolution, LoopWithoutLoadOnOneNodeDegeneratesTheMatrix)
 
 } // namespace
 } // namespace netcalc
-

@@ -92,8 +92,8 @@ TEST(CheckSopr1, ConsumerResistanceStep)
         const BalanceCount count = correctResistanceFlows({2, 1}, toCompact, heads, pab, G_OT, NODE_Q);
         EXPECT_EQ(count.all, 1) << c.what;
         EXPECT_EQ(count.balanced, c.balanced) << c.what;
-        const float expected = c.newFlow != 0 ? c.newFlow
-                                              : static_cast<float>(std::sqrt(d / (0.1 * c.resistance + 0.9 * Sa)));
+        const float expected =
+            c.newFlow != 0 ? c.newFlow : static_cast<float>(std::sqrt(d / (0.1 * c.resistance + 0.9 * Sa)));
         EXPECT_NEAR(G_OT[0], expected, 1e-4) << c.what;
         EXPECT_NEAR(NODE_Q[2], -G_OT[0], 1e-4) << c.what; // the withdrawal moves with the flow
         EXPECT_NEAR(NODE_Q[3], G_OT[0], 1e-4) << c.what;

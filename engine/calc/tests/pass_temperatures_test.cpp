@@ -19,7 +19,10 @@ using testing::Branch;
 using testing::ThermalRig;
 
 // Outlet of a pipe by the exponential law, written out independently.
-double cooled(double t, double X, double G, double ts) { return ts + (t - ts) * std::exp(-std::fabs(X) / (1000 * G)); }
+double cooled(double t, double X, double G, double ts)
+{
+    return ts + (t - ts) * std::exp(-std::fabs(X) / (1000 * G));
+}
 
 TEST(ThermalStage, PipeCoolingFollowsTheExponentialLaw)
 {
@@ -54,9 +57,9 @@ TEST(ThermalStage, TreeIsSettledInFlowOrderWithoutABandSystem)
 {
     // Source 1 → 3 → {4, 5}; a consumer 4 → 6 (pot, heating factor 0.6,
     // indoor 18 °C) returns to 6 → 2.
-    ThermalRig rig(6, {{1, 2, 30, 0, 1}, {3, 1, 30, -2000, 7}, {4, 3, 20, -2000, 8}, {5, 3, 10, 1000, 9},
-                       {2, 6, 20, -2000, 10}},
-                   {{4, 6, 0, 0, 1}}, 1);
+    ThermalRig rig(
+        6, {{1, 2, 30, 0, 1}, {3, 1, 30, -2000, 7}, {4, 3, 20, -2000, 8}, {5, 3, 10, 1000, 9}, {2, 6, 20, -2000, 10}},
+        {{4, 6, 0, 0, 1}}, 1);
     ConsumerThermalTerms consumer;
     consumer.pot = true;
     consumer.G_OT = 20;
@@ -81,15 +84,15 @@ TEST(ThermalStage, TreeIsSettledInFlowOrderWithoutABandSystem)
 std::unique_ptr<ThermalRig> loopFixture()
 {
     auto rig = std::make_unique<ThermalRig>(int16_t{8},
-                   std::vector<Branch>{{1, 7, 10, 0, 1},
-                    {2, 8, 5, 0, 4},
-                    {3, 1, 10, -2000, 7},
-                    {4, 2, 5, 1500, 8},
-                    {4, 3, 14, -3000, 9},
-                    {5, 4, 19, -1000, 10},
-                    {3, 5, 4, 0, 11},
-                    {7, 6, 15, -2500, 12}},
-                   std::vector<Branch>{{5, 6, 0, 0, 1}});
+                                            std::vector<Branch>{{1, 7, 10, 0, 1},
+                                                                {2, 8, 5, 0, 4},
+                                                                {3, 1, 10, -2000, 7},
+                                                                {4, 2, 5, 1500, 8},
+                                                                {4, 3, 14, -3000, 9},
+                                                                {5, 4, 19, -1000, 10},
+                                                                {3, 5, 4, 0, 11},
+                                                                {7, 6, 15, -2500, 12}},
+                                            std::vector<Branch>{{5, 6, 0, 0, 1}});
     rig->consumers = {ConsumerThermalTerms{}};
     rig->G[4] = -15;
     rig->G[5] = 15;

@@ -32,7 +32,7 @@ TEST(Dyra, DropsNodesWithoutBranchesAndReports)
     EXPECT_EQ((std::vector<int16_t>(n.oldOf.begin(), n.oldOf.begin() + 4)), (std::vector<int16_t>{1, 2, 4, 5}));
     EXPECT_EQ((std::vector<int16_t>(degrees.begin(), degrees.begin() + 4)), (std::vector<int16_t>{2, 1, 3, 2}));
     EXPECT_EQ(r.largestDegree, 3);
-    EXPECT_EQ(r.startNode, 2); // the first node of the smallest degree, new number
+    EXPECT_EQ(r.startNode, 2);    // the first node of the smallest degree, new number
     EXPECT_EQ(r.smallestBand, 1); // max(3 div 2, 5 div 4)
 }
 

@@ -54,7 +54,7 @@ TEST(ThermalHydraulicLoop, RingWithABoosterIsSolvedByTheBandSystem)
         int16_t begin, end;
         float S, X;
     };
-    const std::vector<Pipe> pipes = {{1, 5, 0.004f, -2000}, {3, 6, 0.004f, 1500}, {5, 6, 0.002f, -3000},
+    const std::vector<Pipe> pipes = {{1, 5, 0.004f, -2000}, {3, 6, 0.004f, 1500},  {5, 6, 0.002f, -3000},
                                      {6, 7, 0.002f, -1000}, {8, 2, 0.003f, -2500}, {8, 4, 0.003f, -2500}};
     std::vector<testing::RigBranch> branches = {{1, 2, 1e-6f, 1}, {3, 4, 1e-6f, 2}};
     for (const Pipe& p : pipes)
@@ -107,8 +107,7 @@ TEST(ThermalHydraulicLoop, RingWithABoosterIsSolvedByTheBandSystem)
     b[column(8)] = 40;
     const std::vector<double> x = solveDense(A, b);
     for (int node : {2, 4, 5, 6, 7, 8})
-        EXPECT_NEAR(rig.T(static_cast<int16_t>(node)), x[static_cast<size_t>(column(node))], 1e-4)
-            << "node " << node;
+        EXPECT_NEAR(rig.T(static_cast<int16_t>(node)), x[static_cast<size_t>(column(node))], 1e-4) << "node " << node;
 }
 
 } // namespace

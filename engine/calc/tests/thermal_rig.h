@@ -22,9 +22,14 @@ class ThermalRig {
 public:
     ThermalRig(int16_t nodes, std::vector<Branch> regular, std::vector<Branch> consumerBranches = {},
                int16_t sources = 2)
-        : G(static_cast<size_t>(nodes)), Q(static_cast<size_t>(nodes)), igos(static_cast<size_t>(nodes)),
-          Gtmp_(static_cast<size_t>(nodes)), Qtmp_(static_cast<size_t>(nodes)), counts_(static_cast<size_t>(nodes)),
-          settled_(static_cast<size_t>(nodes)), temperature(static_cast<size_t>(nodes))
+        : G(static_cast<size_t>(nodes)),
+          Q(static_cast<size_t>(nodes)),
+          igos(static_cast<size_t>(nodes)),
+          Gtmp_(static_cast<size_t>(nodes)),
+          Qtmp_(static_cast<size_t>(nodes)),
+          counts_(static_cast<size_t>(nodes)),
+          settled_(static_cast<size_t>(nodes)),
+          temperature(static_cast<size_t>(nodes))
     {
         regular.push_back({regular.empty() ? int16_t{1} : regular.front().end, 0, 0, 0, 999});
         for (const Branch& b : regular)

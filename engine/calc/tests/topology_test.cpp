@@ -48,8 +48,7 @@ struct Table {
 // is closed, so the consumer's supply node cannot be reached.
 Table closedValveNetwork()
 {
-    return Table({{1, 2}, {1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 7}, {6, 8}, {2, 0}}, {0, 0, 0, 1, 0, 0, 0, 1},
-                 {{7, 8}});
+    return Table({{1, 2}, {1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 7}, {6, 8}, {2, 0}}, {0, 0, 0, 1, 0, 0, 0, 1}, {{7, 8}});
 }
 
 TEST(Zadvig, ClosedValveCutsOffWhatLiesBehindIt)

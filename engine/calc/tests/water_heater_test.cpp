@@ -103,7 +103,8 @@ TEST(WaterHeater, TransferCoefficientByHandAndDegenerateGeometryRefused)
     float K = 0;
     ASSERT_TRUE(PODOG_KT(g, 10, 4, 70, 40, K));
     const double D = 0.114, dn = 0.016, dv = 0.014, n = 19;
-    const double w1 = 10 * 1000 / (1000.3 - 0.06 * 70 - 0.0037 * 4900) / ((3.14 * D * D / 4 - n * 3.14 * dn * dn / 4) * 3600);
+    const double w1 =
+        10 * 1000 / (1000.3 - 0.06 * 70 - 0.0037 * 4900) / ((3.14 * D * D / 4 - n * 3.14 * dn * dn / 4) * 3600);
     const double w2 = 4 * 1000 / (1000.3 - 0.06 * 40 - 0.0037 * 1600) / (n * 3.14 * dv * dv / 4 * 3600);
     const double de = (D * D - n * dn * dn) / (n * dn + D);
     const double a1 = (1403.6 + 20.88 * 70 - 0.04408 * 4900) * std::pow(w1, 0.8) / std::pow(de, 0.2);
@@ -127,7 +128,8 @@ TEST(WaterHeater, SpeedWarningsStartAboveFiveMetresPerSecond)
     EXPECT_FALSE(WARN_SKOR1(log, 5.0f, "Дом 1     ", 55));
     EXPECT_TRUE(log.written().empty());
     EXPECT_TRUE(WARN_SKOR1(log, 5.01f, "Дом 1     ", 55.5f));
-    EXPECT_TRUE(logHas(log.written(), std::string(" ") + std::string(text::kWarningForConsumer.view()) + "Дом 1     > :\n"));
+    EXPECT_TRUE(
+        logHas(log.written(), std::string(" ") + std::string(text::kWarningForConsumer.view()) + "Дом 1     > :\n"));
     EXPECT_TRUE(logHas(log.written(), std::string(text::kSpeedExceeded.view())));
     EXPECT_TRUE(logHas(log.written(), std::string(text::kHotWaterReached.view()) + "55.5\n"));
 

@@ -18,12 +18,12 @@
 namespace netcalc {
 
 struct ThermalStageResult {
-    int16_t settledByFlow = 0;  // by `OBREZ`
-    int16_t openNodes = 0;      // left to the band system
+    int16_t settledByFlow = 0; // by `OBREZ`
+    int16_t openNodes = 0;     // left to the band system
     int16_t lowerWidth = 0, upperWidth = 0;
     int16_t largestDegree = 0, startNode = 0; // of the open nodes' numbering
-    bool bandSolved = true;     // false after a zero leading element
-    std::vector<std::string> consoleLines; // one per node without inflow
+    bool bandSolved = true;                   // false after a zero leading element
+    std::vector<std::string> consoleLines;    // one per node without inflow
 };
 
 // `initialNumber` gives a node's number in the initial numbering for the

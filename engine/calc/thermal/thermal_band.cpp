@@ -146,10 +146,13 @@ ThermalNumbering numberOpenNodes(const ThermalGraph& graph, const ThermalNodes& 
 }
 
 ThermalBand::ThermalBand(int64_t rows, int64_t lower, int64_t upper)
-    : n(rows), ml(lower), mu(upper), Y(static_cast<size_t>(rows * (lower + upper + 1)), 0.0),
-      b(static_cast<size_t>(rows), 0.0), x(static_cast<size_t>(rows), 0.0)
-{
-}
+    : n(rows),
+      ml(lower),
+      mu(upper),
+      Y(static_cast<size_t>(rows * (lower + upper + 1)), 0.0),
+      b(static_cast<size_t>(rows), 0.0),
+      x(static_cast<size_t>(rows), 0.0)
+{}
 
 void formBandBalances(const ThermalGraph& graph, std::span<const SourceTemperatures> sources,
                       std::span<const ConsumerThermalTerms> consumers, const ThermalNodes& nodes,

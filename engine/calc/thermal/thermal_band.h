@@ -31,8 +31,8 @@ BranchTerms GALLO_COEF2(int16_t igos, const ConsumerThermalTerms& consumer, floa
 struct ThermalNumbering {
     int16_t n = 0, ml = 0, mu = 0;
     int16_t largestDegree = 0, startNode = 0; // for the numbering report
-    std::vector<int16_t> nodeOf;   // band row → node
-    std::vector<int16_t> rowOf;    // node → band row, 0 for a settled node
+    std::vector<int16_t> nodeOf;              // band row → node
+    std::vector<int16_t> rowOf;               // node → band row, 0 for a settled node
 };
 
 // Numbers the nodes that are not settled, over the branches `OBREZ` left

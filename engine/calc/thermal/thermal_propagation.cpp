@@ -166,7 +166,8 @@ void countInflows(const ThermalGraph& graph, std::span<const float> G, std::span
 }
 
 ObrezResult settleInFlowOrder(const ThermalGraph& graph, std::span<const SourceTemperatures> sources,
-                              std::span<const ConsumerThermalTerms> consumers, ThermalNodes& nodes, std::span<int16_t> processed)
+                              std::span<const ConsumerThermalTerms> consumers, ThermalNodes& nodes,
+                              std::span<int16_t> processed)
 {
     ObrezResult result;
     for (int16_t n = 1; n <= nodes.count(); ++n) {

@@ -20,10 +20,10 @@ namespace netcalc {
 struct ThermalGraph {
     std::span<const int16_t> begin, end;
     int16_t regular = 0, total = 0;
-    std::span<const float> flow;       // regular branches, t/h
-    std::span<const float> X;          // heat-loss coefficient C2: > 0 in air, otherwise in the ground
-    std::span<const int16_t> element;  // regular branches
-    int16_t sourceElements = 0;        // 3 × sources: the sources' pump groups
+    std::span<const float> flow;               // regular branches, t/h
+    std::span<const float> X;                  // heat-loss coefficient C2: > 0 in air, otherwise in the ground
+    std::span<const int16_t> element;          // regular branches
+    int16_t sourceElements = 0;                // 3 × sources: the sources' pump groups
     std::span<const int16_t> consumerOfBranch; // consumer branch j → consumer k (index j - regular)
     float T_NV = 0, groundTemperature = 0;
 
@@ -47,18 +47,18 @@ struct SourceTemperatures {
 // The terms an open hot-water draw (a node with a consumer code) needs;
 // see `GALLO_COEF1` and `GALLO_COEF2`.
 struct OpenDrawTerms {
-    char mark = ' ';          // 'N' marked draw, 'Y' pipe-like draw
-    float supplyShare = 0;    // β
-    float hotWaterFlow = 0;   // Wd
-    float summedFlow = 0;     // L, of the central point's `ctp_list` entry
-    float circulation = 0;    // Wc
+    char mark = ' ';        // 'N' marked draw, 'Y' pipe-like draw
+    float supplyShare = 0;  // β
+    float hotWaterFlow = 0; // Wd
+    float summedFlow = 0;   // L, of the central point's `ctp_list` entry
+    float circulation = 0;  // Wc
 };
 
 // What the thermal stage needs of consumer k.
 struct ConsumerThermalTerms {
-    bool pot = false;          // a consumer of pot (else generalised)
+    bool pot = false; // a consumer of pot (else generalised)
     float G_OT = 0, G_VEN = 0, G_GVS = 0;
-    float phi = 0, phiV = 0;   // heating and ventilation factors (0 without load)
+    float phi = 0, phiV = 0; // heating and ventilation factors (0 without load)
     OpenDrawTerms draw;
     // Water that passes the consumer at its inlet temperature.
     float passThrough() const { return (1 - phi) * G_OT + (1 - phiV) * G_VEN + G_GVS; }
@@ -107,7 +107,8 @@ struct ObrezResult {
 // for the closure branch.
 // The work of `OBREZ`.
 ObrezResult settleInFlowOrder(const ThermalGraph& graph, std::span<const SourceTemperatures> sources,
-                              std::span<const ConsumerThermalTerms> consumers, ThermalNodes& nodes, std::span<int16_t> processed);
+                              std::span<const ConsumerThermalTerms> consumers, ThermalNodes& nodes,
+                              std::span<int16_t> processed);
 
 // The console line of a node that had no inflow: " nold=" n " gt(i)=" value.
 std::string nodeWithoutInflowLine(int16_t initialNode, float assumedInflow);

@@ -37,7 +37,10 @@ size_t occurrences(const std::string& text, const std::string& line)
     return count;
 }
 
-std::string moduleLineText(const char* name) { return " " + std::string(text::kModule.view()) + name + "\n"; }
+std::string moduleLineText(const char* name)
+{
+    return " " + std::string(text::kModule.view()) + name + "\n";
+}
 
 struct FlowCase {
     int16_t mode;

@@ -27,7 +27,7 @@ TEST(NetworkArrays, ConsumerBranchesFollowTheClosureBranchInBothHalves)
 TEST(NetworkArrays, CopiesKeepEachHalfAtItsOwnCapacity)
 {
     std::vector<int16_t> fromEnds = {1, 3, 5, 0, 2, 4, 6, 0}; // capacity 4, 3 branches
-    std::vector<int16_t> toEnds(6, -9);                         // capacity 3
+    std::vector<int16_t> toEnds(6, -9);                       // capacity 3
     std::vector<int16_t> element = {7, 8, 9}, elementCopy(3, 0);
     std::vector<int16_t> none;
     std::vector<float> c1 = {1.5f, 2.5f, 3.5f}, c1Copy(3, 0.0f), c2 = {0, 0, 0}, c2Copy(3, 0.0f);

@@ -228,8 +228,8 @@ TEST_F(NetworkDescriptionDumpTest, EveryObjectKindReadInTheDriversOrder)
 
     // The log: the duplicate name, the missing end and the section left out.
     const std::string log = context_.log.written();
-    EXPECT_NE(log.find(std::string(text::kObjectWord.view()) + "    12" + std::string(Cp866Literal{u8"АБ4       "}.view()) +
-                       std::string(text::kDescribedTwice.view())),
+    EXPECT_NE(log.find(std::string(text::kObjectWord.view()) + "    12" +
+                       std::string(Cp866Literal{u8"АБ4       "}.view()) + std::string(text::kDescribedTwice.view())),
               std::string::npos);
     EXPECT_NE(log.find(std::string(text::kChamberWord.view()) + std::string(Cp866Literal{u8"НЕТ       "}.view()) +
                        std::string(text::kNotFound.view())),
@@ -237,7 +237,6 @@ TEST_F(NetworkDescriptionDumpTest, EveryObjectKindReadInTheDriversOrder)
     EXPECT_EQ(d.closedSupplyPipes, 1);
     EXPECT_EQ(d.closedReturnPipes, 1);
 }
-
 
 // The same table set read through the driver's view of the work pools and
 // the run's allocated arrays: the same description.

@@ -20,8 +20,8 @@ struct Stage {
 std::array<PoolPositions, 10> expectedPositions(const TableCounts& c, const Stage& s)
 {
     const DerivedSizes z = deriveSizes(c);
-    const int64_t I1 = 1 + c.recordsTotal + 9 * z.NN2 + 3 * z.NPUMP + 3 * z.NBALL + 5 * z.NB + 8 * c.nkrd +
-                       2 * c.nnas + 6;
+    const int64_t I1 =
+        1 + c.recordsTotal + 9 * z.NN2 + 3 * z.NPUMP + 3 * z.NBALL + 5 * z.NB + 8 * c.nkrd + 2 * c.nnas + 6;
     const int64_t R1p = 61 + 5 * z.NN2 + 3 * (c.npot + c.nobp) + 3 * z.NB + 6 * z.NPUMP + 12 * c.nkrd;
     const int64_t I3 = I1 + s.N0 + s.N0 / 2 + 1;
     const int64_t I4 = I3 + 2 * s.T0 + 3 * z.NB + 2 * z.NPUMP + 4 * c.nkrd;
@@ -33,8 +33,15 @@ std::array<PoolPositions, 10> expectedPositions(const TableCounts& c, const Stag
     const int64_t I7 = I6 + 2 * s.N0;
     const int64_t I8 = I7 + 6 * s.N0 + 2 * s.D + 4 + s.N1;
     const int64_t W8 = 2 * s.N1 + 1;
-    return {{{I1, R1p, 0}, {I1, R1p, 0}, {I3, R1p, 0}, {I4, R4, 0}, {I5, R5, 0}, {I6, R6, 0}, {I7, R6, 0},
-             {I8, R6, W8}, {I8, R6, W8 + (s.m + 1) * s.n + s.n},
+    return {{{I1, R1p, 0},
+             {I1, R1p, 0},
+             {I3, R1p, 0},
+             {I4, R4, 0},
+             {I5, R5, 0},
+             {I6, R6, 0},
+             {I7, R6, 0},
+             {I8, R6, W8},
+             {I8, R6, W8 + (s.m + 1) * s.n + s.n},
              {I8, R6, W8 + (s.ml + s.mu + 1) * s.nt + 2 * s.nt + s.ml}}};
 }
 
@@ -67,8 +74,9 @@ TEST(PoolLayout, EveryCheckSeesTheSumsOfItsStage)
         const DerivedSizes z = deriveSizes(c);
         const auto fewer = [](int64_t value, int64_t less) { return std::max<int64_t>(value - less, 0); };
         const int64_t N0 = fewer(z.NN2, 2 * count(random));
-        const Stage s{N0, z.NBALL, fewer(z.NBALL, 3), fewer(z.NB, 2), fewer(z.NBALL, 5), fewer(z.NB, 4),
-                      count(random), N0 / 2, N0 / 3, count(random), N0 / 4, count(random), count(random)};
+        const Stage s{
+            N0,     z.NBALL, fewer(z.NBALL, 3), fewer(z.NB, 2), fewer(z.NBALL, 5), fewer(z.NB, 4), count(random),
+            N0 / 2, N0 / 3,  count(random),     N0 / 4,         count(random),     count(random)};
         const auto laid = laidPositions(c, s);
         const auto expected = expectedPositions(c, s);
         for (size_t k = 0; k < laid.size(); ++k) {

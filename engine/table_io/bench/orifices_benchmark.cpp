@@ -18,9 +18,15 @@ void sizeOne(benchmark::State& state, float G, float H1, float H2, float least)
 }
 
 // A consumer of the demo network: one orifice of about 20 mm.
-void BM_UsualCircuit(benchmark::State& state) { sizeOne(state, 10.0f, 8.0f, 2.0f, 3.0f); }
+void BM_UsualCircuit(benchmark::State& state)
+{
+    sizeOne(state, 10.0f, 8.0f, 2.0f, 3.0f);
+}
 // About 10^12 orifices: the share is the same for ~10^4 neighbouring counts.
-void BM_PlateauNear1e12(benchmark::State& state) { sizeOne(state, 0.02f, 40.0f, 3.0f, 573.4f); }
+void BM_PlateauNear1e12(benchmark::State& state)
+{
+    sizeOne(state, 0.02f, 40.0f, 3.0f, 573.4f);
+}
 // The least diameter 9999.9 mm with the flows of the demo's consumers
 // (0.3 to 10 t/h, 20 to 40 m to throttle): 10^13 to 10^16 orifices.
 void BM_LeastDiameter9999(benchmark::State& state)

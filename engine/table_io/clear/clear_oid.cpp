@@ -9,8 +9,8 @@ namespace netcalc {
 namespace {
 
 // `CLEAR_OID` locates in this order (the mode counters first).
-constexpr std::array<size_t, kOidOutputCount> kLocateOrder = {0,  14, 15, 16, 17, 18, 19, 20, 21, 22, 1, 2,
-                                                              3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13};
+constexpr std::array<size_t, kOidOutputCount> kLocateOrder = {0, 14, 15, 16, 17, 18, 19, 20, 21, 22, 1, 2,
+                                                              3, 4,  5,  6,  7,  8,  9,  10, 11, 12, 13};
 
 } // namespace
 

@@ -15,15 +15,16 @@ constexpr FieldKind I = FieldKind::I;
 constexpr FieldKind R = FieldKind::R;
 
 constexpr std::array<FieldSpec, kConsumerOutputCount> kConsumerOutputs = {{
-    {"N_OTOPL", R},    {"R_OTOPL", R},    {"R_OTOPL_R", R},  {"R_GVS", R},      {"N_VENT", R},     {"R_VENT", R},
-    {"SUM_RASH", R},   {"KOL_D_OT", I},   {"DIAM_D_OT", R},  {"KOL_D_GVS", I},  {"DIAM_D_GVS", R}, {"KOL_D_VEN", I},
-    {"DIAM_D_VEN", R}, {"DIAM_SOPLO", R}, {"POT_ELEV", R},   {"NOM_ELEV", R},   {"POT_D_OTOP", R}, {"POT_D_VEN", R},
-    {"POT_D_GVS", R},  {"OPR_CIRK", I},   {"UNLIM_PROC", I}, {"OPOR_SYS", I},   {"NEDOS_NAP", I},  {"NAME_CTP", C},
+    {"N_OTOPL", R},    {"R_OTOPL", R},    {"R_OTOPL_R", R},  {"R_GVS", R},     {"N_VENT", R},     {"R_VENT", R},
+    {"SUM_RASH", R},   {"KOL_D_OT", I},   {"DIAM_D_OT", R},  {"KOL_D_GVS", I}, {"DIAM_D_GVS", R}, {"KOL_D_VEN", I},
+    {"DIAM_D_VEN", R}, {"DIAM_SOPLO", R}, {"POT_ELEV", R},   {"NOM_ELEV", R},  {"POT_D_OTOP", R}, {"POT_D_VEN", R},
+    {"POT_D_GVS", R},  {"OPR_CIRK", I},   {"UNLIM_PROC", I}, {"OPOR_SYS", I},  {"NEDOS_NAP", I},  {"NAME_CTP", C},
 }};
 
 // The eleven fields of one heater stage, stage digit appended.
-constexpr std::array<std::string_view, 11> kHeaterStageStems = {
-    "Q_", "T_SV_IN_", "T_SV_OUT_", "RASH_SV_", "SKOR_SV_", "POT_SV_", "T_VV_IN_", "T_VV_OUT_", "RASH_VV_", "SKOR_VV_", "POT_VV_"};
+constexpr std::array<std::string_view, 11> kHeaterStageStems = {"Q_",       "T_SV_IN_", "T_SV_OUT_", "RASH_SV_",
+                                                                "SKOR_SV_", "POT_SV_",  "T_VV_IN_",  "T_VV_OUT_",
+                                                                "RASH_VV_", "SKOR_VV_", "POT_VV_"};
 
 constexpr int kSchemeGvsKept = 11;
 constexpr int kSchemeOtopKept = 10;

@@ -8,10 +8,20 @@ namespace netcalc {
 namespace {
 
 constexpr std::array<FieldSpec, kNodeOutputCount> kNodeOutputs = {{
-    {"PRIZN_F", FieldKind::I}, {"PRIZN_B", FieldKind::I}, {"PRESS_F", FieldKind::R}, {"PRESS_B", FieldKind::R},
-    {"PR_NAS_F", FieldKind::R}, {"PR_NAS_B", FieldKind::R}, {"TEMP_F", FieldKind::R}, {"TEMP_B", FieldKind::R},
-    {"F_PROC", FieldKind::I}, {"B_PROC", FieldKind::I}, {"F_PODSOS", FieldKind::I}, {"B_PODSOS", FieldKind::I},
-    {"F_SCKIP", FieldKind::I}, {"B_SCKIP", FieldKind::I},
+    {"PRIZN_F", FieldKind::I},
+    {"PRIZN_B", FieldKind::I},
+    {"PRESS_F", FieldKind::R},
+    {"PRESS_B", FieldKind::R},
+    {"PR_NAS_F", FieldKind::R},
+    {"PR_NAS_B", FieldKind::R},
+    {"TEMP_F", FieldKind::R},
+    {"TEMP_B", FieldKind::R},
+    {"F_PROC", FieldKind::I},
+    {"B_PROC", FieldKind::I},
+    {"F_PODSOS", FieldKind::I},
+    {"B_PODSOS", FieldKind::I},
+    {"F_SCKIP", FieldKind::I},
+    {"B_SCKIP", FieldKind::I},
 }};
 
 constexpr size_t kStateFieldCount = 2; // `PRIZN_F`, `PRIZN_B`
@@ -47,7 +57,8 @@ int LOC_PUMPOUT(TableContext& context, const TableHeader& header, int n, int o, 
         auto& group = outputs.group[static_cast<size_t>(g - 1)];
         if (DBF_LOCOUT(context, groupName("SUM_RASH_", g), FieldKind::R, header, group[0]) != 0 ||
             DBF_LOCOUT(context, groupName("FACT_NAP_", g), FieldKind::R, header, group[1]) != 0 ||
-            DBF_LOCOUT(context, groupName("MODE_", g), FieldKind::I, header, outputs.mode[static_cast<size_t>(g - 1)]) != 0)
+            DBF_LOCOUT(context, groupName("MODE_", g), FieldKind::I, header,
+                       outputs.mode[static_cast<size_t>(g - 1)]) != 0)
             return 1;
     }
     return 0;

@@ -14,8 +14,8 @@ inline constexpr int kOidOutputCount = 23;
 
 // In the order `WRITE_OID` locates and writes them (and `CLEAR_OID` clears them).
 inline constexpr std::array<std::string_view, kOidOutputCount> kOidOutputNames = {
-    "O_ARTSET",  "O_KAM_TK",  "O_KAM_POS", "O_KAM_PK",  "O_KAM_POT",  "O_KAM_CTP",  "O_KAM_ZDV",  "O_KAM_NAS",
-    "O_KAM_KRD", "O_KAM_OBP", "O_KOL_U_F", "O_KOL_U_B", "O_KOL_Z_F",  "O_KOL_Z_B",  "MODE_NAS",   "MODE_RD",
+    "O_ARTSET",  "O_KAM_TK",   "O_KAM_POS", "O_KAM_PK",   "O_KAM_POT", "O_KAM_CTP",  "O_KAM_ZDV", "O_KAM_NAS",
+    "O_KAM_KRD", "O_KAM_OBP",  "O_KOL_U_F", "O_KOL_U_B",  "O_KOL_Z_F", "O_KOL_Z_B",  "MODE_NAS",  "MODE_RD",
     "MODE_OPR",  "MODE_UNLIM", "MODE_OPOR", "MODE_PROCH", "MODE_PODS", "MODE_SCKIP", "MODE_NEDOS"};
 
 // The run's counts and findings, in the order of `kOidOutputNames` after `O_ARTSET`.

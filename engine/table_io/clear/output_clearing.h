@@ -59,9 +59,9 @@ void walkAndClear(TableContext& context, TableId id, ClearRecord clearRecord)
 
 // Counts the pot clearing hands to the driver (live consumers only).
 struct ConsumerCounts {
-    int32_t hotWaterOpen = 0;        // `SHEMA_GVS` begins with "О"
-    int32_t hotWaterOther = 0;       // any other `SHEMA_GVS`, blank included
-    int32_t independentHeating = 0;  // `SHEMA_OTOP` begins with "Нез"
+    int32_t hotWaterOpen = 0;       // `SHEMA_GVS` begins with "О"
+    int32_t hotWaterOther = 0;      // any other `SHEMA_GVS`, blank included
+    int32_t independentHeating = 0; // `SHEMA_OTOP` begins with "Нез"
 };
 
 // `LOC_PODOG`: the 35 heater output cells of pot (stage 1, `T_OUT_OV`, `R_OUT_OV`, stage 2, stage 0).

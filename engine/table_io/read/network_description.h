@@ -59,7 +59,7 @@ struct PumpRows {
 
 // One row per regulator branch.
 struct RegulatorRows {
-    std::span<float> setHead;     // `PRESS_R_`x + `GEO_OTM`
+    std::span<float> setHead; // `PRESS_R_`x + `GEO_OTM`
     std::span<float> PR_MIN;
     std::span<float> PR_MAX;
     std::span<float> ZONA;
@@ -90,12 +90,12 @@ struct NetworkDescription {
     BranchRows branches;
     PumpRows pumps;
     RegulatorRows regulators;
-    SideSlots boosterSlots;             // 2 nnas
-    SideSlots regulatorSlots;           // 2 nkrd
-    std::span<int16_t> regulatorLinks;  // 2 nkrd: booster pump row joined to a regulator's return side
-    int16_t regulatorRowCount = 0;      // rows made by the regulator reader
-    int16_t closedSupplyPipes = 0;      // `O_KOL_Z_F`
-    int16_t closedReturnPipes = 0;      // `O_KOL_Z_B`
+    SideSlots boosterSlots;            // 2 nnas
+    SideSlots regulatorSlots;          // 2 nkrd
+    std::span<int16_t> regulatorLinks; // 2 nkrd: booster pump row joined to a regulator's return side
+    int16_t regulatorRowCount = 0;     // rows made by the regulator reader
+    int16_t closedSupplyPipes = 0;     // `O_KOL_Z_F`
+    int16_t closedReturnPipes = 0;     // `O_KOL_Z_B`
 };
 
 // The live counts that fix the element numbers.

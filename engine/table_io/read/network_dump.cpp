@@ -2,7 +2,6 @@
 #include "engine/table_io/read/network_dump.h"
 #include "platform/bytes/NumberText.h"
 
-
 namespace netcalc {
 namespace {
 
@@ -37,8 +36,8 @@ void dumpObjects(Lines& out, const NetworkDescription& d)
 {
     const RunningNumbers& n = d.numbers;
     out.heading("numbers");
-    out << "node" << n.nextNode << "branch" << n.nextBranch << "pump" << n.nextPump << "regulator"
-        << n.nextRegulator << "object" << n.nextObject;
+    out << "node" << n.nextNode << "branch" << n.nextBranch << "pump" << n.nextPump << "regulator" << n.nextRegulator
+        << "object" << n.nextObject;
     out.end();
     out.heading("objects");
     for (int m = 1; m < n.nextObject; ++m) {
@@ -148,7 +147,8 @@ void dumpConsumers(Lines& out, const ConsumerArrays& c, size_t potCount, size_t 
 
 void dumpHeaters(Lines& out, const ConsumerArrays& c, const ReadingResults& r)
 {
-    out.heading("heating heaters: flow temperature / shell tube-out tube-in tubes surface transfer groups sections scale");
+    out.heading(
+        "heating heaters: flow temperature / shell tube-out tube-in tubes surface transfer groups sections scale");
     for (int k = 1; k <= r.heatingHeaters; ++k) {
         const HeatingHeaterRecord& h = c.podot[static_cast<size_t>(k - 1)];
         out << k << h.circuitFlow << h.circuitSupplyTemperature << "/";

@@ -28,12 +28,12 @@ struct ReadingResults {
     int16_t hotWaterHeaters = 0;
     int16_t heatingHeaters = 0;
     int16_t regulatorRows = 0;
-    int16_t closedSupplyPipes = 0; // `O_KOL_Z_F`
-    int16_t closedReturnPipes = 0; // `O_KOL_Z_B`
-    int16_t heatingFlag = 0;       // 1 when heating is on
-    float chartDesignSupply = 0, chartDesignReturn = 0;      // `IG_T_POD`, `IG_T_OBR`
-    float chartLastSupply = 0, chartLastReturn = 0;          // `KT_T_POD`, `KT_T_OBR`
-    float chartDesignOutdoor = 0;                            // `IG_T_N`
+    int16_t closedSupplyPipes = 0;                      // `O_KOL_Z_F`
+    int16_t closedReturnPipes = 0;                      // `O_KOL_Z_B`
+    int16_t heatingFlag = 0;                            // 1 when heating is on
+    float chartDesignSupply = 0, chartDesignReturn = 0; // `IG_T_POD`, `IG_T_OBR`
+    float chartLastSupply = 0, chartLastReturn = 0;     // `KT_T_POD`, `KT_T_OBR`
+    float chartDesignOutdoor = 0;                       // `IG_T_N`
     float chartReturnAtOutdoor = 0;
 };
 
@@ -47,9 +47,9 @@ int readSources(TableContext& context, const CommonData& common, NetworkDescript
 
 // The consumer records and counts that `READ_POT` and `READ_OBP` fill.
 struct ConsumerArrays {
-    std::span<ConsumerRecord> pab;          // pot consumers, then obp consumers
-    std::span<HeatingRecord> infot;         // pot consumers
-    std::span<HotWaterRecord> infgvs;       // pot consumers, then obp consumers
+    std::span<ConsumerRecord> pab;    // pot consumers, then obp consumers
+    std::span<HeatingRecord> infot;   // pot consumers
+    std::span<HotWaterRecord> infgvs; // pot consumers, then obp consumers
     std::span<HeatingHeaterRecord> podot;
     std::span<HotWaterHeaterRecord> podgvs;
     std::span<OpenHotWaterRecord> gvso;

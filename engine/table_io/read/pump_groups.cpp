@@ -65,8 +65,8 @@ ElementFault addPumpGroup(NetworkDescription& network, const PumpGroupInputs& in
         return fault;
     const int16_t branch = addBranch(network, placement.branchBegin, placement.branchEnd, placement.C1, 0.0f,
                                      placement.C3, placement.element);
-    const int16_t row = addPumpRow(network, S, H0, inputs.G1[at], inputs.G2[at], inputs.KAVIT[at],
-                                   inputs.W_PRESS[at], placement.pumpBegin, placement.pumpEnd, inputs.working[at]);
+    const int16_t row = addPumpRow(network, S, H0, inputs.G1[at], inputs.G2[at], inputs.KAVIT[at], inputs.W_PRESS[at],
+                                   placement.pumpBegin, placement.pumpEnd, inputs.working[at]);
     network.branches.pumpRow[static_cast<size_t>(branch - 1)] = row;
     return ElementFault::None;
 }

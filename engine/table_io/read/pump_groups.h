@@ -13,7 +13,6 @@
 
 namespace netcalc {
 
-
 struct PumpGroupLocators {
     std::array<FLD_LOC, kMaxPumpGroups> working{};
     std::array<FLD_LOC, kMaxPumpGroups> KAVIT{};

@@ -50,8 +50,8 @@ int readMixingStations(TableContext& context, NetworkDescription& network)
         for (int g = 1; g <= kPumpGroupsPerSide; ++g) {
             if (inputs.working[static_cast<size_t>(g - 1)] == 0)
                 continue;
-            const PumpGroupPlacement placement{n, static_cast<int16_t>(n + 1), S, 0.0f, bases.mixingStation(i, g),
-                                               static_cast<int16_t>(n + 1), n};
+            const PumpGroupPlacement placement{
+                n, static_cast<int16_t>(n + 1), S, 0.0f, bases.mixingStation(i, g), static_cast<int16_t>(n + 1), n};
             const ElementFault fault = addPumpGroup(network, inputs, g, placement);
             if (fault != ElementFault::None)
                 return refusePumpGroup(context, TableId::ctp, network.romc[object], fault, g);

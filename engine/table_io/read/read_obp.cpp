@@ -19,13 +19,39 @@ constexpr std::size_t kHotWaterCodeKept = 2;
 constexpr double kSummerColdWater = 5.0;
 
 enum Input {
-    name, level, valve, chartName, heatingLoad, heatingFlow, maxHotWaterLoad, unevenness, hotWaterFlow,
-    ventilationLoad, ventilationFlow, hotWaterScheme, intake, circulation, headLoss, kInputCount
+    name,
+    level,
+    valve,
+    chartName,
+    heatingLoad,
+    heatingFlow,
+    maxHotWaterLoad,
+    unevenness,
+    hotWaterFlow,
+    ventilationLoad,
+    ventilationFlow,
+    hotWaterScheme,
+    intake,
+    circulation,
+    headLoss,
+    kInputCount
 };
 constexpr std::array<FieldSpec, kInputCount> kInputs = {{
-    {"NAIM", C}, {"GEO_OTM", R}, {"POLOG_ZADV", C}, {"GRFNAIM", C}, {"NAGR_OTOPL", R}, {"RASH_OTOPL", R},
-    {"MAX_N_GVS", R}, {"KOEF_NERAV", R}, {"RASH_GVS", R}, {"TEPL_N_VEN", R}, {"RASH_VENT", R}, {"SHEMA_GVS", C},
-    {"ZABOR", C}, {"CIRK_RASH", R}, {"POT_OTOPL", R},
+    {"NAIM", C},
+    {"GEO_OTM", R},
+    {"POLOG_ZADV", C},
+    {"GRFNAIM", C},
+    {"NAGR_OTOPL", R},
+    {"RASH_OTOPL", R},
+    {"MAX_N_GVS", R},
+    {"KOEF_NERAV", R},
+    {"RASH_GVS", R},
+    {"TEPL_N_VEN", R},
+    {"RASH_VENT", R},
+    {"SHEMA_GVS", C},
+    {"ZABOR", C},
+    {"CIRK_RASH", R},
+    {"POT_OTOPL", R},
 }};
 
 struct ObpFields {
@@ -88,7 +114,7 @@ int readGeneralConsumers(TableContext& context, const CommonData& common, Networ
         pab.name = network.romc[object];
         const std::string valveText = record.text(f.field[valve], 1);
         const bool noChart = record.text(f.field[chartName], kChartNameKept) == std::string(kChartNameKept, ' ');
-        ObpLoads loads{real(heatingLoad), real(heatingFlow), real(maxHotWaterLoad), real(unevenness),
+        ObpLoads loads{real(heatingLoad),  real(heatingFlow),     real(maxHotWaterLoad), real(unevenness),
                        real(hotWaterFlow), real(ventilationLoad), real(ventilationFlow)};
         const std::string scheme = record.text(f.field[hotWaterScheme], kHotWaterCodeKept);
         const float loss = real(headLoss);

@@ -11,13 +11,45 @@ constexpr FieldKind C = FieldKind::C;
 constexpr FieldKind I = FieldKind::I;
 constexpr FieldKind R = FieldKind::R;
 
-enum Input { tNv, rTNv, rTGvs, rTHv, raznTWG, rTWAP, rTWAO, rSTG, rSTNv, absSher, godRac, procNorm, rezim, sposRas,
-             podborEl, dMinSop, dMinDiaf, kInputCount };
+enum Input {
+    tNv,
+    rTNv,
+    rTGvs,
+    rTHv,
+    raznTWG,
+    rTWAP,
+    rTWAO,
+    rSTG,
+    rSTNv,
+    absSher,
+    godRac,
+    procNorm,
+    rezim,
+    sposRas,
+    podborEl,
+    dMinSop,
+    dMinDiaf,
+    kInputCount
+};
 
 constexpr std::array<FieldSpec, kInputCount> kInputs = {{
-    {"T_NV", R}, {"R_T_NV", R}, {"R_T_GVS", R}, {"R_T_HV", R}, {"RAZN_T_W_G", R}, {"R_T_W_A_P", R},
-    {"R_T_W_A_O", R}, {"R_S_T_G", R}, {"R_S_T_NV", R}, {"ABS_SHER", R}, {"GOD_RAC", I}, {"PROC_NORM", R},
-    {"REZIM", C}, {"SPOS_RAS", C}, {"PODBOR_EL", C}, {"D_MIN_SOP", R}, {"D_MIN_DIAF", R},
+    {"T_NV", R},
+    {"R_T_NV", R},
+    {"R_T_GVS", R},
+    {"R_T_HV", R},
+    {"RAZN_T_W_G", R},
+    {"R_T_W_A_P", R},
+    {"R_T_W_A_O", R},
+    {"R_S_T_G", R},
+    {"R_S_T_NV", R},
+    {"ABS_SHER", R},
+    {"GOD_RAC", I},
+    {"PROC_NORM", R},
+    {"REZIM", C},
+    {"SPOS_RAS", C},
+    {"PODBOR_EL", C},
+    {"D_MIN_SOP", R},
+    {"D_MIN_DIAF", R},
 }};
 
 constexpr int kRezimKept = 11;

@@ -15,8 +15,14 @@ constexpr float kSourceDefaultS = 1e-15f;
 
 enum Input { name, level, inletPressure, makeUpWater, kind, description, outletPressure, outletFlow, kInputCount };
 constexpr std::array<FieldSpec, kInputCount> kInputs = {{
-    {"NAIM", FieldKind::C}, {"GEO_OTM", FieldKind::R}, {"PRESS_IN", FieldKind::R}, {"T_WATER", FieldKind::R},
-    {"PRIZN_IST", FieldKind::C}, {"SP_INF", FieldKind::C}, {"PRESS_OUT", FieldKind::R}, {"RASH_WATER", FieldKind::R},
+    {"NAIM", FieldKind::C},
+    {"GEO_OTM", FieldKind::R},
+    {"PRESS_IN", FieldKind::R},
+    {"T_WATER", FieldKind::R},
+    {"PRIZN_IST", FieldKind::C},
+    {"SP_INF", FieldKind::C},
+    {"PRESS_OUT", FieldKind::R},
+    {"RASH_WATER", FieldKind::R},
 }};
 
 } // namespace
@@ -52,8 +58,8 @@ int readSources(TableContext& context, const CommonData& common, NetworkDescript
         const float makeUp = record.real(field[makeUpWater]);
         const std::string kindText = record.text(field[kind], kKindKept);
         const std::string descriptionText = record.text(field[description], kKindKept);
-        const bool simplified = beginsWith(kindText, text_code::kMainSourceKind) &&
-                                beginsWith(descriptionText, text_code::kSimplified);
+        const bool simplified =
+            beginsWith(kindText, text_code::kMainSourceKind) && beginsWith(descriptionText, text_code::kSimplified);
         const float outletHead = record.real(field[outletPressure]) + objectLevel;
         if (beginsWith(kindText, text_code::kMainSourceLetter))
             ++results.mainSources;

@@ -31,25 +31,67 @@ constexpr float kProfiledOtherTransfer = 1.65f;
 constexpr float kProfiledScale = 3.0f;
 
 enum Input {
-    name, level, type, valve, chartName, heatingLoad, heatingFlow, maxHotWaterLoad, unevenness, hotWaterFlow,
-    ventilationLoad, ventilationFlow, hotWaterScheme, resistanceText, headLoss, kFirstInputs
+    name,
+    level,
+    type,
+    valve,
+    chartName,
+    heatingLoad,
+    heatingFlow,
+    maxHotWaterLoad,
+    unevenness,
+    hotWaterFlow,
+    ventilationLoad,
+    ventilationFlow,
+    hotWaterScheme,
+    resistanceText,
+    headLoss,
+    kFirstInputs
 };
 constexpr std::array<FieldSpec, kFirstInputs> kFirst = {{
-    {"NAIM", C}, {"GEO_OTM", R}, {"TYP_POT", C}, {"POLOG_ZADV", C}, {"GRFNAIM", C}, {"NAGR_OTOPL", R},
-    {"RASH_OTOPL", R}, {"MAX_N_GVS", R}, {"KOEF_NERAV", R}, {"RASH_GVS", R}, {"TEPL_N_VEN", R}, {"RASH_VENT", R},
-    {"SHEMA_GVS", C}, {"SOPR_AB", C}, {"POT_OTOPL", R},
+    {"NAIM", C},
+    {"GEO_OTM", R},
+    {"TYP_POT", C},
+    {"POLOG_ZADV", C},
+    {"GRFNAIM", C},
+    {"NAGR_OTOPL", R},
+    {"RASH_OTOPL", R},
+    {"MAX_N_GVS", R},
+    {"KOEF_NERAV", R},
+    {"RASH_GVS", R},
+    {"TEPL_N_VEN", R},
+    {"RASH_VENT", R},
+    {"SHEMA_GVS", C},
+    {"SOPR_AB", C},
+    {"POT_OTOPL", R},
 }};
 
 enum HeatingInput { heatingScheme, mixing, circuitFlow, radiatorTemperature, indoor, correction, kHeatingInputs };
 constexpr std::array<FieldSpec, kHeatingInputs> kHeating = {{
-    {"SHEMA_OTOP", C}, {"KOEF_SMES", R}, {"RASH_MSOR", R}, {"KT_T_P_AR", R}, {"T_VN", R}, {"KOEF_PR_G", R},
+    {"SHEMA_OTOP", C},
+    {"KOEF_SMES", R},
+    {"RASH_MSOR", R},
+    {"KT_T_P_AR", R},
+    {"T_VN", R},
+    {"KOEF_PR_G", R},
 }};
 
-enum StageInput { shell, tubeOuter, tubeInner, tubes, surface, transfer, groups, sections, profile, support, scale,
-                  kStageInputs };
-constexpr std::array<const char*, kStageInputs> kStageStems = {"DVN_PDG", "DN_TR", "DVN_TR", "Z_TR", "FN",
-                                                               "KOEF_ZAGR", "NGR", "Z_S", "TR_PROF", "OPOR_VVP",
-                                                               "NAKIP"};
+enum StageInput {
+    shell,
+    tubeOuter,
+    tubeInner,
+    tubes,
+    surface,
+    transfer,
+    groups,
+    sections,
+    profile,
+    support,
+    scale,
+    kStageInputs
+};
+constexpr std::array<const char*, kStageInputs> kStageStems = {
+    "DVN_PDG", "DN_TR", "DVN_TR", "Z_TR", "FN", "KOEF_ZAGR", "NGR", "Z_S", "TR_PROF", "OPOR_VVP", "NAKIP"};
 constexpr std::array<FieldKind, kStageInputs> kStageKinds = {R, R, R, I, R, R, I, I, C, C, R};
 
 using StageFields = std::array<FLD_LOC, kStageInputs>;
@@ -127,10 +169,16 @@ class PotConsumer {
 public:
     PotConsumer(TableContext& context, const CommonData& common, const PotFields& fields, const RecordFields& record,
                 const ConsumerArrays& arrays, ReadingResults& results, size_t k)
-        : context_(context), common_(common), f_(fields), record_(record), arrays_(arrays), results_(results),
-          pab_(arrays.pab[k]), infot_(arrays.infot[k]), infgvs_(arrays.infgvs[k])
-    {
-    }
+        : context_(context),
+          common_(common),
+          f_(fields),
+          record_(record),
+          arrays_(arrays),
+          results_(results),
+          pab_(arrays.pab[k]),
+          infot_(arrays.infot[k]),
+          infgvs_(arrays.infgvs[k])
+    {}
 
     // Reads loads, schemes and heaters; 1 when an input value is refused.
     int read(NetworkDescription& network, int16_t supplyNode);

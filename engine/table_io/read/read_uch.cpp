@@ -36,13 +36,14 @@ int locatePipe(TableContext& context, const TableHeader& header, char x, PipeFie
         return 1;
     // The supply pipe has its measuring orifice before the throttle orifice,
     // the return pipe after its roughness growth.
-    const bool rest = x == 'F'
-        ? in("DIAF_RAS", R, f.orificeFlow) && in("DIAF_POT", R, f.orificeLoss) && in("D_DIAF", R, f.orifice) &&
-              in("SUMSOPR", R, f.zeta) && in("SPOSOB", FieldKind::C, f.laying) &&
-              in("GODZAKL", FieldKind::I, f.year) && in("P_SHER", R, f.growth) && in("Q_NORM", R, f.normLoss)
-        : in("D_DIAF", R, f.orifice) && in("SUMSOPR", R, f.zeta) && in("SPOSOB", FieldKind::C, f.laying) &&
-              in("GODZAKL", FieldKind::I, f.year) && in("P_SHER", R, f.growth) && in("DIAF_RAS", R, f.orificeFlow) &&
-              in("DIAF_POT", R, f.orificeLoss) && in("Q_NORM", R, f.normLoss);
+    const bool rest = x == 'F' ? in("DIAF_RAS", R, f.orificeFlow) && in("DIAF_POT", R, f.orificeLoss) &&
+                                     in("D_DIAF", R, f.orifice) && in("SUMSOPR", R, f.zeta) &&
+                                     in("SPOSOB", FieldKind::C, f.laying) && in("GODZAKL", FieldKind::I, f.year) &&
+                                     in("P_SHER", R, f.growth) && in("Q_NORM", R, f.normLoss)
+                               : in("D_DIAF", R, f.orifice) && in("SUMSOPR", R, f.zeta) &&
+                                     in("SPOSOB", FieldKind::C, f.laying) && in("GODZAKL", FieldKind::I, f.year) &&
+                                     in("P_SHER", R, f.growth) && in("DIAF_RAS", R, f.orificeFlow) &&
+                                     in("DIAF_POT", R, f.orificeLoss) && in("Q_NORM", R, f.normLoss);
     return rest ? 0 : 1;
 }
 
@@ -95,8 +96,8 @@ PipeValues pipeValues(const PipeInputs& pipe, const CommonData& common, float an
         SOPR_TR(pipe.year, common.GOD_RAC, common.ABS_SHER, pipe.zeta, pipe.length, friction, values.d, pipe.growth);
     double S = friction;
     float term = 0;
-    if (fault == ElementFault::None && pipe.orifice != 0.0f && (fault = throttleOrificeResistance(pipe.orifice, term)) ==
-                                                                    ElementFault::None)
+    if (fault == ElementFault::None && pipe.orifice != 0.0f &&
+        (fault = throttleOrificeResistance(pipe.orifice, term)) == ElementFault::None)
         S += term;
     if (fault == ElementFault::None && pipe.orificeFlow != 0.0f &&
         (fault = nominalPointResistance(pipe.orificeLoss, pipe.orificeFlow, term)) == ElementFault::None)
@@ -158,8 +159,8 @@ void logDuplicateNames(TableContext& context, std::span<const std::string> names
     for (size_t i = 0; i < names.size(); ++i)
         for (size_t j = i + 1; j < names.size(); ++j)
             if (names[i] == names[j])
-                context.log.line({text::kObjectWord.view(), static_cast<int64_t>(i + 1), names[i],
-                                  text::kDescribedTwice.view()});
+                context.log.line(
+                    {text::kObjectWord.view(), static_cast<int64_t>(i + 1), names[i], text::kDescribedTwice.view()});
 }
 
 // The first slot of the given side (0 supply, 1 return) with these names; 0 when none.

@@ -26,22 +26,22 @@ int locateSide(TableContext& context, const TableHeader& header, char x, bool ca
     auto in = [&](const std::string& name, FieldKind kind, FLD_LOC& located) {
         return DBF_LOCIN(context, name, kind, header, located) == 0;
     };
-    const bool found = in("NAIM_" + s, FieldKind::C, f.sideName) && in("MODE_R_" + s, FieldKind::C, f.mode) &&
-                       (capacityFirst ? in("PROPUSK_" + s, FieldKind::R, f.capacity) &&
-                                            in("PRESS_R_" + s, FieldKind::R, f.pressure)
-                                      : in("PRESS_R_" + s, FieldKind::R, f.pressure) &&
-                                            in("PROPUSK_" + s, FieldKind::R, f.capacity)) &&
-                       in("PR_MIN_" + s, FieldKind::R, f.minimum) && in("PR_MAX_" + s, FieldKind::R, f.maximum) &&
-                       in("ZONA_" + s, FieldKind::R, f.zone) && in("MAX_PR_" + s, FieldKind::R, f.maxDrop) &&
-                       in("TIP_R_" + s, FieldKind::C, f.type);
+    const bool found =
+        in("NAIM_" + s, FieldKind::C, f.sideName) && in("MODE_R_" + s, FieldKind::C, f.mode) &&
+        (capacityFirst
+             ? in("PROPUSK_" + s, FieldKind::R, f.capacity) && in("PRESS_R_" + s, FieldKind::R, f.pressure)
+             : in("PRESS_R_" + s, FieldKind::R, f.pressure) && in("PROPUSK_" + s, FieldKind::R, f.capacity)) &&
+        in("PR_MIN_" + s, FieldKind::R, f.minimum) && in("PR_MAX_" + s, FieldKind::R, f.maximum) &&
+        in("ZONA_" + s, FieldKind::R, f.zone) && in("MAX_PR_" + s, FieldKind::R, f.maxDrop) &&
+        in("TIP_R_" + s, FieldKind::C, f.type);
     return found ? 0 : 1;
 }
 
 // One installed regulator side: its branch, its row and its side slot.
 // Returns 1 when the capacity is refused.
 int addRegulatorSide(TableContext& context, NetworkDescription& network, const RecordFields& record,
-                     const RegulatorSideFields& f, const std::string& objectName, float level, int16_t from,
-                     int16_t to, int element, size_t slot)
+                     const RegulatorSideFields& f, const std::string& objectName, float level, int16_t from, int16_t to,
+                     int element, size_t slot)
 {
     const std::string sideName = record.text(f.sideName, kNameKept);
     const float setHead = record.real(f.pressure) + level;
@@ -84,8 +84,13 @@ int readJumperNodes(TableContext& context, const CommonData& common, NetworkDesc
         return 0;
     enum { name, level, valve, length, outer, wall, zeta, kCount };
     static constexpr std::array<FieldSpec, kCount> kInputs = {{
-        {"NAIM", FieldKind::C}, {"GEO_OTM", FieldKind::R}, {"POLOG_ZADV", FieldKind::C}, {"DLINA", FieldKind::R},
-        {"D_N", FieldKind::R}, {"STENKA", FieldKind::R}, {"SUMSOPR", FieldKind::R},
+        {"NAIM", FieldKind::C},
+        {"GEO_OTM", FieldKind::R},
+        {"POLOG_ZADV", FieldKind::C},
+        {"DLINA", FieldKind::R},
+        {"D_N", FieldKind::R},
+        {"STENKA", FieldKind::R},
+        {"SUMSOPR", FieldKind::R},
     }};
     std::array<FLD_LOC, kCount> field{};
     if (locateInputs(context, table.header, kInputs, field) != 0)

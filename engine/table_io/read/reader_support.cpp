@@ -27,20 +27,25 @@ int refuseInput(TableContext& context, TableId table, std::string_view name, std
 std::string_view faultReason(ElementFault fault)
 {
     switch (fault) {
-    case ElementFault::NonPositiveDiameter: return text::kNonPositiveDiameter;
-    case ElementFault::FrictionUndefined: return text::kFrictionUndefined;
-    case ElementFault::EqualPumpFlows: return text::kEqualPumpFlows;
-    case ElementFault::NonPositiveCapacity: return text::kNonPositiveCapacity;
-    case ElementFault::ZeroDivisor: return text::kZeroOrificeDivisor;
+    case ElementFault::NonPositiveDiameter:
+        return text::kNonPositiveDiameter;
+    case ElementFault::FrictionUndefined:
+        return text::kFrictionUndefined;
+    case ElementFault::EqualPumpFlows:
+        return text::kEqualPumpFlows;
+    case ElementFault::NonPositiveCapacity:
+        return text::kNonPositiveCapacity;
+    case ElementFault::ZeroDivisor:
+        return text::kZeroOrificeDivisor;
     case ElementFault::NoWorkingPump:
     case ElementFault::OutOfRange:
-    case ElementFault::None: break;
+    case ElementFault::None:
+        break;
     }
     return text::kValueOutOfRange;
 }
 
-int16_t addBranch(NetworkDescription& network, int16_t begin, int16_t end, float C1, float C2, float C3,
-                  int element)
+int16_t addBranch(NetworkDescription& network, int16_t begin, int16_t end, float C1, float C2, float C3, int element)
 {
     const int16_t k = network.numbers.nextBranch;
     const auto row = static_cast<size_t>(k - 1);

@@ -48,7 +48,6 @@ std::string_view faultReason(ElementFault fault);
 
 // Appends a regular branch at the next branch number and advances it.
 // Returns the branch number.
-int16_t addBranch(NetworkDescription& network, int16_t begin, int16_t end, float C1, float C2, float C3,
-                  int element);
+int16_t addBranch(NetworkDescription& network, int16_t begin, int16_t end, float C1, float C2, float C3, int element);
 
 } // namespace netcalc

@@ -26,9 +26,8 @@ class ClearingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        directory_ = fs::temp_directory_path() /
-                     ("netcalc_clearing_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        directory_ = fs::temp_directory_path() / ("netcalc_clearing_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(directory_);
     }
     void TearDown() override { fs::remove_all(directory_); }
@@ -36,8 +35,8 @@ protected:
     // Builds the table set and reads its headers like the driver does.
     void build(const std::string& options = "")
     {
-        const std::string command = std::string("/usr/bin/python3 ") + NETCALC_TABLE_SET_SCRIPT + " " +
-                                    directory_.string() + "/ s " + options;
+        const std::string command =
+            std::string("/usr/bin/python3 ") + NETCALC_TABLE_SET_SCRIPT + " " + directory_.string() + "/ s " + options;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         DBF_HEADERS(context_, directory_.string() + "/s");
         context_.oidChannel = context_.openTable(TableId::oid, FileAccess::ReadWrite);

@@ -65,12 +65,17 @@ TEST(ConsumerInlet, SizedElevator)
 
 TEST(ConsumerInlet, HeatingConnectionsAndTheirOrifices)
 {
-    struct Case { const std::string* scheme; float u0; bool orifice; float loss; };
+    struct Case {
+        const std::string* scheme;
+        float u0;
+        bool orifice;
+        float loss;
+    };
     const Case cases[] = {
-        {&kDirect, 0, true, 1.5f},      // Ss = 1.5 / 10^2, loss 10^2 Ss
+        {&kDirect, 0, true, 1.5f}, // Ss = 1.5 / 10^2, loss 10^2 Ss
         {&kIndependent, 0, true, 1.5f},
-        {&kElevator, 0, true, 1.5f},    // an elevator scheme without mixing acts as direct
-        {&kFixed, 0, false, 0},         // no loss computed
+        {&kElevator, 0, true, 1.5f}, // an elevator scheme without mixing acts as direct
+        {&kFixed, 0, false, 0},      // no loss computed
     };
     for (const Case& c : cases) {
         ConsumerInletInputs in = designConsumer(*c.scheme);
@@ -88,10 +93,13 @@ TEST(ConsumerInlet, HeatingConnectionsAndTheirOrifices)
 
 TEST(ConsumerInlet, Findings)
 {
-    struct Case { const std::string* scheme; float dH, p, Go; int16_t reversal, strength, emptying; };
+    struct Case {
+        const std::string* scheme;
+        float dH, p, Go;
+        int16_t reversal, strength, emptying;
+    };
     const Case cases[] = {
-        {&kDirect, 20, 30, 10, 0, 0, 0},
-        {&kDirect, -1, 30, 10, 1, 0, 0},
+        {&kDirect, 20, 30, 10, 0, 0, 0},      {&kDirect, -1, 30, 10, 1, 0, 0},
         {&kDirect, 20, 61, 10, 0, 1, 0},      // above PROC_N_PR 60
         {&kDirect, 20, 60, 10, 0, 0, 0},      // exactly at it
         {&kDirect, 20, 19.9f, 10, 0, 0, 1},   // below VYSOTA + 5
@@ -167,14 +175,15 @@ TEST(ConsumerInlet, DesignMixingCoefficient)
 
 TEST(GeneralConsumer, Findings)
 {
-    struct Case { float dH, p, Go, loss; int16_t reversal, shortage, strength, emptying; };
+    struct Case {
+        float dH, p, Go, loss;
+        int16_t reversal, shortage, strength, emptying;
+    };
     const Case cases[] = {
-        {3, 30, 10, 5, 0, 1, 0, 0},   // 3 m against 5 m: shortage
-        {-1, 30, 10, 5, 1, 0, 0, 0},  // reversal, not shortage
-        {8, 61, 10, 5, 0, 0, 1, 0},
-        {8, 10, 10, 5, 0, 0, 0, 1},
-        {8, 10, 0, 5, 0, 0, 0, 0},
-        {0.5f, 30, 10, 0, 0, 0, 0, 0}, // loss 0: any positive head is excess, no shortage
+        {3, 30, 10, 5, 0, 1, 0, 0},  // 3 m against 5 m: shortage
+        {-1, 30, 10, 5, 1, 0, 0, 0}, // reversal, not shortage
+        {8, 61, 10, 5, 0, 0, 1, 0},  {8, 10, 10, 5, 0, 0, 0, 1},
+        {8, 10, 0, 5, 0, 0, 0, 0},   {0.5f, 30, 10, 0, 0, 0, 0, 0}, // loss 0: any positive head is excess, no shortage
     };
     for (const Case& c : cases) {
         const ConsumerFindings f = generalConsumerFindings(c.dH, c.p, c.Go, c.loss, 60, 15);
@@ -188,9 +197,12 @@ TEST(GeneralConsumer, Findings)
 // The consumer resistance goes into `SOPR_AB` through the exponent form of the result writers.
 TEST(ConsumerInlet, ResistanceInExponentForm)
 {
-    struct Case { float value; const char* text; };
+    struct Case {
+        float value;
+        const char* text;
+    };
     const Case cases[] = {
-        {0.2f, " 0.200000E+00"}, {12.3457f, " 0.123457E+02"}, {0.00123f, " 0.123000E-02"},
+        {0.2f, " 0.200000E+00"},  {12.3457f, " 0.123457E+02"},   {0.00123f, " 0.123000E-02"},
         {-5.0f, "-0.500000E+01"}, {9.9999999f, " 0.100000E+02"}, {0.0f, " 0.000000E+00"},
     };
     for (const Case& c : cases) {

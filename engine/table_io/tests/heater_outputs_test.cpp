@@ -18,8 +18,8 @@ using test::TestTable;
 std::vector<test::TestField> heaterFields()
 {
     std::vector<test::TestField> fields;
-    const char* stems[] = {"Q_", "T_SV_IN_", "T_SV_OUT_", "RASH_SV_", "SKOR_SV_", "POT_SV_",
-                           "T_VV_IN_", "T_VV_OUT_", "RASH_VV_", "SKOR_VV_", "POT_VV_"};
+    const char* stems[] = {"Q_",       "T_SV_IN_",  "T_SV_OUT_", "RASH_SV_", "SKOR_SV_", "POT_SV_",
+                           "T_VV_IN_", "T_VV_OUT_", "RASH_VV_",  "SKOR_VV_", "POT_VV_"};
     for (char stage : {'1', '2', '0'})
         for (const char* stem : stems)
             fields.push_back({std::string(stem) + stage, 'N', 9, 3});

@@ -29,9 +29,15 @@ constexpr Cp866Literal kChannel{u8"Канальный"};
 constexpr Cp866Literal kAboveGround{u8"Наземный"};
 constexpr Cp866Literal kUndefined{u8"Не определен"};
 
-std::string s(std::string_view text) { return std::string(text); }
+std::string s(std::string_view text)
+{
+    return std::string(text);
+}
 
-std::vector<TestField> objectFields() { return {{"NAIM", 'C', 10, 0}, {"GEO_OTM", 'N', 8, 2}}; }
+std::vector<TestField> objectFields()
+{
+    return {{"NAIM", 'C', 10, 0}, {"GEO_OTM", 'N', 8, 2}};
+}
 
 std::vector<TestField> pumpFields(int first, int last)
 {
@@ -82,8 +88,8 @@ std::vector<TestField> regulatorSide(const std::string& x, bool capacityFirst)
 std::vector<TestField> pipeFields(const std::string& x)
 {
     std::vector<TestField> f;
-    for (const char* stem : {"DLINA", "DIAM", "D_N", "STENKA", "D_DIAF", "DIAF_RAS", "DIAF_POT", "SUMSOPR", "P_SHER",
-                             "Q_NORM"})
+    for (const char* stem :
+         {"DLINA", "DIAM", "D_N", "STENKA", "D_DIAF", "DIAF_RAS", "DIAF_POT", "SUMSOPR", "P_SHER", "Q_NORM"})
         f.push_back({x + "_" + stem, 'N', 9, 3});
     f.push_back({x + "_POLOG", 'C', 20, 0});
     f.push_back({x + "_SPOSOB", 'C', 12, 0});
@@ -98,11 +104,15 @@ struct Pipe {
                 orificeFlow = "0", orificeLoss = "0", normLoss = "50", outer = "108", wall = "4";
     std::vector<std::string> row() const
     {
-        return {length, "100", outer, wall, orifice, orificeFlow, orificeLoss, "0", growth, normLoss, valve, laying, year};
+        return {length, "100",  outer,    wall,  orifice, orificeFlow, orificeLoss,
+                "0",    growth, normLoss, valve, laying,  year};
     }
 };
 
-TestTable sectionTable() { return TestTable(join({{{"NAIM1", 'C', 10, 0}, {"NAIM2", 'C', 10, 0}}, pipeFields("F"), pipeFields("B")})); }
+TestTable sectionTable()
+{
+    return TestTable(join({{{"NAIM1", 'C', 10, 0}, {"NAIM2", 'C', 10, 0}}, pipeFields("F"), pipeFields("B")}));
+}
 
 std::vector<std::string> section(const std::string& a, const std::string& b, const Pipe& supply, const Pipe& ret)
 {
@@ -172,16 +182,20 @@ TEST_F(NetworkReadersTest, FixtureWithEveryStationJumperRegulatorAndSectionKind)
     TestTable ctp(join({objectFields(), pumpFields(1, 3), {{"RASH_NOMIN", 'N', 8, 2}, {"POT_NOMIN", 'N', 8, 2}}}));
     ctp.add(values({{"CTP1", "10"}, twoPumps, kIdle, kIdle, {"100", "20"}}));
 
-    TestTable zdv(join({objectFields(), {{"POLOG_ZADV", 'C', 20, 0}, {"DLINA", 'N', 8, 2}, {"D_N", 'N', 8, 2},
-                                          {"STENKA", 'N', 6, 2}, {"SUMSOPR", 'N', 6, 2}}}));
+    TestTable zdv(join({objectFields(),
+                        {{"POLOG_ZADV", 'C', 20, 0},
+                         {"DLINA", 'N', 8, 2},
+                         {"D_N", 'N', 8, 2},
+                         {"STENKA", 'N', 6, 2},
+                         {"SUMSOPR", 'N', 6, 2}}}));
     zdv.add({"ZDV1", "12", s(kOpen), "5", "159", "4.5", "2"});
     zdv.add({"ZDV2", "12", s(kClosed), "5", "159", "4.5", "2"});
 
     TestTable tk(objectFields());
     tk.add({"T1", "1"}).add({"gone", "0"}, true).add({"T2", "2"}).add({"T3", "3"});
 
-    TestTable nas(join({objectFields(), {{"NAIM_F", 'C', 10, 0}}, pumpFields(1, 3), {{"NAIM_B", 'C', 10, 0}},
-                        pumpFields(4, 6)}));
+    TestTable nas(
+        join({objectFields(), {{"NAIM_F", 'C', 10, 0}}, pumpFields(1, 3), {{"NAIM_B", 'C', 10, 0}}, pumpFields(4, 6)}));
     nas.add(values({{"P1", "20", "T2"}, onePump, kIdle, kIdle, {"R1"}, kIdle, onePump, kIdle}));
 
     TestTable krd(join({objectFields(), regulatorSide("F", true), regulatorSide("B", false)}));
@@ -202,12 +216,16 @@ TEST_F(NetworkReadersTest, FixtureWithEveryStationJumperRegulatorAndSectionKind)
     closed.valve = s(kClosed);
     blank.valve = "";
     uch.add(section("T1", "CTP1", Pipe{}, aboveGround)); // 1: plain ends
-    uch.add(section("P1", "T2", throttled, measured));  // 2: booster supply side leads to T2
+    uch.add(section("P1", "T2", throttled, measured));   // 2: booster supply side leads to T2
     uch.add(section("T3", "R1", aged, Pipe{}));          // 3: regulator supply side leads to T3
-    uch.add(section("T1", "T2", closed, blank));        // 4: closed and blank valves
+    uch.add(section("T1", "T2", closed, blank));         // 4: closed and blank valves
     uch.add(section("T1", "NOWHERE", Pipe{}, Pipe{}));   // 5: left out
     uch.add(section("P1", "R1", Pipe{}, Pipe{}));        // 6: booster return side joined to the regulator
-    open({{TableId::ctp, ctp}, {TableId::zdv, zdv}, {TableId::tk, tk}, {TableId::nas, nas}, {TableId::krd, krd},
+    open({{TableId::ctp, ctp},
+          {TableId::zdv, zdv},
+          {TableId::tk, tk},
+          {TableId::nas, nas},
+          {TableId::krd, krd},
           {TableId::uch, uch}});
 
     ASSERT_EQ(readAll(), 0) << context_.log.written();
@@ -264,9 +282,9 @@ TEST_F(NetworkReadersTest, FixtureWithEveryStationJumperRegulatorAndSectionKind)
     EXPECT_NEAR(C(2, 7), -50.0 / (90 - 5), 1e-6); // channel: ground
     EXPECT_NEAR(C(2, 8), 40.0 / (50 - 3), 1e-6);  // above ground: air
     EXPECT_FLOAT_EQ(C(3, 7), 100.0f);
-    EXPECT_NEAR(C(1, 9), pipe + 0.0016, 1e-8);  // + 10000 / 50^4
-    EXPECT_NEAR(C(1, 10), pipe + 0.002, 1e-8);  // + 20 / 100^2
-    EXPECT_NEAR(C(1, 11), 2.1464384e-3, 1e-9);  // roughness 0.5 + 20 x 0.01 = 0.7
+    EXPECT_NEAR(C(1, 9), pipe + 0.0016, 1e-8); // + 10000 / 50^4
+    EXPECT_NEAR(C(1, 10), pipe + 0.002, 1e-8); // + 20 / 100^2
+    EXPECT_NEAR(C(1, 11), 2.1464384e-3, 1e-9); // roughness 0.5 + 20 x 0.01 = 0.7
     EXPECT_FLOAT_EQ(C(1, 17), 1e-10f);
 
     // Pump rows: S and H0 from the characteristic, suction and discharge.
@@ -312,23 +330,32 @@ TEST_F(NetworkReadersTest, FixtureWithEveryStationJumperRegulatorAndSectionKind)
     EXPECT_EQ(d.closedReturnPipes, 1);
 
     // The log: the missing end, the section left out; no duplicate names.
-    const std::string expectedLog = " " + s(text::kChamberWord) + name10("NOWHERE") + s(text::kNotFound) + "\n" +
-                                    " " + s(text::kSectionLeftOut) + "T1 - NOWHERE\n";
+    const std::string expectedLog = " " + s(text::kChamberWord) + name10("NOWHERE") + s(text::kNotFound) + "\n" + " " +
+                                    s(text::kSectionLeftOut) + "T1 - NOWHERE\n";
     EXPECT_EQ(context_.log.written(), expectedLog);
 }
 
-
-TestTable ctpTable() { return TestTable(join({objectFields(), pumpFields(1, 3), {{"RASH_NOMIN", 'N', 8, 2}, {"POT_NOMIN", 'N', 8, 2}}})); }
+TestTable ctpTable()
+{
+    return TestTable(join({objectFields(), pumpFields(1, 3), {{"RASH_NOMIN", 'N', 8, 2}, {"POT_NOMIN", 'N', 8, 2}}}));
+}
 TestTable nasTable()
 {
-    return TestTable(join({objectFields(), {{"NAIM_F", 'C', 10, 0}}, pumpFields(1, 3), {{"NAIM_B", 'C', 10, 0}},
-                           pumpFields(4, 6)}));
+    return TestTable(
+        join({objectFields(), {{"NAIM_F", 'C', 10, 0}}, pumpFields(1, 3), {{"NAIM_B", 'C', 10, 0}}, pumpFields(4, 6)}));
 }
-TestTable krdTable() { return TestTable(join({objectFields(), regulatorSide("F", true), regulatorSide("B", false)})); }
+TestTable krdTable()
+{
+    return TestTable(join({objectFields(), regulatorSide("F", true), regulatorSide("B", false)}));
+}
 TestTable zdvTable()
 {
-    return TestTable(join({objectFields(), {{"POLOG_ZADV", 'C', 20, 0}, {"DLINA", 'N', 8, 2}, {"D_N", 'N', 8, 2},
-                                            {"STENKA", 'N', 6, 2}, {"SUMSOPR", 'N', 6, 2}}}));
+    return TestTable(join({objectFields(),
+                           {{"POLOG_ZADV", 'C', 20, 0},
+                            {"DLINA", 'N', 8, 2},
+                            {"D_N", 'N', 8, 2},
+                            {"STENKA", 'N', 6, 2},
+                            {"SUMSOPR", 'N', 6, 2}}}));
 }
 const Group kOnePump = {"1", "4", "1", "50", "60", "150", "40"};
 
@@ -429,14 +456,17 @@ TEST(NetworkReaders, InputsThatWouldDivideByZeroRefuseTheRun)
     noBore.wall = "54"; // d = 108 - 2 x 54
     air.laying = s(kAboveGround);
     TestTable krd = krdTable();
-    krd.add(values({{"R1", "30"}, {"X", s(kInstalled), "0", "45", "10", "80", "5", "30", "A"},
+    krd.add(values({{"R1", "30"},
+                    {"X", s(kInstalled), "0", "45", "10", "80", "5", "30", "A"},
                     {"", s(kNotInstalled), "0", "0", "0", "0", "0", "0", ""}}));
     TestTable zdv = zdvTable();
     zdv.add({"J1", "1", s(kOpen), "0", "159", "4.5", "0"});
     TestTable ctp = ctpTable();
     ctp.add(values({{"M1", "1"}, {"1", "0", "0", "100", "50", "100", "35"}, kIdle, kIdle, {"0", "0"}}));
     auto unchanged = [](CommonData&) {};
-    const Reader regulators = [](TableContext& c, const CommonData&, NetworkDescription& d) { return readRegulators(c, d); };
+    const Reader regulators = [](TableContext& c, const CommonData&, NetworkDescription& d) {
+        return readRegulators(c, d);
+    };
     const Reader jumpers = [](TableContext& c, const CommonData& common, NetworkDescription& d) {
         return readJumperNodes(c, common, d);
     };
@@ -447,8 +477,10 @@ TEST(NetworkReaders, InputsThatWouldDivideByZeroRefuseTheRun)
         return result;
     };
     const Case cases[] = {
-        {"pipe of length 0", sectionSet(noLength, Pipe{}), readSectionsAfterTwoNodes, unchanged, text::kNonPositiveLength},
-        {"pipe of diameter 0", sectionSet(Pipe{}, noBore), readSectionsAfterTwoNodes, unchanged, text::kNonPositiveDiameter},
+        {"pipe of length 0", sectionSet(noLength, Pipe{}), readSectionsAfterTwoNodes, unchanged,
+         text::kNonPositiveLength},
+        {"pipe of diameter 0", sectionSet(Pipe{}, noBore), readSectionsAfterTwoNodes, unchanged,
+         text::kNonPositiveDiameter},
         {"supply water as warm as the ground", sectionSet(Pipe{}, Pipe{}), readSectionsAfterTwoNodes,
          [](CommonData& c) { c.R_S_T_G = c.R_T_W_A_P; }, text::kSupplyHeatLossTemperatures},
         {"return water as warm as the air", sectionSet(Pipe{}, air), readSectionsAfterTwoNodes,
@@ -493,8 +525,11 @@ TEST(NetworkReaders, LayingDecidesTheSurroundings)
         std::string laying;
         float X; // Q_NORM 50 over 90 - 3 (air) or -(50 over 90 - 5) (ground)
     };
-    const Case cases[] = {{s(kAboveGround), 50.0f / 87}, {"Hazemny", 50.0f / 87}, {s(kChannel), -50.0f / 85},
-                          {s(kUndefined), -50.0f / 85}, {"", -50.0f / 85}};
+    const Case cases[] = {{s(kAboveGround), 50.0f / 87},
+                          {"Hazemny", 50.0f / 87},
+                          {s(kChannel), -50.0f / 85},
+                          {s(kUndefined), -50.0f / 85},
+                          {"", -50.0f / 85}};
     for (const Case& c : cases) {
         Pipe supply;
         supply.laying = c.laying;
@@ -566,7 +601,8 @@ TEST(NetworkReaders, SectionDrawnTowardsABoosterStationAttachesToItsOutlet)
 TEST(NetworkReaders, MissingFieldGivesErrorCodeThree)
 {
     // An uch table without F_Q_NORM.
-    std::vector<TestField> fields = join({{{"NAIM1", 'C', 10, 0}, {"NAIM2", 'C', 10, 0}}, pipeFields("F"), pipeFields("B")});
+    std::vector<TestField> fields =
+        join({{{"NAIM1", 'C', 10, 0}, {"NAIM2", 'C', 10, 0}}, pipeFields("F"), pipeFields("B")});
     std::erase_if(fields, [](const TestField& f) { return f.name == "F_Q_NORM"; });
     TestTable uch(fields);
     uch.add({"A", "B"});

@@ -19,8 +19,12 @@ namespace netcalc::test {
 class NetworkStorage {
 public:
     explicit NetworkStorage(size_t rows = 64)
-        : romc(rows, std::string(10, ' ')), typeNames(rows), levels(rows), ints(12, std::vector<int16_t>(2 * rows)),
-          reals(14, std::vector<float>(rows)), boosterNames(rows, std::string(10, ' ')),
+        : romc(rows, std::string(10, ' ')),
+          typeNames(rows),
+          levels(rows),
+          ints(12, std::vector<int16_t>(2 * rows)),
+          reals(14, std::vector<float>(rows)),
+          boosterNames(rows, std::string(10, ' ')),
           regulatorNames(rows, std::string(10, ' '))
     {
         NetworkDescription& d = description;

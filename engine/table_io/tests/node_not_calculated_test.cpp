@@ -20,8 +20,8 @@ namespace {
 using test::TestField;
 using test::TestTable;
 
-const std::vector<std::string> kNodeFields = {"PRIZN_F", "PRIZN_B", "PRESS_F",  "PRESS_B",  "PR_NAS_F",
-                                              "PR_NAS_B", "TEMP_F",  "TEMP_B",   "F_PROC",   "B_PROC",
+const std::vector<std::string> kNodeFields = {"PRIZN_F",  "PRIZN_B",  "PRESS_F", "PRESS_B", "PR_NAS_F",
+                                              "PR_NAS_B", "TEMP_F",   "TEMP_B",  "F_PROC",  "B_PROC",
                                               "F_PODSOS", "B_PODSOS", "F_SCKIP", "B_SCKIP"};
 
 TestTable clearedTk(int records)

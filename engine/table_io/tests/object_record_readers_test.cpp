@@ -21,11 +21,16 @@ std::string test::oem(std::string_view utf8)
         }
         const unsigned code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
         unsigned byte = 0;
-        if (code >= 0x410 && code <= 0x42F) byte = 0x80 + code - 0x410;
-        else if (code >= 0x430 && code <= 0x43F) byte = 0xA0 + code - 0x430;
-        else if (code >= 0x440 && code <= 0x44F) byte = 0xE0 + code - 0x440;
-        else if (code == 0x401) byte = 0xF0;
-        else if (code == 0x451) byte = 0xF1;
+        if (code >= 0x410 && code <= 0x42F)
+            byte = 0x80 + code - 0x410;
+        else if (code >= 0x430 && code <= 0x43F)
+            byte = 0xA0 + code - 0x430;
+        else if (code >= 0x440 && code <= 0x44F)
+            byte = 0xE0 + code - 0x440;
+        else if (code == 0x401)
+            byte = 0xF0;
+        else if (code == 0x451)
+            byte = 0xF1;
         out += static_cast<char>(byte);
     }
     return out;
@@ -40,11 +45,11 @@ constexpr const char* kCommon =
     "ABS_SHER=0.5 GOD_RAC=2000\n"
     "chart G1 8 70 42 2 70 44 -10 110 60 -26 150 70\n";
 
-
 TEST(SourceReader, SimplifiedMainSourceHasOnePumpWithAFixedHead)
 {
-    test::ReaderRun run(std::string(kCommon) + "source И GEO_OTM=100 PRESS_IN=20 PRESS_OUT=80 PRIZN_IST=Основ. SP_INF=Упрощ. "
-                                 "X1_KOL_R=2 X1_G1=100 X1_H1=50 X1_G2=200 X1_H2=35 RASH_NOMIN=100 POT_NOMIN=20\n");
+    test::ReaderRun run(std::string(kCommon) +
+                        "source И GEO_OTM=100 PRESS_IN=20 PRESS_OUT=80 PRIZN_IST=Основ. SP_INF=Упрощ. "
+                        "X1_KOL_R=2 X1_G1=100 X1_H1=50 X1_G2=200 X1_H2=35 RASH_NOMIN=100 POT_NOMIN=20\n");
     ASSERT_TRUE(run.built);
     ASSERT_EQ(run.readAll(), 0);
     const NetworkDescription& d = run.storage.description;
@@ -67,9 +72,9 @@ TEST(SourceReader, KindAndDescriptionDecideTheSourceLetterAndCounts)
     // Additional sources given the simplified way are read as detailed; a
     // kind beginning with neither "О" nor "Д" counts with the additional.
     test::ReaderRun run(std::string(kCommon) +
-          "source A PRIZN_IST=Допол. SP_INF=Упрощ. PRESS_IN=20 PRESS_OUT=80\n"
-          "source B PRIZN_IST=Резерв SP_INF=Упрощ. X2_KOL_R=1 X2_G1=50 X2_H1=60 X2_G2=150 X2_H2=40\n"
-          "source C PRIZN_IST=Основ. SP_INF=Детал. X3_KOL_R=1 X3_G1=50 X3_H1=60 X3_G2=150 X3_H2=40\n");
+                        "source A PRIZN_IST=Допол. SP_INF=Упрощ. PRESS_IN=20 PRESS_OUT=80\n"
+                        "source B PRIZN_IST=Резерв SP_INF=Упрощ. X2_KOL_R=1 X2_G1=50 X2_H1=60 X2_G2=150 X2_H2=40\n"
+                        "source C PRIZN_IST=Основ. SP_INF=Детал. X3_KOL_R=1 X3_G1=50 X3_H1=60 X3_G2=150 X3_H2=40\n");
     ASSERT_TRUE(run.built);
     ASSERT_EQ(run.readAll(), 0);
     const NetworkDescription& d = run.storage.description;
@@ -89,7 +94,7 @@ TEST(SourceReader, KindAndDescriptionDecideTheSourceLetterAndCounts)
 TEST(SourceReader, NumberingOfSourcesStationsAndPlainNodes)
 {
     test::ReaderRun run(std::string(kCommon) + "source A PRIZN_IST=Основ.\nsource B PRIZN_IST=Допол.\nmixing M\n"
-                                 "node N1\nnode N2\nnode N3\n");
+                                               "node N1\nnode N2\nnode N3\n");
     ASSERT_TRUE(run.built);
     ASSERT_EQ(run.readAll(), 0);
     const NetworkDescription& d = run.storage.description;
@@ -104,20 +109,19 @@ TEST(SourceReader, NumberingOfSourcesStationsAndPlainNodes)
 TEST(SourceReader, EqualPumpFlowsRefuseTheRun)
 {
     test::ReaderRun run(std::string(kCommon) + "source И PRIZN_IST=Основ. SP_INF=Детал. "
-                                 "X2_KOL_R=1 X2_G1=100 X2_H1=50 X2_G2=100 X2_H2=35\n");
+                                               "X2_KOL_R=1 X2_G1=100 X2_H1=50 X2_G2=100 X2_H2=35\n");
     ASSERT_TRUE(run.built);
     EXPECT_EQ(run.readAll(), 1);
     EXPECT_EQ(run.context.IERR, error_code::kInvalidInput);
     EXPECT_EQ(run.context.log.written(), " " + std::string(text::kInputError.view()) + "POS.DBF " + oem("И") +
-                                          "         " + std::string(text::kEqualPumpFlows.view()) + "2\n");
+                                             "         " + std::string(text::kEqualPumpFlows.view()) + "2\n");
 }
-
 
 TEST(ConsumerReader, ColderThanTheThirdChartPointTakesItsTemperatures)
 {
     test::ReaderRun run(std::string(kCommon) + "source И PRIZN_IST=Основ. chart=G1\n"
-                                 "consumer A POLOG_ZADV=Открыта chart=G1 NAGR_OTOPL=1\n"
-                                 "general B POLOG_ZADV=Открыта chart=G1 NAGR_OTOPL=1\n");
+                                               "consumer A POLOG_ZADV=Открыта chart=G1 NAGR_OTOPL=1\n"
+                                               "general B POLOG_ZADV=Открыта chart=G1 NAGR_OTOPL=1\n");
     ASSERT_TRUE(run.built);
     run.common.T_NV = -12;
     ASSERT_EQ(run.readAll(), 0);
@@ -142,9 +146,11 @@ TEST(ConsumerReader, SequentialHotWaterOnlyGetsABranchInSummer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.season);
-        test::ReaderRun run(std::string(kCommon) + "source И PRIZN_IST=Основ. chart=G1\n"
-                                     "consumer A POLOG_ZADV=Открыта chart=G1 MAX_N_GVS=0.2 KOEF_NERAV=2 "
-                                     "SHEMA_GVS=Послед." + c.extra + "\n");
+        test::ReaderRun run(std::string(kCommon) +
+                            "source И PRIZN_IST=Основ. chart=G1\n"
+                            "consumer A POLOG_ZADV=Открыта chart=G1 MAX_N_GVS=0.2 KOEF_NERAV=2 "
+                            "SHEMA_GVS=Послед." +
+                            c.extra + "\n");
         ASSERT_TRUE(run.built);
         run.common.T_NV = c.T_NV;
         ASSERT_EQ(run.readAll(), 0);
@@ -168,9 +174,11 @@ TEST(ConsumerReader, ResistanceByCalculationMode)
                           {kModeOther, "Нет", 0.128f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.resistance) + " mode " + std::to_string(c.mode));
-        test::ReaderRun run(std::string(kCommon) + "source И PRIZN_IST=Основ. chart=G1\n"
-                                     "consumer A POLOG_ZADV=Открыта chart=G1 NAGR_OTOPL=1 POT_OTOPL=20 "
-                                     "SHEMA_OTOP=Элеватор. SOPR_AB=" + c.resistance + "\n");
+        test::ReaderRun run(std::string(kCommon) +
+                            "source И PRIZN_IST=Основ. chart=G1\n"
+                            "consumer A POLOG_ZADV=Открыта chart=G1 NAGR_OTOPL=1 POT_OTOPL=20 "
+                            "SHEMA_OTOP=Элеватор. SOPR_AB=" +
+                            c.resistance + "\n");
         ASSERT_TRUE(run.built);
         run.common.modeCode = c.mode;
         ASSERT_EQ(run.readAll(), 0);
@@ -191,7 +199,8 @@ TEST(ConsumerReader, DivisionsByZeroInTheInputsRefuseTheRun)
         {"ventilation flow from equal point-3 temperatures",
          "consumer A POLOG_ZADV=Открыта chart=G1 TEPL_N_VEN=1 SR_T_POD=60 SR_T_OBR=60", text::kEqualChartTemperatures},
         {"circulation with hot water as cold as the cold water",
-         "consumer A POLOG_ZADV=Открыта chart=G1 MAX_N_GVS=0.2 KOEF_NERAV=2 SHEMA_GVS=Смешан.", text::kEqualHotColdWater},
+         "consumer A POLOG_ZADV=Открыта chart=G1 MAX_N_GVS=0.2 KOEF_NERAV=2 SHEMA_GVS=Смешан.",
+         text::kEqualHotColdWater},
         {"generalised consumer heating from equal point-3 temperatures",
          "general A POLOG_ZADV=Открыта chart=G1 NAGR_OTOPL=1 SR_T_POD=60 SR_T_OBR=60", text::kEqualChartTemperatures},
         {"generalised open system with hot water as cold as the cold water",
@@ -212,8 +221,9 @@ TEST(ConsumerReader, DivisionsByZeroInTheInputsRefuseTheRun)
 
 TEST(ConsumerReader, GeneralisedConsumerLoadsAndTheSummerFormula)
 {
-    test::ReaderRun run(std::string(kCommon) + "source И PRIZN_IST=Основ. chart=G1\n"
-                                 "general A POLOG_ZADV=Открыта chart=G1 MAX_N_GVS=1.2 KOEF_NERAV=2.4 SHEMA_GVS=Закрытая\n");
+    test::ReaderRun run(std::string(kCommon) +
+                        "source И PRIZN_IST=Основ. chart=G1\n"
+                        "general A POLOG_ZADV=Открыта chart=G1 MAX_N_GVS=1.2 KOEF_NERAV=2.4 SHEMA_GVS=Закрытая\n");
     ASSERT_TRUE(run.built);
     run.common.T_NV = 15; // summer: above the chart's first point
     ASSERT_EQ(run.readAll(), 0);
@@ -261,13 +271,13 @@ TEST(ObpZabor, SupplyShareByWithdrawalLetter)
         {"П", 1, 90, 50, 1},
         {"О", 1, 90, 50, 0},
         {"С", 0, 90, 50, 1},
-        {"С", 1, 90, 50, 0.25f},  // (60 - 50) / 40
-        {"С", 1, 90, 65, 0},      // t2 above R_T_GVS: below 0, limited to 0
-        {"С", 1, 55, 40, 1},      // t1 below R_T_GVS: above 1, limited to 1
+        {"С", 1, 90, 50, 0.25f}, // (60 - 50) / 40
+        {"С", 1, 90, 65, 0},     // t2 above R_T_GVS: below 0, limited to 0
+        {"С", 1, 55, 40, 1},     // t1 below R_T_GVS: above 1, limited to 1
         // Equal chart temperatures: the limit of the quotient, without dividing.
-        {"С", 1, 50, 50, 1},      // +10 / 0: above 1
-        {"С", 1, 70, 70, 0},      // -10 / 0: below 0
-        {"С", 1, 60, 60, 0},      // 0 / 0: not a number, counts as below 0
+        {"С", 1, 50, 50, 1}, // +10 / 0: above 1
+        {"С", 1, 70, 70, 0}, // -10 / 0: below 0
+        {"С", 1, 60, 60, 0}, // 0 / 0: not a number, counts as below 0
     };
     for (const Case& c : cases) {
         float load = 0.2f, flow = 0, share = -1;

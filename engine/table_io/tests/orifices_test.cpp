@@ -39,7 +39,12 @@ OrificeSet stepOrifices(float G, float H1, float H2, float least)
 
 TEST(Orifices, HandCheckedCases)
 {
-    struct Case { float G, H1, H2, least; bool needed; double count; float diameter, loss; };
+    struct Case {
+        float G, H1, H2, least;
+        bool needed;
+        double count;
+        float diameter, loss;
+    };
     const Case cases[] = {
         // 10 sqrt(10 / sqrt(6)) = 20.2 mm taking the whole 6 m
         {10, 8, 2, 5, true, 1, 20.205f, 6.0f},
@@ -47,9 +52,9 @@ TEST(Orifices, HandCheckedCases)
         {1, 100, 0, 5, true, 7, 5.1436f, 14.2857f},
         // an orifice of exactly the least diameter is refused: 10 sqrt(1 / sqrt(1)) = 10 mm
         {1, 1, 0, 10, true, 2, 11.892f, 0.5f},
-        {10, 2, 2, 5, false, 0, 0, 0},  // no excess head
-        {10, 1, 2, 5, false, 0, 0, 0},  // negative excess
-        {0, 8, 2, 5, false, 0, 0, 0},   // no flow
+        {10, 2, 2, 5, false, 0, 0, 0}, // no excess head
+        {10, 1, 2, 5, false, 0, 0, 0}, // negative excess
+        {0, 8, 2, 5, false, 0, 0, 0},  // no flow
         {-1, 8, 2, 5, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -147,7 +152,10 @@ TEST(Orifices, SearchedCountEqualsTheWalkAcrossWidePlateaus)
 {
     // Counts of 10^12 to 10^13: the 32-bit share stays the same for tens of
     // thousands of counts, so the estimate and the walked count lie far apart.
-    struct Case { float G, H1, H2; double expected; };
+    struct Case {
+        float G, H1, H2;
+        double expected;
+    };
     const Case cases[] = {
         {0.02f, 40.0f, 3.0f, 1e12}, {0.5f, 60.0f, 12.0f, 3e12}, {0.004f, 17.5f, 0.0f, 7e12},
         {1.3f, 99.0f, 41.0f, 2e12}, {0.07f, 8.0f, 2.0f, 5e12},
@@ -162,8 +170,11 @@ TEST(Orifices, SearchedCountEqualsTheWalkAcrossWidePlateaus)
 }
 
 struct ConsumerRecordFile {
-    TestTable table{{{"DIAM_D_OT", 'N', 6, 1}, {"KOL_D_OT", 'N', 3, 0}, {"POT_D_OTOP", 'N', 7, 2},
-                     {"NOM_ELEV", 'N', 4, 1}, {"STATE", 'N', 2, 0}}};
+    TestTable table{{{"DIAM_D_OT", 'N', 6, 1},
+                     {"KOL_D_OT", 'N', 3, 0},
+                     {"POT_D_OTOP", 'N', 7, 2},
+                     {"NOM_ELEV", 'N', 4, 1},
+                     {"STATE", 'N', 2, 0}}};
     TableContext context;
     std::unique_ptr<MemoryFile> file;
     TableHeader header;

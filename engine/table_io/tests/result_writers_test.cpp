@@ -15,8 +15,8 @@ namespace {
 
 TEST(NodeCheck, SaturationHeadOnBothSidesOf100Degrees)
 {
-    const std::vector<std::pair<double, double>> cases = {{70, -6.69}, {99.9, 0.29}, {100, 0.33}, {130, 17.2},
-                                                          {150, 37.8}};
+    const std::vector<std::pair<double, double>> cases = {
+        {70, -6.69}, {99.9, 0.29}, {100, 0.33}, {130, 17.2}, {150, 37.8}};
     for (const auto& [T, S] : cases)
         EXPECT_NEAR(saturationHead(T), S, 0.05) << T;
     // Above the critical point the head stays finite.
@@ -32,12 +32,10 @@ TEST(NodeCheck, LimitsAreStrictWhereThePartSaysSo)
     };
     // Level 100, PROC_NORM 60.
     const std::vector<Case> cases = {
-        {105, 70, 0, 1, 0},   // p exactly 5: suction
-        {105.01, 70, 0, 0, 0},
-        {160, 70, 0, 0, 0},   // p exactly PROC_NORM: no strength finding
-        {160.5, 70, 1, 0, 0},
-        {100 + saturationHead(150) + 0.01, 150, 0, 0, 0},
-        {110, 150, 0, 0, 1},  // p = 10 below the saturation head of 37.8
+        {105, 70, 0, 1, 0},                        // p exactly 5: suction
+        {105.01, 70, 0, 0, 0}, {160, 70, 0, 0, 0}, // p exactly PROC_NORM: no strength finding
+        {160.5, 70, 1, 0, 0},  {100 + saturationHead(150) + 0.01, 150, 0, 0, 0},
+        {110, 150, 0, 0, 1}, // p = 10 below the saturation head of 37.8
     };
     for (const Case& c : cases) {
         RunStatistics statistics;
@@ -60,12 +58,15 @@ TEST(PumpModes, CodesAndFindings)
         int findings;
     };
     // G1 100, G2 300, KAVIT 10, W_PRESS 80.
-    const std::vector<Case> cases = {
-        {50, 200, 1, 0, 0},  {50, 50, 1, 1, 1},   {50, 400, 1, 2, 1},  {50, -20, 1, 3, 1},
-        {90, 200, 1, 4, 1},  {5, 200, 1, 5, 1},   {90, 50, 1, 6, 2},   {5, 50, 1, 7, 2},
-        {90, 400, 1, 8, 2},  {5, 400, 1, 9, 2},   {90, -20, 1, 10, 2}, {5, -20, 1, 11, 2},
-        {50, 200, -1, 3, 1}, // a booster group with positive flow runs backwards
-    };
+    const std::
+        vector<Case>
+            cases =
+                {
+                    {50, 200, 1, 0, 0},  {50, 50, 1, 1, 1}, {50, 400, 1, 2, 1},  {50, -20, 1, 3, 1},
+                    {90, 200, 1, 4, 1},  {5, 200, 1, 5, 1}, {90, 50, 1, 6, 2},   {5, 50, 1, 7, 2},
+                    {90, 400, 1, 8, 2},  {5, 400, 1, 9, 2}, {90, -20, 1, 10, 2}, {5, -20, 1, 11, 2},
+                    {50, 200, -1, 3, 1}, // a booster group with positive flow runs backwards
+                };
     for (const Case& c : cases) {
         int16_t findings = 0;
         EXPECT_EQ(pumpGroupMode(c.pressure, c.perPump, c.sign, 100, 300, 10, 80, findings), c.mode)

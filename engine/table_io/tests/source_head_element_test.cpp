@@ -14,7 +14,8 @@ namespace {
 using test::TestTable;
 
 struct PosRecord {
-    TestTable table{{{"SUM_RASH", 'N', 9, 2}, {"SUM_RASH_1", 'N', 9, 2}, {"FACT_NAP_1", 'N', 7, 2}, {"MODE_1", 'N', 2, 0}}};
+    TestTable table{
+        {{"SUM_RASH", 'N', 9, 2}, {"SUM_RASH_1", 'N', 9, 2}, {"FACT_NAP_1", 'N', 7, 2}, {"MODE_1", 'N', 2, 0}}};
     TableContext context;
     std::unique_ptr<MemoryFile> file;
     TableHeader header;

@@ -20,9 +20,15 @@ constexpr float kOrificeFactor = 10.0f; // d = 10 sqrt(G / sqrt(h))
 // Counts up to this are exact in a double and are searched exactly.
 constexpr double kExactCount = 9007199254740992.0; // 2^53
 
-float shareOf(float excess, double count) { return static_cast<float>(excess / count); }
+float shareOf(float excess, double count)
+{
+    return static_cast<float>(excess / count);
+}
 
-float diameterFor(float G, float share) { return kOrificeFactor * std::sqrt(G / std::sqrt(share)); }
+float diameterFor(float G, float share)
+{
+    return kOrificeFactor * std::sqrt(G / std::sqrt(share));
+}
 
 // The stepping rule's test, in the two parts that behave monotonically in
 // the count: the share is still above zero (true up to some count, false

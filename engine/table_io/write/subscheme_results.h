@@ -17,7 +17,7 @@ namespace netcalc {
 
 struct ElementResult {
     int16_t element = 0;
-    float flow = 0;             // t/h, positive from the end node to the begin node
+    float flow = 0; // t/h, positive from the end node to the begin node
     float C1 = 0, C2 = 0, C3 = 0;
     int16_t pumpRow = 0, regulatorRow = 0;
     int16_t beginNode = 0, endNode = 0; // initial numbers
@@ -29,8 +29,8 @@ struct PumpRowResults {
 };
 
 struct RegulatorRowResults {
-    std::span<const float> MAX_PR;       // column 5 of the row
-    std::span<const float> throttleLoss; // the head the regulator throttles
+    std::span<const float> MAX_PR;        // column 5 of the row
+    std::span<const float> throttleLoss;  // the head the regulator throttles
     std::span<const int16_t> controlNode; // initial number of the node whose head it holds
 };
 
@@ -52,7 +52,7 @@ struct SubschemeResults {
     int16_t IERR = 0;
     int16_t sourcePosition = 0; // place of the subscheme's source in the source list
     TableCountsForResults counts;
-    std::span<const int16_t> NODE_STATE;      // by initial node
+    std::span<const int16_t> NODE_STATE; // by initial node
     std::span<const int16_t> initialToCompact;
     std::span<const double> compactHeads;
     std::span<const double> nodeTemperatures; // by initial node; empty while no thermal result exists
@@ -60,7 +60,7 @@ struct SubschemeResults {
     std::span<const float> NODE_Q;            // by initial node
     std::span<const float> levels;            // by object (pair index)
     CommonData common;
-    std::vector<ElementResult> elements;      // ascending element number
+    std::vector<ElementResult> elements; // ascending element number
     PumpRowResults pumps;
     RegulatorRowResults regulators;
     std::span<const float> makeUpTemperatures; // by source, `T_WATER`

@@ -18,16 +18,40 @@ namespace {
 
 // Positions in `POT_OUTLOC`.
 enum PotCell : size_t {
-    N_OTOPL, R_OTOPL, R_OTOPL_R, R_GVS, N_VENT, R_VENT, SUM_RASH, KOL_D_OT, DIAM_D_OT, KOL_D_GVS, DIAM_D_GVS,
-    KOL_D_VEN, DIAM_D_VEN, DIAM_SOPLO, POT_ELEV, NOM_ELEV, POT_D_OTOP, POT_D_VEN, POT_D_GVS, OPR_CIRK, UNLIM_PROC,
-    OPOR_SYS, NEDOS_NAP, NAME_CTP
+    N_OTOPL,
+    R_OTOPL,
+    R_OTOPL_R,
+    R_GVS,
+    N_VENT,
+    R_VENT,
+    SUM_RASH,
+    KOL_D_OT,
+    DIAM_D_OT,
+    KOL_D_GVS,
+    DIAM_D_GVS,
+    KOL_D_VEN,
+    DIAM_D_VEN,
+    DIAM_SOPLO,
+    POT_ELEV,
+    NOM_ELEV,
+    POT_D_OTOP,
+    POT_D_VEN,
+    POT_D_GVS,
+    OPR_CIRK,
+    UNLIM_PROC,
+    OPOR_SYS,
+    NEDOS_NAP,
+    NAME_CTP
 };
 
 // Fields the writer locates itself.
 enum PotInput : size_t { SOPR_AB, POT_OTOPL, PROC_N_PR, VYSOTA, POT_VENT, POT_GVS, SHEMA_OTOP, kPotInputs };
-constexpr std::array<FieldSpec, 6> kInputs = {{{"POT_OTOPL", FieldKind::R}, {"PROC_N_PR", FieldKind::R},
-                                               {"VYSOTA", FieldKind::R}, {"POT_VENT", FieldKind::R},
-                                               {"POT_GVS", FieldKind::R}, {"SHEMA_OTOP", FieldKind::C}}};
+constexpr std::array<FieldSpec, 6> kInputs = {{{"POT_OTOPL", FieldKind::R},
+                                               {"PROC_N_PR", FieldKind::R},
+                                               {"VYSOTA", FieldKind::R},
+                                               {"POT_VENT", FieldKind::R},
+                                               {"POT_GVS", FieldKind::R},
+                                               {"SHEMA_OTOP", FieldKind::C}}};
 constexpr size_t kSchemeKept = 10;
 
 struct ConsumerFlows {
@@ -39,8 +63,7 @@ public:
     PotWriter(const ConsumerResultInputs& in, const ConsumerOutputCells& cells,
               const std::array<FLD_LOC, kPotInputs>& fields)
         : c_(in), fields_(fields), cells_(cells)
-    {
-    }
+    {}
 
     // The consumer's own results after its node results (the error code is 0).
     void write(ByteFile& channel, const NodeRecord& record)
@@ -169,8 +192,8 @@ private:
         const HeatingRecord& heating = c_.arrays.infot(k);
         if (!in.openHotWater && consumer.meanHotWaterLoad > 0 && hotWater.podgvsIndex > 0) {
             const HotWaterHeaterRecord& h = c_.arrays.podgvs(hotWater.podgvsIndex);
-            const HotWaterHeaterResults results{h.stageOne, h.stageTwo, h.passingTemperature, h.passingFlow,
-                                                h.slotA.groups, h.slotB.groups};
+            const HotWaterHeaterResults results{h.stageOne,    h.stageTwo,     h.passingTemperature,
+                                                h.passingFlow, h.slotA.groups, h.slotB.groups};
             WR_PODOG12(hotWater.schemeCode, *channel_, position_, cells_.PODOG_OUTLOC, results);
         }
         if (beginsWith(in.SHEMA_OTOP, text_code::kIndependentHeating.view()) && consumer.heatingHeat > 0 &&

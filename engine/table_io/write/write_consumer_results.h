@@ -23,8 +23,7 @@ public:
     ConsumerFlowView(std::span<const float> G_OT, std::span<const float> G_VEN, std::span<const float> G_GVS,
                      std::span<const int16_t> SERV_NODE)
         : G_OT_(G_OT), G_VEN_(G_VEN), G_GVS_(G_GVS), SERV_NODE_(SERV_NODE)
-    {
-    }
+    {}
     float G_OT(int16_t k) const { return at(G_OT_, k); }
     float G_VEN(int16_t k) const { return at(G_VEN_, k); }
     float G_GVS(int16_t k) const { return at(G_GVS_, k); }

@@ -16,20 +16,43 @@ namespace netcalc {
 namespace {
 
 enum ObpCell : size_t {
-    N_OTOPL, R_OTOPL, R_GVS, N_VENT, R_VENT, SUM_RASH, KOL_D_OT, DIAM_D_OT, POT_D_OTOP, OPR_CIRK, UNLIM_PROC,
-    OPOR_SYS, NEDOS_NAP, kObpOutputs
+    N_OTOPL,
+    R_OTOPL,
+    R_GVS,
+    N_VENT,
+    R_VENT,
+    SUM_RASH,
+    KOL_D_OT,
+    DIAM_D_OT,
+    POT_D_OTOP,
+    OPR_CIRK,
+    UNLIM_PROC,
+    OPOR_SYS,
+    NEDOS_NAP,
+    kObpOutputs
 };
 constexpr std::array<FieldSpec, kObpOutputs> kOutputs = {{
-    {"N_OTOPL", FieldKind::R}, {"R_OTOPL", FieldKind::R}, {"R_GVS", FieldKind::R}, {"N_VENT", FieldKind::R},
-    {"R_VENT", FieldKind::R}, {"SUM_RASH", FieldKind::R}, {"KOL_D_OT", FieldKind::I}, {"DIAM_D_OT", FieldKind::R},
-    {"POT_D_OTOP", FieldKind::R}, {"OPR_CIRK", FieldKind::I}, {"UNLIM_PROC", FieldKind::I},
-    {"OPOR_SYS", FieldKind::I}, {"NEDOS_NAP", FieldKind::I},
+    {"N_OTOPL", FieldKind::R},
+    {"R_OTOPL", FieldKind::R},
+    {"R_GVS", FieldKind::R},
+    {"N_VENT", FieldKind::R},
+    {"R_VENT", FieldKind::R},
+    {"SUM_RASH", FieldKind::R},
+    {"KOL_D_OT", FieldKind::I},
+    {"DIAM_D_OT", FieldKind::R},
+    {"POT_D_OTOP", FieldKind::R},
+    {"OPR_CIRK", FieldKind::I},
+    {"UNLIM_PROC", FieldKind::I},
+    {"OPOR_SYS", FieldKind::I},
+    {"NEDOS_NAP", FieldKind::I},
 }};
 
 // Inputs read per record; the two chart fields are only required to exist.
 enum ObpInput : size_t { POT_OTOPL, PROC_N_PR, VYSOTA, KT_T_POD, KT_T_OBR, kObpInputs };
-constexpr std::array<FieldSpec, kObpInputs> kInputs = {{{"POT_OTOPL", FieldKind::R}, {"PROC_N_PR", FieldKind::R},
-                                                        {"VYSOTA", FieldKind::R}, {"KT_T_POD", FieldKind::R},
+constexpr std::array<FieldSpec, kObpInputs> kInputs = {{{"POT_OTOPL", FieldKind::R},
+                                                        {"PROC_N_PR", FieldKind::R},
+                                                        {"VYSOTA", FieldKind::R},
+                                                        {"KT_T_POD", FieldKind::R},
                                                         {"KT_T_OBR", FieldKind::R}}};
 
 struct ObpFields {
@@ -63,9 +86,10 @@ void writeRecord(const ConsumerResultInputs& c, ByteFile& channel, const NodeRec
     const float loss = record.real(f.in[POT_OTOPL]);
     const auto dH = static_cast<float>(r.supplyHead - r.returnHead);
     const auto p = static_cast<float>(r.returnHead - r.level);
-    writeConsumerFindings(channel, r.position, std::span<const FLD_LOC, 4>(&f.out[OPR_CIRK], 4),
-                          generalConsumerFindings(dH, p, Go, loss, record.real(f.in[PROC_N_PR]), record.real(f.in[VYSOTA])),
-                          c.statistics);
+    writeConsumerFindings(
+        channel, r.position, std::span<const FLD_LOC, 4>(&f.out[OPR_CIRK], 4),
+        generalConsumerFindings(dH, p, Go, loss, record.real(f.in[PROC_N_PR]), record.real(f.in[VYSOTA])),
+        c.statistics);
     if (c.common.modeCode == kModeDesign && total != 0)
         DROSSEL(channel, r.position, total, dH, loss, {f.out[DIAM_D_OT], f.out[KOL_D_OT], f.out[POT_D_OTOP]},
                 c.common.D_MIN_DIAF);

@@ -10,7 +10,7 @@
 namespace netcalc {
 namespace {
 
-constexpr float kSuctionLimit = 5.0f;   // m of pressure head
+constexpr float kSuctionLimit = 5.0f; // m of pressure head
 constexpr double kKelvinOffset = 273.16;
 constexpr double kBoilingKelvin = 373.16;
 constexpr double kCriticalTemperature = 374.15;
@@ -19,11 +19,26 @@ constexpr float kSpeedFactor = 353.857f;   // m/s from t/h over mm squared
 constexpr int kGroupsPerStation = 3;
 
 enum NodeField {
-    kPriznF, kPriznB, kPressF, kPressB, kPrNasF, kPrNasB, kTempF, kTempB,
-    kProcF, kProcB, kPodsosF, kPodsosB, kSckipF, kSckipB
+    kPriznF,
+    kPriznB,
+    kPressF,
+    kPressB,
+    kPrNasF,
+    kPrNasB,
+    kTempF,
+    kTempB,
+    kProcF,
+    kProcB,
+    kPodsosF,
+    kPodsosB,
+    kSckipF,
+    kSckipB
 };
 
-const FLD_LOC& field(const NodeOutputs& outputs, NodeField f) { return outputs.field[static_cast<size_t>(f)]; }
+const FLD_LOC& field(const NodeOutputs& outputs, NodeField f)
+{
+    return outputs.field[static_cast<size_t>(f)];
+}
 
 void writeState(ByteFile& channel, const FLD_LOC& cell, int64_t position, int16_t state,
                 const SubschemeResults& results)
@@ -175,7 +190,8 @@ int writeJumperNodeResults(TableContext& context, SubschemeResults& results)
     auto write = [&](ByteFile& channel, NodeRecord& record) {
         if (record.supplyState != 0 || record.returnState != 0)
             return;
-        const int element = kGroupsPerStation * (results.counts.npos + results.counts.nctp) + static_cast<int>(record.index);
+        const int element =
+            kGroupsPerStation * (results.counts.npos + results.counts.nctp) + static_cast<int>(record.index);
         const ElementResult* jumper = results.elementAtCursor(element);
         if (jumper == nullptr)
             return; // closed or cut off: the fields keep their values

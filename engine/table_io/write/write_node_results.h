@@ -46,7 +46,7 @@ void WR_PRIZN(ByteFile& channel, const NodeOutputs& outputs, int64_t position, i
 // Where a table's records sit among the objects and node pairs.
 struct TablePlace {
     TableId id;
-    int16_t pairBase = 0;   // pairs before the table's first record
+    int16_t pairBase = 0; // pairs before the table's first record
     int pairsPerRecord = 1;
     int16_t objectBase = 0; // objects before the table's first record
 };

@@ -7,8 +7,8 @@ namespace netcalc {
 
 std::array<int16_t, kOidOutputCount - 1> RunStatistics::inWriteOrder() const
 {
-    return {O_KAM_TK,  O_KAM_POS, O_KAM_PK,  O_KAM_POT, O_KAM_CTP, O_KAM_ZDV,  O_KAM_NAS, O_KAM_KRD,
-            O_KAM_OBP, O_KOL_U_F, O_KOL_U_B, O_KOL_Z_F, O_KOL_Z_B, MODE_NAS,   MODE_RD,   MODE_OPR,
+    return {O_KAM_TK,   O_KAM_POS, O_KAM_PK,   O_KAM_POT, O_KAM_CTP,  O_KAM_ZDV, O_KAM_NAS, O_KAM_KRD,
+            O_KAM_OBP,  O_KOL_U_F, O_KOL_U_B,  O_KOL_Z_F, O_KOL_Z_B,  MODE_NAS,  MODE_RD,   MODE_OPR,
             MODE_UNLIM, MODE_OPOR, MODE_PROCH, MODE_PODS, MODE_SCKIP, MODE_NEDOS};
 }
 

@@ -19,8 +19,13 @@ enum RegulatorField { kSopr, kPotN, kRash, kSostR, kSostP1, kSostP2, kPressKt, k
 
 // Per side: supply fields first in each pair of names.
 constexpr std::array<std::array<std::string_view, 2>, kFieldsPerSide> kFieldNames = {{
-    {"POD_SOPR", "OBR_SOPR"}, {"POD_POT_N", "OBR_POT_N"}, {"POD_RASH", "OBR_RASH"}, {"SOST_R_F", "SOST_R_B"},
-    {"SOST_P1_F", "SOST_P1_B"}, {"SOST_P2_F", "SOST_P2_B"}, {"PRESS_KT_F", "PRESS_KT_B"},
+    {"POD_SOPR", "OBR_SOPR"},
+    {"POD_POT_N", "OBR_POT_N"},
+    {"POD_RASH", "OBR_RASH"},
+    {"SOST_R_F", "SOST_R_B"},
+    {"SOST_P1_F", "SOST_P1_B"},
+    {"SOST_P2_F", "SOST_P2_B"},
+    {"PRESS_KT_F", "PRESS_KT_B"},
 }};
 
 } // namespace
@@ -43,8 +48,8 @@ std::string exponentForm(double value, int width)
     digits.insert(0, digits.size() < 6 ? 6 - digits.size() : 0, '0');
     std::string exponentDigits = std::to_string(std::abs(exponent));
     exponentDigits.insert(0, exponentDigits.size() < 2 ? 2 - exponentDigits.size() : 0, '0');
-    const std::string result = std::string(value < 0 ? "-" : "") + "0." + digits + "E" + (exponent < 0 ? '-' : '+') +
-                               exponentDigits;
+    const std::string result =
+        std::string(value < 0 ? "-" : "") + "0." + digits + "E" + (exponent < 0 ? '-' : '+') + exponentDigits;
     if (static_cast<int>(result.size()) > width || std::abs(exponent) > 99)
         return std::string(static_cast<size_t>(width), '*');
     return std::string(static_cast<size_t>(width) - result.size(), ' ') + result;
@@ -71,7 +76,8 @@ int writeRegulatorResults(TableContext& context, SubschemeResults& results)
     };
     auto write = [&](ByteFile& channel, NodeRecord& r) {
         const TableCountsForResults& n = results.counts;
-        const int base = kGroupsPerStation * (n.npos + n.nctp + 2 * n.nnas) + n.nzdv + 2 * static_cast<int>(r.index - 1);
+        const int base =
+            kGroupsPerStation * (n.npos + n.nctp + 2 * n.nnas) + n.nzdv + 2 * static_cast<int>(r.index - 1);
         for (size_t side = 0; side < 2; ++side) {
             const ElementResult* e = results.elementAtCursor(base + static_cast<int>(side) + 1);
             if (e == nullptr || e->regulatorRow < 1)
@@ -86,7 +92,9 @@ int writeRegulatorResults(TableContext& context, SubschemeResults& results)
             double controlHead = 0;
             results.head(results.regulators.controlNode[row], controlHead);
             ++results.cursor;
-            const auto put = [&](RegulatorField f, float value) { DBF_PUTR(channel, value, r.position, cells[f][side]); };
+            const auto put = [&](RegulatorField f, float value) {
+                DBF_PUTR(channel, value, r.position, cells[f][side]);
+            };
             DBF_PUTC(channel, exponentForm(S, cells[kSopr][side].WIDTH), r.position, cells[kSopr][side]);
             put(kPotN, dH);
             put(kRash, G);

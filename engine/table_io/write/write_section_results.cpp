@@ -18,9 +18,17 @@ enum PipeOutput { kNum, kRash, kSkor, kRaznT, kPot, kPotMs, kPotDiaf, kPotUd, kP
 enum PipeInput { kDlina, kDiafRas, kDiafPot, kDDiaf, kSumsopr, kInputCount };
 
 constexpr std::array<std::pair<std::string_view, FieldKind>, kOutputCount> kOutputs = {{
-    {"NUM", FieldKind::I}, {"RASH", FieldKind::R}, {"SKOR", FieldKind::R}, {"RAZN_T", FieldKind::R},
-    {"POT", FieldKind::R}, {"POT_MS", FieldKind::R}, {"POT_DIAF", FieldKind::R}, {"POT_UD", FieldKind::R},
-    {"PROC", FieldKind::I}, {"PODSOS", FieldKind::I}, {"SCKIP", FieldKind::I},
+    {"NUM", FieldKind::I},
+    {"RASH", FieldKind::R},
+    {"SKOR", FieldKind::R},
+    {"RAZN_T", FieldKind::R},
+    {"POT", FieldKind::R},
+    {"POT_MS", FieldKind::R},
+    {"POT_DIAF", FieldKind::R},
+    {"POT_UD", FieldKind::R},
+    {"PROC", FieldKind::I},
+    {"PODSOS", FieldKind::I},
+    {"SCKIP", FieldKind::I},
 }};
 constexpr std::array<std::string_view, kInputCount> kInputs = {"DLINA", "DIAF_RAS", "DIAF_POT", "D_DIAF", "SUMSOPR"};
 
@@ -41,7 +49,10 @@ int locatePipe(TableContext& c, const TableHeader& header, char prefix, PipeCell
     return 0;
 }
 
-float squared(float value) { return value * value; }
+float squared(float value)
+{
+    return value * value;
+}
 
 } // namespace
 
@@ -82,15 +93,17 @@ int writeSectionResults(TableContext& context, SubschemeResults& results)
         const int64_t position = table.header.recordPosition(table.live.record(i));
         for (size_t side = 0; side < 2; ++side) {
             const PipeCells& p = cells[side];
-            const ElementResult* e = results.elementAtCursor(base + 2 * static_cast<int>(i) - 1 + static_cast<int>(side));
+            const ElementResult* e =
+                results.elementAtCursor(base + 2 * static_cast<int>(i) - 1 + static_cast<int>(side));
             if (e == nullptr) {
                 if (results.sourcePosition == 1)
                     DBF_PUTI(*channel, 0, position, p.out[kNum]);
                 continue;
             }
-            const PipeInputs in{DBF_GETR(*channel, position, p.in[kDlina]), DBF_GETR(*channel, position, p.in[kDiafRas]),
-                                DBF_GETR(*channel, position, p.in[kDiafPot]), DBF_GETR(*channel, position, p.in[kDDiaf]),
-                                DBF_GETR(*channel, position, p.in[kSumsopr])};
+            const PipeInputs in{
+                DBF_GETR(*channel, position, p.in[kDlina]), DBF_GETR(*channel, position, p.in[kDiafRas]),
+                DBF_GETR(*channel, position, p.in[kDiafPot]), DBF_GETR(*channel, position, p.in[kDDiaf]),
+                DBF_GETR(*channel, position, p.in[kSumsopr])};
             const int16_t inletNode = e->flow >= 0 ? e->endNode : e->beginNode;
             const double inlet = results.temperature(inletNode);
             const PipeResult r = pipeResult(*e, in, inlet, results.common);

@@ -10,11 +10,11 @@
 namespace netcalc {
 
 struct PipeInputs {
-    float length = 0;        // p_DLINA
-    float orificeFlow = 0;   // p_DIAF_RAS
-    float orificeLoss = 0;   // p_DIAF_POT
+    float length = 0;          // p_DLINA
+    float orificeFlow = 0;     // p_DIAF_RAS
+    float orificeLoss = 0;     // p_DIAF_POT
     float orificeDiameter = 0; // p_D_DIAF
-    float localSum = 0;      // p_SUMSOPR
+    float localSum = 0;        // p_SUMSOPR
 };
 
 struct PipeResult {

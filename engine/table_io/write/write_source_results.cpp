@@ -108,8 +108,7 @@ int writeSourceResults(TableContext& context, SubschemeResults& results)
         if (r.supplyState != 0 || r.returnState != 0)
             return;
         const auto source = static_cast<size_t>(r.index - 1);
-        const PumpSide side{0, 1, r.returnHead, r.level,
-                            kGroupsPerSide * static_cast<int>(r.index - 1)};
+        const PumpSide side{0, 1, r.returnHead, r.level, kGroupsPerSide * static_cast<int>(r.index - 1)};
         const float G = results.simplifiedSource[source] != 0 ? WR_POSOUT(channel, r.position, pumps, side, results)
                                                               : WR_PUMPOUT(channel, r.position, pumps, side, results);
         const double T1 = r.supplyTemperature, T2 = r.returnTemperature;
@@ -136,8 +135,7 @@ int writeMixingStationResults(TableContext& context, SubschemeResults& results)
         if (r.supplyState != 0 || r.returnState != 0)
             return;
         const int station = results.counts.npos + static_cast<int>(r.index);
-        const PumpSide side{0, 1, r.returnHead, r.level,
-                            kGroupsPerSide * (station - 1)};
+        const PumpSide side{0, 1, r.returnHead, r.level, kGroupsPerSide * (station - 1)};
         WR_PUMPOUT(channel, r.position, pumps, side, results);
     };
     const int16_t base = results.counts.ctpBase();
@@ -155,7 +153,8 @@ int writeBoosterStationResults(TableContext& context, SubschemeResults& results)
     };
     auto write = [&](ByteFile& channel, NodeRecord& r) {
         const TableCountsForResults& n = results.counts;
-        const int base = kGroupsPerSide * (n.npos + n.nctp) + n.nzdv + 2 * kGroupsPerSide * static_cast<int>(r.index - 1);
+        const int base =
+            kGroupsPerSide * (n.npos + n.nctp) + n.nzdv + 2 * kGroupsPerSide * static_cast<int>(r.index - 1);
         if (r.supplyState == 0)
             WR_PUMPOUT(channel, r.position, supplyPumps, {0, -1, r.supplyHead, r.level, base}, results);
         if (r.returnState == 0)

@@ -21,11 +21,11 @@ inline constexpr int kBelowCavitation = 5;
 } // namespace pump_mode
 
 struct PumpSide {
-    int firstGroup = 0;   // 0 or 3
-    int sign = 1;         // +1 pos and ctp, -1 nas
-    double head = 0;      // the station head H
-    float level = 0;      // z
-    int elementBase = 0;  // the station's first element number less 1
+    int firstGroup = 0;  // 0 or 3
+    int sign = 1;        // +1 pos and ctp, -1 nas
+    double head = 0;     // the station head H
+    float level = 0;     // z
+    int elementBase = 0; // the station's first element number less 1
 };
 
 // Mode of one group from its pressure head, flow per pump and row; counts findings.

@@ -25,7 +25,8 @@ std::string iconvToCp866(const std::string& utf8)
 TEST(Cp866Literal, MatchesIconv)
 {
     constexpr Cp866Literal alphabet{u8"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"};
-    EXPECT_EQ(std::string(alphabet.view()), iconvToCp866("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"));
+    EXPECT_EQ(std::string(alphabet.view()),
+              iconvToCp866("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"));
     EXPECT_EQ(std::string(text::kClearingTable.view()), iconvToCp866(" ЧИСТКА ВЫХОДНЫХ ПОЛЕЙ БАЗЫ "));
     EXPECT_EQ(std::string(text::kPoolLengthRom.view()), iconvToCp866(" Длина массива  ROM "));
     EXPECT_EQ(std::string(text::kTypeConflict.view()), iconvToCp866(" Конфликт с базой по типу параметра"));

@@ -23,10 +23,19 @@ struct IntegerReadCase {
 TEST(DbfConvert, ReadsIntegers)
 {
     const IntegerReadCase cases[] = {
-        {"    ", 0},          {"   42", 42},        {"  -7", -7},     {"+15 ", 15},
-        {" 1 2", 12},         {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-        {"2147483648", std::nullopt}, {"NNNN", std::nullopt}, {"1.5", std::nullopt}, {"-", std::nullopt},
-        {"***", std::nullopt}, {"12a", std::nullopt},
+        {"    ", 0},
+        {"   42", 42},
+        {"  -7", -7},
+        {"+15 ", 15},
+        {" 1 2", 12},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"NNNN", std::nullopt},
+        {"1.5", std::nullopt},
+        {"-", std::nullopt},
+        {"***", std::nullopt},
+        {"12a", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseIntegerField(c.text), c.value) << '"' << c.text << '"';
@@ -41,21 +50,21 @@ struct RealReadCase {
 TEST(DbfConvert, ReadsFixedPointWithImpliedPointAndExponent)
 {
     const RealReadCase cases[] = {
-        {"      ", 2, 0.0f},        // all blanks
-        {"   125", 2, 1.25f},       // implied decimal point: the last two digits are the fraction
-        {"  1.25", 2, 1.25f},       // an explicit point wins
-        {"     5", 2, 0.05f},       // fewer digits than decimals
+        {"      ", 2, 0.0f},  // all blanks
+        {"   125", 2, 1.25f}, // implied decimal point: the last two digits are the fraction
+        {"  1.25", 2, 1.25f}, // an explicit point wins
+        {"     5", 2, 0.05f}, // fewer digits than decimals
         {"  -125", 2, -1.25f},
         {"   125", 0, 125.0f},
-        {" 1.5E2", 2, 150.0f},      // exponent with a letter
+        {" 1.5E2", 2, 150.0f}, // exponent with a letter
         {"1.5e-1", 1, 0.15f},
-        {"1.5D+2", 2, 150.0f},      // Fortran double-precision letter
-        {" 1.5+2", 2, 150.0f},      // sign alone starts the exponent
-        {" 125E1", 2, 12.5f},       // implied point, then the exponent
-        {" 1 . 5", 1, 1.5f},        // blanks are ignored everywhere
+        {"1.5D+2", 2, 150.0f}, // Fortran double-precision letter
+        {" 1.5+2", 2, 150.0f}, // sign alone starts the exponent
+        {" 125E1", 2, 12.5f},  // implied point, then the exponent
+        {" 1 . 5", 1, 1.5f},   // blanks are ignored everywhere
         {".5", 1, 0.5f},
-        {"1e-60", 2, 0.0f},         // too small for a float reads as zero
-        {"1e60", 2, std::nullopt},  // too large for a float is no number
+        {"1e-60", 2, 0.0f},        // too small for a float reads as zero
+        {"1e60", 2, std::nullopt}, // too large for a float is no number
         {"NNNNNN", 2, std::nullopt},
         {"1.2.3", 2, std::nullopt},
         {"1.5E", 2, std::nullopt},
@@ -81,12 +90,12 @@ struct WriteCase {
 TEST(DbfConvert, WritesFixedPoint)
 {
     const WriteCase cases[] = {
-        {1.25f, 6, 2, "  1.25"},  {-1.5f, 6, 2, " -1.50"},   {1000.5f, 5, 1, "*****"}, // does not fit
-        {999.94f, 5, 1, "999.9"}, {999.96f, 5, 1, "*****"},  // rounding makes it too wide
-        {0.5f, 4, 2, "0.50"},     {0.5f, 3, 2, ".50"},       // the leading zero goes when tight
-        {-0.001f, 6, 2, "  0.00"},                           // no minus on a zero
-        {2.675f, 6, 2, "  2.67"},                            // the float below 2.675 rounds down
-        {INFINITY, 4, 1, "****"}, {NAN, 4, 1, "****"},
+        {1.25f, 6, 2, "  1.25"},   {-1.5f, 6, 2, " -1.50"},  {1000.5f, 5, 1, "*****"}, // does not fit
+        {999.94f, 5, 1, "999.9"},  {999.96f, 5, 1, "*****"},                           // rounding makes it too wide
+        {0.5f, 4, 2, "0.50"},      {0.5f, 3, 2, ".50"}, // the leading zero goes when tight
+        {-0.001f, 6, 2, "  0.00"},                      // no minus on a zero
+        {2.675f, 6, 2, "  2.67"},                       // the float below 2.675 rounds down
+        {INFINITY, 4, 1, "****"},  {NAN, 4, 1, "****"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatFixedField(c.value, c.width, c.decimals), c.text) << c.value;
@@ -115,7 +124,7 @@ TEST(DbfConvert, WritesTheRoundingPrintfGivesAtTheLastPlace)
     // Exact ties round to the even digit; values beyond 2^64 at the last
     // place, subnormals and many decimals take the same rounding.
     const std::pair<float, int> ties[] = {
-        {0.125f, 2}, {0.375f, 2}, {-0.125f, 2}, {2.5f, 0}, {3.5f, 0}, {-2.5f, 0}, {0.0625f, 3},
+        {0.125f, 2},  {0.375f, 2},  {-0.125f, 2},  {2.5f, 0},      {3.5f, 0},        {-2.5f, 0}, {0.0625f, 3},
         {1.0e20f, 3}, {3.0e38f, 2}, {1.0e-40f, 9}, {-1.0e-40f, 2}, {16777215.0f, 9}, {0.1f, 12},
     };
     for (const auto& [value, decimals] : ties)
@@ -150,7 +159,8 @@ TEST(DbfConvert, ReadsAPlainNumberAsStrtofDoes)
         if (random() % 3 == 0)
             number.insert(0, "-");
         const float expected = std::strtof(number.c_str(), nullptr);
-        for (const std::string& text : {"   " + number, number + "E0 ", " " + number.substr(0, 1) + " " + number.substr(1)}) {
+        for (const std::string& text :
+             {"   " + number, number + "E0 ", " " + number.substr(0, 1) + " " + number.substr(1)}) {
             const auto value = parseFixedField(text, 3);
             ASSERT_TRUE(value.has_value()) << '"' << text << '"';
             EXPECT_EQ(std::memcmp(&*value, &expected, sizeof expected), 0) << '"' << text << '"';
@@ -166,10 +176,10 @@ TEST(DbfConvert, WritesIntegersAndTruncatedReals)
     EXPECT_EQ(formatIntegerField(-100, 3), "***");
     EXPECT_EQ(formatIntegerField(9, 2), " 9");
 
-    EXPECT_EQ(formatTruncatedField(7.99f, 3), "  7");  // truncated toward zero
+    EXPECT_EQ(formatTruncatedField(7.99f, 3), "  7"); // truncated toward zero
     EXPECT_EQ(formatTruncatedField(2.9f, 3), "  2");
     EXPECT_EQ(formatTruncatedField(-2.9f, 3), " -2");
-    EXPECT_EQ(formatTruncatedField(-0.5f, 3), "  0");  // no "-0"
+    EXPECT_EQ(formatTruncatedField(-0.5f, 3), "  0"); // no "-0"
     // Far beyond any integer type: asterisks, never an out-of-range conversion.
     EXPECT_EQ(formatTruncatedField(3.0e38f, 8), "********");
     EXPECT_EQ(formatTruncatedField(-1.0e20f, 5), "*****");

@@ -25,11 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 (void)DBF_GETC(file, position, located);
                 try {
                     (void)DBF_GETR(file, position, located);
-                } catch (const FatalFileError&) {
-                }
+                } catch (const FatalFileError&) {}
             }
         }
-    } catch (const FatalFileError&) {
-    }
+    } catch (const FatalFileError&) {}
     return 0;
 }

@@ -157,7 +157,10 @@ TEST(DbfHeader, RefusesHeadersThatLieAboutTheRecordLayout)
     junkAfterTerminator[8] = static_cast<char>(headerLength + 40);
     std::string noTerminator = good;
     noTerminator[static_cast<size_t>(headerLength - 1)] = ' ';
-    struct Case { const char* what; std::string bytes; };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
     const Case cases[] = {
         // The records would start on the first record's deletion flag, and
         // each record's last field would lie over the next record's flag.

@@ -55,7 +55,10 @@ void patchFile(const std::string& path, int64_t offset, const std::string& bytes
     file << bytes;
 }
 
-int64_t recordOffset(int record) { return kHeaderLength + record * kRecordLength; }
+int64_t recordOffset(int record)
+{
+    return kHeaderLength + record * kRecordLength;
+}
 
 TEST(DiskTableFile, ReadsTheFileAsItStoodAtTheFirstAccess)
 {
@@ -78,7 +81,9 @@ TEST(DiskTableFile, WritesReachTheFileAtFlushAndReadBackAtOnce)
     std::string expected = originalBytes();
     auto file = openDiskFile(path, FileAccess::ReadWrite, kLayout);
     const std::pair<int64_t, std::string> writes[] = {
-        {recordOffset(3) + 2, "AB"}, {recordOffset(1) + 1, "CDE"}, {recordOffset(3) + 6, "FG"},
+        {recordOffset(3) + 2, "AB"},
+        {recordOffset(1) + 1, "CDE"},
+        {recordOffset(3) + 6, "FG"},
         {recordOffset(0) + 7, "HI"}, // across the boundary of records 0 and 1
     };
     for (const auto& [offset, bytes] : writes) {

@@ -31,8 +31,13 @@ struct MemoryOid {
 
 TestTable oidTable()
 {
-    TestTable table({{"O_ARTSET", 'N', 3, 0}, {"VAL2", 'N', 6, 2}, {"NAME", 'C', 8, 0}, {"VAL0", 'N', 5, 0},
-                     {"DUP", 'N', 4, 0}, {"DUP", 'N', 6, 1}, {"lower", 'N', 3, 0}});
+    TestTable table({{"O_ARTSET", 'N', 3, 0},
+                     {"VAL2", 'N', 6, 2},
+                     {"NAME", 'C', 8, 0},
+                     {"VAL0", 'N', 5, 0},
+                     {"DUP", 'N', 4, 0},
+                     {"DUP", 'N', 6, 1},
+                     {"lower", 'N', 3, 0}});
     table.add({"", "125", "abc", "7", "1", "2.5", "1"});
     return table;
 }
@@ -46,11 +51,11 @@ struct LocatorCase {
 TEST(FieldLocators, AcceptOnlyTheKindsTheEngineExpects)
 {
     const LocatorCase cases[] = {
-        {"VAL2", FieldKind::R, true},   {"VAL2", FieldKind::I, false}, // N with decimals is no integer
-        {"VAL0", FieldKind::I, true},   {"VAL0", FieldKind::R, true},
-        {"NAME", FieldKind::C, true},   {"NAME", FieldKind::R, false}, // R on a C field
-        {"VAL0", FieldKind::C, false},                                 // C on an N field
-        {"LOWER", FieldKind::I, false}, {"lower", FieldKind::I, true}, // names compare exactly
+        {"VAL2", FieldKind::R, true},     {"VAL2", FieldKind::I, false}, // N with decimals is no integer
+        {"VAL0", FieldKind::I, true},     {"VAL0", FieldKind::R, true},
+        {"NAME", FieldKind::C, true},     {"NAME", FieldKind::R, false}, // R on a C field
+        {"VAL0", FieldKind::C, false},                                   // C on an N field
+        {"LOWER", FieldKind::I, false},   {"lower", FieldKind::I, true}, // names compare exactly
         {"MISSING", FieldKind::R, false},
     };
     for (const auto& c : cases) {

@@ -25,7 +25,8 @@ using tevra::dbf::Table;
 // A table of identifiers 1..count with names, every record of `deleted` marked deleted.
 void MakeHeldTable(const std::string& path, int count, int deleted)
 {
-    auto table = Table::create(path, {{"ENTITYID", 'C', 10, 0}, {"NAIM", 'C', 20, 0}}, {{"ENTITYID", "ENTITYID", "", false, false}});
+    auto table = Table::create(path, {{"ENTITYID", 'C', 10, 0}, {"NAIM", 'C', 20, 0}},
+                               {{"ENTITYID", "ENTITYID", "", false, false}});
     ASSERT_NE(table, nullptr);
     for (int i = 1; i <= count; ++i) {
         ASSERT_EQ(table->append_blank(), ErrorCode::Ok);

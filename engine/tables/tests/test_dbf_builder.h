@@ -62,7 +62,9 @@ public:
     {
         std::string out(32, '\0');
         out[0] = 0x03;
-        out[1] = 126; out[2] = 1; out[3] = 1;
+        out[1] = 126;
+        out[2] = 1;
+        out[3] = 1;
         putLittle(out, 4, static_cast<uint32_t>(records_.size()), 4);
         putLittle(out, 8, static_cast<uint32_t>(headerLength()), 2);
         putLittle(out, 10, static_cast<uint32_t>(recordLength()), 2);

@@ -67,9 +67,9 @@ TEST_F(PreviewFormTest, FormHasItsCaptionButtonsAndHint)
     auto form = makeForm(*engine);
     EXPECT_EQ(form->windowTitle(), "Предварительный просмотр");
     const std::vector<std::pair<QPushButton*, QString>> captions = {
-        {form->PriorBtn, "Назад"},     {form->NextBtn, "Далее"},  {form->Button5, "Мас&штаб"},
+        {form->PriorBtn, "Назад"},      {form->NextBtn, "Далее"},           {form->Button5, "Мас&штаб"},
         {form->PrintBtn, "&Печать..."}, {form->Button1, "Печать страницы"}, {form->Button4, "Поля"},
-        {form->Button3, "Сохранить"},  {form->Button6, "&Закрыть"}};
+        {form->Button3, "Сохранить"},   {form->Button6, "&Закрыть"}};
     for (const auto& [button, caption] : captions)
         EXPECT_EQ(button->text(), caption);
     EXPECT_EQ(form->Button3->toolTip(), "Сохранить в формате EMF");
@@ -114,8 +114,8 @@ TEST_F(PreviewFormTest, PageButtonsMoveThroughThePagesAndAskTheOwnerForEach)
         size_t messages;
     };
     const Step steps[] = {
-        {&TRyPreviewFrm::NextBtnClick, 2, true, true, 1},  {&TRyPreviewFrm::NextBtnClick, 3, true, false, 2},
-        {&TRyPreviewFrm::NextBtnClick, 3, true, false, 2}, {&TRyPreviewFrm::PriorBtnClick, 2, true, true, 3},
+        {&TRyPreviewFrm::NextBtnClick, 2, true, true, 1},   {&TRyPreviewFrm::NextBtnClick, 3, true, false, 2},
+        {&TRyPreviewFrm::NextBtnClick, 3, true, false, 2},  {&TRyPreviewFrm::PriorBtnClick, 2, true, true, 3},
         {&TRyPreviewFrm::PriorBtnClick, 1, false, true, 4}, {&TRyPreviewFrm::PriorBtnClick, 1, false, true, 4},
     };
     for (const Step& step : steps) {

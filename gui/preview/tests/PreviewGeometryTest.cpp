@@ -47,8 +47,7 @@ TEST(PreviewGeometry, RightClickShrinksThenBringsThePointToTheMiddle)
 TEST(PreviewGeometry, PrintableAreaScalesBothAxesByTheWidth)
 {
     // sx = 494 / 4960; offset 100 -> 9; page 4760 x 6816 -> 474 x 678.
-    EXPECT_EQ(PrintableAreaBox(QSize(494, 700), kA4, QPoint(100, 100), QSize(4760, 6816)),
-              (PixelBox{9, 9, 483, 687}));
+    EXPECT_EQ(PrintableAreaBox(QSize(494, 700), kA4, QPoint(100, 100), QSize(4760, 6816)), (PixelBox{9, 9, 483, 687}));
     EXPECT_TRUE(PrintableAreaBox(QSize(494, 700), QSize(0, 0), QPoint(100, 100), QSize(4760, 6816)).isEmpty());
     EXPECT_TRUE(PrintableAreaBox(QSize(0, 0), kA4, QPoint(100, 100), QSize(4760, 6816)).isEmpty());
 }
@@ -59,9 +58,8 @@ TEST(PreviewGeometry, PageSetupFrameTakesOffTheViewerOffsets)
     // right 29 + trunc(4560 sx) = 483, bottom trunc(6816 sx) + trunc(100 sx) = 687.
     EXPECT_EQ(PageSetupAreaBox(QSize(494, 700), kA4, QPoint(100, 100), QSize(4760, 6816), QPoint(200, 300)),
               (PixelBox{29, 39, 483, 687}));
-    EXPECT_TRUE(
-        PageSetupAreaBox(QSize(494, 700), QSize(4960, 0), QPoint(100, 100), QSize(4760, 6816), QPoint(200, 300))
-            .isEmpty());
+    EXPECT_TRUE(PageSetupAreaBox(QSize(494, 700), QSize(4960, 0), QPoint(100, 100), QSize(4760, 6816), QPoint(200, 300))
+                    .isEmpty());
 }
 
 } // namespace

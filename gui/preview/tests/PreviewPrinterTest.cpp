@@ -254,11 +254,11 @@ TEST_F(PaperTest, PageIsStretchedIntoThePrintableAreaOfAFramedPaper)
 {
     const QImage image = drawPaper(EditorPreviewBuild(), false, true);
     // sx = 496 / 4960 = 0.1: the offset 236 -> 23, the page 4488 x 6544 -> 448 x 654.
-    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));       // paper frame
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0)); // paper frame
     EXPECT_EQ(image.pixel(495, 701), qRgb(0, 0, 0));
-    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255)); // margin of the paper
+    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255));  // margin of the paper
     EXPECT_EQ(image.pixel(22, 300), qRgb(255, 255, 255)); // clipped: nothing left of the area
-    EXPECT_EQ(image.pixel(23, 23), qRgb(0, 0, 0));       // the page's corner
+    EXPECT_EQ(image.pixel(23, 23), qRgb(0, 0, 0));        // the page's corner
     EXPECT_EQ(image.pixel(470, 676), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(472, 300), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(300, 678), qRgb(255, 255, 255));

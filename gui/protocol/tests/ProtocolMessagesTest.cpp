@@ -17,14 +17,17 @@ namespace {
 
 using ipc::Message;
 
-void EnsureApplication() {
+void EnsureApplication()
+{
     static int argc = 1;
     static char name[] = "protocol_tests";
     static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+    if (QCoreApplication::instance() == nullptr)
+        new QCoreApplication(argc, argv);
 }
 
-TEST(ProtocolIds, FiveDistinctIdsFromTheNamesInOrder) {
+TEST(ProtocolIds, FiveDistinctIdsFromTheNamesInOrder)
+{
     const ProtocolMessageIds& ids = RegisterProtocolMessages();
     const std::vector<std::uint32_t> got{ids.connect, ids.restore, ids.openScheme, ids.getName, ids.setTevra};
     const std::vector<std::uint32_t> expected{
@@ -47,7 +50,8 @@ protected:
     static constexpr std::uint32_t kWindow = 4711;
 };
 
-TEST_F(LauncherLinkTest, ConnectWithTheThreadIdIsAnsweredOnTheControllersEndpoint) {
+TEST_F(LauncherLinkTest, ConnectWithTheThreadIdIsAnsweredOnTheControllersEndpoint)
+{
     const std::uint32_t controllerNumber = 0x7E000000u + static_cast<std::uint32_t>(getpid()) % 0x100000u;
     ipc::MessageEndpoint controller(controllerNumber);
     ASSERT_TRUE(controller.Listen());
@@ -64,7 +68,8 @@ TEST_F(LauncherLinkTest, ConnectWithTheThreadIdIsAnsweredOnTheControllersEndpoin
     EXPECT_EQ(replies[0], (Message{ProtocolIds().connect, kWindow, 0, {}}));
 }
 
-TEST_F(LauncherLinkTest, ConnectNamingAnotherThreadGetsNoReplyAndChangesNothing) {
+TEST_F(LauncherLinkTest, ConnectNamingAnotherThreadGetsNoReplyAndChangesNothing)
+{
     std::vector<std::uint32_t> sentTo;
     LauncherLink link(kThread, kWindow, [&](std::uint32_t target, const Message&) {
         sentTo.push_back(target);
@@ -78,7 +83,8 @@ TEST_F(LauncherLinkTest, ConnectNamingAnotherThreadGetsNoReplyAndChangesNothing)
     EXPECT_EQ(link.ControllerWindow(), 0u);
 }
 
-TEST_F(LauncherLinkTest, CopyDataOnlyFromTheConnectedController) {
+TEST_F(LauncherLinkTest, CopyDataOnlyFromTheConnectedController)
+{
     LauncherLink link(kThread, kWindow, [](std::uint32_t, const Message&) { return true; });
     const auto copyData = [](std::uint32_t sender) {
         return Message{ipc::kCopyDataMessage, sender, ProtocolIds().openScheme, std::string("/p/DEMO\0x", 9)};

@@ -10,14 +10,17 @@
 
 namespace {
 
-void EnsureApplication() {
+void EnsureApplication()
+{
     static int argc = 1;
     static char name[] = "qt_support_tests";
     static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    if (QApplication::instance() == nullptr)
+        new QApplication(argc, argv);
 }
 
-TEST(MaximisedWindow, TakesTheAvailableAreaBeforeItIsShown) {
+TEST(MaximisedWindow, TakesTheAvailableAreaBeforeItIsShown)
+{
     EnsureApplication();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     QDialog dialog;

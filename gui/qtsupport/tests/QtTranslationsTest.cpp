@@ -11,15 +11,18 @@
 
 namespace {
 
-QApplication& Application() {
+QApplication& Application()
+{
     static int argc = 1;
     static char name[] = "qt_support_tests";
     static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    if (QApplication::instance() == nullptr)
+        new QApplication(argc, argv);
     return *qApp;
 }
 
-TEST(QtTranslations, StandardButtonsAndFileDialogSpeakRussian) {
+TEST(QtTranslations, StandardButtonsAndFileDialogSpeakRussian)
+{
     QApplication& application = Application();
     ASSERT_TRUE(tevra::gui::LoadQtTranslations(application))
         << "Qt's Russian catalogue qtbase_ru.qm is missing (Debian package qt6-translations-l10n)";

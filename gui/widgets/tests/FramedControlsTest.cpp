@@ -48,11 +48,11 @@ TEST_F(FramedControlsTest, BevelFrameStyles)
         QImage framed = render(bevel);
         EXPECT_EQ(at(framed, 0, 0), QColor(Qt::black).rgb());
         EXPECT_EQ(at(framed, 1, 1), highlight);
-        EXPECT_EQ(at(framed, 1, 27), highlight);   // left edge, above the bottom line
-        EXPECT_EQ(at(framed, 37, 1), highlight);   // top edge up to W - 3
-        EXPECT_EQ(at(framed, 38, 1), shadow);      // the shadow starts at (W - 2, 1)
+        EXPECT_EQ(at(framed, 1, 27), highlight); // left edge, above the bottom line
+        EXPECT_EQ(at(framed, 37, 1), highlight); // top edge up to W - 3
+        EXPECT_EQ(at(framed, 38, 1), shadow);    // the shadow starts at (W - 2, 1)
         EXPECT_EQ(at(framed, 38, 28), shadow);
-        EXPECT_EQ(at(framed, 1, 28), shadow);      // bottom line runs to x = 1
+        EXPECT_EQ(at(framed, 1, 28), shadow); // bottom line runs to x = 1
         EXPECT_EQ(at(framed, 2, 2), QColor(1, 2, 3).rgb());
     }
 }
@@ -66,9 +66,9 @@ TEST_F(FramedControlsTest, BevelWithoutFrameStyleDrawsTheBoxes)
     const QImage image = render(bevel);
     const QRgb shadow = bevel.palette().color(QPalette::Dark).rgb();
     const QRgb highlight = bevel.palette().color(QPalette::Light).rgb();
-    EXPECT_EQ(at(image, 0, 0), shadow);       // the first box (0,0)-(W-2,H-2) in the first colour
+    EXPECT_EQ(at(image, 0, 0), shadow); // the first box (0,0)-(W-2,H-2) in the first colour
     EXPECT_EQ(at(image, 18, 8), shadow);
-    EXPECT_EQ(at(image, 19, 9), highlight);   // the second box (1,1)-(W-1,H-1) shows outside it
+    EXPECT_EQ(at(image, 19, 9), highlight); // the second box (1,1)-(W-1,H-1) shows outside it
     EXPECT_EQ(at(image, 1, 1), highlight);
 }
 

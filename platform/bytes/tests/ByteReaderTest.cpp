@@ -34,7 +34,9 @@ TEST(ByteReader, ReadsLittleEndianIntegersOfEveryWidth)
 TEST(ByteReader, ReadsIeeeFloats)
 {
     // 1.5f = 0x3FC00000, -2.25 = 0xC002000000000000
-    const std::string data("\x00\x00\xC0\x3F" "\x00\x00\x00\x00\x00\x00\x02\xC0", 12);
+    const std::string data("\x00\x00\xC0\x3F"
+                           "\x00\x00\x00\x00\x00\x00\x02\xC0",
+                           12);
     ByteReader reader(data);
     EXPECT_EQ(reader.readFloat32(), 1.5f);
     EXPECT_EQ(reader.readFloat64(), -2.25);
@@ -42,7 +44,10 @@ TEST(ByteReader, ReadsIeeeFloats)
 
 TEST(ByteReader, LengthPrefixedStringAndBytes)
 {
-    const std::string data("\x03\x00\x00\x00" "abc" "xy", 9);
+    const std::string data("\x03\x00\x00\x00"
+                           "abc"
+                           "xy",
+                           9);
     ByteReader reader(data);
     EXPECT_EQ(reader.readLengthPrefixedString(), "abc");
     EXPECT_EQ(reader.readBytes(2), "xy");
@@ -77,9 +82,15 @@ TEST(ByteReader, LyingTextLengthsAreErrors)
         std::string data;
     };
     const Case cases[] = {
-        {"negative length", std::string("\xFF\xFF\xFF\xFF" "abc", 7)},
-        {"length beyond the data", std::string("\x04\x00\x00\x00" "abc", 7)},
-        {"huge length", std::string("\xFF\xFF\xFF\x7F" "abc", 7)},
+        {"negative length", std::string("\xFF\xFF\xFF\xFF"
+                                        "abc",
+                                        7)},
+        {"length beyond the data", std::string("\x04\x00\x00\x00"
+                                               "abc",
+                                               7)},
+        {"huge length", std::string("\xFF\xFF\xFF\x7F"
+                                    "abc",
+                                    7)},
         {"length itself cut short", std::string("\x01\x00", 2)},
     };
     for (const auto& c : cases) {

@@ -16,7 +16,10 @@ TEST(ByteWriter, WritesLittleEndianBytes)
     writer.writeUInt16(0x1234);
     writer.writeInt32(-2);
     writer.writeFloat32(1.5f);
-    EXPECT_EQ(writer.bytes(), std::string("\x34\x12" "\xFE\xFF\xFF\xFF" "\x00\x00\xC0\x3F", 10));
+    EXPECT_EQ(writer.bytes(), std::string("\x34\x12"
+                                          "\xFE\xFF\xFF\xFF"
+                                          "\x00\x00\xC0\x3F",
+                                          10));
 }
 
 TEST(ByteWriter, EveryValueReadsBackUnchanged)

@@ -49,9 +49,15 @@ TEST(Extended80, ExtendedConstantsDecodeToTheNearestDouble)
 TEST(Extended80, SpecialValues)
 {
     const double inf = std::numeric_limits<double>::infinity();
-    const double cases[] = {0.0, -0.0, inf, -inf, std::numeric_limits<double>::denorm_min(),
-        -std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-        std::numeric_limits<double>::max(), 2.5e-310};
+    const double cases[] = {0.0,
+                            -0.0,
+                            inf,
+                            -inf,
+                            std::numeric_limits<double>::denorm_min(),
+                            -std::numeric_limits<double>::denorm_min(),
+                            std::numeric_limits<double>::min(),
+                            std::numeric_limits<double>::max(),
+                            2.5e-310};
     for (double value : cases) {
         const auto bytes = encodeExtended80(value);
         EXPECT_EQ(bytes, oracleBytes(static_cast<long double>(value))) << value;

@@ -41,8 +41,7 @@ TEST(NumberText, ParsesWholeTextsOnly)
         EXPECT_EQ(parseDecimalNumber(c.text, DecimalSeparator::Dot, value), c.dot.has_value()) << c.text;
         EXPECT_EQ(value, c.dot.value_or(-99)) << c.text;
         value = -99;
-        EXPECT_EQ(parseDecimalNumber(c.text, DecimalSeparator::DotOrComma, value), c.dotOrComma.has_value())
-            << c.text;
+        EXPECT_EQ(parseDecimalNumber(c.text, DecimalSeparator::DotOrComma, value), c.dotOrComma.has_value()) << c.text;
         EXPECT_EQ(value, c.dotOrComma.value_or(-99)) << c.text;
     }
 }
@@ -61,8 +60,8 @@ TEST(NumberText, FormatsInEveryFormat)
         {-2.5, NumberFormat::Shortest, 0, "-2.5"},
         {1e20, NumberFormat::ShortestFixed, 0, "100000000000000000000"},
         {1234.5, NumberFormat::ShortestFixed, 0, "1234.5"},
-        {2.345, NumberFormat::Fixed, 2, "2.35"},  // 2.345 is stored a little above
-        {0.125, NumberFormat::Fixed, 2, "0.12"},  // an exact half goes to the even neighbour
+        {2.345, NumberFormat::Fixed, 2, "2.35"}, // 2.345 is stored a little above
+        {0.125, NumberFormat::Fixed, 2, "0.12"}, // an exact half goes to the even neighbour
         {-0.001, NumberFormat::Fixed, 2, "-0.00"},
         {7.0, NumberFormat::Fixed, 0, "7"},
         {123456.0, NumberFormat::Scientific, 14, "1.23456000000000e+05"},

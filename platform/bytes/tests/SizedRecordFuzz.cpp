@@ -18,7 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             reader.seek(record.end);
             reader.readExtended80();
         }
-    } catch (const tevra::ShortReadError&) {
-    }
+    } catch (const tevra::ShortReadError&) {}
     return 0;
 }

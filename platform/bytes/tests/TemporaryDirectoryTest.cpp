@@ -49,8 +49,10 @@ TEST(TemporaryDirectoryTest, AMissingParentIsAnErrorNotACrash)
     } catch (const std::exception&) {
         threw = true; // temp_directory_path() or the directory itself refused
     }
-    if (saved) setenv("TMPDIR", old.c_str(), 1);
-    else unsetenv("TMPDIR");
+    if (saved)
+        setenv("TMPDIR", old.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     EXPECT_TRUE(threw);
 }
 

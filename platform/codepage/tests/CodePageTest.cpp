@@ -9,8 +9,10 @@ namespace tevra {
 namespace {
 
 // "Задвижка №5 Ёж" in each code page, written as bytes.
-const std::string kOemText = "\x87\xA0\xA4\xA2\xA8\xA6\xAA\xA0 \xFC" "5 \xF0\xA6";
-const std::string kAnsiText = "\xC7\xE0\xE4\xE2\xE8\xE6\xEA\xE0 \xB9" "5 \xA8\xE6";
+const std::string kOemText = "\x87\xA0\xA4\xA2\xA8\xA6\xAA\xA0 \xFC"
+                             "5 \xF0\xA6";
+const std::string kAnsiText = "\xC7\xE0\xE4\xE2\xE8\xE6\xEA\xE0 \xB9"
+                              "5 \xA8\xE6";
 const std::string kUtf8Text = "Задвижка №5 Ёж";
 
 TEST(CodePage, RussianTextConvertsBothWays)
@@ -54,16 +56,11 @@ struct Substitution {
 TEST(CodePage, OemPseudographicsGetWindowsBestFit)
 {
     const Substitution cases[] = {
-        {"light horizontal", "\xC4", "-"},
-        {"light vertical", "\xB3", "\xA6"},
-        {"light cross", "\xC5", "+"},
-        {"light down and left", "\xBF", "\xAC"},
-        {"double horizontal", "\xCD", "="},
-        {"double down and right", "\xC9", "\xE3"},
-        {"light shade", "\xB0", "-"},
-        {"bullet operator", "\xF9", "\x95"},
-        {"square root", "\xFB", "v"},
-        {"black square", "\xFE", "\xA6"},
+        {"light horizontal", "\xC4", "-"},  {"light vertical", "\xB3", "\xA6"},
+        {"light cross", "\xC5", "+"},       {"light down and left", "\xBF", "\xAC"},
+        {"double horizontal", "\xCD", "="}, {"double down and right", "\xC9", "\xE3"},
+        {"light shade", "\xB0", "-"},       {"bullet operator", "\xF9", "\x95"},
+        {"square root", "\xFB", "v"},       {"black square", "\xFE", "\xA6"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(oemToAnsi(c.input), c.expected) << c.what;

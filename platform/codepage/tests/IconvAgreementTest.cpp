@@ -99,8 +99,10 @@ TEST_P(IconvAgreement, EveryCharacterEncodesLikeIconv)
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, IconvAgreement,
-    ::testing::Values(PageCase{CodePage::Oem866, "CP866"}, PageCase{CodePage::Ansi1251, "CP1251"}),
-    [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.iconvName); });
+                         ::testing::Values(PageCase{CodePage::Oem866, "CP866"}, PageCase{CodePage::Ansi1251, "CP1251"}),
+                         [](const ::testing::TestParamInfo<PageCase>& info) {
+                             return std::string(info.param.iconvName);
+                         });
 
 // Where iconv converts a byte exactly between the two pages, so must we; where
 // iconv refuses (no counterpart), we must substitute something other than the

@@ -16,7 +16,8 @@ TEST(LetterCase, UpperCasesAsciiAndCyrillicInBothCodePages)
     };
     for (const auto& [lower, upper] : cases) {
         EXPECT_EQ(toUpperCase(CodePage::Ansi1251, fromUtf8(CodePage::Ansi1251, lower)),
-                  fromUtf8(CodePage::Ansi1251, upper)) << lower;
+                  fromUtf8(CodePage::Ansi1251, upper))
+            << lower;
     }
     // CP866 lacks і and ґ; the rest must agree.
     EXPECT_EQ(toUtf8(CodePage::Oem866, toUpperCase(CodePage::Oem866, fromUtf8(CodePage::Oem866, "привет, ёж ї є ў"))),

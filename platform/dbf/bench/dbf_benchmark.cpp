@@ -20,7 +20,8 @@ namespace {
 
 const std::string kFilterF = "(.NOT. DELETED()) .AND. (.NOT. STATUS = 2) .AND. (.NOT. STATUS = 3)";
 
-std::string scratch_dir() {
+std::string scratch_dir()
+{
     static std::string dir = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "tevra_dbf_bench_XXXXXX").string();
         return std::string(::mkdtemp(pattern.data()));
@@ -28,30 +29,39 @@ std::string scratch_dir() {
     return dir;
 }
 
-std::vector<FieldSpec> fields() {
-    std::vector<FieldSpec> out = {{"ENTITYID", 'C', 20, 0}, {"SHAPEID", 'C', 20, 0}, {"STATUS", 'N', 2, 0},
-                                  {"NAIM", 'C', 10, 0}};
-    for (int i = 0; out.size() < 30; ++i) out.push_back({"VALUE" + std::to_string(i), 'N', 10, 3});
+std::vector<FieldSpec> fields()
+{
+    std::vector<FieldSpec> out = {
+        {"ENTITYID", 'C', 20, 0}, {"SHAPEID", 'C', 20, 0}, {"STATUS", 'N', 2, 0}, {"NAIM", 'C', 10, 0}};
+    for (int i = 0; out.size() < 30; ++i)
+        out.push_back({"VALUE" + std::to_string(i), 'N', 10, 3});
     return out;
 }
 
-std::vector<TagInfo> tags() {
+std::vector<TagInfo> tags()
+{
     return {{"entityID", "EntityID", "", false, false},
             {"shapeID", "ShapeID", "", false, false},
             {"SearchNaim", "Naim", kFilterF, false, false}};
 }
 
 // A benchmark of operations that fail measures nothing: the run stops at the first refusal.
-void must(ErrorCode code) {
-    if (code == ErrorCode::Ok) return;
+void must(ErrorCode code)
+{
+    if (code == ErrorCode::Ok)
+        return;
     std::fprintf(stderr, "table engine refused an operation: %s\n", error_text(code));
     std::abort();
 }
 
-std::string entity_id(std::int64_t i) { return std::to_string(20260000000000LL + i * 7919 % 1000003); }
+std::string entity_id(std::int64_t i)
+{
+    return std::to_string(20260000000000LL + i * 7919 % 1000003);
+}
 
 // Writes a table of n records (without index) and returns its name.
-std::string make_table(std::int64_t n, bool with_index) {
+std::string make_table(std::int64_t n, bool with_index)
+{
     std::string name = scratch_dir() + "/t" + std::to_string(n) + (with_index ? "i" : "");
     ErrorCode code;
     auto table = Table::create(name, fields(), {}, &code);
@@ -62,14 +72,17 @@ std::string make_table(std::int64_t n, bool with_index) {
         must(r.set_text(1, "1"));
         must(r.set_number(2, static_cast<double>(i % 4)));
         must(r.set_text(3, "N" + std::to_string(i % 5000)));
-        for (int f = 4; f < 30; ++f) must(r.set_number(f, i * 0.001 * f));
+        for (int f = 4; f < 30; ++f)
+            must(r.set_number(f, i * 0.001 * f));
         must(table->append(r));
     }
-    if (with_index) must(table->create_index(tags()));
+    if (with_index)
+        must(table->create_index(tags()));
     return name;
 }
 
-void BM_OpenTable(benchmark::State& state) {
+void BM_OpenTable(benchmark::State& state)
+{
     std::string name = make_table(state.range(0), true);
     for (auto _ : state) {
         auto table = Table::open(name);
@@ -80,7 +93,8 @@ BENCHMARK(BM_OpenTable)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 // A dump as a reader makes one: every record in natural order, each of its
 // fields copied out as raw bytes (what python3-dbfread's raw iteration does).
-void BM_DumpRecords(benchmark::State& state) {
+void BM_DumpRecords(benchmark::State& state)
+{
     const char* given = std::getenv("TEVRA_DBF_DUMP_FILE");
     std::string name = given && *given ? std::string(given) : make_table(state.range(0), false);
     OpenOptions options;
@@ -96,7 +110,8 @@ void BM_DumpRecords(benchmark::State& state) {
         records = 0;
         for (must(table->top()); !table->eof(); must(table->skip())) {
             std::optional<Record> record = table->read_record();
-            if (!record) continue;
+            if (!record)
+                continue;
             ++records;
             for (int f = 0; f < table->field_count(); ++f) {
                 std::string value(record->field(f));
@@ -112,16 +127,19 @@ void BM_DumpRecords(benchmark::State& state) {
 BENCHMARK(BM_DumpRecords)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // Indexing grows about linearly: time per record stays flat.
-void BM_CreateIndex(benchmark::State& state) {
+void BM_CreateIndex(benchmark::State& state)
+{
     std::string name = make_table(state.range(0), false);
     auto table = Table::open(name);
-    for (auto _ : state) must(table->create_index(tags()));
+    for (auto _ : state)
+        must(table->create_index(tags()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CreateIndex)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // 20 000 seeks per iteration; the time per seek grows with the tree's depth only.
-void BM_Seek20000(benchmark::State& state) {
+void BM_Seek20000(benchmark::State& state)
+{
     std::int64_t n = state.range(0);
     std::string name = make_table(n, true);
     auto table = Table::open(name);
@@ -130,7 +148,8 @@ void BM_Seek20000(benchmark::State& state) {
     std::int64_t found = 0;
     for (auto _ : state) {
         for (int i = 0; i < 20000; ++i)
-            found += table->seek(entity_id(std::uniform_int_distribution<std::int64_t>(0, n - 1)(rng))) == SeekResult::Found;
+            found +=
+                table->seek(entity_id(std::uniform_int_distribution<std::int64_t>(0, n - 1)(rng))) == SeekResult::Found;
     }
     state.counters["found"] = static_cast<double>(found);
     state.counters["us_per_seek"] =
@@ -140,7 +159,8 @@ void BM_Seek20000(benchmark::State& state) {
 BENCHMARK(BM_Seek20000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // 2 000 writes of an indexed field (its tag is updated each time).
-void BM_FieldWrites2000(benchmark::State& state) {
+void BM_FieldWrites2000(benchmark::State& state)
+{
     std::int64_t n = state.range(0);
     std::string name = make_table(n, true);
     auto table = Table::open(name);
@@ -158,7 +178,8 @@ void BM_FieldWrites2000(benchmark::State& state) {
 BENCHMARK(BM_FieldWrites2000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // Pack of a table with every tenth record deleted, index rebuilt.
-void BM_Pack(benchmark::State& state) {
+void BM_Pack(benchmark::State& state)
+{
     std::int64_t n = state.range(0);
     std::string name = make_table(n, true);
     std::string copy = name + "p";
@@ -177,9 +198,10 @@ void BM_Pack(benchmark::State& state) {
 }
 BENCHMARK(BM_Pack)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     std::filesystem::remove_all(scratch_dir());

@@ -14,11 +14,15 @@ using namespace tevra::dbf;
 namespace {
 
 // The table the corpus was made for (see make_corpus.py).
-void make_table(MemoryStorage& storage) {
+void make_table(MemoryStorage& storage)
+{
     ErrorCode code;
     auto table = Table::create("/f/t",
-                               {{"ENTITYID", 'C', 20, 0}, {"STATUS", 'N', 2, 0}, {"ENTITIES", 'N', 2, 0},
-                                {"SUBTYPE1", 'N', 2, 0}, {"ADD1", 'C', 10, 0}},
+                               {{"ENTITYID", 'C', 20, 0},
+                                {"STATUS", 'N', 2, 0},
+                                {"ENTITIES", 'N', 2, 0},
+                                {"SUBTYPE1", 'N', 2, 0},
+                                {"ADD1", 'C', 10, 0}},
                                {}, &code, storage);
     for (int i = 0; i < 40; ++i) {
         Record r = table->blank_record();
@@ -31,24 +35,28 @@ void make_table(MemoryStorage& storage) {
     }
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     MemoryStorage storage;
     make_table(storage);
     storage.bytes("/f/t.cdx").assign(reinterpret_cast<const char*>(data), size);
     ErrorCode code;
     auto table = Table::open("/f/t", {}, &code, storage);
-    if (!table) return 0;
+    if (!table)
+        return 0;
     static_cast<void>(table->check_index());
     for (const TagInfo& tag : table->tags()) {
         static_cast<void>(table->select_tag(tag.name));
         int steps = 0;
-        for (static_cast<void>(table->top()); !table->eof() && steps < 200; static_cast<void>(table->skip()), ++steps) table->field_text(0);
+        for (static_cast<void>(table->top()); !table->eof() && steps < 200; static_cast<void>(table->skip()), ++steps)
+            table->field_text(0);
         static_cast<void>(table->bottom());
         static_cast<void>(table->skip(-3));
         for (const char* key : {"", "N1", " 3", "1037", "zz"})
-            for (SeekResult r = table->seek(key); r == SeekResult::Found && steps < 400; r = table->seek_next()) ++steps;
+            for (SeekResult r = table->seek(key); r == SeekResult::Found && steps < 400; r = table->seek_next())
+                ++steps;
     }
     static_cast<void>(table->select_tag(""));
     static_cast<void>(table->go(5));

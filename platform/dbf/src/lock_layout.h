@@ -21,12 +21,14 @@ constexpr int kLockAttempts = 50;
 constexpr int kLockWaitMilliseconds = 2;
 
 // Exclusive lock, retried for about 0.1 s before giving up.
-inline bool lock_with_retry(FileIo& file, std::uint64_t start, std::uint64_t length) {
+inline bool lock_with_retry(FileIo& file, std::uint64_t start, std::uint64_t length)
+{
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-        if (file.lock(start, length, true)) return true;
+        if (file.lock(start, length, true))
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(kLockWaitMilliseconds));
     }
     return false;
 }
 
-}  // namespace tevra::dbf
+} // namespace tevra::dbf

@@ -13,22 +13,28 @@ class MemoryFile : public FileIo {
 public:
     MemoryFile(std::shared_ptr<std::string> bytes, bool writable) : bytes_(std::move(bytes)), writable_(writable) {}
 
-    std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override {
-        if (offset >= bytes_->size()) return 0;
+    std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
+    {
+        if (offset >= bytes_->size())
+            return 0;
         std::size_t n = std::min<std::uint64_t>(size, bytes_->size() - offset);
         std::memcpy(buffer, bytes_->data() + offset, n);
         return n;
     }
 
-    bool write_at(std::uint64_t offset, const void* data, std::size_t size) override {
-        if (!writable_) return false;
-        if (offset + size > bytes_->size()) bytes_->resize(offset + size, '\0');
+    bool write_at(std::uint64_t offset, const void* data, std::size_t size) override
+    {
+        if (!writable_)
+            return false;
+        if (offset + size > bytes_->size())
+            bytes_->resize(offset + size, '\0');
         std::memcpy(bytes_->data() + offset, data, size);
         return true;
     }
 
     std::uint64_t size() override { return bytes_->size(); }
-    bool truncate(std::uint64_t size) override {
+    bool truncate(std::uint64_t size) override
+    {
         bytes_->resize(size, '\0');
         return true;
     }
@@ -36,7 +42,7 @@ public:
     void unlock(std::uint64_t, std::uint64_t) override {}
     bool writable() const override { return writable_; }
     bool sync() override { return true; }
-    bool try_hold_whole_file() override { return true; }  // no other program reaches memory
+    bool try_hold_whole_file() override { return true; } // no other program reaches memory
     void release_whole_file() override {}
 
 private:
@@ -44,46 +50,62 @@ private:
     bool writable_;
 };
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<FileIo> MemoryStorage::open(const std::string& path, bool writable) {
+std::unique_ptr<FileIo> MemoryStorage::open(const std::string& path, bool writable)
+{
     auto it = files_.find(path);
-    if (it == files_.end()) return nullptr;
+    if (it == files_.end())
+        return nullptr;
     return std::make_unique<MemoryFile>(it->second, writable);
 }
 
-std::unique_ptr<FileIo> MemoryStorage::create(const std::string& path) {
+std::unique_ptr<FileIo> MemoryStorage::create(const std::string& path)
+{
     auto bytes = std::make_shared<std::string>();
     files_[path] = bytes;
     return std::make_unique<MemoryFile>(bytes, true);
 }
 
-std::string MemoryStorage::find(const std::string& path) {
-    if (files_.count(path)) return path;
+std::string MemoryStorage::find(const std::string& path)
+{
+    if (files_.count(path))
+        return path;
     // The map keeps names in byte order: of several matches the first in byte
     // order wins, the rule of the disk lookup (tevra::findFileCaseInsensitive).
     for (const auto& [name, bytes] : files_)
-        if (equalsIgnoreAsciiCase(name, path)) return name;
+        if (equalsIgnoreAsciiCase(name, path))
+            return name;
     return "";
 }
 
-bool MemoryStorage::remove(const std::string& path) { return files_.erase(path) != 0; }
+bool MemoryStorage::remove(const std::string& path)
+{
+    return files_.erase(path) != 0;
+}
 
-bool MemoryStorage::rename(const std::string& from, const std::string& to) {
+bool MemoryStorage::rename(const std::string& from, const std::string& to)
+{
     auto it = files_.find(from);
-    if (it == files_.end()) return false;
+    if (it == files_.end())
+        return false;
     auto bytes = it->second;
     files_.erase(it);
     files_[to] = std::move(bytes);
     return true;
 }
 
-bool MemoryStorage::sync_directory_of(const std::string&) { return true; }
+bool MemoryStorage::sync_directory_of(const std::string&)
+{
+    return true;
+}
 
-std::string& MemoryStorage::bytes(const std::string& path) {
+std::string& MemoryStorage::bytes(const std::string& path)
+{
     auto& slot = files_[path];
-    if (!slot) slot = std::make_shared<std::string>();
+    if (!slot)
+        slot = std::make_shared<std::string>();
     return *slot;
 }
 
-}  // namespace tevra::dbf
+} // namespace tevra::dbf

@@ -23,39 +23,48 @@ public:
     PosixFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
     ~PosixFile() override { ::close(fd_); }
 
-    std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override {
+    std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
+    {
         std::size_t done = 0;
         auto* out = static_cast<char*>(buffer);
         while (done < size) {
             ssize_t n = ::pread(fd_, out + done, size - done, static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
             done += static_cast<std::size_t>(n);
         }
         return done;
     }
 
-    bool write_at(std::uint64_t offset, const void* data, std::size_t size) override {
+    bool write_at(std::uint64_t offset, const void* data, std::size_t size) override
+    {
         std::size_t done = 0;
         const auto* in = static_cast<const char*>(data);
         while (done < size) {
             ssize_t n = ::pwrite(fd_, in + done, size - done, static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
             done += static_cast<std::size_t>(n);
         }
         return true;
     }
 
-    std::uint64_t size() override {
+    std::uint64_t size() override
+    {
         struct stat st {};
-        if (::fstat(fd_, &st) != 0) return 0;
+        if (::fstat(fd_, &st) != 0)
+            return 0;
         return static_cast<std::uint64_t>(st.st_size);
     }
 
     bool truncate(std::uint64_t size) override { return ::ftruncate(fd_, static_cast<off_t>(size)) == 0; }
 
-    bool lock(std::uint64_t start, std::uint64_t length, bool exclusive) override {
+    bool lock(std::uint64_t start, std::uint64_t length, bool exclusive) override
+    {
         struct flock fl {};
         fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
         fl.l_whence = SEEK_SET;
@@ -64,7 +73,8 @@ public:
         return ::fcntl(fd_, F_OFD_SETLK, &fl) == 0;
     }
 
-    void unlock(std::uint64_t start, std::uint64_t length) override {
+    void unlock(std::uint64_t start, std::uint64_t length) override
+    {
         struct flock fl {};
         fl.l_type = F_UNLCK;
         fl.l_whence = SEEK_SET;
@@ -85,16 +95,19 @@ private:
     bool writable_;
 };
 
-bool file_exists(const std::string& path) {
+bool file_exists(const std::string& path)
+{
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<FileIo> PosixStorage::open(const std::string& path, bool writable) {
+std::unique_ptr<FileIo> PosixStorage::open(const std::string& path, bool writable)
+{
     int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -103,43 +116,56 @@ std::unique_ptr<FileIo> PosixStorage::open(const std::string& path, bool writabl
     return std::make_unique<PosixFile>(fd, writable);
 }
 
-std::unique_ptr<FileIo> PosixStorage::create(const std::string& path) {
+std::unique_ptr<FileIo> PosixStorage::create(const std::string& path)
+{
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     return std::make_unique<PosixFile>(fd, true);
 }
 
-std::string PosixStorage::find(const std::string& path) {
-    if (file_exists(path)) return path;
+std::string PosixStorage::find(const std::string& path)
+{
+    if (file_exists(path))
+        return path;
     std::size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1));
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const auto found = findFileCaseInsensitive(dir, name);
-    if (!found) return "";
+    if (!found)
+        return "";
     const std::string candidate =
         (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + found->filename().string();
     return file_exists(candidate) ? candidate : "";
 }
 
-bool PosixStorage::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool PosixStorage::remove(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0;
+}
 
-bool PosixStorage::rename(const std::string& from, const std::string& to) {
+bool PosixStorage::rename(const std::string& from, const std::string& to)
+{
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool PosixStorage::sync_directory_of(const std::string& path) {
+bool PosixStorage::sync_directory_of(const std::string& path)
+{
     const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1));
+    const std::string dir =
+        slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1));
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
 }
 
-Storage& disk_storage() {
+Storage& disk_storage()
+{
     static PosixStorage storage;
     return storage;
 }
 
-}  // namespace tevra::dbf
+} // namespace tevra::dbf

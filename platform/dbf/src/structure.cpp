@@ -7,81 +7,105 @@
 
 namespace tevra::dbf {
 
-std::uint32_t read_u32(const char* p) {
+std::uint32_t read_u32(const char* p)
+{
     const auto* u = reinterpret_cast<const unsigned char*>(p);
     return static_cast<std::uint32_t>(u[0]) | (static_cast<std::uint32_t>(u[1]) << 8) |
            (static_cast<std::uint32_t>(u[2]) << 16) | (static_cast<std::uint32_t>(u[3]) << 24);
 }
 
-std::uint16_t read_u16(const char* p) {
+std::uint16_t read_u16(const char* p)
+{
     const auto* u = reinterpret_cast<const unsigned char*>(p);
     return static_cast<std::uint16_t>(u[0] | (u[1] << 8));
 }
 
-void write_u32(char* p, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+void write_u32(char* p, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-void write_u16(char* p, std::uint16_t value) {
+void write_u16(char* p, std::uint16_t value)
+{
     p[0] = static_cast<char>(value & 0xFF);
     p[1] = static_cast<char>(value >> 8);
 }
 
 namespace {
 
-std::string_view trim_blanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+std::string_view trim_blanks(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
     return s;
 }
 
-bool known_version(std::uint8_t v) {
+bool known_version(std::uint8_t v)
+{
     // dBASE III/IV/5 and FoxPro variants keep 3 in the low bits; Visual FoxPro uses 0x30..0x32.
     return (v & 0x07) == 0x03 || v == 0x30 || v == 0x31 || v == 0x32;
 }
 
-bool name_char(char c) {
+bool name_char(char c)
+{
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-}  // namespace
+} // namespace
 
-int Structure::find(std::string_view name) const {
+int Structure::find(std::string_view name) const
+{
     std::string wanted = asciiToUpper(trim_blanks(name));
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].name == wanted) return static_cast<int>(i);
+        if (fields[i].name == wanted)
+            return static_cast<int>(i);
     return -1;
 }
 
-ErrorCode parse_header(std::string_view bytes, std::uint64_t file_size, Structure& out) {
-    if (bytes.size() < kHeaderFixedLength || file_size < kHeaderFixedLength) return ErrorCode::NotDataFile;
+ErrorCode parse_header(std::string_view bytes, std::uint64_t file_size, Structure& out)
+{
+    if (bytes.size() < kHeaderFixedLength || file_size < kHeaderFixedLength)
+        return ErrorCode::NotDataFile;
     const char* p = bytes.data();
     Structure s;
     s.version = static_cast<std::uint8_t>(p[0]);
-    if (!known_version(s.version)) return ErrorCode::NotDataFile;
+    if (!known_version(s.version))
+        return ErrorCode::NotDataFile;
     s.record_count = read_u32(p + 4);
     s.header_length = read_u16(p + 8);
     s.record_length = read_u16(p + 10);
     s.language_driver = static_cast<std::uint8_t>(p[29]);
-    if (s.header_length < kHeaderFixedLength + kDescriptorLength + 1) return ErrorCode::NotDataFile;
-    if (static_cast<std::uint64_t>(s.header_length) > file_size) return ErrorCode::NotDataFile;
-    if (bytes.size() < static_cast<std::size_t>(s.header_length)) return ErrorCode::NotDataFile;
-    if (s.record_length < 2) return ErrorCode::NotDataFile;
+    if (s.header_length < kHeaderFixedLength + kDescriptorLength + 1)
+        return ErrorCode::NotDataFile;
+    if (static_cast<std::uint64_t>(s.header_length) > file_size)
+        return ErrorCode::NotDataFile;
+    if (bytes.size() < static_cast<std::size_t>(s.header_length))
+        return ErrorCode::NotDataFile;
+    if (s.record_length < 2)
+        return ErrorCode::NotDataFile;
     // Records must all lie inside the file (a trailing end-of-file byte is optional).
     std::uint64_t needed = static_cast<std::uint64_t>(s.header_length) +
                            static_cast<std::uint64_t>(s.record_count) * static_cast<std::uint64_t>(s.record_length);
-    if (needed > file_size) return ErrorCode::NotDataFile;
+    if (needed > file_size)
+        return ErrorCode::NotDataFile;
 
     int offset = 1;
     for (int pos = kHeaderFixedLength; pos + kDescriptorLength <= s.header_length; pos += kDescriptorLength) {
         const char* d = p + pos;
-        if (d[0] == 0x0D) break;
+        if (d[0] == 0x0D)
+            break;
         FieldInfo f;
         std::size_t name_length = 0;
-        while (name_length < 11 && d[name_length] != '\0') ++name_length;
-        if (name_length == 0 || name_length > 10) return ErrorCode::NotDataFile;
+        while (name_length < 11 && d[name_length] != '\0')
+            ++name_length;
+        if (name_length == 0 || name_length > 10)
+            return ErrorCode::NotDataFile;
         f.name = asciiToUpper(trim_blanks(std::string_view(d, name_length)));
-        if (f.name.empty()) return ErrorCode::NotDataFile;
+        if (f.name.empty())
+            return ErrorCode::NotDataFile;
         f.type = static_cast<char>(asciiToUpper(d[11]));
         f.length = static_cast<unsigned char>(d[16]);
         f.decimals = static_cast<unsigned char>(d[17]);
@@ -90,32 +114,42 @@ ErrorCode parse_header(std::string_view bytes, std::uint64_t file_size, Structur
             f.length += f.decimals * 256;
             f.decimals = 0;
         }
-        if (f.length == 0) return ErrorCode::NotDataFile;
+        if (f.length == 0)
+            return ErrorCode::NotDataFile;
         f.offset = offset;
         offset += f.length;
-        if (offset > s.record_length) return ErrorCode::NotDataFile;
+        if (offset > s.record_length)
+            return ErrorCode::NotDataFile;
         s.fields.push_back(std::move(f));
     }
-    if (s.fields.empty()) return ErrorCode::NotDataFile;
+    if (s.fields.empty())
+        return ErrorCode::NotDataFile;
     out = std::move(s);
     return ErrorCode::Ok;
 }
 
-ErrorCode check_field_specs(const std::vector<FieldSpec>& specs) {
-    if (specs.empty() || specs.size() > static_cast<std::size_t>(kMaxFields)) return ErrorCode::BadFieldList;
+ErrorCode check_field_specs(const std::vector<FieldSpec>& specs)
+{
+    if (specs.empty() || specs.size() > static_cast<std::size_t>(kMaxFields))
+        return ErrorCode::BadFieldList;
     int record_length = 1;
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const FieldSpec& f = specs[i];
         char type = asciiToUpper(f.type);
-        if (type == 'M' || type == 'B' || type == 'G' || type == 'X') return ErrorCode::MemoRefused;
-        if (f.name.empty() || f.name.size() > 10) return ErrorCode::BadFieldList;
+        if (type == 'M' || type == 'B' || type == 'G' || type == 'X')
+            return ErrorCode::MemoRefused;
+        if (f.name.empty() || f.name.size() > 10)
+            return ErrorCode::BadFieldList;
         for (char c : f.name)
-            if (!name_char(c)) return ErrorCode::BadFieldList;
+            if (!name_char(c))
+                return ErrorCode::BadFieldList;
         for (std::size_t j = 0; j < i; ++j)
-            if (asciiToUpper(specs[j].name) == asciiToUpper(f.name)) return ErrorCode::BadFieldList;
+            if (asciiToUpper(specs[j].name) == asciiToUpper(f.name))
+                return ErrorCode::BadFieldList;
         switch (type) {
         case 'C':
-            if (f.length < 1 || f.length > 254 || f.decimals != 0) return ErrorCode::BadFieldList;
+            if (f.length < 1 || f.length > 254 || f.decimals != 0)
+                return ErrorCode::BadFieldList;
             break;
         case 'N':
         case 'F':
@@ -123,21 +157,25 @@ ErrorCode check_field_specs(const std::vector<FieldSpec>& specs) {
                 return ErrorCode::BadFieldList;
             break;
         case 'L':
-            if (f.length != 1 || f.decimals != 0) return ErrorCode::BadFieldList;
+            if (f.length != 1 || f.decimals != 0)
+                return ErrorCode::BadFieldList;
             break;
         case 'D':
-            if (f.length != 8 || f.decimals != 0) return ErrorCode::BadFieldList;
+            if (f.length != 8 || f.decimals != 0)
+                return ErrorCode::BadFieldList;
             break;
         default:
             return ErrorCode::BadFieldList;
         }
         record_length += f.length;
     }
-    if (record_length > 65535) return ErrorCode::BadFieldList;
+    if (record_length > 65535)
+        return ErrorCode::BadFieldList;
     return ErrorCode::Ok;
 }
 
-Structure structure_from_specs(const std::vector<FieldSpec>& specs) {
+Structure structure_from_specs(const std::vector<FieldSpec>& specs)
+{
     Structure s;
     int offset = 1;
     for (const FieldSpec& spec : specs) {
@@ -155,16 +193,18 @@ Structure structure_from_specs(const std::vector<FieldSpec>& specs) {
     return s;
 }
 
-void stamp_today(char* three_bytes) {
+void stamp_today(char* three_bytes)
+{
     std::time_t now = std::time(nullptr);
-    std::tm parts {};
+    std::tm parts{};
     localtime_r(&now, &parts);
     three_bytes[0] = static_cast<char>(parts.tm_year % 256);
     three_bytes[1] = static_cast<char>(parts.tm_mon + 1);
     three_bytes[2] = static_cast<char>(parts.tm_mday);
 }
 
-std::string build_header(const Structure& structure, std::uint32_t record_count) {
+std::string build_header(const Structure& structure, std::uint32_t record_count)
+{
     std::string header(static_cast<std::size_t>(structure.header_length), '\0');
     char* p = header.data();
     p[0] = static_cast<char>(structure.version);
@@ -176,7 +216,8 @@ std::string build_header(const Structure& structure, std::uint32_t record_count)
     int pos = kHeaderFixedLength;
     for (const FieldInfo& f : structure.fields) {
         char* d = p + pos;
-        for (std::size_t i = 0; i < f.name.size() && i < 10; ++i) d[i] = f.name[i];
+        for (std::size_t i = 0; i < f.name.size() && i < 10; ++i)
+            d[i] = f.name[i];
         d[11] = f.type;
         d[16] = static_cast<char>(f.length & 0xFF);
         d[17] = static_cast<char>(f.decimals & 0xFF);
@@ -186,4 +227,4 @@ std::string build_header(const Structure& structure, std::uint32_t record_count)
     return header;
 }
 
-}  // namespace tevra::dbf
+} // namespace tevra::dbf

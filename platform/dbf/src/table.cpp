@@ -12,57 +12,73 @@
 namespace tevra::dbf {
 namespace {
 
-bool has_extension(const std::string& name) {
+bool has_extension(const std::string& name)
+{
     std::size_t slash = name.rfind('/');
     std::size_t dot = name.rfind('.');
     return dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < name.size();
 }
 
-bool has_dbf_extension(const std::string& name) {
+bool has_dbf_extension(const std::string& name)
+{
     return name.size() >= 4 && asciiToUpper(name.substr(name.size() - 4)) == ".DBF";
 }
 
 // The .cdx path beside a .dbf path, in the same letter case as its extension.
-std::string index_path_for(const std::string& dbf_path) {
+std::string index_path_for(const std::string& dbf_path)
+{
     std::size_t dot = dbf_path.rfind('.');
     std::string base = dbf_path.substr(0, dot);
     bool upper = dot + 1 < dbf_path.size() && dbf_path[dot + 1] >= 'A' && dbf_path[dot + 1] <= 'Z';
     return base + (upper ? ".CDX" : ".cdx");
 }
 
-void set_error(ErrorCode* error, ErrorCode code) {
-    if (error) *error = code;
+void set_error(ErrorCode* error, ErrorCode code)
+{
+    if (error)
+        *error = code;
 }
 
-}  // namespace
+} // namespace
 
 Table::Table(Storage& storage, std::unique_ptr<FileIo> file, std::shared_ptr<const Structure> structure,
              std::string path, bool read_only)
-    : storage_(storage), file_(std::move(file)), structure_(std::move(structure)), path_(std::move(path)),
-      read_only_(read_only) {
+    : storage_(storage),
+      file_(std::move(file)),
+      structure_(std::move(structure)),
+      path_(std::move(path)),
+      read_only_(read_only)
+{
     index_path_ = index_path_for(path_);
 }
 
-Table::~Table() {
+Table::~Table()
+{
     unlock();
-    if (share_locked_) file_->unlock(kShareByte, 1);
+    if (share_locked_)
+        file_->unlock(kShareByte, 1);
 }
 
-ErrorCode Table::take_share_lock(AccessMode access) {
+ErrorCode Table::take_share_lock(AccessMode access)
+{
     access_ = access;
-    if (read_only_) return ErrorCode::Ok;
+    if (read_only_)
+        return ErrorCode::Ok;
     // Writers share the byte; a deny-write open needs it alone.
-    if (!file_->lock(kShareByte, 1, access == AccessMode::DenyWrite)) return ErrorCode::AccessDenied;
+    if (!file_->lock(kShareByte, 1, access == AccessMode::DenyWrite))
+        return ErrorCode::AccessDenied;
     share_locked_ = true;
     return ErrorCode::Ok;
 }
 
 std::unique_ptr<Table> Table::open(const std::string& name, const OpenOptions& options, ErrorCode* error,
-                                   Storage& storage) {
+                                   Storage& storage)
+{
     // A name with an extension is taken as it is when that file exists;
     // otherwise ".dbf" is added (scheme names may hold dots themselves).
     std::string path = has_extension(name) ? storage.find(name) : std::string();
-    if (path.empty()) path = storage.find(name + ".dbf");
+    if (path.empty())
+        path = storage.find(name + ".dbf");
     if (path.empty()) {
         set_error(error, ErrorCode::OpenFailed);
         return nullptr;
@@ -109,7 +125,8 @@ std::unique_ptr<Table> Table::open(const std::string& name, const OpenOptions& o
 }
 
 std::unique_ptr<Table> Table::create(const std::string& name, const std::vector<FieldSpec>& fields,
-                                     const std::vector<TagInfo>& tags, ErrorCode* error, Storage& storage) {
+                                     const std::vector<TagInfo>& tags, ErrorCode* error, Storage& storage)
+{
     ErrorCode code = check_field_specs(fields);
     if (code != ErrorCode::Ok) {
         set_error(error, code);
@@ -133,8 +150,10 @@ std::unique_ptr<Table> Table::create(const std::string& name, const std::vector<
     if (code == ErrorCode::Ok) {
         // A stale index of an earlier table of that name must not survive.
         std::string old_index = storage.find(table->index_path_);
-        if (!old_index.empty()) storage.remove(old_index);
-        if (!tags.empty()) code = table->create_index(tags);
+        if (!old_index.empty())
+            storage.remove(old_index);
+        if (!tags.empty())
+            code = table->create_index(tags);
     }
     if (code != ErrorCode::Ok) {
         set_error(error, code);
@@ -147,10 +166,12 @@ std::unique_ptr<Table> Table::create(const std::string& name, const std::vector<
     return table;
 }
 
-std::int64_t Table::record_count() {
+std::int64_t Table::record_count()
+{
     known_count_ = 0;
     char count[4];
-    if (!file_->read_exact(kRecordCountOffset, count, 4)) return 0;
+    if (!file_->read_exact(kRecordCountOffset, count, 4))
+        return 0;
     std::int64_t n = read_u32(count);
     // Never trust a count the file cannot hold (another writer may be mid-append).
     std::uint64_t size = file_->size();
@@ -162,9 +183,11 @@ std::int64_t Table::record_count() {
     return known_count_;
 }
 
-ErrorCode Table::check_file() {
+ErrorCode Table::check_file()
+{
     char count[4];
-    if (!file_->read_exact(kRecordCountOffset, count, 4)) return ErrorCode::NotDataFile;
+    if (!file_->read_exact(kRecordCountOffset, count, 4))
+        return ErrorCode::NotDataFile;
     const std::uint64_t expected =
         static_cast<std::uint64_t>(structure_->header_length) +
         static_cast<std::uint64_t>(read_u32(count)) * static_cast<std::uint64_t>(structure_->record_length);
@@ -172,18 +195,24 @@ ErrorCode Table::check_file() {
     return size == expected || size == expected + 1 ? ErrorCode::Ok : ErrorCode::NotDataFile;
 }
 
-std::optional<Record> Table::read_at(std::int64_t recno) {
-    if (recno < 1) return std::nullopt;
+std::optional<Record> Table::read_at(std::int64_t recno)
+{
+    if (recno < 1)
+        return std::nullopt;
     std::string bytes(static_cast<std::size_t>(structure_->record_length), ' ');
-    std::uint64_t offset = static_cast<std::uint64_t>(structure_->header_length) +
-                           static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(structure_->record_length);
-    if (!file_->read_exact(offset, bytes.data(), bytes.size())) return std::nullopt;
+    std::uint64_t offset =
+        static_cast<std::uint64_t>(structure_->header_length) +
+        static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(structure_->record_length);
+    if (!file_->read_exact(offset, bytes.data(), bytes.size()))
+        return std::nullopt;
     return Record(structure_, std::move(bytes), recno);
 }
 
-ErrorCode Table::position_on(std::int64_t recno, const std::string* key) {
+ErrorCode Table::position_on(std::int64_t recno, const std::string* key)
+{
     // Beyond the count last read: another program may have appended since.
-    if (recno > known_count_) record_count();
+    if (recno > known_count_)
+        record_count();
     if (recno < 1 || recno > known_count_) {
         recno_ = known_count_ + 1;
         eof_ = true;
@@ -201,8 +230,10 @@ ErrorCode Table::position_on(std::int64_t recno, const std::string* key) {
     return ErrorCode::Ok;
 }
 
-ErrorCode Table::top() {
-    if (selected_tag_ >= 0 && index_) return tag_top(false);
+ErrorCode Table::top()
+{
+    if (selected_tag_ >= 0 && index_)
+        return tag_top(false);
     std::int64_t count = record_count();
     bof_ = count == 0;
     if (count == 0) {
@@ -213,8 +244,10 @@ ErrorCode Table::top() {
     return position_on(1);
 }
 
-ErrorCode Table::bottom() {
-    if (selected_tag_ >= 0 && index_) return tag_top(true);
+ErrorCode Table::bottom()
+{
+    if (selected_tag_ >= 0 && index_)
+        return tag_top(true);
     std::int64_t count = record_count();
     if (count == 0) {
         recno_ = 1;
@@ -224,12 +257,16 @@ ErrorCode Table::bottom() {
     return position_on(count);
 }
 
-ErrorCode Table::skip(std::int64_t n) {
-    if (selected_tag_ >= 0 && index_) return tag_skip(n);
+ErrorCode Table::skip(std::int64_t n)
+{
+    if (selected_tag_ >= 0 && index_)
+        return tag_skip(n);
     // A step within the count last read needs no look at the header; at the
     // end, and from it, the count is read anew so that appends are seen.
-    if (eof_) record_count();
-    if ((eof_ ? known_count_ + 1 : recno_) + n > known_count_) record_count();
+    if (eof_)
+        record_count();
+    if ((eof_ ? known_count_ + 1 : recno_) + n > known_count_)
+        record_count();
     const std::int64_t count = known_count_;
     std::int64_t target = (eof_ ? count + 1 : recno_) + n;
     if (target < 1) {
@@ -251,130 +288,176 @@ ErrorCode Table::skip(std::int64_t n) {
     return position_on(target);
 }
 
-ErrorCode Table::go(std::int64_t recno) {
+ErrorCode Table::go(std::int64_t recno)
+{
     record_count();
     return position_on(recno);
 }
 
-std::string Table::field_text(int i) {
-    if (eof_ || i < 0 || i >= field_count()) return "";
+std::string Table::field_text(int i)
+{
+    if (eof_ || i < 0 || i >= field_count())
+        return "";
     const FieldInfo& f = field(i);
     std::string bytes(static_cast<std::size_t>(f.length), ' ');
-    std::uint64_t offset = static_cast<std::uint64_t>(structure_->header_length) +
-                           static_cast<std::uint64_t>(recno_ - 1) * static_cast<std::uint64_t>(structure_->record_length) +
-                           static_cast<std::uint64_t>(f.offset);
-    if (!file_->read_exact(offset, bytes.data(), bytes.size())) return "";
+    std::uint64_t offset =
+        static_cast<std::uint64_t>(structure_->header_length) +
+        static_cast<std::uint64_t>(recno_ - 1) * static_cast<std::uint64_t>(structure_->record_length) +
+        static_cast<std::uint64_t>(f.offset);
+    if (!file_->read_exact(offset, bytes.data(), bytes.size()))
+        return "";
     return bytes;
 }
 
-double Table::field_number(int i) { return parse_number(field_text(i)).value_or(0.0); }
+double Table::field_number(int i)
+{
+    return parse_number(field_text(i)).value_or(0.0);
+}
 
-std::int64_t Table::field_int(int i) {
+std::int64_t Table::field_int(int i)
+{
     double value = field_number(i);
-    if (!(std::fabs(value) < 9.2e18)) return 0;
+    if (!(std::fabs(value) < 9.2e18))
+        return 0;
     return static_cast<std::int64_t>(std::trunc(value));
 }
 
-bool Table::field_true(int i) {
+bool Table::field_true(int i)
+{
     std::string text = field_text(i);
     return !text.empty() && logical_true(text[0]);
 }
 
-bool Table::deleted() {
+bool Table::deleted()
+{
     auto record = read_record();
     return record && record->deleted();
 }
 
-std::optional<Record> Table::read_record() {
-    if (eof_) return std::nullopt;
+std::optional<Record> Table::read_record()
+{
+    if (eof_)
+        return std::nullopt;
     return read_at(recno_);
 }
 
-ErrorCode Table::lock_range_for_write(std::int64_t recno, bool& temporary) {
+ErrorCode Table::lock_range_for_write(std::int64_t recno, bool& temporary)
+{
     temporary = false;
-    if (read_only_) return ErrorCode::ReadOnly;
-    if (file_locked_) return ErrorCode::Ok;
+    if (read_only_)
+        return ErrorCode::ReadOnly;
+    if (file_locked_)
+        return ErrorCode::Ok;
     for (std::int64_t r : locked_records_)
-        if (r == recno) return ErrorCode::Ok;
-    if (!lock_with_retry(*file_, kLockBase + static_cast<std::uint64_t>(recno), 1)) return ErrorCode::Locked;
+        if (r == recno)
+            return ErrorCode::Ok;
+    if (!lock_with_retry(*file_, kLockBase + static_cast<std::uint64_t>(recno), 1))
+        return ErrorCode::Locked;
     temporary = true;
     return ErrorCode::Ok;
 }
 
-void Table::release_write_lock(std::int64_t recno, bool temporary) {
-    if (temporary) file_->unlock(kLockBase + static_cast<std::uint64_t>(recno), 1);
+void Table::release_write_lock(std::int64_t recno, bool temporary)
+{
+    if (temporary)
+        file_->unlock(kLockBase + static_cast<std::uint64_t>(recno), 1);
 }
 
-ErrorCode Table::store(const Record& old_record, const Record& new_record) {
+ErrorCode Table::store(const Record& old_record, const Record& new_record)
+{
     bool temporary = false;
     ErrorCode code = lock_range_for_write(old_record.record_number(), temporary);
-    if (code != ErrorCode::Ok) return code;
+    if (code != ErrorCode::Ok)
+        return code;
     std::uint64_t offset = static_cast<std::uint64_t>(structure_->header_length) +
                            static_cast<std::uint64_t>(old_record.record_number() - 1) *
                                static_cast<std::uint64_t>(structure_->record_length);
     const std::string& bytes = new_record.bytes();
-    if (!file_->write_at(offset, bytes.data(), bytes.size())) code = ErrorCode::WriteFailed;
+    if (!file_->write_at(offset, bytes.data(), bytes.size()))
+        code = ErrorCode::WriteFailed;
     if (code == ErrorCode::Ok) {
         Record stored(structure_, bytes, old_record.record_number());
         code = index_change(&old_record, &stored);
-        if (selected_tag_ >= 0 && index_) current_key_ = index_->key_of(selected_tag_, stored);
+        if (selected_tag_ >= 0 && index_)
+            current_key_ = index_->key_of(selected_tag_, stored);
     }
     release_write_lock(old_record.record_number(), temporary);
     return code;
 }
 
-ErrorCode Table::write_field(int i, std::string_view text) {
-    if (i < 0 || i >= field_count()) return ErrorCode::FieldName;
+ErrorCode Table::write_field(int i, std::string_view text)
+{
+    if (i < 0 || i >= field_count())
+        return ErrorCode::FieldName;
     auto old_record = read_record();
-    if (!old_record) return eof_ ? ErrorCode::NoCurrentRecord : ErrorCode::ReadFailed;
+    if (!old_record)
+        return eof_ ? ErrorCode::NoCurrentRecord : ErrorCode::ReadFailed;
     Record new_record = *old_record;
     ErrorCode code = new_record.set_text(i, text);
-    if (code != ErrorCode::Ok) return code;
+    if (code != ErrorCode::Ok)
+        return code;
     return store(*old_record, new_record);
 }
 
-ErrorCode Table::write_number(int i, double value) {
-    if (i < 0 || i >= field_count()) return ErrorCode::FieldName;
+ErrorCode Table::write_number(int i, double value)
+{
+    if (i < 0 || i >= field_count())
+        return ErrorCode::FieldName;
     auto old_record = read_record();
-    if (!old_record) return eof_ ? ErrorCode::NoCurrentRecord : ErrorCode::ReadFailed;
+    if (!old_record)
+        return eof_ ? ErrorCode::NoCurrentRecord : ErrorCode::ReadFailed;
     Record new_record = *old_record;
     ErrorCode code = new_record.set_number(i, value);
-    if (code != ErrorCode::Ok) return code;
+    if (code != ErrorCode::Ok)
+        return code;
     return store(*old_record, new_record);
 }
 
-ErrorCode Table::set_deleted(bool deleted) {
+ErrorCode Table::set_deleted(bool deleted)
+{
     auto old_record = read_record();
-    if (!old_record) return eof_ ? ErrorCode::NoCurrentRecord : ErrorCode::ReadFailed;
+    if (!old_record)
+        return eof_ ? ErrorCode::NoCurrentRecord : ErrorCode::ReadFailed;
     Record new_record = *old_record;
     new_record.set_deleted(deleted);
     return store(*old_record, new_record);
 }
 
-ErrorCode Table::write_record(const Record& record) {
-    if (record.bytes().size() != static_cast<std::size_t>(structure_->record_length)) return ErrorCode::FieldType;
+ErrorCode Table::write_record(const Record& record)
+{
+    if (record.bytes().size() != static_cast<std::size_t>(structure_->record_length))
+        return ErrorCode::FieldType;
     auto old_record = read_record();
-    if (!old_record) return eof_ ? ErrorCode::NoCurrentRecord : ErrorCode::ReadFailed;
+    if (!old_record)
+        return eof_ ? ErrorCode::NoCurrentRecord : ErrorCode::ReadFailed;
     return store(*old_record, record);
 }
 
-ErrorCode Table::write_header_count(std::uint32_t count) {
+ErrorCode Table::write_header_count(std::uint32_t count)
+{
     char head[8];
-    if (!file_->read_exact(0, head, 8)) return ErrorCode::ReadFailed;
+    if (!file_->read_exact(0, head, 8))
+        return ErrorCode::ReadFailed;
     stamp_today(head + 1);
     write_u32(head + 4, count);
-    if (!file_->write_at(0, head, 8)) return ErrorCode::WriteFailed;
+    if (!file_->write_at(0, head, 8))
+        return ErrorCode::WriteFailed;
     return ErrorCode::Ok;
 }
 
-ErrorCode Table::append_bytes(const Record& record) {
-    if (read_only_) return ErrorCode::ReadOnly;
-    if (record.bytes().size() != static_cast<std::size_t>(structure_->record_length)) return ErrorCode::FieldType;
+ErrorCode Table::append_bytes(const Record& record)
+{
+    if (read_only_)
+        return ErrorCode::ReadOnly;
+    if (record.bytes().size() != static_cast<std::size_t>(structure_->record_length))
+        return ErrorCode::FieldType;
     bool temporary = !file_locked_;
-    if (temporary && !lock_with_retry(*file_, kLockBase, 1)) return ErrorCode::Locked;
+    if (temporary && !lock_with_retry(*file_, kLockBase, 1))
+        return ErrorCode::Locked;
     ErrorCode code = check_file();
     if (code != ErrorCode::Ok) {
-        if (temporary) file_->unlock(kLockBase, 1);
+        if (temporary)
+            file_->unlock(kLockBase, 1);
         return code;
     }
     std::int64_t count = record_count();
@@ -391,19 +474,25 @@ ErrorCode Table::append_bytes(const Record& record) {
     bytes.push_back(kEndOfFile);
     // The record goes first, the count after: a reader never sees a count
     // beyond the records written.
-    if (code == ErrorCode::Ok && !file_->write_at(offset, bytes.data(), bytes.size())) code = ErrorCode::WriteFailed;
-    if (code == ErrorCode::Ok) code = write_header_count(static_cast<std::uint32_t>(count + 1));
-    if (code == ErrorCode::Ok) known_count_ = count + 1;
+    if (code == ErrorCode::Ok && !file_->write_at(offset, bytes.data(), bytes.size()))
+        code = ErrorCode::WriteFailed;
+    if (code == ErrorCode::Ok)
+        code = write_header_count(static_cast<std::uint32_t>(count + 1));
+    if (code == ErrorCode::Ok)
+        known_count_ = count + 1;
     if (code == ErrorCode::Ok) {
         Record stored(structure_, record.bytes(), count + 1);
-        if (index_) index_->start_journal();
+        if (index_)
+            index_->start_journal();
         code = index_change(nullptr, &stored);
         if (index_) {
-            if (code != ErrorCode::Ok) index_->roll_back();
+            if (code != ErrorCode::Ok)
+                index_->roll_back();
             index_->end_journal();
         }
         if (code == ErrorCode::Ok) {
-            if (selected_tag_ >= 0 && index_) current_key_ = index_->key_of(selected_tag_, stored);
+            if (selected_tag_ >= 0 && index_)
+                current_key_ = index_->key_of(selected_tag_, stored);
             recno_ = count + 1;
             eof_ = bof_ = false;
         }
@@ -415,13 +504,20 @@ ErrorCode Table::append_bytes(const Record& record) {
         file_->write_at(0, old_head.data(), old_head.size());
         known_count_ = count;
     }
-    if (temporary) file_->unlock(kLockBase, 1);
+    if (temporary)
+        file_->unlock(kLockBase, 1);
     return code;
 }
 
-ErrorCode Table::append_blank() { return append_bytes(blank_record()); }
+ErrorCode Table::append_blank()
+{
+    return append_bytes(blank_record());
+}
 
-ErrorCode Table::append(const Record& record) { return append_bytes(record); }
+ErrorCode Table::append(const Record& record)
+{
+    return append_bytes(record);
+}
 
 // Pack and zap move records, so they run only on a table no other handle has
 // open: another handle (another editor, another program) keeps record numbers
@@ -437,17 +533,23 @@ ErrorCode Table::append(const Record& record) { return append_bytes(record); }
 // the same way. Killed between the two renames, the table is the new one and
 // its old index no longer matches: the index check on opening finds that and
 // rebuilds it.
-ErrorCode Table::rewrite_keeping(const std::function<bool(const Record&)>& keep) {
-    if (read_only_) return ErrorCode::ReadOnly;
-    if (!file_->lock(kShareByte, 1, true)) return ErrorCode::InUse;
+ErrorCode Table::rewrite_keeping(const std::function<bool(const Record&)>& keep)
+{
+    if (read_only_)
+        return ErrorCode::ReadOnly;
+    if (!file_->lock(kShareByte, 1, true))
+        return ErrorCode::InUse;
     const bool held = file_->try_hold_whole_file();
     const bool temporary = !file_locked_;
     ErrorCode code = held ? ErrorCode::Ok : ErrorCode::InUse;
-    if (code == ErrorCode::Ok && temporary && !lock_with_retry(*file_, kLockBase, kLockSpan)) code = ErrorCode::Locked;
+    if (code == ErrorCode::Ok && temporary && !lock_with_retry(*file_, kLockBase, kLockSpan))
+        code = ErrorCode::Locked;
     const bool file_locked = code == ErrorCode::Ok;
     std::vector<Record> records;
-    if (code == ErrorCode::Ok) code = check_file();
-    if (code == ErrorCode::Ok) code = load_records(records);
+    if (code == ErrorCode::Ok)
+        code = check_file();
+    if (code == ErrorCode::Ok)
+        code = load_records(records);
     std::vector<Record> kept_records;
     bool any_removed = false;
     if (code == ErrorCode::Ok) {
@@ -462,70 +564,88 @@ ErrorCode Table::rewrite_keeping(const std::function<bool(const Record&)>& keep)
     }
     const bool locked_before = file_locked_;
     FileIo* const old_file = file_.get();
-    if (code == ErrorCode::Ok && any_removed) code = replace_with_packed(kept_records);
-    else if (code == ErrorCode::Ok) code = rebuild_after_rewrite(&kept_records);  // nothing moves
+    if (code == ErrorCode::Ok && any_removed)
+        code = replace_with_packed(kept_records);
+    else if (code == ErrorCode::Ok)
+        code = rebuild_after_rewrite(&kept_records); // nothing moves
     // A replaced file's locks and hold went with it; the one in place gets the
     // share lock of the table's access mode and the caller's file lock.
     if (file_.get() == old_file) {
-        if (temporary && file_locked) file_->unlock(kLockBase, kLockSpan);
-        if (held) file_->release_whole_file();
+        if (temporary && file_locked)
+            file_->unlock(kLockBase, kLockSpan);
+        if (held)
+            file_->release_whole_file();
     }
     file_->lock(kShareByte, 1, access_ == AccessMode::DenyWrite);
-    if (locked_before && !file_locked_) file_locked_ = lock_with_retry(*file_, kLockBase, kLockSpan);
+    if (locked_before && !file_locked_)
+        file_locked_ = lock_with_retry(*file_, kLockBase, kLockSpan);
     const ErrorCode moved = top();
     return code != ErrorCode::Ok ? code : moved;
 }
 
-ErrorCode Table::pack() {
+ErrorCode Table::pack()
+{
     return rewrite_keeping([](const Record& record) { return !record.deleted(); });
 }
 
-ErrorCode Table::replace_with_packed(const std::vector<Record>& kept_records) {
+ErrorCode Table::replace_with_packed(const std::vector<Record>& kept_records)
+{
     const auto base = static_cast<std::size_t>(structure_->header_length);
     std::string bytes(base, '\0');
-    if (!file_->read_exact(0, bytes.data(), bytes.size())) return ErrorCode::ReadFailed;
+    if (!file_->read_exact(0, bytes.data(), bytes.size()))
+        return ErrorCode::ReadFailed;
     write_u32(bytes.data() + 4, static_cast<std::uint32_t>(kept_records.size()));
     bytes.reserve(base + kept_records.size() * static_cast<std::size_t>(structure_->record_length) + 1);
-    for (const Record& record : kept_records) bytes += record.bytes();
+    for (const Record& record : kept_records)
+        bytes += record.bytes();
     bytes.push_back(kEndOfFile);
 
     const std::string packed_path = path_ + ".packing";
     const std::string packed_index_path = index_path_ + ".packing";
     auto discard = [&](ErrorCode code) {
         storage_.remove(packed_path);
-        if (index_) storage_.remove(packed_index_path);
+        if (index_)
+            storage_.remove(packed_index_path);
         return code;
     };
     std::unique_ptr<FileIo> packed = storage_.create(packed_path);
-    if (!packed) return ErrorCode::CreateFailed;
-    if (!packed->write_at(0, bytes.data(), bytes.size()) || !packed->sync()) return discard(ErrorCode::WriteFailed);
+    if (!packed)
+        return ErrorCode::CreateFailed;
+    if (!packed->write_at(0, bytes.data(), bytes.size()) || !packed->sync())
+        return discard(ErrorCode::WriteFailed);
 
     std::unique_ptr<CompoundIndex> packed_index;
     const std::string tag_name = selected_tag();
     if (index_) {
         std::uint32_t previous_stamp = 0;
-        if (auto old_index = storage_.open(index_path_, false)) previous_stamp = CompoundIndex::stamp_of(*old_index);
+        if (auto old_index = storage_.open(index_path_, false))
+            previous_stamp = CompoundIndex::stamp_of(*old_index);
         std::unique_ptr<FileIo> index_file = storage_.create(packed_index_path);
-        if (!index_file) return discard(ErrorCode::CreateFailed);
+        if (!index_file)
+            return discard(ErrorCode::CreateFailed);
         ErrorCode code = CompoundIndex::create(std::move(index_file), structure_, tags(), kept_records, packed_index,
                                                previous_stamp);
         auto written = storage_.open(packed_index_path, false);
-        if (code == ErrorCode::Ok && (!written || !written->sync())) code = ErrorCode::WriteFailed;
-        if (code != ErrorCode::Ok) return discard(code);
+        if (code == ErrorCode::Ok && (!written || !written->sync()))
+            code = ErrorCode::WriteFailed;
+        if (code != ErrorCode::Ok)
+            return discard(code);
     }
 
-    if (!storage_.rename(packed_path, path_)) return discard(ErrorCode::WriteFailed);
+    if (!storage_.rename(packed_path, path_))
+        return discard(ErrorCode::WriteFailed);
     storage_.sync_directory_of(path_);
     file_ = std::move(packed);
     share_locked_ = true;
     file_locked_ = false;
     locked_records_.clear();
     known_count_ = static_cast<std::int64_t>(kept_records.size());
-    if (!index_) return ErrorCode::Ok;
+    if (!index_)
+        return ErrorCode::Ok;
 
     if (!storage_.rename(packed_index_path, index_path_)) {
         storage_.remove(packed_index_path);
-        return index_->rebuild(kept_records);  // the old index file, built anew in place
+        return index_->rebuild(kept_records); // the old index file, built anew in place
     }
     storage_.sync_directory_of(index_path_);
     index_ = std::move(packed_index);
@@ -534,42 +654,58 @@ ErrorCode Table::replace_with_packed(const std::vector<Record>& kept_records) {
     return tag_name.empty() ? ErrorCode::Ok : select_tag(tag_name);
 }
 
-ErrorCode Table::zap(std::int64_t first, std::int64_t count) {
-    if (read_only_) return ErrorCode::ReadOnly;
+ErrorCode Table::zap(std::int64_t first, std::int64_t count)
+{
+    if (read_only_)
+        return ErrorCode::ReadOnly;
     std::int64_t total = record_count();
-    if (first < 1) first = 1;
-    if (first > total) return ErrorCode::Ok;
-    std::int64_t last = count >= total - first + 1 ? total : first + count - 1;  // inclusive
+    if (first < 1)
+        first = 1;
+    if (first > total)
+        return ErrorCode::Ok;
+    std::int64_t last = count >= total - first + 1 ? total : first + count - 1; // inclusive
     return rewrite_keeping([first, last](const Record& record) {
         return record.record_number() < first || record.record_number() > last;
     });
 }
 
-ErrorCode Table::lock_file() {
-    if (read_only_) return ErrorCode::ReadOnly;
-    if (file_locked_) return ErrorCode::Ok;
-    if (!lock_with_retry(*file_, kLockBase, kLockSpan)) return ErrorCode::Locked;
+ErrorCode Table::lock_file()
+{
+    if (read_only_)
+        return ErrorCode::ReadOnly;
+    if (file_locked_)
+        return ErrorCode::Ok;
+    if (!lock_with_retry(*file_, kLockBase, kLockSpan))
+        return ErrorCode::Locked;
     file_locked_ = true;
-    record_count();  // what others appended before the lock is seen from here on
+    record_count(); // what others appended before the lock is seen from here on
     return ErrorCode::Ok;
 }
 
-ErrorCode Table::lock_record(std::int64_t recno) {
-    if (read_only_) return ErrorCode::ReadOnly;
-    if (file_locked_) return ErrorCode::Ok;
+ErrorCode Table::lock_record(std::int64_t recno)
+{
+    if (read_only_)
+        return ErrorCode::ReadOnly;
+    if (file_locked_)
+        return ErrorCode::Ok;
     for (std::int64_t r : locked_records_)
-        if (r == recno) return ErrorCode::Ok;
-    if (!lock_with_retry(*file_, kLockBase + static_cast<std::uint64_t>(recno), 1)) return ErrorCode::Locked;
+        if (r == recno)
+            return ErrorCode::Ok;
+    if (!lock_with_retry(*file_, kLockBase + static_cast<std::uint64_t>(recno), 1))
+        return ErrorCode::Locked;
     locked_records_.push_back(recno);
     record_count();
     return ErrorCode::Ok;
 }
 
-void Table::unlock() {
-    if (file_locked_) file_->unlock(kLockBase, kLockSpan);
-    for (std::int64_t r : locked_records_) file_->unlock(kLockBase + static_cast<std::uint64_t>(r), 1);
+void Table::unlock()
+{
+    if (file_locked_)
+        file_->unlock(kLockBase, kLockSpan);
+    for (std::int64_t r : locked_records_)
+        file_->unlock(kLockBase + static_cast<std::uint64_t>(r), 1);
     file_locked_ = false;
     locked_records_.clear();
 }
 
-}  // namespace tevra::dbf
+} // namespace tevra::dbf

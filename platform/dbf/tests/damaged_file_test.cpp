@@ -13,16 +13,21 @@ using namespace tevra::dbf;
 
 namespace {
 
-std::vector<FieldSpec> fields() { return {{"NAIM", 'C', 10, 0}, {"VALUE", 'N', 6, 0}}; }
+std::vector<FieldSpec> fields()
+{
+    return {{"NAIM", 'C', 10, 0}, {"VALUE", 'N', 6, 0}};
+}
 
-std::vector<TagInfo> tags() {
+std::vector<TagInfo> tags()
+{
     return {{"Naim", "NAIM", "", false, false},
             {"ByValue", "VALUE", "", false, false},
             {"Live", "NAIM", ".NOT. DELETED()", false, false}};
 }
 
 // A table of `count` records, the second one marked deleted, without index.
-void make_table(MemoryStorage& storage, int count, const std::vector<TagInfo>& with_tags = {}) {
+void make_table(MemoryStorage& storage, int count, const std::vector<TagInfo>& with_tags = {})
+{
     ErrorCode code;
     auto table = Table::create("/s/t", fields(), with_tags, &code, storage);
     ASSERT_TRUE(table) << error_text(code);
@@ -37,11 +42,14 @@ void make_table(MemoryStorage& storage, int count, const std::vector<TagInfo>& w
     }
 }
 
-void set_count(std::string& bytes, std::uint32_t count) {
-    for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<char>((count >> (8 * i)) & 0xFF);
+void set_count(std::string& bytes, std::uint32_t count)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = static_cast<char>((count >> (8 * i)) & 0xFF);
 }
 
-TEST(DamagedFile, CheckFileComparesTheCountWithTheFileSize) {
+TEST(DamagedFile, CheckFileComparesTheCountWithTheFileSize)
+{
     MemoryStorage storage;
     make_table(storage, 5);
     const std::string good = storage.bytes("/s/t.dbf");
@@ -52,7 +60,7 @@ TEST(DamagedFile, CheckFileComparesTheCountWithTheFileSize) {
     };
     std::string lower = good, without_eof = good.substr(0, good.size() - 1), partial = good;
     set_count(lower, 3);
-    partial.append(7, 'x');  // part of a record after the end-of-file byte
+    partial.append(7, 'x'); // part of a record after the end-of-file byte
     const Case cases[] = {
         {"as written", good, ErrorCode::Ok},
         {"without the end-of-file byte", without_eof, ErrorCode::Ok},
@@ -68,11 +76,12 @@ TEST(DamagedFile, CheckFileComparesTheCountWithTheFileSize) {
     }
 }
 
-TEST(DamagedFile, RecordsBeyondTheCountAreNeverCutOrOverwritten) {
+TEST(DamagedFile, RecordsBeyondTheCountAreNeverCutOrOverwritten)
+{
     MemoryStorage storage;
     make_table(storage, 6, tags());
     std::string lying = storage.bytes("/s/t.dbf");
-    set_count(lying, 3);  // records 4 to 6 lie beyond the count
+    set_count(lying, 3); // records 4 to 6 lie beyond the count
     using Operation = ErrorCode (*)(Table&);
     const std::pair<const char*, Operation> operations[] = {
         {"pack", [](Table& t) { return t.pack(); }},
@@ -96,18 +105,22 @@ TEST(DamagedFile, RecordsBeyondTheCountAreNeverCutOrOverwritten) {
     auto table = Table::open("/s/t", {}, &code, storage);
     ASSERT_TRUE(table);
     std::vector<std::string> names;
-    for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof(); moved = table->skip()) names.push_back(table->field_text(0));
+    for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof();
+         moved = table->skip())
+        names.push_back(table->field_text(0));
     EXPECT_EQ(names, (std::vector<std::string>{"R1        ", "R2        ", "R3        "}));
 }
 
-TEST(DamagedFile, AFailedAppendLeavesTableAndIndexAsTheyWere) {
+TEST(DamagedFile, AFailedAppendLeavesTableAndIndexAsTheyWere)
+{
     MemoryStorage storage;
     make_table(storage, 300, tags());
     std::string index = storage.bytes("/s/t.cdx");
     // Damage the leaves of the tags laid out last, so that the first tag
     // takes the new key (a write into the index) before a later one fails.
     for (std::size_t page = index.size() * 2 / 3 / 512 * 512; page + 512 <= index.size(); page += 512)
-        if (index[page] == 2 || index[page] == 3) index[page + 2] = '\x7f';
+        if (index[page] == 2 || index[page] == 3)
+            index[page + 2] = '\x7f';
     storage.bytes("/s/t.cdx") = index;
     const std::string table_before = storage.bytes("/s/t.dbf");
     ErrorCode code;
@@ -123,7 +136,8 @@ TEST(DamagedFile, AFailedAppendLeavesTableAndIndexAsTheyWere) {
     EXPECT_EQ(storage.bytes("/s/t.cdx"), index);
 }
 
-TEST(DamagedFile, AnAppendTheIndexTakesIsKept) {
+TEST(DamagedFile, AnAppendTheIndexTakesIsKept)
+{
     MemoryStorage storage;
     make_table(storage, 300, tags());
     ErrorCode code;
@@ -135,4 +149,4 @@ TEST(DamagedFile, AnAppendTheIndexTakesIsKept) {
     EXPECT_EQ(table->check_index(), ErrorCode::Ok);
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,8 @@ using namespace tevra::dbf;
 namespace {
 
 // UTF-8 Cyrillic (and ASCII) to code page 866, for literal test texts.
-std::string oem(const std::string& utf8) {
+std::string oem(const std::string& utf8)
+{
     std::string out;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         auto c = static_cast<unsigned char>(utf8[i]);
@@ -19,44 +20,52 @@ std::string oem(const std::string& utf8) {
             continue;
         }
         unsigned code = ((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
-        if (code >= 0x410 && code <= 0x42F) out += static_cast<char>(0x80 + code - 0x410);
-        else if (code >= 0x430 && code <= 0x43F) out += static_cast<char>(0xA0 + code - 0x430);
-        else if (code >= 0x440 && code <= 0x44F) out += static_cast<char>(0xE0 + code - 0x440);
-        else out += '?';
+        if (code >= 0x410 && code <= 0x42F)
+            out += static_cast<char>(0x80 + code - 0x410);
+        else if (code >= 0x430 && code <= 0x43F)
+            out += static_cast<char>(0xA0 + code - 0x430);
+        else if (code >= 0x440 && code <= 0x44F)
+            out += static_cast<char>(0xE0 + code - 0x440);
+        else
+            out += '?';
     }
     return out;
 }
 
 class ExpressionTest : public ::testing::Test {
 protected:
-    ExpressionTest() {
+    ExpressionTest()
+    {
         std::vector<FieldSpec> specs = {
-            {"NAIM", 'C', 10, 0},       {"F_DLINA", 'N', 8, 1},   {"F_DIAM", 'N', 6, 0},     {"B_DLINA", 'N', 8, 1},
-            {"B_DIAM", 'N', 6, 0},      {"PRIZN_F", 'N', 2, 0},   {"PRIZN_B", 'N', 2, 0},    {"PRESS_F", 'N', 8, 2},
-            {"PRESS_B", 'N', 8, 2},     {"GEO_OTM", 'N', 7, 2},   {"RASH_WATER", 'N', 10, 3}, {"SHEMA_OTOP", 'C', 20, 0},
-            {"NOM_ELEV", 'N', 3, 0},    {"DIAM_D_OT", 'N', 6, 1}, {"DIAM_SOPLO", 'N', 6, 1}, {"MAX_N_GVS", 'N', 8, 3},
-            {"DIAM_D_GVS", 'N', 6, 1},  {"STATUS", 'N', 2, 0},    {"ENTITIES", 'N', 2, 0},   {"SUBTYPE1", 'N', 2, 0},
-            {"ADD1", 'C', 10, 0},       {"NAIM1", 'C', 10, 0},    {"NAIM2", 'C', 10, 0},     {"F_RASH", 'N', 10, 3},
-            {"F_NUM", 'N', 2, 0},       {"B_NUM", 'N', 2, 0},     {"F_POT_DIAF", 'N', 8, 3}, {"B_POT_DIAF", 'N', 8, 3},
-            {"USE_TYP", 'L', 1, 0},     {"DAT", 'D', 8, 0},
+            {"NAIM", 'C', 10, 0},      {"F_DLINA", 'N', 8, 1},   {"F_DIAM", 'N', 6, 0},      {"B_DLINA", 'N', 8, 1},
+            {"B_DIAM", 'N', 6, 0},     {"PRIZN_F", 'N', 2, 0},   {"PRIZN_B", 'N', 2, 0},     {"PRESS_F", 'N', 8, 2},
+            {"PRESS_B", 'N', 8, 2},    {"GEO_OTM", 'N', 7, 2},   {"RASH_WATER", 'N', 10, 3}, {"SHEMA_OTOP", 'C', 20, 0},
+            {"NOM_ELEV", 'N', 3, 0},   {"DIAM_D_OT", 'N', 6, 1}, {"DIAM_SOPLO", 'N', 6, 1},  {"MAX_N_GVS", 'N', 8, 3},
+            {"DIAM_D_GVS", 'N', 6, 1}, {"STATUS", 'N', 2, 0},    {"ENTITIES", 'N', 2, 0},    {"SUBTYPE1", 'N', 2, 0},
+            {"ADD1", 'C', 10, 0},      {"NAIM1", 'C', 10, 0},    {"NAIM2", 'C', 10, 0},      {"F_RASH", 'N', 10, 3},
+            {"F_NUM", 'N', 2, 0},      {"B_NUM", 'N', 2, 0},     {"F_POT_DIAF", 'N', 8, 3},  {"B_POT_DIAF", 'N', 8, 3},
+            {"USE_TYP", 'L', 1, 0},    {"DAT", 'D', 8, 0},
         };
         structure_ = std::make_shared<Structure>(structure_from_specs(specs));
         record_ = Record(structure_, 7);
     }
 
-    void set(const std::string& field, const std::string& text) {
+    void set(const std::string& field, const std::string& text)
+    {
         ASSERT_EQ(record_.set_text(structure_->find(field), text), ErrorCode::Ok) << field;
     }
 
     std::unique_ptr<Expression> parse(const std::string& text) { return Expression::parse(structure_, text); }
 
-    std::string text_of(const std::string& expression) {
+    std::string text_of(const std::string& expression)
+    {
         auto e = parse(expression);
         EXPECT_TRUE(e) << expression;
         return e ? e->text(record_) : "<no parse>";
     }
 
-    bool true_of(const std::string& expression) {
+    bool true_of(const std::string& expression)
+    {
         auto e = parse(expression);
         EXPECT_TRUE(e) << expression;
         EXPECT_TRUE(e && e->type() == 'L') << expression;
@@ -67,9 +76,10 @@ protected:
     Record record_;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(ExpressionTest, SectionCaptionsShowLengthAndDiameter) {
+TEST_F(ExpressionTest, SectionCaptionsShowLengthAndDiameter)
+{
     set("F_DLINA", "125.6");
     set("F_DIAM", "100");
     set("B_DLINA", "7");
@@ -83,7 +93,8 @@ TEST_F(ExpressionTest, SectionCaptionsShowLengthAndDiameter) {
     EXPECT_EQ(text_of("NAIM"), "          ");
 }
 
-TEST_F(ExpressionTest, JumperNodeCaptionsShowHeadsOnlyWhereFlagged) {
+TEST_F(ExpressionTest, JumperNodeCaptionsShowHeadsOnlyWhereFlagged)
+{
     set("PRESS_F", "45.5");
     set("PRESS_B", "30.2");
     set("GEO_OTM", "12.2");
@@ -103,7 +114,8 @@ TEST_F(ExpressionTest, JumperNodeCaptionsShowHeadsOnlyWhereFlagged) {
     EXPECT_EQ(text_of("\"q=\"+str(rash_water/3.6,5,3)"), "q=*****") << "10.000 does not fit 5 characters";
 }
 
-TEST_F(ExpressionTest, ConsumerCaptionsFollowTheHeatingScheme) {
+TEST_F(ExpressionTest, ConsumerCaptionsFollowTheHeatingScheme)
+{
     set("PRESS_F", "45.5");
     set("PRESS_B", "30.2");
     set("NOM_ELEV", "3");
@@ -127,7 +139,8 @@ TEST_F(ExpressionTest, ConsumerCaptionsFollowTheHeatingScheme) {
     EXPECT_EQ(text_of(hot_water), "       ");
 }
 
-TEST_F(ExpressionTest, TagFiltersHideDeletedAndStatusTwoAndThree) {
+TEST_F(ExpressionTest, TagFiltersHideDeletedAndStatusTwoAndThree)
+{
     const std::string f = "(.NOT. DELETED()) .AND. (.NOT. STATUS = 2) .AND. (.NOT. STATUS = 3)";
     const std::string objects = f + " .AND. ((Entities = 3) .Or. (Entities = 6) .Or. (Entities = 7))";
     struct Case {
@@ -136,7 +149,7 @@ TEST_F(ExpressionTest, TagFiltersHideDeletedAndStatusTwoAndThree) {
         const char* entities;
         bool f, objects;
     } cases[] = {
-        {false, "0", "3", true, true},  {false, "1", "6", true, true},   {false, "2", "3", false, false},
+        {false, "0", "3", true, true},   {false, "1", "6", true, true},  {false, "2", "3", false, false},
         {false, "3", "7", false, false}, {true, "0", "3", false, false}, {false, "0", "5", true, false},
         {false, "", "7", true, true},
     };
@@ -149,7 +162,8 @@ TEST_F(ExpressionTest, TagFiltersHideDeletedAndStatusTwoAndThree) {
     }
 }
 
-TEST_F(ExpressionTest, NameKeysJoinKindSubtypeAndName) {
+TEST_F(ExpressionTest, NameKeysJoinKindSubtypeAndName)
+{
     set("ENTITIES", "3");
     set("SUBTYPE1", "5");
     set("ADD1", "TK12");
@@ -160,7 +174,8 @@ TEST_F(ExpressionTest, NameKeysJoinKindSubtypeAndName) {
     EXPECT_EQ(text_of("STR(Entities,2,0)+Add1"), " 3TK12      ");
 }
 
-TEST_F(ExpressionTest, ViewerOrderAndFilterOfSections) {
+TEST_F(ExpressionTest, ViewerOrderAndFilterOfSections)
+{
     set("NAIM1", "A1");
     set("NAIM2", "B2");
     set("F_RASH", "-1.5");
@@ -181,7 +196,8 @@ TEST_F(ExpressionTest, ViewerOrderAndFilterOfSections) {
     EXPECT_TRUE(true_of(orifices));
 }
 
-TEST_F(ExpressionTest, CatalogueFiltersOnLogicalFields) {
+TEST_F(ExpressionTest, CatalogueFiltersOnLogicalFields)
+{
     set("USE_TYP", "T");
     EXPECT_TRUE(true_of("use_typ"));
     EXPECT_FALSE(true_of(".not. use_typ"));
@@ -189,7 +205,8 @@ TEST_F(ExpressionTest, CatalogueFiltersOnLogicalFields) {
     EXPECT_TRUE(true_of(".NoT. USE_TYP"));
 }
 
-TEST_F(ExpressionTest, NotBindsLooserThanARelation) {
+TEST_F(ExpressionTest, NotBindsLooserThanARelation)
+{
     set("STATUS", "2");
     EXPECT_FALSE(true_of(".NOT. STATUS = 2"));
     EXPECT_TRUE(true_of(".NOT. STATUS = 3"));
@@ -201,23 +218,26 @@ TEST_F(ExpressionTest, NotBindsLooserThanARelation) {
     EXPECT_EQ(text_of("STR(7/2,4,1)"), " 3.5");
 }
 
-TEST_F(ExpressionTest, CharacterRelationsCompareUpToTheRightOperand) {
+TEST_F(ExpressionTest, CharacterRelationsCompareUpToTheRightOperand)
+{
     set("NAIM", "ABC");
     struct Case {
         const char* expression;
         bool value;
     } cases[] = {
-        {"NAIM = \"AB\"", true},     {"NAIM = \"ABC\"", true},      {"NAIM = \"ABD\"", false},
-        {"NAIM = \"\"", true},       {"\"AB\" = \"ABC\"", false},   {"\"AB\" = \"AB  \"", true},
-        {"NAIM # \"AB\"", false},    {"NAIM <> \"X\"", true},       {"NAIM != \"ABC\"", false},
-        {"NAIM < \"ABD\"", true},    {"NAIM >= \"AB\"", true},      {"NAIM > \"AB\"", false},
-        {"\"B\" $ NAIM", true},      {"\"X\" $ NAIM", false},       {"NAIM <= \"ABC\"", true},
-        {"\"\xe0\" > \"a\"", true},  // raw bytes compare unsigned: OEM Cyrillic sorts after ASCII
+        {"NAIM = \"AB\"", true},    {"NAIM = \"ABC\"", true},    {"NAIM = \"ABD\"", false},
+        {"NAIM = \"\"", true},      {"\"AB\" = \"ABC\"", false}, {"\"AB\" = \"AB  \"", true},
+        {"NAIM # \"AB\"", false},   {"NAIM <> \"X\"", true},     {"NAIM != \"ABC\"", false},
+        {"NAIM < \"ABD\"", true},   {"NAIM >= \"AB\"", true},    {"NAIM > \"AB\"", false},
+        {"\"B\" $ NAIM", true},     {"\"X\" $ NAIM", false},     {"NAIM <= \"ABC\"", true},
+        {"\"\xe0\" > \"a\"", true}, // raw bytes compare unsigned: OEM Cyrillic sorts after ASCII
     };
-    for (const Case& c : cases) EXPECT_EQ(true_of(c.expression), c.value) << c.expression;
+    for (const Case& c : cases)
+        EXPECT_EQ(true_of(c.expression), c.value) << c.expression;
 }
 
-TEST_F(ExpressionTest, FunctionsGiveDbaseResults) {
+TEST_F(ExpressionTest, FunctionsGiveDbaseResults)
+{
     set("NAIM", "  Ab c");
     set("DAT", "20240131");
     struct Case {
@@ -251,16 +271,17 @@ TEST_F(ExpressionTest, FunctionsGiveDbaseResults) {
         {"STR(99.95,4,1)", "****"},
         {"IIF(DELETED(),\"D\",\"L\")", "L"},
     };
-    for (const Case& c : cases) EXPECT_EQ(text_of(c.expression), c.text) << c.expression;
+    for (const Case& c : cases)
+        EXPECT_EQ(text_of(c.expression), c.text) << c.expression;
     EXPECT_EQ(parse("TRIM(NAIM)")->evaluate(record_).text, "  Ab c") << "the value itself keeps its own length";
 }
 
-TEST_F(ExpressionTest, BadExpressionsDoNotParse) {
+TEST_F(ExpressionTest, BadExpressionsDoNotParse)
+{
     const char* bad[] = {
-        "",           "NOSUCHFIELD",     "NAIM +",           "STR(NAIM)",        "NAIM = 1",
-        "\"open",     ".MAYBE.",         "FOO(1)",           "IIF(.T.,1,\"a\")", "(NAIM",
-        "NAIM NAIM",  ".NOT. NAIM",      "STATUS .AND. .T.", "SUBSTR(NAIM)",     "NAIM $ 1",
-        "STATUS < .T.", "1 +* 2",        "@",
+        "",         "NOSUCHFIELD",      "NAIM +", "STR(NAIM)", "NAIM = 1",   "\"open",           ".MAYBE.",
+        "FOO(1)",   "IIF(.T.,1,\"a\")", "(NAIM",  "NAIM NAIM", ".NOT. NAIM", "STATUS .AND. .T.", "SUBSTR(NAIM)",
+        "NAIM $ 1", "STATUS < .T.",     "1 +* 2", "@",
     };
     for (const char* text : bad) {
         std::string reason;
@@ -270,7 +291,8 @@ TEST_F(ExpressionTest, BadExpressionsDoNotParse) {
     EXPECT_FALSE(Expression::parse(nullptr, "1"));
 }
 
-TEST_F(ExpressionTest, FieldNamesAndKeywordsInAnyCase) {
+TEST_F(ExpressionTest, FieldNamesAndKeywordsInAnyCase)
+{
     set("STATUS", "1");
     EXPECT_TRUE(true_of("status = 1 .and. Status=1 .AnD. sTaTuS # 2"));
     EXPECT_EQ(text_of("str(Status,2,0)"), " 1");

@@ -5,22 +5,24 @@
 
 using namespace tevra::dbf;
 
-TEST(FormatNumber, RightAlignedWithDeclaredDecimalsOrAsterisks) {
+TEST(FormatNumber, RightAlignedWithDeclaredDecimalsOrAsterisks)
+{
     struct Case {
         double value;
         int width, decimals;
         const char* text;
     } cases[] = {
-        {3.14159, 8, 2, "    3.14"}, {-5, 8, 2, "   -5.00"},     {7.99, 3, 0, "  8"},
-        {1000.5, 5, 1, "*****"},     {999.9, 5, 1, "999.9"},       {0.5, 3, 2, ".50"},
-        {-0.001, 6, 2, "  0.00"},    {12, 2, 0, "12"},             {123, 2, 0, "**"},
-        {-0.5, 4, 2, "-.50"},        {0.125, 6, 2, "  0.12"},      {2.5, 3, 0, "  2"},
+        {3.14159, 8, 2, "    3.14"}, {-5, 8, 2, "   -5.00"}, {7.99, 3, 0, "  8"},      {1000.5, 5, 1, "*****"},
+        {999.9, 5, 1, "999.9"},      {0.5, 3, 2, ".50"},     {-0.001, 6, 2, "  0.00"}, {12, 2, 0, "12"},
+        {123, 2, 0, "**"},           {-0.5, 4, 2, "-.50"},   {0.125, 6, 2, "  0.12"},  {2.5, 3, 0, "  2"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(format_number(c.value, c.width, c.decimals), c.text) << c.value << " " << c.width << "," << c.decimals;
+        EXPECT_EQ(format_number(c.value, c.width, c.decimals), c.text)
+            << c.value << " " << c.width << "," << c.decimals;
 }
 
-TEST(ParseNumber, BlanksReadAsZeroAndJunkIsRefused) {
+TEST(ParseNumber, BlanksReadAsZeroAndJunkIsRefused)
+{
     EXPECT_EQ(parse_number("   "), 0.0);
     EXPECT_EQ(parse_number("  -12.50"), -12.5);
     EXPECT_EQ(parse_number(" .5"), 0.5);
@@ -31,7 +33,8 @@ TEST(ParseNumber, BlanksReadAsZeroAndJunkIsRefused) {
     EXPECT_FALSE(parse_number("12a").has_value());
 }
 
-TEST(AssignText, EachTypeStoresItsOwnForm) {
+TEST(AssignText, EachTypeStoresItsOwnForm)
+{
     FieldInfo c{"NAIM", 'C', 5, 0, 1};
     FieldInfo n{"PRESS", 'N', 7, 2, 1};
     FieldInfo l{"FLAG", 'L', 1, 0, 1};

@@ -17,12 +17,14 @@ namespace {
 
 const std::string kFilterF = "(.NOT. DELETED()) .AND. (.NOT. STATUS = 2) .AND. (.NOT. STATUS = 3)";
 
-std::vector<FieldSpec> entity_fields() {
-    return {{"EntityID", 'C', 20, 0}, {"Status", 'N', 2, 0},  {"Entities", 'N', 2, 0},
-            {"Subtype1", 'N', 2, 0},  {"Memory", 'N', 8, 0},  {"Add1", 'C', 10, 0}};
+std::vector<FieldSpec> entity_fields()
+{
+    return {{"EntityID", 'C', 20, 0}, {"Status", 'N', 2, 0}, {"Entities", 'N', 2, 0},
+            {"Subtype1", 'N', 2, 0},  {"Memory", 'N', 8, 0}, {"Add1", 'C', 10, 0}};
 }
 
-std::vector<TagInfo> entity_tags() {
+std::vector<TagInfo> entity_tags()
+{
     return {{"entityID", "EntityID", "", false, false},
             {"SearchNaim", "Add1", kFilterF, false, false},
             {"NaimByObj", "STR(Entities,2,0)+Add1",
@@ -33,13 +35,15 @@ std::vector<TagInfo> entity_tags() {
             {"ByMemory", "Memory", "", false, false}};
 }
 
-std::string pad(const std::string& text, std::size_t width) {
+std::string pad(const std::string& text, std::size_t width)
+{
     std::string out = text.substr(0, width);
     out.resize(width, ' ');
     return out;
 }
 
-std::string two(int n) {
+std::string two(int n)
+{
     std::string s = std::to_string(n);
     return std::string(s.size() < 2 ? 2 - s.size() : 0, ' ') + s;
 }
@@ -54,13 +58,15 @@ struct Row {
 
 class IndexTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ErrorCode code;
         table_ = Table::create("/s/scheme", entity_fields(), entity_tags(), &code, storage_);
         ASSERT_TRUE(table_) << error_text(code);
     }
 
-    void append(const Row& row) {
+    void append(const Row& row)
+    {
         Record r = table_->blank_record();
         EXPECT_EQ(r.set_text(0, row.id), tevra::dbf::ErrorCode::Ok);
         EXPECT_EQ(r.set_number(1, row.status), tevra::dbf::ErrorCode::Ok);
@@ -76,19 +82,23 @@ protected:
     bool passes_f(const Row& r) const { return !r.deleted && r.status != 2 && r.status != 3; }
 
     // The (key, recno) entries a tag must hold, in ascending order.
-    std::vector<std::pair<std::string, std::int64_t>> expected(const std::string& tag) const {
+    std::vector<std::pair<std::string, std::int64_t>> expected(const std::string& tag) const
+    {
         std::vector<std::pair<std::string, std::int64_t>> out;
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             const Row& r = rows_[i];
             std::string key;
             if (tag == "SEARCHNAIM") {
-                if (!passes_f(r)) continue;
+                if (!passes_f(r))
+                    continue;
                 key = pad(r.name, 10);
             } else if (tag == "NAIMBYOBJ") {
-                if (!passes_f(r) || !(r.entities == 3 || r.entities == 6 || r.entities == 7)) continue;
+                if (!passes_f(r) || !(r.entities == 3 || r.entities == 6 || r.entities == 7))
+                    continue;
                 key = two(r.entities) + pad(r.name, 10);
             } else if (tag == "OBJBYNAIM") {
-                if (!passes_f(r)) continue;
+                if (!passes_f(r))
+                    continue;
                 key = two(r.entities) + two(r.subtype) + pad(r.name, 10);
             } else {
                 key = pad(r.name, 10);
@@ -101,7 +111,8 @@ protected:
 
     // Records found by seek + seek-next of a prefix (in `reader`, the table
     // itself by default), and by brute force.
-    void expect_seek_matches_scan(const std::string& tag, const std::string& prefix, Table* reader = nullptr) {
+    void expect_seek_matches_scan(const std::string& tag, const std::string& prefix, Table* reader = nullptr)
+    {
         Table& table = reader ? *reader : *table_;
         ASSERT_EQ(table.select_tag(tag), ErrorCode::Ok);
         std::vector<std::int64_t> found;
@@ -109,22 +120,28 @@ protected:
             found.push_back(table.record_number());
         std::vector<std::int64_t> scan;
         for (const auto& [key, recno] : expected(tag))
-            if (key.compare(0, prefix.size(), prefix) == 0) scan.push_back(recno);
+            if (key.compare(0, prefix.size(), prefix) == 0)
+                scan.push_back(recno);
         EXPECT_EQ(found, scan) << tag << " prefix '" << prefix << "'";
     }
 
-    std::vector<std::int64_t> walk(const std::string& tag, Table* reader = nullptr) {
+    std::vector<std::int64_t> walk(const std::string& tag, Table* reader = nullptr)
+    {
         Table& table = reader ? *reader : *table_;
         EXPECT_EQ(table.select_tag(tag), ErrorCode::Ok);
         std::vector<std::int64_t> out;
-        for (tevra::dbf::ErrorCode moved = table.top(); moved == tevra::dbf::ErrorCode::Ok && !table.eof(); moved = table.skip()) out.push_back(table.record_number());
+        for (tevra::dbf::ErrorCode moved = table.top(); moved == tevra::dbf::ErrorCode::Ok && !table.eof();
+             moved = table.skip())
+            out.push_back(table.record_number());
         return out;
     }
 
-    std::string random_name(std::mt19937& rng) {
+    std::string random_name(std::mt19937& rng)
+    {
         std::string name;
         int length = std::uniform_int_distribution<int>(0, 9)(rng);
-        for (int i = 0; i < length; ++i) name += "ABCDТК"[std::uniform_int_distribution<int>(0, 5)(rng)];
+        for (int i = 0; i < length; ++i)
+            name += "ABCDТК"[std::uniform_int_distribution<int>(0, 5)(rng)];
         return name;
     }
 
@@ -133,15 +150,18 @@ protected:
     std::vector<Row> rows_;
 };
 
-std::vector<std::int64_t> recnos(const std::vector<std::pair<std::string, std::int64_t>>& entries) {
+std::vector<std::int64_t> recnos(const std::vector<std::pair<std::string, std::int64_t>>& entries)
+{
     std::vector<std::int64_t> out;
-    for (const auto& e : entries) out.push_back(e.second);
+    for (const auto& e : entries)
+        out.push_back(e.second);
     return out;
 }
 
-}  // namespace
+} // namespace
 
-TEST_F(IndexTest, CreateWritesTheTagsWithTheirDefinitions) {
+TEST_F(IndexTest, CreateWritesTheTagsWithTheirDefinitions)
+{
     std::vector<TagInfo> tags = table_->tags();
     ASSERT_EQ(tags.size(), 7u);
     EXPECT_EQ(tags[0].name, "ENTITYID");
@@ -164,7 +184,8 @@ TEST_F(IndexTest, CreateWritesTheTagsWithTheirDefinitions) {
     EXPECT_EQ(reopened->selected_tag(), "");
 }
 
-TEST_F(IndexTest, FilterFHidesDeletedAndStatusTwoAndThree) {
+TEST_F(IndexTest, FilterFHidesDeletedAndStatusTwoAndThree)
+{
     append({"1", 0, 3, 4, 0, "A", false});
     append({"2", 2, 3, 4, 1, "B", false});
     append({"3", 3, 3, 4, 2, "C", false});
@@ -182,8 +203,10 @@ TEST_F(IndexTest, FilterFHidesDeletedAndStatusTwoAndThree) {
     EXPECT_EQ(table_->check_index(), ErrorCode::Ok);
 }
 
-TEST_F(IndexTest, SeekHasPrefixSemantics) {
-    for (const char* name : {"TK1", "TK10", "TK2", "NS1", "TK1"}) append({"", 0, 3, 4, 0, name, false});
+TEST_F(IndexTest, SeekHasPrefixSemantics)
+{
+    for (const char* name : {"TK1", "TK10", "TK2", "NS1", "TK1"})
+        append({"", 0, 3, 4, 0, name, false});
     ASSERT_EQ(table_->select_tag("SearchNaim"), ErrorCode::Ok);
     EXPECT_EQ(table_->seek("TK1"), SeekResult::Found);
     EXPECT_EQ(table_->record_number(), 1);
@@ -211,8 +234,10 @@ TEST_F(IndexTest, SeekHasPrefixSemantics) {
     EXPECT_EQ(table_->record_number(), 2) << "descending: the next key in tag order is TK10";
 }
 
-TEST_F(IndexTest, NumericKeysSortByValue) {
-    for (int memory : {10, -3, 250, 0, -40, 7}) append({"", 0, 3, 4, memory, "X", false});
+TEST_F(IndexTest, NumericKeysSortByValue)
+{
+    for (int memory : {10, -3, 250, 0, -40, 7})
+        append({"", 0, 3, 4, memory, "X", false});
     EXPECT_EQ(walk("ByMemory"), (std::vector<std::int64_t>{5, 2, 4, 6, 1, 3}));
     ASSERT_EQ(table_->select_tag("ByMemory"), ErrorCode::Ok);
     EXPECT_EQ(table_->seek("250"), SeekResult::Found);
@@ -221,12 +246,14 @@ TEST_F(IndexTest, NumericKeysSortByValue) {
     EXPECT_EQ(table_->record_number(), 1);
 }
 
-TEST_F(IndexTest, TagOrderSeekAndUpkeepMatchABruteForceScanOnRandomData) {
+TEST_F(IndexTest, TagOrderSeekAndUpkeepMatchABruteForceScanOnRandomData)
+{
     std::mt19937 rng(12345);
     auto random_name = [&]() {
         std::string name;
         int length = std::uniform_int_distribution<int>(0, 9)(rng);
-        for (int i = 0; i < length; ++i) name += "ABCDТК"[std::uniform_int_distribution<int>(0, 5)(rng)];
+        for (int i = 0; i < length; ++i)
+            name += "ABCDТК"[std::uniform_int_distribution<int>(0, 5)(rng)];
         return name;
     };
     auto random_row = [&]() {
@@ -238,11 +265,13 @@ TEST_F(IndexTest, TagOrderSeekAndUpkeepMatchABruteForceScanOnRandomData) {
         r.name = random_name();
         return r;
     };
-    for (int i = 0; i < 3000; ++i) append(random_row());
+    for (int i = 0; i < 3000; ++i)
+        append(random_row());
     auto check_all = [&](const char* phase) {
         SCOPED_TRACE(phase);
         EXPECT_EQ(table_->check_index(), ErrorCode::Ok);
-        for (const char* tag : {"SEARCHNAIM", "NAIMBYOBJ", "OBJBYNAIM"}) EXPECT_EQ(walk(tag), recnos(expected(tag)));
+        for (const char* tag : {"SEARCHNAIM", "NAIMBYOBJ", "OBJBYNAIM"})
+            EXPECT_EQ(walk(tag), recnos(expected(tag)));
         std::vector<std::int64_t> down = recnos(expected("NAIMDOWN"));
         std::vector<std::pair<std::string, std::int64_t>> all = expected("NAIMDOWN");
         std::reverse(all.begin(), all.end());
@@ -257,7 +286,8 @@ TEST_F(IndexTest, TagOrderSeekAndUpkeepMatchABruteForceScanOnRandomData) {
     check_all("after appends");
     // Random field writes, deletion marks and recalls.
     for (int i = 0; i < 1500; ++i) {
-        std::int64_t recno = std::uniform_int_distribution<std::int64_t>(1, static_cast<std::int64_t>(rows_.size()))(rng);
+        std::int64_t recno =
+            std::uniform_int_distribution<std::int64_t>(1, static_cast<std::int64_t>(rows_.size()))(rng);
         Row& row = rows_[static_cast<std::size_t>(recno - 1)];
         ASSERT_EQ(table_->go(recno), ErrorCode::Ok);
         switch (i % 4) {
@@ -285,7 +315,9 @@ TEST_F(IndexTest, TagOrderSeekAndUpkeepMatchABruteForceScanOnRandomData) {
             ASSERT_EQ(table_->write_record(r), ErrorCode::Ok);
         }
         }
-        if (getenv("DEBUG_INDEX")) { ASSERT_EQ(table_->check_index(), ErrorCode::Ok) << i; }
+        if (getenv("DEBUG_INDEX")) {
+            ASSERT_EQ(table_->check_index(), ErrorCode::Ok) << i;
+        }
     }
     check_all("after writes");
     ASSERT_EQ(table_->pack(), ErrorCode::Ok);
@@ -298,7 +330,8 @@ TEST_F(IndexTest, TagOrderSeekAndUpkeepMatchABruteForceScanOnRandomData) {
 // the first open makes — keys moved by field writes, deletion marks, appends,
 // a pack and a reindex, which rewrite the whole file — shows in its very next
 // seek and walk.
-TEST_F(IndexTest, ASecondOpenSeesEveryChangeAtItsNextSeek) {
+TEST_F(IndexTest, ASecondOpenSeesEveryChangeAtItsNextSeek)
+{
     std::mt19937 rng(777);
     auto random_row = [&]() {
         Row r;
@@ -309,7 +342,8 @@ TEST_F(IndexTest, ASecondOpenSeesEveryChangeAtItsNextSeek) {
         r.name = random_name(rng);
         return r;
     };
-    for (int i = 0; i < 800; ++i) append(random_row());
+    for (int i = 0; i < 800; ++i)
+        append(random_row());
     OpenOptions read_only;
     read_only.read_only = true;
     ErrorCode code;
@@ -345,7 +379,7 @@ TEST_F(IndexTest, ASecondOpenSeesEveryChangeAtItsNextSeek) {
             ASSERT_EQ(table_->set_deleted(row.deleted), ErrorCode::Ok);
             break;
         default:
-            append(random_row());  // a record beyond the count the reader last read
+            append(random_row()); // a record beyond the count the reader last read
         }
         reader_agrees("after change " + std::to_string(i));
     }
@@ -364,7 +398,8 @@ TEST_F(IndexTest, ASecondOpenSeesEveryChangeAtItsNextSeek) {
     EXPECT_EQ(first.set_text(5, "ZZZ"), tevra::dbf::ErrorCode::Ok);
     rows_[0].name = "ZZZ";
     const Structure& s = table_->structure();
-    storage_.bytes("/s/scheme.dbf").replace(static_cast<std::size_t>(s.header_length), first.bytes().size(), first.bytes());
+    storage_.bytes("/s/scheme.dbf")
+        .replace(static_cast<std::size_t>(s.header_length), first.bytes().size(), first.bytes());
     ASSERT_EQ(table_->reindex(), ErrorCode::Ok);
     reader_agrees("after reindex");
     expect_seek_matches_scan("NAIMONCE", "ZZZ", reader.get());
@@ -373,7 +408,8 @@ TEST_F(IndexTest, ASecondOpenSeesEveryChangeAtItsNextSeek) {
 // The change stamp of the index file (bytes 8-11, left to the program by the
 // compact index format): even and new after every update and every rebuild,
 // so a reader that kept nodes under an older stamp drops them.
-TEST_F(IndexTest, EveryChangeOfTheIndexLeavesANewEvenStamp) {
+TEST_F(IndexTest, EveryChangeOfTheIndexLeavesANewEvenStamp)
+{
     auto stamp = [&] {
         const std::string& bytes = storage_.bytes("/s/scheme.cdx");
         return read_u32(bytes.data() + 8);
@@ -400,8 +436,10 @@ TEST_F(IndexTest, EveryChangeOfTheIndexLeavesANewEvenStamp) {
     expect_new_even("a new index over the old file");
 }
 
-TEST_F(IndexTest, UniqueTagKeepsTheFirstRecordOfAKey) {
-    for (const char* name : {"B", "A", "B", "C", "A"}) append({"", 0, 3, 4, 0, name, false});
+TEST_F(IndexTest, UniqueTagKeepsTheFirstRecordOfAKey)
+{
+    for (const char* name : {"B", "A", "B", "C", "A"})
+        append({"", 0, 3, 4, 0, name, false});
     EXPECT_EQ(walk("NaimOnce"), (std::vector<std::int64_t>{2, 1, 4}));
     EXPECT_EQ(table_->check_index(), ErrorCode::Ok);
     ASSERT_EQ(table_->reindex(), ErrorCode::Ok);
@@ -414,8 +452,10 @@ TEST_F(IndexTest, UniqueTagKeepsTheFirstRecordOfAKey) {
     EXPECT_EQ(table_->check_index(), ErrorCode::Ok);
 }
 
-TEST_F(IndexTest, SkipsBackwardsAndStopsAtBothEnds) {
-    for (const char* name : {"C", "A", "B"}) append({"", 0, 3, 4, 0, name, false});
+TEST_F(IndexTest, SkipsBackwardsAndStopsAtBothEnds)
+{
+    for (const char* name : {"C", "A", "B"})
+        append({"", 0, 3, 4, 0, name, false});
     ASSERT_EQ(table_->select_tag("SearchNaim"), ErrorCode::Ok);
     EXPECT_EQ(table_->bottom(), tevra::dbf::ErrorCode::Ok);
     EXPECT_EQ(table_->record_number(), 1);
@@ -430,8 +470,10 @@ TEST_F(IndexTest, SkipsBackwardsAndStopsAtBothEnds) {
     EXPECT_EQ(table_->record_number(), 1);
 }
 
-TEST_F(IndexTest, CheckReportsAStaleIndexAndReindexMendsIt) {
-    for (const char* name : {"C", "A", "B"}) append({"", 0, 3, 4, 0, name, false});
+TEST_F(IndexTest, CheckReportsAStaleIndexAndReindexMendsIt)
+{
+    for (const char* name : {"C", "A", "B"})
+        append({"", 0, 3, 4, 0, name, false});
     // Another program writes a name into the file without the index.
     std::string& bytes = storage_.bytes("/s/scheme.dbf");
     const Structure& s = table_->structure();
@@ -442,12 +484,15 @@ TEST_F(IndexTest, CheckReportsAStaleIndexAndReindexMendsIt) {
     EXPECT_EQ(walk("SearchNaim"), (std::vector<std::int64_t>{3, 1, 2}));
 }
 
-TEST_F(IndexTest, CreateIndexReplacesTheTagsAndBadTagsAreRefused) {
+TEST_F(IndexTest, CreateIndexReplacesTheTagsAndBadTagsAreRefused)
+{
     append({"7", 0, 3, 4, 0, "A", false});
     EXPECT_EQ(table_->create_index({{"bad name", "Add1", "", false, false}}), ErrorCode::TagName);
     EXPECT_EQ(table_->create_index({{"T", "NoField", "", false, false}}), ErrorCode::Expression);
-    EXPECT_EQ(table_->create_index({{"T", "Add1", "Add1", false, false}}), ErrorCode::Expression) << "filter not logical";
-    EXPECT_EQ(table_->create_index({{"T", "Add1", "", false, false}, {"t", "Add1", "", false, false}}), ErrorCode::TagName);
+    EXPECT_EQ(table_->create_index({{"T", "Add1", "Add1", false, false}}), ErrorCode::Expression)
+        << "filter not logical";
+    EXPECT_EQ(table_->create_index({{"T", "Add1", "", false, false}, {"t", "Add1", "", false, false}}),
+              ErrorCode::TagName);
     ASSERT_EQ(table_->create_index({{"shapeID", "EntityID", "", false, false}}), ErrorCode::Ok);
     ASSERT_EQ(table_->tags().size(), 1u);
     ASSERT_EQ(table_->select_tag("shapeid"), ErrorCode::Ok);
@@ -456,7 +501,8 @@ TEST_F(IndexTest, CreateIndexReplacesTheTagsAndBadTagsAreRefused) {
 
 // On disk a new index is written over the old file, which a reader has open:
 // its next seek must find the keys of the new file, not the nodes it kept.
-TEST(IndexFile, AReaderSeesAnIndexWrittenAnewOverItsFile) {
+TEST(IndexFile, AReaderSeesAnIndexWrittenAnewOverItsFile)
+{
     tevra::dbf::testing::ScratchDir dir;
     ErrorCode code;
     auto writer = Table::create(dir.file("s1tk"), entity_fields(), entity_tags(), &code);
@@ -486,7 +532,8 @@ TEST(IndexFile, AReaderSeesAnIndexWrittenAnewOverItsFile) {
     EXPECT_EQ(reader->record_number(), 8);
 }
 
-TEST(IndexFile, TableWithoutIndexHasNoTags) {
+TEST(IndexFile, TableWithoutIndexHasNoTags)
+{
     MemoryStorage storage;
     ErrorCode code;
     auto table = Table::create("/s/plain", entity_fields(), {}, &code, storage);
@@ -498,7 +545,8 @@ TEST(IndexFile, TableWithoutIndexHasNoTags) {
     EXPECT_EQ(table->open_index(), ErrorCode::IndexMissing);
 }
 
-TEST(IndexFile, DamagedIndexFilesAreRefusedWithoutCrashing) {
+TEST(IndexFile, DamagedIndexFilesAreRefusedWithoutCrashing)
+{
     MemoryStorage storage;
     ErrorCode code;
     auto table = Table::create("/s/t", entity_fields(), entity_tags(), &code, storage);
@@ -534,7 +582,8 @@ TEST(IndexFile, DamagedIndexFilesAreRefusedWithoutCrashing) {
     // Damage inside the nodes shows at the first walk and in the check.
     std::string bytes = good;
     for (std::size_t page = 1536; page + 512 <= bytes.size(); page += 512)
-        if (bytes[page] == 2 || bytes[page] == 3) bytes[page + 2] = '\x7f';  // leaf entry counts
+        if (bytes[page] == 2 || bytes[page] == 3)
+            bytes[page + 2] = '\x7f'; // leaf entry counts
     storage.bytes("/s/t.cdx") = bytes;
     auto opened = Table::open("/s/t", {}, &code, storage);
     ASSERT_TRUE(opened) << error_text(code);
@@ -547,15 +596,21 @@ TEST(IndexFile, DamagedIndexFilesAreRefusedWithoutCrashing) {
     EXPECT_EQ(opened->check_index(), ErrorCode::Ok);
 }
 
-TEST(SortedView, OrdersAndFiltersSectionsLikeATemporaryIndex) {
+TEST(SortedView, OrdersAndFiltersSectionsLikeATemporaryIndex)
+{
     MemoryStorage storage;
     ErrorCode code;
-    auto uch = Table::create("/s/uch", {{"NAIM1", 'C', 10, 0}, {"NAIM2", 'C', 10, 0}, {"F_RASH", 'N', 10, 3},
-                                        {"F_NUM", 'N', 2, 0}, {"B_NUM", 'N', 2, 0}},
+    auto uch = Table::create("/s/uch",
+                             {{"NAIM1", 'C', 10, 0},
+                              {"NAIM2", 'C', 10, 0},
+                              {"F_RASH", 'N', 10, 3},
+                              {"F_NUM", 'N', 2, 0},
+                              {"B_NUM", 'N', 2, 0}},
                              {}, &code, storage);
     struct Row {
         const char *naim1, *naim2, *rash, *f_num, *b_num;
-    } rows[] = {{"B", "A", "-1", "1", "0"}, {"A", "C", "2", "0", "1"}, {"A", "B", "3", "0", "0"}, {"C", "A", "-4", "1", "1"}};
+    } rows[] = {
+        {"B", "A", "-1", "1", "0"}, {"A", "C", "2", "0", "1"}, {"A", "B", "3", "0", "0"}, {"C", "A", "-4", "1", "1"}};
     for (const Row& r : rows) {
         Record record = uch->blank_record();
         EXPECT_EQ(record.set_text(0, r.naim1), tevra::dbf::ErrorCode::Ok);
@@ -583,7 +638,8 @@ TEST(SortedView, OrdersAndFiltersSectionsLikeATemporaryIndex) {
 // times) leaves the index file alone: it needs no update lock, so it goes
 // through while another program updates the index, and the file keeps its
 // bytes.
-TEST(IndexFile, AWriteThatMovesNoKeyLeavesTheIndexAlone) {
+TEST(IndexFile, AWriteThatMovesNoKeyLeavesTheIndexAlone)
+{
     using tevra::dbf::testing::read_file;
     tevra::dbf::testing::ScratchDir dir;
     ErrorCode code;

@@ -21,12 +21,15 @@ class KilledStorage : public Storage {
 public:
     explicit KilledStorage(MemoryStorage& disk) : disk_(disk) {}
 
-    std::unique_ptr<FileIo> open(const std::string& path, bool writable) override {
+    std::unique_ptr<FileIo> open(const std::string& path, bool writable) override
+    {
         auto file = disk_.open(path, writable);
         return file ? std::make_unique<KilledFile>(std::move(file), *this) : nullptr;
     }
-    std::unique_ptr<FileIo> create(const std::string& path) override {
-        if (!spend()) return nullptr;
+    std::unique_ptr<FileIo> create(const std::string& path) override
+    {
+        if (!spend())
+            return nullptr;
         auto file = disk_.create(path);
         return file ? std::make_unique<KilledFile>(std::move(file), *this) : nullptr;
     }
@@ -35,31 +38,36 @@ public:
     bool rename(const std::string& from, const std::string& to) override { return spend() && disk_.rename(from, to); }
     bool sync_directory_of(const std::string& path) override { return spend() && disk_.sync_directory_of(path); }
 
-    long budget = -1;  // changes still allowed; negative: no limit
+    long budget = -1; // changes still allowed; negative: no limit
     bool killed = false;
 
 private:
-    bool spend() {
+    bool spend()
+    {
         if (budget == 0) {
             killed = true;
             return false;
         }
-        if (budget > 0) --budget;
+        if (budget > 0)
+            --budget;
         return true;
     }
 
     class KilledFile : public FileIo {
     public:
         KilledFile(std::unique_ptr<FileIo> file, KilledStorage& owner) : file_(std::move(file)), owner_(owner) {}
-        std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override {
+        std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
+        {
             return file_->read_at(offset, buffer, size);
         }
-        bool write_at(std::uint64_t offset, const void* data, std::size_t size) override {
+        bool write_at(std::uint64_t offset, const void* data, std::size_t size) override
+        {
             return owner_.spend() && file_->write_at(offset, data, size);
         }
         std::uint64_t size() override { return file_->size(); }
         bool truncate(std::uint64_t size) override { return owner_.spend() && file_->truncate(size); }
-        bool lock(std::uint64_t start, std::uint64_t length, bool exclusive) override {
+        bool lock(std::uint64_t start, std::uint64_t length, bool exclusive) override
+        {
             return file_->lock(start, length, exclusive);
         }
         void unlock(std::uint64_t start, std::uint64_t length) override { file_->unlock(start, length); }
@@ -77,22 +85,26 @@ private:
 };
 
 const std::vector<FieldSpec> kFields = {{"ENTITYID", 'C', 20, 0}, {"NAIM", 'C', 30, 0}};
-const std::vector<TagInfo> kTags = {{"ENTITYID", "ENTITYID", "", false, false}, {"NAIM", "UPPER(NAIM)", "", false, false}};
+const std::vector<TagInfo> kTags = {{"ENTITYID", "ENTITYID", "", false, false},
+                                    {"NAIM", "UPPER(NAIM)", "", false, false}};
 
 // A table of `count` records with identifiers 1..count, every third one marked deleted.
-void makeTable(Storage& storage, const std::string& name, int count) {
+void makeTable(Storage& storage, const std::string& name, int count)
+{
     auto table = Table::create(name, kFields, kTags, nullptr, storage);
     ASSERT_NE(table, nullptr);
     for (int i = 1; i <= count; ++i) {
         ASSERT_EQ(table->append_blank(), ErrorCode::Ok);
         EXPECT_EQ(table->write_field(0, std::to_string(i)), tevra::dbf::ErrorCode::Ok);
         EXPECT_EQ(table->write_field(1, "object " + std::to_string(i)), tevra::dbf::ErrorCode::Ok);
-        if (i % 3 == 0) EXPECT_EQ(table->set_deleted(true), tevra::dbf::ErrorCode::Ok);
+        if (i % 3 == 0)
+            EXPECT_EQ(table->set_deleted(true), tevra::dbf::ErrorCode::Ok);
     }
 }
 
 // How often each identifier is held by a record that is not marked deleted.
-std::map<std::string, int> keptIdentifiers(Table& table) {
+std::map<std::string, int> keptIdentifiers(Table& table)
+{
     std::map<std::string, int> seen;
     std::vector<Record> records;
     EXPECT_EQ(table.read_all_records(records), ErrorCode::Ok);
@@ -108,11 +120,13 @@ std::map<std::string, int> keptIdentifiers(Table& table) {
 // A pack killed after each of its changes in turn: opened again, the table checks clean and holds
 // every kept record exactly once (the deleted ones either still marked or gone), and its index
 // matches the records or is rebuilt from them as opening the scheme does.
-TEST(PackSafety, APackKilledAtAnyWriteKeepsEveryRecordOnce) {
+TEST(PackSafety, APackKilledAtAnyWriteKeepsEveryRecordOnce)
+{
     constexpr int kCount = 300;
     std::map<std::string, int> expected;
     for (int i = 1; i <= kCount; ++i)
-        if (i % 3 != 0) expected[std::to_string(i)] = 1;
+        if (i % 3 != 0)
+            expected[std::to_string(i)] = 1;
 
     bool completed = false;
     for (long budget = 0; !completed && budget < 200; ++budget) {
@@ -127,8 +141,8 @@ TEST(PackSafety, APackKilledAtAnyWriteKeepsEveryRecordOnce) {
             const ErrorCode code = table->pack();
             completed = !dying.killed;
             if (completed) {
-            EXPECT_EQ(code, ErrorCode::Ok);
-        }
+                EXPECT_EQ(code, ErrorCode::Ok);
+            }
         }
         ErrorCode error = ErrorCode::Ok;
         auto reopened = Table::open("/s/netpos", {}, &error, disk);
@@ -151,16 +165,19 @@ TEST(PackSafety, APackKilledAtAnyWriteKeepsEveryRecordOnce) {
 // A zap of a middle range killed after each of its changes in turn: opened again, the table
 // checks clean and holds either every record it held (the zap never happened) or exactly those
 // outside the range, each once; never a record twice.
-TEST(PackSafety, AZapKilledAtAnyWriteLeavesTheTableWholeOrZapped) {
+TEST(PackSafety, AZapKilledAtAnyWriteLeavesTheTableWholeOrZapped)
+{
     constexpr int kCount = 120;
     constexpr int kFirst = 31;
     constexpr int kRemoved = 50;
     std::map<std::string, int> before;
     std::map<std::string, int> after;
     for (int i = 1; i <= kCount; ++i) {
-        if (i % 3 == 0) continue;  // marked deleted by makeTable
+        if (i % 3 == 0)
+            continue; // marked deleted by makeTable
         before[std::to_string(i)] = 1;
-        if (i < kFirst || i >= kFirst + kRemoved) after[std::to_string(i)] = 1;
+        if (i < kFirst || i >= kFirst + kRemoved)
+            after[std::to_string(i)] = 1;
     }
 
     bool completed = false;
@@ -199,12 +216,14 @@ TEST(PackSafety, AZapKilledAtAnyWriteLeavesTheTableWholeOrZapped) {
 }
 
 // Waits for one byte from the pipe; false when the other side is gone.
-bool waitFor(int fd) {
+bool waitFor(int fd)
+{
     char byte = 0;
     return ::read(fd, &byte, 1) == 1;
 }
 
-void signal(int fd) {
+void signal(int fd)
+{
     const char byte = 1;
     [[maybe_unused]] auto written = ::write(fd, &byte, 1);
 }
@@ -212,7 +231,8 @@ void signal(int fd) {
 // Editor A (a child process) stands on record 3 and renames it; editor B deletes record 1 and
 // packs meanwhile. A's write must land on the record it stood on: B's pack leaves the file alone
 // while A has it open, and packs once A has closed it.
-TEST(PackSafety, APackNeverMovesRecordsUnderAnotherHandle) {
+TEST(PackSafety, APackNeverMovesRecordsUnderAnotherHandle)
+{
     ScratchDir dir;
     const std::string name = dir.file("demotk");
     makeTable(disk_storage(), name, 9);
@@ -227,10 +247,11 @@ TEST(PackSafety, APackNeverMovesRecordsUnderAnotherHandle) {
         int status = 1;
         {
             auto table = Table::open(name);
-            if (table && table->go(4) == ErrorCode::Ok) {  // the record of identifier 4
+            if (table && table->go(4) == ErrorCode::Ok) { // the record of identifier 4
                 signal(toParent[1]);
-                waitFor(toChild[0]);  // the other editor packs now
-                if (table->write_field(1, "renamed by A") == ErrorCode::Ok) status = 0;
+                waitFor(toChild[0]); // the other editor packs now
+                if (table->write_field(1, "renamed by A") == ErrorCode::Ok)
+                    status = 0;
             }
         }
         signal(toParent[1]);
@@ -242,7 +263,7 @@ TEST(PackSafety, APackNeverMovesRecordsUnderAnotherHandle) {
         ASSERT_NE(table, nullptr);
         ASSERT_EQ(table->go(1), ErrorCode::Ok);
         ASSERT_EQ(table->set_deleted(true), ErrorCode::Ok);
-        EXPECT_EQ(table->pack(), ErrorCode::InUse);  // A still has the table open
+        EXPECT_EQ(table->pack(), ErrorCode::InUse); // A still has the table open
         EXPECT_EQ(table->zap(2, 1), ErrorCode::InUse);
         signal(toChild[1]);
         ASSERT_TRUE(waitFor(toParent[0]));
@@ -250,11 +271,12 @@ TEST(PackSafety, APackNeverMovesRecordsUnderAnotherHandle) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_EQ(table->pack(), ErrorCode::Ok);  // alone now
+        EXPECT_EQ(table->pack(), ErrorCode::Ok); // alone now
         EXPECT_EQ(table->check_file(), ErrorCode::Ok);
         EXPECT_EQ(table->check_index(), ErrorCode::Ok);
         std::map<std::string, std::string> names;
-        for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof(); moved = table->skip()) {
+        for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof();
+             moved = table->skip()) {
             std::string id = table->field_text(0);
             std::string naim = table->field_text(1);
             id.erase(id.find_last_not_of(' ') + 1);
@@ -266,8 +288,9 @@ TEST(PackSafety, APackNeverMovesRecordsUnderAnotherHandle) {
         EXPECT_EQ(names["5"], "object 5");
         EXPECT_EQ(names["2"], "object 2");
     }
-    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+        ::close(fd);
 }
 
-}  // namespace
-}  // namespace tevra::dbf::testing
+} // namespace
+} // namespace tevra::dbf::testing

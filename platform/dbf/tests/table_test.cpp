@@ -15,21 +15,24 @@ using tevra::dbf::testing::write_file;
 
 namespace {
 
-std::vector<FieldSpec> node_fields() {
-    return {{"ShapeID", 'C', 20, 0}, {"Naim", 'C', 10, 0}, {"Status", 'N', 2, 0}, {"Press_F", 'N', 8, 2},
-            {"Nal", 'L', 1, 0},      {"Dat", 'D', 8, 0}};
+std::vector<FieldSpec> node_fields()
+{
+    return {{"ShapeID", 'C', 20, 0}, {"Naim", 'C', 10, 0}, {"Status", 'N', 2, 0},
+            {"Press_F", 'N', 8, 2},  {"Nal", 'L', 1, 0},   {"Dat", 'D', 8, 0}};
 }
 
-std::unique_ptr<Table> make_table(MemoryStorage& storage, const std::string& name = "/s/t") {
+std::unique_ptr<Table> make_table(MemoryStorage& storage, const std::string& name = "/s/t")
+{
     ErrorCode code;
     auto table = Table::create(name, node_fields(), {}, &code, storage);
     EXPECT_EQ(code, ErrorCode::Ok);
     return table;
 }
 
-}  // namespace
+} // namespace
 
-TEST(TableFile, HeaderBytesAreDbase3WithCodePage866) {
+TEST(TableFile, HeaderBytesAreDbase3WithCodePage866)
+{
     MemoryStorage storage;
     auto table = make_table(storage);
     ASSERT_TRUE(table);
@@ -45,7 +48,8 @@ TEST(TableFile, HeaderBytesAreDbase3WithCodePage866) {
     EXPECT_EQ(bytes.back(), 0x1A);
 }
 
-TEST(TableFile, FieldsAreFoundWithoutRegardToCase) {
+TEST(TableFile, FieldsAreFoundWithoutRegardToCase)
+{
     MemoryStorage storage;
     auto table = make_table(storage);
     EXPECT_EQ(table->field_index("naim"), 1);
@@ -55,7 +59,8 @@ TEST(TableFile, FieldsAreFoundWithoutRegardToCase) {
     EXPECT_EQ(table->field(3).offset, 1 + 20 + 10 + 2);
 }
 
-TEST(TableFile, OpensByNameWithOrWithoutExtensionInAnyCase) {
+TEST(TableFile, OpensByNameWithOrWithoutExtensionInAnyCase)
+{
     MemoryStorage storage;
     make_table(storage, "/s/POS.DBF");
     ErrorCode code;
@@ -72,12 +77,15 @@ TEST(TableFile, OpensByNameWithOrWithoutExtensionInAnyCase) {
 // Several names that differ in letter case only: disk and memory storage
 // both take the exact name, else the first match in byte order, whatever
 // order the directory lists them in.
-TEST(TableFile, FindTakesTheExactNameElseTheFirstInByteOrder) {
+TEST(TableFile, FindTakesTheExactNameElseTheFirstInByteOrder)
+{
     ScratchDir dir;
-    for (const char* name : {"pos.DBF", "POS.dbf", "Pos.dbf"}) write_file(dir.file(name), "x");
+    for (const char* name : {"pos.DBF", "POS.dbf", "Pos.dbf"})
+        write_file(dir.file(name), "x");
     std::filesystem::create_directory(dir.file("nas.dbf"));
     MemoryStorage memory;
-    for (const char* name : {"/s/pos.DBF", "/s/POS.dbf", "/s/Pos.dbf"}) memory.bytes(name) = "x";
+    for (const char* name : {"/s/pos.DBF", "/s/POS.dbf", "/s/Pos.dbf"})
+        memory.bytes(name) = "x";
 
     PosixStorage disk;
     EXPECT_EQ(disk.find(dir.file("Pos.dbf")), dir.file("Pos.dbf"));
@@ -89,7 +97,8 @@ TEST(TableFile, FindTakesTheExactNameElseTheFirstInByteOrder) {
     EXPECT_EQ(memory.find("/s/oid.dbf"), "");
 }
 
-TEST(TableFile, CreateRefusesMemoAndBadFieldLists) {
+TEST(TableFile, CreateRefusesMemoAndBadFieldLists)
+{
     MemoryStorage storage;
     ErrorCode code;
     EXPECT_FALSE(Table::create("/s/m", {{"TEXT", 'M', 10, 0}}, {}, &code, storage));
@@ -101,10 +110,12 @@ TEST(TableFile, CreateRefusesMemoAndBadFieldLists) {
     EXPECT_FALSE(Table::create("/s/m", {}, {}, &code, storage));
 }
 
-TEST(TableFile, HoldsTwoHundredFiftyFiveFieldsButNotMore) {
+TEST(TableFile, HoldsTwoHundredFiftyFiveFieldsButNotMore)
+{
     MemoryStorage storage;
     std::vector<FieldSpec> fields;
-    for (int i = 0; i < 255; ++i) fields.push_back({"F" + std::to_string(i), 'N', 6, 1});
+    for (int i = 0; i < 255; ++i)
+        fields.push_back({"F" + std::to_string(i), 'N', 6, 1});
     ErrorCode code;
     auto table = Table::create("/s/wide", fields, {}, &code, storage);
     ASSERT_TRUE(table) << error_text(code);
@@ -119,7 +130,8 @@ TEST(TableFile, HoldsTwoHundredFiftyFiveFieldsButNotMore) {
     EXPECT_FALSE(Table::create("/s/wider", fields, {}, &code, storage));
 }
 
-TEST(TableRecords, WritesStoreEachTypeInItsFieldAndReadBack) {
+TEST(TableRecords, WritesStoreEachTypeInItsFieldAndReadBack)
+{
     MemoryStorage storage;
     auto table = make_table(storage);
     ASSERT_EQ(table->append_blank(), ErrorCode::Ok);
@@ -140,7 +152,8 @@ TEST(TableRecords, WritesStoreEachTypeInItsFieldAndReadBack) {
     EXPECT_EQ(table->write_field(99, "x"), ErrorCode::FieldName);
 }
 
-TEST(TableRecords, AppendFromRecordBufferAndNavigate) {
+TEST(TableRecords, AppendFromRecordBufferAndNavigate)
+{
     MemoryStorage storage;
     auto table = make_table(storage);
     EXPECT_TRUE(table->eof());
@@ -153,7 +166,9 @@ TEST(TableRecords, AppendFromRecordBufferAndNavigate) {
     }
     EXPECT_EQ(table->record_count(), 5);
     std::string seen;
-    for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof(); moved = table->skip()) seen += table->field_text(1).substr(0, 2);
+    for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof();
+         moved = table->skip())
+        seen += table->field_text(1).substr(0, 2);
     EXPECT_EQ(seen, "N1N2N3N4N5");
     EXPECT_EQ(table->record_number(), 6) << "at the end the record number is count + 1";
     EXPECT_EQ(table->skip(-1), tevra::dbf::ErrorCode::Ok);
@@ -171,7 +186,8 @@ TEST(TableRecords, AppendFromRecordBufferAndNavigate) {
     EXPECT_EQ(table->record_number(), 5);
 }
 
-TEST(TableRecords, DeletionMarkPackAndZap) {
+TEST(TableRecords, DeletionMarkPackAndZap)
+{
     MemoryStorage storage;
     auto table = make_table(storage);
     for (int i = 1; i <= 6; ++i) {
@@ -189,21 +205,27 @@ TEST(TableRecords, DeletionMarkPackAndZap) {
     EXPECT_EQ(table->set_deleted(true), tevra::dbf::ErrorCode::Ok);
     ASSERT_EQ(table->pack(), ErrorCode::Ok);
     std::string left;
-    for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof(); moved = table->skip()) left += std::to_string(table->field_int(2));
+    for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof();
+         moved = table->skip())
+        left += std::to_string(table->field_int(2));
     EXPECT_EQ(left, "1345");
     const std::string& bytes = storage.bytes("/s/t.dbf");
-    EXPECT_EQ(bytes.size(), static_cast<std::size_t>(table->structure().header_length + 4 * table->structure().record_length + 1));
+    EXPECT_EQ(bytes.size(),
+              static_cast<std::size_t>(table->structure().header_length + 4 * table->structure().record_length + 1));
     EXPECT_EQ(bytes.back(), 0x1A);
     ASSERT_EQ(table->zap(2, 2), ErrorCode::Ok);
     left.clear();
-    for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof(); moved = table->skip()) left += std::to_string(table->field_int(2));
+    for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof();
+         moved = table->skip())
+        left += std::to_string(table->field_int(2));
     EXPECT_EQ(left, "15");
     ASSERT_EQ(table->zap(), ErrorCode::Ok);
     EXPECT_EQ(table->record_count(), 0);
     EXPECT_TRUE(table->eof());
 }
 
-TEST(TableRecords, ReadsSeeWritesOfAnotherOpenAtOnce) {
+TEST(TableRecords, ReadsSeeWritesOfAnotherOpenAtOnce)
+{
     ScratchDir dir;
     ErrorCode code;
     auto writer = Table::create(dir.file("oid"), node_fields(), {}, &code);
@@ -225,7 +247,8 @@ TEST(TableRecords, ReadsSeeWritesOfAnotherOpenAtOnce) {
 
 // The record count is kept between moves; a move past it, from either end,
 // reads it anew, so a reader walking to the end sees what others appended.
-TEST(TableRecords, AReaderAtTheEndSeesAppendsOfAnotherOpen) {
+TEST(TableRecords, AReaderAtTheEndSeesAppendsOfAnotherOpen)
+{
     ScratchDir dir;
     ErrorCode code;
     auto writer = Table::create(dir.file("pot"), node_fields(), {}, &code);
@@ -255,11 +278,14 @@ TEST(TableRecords, AReaderAtTheEndSeesAppendsOfAnotherOpen) {
     EXPECT_EQ(reader->record_number(), 4) << "from the end, one back is the new last record";
     EXPECT_EQ(reader->field_text(1), "D         ");
     std::vector<std::string> names;
-    for (tevra::dbf::ErrorCode moved = reader->top(); moved == tevra::dbf::ErrorCode::Ok && !reader->eof(); moved = reader->skip()) names.push_back(reader->field_text(1).substr(0, 1));
+    for (tevra::dbf::ErrorCode moved = reader->top(); moved == tevra::dbf::ErrorCode::Ok && !reader->eof();
+         moved = reader->skip())
+        names.push_back(reader->field_text(1).substr(0, 1));
     EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "D"}));
 }
 
-TEST(TableAccess, DenyWriteRefusesOtherWritersAndIsRefusedByThem) {
+TEST(TableAccess, DenyWriteRefusesOtherWritersAndIsRefusedByThem)
+{
     ScratchDir dir;
     ErrorCode code;
     auto first = Table::create(dir.file("pos"), node_fields(), {}, &code);
@@ -278,7 +304,8 @@ TEST(TableAccess, DenyWriteRefusesOtherWritersAndIsRefusedByThem) {
     EXPECT_TRUE(Table::open(dir.file("pos"), reader, &code)) << "readers are never refused";
 }
 
-TEST(TableAccess, FileLockMakesOtherWritersFail) {
+TEST(TableAccess, FileLockMakesOtherWritersFail)
+{
     ScratchDir dir;
     ErrorCode code;
     auto holder = Table::create(dir.file("uch"), node_fields(), {}, &code);
@@ -298,7 +325,8 @@ TEST(TableAccess, FileLockMakesOtherWritersFail) {
     EXPECT_EQ(other->field_text(1), "again     ");
 }
 
-TEST(TableDamage, DamagedHeadersAreRefusedAsNotDataFile) {
+TEST(TableDamage, DamagedHeadersAreRefusedAsNotDataFile)
+{
     MemoryStorage storage;
     EXPECT_EQ(make_table(storage, "/s/good")->append_blank(), tevra::dbf::ErrorCode::Ok);
     const std::string good = storage.bytes("/s/good.dbf");
@@ -332,12 +360,14 @@ TEST(TableDamage, DamagedHeadersAreRefusedAsNotDataFile) {
     }
 }
 
-TEST(TableDamage, RecordCountIsClampedToWhatTheFileHolds) {
+TEST(TableDamage, RecordCountIsClampedToWhatTheFileHolds)
+{
     // A writer appends the record before the count, so a count is never ahead
     // of the records; a file cut short later only loses its tail.
     MemoryStorage storage;
     auto table = make_table(storage);
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(table->append_blank(), ErrorCode::Ok);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(table->append_blank(), ErrorCode::Ok);
     std::string& bytes = storage.bytes("/s/t.dbf");
     bytes.resize(bytes.size() - 1 - table->structure().record_length / 2);
     EXPECT_EQ(table->record_count(), 2);
@@ -346,7 +376,8 @@ TEST(TableDamage, RecordCountIsClampedToWhatTheFileHolds) {
 
 // One read of every record gives what a walk of the file gives, deleted
 // records included, sees another open's appends and writes, and moves nothing.
-TEST(TableRecords, ReadingAllRecordsAtOnceMatchesAWalk) {
+TEST(TableRecords, ReadingAllRecordsAtOnceMatchesAWalk)
+{
     ScratchDir dir;
     ErrorCode code;
     auto writer = Table::create(dir.file("uch"), node_fields(), {}, &code);
@@ -373,13 +404,15 @@ TEST(TableRecords, ReadingAllRecordsAtOnceMatchesAWalk) {
     ASSERT_EQ(reader->read_all_records(all), ErrorCode::Ok);
     EXPECT_EQ(reader->record_number(), 3) << "the position stays";
     std::vector<std::string> walked;
-    for (tevra::dbf::ErrorCode moved = reader->top(); moved == tevra::dbf::ErrorCode::Ok && !reader->eof(); moved = reader->skip()) {
+    for (tevra::dbf::ErrorCode moved = reader->top(); moved == tevra::dbf::ErrorCode::Ok && !reader->eof();
+         moved = reader->skip()) {
         auto record = reader->read_record();
         ASSERT_TRUE(record);
         walked.push_back(record->bytes() + "@" + std::to_string(record->record_number()));
     }
     std::vector<std::string> read;
-    for (const Record& record : all) read.push_back(record.bytes() + "@" + std::to_string(record.record_number()));
+    for (const Record& record : all)
+        read.push_back(record.bytes() + "@" + std::to_string(record.record_number()));
     EXPECT_EQ(read, walked);
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[0].field(1), "A2        ");
@@ -390,7 +423,8 @@ TEST(TableRecords, ReadingAllRecordsAtOnceMatchesAWalk) {
 // Pack against the file layout: the header with the kept count, the kept
 // records' bytes in their order, the end-of-file byte; deleted records at the
 // start, in the middle, in runs and at the end.
-TEST(TableRecords, PackLeavesExactlyTheKeptRecordsInTheirOrder) {
+TEST(TableRecords, PackLeavesExactlyTheKeptRecordsInTheirOrder)
+{
     struct Case {
         const char* what;
         std::vector<bool> deleted;
@@ -412,13 +446,15 @@ TEST(TableRecords, PackLeavesExactlyTheKeptRecordsInTheirOrder) {
             EXPECT_EQ(r.set_number(2, static_cast<double>(i)), tevra::dbf::ErrorCode::Ok);
             r.set_deleted(c.deleted[i]);
             ASSERT_EQ(table->append(r), ErrorCode::Ok);
-            if (!c.deleted[i]) kept.push_back(r.bytes());
+            if (!c.deleted[i])
+                kept.push_back(r.bytes());
         }
         const std::string before = storage.bytes("/s/t.dbf");
         const auto header_length = static_cast<std::size_t>(table->structure().header_length);
         std::string expected = before.substr(0, header_length);
         write_u32(expected.data() + 4, static_cast<std::uint32_t>(kept.size()));
-        for (const std::string& bytes : kept) expected += bytes;
+        for (const std::string& bytes : kept)
+            expected += bytes;
         expected.push_back(0x1A);
         ASSERT_EQ(table->pack(), ErrorCode::Ok) << c.what;
         EXPECT_EQ(storage.bytes("/s/t.dbf"), expected) << c.what;

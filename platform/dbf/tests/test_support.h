@@ -14,7 +14,8 @@ namespace tevra::dbf::testing {
 // A fresh directory under the system's temporary directory, removed at the end.
 class ScratchDir {
 public:
-    ScratchDir() {
+    ScratchDir()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "tevra_dbf_XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
@@ -25,13 +26,15 @@ private:
     std::string path_;
 };
 
-inline std::string read_file(const std::string& path) {
+inline std::string read_file(const std::string& path)
+{
     return tevra::testing::readWholeFile(path);
 }
 
-inline void write_file(const std::string& path, const std::string& bytes) {
+inline void write_file(const std::string& path, const std::string& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
-}  // namespace tevra::dbf::testing
+} // namespace tevra::dbf::testing

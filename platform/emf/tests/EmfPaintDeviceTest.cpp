@@ -20,8 +20,8 @@
 namespace tevra::emf {
 namespace {
 
-using testing::decodeEmf;
 using testing::DecodedFile;
+using testing::decodeEmf;
 
 class EmfPaintDeviceTest : public ::testing::Test {
 protected:
@@ -161,7 +161,7 @@ struct FontCase {
     const char* name;
     double rotateDegrees; // the painter's rotation (clockwise on the page)
     int pointSize;
-    int pixelSize;        // used when pointSize is 0
+    int pixelSize; // used when pointSize is 0
     int32_t height;
     int32_t escapement;
 };
@@ -194,10 +194,8 @@ TEST_P(EmfFontTest, FontHeightInPagePixelsAndEscapementFromTheTurn)
 
 // 10 points at 600 dpi: 10 * 600 / 72 = 83.3 pixels.
 INSTANTIATE_TEST_SUITE_P(Fonts, EmfFontTest,
-                         ::testing::Values(FontCase{"upright", 0, 10, 0, -83, 0},
-                                           FontCase{"up", -90, 10, 0, -83, 900},
-                                           FontCase{"down", 90, 10, 0, -83, 2700},
-                                           FontCase{"pixels", 0, 0, 40, -40, 0},
+                         ::testing::Values(FontCase{"upright", 0, 10, 0, -83, 0}, FontCase{"up", -90, 10, 0, -83, 900},
+                                           FontCase{"down", 90, 10, 0, -83, 2700}, FontCase{"pixels", 0, 0, 40, -40, 0},
                                            FontCase{"half_turn", 180, 0, 40, -40, 1800}),
                          [](const ::testing::TestParamInfo<FontCase>& info) { return std::string(info.param.name); });
 

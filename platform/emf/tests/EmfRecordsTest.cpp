@@ -9,8 +9,8 @@
 namespace tevra::emf {
 namespace {
 
-using testing::decodeEmf;
 using testing::DecodedFile;
+using testing::decodeEmf;
 
 DecodedFile decodeSound(const RecordWriter& writer)
 {
@@ -83,28 +83,80 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Colours are 0x00BBGGRR: red 0x12, green 0x34, blue 0x56.
         // Extended pens: handle, four empty bitmap fields, style, width, brush style, colour.
-        RecordCase{"wide_pen", [](RecordWriter& w) { w.createPen(PS_DASH, 3, colorRef(0x12, 0x34, 0x56)); },
-                   EMR_EXTCREATEPEN, 52, {{8, 1}, {12, 0}, {28, 0x10001}, {32, 3}, {36, 0}, {40, 0x563412}, {48, 0}}},
-        RecordCase{"thin_pen", [](RecordWriter& w) { w.createPen(PS_SOLID, 0, colorRef(0, 0, 0xFF)); },
-                   EMR_EXTCREATEPEN, 52, {{28, 0}, {32, 1}, {40, 0xFF0000}}},
-        RecordCase{"brush", [](RecordWriter& w) { w.createBrush(BS_HATCHED, colorRef(255, 0, 0), HS_CROSS); },
-                   EMR_CREATEBRUSHINDIRECT, 24, {{8, 1}, {12, 2}, {16, 0xFF}, {20, 4}}},
-        RecordCase{"move", [](RecordWriter& w) { w.moveTo({-5, 7}); }, EMR_MOVETOEX, 16, {{8, -5}, {12, 7}}},
-        RecordCase{"line", [](RecordWriter& w) { w.lineTo({40, 50}); }, EMR_LINETO, 16, {{8, 40}, {12, 50}}},
+        RecordCase{"wide_pen",
+                   [](RecordWriter& w) { w.createPen(PS_DASH, 3, colorRef(0x12, 0x34, 0x56)); },
+                   EMR_EXTCREATEPEN,
+                   52,
+                   {{8, 1}, {12, 0}, {28, 0x10001}, {32, 3}, {36, 0}, {40, 0x563412}, {48, 0}}},
+        RecordCase{"thin_pen",
+                   [](RecordWriter& w) { w.createPen(PS_SOLID, 0, colorRef(0, 0, 0xFF)); },
+                   EMR_EXTCREATEPEN,
+                   52,
+                   {{28, 0}, {32, 1}, {40, 0xFF0000}}},
+        RecordCase{"brush",
+                   [](RecordWriter& w) { w.createBrush(BS_HATCHED, colorRef(255, 0, 0), HS_CROSS); },
+                   EMR_CREATEBRUSHINDIRECT,
+                   24,
+                   {{8, 1}, {12, 2}, {16, 0xFF}, {20, 4}}},
+        RecordCase{"move",
+                   [](RecordWriter& w) {
+                       w.moveTo({-5, 7});
+                   },
+                   EMR_MOVETOEX,
+                   16,
+                   {{8, -5}, {12, 7}}},
+        RecordCase{"line",
+                   [](RecordWriter& w) {
+                       w.lineTo({40, 50});
+                   },
+                   EMR_LINETO,
+                   16,
+                   {{8, 40}, {12, 50}}},
         // Bounds (16 bytes), count, then the points.
-        RecordCase{"polyline", [](RecordWriter& w) { w.polyline({{10, 20}, {30, 5}, {-4, 9}}); }, EMR_POLYLINE,
-                   28 + 24, {{8, -4}, {12, 5}, {16, 30}, {20, 20}, {24, 3}, {28, 10}, {32, 20}, {44, -4}, {48, 9}}},
-        RecordCase{"polygon", [](RecordWriter& w) { w.polygon({{0, 0}, {10, 0}, {5, 8}}); }, EMR_POLYGON, 28 + 24,
+        RecordCase{"polyline",
+                   [](RecordWriter& w) {
+                       w.polyline({{10, 20}, {30, 5}, {-4, 9}});
+                   },
+                   EMR_POLYLINE,
+                   28 + 24,
+                   {{8, -4}, {12, 5}, {16, 30}, {20, 20}, {24, 3}, {28, 10}, {32, 20}, {44, -4}, {48, 9}}},
+        RecordCase{"polygon",
+                   [](RecordWriter& w) {
+                       w.polygon({{0, 0}, {10, 0}, {5, 8}});
+                   },
+                   EMR_POLYGON,
+                   28 + 24,
                    {{24, 3}, {44, 5}, {48, 8}}},
-        RecordCase{"rectangle", [](RecordWriter& w) { w.rectangle({1, 2, 30, 40}); }, EMR_RECTANGLE, 24,
+        RecordCase{"rectangle",
+                   [](RecordWriter& w) {
+                       w.rectangle({1, 2, 30, 40});
+                   },
+                   EMR_RECTANGLE,
+                   24,
                    {{8, 1}, {12, 2}, {16, 30}, {20, 40}}},
-        RecordCase{"ellipse", [](RecordWriter& w) { w.ellipse({5, 6, 70, 80}); }, EMR_ELLIPSE, 24,
+        RecordCase{"ellipse",
+                   [](RecordWriter& w) {
+                       w.ellipse({5, 6, 70, 80});
+                   },
+                   EMR_ELLIPSE,
+                   24,
                    {{8, 5}, {12, 6}, {16, 70}, {20, 80}}},
-        RecordCase{"select stock", [](RecordWriter& w) { w.selectObject(kStockNullBrush); }, EMR_SELECTOBJECT, 12,
+        RecordCase{"select stock",
+                   [](RecordWriter& w) { w.selectObject(kStockNullBrush); },
+                   EMR_SELECTOBJECT,
+                   12,
                    {{8, static_cast<int32_t>(0x80000005)}}},
-        RecordCase{"text colour", [](RecordWriter& w) { w.setTextColour(colorRef(1, 2, 3)); }, EMR_SETTEXTCOLOR, 12,
+        RecordCase{"text colour",
+                   [](RecordWriter& w) { w.setTextColour(colorRef(1, 2, 3)); },
+                   EMR_SETTEXTCOLOR,
+                   12,
                    {{8, 0x030201}}},
-        RecordCase{"clip", [](RecordWriter& w) { w.intersectClipRect({0, 0, 99, 50}); }, EMR_INTERSECTCLIPRECT, 24,
+        RecordCase{"clip",
+                   [](RecordWriter& w) {
+                       w.intersectClipRect({0, 0, 99, 50});
+                   },
+                   EMR_INTERSECTCLIPRECT,
+                   24,
                    {{16, 99}, {20, 50}}},
         RecordCase{"reset clip", [](RecordWriter& w) { w.resetClip(); }, EMR_EXTSELECTCLIPRGN, 16, {{8, 0}, {12, 5}}},
         RecordCase{"restore", [](RecordWriter& w) { w.restoreDC(); }, EMR_RESTOREDC, 12, {{8, -1}}}),
@@ -126,10 +178,10 @@ TEST(EmfRecords, TextRecordHoldsStringAndAdvancesAtTheirOffsets)
     ASSERT_EQ(texts.size(), 1u);
     const auto& r = texts[0];
     EXPECT_EQ(r.size, 76u + 12u + 20u);
-    EXPECT_EQ(file.field(r, 24), 1u);                // graphics mode
-    EXPECT_EQ(file.signedField(r, 36), 100);         // reference point
+    EXPECT_EQ(file.field(r, 24), 1u);        // graphics mode
+    EXPECT_EQ(file.signedField(r, 36), 100); // reference point
     EXPECT_EQ(file.signedField(r, 40), 200);
-    EXPECT_EQ(file.field(r, 44), 5u);                // characters
+    EXPECT_EQ(file.field(r, 44), 5u); // characters
     const uint32_t offString = file.field(r, 48);
     const uint32_t offDx = file.field(r, 72);
     EXPECT_EQ(offString, 76u);
@@ -193,10 +245,10 @@ TEST(EmfRecords, ImageRecordCarriesABottomUpBitmap)
     ASSERT_EQ(images.size(), 1u);
     const auto& r = images[0];
     const uint32_t offBits = file.field(r, 56);
-    EXPECT_EQ(file.field(r, 52), 40u);          // information header size
-    EXPECT_EQ(file.signedField(r, 80 + 8), 2);  // height: positive, bottom-up
-    EXPECT_EQ(file.field(r, offBits), 0x0000FFu);      // bottom row first: blue
-    EXPECT_EQ(file.field(r, offBits + 8), 0xFF0000u);  // then the top row: red
+    EXPECT_EQ(file.field(r, 52), 40u);                // information header size
+    EXPECT_EQ(file.signedField(r, 80 + 8), 2);        // height: positive, bottom-up
+    EXPECT_EQ(file.field(r, offBits), 0x0000FFu);     // bottom row first: blue
+    EXPECT_EQ(file.field(r, offBits + 8), 0xFF0000u); // then the top row: red
     EXPECT_EQ(r.size, 80u + 40u + 16u);
 }
 

@@ -7,27 +7,22 @@
 namespace tevra {
 namespace {
 
-const std::string kFile =
-    "; settings of the editor\r\n"
-    "[Common]\r\n"
-    "TEVRADir = C:\\Tevra\\ \r\n"
-    "ObjectSize=1,5\r\n"
-    "# a hash comment\r\n"
-    "\r\n"
-    "[\xCE\xF2\xF7\xE5\xF2\xFB]\r\n" // [Отчеты] in CP1251
-    "\xCD\xE0\xE7\xE2\xE0\xED\xE8\xE5=\xD2\xE5\xEF\xEB\xEE\r\n"
-    "just some text\r\n";
+const std::string kFile = "; settings of the editor\r\n"
+                          "[Common]\r\n"
+                          "TEVRADir = C:\\Tevra\\ \r\n"
+                          "ObjectSize=1,5\r\n"
+                          "# a hash comment\r\n"
+                          "\r\n"
+                          "[\xCE\xF2\xF7\xE5\xF2\xFB]\r\n" // [Отчеты] in CP1251
+                          "\xCD\xE0\xE7\xE2\xE0\xED\xE8\xE5=\xD2\xE5\xEF\xEB\xEE\r\n"
+                          "just some text\r\n";
 
 TEST(IniDocument, UnchangedDocumentSerializesToTheSameBytes)
 {
     const std::string variants[] = {
-        kFile,
-        "[a]\nx=1\n",
-        "[a]\nx=1",         // no final line end
-        "",
-        "\n\n",
-        "x=before any section\r\n[a]\r\n",
-        "[a]\r\nx=1\nmixed=2\r\n",
+        kFile,      "[a]\nx=1\n",
+        "[a]\nx=1", // no final line end
+        "",         "\n\n",       "x=before any section\r\n[a]\r\n", "[a]\r\nx=1\nmixed=2\r\n",
     };
     for (const auto& text : variants) {
         EXPECT_EQ(IniDocument::parse(text).serialize(), text);

@@ -9,10 +9,22 @@ namespace {
 TEST(IniValues, Integers)
 {
     const std::pair<const char*, std::optional<int32_t>> cases[] = {
-        {"15", 15}, {"-3", -3}, {"+7", 7}, {"$1F", 31}, {"0x10", 16}, {"-$10", -16},
-        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-        {"2147483648", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt}, {"1.5", std::nullopt},
-        {"--5", std::nullopt}, {"+-5", std::nullopt}, {"5x", std::nullopt}, {"$", std::nullopt},
+        {"15", 15},
+        {"-3", -3},
+        {"+7", 7},
+        {"$1F", 31},
+        {"0x10", 16},
+        {"-$10", -16},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"1.5", std::nullopt},
+        {"--5", std::nullopt},
+        {"+-5", std::nullopt},
+        {"5x", std::nullopt},
+        {"$", std::nullopt},
         {"99999999999999999999", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
@@ -28,9 +40,20 @@ TEST(IniValues, Integers)
 TEST(IniValues, Floats)
 {
     const std::pair<const char*, std::optional<double>> cases[] = {
-        {"1.5", 1.5}, {"1,5", 1.5}, {"-0.25", -0.25}, {"+2", 2.0}, {"1e-3", 0.001}, {"7", 7.0},
-        {"", std::nullopt}, {"1.0.0", std::nullopt}, {"1,000.5", std::nullopt}, {"abc", std::nullopt},
-        {"nan", std::nullopt}, {"inf", std::nullopt}, {"1e999", std::nullopt}, {"0x10", std::nullopt},
+        {"1.5", 1.5},
+        {"1,5", 1.5},
+        {"-0.25", -0.25},
+        {"+2", 2.0},
+        {"1e-3", 0.001},
+        {"7", 7.0},
+        {"", std::nullopt},
+        {"1.0.0", std::nullopt},
+        {"1,000.5", std::nullopt},
+        {"abc", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"1e999", std::nullopt},
+        {"0x10", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
         double value = 0;

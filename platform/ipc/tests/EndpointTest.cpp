@@ -29,14 +29,18 @@ namespace {
 using namespace std::string_literals;
 
 // Endpoint numbers of this test program: above every process id.
-std::uint32_t TestNumber(std::uint32_t k) { return 0x7F000000u + static_cast<std::uint32_t>(getpid()) % 0x10000u * 16u + k; }
+std::uint32_t TestNumber(std::uint32_t k)
+{
+    return 0x7F000000u + static_cast<std::uint32_t>(getpid()) % 0x10000u * 16u + k;
+}
 
 class EndpointTest : public ::testing::Test {
 protected:
     void SetUp() override { test::EnsureApplication(); }
 };
 
-TEST_F(EndpointTest, SendDeliversTheMessageAndReturnsTheHandlersResult) {
+TEST_F(EndpointTest, SendDeliversTheMessageAndReturnsTheHandlersResult)
+{
     MessageEndpoint receiver(TestNumber(1));
     ASSERT_TRUE(receiver.Listen());
     std::vector<Message> got;
@@ -55,7 +59,8 @@ TEST_F(EndpointTest, SendDeliversTheMessageAndReturnsTheHandlersResult) {
 // The controller's connect is answered by a connect sent back to the
 // controller from inside the receiver's handler; it must arrive while the
 // controller's own send is still waiting.
-TEST_F(EndpointTest, AReplySentFromAHandlerArrivesBeforeTheSendReturns) {
+TEST_F(EndpointTest, AReplySentFromAHandlerArrivesBeforeTheSendReturns)
+{
     MessageEndpoint viewer(TestNumber(2));
     MessageEndpoint controller(TestNumber(3));
     ASSERT_TRUE(viewer.Listen());
@@ -80,12 +85,14 @@ TEST_F(EndpointTest, AReplySentFromAHandlerArrivesBeforeTheSendReturns) {
                                                 "reply answered", "send returned"}));
 }
 
-TEST_F(EndpointTest, NobodyListeningGivesNoResult) {
+TEST_F(EndpointTest, NobodyListeningGivesNoResult)
+{
     EXPECT_FALSE(MessageEndpoint::Send(TestNumber(4), Message{1, 2, 3, {}}, 500).has_value());
 }
 
 // A socket file left by a process that died: nobody listens on it.
-void LeaveStaleSocket(const QString& path) {
+void LeaveStaleSocket(const QString& path)
+{
     QFile::remove(path);
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
@@ -99,7 +106,8 @@ void LeaveStaleSocket(const QString& path) {
     ASSERT_TRUE(QFile::exists(path));
 }
 
-TEST_F(EndpointTest, AStaleSocketIsReplacedAndALiveOneIsLeftAlone) {
+TEST_F(EndpointTest, AStaleSocketIsReplacedAndALiveOneIsLeftAlone)
+{
     LeaveStaleSocket(EndpointSocketPath(TestNumber(5)));
     MessageEndpoint first(TestNumber(5));
     ASSERT_TRUE(first.Listen()) << "the stale file is removed and made anew";
@@ -113,7 +121,8 @@ TEST_F(EndpointTest, AStaleSocketIsReplacedAndALiveOneIsLeftAlone) {
     EXPECT_EQ(firstCalls, 1);
 }
 
-TEST_F(EndpointTest, AFrameClaimingTooManyBytesIsDroppedAndTheEndpointServesOn) {
+TEST_F(EndpointTest, AFrameClaimingTooManyBytesIsDroppedAndTheEndpointServesOn)
+{
     MessageEndpoint receiver(TestNumber(6));
     ASSERT_TRUE(receiver.Listen());
     int calls = 0;
@@ -134,9 +143,11 @@ TEST_F(EndpointTest, AFrameClaimingTooManyBytesIsDroppedAndTheEndpointServesOn) 
 }
 
 // Connects to a local socket path; -1 when that failed.
-int ConnectTo(const QString& path) {
+int ConnectTo(const QString& path)
+{
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return -1;
+    if (fd < 0)
+        return -1;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray bytes = path.toLocal8Bit();
@@ -151,7 +162,8 @@ int ConnectTo(const QString& path) {
 // A peer (another process of the same user) opens 2 000 connections and
 // sends nothing on them. The endpoint, with the usual limit of 1 024 open
 // files, keeps its socket and answers the next real sender.
-TEST_F(EndpointTest, TwoThousandIdleConnectionsFromAPeerLeaveTheEndpointServing) {
+TEST_F(EndpointTest, TwoThousandIdleConnectionsFromAPeerLeaveTheEndpointServing)
+{
     rlimit before{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
     rlimit usual = before;
@@ -177,7 +189,8 @@ TEST_F(EndpointTest, TwoThousandIdleConnectionsFromAPeerLeaveTheEndpointServing)
         setrlimit(RLIMIT_NOFILE, &many);
         int opened = 0;
         for (int i = 0; i < 2000; ++i)
-            if (ConnectTo(QString::fromLocal8Bit(path)) >= 0) ++opened;
+            if (ConnectTo(QString::fromLocal8Bit(path)) >= 0)
+                ++opened;
         const char byte = opened > 1000 ? 1 : 0;
         [[maybe_unused]] auto written = write(done[1], &byte, 1);
         char wait = 0;
@@ -203,13 +216,15 @@ TEST_F(EndpointTest, TwoThousandIdleConnectionsFromAPeerLeaveTheEndpointServing)
     [[maybe_unused]] auto written = write(release[1], &byte, 1);
     int status = 0;
     waitpid(peer, &status, 0);
-    for (int fd : {done[0], done[1], release[0], release[1]}) close(fd);
+    for (int fd : {done[0], done[1], release[0], release[1]})
+        close(fd);
     setrlimit(RLIMIT_NOFILE, &before);
 }
 
 // A server that stops (Qt closes it when an accept fails, and removes its
 // socket file) listens again.
-TEST_F(EndpointTest, AnEndpointWhoseSocketFileWentListensAgain) {
+TEST_F(EndpointTest, AnEndpointWhoseSocketFileWentListensAgain)
+{
     MessageEndpoint receiver(TestNumber(8));
     ASSERT_TRUE(receiver.Listen());
     receiver.SetHandler([](const Message&) { return 5u; });
@@ -220,7 +235,8 @@ TEST_F(EndpointTest, AnEndpointWhoseSocketFileWentListensAgain) {
 
 // A path longer than the system allows is refused with its frame, before the
 // program sees it (no box is laid out for it); one within the limit arrives.
-TEST_F(EndpointTest, AFrameLongerThanAnyPathIsRefusedBeforeTheHandler) {
+TEST_F(EndpointTest, AFrameLongerThanAnyPathIsRefusedBeforeTheHandler)
+{
     MessageEndpoint receiver(TestNumber(9));
     ASSERT_TRUE(receiver.Listen());
     std::vector<std::size_t> handled;
@@ -238,7 +254,8 @@ TEST_F(EndpointTest, AFrameLongerThanAnyPathIsRefusedBeforeTheHandler) {
 
 // A handler that shows a box runs an event loop; frames arriving meanwhile
 // wait for it to return instead of opening boxes on top of it.
-TEST_F(EndpointTest, FramesAreHandledOneAtATime) {
+TEST_F(EndpointTest, FramesAreHandledOneAtATime)
+{
     MessageEndpoint receiver(TestNumber(10));
     ASSERT_TRUE(receiver.Listen());
     int depth = 0;

@@ -22,7 +22,8 @@ namespace {
 
 constexpr HandOffMessages kMessages{0x400 + 19, 0x400 + 18};
 
-TEST(HandOffBlock, HoldsWindowPrefixAndTitleAtTheirOffsets) {
+TEST(HandOffBlock, HoldsWindowPrefixAndTitleAtTheirOffsets)
+{
     HandOffBlock block;
     block.window = 0x01020304;
     block.prefix = "/home/engineer/Project/DEMO";
@@ -43,7 +44,8 @@ TEST(HandOffBlock, HoldsWindowPrefixAndTitleAtTheirOffsets) {
     EXPECT_FALSE(HandOffBlock::Decode(bytes + "x").has_value());
 }
 
-TEST(HandOffBlock, TextsLongerThan255CharactersAreCut) {
+TEST(HandOffBlock, TextsLongerThan255CharactersAreCut)
+{
     HandOffBlock block;
     block.prefix = std::string(300, 'p');
     block.title = std::string(256, 't');
@@ -55,11 +57,15 @@ TEST(HandOffBlock, TextsLongerThan255CharactersAreCut) {
     EXPECT_EQ(decoded->title, std::string(255, 't'));
 }
 
-TEST(HandOffBlock, SecondStartStoresItsParameters) {
-    struct Case { std::vector<std::string> parameters; std::string prefix, title; };
+TEST(HandOffBlock, SecondStartStoresItsParameters)
+{
+    struct Case {
+        std::vector<std::string> parameters;
+        std::string prefix, title;
+    };
     const Case cases[] = {
-        {{}, "", "old title"},                          // none: the title stays
-        {{"/p/DEMO"}, "/p/DEMO", "/p/DEMO"},             // one: it is the title too
+        {{}, "", "old title"},               // none: the title stays
+        {{"/p/DEMO"}, "/p/DEMO", "/p/DEMO"}, // one: it is the title too
         {{"/p/DEMO", "Демо"}, "/p/DEMO", "Демо"},
         {{"/p/DEMO", "Демо", "extra"}, "/p/DEMO", "Демо"},
         {{std::string(300, 'x')}, std::string(255, 'x'), std::string(255, 'x')},
@@ -81,12 +87,14 @@ struct Received {
 
 class HandOffTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         test::EnsureApplication();
         program_ = QString("/opt/tevra-test/%1/QvPv").arg(getpid());
     }
     // A later start of the same program on a thread of its own.
-    std::thread Start(std::vector<std::string> parameters, std::atomic<int>& result) {
+    std::thread Start(std::vector<std::string> parameters, std::atomic<int>& result)
+    {
         return std::thread([this, parameters, &result] {
             SingleInstance later(program_, "suffix", kMessages);
             result = static_cast<int>(later.HandOff(parameters));
@@ -95,13 +103,15 @@ protected:
     QString program_;
 };
 
-TEST_F(HandOffTest, WithoutARunningInstanceTheStartRunsByItself) {
+TEST_F(HandOffTest, WithoutARunningInstanceTheStartRunsByItself)
+{
     SingleInstance first(program_, "suffix", kMessages);
     EXPECT_EQ(first.HandOff({"/p/DEMO"}), HandOffResult::NoRunningInstance);
     EXPECT_TRUE(first.Listen(1234, [](const Message&) { return 0u; }));
 }
 
-TEST_F(HandOffTest, ASecondStartRestoresAndOpensInTheRunningInstance) {
+TEST_F(HandOffTest, ASecondStartRestoresAndOpensInTheRunningInstance)
+{
     SingleInstance running(program_, "suffix", kMessages);
     ASSERT_EQ(running.HandOff({}), HandOffResult::NoRunningInstance);
     std::vector<Received> got;
@@ -140,7 +150,8 @@ TEST_F(HandOffTest, ASecondStartRestoresAndOpensInTheRunningInstance) {
 // start arrives. Each request keeps its own block, the third start is
 // answered while the first box is still up, and its request is opened only
 // once the first one's handler has returned: never a box on top of a box.
-TEST_F(HandOffTest, AThirdStartCannotOverwriteTheBlockBeingRead) {
+TEST_F(HandOffTest, AThirdStartCannotOverwriteTheBlockBeingRead)
+{
     SingleInstance running(program_, "suffix", kMessages);
     ASSERT_EQ(running.HandOff({}), HandOffResult::NoRunningInstance);
     std::vector<std::string> opened;
@@ -167,8 +178,7 @@ TEST_F(HandOffTest, AThirdStartCannotOverwriteTheBlockBeingRead) {
     }));
     std::atomic<int> secondResult{-1};
     std::thread second = Start({"/p/SECOND"}, secondResult);
-    ASSERT_TRUE(test::RunEventsUntil(
-        [&] { return secondResult != -1 && thirdResult != -1 && opened.size() == 2; }));
+    ASSERT_TRUE(test::RunEventsUntil([&] { return secondResult != -1 && thirdResult != -1 && opened.size() == 2; }));
     second.join();
     third.join();
     EXPECT_EQ(secondResult, static_cast<int>(HandOffResult::HandedOff));
@@ -181,12 +191,14 @@ TEST_F(HandOffTest, AThirdStartCannotOverwriteTheBlockBeingRead) {
 // start is answered at once (none waits on the box, so none times out and
 // starts a program of its own), and the boxes come one after another, in the
 // order the starts arrived.
-TEST_F(HandOffTest, BoxesForSeveralStartsComeOneAtATime) {
+TEST_F(HandOffTest, BoxesForSeveralStartsComeOneAtATime)
+{
     SingleInstance running(program_, "suffix", kMessages);
     ASSERT_EQ(running.HandOff({}), HandOffResult::NoRunningInstance);
     constexpr int kStarts = 4;
     std::atomic<int> results[kStarts];
-    for (auto& result : results) result = -1;
+    for (auto& result : results)
+        result = -1;
     std::vector<std::thread> starts;
     auto start = [&](int i) {
         starts.push_back(std::thread([this, i, &results] {
@@ -198,7 +210,8 @@ TEST_F(HandOffTest, BoxesForSeveralStartsComeOneAtATime) {
     int boxesUp = 0;
     int mostBoxesUp = 0;
     ASSERT_TRUE(running.Listen(7, [&](const Message& m) {
-        if (m.id != kMessages.open) return 0u;
+        if (m.id != kMessages.open)
+            return 0u;
         const auto block = HandOffBlock::Decode(m.bytes);
         ++boxesUp;
         mostBoxesUp = std::max(mostBoxesUp, boxesUp);
@@ -217,8 +230,10 @@ TEST_F(HandOffTest, BoxesForSeveralStartsComeOneAtATime) {
     }));
     start(0);
     ASSERT_TRUE(test::RunEventsUntil([&] { return shown.size() == kStarts; }));
-    for (std::thread& thread : starts) thread.join();
-    for (const auto& result : results) EXPECT_EQ(result, static_cast<int>(HandOffResult::HandedOff));
+    for (std::thread& thread : starts)
+        thread.join();
+    for (const auto& result : results)
+        EXPECT_EQ(result, static_cast<int>(HandOffResult::HandedOff));
     EXPECT_EQ(mostBoxesUp, 1);
     EXPECT_EQ(shown, (std::vector<std::string>{"/p/START0", "/p/START1", "/p/START2", "/p/START3"}));
 }

@@ -14,7 +14,7 @@ inline SymbolLibraryFile sampleLibraryFile()
 
     ObjectSymbol source;
     source.index = 0;
-    source.namePrefix = "\xC8\xF1\xF2-"; // "Ист-"
+    source.namePrefix = "\xC8\xF1\xF2-";              // "Ист-"
     source.name = "\xC8\xF1\xF2\xEE\xF7\xED\xE8\xEA"; // "Источник"
     source.elements.push_back({SymbolElementKind::FilledPolygon, 0x0000FF, true, {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}}});
     source.elements.push_back({SymbolElementKind::OpenPolyline, 0, false, {{3, -5}, {-3, 5}}});
@@ -38,7 +38,8 @@ inline SymbolLibraryFile sampleLibraryFile()
     file.constructionSymbols.push_back({3, "K-", "Chamber", {{-10, -6}, {10, -6}, {10, 6}, {-10, 6}}});
 
     file.lineTypes.push_back({"Plain", {}});
-    file.lineTypes.push_back({"Valves", {{2, 0.25, LinePlacement::FirstSegment}, {2, 0.75, LinePlacement::LastSegment}}});
+    file.lineTypes.push_back(
+        {"Valves", {{2, 0.25, LinePlacement::FirstSegment}, {2, 0.75, LinePlacement::LastSegment}}});
     return file;
 }
 

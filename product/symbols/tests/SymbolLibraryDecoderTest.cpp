@@ -132,7 +132,7 @@ TEST(SymbolLibraryDecoder, FailureKeepsTheSymbolsBeforeTheFault)
 // A damaged library: the bytes of the sample with an int32 replaced at a position.
 struct DamageCase {
     const char* what;
-    size_t at;        // byte offset of the int32 in the sample's bytes
+    size_t at; // byte offset of the int32 in the sample's bytes
     int32_t value;
 };
 
@@ -158,11 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamageCase{"negative N1", 0, -1}, DamageCase{"absurd N1", 0, kMaxInt},
                       DamageCase{"negative N2", 4, kMinInt}, DamageCase{"N1 past the file", 0, 100},
                       DamageCase{"record size below 28", 8, 27}, DamageCase{"negative record size", 8, -28},
-                      DamageCase{"record size past the file", 8, kMaxInt},
-                      DamageCase{"negative name length", 40, -1}, DamageCase{"absurd name length", 40, kMaxInt},
-                      DamageCase{"absurd element count", 52, kMaxInt}, DamageCase{"negative element count", 52, -1},
-                      DamageCase{"element record below 32", 56, 31}, DamageCase{"absurd point count", 92, 1 << 29},
-                      DamageCase{"negative point count", 92, -2}),
+                      DamageCase{"record size past the file", 8, kMaxInt}, DamageCase{"negative name length", 40, -1},
+                      DamageCase{"absurd name length", 40, kMaxInt}, DamageCase{"absurd element count", 52, kMaxInt},
+                      DamageCase{"negative element count", 52, -1}, DamageCase{"element record below 32", 56, 31},
+                      DamageCase{"absurd point count", 92, 1 << 29}, DamageCase{"negative point count", 92, -2}),
     [](const ::testing::TestParamInfo<DamageCase>& info) {
         std::string name = info.param.what;
         for (char& c : name) {
@@ -211,7 +210,8 @@ TEST(SymbolLibraryDecoder, LineElementsOfAnySizeFromTwentyFourBytes)
     EXPECT_FALSE(DecodeSymbolLibrary(lineTypeFile(1, 23, lineElement(9, 0.5, 1).substr(0, 23)), read));
     EXPECT_FALSE(DecodeSymbolLibrary(lineTypeFile(kMaxInt, kMaxInt, lineElement(9, 0.5, 1)), read));
     EXPECT_FALSE(DecodeSymbolLibrary(lineTypeFile(-1, 24, ""), read));
-    EXPECT_FALSE(DecodeSymbolLibrary(lineTypeFile(1, 24, lineElement(9, std::numeric_limits<double>::quiet_NaN(), 1)), read));
+    EXPECT_FALSE(
+        DecodeSymbolLibrary(lineTypeFile(1, 24, lineElement(9, std::numeric_limits<double>::quiet_NaN(), 1)), read));
 }
 
 } // namespace

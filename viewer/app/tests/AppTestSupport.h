@@ -18,16 +18,19 @@
 namespace viewer::test {
 
 // The numeric locale Qt left the process in, before the viewer reset it.
-inline std::string& LocaleAfterQt() {
+inline std::string& LocaleAfterQt()
+{
     static std::string name;
     return name;
 }
 
-inline void EnsureApplication() {
+inline void EnsureApplication()
+{
     static int argc = 1;
     static char name[] = "viewer_app_tests";
     static char* argv[] = {name, nullptr};
-    if (QApplication::instance() != nullptr) return;
+    if (QApplication::instance() != nullptr)
+        return;
     setenv("LC_ALL", "ru_RU.UTF-8", 1);
     new QApplication(argc, argv);
     LocaleAfterQt() = std::setlocale(LC_NUMERIC, nullptr);
@@ -42,13 +45,16 @@ struct ApplicationReady {
 inline const std::string kParallelRing = TEVRA_SOURCE_DIR "/viewer/data/tests/parallel_ring.net";
 
 // Writes a network description as the table set `prefix`.
-inline void WriteTableSet(const std::string& description, const std::string& prefix) {
+inline void WriteTableSet(const std::string& description, const std::string& prefix)
+{
     tevra::fixtures::write_network(tevra::fixtures::read_network_file(description), prefix);
 }
 
-inline QString Names(const std::vector<std::string>& names) {
+inline QString Names(const std::vector<std::string>& names)
+{
     QString text;
-    for (const std::string& n : names) text += QString::fromStdString(n) + " ; ";
+    for (const std::string& n : names)
+        text += QString::fromStdString(n) + " ; ";
     return text;
 }
 

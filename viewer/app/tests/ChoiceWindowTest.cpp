@@ -28,7 +28,8 @@ namespace {
 using tevra::ScriptedUiServices;
 
 // A network of named nodes held in memory (no tables needed for the grid).
-std::unique_ptr<TStructure> NamedNodes(int count) {
+std::unique_ptr<TStructure> NamedNodes(int count)
+{
     auto net = std::make_unique<TStructure>();
     for (int i = 0; i < count; ++i) {
         NodeRecord r;
@@ -39,9 +40,12 @@ std::unique_ptr<TStructure> NamedNodes(int count) {
     return net;
 }
 
-TEST(ChoiceGrid, NamesFillColumnsOfAnAlmostSquareGrid) {
+TEST(ChoiceGrid, NamesFillColumnsOfAnAlmostSquareGrid)
+{
     test::EnsureApplication();
-    struct Case { int nodes, columns, rows; };
+    struct Case {
+        int nodes, columns, rows;
+    };
     const Case cases[] = {{10, 4, 3}, {9, 3, 3}, {12, 4, 3}, {2, 2, 1}, {1, 1, 1}, {20, 5, 4}, {21, 5, 5}};
     const ViewerHooks hooks;
     for (const Case& c : cases) {
@@ -59,7 +63,8 @@ TEST(ChoiceGrid, NamesFillColumnsOfAnAlmostSquareGrid) {
 
 class ChoiceWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         test::EnsureApplication();
         prefix = QString::fromStdString((dir.path() / "NET01").string());
         test::WriteTableSet(test::kParallelRing, prefix.toStdString());
@@ -67,12 +72,15 @@ protected:
         ASSERT_NE(choice, nullptr);
     }
     // Picks the grid cell holding `name` as start or end.
-    void Pick(const QString& name, bool start) {
+    void Pick(const QString& name, bool start)
+    {
         const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << name.toStdString();
         choice->SelectCell(items[0]->row(), items[0]->column());
-        if (start) choice->ChooseStart();
-        else choice->ChooseEnd();
+        if (start)
+            choice->ChooseStart();
+        else
+            choice->ChooseEnd();
     }
 
     test::ApplicationReady ready;
@@ -85,7 +93,8 @@ protected:
     TChoiceObjects* choice = nullptr;
 };
 
-TEST_F(ChoiceWindowTest, NetworkIsSortedAndCaptionCarriesTheTitle) {
+TEST_F(ChoiceWindowTest, NetworkIsSortedAndCaptionCarriesTheTitle)
+{
     EXPECT_EQ(choice->windowTitle(), "Схема - Выбор объектов");
     // 9 calculated objects, sorted by their ANSI bytes: Д < К < Т.
     EXPECT_EQ(choice->Grid()->item(0, 0)->text(), "Дом-1");
@@ -94,14 +103,16 @@ TEST_F(ChoiceWindowTest, NetworkIsSortedAndCaptionCarriesTheTitle) {
     EXPECT_FALSE(choice->WayListShown());
 }
 
-TEST_F(ChoiceWindowTest, WaysWithoutAStartObjectAreRefused) {
+TEST_F(ChoiceWindowTest, WaysWithoutAStartObjectAreRefused)
+{
     choice->FindWays();
     ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_EQ(ui.shown()[0].text, "Не был выбран начальный объект");
     EXPECT_TRUE(choice->WayWindows().empty());
 }
 
-TEST_F(ChoiceWindowTest, StartAndEndListTheWaysAndTheSameChoiceReusesTheWindow) {
+TEST_F(ChoiceWindowTest, StartAndEndListTheWaysAndTheSameChoiceReusesTheWindow)
+{
     Pick("Котельная", true);
     Pick("Дом-1", false);
     EXPECT_EQ(choice->StartName(), "Котельная");
@@ -134,7 +145,8 @@ TEST_F(ChoiceWindowTest, StartAndEndListTheWaysAndTheSameChoiceReusesTheWindow) 
     EXPECT_EQ(choice->WayList()->item(1)->text(), "Котельная ... ");
 }
 
-TEST_F(ChoiceWindowTest, NoWayIsReported) {
+TEST_F(ChoiceWindowTest, NoWayIsReported)
+{
     Pick("Дом-1", true);
     choice->FindWays();
     ASSERT_EQ(ui.shown().size(), 1u);
@@ -143,7 +155,8 @@ TEST_F(ChoiceWindowTest, NoWayIsReported) {
     EXPECT_FALSE(choice->WayListShown());
 }
 
-TEST_F(ChoiceWindowTest, DeletingWaysMovesTheSelectionAndHidesTheEmptyList) {
+TEST_F(ChoiceWindowTest, DeletingWaysMovesTheSelectionAndHidesTheEmptyList)
+{
     Pick("Котельная", true);
     for (const char* end : {"Дом-1", "Дом-2", "ТК-3"}) {
         Pick(end, false);
@@ -176,7 +189,8 @@ TEST_F(ChoiceWindowTest, DeletingWaysMovesTheSelectionAndHidesTheEmptyList) {
 // The grid and the way list share the width with a gap of 10 pixels, keep
 // their ratio when the window changes size, and the border drags only while
 // both stay wider than 50 pixels.
-TEST_F(ChoiceWindowTest, GridAndWayListShareTheWidthAroundTheGap) {
+TEST_F(ChoiceWindowTest, GridAndWayListShareTheWidthAroundTheGap)
+{
     main.resize(900, 600);
     main.show();
     Pick("Котельная", true);
@@ -201,12 +215,14 @@ TEST_F(ChoiceWindowTest, GridAndWayListShareTheWidthAroundTheGap) {
     EXPECT_EQ(choice->WayListWidth(), list + 10);
 }
 
-TEST_F(ChoiceWindowTest, ObjectSearchWalksTheMatchesRowByRow) {
+TEST_F(ChoiceWindowTest, ObjectSearchWalksTheMatchesRowByRow)
+{
     choice->FindObject("ТК-");
     // Rows: Дом-1 Котельная ТК-3 / Дом-2 ТК-1 ТК-4 / Дом-3 ТК-2 ТК-5.
     const char* expected[] = {"ТК-3", "ТК-1", "ТК-4", "ТК-2", "ТК-5"};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        if (i > 0) choice->FindNext();
+        if (i > 0)
+            choice->FindNext();
         const QTableWidgetItem* current = choice->Grid()->currentItem();
         ASSERT_NE(current, nullptr);
         EXPECT_EQ(current->text(), expected[i]) << i;
@@ -233,7 +249,8 @@ TEST_F(ChoiceWindowTest, ObjectSearchWalksTheMatchesRowByRow) {
     EXPECT_EQ(choice->Grid()->currentItem()->text(), "Котельная") << "cancel searches nothing";
 }
 
-TEST_F(ChoiceWindowTest, AnEmptySearchTextFindsNoObject) {
+TEST_F(ChoiceWindowTest, AnEmptySearchTextFindsNoObject)
+{
     choice->SelectCell(2, 2);
     ui.typeNext(std::string());
     choice->FindObjectAction()->trigger();
@@ -248,16 +265,20 @@ TEST_F(ChoiceWindowTest, AnEmptySearchTextFindsNoObject) {
 // as wide as the larger of its button row and its longest line + 4, plus 8.
 class WayListWindowTest : public ChoiceWindowTest {
 protected:
-    TSelectWays* OpenWays(const char* start, const char* end) {
+    TSelectWays* OpenWays(const char* start, const char* end)
+    {
         Pick(start, true);
-        if (end != nullptr) Pick(end, false);
-        else choice->ClearEnd();
+        if (end != nullptr)
+            Pick(end, false);
+        else
+            choice->ClearEnd();
         choice->WaysButton()->click();
         return choice->WayWindows().empty() ? nullptr : choice->WayWindows().back();
     }
 };
 
-TEST_F(WayListWindowTest, GraphsAndReportsOpenUnderTheHourglass) {
+TEST_F(WayListWindowTest, GraphsAndReportsOpenUnderTheHourglass)
+{
     std::vector<Qt::CursorShape> seen;
     auto cursorNow = [&seen] {
         const QCursor* cursor = QGuiApplication::overrideCursor();
@@ -280,19 +301,22 @@ TEST_F(WayListWindowTest, GraphsAndReportsOpenUnderTheHourglass) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor comes back";
 }
 
-TEST_F(WayListWindowTest, OnlyTheTitleAndTheTwoNamesAreBold) {
+TEST_F(WayListWindowTest, OnlyTheTitleAndTheTwoNamesAreBold)
+{
     TSelectWays* ways = OpenWays("Котельная", "Дом-1");
     ASSERT_NE(ways, nullptr);
     EXPECT_FALSE(ways->List()->font().bold());
     QStringList bold;
     for (const QLabel* label : ways->findChildren<QLabel*>()) {
-        if (label->font().bold()) bold.append(label->text());
+        if (label->font().bold())
+            bold.append(label->text());
     }
     bold.sort();
     EXPECT_EQ(bold, (QStringList{"Дом-1", "Котельная", "ПУТИ"}));
 }
 
-TEST_F(WayListWindowTest, WidthIsTheButtonRowOrTheLongestLine) {
+TEST_F(WayListWindowTest, WidthIsTheButtonRowOrTheLongestLine)
+{
     TSelectWays* ways = OpenWays("Котельная", "Дом-1");
     ASSERT_NE(ways, nullptr);
     const int lines = ways->List()->HorzExtent() + 4;
@@ -303,7 +327,8 @@ TEST_F(WayListWindowTest, WidthIsTheButtonRowOrTheLongestLine) {
 
 // A chain of chambers with long names fed from its first one: one way whose
 // line is wider than the window's button row.
-std::unique_ptr<TStructure> LongNamedChain(int count) {
+std::unique_ptr<TStructure> LongNamedChain(int count)
+{
     auto net = std::make_unique<TStructure>();
     auto name = [](int i) { return QtToAnsi(QString("Камера-Ш%1").arg(i, 2, 10, QChar('0'))); };
     for (int i = 0; i < count; ++i) {
@@ -312,12 +337,14 @@ std::unique_ptr<TStructure> LongNamedChain(int count) {
         net->AddNode(r);
     }
     net->Update();
-    for (int i = 0; i + 1 < count; ++i) net->AddBranch(name(i + 1), name(i), SectionRecord{}, 1.0f, 1, 0);
+    for (int i = 0; i + 1 < count; ++i)
+        net->AddBranch(name(i + 1), name(i), SectionRecord{}, 1.0f, 1, 0);
     net->UpdateNodes();
     return net;
 }
 
-TEST(WayListWidth, TheLongestLineIsShownWholeWithoutScrolling) {
+TEST(WayListWidth, TheLongestLineIsShownWholeWithoutScrolling)
+{
     test::EnsureApplication();
     ScriptedUiServices ui;
     tevra::ScopedUiServices scope(ui);
@@ -342,7 +369,8 @@ TEST(WayListWidth, TheLongestLineIsShownWholeWithoutScrolling) {
     EXPECT_FALSE(ways->List()->HorzScrollBar());
 }
 
-TEST_F(ChoiceWindowTest, LaunchedWindowCannotBeClosedByTheUser) {
+TEST_F(ChoiceWindowTest, LaunchedWindowCannotBeClosedByTheUser)
+{
     choice->SetCloseLocked(true);
     EXPECT_FALSE(choice->CancelButton()->isEnabled());
     choice->parentWidget()->close();
@@ -355,7 +383,8 @@ TEST_F(ChoiceWindowTest, LaunchedWindowCannotBeClosedByTheUser) {
 
 // A grid fed from its corner: with an end object that does not exist the
 // search walks every one of its millions of paths and finds nothing.
-std::unique_ptr<TStructure> CornerFedGrid(int side) {
+std::unique_ptr<TStructure> CornerFedGrid(int side)
+{
     auto net = std::make_unique<TStructure>();
     for (int i = 0; i < side * side; ++i) {
         NodeRecord r;
@@ -367,8 +396,10 @@ std::unique_ptr<TStructure> CornerFedGrid(int side) {
         for (int c = 0; c < side; ++c) {
             const int id = r * side + c;
             SectionRecord s;
-            if (c + 1 < side) net->AddBranch("G" + std::to_string(id + 1), "G" + std::to_string(id), s, 1.0f, 1, 0);
-            if (r + 1 < side) net->AddBranch("G" + std::to_string(id + side), "G" + std::to_string(id), s, 1.0f, 1, 0);
+            if (c + 1 < side)
+                net->AddBranch("G" + std::to_string(id + 1), "G" + std::to_string(id), s, 1.0f, 1, 0);
+            if (r + 1 < side)
+                net->AddBranch("G" + std::to_string(id + side), "G" + std::to_string(id), s, 1.0f, 1, 0);
         }
     }
     net->UpdateNodes();
@@ -377,12 +408,14 @@ std::unique_ptr<TStructure> CornerFedGrid(int side) {
 
 // Runs `whileSearching` on every visible progress dialog of the search.
 template <typename Action>
-bool SearchWithProgress(TChoiceObjects& window, Action whileSearching) {
+bool SearchWithProgress(TChoiceObjects& window, Action whileSearching)
+{
     bool seen = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         for (QProgressDialog* progress : window.findChildren<QProgressDialog*>()) {
-            if (!progress->isVisible()) continue;
+            if (!progress->isVisible())
+                continue;
             EXPECT_TRUE(progress->labelText().startsWith("Поиск путей"));
             seen = true;
             whileSearching(progress);
@@ -394,7 +427,8 @@ bool SearchWithProgress(TChoiceObjects& window, Action whileSearching) {
     return seen;
 }
 
-TEST(ChoiceSearch, ALongSearchShowsProgressAndStopsOnCancel) {
+TEST(ChoiceSearch, ALongSearchShowsProgressAndStopsOnCancel)
+{
     test::EnsureApplication();
     ScriptedUiServices ui;
     tevra::ScopedUiServices scope(ui);
@@ -413,7 +447,8 @@ TEST(ChoiceSearch, ALongSearchShowsProgressAndStopsOnCancel) {
 // A close request arriving while the search runs (a later start asking a
 // launched viewer for another scheme does that) stops the search, and the
 // window closes once the search has returned.
-TEST(ChoiceSearch, CloseDuringASearchStopsItAndClosesAfter) {
+TEST(ChoiceSearch, CloseDuringASearchStopsItAndClosesAfter)
+{
     test::EnsureApplication();
     ScriptedUiServices ui;
     tevra::ScopedUiServices scope(ui);
@@ -430,7 +465,8 @@ TEST(ChoiceSearch, CloseDuringASearchStopsItAndClosesAfter) {
     EXPECT_TRUE(ui.shown().empty());
 }
 
-TEST(ProcessLocale, NumbersStayWithThePointAfterQtSetTheRussianLocale) {
+TEST(ProcessLocale, NumbersStayWithThePointAfterQtSetTheRussianLocale)
+{
     test::EnsureApplication();
     EXPECT_EQ(test::LocaleAfterQt(), "ru_RU.UTF-8") << "Qt takes the locale from the environment";
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");

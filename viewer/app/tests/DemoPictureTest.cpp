@@ -20,33 +20,39 @@
 namespace viewer {
 namespace {
 
-QString OutputPath(const QString& name) {
+QString OutputPath(const QString& name)
+{
     QDir dir(TEVRA_BINARY_DIR);
     dir.mkpath("test-output/viewer");
     return dir.filePath("test-output/viewer/" + name);
 }
 
 // The consumers the demo description lists, read from the file itself.
-int ConsumersInDescription(const std::string& path) {
+int ConsumersInDescription(const std::string& path)
+{
     std::ifstream in(path);
     std::string word;
     std::string line;
     int consumers = 0;
     while (std::getline(in, line)) {
-        if (line.rfind("consumer ", 0) == 0) ++consumers;
+        if (line.rfind("consumer ", 0) == 0)
+            ++consumers;
     }
     return consumers;
 }
 
-int DistinctColours(const QImage& image) {
+int DistinctColours(const QImage& image)
+{
     std::set<QRgb> colours;
     for (int y = 0; y < image.height(); y += 3) {
-        for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
     }
     return static_cast<int>(colours.size());
 }
 
-TEST(DemoPicture, ChoiceWindowOnTheCalculatedDemoNetwork) {
+TEST(DemoPicture, ChoiceWindowOnTheCalculatedDemoNetwork)
+{
     test::EnsureApplication();
     tevra::testing::TempDir dir;
     const QString prefix = QString::fromStdString((dir.path() / "DEMO").string());
@@ -75,7 +81,8 @@ TEST(DemoPicture, ChoiceWindowOnTheCalculatedDemoNetwork) {
     ASSERT_EQ(choice->WayWindows().size(), 1u);
     TSelectWays* ways = choice->WayWindows()[0];
     EXPECT_EQ(ways->Lines().size(), ConsumersInDescription(description));
-    for (const QString& line : ways->Lines()) EXPECT_TRUE(line.startsWith("Котельная ; ТК-1 ; ")) << line.toStdString();
+    for (const QString& line : ways->Lines())
+        EXPECT_TRUE(line.startsWith("Котельная ; ТК-1 ; ")) << line.toStdString();
     EXPECT_TRUE(ui.shown().empty());
     QApplication::processEvents();
 

@@ -29,7 +29,8 @@ namespace protocol = tevra::protocol;
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         test::EnsureApplication();
         prefix = QString::fromStdString((dir.path() / "NET01").string());
         test::WriteTableSet(test::kParallelRing, prefix.toStdString());
@@ -38,10 +39,12 @@ protected:
             return true;
         }));
     }
-    Message CopyData(std::uint32_t sender, std::uint32_t kind, const std::string& bytes) {
+    Message CopyData(std::uint32_t sender, std::uint32_t kind, const std::string& bytes)
+    {
         return Message{tevra::ipc::kCopyDataMessage, sender, kind, bytes};
     }
-    Message OpenShared(const std::string& prefix, const std::string& title) {
+    Message OpenShared(const std::string& prefix, const std::string& title)
+    {
         tevra::ipc::HandOffBlock block;
         block.window = 1;
         block.prefix = prefix;
@@ -61,7 +64,8 @@ protected:
     std::vector<std::pair<std::uint32_t, Message>> replies;
 };
 
-TEST_F(MainWindowTest, ReuseShowsTheOpenWindowOfTheSamePrefixInAnyCase) {
+TEST_F(MainWindowTest, ReuseShowsTheOpenWindowOfTheSamePrefixInAnyCase)
+{
     EXPECT_EQ(main.windowTitle(), "Графическое представление результатов");
     TChoiceObjects* first = main.LoadScheme(true, prefix, prefix, prefix);
     ASSERT_NE(first, nullptr);
@@ -75,7 +79,8 @@ TEST_F(MainWindowTest, ReuseShowsTheOpenWindowOfTheSamePrefixInAnyCase) {
     EXPECT_EQ(main.windowTitle(), "Графическое представление результатов");
 }
 
-TEST_F(MainWindowTest, UnreadableTablesGiveTheMessageAndNoWindow) {
+TEST_F(MainWindowTest, UnreadableTablesGiveTheMessageAndNoWindow)
+{
     EXPECT_EQ(main.LoadScheme(false, "x", prefix + "X", "t"), nullptr);
     ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_EQ(ui.shown()[0].text, "Ошибка доступа к данным или неправильное имя проекта");
@@ -85,7 +90,8 @@ TEST_F(MainWindowTest, UnreadableTablesGiveTheMessageAndNoWindow) {
 
 // A set the engine is calculating (it holds the tables with an exclusive
 // flock for its run) opens no window and says so, after a short wait.
-TEST_F(MainWindowTest, ASetBeingCalculatedSaysSoAndOpensNoWindow) {
+TEST_F(MainWindowTest, ASetBeingCalculatedSaysSoAndOpensNoWindow)
+{
     std::string sections;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         if (QString::fromStdString(entry.path().filename().string()).compare("NET01UCH.DBF", Qt::CaseInsensitive) == 0)
@@ -101,7 +107,8 @@ TEST_F(MainWindowTest, ASetBeingCalculatedSaysSoAndOpensNoWindow) {
     EXPECT_NE(main.LoadScheme(false, prefix, prefix, prefix), nullptr) << "the run has ended";
 }
 
-TEST_F(MainWindowTest, CommandLineOpensInLauncherMode) {
+TEST_F(MainWindowTest, CommandLineOpensInLauncherMode)
+{
     EXPECT_TRUE(main.OpenFromCommandLine({}));
     EXPECT_FALSE(main.LauncherMode());
     ASSERT_TRUE(main.OpenFromCommandLine({prefix.toStdString()}));
@@ -118,7 +125,8 @@ TEST_F(MainWindowTest, CommandLineOpensInLauncherMode) {
     EXPECT_FALSE(main.OpenFromCommandLine({prefix.toStdString() + "X", "t"}));
 }
 
-TEST_F(MainWindowTest, ControllerConnectsOpensAndNamesTheScheme) {
+TEST_F(MainWindowTest, ControllerConnectsOpensAndNamesTheScheme)
+{
     const protocol::ProtocolMessageIds& ids = protocol::ProtocolIds();
     // Copy-data before any connect is ignored.
     main.HandleLauncherMessage(CopyData(kController, ids.openScheme, prefix.toStdString()));
@@ -151,7 +159,8 @@ TEST_F(MainWindowTest, ControllerConnectsOpensAndNamesTheScheme) {
     EXPECT_TRUE(ui.shown().empty());
 }
 
-TEST_F(MainWindowTest, NameWithoutASchemeChangesNothing) {
+TEST_F(MainWindowTest, NameWithoutASchemeChangesNothing)
+{
     const protocol::ProtocolMessageIds& ids = protocol::ProtocolIds();
     main.HandleLauncherMessage(Message{ids.connect, kThread, kController, {}});
     main.HandleLauncherMessage(CopyData(kController, ids.getName, "Квартал 5"));
@@ -159,7 +168,8 @@ TEST_F(MainWindowTest, NameWithoutASchemeChangesNothing) {
     EXPECT_EQ(main.windowTitle(), "Графическое представление результатов");
 }
 
-TEST_F(MainWindowTest, LaterStartsOpenTheirSchemeOrShowTheOpenOne) {
+TEST_F(MainWindowTest, LaterStartsOpenTheirSchemeOrShowTheOpenOne)
+{
     main.HandleHandOffMessage(Message{kRestoreAppMessage, 0, 0, {}});
     EXPECT_TRUE(main.ChoiceWindows().empty()) << "restore alone opens nothing";
 
@@ -167,10 +177,9 @@ TEST_F(MainWindowTest, LaterStartsOpenTheirSchemeOrShowTheOpenOne) {
     ASSERT_EQ(main.ChoiceWindows().size(), 1u);
     EXPECT_EQ(main.ChoiceWindows()[0]->Label(), prefix) << "normal mode: the prefix is the label";
     EXPECT_EQ(main.ChoiceWindows()[0]->windowTitle(), "Демо - Выбор объектов");
-    main.HandleHandOffMessage(OpenShared(prefix.toLower().toStdString() == prefix.toStdString()
-                                             ? prefix.toStdString()
-                                             : prefix.toUpper().toStdString(),
-                                         "Демо"));
+    main.HandleHandOffMessage(OpenShared(
+        prefix.toLower().toStdString() == prefix.toStdString() ? prefix.toStdString() : prefix.toUpper().toStdString(),
+        "Демо"));
     EXPECT_EQ(main.ChoiceWindows().size(), 1u) << "normal mode reuses the open window";
 
     // Launcher mode: the open scheme is replaced.
@@ -183,7 +192,8 @@ TEST_F(MainWindowTest, LaterStartsOpenTheirSchemeOrShowTheOpenOne) {
     EXPECT_TRUE(main.ChoiceWindows()[0]->CloseLocked());
 }
 
-TEST_F(MainWindowTest, RestoreMessageBringsTheWindowBackMaximised) {
+TEST_F(MainWindowTest, RestoreMessageBringsTheWindowBackMaximised)
+{
     main.showMinimized();
     main.HandleLauncherMessage(Message{protocol::ProtocolIds().restore, 0, 0, {}});
     EXPECT_TRUE(main.isMaximized());
@@ -193,7 +203,8 @@ TEST_F(MainWindowTest, RestoreMessageBringsTheWindowBackMaximised) {
 // "Сохранить  по умолчанию" of the choice window stores its layout and the
 // main window's placement; the settings files are written once, when the
 // main window closes, and read back by the next start.
-TEST_F(MainWindowTest, LayoutAndPlacementAreSavedOnceOnExit) {
+TEST_F(MainWindowTest, LayoutAndPlacementAreSavedOnceOnExit)
+{
     std::vector<std::string> messages;
     const SettingsPaths paths{dir.path() / "reports.ini", dir.path() / "QvPv.stg"};
     auto settings = std::make_unique<TKwDefault>(paths, ScreenSize{1280, 1024},

@@ -15,18 +15,21 @@ namespace fs = std::filesystem;
 
 class OpenProjectTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         test::EnsureApplication();
         test::WriteTableSet(test::kParallelRing, (dir.path() / "NET01").string());
     }
     QString Dir() const { return QString::fromStdString(dir.path().string()); }
-    void Copy(const std::string& from, const std::string& to) const {
+    void Copy(const std::string& from, const std::string& to) const
+    {
         fs::copy_file(dir.path() / from, dir.path() / to);
     }
     tevra::testing::TempDir dir;
 };
 
-TEST_F(OpenProjectTest, OnlyCompleteTableSetsAreListed) {
+TEST_F(OpenProjectTest, OnlyCompleteTableSetsAreListed)
+{
     // A stray table of another scheme, a short name and a foreign file.
     Copy("NET01pos.dbf", "OTHERpos.dbf");
     Copy("NET01tk.dbf", "tk.dbf");
@@ -36,18 +39,21 @@ TEST_F(OpenProjectTest, OnlyCompleteTableSetsAreListed) {
     EXPECT_FALSE(IsCompleteProject(Dir() + "/", "OTHER"));
 }
 
-TEST_F(OpenProjectTest, TableNamesInAnyLetterCaseMakeASet) {
+TEST_F(OpenProjectTest, TableNamesInAnyLetterCaseMakeASet)
+{
     for (const char* suffix : kCompleteSetSuffixes) {
         Copy(std::string("NET01") + suffix, "NET00" + QString(suffix).toUpper().toStdString());
     }
     // Nine of ten tables: not listed.
     for (const char* suffix : kCompleteSetSuffixes) {
-        if (std::string(suffix) != "ctp.dbf") Copy(std::string("NET01") + suffix, std::string("NET02") + suffix);
+        if (std::string(suffix) != "ctp.dbf")
+            Copy(std::string("NET01") + suffix, std::string("NET02") + suffix);
     }
     EXPECT_EQ(ListCompleteSchemes(Dir()), (QStringList{"NET00", "NET01"}));
 }
 
-TEST_F(OpenProjectTest, DialogListsTheSchemesAndOkNeedsAChoice) {
+TEST_F(OpenProjectTest, DialogListsTheSchemesAndOkNeedsAChoice)
+{
     Copy("NET01pos.dbf", "OTHERpos.dbf");
     TOpenProject dialog;
     EXPECT_EQ(dialog.windowTitle(), "Открыть схему");

@@ -20,23 +20,27 @@
 
 namespace {
 
-QImage Grab(WId window, int left, int top, int width, int height) {
+QImage Grab(WId window, int left, int top, int width, int height)
+{
     return QGuiApplication::primaryScreen()
         ->grabWindow(window, left, top, width, height)
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
 
-bool OneColour(const QImage& image) {
+bool OneColour(const QImage& image)
+{
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != image.pixel(0, 0)) return false;
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
         }
     }
     return true;
 }
 
-int Compare(WId window, int left, int top) {
+int Compare(WId window, int left, int top)
+{
     const QImage own = Grab(window, 0, 0, -1, -1);
     if (own.isNull()) {
         std::printf("window %#llx could not be read\n", static_cast<unsigned long long>(window));
@@ -50,12 +54,13 @@ int Compare(WId window, int left, int top) {
     long differing = 0;
     for (int y = 0; y < own.height(); ++y) {
         for (int x = 0; x < own.width(); ++x) {
-            if ((screen.pixel(x, y) & 0xFFFFFF) != (own.pixel(x, y) & 0xFFFFFF)) ++differing;
+            if ((screen.pixel(x, y) & 0xFFFFFF) != (own.pixel(x, y) & 0xFFFFFF))
+                ++differing;
         }
     }
     const long all = static_cast<long>(own.width()) * own.height();
-    std::printf("%dx%d+%d+%d: %ld of %ld pixels differ (%.1f%%)\n", own.width(), own.height(), left, top,
-                differing, all, 100.0 * differing / all);
+    std::printf("%dx%d+%d+%d: %ld of %ld pixels differ (%.1f%%)\n", own.width(), own.height(), left, top, differing,
+                all, 100.0 * differing / all);
     if (OneColour(own)) {
         std::printf("the window's own image is one colour: nothing was painted\n");
         return 1;
@@ -65,7 +70,8 @@ int Compare(WId window, int left, int top) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication application(argc, argv);
     const QStringList arguments = QGuiApplication::arguments();
@@ -75,7 +81,8 @@ int main(int argc, char** argv) {
     if (arguments.size() == 5 && arguments[1] == "compare") {
         bool ok = false;
         const WId window = arguments[2].toULongLong(&ok, 0);
-        if (ok) return Compare(window, arguments[3].toInt(), arguments[4].toInt());
+        if (ok)
+            return Compare(window, arguments[3].toInt(), arguments[4].toInt());
     }
     std::fprintf(stderr, "usage: x11_screen_grab save <file.png> | compare <window id> <left> <top>\n");
     return 2;

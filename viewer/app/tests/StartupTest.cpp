@@ -44,13 +44,15 @@ namespace {
 
 using tevra::ScriptedUiServices;
 
-void PrepareApplication() {
+void PrepareApplication()
+{
     test::EnsureApplication();
     PrepareViewerApplication(*qApp);
 }
 
 // Runs a command and returns what it printed.
-QString RunCommand(const QString& program, const QStringList& arguments) {
+QString RunCommand(const QString& program, const QStringList& arguments)
+{
     QProcess process;
     process.start(program, arguments);
     process.waitForFinished(30000);
@@ -76,7 +78,8 @@ protected:
     ViewerHooks hooks;
 };
 
-TEST_F(StartupTest, OpenDialogStartsInTheProgramsDirectory) {
+TEST_F(StartupTest, OpenDialogStartsInTheProgramsDirectory)
+{
     test::WriteTableSet(test::kParallelRing, (programDir.path() / "NET01").string());
     tevra::testing::TempDir launchDir;
     test::WriteTableSet(test::kParallelRing, (launchDir.path() / "ELSE1").string());
@@ -88,7 +91,8 @@ TEST_F(StartupTest, OpenDialogStartsInTheProgramsDirectory) {
     EXPECT_EQ(viewer.MainWindow().OpenDialog()->Candidates(), QStringList{"NET01"});
 }
 
-TEST_F(StartupTest, StoredLandscapePrintsTheFirstReportLandscape) {
+TEST_F(StartupTest, StoredLandscapePrintsTheFirstReportLandscape)
+{
     InstallReportHooks(hooks);
     const std::string prefix = (programDir.path() / "NET01").string();
     test::WriteTableSet(test::kParallelRing, prefix);
@@ -123,7 +127,8 @@ TEST_F(StartupTest, StoredLandscapePrintsTheFirstReportLandscape) {
         ui.answerNext(tevra::MessageAnswer::Yes);
         QAction* print = nullptr;
         for (QAction* action : report->actions()) {
-            if (action->text() == "Печать") print = action;
+            if (action->text() == "Печать")
+                print = action;
         }
         ASSERT_NE(print, nullptr);
         print->trigger();
@@ -140,7 +145,8 @@ TEST_F(StartupTest, StoredLandscapePrintsTheFirstReportLandscape) {
     }
 }
 
-TEST_F(StartupTest, ShippedSettingsMakeAFirstStartAndExitSilent) {
+TEST_F(StartupTest, ShippedSettingsMakeAFirstStartAndExitSilent)
+{
     const std::filesystem::path shipped = std::filesystem::path(TEVRA_BINARY_DIR) / "bin";
     for (const char* name : {"reports.ini", "QvPv.stg"}) {
         ASSERT_TRUE(std::filesystem::exists(shipped / name)) << "the build puts " << name << " beside QvPv";
@@ -150,12 +156,12 @@ TEST_F(StartupTest, ShippedSettingsMakeAFirstStartAndExitSilent) {
     // (read by Python's own INI parser).
     const QString sections =
         RunCommand("python3", {"-c",
-                        "import configparser,sys\n"
-                        "c=configparser.ConfigParser(interpolation=None)\n"
-                        "c.read(sys.argv[1],encoding='cp1251')\n"
-                        "print(sum(1 for s in c.sections() if {'заголовок','выравнивание для столбцов',"
-                        "'количество фиксированных столбцов'}<=set(c[s])))",
-                        QString::fromStdString((programDir.path() / "reports.ini").string())});
+                               "import configparser,sys\n"
+                               "c=configparser.ConfigParser(interpolation=None)\n"
+                               "c.read(sys.argv[1],encoding='cp1251')\n"
+                               "print(sum(1 for s in c.sections() if {'заголовок','выравнивание для столбцов',"
+                               "'количество фиксированных столбцов'}<=set(c[s])))",
+                               QString::fromStdString((programDir.path() / "reports.ini").string())});
     EXPECT_EQ(sections.trimmed(), "9");
     {
         RunningViewer viewer(Program(), nullptr, ui, hooks);
@@ -167,7 +173,8 @@ TEST_F(StartupTest, ShippedSettingsMakeAFirstStartAndExitSilent) {
     EXPECT_TRUE(ui.shown().empty()) << "a font for every report: nothing to say on exit";
 }
 
-TEST_F(StartupTest, WithoutSettingsFilesTheFirstStartStillSaysSo) {
+TEST_F(StartupTest, WithoutSettingsFilesTheFirstStartStillSaysSo)
+{
     RunningViewer viewer(Program(), nullptr, ui, hooks);
     ASSERT_TRUE(viewer.OpenCommandLine({}));
     QApplication::processEvents();
@@ -176,12 +183,14 @@ TEST_F(StartupTest, WithoutSettingsFilesTheFirstStartStillSaysSo) {
 }
 
 // Makes `window` the active window, as a click on it would.
-void Activate(QWidget& window) {
+void Activate(QWidget& window)
+{
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
 }
 
-TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive) {
+TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive)
+{
     InstallGraphHooks(hooks);
     const QString prefix = QString::fromStdString((programDir.path() / "NET01").string());
     test::WriteTableSet(test::kParallelRing, prefix.toStdString());
@@ -202,8 +211,10 @@ TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive) {
         const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << name;
         choice->SelectCell(items[0]->row(), items[0]->column());
-        if (start) choice->ChooseStart();
-        else choice->ChooseEnd();
+        if (start)
+            choice->ChooseStart();
+        else
+            choice->ChooseEnd();
     }
     choice->WaysButton()->click();
     ASSERT_EQ(choice->WayWindows().size(), 1u);
@@ -222,7 +233,8 @@ TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive) {
     QWidget* opened = QApplication::activePopupWidget();
     const auto* menu = qobject_cast<QMenu*>(opened);
     EXPECT_EQ(opened, choice->ResultsMenu()) << (menu != nullptr ? menu->title().toStdString() : "no menu");
-    if (opened != nullptr) opened->close();
+    if (opened != nullptr)
+        opened->close();
 
     // Back in the main window the menu stands once, in the same place.
     Activate(main);
@@ -231,14 +243,16 @@ TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive) {
 }
 
 // A later start's request as it arrives from the hand-off socket.
-tevra::ipc::Message OpenShared(const QString& prefix, const QString& title) {
+tevra::ipc::Message OpenShared(const QString& prefix, const QString& title)
+{
     tevra::ipc::HandOffBlock block;
     block.prefix = prefix.toStdString();
     block.title = title.toStdString();
     return tevra::ipc::Message{kOpenSharedMessage, 0, 0, block.Encode()};
 }
 
-TEST_F(StartupTest, LaterStartsInNormalModeLeaveTheOtherSchemesWindowsOpen) {
+TEST_F(StartupTest, LaterStartsInNormalModeLeaveTheOtherSchemesWindowsOpen)
+{
     InstallGraphHooks(hooks);
     InstallReportHooks(hooks);
     QStringList prefixes;
@@ -259,8 +273,10 @@ TEST_F(StartupTest, LaterStartsInNormalModeLeaveTheOtherSchemesWindowsOpen) {
         const auto items = first->Grid()->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << name;
         first->SelectCell(items[0]->row(), items[0]->column());
-        if (start) first->ChooseStart();
-        else first->ChooseEnd();
+        if (start)
+            first->ChooseStart();
+        else
+            first->ChooseEnd();
     }
     first->WaysButton()->click();
     ASSERT_EQ(first->WayWindows().size(), 1u);
@@ -271,7 +287,8 @@ TEST_F(StartupTest, LaterStartsInNormalModeLeaveTheOtherSchemesWindowsOpen) {
     QApplication::processEvents();
     std::vector<QPointer<QWidget>> windows;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible()) windows.emplace_back(window);
+        if (window->isVisible())
+            windows.emplace_back(window);
     }
     ASSERT_GE(windows.size(), 5u) << "main, way list, graph and two reports";
 
@@ -296,12 +313,14 @@ TEST_F(StartupTest, LaterStartsInNormalModeLeaveTheOtherSchemesWindowsOpen) {
 class LingeringBoxes : public ScriptedUiServices {
 public:
     tevra::MessageAnswer showMessage(tevra::MessageKind kind, std::string_view caption, std::string_view text,
-                                     tevra::MessageButtons buttons) override {
+                                     tevra::MessageButtons buttons) override
+    {
         ++up;
         mostUp = std::max(mostUp, up);
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (clock.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         --up;
         return ScriptedUiServices::showMessage(kind, caption, text, buttons);
     }
@@ -311,7 +330,8 @@ public:
 
 // Several later starts, each for a scheme that cannot be opened, while the running viewer shows the
 // first one's box: every start is handed off, and the viewer shows their boxes one after another.
-TEST_F(StartupTest, LaterStartsThatFailShowTheirBoxesOneAtATime) {
+TEST_F(StartupTest, LaterStartsThatFailShowTheirBoxesOneAtATime)
+{
     // The shipped settings: the first start has nothing to say of its own.
     const std::filesystem::path shipped = std::filesystem::path(TEVRA_BINARY_DIR) / "bin";
     for (const char* name : {"reports.ini", "QvPv.stg"})
@@ -328,7 +348,8 @@ TEST_F(StartupTest, LaterStartsThatFailShowTheirBoxesOneAtATime) {
         ASSERT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
         constexpr int kStarts = 3;
         std::atomic<int> results[kStarts];
-        for (auto& result : results) result = -1;
+        for (auto& result : results)
+            result = -1;
         std::vector<std::thread> starts;
         for (int i = 0; i < kStarts; ++i) {
             const std::string missing = (programDir.path() / ("MISSING" + std::to_string(i))).string();
@@ -341,12 +362,16 @@ TEST_F(StartupTest, LaterStartsThatFailShowTheirBoxesOneAtATime) {
         clock.start();
         auto done = [&] {
             for (const auto& result : results)
-                if (result == -1) return false;
+                if (result == -1)
+                    return false;
             return boxes.shown().size() == kStarts;
         };
-        while (!done() && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        for (std::thread& start : starts) start.join();
-        for (const auto& result : results) EXPECT_EQ(result, static_cast<int>(tevra::ipc::HandOffResult::HandedOff));
+        while (!done() && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (std::thread& start : starts)
+            start.join();
+        for (const auto& result : results)
+            EXPECT_EQ(result, static_cast<int>(tevra::ipc::HandOffResult::HandedOff));
         ASSERT_EQ(boxes.shown().size(), static_cast<size_t>(kStarts));
         for (const auto& shown : boxes.shown())
             EXPECT_EQ(shown.text, "Ошибка доступа к данным или неправильное имя проекта");
@@ -355,7 +380,8 @@ TEST_F(StartupTest, LaterStartsThatFailShowTheirBoxesOneAtATime) {
     instance.Close();
 }
 
-TEST(StartupTranslations, QtsOwnButtonsAndFileDialogSpeakRussian) {
+TEST(StartupTranslations, QtsOwnButtonsAndFileDialogSpeakRussian)
+{
     PrepareApplication();
     QMessageBox question(QMessageBox::Question, "", "Печатать?", QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(question.button(QMessageBox::Yes)->text().remove('&'), "Да");

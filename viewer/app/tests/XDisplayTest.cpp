@@ -32,14 +32,16 @@ namespace {
 
 // The share of pixels where the screen, as the X server holds it (the root
 // window's image), differs from the window's own rendering.
-double UnpaintedShare(QWidget& window) {
+double UnpaintedShare(QWidget& window)
+{
     const QRect where = window.geometry();
     const QImage screen = QGuiApplication::primaryScreen()
                               ->grabWindow(0, where.x(), where.y(), where.width(), where.height())
                               .toImage()
                               .convertToFormat(QImage::Format_RGB32);
     const QImage own = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (screen.size() != own.size() || own.isNull()) return 1.0;
+    if (screen.size() != own.size() || own.isNull())
+        return 1.0;
     long different = 0;
     for (int y = 0; y < own.height(); ++y) {
         for (int x = 0; x < own.width(); ++x) {
@@ -53,14 +55,16 @@ double UnpaintedShare(QWidget& window) {
     return static_cast<double>(different) / (own.width() * own.height());
 }
 
-void Settle(QWidget& window) {
+void Settle(QWidget& window)
+{
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
     QTest::qWait(300);
 }
 
 class XDisplayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through run_under_xvfb.sh";
         InstallReportHooks(hooks);
         test::WriteTableSet(test::kParallelRing, prefix);
@@ -68,8 +72,8 @@ protected:
         for (const char* name : {"reports.ini", "QvPv.stg"}) {
             std::filesystem::copy_file(std::filesystem::path(TEVRA_BINARY_DIR) / "bin" / name, dir.path() / name);
         }
-        viewer_ = std::make_unique<RunningViewer>(QString::fromStdString((dir.path() / "QvPv").string()), nullptr,
-                                                  ui, hooks);
+        viewer_ =
+            std::make_unique<RunningViewer>(QString::fromStdString((dir.path() / "QvPv").string()), nullptr, ui, hooks);
         ASSERT_TRUE(viewer_->OpenCommandLine({prefix, "Схема"}));
         Settle(viewer_->MainWindow());
     }
@@ -84,7 +88,8 @@ protected:
     std::unique_ptr<RunningViewer> viewer_;
 };
 
-TEST_F(XDisplayTest, OpenSchemeMenuIsPaintedOnTheScreen) {
+TEST_F(XDisplayTest, OpenSchemeMenuIsPaintedOnTheScreen)
+{
     TMainForm& main = viewer_->MainWindow();
     QMenu* menu = main.SchemeMenu();
     main.menuBar()->setActiveAction(menu->menuAction()); // as F2 or a click opens it
@@ -94,11 +99,13 @@ TEST_F(XDisplayTest, OpenSchemeMenuIsPaintedOnTheScreen) {
     menu->close();
 }
 
-TEST_F(XDisplayTest, MessageBoxIsPaintedOnTheScreen) {
+TEST_F(XDisplayTest, MessageBoxIsPaintedOnTheScreen)
+{
     double unpainted = 1.0;
     QTimer::singleShot(0, [&unpainted] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) return;
+        if (box == nullptr)
+            return;
         Settle(*box);
         unpainted = UnpaintedShare(*box);
         box->button(QMessageBox::Ok)->click();
@@ -107,7 +114,8 @@ TEST_F(XDisplayTest, MessageBoxIsPaintedOnTheScreen) {
     EXPECT_LT(unpainted, 0.02);
 }
 
-TEST_F(XDisplayTest, ReportPreviewAndSchemeWindowsOpenUsable) {
+TEST_F(XDisplayTest, ReportPreviewAndSchemeWindowsOpenUsable)
+{
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     TChoiceObjects* choice = viewer_->MainWindow().ActiveChoice();
     ASSERT_NE(choice, nullptr);
@@ -123,13 +131,15 @@ TEST_F(XDisplayTest, ReportPreviewAndSchemeWindowsOpenUsable) {
     QSize preview;
     QTimer::singleShot(0, [&preview] {
         QWidget* form = QApplication::activeModalWidget();
-        if (form == nullptr) return;
+        if (form == nullptr)
+            return;
         Settle(*form);
         preview = form->size();
         form->close();
     });
     for (QAction* action : report->actions()) {
-        if (action->text() == "Предварительный просмотр") action->trigger();
+        if (action->text() == "Предварительный просмотр")
+            action->trigger();
     }
     EXPECT_EQ(preview, available.size());
 

@@ -7,13 +7,16 @@
 namespace viewer {
 namespace {
 
-TIntegerList Of(std::initializer_list<std::int32_t> values) {
+TIntegerList Of(std::initializer_list<std::int32_t> values)
+{
     TIntegerList list;
-    for (std::int32_t v : values) list.Add(v);
+    for (std::int32_t v : values)
+        list.Add(v);
     return list;
 }
 
-TEST(IntegerList, EqualBoundsAcceptAnyValue) {
+TEST(IntegerList, EqualBoundsAcceptAnyValue)
+{
     TIntegerList list;
     list.Add(-2147483647 - 1);
     list.Add(2147483647);
@@ -21,7 +24,8 @@ TEST(IntegerList, EqualBoundsAcceptAnyValue) {
     EXPECT_EQ(list.Values(), (std::vector<std::int32_t>{5, 2147483647}));
 }
 
-TEST(IntegerList, BoundViolationsRaiseTheirMessages) {
+TEST(IntegerList, BoundViolationsRaiseTheirMessages)
+{
     TIntegerList list;
     list.SetMax(10);
     list.SetMin(1);
@@ -41,7 +45,8 @@ TEST(IntegerList, BoundViolationsRaiseTheirMessages) {
     EXPECT_EQ(list.Values(), std::vector<std::int32_t>{3});
 }
 
-TEST(IntegerList, NewBoundsAreRefusedWhenValuesLieOutside) {
+TEST(IntegerList, NewBoundsAreRefusedWhenValuesLieOutside)
+{
     TIntegerList list = Of({3, 8});
     try {
         list.SetMin(5);
@@ -57,7 +62,7 @@ TEST(IntegerList, NewBoundsAreRefusedWhenValuesLieOutside) {
     }
     EXPECT_EQ(list.Min(), 0);
     EXPECT_EQ(list.Max(), 0);
-    list.SetMin(2);  // Max follows up to Min
+    list.SetMin(2); // Max follows up to Min
     EXPECT_EQ(list.Max(), 2);
     list.SetMax(9);
     list.SetMin(3);
@@ -66,16 +71,20 @@ TEST(IntegerList, NewBoundsAreRefusedWhenValuesLieOutside) {
     EXPECT_EQ(list.Min(), 1);
 }
 
-TEST(IntegerList, FindGivesIndexOrInsertionPoint) {
-    struct Case { Duplicates mode; std::int32_t value; bool found; std::size_t index; };
+TEST(IntegerList, FindGivesIndexOrInsertionPoint)
+{
+    struct Case {
+        Duplicates mode;
+        std::int32_t value;
+        bool found;
+        std::size_t index;
+    };
     // Values 1 3 3 3 7
     const Case cases[] = {
-        {Duplicates::Accept, 3, true, 1},  // the first of equal values
-        {Duplicates::Ignore, 3, true, 2},  // the low end stops at a middle hit
-        {Duplicates::Accept, 0, false, 0},
-        {Duplicates::Accept, 4, false, 4},
-        {Duplicates::Accept, 9, false, 5},
-        {Duplicates::Ignore, 7, true, 4},
+        {Duplicates::Accept, 3, true, 1}, // the first of equal values
+        {Duplicates::Ignore, 3, true, 2}, // the low end stops at a middle hit
+        {Duplicates::Accept, 0, false, 0}, {Duplicates::Accept, 4, false, 4},
+        {Duplicates::Accept, 9, false, 5}, {Duplicates::Ignore, 7, true, 4},
     };
     for (const Case& c : cases) {
         TIntegerList list = Of({1, 3, 3, 3, 7});
@@ -90,7 +99,8 @@ TEST(IntegerList, FindGivesIndexOrInsertionPoint) {
     EXPECT_EQ(index, 0u);
 }
 
-TEST(IntegerList, IndexOfScansForTheLastUnlessSorted) {
+TEST(IntegerList, IndexOfScansForTheLastUnlessSorted)
+{
     TIntegerList list = Of({4, 2, 4, 1});
     EXPECT_EQ(list.IndexOf(4), 2);
     EXPECT_EQ(list.IndexOf(5), -1);
@@ -106,7 +116,8 @@ TEST(IntegerList, IndexOfScansForTheLastUnlessSorted) {
     EXPECT_EQ(list.At(0), 9);
 }
 
-TEST(IntegerList, ReorderingAndIndexErrors) {
+TEST(IntegerList, ReorderingAndIndexErrors)
+{
     TIntegerList list = Of({1, 2, 3, 4});
     list.Exchange(0, 3);
     EXPECT_EQ(list.Values(), (std::vector<std::int32_t>{4, 2, 3, 1}));
@@ -121,7 +132,8 @@ TEST(IntegerList, ReorderingAndIndexErrors) {
     EXPECT_THROW(list.At(9), EListError);
 }
 
-TEST(IntegerList, AssignAndStoredProperties) {
+TEST(IntegerList, AssignAndStoredProperties)
+{
     TIntegerList source = Of({5, 6});
     TIntegerList copy = Of({1});
     copy.Assign(source);

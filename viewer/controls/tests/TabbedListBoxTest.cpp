@@ -15,7 +15,8 @@
 namespace viewer {
 namespace {
 
-QApplication& App() {
+QApplication& App()
+{
     static int argc = 1;
     static char name[] = "viewer_controls_tests";
     static char* argv[] = {name, nullptr};
@@ -23,7 +24,8 @@ QApplication& App() {
     return app;
 }
 
-TEST(TabbedListBox, ExtentFollowsTheLongestLine) {
+TEST(TabbedListBox, ExtentFollowsTheLongestLine)
+{
     App();
     TKwgTabbedListBox box;
     box.resize(400, 200);
@@ -43,7 +45,8 @@ TEST(TabbedListBox, ExtentFollowsTheLongestLine) {
     EXPECT_EQ(box.HorzExtent(), box.LineWidth("x") + 5) << "the first line after clearing sets the extent";
 }
 
-TEST(TabbedListBox, ScrollBarShowsOnlyWhenNarrowerThanTheLongestLine) {
+TEST(TabbedListBox, ScrollBarShowsOnlyWhenNarrowerThanTheLongestLine)
+{
     App();
     TKwgTabbedListBox box;
     box.resize(2000, 200);
@@ -58,17 +61,20 @@ TEST(TabbedListBox, ScrollBarShowsOnlyWhenNarrowerThanTheLongestLine) {
 }
 
 // Dark pixels in a rectangle of an image.
-int DarkPixels(const QImage& image, QRect area) {
+int DarkPixels(const QImage& image, QRect area)
+{
     int dark = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (qGray(image.pixel(x, y)) < 110) ++dark;
+            if (qGray(image.pixel(x, y)) < 110)
+                ++dark;
         }
     }
     return dark;
 }
 
-TEST(TabbedListBox, EachLineIsDrawnOnceInTheBoxsFont) {
+TEST(TabbedListBox, EachLineIsDrawnOnceInTheBoxsFont)
+{
     App();
     TKwgTabbedListBox box;
     box.resize(1200, 120);
@@ -93,10 +99,12 @@ TEST(TabbedListBox, EachLineIsDrawnOnceInTheBoxsFont) {
     EXPECT_NEAR(drawn, reference, reference / 10) << "a line drawn twice, a pixel apart, reads as bold";
 }
 
-TEST(TabbedListBox, TabStopsApplyAtMostAThousandTimesFour) {
+TEST(TabbedListBox, TabStopsApplyAtMostAThousandTimesFour)
+{
     App();
     TKwgTabbedListBox box;
-    for (int i = 1; i <= 1200; ++i) box.TabStops().Add(i * 2);
+    for (int i = 1; i <= 1200; ++i)
+        box.TabStops().Add(i * 2);
     ASSERT_EQ(box.AppliedTabStops().size(), 1000u);
     EXPECT_EQ(box.AppliedTabStops().front(), 8);
     EXPECT_EQ(box.AppliedTabStops().back(), 8000);
@@ -105,7 +113,8 @@ TEST(TabbedListBox, TabStopsApplyAtMostAThousandTimesFour) {
     EXPECT_THROW(box.TabStops().Add(-1), EOutOfRange);
 }
 
-TEST(TabbedListBox, TabsWidenTheLine) {
+TEST(TabbedListBox, TabsWidenTheLine)
+{
     App();
     TKwgTabbedListBox box;
     box.TabStops().Add(20); // 20 average characters

@@ -26,31 +26,44 @@ namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
 // Node names are held in code page 1251; the tests speak UTF-8.
-std::string Utf8(const std::string& ansi) { return tevra::toUtf8(tevra::CodePage::Ansi1251, ansi); }
-std::string Ansi(const std::string& utf8) { return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8); }
+std::string Utf8(const std::string& ansi)
+{
+    return tevra::toUtf8(tevra::CodePage::Ansi1251, ansi);
+}
+std::string Ansi(const std::string& utf8)
+{
+    return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8);
+}
 
 // The node of that name; a missing node fails the test without a crash.
-TNode& NodeNamed(const TStructure& net, const std::string& name) {
+TNode& NodeNamed(const TStructure& net, const std::string& name)
+{
     TNode* node = net.FindNode(Ansi(name));
-    if (node == nullptr) throw std::runtime_error("no node named " + name);
+    if (node == nullptr)
+        throw std::runtime_error("no node named " + name);
     return *node;
 }
 
 // The branch from one node to another, failing the test when there is none.
-const TBranch& BranchFromTo(const TStructure& net, const std::string& owner, const std::string& target) {
+const TBranch& BranchFromTo(const TStructure& net, const std::string& owner, const std::string& target)
+{
     const TBranch* branch = NodeNamed(net, owner).BranchTo(&NodeNamed(net, target));
-    if (branch == nullptr) throw std::runtime_error("no branch " + owner + " -> " + target);
+    if (branch == nullptr)
+        throw std::runtime_error("no branch " + owner + " -> " + target);
     return *branch;
 }
 
-Names NodeNames(const TStructure& net) {
+Names NodeNames(const TStructure& net)
+{
     Names names;
-    for (const TNode* n : net.Snapshot()) names.push_back(Utf8(n->Name()));
+    for (const TNode* n : net.Snapshot())
+        names.push_back(Utf8(n->Name()));
     return names;
 }
 
 // Every branch as "owner>target#ordinal", node by node in network order.
-Names BranchTexts(const TStructure& net) {
+Names BranchTexts(const TStructure& net)
+{
     Names texts;
     for (const TNode* n : net.Snapshot()) {
         for (const TBranch* b : n->Snapshot()) {
@@ -60,16 +73,19 @@ Names BranchTexts(const TStructure& net) {
     return texts;
 }
 
-Names Ways(const TStructure& net, const std::string& start, const std::string& end) {
+Names Ways(const TStructure& net, const std::string& start, const std::string& end)
+{
     TNode* startNode = net.FindNode(Ansi(start));
     EXPECT_NE(startNode, nullptr) << start;
-    if (startNode == nullptr) return {};
+    if (startNode == nullptr)
+        return {};
     TCross cross;
     FindWays(net, startNode, Ansi(end), cross);
     Names ways;
     for (const TWay* way : cross.Snapshot()) {
         std::string text;
-        for (const TNode* n : way->Items()) text += (text.empty() ? "" : " ") + Utf8(n->Name());
+        for (const TNode* n : way->Items())
+            text += (text.empty() ? "" : " ") + Utf8(n->Name());
         ways.push_back(text);
     }
     return ways;
@@ -79,7 +95,8 @@ class FixtureLoaderTest : public ::testing::Test {
 protected:
     // Writes the description's tables under a lower-case prefix (the loader
     // asks for upper-case file names) and loads them.
-    bool Load(const tevra::fixtures::NetworkDescription& description, TStructure& net) {
+    bool Load(const tevra::fixtures::NetworkDescription& description, TStructure& net)
+    {
         const std::string prefix = (scratch.path() / "net").string();
         tevra::fixtures::write_network(description, prefix);
         return TData(prefix).LoadNetwork(net);
@@ -90,15 +107,15 @@ protected:
 
 const std::string kParallelRing = VIEWER_DATA_TESTS_DIR "/parallel_ring.net";
 
-TEST_F(FixtureLoaderTest, ParallelAndRingGivesTheCalculatedNodesAndBranches) {
+TEST_F(FixtureLoaderTest, ParallelAndRingGivesTheCalculatedNodesAndBranches)
+{
     TStructure net;
     ASSERT_TRUE(Load(tevra::fixtures::read_network_file(kParallelRing), net));
 
     // Plain points, then the source, then the consumers. ТК-8 (deleted),
     // ТК-9 and Дом-4 keep state 9 on both lines; Дом-3 is calculated on the
     // supply line only.
-    EXPECT_EQ(NodeNames(net),
-              (Names{"ТК-1", "ТК-2", "ТК-3", "ТК-4", "ТК-5", "Котельная", "Дом-1", "Дом-2", "Дом-3"}));
+    EXPECT_EQ(NodeNames(net), (Names{"ТК-1", "ТК-2", "ТК-3", "ТК-4", "ТК-5", "Котельная", "Дом-1", "Дом-2", "Дом-3"}));
     EXPECT_EQ(NodeNamed(net, "ТК-3").record.ordinal, 4) << "the deleted record counts";
     EXPECT_EQ(NodeNamed(net, "Дом-3").record.ordinal, 3);
 
@@ -120,7 +137,8 @@ TEST_F(FixtureLoaderTest, ParallelAndRingGivesTheCalculatedNodesAndBranches) {
 }
 
 // The values of the schema's numeric and text fields at their real widths.
-TEST_F(FixtureLoaderTest, ParallelAndRingValuesAtTheTablesWidths) {
+TEST_F(FixtureLoaderTest, ParallelAndRingValuesAtTheTablesWidths)
+{
     TStructure net;
     ASSERT_TRUE(Load(tevra::fixtures::read_network_file(kParallelRing), net));
 
@@ -166,7 +184,8 @@ TEST_F(FixtureLoaderTest, ParallelAndRingValuesAtTheTablesWidths) {
     EXPECT_FLOAT_EQ(net.scheme.designOutdoorTemperature, -26.0f);
 }
 
-TEST_F(FixtureLoaderTest, ParallelAndRingWaysInBranchOrder) {
+TEST_F(FixtureLoaderTest, ParallelAndRingWaysInBranchOrder)
+{
     TStructure net;
     ASSERT_TRUE(Load(tevra::fixtures::read_network_file(kParallelRing), net));
     net.SortByName();
@@ -179,9 +198,11 @@ TEST_F(FixtureLoaderTest, ParallelAndRingWaysInBranchOrder) {
     const Case cases[] = {
         // Both parallel paths, each through the ring to every dead end;
         // ТК-5 -> ТК-3 returns onto the way and is dropped.
-        {"Котельная", "", {"Котельная ТК-1 ТК-3 ТК-4 ТК-5 Дом-2", "Котельная ТК-1 ТК-3 ТК-4 ТК-5 Дом-3",
-                           "Котельная ТК-1 ТК-3 ТК-4 Дом-1", "Котельная ТК-2 ТК-3 ТК-4 ТК-5 Дом-2",
-                           "Котельная ТК-2 ТК-3 ТК-4 ТК-5 Дом-3", "Котельная ТК-2 ТК-3 ТК-4 Дом-1"}},
+        {"Котельная",
+         "",
+         {"Котельная ТК-1 ТК-3 ТК-4 ТК-5 Дом-2", "Котельная ТК-1 ТК-3 ТК-4 ТК-5 Дом-3",
+          "Котельная ТК-1 ТК-3 ТК-4 Дом-1", "Котельная ТК-2 ТК-3 ТК-4 ТК-5 Дом-2",
+          "Котельная ТК-2 ТК-3 ТК-4 ТК-5 Дом-3", "Котельная ТК-2 ТК-3 ТК-4 Дом-1"}},
         {"Котельная", "ТК-3", {"Котельная ТК-1 ТК-3", "Котельная ТК-2 ТК-3"}},
         {"Котельная", "Дом-1", {"Котельная ТК-1 ТК-3 ТК-4 Дом-1", "Котельная ТК-2 ТК-3 ТК-4 Дом-1"}},
         // Round the ring.
@@ -210,16 +231,19 @@ struct Expected {
     std::size_t branches = 0;
 };
 
-bool ReadsAs(const tevra::fixtures::FixtureRecord& record, const char* field, int value) {
+bool ReadsAs(const tevra::fixtures::FixtureRecord& record, const char* field, int value)
+{
     const std::string* text = record.find(field);
     return NumberFromText(text ? *text : "") == value;
 }
 
-Expected Count(const tevra::fixtures::NetworkDescription& description) {
+Expected Count(const tevra::fixtures::NetworkDescription& description)
+{
     Expected expected;
     std::set<std::string> nodeNames;
     for (const tevra::fixtures::FixtureRecord& r : description.records) {
-        if (r.table == "oid" || r.table == "uch") continue;
+        if (r.table == "oid" || r.table == "uch")
+            continue;
         if (ReadsAs(r, "PRIZN_F", 0) || ReadsAs(r, "PRIZN_B", 0)) {
             ++expected.nodes;
             nodeNames.insert(*r.find("NAIM"));
@@ -233,16 +257,19 @@ Expected Count(const tevra::fixtures::NetworkDescription& description) {
     return expected;
 }
 
-std::size_t BranchCount(const TStructure& net) {
+std::size_t BranchCount(const TStructure& net)
+{
     std::size_t count = 0;
-    for (const TNode* n : net.Snapshot()) count += n->Count();
+    for (const TNode* n : net.Snapshot())
+        count += n->Count();
     return count;
 }
 
 const std::string kDemoDescription = TEVRA_SOURCE_DIR "/product/demo/demo.net";
 
 // The demo table set exactly as the build writes it: no results yet.
-TEST(DemoNetworkTest, LoadsAsTheBuildWritesIt) {
+TEST(DemoNetworkTest, LoadsAsTheBuildWritesIt)
+{
     const std::string prefix = TEVRA_BINARY_DIR "/demo/DEMO";
     ASSERT_TRUE(fs::exists(prefix + "oid.dbf")) << "the build writes the demo network";
     TStructure net;
@@ -256,10 +283,12 @@ TEST(DemoNetworkTest, LoadsAsTheBuildWritesIt) {
 // The demo network with results set by hand: everything calculated except
 // Поликлин. (not reached) and the supply pipe to Магазин (valve closed);
 // every supply flow runs from NAIM1 to NAIM2 (negative).
-TEST_F(FixtureLoaderTest, DemoNetworkWithHandSetResults) {
+TEST_F(FixtureLoaderTest, DemoNetworkWithHandSetResults)
+{
     tevra::fixtures::NetworkDescription demo = tevra::fixtures::read_network_file(kDemoDescription);
     for (tevra::fixtures::FixtureRecord& r : demo.records) {
-        if (r.table == "oid") continue;
+        if (r.table == "oid")
+            continue;
         if (r.table == "uch") {
             const bool closed = *r.find("NAIM2") == "Магазин";
             r.set("F_NUM", closed ? "0" : "1");
@@ -286,7 +315,8 @@ TEST_F(FixtureLoaderTest, DemoNetworkWithHandSetResults) {
     TCross cross;
     FindWays(net, &NodeNamed(net, "Котельная"), "", cross);
     Names found;
-    for (const TWay* way : cross.Snapshot()) found.push_back(Utf8(way->Items().back()->Name()));
+    for (const TWay* way : cross.Snapshot())
+        found.push_back(Utf8(way->Items().back()->Name()));
     EXPECT_EQ(found, ends);
     ASSERT_FALSE(cross.Snapshot().empty());
     EXPECT_EQ(cross.At(0)->Length(), 600 + 450 + 380 + 300 + 60);

@@ -29,88 +29,121 @@ namespace fs = std::filesystem;
 using Links = std::vector<std::pair<int, int>>; // from, to
 
 // A benchmark on a table set that was not written whole measures nothing: it stops here.
-void Must(tevra::dbf::ErrorCode code) {
-    if (code == tevra::dbf::ErrorCode::Ok) return;
+void Must(tevra::dbf::ErrorCode code)
+{
+    if (code == tevra::dbf::ErrorCode::Ok)
+        return;
     std::fprintf(stderr, "table engine refused a write: %s\n", tevra::dbf::error_text(code));
     std::abort();
 }
 
-std::string Name(int i) { return "N" + std::to_string(i); }
+std::string Name(int i)
+{
+    return "N" + std::to_string(i);
+}
 
-void AppendRow(tevra::dbf::Table& table, const std::vector<std::pair<const char*, std::string>>& values) {
+void AppendRow(tevra::dbf::Table& table, const std::vector<std::pair<const char*, std::string>>& values)
+{
     Must(table.append_blank());
     tevra::dbf::Record record = *table.read_record();
-    for (const auto& [field, text] : values) Must(record.set_text(table.field_index(field), text));
+    for (const auto& [field, text] : values)
+        Must(record.set_text(table.field_index(field), text));
     Must(table.write_record(record));
 }
 
 // Writes the table set once and returns its prefix.
-std::string WriteNetwork(const std::string& label, int nodes, const Links& links) {
+std::string WriteNetwork(const std::string& label, int nodes, const Links& links)
+{
     const fs::path dir = fs::temp_directory_path() / ("viewer_load_bench_" + label);
     fs::remove_all(dir);
     fs::create_directories(dir);
     using tevra::dbf::FieldSpec;
     const std::vector<FieldSpec> nodeFields = {
-        {"NAIM", 'C', 10, 0},    {"PRIZN_F", 'N', 2, 0},  {"PRIZN_B", 'N', 2, 0},  {"GEO_OTM", 'N', 8, 2},
-        {"PRESS_F", 'N', 8, 2},  {"PRESS_B", 'N', 8, 2},  {"TEMP_F", 'N', 6, 1},   {"TEMP_B", 'N', 6, 1},
+        {"NAIM", 'C', 10, 0},    {"PRIZN_F", 'N', 2, 0},  {"PRIZN_B", 'N', 2, 0},   {"GEO_OTM", 'N', 8, 2},
+        {"PRESS_F", 'N', 8, 2},  {"PRESS_B", 'N', 8, 2},  {"TEMP_F", 'N', 6, 1},    {"TEMP_B", 'N', 6, 1},
         {"PR_NAS_F", 'N', 6, 1}, {"PR_NAS_B", 'N', 6, 1}, {"SUM_RASH", 'N', 10, 3}, {"PRIZN_IST", 'C', 6, 0}};
     auto pos = tevra::dbf::Table::create((dir / "benchpos.dbf").string(), nodeFields);
     AppendRow(*pos, {{"NAIM", Name(0)}, {"PRIZN_F", "0"}, {"PRIZN_B", "0"}, {"PRESS_F", "160"}});
     auto tk = tevra::dbf::Table::create((dir / "benchtk.dbf").string(), nodeFields);
     for (int i = 1; i < nodes; ++i) {
-        AppendRow(*tk, {{"NAIM", Name(i)}, {"PRIZN_F", "0"}, {"PRIZN_B", "0"}, {"GEO_OTM", "100"},
-                        {"PRESS_F", std::to_string(150 - i % 40)}, {"PRESS_B", "120"}});
+        AppendRow(*tk, {{"NAIM", Name(i)},
+                        {"PRIZN_F", "0"},
+                        {"PRIZN_B", "0"},
+                        {"GEO_OTM", "100"},
+                        {"PRESS_F", std::to_string(150 - i % 40)},
+                        {"PRESS_B", "120"}});
     }
     const std::vector<FieldSpec> sectionFields = {
-        {"NAIM1", 'C', 10, 0},  {"NAIM2", 'C', 10, 0},  {"F_NUM", 'N', 2, 0},    {"B_NUM", 'N', 2, 0},
-        {"F_DLINA", 'N', 8, 1}, {"B_DLINA", 'N', 8, 1}, {"F_RASH", 'N', 10, 3},  {"B_RASH", 'N', 10, 3},
-        {"F_SKOR", 'N', 6, 2},  {"B_SKOR", 'N', 6, 2},  {"F_DIAM", 'N', 6, 0},   {"B_DIAM", 'N', 6, 0},
-        {"F_POT_UD", 'N', 8, 2}, {"B_POT_UD", 'N', 8, 2}, {"F_POT", 'N', 8, 2}, {"B_POT", 'N', 8, 2}};
+        {"NAIM1", 'C', 10, 0},   {"NAIM2", 'C', 10, 0},   {"F_NUM", 'N', 2, 0},   {"B_NUM", 'N', 2, 0},
+        {"F_DLINA", 'N', 8, 1},  {"B_DLINA", 'N', 8, 1},  {"F_RASH", 'N', 10, 3}, {"B_RASH", 'N', 10, 3},
+        {"F_SKOR", 'N', 6, 2},   {"B_SKOR", 'N', 6, 2},   {"F_DIAM", 'N', 6, 0},  {"B_DIAM", 'N', 6, 0},
+        {"F_POT_UD", 'N', 8, 2}, {"B_POT_UD", 'N', 8, 2}, {"F_POT", 'N', 8, 2},   {"B_POT", 'N', 8, 2}};
     auto uch = tevra::dbf::Table::create((dir / "benchuch.dbf").string(), sectionFields);
     for (const auto& [from, to] : links) {
-        AppendRow(*uch, {{"NAIM1", Name(to)}, {"NAIM2", Name(from)}, {"F_NUM", "1"}, {"B_NUM", "1"},
-                         {"F_DLINA", "55.5"}, {"B_DLINA", "55.5"}, {"F_RASH", "12.5"}, {"B_RASH", "-12.5"},
-                         {"F_SKOR", "1.2"}, {"F_DIAM", "150"}, {"F_POT_UD", "3.5"}, {"F_POT", "0.2"}});
+        AppendRow(*uch, {{"NAIM1", Name(to)},
+                         {"NAIM2", Name(from)},
+                         {"F_NUM", "1"},
+                         {"B_NUM", "1"},
+                         {"F_DLINA", "55.5"},
+                         {"B_DLINA", "55.5"},
+                         {"F_RASH", "12.5"},
+                         {"B_RASH", "-12.5"},
+                         {"F_SKOR", "1.2"},
+                         {"F_DIAM", "150"},
+                         {"F_POT_UD", "3.5"},
+                         {"F_POT", "0.2"}});
     }
     return (dir / "BENCH").string();
 }
 
-Links Tree(int nodes, int fan, int rings) {
+Links Tree(int nodes, int fan, int rings)
+{
     Links links;
-    for (int i = 1; i < nodes; ++i) links.push_back({(i - 1) / fan, i});
-    for (int r = 0; r < rings; ++r) links.push_back({5 + 7 * r, 9 + 7 * r}); // cross links close rings
+    for (int i = 1; i < nodes; ++i)
+        links.push_back({(i - 1) / fan, i});
+    for (int r = 0; r < rings; ++r)
+        links.push_back({5 + 7 * r, 9 + 7 * r}); // cross links close rings
     return links;
 }
 
-Links Grid(int rows, int columns) {
+Links Grid(int rows, int columns)
+{
     Links links;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const int id = r * columns + c;
-            if (c + 1 < columns) links.push_back({id, id + 1});
-            if (r + 1 < rows) links.push_back({id, id + columns});
+            if (c + 1 < columns)
+                links.push_back({id, id + 1});
+            if (r + 1 < rows)
+                links.push_back({id, id + columns});
         }
     }
     return links;
 }
 
-Links FeederWithBlock(int nodes, int width) {
+Links FeederWithBlock(int nodes, int width)
+{
     Links links;
     const int corner = nodes - 1 - width * width;
-    for (int i = 1; i <= corner; ++i) links.push_back({i - 1, i});
+    for (int i = 1; i <= corner; ++i)
+        links.push_back({i - 1, i});
     for (int r = 0; r < width; ++r) {
         for (int c = 0; c < width; ++c) {
             const int id = corner + r * width + c;
-            if (c + 1 < width) links.push_back({id, id + 1});
-            if (r + 1 < width) links.push_back({id, id + width});
-            if (r > 0 && c % 3 == 1) links.push_back({id, id - width});
+            if (c + 1 < width)
+                links.push_back({id, id + 1});
+            if (r + 1 < width)
+                links.push_back({id, id + width});
+            if (r > 0 && c % 3 == 1)
+                links.push_back({id, id - width});
         }
     }
     links.push_back({nodes - 2, nodes - 1});
     return links;
 }
 
-void LoadAndSearch(benchmark::State& state, const std::string& prefix, bool search) {
+void LoadAndSearch(benchmark::State& state, const std::string& prefix, bool search)
+{
     std::size_t ways = 0, nodes = 0;
     for (auto _ : state) {
         TStructure net;
@@ -132,19 +165,22 @@ void LoadAndSearch(benchmark::State& state, const std::string& prefix, bool sear
     state.counters["ways"] = static_cast<double>(ways);
 }
 
-void BM_EngineSizedLoadAndSearch(benchmark::State& state) {
+void BM_EngineSizedLoadAndSearch(benchmark::State& state)
+{
     static const std::string prefix = WriteNetwork("engine", 35, Tree(35, 3, 0));
     LoadAndSearch(state, prefix, true);
 }
 BENCHMARK(BM_EngineSizedLoadAndSearch)->Unit(benchmark::kMillisecond);
 
-void BM_Meshed2000Load(benchmark::State& state) {
+void BM_Meshed2000Load(benchmark::State& state)
+{
     static const std::string prefix = WriteNetwork("grid", 2000, Grid(40, 50));
     LoadAndSearch(state, prefix, false);
 }
 BENCHMARK(BM_Meshed2000Load)->Unit(benchmark::kMillisecond);
 
-void BM_Meshed2000LoadAndSearch(benchmark::State& state) {
+void BM_Meshed2000LoadAndSearch(benchmark::State& state)
+{
     const int width = static_cast<int>(state.range(0));
     const std::string prefix = WriteNetwork("block" + std::to_string(width), 2000, FeederWithBlock(2000, width));
     LoadAndSearch(state, prefix, true);

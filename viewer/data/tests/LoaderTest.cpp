@@ -27,37 +27,40 @@ namespace fs = std::filesystem;
 using test::Row;
 using test::WriteTable;
 
-const std::vector<std::string> kNodeFields = {
-    "NAIM C 10", "PRIZN_F N 2", "PRIZN_B N 2", "GEO_OTM N 8 2", "PRESS_F N 8 2", "PRESS_B N 8 2",
-    "TEMP_F N 6 1", "TEMP_B N 6 1", "PR_NAS_F N 6 1", "PR_NAS_B N 6 1"};
+const std::vector<std::string> kNodeFields = {"NAIM C 10",      "PRIZN_F N 2",   "PRIZN_B N 2",  "GEO_OTM N 8 2",
+                                              "PRESS_F N 8 2",  "PRESS_B N 8 2", "TEMP_F N 6 1", "TEMP_B N 6 1",
+                                              "PR_NAS_F N 6 1", "PR_NAS_B N 6 1"};
 
-std::vector<std::string> With(std::vector<std::string> fields, const std::vector<std::string>& more) {
+std::vector<std::string> With(std::vector<std::string> fields, const std::vector<std::string>& more)
+{
     fields.insert(fields.end(), more.begin(), more.end());
     return fields;
 }
 
-Row Calculated(const std::string& name, const std::string& ground = "100", const std::string& returnHead = "130") {
-    return {{"NAIM", name}, {"PRIZN_F", "0"}, {"PRIZN_B", "0"}, {"GEO_OTM", ground}, {"PRESS_F", "160"},
-            {"PRESS_B", returnHead}, {"PR_NAS_F", "20"}, {"PR_NAS_B", "3"}};
+Row Calculated(const std::string& name, const std::string& ground = "100", const std::string& returnHead = "130")
+{
+    return {{"NAIM", name},     {"PRIZN_F", "0"},        {"PRIZN_B", "0"},   {"GEO_OTM", ground},
+            {"PRESS_F", "160"}, {"PRESS_B", returnHead}, {"PR_NAS_F", "20"}, {"PR_NAS_B", "3"}};
 }
 
-Row Section(const std::string& name1, const std::string& name2, const std::string& flow, const std::string& fnum = "1") {
-    return {{"NAIM1", name1}, {"NAIM2", name2}, {"F_RASH", flow}, {"F_NUM", fnum}, {"B_NUM", "1"},
-            {"F_DLINA", "10"}, {"B_DLINA", "10"}};
+Row Section(const std::string& name1, const std::string& name2, const std::string& flow, const std::string& fnum = "1")
+{
+    return {{"NAIM1", name1}, {"NAIM2", name2},  {"F_RASH", flow}, {"F_NUM", fnum},
+            {"B_NUM", "1"},   {"F_DLINA", "10"}, {"B_DLINA", "10"}};
 }
 
 const std::vector<std::string> kSectionFields = {
-    "NAIM1 C 10", "NAIM2 C 10", "F_NUM N 2", "B_NUM N 2", "F_DLINA C 10", "B_DLINA C 10", "F_SKOR N 6 2",
-    "B_SKOR N 6 2", "F_DIAM N 6 0", "B_DIAM N 6 0", "F_RASH N 10 3", "B_RASH N 10 3", "F_RAZN_T N 6 2",
-    "B_RAZN_T N 6 2", "F_POT_DIAF N 8 2", "B_POT_DIAF N 8 2", "F_POT_UD N 8 2", "B_POT_UD N 8 2",
-    "F_POT_MS N 8 2", "B_POT_MS N 8 2", "F_POT N 8 2", "B_POT N 8 2"};
+    "NAIM1 C 10",     "NAIM2 C 10",     "F_NUM N 2",        "B_NUM N 2",        "F_DLINA C 10",   "B_DLINA C 10",
+    "F_SKOR N 6 2",   "B_SKOR N 6 2",   "F_DIAM N 6 0",     "B_DIAM N 6 0",     "F_RASH N 10 3",  "B_RASH N 10 3",
+    "F_RAZN_T N 6 2", "B_RAZN_T N 6 2", "F_POT_DIAF N 8 2", "B_POT_DIAF N 8 2", "F_POT_UD N 8 2", "B_POT_UD N 8 2",
+    "F_POT_MS N 8 2", "B_POT_MS N 8 2", "F_POT N 8 2",      "B_POT N 8 2"};
 
 class LoaderTest : public ::testing::Test {
 protected:
-
     // Source S feeds A and B in parallel; both join at C; C, D and E form a
     // ring; D leads on to F and through a section without flow to Y, E to G.
-    void WriteParallelAndRing() {
+    void WriteParallelAndRing()
+    {
         WriteTable(dir / "net01pos.dbf",
                    With(kNodeFields, {"KT_T_N N 4", "T_WATER N 6 1", "RASH_WATER N 10 3", "TEPL_MOCSN N 10 4",
                                       "GRFNAIM C 20", "PRIZN_IST C 8", "SUM_RASH N 10 3"}),
@@ -71,9 +74,10 @@ protected:
                        return r;
                    }()});
         std::vector<Row> points;
-        for (const char* name : {"A", "B", "C", "D", "E", "F", "G"}) points.push_back(Calculated(name));
-        points[0]["PR_NAS_F"] = "3"; // A: the limit head is held at ground + 5
-        points[2]["PRESS_B"] = "120";  // C: lower return head than its feeders
+        for (const char* name : {"A", "B", "C", "D", "E", "F", "G"})
+            points.push_back(Calculated(name));
+        points[0]["PR_NAS_F"] = "3";  // A: the limit head is held at ground + 5
+        points[2]["PRESS_B"] = "120"; // C: lower return head than its feeders
         Row notCalculated = Calculated("X");
         notCalculated["PRIZN_F"] = "9";
         notCalculated["PRIZN_B"] = "9";
@@ -84,14 +88,13 @@ protected:
         WriteTable(dir / "net01tk.dbf", kNodeFields, points);
 
         std::vector<Row> sections = {
-            Section("A", "S", "10"),   // positive flow: from NAIM2 to NAIM1
-            Section("S", "B", "-5"),   // negative flow: from NAIM1 to NAIM2
-            Section("C", "A", "10"), Section("C", "B", "5"), Section("D", "C", "15"),
-            Section("E", "D", "7"),  Section("C", "E", "7"), Section("F", "D", "8"),
-            Section("E", "G", "-3"),
-            Section("F", "Y", "0"),    // no flow: from NAIM1 to NAIM2
-            Section("X", "S", "4", "0"),  // not calculated: no branch
-            Section("ZZ", "S", "4"),      // unknown end: no branch
+            Section("A", "S", "10"), // positive flow: from NAIM2 to NAIM1
+            Section("S", "B", "-5"), // negative flow: from NAIM1 to NAIM2
+            Section("C", "A", "10"),     Section("C", "B", "5"), Section("D", "C", "15"),
+            Section("E", "D", "7"),      Section("C", "E", "7"), Section("F", "D", "8"),
+            Section("E", "G", "-3"),     Section("F", "Y", "0"), // no flow: from NAIM1 to NAIM2
+            Section("X", "S", "4", "0"),                         // not calculated: no branch
+            Section("ZZ", "S", "4"),                             // unknown end: no branch
         };
         sections[0]["F_DLINA"] = "12.6";
         sections[0]["B_DLINA"] = "";
@@ -107,27 +110,36 @@ protected:
         WriteTable(dir / "net01oid.dbf",
                    {"REZIM C 20", "SPOS_RAS C 4", "PROC_NORM N 4", "ABS_SHER N 6 2", "GOD_RAC N 4", "T_NV N 6 1",
                     "R_T_NV N 6 1"},
-                   {{{"REZIM", "Расчетный"}, {"SPOS_RAS", "Да"}, {"PROC_NORM", "160"}, {"ABS_SHER", "0.5"},
-                     {"GOD_RAC", "2026"}, {"T_NV", "-25.5"}, {"R_T_NV", "-26"}}});
+                   {{{"REZIM", "Расчетный"},
+                     {"SPOS_RAS", "Да"},
+                     {"PROC_NORM", "160"},
+                     {"ABS_SHER", "0.5"},
+                     {"GOD_RAC", "2026"},
+                     {"T_NV", "-25.5"},
+                     {"R_T_NV", "-26"}}});
         CompleteWithEmptyObjectTables();
     }
 
     // An empty table for each object kind the test did not write: a set
     // holds every object table, and the loader refuses one without.
-    void CompleteWithEmptyObjectTables() {
+    void CompleteWithEmptyObjectTables()
+    {
         for (const char* suffix : {"tk", "pos", "obp", "pot", "ctp", "zdv", "nas", "krd"}) {
             const fs::path path = dir / ("net01" + std::string(suffix) + ".dbf");
-            if (!fs::exists(path)) WriteTable(path, kNodeFields, {});
+            if (!fs::exists(path))
+                WriteTable(path, kNodeFields, {});
         }
     }
 
-    std::vector<std::string> Ways(TStructure& net, const std::string& start, const std::string& end = "") {
+    std::vector<std::string> Ways(TStructure& net, const std::string& start, const std::string& end = "")
+    {
         TCross cross;
         FindWays(net, net.FindNode(start), end, cross);
         std::vector<std::string> ways;
         for (TWay* way : cross.Snapshot()) {
             std::string text;
-            for (TNode* n : way->Items()) text += (text.empty() ? "" : "-") + n->Name();
+            for (TNode* n : way->Items())
+                text += (text.empty() ? "" : "-") + n->Name();
             ways.push_back(text);
         }
         return ways;
@@ -138,7 +150,8 @@ protected:
     const std::string prefix = (dir / "NET01").string();
 };
 
-TEST_F(LoaderTest, BuildsCalculatedNodesAndBranches) {
+TEST_F(LoaderTest, BuildsCalculatedNodesAndBranches)
+{
     WriteParallelAndRing();
     TStructure net;
     TData data(prefix);
@@ -146,7 +159,8 @@ TEST_F(LoaderTest, BuildsCalculatedNodesAndBranches) {
 
     // Plain points first, then the source; X was not calculated.
     std::vector<std::string> names;
-    for (TNode* n : net.Snapshot()) names.push_back(n->Name());
+    for (TNode* n : net.Snapshot())
+        names.push_back(n->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "Y", "S"}));
     const TNode* y = net.FindNode("Y");
     EXPECT_EQ(y->record.ordinal, 9) << "ordinals count every record";
@@ -161,7 +175,8 @@ TEST_F(LoaderTest, BuildsCalculatedNodesAndBranches) {
     EXPECT_EQ(s->record.kind, NodeKindCode::HeatSource);
     EXPECT_FLOAT_EQ(s->record.source.chartTemperature, 150.0f);
     EXPECT_EQ(s->record.source.sourceKind, tevra::fromUtf8(tevra::CodePage::Ansi1251, "Основ."));
-    EXPECT_EQ(s->record.source.chartName, tevra::fromUtf8(tevra::CodePage::Ansi1251, "150-70 со срезко")) << "cut to 16";
+    EXPECT_EQ(s->record.source.chartName, tevra::fromUtf8(tevra::CodePage::Ansi1251, "150-70 со срезко"))
+        << "cut to 16";
     EXPECT_FLOAT_EQ(static_cast<float>(s->record.source.totalFlow), 250.5f);
 
     // S's branches, in the order of the sections table.
@@ -188,7 +203,8 @@ TEST_F(LoaderTest, BuildsCalculatedNodesAndBranches) {
     EXPECT_EQ(f->At(0)->target->Name(), "Y") << "zero flow runs from NAIM1 to NAIM2";
     EXPECT_EQ(net.FindNode("X"), nullptr);
     int branches = 0;
-    for (TNode* n : net.Snapshot()) branches += static_cast<int>(n->Count());
+    for (TNode* n : net.Snapshot())
+        branches += static_cast<int>(n->Count());
     EXPECT_EQ(branches, 10);
 
     EXPECT_EQ(net.scheme.mode, tevra::fromUtf8(tevra::CodePage::Ansi1251, "Расчетный"));
@@ -200,7 +216,8 @@ TEST_F(LoaderTest, BuildsCalculatedNodesAndBranches) {
     EXPECT_FLOAT_EQ(net.scheme.designOutdoorTemperature, -26.0f);
 }
 
-TEST_F(LoaderTest, WaySearchListsEverySimpleWayInBranchOrder) {
+TEST_F(LoaderTest, WaySearchListsEverySimpleWayInBranchOrder)
+{
     WriteParallelAndRing();
     TStructure net;
     TData data(prefix);
@@ -218,45 +235,73 @@ TEST_F(LoaderTest, WaySearchListsEverySimpleWayInBranchOrder) {
     EXPECT_EQ(cross.At(0)->Length(), 13 + 10 + 10 + 10 + 10);
 }
 
-TEST_F(LoaderTest, ConsumerAndStationVariants) {
-    const std::vector<std::string> consumerFields = With(kNodeFields, {
-        "POLOG_ZADV C 10", "VYSOTA N 4", "PROC_N_PR N 4", "POT_OTOPL N 8 2", "NAGR_OTOPL N 8 4", "R_OTOPL N 8 2",
-        "POT_VENT N 8 2", "TEPL_N_VEN N 8 4", "R_VENT N 8 2", "POT_GVS N 8 2", "MAX_N_GVS N 8 4", "R_GVS N 8 2"});
+TEST_F(LoaderTest, ConsumerAndStationVariants)
+{
+    const std::vector<std::string> consumerFields =
+        With(kNodeFields,
+             {"POLOG_ZADV C 10", "VYSOTA N 4", "PROC_N_PR N 4", "POT_OTOPL N 8 2", "NAGR_OTOPL N 8 4", "R_OTOPL N 8 2",
+              "POT_VENT N 8 2", "TEPL_N_VEN N 8 4", "R_VENT N 8 2", "POT_GVS N 8 2", "MAX_N_GVS N 8 4", "R_GVS N 8 2"});
     auto consumer = [](const std::string& name, Row values) {
         Row r = Calculated(name);
         r.insert(values.begin(), values.end());
         return r;
     };
-    WriteTable(dir / "net01pot.dbf", consumerFields, {
-        consumer("P1", {{"POLOG_ZADV", "Открыта"}, {"VYSOTA", "30"}, {"MAX_N_GVS", "0.2"}, {"R_GVS", "3"},
-                        {"POT_GVS", "12.5"}}),
-        consumer("P2", {{"POLOG_ZADV", "Закрыта"}, {"MAX_N_GVS", "0.2"}, {"R_GVS", "0"}, {"POT_GVS", "12.5"}}),
-        consumer("P3", {{"NAGR_OTOPL", "1.5"}, {"R_OTOPL", "20"}, {"POT_OTOPL", "8"}, {"TEPL_N_VEN", "0.3"},
-                        {"R_VENT", "4"}, {"POT_VENT", "15"}, {"MAX_N_GVS", "0.1"}, {"R_GVS", "2"},
-                        {"POT_GVS", "11"}, {"PROC_N_PR", "75"}}),
-        consumer("P4", {{"POT_OTOPL", "NNNNNNNN"}, {"NAGR_OTOPL", "1"}, {"R_OTOPL", "********"}}),
-    });
+    WriteTable(
+        dir / "net01pot.dbf", consumerFields,
+        {
+            consumer("P1", {{"POLOG_ZADV", "Открыта"},
+                            {"VYSOTA", "30"},
+                            {"MAX_N_GVS", "0.2"},
+                            {"R_GVS", "3"},
+                            {"POT_GVS", "12.5"}}),
+            consumer("P2", {{"POLOG_ZADV", "Закрыта"}, {"MAX_N_GVS", "0.2"}, {"R_GVS", "0"}, {"POT_GVS", "12.5"}}),
+            consumer("P3", {{"NAGR_OTOPL", "1.5"},
+                            {"R_OTOPL", "20"},
+                            {"POT_OTOPL", "8"},
+                            {"TEPL_N_VEN", "0.3"},
+                            {"R_VENT", "4"},
+                            {"POT_VENT", "15"},
+                            {"MAX_N_GVS", "0.1"},
+                            {"R_GVS", "2"},
+                            {"POT_GVS", "11"},
+                            {"PROC_N_PR", "75"}}),
+            consumer("P4", {{"POT_OTOPL", "NNNNNNNN"}, {"NAGR_OTOPL", "1"}, {"R_OTOPL", "********"}}),
+        });
     WriteTable(dir / "net01obp.dbf", consumerFields, {consumer("O1", {{"POT_OTOPL", "-4"}, {"VYSOTA", "9"}})});
-    WriteTable(dir / "net01ctp.dbf", With(kNodeFields, {"X1_KOL_R N 2", "X2_KOL_R N 2", "X3_KOL_R N 2", "SUM_RASH N 8 2"}),
+    WriteTable(dir / "net01ctp.dbf",
+               With(kNodeFields, {"X1_KOL_R N 2", "X2_KOL_R N 2", "X3_KOL_R N 2", "SUM_RASH N 8 2"}),
                {consumer("M1", {{"X3_KOL_R", "1"}, {"SUM_RASH", "0"}}), consumer("M2", {{"SUM_RASH", "5"}})});
     std::vector<std::string> boosterFields = With(kNodeFields, {"NAIM_F C 10", "NAIM_B C 10"});
     for (int g = 1; g <= 6; ++g) {
         boosterFields.push_back("X" + std::to_string(g) + "_KOL_R N 2");
         boosterFields.push_back("FACT_NAP_" + std::to_string(g) + " N 6 1");
     }
-    WriteTable(dir / "net01nas.dbf", boosterFields, {
-        consumer("N1", {{"X2_KOL_R", "2"}, {"FACT_NAP_1", "99"}, {"FACT_NAP_2", "31.5"}, {"X3_KOL_R", "1"},
-                        {"FACT_NAP_3", "20"}, {"NAIM_F", "K1"}, {"NAIM_B", "K2"}}),
-        consumer("N2", {{"X4_KOL_R", "1"}, {"FACT_NAP_4", "12"}, {"X6_KOL_R", "1"}, {"FACT_NAP_6", "18"}}),
-    });
-    WriteTable(dir / "net01zdv.dbf", With(kNodeFields, {"POLOG_ZADV C 10", "RASH_WATER N 8 2", "DLINA N 6",
-                                                       "DIAMETR N 6", "SUMSOPR N 6 2", "SKOR N 6 2"}),
-               {consumer("Z1", {{"POLOG_ZADV", "Открыта"}, {"RASH_WATER", "3.25"}, {"DLINA", "40"}, {"DIAMETR", "80"},
-                                {"SUMSOPR", "2.5"}, {"SKOR", "1.1"}})});
-    WriteTable(dir / "net01krd.dbf", With(kNodeFields, {"MODE_R_F C 20", "NAIM_F C 10", "NAIM_B C 10",
-                                                       "POD_POT_N N 6 1", "OBR_POT_N N 6 1"}),
-               {consumer("R1", {{"MODE_R_F", "Установ. давления пп"}, {"NAIM_F", "P1"}, {"POD_POT_N", "6.5"},
-                                {"OBR_POT_N", "NNNNNN"}})});
+    WriteTable(dir / "net01nas.dbf", boosterFields,
+               {
+                   consumer("N1", {{"X2_KOL_R", "2"},
+                                   {"FACT_NAP_1", "99"},
+                                   {"FACT_NAP_2", "31.5"},
+                                   {"X3_KOL_R", "1"},
+                                   {"FACT_NAP_3", "20"},
+                                   {"NAIM_F", "K1"},
+                                   {"NAIM_B", "K2"}}),
+                   consumer("N2", {{"X4_KOL_R", "1"}, {"FACT_NAP_4", "12"}, {"X6_KOL_R", "1"}, {"FACT_NAP_6", "18"}}),
+               });
+    WriteTable(dir / "net01zdv.dbf",
+               With(kNodeFields,
+                    {"POLOG_ZADV C 10", "RASH_WATER N 8 2", "DLINA N 6", "DIAMETR N 6", "SUMSOPR N 6 2", "SKOR N 6 2"}),
+               {consumer("Z1", {{"POLOG_ZADV", "Открыта"},
+                                {"RASH_WATER", "3.25"},
+                                {"DLINA", "40"},
+                                {"DIAMETR", "80"},
+                                {"SUMSOPR", "2.5"},
+                                {"SKOR", "1.1"}})});
+    WriteTable(
+        dir / "net01krd.dbf",
+        With(kNodeFields, {"MODE_R_F C 20", "NAIM_F C 10", "NAIM_B C 10", "POD_POT_N N 6 1", "OBR_POT_N N 6 1"}),
+        {consumer(
+            "R1",
+            {{"MODE_R_F", "Установ. давления пп"}, {"NAIM_F", "P1"}, {"POD_POT_N", "6.5"}, {"OBR_POT_N", "NNNNNN"}})});
     WriteTable(dir / "net01uch.dbf", kSectionFields, {Section("P1", "P2", "1")});
 
     CompleteWithEmptyObjectTables();
@@ -265,7 +310,8 @@ TEST_F(LoaderTest, ConsumerAndStationVariants) {
     ASSERT_TRUE(data.LoadNetwork(net)) << "oid missing is no failure";
 
     std::vector<std::string> names;
-    for (TNode* n : net.Snapshot()) names.push_back(n->Name());
+    for (TNode* n : net.Snapshot())
+        names.push_back(n->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"O1", "P1", "P2", "P3", "P4", "M1", "M2", "Z1", "N1", "N2", "R1"}));
 
     const ConsumerValues& p1 = net.FindNode("P1")->record.consumer;
@@ -313,7 +359,8 @@ TEST_F(LoaderTest, ConsumerAndStationVariants) {
     EXPECT_FLOAT_EQ(net.MaxTop(), 100 + 30 + 5);
 }
 
-TEST_F(LoaderTest, LoadFailsWithoutTablesNodesOrSections) {
+TEST_F(LoaderTest, LoadFailsWithoutTablesNodesOrSections)
+{
     {
         TStructure net;
         EXPECT_FALSE(TData(prefix).LoadNetwork(net)) << "no table at all";
@@ -346,7 +393,8 @@ TEST_F(LoaderTest, LoadFailsWithoutTablesNodesOrSections) {
 // A set that cannot be read whole gives no network: without its plain
 // points every section would lose an end and the viewer would show the
 // sources and consumers alone.
-TEST_F(LoaderTest, ASetWithAMissingOrDamagedObjectTableGivesNoNetwork) {
+TEST_F(LoaderTest, ASetWithAMissingOrDamagedObjectTableGivesNoNetwork)
+{
     WriteParallelAndRing();
     {
         TStructure net;
@@ -361,7 +409,8 @@ TEST_F(LoaderTest, ASetWithAMissingOrDamagedObjectTableGivesNoNetwork) {
         {"plain points missing", [&] { fs::remove(dir / "net01tk.dbf"); }},
         {"consumers missing", [&] { fs::remove(dir / "net01pot.dbf"); }},
         {"last record cut", [&] { fs::resize_file(dir / "net01tk.dbf", points.size() - 20); }},
-        {"records beyond the count", [&] { std::ofstream(dir / "net01tk.dbf", std::ios::app) << std::string(300, ' '); }},
+        {"records beyond the count",
+         [&] { std::ofstream(dir / "net01tk.dbf", std::ios::app) << std::string(300, ' '); }},
     };
     for (const Case& c : cases) {
         WriteParallelAndRing();
@@ -376,7 +425,8 @@ TEST_F(LoaderTest, ASetWithAMissingOrDamagedObjectTableGivesNoNetwork) {
 // The engine holds every table of the set for its run (an exclusive flock):
 // the loader waits a little for the run to end, then says the set is being
 // calculated; a run that ends within the wait lets the load go on.
-TEST_F(LoaderTest, ASetBeingCalculatedIsWaitedForThenRefused) {
+TEST_F(LoaderTest, ASetBeingCalculatedIsWaitedForThenRefused)
+{
     WriteParallelAndRing();
     const int engineHold = ::open((dir / "net01uch.dbf").c_str(), O_RDONLY);
     ASSERT_GE(engineHold, 0);
@@ -401,7 +451,8 @@ TEST_F(LoaderTest, ASetBeingCalculatedIsWaitedForThenRefused) {
     runEnds.join();
 }
 
-TEST_F(LoaderTest, TableFileNames) {
+TEST_F(LoaderTest, TableFileNames)
+{
     TData data(prefix);
     EXPECT_EQ(data.TableFileName(NodeKindCode::PlainPoint), prefix + "TK.DBF");
     EXPECT_EQ(data.TableFileName(35), prefix + "PK.DBF");
@@ -412,7 +463,8 @@ TEST_F(LoaderTest, TableFileNames) {
     EXPECT_EQ(data.SectionsFileName(), prefix + "UCH.DBF");
 }
 
-TEST_F(LoaderTest, GoToRecordVisitsByOrdinal) {
+TEST_F(LoaderTest, GoToRecordVisitsByOrdinal)
+{
     WriteTable(dir / "net01tk.dbf", kNodeFields, {Calculated("T1"), Calculated("T2"), Calculated("T3")});
     TData data(prefix);
     data.Table().fileName = *data.TableFileName(NodeKindCode::PlainPoint);
@@ -424,7 +476,8 @@ TEST_F(LoaderTest, GoToRecordVisitsByOrdinal) {
 }
 
 // A table set written by python3-dbf, an outside dBASE writer.
-TEST_F(LoaderTest, ReadsATableSetWrittenByAnOutsideTool) {
+TEST_F(LoaderTest, ReadsATableSetWrittenByAnOutsideTool)
+{
     const std::string script = VIEWER_DATA_TESTS_DIR "/write_pydbf_set.py";
     const std::string command = "/usr/bin/python3 " + script + " " + dir.string() + " net01";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -434,7 +487,8 @@ TEST_F(LoaderTest, ReadsATableSetWrittenByAnOutsideTool) {
     ASSERT_TRUE(TData(prefix).LoadNetwork(net));
     const std::string source = tevra::fromUtf8(tevra::CodePage::Ansi1251, "Исток");
     std::vector<std::string> names;
-    for (TNode* n : net.Snapshot()) names.push_back(n->Name());
+    for (TNode* n : net.Snapshot())
+        names.push_back(n->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", source}));
     EXPECT_EQ(net.FindNode("C")->record.ordinal, 4);
     EXPECT_FLOAT_EQ(net.FindNode(source)->record.returnLimitHead, 105.0f);
@@ -454,7 +508,8 @@ TEST_F(LoaderTest, ReadsATableSetWrittenByAnOutsideTool) {
     TCross cross;
     FindWays(net, net.FindNode(source), "", cross);
     std::vector<std::string> ways;
-    for (TWay* way : cross.Snapshot()) ways.push_back(way->Items().back()->Name());
+    for (TWay* way : cross.Snapshot())
+        ways.push_back(way->Items().back()->Name());
     EXPECT_EQ(ways, (std::vector<std::string>{"B", "C"}));
 }
 

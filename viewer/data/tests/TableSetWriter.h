@@ -19,13 +19,15 @@ namespace viewer::test {
 
 using Row = std::map<std::string, std::string>;
 
-inline std::vector<tevra::dbf::FieldSpec> Fields(const std::vector<std::string>& specs) {
+inline std::vector<tevra::dbf::FieldSpec> Fields(const std::vector<std::string>& specs)
+{
     std::vector<tevra::dbf::FieldSpec> fields;
     for (const std::string& spec : specs) {
         std::istringstream in(spec);
         tevra::dbf::FieldSpec f;
         in >> f.name >> f.type >> f.length;
-        if (!(in >> f.decimals)) f.decimals = 0;
+        if (!(in >> f.decimals))
+            f.decimals = 0;
         fields.push_back(f);
     }
     return fields;
@@ -34,7 +36,8 @@ inline std::vector<tevra::dbf::FieldSpec> Fields(const std::vector<std::string>&
 // Writes the table; raw=true stores the values byte for byte into the
 // record (for values a numeric field would not accept).
 inline void WriteTable(const std::filesystem::path& path, const std::vector<std::string>& specs,
-                       const std::vector<Row>& rows) {
+                       const std::vector<Row>& rows)
+{
     tevra::dbf::ErrorCode error = tevra::dbf::ErrorCode::Ok;
     auto table = tevra::dbf::Table::create(path.string(), Fields(specs), {}, &error);
     ASSERT_TRUE(table) << path << " " << tevra::dbf::error_text(error);

@@ -16,11 +16,16 @@ namespace fs = std::filesystem;
 
 class TableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        test::WriteTable(dir / "s1tk.dbf", {"NAIM C 10", "ADRESS C 20", "GEO_OTM N 10 2", "PRIZN_F N 2", "PRESS_F N 6 1"},
+    void SetUp() override
+    {
+        test::WriteTable(dir / "s1tk.dbf",
+                         {"NAIM C 10", "ADRESS C 20", "GEO_OTM N 10 2", "PRIZN_F N 2", "PRESS_F N 6 1"},
                          {
-                             {{"NAIM", "  Узел 1"}, {"ADRESS", "\t ул. Мира\x01"}, {"GEO_OTM", "0.10"},
-                              {"PRIZN_F", "0"}, {"PRESS_F", "NNNNNN"}},
+                             {{"NAIM", "  Узел 1"},
+                              {"ADRESS", "\t ул. Мира\x01"},
+                              {"GEO_OTM", "0.10"},
+                              {"PRIZN_F", "0"},
+                              {"PRESS_F", "NNNNNN"}},
                              {{"NAIM", "          "}, {"GEO_OTM", "-12.25"}, {"PRIZN_F", "9"}, {"PRESS_F", "******"}},
                              {{"NAIM", "K3"}, {"GEO_OTM", "123456.78"}, {"PRESS_F", "  12.6"}},
                          });
@@ -29,7 +34,8 @@ protected:
     const fs::path& dir = scratch.path();
 };
 
-TEST_F(TableTest, ReadsFieldsAsTheViewerNeedsThem) {
+TEST_F(TableTest, ReadsFieldsAsTheViewerNeedsThem)
+{
     TTable table;
     table.fileName = (dir / "S1TK.DBF").string(); // the file is lower case
     table.SetActive(true);
@@ -68,7 +74,8 @@ TEST_F(TableTest, ReadsFieldsAsTheViewerNeedsThem) {
     EXPECT_EQ(table.Field("NAIM").AsString(), "");
 }
 
-TEST_F(TableTest, MissingOrDamagedTableLeavesItInactive) {
+TEST_F(TableTest, MissingOrDamagedTableLeavesItInactive)
+{
     TTable table;
     table.fileName = (dir / "S1POS.DBF").string();
     table.SetActive(true);
@@ -81,25 +88,32 @@ TEST_F(TableTest, MissingOrDamagedTableLeavesItInactive) {
     EXPECT_FALSE(table.Active());
 }
 
-TEST_F(TableTest, ViewerLeavesTheFileAsItWas) {
+TEST_F(TableTest, ViewerLeavesTheFileAsItWas)
+{
     const auto before = fs::last_write_time(dir / "s1tk.dbf");
     const auto size = fs::file_size(dir / "s1tk.dbf");
     {
         TTable table;
         table.fileName = (dir / "s1tk.dbf").string();
         table.SetActive(true);
-        for (int i = 0; i < 3; ++i, table.Next()) table.Field("NAIM").AsString();
+        for (int i = 0; i < 3; ++i, table.Next())
+            table.Field("NAIM").AsString();
     }
     EXPECT_EQ(fs::last_write_time(dir / "s1tk.dbf"), before);
     EXPECT_EQ(fs::file_size(dir / "s1tk.dbf"), size);
     EXPECT_FALSE(fs::exists(dir / "s1tk.cdx"));
 }
 
-TEST(NumberFromText, ReadsTableNumbers) {
-    struct Case { const char* text; double value; };
-    const Case cases[] = {{"12.6", 12.6}, {"  -3.5 ", -3.5}, {"", 0}, {"   ", 0}, {"NNNN", 0}, {"****", 0},
-                          {"1,5", 0}, {"12a", 0}};
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(NumberFromText(c.text), c.value) << c.text;
+TEST(NumberFromText, ReadsTableNumbers)
+{
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {{"12.6", 12.6}, {"  -3.5 ", -3.5}, {"", 0},    {"   ", 0},
+                          {"NNNN", 0},    {"****", 0},       {"1,5", 0}, {"12a", 0}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(NumberFromText(c.text), c.value) << c.text;
 }
 
 } // namespace

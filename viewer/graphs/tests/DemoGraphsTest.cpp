@@ -28,9 +28,13 @@
 namespace viewer {
 namespace {
 
-std::string Ansi(const std::string& utf8) { return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8); }
+std::string Ansi(const std::string& utf8)
+{
+    return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8);
+}
 
-QString OutputPath(const QString& name) {
+QString OutputPath(const QString& name)
+{
     QDir dir(TEVRA_BINARY_DIR);
     dir.mkpath("test-output/viewer");
     return dir.filePath("test-output/viewer/" + name);
@@ -38,7 +42,8 @@ QString OutputPath(const QString& name) {
 
 class DemoGraphsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         test::App();
         const std::string dir = scratch.path().string();
         const std::string prefix = dir + "/DEMO";
@@ -53,13 +58,15 @@ protected:
         ASSERT_GT(cross.Count(), 0u);
         for (std::size_t i = 0; i < cross.Count(); ++i) {
             const TWay* w = cross.At(i);
-            if (way == nullptr || w->Length() > way->Length()) way = w;
+            if (way == nullptr || w->Length() > way->Length())
+                way = w;
         }
     }
 
     // Draws a painter at 1000 dots per inch and the largest scale that shows
     // the whole way into a PNG.
-    void Render(TPaint& paint, const QString& name, float staticLevel) {
+    void Render(TPaint& paint, const QString& name, float staticLevel)
+    {
         QImage image(1200, 560, QImage::Format_RGB32);
         image.fill(Qt::white);
         QImage bitmap(1100, 430, QImage::Format_RGB32);
@@ -86,7 +93,8 @@ protected:
         int x = 0;
         const auto widths = paint.SectionWidths();
         for (std::size_t i = 0; i < widths.size(); ++i) {
-            if (widths[i] <= 0) continue;
+            if (widths[i] <= 0)
+                continue;
             window.drawRect(x, 460, widths[i] - 1, 90);
             for (std::size_t row = 0; row < 4; ++row) {
                 window.drawText(x + 2, 475 + static_cast<int>(row) * 20,
@@ -106,7 +114,8 @@ protected:
     const TWay* way = nullptr;
 };
 
-TEST_F(DemoGraphsTest, PressureGraphOfTheLongestWay) {
+TEST_F(DemoGraphsTest, PressureGraphOfTheLongestWay)
+{
     TPaintPressure paint(net, *way);
     paint.ComputeLossProfiles();
     paint.groundSwitch = true;
@@ -130,7 +139,8 @@ TEST_F(DemoGraphsTest, PressureGraphOfTheLongestWay) {
     EXPECT_EQ(canvas.LinesOf(kScreenPalette[kBuildingColour], 3).size(), 2u);
 }
 
-TEST_F(DemoGraphsTest, TemperatureAndSpeedGraphsOfTheLongestWay) {
+TEST_F(DemoGraphsTest, TemperatureAndSpeedGraphsOfTheLongestWay)
+{
     TPaintTemperature temperature(net, *way);
     Render(temperature, "demo_temperature.png", 0);
     EXPECT_GT(temperature.Axis().high, temperature.Node(0).supplyTemperature);
@@ -144,4 +154,3 @@ TEST_F(DemoGraphsTest, TemperatureAndSpeedGraphsOfTheLongestWay) {
 
 } // namespace
 } // namespace viewer
-

@@ -42,9 +42,11 @@ using test::App;
 class ScriptedPrintDialogs : public PrintDialogs {
 public:
     bool PrinterSetup(QPrinter&, QWidget*) override { return true; }
-    std::optional<PrintRequest> Print(QPrinter& printer, int lastPage, QWidget*) override {
+    std::optional<PrintRequest> Print(QPrinter& printer, int lastPage, QWidget*) override
+    {
         offeredLastPage = lastPage;
-        if (changePaper) printer.setPageSize(QPageSize(QPageSize::A3));
+        if (changePaper)
+            printer.setPageSize(QPageSize(QPageSize::A3));
         return request;
     }
     bool PageSetup(TParamPage&, int, QWidget*) override { return true; }
@@ -57,7 +59,8 @@ public:
 // A way of `count` nodes with pipes of `length` m, heads falling along it,
 // the last node a consumer whose return head crosses the supply (so the
 // pressure graph has a violation to blink).
-void BuildWay(test::WayBuilder& builder, int count, int length) {
+void BuildWay(test::WayBuilder& builder, int count, int length)
+{
     for (int i = 0; i < count; ++i) {
         NodeRecord r = test::PlainNode("N" + std::to_string(i), 100, 180 - i, 140 + i);
         r.supplyTemperature = 95 - i;
@@ -77,9 +80,11 @@ void BuildWay(test::WayBuilder& builder, int count, int length) {
     }
 }
 
-SettingsValues Defaults() {
+SettingsValues Defaults()
+{
     SettingsValues s;
-    for (GraphResolution& r : s.resolution) r = {1000, 20, 0};
+    for (GraphResolution& r : s.resolution)
+        r = {1000, 20, 0};
     s.scaleIndex = {3, 3, 3};
     s.pressure.MenuNapF = 1;
     s.pressure.MenuNapB = 1;
@@ -90,7 +95,8 @@ class GraphFormTest : public ::testing::Test {
 protected:
     void SetUp() override { App(); }
 
-    TGraphForm* Pressure(int nodes, int length) {
+    TGraphForm* Pressure(int nodes, int length)
+    {
         BuildWay(builder, nodes, length);
         form.reset(TGraphForm::CreatePressure(builder.net, builder.way, 150, &settings));
         form->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -98,7 +104,8 @@ protected:
         return form.get();
     }
 
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(form.get(), &press);
     }
@@ -110,7 +117,8 @@ protected:
     std::unique_ptr<TGraphForm> form;
 };
 
-TEST_F(GraphFormTest, LongWayShowsTheTrackBarWithItsPixels) {
+TEST_F(GraphFormTest, LongWayShowsTheTrackBarWithItsPixels)
+{
     // 850 m at "1 : 1000" and 1000 dots per inch (40 pixels per mm, 4 per
     // metre) need 3400 pixels, more than the paint box.
     Pressure(2, 850);
@@ -120,12 +128,14 @@ TEST_F(GraphFormTest, LongWayShowsTheTrackBarWithItsPixels) {
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Пьезометрический график: N0 ... N1"));
 }
 
-TEST_F(GraphFormTest, ShortWayHidesTheTrackBar) {
+TEST_F(GraphFormTest, ShortWayHidesTheTrackBar)
+{
     Pressure(2, 100); // 400 pixels
     EXPECT_FALSE(form->TrackBar()->isVisibleTo(form.get()));
 }
 
-TEST_F(GraphFormTest, KeysScrollAndChangeTheScale) {
+TEST_F(GraphFormTest, KeysScrollAndChangeTheScale)
+{
     Pressure(2, 850);
     Key(Qt::Key_Right);
     EXPECT_EQ(form->Painter().scroll, 20); // the scroll step
@@ -154,15 +164,17 @@ TEST_F(GraphFormTest, KeysScrollAndChangeTheScale) {
     EXPECT_EQ(form->Painter().scaleIndex, 0);
 }
 
-TEST_F(GraphFormTest, ScrollKeepsItsPlaceWhenTheScaleChanges) {
+TEST_F(GraphFormTest, ScrollKeepsItsPlaceWhenTheScaleChanges)
+{
     Pressure(2, 850);
     form->TrackBar()->setValue(1700); // the middle of 3400
-    form->SetScale(2); // "1 : 500": 6800 pixels
+    form->SetScale(2);                // "1 : 500": 6800 pixels
     EXPECT_EQ(form->Painter().scroll, 3400);
     EXPECT_EQ(form->TrackBar()->value(), 3400);
 }
 
-TEST_F(GraphFormTest, ScaleThatLeavesNoPixelsIsRefused) {
+TEST_F(GraphFormTest, ScaleThatLeavesNoPixelsIsRefused)
+{
     Pressure(2, 100);
     form->SetGraphDpi(1); // 0.04 pixels per mm
     form->SetScale(10);   // 100 m -> 0.013 pixels
@@ -172,7 +184,8 @@ TEST_F(GraphFormTest, ScaleThatLeavesNoPixelsIsRefused) {
     EXPECT_EQ(ui.shown().back().kind, tevra::MessageKind::Error);
 }
 
-TEST_F(GraphFormTest, ZeroScrollRangeDividesNothing) {
+TEST_F(GraphFormTest, ZeroScrollRangeDividesNothing)
+{
     // A way without length: the track bar has no range to keep a place in.
     Pressure(2, 0);
     form->Painter().scroll = 50;
@@ -181,7 +194,8 @@ TEST_F(GraphFormTest, ZeroScrollRangeDividesNothing) {
     EXPECT_EQ(form->TrackBar()->maximum(), 0);
 }
 
-TEST_F(GraphFormTest, MenuItemsPerGraphKind) {
+TEST_F(GraphFormTest, MenuItemsPerGraphKind)
+{
     BuildWay(builder, 3, 100);
     std::unique_ptr<TGraphForm> speed(TGraphForm::CreateSpeed(builder.net, builder.way, &settings));
     speed->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -208,7 +222,8 @@ TEST_F(GraphFormTest, MenuItemsPerGraphKind) {
     EXPECT_EQ(pressure->Item("NPrMestSys")->text(), QString::fromUtf8("      Располагаемый напор"));
 }
 
-TEST_F(GraphFormTest, SwitchItemsFollowTheSettingsAndDriveThePainter) {
+TEST_F(GraphFormTest, SwitchItemsFollowTheSettingsAndDriveThePainter)
+{
     settings.pressure.MenuGeoOtm = 1;
     settings.pressure.NOporojSO = 1;
     Pressure(3, 100);
@@ -234,7 +249,8 @@ TEST_F(GraphFormTest, SwitchItemsFollowTheSettingsAndDriveThePainter) {
     EXPECT_EQ(settings.resolution[kPressureGraph].step, 20);
 }
 
-TEST_F(GraphFormTest, ViolationsBlinkWhileActiveAndStopInTheirColours) {
+TEST_F(GraphFormTest, ViolationsBlinkWhileActiveAndStopInTheirColours)
+{
     Pressure(3, 50); // nodes at 0, 200 and 400 pixels
     form->SetActive(true);
     EXPECT_FALSE(form->TimerRunning());
@@ -262,7 +278,8 @@ TEST_F(GraphFormTest, ViolationsBlinkWhileActiveAndStopInTheirColours) {
     EXPECT_EQ(form->AreaImage().pixelColor(x, yBottom - 3), QColor(0, 255, 0));
 }
 
-TEST_F(GraphFormTest, ResolutionDialogChangesTheGraphWhileOpen) {
+TEST_F(GraphFormTest, ResolutionDialogChangesTheGraphWhileOpen)
+{
     Pressure(2, 850);
     TChangeDpiStep dialog;
     EXPECT_EQ(dialog.DotsPerInch(), 1);
@@ -284,7 +301,8 @@ TEST_F(GraphFormTest, ResolutionDialogChangesTheGraphWhileOpen) {
     EXPECT_EQ(dialog.Step(), 0);
 }
 
-TEST_F(GraphFormTest, NodeTableSectionsFollowTheGraphAndWidenOnClick) {
+TEST_F(GraphFormTest, NodeTableSectionsFollowTheGraphAndWidenOnClick)
+{
     Pressure(3, 2); // pipes of 8 pixels: narrower than the texts
     NodeTableHeader* header = form->Header();
     const std::vector<int> laidOut = form->Painter().SectionWidths();
@@ -299,21 +317,22 @@ TEST_F(GraphFormTest, NodeTableSectionsFollowTheGraphAndWidenOnClick) {
     EXPECT_EQ(header->Widths(), laidOut);
 }
 
-TEST_F(GraphFormTest, OpenGraphWindowShowsTheKindAskedFor) {
+TEST_F(GraphFormTest, OpenGraphWindowShowsTheKindAskedFor)
+{
     BuildWay(builder, 3, 100);
     TGraphForm* speed = OpenGraphWindow(kSpeedGraph, builder.net, builder.way);
     EXPECT_EQ(speed->Kind(), kSpeedGraph);
     EXPECT_TRUE(speed->isVisible());
     bool closed = false;
-    QObject::connect(speed, &TGraphForm::graphClosed, [&closed](TGraphForm*, int kind) {
-        closed = kind == kSpeedGraph;
-    });
+    QObject::connect(speed, &TGraphForm::graphClosed,
+                     [&closed](TGraphForm*, int kind) { closed = kind == kSpeedGraph; });
     speed->close(); // deletes itself
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closed);
 }
 
-TEST(GraphPageFileName, FirstAndLastNamesCutAndTheKindLetter) {
+TEST(GraphPageFileName, FirstAndLastNamesCutAndTheKindLetter)
+{
     const struct {
         const char* first;
         const char* last;
@@ -335,26 +354,30 @@ TEST(GraphPageFileName, FirstAndLastNamesCutAndTheKindLetter) {
 
 // --- printing -----------------------------------------------------------------
 
-std::string PdfText(const std::filesystem::path& pdf, int page) {
-    const std::string command = "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                                " '" + pdf.string() + "' -";
+std::string PdfText(const std::filesystem::path& pdf, int page)
+{
+    const std::string command =
+        "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf.string() + "' -";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
         std::size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
         pclose(pipe);
     }
     return out;
 }
 
-int PdfPages(const std::filesystem::path& pdf) {
+int PdfPages(const std::filesystem::path& pdf)
+{
     const std::string command = "pdfinfo '" + pdf.string() + "'";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
         std::size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
         pclose(pipe);
     }
     const auto at = out.find("Pages:");
@@ -363,7 +386,8 @@ int PdfPages(const std::filesystem::path& pdf) {
 
 class GraphPrintTest : public GraphFormTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GraphFormTest::SetUp();
         QPrinter& printer = ViewerPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -377,13 +401,15 @@ protected:
         SetPageSetupInstance(pageSetup.get());
         previous = InstallPrintDialogs(&dialogs);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         InstallPrintDialogs(previous);
         SetPageSetupInstance(nullptr);
     }
 
     // Sets the resolution so that the way takes five printed pages.
-    void FivePages() {
+    void FivePages()
+    {
         // Pages grow with the resolution: the lowest resolution that gives
         // five or more gives five.
         auto pages = [this](int dpi) {
@@ -411,7 +437,8 @@ protected:
     std::unique_ptr<TParamPage> pageSetup;
 };
 
-TEST_F(GraphPrintTest, PagesTwoToThreeOfFive) {
+TEST_F(GraphPrintTest, PagesTwoToThreeOfFive)
+{
     Pressure(6, 300);
     FivePages();
     dialogs.request = PrintRequest{PrintRequest::Range::Pages, 2, 3, 1, false};
@@ -437,7 +464,8 @@ TEST_F(GraphPrintTest, PagesTwoToThreeOfFive) {
     EXPECT_EQ(form->Painter().palette, kScreenPalette);
 }
 
-TEST_F(GraphPrintTest, CopiesWithAndWithoutCollation) {
+TEST_F(GraphPrintTest, CopiesWithAndWithoutCollation)
+{
     Pressure(6, 300);
     FivePages();
     dialogs.request = PrintRequest{PrintRequest::Range::Pages, 1, 2, 2, false};
@@ -456,22 +484,27 @@ TEST_F(GraphPrintTest, CopiesWithAndWithoutCollation) {
 }
 
 // Whether a printed page, rendered by pdftoppm, holds any coloured pixel.
-bool PageHasColour(const std::filesystem::path& pdf, const std::filesystem::path& stem) {
+bool PageHasColour(const std::filesystem::path& pdf, const std::filesystem::path& stem)
+{
     const std::string command = "pdftoppm -r 30 -png -f 1 -l 1 '" + pdf.string() + "' '" + stem.string() + "'";
-    if (std::system(command.c_str()) != 0) return false;
+    if (std::system(command.c_str()) != 0)
+        return false;
     QImage page(QString::fromStdString(stem.string() + "-1.png"));
-    if (page.isNull()) page.load(QString::fromStdString(stem.string() + "-01.png"));
+    if (page.isNull())
+        page.load(QString::fromStdString(stem.string() + "-01.png"));
     EXPECT_FALSE(page.isNull());
     for (int y = 0; y < page.height(); ++y) {
         for (int x = 0; x < page.width(); ++x) {
             const QColor c = page.pixelColor(x, y);
-            if (std::abs(c.red() - c.green()) > 8 || std::abs(c.green() - c.blue()) > 8) return true;
+            if (std::abs(c.red() - c.green()) > 8 || std::abs(c.green() - c.blue()) > 8)
+                return true;
         }
     }
     return false;
 }
 
-TEST_F(GraphPrintTest, BlackAndWhitePrintingDrawsNoColour) {
+TEST_F(GraphPrintTest, BlackAndWhitePrintingDrawsNoColour)
+{
     Pressure(6, 300);
     dialogs.request = PrintRequest{PrintRequest::Range::Pages, 1, 1, 1, false};
     form->Print();
@@ -481,7 +514,8 @@ TEST_F(GraphPrintTest, BlackAndWhitePrintingDrawsNoColour) {
     EXPECT_FALSE(PageHasColour(pdf, scratch.path() / "black"));
 }
 
-TEST_F(GraphPrintTest, SelectionPrintsTheCurrentView) {
+TEST_F(GraphPrintTest, SelectionPrintsTheCurrentView)
+{
     Pressure(6, 300);
     dialogs.request = PrintRequest{PrintRequest::Range::Selection, 1, 1, 1, false};
     form->Print();
@@ -493,7 +527,8 @@ TEST_F(GraphPrintTest, SelectionPrintsTheCurrentView) {
 class RecordingPreview : public GraphPagePreview {
 public:
     void Show(QWidget*, int count, const std::function<void(int, QPainter&)>& drawPage, const std::function<void()>&,
-              const QString& name) override {
+              const QString& name) override
+    {
         pageCount = count;
         fileName = name;
         for (int page : {1, 2}) {
@@ -510,7 +545,8 @@ public:
     std::vector<int> scrolls;
 };
 
-TEST_F(GraphPrintTest, PreviewGetsThePagesOfThePaperLayout) {
+TEST_F(GraphPrintTest, PreviewGetsThePagesOfThePaperLayout)
+{
     Pressure(6, 300);
     FivePages();
     RecordingPreview preview;
@@ -529,7 +565,8 @@ TEST_F(GraphPrintTest, PreviewGetsThePagesOfThePaperLayout) {
     EXPECT_EQ(form->Painter().tick, kScreenTick);
 }
 
-TEST_F(GraphPrintTest, ChangedPaperInThePrintDialogPrintsNothing) {
+TEST_F(GraphPrintTest, ChangedPaperInThePrintDialogPrintsNothing)
+{
     Pressure(6, 300);
     dialogs.request = PrintRequest{};
     dialogs.changePaper = true;
@@ -541,7 +578,8 @@ TEST_F(GraphPrintTest, ChangedPaperInThePrintDialogPrintsNothing) {
     EXPECT_EQ(form->Painter().tick, kScreenTick);
 }
 
-TEST_F(GraphPrintTest, PageWithoutPrintableWidthIsRefused) {
+TEST_F(GraphPrintTest, PageWithoutPrintableWidthIsRefused)
+{
     Pressure(6, 300);
     // The largest left offset leaves 100 printer pixels, less than the value
     // scale and the row captions need.

@@ -21,7 +21,8 @@
 namespace viewer {
 namespace {
 
-TEST(GraphHooks, WayListOpensTheThreeGraphsOfItsWay) {
+TEST(GraphHooks, WayListOpensTheThreeGraphsOfItsWay)
+{
     tevra::testing::TempDir scratch;
     const std::string prefix = (scratch.path() / "br").string();
     tevra::fixtures::write_network(

@@ -18,10 +18,11 @@ namespace {
 
 using namespace viewer;
 
-void BuildWay(test::WayBuilder& builder, int nodes) {
+void BuildWay(test::WayBuilder& builder, int nodes)
+{
     for (int i = 0; i < nodes; ++i) {
-        NodeRecord r = test::PlainNode("N" + std::to_string(i), 100.0f + static_cast<float>(i % 7),
-                                       185.0f - 0.5f * i, 145.0f + 0.5f * i);
+        NodeRecord r = test::PlainNode("N" + std::to_string(i), 100.0f + static_cast<float>(i % 7), 185.0f - 0.5f * i,
+                                       145.0f + 0.5f * i);
         r.supplyTemperature = 117.0f - 0.1f * i;
         r.returnTemperature = 63.0f + 0.05f * i;
         if (i % 2 == 1) {
@@ -44,7 +45,8 @@ void BuildWay(test::WayBuilder& builder, int nodes) {
 }
 
 template <typename Painter>
-void PaintGraph(benchmark::State& state) {
+void PaintGraph(benchmark::State& state)
+{
     static int argc = 1;
     static char name[] = "viewer_graph_paint_bench";
     static char* argv[] = {name, nullptr};

@@ -16,7 +16,8 @@ using test::RecordingCanvas;
 
 class PaintLayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SectionRecord first = test::Pipe(100);
         first.supplyDiameter = 219;
         first.returnDiameter = 200;
@@ -35,9 +36,11 @@ protected:
         paint->Measure();
     }
 
-    std::vector<int> VisibleXs() {
+    std::vector<int> VisibleXs()
+    {
         std::vector<int> xs;
-        for (int i = paint->FirstVisible(); i <= paint->LastVisible(); ++i) xs.push_back(paint->NodeX(i));
+        for (int i = paint->FirstVisible(); i <= paint->LastVisible(); ++i)
+            xs.push_back(paint->NodeX(i));
         return xs;
     }
 
@@ -46,13 +49,14 @@ protected:
     std::unique_ptr<TPaint> paint;
 };
 
-TEST_F(PaintLayoutTest, LengthsBecomePixelsAtTheScale) {
+TEST_F(PaintLayoutTest, LengthsBecomePixelsAtTheScale)
+{
     EXPECT_EQ(paint->TotalLength(), 350);
     EXPECT_EQ(paint->TotalWidth(), 1400 + 150);
     EXPECT_EQ(paint->BranchPixels(2), 800);
-    paint->scaleIndex = 10; // divisor 300: 40 / 300 pixels per metre
+    paint->scaleIndex = 10;                    // divisor 300: 40 / 300 pixels per metre
     EXPECT_EQ(paint->LengthToPixels(350), 47); // 46.67
-    paint->scaleIndex = 0; // divisor 1: 40 pixels per metre
+    paint->scaleIndex = 0;                     // divisor 1: 40 pixels per metre
     EXPECT_EQ(paint->LengthToPixels(850), 34000);
 }
 
@@ -64,7 +68,8 @@ struct RangeCase {
     std::vector<int> xs; // from first to last
 };
 
-TEST_F(PaintLayoutTest, VisibleRangeForScrollPositions) {
+TEST_F(PaintLayoutTest, VisibleRangeForScrollPositions)
+{
     const RangeCase cases[] = {
         // The start: node 2 at 600 is the first at or beyond the right edge.
         {0, 0, 2, 0, 0, {0, 400, 600}},
@@ -88,7 +93,8 @@ TEST_F(PaintLayoutTest, VisibleRangeForScrollPositions) {
     }
 }
 
-TEST_F(PaintLayoutTest, SingleVisibleNodeDrawsTheBranchBeforeIt) {
+TEST_F(PaintLayoutTest, SingleVisibleNodeDrawsTheBranchBeforeIt)
+{
     paint->scroll = 700;
     paint->VisibleRange();
     EXPECT_EQ(paint->NodeX(2), 700 - 800);
@@ -106,11 +112,12 @@ TEST_F(PaintLayoutTest, SingleVisibleNodeDrawsTheBranchBeforeIt) {
 // A painter that exposes the clipped line.
 class LinePainter : public TPaint {
 public:
-    using TPaint::TPaint;
     using TPaint::ClippedLine;
+    using TPaint::TPaint;
 };
 
-TEST_F(PaintLayoutTest, ClippedLines) {
+TEST_F(PaintLayoutTest, ClippedLines)
+{
     LinePainter lines(builder.net, builder.way);
     lines.canvas = &canvas;
     lines.width = 500;
@@ -121,27 +128,29 @@ TEST_F(PaintLayoutTest, ClippedLines) {
         int ex1, ey1, ex2, ey2;
     };
     const Case cases[] = {
-        {-1, -10, 0, -5, 0, 0, false, 0, 0, 0, 0},        // wholly left
-        {0, 510, 0, 600, 9, 0, false, 0, 0, 0, 0},        // wholly right
-        {0, -100, 0, 100, 200, 0, true, 0, 100, 100, 200}, // left end moved to 0
+        {-1, -10, 0, -5, 0, 0, false, 0, 0, 0, 0},           // wholly left
+        {0, 510, 0, 600, 9, 0, false, 0, 0, 0, 0},           // wholly right
+        {0, -100, 0, 100, 200, 0, true, 0, 100, 100, 200},   // left end moved to 0
         {-1, -100, 0, 100, 200, 0, true, -100, 0, 100, 200}, // -1 moves no end
-        {2, 400, 0, 600, 100, 0, true, 400, 0, 500, 50},   // right end moved to the width
-        {1, 600, 100, -100, 0, 0, true, 500, 86, 0, 14},   // both ends, reversed
-        {0, 10, 5, 20, 5, 30, true, 40, 5, 50, 5},         // shifted by the left offset
+        {2, 400, 0, 600, 100, 0, true, 400, 0, 500, 50},     // right end moved to the width
+        {1, 600, 100, -100, 0, 0, true, 500, 86, 0, 14},     // both ends, reversed
+        {0, 10, 5, 20, 5, 30, true, 40, 5, 50, 5},           // shifted by the left offset
     };
     for (const Case& c : cases) {
         canvas.Clear();
         lines.leftOffset = c.leftOffset;
         lines.ClippedLine(c.branch, c.x1, c.y1, c.x2, c.y2);
         ASSERT_EQ(canvas.lines.size(), c.drawn ? 1u : 0u) << c.x1 << "," << c.x2;
-        if (!c.drawn) continue;
+        if (!c.drawn)
+            continue;
         const auto& l = canvas.lines[0];
         EXPECT_EQ((std::array<int, 4>{l.x1, l.y1, l.x2, l.y2}), (std::array<int, 4>{c.ex1, c.ey1, c.ex2, c.ey2}))
             << c.x1 << "," << c.x2;
     }
 }
 
-TEST_F(PaintLayoutTest, ValuesBecomeRows) {
+TEST_F(PaintLayoutTest, ValuesBecomeRows)
+{
     paint->topOffset = 20;
     paint->SetAxis(100, 204); // step 20: 100 .. 220
     EXPECT_EQ(paint->ValueToY(220), 20);
@@ -153,11 +162,12 @@ TEST_F(PaintLayoutTest, ValuesBecomeRows) {
 // The scale painter draws its value scale through the base.
 class ScalePainter : public TPaint {
 public:
-    using TPaint::TPaint;
     using TPaint::DrawValueScale;
+    using TPaint::TPaint;
 };
 
-TEST_F(PaintLayoutTest, ValueScaleOnScreenAndOnPaper) {
+TEST_F(PaintLayoutTest, ValueScaleOnScreenAndOnPaper)
+{
     ScalePainter scale(builder.net, builder.way);
     RecordingCanvas window;
     scale.canvas = &canvas;
@@ -184,7 +194,8 @@ TEST_F(PaintLayoutTest, ValueScaleOnScreenAndOnPaper) {
     EXPECT_EQ(canvas.texts[0].y, 480 - 6);
 }
 
-TEST_F(PaintLayoutTest, NodeTableTextsAndScreenSections) {
+TEST_F(PaintLayoutTest, NodeTableTextsAndScreenSections)
+{
     paint->BuildHeaderTexts(canvas);
     const auto& texts = paint->HeaderTexts();
     ASSERT_EQ(texts.size(), 5u);
@@ -204,7 +215,8 @@ TEST_F(PaintLayoutTest, NodeTableTextsAndScreenSections) {
     EXPECT_EQ(paint->SectionWidths(), (std::vector<int>{48, 0, 0, 0, 700 + 29}));
 }
 
-TEST_F(PaintLayoutTest, PrintedNodeTableColumns) {
+TEST_F(PaintLayoutTest, PrintedNodeTableColumns)
+{
     paint->printing = true;
     paint->leftOffset = 100;
     paint->topOffset = 40;

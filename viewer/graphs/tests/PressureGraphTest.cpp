@@ -26,13 +26,18 @@ namespace {
 using test::RecordedLine;
 using test::RecordingCanvas;
 
-std::string Ansi(const std::string& utf8) { return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8); }
+std::string Ansi(const std::string& utf8)
+{
+    return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8);
+}
 
 using Segment = std::array<int, 4>;
 
-std::vector<Segment> Segments(const std::vector<RecordedLine>& lines) {
+std::vector<Segment> Segments(const std::vector<RecordedLine>& lines)
+{
     std::vector<Segment> out;
-    for (const RecordedLine& l : lines) out.push_back({l.x1, l.y1, l.x2, l.y2});
+    for (const RecordedLine& l : lines)
+        out.push_back({l.x1, l.y1, l.x2, l.y2});
     return out;
 }
 
@@ -43,17 +48,18 @@ constexpr GraphColour kLime{0, 255, 0};
 // The two ways of the fixture, loaded from its tables.
 class FixtureWays : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         const std::string prefix = (scratch.path() / "br").string();
         tevra::fixtures::write_network(
-            tevra::fixtures::read_network_file(TEVRA_SOURCE_DIR "/viewer/graphs/tests/booster_regulator.net"),
-            prefix);
+            tevra::fixtures::read_network_file(TEVRA_SOURCE_DIR "/viewer/graphs/tests/booster_regulator.net"), prefix);
         ASSERT_TRUE(TData(prefix).LoadNetwork(net));
         net.SortByName();
     }
 
     // The way from the boiler house to a consumer.
-    const TWay& WayTo(const std::string& end) {
+    const TWay& WayTo(const std::string& end)
+    {
         FindWays(net, net.FindNode(Ansi("Котельная")), Ansi(end), cross);
         EXPECT_GE(cross.Count(), 1u);
         return *cross.At(cross.Count() - 1);
@@ -61,7 +67,8 @@ protected:
 
     // A painter on the screen at "1 : 1000", 1000 dots per inch (4 pixels
     // per metre), 1000 pixels wide.
-    std::unique_ptr<TPaintPressure> Painter(const TWay& way, int height) {
+    std::unique_ptr<TPaintPressure> Painter(const TWay& way, int height)
+    {
         auto p = std::make_unique<TPaintPressure>(net, way);
         p->canvas = &canvas;
         p->windowCanvas = &window;
@@ -90,7 +97,8 @@ protected:
 // Return profiles walked back: at НС-1 from 150 + 10 = 160 (0.04 m/m,
 // orifice 1 m, local 0.5 m): 159.96, 158.96, 157.0, 156.5, 154.5; at Дом-1
 // from 155 (0.02 m/m): 154.99, 154.99, 154.5, 154.5, 154.0.
-TEST_F(FixtureWays, BoosterWayProfilesAndRange) {
+TEST_F(FixtureWays, BoosterWayProfilesAndRange)
+{
     const TWay& way = WayTo("Дом-1");
     ASSERT_EQ(way.Count(), 3u);
     auto paint = Painter(way, 480);
@@ -119,7 +127,8 @@ TEST_F(FixtureWays, BoosterWayProfilesAndRange) {
 
 // With the axis 100 .. 220 on 480 rows a metre is 4 rows: y = 880 - 4 h.
 // The pipes are 400 and 200 pixels: nodes at x 0, 400, 600.
-TEST_F(FixtureWays, BoosterWayRecordedDrawing) {
+TEST_F(FixtureWays, BoosterWayRecordedDrawing)
+{
     const TWay& way = WayTo("Дом-1");
     auto paint = Painter(way, 480);
     paint->Paint(0);
@@ -157,12 +166,10 @@ TEST_F(FixtureWays, BoosterWayRecordedDrawing) {
                                                       {500, 262, 400, 264},
                                                   }));
     // Дом-1's building: ground 104 to 119, with a bar of +-3 at the top.
-    EXPECT_EQ(Segments(canvas.LinesOf(kLime, 3)),
-              (std::vector<Segment>{{600, 464, 600, 404}, {597, 404, 603, 404}}));
+    EXPECT_EQ(Segments(canvas.LinesOf(kLime, 3)), (std::vector<Segment>{{600, 464, 600, 404}, {597, 404, 603, 404}}));
     // The ground: from the bottom (row 480) up to 100, 102, 104.
     ASSERT_EQ(canvas.polygons.size(), 2u);
-    EXPECT_EQ(canvas.polygons[1].points,
-              (std::array<GraphPoint, 4>{{{400, 480}, {400, 472}, {600, 464}, {600, 480}}}));
+    EXPECT_EQ(canvas.polygons[1].points, (std::array<GraphPoint, 4>{{{400, 480}, {400, 472}, {600, 464}, {600, 480}}}));
     EXPECT_EQ(canvas.polygons[1].colour, (GraphColour{0, 128, 0}));
     EXPECT_FALSE(canvas.polygons[1].opaque);
     // No condition is violated on this way.
@@ -174,7 +181,8 @@ TEST_F(FixtureWays, BoosterWayRecordedDrawing) {
     EXPECT_TRUE(paint->consumerMarks.empty());
 }
 
-TEST_F(FixtureWays, BoosterWayLabels) {
+TEST_F(FixtureWays, BoosterWayLabels)
+{
     const TWay& way = WayTo("Дом-1");
     auto paint = Painter(way, 480);
     paint->orificeLabelsSwitch = true;
@@ -185,20 +193,20 @@ TEST_F(FixtureWays, BoosterWayLabels) {
     };
     // Bold texts 14 high, 2 pixels (tick - 1) from their point.
     const Expected expected[] = {
-        {"80", 2, 160 - 2 - 14},   // boiler house: 180 - 100 above F
-        {"40", 2, 320 + 2},        // 140 - 100 below B
-        {"90", 402, 114 - 16},     // НС-1 outlet: 191.5 - 102 = 89.5 -> 90
-        {"70", 402, 194 + 2},      // 171.5 - 102 = 69.5 -> 70, below F after the outlet
-        {"58", 402, 240 - 16},     // return outlet 160 - 102
-        {"48", 402, 280 + 2},      // 150 - 102 below B
-        {"86", 602, 118 - 16},     // Дом-1: 190.5 - 104 = 86.5 -> 86
-        {"51", 602, 260 + 2},      // 155 - 104
-        {"74", 202, 178 - 16},     // local loss of the first supply pipe: 175.5 - 101 = 74.5 -> 74
-        {"73", 202, 184 + 2},      // 174 - 101 (ground halfway between 100 and 102)
-        {"80", 6, 160 - 16},       // orifice: 179.95 - 100.02 = 79.93
-        {"78", 6, 168 + 2},        // 177.95 - 100.02 = 77.93
-        {"58", 398, 240 - 16},     // return orifice: 159.96 - 101.98 = 57.98
-        {"57", 398, 244 + 2},      // 158.96 - 101.98 = 56.98
+        {"80", 2, 160 - 2 - 14}, // boiler house: 180 - 100 above F
+        {"40", 2, 320 + 2},      // 140 - 100 below B
+        {"90", 402, 114 - 16},   // НС-1 outlet: 191.5 - 102 = 89.5 -> 90
+        {"70", 402, 194 + 2},    // 171.5 - 102 = 69.5 -> 70, below F after the outlet
+        {"58", 402, 240 - 16},   // return outlet 160 - 102
+        {"48", 402, 280 + 2},    // 150 - 102 below B
+        {"86", 602, 118 - 16},   // Дом-1: 190.5 - 104 = 86.5 -> 86
+        {"51", 602, 260 + 2},    // 155 - 104
+        {"74", 202, 178 - 16},   // local loss of the first supply pipe: 175.5 - 101 = 74.5 -> 74
+        {"73", 202, 184 + 2},    // 174 - 101 (ground halfway between 100 and 102)
+        {"80", 6, 160 - 16},     // orifice: 179.95 - 100.02 = 79.93
+        {"78", 6, 168 + 2},      // 177.95 - 100.02 = 77.93
+        {"58", 398, 240 - 16},   // return orifice: 159.96 - 101.98 = 57.98
+        {"57", 398, 244 + 2},    // 158.96 - 101.98 = 56.98
     };
     for (const Expected& e : expected) {
         const bool found = std::any_of(canvas.texts.begin(), canvas.texts.end(), [&e](const auto& t) {
@@ -217,7 +225,8 @@ TEST_F(FixtureWays, BoosterWayLabels) {
 // Дом-2, -10 m return towards the boiler house) -> 50 m -> Дом-2 (G 98,
 // F 139, B 145). Range 98 .. 200 -> step 20, axis 80 .. 220; on 560 rows a
 // metre is again 4 rows: y = 880 - 4 h.
-TEST_F(FixtureWays, RegulatorWayStepsAndProfiles) {
+TEST_F(FixtureWays, RegulatorWayStepsAndProfiles)
+{
     const TWay& way = WayTo("Дом-2");
     ASSERT_EQ(way.Count(), 3u);
     auto paint = Painter(way, 560);
@@ -279,7 +288,8 @@ struct ViolationCase {
     std::vector<int> supply, back, consumer;
 };
 
-NodeRecord Consumer(const std::string& name, float ground, float f, float b) {
+NodeRecord Consumer(const std::string& name, float ground, float f, float b)
+{
     NodeRecord r = test::PlainNode(name, ground, f, b);
     r.kind = NodeKindCode::Consumer;
     r.consumer.valveOpen = true;
@@ -289,50 +299,99 @@ NodeRecord Consumer(const std::string& name, float ground, float f, float b) {
     return r;
 }
 
-TEST(PressureViolations, EachConditionIsMarked) {
+TEST(PressureViolations, EachConditionIsMarked)
+{
     auto none = [](TPaintPressure&) {};
     const ViolationCase cases[] = {
         {"nothing violated", [](NodeRecord&, NodeRecord&, SectionRecord&, int&) {}, none, {}, {}, {}},
         {"supply start below its limit head",
-         [](NodeRecord& a, NodeRecord&, SectionRecord&, int&) { a.supplyLimitHead = 161; }, none, {0}, {}, {}},
+         [](NodeRecord& a, NodeRecord&, SectionRecord&, int&) { a.supplyLimitHead = 161; },
+         none,
+         {0},
+         {},
+         {}},
         {"supply end below the next node's limit head",
-         [](NodeRecord&, NodeRecord& b, SectionRecord&, int&) { b.supplyLimitHead = 158.5f; }, none, {0}, {}, {}},
+         [](NodeRecord&, NodeRecord& b, SectionRecord&, int&) { b.supplyLimitHead = 158.5f; },
+         none,
+         {0},
+         {},
+         {}},
         {"supply above the pipe strength",
-         [](NodeRecord&, NodeRecord&, SectionRecord&, int& strength) { strength = 59; }, none, {0}, {}, {}},
+         [](NodeRecord&, NodeRecord&, SectionRecord&, int& strength) { strength = 59; },
+         none,
+         {0},
+         {},
+         {}},
         {"a middle supply head above the strength only at the far node",
-         [](NodeRecord&, NodeRecord& b, SectionRecord&, int&) { b.groundLevel = 58.5f; b.supplyLimitHead = 60; },
-         none, {0}, {}, {}},
+         [](NodeRecord&, NodeRecord& b, SectionRecord&, int&) {
+             b.groundLevel = 58.5f;
+             b.supplyLimitHead = 60;
+         },
+         none,
+         {0},
+         {},
+         {}},
         {"return start below its limit head",
-         [](NodeRecord&, NodeRecord& b, SectionRecord&, int&) { b.returnLimitHead = 133; }, none, {}, {1}, {}},
+         [](NodeRecord&, NodeRecord& b, SectionRecord&, int&) { b.returnLimitHead = 133; },
+         none,
+         {},
+         {1},
+         {}},
         {"return end below the previous node's limit head",
-         [](NodeRecord& a, NodeRecord&, SectionRecord&, int&) { a.returnLimitHead = 130.5f; }, none, {}, {1}, {}},
-        {"lines cross", [](NodeRecord&, NodeRecord& b, SectionRecord&, int&) { b.returnHead = 159; }, none, {0},
-         {1}, {1}},
+         [](NodeRecord& a, NodeRecord&, SectionRecord&, int&) { a.returnLimitHead = 130.5f; },
+         none,
+         {},
+         {1},
+         {}},
+        {"lines cross",
+         [](NodeRecord&, NodeRecord& b, SectionRecord&, int&) { b.returnHead = 159; },
+         none,
+         {0},
+         {1},
+         {1}},
         {"mixing station without flow",
          [](NodeRecord& a, NodeRecord&, SectionRecord&, int&) {
              a.kind = NodeKindCode::MixingStation;
              a.mixing.pumpsRunning = true;
              a.mixing.flowPresent = false;
          },
-         none, {0}, {}, {}},
+         none,
+         {0},
+         {},
+         {}},
         {"emptying of the heating system (10 + 5 >= 32 with a 27 m building)",
          [](NodeRecord&, NodeRecord& b, SectionRecord&, int&) { b.consumer.buildingHeight = 27; },
-         [](TPaintPressure& p) { p.emptyingCheck = true; }, {}, {}, {1}},
+         [](TPaintPressure& p) { p.emptyingCheck = true; },
+         {},
+         {},
+         {1}},
         {"emptying not checked when switched off",
-         [](NodeRecord&, NodeRecord& b, SectionRecord&, int&) { b.consumer.buildingHeight = 27; }, none, {}, {},
+         [](NodeRecord&, NodeRecord& b, SectionRecord&, int&) { b.consumer.buildingHeight = 27; },
+         none,
+         {},
+         {},
          {}},
         {"local system strength (32 m over 30)",
          [](NodeRecord&, NodeRecord& b, SectionRecord&, int&) { b.consumer.strengthPercent = 30; },
-         [](TPaintPressure& p) { p.localStrengthCheck = true; }, {}, {}, {1}},
+         [](TPaintPressure& p) { p.localStrengthCheck = true; },
+         {},
+         {},
+         {1}},
         {"available head (26 m under 30)",
          [](NodeRecord&, NodeRecord& b, SectionRecord&, int&) { b.consumer.headRequirement = 30; },
-         [](TPaintPressure& p) { p.availableHeadCheck = true; }, {}, {}, {1}},
+         [](TPaintPressure& p) { p.availableHeadCheck = true; },
+         {},
+         {},
+         {1}},
         {"a return pipe left out is still checked",
          [](NodeRecord&, NodeRecord& b, SectionRecord& pipe, int&) {
              pipe.returnNumber = 0;
              b.returnLimitHead = 133;
          },
-         none, {}, {1}, {}},
+         none,
+         {},
+         {1},
+         {}},
     };
     for (const ViolationCase& c : cases) {
         NodeRecord a = test::PlainNode("A", 100, 160, 130);
@@ -358,7 +417,8 @@ TEST(PressureViolations, EachConditionIsMarked) {
     }
 }
 
-TEST(PressureViolations, ConsumerFirstInViewIsCheckedAndMarksBlink) {
+TEST(PressureViolations, ConsumerFirstInViewIsCheckedAndMarksBlink)
+{
     NodeRecord a = Consumer("A", 100, 160, 130);
     a.consumer.strengthPercent = 20; // 30 m over 20
     test::WayBuilder builder(100);
@@ -384,7 +444,8 @@ TEST(PressureViolations, ConsumerFirstInViewIsCheckedAndMarksBlink) {
     EXPECT_EQ(canvas.lines[0].x1, 0);
 }
 
-TEST(PressureViolations, SupplyAndReturnMarksRedrawTheirCurves) {
+TEST(PressureViolations, SupplyAndReturnMarksRedrawTheirCurves)
+{
     test::WayBuilder builder(100);
     builder.Add(test::PlainNode("A", 100, 160, 130));
     NodeRecord b = test::PlainNode("B", 100, 158, 159); // the lines cross
@@ -406,7 +467,8 @@ TEST(PressureViolations, SupplyAndReturnMarksRedrawTheirCurves) {
     // The same strokes, white: five of the supply profile, five of the return.
     EXPECT_EQ(Segments(canvas.LinesOf(kWhite, 3)).size(), normalSupply.size() + normalReturn.size());
     std::vector<Segment> expected = Segments(normalSupply);
-    for (const Segment& s : Segments(normalReturn)) expected.push_back(s);
+    for (const Segment& s : Segments(normalReturn))
+        expected.push_back(s);
     EXPECT_EQ(Segments(canvas.LinesOf(kWhite, 3)), expected);
 }
 
@@ -414,7 +476,8 @@ TEST(PressureViolations, SupplyAndReturnMarksRedrawTheirCurves) {
 
 // A local resistance of `loss` m in the middle of a supply pipe whose
 // ends lie at the given ground levels; no friction.
-std::vector<std::string> LocalLossLabels(float groundA, float groundB, float head, float loss) {
+std::vector<std::string> LocalLossLabels(float groundA, float groundB, float head, float loss)
+{
     test::WayBuilder builder(300);
     builder.Add(test::PlainNode("A", groundA, head, groundA + 10));
     SectionRecord pipe = test::Pipe(100);
@@ -431,12 +494,14 @@ std::vector<std::string> LocalLossLabels(float groundA, float groundB, float hea
     // labels 2 pixels right of the middle (x 202).
     std::vector<std::string> texts;
     for (const auto& t : canvas.texts) {
-        if (t.x == 202) texts.push_back(t.text);
+        if (t.x == 202)
+            texts.push_back(t.text);
     }
     return texts;
 }
 
-TEST(PressureLabels, LossLabelsOverTheInterpolatedGround) {
+TEST(PressureLabels, LossLabelsOverTheInterpolatedGround)
+{
     // Ground halfway between 10 and 30 is 20: 50 - 20 and 47 - 20.
     EXPECT_EQ(LocalLossLabels(10, 30, 50, 3), (std::vector<std::string>{"30", "27"}));
     // Negative levels: halfway between -10 and -30 is -20 (the difference of
@@ -448,7 +513,8 @@ TEST(PressureLabels, LossLabelsOverTheInterpolatedGround) {
     EXPECT_TRUE(LocalLossLabels(0, 0, 30, 0.4f).empty());
 }
 
-TEST(PressureLabels, ClosedValveBuildingKeepsItsHeightLabel) {
+TEST(PressureLabels, ClosedValveBuildingKeepsItsHeightLabel)
+{
     test::WayBuilder builder(100);
     builder.Add(test::PlainNode("A", 100, 160, 130));
     NodeRecord house = Consumer("B", 100, 158, 132);
@@ -466,7 +532,8 @@ TEST(PressureLabels, ClosedValveBuildingKeepsItsHeightLabel) {
     EXPECT_NE(canvas.FindText("27"), nullptr);
 }
 
-TEST(PressureRange, LabelRoomWidensTheAxis) {
+TEST(PressureRange, LabelRoomWidensTheAxis)
+{
     // Range 100 .. 199 gives 100 .. 200 by 10; the label room of
     // (14 + 3 - 1) x 100 / 480 = 3.3 m puts 199 + 3.3 above 200, so the axis
     // is made again for 100 .. 202.3: step 20, 100 .. 220.
@@ -489,7 +556,8 @@ TEST(PressureRange, LabelRoomWidensTheAxis) {
 // over the ground and the airlock level 5 m over it. The axis is the one of
 // LabelRoomWidensTheAxis, 100 .. 220 on 480 rows: y = 880 - 4 h; the pipe
 // is 400 pixels.
-TEST(PressureGraph, LimitLinesFollowTheirSwitches) {
+TEST(PressureGraph, LimitLinesFollowTheirSwitches)
+{
     test::WayBuilder builder(90);
     NodeRecord a = test::PlainNode("A", 100, 199, 150);
     a.supplyLimitHead = 140;
@@ -531,7 +599,8 @@ TEST(PressureGraph, LimitLinesFollowTheirSwitches) {
     }
 }
 
-TEST(PressureGraph, BoosterAgainstItsDirectionDrawsNoStep) {
+TEST(PressureGraph, BoosterAgainstItsDirectionDrawsNoStep)
+{
     // The way runs from the booster's outlet side back to its inlet: its
     // NAIM_F names the previous node.
     test::WayBuilder builder(100);

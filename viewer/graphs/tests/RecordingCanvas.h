@@ -28,17 +28,17 @@ public:
     static constexpr int kNormalHeight = 12;
     static constexpr int kBoldHeight = 14;
 
-    void SetPen(GraphColour colour, int width, PenStyle style) override {
+    void SetPen(GraphColour colour, int width, PenStyle style) override
+    {
         colour_ = colour;
         width_ = width;
         style_ = style;
     }
-    void Line(int x1, int y1, int x2, int y2) override {
-        lines.push_back({x1, y1, x2, y2, colour_, width_, style_});
-    }
+    void Line(int x1, int y1, int x2, int y2) override { lines.push_back({x1, y1, x2, y2, colour_, width_, style_}); }
     void FillWhite(int left, int top, int right, int bottom) override { fills.push_back({left, top, right, bottom}); }
     void Frame(int left, int top, int right, int bottom) override { frames.push_back({left, top, right, bottom}); }
-    void HatchedPolygon(const std::array<GraphPoint, 4>& points, GraphColour colour, bool opaque) override {
+    void HatchedPolygon(const std::array<GraphPoint, 4>& points, GraphColour colour, bool opaque) override
+    {
         polygons.push_back({points, colour, opaque});
     }
     void SetFont(bool bold, int) override { bold_ = bold; }
@@ -46,30 +46,37 @@ public:
     int TextWidth(std::string_view text) override { return kCharWidth * CodePoints(text); }
     int TextHeight(std::string_view) override { return bold_ ? kBoldHeight : kNormalHeight; }
 
-    static int CodePoints(std::string_view text) {
+    static int CodePoints(std::string_view text)
+    {
         int n = 0;
         for (unsigned char c : text) {
-            if ((c & 0xC0) != 0x80) ++n;
+            if ((c & 0xC0) != 0x80)
+                ++n;
         }
         return n;
     }
 
     // The lines drawn in one colour and pen width, in drawing order.
-    std::vector<RecordedLine> LinesOf(GraphColour colour, int width) const {
+    std::vector<RecordedLine> LinesOf(GraphColour colour, int width) const
+    {
         std::vector<RecordedLine> out;
         for (const RecordedLine& l : lines) {
-            if (l.colour == colour && l.width == width) out.push_back(l);
+            if (l.colour == colour && l.width == width)
+                out.push_back(l);
         }
         return out;
     }
     // The text drawn with exactly that content, or nullptr.
-    const RecordedText* FindText(const std::string& text) const {
+    const RecordedText* FindText(const std::string& text) const
+    {
         for (const RecordedText& t : texts) {
-            if (t.text == text) return &t;
+            if (t.text == text)
+                return &t;
         }
         return nullptr;
     }
-    void Clear() {
+    void Clear()
+    {
         lines.clear();
         texts.clear();
         fills.clear();

@@ -16,25 +16,30 @@ namespace {
 using test::RecordingCanvas;
 using Segment = std::array<int, 4>;
 
-std::vector<Segment> Segments(const std::vector<test::RecordedLine>& lines) {
+std::vector<Segment> Segments(const std::vector<test::RecordedLine>& lines)
+{
     std::vector<Segment> out;
-    for (const auto& l : lines) out.push_back({l.x1, l.y1, l.x2, l.y2});
+    for (const auto& l : lines)
+        out.push_back({l.x1, l.y1, l.x2, l.y2});
     return out;
 }
 
-bool HasText(const RecordingCanvas& canvas, const std::string& text, int x, int y) {
+bool HasText(const RecordingCanvas& canvas, const std::string& text, int x, int y)
+{
     return std::any_of(canvas.texts.begin(), canvas.texts.end(),
                        [&](const auto& t) { return t.text == text && t.x == x && t.y == y; });
 }
 
-NodeRecord Temperatures(const std::string& name, float supply, float back) {
+NodeRecord Temperatures(const std::string& name, float supply, float back)
+{
     NodeRecord r = test::PlainNode(name, 100, 150, 130);
     r.supplyTemperature = supply;
     r.returnTemperature = back;
     return r;
 }
 
-SectionRecord Cooling(float supply, float back) {
+SectionRecord Cooling(float supply, float back)
+{
     SectionRecord s = test::Pipe(100);
     s.supplyCooling = supply;
     s.returnCooling = back;
@@ -48,7 +53,8 @@ SectionRecord Cooling(float supply, float back) {
 // 10 rows: y = 10 x (100 - t). Pipes of 100 m are 400 pixels.
 class TemperatureGraphTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         builder.Add(Temperatures("A", 95, 60));
         builder.Add(Temperatures("B", 94.86f, 61), Cooling(0.1f, 0.5f));
         builder.Add(Temperatures("C", 90, 62), Cooling(2, 0.9f));
@@ -64,7 +70,8 @@ protected:
     std::unique_ptr<TPaintTemperature> paint;
 };
 
-TEST_F(TemperatureGraphTest, AxisAndCurves) {
+TEST_F(TemperatureGraphTest, AxisAndCurves)
+{
     paint->Paint(0);
     EXPECT_FLOAT_EQ(paint->Axis().low, 55);
     EXPECT_FLOAT_EQ(paint->Axis().high, 100);
@@ -78,7 +85,8 @@ TEST_F(TemperatureGraphTest, AxisAndCurves) {
               (std::vector<Segment>{{0, 395, 400, 390}, {0, 395, 0, 400}, {400, 390, 800, 380}}));
 }
 
-TEST_F(TemperatureGraphTest, Labels) {
+TEST_F(TemperatureGraphTest, Labels)
+{
     paint->Paint(0);
     // Supply: at A only 95; at B 94.9 and 94.86 both read 95: one label;
     // at C 92.86 and 90 differ: 90 below its point, 93 above its own.
@@ -95,7 +103,8 @@ TEST_F(TemperatureGraphTest, Labels) {
     EXPECT_EQ(window.texts.size(), 10u); // 55 .. 100 by 5
 }
 
-TEST_F(TemperatureGraphTest, ReturnPipeLeftOutIsNotDrawn) {
+TEST_F(TemperatureGraphTest, ReturnPipeLeftOutIsNotDrawn)
+{
     builder.way.BranchAt(1)->section.returnNumber = 0;
     paint->Paint(0);
     EXPECT_EQ(Segments(canvas.LinesOf(kScreenPalette[kReturnColour], 3)),
@@ -107,13 +116,14 @@ struct SpeedLimitCase {
     float largest, smallest;
 };
 
-TEST(SpeedLimits, ByDiameterAtTheIntervalEdges) {
+TEST(SpeedLimits, ByDiameterAtTheIntervalEdges)
+{
     const SpeedLimitCase cases[] = {
-        {-5, 3.9f, 0.4f},  {0, 3.9f, 0.4f},    {1, 1.5f, 0.1f},     {40, 1.5f, 0.1f},   {40.5f, 2.2f, 0.1f},
-        {50, 2.2f, 0.1f},  {51, 1.6f, 0.2f},   {70, 1.6f, 0.2f},    {80, 1.7f, 0.2f},   {100, 1.5f, 0.2f},
-        {125, 1.7f, 0.1f}, {126, 2.5f, 0.2f},  {150, 2.5f, 0.2f},   {175, 2.2f, 0.2f},  {200, 2.6f, 0.2f},
-        {250, 2.9f, 0.3f}, {300, 3.9f, 0.3f},  {350, 2.9f, 0.4f},   {400, 3.3f, 0.3f},  {450, 3.4f, 0.3f},
-        {500, 4.0f, 0.3f}, {600, 4.0f, 0.4f},  {650, 4.0f, 0.4f},   {800, 3.7f, 0.4f},  {900, 4.0f, 0.4f},
+        {-5, 3.9f, 0.4f},   {0, 3.9f, 0.4f},    {1, 1.5f, 0.1f},    {40, 1.5f, 0.1f},   {40.5f, 2.2f, 0.1f},
+        {50, 2.2f, 0.1f},   {51, 1.6f, 0.2f},   {70, 1.6f, 0.2f},   {80, 1.7f, 0.2f},   {100, 1.5f, 0.2f},
+        {125, 1.7f, 0.1f},  {126, 2.5f, 0.2f},  {150, 2.5f, 0.2f},  {175, 2.2f, 0.2f},  {200, 2.6f, 0.2f},
+        {250, 2.9f, 0.3f},  {300, 3.9f, 0.3f},  {350, 2.9f, 0.4f},  {400, 3.3f, 0.3f},  {450, 3.4f, 0.3f},
+        {500, 4.0f, 0.3f},  {600, 4.0f, 0.4f},  {650, 4.0f, 0.4f},  {800, 3.7f, 0.4f},  {900, 4.0f, 0.4f},
         {1000, 4.5f, 0.4f}, {1200, 3.7f, 0.4f}, {1201, 3.9f, 0.4f}, {1400, 3.9f, 0.4f}, {1500, 3.9f, 0.4f},
     };
     for (const SpeedLimitCase& c : cases) {
@@ -122,7 +132,8 @@ TEST(SpeedLimits, ByDiameterAtTheIntervalEdges) {
     }
 }
 
-SectionRecord Speeds(float diameter, float supply, float back) {
+SectionRecord Speeds(float diameter, float supply, float back)
+{
     SectionRecord s = test::Pipe(100);
     s.supplyDiameter = diameter;
     s.returnDiameter = diameter;
@@ -137,7 +148,8 @@ SectionRecord Speeds(float diameter, float supply, float back) {
 // rows y = 200 x (2 - v).
 class SpeedGraphTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         builder.Add(test::PlainNode("A", 100, 150, 130));
         builder.Add(test::PlainNode("B", 100, 150, 130), Speeds(100, 0.15f, 0.5f));
         builder.Add(test::PlainNode("C", 100, 150, 130), Speeds(125, 0.15f, 1.8f));
@@ -154,7 +166,8 @@ protected:
     std::unique_ptr<TPaintSpeed> paint;
 };
 
-TEST_F(SpeedGraphTest, AxisLinesAndLabels) {
+TEST_F(SpeedGraphTest, AxisLinesAndLabels)
+{
     paint->supplyLimitSwitch = true;
     paint->Paint(0);
     EXPECT_FLOAT_EQ(paint->Axis().low, 0);
@@ -178,7 +191,8 @@ TEST_F(SpeedGraphTest, AxisLinesAndLabels) {
 // Each side's switch draws the admissible speeds of that side's diameter:
 // one pipe of supply D 100 (0.2 .. 1.5 m/s) and return D 125 (0.1 .. 1.7),
 // speeds 0.15 and 1.8, gives the fixture's axis 0 .. 2, y = 200 (2 - v).
-TEST(SpeedGraph, LimitLinesFollowTheSideSwitchAndDiameter) {
+TEST(SpeedGraph, LimitLinesFollowTheSideSwitchAndDiameter)
+{
     test::WayBuilder builder;
     SectionRecord pipe = Speeds(100, 0.15f, 1.8f);
     pipe.returnDiameter = 125;
@@ -211,7 +225,8 @@ TEST(SpeedGraph, LimitLinesFollowTheSideSwitchAndDiameter) {
     }
 }
 
-TEST_F(SpeedGraphTest, MarksBelowTheSmallestAndAboveTheLargest) {
+TEST_F(SpeedGraphTest, MarksBelowTheSmallestAndAboveTheLargest)
+{
     paint->violationsSwitch = true;
     paint->Paint(0);
     // 0.15 m/s in D 100 is below 0.2 (marked); in D 125 above 0.1 (not);
@@ -224,21 +239,23 @@ TEST_F(SpeedGraphTest, MarksBelowTheSmallestAndAboveTheLargest) {
     EXPECT_EQ(Segments(canvas.LinesOf(kWhite, 3)), (std::vector<Segment>{{0, 370, 400, 370}, {400, 40, 800, 40}}));
 }
 
-TEST_F(SpeedGraphTest, ReturnLeftOutIsNotDrawnButChecked) {
+TEST_F(SpeedGraphTest, ReturnLeftOutIsNotDrawnButChecked)
+{
     builder.way.BranchAt(1)->section.returnNumber = 0;
     paint->violationsSwitch = true;
     paint->Paint(0);
-    EXPECT_EQ(Segments(canvas.LinesOf(kScreenPalette[kReturnColour], 3)),
-              (std::vector<Segment>{{0, 300, 400, 300}}));
+    EXPECT_EQ(Segments(canvas.LinesOf(kScreenPalette[kReturnColour], 3)), (std::vector<Segment>{{0, 300, 400, 300}}));
     EXPECT_EQ(paint->returnMarks, std::vector<int>{1});
 }
 
-TEST_F(SpeedGraphTest, PrintedPaletteDrawsEverythingInBlack) {
+TEST_F(SpeedGraphTest, PrintedPaletteDrawsEverythingInBlack)
+{
     paint->printing = true;
     paint->palette = kBlackWhitePalette;
     paint->supplyLimitSwitch = true;
     paint->Paint(0);
-    for (const auto& l : canvas.lines) EXPECT_EQ(l.colour, kBlack);
+    for (const auto& l : canvas.lines)
+        EXPECT_EQ(l.colour, kBlack);
     EXPECT_EQ(canvas.LinesOf(kBlack, 3).size(), 4u);
 }
 

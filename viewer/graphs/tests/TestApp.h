@@ -7,6 +7,9 @@
 
 namespace viewer::test {
 
-inline QApplication& App() { return *static_cast<QApplication*>(QCoreApplication::instance()); }
+inline QApplication& App()
+{
+    return *static_cast<QApplication*>(QCoreApplication::instance());
+}
 
 } // namespace viewer::test

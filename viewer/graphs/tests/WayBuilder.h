@@ -8,7 +8,8 @@
 
 namespace viewer::test {
 
-inline NodeRecord PlainNode(const std::string& name, float ground, float supplyHead, float returnHead) {
+inline NodeRecord PlainNode(const std::string& name, float ground, float supplyHead, float returnHead)
+{
     NodeRecord r;
     r.name = name;
     r.kind = NodeKindCode::PlainPoint;
@@ -20,7 +21,8 @@ inline NodeRecord PlainNode(const std::string& name, float ground, float supplyH
     return r;
 }
 
-inline SectionRecord Pipe(int length, float supplySpecific = 0, float returnSpecific = 0) {
+inline SectionRecord Pipe(int length, float supplySpecific = 0, float returnSpecific = 0)
+{
     SectionRecord s;
     s.supplyNumber = 1;
     s.returnNumber = 1;
@@ -37,7 +39,8 @@ public:
 
     // Appends a node to the way; from the second node on, `pipe` joins it to
     // the node before (a branch leading along the way).
-    void Add(const NodeRecord& node, const SectionRecord& pipe = {}) {
+    void Add(const NodeRecord& node, const SectionRecord& pipe = {})
+    {
         net.AddNode(node);
         net.Update();
         if (way.Count() > 0) {

@@ -12,12 +12,17 @@ namespace {
 using test::AddNodes;
 using test::Node;
 
-TEST(Network, BranchIsOrientedBySupplyFlowSign) {
-    struct Case { float flow; const char* owner; const char* target; };
+TEST(Network, BranchIsOrientedBySupplyFlowSign)
+{
+    struct Case {
+        float flow;
+        const char* owner;
+        const char* target;
+    };
     const Case cases[] = {
-        {5.0f, "N2", "N1"},   // positive: water runs from NAIM2 to NAIM1
-        {0.0f, "N1", "N2"},   // zero: from NAIM1 to NAIM2
-        {-3.0f, "N1", "N2"},  // negative: from NAIM1 to NAIM2
+        {5.0f, "N2", "N1"},  // positive: water runs from NAIM2 to NAIM1
+        {0.0f, "N1", "N2"},  // zero: from NAIM1 to NAIM2
+        {-3.0f, "N1", "N2"}, // negative: from NAIM1 to NAIM2
     };
     for (const Case& c : cases) {
         TStructure net;
@@ -36,7 +41,8 @@ TEST(Network, BranchIsOrientedBySupplyFlowSign) {
     }
 }
 
-TEST(Network, SectionWithUnknownEndAddsNothing) {
+TEST(Network, SectionWithUnknownEndAddsNothing)
+{
     TStructure net;
     AddNodes(net, {"N1"});
     EXPECT_EQ(net.AddBranch("N1", "NOPE", SectionRecord{}, 1.0f, 1, 1), nullptr);
@@ -44,8 +50,13 @@ TEST(Network, SectionWithUnknownEndAddsNothing) {
     EXPECT_EQ(net.At(0)->Count(), 0u);
 }
 
-TEST(Network, ReturnSpecificLossChangesSignWhenOwnerReturnHeadIsHigher) {
-    struct Case { float ownerHead; float targetHead; float expected; };
+TEST(Network, ReturnSpecificLossChangesSignWhenOwnerReturnHeadIsHigher)
+{
+    struct Case {
+        float ownerHead;
+        float targetHead;
+        float expected;
+    };
     const Case cases[] = {{50, 40, -0.025f}, {40, 50, 0.025f}, {45, 45, 0.025f}};
     for (const Case& c : cases) {
         TStructure net;
@@ -65,7 +76,8 @@ TEST(Network, ReturnSpecificLossChangesSignWhenOwnerReturnHeadIsHigher) {
     }
 }
 
-TEST(Network, FindNodeComparesTenCharactersOfTheSnapshot) {
+TEST(Network, FindNodeComparesTenCharactersOfTheSnapshot)
+{
     TStructure net;
     net.AddNode(Node("ABCDEFGHIJ"));
     EXPECT_EQ(net.FindNode("ABCDEFGHIJ"), nullptr) << "the snapshot is not refreshed yet";
@@ -75,19 +87,22 @@ TEST(Network, FindNodeComparesTenCharactersOfTheSnapshot) {
     EXPECT_EQ(net.FindNode("abcdefghij"), nullptr);
 }
 
-TEST(Network, SortByNameOrdersByteWise) {
+TEST(Network, SortByNameOrdersByteWise)
+{
     TStructure net;
     AddNodes(net, {"b", "B", "A10", "A2", "\xC0"}); // 0xC0 is Cyrillic A in 1251
     net.SortByName();
     std::vector<std::string> names;
-    for (TNode* n : net.Snapshot()) names.push_back(n->Name());
+    for (TNode* n : net.Snapshot())
+        names.push_back(n->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"A10", "A2", "B", "b", "\xC0"}));
     EXPECT_EQ(net.Compare("A", "B"), -1);
     EXPECT_EQ(net.Compare("B", "B"), 0);
     EXPECT_EQ(net.Compare("\xC0", "B"), 1);
 }
 
-TEST(Network, MaxTopTakesBuildingsOfConsumersOnly) {
+TEST(Network, MaxTopTakesBuildingsOfConsumersOnly)
+{
     TStructure empty;
     EXPECT_FLOAT_EQ(empty.MaxTop(), 0.0f);
 
@@ -109,7 +124,8 @@ TEST(Network, MaxTopTakesBuildingsOfConsumersOnly) {
     EXPECT_FLOAT_EQ(low.MaxTop(), 0.0f);
 }
 
-TEST(Network, WayGivesSectionValuesAndLength) {
+TEST(Network, WayGivesSectionValuesAndLength)
+{
     TStructure net;
     AddNodes(net, {"A", "B", "C"});
     SectionRecord s;
@@ -118,12 +134,13 @@ TEST(Network, WayGivesSectionValuesAndLength) {
     s.supplyDiameter = 150;
     s.returnFlow = -2.5;
     s.supplySpecificLoss = 0.004f;
-    net.AddBranch("B", "A", s, 1.0f, 13, 1);          // A -> B
+    net.AddBranch("B", "A", s, 1.0f, 13, 1);               // A -> B
     net.AddBranch("C", "B", SectionRecord{}, 1.0f, 20, 2); // B -> C
     net.UpdateNodes();
 
     TWay way;
-    for (TNode* n : net.Snapshot()) way.Add(n);
+    for (TNode* n : net.Snapshot())
+        way.Add(n);
     EXPECT_EQ(way.Length(), 33);
     EXPECT_FLOAT_EQ(way.SectionValue(0, WaySectionValue::BranchLength), 13);
     EXPECT_FLOAT_EQ(way.SectionValue(0, WaySectionValue::SupplyLength), 12);
@@ -136,7 +153,8 @@ TEST(Network, WayGivesSectionValuesAndLength) {
     EXPECT_FLOAT_EQ(way.SectionValue(2, WaySectionValue::BranchLength), 0);
 }
 
-TEST(Network, BranchToNameMatchesByName) {
+TEST(Network, BranchToNameMatchesByName)
+{
     TStructure net;
     AddNodes(net, {"A", "B"});
     net.AddBranch("B", "A", SectionRecord{}, 1.0f, 1, 1);
@@ -146,7 +164,8 @@ TEST(Network, BranchToNameMatchesByName) {
     EXPECT_NE(net.At(0)->BranchToName(&other), nullptr);
 }
 
-TEST(Network, TailCountThatGivesCountFromFirstMatch) {
+TEST(Network, TailCountThatGivesCountFromFirstMatch)
+{
     TStructure net;
     AddNodes(net, {"A", "B", "C", "D"});
     EXPECT_EQ(net.TailCountThat([](const TNode* n) { return n->Name() == "B"; }), 3u);
@@ -156,12 +175,14 @@ TEST(Network, TailCountThatGivesCountFromFirstMatch) {
     EXPECT_EQ(visits, 4);
 }
 
-TEST(Network, NodeListHoldsNodesWithoutOwningThem) {
+TEST(Network, NodeListHoldsNodesWithoutOwningThem)
+{
     TStructure net;
     AddNodes(net, {"B", "A"});
     {
         TNodeList list;
-        for (TNode* n : net.Snapshot()) list.Add(n);
+        for (TNode* n : net.Snapshot())
+            list.Add(n);
         list.Update();
         EXPECT_EQ(list.FirstThat([](const TNode* n) { return n->Name() == "A"; }), net.At(1));
         EXPECT_EQ(list.Compare(list.KeyOf(net.At(0)), list.KeyOf(net.At(1))), 1);

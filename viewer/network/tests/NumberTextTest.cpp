@@ -10,29 +10,35 @@
 namespace viewer {
 namespace {
 
-void CheckFloatToStrWidth() {
-    struct Case { int width, decimals; double value; const char* text; };
+void CheckFloatToStrWidth()
+{
+    struct Case {
+        int width, decimals;
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
-        {6, 2, 3.14159, "  3.14"},
-        {2, 1, 123.45, "123.5"},       // wider than the width: nothing is cut
-        {5, 0, -7.0, "   -7"},
-        {5, 1, -0.04, "  0.0"},        // rounds to zero: no sign
-        {4, 1, 0.1f, " 0.1"},          // a 32-bit 0.1 still prints 0.1
-        {8, 3, 1e6, "1000000.000"},
-        {0, 2, 2.5, "2.50"},
+        {6, 2, 3.14159, "  3.14"},  {2, 1, 123.45, "123.5"}, // wider than the width: nothing is cut
+        {5, 0, -7.0, "   -7"},      {5, 1, -0.04, "  0.0"},  // rounds to zero: no sign
+        {4, 1, 0.1f, " 0.1"},                                // a 32-bit 0.1 still prints 0.1
+        {8, 3, 1e6, "1000000.000"}, {0, 2, 2.5, "2.50"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FloatToStrWidth(c.width, c.decimals, c.value), c.text) << c.value;
     }
 }
 
-void CheckFloatToStrPadded() {
-    struct Case { int width, decimals, minLength; double value; const char* text; };
+void CheckFloatToStrPadded()
+{
+    struct Case {
+        int width, decimals, minLength;
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
-        {4, 1, 4, 0.0, "    "},        // zero gives blanks of the minimum length
-        {4, 1, 0, 0.0, " "},           // at least one blank
-        {4, 1, 6, 12.34, "  12.3"},
-        {2, 1, 4, -5.0, "-5.0"},
+        {4, 1, 4, 0.0, "    "}, // zero gives blanks of the minimum length
+        {4, 1, 0, 0.0, " "},    // at least one blank
+        {4, 1, 6, 12.34, "  12.3"},    {2, 1, 4, -5.0, "-5.0"},
         {4, 2, 9, 1.005, "     1.00"}, // binary 1.005 lies below the half
     };
     for (const Case& c : cases) {
@@ -43,25 +49,40 @@ void CheckFloatToStrPadded() {
     EXPECT_EQ(FloatToStrPadded(30, 1, 0, 1.0), std::string(25, ' '));
 }
 
-void CheckFloatToStrTrimmed() {
-    struct Case { int decimals; double value; const char* text; };
+void CheckFloatToStrTrimmed()
+{
+    struct Case {
+        int decimals;
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
         {1, 12.0, "12"}, {1, 12.5, "12.5"}, {3, 0.25, "0.25"}, {0, 150.0, "150"},
-        {1, 0.0, "0"}, {2, -3.1, "-3.1"}, {1, 100.0, "100"},
+        {1, 0.0, "0"},   {2, -3.1, "-3.1"}, {1, 100.0, "100"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FloatToStrTrimmed(c.decimals, c.value), c.text) << c.value;
     }
 }
 
-TEST(NumberText, FloatToStrWidth) { CheckFloatToStrWidth(); }
-TEST(NumberText, FloatToStrPadded) { CheckFloatToStrPadded(); }
-TEST(NumberText, FloatToStrTrimmed) { CheckFloatToStrTrimmed(); }
+TEST(NumberText, FloatToStrWidth)
+{
+    CheckFloatToStrWidth();
+}
+TEST(NumberText, FloatToStrPadded)
+{
+    CheckFloatToStrPadded();
+}
+TEST(NumberText, FloatToStrTrimmed)
+{
+    CheckFloatToStrTrimmed();
+}
 
 // Sets the process's numeric locale for one test and puts the old one back.
 class RussianNumericLocale : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         previous_ = std::setlocale(LC_NUMERIC, nullptr);
         // tools/setup/locales.sh generates the locale; without it the test
         // would prove nothing, so it fails rather than skips.
@@ -74,13 +95,15 @@ private:
     std::string previous_;
 };
 
-TEST_F(RussianNumericLocale, NumbersKeepTheDecimalPoint) {
+TEST_F(RussianNumericLocale, NumbersKeepTheDecimalPoint)
+{
     CheckFloatToStrWidth();
     CheckFloatToStrPadded();
     CheckFloatToStrTrimmed();
 }
 
-TEST(NumberText, PowerOfDouble) {
+TEST(NumberText, PowerOfDouble)
+{
     EXPECT_DOUBLE_EQ(PowerOfDouble(0.25, 16.0), 2.0);
     EXPECT_DOUBLE_EQ(PowerOfDouble(2.0, 0.0), 0.0);
     EXPECT_DOUBLE_EQ(PowerOfDouble(2.0, -3.0), 0.0);

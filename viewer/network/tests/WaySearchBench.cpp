@@ -14,28 +14,32 @@
 namespace viewer {
 namespace {
 
-void Link(TStructure& net, int from, int to) {
+void Link(TStructure& net, int from, int to)
+{
     SectionRecord s;
     s.supplyFlow = 1.0;
     net.AddBranch(std::to_string(to), std::to_string(from), s, 1.0f, 10, 0);
 }
 
 // A tree: every node i > 0 is fed from node (i - 1) / fan.
-void BuildTree(TStructure& net, int nodes, int fan) {
+void BuildTree(TStructure& net, int nodes, int fan)
+{
     for (int i = 0; i < nodes; ++i) {
         NodeRecord r;
         r.name = std::to_string(i);
         net.AddNode(r);
     }
     net.Update();
-    for (int i = 1; i < nodes; ++i) Link(net, (i - 1) / fan, i);
+    for (int i = 1; i < nodes; ++i)
+        Link(net, (i - 1) / fan, i);
     net.UpdateNodes();
 }
 
 // A grid of rows x columns fed from the corner: flow runs right and down,
 // so every monotone staircase path to the far corner (the one dead end) is
 // a way: C(2n - 2, n - 1) ways on an n x n grid.
-void BuildGrid(TStructure& net, int rows, int columns) {
+void BuildGrid(TStructure& net, int rows, int columns)
+{
     for (int i = 0; i < rows * columns; ++i) {
         NodeRecord r;
         r.name = std::to_string(i);
@@ -45,8 +49,10 @@ void BuildGrid(TStructure& net, int rows, int columns) {
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const int id = r * columns + c;
-            if (c + 1 < columns) Link(net, id, id + 1);
-            if (r + 1 < rows) Link(net, id, id + columns);
+            if (c + 1 < columns)
+                Link(net, id, id + 1);
+            if (r + 1 < rows)
+                Link(net, id, id + columns);
         }
     }
     net.UpdateNodes();
@@ -54,9 +60,13 @@ void BuildGrid(TStructure& net, int rows, int columns) {
 
 // Bytes the allocator hands out at this moment (glibc's own count, so the
 // figure does not depend on how the way classes estimate their size).
-double HeapBytesInUse() { return static_cast<double>(mallinfo2().uordblks); }
+double HeapBytesInUse()
+{
+    return static_cast<double>(mallinfo2().uordblks);
+}
 
-void Search(benchmark::State& state, TStructure& net) {
+void Search(benchmark::State& state, TStructure& net)
+{
     std::size_t ways = 0;
     double wayBytes = 0;
     for (auto _ : state) {
@@ -72,7 +82,8 @@ void Search(benchmark::State& state, TStructure& net) {
     state.counters["nodes"] = static_cast<double>(net.Count());
 }
 
-void BM_TreeSearch(benchmark::State& state) {
+void BM_TreeSearch(benchmark::State& state)
+{
     TStructure net;
     BuildTree(net, static_cast<int>(state.range(0)), 3);
     Search(state, net);
@@ -84,7 +95,8 @@ BENCHMARK(BM_TreeSearch)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 // outlet behind the block's far corner. Every way runs through the block, so
 // the way count is the number of simple paths across it, which grows
 // exponentially with w.
-void BM_MeshedSearch(benchmark::State& state) {
+void BM_MeshedSearch(benchmark::State& state)
+{
     const int width = static_cast<int>(state.range(0));
     constexpr int kNodes = 2000;
     TStructure net;
@@ -95,13 +107,17 @@ void BM_MeshedSearch(benchmark::State& state) {
     }
     net.Update();
     const int corner = kNodes - 1 - width * width; // first node of the block
-    for (int i = 1; i <= corner; ++i) Link(net, i - 1, i);
+    for (int i = 1; i <= corner; ++i)
+        Link(net, i - 1, i);
     for (int r = 0; r < width; ++r) {
         for (int c = 0; c < width; ++c) {
             const int id = corner + r * width + c;
-            if (c + 1 < width) Link(net, id, id + 1);
-            if (r + 1 < width) Link(net, id, id + width);
-            if (r > 0 && c % 3 == 1) Link(net, id, id - width);
+            if (c + 1 < width)
+                Link(net, id, id + 1);
+            if (r + 1 < width)
+                Link(net, id, id + width);
+            if (r > 0 && c % 3 == 1)
+                Link(net, id, id - width);
         }
     }
     Link(net, kNodes - 2, kNodes - 1);
@@ -110,7 +126,8 @@ void BM_MeshedSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_MeshedSearch)->DenseRange(3, 7, 1)->Unit(benchmark::kMillisecond);
 
-void BM_GridSearch(benchmark::State& state) {
+void BM_GridSearch(benchmark::State& state)
+{
     TStructure net;
     BuildGrid(net, static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
     Search(state, net);

@@ -18,23 +18,27 @@ using test::Link;
 using Ways = std::vector<std::string>;
 
 // Each way as its node names joined by '-'.
-Ways Search(TStructure& net, const std::string& start, const std::string& end = "") {
+Ways Search(TStructure& net, const std::string& start, const std::string& end = "")
+{
     net.UpdateNodes();
     TCross cross;
     FindWays(net, net.FindNode(start), end, cross);
     Ways ways;
     for (TWay* way : cross.Snapshot()) {
         std::string text;
-        for (TNode* n : way->Items()) text += (text.empty() ? "" : "-") + n->Name();
+        for (TNode* n : way->Items())
+            text += (text.empty() ? "" : "-") + n->Name();
         ways.push_back(text);
     }
     for (TNode* n : net.Items()) {
-        for (TBranch* b : n->Items()) EXPECT_FALSE(b->visited) << "mark left on " << n->Name();
+        for (TBranch* b : n->Items())
+            EXPECT_FALSE(b->visited) << "mark left on " << n->Name();
     }
     return ways;
 }
 
-TEST(WaySearch, RingOfThreeGivesNoWay) {
+TEST(WaySearch, RingOfThreeGivesNoWay)
+{
     TStructure net;
     AddNodes(net, {"A", "B", "C"});
     Link(net, "A", "B");
@@ -44,7 +48,8 @@ TEST(WaySearch, RingOfThreeGivesNoWay) {
     EXPECT_EQ(Search(net, "A", "C"), Ways{"A-B-C"});
 }
 
-TEST(WaySearch, TwoParallelPathsInBranchOrder) {
+TEST(WaySearch, TwoParallelPathsInBranchOrder)
+{
     TStructure net;
     AddNodes(net, {"A", "B", "C", "D"});
     Link(net, "A", "B");
@@ -55,7 +60,8 @@ TEST(WaySearch, TwoParallelPathsInBranchOrder) {
     EXPECT_EQ(Search(net, "A"), (Ways{"A-B-D", "A-C-D"}));
 }
 
-TEST(WaySearch, StartWithoutLeavingBranchOrEqualToEndGivesNoWay) {
+TEST(WaySearch, StartWithoutLeavingBranchOrEqualToEndGivesNoWay)
+{
     TStructure net;
     AddNodes(net, {"A", "B"});
     Link(net, "A", "B");
@@ -66,7 +72,8 @@ TEST(WaySearch, StartWithoutLeavingBranchOrEqualToEndGivesNoWay) {
 
 // Source S feeds A and B in parallel, both join at C; C, D and E form a
 // ring (C->D->E->C); D leaves to the dead end F and E to the dead end G.
-TEST(WaySearch, ParallelPathsAndRingListEverySimpleWay) {
+TEST(WaySearch, ParallelPathsAndRingListEverySimpleWay)
+{
     TStructure net;
     AddNodes(net, {"S", "A", "B", "C", "D", "E", "F", "G"});
     Link(net, "S", "A");
@@ -87,14 +94,17 @@ TEST(WaySearch, ParallelPathsAndRingListEverySimpleWay) {
 }
 
 // The oracle: recursion over the branch lists, skipping nodes on the path.
-void Enumerate(std::vector<TNode*>& path, const std::string& end, Ways& out) {
+void Enumerate(std::vector<TNode*>& path, const std::string& end, Ways& out)
+{
     for (TBranch* b : path.back()->Items()) {
-        if (std::find(path.begin(), path.end(), b->target) != path.end()) continue;
+        if (std::find(path.begin(), path.end(), b->target) != path.end())
+            continue;
         path.push_back(b->target);
         const bool ends = end.empty() ? b->target->Count() == 0 : b->target->Name() == end;
         if (ends) {
             std::string text;
-            for (TNode* n : path) text += (text.empty() ? "" : "-") + n->Name();
+            for (TNode* n : path)
+                text += (text.empty() ? "" : "-") + n->Name();
             out.push_back(text);
         } else {
             Enumerate(path, end, out);
@@ -103,23 +113,27 @@ void Enumerate(std::vector<TNode*>& path, const std::string& end, Ways& out) {
     }
 }
 
-TEST(WaySearch, AgreesWithRecursiveEnumerationOnRandomNetworks) {
+TEST(WaySearch, AgreesWithRecursiveEnumerationOnRandomNetworks)
+{
     std::mt19937 random(20261214);
     for (int round = 0; round < 200; ++round) {
         TStructure net;
         const int n = 3 + static_cast<int>(random() % 7);
-        for (int i = 0; i < n; ++i) net.AddNode(test::Node("N" + std::to_string(i)));
+        for (int i = 0; i < n; ++i)
+            net.AddNode(test::Node("N" + std::to_string(i)));
         net.Update();
         const int links = static_cast<int>(random() % (2 * n));
         for (int k = 0; k < links; ++k) {
             const int a = static_cast<int>(random() % n), b = static_cast<int>(random() % n);
-            if (a != b) Link(net, "N" + std::to_string(a), "N" + std::to_string(b));
+            if (a != b)
+                Link(net, "N" + std::to_string(a), "N" + std::to_string(b));
         }
         const std::string end = random() % 2 ? "N" + std::to_string(random() % n) : "";
         const std::string start = "N" + std::to_string(random() % n);
         Ways expected;
         std::vector<TNode*> path{net.FindNode(start)};
-        if (end != start) Enumerate(path, end, expected);
+        if (end != start)
+            Enumerate(path, end, expected);
         EXPECT_EQ(Search(net, start, end), expected) << "round " << round;
     }
 }
@@ -129,7 +143,8 @@ TEST(WaySearch, AgreesWithRecursiveEnumerationOnRandomNetworks) {
 class RecordingObserver : public WaySearchObserver {
 public:
     explicit RecordingObserver(std::size_t stopAfter = SIZE_MAX) : stopAfter_(stopAfter) {}
-    bool Progress(std::size_t waysFound, double doneFraction) override {
+    bool Progress(std::size_t waysFound, double doneFraction) override
+    {
         found.push_back(waysFound);
         fractions.push_back(doneFraction);
         return found.size() < stopAfter_;
@@ -143,20 +158,25 @@ private:
 
 // A grid fed from its corner, flow right and down: C(2n-2, n-1) ways to the
 // far corner.
-void BuildGrid(TStructure& net, int n) {
-    for (int i = 0; i < n * n; ++i) net.AddNode(test::Node("G" + std::to_string(i)));
+void BuildGrid(TStructure& net, int n)
+{
+    for (int i = 0; i < n * n; ++i)
+        net.AddNode(test::Node("G" + std::to_string(i)));
     net.Update();
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {
             const int id = r * n + c;
-            if (c + 1 < n) Link(net, "G" + std::to_string(id), "G" + std::to_string(id + 1));
-            if (r + 1 < n) Link(net, "G" + std::to_string(id), "G" + std::to_string(id + n));
+            if (c + 1 < n)
+                Link(net, "G" + std::to_string(id), "G" + std::to_string(id + 1));
+            if (r + 1 < n)
+                Link(net, "G" + std::to_string(id), "G" + std::to_string(id + n));
         }
     }
     net.UpdateNodes();
 }
 
-TEST(WaySearch, ProgressGrowsToTheEndAndCountsTheWays) {
+TEST(WaySearch, ProgressGrowsToTheEndAndCountsTheWays)
+{
     TStructure net;
     BuildGrid(net, 8);
     RecordingObserver observer;
@@ -173,7 +193,8 @@ TEST(WaySearch, ProgressGrowsToTheEndAndCountsTheWays) {
     EXPECT_EQ(observer.found.back(), 3432u);
 }
 
-TEST(WaySearch, StoppedSearchKeepsWhatItFoundAndClearsEveryMark) {
+TEST(WaySearch, StoppedSearchKeepsWhatItFoundAndClearsEveryMark)
+{
     TStructure net;
     BuildGrid(net, 8);
     RecordingObserver observer(2);
@@ -183,7 +204,8 @@ TEST(WaySearch, StoppedSearchKeepsWhatItFoundAndClearsEveryMark) {
     EXPECT_LT(cross.Count(), 3432u);
     EXPECT_EQ(cross.Count(), cross.Snapshot().size());
     for (TNode* n : net.Items()) {
-        for (TBranch* b : n->Items()) EXPECT_FALSE(b->visited) << "mark left on " << n->Name();
+        for (TBranch* b : n->Items())
+            EXPECT_FALSE(b->visited) << "mark left on " << n->Name();
     }
     // The ways found before the stop are the first ones of a full search.
     TCross full;
@@ -193,7 +215,8 @@ TEST(WaySearch, StoppedSearchKeepsWhatItFoundAndClearsEveryMark) {
     }
 }
 
-TEST(WaySearch, WayRefusesANodeNoBranchLeadsTo) {
+TEST(WaySearch, WayRefusesANodeNoBranchLeadsTo)
+{
     TStructure net;
     AddNodes(net, {"A", "B", "C"});
     Link(net, "A", "B");
@@ -215,11 +238,13 @@ TEST(WaySearch, WayRefusesANodeNoBranchLeadsTo) {
 
 // A node with more branches than two bytes can number: the ways through its
 // last branches still lead to the right nodes.
-TEST(WaySearch, WaysThroughAVeryWideNodeKeepTheirSteps) {
+TEST(WaySearch, WaysThroughAVeryWideNodeKeepTheirSteps)
+{
     constexpr int kBranches = 70000;
     TStructure net;
     net.AddNode(test::Node("S"));
-    for (int i = 0; i < kBranches; ++i) net.AddNode(test::Node("T" + std::to_string(i)));
+    for (int i = 0; i < kBranches; ++i)
+        net.AddNode(test::Node("T" + std::to_string(i)));
     net.AddNode(test::Node("END"));
     net.Update();
     for (int i = 0; i < kBranches; ++i) {
@@ -238,7 +263,8 @@ TEST(WaySearch, WaysThroughAVeryWideNodeKeepTheirSteps) {
     }
 }
 
-TEST(WaySearch, WaysSortByLastNodeName) {
+TEST(WaySearch, WaysSortByLastNodeName)
+{
     TStructure net;
     AddNodes(net, {"S", "Z", "AB", "A"});
     Link(net, "S", "Z");
@@ -249,7 +275,8 @@ TEST(WaySearch, WaysSortByLastNodeName) {
     FindWays(net, net.FindNode("S"), "", cross);
     cross.SortByLastName();
     std::vector<std::string> ends;
-    for (TWay* w : cross.Snapshot()) ends.push_back(w->Items().back()->Name());
+    for (TWay* w : cross.Snapshot())
+        ends.push_back(w->Items().back()->Name());
     EXPECT_EQ(ends, (std::vector<std::string>{"A", "AB", "Z"}));
 }
 

@@ -19,7 +19,8 @@
 namespace viewer {
 namespace {
 
-TEST(PageOffsets, MaximaByOrientationAndClamping) {
+TEST(PageOffsets, MaximaByOrientationAndClamping)
+{
     PageOffsets offsets;
     offsets.SetPortraitPage(2000, 3000);
     offsets.SetMinimumExtent(100);
@@ -36,15 +37,16 @@ TEST(PageOffsets, MaximaByOrientationAndClamping) {
     EXPECT_EQ(offsets.GetOffsetX(), 0);
 }
 
-TEST(PageOffsets, MovesThatLeaveThePageAreIgnored) {
+TEST(PageOffsets, MovesThatLeaveThePageAreIgnored)
+{
     PageOffsets offsets;
     offsets.SetPortraitPage(2000, 3000);
     offsets.SetOffsets(8, 50);
     const struct {
         int dx, dy;
         int left, top;
-    } steps[] = {{-4, 0, 4, 50}, {-4, 0, 0, 50}, {-4, 0, 0, 50}, {1901, 0, 0, 50}, {1900, 10, 1900, 60},
-                 {0, 3000, 1900, 60}};
+    } steps[] = {{-4, 0, 4, 50},   {-4, 0, 0, 50},       {-4, 0, 0, 50},
+                 {1901, 0, 0, 50}, {1900, 10, 1900, 60}, {0, 3000, 1900, 60}};
     for (const auto& s : steps) {
         offsets.Move(s.dx, s.dy);
         EXPECT_EQ(offsets.RawLeft(), s.left) << s.dx << "," << s.dy;
@@ -52,7 +54,8 @@ TEST(PageOffsets, MovesThatLeaveThePageAreIgnored) {
     }
 }
 
-QApplication& App() {
+QApplication& App()
+{
     static int argc = 1;
     static char name[] = "viewer_printing_tests";
     static char* argv[] = {name, nullptr};
@@ -62,7 +65,8 @@ QApplication& App() {
 
 class PageSetupDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageOrientation(QPageLayout::Portrait);
@@ -77,7 +81,8 @@ protected:
     SettingsValues settings;
 };
 
-TEST_F(PageSetupDialogTest, LandscapeOnAPortraitPrinterClampsTheLeftOffset) {
+TEST_F(PageSetupDialogTest, LandscapeOnAPortraitPrinterClampsTheLeftOffset)
+{
     TParamPage page(printer, settings);
     const QSize portrait = Page();
     ASSERT_LT(portrait.width(), portrait.height());
@@ -92,7 +97,8 @@ TEST_F(PageSetupDialogTest, LandscapeOnAPortraitPrinterClampsTheLeftOffset) {
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
 }
 
-TEST_F(PageSetupDialogTest, CancelKeepsThePrintersOrientationButTheFlagChanges) {
+TEST_F(PageSetupDialogTest, CancelKeepsThePrintersOrientationButTheFlagChanges)
+{
     TParamPage page(printer, settings);
     const bool accepted = page.RunPageSetup(100, [](TParamPage& dialog) {
         dialog.LandscapeButton()->setChecked(true);
@@ -103,7 +109,8 @@ TEST_F(PageSetupDialogTest, CancelKeepsThePrintersOrientationButTheFlagChanges) 
     EXPECT_TRUE(page.Landscape());
 }
 
-TEST_F(PageSetupDialogTest, SpinEditsMoveTheOffsets) {
+TEST_F(PageSetupDialogTest, SpinEditsMoveTheOffsets)
+{
     TParamPage page(printer, settings);
     page.RunPageSetup(100, [](TParamPage& dialog) {
         dialog.LeftEdit()->setValue(250);
@@ -114,7 +121,8 @@ TEST_F(PageSetupDialogTest, SpinEditsMoveTheOffsets) {
     EXPECT_EQ(page.GetOffsetY(), 40);
 }
 
-TEST_F(PageSetupDialogTest, DraggingTheVerticalLineStopsAtTheEdge) {
+TEST_F(PageSetupDialogTest, DraggingTheVerticalLineStopsAtTheEdge)
+{
     settings.pageLeft = 8;
     TParamPage page(printer, settings);
     const QRect preview = page.PreviewPage();
@@ -130,12 +138,14 @@ TEST_F(PageSetupDialogTest, DraggingTheVerticalLineStopsAtTheEdge) {
     EXPECT_EQ(page.Offsets().RawTop(), 100);
 }
 
-TEST_F(PageSetupDialogTest, PaletteChoiceAndSavedDefaults) {
+TEST_F(PageSetupDialogTest, PaletteChoiceAndSavedDefaults)
+{
     TParamPage page(printer, settings);
     EXPECT_EQ(page.PrintPalette(), kColourPrintPalette);
     page.BlackWhiteAction()->trigger();
     EXPECT_FALSE(page.ColourAction()->isChecked());
-    for (const GraphColour& c : page.PrintPalette()) EXPECT_EQ(c, kBlack);
+    for (const GraphColour& c : page.PrintPalette())
+        EXPECT_EQ(c, kBlack);
     page.Offsets().SetOffsets(321, 123);
     page.LandscapeButton()->setChecked(true);
     page.SaveAction()->trigger();
@@ -147,4 +157,3 @@ TEST_F(PageSetupDialogTest, PaletteChoiceAndSavedDefaults) {
 
 } // namespace
 } // namespace viewer
-

@@ -23,7 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Description() {
+std::string Description()
+{
     std::string d = "common REZIM=Расчетный SPOS_RAS=Нет T_NV=-10 R_T_NV=-26 ABS_SHER=0.5 GOD_RAC=2026\n"
                     "chart 150-70  8 70 35   2 70 41.7   -14 117.1 58.9   -26 150 70\n"
                     "source Котельная GEO_OTM=100 PRIZN_F=0 PRIZN_B=0 PRIZN_IST=Основ. SP_INF=Детал. PRESS_F=160 "
@@ -56,7 +57,8 @@ std::string Description() {
 
 class Scheme {
 public:
-    Scheme() {
+    Scheme()
+    {
         dir_ = fs::temp_directory_path() / "viewer_report_bench";
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -75,7 +77,8 @@ public:
     fs::path dir_;
 };
 
-void BM_AllReports(benchmark::State& state) {
+void BM_AllReports(benchmark::State& state)
+{
     Scheme scheme;
     if (!scheme.loaded_) {
         state.SkipWithError("the network did not load");

@@ -20,7 +20,8 @@ class ReportBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(scheme.loaded); }
 
-    ReportRequest Request(int kind, ReportOwner owner, NodeSelection nodes) const {
+    ReportRequest Request(int kind, ReportOwner owner, NodeSelection nodes) const
+    {
         ReportRequest r;
         r.owner = owner;
         r.kind = kind;
@@ -32,9 +33,11 @@ protected:
     }
     NodeSelection Way() const { return scheme.Named({"Котельная", "ТК-1", "ТК-2", "Дом-2"}); }
 
-    static std::vector<std::string> Utf8All(const std::vector<std::string>& texts) {
+    static std::vector<std::string> Utf8All(const std::vector<std::string>& texts)
+    {
         std::vector<std::string> out;
-        for (const std::string& t : texts) out.push_back(Utf8(t));
+        for (const std::string& t : texts)
+            out.push_back(Utf8(t));
         return out;
     }
 
@@ -45,7 +48,8 @@ protected:
 
 using Texts = std::vector<std::string>;
 
-TEST_F(ReportBuilderTest, WaySectionsTitleFromTheTop) {
+TEST_F(ReportBuilderTest, WaySectionsTitleFromTheTop)
+{
     scheme.net.title = AnsiOf("Квартал 5, вариант 2");
     const auto report = BuildReport(Request(7, ReportOwner::WayList, Way()));
     ASSERT_TRUE(report.has_value());
@@ -54,49 +58,61 @@ TEST_F(ReportBuilderTest, WaySectionsTitleFromTheTop) {
     EXPECT_EQ(report->fixedColumns, 2);
     EXPECT_EQ(report->columns.size(), 26u);
     EXPECT_EQ(report->columns[0].size(), 3u);
-    EXPECT_EQ(Utf8All(report->titleLabels),
-              (Texts{"Участки", "Путь ", "Основной способ прокладки по подающей - ",
-                     "Основной способ прокладки по обратной - ", "Режим: ", "Корректировка расходов: ",
-                     "Наружняя температура: ", ""}));
-    EXPECT_EQ(Utf8All(report->titleValues),
-              (Texts{"", "Котельная ... Дом-2", "Канальный", "Наземный", "Расчетный", "Нет", "-10.0",
-                     "Квартал 5, вариант 2"}));
+    EXPECT_EQ(Utf8All(report->titleLabels), (Texts{"Участки", "Путь ", "Основной способ прокладки по подающей - ",
+                                                   "Основной способ прокладки по обратной - ", "Режим: ",
+                                                   "Корректировка расходов: ", "Наружняя температура: ", ""}));
+    EXPECT_EQ(Utf8All(report->titleValues), (Texts{"", "Котельная ... Дом-2", "Канальный", "Наземный", "Расчетный",
+                                                   "Нет", "-10.0", "Квартал 5, вариант 2"}));
 }
 
-TEST_F(ReportBuilderTest, TitleLinesByKindAndOwner) {
-    struct Case { int kind; ReportOwner owner; bool wayLine; int shownKind; const char* caption; };
+TEST_F(ReportBuilderTest, TitleLinesByKindAndOwner)
+{
+    struct Case {
+        int kind;
+        ReportOwner owner;
+        bool wayLine;
+        int shownKind;
+        const char* caption;
+    };
     const Case cases[] = {
         {0, ReportOwner::WayList, true, 0, "Источники теплоты"},
         {5, ReportOwner::WayList, true, 5, "Абоненты"},
-        {8, ReportOwner::WayList, false, 8, "Диафрагмы"},  // only kinds up to 7 name the way
+        {8, ReportOwner::WayList, false, 8, "Диафрагмы"}, // only kinds up to 7 name the way
         {5, ReportOwner::SchemeWide, false, 5, "Абоненты"},
         {9, ReportOwner::SchemeWide, false, 7, "Участки"}, // no way, no laying lines
         {10, ReportOwner::SchemeWide, false, 8, "Диафрагмы"},
     };
     for (const Case& c : cases) {
-        const NodeSelection nodes = c.kind >= 9 ? NodeSelection{} : (c.owner == ReportOwner::WayList ? Way() : scheme.All());
+        const NodeSelection nodes =
+            c.kind >= 9 ? NodeSelection{} : (c.owner == ReportOwner::WayList ? Way() : scheme.All());
         const auto report = BuildReport(Request(c.kind, c.owner, nodes));
         ASSERT_TRUE(report.has_value()) << c.kind;
         EXPECT_EQ(report->kind, c.shownKind);
         EXPECT_EQ(report->caption, c.caption);
         Texts labels = {c.caption};
-        if (c.wayLine) labels.push_back("Путь ");
-        for (const char* l : {"Режим: ", "Корректировка расходов: ", "Наружняя температура: ", ""}) labels.push_back(l);
+        if (c.wayLine)
+            labels.push_back("Путь ");
+        for (const char* l : {"Режим: ", "Корректировка расходов: ", "Наружняя температура: ", ""})
+            labels.push_back(l);
         EXPECT_EQ(Utf8All(report->titleLabels), labels) << c.kind;
         EXPECT_EQ(report->titleValues.size(), report->titleLabels.size());
-        for (const auto& column : report->columns) EXPECT_EQ(column.size(), report->columns[0].size());
+        for (const auto& column : report->columns)
+            EXPECT_EQ(column.size(), report->columns[0].size());
     }
     EXPECT_TRUE(ui.shown().empty());
 }
 
-TEST_F(ReportBuilderTest, EmptySelectionOrNoSourceOnTheWay) {
+TEST_F(ReportBuilderTest, EmptySelectionOrNoSourceOnTheWay)
+{
     EXPECT_FALSE(BuildReport(Request(3, ReportOwner::SchemeWide, {})).has_value());
     EXPECT_FALSE(BuildReport(Request(0, ReportOwner::WayList, scheme.Named({"ТК-1", "ТК-2"}))).has_value());
     ASSERT_EQ(ui.shown().size(), 2u);
-    for (const auto& m : ui.shown()) EXPECT_EQ(m.text, "Объекты данного типа отсутствуют в данном пути или схеме");
+    for (const auto& m : ui.shown())
+        EXPECT_EQ(m.text, "Объекты данного типа отсутствуют в данном пути или схеме");
 }
 
-TEST_F(ReportBuilderTest, TableThatDoesNotOpenGivesAnErrorBox) {
+TEST_F(ReportBuilderTest, TableThatDoesNotOpenGivesAnErrorBox)
+{
     std::filesystem::remove(scheme.scratch.path() / "Rkrd.dbf");
     EXPECT_FALSE(BuildReport(Request(2, ReportOwner::SchemeWide, scheme.All())).has_value());
     ASSERT_EQ(ui.shown().size(), 1u);
@@ -107,18 +123,21 @@ TEST_F(ReportBuilderTest, TableThatDoesNotOpenGivesAnErrorBox) {
     EXPECT_TRUE(BuildReport(Request(2, ReportOwner::SchemeWide, scheme.All())).has_value());
 }
 
-TEST_F(ReportBuilderTest, WayTitleLimits) {
+TEST_F(ReportBuilderTest, WayTitleLimits)
+{
     EXPECT_EQ(WayTitle("ТК-1", "Дом-2"), "ТК-1 ... Дом-2");
     EXPECT_EQ(WayTitle("1234567890", "abcdefghij"), "1234567890 ... abcdefghij");
     EXPECT_EQ(WayTitle("123456789012345", "abcdefghij"), "123456789012345abcdefghij");
     EXPECT_EQ(WayTitle("12345678901", "abcdefghijklmn"), "12345678901 ...abcdefghij");
 }
 
-std::string FileBytes(const std::filesystem::path& path) {
+std::string FileBytes(const std::filesystem::path& path)
+{
     return tevra::testing::readWholeFile(path);
 }
 
-TEST_F(ReportBuilderTest, EveryReportLeavesTheTableFilesAsTheyWere) {
+TEST_F(ReportBuilderTest, EveryReportLeavesTheTableFilesAsTheyWere)
+{
     std::map<std::string, std::string> before;
     for (const auto& entry : std::filesystem::directory_iterator(scheme.scratch.path())) {
         before[entry.path().filename().string()] = FileBytes(entry.path());
@@ -138,10 +157,12 @@ TEST_F(ReportBuilderTest, EveryReportLeavesTheTableFilesAsTheyWere) {
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scheme.scratch.path()),
                             std::filesystem::directory_iterator()),
-              20) << "no file left behind";
+              20)
+        << "no file left behind";
 }
 
-TEST_F(ReportBuilderTest, WayListTextsAndTheLongestWay) {
+TEST_F(ReportBuilderTest, WayListTextsAndTheLongestWay)
+{
     TCross cross;
     FindWays(scheme.net, scheme.net.FindNode(AnsiOf("Котельная")), "", cross);
     ASSERT_EQ(cross.Count(), 1u);
@@ -150,9 +171,12 @@ TEST_F(ReportBuilderTest, WayListTextsAndTheLongestWay) {
     EXPECT_EQ(LongestWayMessage(*cross.At(0)), "Узел Дом-2 - расстояние от источника 1135 м");
 
     TWay a, b, c;
-    for (const char* n : {"Котельная", "ТК-1"}) a.Add(scheme.net.FindNode(AnsiOf(n)));
-    for (const char* n : {"Котельная", "ТК-1", "ТК-2"}) b.Add(scheme.net.FindNode(AnsiOf(n)));
-    for (const char* n : {"ТК-1", "ТК-2", "Дом-2"}) c.Add(scheme.net.FindNode(AnsiOf(n)));
+    for (const char* n : {"Котельная", "ТК-1"})
+        a.Add(scheme.net.FindNode(AnsiOf(n)));
+    for (const char* n : {"Котельная", "ТК-1", "ТК-2"})
+        b.Add(scheme.net.FindNode(AnsiOf(n)));
+    for (const char* n : {"ТК-1", "ТК-2", "Дом-2"})
+        c.Add(scheme.net.FindNode(AnsiOf(n)));
     // Lengths 600, 1055, 535: the second wins; equal lengths keep the first.
     EXPECT_EQ(LongestWayIndex({&a, &b, &c}), 1);
     EXPECT_EQ(LongestWayIndex({&b, &a, &b}), 0);
@@ -165,10 +189,12 @@ TEST_F(ReportBuilderTest, WayListTextsAndTheLongestWay) {
 namespace viewer::test {
 namespace {
 
-TEST_F(ReportBuilderTest, SchemeWideSelections) {
+TEST_F(ReportBuilderTest, SchemeWideSelections)
+{
     auto names = [this](int kind) {
         std::vector<std::string> out;
-        for (const TNode* n : SchemeWideNodes(scheme.net, kind)) out.push_back(Utf8(n->Name()));
+        for (const TNode* n : SchemeWideNodes(scheme.net, kind))
+            out.push_back(Utf8(n->Name()));
         return out;
     };
     EXPECT_EQ(names(0), (Texts{"Котельная", "Резерв"}));

@@ -20,12 +20,19 @@
 
 namespace viewer::test {
 
-inline std::string Utf8(const std::string& ansi) { return tevra::toUtf8(tevra::CodePage::Ansi1251, ansi); }
-inline std::string AnsiOf(const std::string& utf8) { return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8); }
+inline std::string Utf8(const std::string& ansi)
+{
+    return tevra::toUtf8(tevra::CodePage::Ansi1251, ansi);
+}
+inline std::string AnsiOf(const std::string& utf8)
+{
+    return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8);
+}
 
 using Row = std::map<std::size_t, std::string>;
 
-inline void ExpectRows(const ReportColumns& columns, const std::vector<Row>& rows, const char* what) {
+inline void ExpectRows(const ReportColumns& columns, const std::vector<Row>& rows, const char* what)
+{
     ASSERT_EQ(columns.RowCount(), rows.size()) << what;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < columns.ColumnCount(); ++c) {
@@ -38,7 +45,8 @@ inline void ExpectRows(const ReportColumns& columns, const std::vector<Row>& row
 
 // A table set written from a description and loaded.
 struct LoadedScheme {
-    explicit LoadedScheme(const std::string& description) {
+    explicit LoadedScheme(const std::string& description)
+    {
         prefix = (scratch.path() / "R").string();
         tevra::fixtures::write_network(tevra::fixtures::read_network_file(description), prefix);
         loaded = TData(prefix).LoadNetwork(net);
@@ -46,12 +54,14 @@ struct LoadedScheme {
     // Every node in network order (the scheme-wide selection of kinds 4-6).
     NodeSelection All() const { return net.Items(); }
     // The named nodes, in the given order.
-    NodeSelection Named(const std::vector<std::string>& names) const {
+    NodeSelection Named(const std::vector<std::string>& names) const
+    {
         NodeSelection nodes;
         for (const std::string& name : names) {
             TNode* node = net.FindNode(AnsiOf(name));
             EXPECT_NE(node, nullptr) << name;
-            if (node != nullptr) nodes.push_back(node);
+            if (node != nullptr)
+                nodes.push_back(node);
         }
         return nodes;
     }

@@ -17,7 +17,8 @@
 namespace viewer {
 namespace {
 
-QGuiApplication& App() {
+QGuiApplication& App()
+{
     static int argc = 1;
     static char name[] = "viewer_report_render_tests";
     static char* argv[] = {name, nullptr};
@@ -25,7 +26,10 @@ QGuiApplication& App() {
     return app;
 }
 
-bool IsDark(QRgb pixel) { return qGray(pixel) < 100; }
+bool IsDark(QRgb pixel)
+{
+    return qGray(pixel) < 100;
+}
 
 struct Rendered {
     QImage image;
@@ -33,7 +37,8 @@ struct Rendered {
     int headerHeight = 0;
 };
 
-Rendered RenderHeader(int kind, int dataWidth) {
+Rendered RenderHeader(int kind, int dataWidth)
+{
     TMainHeader header(nullptr, DefaultReportLayouts()[kind].header);
     QImage probe(10, 10, QImage::Format_RGB32);
     QPainter measure(&probe);
@@ -41,7 +46,8 @@ Rendered RenderHeader(int kind, int dataWidth) {
     font.setPixelSize(11);
     measure.setFont(font);
     QtReportCanvas measuring(measure);
-    for (auto& column : header.columns) column->leaf->geometry[1].width = dataWidth;
+    for (auto& column : header.columns)
+        column->leaf->geometry[1].width = dataWidth;
     header.LayoutHeader(measuring, 1);
     measure.end();
 
@@ -64,7 +70,8 @@ Rendered RenderHeader(int kind, int dataWidth) {
     return r;
 }
 
-TEST(HeaderRender, BuiltInHeadersDrawAsFramedGrids) {
+TEST(HeaderRender, BuiltInHeadersDrawAsFramedGrids)
+{
     App();
     const QString out = "viewer_report_headers"; // beside the test, in the build tree
     QDir().mkpath(out);
@@ -75,7 +82,8 @@ TEST(HeaderRender, BuiltInHeadersDrawAsFramedGrids) {
         // The bottom line runs under every column.
         const int bottom = r.headerHeight + 1;
         int darkOnBottom = 0;
-        for (int x = 1; x < r.image.width() - 1; ++x) darkOnBottom += IsDark(r.image.pixel(x, bottom));
+        for (int x = 1; x < r.image.width() - 1; ++x)
+            darkOnBottom += IsDark(r.image.pixel(x, bottom));
         EXPECT_GT(darkOnBottom, (r.image.width() - 2) * 9 / 10) << kind;
         // Every column has a frame line on its left at the bottom row, and text in it.
         for (std::size_t c = 0; c < r.columnLeft.size(); ++c) {
@@ -83,7 +91,8 @@ TEST(HeaderRender, BuiltInHeadersDrawAsFramedGrids) {
             const int right = c + 1 < r.columnLeft.size() ? r.columnLeft[c + 1] - 1 : r.image.width() - 2;
             int ink = 0;
             for (int x = r.columnLeft[c] + 1; x < right; ++x) {
-                for (int y = 1; y < bottom - 1; ++y) ink += IsDark(r.image.pixel(x, y));
+                for (int y = 1; y < bottom - 1; ++y)
+                    ink += IsDark(r.image.pixel(x, y));
             }
             EXPECT_GT(ink, 5) << kind << " column " << c;
         }

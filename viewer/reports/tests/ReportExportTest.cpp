@@ -14,9 +14,13 @@
 namespace viewer {
 namespace {
 
-std::string Ansi(const std::string& utf8) { return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8); }
+std::string Ansi(const std::string& utf8)
+{
+    return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8);
+}
 
-TEST(ReportExportTest, LinesInTheirOrder) {
+TEST(ReportExportTest, LinesInTheirOrder)
+{
     const std::string description = Ansi("(+!Объект)(+!Напор(+!под.)(+!обр.))");
     ReportBody body(description, {{Ansi("ТК-1"), Ansi("ТК-2")}, {" 60.0", " 58.5"}, {"20.0", ""}}, "<>",
                     {Ansi("Участки"), Ansi("Режим: ")}, {"", Ansi("Расчетный")}, 1);
@@ -32,7 +36,8 @@ TEST(ReportExportTest, LinesInTheirOrder) {
     EXPECT_FALSE(WriteReportExport(dir.path() / "missing" / "r.prn", body));
 }
 
-TEST(ReportExportTest, ProposedNames) {
+TEST(ReportExportTest, ProposedNames)
+{
     EXPECT_EQ(SchemeReportExportName("/data/net/DEMO", "uch"), "/data/net/DEMOuch.prn");
     EXPECT_EQ(WayReportExportName("A", "B", "pot"), "A ... Bpot.prn");
     EXPECT_EQ(WayReportExportName("1234567890", "abcdefghij", "diam"), "1234567890 ... abcdefghijdiam.prn");

@@ -11,17 +11,20 @@ namespace {
 
 using test::FixedPitchCanvas;
 
-std::vector<std::string> ColumnTexts(const TMainHeader& h) {
+std::vector<std::string> ColumnTexts(const TMainHeader& h)
+{
     std::vector<std::string> texts;
     for (auto& c : h.columns) {
         std::string joined;
-        for (const std::string& line : c->leaf->lines) joined += (joined.empty() ? "" : "|") + line;
+        for (const std::string& line : c->leaf->lines)
+            joined += (joined.empty() ? "" : "|") + line;
         texts.push_back(joined);
     }
     return texts;
 }
 
-TEST(ReportHeader, ParsesCellsFlagsAndEscapes) {
+TEST(ReportHeader, ParsesCellsFlagsAndEscapes)
+{
     struct Case {
         const char* description;
         std::vector<std::string> columns;
@@ -57,7 +60,8 @@ TEST(ReportHeader, ParsesCellsFlagsAndEscapes) {
     }
 }
 
-TEST(ReportHeader, FlagsInsideTextSetTheSpanningCell) {
+TEST(ReportHeader, FlagsInsideTextSetTheSpanningCell)
+{
     TMainHeader h(nullptr, "(+_Циркул.&расход&ГВС!(-^!т/ч))");
     const THeader* cell = h.children.at(0).get();
     EXPECT_EQ(cell->lines, (std::vector<std::string>{"Циркул.", "расход", "ГВС"}));
@@ -66,7 +70,8 @@ TEST(ReportHeader, FlagsInsideTextSetTheSpanningCell) {
     EXPECT_EQ(cell->borders, 15 & ~kBorderBottom);
 }
 
-TEST(ReportHeader, SpanningCellSharesItsExtraWidthWithTheOddPixelLast) {
+TEST(ReportHeader, SpanningCellSharesItsExtraWidthWithTheOddPixelLast)
+{
     TMainHeader h(nullptr, "(A)(BBBBBBBBBB(-<C)(->D))");
     ASSERT_EQ(h.columnCount, 3);
     FixedPitchCanvas canvas;
@@ -74,9 +79,9 @@ TEST(ReportHeader, SpanningCellSharesItsExtraWidthWithTheOddPixelLast) {
     const THeader* b = h.children[1].get();
     const THeader* c = h.columns[1]->leaf;
     const THeader* d = h.columns[2]->leaf;
-    EXPECT_EQ(b->geometry[1].width, 63);            // 10 x 6 + 3
-    EXPECT_EQ(c->geometry[1].width, 9 + 22);        // extra 45: 22 each
-    EXPECT_EQ(d->geometry[1].width, 9 + 22 + 1);    // and the odd pixel
+    EXPECT_EQ(b->geometry[1].width, 63);         // 10 x 6 + 3
+    EXPECT_EQ(c->geometry[1].width, 9 + 22);     // extra 45: 22 each
+    EXPECT_EQ(d->geometry[1].width, 9 + 22 + 1); // and the odd pixel
     EXPECT_EQ(c->geometry[1].left, 0);
     EXPECT_EQ(d->geometry[1].left, 31);
     EXPECT_EQ(c->vertical, kAlignEnd);
@@ -86,7 +91,8 @@ TEST(ReportHeader, SpanningCellSharesItsExtraWidthWithTheOddPixelLast) {
     EXPECT_EQ(d->geometry[0].width, 0);
 }
 
-TEST(ReportHeader, LeafKeepsItsDataWidthWhenWider) {
+TEST(ReportHeader, LeafKeepsItsDataWidthWhenWider)
+{
     TMainHeader h(nullptr, "(Top(A)(B))");
     h.columns[0]->leaf->geometry[0].width = 100;
     h.columns[1]->leaf->geometry[0].width = 50;
@@ -98,7 +104,8 @@ TEST(ReportHeader, LeafKeepsItsDataWidthWhenWider) {
     EXPECT_EQ(h.columns[1]->leaf->geometry[0].left, 100);
 }
 
-TEST(ReportHeader, EqualisingGrowsTheShorterChainWithRemainderToTheLeaf) {
+TEST(ReportHeader, EqualisingGrowsTheShorterChainWithRemainderToTheLeaf)
+{
     TMainHeader h(nullptr, "(L1(L2))(R1(R2(R3)))");
     FixedPitchCanvas canvas;
     h.LayoutHeader(canvas, 0);
@@ -112,7 +119,8 @@ TEST(ReportHeader, EqualisingGrowsTheShorterChainWithRemainderToTheLeaf) {
     EXPECT_EQ(l1->geometry[0].height + l2->geometry[0].height, 39);
 }
 
-TEST(ReportHeader, EqualisingKeepsSharedCellsOfTallerColumns) {
+TEST(ReportHeader, EqualisingKeepsSharedCellsOfTallerColumns)
+{
     // P spans a two-line leaf and a one-line leaf: the short leaf alone grows.
     TMainHeader h(nullptr, "(P(A&B)(C))(Q)");
     FixedPitchCanvas canvas;
@@ -123,7 +131,8 @@ TEST(ReportHeader, EqualisingKeepsSharedCellsOfTallerColumns) {
     EXPECT_EQ(h.columns[2]->leaf->geometry[0].height, 36);
 }
 
-TEST(ReportHeader, SpanningCellIsFramedOnceAndItsTextLinesUp) {
+TEST(ReportHeader, SpanningCellIsFramedOnceAndItsTextLinesUp)
+{
     TMainHeader h(nullptr, "(#!Group(C)(D))");
     h.columns[0]->leaf->geometry[1].width = 40;
     h.columns[1]->leaf->geometry[1].width = 40;
@@ -146,7 +155,8 @@ TEST(ReportHeader, SpanningCellIsFramedOnceAndItsTextLinesUp) {
 
     auto hasVertical = [](const FixedPitchCanvas& c, int x) {
         for (auto& s : c.strokes) {
-            if (s.x1 == x && s.x2 == x && s.y1 == 87 && s.y2 == 73) return true;
+            if (s.x1 == x && s.x2 == x && s.y1 == 87 && s.y2 == 73)
+                return true;
         }
         return false;
     };
@@ -163,7 +173,8 @@ TEST(ReportHeader, SpanningCellIsFramedOnceAndItsTextLinesUp) {
     EXPECT_TRUE(hasVertical(scrolled, 49));
 }
 
-TEST(ReportHeader, ScreenBordersCarryTheRaisedLook) {
+TEST(ReportHeader, ScreenBordersCarryTheRaisedLook)
+{
     FixedPitchCanvas canvas;
     DrawBorders(canvas, ReportRect{10, 20, 50, 40}, kBorderLeft | kBorderTop | kBorderRaised);
     ASSERT_EQ(canvas.strokes.size(), 4u);
@@ -173,12 +184,16 @@ TEST(ReportHeader, ScreenBordersCarryTheRaisedLook) {
     EXPECT_EQ(canvas.strokes[3].y1, 21);
 }
 
-TEST(ReportHeader, ReportTextAlignment) {
-    struct Case { unsigned char h, v; int x, y; };
+TEST(ReportHeader, ReportTextAlignment)
+{
+    struct Case {
+        unsigned char h, v;
+        int x, y;
+    };
     // Rectangle 0..41 x 0..21, text 12 x 10 ("ab").
     const Case cases[] = {
         {kAlignUnset, kAlignUnset, 1, 2},
-        {kAlignMiddle, kAlignMiddle, 14, 6},   // (41-12)/2 = 14.5 -> 14; (21-10)/2 = 5.5 -> 6
+        {kAlignMiddle, kAlignMiddle, 14, 6}, // (41-12)/2 = 14.5 -> 14; (21-10)/2 = 5.5 -> 6
         {kAlignEnd, kAlignEnd, 27, 9},
     };
     for (const Case& c : cases) {
@@ -190,7 +205,8 @@ TEST(ReportHeader, ReportTextAlignment) {
     }
 }
 
-TEST(ReportHeader, SetWidthAllReachesEveryDescendant) {
+TEST(ReportHeader, SetWidthAllReachesEveryDescendant)
+{
     TMainHeader h(nullptr, "(A(B(C)))");
     SetWidthAll(*h.children[0], 77, 0);
     EXPECT_EQ(h.columns[0]->leaf->geometry[0].width, 77);

@@ -16,7 +16,8 @@ using test::FixedPitchCanvas;
 
 // A report of `columns` one-letter header columns and `rows` rows of
 // "r<row>c<col>" texts padded to 8 bytes, with `titleLines` title lines.
-ReportBody MakeBody(int columns, int rows, int titleLines, int fixed = 1) {
+ReportBody MakeBody(int columns, int rows, int titleLines, int fixed = 1)
+{
     std::string description;
     std::vector<std::vector<std::string>> texts(columns);
     for (int c = 0; c < columns; ++c) {
@@ -35,7 +36,8 @@ ReportBody MakeBody(int columns, int rows, int titleLines, int fixed = 1) {
     return ReportBody(description, texts, "<>", labels, values, fixed);
 }
 
-TEST(ReportPagesTest, TwentySixColumnsOnPagesForTen) {
+TEST(ReportPagesTest, TwentySixColumnsOnPagesForTen)
+{
     ReportBody body = MakeBody(26, 30, 8);
     FixedPitchCanvas canvas;
     MeasureReport(canvas, body, 1);
@@ -53,18 +55,22 @@ TEST(ReportPagesTest, TwentySixColumnsOnPagesForTen) {
     EXPECT_EQ(breaks.titleHeight, 80);
 }
 
-TEST(ReportPagesTest, PageNumbersRunAlongTheColumnPages) {
+TEST(ReportPagesTest, PageNumbersRunAlongTheColumnPages)
+{
     PageBreaks breaks;
     breaks.columnStarts = {0, 7};
     breaks.rowStarts = {0, 20, 40};
-    struct Case { int page, rowPage, columnPage; };
+    struct Case {
+        int page, rowPage, columnPage;
+    };
     for (const Case& c : {Case{1, 1, 1}, Case{2, 1, 2}, Case{3, 2, 1}, Case{4, 2, 2}, Case{6, 3, 2}}) {
         EXPECT_EQ(breaks.RowPageOf(c.page), c.rowPage) << c.page;
         EXPECT_EQ(breaks.ColumnPageOf(c.page), c.columnPage) << c.page;
     }
 }
 
-TEST(ReportPagesTest, TooWideOrTooTallStandsAlone) {
+TEST(ReportPagesTest, TooWideOrTooTallStandsAlone)
+{
     ReportBody body = MakeBody(3, 4, 0);
     FixedPitchCanvas canvas;
     MeasureReport(canvas, body, 1);
@@ -78,19 +84,23 @@ TEST(ReportPagesTest, TooWideOrTooTallStandsAlone) {
 
 // The texts drawn on one page.
 std::vector<FixedPitchCanvas::Text> DrawPage(ReportBody& body, const PageBreaks& breaks, int rowPage, int columnPage,
-                                             const PageFrame& frame) {
+                                             const PageFrame& frame)
+{
     FixedPitchCanvas canvas;
     DrawReportPage(canvas, body, breaks, rowPage, columnPage, frame);
     return canvas.texts;
 }
 
-bool Drawn(const std::vector<FixedPitchCanvas::Text>& texts, const std::string& text, int* y = nullptr) {
+bool Drawn(const std::vector<FixedPitchCanvas::Text>& texts, const std::string& text, int* y = nullptr)
+{
     const auto it = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.text == text; });
-    if (it != texts.end() && y != nullptr) *y = it->y;
+    if (it != texts.end() && y != nullptr)
+        *y = it->y;
     return it != texts.end();
 }
 
-TEST(ReportPagesTest, TitleOnTheFirstColumnPageItsHeightOnEveryPageOfTheFirstRowPage) {
+TEST(ReportPagesTest, TitleOnTheFirstColumnPageItsHeightOnEveryPageOfTheFirstRowPage)
+{
     ReportBody body = MakeBody(26, 30, 8);
     FixedPitchCanvas measure;
     MeasureReport(measure, body, 1);
@@ -131,7 +141,8 @@ TEST(ReportPagesTest, TitleOnTheFirstColumnPageItsHeightOnEveryPageOfTheFirstRow
     EXPECT_EQ(it->clip.left, 101 + 51);
 }
 
-TEST(ReportPagesTest, AlignmentLetters) {
+TEST(ReportPagesTest, AlignmentLetters)
+{
     const std::string s = "<!>x";
     EXPECT_EQ(AlignmentOf(s, 0), kAlignStart);
     EXPECT_EQ(AlignmentOf(s, 1), kAlignMiddle);
@@ -140,9 +151,10 @@ TEST(ReportPagesTest, AlignmentLetters) {
     EXPECT_EQ(AlignmentOf(s, 4), kAlignUnset);
 }
 
-TEST(ReportSearchTest, FirstNextAndNotFound) {
-    ReportBody body("(+!A)(+!B)(+!C)", {{"ТК-1", "Дом-1", "ТК-12"}, {"Дом-1", "x", "ТК-1"}, {"zz", "zz", "zz"}},
-                    "<<>", {}, {}, 2);
+TEST(ReportSearchTest, FirstNextAndNotFound)
+{
+    ReportBody body("(+!A)(+!B)(+!C)", {{"ТК-1", "Дом-1", "ТК-12"}, {"Дом-1", "x", "ТК-1"}, {"zz", "zz", "zz"}}, "<<>",
+                    {}, {}, 2);
     // Fixed columns 0 and 1 only; the search goes on from the next row.
     auto hit = FindInFixedColumns(body, "ТК-1", {0, 0});
     ASSERT_TRUE(hit.has_value());

@@ -38,23 +38,30 @@ namespace {
 
 using test::App;
 
-std::string Ansi(const std::string& utf8) { return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8); }
+std::string Ansi(const std::string& utf8)
+{
+    return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8);
+}
 
-std::string Shell(const std::string& command) {
+std::string Shell(const std::string& command)
+{
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+            out += buffer;
         pclose(pipe);
     }
     return out;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
+std::string ReadFile(const std::filesystem::path& path)
+{
     return tevra::testing::readWholeFile(path);
 }
 
-QString OutputPath(const QString& name) {
+QString OutputPath(const QString& name)
+{
     const char* binary = std::getenv("TEVRA_BINARY_DIR");
     QDir dir(QString::fromUtf8(binary != nullptr ? binary : "/tmp"));
     dir.mkpath("test-output/reports");
@@ -63,7 +70,8 @@ QString OutputPath(const QString& name) {
 
 // The sections layout (26 columns, 2 fixed) with `rows` rows of made-up
 // values: object names in the fixed columns, numbers elsewhere.
-ReportContent SectionsContent(int rows) {
+ReportContent SectionsContent(int rows)
+{
     ReportContent c;
     c.kind = 7;
     c.caption = "Участки";
@@ -75,7 +83,8 @@ ReportContent SectionsContent(int rows) {
     for (int r = 0; r < rows; ++r) {
         c.columns[0].push_back(Ansi("ТК-" + std::to_string(r + 1)));
         c.columns[1].push_back(Ansi(r % 7 == 3 ? "Дом-" + std::to_string(r) : "ТК-" + std::to_string(r + 2)));
-        for (int k = 2; k < 26; ++k) c.columns[k].push_back(std::to_string(100 + r) + "." + std::to_string(k % 10));
+        for (int k = 2; k < 26; ++k)
+            c.columns[k].push_back(std::to_string(100 + r) + "." + std::to_string(k % 10));
     }
     for (const char* label : {"Участки", "Путь ", "Режим: ", "Наружняя температура: "}) {
         c.titleLabels.push_back(Ansi(label));
@@ -86,13 +95,15 @@ ReportContent SectionsContent(int rows) {
 
 class ReportFormTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         App();
         InstallReportDialogs(&dialogs);
     }
     void TearDown() override { InstallReportDialogs(nullptr); }
 
-    std::unique_ptr<ReportForm> MakeForm(const ReportContent& content, ReportOrigin origin = {}) {
+    std::unique_ptr<ReportForm> MakeForm(const ReportContent& content, ReportOrigin origin = {})
+    {
         auto form = std::make_unique<ReportForm>(content, std::move(origin));
         form->setAttribute(Qt::WA_DeleteOnClose, false); // the test owns it
         form->resize(1000, 700);
@@ -101,15 +112,18 @@ protected:
         form->setFont(font);
         return form;
     }
-    void PrintToPdf(ReportForm& form, const std::filesystem::path& pdf) {
+    void PrintToPdf(ReportForm& form, const std::filesystem::path& pdf)
+    {
         form.Printer().setOutputFormat(QPrinter::PdfFormat);
         form.Printer().setOutputFileName(QString::fromStdString(pdf.string()));
         form.Printer().setPageSize(QPageSize(QPageSize::A4));
         form.Printer().setResolution(300);
     }
-    QAction* Action(ReportForm& form, const char* text) {
+    QAction* Action(ReportForm& form, const char* text)
+    {
         for (QAction* a : form.PopupMenu()->actions()) {
-            if (a->text() == QString::fromUtf8(text)) return a;
+            if (a->text() == QString::fromUtf8(text))
+                return a;
         }
         ADD_FAILURE() << "no menu item " << text;
         return nullptr;
@@ -121,10 +135,12 @@ protected:
     test::ScriptedReportDialogs dialogs;
 };
 
-TEST_F(ReportFormTest, MenuItemsInTheirOrder) {
+TEST_F(ReportFormTest, MenuItemsInTheirOrder)
+{
     auto form = MakeForm(SectionsContent(3));
     QStringList texts;
-    for (QAction* a : form->PopupMenu()->actions()) texts << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : form->PopupMenu()->actions())
+        texts << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(texts.join("|").toStdString(),
               "Печать|Предварительный просмотр|Параметры страницы|Параметры принтера|Изменить шрифт|-|"
               "Найти объект|Найти следующий|Сохранить как...|-|Сохранить по умолчанию");
@@ -134,7 +150,8 @@ TEST_F(ReportFormTest, MenuItemsInTheirOrder) {
     EXPECT_TRUE(form->IsComplete());
 }
 
-TEST_F(ReportFormTest, PrintsEveryPageAfterTheQuestion) {
+TEST_F(ReportFormTest, PrintsEveryPageAfterTheQuestion)
+{
     auto form = MakeForm(SectionsContent(150));
     const auto pdf = scratch.path() / "report.pdf";
     PrintToPdf(*form, pdf);
@@ -161,7 +178,7 @@ TEST_F(ReportFormTest, PrintsEveryPageAfterTheQuestion) {
     const std::string page2 = Shell("pdftotext -f 2 -l 2 '" + pdf.string() + "' -");
     const std::string lastFirstColumns =
         Shell("pdftotext -f " + std::to_string((pages.RowPages() - 1) * pages.ColumnPages() + 1) + " -l " +
-            std::to_string((pages.RowPages() - 1) * pages.ColumnPages() + 1) + " '" + pdf.string() + "' -");
+              std::to_string((pages.RowPages() - 1) * pages.ColumnPages() + 1) + " '" + pdf.string() + "' -");
     EXPECT_NE(page1.find("Котельная ... Дом-5"), std::string::npos) << page1;
     EXPECT_NE(page1.find("Начало"), std::string::npos);
     EXPECT_NE(page1.find("ТК-1\n"), std::string::npos);
@@ -174,7 +191,8 @@ TEST_F(ReportFormTest, PrintsEveryPageAfterTheQuestion) {
     Shell("pdftoppm -r 60 -f 1 -l 2 -png '" + pdf.string() + "' '" + OutputPath("sections-page").toStdString() + "'");
 }
 
-TEST_F(ReportFormTest, AnsweringNoPrintsNothing) {
+TEST_F(ReportFormTest, AnsweringNoPrintsNothing)
+{
     auto form = MakeForm(SectionsContent(10));
     const auto pdf = scratch.path() / "none.pdf";
     PrintToPdf(*form, pdf);
@@ -183,7 +201,8 @@ TEST_F(ReportFormTest, AnsweringNoPrintsNothing) {
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
-TEST_F(ReportFormTest, PreviewShowsEveryPageAndDrawsThePageAskedFor) {
+TEST_F(ReportFormTest, PreviewShowsEveryPageAndDrawsThePageAskedFor)
+{
     auto form = MakeForm(SectionsContent(150));
     PrintToPdf(*form, scratch.path() / "unused.pdf");
     Action(*form, "Предварительный просмотр")->trigger();
@@ -194,13 +213,15 @@ TEST_F(ReportFormTest, PreviewShowsEveryPageAndDrawsThePageAskedFor) {
     EXPECT_EQ(pages.RowPageOf(4), 3 / pages.ColumnPages() + 1);
     int dark = 0;
     for (int y = 0; y < dialogs.previewPage.height(); y += 3) {
-        for (int x = 0; x < dialogs.previewPage.width(); x += 3) dark += qGray(dialogs.previewPage.pixel(x, y)) < 128;
+        for (int x = 0; x < dialogs.previewPage.width(); x += 3)
+            dark += qGray(dialogs.previewPage.pixel(x, y)) < 128;
     }
     EXPECT_GT(dark, 1000) << "the preview's page carries the report";
     EXPECT_TRUE(ui.shown().empty());
 }
 
-TEST_F(ReportFormTest, FindAndFindNextInTheFixedColumns) {
+TEST_F(ReportFormTest, FindAndFindNextInTheFixedColumns)
+{
     ReportContent content = SectionsContent(12);
     auto form = MakeForm(content);
     QAction* find = Action(*form, "Найти объект");
@@ -239,7 +260,8 @@ TEST_F(ReportFormTest, FindAndFindNextInTheFixedColumns) {
                                                 "the position";
 }
 
-TEST_F(ReportFormTest, ExportWritesThePrnText) {
+TEST_F(ReportFormTest, ExportWritesThePrnText)
+{
     ReportOrigin origin;
     origin.owner = ReportOwner::WayList;
     origin.wayFirstName = Ansi("Котельная");
@@ -283,14 +305,16 @@ TEST_F(ReportFormTest, ExportWritesThePrnText) {
     EXPECT_EQ(ui.shown()[0].text, "Ошибка доступа к файлу - " + (scratch.path() / "missing" / "r.prn").string());
 }
 
-TEST_F(ReportFormTest, SchemeWideExportProposesThePrefix) {
+TEST_F(ReportFormTest, SchemeWideExportProposesThePrefix)
+{
     ReportOrigin origin;
     origin.schemePrefix = "/data/schemes/DEMO";
     auto form = MakeForm(SectionsContent(1), origin);
     EXPECT_EQ(form->ProposedExportName().toStdString(), "/data/schemes/DEMOuch.prn");
 }
 
-TEST_F(ReportFormTest, MoreHeaderColumnsThanColumnsClosesTheWindow) {
+TEST_F(ReportFormTest, MoreHeaderColumnsThanColumnsClosesTheWindow)
+{
     ReportContent content = SectionsContent(2);
     content.columns.resize(20);
     auto form = MakeForm(content);
@@ -300,7 +324,8 @@ TEST_F(ReportFormTest, MoreHeaderColumnsThanColumnsClosesTheWindow) {
               "Количество столбцов в заголовке превышает максимально допустимое количество столбцов");
 }
 
-TEST_F(ReportFormTest, FontChangeAndDefault) {
+TEST_F(ReportFormTest, FontChangeAndDefault)
+{
     tevra::testing::TempDir dir;
     TKwDefault settings(SettingsPaths{dir.path() / "reports.ini", dir.path() / "qvpv.stg"}, ScreenSize{1024, 768},
                         [](const std::string&) {});
@@ -319,7 +344,8 @@ TEST_F(ReportFormTest, FontChangeAndDefault) {
     SetKwDefault(nullptr);
 }
 
-TEST_F(ReportFormTest, GridShowsTheHeaderAndKeepsTheFixedColumns) {
+TEST_F(ReportFormTest, GridShowsTheHeaderAndKeepsTheFixedColumns)
+{
     auto form = MakeForm(SectionsContent(40));
     form->show();
     QImage screen(1000, 500, QImage::Format_RGB32);
@@ -354,7 +380,8 @@ TEST_F(ReportFormTest, GridShowsTheHeaderAndKeepsTheFixedColumns) {
 namespace viewer {
 namespace {
 
-TEST_F(ReportFormTest, RowsAreSelectedByMouseAndKeys) {
+TEST_F(ReportFormTest, RowsAreSelectedByMouseAndKeys)
+{
     auto form = MakeForm(SectionsContent(60));
     form->show();
     ReportGrid& grid = form->Grid();
@@ -386,13 +413,15 @@ public:
     int printerSetups = 0, pageSetups = 0, minimumExtent = 0;
     bool PrinterSetup(QPrinter&, QWidget*) override { return ++printerSetups, true; }
     std::optional<PrintRequest> Print(QPrinter&, int, QWidget*) override { return std::nullopt; }
-    bool PageSetup(TParamPage&, int minimum, QWidget*) override {
+    bool PageSetup(TParamPage&, int minimum, QWidget*) override
+    {
         minimumExtent = minimum;
         return ++pageSetups, true;
     }
 };
 
-TEST_F(ReportFormTest, PrinterAndPageSetUpAreTheViewersAndThePreviewUsesTheOffsets) {
+TEST_F(ReportFormTest, PrinterAndPageSetUpAreTheViewersAndThePreviewUsesTheOffsets)
+{
     tevra::testing::TempDir dir;
     TKwDefault settings(SettingsPaths{dir.path() / "reports.ini", dir.path() / "qvpv.stg"}, ScreenSize{1024, 768},
                         [](const std::string&) {});

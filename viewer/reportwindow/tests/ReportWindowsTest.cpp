@@ -24,30 +24,41 @@
 namespace viewer {
 namespace {
 
-std::string Ansi(const std::string& utf8) { return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8); }
-std::string Utf8(const std::string& ansi) { return tevra::toUtf8(tevra::CodePage::Ansi1251, ansi); }
+std::string Ansi(const std::string& utf8)
+{
+    return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8);
+}
+std::string Utf8(const std::string& ansi)
+{
+    return tevra::toUtf8(tevra::CodePage::Ansi1251, ansi);
+}
 
-std::vector<ReportForm*> ReportWindows() {
+std::vector<ReportForm*> ReportWindows()
+{
     std::vector<ReportForm*> found;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* form = dynamic_cast<ReportForm*>(w)) found.push_back(form);
+        if (auto* form = dynamic_cast<ReportForm*>(w))
+            found.push_back(form);
     }
     return found;
 }
 
 class ReportWindowsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         test::App();
         prefix = (scratch.path() / "net").string();
-        tevra::fixtures::write_network(
-            tevra::fixtures::read_network_file(VIEWER_DATA_TESTS_DIR "/parallel_ring.net"), prefix);
+        tevra::fixtures::write_network(tevra::fixtures::read_network_file(VIEWER_DATA_TESTS_DIR "/parallel_ring.net"),
+                                       prefix);
         ASSERT_TRUE(TData(prefix).LoadNetwork(net));
         net.SortByName();
         InstallReportHooks(hooks);
     }
-    void TearDown() override {
-        for (ReportForm* form : ReportWindows()) delete form;
+    void TearDown() override
+    {
+        for (ReportForm* form : ReportWindows())
+            delete form;
     }
 
     tevra::testing::TempDir scratch;
@@ -58,7 +69,8 @@ protected:
     tevra::ScopedUiServices scope{ui};
 };
 
-TEST_F(ReportWindowsTest, WayListReportsNameTheirWayAndComeBackOnce) {
+TEST_F(ReportWindowsTest, WayListReportsNameTheirWayAndComeBackOnce)
+{
     auto cross = std::make_unique<TCross>();
     TNode* start = net.FindNode(Ansi("Котельная"));
     FindWays(net, start, "", *cross);
@@ -101,7 +113,8 @@ TEST_F(ReportWindowsTest, WayListReportsNameTheirWayAndComeBackOnce) {
 // The object choice window's "Результаты" ask for reports of the whole
 // scheme: no way line even where a way report has one, and an export name
 // without way ends.
-TEST_F(ReportWindowsTest, ObjectChoiceReportsAreSchemeWide) {
+TEST_F(ReportWindowsTest, ObjectChoiceReportsAreSchemeWide)
+{
     auto scheme = std::make_unique<TStructure>();
     ASSERT_TRUE(TData(prefix).LoadNetwork(*scheme));
     scheme->SortByName();
@@ -112,7 +125,8 @@ TEST_F(ReportWindowsTest, ObjectChoiceReportsAreSchemeWide) {
     auto* consumers = dynamic_cast<ReportForm*>(choice.ReportWindow(5));
     ASSERT_NE(consumers, nullptr);
     EXPECT_EQ(consumers->windowTitle().toStdString(), "Абоненты");
-    for (const std::string& label : consumers->Body().titleLabels) EXPECT_NE(Utf8(label), "Путь ");
+    for (const std::string& label : consumers->Body().titleLabels)
+        EXPECT_NE(Utf8(label), "Путь ");
 
     choice.ResultsAction(7)->trigger();
     auto* sections = dynamic_cast<ReportForm*>(choice.ReportWindow(7));
@@ -120,7 +134,8 @@ TEST_F(ReportWindowsTest, ObjectChoiceReportsAreSchemeWide) {
     EXPECT_EQ(sections->ProposedExportName().toStdString(), prefix + "uch.prn");
 }
 
-TEST_F(ReportWindowsTest, SchemeWideRequestsHaveNoWayLine) {
+TEST_F(ReportWindowsTest, SchemeWideRequestsHaveNoWayLine)
+{
     QWidget* window = hooks.buildReport(nullptr, ReportScope::Scheme, 9, net, prefix, {});
     auto* form = dynamic_cast<ReportForm*>(window);
     ASSERT_NE(form, nullptr);

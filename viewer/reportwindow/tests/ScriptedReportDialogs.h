@@ -13,29 +13,32 @@ namespace viewer::test {
 
 class ScriptedReportDialogs : public ReportDialogs {
 public:
-    std::deque<std::optional<QString>> texts;     // answers of AskText
-    std::optional<QFont> font;                   // answer of ChooseFont
-    std::optional<QString> saveName;             // answer of SaveFileName
+    std::deque<std::optional<QString>> texts; // answers of AskText
+    std::optional<QFont> font;                // answer of ChooseFont
+    std::optional<QString> saveName;          // answer of SaveFileName
     QString askedCaption, askedPrompt, askedInitial;
     QString proposedName, startDirectory, filter, selectedFilter;
     int previewPages = -1;
-    QImage previewPage;                          // the page drawn by the preview
-    int previewPageShown = 4;                    // which page the "user" moves to
+    QImage previewPage;       // the page drawn by the preview
+    int previewPageShown = 4; // which page the "user" moves to
     QPoint previewOffset;
 
     std::optional<QString> AskText(QWidget*, const QString& caption, const QString& prompt,
-                                   const QString& initial) override {
+                                   const QString& initial) override
+    {
         askedCaption = caption;
         askedPrompt = prompt;
         askedInitial = initial;
-        if (texts.empty()) return std::nullopt;
+        if (texts.empty())
+            return std::nullopt;
         auto answer = texts.front();
         texts.pop_front();
         return answer;
     }
     std::optional<QFont> ChooseFont(QWidget*, const QFont&) override { return font; }
-    std::optional<QString> SaveFileName(QWidget*, const QString& proposed, const QString& directory,
-                                        const QString& f, const QString& selected) override {
+    std::optional<QString> SaveFileName(QWidget*, const QString& proposed, const QString& directory, const QString& f,
+                                        const QString& selected) override
+    {
         proposedName = proposed;
         startDirectory = directory;
         filter = f;
@@ -43,7 +46,8 @@ public:
         return saveName;
     }
     void Preview(QWidget*, QPrinter&, QPoint pageOffset, int pageCount, const PageDrawer& drawPage,
-                 const std::function<void()>&) override {
+                 const std::function<void()>&) override
+    {
         previewOffset = pageOffset;
         previewPages = pageCount;
         previewPage = QImage(2480, 3508, QImage::Format_RGB32); // A4 at 300 dpi

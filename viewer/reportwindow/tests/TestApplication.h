@@ -7,7 +7,8 @@
 
 namespace viewer::test {
 
-inline QApplication& App() {
+inline QApplication& App()
+{
     static int argc = 1;
     static char name[] = "viewer_reportwindow_tests";
     static char* argv[] = {name, nullptr};

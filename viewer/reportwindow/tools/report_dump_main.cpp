@@ -31,13 +31,16 @@ namespace {
 class Unattended : public tevra::ScriptedUiServices {
 public:
     tevra::MessageAnswer showMessage(tevra::MessageKind kind, std::string_view caption, std::string_view text,
-                                     tevra::MessageButtons buttons) override {
-        if (buttons == tevra::MessageButtons::YesNo) answerNext(tevra::MessageAnswer::Yes);
+                                     tevra::MessageButtons buttons) override
+    {
+        if (buttons == tevra::MessageButtons::YesNo)
+            answerNext(tevra::MessageAnswer::Yes);
         return ScriptedUiServices::showMessage(kind, caption, text, buttons);
     }
 };
 
-void Save(const ReportContent& content, const ReportOrigin& origin, const std::filesystem::path& base) {
+void Save(const ReportContent& content, const ReportOrigin& origin, const std::filesystem::path& base)
+{
     ReportForm form(content, origin);
     form.setAttribute(Qt::WA_DeleteOnClose, false);
     QFont font("DejaVu Sans");
@@ -57,7 +60,8 @@ void Save(const ReportContent& content, const ReportOrigin& origin, const std::f
 
     // The window's look: the title block above the grid.
     int width = 2;
-    for (std::size_t c = 0; c < form.Body().ColumnCount(); ++c) width += form.Body().ColumnWidth(c, 0);
+    for (std::size_t c = 0; c < form.Body().ColumnCount(); ++c)
+        width += form.Body().ColumnWidth(c, 0);
     const int titleHeight = form.TitleBox().height();
     const int rows = static_cast<int>(std::min<std::size_t>(form.Body().RowCount(), 40));
     const int height = titleHeight + form.Grid().HeaderHeight() + (rows + 1) * form.Grid().RowHeight();
@@ -78,7 +82,8 @@ void Save(const ReportContent& content, const ReportOrigin& origin, const std::f
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::fprintf(stderr, "usage: viewer_report_dump <table path prefix> <output folder>\n");
         return 2;
@@ -117,7 +122,8 @@ int main(int argc, char** argv) {
     // The longest way from the first heat source.
     TNode* source = nullptr;
     for (TNode* node : scheme.Items()) {
-        if (source == nullptr && node->record.kind == NodeKindCode::HeatSource) source = node;
+        if (source == nullptr && node->record.kind == NodeKindCode::HeatSource)
+            source = node;
     }
     if (source != nullptr) {
         TCross cross;
@@ -138,7 +144,8 @@ int main(int argc, char** argv) {
               "scheme-k" + std::to_string(kind));
     }
     for (const auto& message : ui.shown()) {
-        if (message.kind != tevra::MessageKind::Question) std::printf("message: %s\n", message.text.c_str());
+        if (message.kind != tevra::MessageKind::Question)
+            std::printf("message: %s\n", message.text.c_str());
     }
     return 0;
 }

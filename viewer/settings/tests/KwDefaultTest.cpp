@@ -22,17 +22,17 @@ class KwDefaultTest : public ::testing::Test {
 protected:
     void SetUp() override { paths = SettingsPaths::ForProgram(dir / "QvPv"); }
 
-    std::unique_ptr<TKwDefault> Create() {
+    std::unique_ptr<TKwDefault> Create()
+    {
         return std::make_unique<TKwDefault>(paths, ScreenSize{1024, 768},
                                             [this](const std::string& m) { messages.push_back(m); });
     }
 
-    static void Write(const fs::path& path, const std::string& bytes) {
+    static void Write(const fs::path& path, const std::string& bytes)
+    {
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    static std::string Read(const fs::path& path) {
-        return tevra::testing::readWholeFile(path);
-    }
+    static std::string Read(const fs::path& path) { return tevra::testing::readWholeFile(path); }
 
     tevra::testing::TempDir scratch;
     const fs::path dir = scratch.path();
@@ -41,12 +41,14 @@ protected:
     const ReportFont mainFont{"DejaVu Sans", 9, kFontBold, 0};
 };
 
-TEST_F(KwDefaultTest, FirstStartShowsOneMessageAndTakesDefaults) {
+TEST_F(KwDefaultTest, FirstStartShowsOneMessageAndTakesDefaults)
+{
     auto settings = Create();
     EXPECT_EQ(messages, std::vector<std::string>{kSettingsFileMessage});
     EXPECT_EQ(paths.reportsIni, dir / "reports.ini");
     EXPECT_EQ(paths.settingsFile, dir / "QvPv.stg");
-    for (int k = 0; k < kReportKindCount; ++k) EXPECT_EQ(settings->GetReportFont(k), nullptr);
+    for (int k = 0; k < kReportKindCount; ++k)
+        EXPECT_EQ(settings->GetReportFont(k), nullptr);
     EXPECT_EQ(settings->mainLeft, 256);
     EXPECT_EQ(settings->mainTop, 192);
     EXPECT_EQ(settings->mainWidth, 512);
@@ -58,7 +60,8 @@ TEST_F(KwDefaultTest, FirstStartShowsOneMessageAndTakesDefaults) {
     EXPECT_EQ(settings->layouts[5].header, DefaultReportLayouts()[5].header);
 }
 
-TEST_F(KwDefaultTest, SavingFillsAbsentFontsAndReadsBackWithoutMessages) {
+TEST_F(KwDefaultTest, SavingFillsAbsentFontsAndReadsBackWithoutMessages)
+{
     {
         auto settings = Create();
         ReportFont courier{"Courier New", 10, kFontItalic, 0x0000FF};
@@ -85,11 +88,12 @@ TEST_F(KwDefaultTest, SavingFillsAbsentFontsAndReadsBackWithoutMessages) {
     EXPECT_EQ(again->layouts[7].header, DefaultReportLayouts()[7].header);
 }
 
-TEST_F(KwDefaultTest, FileWithOnlyTheFontsIsCompletedByTheNextSave) {
+TEST_F(KwDefaultTest, FileWithOnlyTheFontsIsCompletedByTheNextSave)
+{
     std::string fontsOnly;
     for (int k = 0; k < kReportKindCount; ++k) {
-        fontsOnly += std::string("\x05\0\0\0Arial", 9) + std::string("\x0A\0\0\0", 4) + '\x01' +
-                     std::string("\0\0\0\0", 4);
+        fontsOnly +=
+            std::string("\x05\0\0\0Arial", 9) + std::string("\x0A\0\0\0", 4) + '\x01' + std::string("\0\0\0\0", 4);
     }
     Write(paths.settingsFile, fontsOnly);
     auto settings = Create();
@@ -103,23 +107,27 @@ TEST_F(KwDefaultTest, FileWithOnlyTheFontsIsCompletedByTheNextSave) {
     EXPECT_EQ(Read(paths.settingsFile).size(), fontsOnly.size() + 63) << "every group is written";
 }
 
-TEST_F(KwDefaultTest, ReportsIniIsCodePage1251ForAnOutsideReader) {
+TEST_F(KwDefaultTest, ReportsIniIsCodePage1251ForAnOutsideReader)
+{
     auto settings = Create();
     ASSERT_TRUE(settings->Save(mainFont));
     const std::string command = "/usr/bin/python3 -c \"import configparser,sys; c=configparser.RawConfigParser(); "
                                 "c.optionxform=str; c.read(sys.argv[1], encoding='cp1251'); "
                                 "s=c['Участки']; print(s['Количество фиксированных столбцов']); "
-                                "print(s['Заголовок'][:26])\" " + paths.reportsIni.string();
+                                "print(s['Заголовок'][:26])\" " +
+                                paths.reportsIni.string();
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char buffer[512] = {};
     std::string output;
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
     EXPECT_EQ(::pclose(pipe), 0) << output;
     EXPECT_EQ(output, "2\n(+!Начало&участка)(+!Конец\n");
 }
 
-TEST_F(KwDefaultTest, SectionWithOnlyFixedColumnsKeepsBuiltInTexts) {
+TEST_F(KwDefaultTest, SectionWithOnlyFixedColumnsKeepsBuiltInTexts)
+{
     const std::string section = tevra::fromUtf8(tevra::CodePage::Ansi1251, "[Абоненты]\r\n");
     const std::string key = tevra::fromUtf8(tevra::CodePage::Ansi1251, "Количество фиксированных столбцов=4\r\n");
     Write(paths.reportsIni, "; kept\r\n" + section + key);
@@ -131,7 +139,8 @@ TEST_F(KwDefaultTest, SectionWithOnlyFixedColumnsKeepsBuiltInTexts) {
     EXPECT_EQ(Read(paths.reportsIni).substr(0, 8), "; kept\r\n") << "lines the viewer does not own are kept";
 }
 
-TEST_F(KwDefaultTest, SettingsFileIsLookedUpWhateverItsCase) {
+TEST_F(KwDefaultTest, SettingsFileIsLookedUpWhateverItsCase)
+{
     {
         auto settings = Create();
         settings->mainState = 2;
@@ -148,7 +157,8 @@ TEST_F(KwDefaultTest, SettingsFileIsLookedUpWhateverItsCase) {
     EXPECT_EQ(settings->mainState, 2);
 }
 
-TEST_F(KwDefaultTest, UnusableReportsIniIsReportedAndTheSettingsFileStillWritten) {
+TEST_F(KwDefaultTest, UnusableReportsIniIsReportedAndTheSettingsFileStillWritten)
+{
     fs::create_directories(paths.reportsIni); // a directory where the file should be
     auto settings = Create();
     const std::string message = std::string(kFileAccessMessage) + paths.reportsIni.string();
@@ -164,7 +174,8 @@ TEST_F(KwDefaultTest, UnusableReportsIniIsReportedAndTheSettingsFileStillWritten
     EXPECT_TRUE(fs::is_directory(paths.reportsIni));
 }
 
-TEST_F(KwDefaultTest, FailedWriteIsReportedAndLeavesTheOldFile) {
+TEST_F(KwDefaultTest, FailedWriteIsReportedAndLeavesTheOldFile)
+{
     {
         auto settings = Create();
         settings->wayListWidth = 222;

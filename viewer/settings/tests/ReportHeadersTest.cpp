@@ -8,7 +8,8 @@
 namespace viewer {
 namespace {
 
-TEST(ReportHeaders, BuiltInHeadersGiveTheirReportColumns) {
+TEST(ReportHeaders, BuiltInHeadersGiveTheirReportColumns)
+{
     // Kind 4 fills 22 column lists, of which its header shows 20.
     const int leaves[kReportKindCount] = {15, 16, 9, 10, 20, 25, 21, 26, 16};
     const ReportLayouts layouts = DefaultReportLayouts();
@@ -28,7 +29,8 @@ TEST(ReportHeaders, BuiltInHeadersGiveTheirReportColumns) {
     EXPECT_EQ(layouts[0].fixedColumns, 1);
 }
 
-TEST(ReportHeaders, BuiltInHeadersAreHeldInCodePage1251) {
+TEST(ReportHeaders, BuiltInHeadersAreHeldInCodePage1251)
+{
     const ReportLayouts layouts = DefaultReportLayouts();
     // "(+!Объект)" in code page 1251.
     EXPECT_EQ(layouts[0].header.substr(0, 10), "(+!\xCE\xE1\xFA\xE5\xEA\xF2)");

@@ -13,7 +13,8 @@ namespace {
 
 constexpr ScreenSize kScreen{1280, 1024};
 
-SettingsValues EveryGroupSet() {
+SettingsValues EveryGroupSet()
+{
     SettingsValues v;
     for (int k = 0; k < kReportKindCount; ++k) {
         // "Arial" and a Cyrillic name in code page 1251 ("Шрифт").
@@ -45,9 +46,11 @@ SettingsValues EveryGroupSet() {
 struct Cursor {
     const std::string& bytes;
     std::size_t at = 0;
-    std::uint32_t U(int n) {
+    std::uint32_t U(int n)
+    {
         std::uint32_t value = 0;
-        for (int i = 0; i < n; ++i) value |= std::uint32_t(std::uint8_t(bytes.at(at + i))) << (8 * i);
+        for (int i = 0; i < n; ++i)
+            value |= std::uint32_t(std::uint8_t(bytes.at(at + i))) << (8 * i);
         at += n;
         return value;
     }
@@ -56,7 +59,8 @@ struct Cursor {
     std::uint8_t B() { return static_cast<std::uint8_t>(U(1)); }
 };
 
-SettingsValues DecodeByLayout(const std::string& bytes) {
+SettingsValues DecodeByLayout(const std::string& bytes)
+{
     SettingsValues v;
     Cursor c{bytes};
     for (auto& slot : v.fonts) {
@@ -69,27 +73,54 @@ SettingsValues DecodeByLayout(const std::string& bytes) {
         f.colour = c.I32();
         slot = f;
     }
-    for (auto& s : v.scaleIndex) s = c.I16();
+    for (auto& s : v.scaleIndex)
+        s = c.I16();
     auto& p = v.pressure;
-    p.N6 = c.B(); p.NRestrictF = c.B(); p.NRestrictB = c.B(); p.NProc_Otm = c.B(); p.NGeoOtm_5 = c.B();
-    p.MenuNapF = c.B(); p.MenuNapB = c.B(); p.MenuGeoOtm = c.B(); p.reserved = c.B(); p.MenuHeightBuildings = c.B();
-    v.temperature.MenuNapF = c.B(); v.temperature.MenuNapB = c.B();
+    p.N6 = c.B();
+    p.NRestrictF = c.B();
+    p.NRestrictB = c.B();
+    p.NProc_Otm = c.B();
+    p.NGeoOtm_5 = c.B();
+    p.MenuNapF = c.B();
+    p.MenuNapB = c.B();
+    p.MenuGeoOtm = c.B();
+    p.reserved = c.B();
+    p.MenuHeightBuildings = c.B();
+    v.temperature.MenuNapF = c.B();
+    v.temperature.MenuNapB = c.B();
     auto& s = v.speed;
-    s.N6 = c.B(); s.NRestrictF = c.B(); s.NRestrictB = c.B(); s.MenuNapF = c.B(); s.MenuNapB = c.B();
-    v.objectGridWidth = c.I32(); v.wayListWidth = c.I32();
+    s.N6 = c.B();
+    s.NRestrictF = c.B();
+    s.NRestrictB = c.B();
+    s.MenuNapF = c.B();
+    s.MenuNapB = c.B();
+    v.objectGridWidth = c.I32();
+    v.wayListWidth = c.I32();
     v.showWays = c.B();
-    v.pageLeft = c.I16(); v.pageTop = c.I16();
+    v.pageLeft = c.I16();
+    v.pageTop = c.I16();
     v.landscape = c.B();
-    for (auto& r : v.resolution) { r.dotsPerInch = static_cast<std::uint16_t>(c.U(2)); r.step = c.B(); r.reserved = c.B(); }
+    for (auto& r : v.resolution) {
+        r.dotsPerInch = static_cast<std::uint16_t>(c.U(2));
+        r.step = c.B();
+        r.reserved = c.B();
+    }
     v.colourPrinting = c.B();
-    v.mainLeft = c.I16(); v.mainTop = c.I16(); v.mainWidth = c.I16(); v.mainHeight = c.I16();
-    p.NOtmDiaf = c.B(); p.NOporojSO = c.B(); p.NPrTrub = c.B(); p.NPrMestSys = c.B();
+    v.mainLeft = c.I16();
+    v.mainTop = c.I16();
+    v.mainWidth = c.I16();
+    v.mainHeight = c.I16();
+    p.NOtmDiaf = c.B();
+    p.NOporojSO = c.B();
+    p.NPrTrub = c.B();
+    p.NPrMestSys = c.B();
     v.mainState = c.B();
     EXPECT_EQ(c.at, bytes.size()) << "bytes left over after the last group";
     return v;
 }
 
-TEST(SettingsFile, EveryGroupIsReadBackByALayoutDecoder) {
+TEST(SettingsFile, EveryGroupIsReadBackByALayoutDecoder)
+{
     const SettingsValues values = EveryGroupSet();
     const std::string bytes = EncodeSettingsFile(values);
     EXPECT_EQ(DecodeByLayout(bytes), values);
@@ -100,25 +131,33 @@ TEST(SettingsFile, EveryGroupIsReadBackByALayoutDecoder) {
 
 // The groups before g copied from `from`; g and every later group at the
 // defaults a truncated file leaves.
-SettingsValues DefaultsFromGroup(const SettingsValues& from, int group) {
+SettingsValues DefaultsFromGroup(const SettingsValues& from, int group)
+{
     SettingsValues v; // every field zero
     v.fonts = from.fonts;
     auto keep = [&](int g) { return g < group; };
-    if (keep(2)) v.scaleIndex = from.scaleIndex;
+    if (keep(2))
+        v.scaleIndex = from.scaleIndex;
     if (keep(3)) {
         v.pressure = from.pressure;
         v.pressure.NOtmDiaf = v.pressure.NOporojSO = v.pressure.NPrTrub = v.pressure.NPrMestSys = 0;
     }
-    if (keep(4)) v.temperature = from.temperature;
-    if (keep(5)) v.speed = from.speed;
+    if (keep(4))
+        v.temperature = from.temperature;
+    if (keep(5))
+        v.speed = from.speed;
     v.objectGridWidth = keep(6) ? from.objectGridWidth : 350;
     v.wayListWidth = keep(6) ? from.wayListWidth : 140;
-    if (keep(7)) v.showWays = from.showWays;
+    if (keep(7))
+        v.showWays = from.showWays;
     v.pageLeft = keep(8) ? from.pageLeft : 100;
     v.pageTop = keep(8) ? from.pageTop : 100;
-    if (keep(9)) v.landscape = from.landscape;
-    for (int i = 0; i < 3; ++i) v.resolution[i] = keep(10) ? from.resolution[i] : GraphResolution{1000, 20, 0};
-    if (keep(11)) v.colourPrinting = from.colourPrinting;
+    if (keep(9))
+        v.landscape = from.landscape;
+    for (int i = 0; i < 3; ++i)
+        v.resolution[i] = keep(10) ? from.resolution[i] : GraphResolution{1000, 20, 0};
+    if (keep(11))
+        v.colourPrinting = from.colourPrinting;
     v.mainLeft = keep(12) ? from.mainLeft : 1280 / 4;
     v.mainTop = keep(12) ? from.mainTop : 1024 / 4;
     v.mainWidth = keep(12) ? from.mainWidth : 1280 / 2;
@@ -129,25 +168,32 @@ SettingsValues DefaultsFromGroup(const SettingsValues& from, int group) {
         v.pressure.NPrTrub = from.pressure.NPrTrub;
         v.pressure.NPrMestSys = from.pressure.NPrMestSys;
     }
-    if (keep(14)) v.mainState = from.mainState;
+    if (keep(14))
+        v.mainState = from.mainState;
     return v;
 }
 
-std::size_t FontsLength(const SettingsValues& v) {
+std::size_t FontsLength(const SettingsValues& v)
+{
     std::size_t length = 0;
-    for (auto& f : v.fonts) length += 4 + f->name.size() + 4 + 1 + 4;
+    for (auto& f : v.fonts)
+        length += 4 + f->name.size() + 4 + 1 + 4;
     return length;
 }
 
-TEST(SettingsFile, TruncationAtEachGroupBoundaryLeavesTheDefaults) {
+TEST(SettingsFile, TruncationAtEachGroupBoundaryLeavesTheDefaults)
+{
     const SettingsValues values = EveryGroupSet();
     const std::string bytes = EncodeSettingsFile(values);
     const std::size_t fonts = FontsLength(values);
     // Where groups 2 to 14 start, and the end of the file.
-    const struct { int group; std::size_t offset; } boundaries[] = {
-        {2, fonts}, {3, fonts + 6}, {4, fonts + 16}, {5, fonts + 18}, {6, fonts + 23}, {7, fonts + 31},
-        {8, fonts + 32}, {9, fonts + 36}, {10, fonts + 37}, {11, fonts + 49}, {12, fonts + 50},
-        {13, fonts + 58}, {14, fonts + 62}, {15, fonts + 63},
+    const struct {
+        int group;
+        std::size_t offset;
+    } boundaries[] = {
+        {2, fonts},       {3, fonts + 6},   {4, fonts + 16},  {5, fonts + 18},  {6, fonts + 23},
+        {7, fonts + 31},  {8, fonts + 32},  {9, fonts + 36},  {10, fonts + 37}, {11, fonts + 49},
+        {12, fonts + 50}, {13, fonts + 58}, {14, fonts + 62}, {15, fonts + 63},
     };
     ASSERT_EQ(bytes.size(), fonts + 63);
     for (const auto& b : boundaries) {
@@ -157,7 +203,8 @@ TEST(SettingsFile, TruncationAtEachGroupBoundaryLeavesTheDefaults) {
     }
 }
 
-TEST(SettingsFile, TruncationInsideTheFontsLeavesLaterFontsAbsent) {
+TEST(SettingsFile, TruncationInsideTheFontsLeavesLaterFontsAbsent)
+{
     const SettingsValues values = EveryGroupSet();
     const std::string bytes = EncodeSettingsFile(values);
     std::size_t offset = 0;
@@ -166,14 +213,16 @@ TEST(SettingsFile, TruncationInsideTheFontsLeavesLaterFontsAbsent) {
             const SettingsDecodeResult decoded = DecodeSettingsFile(bytes.substr(0, cut), kScreen);
             EXPECT_TRUE(decoded.fontFailure);
             SettingsValues expected = DefaultsFromGroup(values, 2);
-            for (int k = kept; k < kReportKindCount; ++k) expected.fonts[k].reset();
+            for (int k = kept; k < kReportKindCount; ++k)
+                expected.fonts[k].reset();
             EXPECT_EQ(decoded.values, expected) << "font " << kept << " cut at " << cut;
         }
         offset += 4 + values.fonts[kept]->name.size() + 9;
     }
 }
 
-TEST(SettingsFile, TruncationInsideAGroup) {
+TEST(SettingsFile, TruncationInsideAGroup)
+{
     const SettingsValues values = EveryGroupSet();
     const std::string bytes = EncodeSettingsFile(values);
     const std::size_t fonts = FontsLength(values);
@@ -189,29 +238,35 @@ TEST(SettingsFile, TruncationInsideAGroup) {
     EXPECT_EQ(DecodeSettingsFile(bytes.substr(0, fonts + 37 + 6), kScreen).values, expected);
 }
 
-TEST(SettingsFile, LyingFontLengthIsAReadFailure) {
+TEST(SettingsFile, LyingFontLengthIsAReadFailure)
+{
     const SettingsValues values = EveryGroupSet();
     for (std::int32_t length : {-1, 1 << 30, 0x7FFFFFFF, 400}) {
         std::string bytes = EncodeSettingsFile(values);
-        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((static_cast<std::uint32_t>(length) >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = static_cast<char>((static_cast<std::uint32_t>(length) >> (8 * i)) & 0xFF);
         const SettingsDecodeResult decoded = DecodeSettingsFile(bytes, kScreen);
         EXPECT_TRUE(decoded.fontFailure) << length;
         SettingsValues expected = DefaultsFromGroup(values, 2);
-        for (auto& f : expected.fonts) f.reset();
+        for (auto& f : expected.fonts)
+            f.reset();
         EXPECT_EQ(decoded.values, expected) << length;
     }
 }
 
-TEST(SettingsFile, EmptyFileGivesFirstStartDefaults) {
+TEST(SettingsFile, EmptyFileGivesFirstStartDefaults)
+{
     const SettingsDecodeResult decoded = DecodeSettingsFile("", ScreenSize{1024, 768});
     EXPECT_TRUE(decoded.fontFailure);
     const SettingsValues& v = decoded.values;
-    for (auto& f : v.fonts) EXPECT_FALSE(f.has_value());
+    for (auto& f : v.fonts)
+        EXPECT_FALSE(f.has_value());
     EXPECT_EQ(v.objectGridWidth, 350);
     EXPECT_EQ(v.wayListWidth, 140);
     EXPECT_EQ(v.pageLeft, 100);
     EXPECT_EQ(v.pageTop, 100);
-    for (auto& r : v.resolution) EXPECT_EQ(r, (GraphResolution{1000, 20, 0}));
+    for (auto& r : v.resolution)
+        EXPECT_EQ(r, (GraphResolution{1000, 20, 0}));
     EXPECT_EQ(v.mainLeft, 256);
     EXPECT_EQ(v.mainTop, 192);
     EXPECT_EQ(v.mainWidth, 512);

@@ -17,7 +17,8 @@ namespace {
 
 // The report font the viewer ships with: the sans-serif face every machine
 // of the complex has (fonts-liberation2), at the size of the screen font.
-viewer::ReportFont ShippedReportFont() {
+viewer::ReportFont ShippedReportFont()
+{
     viewer::ReportFont font;
     font.name = "Liberation Sans";
     font.size = 10;
@@ -26,7 +27,8 @@ viewer::ReportFont ShippedReportFont() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::cerr << "usage: viewer_default_settings <program path>\n";
         return 2;
@@ -37,7 +39,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     viewer::SettingsValues values;
-    for (std::optional<viewer::ReportFont>& font : values.fonts) font = ShippedReportFont();
+    for (std::optional<viewer::ReportFont>& font : values.fonts)
+        font = ShippedReportFont();
     std::string error;
     if (!tevra::writeFileAtomically(paths.settingsFile, viewer::EncodeReportFonts(values), error)) {
         std::cerr << "cannot write " << paths.settingsFile << ": " << error << "\n";

@@ -46,7 +46,8 @@ protected:
     static void picture(QWidget& dialog, const char* name)
     {
         dialog.adjustSize();
-        dialog.grab().toImage().save(testing::testOutputPath(QStringLiteral("dialog_%1.png").arg(QString::fromUtf8(name))));
+        dialog.grab().toImage().save(
+            testing::testOutputPath(QStringLiteral("dialog_%1.png").arg(QString::fromUtf8(name))));
     }
     std::string productDir() const { return dir.path().string() + "/"; }
 };
@@ -239,10 +240,8 @@ TEST_F(DialogsTest, ToolBarsShownHiddenAndFixed)
         QPoint topLeft;
         std::optional<QRect> place;
     } cases[] = {
-        {{100, 50}, std::nullopt},
-        {{-300, 50}, QRect(0, 50, 200, 30)},
-        {{2000, 50}, QRect(0, 50, 200, 30)},
-        {{100, 900}, QRect(100, 0, 200, 30)},
+        {{100, 50}, std::nullopt},           {{-300, 50}, QRect(0, 50, 200, 30)},
+        {{2000, 50}, QRect(0, 50, 200, 30)}, {{100, 900}, QRect(100, 0, 200, 30)},
         {{-5, -5}, QRect(0, 0, 200, 30)},
     };
     for (const auto& c : cases)
@@ -256,12 +255,13 @@ TEST_F(DialogsTest, ToolBarsShownHiddenAndFixed)
     ASSERT_EQ(dialog.clbToolBars()->count(), 7);
     EXPECT_EQ(dialog.clbToolBars()->item(0)->text(), bars[0]->windowTitle());
     bool fixedApplied = false;
-    EXPECT_TRUE(dialog.Execute([&](bool fixed) { fixedApplied = fixed; }, [](QDialog& d) {
-        auto& form = static_cast<TfrmSetToolBars&>(d);
-        form.clbToolBars()->item(2)->setCheckState(Qt::Unchecked);
-        form.cbFixToolBars()->setChecked(true);
-        return true;
-    }));
+    EXPECT_TRUE(dialog.Execute([&](bool fixed) { fixedApplied = fixed; },
+                               [](QDialog& d) {
+                                   auto& form = static_cast<TfrmSetToolBars&>(d);
+                                   form.clbToolBars()->item(2)->setCheckState(Qt::Unchecked);
+                                   form.cbFixToolBars()->setChecked(true);
+                                   return true;
+                               }));
     EXPECT_TRUE(bars[2]->isHidden());
     EXPECT_FALSE(bars[1]->isHidden());
     EXPECT_TRUE(fixedApplied);

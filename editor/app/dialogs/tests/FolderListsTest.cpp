@@ -75,8 +75,10 @@ TEST_F(FolderListsTest, EntriesFromTheDriveRootDownToTheListedFolderThenItsSubfo
     };
     const std::string top = root; // the temporary folder taken as a drive
     const Case cases[] = {
-        {"a folder with sub-folders: hidden ones and files left out, names in order whatever the case", top,
-         top + "/a", {top + "+@0", "a+@1", "b@2", "B2@2", "Дом@2"}},
+        {"a folder with sub-folders: hidden ones and files left out, names in order whatever the case",
+         top,
+         top + "/a",
+         {top + "+@0", "a+@1", "b@2", "B2@2", "Дом@2"}},
         {"a deeper folder", top, top + "/a/b", {top + "+@0", "a+@1", "b+@2", "c@3"}},
         {"a folder without sub-folders", top, top + "/a/b/c", {top + "+@0", "a+@1", "b+@2", "c+@3"}},
         {"the drive root itself", top, top, {top + "+@0", "a@1", "z@1"}},
@@ -97,9 +99,14 @@ TEST_F(FolderListsTest, TheDriveOfAPathIsItsLongestMountPoint)
 {
     const std::vector<std::string> drives = {"/", "/home", "/home/user", "/ho", "/mnt/usb"};
     const std::pair<const char*, const char*> cases[] = {
-        {"/home/user/net", "/home/user"}, {"/home/user", "/home/user"}, {"/home", "/home"},
-        {"/homework", "/"},               {"/ho/x", "/ho"},              {"/mnt", "/"},
-        {"/mnt/usb/a/b", "/mnt/usb"},     {"/", "/"},
+        {"/home/user/net", "/home/user"},
+        {"/home/user", "/home/user"},
+        {"/home", "/home"},
+        {"/homework", "/"},
+        {"/ho/x", "/ho"},
+        {"/mnt", "/"},
+        {"/mnt/usb/a/b", "/mnt/usb"},
+        {"/", "/"},
     };
     for (const auto& [path, drive] : cases)
         EXPECT_EQ(DriveOfPath(drives, path), drive) << path;

@@ -114,10 +114,9 @@ protected:
     std::vector<std::vector<std::string>> records(const std::string& table, const std::string& fields)
     {
         const fs::path listing = dir.path() / (table + ".txt");
-        const std::string command = std::string("/usr/bin/python3 ") + TEVRA_SOURCE_DIR +
-                                    "/editor/app/insertion/tests/dump_fields.py '" +
-                                    (dir.path() / (table + ".dbf")).string() + "' " + fields + " > '" +
-                                    listing.string() + "'";
+        const std::string command =
+            std::string("/usr/bin/python3 ") + TEVRA_SOURCE_DIR + "/editor/app/insertion/tests/dump_fields.py '" +
+            (dir.path() / (table + ".dbf")).string() + "' " + fields + " > '" + listing.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         std::ifstream lines(listing);
         std::vector<std::vector<std::string>> rows;
@@ -196,8 +195,9 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
     // Each object renamed from its card: the card tool's press on it, a click on the card's name,
     // the name typed in the rename dialog and confirmed. The sections are drawn already, so their
     // records must follow the new names of their ends.
-    const std::vector<std::pair<WorldPoint, const char*>> typedNames = {
-        {source, "Котельная"}, {node1, "ТК-1"}, {node2, "ТК-2"}, {node3, "ТК-3"}, {consumer1, "Дом-1"}, {consumer2, "Школа"}};
+    const std::vector<std::pair<WorldPoint, const char*>> typedNames = {{source, "Котельная"}, {node1, "ТК-1"},
+                                                                        {node2, "ТК-2"},       {node3, "ТК-3"},
+                                                                        {consumer1, "Дом-1"},  {consumer2, "Школа"}};
     std::map<int64_t, std::string> nameOfObject;
     for (const auto& [at, name] : typedNames) {
         int renames = 0;
@@ -271,7 +271,8 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
         lengthOfSection.emplace(section->entityId(), lengths[i]);
     }
     for (const QString& caption : lengthCaptions)
-        EXPECT_TRUE(caption.startsWith(QStringLiteral("Участок - [")) && caption.endsWith(']')) << caption.toStdString();
+        EXPECT_TRUE(caption.startsWith(QStringLiteral("Участок - [")) && caption.endsWith(']'))
+            << caption.toStdString();
     EXPECT_TRUE(ui.shown().empty()) << ui.shown().front().text;
     window->runDialog = nullptr;
 
@@ -297,8 +298,8 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
     ASSERT_TRUE(fs::exists(sectionsFile));
     const fs::path listing = dir.path() / "sections.txt";
     const std::string command = std::string("/usr/bin/python3 ") + TEVRA_SOURCE_DIR +
-                                "/editor/app/insertion/tests/check_saved_sections.py '" + sectionsFile.string() + "' > '" +
-                                listing.string() + "'";
+                                "/editor/app/insertion/tests/check_saved_sections.py '" + sectionsFile.string() +
+                                "' > '" + listing.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream lines(listing);
     std::vector<std::string> rows;
@@ -322,7 +323,8 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
         std::string tip, id, name;
     };
     std::map<int64_t, ObjectRecord> objectRecords;
-    for (const std::string& table : {std::string("districtpos"), std::string("districttk"), std::string("districtpot")}) {
+    for (const std::string& table :
+         {std::string("districtpos"), std::string("districttk"), std::string("districtpot")}) {
         for (const std::vector<std::string>& row : records(table, "SHAPEID ENTITYID TIP NAIM")) {
             ASSERT_EQ(row.size(), 4u);
             EXPECT_EQ(row[0], shapeId) << table;
@@ -335,7 +337,8 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
     ASSERT_EQ(objectRecords.size(), tableOfObject.size());
     for (const auto& [id, record] : objectRecords)
         EXPECT_EQ(record.name, nameOfObject.at(id)) << "the typed name of " << id;
-    const auto sectionRows = records("districtuch", "SHAPEID ENTITYID TIP1 NOMER1 NAIM1 TIP2 NOMER2 NAIM2 F_DLINA B_DLINA");
+    const auto sectionRows =
+        records("districtuch", "SHAPEID ENTITYID TIP1 NOMER1 NAIM1 TIP2 NOMER2 NAIM2 F_DLINA B_DLINA");
     ASSERT_EQ(sectionRows.size(), sections.size());
     for (const std::vector<std::string>& row : sectionRows) {
         ASSERT_EQ(row.size(), 10u);
@@ -344,8 +347,10 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
         ASSERT_EQ(endsOfSection.count(id), 1u) << "a section record of no section: " << row[1];
         const ObjectRecord& start = objectRecords.at(endsOfSection[id].first);
         const ObjectRecord& end = objectRecords.at(endsOfSection[id].second);
-        EXPECT_EQ((std::vector<std::string>{row[2], row[3], row[4]}), (std::vector<std::string>{start.tip, start.id, start.name}));
-        EXPECT_EQ((std::vector<std::string>{row[5], row[6], row[7]}), (std::vector<std::string>{end.tip, end.id, end.name}));
+        EXPECT_EQ((std::vector<std::string>{row[2], row[3], row[4]}),
+                  (std::vector<std::string>{start.tip, start.id, start.name}));
+        EXPECT_EQ((std::vector<std::string>{row[5], row[6], row[7]}),
+                  (std::vector<std::string>{end.tip, end.id, end.name}));
         EXPECT_DOUBLE_EQ(number(row[8]), number(lengthOfSection.at(id).supply)) << row[1];
         EXPECT_DOUBLE_EQ(number(row[9]), number(lengthOfSection.at(id).back)) << row[1];
     }

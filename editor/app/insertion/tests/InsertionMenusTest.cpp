@@ -130,9 +130,9 @@ TEST_F(InsertionMenusTest, MeasureRules)
     };
     // T = 14, longest text 100, widest picture 40.
     const Case cases[] = {
-        {InsertionGroup::Objects, &tall, 144, 35},     {InsertionGroup::Objects, &low, 144, 19},
+        {InsertionGroup::Objects, &tall, 144, 35},       {InsertionGroup::Objects, &low, 144, 19},
         {InsertionGroup::Constructions, &tall, 144, 38}, {InsertionGroup::Constructions, &low, 144, 26},
-        {InsertionGroup::Primitives, &low, 122, 26},   {InsertionGroup::Pipes, &tall, 33, 32},
+        {InsertionGroup::Primitives, &low, 122, 26},     {InsertionGroup::Pipes, &tall, 33, 32},
         {InsertionGroup::Pipes, &low, 33, 20},
     };
     for (const Case& c : cases) {
@@ -198,7 +198,8 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        std::filesystem::copy_file(std::filesystem::path(TEVRA_BINARY_DIR) / "product" / "HEAT.CML", dir.path() / "HEAT.CML");
+        std::filesystem::copy_file(std::filesystem::path(TEVRA_BINARY_DIR) / "product" / "HEAT.CML",
+                                   dir.path() / "HEAT.CML");
         editor = addSchemeWindow(false);
         editor->LibraryName = "heat.cml";
         ASSERT_TRUE(editor->ReadSymbolLibrary());
@@ -221,7 +222,8 @@ TEST_F(InsertionWindowTest, MenusAreBuiltFromTheLibrary)
     ASSERT_EQ(insertion.items(InsertionGroup::Objects).size(), static_cast<size_t>(library.objectSymbolCount()));
     EXPECT_EQ(separatorsOf(editor->menu("mnObjects")), std::vector<int>{library.networkObjectCount()});
     EXPECT_EQ(insertion.items(InsertionGroup::Pipes).size(), static_cast<size_t>(library.lineTypeCount()));
-    EXPECT_EQ(insertion.items(InsertionGroup::Constructions).size(), static_cast<size_t>(library.constructionSymbolCount() + 1));
+    EXPECT_EQ(insertion.items(InsertionGroup::Constructions).size(),
+              static_cast<size_t>(library.constructionSymbolCount() + 1));
     for (QAction* item : insertion.items(InsertionGroup::Objects))
         EXPECT_FALSE(item->text().isEmpty());
 }
@@ -343,7 +345,8 @@ TEST_F(InsertionWindowTest, ThePipeMenuOpensWithTheMouseCursorOnTheLineTypeChose
         QMenu* menu = editor->menu("mnPipes");
         ASSERT_TRUE(menu->isVisible()) << "the press on the object popped the pipes menu up";
         // The cursor stands on the chosen item as Qt laid the menu out.
-        QRect item = menu->actionGeometry(editor->Insertion().items(InsertionGroup::Pipes)[static_cast<size_t>(chosen)]);
+        QRect item =
+            menu->actionGeometry(editor->Insertion().items(InsertionGroup::Pipes)[static_cast<size_t>(chosen)]);
         item.translate(menu->pos());
         EXPECT_TRUE(item.contains(QCursor::pos()))
             << "line type " << chosen << ": cursor " << QCursor::pos().x() << "," << QCursor::pos().y() << " item "
@@ -360,7 +363,8 @@ TEST_F(InsertionWindowTest, TheInsertionMenuOfADoubleClickOpensWithTheMouseCurso
         const model::PixelPoint p = editor->Shape().WorldToScreen({30000, -10000});
         editor->frmPaintPaintBoxMouseDown(model::kButtonLeft, model::kShiftLeftButton, p.x, p.y);
         editor->frmPaintPaintBoxMouseUp(model::kButtonLeft, 0, p.x, p.y);
-        editor->frmPaintPaintBoxMouseDown(model::kButtonLeft, model::kShiftLeftButton | model::kShiftDoubleClick, p.x, p.y);
+        editor->frmPaintPaintBoxMouseDown(model::kButtonLeft, model::kShiftLeftButton | model::kShiftDoubleClick, p.x,
+                                          p.y);
         editor->frmPaintPaintBoxMouseUp(model::kButtonLeft, 0, p.x, p.y);
         QMenu* menu = editor->menu("mnInsertions");
         ASSERT_TRUE(menu->isVisible()) << tool;

@@ -24,7 +24,10 @@ protected:
     }
     static bool isBlack(const QImage& image, int x, int y) { return image.pixelColor(x, y) == QColor(Qt::black); }
     static bool isWhite(const QImage& image, int x, int y) { return image.pixelColor(x, y) == QColor(Qt::white); }
-    static bool isBackground(const QImage& image, int x, int y) { return image.pixelColor(x, y) == PictureBackground(); }
+    static bool isBackground(const QImage& image, int x, int y)
+    {
+        return image.pixelColor(x, y) == PictureBackground();
+    }
 };
 
 storage::ObjectSymbol triangleWithSquare()

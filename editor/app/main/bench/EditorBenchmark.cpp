@@ -115,7 +115,8 @@ void BM_ScrollRepaint20000(benchmark::State& state)
     state.counters["entities"] = model::testing::kBenchEntityCount;
     state.counters["scale_1_to"] = std::round(1.0 / shape.scale().Zoom);
     state.counters["visible"] = benchmark::Counter(static_cast<double>(visible), benchmark::Counter::kAvgIterations);
-    state.counters["paints"] = benchmark::Counter(static_cast<double>(counter.paints), benchmark::Counter::kAvgIterations);
+    state.counters["paints"] =
+        benchmark::Counter(static_cast<double>(counter.paints), benchmark::Counter::kAvgIterations);
     state.counters["view_width"] = editor->frmPaint()->PaintBox()->width();
     state.counters["view_height"] = editor->frmPaint()->PaintBox()->height();
 }

@@ -27,7 +27,8 @@ constexpr const char* kConvertedCaption = "Подтверждение";
 // captions still hold what the old version wrote.
 std::string convertedSchemeQuestion(const std::string& schemeName)
 {
-    return "Схема " + schemeName + " была конвертирована из старой версии.\n"
+    return "Схема " + schemeName +
+           " была конвертирована из старой версии.\n"
            "По умолчанию надписи над объектами содержат старую информацию.\n"
            "Для редактирования надписей необходимо сначала загрузить новую информацию.\n"
            "Загрузить новую информацию?";

@@ -105,11 +105,12 @@ void TfrmMain::CommandImport(int tag)
             commandSave();
         } else {
             TfrmImportDlg dialog(this);
-            if (!dialog.Execute(QStringLiteral("Импорт DXF"), 2, runDialog) || dialog.edImportFileName()->text().isEmpty())
+            if (!dialog.Execute(QStringLiteral("Импорт DXF"), 2, runDialog) ||
+                dialog.edImportFileName()->text().isEmpty())
                 return;
             WaitCursorScope wait;
             window = TfrmEdMain::CreateFromDXF(*this, ansiOf(dialog.cmbCmlName()->currentText().toStdString()),
-                                              dialog.edImportFileName()->text().toStdString());
+                                               dialog.edImportFileName()->text().toStdString());
             if (window == nullptr)
                 return;
             AddEditorWindow(window);
@@ -152,7 +153,8 @@ void TfrmMain::commandSaveFragment()
         outcome = window->SaveFragment(*path);
     }
     if (outcome == exchange::FragmentSaveOutcome::Failed)
-        currentUiServices().showError(kSaveFragmentCaption, "Сохранение фрагмента невозможно.\nОшибка сохранения файла " + *path);
+        currentUiServices().showError(kSaveFragmentCaption,
+                                      "Сохранение фрагмента невозможно.\nОшибка сохранения файла " + *path);
 }
 
 void TfrmMain::CommandSaveFragmentToList()
@@ -166,8 +168,10 @@ void TfrmMain::CommandSaveFragmentToList()
         return;
     window->frmPaint()->RepaintDocument();
     std::error_code error;
-    if (!std::filesystem::is_directory(dialog.FragmentDir, error) && !std::filesystem::create_directories(dialog.FragmentDir, error)) {
-        currentUiServices().showError(kSaveFragmentCaption, "Сохранение фрагмента невозможно.\nОшибка создания папки " + dialog.FragmentDir);
+    if (!std::filesystem::is_directory(dialog.FragmentDir, error) &&
+        !std::filesystem::create_directories(dialog.FragmentDir, error)) {
+        currentUiServices().showError(kSaveFragmentCaption,
+                                      "Сохранение фрагмента невозможно.\nОшибка создания папки " + dialog.FragmentDir);
         return;
     }
     exchange::FragmentSaveOutcome outcome = exchange::FragmentSaveOutcome::Failed;
@@ -178,7 +182,8 @@ void TfrmMain::CommandSaveFragmentToList()
     if (outcome == exchange::FragmentSaveOutcome::Refused)
         return; // the save has said why
     if (outcome == exchange::FragmentSaveOutcome::Failed) {
-        currentUiServices().showError(kSaveFragmentCaption, "Сохранение фрагмента невозможно.\nОшибка сохранения файла " + dialog.FragmentPath);
+        currentUiServices().showError(
+            kSaveFragmentCaption, "Сохранение фрагмента невозможно.\nОшибка сохранения файла " + dialog.FragmentPath);
         return;
     }
     if (!AppendSchemeCode(productDir, dialog.Code, dialog.edComment()->text().toStdString()))

@@ -14,8 +14,7 @@ bool TfrmEdMain::FormClose()
     if (!IsModified())
         return true;
     const bool programClosing = main_.Closing();
-    const std::string question =
-        "Сохранить изменения в схеме " + toUtf8(CodePage::Ansi1251, Caption()) + "?";
+    const std::string question = "Сохранить изменения в схеме " + toUtf8(CodePage::Ansi1251, Caption()) + "?";
     const MessageAnswer answer = currentUiServices().showMessage(
         MessageKind::Warning, programClosing ? "Завершение приложения" : "Закрытие схемы", question,
         programClosing ? MessageButtons::YesNo : MessageButtons::YesNoCancel);

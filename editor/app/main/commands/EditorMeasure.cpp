@@ -35,7 +35,8 @@ DEntity* TfrmEdMain::measuredEntity(int kind, int layerNumber)
         return nullptr;
     const WorldPoint world = shape.ScreenToWorld({mouse.x(), mouse.y()});
     for (DEntity* entity : shape.layer(layerNumber).visibleList()) {
-        if (entity != nullptr && entity->kind() == kind && !entity->testState(kStateRemoved) && entity->hitTest(shape, world))
+        if (entity != nullptr && entity->kind() == kind && !entity->testState(kStateRemoved) &&
+            entity->hitTest(shape, world))
             return entity;
     }
     return nullptr;
@@ -47,8 +48,9 @@ void TfrmEdMain::ShowSectionLength()
     if (section == nullptr)
         return;
     dbf::Table* uch = Host().FindOpenTable(SchemeTableName(Shape(), std::string("uch")));
-    ShowSectionLengthDialog(this, Shape(), *section, uch, [this] { frmPaint_->RepaintDocument(); },
-                            main_.runDialog ? main_.runDialog : RunDialogModally);
+    ShowSectionLengthDialog(
+        this, Shape(), *section, uch, [this] { frmPaint_->RepaintDocument(); },
+        main_.runDialog ? main_.runDialog : RunDialogModally);
 }
 
 void TfrmEdMain::ShowBuildingArea()
@@ -57,8 +59,9 @@ void TfrmEdMain::ShowBuildingArea()
     if (building == nullptr)
         return;
     dbf::Table* bui = Host().FindOpenTable(SchemeTableName(Shape(), std::string("bui")));
-    ShowBuildingAreaDialog(this, Shape(), *building, bui, [this] { frmPaint_->RepaintDocument(); },
-                           main_.runDialog ? main_.runDialog : RunDialogModally);
+    ShowBuildingAreaDialog(
+        this, Shape(), *building, bui, [this] { frmPaint_->RepaintDocument(); },
+        main_.runDialog ? main_.runDialog : RunDialogModally);
 }
 
 void TfrmEdMain::mnShapeExtentClick()
@@ -79,9 +82,9 @@ void TfrmEdMain::mnShapeExtentClick()
             return position;
         return static_cast<int32_t>(minimum + (static_cast<int64_t>(maximum) - minimum) / 2);
     };
-    frmPaint_->SetTrackBars(
-        extents, keptOrMiddle(frmPaint_->scbrHorz()->value(), extents.horizontalMin, extents.horizontalMax),
-        keptOrMiddle(frmPaint_->scbrVert()->value(), extents.verticalMin, extents.verticalMax));
+    frmPaint_->SetTrackBars(extents,
+                            keptOrMiddle(frmPaint_->scbrHorz()->value(), extents.horizontalMin, extents.horizontalMax),
+                            keptOrMiddle(frmPaint_->scbrVert()->value(), extents.verticalMin, extents.verticalMax));
     Changed = 1;
     ApplyScale();
 }

@@ -102,11 +102,12 @@ void TfrmMain::CommandInsertFragment()
     // Only a scheme saved as a scheme file takes a fragment: its tables must be where it lies.
     const std::string caption = window->Caption();
     if (caption != ChangeExtToWgrf(caption)) {
-        currentUiServices().showError(kFragmentInsertCaption, "Вставка невозможна.\nНеобходимо сохранить текущую схему");
+        currentUiServices().showError(kFragmentInsertCaption,
+                                      "Вставка невозможна.\nНеобходимо сохранить текущую схему");
         return;
     }
-    const std::optional<std::string> path =
-        openFileDialog(QStringLiteral("Вставить фрагмент"), QStringLiteral("Lumisol WGRF (*.wgrf);;Autocad DXF (*.dxf)"));
+    const std::optional<std::string> path = openFileDialog(
+        QStringLiteral("Вставить фрагмент"), QStringLiteral("Lumisol WGRF (*.wgrf);;Autocad DXF (*.dxf)"));
     if (!path)
         return;
     // The file's kind is the filter it was chosen with, which is its extension.
@@ -135,7 +136,8 @@ void TfrmMain::CommandInsertListScheme()
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         currentUiServices().showError(kFragmentInsertCaption, "Вставка невозможна.\nНеобходимо конвертировать схему <" +
-                                                          FileNameWithoutExt(dialog.SchemePath) + "> в формат WGRF");
+                                                                  FileNameWithoutExt(dialog.SchemePath) +
+                                                                  "> в формат WGRF");
         return;
     }
     runFragmentInsertion(path, [&] { window->InsertFragmentFile(path); });

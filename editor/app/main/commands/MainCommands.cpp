@@ -61,7 +61,8 @@ void TfrmMain::connectCommands()
         return window;
     };
     openFileDialog = [this](const QString& title, const QString& filter) -> std::optional<std::string> {
-        const QString path = QFileDialog::getOpenFileName(this, title, QString::fromStdString(programDirWithoutSlash()), filter);
+        const QString path =
+            QFileDialog::getOpenFileName(this, title, QString::fromStdString(programDirWithoutSlash()), filter);
         if (path.isEmpty()) {
             return std::nullopt;
         }
@@ -78,7 +79,8 @@ void TfrmMain::connectCommands()
     };
     chooseColor = [this](int32_t colour) -> std::optional<int32_t> {
         const auto word = static_cast<uint32_t>(colour);
-        const QColor chosen = QColorDialog::getColor(QColor(word & 0xFF, (word >> 8) & 0xFF, (word >> 16) & 0xFF), this);
+        const QColor chosen =
+            QColorDialog::getColor(QColor(word & 0xFF, (word >> 8) & 0xFF, (word >> 16) & 0xFF), this);
         if (!chosen.isValid()) {
             return std::nullopt;
         }
@@ -107,17 +109,21 @@ void TfrmMain::connectCommands()
             psDialog.exec();
         }
     });
-    connect(items_["mnStatusBar"], &QAction::triggered, this, [this] {
-        StatusBar()->setVisible(StatusBar()->isHidden());
-    });
+    connect(items_["mnStatusBar"], &QAction::triggered, this,
+            [this] { StatusBar()->setVisible(StatusBar()->isHidden()); });
     connectDialogCommands();
     connectExchangeCommands();
 
-    const std::pair<const char*, const char*> forwards[] = {
-        {"acUndo", "mnUndo"},       {"acRedo", "mnRedo"},       {"acRefresh", "mnRefresh"},
-        {"acZoomAll", "mnZoomAll"}, {"acZoomIn", "mnZoomIn"},   {"acZoomOut", "mnZoomOut"},
-        {"acGrid", "mnGrid"},       {"acShapeExtent", "mnShapeExtent"}, {"acSmallObjects", "mnSmallObjects"},
-        {"acDataCommon", "mnCommonData"}};
+    const std::pair<const char*, const char*> forwards[] = {{"acUndo", "mnUndo"},
+                                                            {"acRedo", "mnRedo"},
+                                                            {"acRefresh", "mnRefresh"},
+                                                            {"acZoomAll", "mnZoomAll"},
+                                                            {"acZoomIn", "mnZoomIn"},
+                                                            {"acZoomOut", "mnZoomOut"},
+                                                            {"acGrid", "mnGrid"},
+                                                            {"acShapeExtent", "mnShapeExtent"},
+                                                            {"acSmallObjects", "mnSmallObjects"},
+                                                            {"acDataCommon", "mnCommonData"}};
     for (const auto& [actionName, itemName] : forwards) {
         const char* item = itemName;
         connect(actions_[actionName], &QAction::triggered, this, [this, item] { forwardToActive(item); });
@@ -150,7 +156,9 @@ void TfrmMain::connectCommands()
         }
     });
     const std::pair<const char*, void (FragmentClipboard::*)(TfrmEdMain&)> clipboardCommands[] = {
-        {"acCopy", &FragmentClipboard::Copy}, {"acCut", &FragmentClipboard::Cut}, {"acPaste", &FragmentClipboard::Paste}};
+        {"acCopy", &FragmentClipboard::Copy},
+        {"acCut", &FragmentClipboard::Cut},
+        {"acPaste", &FragmentClipboard::Paste}};
     for (const auto& [actionName, command] : clipboardCommands) {
         const auto run = command;
         connect(actions_[actionName], &QAction::triggered, this, [this, run] {
@@ -239,7 +247,8 @@ TfrmEdMain* TfrmMain::NewScheme()
 
 void TfrmMain::commandOpen()
 {
-    const std::optional<std::string> path = openFileDialog(QStringLiteral("Открыть"), QStringLiteral("Lumisol WGRF (*.wgrf)"));
+    const std::optional<std::string> path =
+        openFileDialog(QStringLiteral("Открыть"), QStringLiteral("Lumisol WGRF (*.wgrf)"));
     if (path) {
         try {
             fileServices_.createFromFile(*path);
@@ -275,8 +284,8 @@ void TfrmMain::commandSaveAs()
     TfrmEdMain* active = ActiveEditorWindow();
     if (active == nullptr)
         return;
-    const std::optional<std::string> path =
-        saveFileDialog(QStringLiteral("Сохранить как.."), active->windowTitle(), QStringLiteral("Lumisol WGRF (*.wgrf)"));
+    const std::optional<std::string> path = saveFileDialog(QStringLiteral("Сохранить как.."), active->windowTitle(),
+                                                           QStringLiteral("Lumisol WGRF (*.wgrf)"));
     if (path)
         active->SaveScheme(*path);
     UpdateActions();

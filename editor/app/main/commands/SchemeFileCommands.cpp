@@ -222,9 +222,9 @@ TfrmEdMain* TfrmEdMain::CreateScheme(TfrmMain& main, const exchange::TCreateStru
     window->SecondName = answers.secondName;
     const model::DShapeExtents extents{answers.horizontalMax, answers.horizontalMin, answers.verticalMax,
                                        answers.verticalMin};
-    window->frmPaint_->SetTrackBars(
-        extents, exchange::NewSchemeTrackbarPosition(answers.horizontalMin, answers.horizontalMax),
-        exchange::NewSchemeTrackbarPosition(answers.verticalMin, answers.verticalMax));
+    window->frmPaint_->SetTrackBars(extents,
+                                    exchange::NewSchemeTrackbarPosition(answers.horizontalMin, answers.horizontalMax),
+                                    exchange::NewSchemeTrackbarPosition(answers.verticalMin, answers.verticalMax));
     window->frmPaint_->CreateEmptyShape(window->Host(), screen, model::builtInShapeColors(GetShapeColorsNumber()));
     // The chosen scale with the grid on and both grid steps automatic.
     model::DShape& shape = window->Shape();

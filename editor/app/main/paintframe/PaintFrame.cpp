@@ -225,8 +225,7 @@ void TfrmPaint::FrameResize()
 
 void TfrmPaint::CreateEmptyShape(DocumentHost& host, const ScreenMetrics& screen, const DShapeColors& colors)
 {
-    const DShapeExtents extents{scbrHorz_->maximum(), scbrHorz_->minimum(), scbrVert_->maximum(),
-                                scbrVert_->minimum()};
+    const DShapeExtents extents{scbrHorz_->maximum(), scbrHorz_->minimum(), scbrVert_->maximum(), scbrVert_->minimum()};
     QPalette palette = pnlPaint_->palette();
     palette.setColor(QPalette::Window, QColor::fromRgb(colourToRgb(colors.background)));
     pnlPaint_->setPalette(palette);

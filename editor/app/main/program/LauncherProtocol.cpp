@@ -24,10 +24,10 @@ std::string ansiPathToLocal(const std::string& ansi)
 
 } // namespace
 
-EditorLauncher::EditorLauncher(TfrmMain& main, uint32_t threadId, uint32_t window, protocol::LauncherLink::Sender sender)
+EditorLauncher::EditorLauncher(TfrmMain& main, uint32_t threadId, uint32_t window,
+                               protocol::LauncherLink::Sender sender)
     : main_(main), link_(threadId, window, std::move(sender))
-{
-}
+{}
 
 uint32_t EditorLauncher::HandleLauncherMessage(const ipc::Message& message)
 {

@@ -74,7 +74,8 @@ int main(int argc, char* argv[])
     const uint32_t self = tevra::protocol::OwnThreadId();
     EditorLauncher launcher(*main, self, self);
     tevra::ipc::MessageEndpoint endpoint(self);
-    endpoint.SetHandler([&launcher](const tevra::ipc::Message& message) { return launcher.HandleLauncherMessage(message); });
+    endpoint.SetHandler(
+        [&launcher](const tevra::ipc::Message& message) { return launcher.HandleLauncherMessage(message); });
     endpoint.Listen();
     // Without a window manager a maximised window keeps its size: take the screen's free area.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

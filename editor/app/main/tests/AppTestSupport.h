@@ -88,14 +88,16 @@ inline void buildSmallScheme(model::DShape& shape)
 {
     using model::WorldPoint;
     addPolyline<model::DFilledPolygon>(
-        shape, polylineParams(model::kKindFilledPolygon, {{-60000, 40000}, {-10000, 40000}, {-10000, 10000}, {-60000, 10000}},
-                              0x800000, 0x80FFFF));
-    addPolyline<model::DPolygon>(
-        shape, polylineParams(model::kKindPolygon, {{10000, 40000}, {50000, 40000}, {50000, 15000}, {10000, 15000}}, 0x000080));
+        shape,
+        polylineParams(model::kKindFilledPolygon, {{-60000, 40000}, {-10000, 40000}, {-10000, 10000}, {-60000, 10000}},
+                       0x800000, 0x80FFFF));
+    addPolyline<model::DPolygon>(shape, polylineParams(model::kKindPolygon,
+                                                       {{10000, 40000}, {50000, 40000}, {50000, 15000}, {10000, 15000}},
+                                                       0x000080));
     addPolyline<model::DPolyline>(
         shape, polylineParams(model::kKindPolyline, {{-70000, 0}, {0, 0}, {0, -30000}, {60000, -30000}}, 0x0000FF));
-    addPolyline<model::DPolyline>(
-        shape, polylineParams(model::kKindPolyline, {{0, 0}, {40000, 0}, {40000, 12000}}, 0x008000));
+    addPolyline<model::DPolyline>(shape,
+                                  polylineParams(model::kKindPolyline, {{0, 0}, {40000, 0}, {40000, 12000}}, 0x008000));
     shape.packLayers();
     shape.RebuildIndexes();
     shape.UpdateVisible();

@@ -45,7 +45,8 @@ TEST_F(CardHostTest, TheCardToolOpensTheCardOfTheEntityUnderThePress)
         {[&] { return object("Дом-5"); }, "tevra::cards::TfrmCardPOT", "Абонент"},
         {[&] { return object("ТК-1"); }, "tevra::cards::TfrmCardTK", "Точка"},
         {[&] { return object("Котельная"); }, "tevra::cards::TfrmCardPOS", "Источник теплоты"},
-        {[&] { return section("Котельная", "ТК-1"); }, "tevra::cards::TfrmPassUCH", "Паспорт участка:   Котельная - ТК-1"},
+        {[&] { return section("Котельная", "ТК-1"); }, "tevra::cards::TfrmPassUCH",
+         "Паспорт участка:   Котельная - ТК-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -76,8 +77,8 @@ TEST_F(CardHostTest, TheCardToolOpensTheChambersCard)
     params.kind = kKindProportionalConstruction;
     params.layer = static_cast<uint8_t>(defaultLayerOfKind(params.kind));
     params.perKindByte = 0;
-    params.vertices = {{at.x - 3000, at.y + 3000}, {at.x + 3000, at.y + 3000}, {at.x + 3000, at.y - 3000},
-                       {at.x - 3000, at.y - 3000}};
+    params.vertices = {
+        {at.x - 3000, at.y + 3000}, {at.x + 3000, at.y + 3000}, {at.x + 3000, at.y - 3000}, {at.x - 3000, at.y - 3000}};
     made->createFromParams(shape, params);
     DEntity& chamber = shape.addEntity(std::move(made));
     ASSERT_TRUE(chamber.WriteRecords(shape, false));
@@ -244,17 +245,19 @@ TEST_F(CardHostTest, ResultTextsOpenTheDialogAtOnce)
 {
     ASSERT_TRUE(editor->menuItem("mnResText")->isVisible());
     QStringList sectionLines;
-    const Shown shown = whileModal([&] { editor->menuItem("mnResText")->trigger(); }, [&](QWidget& widget) {
-        // The sections' node shows the window's expressions, checked against its open section table.
-        auto* dialog = qobject_cast<cards::TfrmCResText*>(&widget);
-        ASSERT_NE(dialog, nullptr);
-        const QList<QTreeWidgetItem*> found =
-            dialog->trvPrimitives->findItems(QStringLiteral("Участки"), Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(found.size(), 1);
-        dialog->trvPrimitives->setCurrentItem(found[0]);
-        sectionLines = dialog->memoResText->toPlainText().split('\n');
-        EXPECT_TRUE(dialog->grab().save(testing::testOutputPath("result_text_dialog.png")));
-    });
+    const Shown shown =
+        whileModal([&] { editor->menuItem("mnResText")->trigger(); },
+                   [&](QWidget& widget) {
+                       // The sections' node shows the window's expressions, checked against its open section table.
+                       auto* dialog = qobject_cast<cards::TfrmCResText*>(&widget);
+                       ASSERT_NE(dialog, nullptr);
+                       const QList<QTreeWidgetItem*> found = dialog->trvPrimitives->findItems(
+                           QStringLiteral("Участки"), Qt::MatchExactly | Qt::MatchRecursive);
+                       ASSERT_EQ(found.size(), 1);
+                       dialog->trvPrimitives->setCurrentItem(found[0]);
+                       sectionLines = dialog->memoResText->toPlainText().split('\n');
+                       EXPECT_TRUE(dialog->grab().save(testing::testOutputPath("result_text_dialog.png")));
+                   });
     QStringList expected;
     for (const std::string& line : editor->Session().Captions().SectionTextDescription->expressions)
         expected << QString::fromStdString(toUtf8(CodePage::Oem866, line));

@@ -215,7 +215,9 @@ TEST_F(DialogCommandsTest, SaveAsAndSaveFragmentGoThroughTheSaveDialog)
 
     // Cancelling the dialog saves nothing.
     const size_t filesBefore = std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator());
-    window->saveFileDialog = [](const QString&, const QString&, const QString&) { return std::optional<std::string>(); };
+    window->saveFileDialog = [](const QString&, const QString&, const QString&) {
+        return std::optional<std::string>();
+    };
     window->action("acStdSaveFragment")->trigger();
     window->menuItem("mnSaveAs")->trigger();
     EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator())),

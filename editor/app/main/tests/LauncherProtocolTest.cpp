@@ -189,12 +189,14 @@ TEST_F(LauncherProtocolTest, MessagesThroughTheEditorsOwnEndpoint)
     ASSERT_TRUE(endpoint.Listen());
     endpoint.SetHandler([&served](const Message& m) { return served.HandleLauncherMessage(m); });
 
-    EXPECT_EQ(ipc::MessageEndpoint::Send(editorNumber, Message{ProtocolIds().connect, editorNumber, controllerNumber, {}}),
-              std::optional<uint32_t>(kMessageHandled));
+    EXPECT_EQ(
+        ipc::MessageEndpoint::Send(editorNumber, Message{ProtocolIds().connect, editorNumber, controllerNumber, {}}),
+        std::optional<uint32_t>(kMessageHandled));
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].wparam, editorNumber);
-    EXPECT_EQ(ipc::MessageEndpoint::Send(editorNumber, copyData(controllerNumber, ProtocolIds().setTevra, "/via/socket/")),
-              std::optional<uint32_t>(kMessageHandled));
+    EXPECT_EQ(
+        ipc::MessageEndpoint::Send(editorNumber, copyData(controllerNumber, ProtocolIds().setTevra, "/via/socket/")),
+        std::optional<uint32_t>(kMessageHandled));
     EXPECT_EQ(GetTevraDir(), "/via/socket/");
 }
 

@@ -63,9 +63,10 @@ TEST_F(MainWindowTest, ActionsCarryTheirCaptionsAndHints)
 
 TEST_F(MainWindowTest, ToolBarsStandInTheirOrderWithTheirButtons)
 {
-    const char* names[] = {"tlbrStandart", "tlbrTevra",     "tlbrData",     "tlbrImage",
+    const char* names[] = {"tlbrStandart", "tlbrTevra",      "tlbrData",     "tlbrImage",
                            "tlbrSettings", "tlbrEditScheme", "tlbrUndoRedo", "tlbrInsertions"};
-    const char* captions[] = {"Схема", "Схема", "Данные", "Изображение", "Настройки", "Редактирование", "Откат", "Вставка"};
+    const char* captions[] = {"Схема",     "Схема",          "Данные", "Изображение",
+                              "Настройки", "Редактирование", "Откат",  "Вставка"};
     for (int i = 0; i < kToolBarCount; ++i) {
         EXPECT_EQ(window->ToolBars()[static_cast<size_t>(i)]->objectName().toStdString(), names[i]);
         EXPECT_EQ(window->ToolBars()[static_cast<size_t>(i)]->windowTitle().toStdString(), captions[i]);
@@ -79,16 +80,26 @@ TEST_F(MainWindowTest, ToolBarsStandInTheirOrderWithTheirButtons)
 TEST_F(MainWindowTest, WithoutASchemeWindowRuleActionsAndSchemeItemsAreDisabled)
 {
     window->UpdateActions();
-    for (const char* name : {"acStdSave", "acInsertFragment", "acExport", "acPreview", "acPrintSetup", "acRefresh",
-                             "acZoomAll", "acLayers", "acZoomIn", "acZoomOut", "acGrid", "acShapeExtent", "acSetColor",
-                             "acStdSaveFragment", "acCut", "acCopy", "acDelete", "acChangeColor", "acZoom", "acMove",
-                             "acSelect", "acObjects", "acText", "acCard", "acUndo", "acRedo", "acPaste", "acRotate"}) {
+    for (const char* name : {"acStdSave",    "acInsertFragment",
+                             "acExport",     "acPreview",
+                             "acPrintSetup", "acRefresh",
+                             "acZoomAll",    "acLayers",
+                             "acZoomIn",     "acZoomOut",
+                             "acGrid",       "acShapeExtent",
+                             "acSetColor",   "acStdSaveFragment",
+                             "acCut",        "acCopy",
+                             "acDelete",     "acChangeColor",
+                             "acZoom",       "acMove",
+                             "acSelect",     "acObjects",
+                             "acText",       "acCard",
+                             "acUndo",       "acRedo",
+                             "acPaste",      "acRotate"}) {
         EXPECT_FALSE(window->action(name)->isEnabled()) << name;
     }
     EXPECT_TRUE(window->action("acImport")->isEnabled());
     window->SchemeMenuOpen();
-    for (const char* item : {"mnSaveAs", "mnCloseScheme", "mnExport", "mnsepPrint", "mnPrintSetup", "mnPrintPreview",
-                             "mnBlackWhite"}) {
+    for (const char* item :
+         {"mnSaveAs", "mnCloseScheme", "mnExport", "mnsepPrint", "mnPrintSetup", "mnPrintPreview", "mnBlackWhite"}) {
         EXPECT_FALSE(window->menuItem(item)->isEnabled()) << item;
     }
 }
@@ -97,7 +108,8 @@ TEST_F(MainWindowTest, WindowAndSelectionRulesFollowTheActiveScheme)
 {
     TfrmEdMain* editor = addSchemeWindow();
     window->UpdateActions();
-    for (const char* name : {"acStdSave", "acZoomAll", "acLayers", "acGrid", "acZoom", "acMove", "acSelect", "acRotate"}) {
+    for (const char* name :
+         {"acStdSave", "acZoomAll", "acLayers", "acGrid", "acZoom", "acMove", "acSelect", "acRotate"}) {
         EXPECT_TRUE(window->action(name)->isEnabled()) << name;
     }
     for (const char* name : {"acStdSaveFragment", "acCut", "acCopy", "acDelete", "acChangeColor"}) {
@@ -140,8 +152,8 @@ TEST_F(MainWindowTest, ModesShowTheirSchemeBarAndItems)
     EXPECT_TRUE(window->Controlled());
     EXPECT_TRUE(window->ToolBars()[0]->isHidden());
     EXPECT_FALSE(window->ToolBars()[1]->isHidden());
-    for (const char* hidden : {"mnSaveAs", "mnNewScheme", "N12", "mnImport", "mnOpenScheme", "mnInsertFragment",
-                               "mnSaveFragment"}) {
+    for (const char* hidden :
+         {"mnSaveAs", "mnNewScheme", "N12", "mnImport", "mnOpenScheme", "mnInsertFragment", "mnSaveFragment"}) {
         EXPECT_FALSE(window->menuItem(hidden)->isVisible()) << hidden;
     }
     for (const char* shown : {"mnTevraChoiceScheme", "mnTevraInsertFragment", "mnTevraSaveFragment", "mnCloseScheme"}) {
@@ -186,9 +198,9 @@ TEST_F(MainWindowTest, ToolStackHoldsOneToolAndInstallsItOnEveryWindow)
 TEST_F(MainWindowTest, CurrentToolNumberNamesTheDrawingTools)
 {
     addSchemeWindow();
-    const std::pair<const char*, int> tools[] = {{"acObjects", 1}, {"acPipes", 2},  {"acConstructions", 3},
-                                                 {"acPrimitives", 4}, {"acText", 5}, {"acZoom", 0},
-                                                 {"acMove", 0},    {"acSelect", 0}, {"acCard", 0}};
+    const std::pair<const char*, int> tools[] = {{"acObjects", 1},    {"acPipes", 2},  {"acConstructions", 3},
+                                                 {"acPrimitives", 4}, {"acText", 5},   {"acZoom", 0},
+                                                 {"acMove", 0},       {"acSelect", 0}, {"acCard", 0}};
     for (const auto& [name, number] : tools) {
         window->ExecuteTool(window->action(name), false);
         EXPECT_EQ(window->CurrentToolNumber(), number) << name;
@@ -212,9 +224,10 @@ TEST_F(MainWindowTest, ColourSwatchShowsTheCurrentColourWord)
     // Colour words hold red in the low byte.
     EXPECT_EQ(window->CurrentColor(), 0x008000);
     EXPECT_EQ(window->ColorSwatch().pixelColor(15, 15), QColor(0, 128, 0));
-    const std::pair<int32_t, QColor> colours[] = {
-        {0x0000FF, QColor(255, 0, 0)}, {0xFF0000, QColor(0, 0, 255)}, {0x00FFFF, QColor(255, 255, 0)},
-        {0x336699, QColor(0x99, 0x66, 0x33)}};
+    const std::pair<int32_t, QColor> colours[] = {{0x0000FF, QColor(255, 0, 0)},
+                                                  {0xFF0000, QColor(0, 0, 255)},
+                                                  {0x00FFFF, QColor(255, 255, 0)},
+                                                  {0x336699, QColor(0x99, 0x66, 0x33)}};
     for (const auto& [word, rgb] : colours) {
         window->SetCurrentColor(word);
         EXPECT_EQ(window->ColorSwatch().size(), QSize(30, 30));

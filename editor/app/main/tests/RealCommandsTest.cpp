@@ -181,8 +181,8 @@ protected:
     {
         const fs::path path = dir.path() / name;
         std::ofstream out(path, std::ios::binary);
-        const char* pairs[] = {"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "0", "10", "1", "20", "2", "11",
-                               "11", "21", "7", "0", "ENDSEC", "0", "EOF"};
+        const char* pairs[] = {"0",  "SECTION", "2",  "ENTITIES", "0",  "LINE", "8", "0",      "10", "1",
+                               "20", "2",       "11", "11",       "21", "7",    "0", "ENDSEC", "0",  "EOF"};
         for (const char* line : pairs)
             out << line << "\r\n";
         return path;
@@ -255,7 +255,8 @@ TEST_F(RealCommandsTest, EveryTextOfTheWindowsReadsAsWritten)
             EXPECT_FALSE(looksGarbled(text)) << action->objectName().toStdString() << ": " << text.toStdString();
     }
     EXPECT_EQ(editor->menuItem("mnGeoText")->text(), QStringLiteral("Графические примитивы и текст"));
-    EXPECT_TRUE(editor->menu("mnLayers")->actions()[3]->text().startsWith(QStringLiteral("Графические примитивы и текст [")));
+    EXPECT_TRUE(
+        editor->menu("mnLayers")->actions()[3]->text().startsWith(QStringLiteral("Графические примитивы и текст [")));
     EXPECT_FALSE(looksGarbled(editor->windowTitle()));
 }
 
@@ -291,8 +292,7 @@ TEST_F(RealCommandsTest, SearchAsksThroughTheProgramsInputBox)
     const QString typed = QString::fromStdString(toUtf8(CodePage::Oem866, storage::TrimBlanks(*name)));
     QString caption;
     QString prompt;
-    whileModals([&] { editor->menuItem("mnSearchNaim")->trigger(); },
-                {[&](QWidget& modal) {
+    whileModals([&] { editor->menuItem("mnSearchNaim")->trigger(); }, {[&](QWidget& modal) {
                     auto* box = qobject_cast<QInputDialog*>(&modal);
                     ASSERT_NE(box, nullptr) << modal.metaObject()->className();
                     caption = box->windowTitle();
@@ -320,8 +320,7 @@ TEST_F(RealCommandsTest, PreviewButtonsAskThroughTheProgramsInputBox)
                 answer(*box);
         });
     };
-    whileModals([&] { window->action("acPreview")->trigger(); },
-                {[&](QWidget& modal) {
+    whileModals([&] { window->action("acPreview")->trigger(); }, {[&](QWidget& modal) {
                     auto* form = dynamic_cast<gui::TRyPreviewFrm*>(&modal);
                     ASSERT_NE(form, nullptr) << modal.metaObject()->className();
                     answerNextBox([&](QInputDialog& box) {
@@ -359,8 +358,7 @@ TEST_F(RealCommandsTest, ExportWritesADxfThatEzdxfAuditsClean)
     const fs::path target = dir.path() / "demo-export.dxf";
     QString title;
     QString proposed;
-    whileModals([&] { program.menuItem("mnExportToDXF")->trigger(); },
-                {[&](QWidget& modal) {
+    whileModals([&] { program.menuItem("mnExportToDXF")->trigger(); }, {[&](QWidget& modal) {
                     auto* dialog = qobject_cast<QFileDialog*>(&modal);
                     ASSERT_NE(dialog, nullptr) << modal.metaObject()->className();
                     title = dialog->windowTitle();
@@ -376,8 +374,9 @@ TEST_F(RealCommandsTest, ExportWritesADxfThatEzdxfAuditsClean)
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("DEMO.dxf"))) << proposed.toStdString();
     ASSERT_TRUE(fs::exists(target));
     const std::string audit =
-        run(python() + " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1], encoding='cp1251'); a=d.audit(); "
-                       "print('errors', len(a.errors)); print('entities', len(d.modelspace()))\" '" +
+        run(python() +
+            " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1], encoding='cp1251'); a=d.audit(); "
+            "print('errors', len(a.errors)); print('entities', len(d.modelspace()))\" '" +
             target.string() + "'");
     EXPECT_NE(audit.find("errors 0"), std::string::npos) << audit;
     EXPECT_EQ(audit.find("entities 0\n"), std::string::npos) << audit;
@@ -385,7 +384,8 @@ TEST_F(RealCommandsTest, ExportWritesADxfThatEzdxfAuditsClean)
     // The tool bar's drop-down item runs the same command.
     fs::remove(target);
     int asked = 0;
-    window->saveFileDialog = [&](const QString& t, const QString&, const QString& filter) -> std::optional<std::string> {
+    window->saveFileDialog = [&](const QString& t, const QString&,
+                                 const QString& filter) -> std::optional<std::string> {
         ++asked;
         EXPECT_EQ(t, QStringLiteral("Сохранить как.."));
         EXPECT_TRUE(filter.contains(QStringLiteral("*.dxf")));
@@ -481,10 +481,10 @@ TEST_F(RealCommandsTest, AFragmentOfTheDemoLandsInANewSchemeWithItsTables)
 
     // Saved, the new scheme's entity table holds a record for each merged object (python3-dbfread).
     window->action("acStdSave")->trigger();
-    const std::string listed =
-        run(python() + " -c \"import dbfread,sys; print(' '.join(r['ENTITYID'].strip() for r in "
-                       "dbfread.DBF(sys.argv[1], encoding='cp866')))\" '" +
-            (dir.path() / "new" / "NET.dbf").string() + "'");
+    const std::string listed = run(python() +
+                                   " -c \"import dbfread,sys; print(' '.join(r['ENTITYID'].strip() for r in "
+                                   "dbfread.DBF(sys.argv[1], encoding='cp866')))\" '" +
+                                   (dir.path() / "new" / "NET.dbf").string() + "'");
     for (int64_t id : ids)
         EXPECT_NE(listed.find(std::to_string(id)), std::string::npos) << id << " not in " << listed;
 }
@@ -504,8 +504,7 @@ TEST_F(RealCommandsTest, ImportDropDownAsksTheScaleFactorThroughTheProgramsInput
     };
     const size_t before = window->EditorWindows().size();
     QString caption;
-    whileModals([&] { window->menuItem("popImportDXF")->trigger(); },
-                {[&](QWidget& modal) {
+    whileModals([&] { window->menuItem("popImportDXF")->trigger(); }, {[&](QWidget& modal) {
                     auto* box = qobject_cast<QInputDialog*>(&modal);
                     ASSERT_NE(box, nullptr) << modal.metaObject()->className();
                     caption = box->windowTitle();
@@ -537,7 +536,9 @@ TEST_F(RealCommandsTest, ImportDropDownDosItemOpensTheDosFileDialog)
 
 TEST_F(RealCommandsTest, AnUnreadableLibraryMakesNoWindowFromADrawing)
 {
-    { std::ofstream(dir.path() / "BROKEN.CML", std::ios::binary) << "not a library"; }
+    {
+        std::ofstream(dir.path() / "BROKEN.CML", std::ios::binary) << "not a library";
+    }
     const fs::path drawing = writeDxf("lines.dxf");
     window->runDialog = [&](QDialog& d) {
         auto* dialog = qobject_cast<TfrmImportDlg*>(&d);
@@ -594,7 +595,8 @@ TEST_F(RealCommandsTest, ControlledInsertionOfAListedSchemePlacesItOrAsksForItsC
     };
     window->menuItem("mnTevraInsertWGRF")->trigger();
     EXPECT_TRUE(ui.shown().empty()) << firstMessage();
-    EXPECT_NE(dynamic_cast<DInsertedFragment*>(editor->Shape().creationEntity()), nullptr) << "the demo follows the mouse";
+    EXPECT_NE(dynamic_cast<DInsertedFragment*>(editor->Shape().creationEntity()), nullptr)
+        << "the demo follows the mouse";
     row = 1;
     window->menuItem("popTevraInsertWGRF")->trigger();
     window->runDialog = nullptr;
@@ -626,8 +628,9 @@ TEST_F(RealCommandsTest, DatabaseCheckPutsBackARemovedEntityRecord)
         ASSERT_EQ(table->pack(), dbf::ErrorCode::Ok);
     }
     const auto count = [&] {
-        return run(python() + " -c \"import dbfread,sys; print(sum(1 for r in dbfread.DBF(sys.argv[1]) if "
-                              "r['ENTITYID'].strip()==sys.argv[2] and r['STATUS'] in (0,1)))\" '" +
+        return run(python() +
+                   " -c \"import dbfread,sys; print(sum(1 for r in dbfread.DBF(sys.argv[1]) if "
+                   "r['ENTITYID'].strip()==sys.argv[2] and r['STATUS'] in (0,1)))\" '" +
                    (demoDir() / "DEMO.dbf").string() + "' " + removedId);
     };
     ASSERT_EQ(count(), "0\n");

@@ -82,11 +82,11 @@ struct Step {
 // From the middle of the range: there and back on each axis by quarter screens, steps of a few
 // pixels, and jumps of more than the view's size to the ends of the range and back.
 const Step kSteps[] = {
-    {"horizontal +1/4", false, 1},          {"horizontal -1/4", false, -1},      {"horizontal -1/4 again", false, -1},
-    {"horizontal +1/4 again", false, 1},    {"vertical +1/4", true, 1},          {"vertical -1/4", true, -1},
-    {"vertical -1/4 again", true, -1},      {"vertical +1/4 again", true, 1},    {"horizontal, a few pixels", false, 0.02},
-    {"vertical, a few pixels", true, 0.03}, {"horizontal +9/4", false, 9},       {"horizontal -9/4", false, -9},
-    {"horizontal +3/4", false, 3},          {"vertical -9/4", true, -9},         {"vertical +9/4", true, 9},
+    {"horizontal +1/4", false, 1},          {"horizontal -1/4", false, -1},   {"horizontal -1/4 again", false, -1},
+    {"horizontal +1/4 again", false, 1},    {"vertical +1/4", true, 1},       {"vertical -1/4", true, -1},
+    {"vertical -1/4 again", true, -1},      {"vertical +1/4 again", true, 1}, {"horizontal, a few pixels", false, 0.02},
+    {"vertical, a few pixels", true, 0.03}, {"horizontal +9/4", false, 9},    {"horizontal -9/4", false, -9},
+    {"horizontal +3/4", false, 3},          {"vertical -9/4", true, -9},      {"vertical +9/4", true, 9},
 };
 
 void ScrollRepaintTest::runSteps(TfrmEdMain& editor, const std::string& label)

@@ -160,7 +160,7 @@ protected:
             const std::string text = storage::TrimBlanks(line);
             if (text.rfind("H=", 0) == 0)
                 return text.find('*') != std::string::npos ? std::numeric_limits<double>::infinity()
-                                                            : number(text.substr(2));
+                                                           : number(text.substr(2));
         }
         return std::numeric_limits<double>::quiet_NaN();
     }
@@ -433,7 +433,8 @@ TEST_F(WindowHostTest, ADosSchemeImportedIntoAWindowHasOneEntityRecordPerObject)
     std::ofstream(plan / "plan001.grf", std::ios::binary)
         .write(reinterpret_cast<const char*>(grf.data()), static_cast<std::streamsize>(grf.size()));
 
-    TfrmEdMain* imported = TfrmEdMain::CreateFromDosFile(*window, (plan / "plan001.grf").string(), testing::testScreen());
+    TfrmEdMain* imported =
+        TfrmEdMain::CreateFromDosFile(*window, (plan / "plan001.grf").string(), testing::testScreen());
     ASSERT_NE(imported, nullptr);
     window->AddEditorWindow(imported);
     std::multiset<std::string> expected;

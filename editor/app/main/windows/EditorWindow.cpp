@@ -142,7 +142,10 @@ ScreenMetrics TfrmEdMain::DesktopMetrics()
 }
 
 TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
-    : QWidget(nullptr), main_(main), screen_(screen), host_(std::make_unique<WindowHost>(*this)),
+    : QWidget(nullptr),
+      main_(main),
+      screen_(screen),
+      host_(std::make_unique<WindowHost>(*this)),
       session_(std::make_unique<exchange::SchemeSession>(
           storage::ProgramTableCache(), programDirectory().string(),
           // The catalogues lie in the product directory, which is the program's own when the
@@ -176,9 +179,9 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
     box->installEventFilter(this);
 
     buildMenus();
-    insertion_ = new InsertionMenus({menuByName_["mnObjects"], menuByName_["mnPipes"], menuByName_["mnConstructions"],
-                                     menuByName_["mnPrimitives"]},
-                                    this);
+    insertion_ = new InsertionMenus(
+        {menuByName_["mnObjects"], menuByName_["mnPipes"], menuByName_["mnConstructions"], menuByName_["mnPrimitives"]},
+        this);
     insertion_->onChosen = [this](InsertionGroup group) { insertionChosen(group); };
     connectSearchItems();
     connectMeasureItems();
@@ -242,7 +245,7 @@ void TfrmEdMain::FormCreate()
     if (Host().FindOpenTable(SchemeTableName(Shape(), std::string())) != nullptr)
         ShowSearchMenu();
     menuByName_["mnData"]->menuAction()->setVisible(items_["mnCommonData"]->isVisible() ||
-                                                     items_["mnSearch"]->isVisible());
+                                                    items_["mnSearch"]->isVisible());
     items_["mnResText"]->setVisible(GetLibraryName() == "HEAT.CML");
     copyActionHints();
     ApplyScale();
@@ -302,8 +305,9 @@ void TfrmEdMain::buildMenus()
     connect(edit, &QMenu::aboutToShow, this, [this] { mnEditClick(); });
 
     QMenu* insertions = makeMenu("mnInsertions", "Вставка");
-    for (const auto& [name, caption] : {std::pair{"mnObjects", "Объекты расчетной схемы"}, std::pair{"mnPipes", "Участки"},
-                                        std::pair{"mnConstructions", "Здания и сооружения"}}) {
+    for (const auto& [name, caption] :
+         {std::pair{"mnObjects", "Объекты расчетной схемы"}, std::pair{"mnPipes", "Участки"},
+          std::pair{"mnConstructions", "Здания и сооружения"}}) {
         QMenu* sub = insertions->addMenu(QString::fromUtf8(caption));
         sub->menuAction()->setObjectName(QString::fromUtf8(name));
         items_[name] = sub->menuAction();
@@ -374,18 +378,32 @@ void TfrmEdMain::buildMenus()
     }
 
     // Items that run the main window's actions.
-    const std::pair<const char*, const char*> itemActions[] = {
-        {"mnSelect", "acSelect"},   {"mnZoom", "acZoom"},         {"mnMove", "acMove"},
-        {"mnRotate", "acRotate"},   {"mnChangeColor", "acChangeColor"}, {"mnSetColor", "acSetColor"},
-        {"mnDelete", "acDelete"},   {"mnCard", "acCard"},         {"mnText", "acText"}};
+    const std::pair<const char*, const char*> itemActions[] = {{"mnSelect", "acSelect"},
+                                                               {"mnZoom", "acZoom"},
+                                                               {"mnMove", "acMove"},
+                                                               {"mnRotate", "acRotate"},
+                                                               {"mnChangeColor", "acChangeColor"},
+                                                               {"mnSetColor", "acSetColor"},
+                                                               {"mnDelete", "acDelete"},
+                                                               {"mnCard", "acCard"},
+                                                               {"mnText", "acText"}};
     for (const auto& [itemName, actionName] : itemActions) {
         const std::string action = actionName;
         connect(items_[itemName], &QAction::triggered, this, [this, action] { main_.action(action)->trigger(); });
     }
     // The clipboard items act on this window itself, whatever the main window's actions show.
-    connect(items_["mnCopy"], &QAction::triggered, this, [this] { main_.Clipboard().Copy(*this); main_.UpdateActions(); });
-    connect(items_["mnCut"], &QAction::triggered, this, [this] { main_.Clipboard().Cut(*this); main_.UpdateActions(); });
-    connect(items_["mnPaste"], &QAction::triggered, this, [this] { main_.Clipboard().Paste(*this); main_.UpdateActions(); });
+    connect(items_["mnCopy"], &QAction::triggered, this, [this] {
+        main_.Clipboard().Copy(*this);
+        main_.UpdateActions();
+    });
+    connect(items_["mnCut"], &QAction::triggered, this, [this] {
+        main_.Clipboard().Cut(*this);
+        main_.UpdateActions();
+    });
+    connect(items_["mnPaste"], &QAction::triggered, this, [this] {
+        main_.Clipboard().Paste(*this);
+        main_.UpdateActions();
+    });
     connect(items_["mnUndo"], &QAction::triggered, this, [this] { mnUndoClick(); });
     connect(items_["mnRedo"], &QAction::triggered, this, [this] { mnRedoClick(); });
     connect(items_["mnRefresh"], &QAction::triggered, this, [this] { frmPaint_->RepaintDocument(); });
@@ -438,23 +456,38 @@ void TfrmEdMain::buildLayerMenu()
 
 void TfrmEdMain::copyActionHints()
 {
-    const std::pair<const char*, const char*> hints[] = {
-        {"mnSelect", "acSelect"},         {"mnObjects", "acObjects"},     {"mnPipes", "acPipes"},
-        {"mnConstructions", "acConstructions"}, {"mnPrimitives", "acPrimitives"}, {"mnText", "acText"},
-        {"mnRotate", "acRotate"},         {"mnChangeColor", "acChangeColor"}, {"mnSetColor", "acSetColor"},
-        {"mnDelete", "acDelete"},         {"mnCard", "acCard"},           {"mnCommonData", "acDataCommon"},
-        {"mnSearch", "acDataFind"},       {"mnRefresh", "acRefresh"},     {"mnZoomAll", "acZoomAll"},
-        {"mnZoomIn", "acZoomIn"},         {"mnZoomOut", "acZoomOut"},     {"mnZoom", "acZoom"},
-        {"mnMove", "acMove"},             {"mnSmallObjects", "acSmallObjects"}, {"mnLayers", "acLayers"},
-        {"mnUndo", "acUndo"},             {"mnRedo", "acRedo"},           {"mnGrid", "acGrid"},
-        {"mnShapeExtent", "acShapeExtent"}};
+    const std::pair<const char*, const char*> hints[] = {{"mnSelect", "acSelect"},
+                                                         {"mnObjects", "acObjects"},
+                                                         {"mnPipes", "acPipes"},
+                                                         {"mnConstructions", "acConstructions"},
+                                                         {"mnPrimitives", "acPrimitives"},
+                                                         {"mnText", "acText"},
+                                                         {"mnRotate", "acRotate"},
+                                                         {"mnChangeColor", "acChangeColor"},
+                                                         {"mnSetColor", "acSetColor"},
+                                                         {"mnDelete", "acDelete"},
+                                                         {"mnCard", "acCard"},
+                                                         {"mnCommonData", "acDataCommon"},
+                                                         {"mnSearch", "acDataFind"},
+                                                         {"mnRefresh", "acRefresh"},
+                                                         {"mnZoomAll", "acZoomAll"},
+                                                         {"mnZoomIn", "acZoomIn"},
+                                                         {"mnZoomOut", "acZoomOut"},
+                                                         {"mnZoom", "acZoom"},
+                                                         {"mnMove", "acMove"},
+                                                         {"mnSmallObjects", "acSmallObjects"},
+                                                         {"mnLayers", "acLayers"},
+                                                         {"mnUndo", "acUndo"},
+                                                         {"mnRedo", "acRedo"},
+                                                         {"mnGrid", "acGrid"},
+                                                         {"mnShapeExtent", "acShapeExtent"}};
     for (const auto& [itemName, actionName] : hints) {
         items_[itemName]->setStatusTip(main_.action(actionName)->statusTip());
     }
     // The items made from the library, the layers and the search kinds.
-    const std::pair<const char*, const char*> itemHints[] = {
-        {"mnSearch", "Поиск: "}, {"mnObjects", ""},         {"mnConstructions", ""},
-        {"mnPrimitives", ""},    {"mnPipes", "Участок"},    {"mnLayers", "Слой "}};
+    const std::pair<const char*, const char*> itemHints[] = {{"mnSearch", "Поиск: "}, {"mnObjects", ""},
+                                                             {"mnConstructions", ""}, {"mnPrimitives", ""},
+                                                             {"mnPipes", "Участок"},  {"mnLayers", "Слой "}};
     for (const auto& [menuName, prefix] : itemHints)
         SetItemHints(*menuByName_[menuName], QString::fromUtf8(prefix));
 }
@@ -536,7 +569,8 @@ bool TfrmEdMain::eventFilter(QObject* watched, QEvent* event)
     // An error list waiting for the window's first paint is shown once that paint is done.
     if (event->type() == QEvent::Paint && errorWindow_ != nullptr && !errorWindowShown_ && frmPaint_ != nullptr &&
         watched == frmPaint_->PaintBox())
-        QMetaObject::invokeMethod(this, [this] { FormPaint(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { FormPaint(); }, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 

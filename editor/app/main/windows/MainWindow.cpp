@@ -47,7 +47,9 @@ std::optional<model::PixelPoint>& TfrmMain::PopupPoint()
 }
 
 TfrmMain::TfrmMain(std::filesystem::path layoutFile, QWidget* parent)
-    : QMainWindow(parent), layoutFile_(std::move(layoutFile)), swatch_(new QImage(kSwatchSize, kSwatchSize, QImage::Format_RGB32))
+    : QMainWindow(parent),
+      layoutFile_(std::move(layoutFile)),
+      swatch_(new QImage(kSwatchSize, kSwatchSize, QImage::Format_RGB32))
 {
     setObjectName(QStringLiteral("frmMain"));
     setMinimumSize(300, 300);
@@ -233,7 +235,8 @@ void TfrmMain::buildMenus()
     items_["mnSettings"] = settings->menuAction();
     makeItem(settings, "mnSetToolBars", "Панели инструментов");
     makeItem(settings, "mnStatusBar", "Строка состояния")->setCheckable(true);
-    connect(settings, &QMenu::aboutToShow, this, [this] { items_["mnStatusBar"]->setChecked(!StatusBar()->isHidden()); });
+    connect(settings, &QMenu::aboutToShow, this,
+            [this] { items_["mnStatusBar"]->setChecked(!StatusBar()->isHidden()); });
 
     auto* help = new QMenu(text("Помощь"), this);
     help->menuAction()->setObjectName(QStringLiteral("mnHelp"));
@@ -278,22 +281,25 @@ void TfrmMain::buildToolBars()
         std::vector<const char*> entries; // action names, "|" a separator
     };
     const BarSpec specs[kToolBarCount] = {
-        {"tlbrStandart", "Схема",
+        {"tlbrStandart",
+         "Схема",
          {"mnNewScheme", "mnOpenScheme", "acStdSave", "|", "acInsertFragment", "acStdSaveFragment", "|", "acImport",
           "acExport", "|", "acPreview", "acPrintSetup"}},
-        {"tlbrTevra", "Схема",
+        {"tlbrTevra",
+         "Схема",
          {"acTevraOpen", "acStdSave", "|", "acTevraInsertFragment", "acTevraSaveFragment", "|", "acExport", "|",
           "acPreview", "acPrintSetup"}},
         {"tlbrData", "Данные", {"acDataCommon", "acCard", "|", "acDataFind"}},
-        {"tlbrImage", "Изображение",
+        {"tlbrImage",
+         "Изображение",
          {"acRefresh", "acZoomAll", "|", "acZoomIn", "acZoom", "acZoomOut", "|", "acMove", "|", "acSmallObjects", "|",
           "acLayers"}},
         {"tlbrSettings", "Настройки", {"acGrid", "acShapeExtent"}},
-        {"tlbrEditScheme", "Редактирование",
+        {"tlbrEditScheme",
+         "Редактирование",
          {"acSelect", "|", "acCut", "acCopy", "acPaste", "acDelete", "|", "acRotate", "acChangeColor", "acSetColor"}},
         {"tlbrUndoRedo", "Откат", {"acUndo", "acRedo"}},
-        {"tlbrInsertions", "Вставка",
-         {"acObjects", "acPipes", "acConstructions", "|", "acPrimitives", "acText"}},
+        {"tlbrInsertions", "Вставка", {"acObjects", "acPipes", "acConstructions", "|", "acPrimitives", "acText"}},
     };
     for (auto& [name, action] : actions_) {
         action->setIcon(ActionIcon(name));
@@ -322,12 +328,19 @@ void TfrmMain::buildToolBars()
     }
     nameButton(toolBars_[0], items_["mnNewScheme"], "btnStdNew");
     nameButton(toolBars_[0], items_["mnOpenScheme"], "btnStdOpen");
-    const std::pair<const char*, const char*> buttons[] = {
-        {"acZoom", "btnZoom"},       {"acMove", "btnMove"},           {"acSelect", "btnSelect"},
-        {"acObjects", "btnObjects"}, {"acPipes", "btnPipes"},         {"acConstructions", "btnConstructions"},
-        {"acPrimitives", "btnPrimitives"}, {"acText", "btnText"},     {"acCard", "btnCard"},
-        {"acLayers", "btnLayers"},   {"acDataFind", "btnDataFind"},   {"acRotate", "btnRotate"},
-        {"acSetColor", "btnSetColor"}};
+    const std::pair<const char*, const char*> buttons[] = {{"acZoom", "btnZoom"},
+                                                           {"acMove", "btnMove"},
+                                                           {"acSelect", "btnSelect"},
+                                                           {"acObjects", "btnObjects"},
+                                                           {"acPipes", "btnPipes"},
+                                                           {"acConstructions", "btnConstructions"},
+                                                           {"acPrimitives", "btnPrimitives"},
+                                                           {"acText", "btnText"},
+                                                           {"acCard", "btnCard"},
+                                                           {"acLayers", "btnLayers"},
+                                                           {"acDataFind", "btnDataFind"},
+                                                           {"acRotate", "btnRotate"},
+                                                           {"acSetColor", "btnSetColor"}};
     for (const auto& [actionName, buttonName] : buttons) {
         for (QToolBar* bar : toolBars_) {
             nameButton(bar, actions_[actionName], buttonName);
@@ -488,8 +501,8 @@ void TfrmMain::SetControlledMode()
     toolBars_[0]->hide();
     toolBars_[1]->show();
     ShowAll(items_["mnScheme"]);
-    for (const char* name : {"mnSaveAs", "mnNewScheme", "N12", "mnImport", "mnOpenScheme", "mnInsertFragment",
-                             "mnSaveFragment"}) {
+    for (const char* name :
+         {"mnSaveAs", "mnNewScheme", "N12", "mnImport", "mnOpenScheme", "mnInsertFragment", "mnSaveFragment"}) {
         HideItem(items_[name]);
     }
     UpdateActions();
@@ -535,10 +548,14 @@ void TfrmMain::updateToolRule(QAction* action, TfrmEdMain* active)
         return;
     }
     static const std::map<std::string, std::pair<const char*, const char*>> mirrors = {
-        {"acZoom", {"mnZoom", "btnZoom"}},       {"acMove", {"mnMove", "btnMove"}},
-        {"acSelect", {"mnSelect", "btnSelect"}}, {"acObjects", {"mnObjects", "btnObjects"}},
-        {"acPipes", {"mnPipes", "btnPipes"}},    {"acConstructions", {"mnConstructions", "btnConstructions"}},
-        {"acPrimitives", {"mnPrimitives", "btnPrimitives"}}, {"acText", {"mnText", "btnText"}},
+        {"acZoom", {"mnZoom", "btnZoom"}},
+        {"acMove", {"mnMove", "btnMove"}},
+        {"acSelect", {"mnSelect", "btnSelect"}},
+        {"acObjects", {"mnObjects", "btnObjects"}},
+        {"acPipes", {"mnPipes", "btnPipes"}},
+        {"acConstructions", {"mnConstructions", "btnConstructions"}},
+        {"acPrimitives", {"mnPrimitives", "btnPrimitives"}},
+        {"acText", {"mnText", "btnText"}},
         {"acCard", {"mnCard", "btnCard"}}};
     const auto found = mirrors.find(action->objectName().toStdString());
     if (found != mirrors.end()) {
@@ -552,13 +569,13 @@ void TfrmMain::UpdateActions()
 {
     TfrmEdMain* active = ActiveEditorWindow();
     const bool windowExists = !EditorWindows().empty();
-    for (const char* name : {"acStdSave", "acInsertFragment", "acExport", "acPreview", "acPrintSetup",
-                             "acTevraInsertFragment", "acRefresh", "acZoomAll", "acLayers", "acZoomIn",
-                             "acZoomOut", "acGrid", "acShapeExtent", "acSetColor"}) {
+    for (const char* name :
+         {"acStdSave", "acInsertFragment", "acExport", "acPreview", "acPrintSetup", "acTevraInsertFragment",
+          "acRefresh", "acZoomAll", "acLayers", "acZoomIn", "acZoomOut", "acGrid", "acShapeExtent", "acSetColor"}) {
         updateWindowRule(actions_[name], windowExists);
     }
-    for (const char* name : {"acStdSaveFragment", "acTevraSaveFragment", "acCut", "acCopy", "acDelete",
-                             "acChangeColor"}) {
+    for (const char* name :
+         {"acStdSaveFragment", "acTevraSaveFragment", "acCut", "acCopy", "acDelete", "acChangeColor"}) {
         updateSelectionRule(actions_[name], windowExists ? active : nullptr);
     }
     for (const char* name : {"acCard", "acZoom", "acMove", "acSelect", "acObjects", "acPipes", "acConstructions",
@@ -635,16 +652,15 @@ int TfrmMain::CurrentToolNumber() const
 void TfrmMain::installToolOnWindows(QAction* action)
 {
     using Installer = void (TfrmEdMain::*)();
-    static const std::map<std::string, Installer> installers = {
-        {"acZoom", &TfrmEdMain::Zoom},
-        {"acMove", &TfrmEdMain::Move},
-        {"acSelect", &TfrmEdMain::Select},
-        {"acText", &TfrmEdMain::DoSelectText},
-        {"acCard", &TfrmEdMain::DoSelectCard},
-        {"acObjects", &TfrmEdMain::DoSelectObjects},
-        {"acPipes", &TfrmEdMain::DoSelectPipes},
-        {"acConstructions", &TfrmEdMain::DoSelectConstructions},
-        {"acPrimitives", &TfrmEdMain::DoSelectPrimitives}};
+    static const std::map<std::string, Installer> installers = {{"acZoom", &TfrmEdMain::Zoom},
+                                                                {"acMove", &TfrmEdMain::Move},
+                                                                {"acSelect", &TfrmEdMain::Select},
+                                                                {"acText", &TfrmEdMain::DoSelectText},
+                                                                {"acCard", &TfrmEdMain::DoSelectCard},
+                                                                {"acObjects", &TfrmEdMain::DoSelectObjects},
+                                                                {"acPipes", &TfrmEdMain::DoSelectPipes},
+                                                                {"acConstructions", &TfrmEdMain::DoSelectConstructions},
+                                                                {"acPrimitives", &TfrmEdMain::DoSelectPrimitives}};
     const Installer installer = installers.at(action->objectName().toStdString());
     for (TfrmEdMain* window : EditorWindows()) {
         (window->*installer)();
@@ -742,8 +758,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
     // A middle-button release, or a move without the middle button alone, anywhere ends a
     // middle-button pan of the active window (its release may reach another window). A pan
     // with the left button, the pan tool's own, is left to its release.
-    const bool release = event->type() == QEvent::MouseButtonRelease &&
-                         static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    const bool release =
+        event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
     const bool move = event->type() == QEvent::MouseMove &&
                       static_cast<QMouseEvent*>(event)->buttons() != Qt::MouseButtons(Qt::MiddleButton);
     if (release || move) {

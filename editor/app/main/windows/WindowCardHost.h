@@ -25,8 +25,7 @@ public:
     // --- what the model asks: the card of an entity, the result-text dialog, a new name ---------
     // Opens the card modally. When the card closes with the entity's record (or the common data)
     // changed in the tables, the window counts as changed, so closing it asks to save.
-    void openCard(model::CardClass cardClass, int parameter, model::DEntity* entity,
-                  model::DShape& document) override;
+    void openCard(model::CardClass cardClass, int parameter, model::DEntity* entity, model::DShape& document) override;
     void showResTextDialog() override;
     bool readResTextFile(const std::string& path) override;
     // The rename dialog on the proposed name (ANSI); the accepted name (ANSI), empty on cancel.

@@ -35,7 +35,8 @@ protected:
         editor = addSchemeWindow(false);
         DShape& shape = editor->Shape();
         // A section 30 m + 40 m long (a 3-4-5 triangle's legs).
-        pipe = &testing::addPolyline<DPipe>(shape, testing::polylineParams(kKindPipe, {{0, 0}, {30000, 0}, {30000, 40000}}, 0xFF));
+        pipe = &testing::addPolyline<DPipe>(
+            shape, testing::polylineParams(kKindPipe, {{0, 0}, {30000, 0}, {30000, 40000}}, 0xFF));
         building = &testing::addPolyline<DConstruction>(
             shape, testing::polylineParams(kKindConstruction, {{0, 0}, {12500, 0}, {12500, 8000}, {0, 8000}}, 0xFF));
         uch = makeTable("uch", {pipe->entityId() + 1, pipe->entityId(), pipe->entityId() + 2});
@@ -46,9 +47,10 @@ protected:
         const schema::Table& layout = *schema::Schema::builtin().find(name);
         auto table = product::create_table(layout, (dir.path() / (std::string("s1") + name)).string());
         for (int64_t id : ids)
-            product::append_record(*table, layout,
-                                   {{"SHAPEID", std::to_string(editor->Shape().GetShapeID())}, {"ENTITYID", std::to_string(id)}},
-                                   false, "row");
+            product::append_record(
+                *table, layout,
+                {{"SHAPEID", std::to_string(editor->Shape().GetShapeID())}, {"ENTITYID", std::to_string(id)}}, false,
+                "row");
         return table;
     }
     // The field of the record with the identifier, read again from the table.
@@ -67,7 +69,8 @@ protected:
 
 TEST_F(MeasureDialogsTest, MetresInTheShortestForm)
 {
-    const std::pair<int64_t, const char*> cases[] = {{70000, "70"}, {12500, "12.5"}, {1, "0.001"}, {123456, "123.456"}, {0, "0"}};
+    const std::pair<int64_t, const char*> cases[] = {
+        {70000, "70"}, {12500, "12.5"}, {1, "0.001"}, {123456, "123.456"}, {0, "0"}};
     for (const auto& [mm, text] : cases)
         EXPECT_EQ(MetresText(mm), text);
 }
@@ -76,21 +79,24 @@ TEST_F(MeasureDialogsTest, LengthGoesToTheSectionsOwnRecordWhereverTheTableStand
 {
     EXPECT_EQ(uch->go(3), tevra::dbf::ErrorCode::Ok); // the table stands on another section's record
     bool repainted = false;
-    ShowSectionLengthDialog(nullptr, editor->Shape(), *pipe, uch.get(), [&] { repainted = true; }, [&](QDialog& d) {
-        auto& dialog = static_cast<TfrmGetLength&>(d);
-        EXPECT_EQ(dialog.edLength()->text(), QStringLiteral("70")) << "the drawn length in metres";
-        EXPECT_TRUE(dialog.windowTitle().startsWith(QStringLiteral("Участок - [")));
-        dialog.edLength()->setText(QStringLiteral("71,5"));
-        dialog.btnForward()->click();
-        dialog.edLength()->setText(QStringLiteral("-3"));
-        dialog.btnForward()->click();
-        dialog.edLength()->setText(QStringLiteral("71.55"));
-        dialog.btnForward()->click();
-        dialog.edLength()->setText(QStringLiteral("12.25"));
-        dialog.btnBackward()->click();
-        EXPECT_FALSE(dialog.isHidden() && dialog.result() == QDialog::Accepted) << "forward and backward keep it open";
-        return false;
-    });
+    ShowSectionLengthDialog(
+        nullptr, editor->Shape(), *pipe, uch.get(), [&] { repainted = true; },
+        [&](QDialog& d) {
+            auto& dialog = static_cast<TfrmGetLength&>(d);
+            EXPECT_EQ(dialog.edLength()->text(), QStringLiteral("70")) << "the drawn length in metres";
+            EXPECT_TRUE(dialog.windowTitle().startsWith(QStringLiteral("Участок - [")));
+            dialog.edLength()->setText(QStringLiteral("71,5"));
+            dialog.btnForward()->click();
+            dialog.edLength()->setText(QStringLiteral("-3"));
+            dialog.btnForward()->click();
+            dialog.edLength()->setText(QStringLiteral("71.55"));
+            dialog.btnForward()->click();
+            dialog.edLength()->setText(QStringLiteral("12.25"));
+            dialog.btnBackward()->click();
+            EXPECT_FALSE(dialog.isHidden() && dialog.result() == QDialog::Accepted)
+                << "forward and backward keep it open";
+            return false;
+        });
     ASSERT_EQ(ui.shown().size(), 2u);
     EXPECT_EQ(ui.shown()[0].text, "Не корректно введена длина") << "a comma is not the decimal mark";
     EXPECT_EQ(ui.shown()[1].text, "Длина должна быть больше нуля");

@@ -104,14 +104,16 @@ inline std::unique_ptr<DShape> buildDemoScheme(DocumentHost& host, double pageWi
         shape->addEntity(std::move(pipe));
         shape->addEntity(makeObject(*shape, 0, {x0, 0}));
         shape->addEntity(makeObject(*shape, 0, {x0 + length, -length / 3}));
-        shape->addEntity(makeText(*shape, {x0 + length / 10, length / 8}, textParams(*shape, {ansi(namesUtf8[k])}, 16)));
+        shape->addEntity(
+            makeText(*shape, {x0 + length / 10, length / 8}, textParams(*shape, {ansi(namesUtf8[k])}, 16)));
         if (k == 1) {
             const int32_t left = x0 + length / 4;
             const int32_t right = x0 + length / 2;
             auto building = makePolyline<DFilledPolygon>(
-                *shape, makeParams(kKindFilledPolygon,
-                                   {{left, -length / 20}, {right, -length / 20}, {right, -length / 4}, {left, -length / 4}},
-                                   kBuildingPen, kValveFill));
+                *shape,
+                makeParams(kKindFilledPolygon,
+                           {{left, -length / 20}, {right, -length / 20}, {right, -length / 4}, {left, -length / 4}},
+                           kBuildingPen, kValveFill));
             shape->addEntity(std::move(building));
         }
     }

@@ -201,8 +201,7 @@ TEST_F(SchemePrintPreviewTest, SavedPagesAreMetafilesWithTheirLinesAndTexts)
             << svgPath;
         EXPECT_EQ(occurrences(svg, "<text"), 1u) << svgPath;
         for (size_t k = 0; k < kNames.size(); ++k)
-            EXPECT_EQ(occurrences(svg, "[" + kNames[k] + "]"), k + 1 == static_cast<size_t>(page) ? 1u : 0u)
-                << svgPath;
+            EXPECT_EQ(occurrences(svg, "[" + kNames[k] + "]"), k + 1 == static_cast<size_t>(page) ? 1u : 0u) << svgPath;
         // Two symbols: each a filled square outline and a small ellipse.
         EXPECT_EQ(occurrences(svg, "<ellipse"), 2u) << svgPath;
         if (page == 2)

@@ -46,7 +46,8 @@ public:
         auto* second = new QWidget;
         auto* firstLayout = new QVBoxLayout(first);
         auto* secondLayout = new QVBoxLayout(second);
-        for (const char* field : {"NAIM", "SCH", "GEO_OTM", "STATUS"}) firstLayout->addWidget(edit(field));
+        for (const char* field : {"NAIM", "SCH", "GEO_OTM", "STATUS"})
+            firstLayout->addWidget(edit(field));
         secondLayout->addWidget(edit("NOMER"));
         firstLayout->addWidget(edit("TIP"));
         edits["TIP"]->setEnabled(false);
@@ -55,10 +56,7 @@ public:
         pages->setGeometry(10, 10, 300, 250);
     }
 
-    bool LoadData(model::DShape*, model::DEntity*, void*) override
-    {
-        return OpenMainRecord("tk", "entityID", "101");
-    }
+    bool LoadData(model::DShape*, model::DEntity*, void*) override { return OpenMainRecord("tk", "entityID", "101"); }
 
     DBEdit* edit(const char* field)
     {
@@ -82,8 +80,14 @@ protected:
         testing::TestApplication();
         testing::CopyTemplate("tk", dir_.path(), "s1");
         auto table = testing::OpenTable(tablePath());
-        testing::AppendRecord(*table, {{"SHAPEID", "77"}, {"ENTITYID", "101"}, {"NAIM", Oem("ТК-1")}, {"SCH", "1"},
-                                       {"GEO_OTM", "120.5"}, {"STATUS", "0"}, {"NOMER", "5"}, {"TIP", "05"}});
+        testing::AppendRecord(*table, {{"SHAPEID", "77"},
+                                       {"ENTITYID", "101"},
+                                       {"NAIM", Oem("ТК-1")},
+                                       {"SCH", "1"},
+                                       {"GEO_OTM", "120.5"},
+                                       {"STATUS", "0"},
+                                       {"NOMER", "5"},
+                                       {"TIP", "05"}});
     }
 
     std::filesystem::path tablePath() const { return dir_.path() / "s1tk.dbf"; }
@@ -91,10 +95,7 @@ protected:
     {
         return testing::StoredField(tablePath(), "entityID", "101", field);
     }
-    std::string fileBytes() const
-    {
-        return tevra::testing::readWholeFile(tablePath());
-    }
+    std::string fileBytes() const { return tevra::testing::readWholeFile(tablePath()); }
 
     tevra::testing::TempDir dir_;
     ScriptedUiServices ui_;
@@ -108,10 +109,10 @@ TEST_F(CardFormTest, TheCloseCheckFollowsTagsRangesAndVisibility)
         const char* what;
         std::map<std::string, std::string> values; // written before the check
         std::map<std::string, int> tags;
-        const char* label;         // display label of the failing field, if any
-        double minimum, maximum;   // range of GEO_OTM
-        int page;                  // the page shown
-        const char* failing;       // field whose control gets the focus; nullptr: the card closes
+        const char* label;       // display label of the failing field, if any
+        double minimum, maximum; // range of GEO_OTM
+        int page;                // the page shown
+        const char* failing;     // field whose control gets the focus; nullptr: the card closes
         const char* caption;
         const char* text;
     };
@@ -122,20 +123,60 @@ TEST_F(CardFormTest, TheCloseCheckFollowsTagsRangesAndVisibility)
         {"empty required text", {{"SCH", ""}}, {}, "Схема", 0, 0, 0, "SCH", "Схема", chosen},
         {"empty optional text", {{"SCH", ""}}, {{"SCH", -1}}, "Схема", 0, 0, 0, nullptr, nullptr, nullptr},
         {"empty number, Tag 0", {{"GEO_OTM", ""}}, {}, "Отметка", 0, 0, 0, nullptr, nullptr, nullptr},
-        {"empty number, Tag -2", {{"GEO_OTM", ""}}, {{"GEO_OTM", -2}}, "Отметка", 0, 0, 0, "GEO_OTM", "Отметка",
+        {"empty number, Tag -2",
+         {{"GEO_OTM", ""}},
+         {{"GEO_OTM", -2}},
+         "Отметка",
+         0,
+         0,
+         0,
+         "GEO_OTM",
+         "Отметка",
          chosen},
         {"empty number, Tag -1", {{"STATUS", ""}}, {{"STATUS", -1}}, nullptr, 0, 0, 0, nullptr, nullptr, nullptr},
-        {"empty number under a range above 0", {{"GEO_OTM", ""}}, {}, "Отметка", 1, 10, 0, "GEO_OTM", "Отметка",
+        {"empty number under a range above 0",
+         {{"GEO_OTM", ""}},
+         {},
+         "Отметка",
+         1,
+         10,
+         0,
+         "GEO_OTM",
+         "Отметка",
          "Допустимый диапазон от 1 до 10."},
-        {"out of range, labelled by its name", {{"GEO_OTM", "20"}}, {}, nullptr, 1, 10, 0, "GEO_OTM", "GEO_OTM",
+        {"out of range, labelled by its name",
+         {{"GEO_OTM", "20"}},
+         {},
+         nullptr,
+         1,
+         10,
+         0,
+         "GEO_OTM",
+         "GEO_OTM",
          "Допустимый диапазон от 1 до 10."},
         {"fraction inside", {{"GEO_OTM", "0.5"}}, {}, "Отметка", 0.25, 0.75, 0, nullptr, nullptr, nullptr},
-        {"fraction outside", {{"GEO_OTM", "0.8"}}, {}, "Отметка", 0.25, 0.75, 0, "GEO_OTM", "Отметка",
+        {"fraction outside",
+         {{"GEO_OTM", "0.8"}},
+         {},
+         "Отметка",
+         0.25,
+         0.75,
+         0,
+         "GEO_OTM",
+         "Отметка",
          "Допустимый диапазон от 0.25 до 0.75."},
         {"hidden page skipped", {{"NOMER", ""}}, {}, nullptr, 0, 0, 0, nullptr, nullptr, nullptr},
         {"shown page checked", {{"NOMER", ""}}, {}, "Номер", 0, 0, 1, "NOMER", "Номер", chosen},
         {"disabled skipped", {{"TIP", ""}}, {}, nullptr, 0, 0, 0, nullptr, nullptr, nullptr},
-        {"first failure in order", {{"NAIM", ""}, {"SCH", ""}}, {}, nullptr, 0, 0, 0, "NAIM", "Наименование объекта",
+        {"first failure in order",
+         {{"NAIM", ""}, {"SCH", ""}},
+         {},
+         nullptr,
+         0,
+         0,
+         0,
+         "NAIM",
+         "Наименование объекта",
          chosen},
     };
     for (const Case& c : cases) {
@@ -145,14 +186,18 @@ TEST_F(CardFormTest, TheCloseCheckFollowsTagsRangesAndVisibility)
         card.show();
         card.pages->setCurrentIndex(c.page);
         card.nodes.edit();
-        for (const auto& [field, value] : c.values) card.nodes.fieldByName(field).setAsString(value);
+        for (const auto& [field, value] : c.values)
+            card.nodes.fieldByName(field).setAsString(value);
         card.nodes.post();
-        for (const auto& [field, tag] : c.tags) card.nodes.fieldByName(field).Tag = tag;
+        for (const auto& [field, tag] : c.tags)
+            card.nodes.fieldByName(field).Tag = tag;
         Field& level = card.nodes.fieldByName("GEO_OTM");
         level.setMinValue(c.minimum);
         level.setMaxValue(c.maximum);
-        if (c.label && c.failing) card.nodes.fieldByName(c.failing).setDisplayLabel(c.label);
-        if (c.label && !c.failing) level.setDisplayLabel(c.label);
+        if (c.label && c.failing)
+            card.nodes.fieldByName(c.failing).setDisplayLabel(c.label);
+        if (c.label && !c.failing)
+            level.setDisplayLabel(c.label);
         ui_.clear();
 
         bool refused = card.CheckCardFields(card.nodes.table());
@@ -170,9 +215,12 @@ TEST_F(CardFormTest, TheCloseCheckFollowsTagsRangesAndVisibility)
         level.setMinValue(0);
         level.setMaxValue(0);
         card.nodes.edit();
-        for (const auto& [field, value] : std::map<std::string, std::string>{
-                 {"NAIM", Oem("ТК-1")}, {"SCH", "1"}, {"GEO_OTM", "120.5"}, {"STATUS", "0"}, {"NOMER", "5"},
-                 {"TIP", "05"}})
+        for (const auto& [field, value] : std::map<std::string, std::string>{{"NAIM", Oem("ТК-1")},
+                                                                             {"SCH", "1"},
+                                                                             {"GEO_OTM", "120.5"},
+                                                                             {"STATUS", "0"},
+                                                                             {"NOMER", "5"},
+                                                                             {"TIP", "05"}})
             card.nodes.fieldByName(field).setAsString(value);
         card.nodes.post();
     }

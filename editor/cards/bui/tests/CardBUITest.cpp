@@ -33,7 +33,8 @@ protected:
     DBEdit* editOf(TfrmCardBUI& card, const std::string& field)
     {
         for (DBEdit* edit : card.findChildren<DBEdit*>())
-            if (edit->dataField() == field) return edit;
+            if (edit->dataField() == field)
+                return edit;
         return nullptr;
     }
 

@@ -33,9 +33,11 @@ std::string run(const std::string& command)
 {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
+    if (!pipe)
+        return output;
     char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
     pclose(pipe);
     return output;
 }
@@ -48,7 +50,8 @@ std::map<std::string, std::string> readStations(const fs::path& prefix)
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         std::size_t equal = line.find('=');
-        if (equal != std::string::npos) values[line.substr(0, equal)] = line.substr(equal + 1);
+        if (equal != std::string::npos)
+            values[line.substr(0, equal)] = line.substr(equal + 1);
     }
     return values;
 }
@@ -61,10 +64,11 @@ protected:
         shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
                                        model::builtInShapeColors(0));
         std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-        text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
+        text =
+            std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
         std::ofstream(dir_.path() / "demo.net") << text;
-        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" + (dir_.path() / "demo.net").string() +
-                              "' '" + (dir_.path() / "DEMO").string() + "'";
+        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" +
+                              (dir_.path() / "demo.net").string() + "' '" + (dir_.path() / "DEMO").string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         host_.openConfig(testing::ProductDir() + "config.dbf");
         model::DEntityParams params;
@@ -79,7 +83,8 @@ protected:
     void addStation(const std::map<std::string, std::string>& values)
     {
         std::map<std::string, std::string> record = {{"ENTITYID", "333"}, {"NAIM", Oem("ЦТП-1")}, {"GEO_OTM", "124"}};
-        for (const auto& [name, value] : values) record[name] = Oem(value);
+        for (const auto& [name, value] : values)
+            record[name] = Oem(value);
         auto table = testing::OpenTable(dir_.path() / "DEMOctp.dbf");
         testing::AppendRecord(*table, record);
     }
@@ -137,9 +142,9 @@ TEST_F(CtpCardTest, OpensWithLabelsLimitAndGroupsFollowingTheirCounts)
 
 TEST_F(CtpCardTest, AnIncompleteGroupKeepsTheCardOpen)
 {
-    const std::map<std::string, std::string> complete = {{"NAS_NAIM1", "СЭ 160-50"}, {"X1_KOL", "2"}, {"X1_KOL_R", "1"},
-                                                         {"X1_G1", "100"}, {"X1_H1", "56"}, {"X1_G2", "200"},
-                                                         {"X1_H2", "44"}};
+    const std::map<std::string, std::string> complete = {
+        {"NAS_NAIM1", "СЭ 160-50"}, {"X1_KOL", "2"}, {"X1_KOL_R", "1"}, {"X1_G1", "100"}, {"X1_H1", "56"},
+        {"X1_G2", "200"},           {"X1_H2", "44"}};
     struct Case {
         const char* name;
         std::map<std::string, std::string> changes;
@@ -155,7 +160,8 @@ TEST_F(CtpCardTest, AnIncompleteGroupKeepsTheCardOpen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::map<std::string, std::string> values = complete;
-        for (const auto& [name, value] : c.changes) values[name] = value;
+        for (const auto& [name, value] : c.changes)
+            values[name] = value;
         values["ENTITYID"] = std::to_string(id);
         station_.ChangeEntityID(*shape_, id++);
         addStation(values);
@@ -196,9 +202,15 @@ TEST_F(CtpCardTest, APickedPumpFillsItsGroup)
     std::map<std::string, std::string> stored = readStations(dir_.path() / "DEMO");
     EXPECT_EQ(Oem(stored["ЦТП-1.NAS_NAIM3"] + "          ").substr(0, 10),
               catalogue->field_text(catalogue->field_index("NAIM")));
-    for (const auto& [field, pumpField] : {std::pair{"DK3", "DK"}, {"X3_G1", "G1"}, {"X3_H1", "H1"}, {"X3_G2", "G2"},
-                                          {"X3_H2", "H2"}, {"KAVIT_3", "KAVIT_ZAP"}, {"W_PRESS_3", "W_PRESS"}})
-        EXPECT_EQ(tevra::cards::testing::numberOf(stored[std::string("ЦТП-1.") + field]), catalogue->field_number(catalogue->field_index(pumpField)))
+    for (const auto& [field, pumpField] : {std::pair{"DK3", "DK"},
+                                           {"X3_G1", "G1"},
+                                           {"X3_H1", "H1"},
+                                           {"X3_G2", "G2"},
+                                           {"X3_H2", "H2"},
+                                           {"KAVIT_3", "KAVIT_ZAP"},
+                                           {"W_PRESS_3", "W_PRESS"}})
+        EXPECT_EQ(tevra::cards::testing::numberOf(stored[std::string("ЦТП-1.") + field]),
+                  catalogue->field_number(catalogue->field_index(pumpField)))
             << field;
     EXPECT_EQ(stored["ЦТП-1.X3_KOL_R"], "1");
 }

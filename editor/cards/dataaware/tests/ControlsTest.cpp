@@ -210,7 +210,8 @@ TEST_F(ControlsTest, TwoListFieldsAreShownAsAlignedColumns)
     auto* columns = qobject_cast<LookupColumnsDelegate*>(list.itemDelegate());
     ASSERT_NE(columns, nullptr);
     int widest = 0;
-    for (const QString& text : first) widest = std::max(widest, list.fontMetrics().horizontalAdvance(text));
+    for (const QString& text : first)
+        widest = std::max(widest, list.fontMetrics().horizontalAdvance(text));
     EXPECT_GT(columns->columnWidth(0), widest);
     EXPECT_GT(columns->columnWidth(1), 0);
     EXPECT_EQ(columns->totalWidth(), columns->columnWidth(0) + columns->columnWidth(1));

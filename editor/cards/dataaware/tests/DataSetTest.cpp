@@ -29,8 +29,10 @@ protected:
     {
         testing::CopyTemplate("tk", dir_.path(), "s1");
         auto table = testing::OpenTable(tablePath());
-        testing::AppendRecord(*table, {{"SHAPEID", "77"}, {"ENTITYID", "101"}, {"NAIM", Oem("ТК-1")}, {"GEO_OTM", "120.5"}});
-        testing::AppendRecord(*table, {{"SHAPEID", "77"}, {"ENTITYID", "102"}, {"NAIM", Oem("ТК-2")}, {"GEO_OTM", "121"}});
+        testing::AppendRecord(*table,
+                              {{"SHAPEID", "77"}, {"ENTITYID", "101"}, {"NAIM", Oem("ТК-1")}, {"GEO_OTM", "120.5"}});
+        testing::AppendRecord(*table,
+                              {{"SHAPEID", "77"}, {"ENTITYID", "102"}, {"NAIM", Oem("ТК-2")}, {"GEO_OTM", "121"}});
         testing::AppendRecord(*table, {{"SHAPEID", "77"}, {"ENTITYID", "1020"}, {"NAIM", Oem("ТК-20")}});
     }
 
@@ -295,12 +297,14 @@ TEST_F(DataSetTest, AFilterHidesRecordsFromNavigation)
     set.setFilter("GEO_OTM > 120.7");
     set.setFiltered(true);
     std::vector<std::string> seen;
-    for (set.first(); !set.eof(); set.next()) seen.push_back(set.fieldByName("ENTITYID").asString());
+    for (set.first(); !set.eof(); set.next())
+        seen.push_back(set.fieldByName("ENTITYID").asString());
     EXPECT_EQ(seen, std::vector<std::string>{"102"});
     EXPECT_FALSE(set.findKey("101")); // a hidden record is not found either
     set.setFiltered(false);
     seen.clear();
-    for (set.first(); !set.eof(); set.next()) seen.push_back(set.fieldByName("ENTITYID").asString());
+    for (set.first(); !set.eof(); set.next())
+        seen.push_back(set.fieldByName("ENTITYID").asString());
     // The template's own first record has no identifier and sorts first.
     EXPECT_EQ(seen, (std::vector<std::string>{"", "101", "102", "1020"}));
     EXPECT_TRUE(set.locate("NAIM", std::string(Oem("ТК-20"))));
@@ -376,7 +380,8 @@ TEST(MemoryDataSetTest, HoldsAppendedRecordsAndNavigates)
     }
     EXPECT_EQ(set.recordCount(), 3);
     double sum = 0;
-    for (set.first(); !set.eof(); set.next()) sum += set.fieldByName("H1").asFloat();
+    for (set.first(); !set.eof(); set.next())
+        sum += set.fieldByName("H1").asFloat();
     EXPECT_EQ(sum, 60);
     set.last();
     EXPECT_EQ(set.fieldByName("NAIM").asString(), "P30");

@@ -13,8 +13,8 @@
 namespace tevra::cards {
 namespace {
 
-using testing::Oem;
 using testing::numberOf;
+using testing::Oem;
 
 class FittingsTest : public ::testing::Test {
 protected:
@@ -91,7 +91,8 @@ TEST_F(FittingsTest, TheValveCardOpensOnItsValveAndFollowsItsSwitches)
     EXPECT_TRUE(ui_.shown().empty()) << ui_.shown()[0].text;
     EXPECT_EQ(card->windowTitle(), "Запорная арматура: ТК-2 - ТК-5");
     QStringList places;
-    for (int i = 0; i < card->placeLists[0]->count(); ++i) places << card->placeLists[0]->itemText(i);
+    for (int i = 0; i < card->placeLists[0]->count(); ++i)
+        places << card->placeLists[0]->itemText(i);
     EXPECT_EQ(places, (QStringList{"ТК-2", "ТК-5", "На участке"})); // no empty entry to choose
     EXPECT_EQ(card->typeLists[0]->currentText(), "Задвижка");
     // A 159 mm pipe: every type and diameter is offered.
@@ -102,9 +103,9 @@ TEST_F(FittingsTest, TheValveCardOpensOnItsValveAndFollowsItsSwitches)
     ASSERT_TRUE(card->grab().save(QString::fromStdString(testing::TestOutputPath("valve-card.png"))));
 
     card->presenceSwitches[0]->choose(1); // "Нет"
-    for (QWidget* control : std::initializer_list<QWidget*>{card->nameEdits[0], card->placeLists[0], card->typeLists[0],
-                                                            card->stateLists[0], card->copyButtons[0],
-                                                            card->bypassSwitches[0]})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{card->nameEdits[0], card->placeLists[0], card->typeLists[0],
+                                         card->stateLists[0], card->copyButtons[0], card->bypassSwitches[0]})
         EXPECT_FALSE(control->isEnabled());
     EXPECT_TRUE(card->presenceSwitches[0]->isEnabled());
     EXPECT_TRUE(card->typeLists[1]->isEnabled());

@@ -20,16 +20,15 @@ TEST(ChartControlsTest, ValuesMapToPixelsLinearlyAndRoundHalvesToEven)
         int pixel;
     };
     const Case cases[] = {
-        {0, 100, 300, 100, 0, 300},     // the minimum's pixel
-        {0, 100, 300, 100, 100, 100},   // the maximum's pixel
-        {0, 100, 300, 100, 25, 250},    // 100 + 200 * 75 / 100
-        {0, 100, 301, 100, 50, 200},    // 100 + round(100.5): halves to even
-        {0, 100, 303, 100, 50, 202},    // 100 + round(101.5)
-        {-28, 10, 420, 40, 2, 120},     // the temperature chart's outdoor axis: 40 + round(380 * 8 / 38) = 40 + 80
-        {35, 150, 300, 60, 70, 227},    // 60 + round(240 * 80 / 115) = 60 + 167
-        {20, 20, 300, 60, 20, 60},      // an empty range maps to the maximum's pixel
-        {20, 20, 300, 60, -5, 60},
-        {0, 100, 300, 100, 150, 0},     // beyond the range the line goes on
+        {0, 100, 300, 100, 0, 300},   // the minimum's pixel
+        {0, 100, 300, 100, 100, 100}, // the maximum's pixel
+        {0, 100, 300, 100, 25, 250},  // 100 + 200 * 75 / 100
+        {0, 100, 301, 100, 50, 200},  // 100 + round(100.5): halves to even
+        {0, 100, 303, 100, 50, 202},  // 100 + round(101.5)
+        {-28, 10, 420, 40, 2, 120},   // the temperature chart's outdoor axis: 40 + round(380 * 8 / 38) = 40 + 80
+        {35, 150, 300, 60, 70, 227},  // 60 + round(240 * 80 / 115) = 60 + 167
+        {20, 20, 300, 60, 20, 60},    // an empty range maps to the maximum's pixel
+        {20, 20, 300, 60, -5, 60},    {0, 100, 300, 100, 150, 0}, // beyond the range the line goes on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -67,7 +67,8 @@ TEST_F(GraphPickersTest, TheShownChartIsChosenAndAPickedOneReplacesIt)
     EXPECT_EQ(choice_.ChosenRecord->GetValue("T_POD_RAS"), storage::FieldVariant(105.0));
     EXPECT_EQ(choice_.ChosenRecord->GetValue("T_IZL_GR"), storage::FieldVariant(-6.0));
     for (int row = 0; row < picker.cmbNaim_Gr->count(); ++row)
-        if (picker.cmbNaim_Gr->item(row)->text().trimmed() == "140-70") picker.cmbNaim_Gr->choose(row);
+        if (picker.cmbNaim_Gr->item(row)->text().trimmed() == "140-70")
+            picker.cmbNaim_Gr->choose(row);
     EXPECT_EQ(choice_.ChosenRecord->GetValue("T_POD_RAS"), storage::FieldVariant(140.0));
     EXPECT_EQ(choice_.ChosenRecord->GetValue("T_OBR_IZL"), storage::FieldVariant(43.1));
     // The chart shows the picked chart: its break point and design point.
@@ -120,10 +121,15 @@ TEST_F(GraphPickersTest, ACatalogueLackingAValueOpensAndChoosesNothing)
             specs.push_back({name, 'N', 6, 1});
         auto charts = dbf::Table::create((product / "graphic_").string(), specs);
         ASSERT_NE(charts, nullptr);
-        for (const char* name : {"105-70", "130-70"}) testing::AppendRecord(*charts, {{"NAIM_GR", name}, {"T_RAS_OT", "-26"}});
-        auto pumps = dbf::Table::create((product / "nasosy").string(),
-                                        {{"NAIM", 'C', 10, 0}, {"DK", 'N', 5, 0}, {"G1", 'N', 8, 1}, {"H1", 'N', 6, 1},
-                                         {"G2", 'N', 8, 1}, {"H2", 'N', 6, 1}, {"KAVIT_ZAP", 'N', 5, 1}}); // no W_PRESS
+        for (const char* name : {"105-70", "130-70"})
+            testing::AppendRecord(*charts, {{"NAIM_GR", name}, {"T_RAS_OT", "-26"}});
+        auto pumps = dbf::Table::create((product / "nasosy").string(), {{"NAIM", 'C', 10, 0},
+                                                                        {"DK", 'N', 5, 0},
+                                                                        {"G1", 'N', 8, 1},
+                                                                        {"H1", 'N', 6, 1},
+                                                                        {"G2", 'N', 8, 1},
+                                                                        {"H2", 'N', 6, 1},
+                                                                        {"KAVIT_ZAP", 'N', 5, 1}}); // no W_PRESS
         ASSERT_NE(pumps, nullptr);
         testing::AppendRecord(*pumps, {{"NAIM", "1D 200-90"}, {"DK", "270"}, {"G1", "100"}, {"H1", "90"}});
     }
@@ -173,14 +179,18 @@ TEST_F(GraphPickersTest, ThePumpListShowsNameAndImpellerDiameter)
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         char line[512];
-        while (fgets(line, sizeof line, pipe)) catalogue.push_back(std::string(line, strcspn(line, "\n")));
+        while (fgets(line, sizeof line, pipe))
+            catalogue.push_back(std::string(line, strcspn(line, "\n")));
         pclose(pipe);
     }
     ASSERT_GT(catalogue.size(), 1u);
     std::vector<std::string> listed;
     for (int row = 0; row < picker.cmbNaim_Gr->count(); ++row)
-        listed.push_back(
-            picker.cmbNaim_Gr->item(row)->data(LookupColumnsDelegate::ColumnsRole).toStringList().join('\t').toStdString());
+        listed.push_back(picker.cmbNaim_Gr->item(row)
+                             ->data(LookupColumnsDelegate::ColumnsRole)
+                             .toStringList()
+                             .join('\t')
+                             .toStdString());
     EXPECT_EQ(listed, catalogue);
     ASSERT_TRUE(picker.grab().save(QString::fromStdString(testing::TestOutputPath("pump-picker.png"))));
     picker.close();

@@ -32,7 +32,8 @@ protected:
     DBEdit* editOf(QWidget& card, const std::string& field)
     {
         for (DBEdit* edit : card.findChildren<DBEdit*>())
-            if (edit->dataField() == field) return edit;
+            if (edit->dataField() == field)
+                return edit;
         return nullptr;
     }
 
@@ -70,7 +71,8 @@ TEST_F(ChamberCardTest, TheChamberStoresWhatIsTypedAndChosen)
     EXPECT_EQ(stored["A"], "1800");
     EXPECT_EQ(stored["B"], "2000");
     EXPECT_EQ(stored["DEL_ST"], "250");
-    for (const char* field : {"VEDOMSTVO", "PEREKR", "MAT_ST"}) EXPECT_EQ(stored[field], chosen[field].toStdString()) << field;
+    for (const char* field : {"VEDOMSTVO", "PEREKR", "MAT_ST"})
+        EXPECT_EQ(stored[field], chosen[field].toStdString()) << field;
 }
 
 TEST_F(ChamberCardTest, ThePitHasNoHeightAndNoLimitsWithoutTheConfiguration)
@@ -113,8 +115,10 @@ TEST_F(ChamberCardTest, AFailingLimitEndsTheChambersOneBlockButNotThePits)
         ui_.clear();
         model::DEntity& construction = demo_.construction(true, c.chamber ? 0 : 1, {{"NAIM", "К-1"}});
         std::unique_ptr<TfrmCardConstructionKK> card;
-        if (c.chamber) card = openCard<TfrmCardThermal_Camera>(construction);
-        else card = openCard<TfrmCardInspection_Pit>(construction);
+        if (c.chamber)
+            card = openCard<TfrmCardThermal_Camera>(construction);
+        else
+            card = openCard<TfrmCardInspection_Pit>(construction);
         ASSERT_EQ(ui_.shown().size(), 1u);
         EXPECT_EQ(ui_.shown()[0].text, "Неверное имя поля <Gotm_Max> в базе данных: " + config.string());
         EXPECT_FALSE(card->kkTable.fieldByName("GEO_OTM").hasRange());

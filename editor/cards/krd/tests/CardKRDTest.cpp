@@ -33,9 +33,11 @@ std::string run(const std::string& command)
 {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
+    if (!pipe)
+        return output;
     char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
     pclose(pipe);
     return output;
 }
@@ -48,7 +50,8 @@ std::map<std::string, std::string> readRegulators(const fs::path& prefix)
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         std::size_t equal = line.find('=');
-        if (equal != std::string::npos) values[line.substr(0, equal)] = line.substr(equal + 1);
+        if (equal != std::string::npos)
+            values[line.substr(0, equal)] = line.substr(equal + 1);
     }
     return values;
 }
@@ -61,10 +64,11 @@ protected:
         shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
                                        model::builtInShapeColors(0));
         std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-        text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
+        text =
+            std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
         std::ofstream(dir_.path() / "demo.net") << text;
-        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" + (dir_.path() / "demo.net").string() +
-                              "' '" + (dir_.path() / "DEMO").string() + "'";
+        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" +
+                              (dir_.path() / "demo.net").string() + "' '" + (dir_.path() / "DEMO").string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         host_.openConfig(testing::ProductDir() + "config.dbf");
         model::DEntityParams params;
@@ -79,7 +83,8 @@ protected:
     void addRegulator(const std::map<std::string, std::string>& values)
     {
         std::map<std::string, std::string> record = {{"ENTITYID", "333"}, {"NAIM", Oem("РД-1")}, {"GEO_OTM", "124"}};
-        for (const auto& [name, value] : values) record[name] = Oem(value);
+        for (const auto& [name, value] : values)
+            record[name] = Oem(value);
         auto table = testing::OpenTable(dir_.path() / "DEMOkrd.dbf");
         testing::AppendRecord(*table, record);
     }
@@ -132,33 +137,46 @@ TEST_F(KrdCardTest, TheSidesFollowTheirState)
 
 TEST_F(KrdCardTest, TheCloseCheckGoesPageByPage)
 {
-    const std::map<std::string, std::string> supply = {{"MODE_R_F", "Установ."}, {"NAIM_R_F", "РД-25"},
-                                                       {"NAIM_F", "ТК-1"},       {"TIP_R_F", "До себя"},
+    const std::map<std::string, std::string> supply = {{"MODE_R_F", "Установ."},
+                                                       {"NAIM_R_F", "РД-25"},
+                                                       {"NAIM_F", "ТК-1"},
+                                                       {"TIP_R_F", "До себя"},
                                                        {"PRESS_R_F", "40"}};
     struct Case {
         const char* name;
         std::map<std::string, std::string> values;
-        int shownPage; // the page in front when the close is tried
-        const char* caption;  // none: the card closes
+        int shownPage;       // the page in front when the close is tried
+        const char* caption; // none: the card closes
         const char* text;
         int page; // the page in front after a refusal
     };
     const Case cases[] = {
         {"return side not installed and empty", {{"MODE_R_B", "Не устан."}}, 0, nullptr, nullptr, 0},
-        {"return side installed and empty", {{"MODE_R_B", "Установ."}}, 0,
-         "Наименование объекта - обратный трубопровод", "Не выбрано значение !", 1},
+        {"return side installed and empty",
+         {{"MODE_R_B", "Установ."}},
+         0,
+         "Наименование объекта - обратный трубопровод",
+         "Не выбрано значение !",
+         1},
         {"supply pressure out of range with the return page in front",
-         {{"MODE_R_B", "Не устан."}, {"PRESS_R_F", "300"}}, 1,
-         "Поддерживаемое давление - подающий трубопровод", "Допустимый диапазон от 0 до 250.", 0},
+         {{"MODE_R_B", "Не устан."}, {"PRESS_R_F", "300"}},
+         1,
+         "Поддерживаемое давление - подающий трубопровод",
+         "Допустимый диапазон от 0 до 250.",
+         0},
         {"faults on both sides with the return page in front: the supply's comes first",
-         {{"MODE_R_B", "Установ."}, {"PRESS_R_F", "300"}}, 1, "Поддерживаемое давление - подающий трубопровод",
-         "Допустимый диапазон от 0 до 250.", 0},
+         {{"MODE_R_B", "Установ."}, {"PRESS_R_F", "300"}},
+         1,
+         "Поддерживаемое давление - подающий трубопровод",
+         "Допустимый диапазон от 0 до 250.",
+         0},
     };
     long long id = 600;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::map<std::string, std::string> values = supply;
-        for (const auto& [name, value] : c.values) values[name] = value;
+        for (const auto& [name, value] : c.values)
+            values[name] = value;
         values["ENTITYID"] = std::to_string(id);
         station_.ChangeEntityID(*shape_, id++);
         addRegulator(values);
@@ -201,9 +219,12 @@ TEST_F(KrdCardTest, APickedRegulatorFillsItsSide)
     std::map<std::string, std::string> stored = readRegulators(dir_.path() / "DEMO");
     EXPECT_EQ(Oem(stored["РД-1.NAIM_R_B"] + "          ").substr(0, 10),
               catalogue->field_text(catalogue->field_index("NAIM_R")).substr(0, 10));
-    for (const auto& [field, catalogueField] :
-         {std::pair{"DIAM_B", "DIAM"}, {"MAX_PR_B", "MAX_PR"}, {"PR_MIN_B", "PRESS_MIN"}, {"PR_MAX_B", "PRESS_MAX"},
-          {"ZONA_B", "ZONA"}, {"PROPUSK_B", "PROPUSK"}})
+    for (const auto& [field, catalogueField] : {std::pair{"DIAM_B", "DIAM"},
+                                                {"MAX_PR_B", "MAX_PR"},
+                                                {"PR_MIN_B", "PRESS_MIN"},
+                                                {"PR_MAX_B", "PRESS_MAX"},
+                                                {"ZONA_B", "ZONA"},
+                                                {"PROPUSK_B", "PROPUSK"}})
         EXPECT_EQ(tevra::cards::testing::numberOf(stored[std::string("РД-1.") + field]),
                   catalogue->field_number(catalogue->field_index(catalogueField)))
             << field;

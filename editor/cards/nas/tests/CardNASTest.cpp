@@ -33,9 +33,11 @@ std::string run(const std::string& command)
 {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
+    if (!pipe)
+        return output;
     char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
     pclose(pipe);
     return output;
 }
@@ -48,7 +50,8 @@ std::map<std::string, std::string> readStations(const fs::path& prefix)
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         std::size_t equal = line.find('=');
-        if (equal != std::string::npos) values[line.substr(0, equal)] = line.substr(equal + 1);
+        if (equal != std::string::npos)
+            values[line.substr(0, equal)] = line.substr(equal + 1);
     }
     return values;
 }
@@ -61,10 +64,11 @@ protected:
         shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
                                        model::builtInShapeColors(0));
         std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-        text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
+        text =
+            std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
         std::ofstream(dir_.path() / "demo.net") << text;
-        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" + (dir_.path() / "demo.net").string() +
-                              "' '" + (dir_.path() / "DEMO").string() + "'";
+        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" +
+                              (dir_.path() / "demo.net").string() + "' '" + (dir_.path() / "DEMO").string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         host_.openConfig(testing::ProductDir() + "config.dbf");
         model::DEntityParams params;
@@ -79,7 +83,8 @@ protected:
     void addStation(const std::map<std::string, std::string>& values)
     {
         std::map<std::string, std::string> record = {{"ENTITYID", "333"}, {"NAIM", Oem("НС-1")}, {"GEO_OTM", "124"}};
-        for (const auto& [name, value] : values) record[name] = Oem(value);
+        for (const auto& [name, value] : values)
+            record[name] = Oem(value);
         auto table = testing::OpenTable(dir_.path() / "DEMOnas.dbf");
         testing::AppendRecord(*table, record);
     }
@@ -124,7 +129,8 @@ TEST_F(NasCardTest, OpensWithEmptyNeighbourListsForAStationWithoutSections)
     EXPECT_EQ(card->PageControl1->tabText(1), "Обратный трубопровод");
     EXPECT_EQ(card->nasTable.fieldByName("X6_KOL").displayLabel(), "Количество установленных насосов  6 группы");
     EXPECT_EQ(card->nasTable.fieldByName("X4_KOL_R").displayLabel(), "Количество работающих насосов 4 группы");
-    for (int index = 0; index < 6; ++index) EXPECT_EQ(card->pumpNames[index]->isEnabled(), index == 4) << index + 1;
+    for (int index = 0; index < 6; ++index)
+        EXPECT_EQ(card->pumpNames[index]->isEnabled(), index == 4) << index + 1;
     EXPECT_EQ(card->nasTable.fieldByName("X5_KOL_R").maxValue(), 1);
     ASSERT_TRUE(card->grab().save(QString::fromStdString(testing::TestOutputPath("booster-station-card.png"))));
     card->PageControl1->setCurrentIndex(1);
@@ -142,8 +148,10 @@ TEST_F(NasCardTest, AnIncompleteGroupBringsItsPageToTheFront)
     const std::map<std::string, std::string> pump = {{"G1", "100"}, {"H1", "56"}, {"G2", "200"}, {"H2", "44"}};
     auto group = [&](int n, bool named) {
         std::map<std::string, std::string> values = {{"X" + std::to_string(n) + "_KOL", "1"}};
-        if (named) values["NAS_NAIM" + std::to_string(n)] = "СЭ 160-50";
-        for (const auto& [suffix, value] : pump) values["X" + std::to_string(n) + "_" + suffix] = value;
+        if (named)
+            values["NAS_NAIM" + std::to_string(n)] = "СЭ 160-50";
+        for (const auto& [suffix, value] : pump)
+            values["X" + std::to_string(n) + "_" + suffix] = value;
         return values;
     };
     auto merge = [](std::map<std::string, std::string> a, const std::map<std::string, std::string>& b) {
@@ -218,9 +226,15 @@ TEST_F(NasCardTest, APickedPumpFillsAReturnLineGroup)
     std::map<std::string, std::string> stored = readStations(dir_.path() / "DEMO");
     EXPECT_EQ(Oem(stored["НС-1.NAS_NAIM5"] + "          ").substr(0, 10),
               catalogue->field_text(catalogue->field_index("NAIM")));
-    for (const auto& [field, pumpField] : {std::pair{"DK5", "DK"}, {"X5_G1", "G1"}, {"X5_H1", "H1"}, {"X5_G2", "G2"},
-                                          {"X5_H2", "H2"}, {"KAVIT_5", "KAVIT_ZAP"}, {"W_PRESS_5", "W_PRESS"}})
-        EXPECT_EQ(tevra::cards::testing::numberOf(stored[std::string("НС-1.") + field]), catalogue->field_number(catalogue->field_index(pumpField)))
+    for (const auto& [field, pumpField] : {std::pair{"DK5", "DK"},
+                                           {"X5_G1", "G1"},
+                                           {"X5_H1", "H1"},
+                                           {"X5_G2", "G2"},
+                                           {"X5_H2", "H2"},
+                                           {"KAVIT_5", "KAVIT_ZAP"},
+                                           {"W_PRESS_5", "W_PRESS"}})
+        EXPECT_EQ(tevra::cards::testing::numberOf(stored[std::string("НС-1.") + field]),
+                  catalogue->field_number(catalogue->field_index(pumpField)))
             << field;
     EXPECT_EQ(stored["НС-1.X5_KOL_R"], "2");
     EXPECT_EQ(stored["НС-1.NAS_NAIM1"], "");

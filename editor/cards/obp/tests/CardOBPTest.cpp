@@ -32,9 +32,11 @@ std::string run(const std::string& command)
 {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
+    if (!pipe)
+        return output;
     char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
     pclose(pipe);
     return output;
 }
@@ -48,7 +50,8 @@ std::map<std::string, std::string> readConsumers(const fs::path& prefix)
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         std::size_t equal = line.find('=');
-        if (equal != std::string::npos) values[line.substr(0, equal)] = line.substr(equal + 1);
+        if (equal != std::string::npos)
+            values[line.substr(0, equal)] = line.substr(equal + 1);
     }
     return values;
 }
@@ -61,10 +64,11 @@ protected:
         shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
                                        model::builtInShapeColors(0));
         std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-        text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
+        text =
+            std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
         std::ofstream(dir_.path() / "demo.net") << text;
-        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" + (dir_.path() / "demo.net").string() +
-                              "' '" + (dir_.path() / "DEMO").string() + "'";
+        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" +
+                              (dir_.path() / "demo.net").string() + "' '" + (dir_.path() / "DEMO").string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         host_.openConfig(testing::ProductDir() + "config.dbf");
 
@@ -80,12 +84,12 @@ protected:
     // The district's record: heating only, no hot water, unless the test adds fields.
     void addConsumer(std::map<std::string, std::string> values)
     {
-        std::map<std::string, std::string> record = {{"ENTITYID", "777"},      {"NAIM", Oem("Квартал-7")},
-                                                     {"GEO_OTM", "121.00"},    {"POLOG_ZADV", Oem("Открыта")},
-                                                     {"GRFNAIM", "150-70"},    {"NAGR_OTOPL", "2.5"},
-                                                     {"VYSOTA", "27"},         {"POT_OTOPL", "2.00"},
-                                                     {"PROC_N_PR", "60"}};
-        for (auto& [name, value] : values) record[name] = Oem(value);
+        std::map<std::string, std::string> record = {
+            {"ENTITYID", "777"},   {"NAIM", Oem("Квартал-7")}, {"GEO_OTM", "121.00"}, {"POLOG_ZADV", Oem("Открыта")},
+            {"GRFNAIM", "150-70"}, {"NAGR_OTOPL", "2.5"},      {"VYSOTA", "27"},      {"POT_OTOPL", "2.00"},
+            {"PROC_N_PR", "60"}};
+        for (auto& [name, value] : values)
+            record[name] = Oem(value);
         auto table = testing::OpenTable(dir_.path() / "DEMOobp.dbf");
         testing::AppendRecord(*table, record);
     }
@@ -131,14 +135,14 @@ TEST_F(ObpCardTest, OpensWithItsLimitsLabelsAndSource)
         double minimum, maximum;
         const char* label;
     };
-    for (const Limit& limit : {Limit{"GEO_OTM", -100, 3000, "Геодезическая отметка"},
-                               Limit{"PROC_N_PR", 0, 120, "Максимальный допустимый напор"},
-                               Limit{"POT_OTOPL", 0, 50, "Потери"},
-                               Limit{"NAGR_OTOPL", 0, 200, "Тепловая нагрузка - Отопление"},
-                               Limit{"VYSOTA", 1, 150, "Максимальная высота здания"},
-                               Limit{"KOEF_NERAV", 1, 5, "Коэффициент пересчета - ГВС"},
-                               Limit{"CIRK_RASH", 0, 50, "Циркуляционный расход - ГВС"},
-                               Limit{"MAX_N_GVS", 0, 100, "Максимальная тепловая нагрузка - ГВС"}}) {
+    for (const Limit& limit :
+         {Limit{"GEO_OTM", -100, 3000, "Геодезическая отметка"},
+          Limit{"PROC_N_PR", 0, 120, "Максимальный допустимый напор"}, Limit{"POT_OTOPL", 0, 50, "Потери"},
+          Limit{"NAGR_OTOPL", 0, 200, "Тепловая нагрузка - Отопление"},
+          Limit{"VYSOTA", 1, 150, "Максимальная высота здания"},
+          Limit{"KOEF_NERAV", 1, 5, "Коэффициент пересчета - ГВС"},
+          Limit{"CIRK_RASH", 0, 50, "Циркуляционный расход - ГВС"},
+          Limit{"MAX_N_GVS", 0, 100, "Максимальная тепловая нагрузка - ГВС"}}) {
         SCOPED_TRACE(limit.field);
         Field& field = card->obpTable.fieldByName(limit.field);
         EXPECT_EQ(field.minValue(), limit.minimum);
@@ -169,9 +173,12 @@ TEST_F(ObpCardTest, TheHotWaterControlsFollowTheLoadAndTheScheme)
     addConsumer({});
     auto card = openCard();
     auto enabled = [&] {
-        return std::vector<bool>{card->cmbSHEMA_GVS->isEnabled(), card->numberEdits["KOEF_NERAV"]->isEnabled(),
-                                 card->numberEdits["CIRK_RASH"]->isEnabled(), card->cmbZabor->isEnabled(),
-                                 card->lblShema_GvsCaption->isEnabled(), card->lblZaborCaption->isEnabled()};
+        return std::vector<bool>{card->cmbSHEMA_GVS->isEnabled(),
+                                 card->numberEdits["KOEF_NERAV"]->isEnabled(),
+                                 card->numberEdits["CIRK_RASH"]->isEnabled(),
+                                 card->cmbZabor->isEnabled(),
+                                 card->lblShema_GvsCaption->isEnabled(),
+                                 card->lblZaborCaption->isEnabled()};
     };
     const std::vector<bool> none(6, false), all(6, true);
     EXPECT_EQ(enabled(), none);
@@ -237,7 +244,8 @@ TEST_F(ObpCardTest, TheCloseCheckSkipsTheHotWaterControlsWhenOff)
             EXPECT_EQ(ui_.shown()[0].caption, c.caption);
             EXPECT_EQ(ui_.shown()[0].text, c.text);
         } else {
-            EXPECT_TRUE(ui_.shown().empty()) << (ui_.shown().empty() ? "" : ui_.shown()[0].caption + ": " + ui_.shown()[0].text);
+            EXPECT_TRUE(ui_.shown().empty())
+                << (ui_.shown().empty() ? "" : ui_.shown()[0].caption + ": " + ui_.shown()[0].text);
         }
     }
 }
@@ -256,7 +264,8 @@ TEST_F(ObpCardTest, TypedValuesReachTheTable)
         {"RASH_VENT", "12", "12.000"},    {"MAX_N_GVS", "0.75", "0.7500"},  {"KOEF_NERAV", "2.4", "2.40"},
         {"CIRK_RASH", "10", "10.0"},      {"VYSOTA", "45", "45"},           {"GEO_OTM", "119.5", "119.50"},
     };
-    for (const Case& c : cases) type(card->numberEdits[c.field], c.typed);
+    for (const Case& c : cases)
+        type(card->numberEdits[c.field], c.typed);
     type(card->DBEdit15, "Жилой квартал № 7");
     card->cmbSHEMA_GVS->choose(0);
     card->cmbZabor->choose(2);
@@ -265,7 +274,8 @@ TEST_F(ObpCardTest, TypedValuesReachTheTable)
     EXPECT_TRUE(ui_.shown().empty());
     EXPECT_FALSE(card->isVisible());
     std::map<std::string, std::string> stored = readConsumers(dir_.path() / "DEMO");
-    for (const Case& c : cases) EXPECT_EQ(stored[std::string("Квартал-7.") + c.field], c.stored) << c.field;
+    for (const Case& c : cases)
+        EXPECT_EQ(stored[std::string("Квартал-7.") + c.field], c.stored) << c.field;
     EXPECT_EQ(stored["Квартал-7.NAIM_ABON"], "Жилой квартал № 7");
     EXPECT_EQ(stored["Квартал-7.SHEMA_GVS"], "Открытая");
     EXPECT_EQ(stored["Квартал-7.ZABOR"], "Смеш.");

@@ -31,9 +31,11 @@ std::string run(const std::string& command)
 {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
+    if (!pipe)
+        return output;
     char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
     pclose(pipe);
     return output;
 }
@@ -41,13 +43,14 @@ std::string run(const std::string& command)
 // The tables as python3-dbfread reads them.
 std::map<std::string, std::string> readTables(const fs::path& prefix)
 {
-    std::string output = run("/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) + "/editor/cards/oid/tests/read_tables.py '" +
-                             prefix.string() + "'");
+    std::string output = run("/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
+                             "/editor/cards/oid/tests/read_tables.py '" + prefix.string() + "'");
     std::map<std::string, std::string> values;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         std::size_t equal = line.find('=');
-        if (equal != std::string::npos) values[line.substr(0, equal)] = line.substr(equal + 1);
+        if (equal != std::string::npos)
+            values[line.substr(0, equal)] = line.substr(equal + 1);
     }
     return values;
 }
@@ -61,10 +64,11 @@ protected:
                                        model::builtInShapeColors(0));
         // The demo network's table set, written for this document's identifier.
         std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-        text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
+        text =
+            std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
         std::ofstream(dir_.path() / "demo.net") << text;
-        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" + (dir_.path() / "demo.net").string() +
-                              "' '" + (dir_.path() / "DEMO").string() + "'";
+        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" +
+                              (dir_.path() / "demo.net").string() + "' '" + (dir_.path() / "DEMO").string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         host_.openConfig(testing::ProductDir() + "config.dbf");
     }
@@ -72,8 +76,8 @@ protected:
     // Runs the engine on the table set, in the directory of its log.
     void calculate()
     {
-        std::string command = "cd '" + dir_.path().string() + "' && " + std::string(TEVRA_BINARY_DIR) + "/bin/netcalc '" +
-                              (dir_.path() / "DEMO").string() + "' > /dev/null";
+        std::string command = "cd '" + dir_.path().string() + "' && " + std::string(TEVRA_BINARY_DIR) +
+                              "/bin/netcalc '" + (dir_.path() / "DEMO").string() + "' > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
 
@@ -228,7 +232,7 @@ TEST_F(OidCardTest, TheCloseCheckOfTheCard)
         {"DOP_INF", "", nullptr, nullptr},
         {"REZIM", "", "Режим", "Не выбрано значение !"},
         {"SPOS_RAS", "", "Корректировка расходов", "Не выбрано значение !"},
-        {"T_NV", "", nullptr, nullptr},                     // 0 is inside -50 ... 40
+        {"T_NV", "", nullptr, nullptr}, // 0 is inside -50 ... 40
         {"R_T_GVS", "", "Расчетная  температура  ГВС", "Допустимый диапазон от 50 до 75."},
     };
     for (const Case& c : cases) {
@@ -256,9 +260,10 @@ TEST_F(OidCardTest, TheCloseCheckOfTheCard)
         // Put the template's value back for the next case.
         auto table = testing::OpenTable(dir_.path() / "DEMOoid.dbf");
         EXPECT_EQ(table->top(), tevra::dbf::ErrorCode::Ok);
-        std::map<std::string, std::string> original = {{"DZ_STYKA", " 0.05"}, {"PROC_NORM", " 160"},
-                                                       {"REZIM", Oem("Расчетный")}, {"SPOS_RAS", Oem("Нет")},
-                                                       {"T_NV", " -26.0"}, {"R_T_GVS", "  60.0"}, {"DOP_INF", ""}};
+        std::map<std::string, std::string> original = {
+            {"DZ_STYKA", " 0.05"},    {"PROC_NORM", " 160"}, {"REZIM", Oem("Расчетный")},
+            {"SPOS_RAS", Oem("Нет")}, {"T_NV", " -26.0"},    {"R_T_GVS", "  60.0"},
+            {"DOP_INF", ""}};
         EXPECT_EQ(table->write_field(table->field_index(c.field), original[c.field]), tevra::dbf::ErrorCode::Ok);
     }
 }
@@ -269,14 +274,16 @@ TEST_F(OidCardTest, LimitsDependOnTheConfigurationTable)
     host_.openConfig("");
     {
         auto card = openCard();
-        for (const auto& field : card->oidTable.fields()) EXPECT_FALSE(field->hasRange()) << field->fieldName();
+        for (const auto& field : card->oidTable.fields())
+            EXPECT_FALSE(field->hasRange()) << field->fieldName();
     }
 
     // A configuration whose limits hold fractions and which lacks Tro_Min.
     std::vector<dbf::FieldSpec> specs;
     for (const char* key : {"Tt", "Tro", "Trv", "rtvg", "tpvr", "rtg", "rth", "rtvvp", "rtvvo", "U_As", "Godr"})
         for (const char* side : {"_Min", "_Max"})
-            if (std::string(key) + side != "Tro_Min") specs.push_back({std::string(key) + side, 'N', 8, 2});
+            if (std::string(key) + side != "Tro_Min")
+                specs.push_back({std::string(key) + side, 'N', 8, 2});
     fs::path config = dir_.path() / "config.dbf";
     {
         auto table = dbf::Table::create(config.string(), specs);

@@ -36,12 +36,14 @@ protected:
     {
         const std::optional<CardClass> found = CardClassOf(entity);
         EXPECT_TRUE(found.has_value());
-        if (!found) return {};
+        if (!found)
+            return {};
         EXPECT_EQ(static_cast<int>(*found), static_cast<int>(expected));
         std::string title;
         QTimer::singleShot(0, [&] {
             auto* card = qobject_cast<TfrmCard*>(QApplication::activeModalWidget());
-            if (!card) return;
+            if (!card)
+                return;
             title = card->windowTitle().toStdString();
             card->QDialog::done(QDialog::Rejected);
         });

@@ -46,13 +46,16 @@ std::vector<std::string> outputLines(const std::string& command)
 {
     std::vector<std::string> lines;
     FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return lines;
+    if (pipe == nullptr)
+        return lines;
     std::string output;
     char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
     pclose(pipe);
     std::istringstream stream(output);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -71,7 +74,8 @@ protected:
     {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::directory_iterator(demoDir()))
-            if (entry.path().extension() == ".dbf") files[entry.path().filename().string()] = fileBytes(entry.path());
+            if (entry.path().extension() == ".dbf")
+                files[entry.path().filename().string()] = fileBytes(entry.path());
         return files;
     }
 
@@ -81,7 +85,8 @@ protected:
     {
         std::string names;
         for (const auto& [name, bytes] : after)
-            if (!before.count(name) || before.at(name) != bytes) names += name + " ";
+            if (!before.count(name) || before.at(name) != bytes)
+                names += name + " ";
         return names;
     }
 
@@ -130,7 +135,9 @@ protected:
         params.kind = proportional ? kKindProportionalConstruction : kKindConstruction;
         params.layer = static_cast<uint8_t>(defaultLayerOfKind(params.kind));
         params.perKindByte = static_cast<uint8_t>(symbol);
-        params.vertices = {{at.x - 3000, at.y + 3000}, {at.x + 3000, at.y + 3000}, {at.x + 3000, at.y - 3000},
+        params.vertices = {{at.x - 3000, at.y + 3000},
+                           {at.x + 3000, at.y + 3000},
+                           {at.x + 3000, at.y - 3000},
                            {at.x - 3000, at.y - 3000}};
         made->createFromParams(shape, params);
         return adopt(std::move(made));
@@ -171,7 +178,8 @@ protected:
         bool opened = false;
         QTimer::singleShot(0, [&] {
             auto* card = qobject_cast<TfrmCardUCH_MS*>(QApplication::activeModalWidget());
-            if (card == nullptr) return;
+            if (card == nullptr)
+                return;
             opened = true;
             script(*card);
             card->close();
@@ -319,7 +327,8 @@ TEST_F(CardsInEditorTest, AKeyTypedOnACardJustOpenedGoesIntoNoControl)
         auto* passport = qobject_cast<TfrmPassUCH*>(&widget);
         ASSERT_NE(passport, nullptr);
         clickTab(*passport->PageControl1, passport->tsPipes);
-        onLocalResistances(*passport, 0, [](TfrmCardUCH_MS& card) { pressAKeyWithoutAClick(card, "local resistances"); });
+        onLocalResistances(*passport, 0,
+                           [](TfrmCardUCH_MS& card) { pressAKeyWithoutAClick(card, "local resistances"); });
     });
     ASSERT_TRUE(shown.shown);
     EXPECT_EQ(changedFiles(before, tableFiles()), "");
@@ -354,13 +363,15 @@ TEST_F(CardsInEditorTest, TwoFieldLookupListsShowBothCatalogueFields)
         std::string command = "/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
                               "/editor/cards/testsupport/read_columns.py '" +
                               (dir.path() / (std::string(c.catalogue) + ".dbf")).string() + "'";
-        for (const std::string& field : c.fields) command += " " + field;
+        for (const std::string& field : c.fields)
+            command += " " + field;
         const std::vector<std::string> catalogue = outputLines(command);
         ASSERT_GT(catalogue.size(), 2u);
 
         std::vector<std::string> listed;
         const Shown shown = cardOf(*c.entity, [&](QWidget& card) {
-            if (auto* passport = qobject_cast<TfrmPassUCH*>(&card)) clickTab(*passport->PageControl1, passport->tsPipes);
+            if (auto* passport = qobject_cast<TfrmPassUCH*>(&card))
+                clickTab(*passport->PageControl1, passport->tsPipes);
             QAbstractItemView* view = nullptr;
             QWidget* popup = nullptr;
             for (auto* list : card.findChildren<DBLookupComboBox*>())
@@ -370,7 +381,8 @@ TEST_F(CardsInEditorTest, TwoFieldLookupListsShowBothCatalogueFields)
                     popup = view->window();
                 }
             for (auto* list : card.findChildren<DBLookupList*>())
-                if (list->dataField() == c.dataField) view = list;
+                if (list->dataField() == c.dataField)
+                    view = list;
             ASSERT_NE(view, nullptr) << "no list of " << c.dataField;
             for (int row = 0; row < view->model()->rowCount(); ++row) {
                 const QStringList columns =
@@ -389,10 +401,12 @@ TEST_F(CardsInEditorTest, TwoFieldLookupListsShowBothCatalogueFields)
                 picture.fill(Qt::white);
                 QPainter painter(&picture);
                 painter.drawPixmap(card.mapToGlobal(QPoint(0, 0)) - area.topLeft(), card.grab());
-                if (popup) painter.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) - area.topLeft(), popup->grab());
+                if (popup)
+                    painter.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) - area.topLeft(), popup->grab());
             }
             EXPECT_TRUE(picture.save(picturePath(c.picture)));
-            if (popup) popup->hide();
+            if (popup)
+                popup->hide();
         });
         ASSERT_TRUE(shown.shown);
         EXPECT_EQ(listed, catalogue);

@@ -64,7 +64,8 @@ protected:
         bool shown = false;
         QTimer::singleShot(0, [&] {
             auto* picker = qobject_cast<TfrmChoiceAddress*>(QApplication::activeModalWidget());
-            if (!picker) return;
+            if (!picker)
+                return;
             shown = true;
             act(*picker);
             (ok ? picker->btnEnter : picker->btnCancel)->click();
@@ -89,17 +90,20 @@ protected:
 TEST_F(AddressPickerTest, ShowsTheAddressPartsAndComposesThemAgain)
 {
     auto shown = card("ул. Садовая,12,к.2,кв 5");
-    EXPECT_FALSE(pick(*shown, [](TfrmChoiceAddress& picker) {
-        EXPECT_EQ(picker.windowTitle(), "Адрес");
-        EXPECT_EQ(picker.lblTyp_Str->text(), "ул. ");
-        EXPECT_EQ(picker.lblName_Str->text(), "Садовая");
-        EXPECT_EQ(picker.edtHouse->text(), "12");
-        EXPECT_EQ(picker.edtBuilding->text(), "2");
-        EXPECT_EQ(picker.edtAddition->text(), "кв 5 ");
-        EXPECT_EQ(picker.lbName_Str->currentItem()->text(), "Садовая");
-        EXPECT_EQ(picker.lbTyp_Str->currentItem()->text(), "улица");
-        EXPECT_TRUE(picker.lbTyp_Str->isHidden());
-    }, true));
+    EXPECT_FALSE(pick(
+        *shown,
+        [](TfrmChoiceAddress& picker) {
+            EXPECT_EQ(picker.windowTitle(), "Адрес");
+            EXPECT_EQ(picker.lblTyp_Str->text(), "ул. ");
+            EXPECT_EQ(picker.lblName_Str->text(), "Садовая");
+            EXPECT_EQ(picker.edtHouse->text(), "12");
+            EXPECT_EQ(picker.edtBuilding->text(), "2");
+            EXPECT_EQ(picker.edtAddition->text(), "кв 5 ");
+            EXPECT_EQ(picker.lbName_Str->currentItem()->text(), "Садовая");
+            EXPECT_EQ(picker.lbTyp_Str->currentItem()->text(), "улица");
+            EXPECT_TRUE(picker.lbTyp_Str->isHidden());
+        },
+        true));
     EXPECT_EQ(storedAddress(), "ул. Садовая,12,к.2,кв 5");
     EXPECT_EQ(host_.LastAddress, "");
 }
@@ -107,21 +111,24 @@ TEST_F(AddressPickerTest, ShowsTheAddressPartsAndComposesThemAgain)
 TEST_F(AddressPickerTest, AStreetChosenInTheListsMakesTheNewAddress)
 {
     auto shown = card("ул. Садовая,12,к.2,кв 5");
-    EXPECT_TRUE(pick(*shown, [](TfrmChoiceAddress& picker) {
-        picker.Button1Click();
-        EXPECT_TRUE(picker.lbTyp_Str->isVisible());
-        picker.lbTyp_Str->setCurrentRow(1); // проспект
-        picker.lbTyp_StrDblClick();
-        EXPECT_TRUE(picker.lbTyp_Str->isHidden());
-        picker.Button2Click();
-        picker.lbName_Str->setCurrentRow(2); // Мира
-        ASSERT_TRUE(picker.grab().save(QString::fromStdString(testing::TestOutputPath("address-picker-list.png"))));
-        picker.lbName_StrDblClick();
-        picker.edtHouse->setText("7");
-        picker.edtBuilding->setText("");
-        picker.edtAddition->setText("");
-        ASSERT_TRUE(picker.grab().save(QString::fromStdString(testing::TestOutputPath("address-picker.png"))));
-    }, true));
+    EXPECT_TRUE(pick(
+        *shown,
+        [](TfrmChoiceAddress& picker) {
+            picker.Button1Click();
+            EXPECT_TRUE(picker.lbTyp_Str->isVisible());
+            picker.lbTyp_Str->setCurrentRow(1); // проспект
+            picker.lbTyp_StrDblClick();
+            EXPECT_TRUE(picker.lbTyp_Str->isHidden());
+            picker.Button2Click();
+            picker.lbName_Str->setCurrentRow(2); // Мира
+            ASSERT_TRUE(picker.grab().save(QString::fromStdString(testing::TestOutputPath("address-picker-list.png"))));
+            picker.lbName_StrDblClick();
+            picker.edtHouse->setText("7");
+            picker.edtBuilding->setText("");
+            picker.edtAddition->setText("");
+            ASSERT_TRUE(picker.grab().save(QString::fromStdString(testing::TestOutputPath("address-picker.png"))));
+        },
+        true));
     EXPECT_EQ(storedAddress(), "пр-т Мира,7,,");
     EXPECT_EQ(host_.LastAddress, "пр-т Мира,7,,");
     EXPECT_EQ(shown->address->text(), "пр-т Мира,7,,");
@@ -130,7 +137,8 @@ TEST_F(AddressPickerTest, AStreetChosenInTheListsMakesTheNewAddress)
 TEST_F(AddressPickerTest, CancelKeepsTheAddress)
 {
     auto shown = card("ул. Садовая,12,,");
-    EXPECT_FALSE(pick(*shown, [](TfrmChoiceAddress& picker) { picker.edtHouse->setText("99"); }, false));
+    EXPECT_FALSE(pick(
+        *shown, [](TfrmChoiceAddress& picker) { picker.edtHouse->setText("99"); }, false));
     EXPECT_EQ(storedAddress(), "ул. Садовая,12,,");
 }
 
@@ -138,11 +146,14 @@ TEST_F(AddressPickerTest, AnEmptyAddressTakesTheWindowsLastAddress)
 {
     host_.LastAddress = "ш. Гагарина,3,,";
     auto shown = card("");
-    EXPECT_TRUE(pick(*shown, [](TfrmChoiceAddress& picker) {
-        EXPECT_EQ(picker.lblTyp_Str->text(), "ш. ");
-        EXPECT_EQ(picker.lblName_Str->text(), "Гагарина");
-        EXPECT_EQ(picker.edtHouse->text(), "3");
-    }, true));
+    EXPECT_TRUE(pick(
+        *shown,
+        [](TfrmChoiceAddress& picker) {
+            EXPECT_EQ(picker.lblTyp_Str->text(), "ш. ");
+            EXPECT_EQ(picker.lblName_Str->text(), "Гагарина");
+            EXPECT_EQ(picker.edtHouse->text(), "3");
+        },
+        true));
     EXPECT_EQ(storedAddress(), "ш. Гагарина,3,,");
 }
 

@@ -53,7 +53,8 @@ public:
     void addConsumer(const std::map<std::string, std::string>& values)
     {
         std::map<std::string, std::string> record = {{"ENTITYID", "77"}, {"NAIM", Oem("Дом-9")}};
-        for (const auto& [name, value] : values) record[name] = Oem(value);
+        for (const auto& [name, value] : values)
+            record[name] = Oem(value);
         auto table = testing::OpenTable(dir_.path() / "SCHpot.dbf");
         testing::AppendRecord(*table, record);
     }
@@ -71,7 +72,8 @@ public:
         bool shown = false;
         QTimer::singleShot(0, [&] {
             auto* picker = qobject_cast<Picker*>(QApplication::activeModalWidget());
-            if (!picker) return;
+            if (!picker)
+                return;
             shown = true;
             act(*picker);
             picker->close();
@@ -106,13 +108,14 @@ TEST_F(CataloguePickerTest, ClosedAtOnceItHandsBackTheEntryOfTheKeyInTheCard)
 {
     addConsumer({{"NAIM_RR", "РР-32"}});
     DCardChoiceParams params{"SCHpot", "NAIM_RR", nullptr, false};
-    ASSERT_NE(open<TfrmChoiceRegRV>(params, [](TfrmChoiceRegRV& picker) {
-                  EXPECT_EQ(picker.windowTitle(), "Регулятор расхода");
-                  EXPECT_EQ(picker.ValueLabel("G_MAX_RR")->text(), "10");
-                  EXPECT_EQ(picker.ValueLabel("DIAM")->text(), "32");
-                  ASSERT_TRUE(picker.grab().save(
-                      QString::fromStdString(testing::TestOutputPath("flow-regulator-picker.png"))));
-              }),
+    ASSERT_NE(open<TfrmChoiceRegRV>(params,
+                                    [](TfrmChoiceRegRV& picker) {
+                                        EXPECT_EQ(picker.windowTitle(), "Регулятор расхода");
+                                        EXPECT_EQ(picker.ValueLabel("G_MAX_RR")->text(), "10");
+                                        EXPECT_EQ(picker.ValueLabel("DIAM")->text(), "32");
+                                        ASSERT_TRUE(picker.grab().save(QString::fromStdString(
+                                            testing::TestOutputPath("flow-regulator-picker.png"))));
+                                    }),
               -1);
     ASSERT_TRUE(params.Chosen);
     ASSERT_NE(params.ChosenRecord, nullptr);
@@ -128,8 +131,7 @@ TEST_F(CataloguePickerTest, AKeyTheCatalogueLacksGivesItsFirstEntryAndStays)
     DCardChoiceParams params{"SCHpot", "NAIM_RR", nullptr, false};
     ASSERT_NE(open<TfrmChoiceRegRV>(params, [](TfrmChoiceRegRV&) {}), -1);
     ASSERT_TRUE(params.Chosen);
-    EXPECT_EQ(testing::Utf(valueText(params.ChosenRecord->GetValue("NAIM_RR"))),
-              catalogueText("reg_r", 1, "NAIM_RR"));
+    EXPECT_EQ(testing::Utf(valueText(params.ChosenRecord->GetValue("NAIM_RR"))), catalogueText("reg_r", 1, "NAIM_RR"));
     EXPECT_EQ(stored("NAIM_RR"), "РР-999");
 }
 
@@ -137,10 +139,10 @@ TEST_F(CataloguePickerTest, AChosenEntryIsWrittenIntoTheCardsFieldAndHandedBack)
 {
     struct Case {
         const char* catalogue;
-        const char* stage;       // DataField
-        const char* cardField;   // what the list writes
+        const char* stage;     // DataField
+        const char* cardField; // what the list writes
         std::function<int(CataloguePickerTest&, DCardChoiceParams&)> open;
-        const char* shownField;  // a catalogue field with its value label
+        const char* shownField; // a catalogue field with its value label
     };
     const Case cases[] = {
         {"reg_r", "NAIM_RR", "NAIM_RR",
@@ -155,9 +157,8 @@ TEST_F(CataloguePickerTest, AChosenEntryIsWrittenIntoTheCardsFieldAndHandedBack)
          "FN"},
         {"podogr_p", "2", "NAME_PDG2",
          [](CataloguePickerTest& t, DCardChoiceParams& p) {
-             return t.open<TfrmChoicePodog_Plate>(p, [](TfrmChoicePodog_Plate& k) {
-                 k.lcbNaim->choose(k.lcbNaim->count() - 1);
-             });
+             return t.open<TfrmChoicePodog_Plate>(
+                 p, [](TfrmChoicePodog_Plate& k) { k.lcbNaim->choose(k.lcbNaim->count() - 1); });
          },
          "TOLSINA"},
     };
@@ -179,16 +180,17 @@ TEST_F(CataloguePickerTest, TheShellHeaterEditsTheStagesCounts)
 {
     addConsumer({{"NAME_PDG0", "ПВ 57х4"}, {"NGR0", "1"}, {"Z_S0", "2"}});
     DCardChoiceParams params{"SCHpot", "0", nullptr, false};
-    ASSERT_NE(open<TfrmChoicePodog>(params, [](TfrmChoicePodog& picker) {
-                  EXPECT_EQ(picker.windowTitle(), "Подогреватель кожухотрубный");
-                  EXPECT_EQ(picker.dbeNGR->text(), "1");
-                  EXPECT_EQ(picker.ValueLabel("FN")->text(), "0.75");
-                  picker.dbeZ_S->setFocus();
-                  picker.dbeZ_S->selectAll();
-                  testing::TypeText(picker.dbeZ_S, "6");
-                  ASSERT_TRUE(picker.grab().save(
-                      QString::fromStdString(testing::TestOutputPath("shell-heater-picker.png"))));
-              }),
+    ASSERT_NE(open<TfrmChoicePodog>(params,
+                                    [](TfrmChoicePodog& picker) {
+                                        EXPECT_EQ(picker.windowTitle(), "Подогреватель кожухотрубный");
+                                        EXPECT_EQ(picker.dbeNGR->text(), "1");
+                                        EXPECT_EQ(picker.ValueLabel("FN")->text(), "0.75");
+                                        picker.dbeZ_S->setFocus();
+                                        picker.dbeZ_S->selectAll();
+                                        testing::TypeText(picker.dbeZ_S, "6");
+                                        ASSERT_TRUE(picker.grab().save(QString::fromStdString(
+                                            testing::TestOutputPath("shell-heater-picker.png"))));
+                                    }),
               -1);
     EXPECT_EQ(testing::numberOf(stored("Z_S0")), 6);
     EXPECT_EQ(testing::numberOf(stored("NGR0")), 1);
@@ -226,7 +228,8 @@ TEST_F(CataloguePickerTest, ThePlateLayoutIsReadAndWrittenOnEveryClose)
         table.reset();
         DCardChoiceParams params{"SCHpot", "1", nullptr, false};
         ASSERT_NE(open<TfrmChoicePodog_Plate>(params, c.act), -1);
-        EXPECT_EQ(testing::StoredField(dir_.path() / "SCHpot.dbf", "entityID", std::to_string(id), "SH_VVP1"), c.written);
+        EXPECT_EQ(testing::StoredField(dir_.path() / "SCHpot.dbf", "entityID", std::to_string(id), "SH_VVP1"),
+                  c.written);
         ++id;
     }
 }
@@ -235,18 +238,19 @@ TEST_F(CataloguePickerTest, ThePlateCellsTakeTheirRangeFromTheConfiguration)
 {
     addConsumer({});
     DCardChoiceParams params{"SCHpot", "0", nullptr, false};
-    ASSERT_NE(open<TfrmChoicePodog_Plate>(params, [](TfrmChoicePodog_Plate& picker) {
-                  Field& cell = picker.tmpTable.fieldByName("So3");
-                  EXPECT_EQ(cell.minValue(), 0);
-                  EXPECT_EQ(cell.maxValue(), 60);
-                  picker.layoutEdits[0]->setFocus();
-                  testing::TypeText(picker.layoutEdits[0], "2");
-                  picker.layoutEdits[5]->setFocus();
-                  testing::TypeText(picker.layoutEdits[5], "1");
-                  picker.lcbNaim->setFocus();
-                  ASSERT_TRUE(picker.grab().save(
-                      QString::fromStdString(testing::TestOutputPath("plate-heater-picker.png"))));
-              }),
+    ASSERT_NE(open<TfrmChoicePodog_Plate>(params,
+                                          [](TfrmChoicePodog_Plate& picker) {
+                                              Field& cell = picker.tmpTable.fieldByName("So3");
+                                              EXPECT_EQ(cell.minValue(), 0);
+                                              EXPECT_EQ(cell.maxValue(), 60);
+                                              picker.layoutEdits[0]->setFocus();
+                                              testing::TypeText(picker.layoutEdits[0], "2");
+                                              picker.layoutEdits[5]->setFocus();
+                                              testing::TypeText(picker.layoutEdits[5], "1");
+                                              picker.lcbNaim->setFocus();
+                                              ASSERT_TRUE(picker.grab().save(QString::fromStdString(
+                                                  testing::TestOutputPath("plate-heater-picker.png"))));
+                                          }),
               -1);
     EXPECT_EQ(testing::StoredField(dir_.path() / "SCHpot.dbf", "entityID", "77", "SH_VVP0"),
               "  2            /  1            ");
@@ -258,12 +262,13 @@ TEST_F(CataloguePickerTest, TheRegulatorPickerShowsTheCatalogueValues)
     testing::AppendRecord(*table, {{"ENTITYID", "77"}, {"NAIM_R_F", Oem("РД-50")}});
     table.reset();
     DCardChoiceParams params{"SCHkrd", "NAIM_R_F", nullptr, false};
-    ASSERT_NE(open<TfrmChoiceKRD>(params, [](TfrmChoiceKRD& picker) {
-                  EXPECT_EQ(picker.ValueLabel("PROPUSK")->text(), "32");
-                  EXPECT_EQ(picker.ValueLabel("PRESS_MAX")->text(), "100");
-                  ASSERT_TRUE(picker.grab().save(
-                      QString::fromStdString(testing::TestOutputPath("pressure-regulator-picker.png"))));
-              }),
+    ASSERT_NE(open<TfrmChoiceKRD>(params,
+                                  [](TfrmChoiceKRD& picker) {
+                                      EXPECT_EQ(picker.ValueLabel("PROPUSK")->text(), "32");
+                                      EXPECT_EQ(picker.ValueLabel("PRESS_MAX")->text(), "100");
+                                      ASSERT_TRUE(picker.grab().save(QString::fromStdString(
+                                          testing::TestOutputPath("pressure-regulator-picker.png"))));
+                                  }),
               -1);
     EXPECT_TRUE(params.Chosen);
 }
@@ -274,7 +279,8 @@ TEST_F(CataloguePickerTest, AnEmptyCatalogueIsRefusedWithItsName)
     tevra::testing::TempDir product;
     for (const char* extension : {".dbf", ".cdx"}) {
         fs::path from = fs::path(testing::ProductDir()) / (std::string("podogr") + extension);
-        if (fs::exists(from)) fs::copy_file(from, product.path() / from.filename());
+        if (fs::exists(from))
+            fs::copy_file(from, product.path() / from.filename());
     }
     ASSERT_EQ(testing::OpenTable(product.path() / "podogr.dbf")->zap(), tevra::dbf::ErrorCode::Ok);
     testing::TestCardHost host(dir_.path().string() + "/", product.path().string() + "/", "SCH");

@@ -76,7 +76,8 @@ TEST(PlateLayout, WritesThirtyOneCharacters)
     EXPECT_EQ(FormatPlateLayout(cells), "  2    14      /  1  1         ");
     PlateLayoutCells rounded{2.5, 3.5, std::nullopt, 120, 7.4};
     EXPECT_EQ(FormatPlateLayout(rounded), "  2  4   120  7/               "); // halves to even
-    EXPECT_EQ(FormatPlateLayout(ParsePlateLayout("  1  2  3  4  5/ 10 20 30 40 50")), "  1  2  3  4  5/ 10 20 30 40 50");
+    EXPECT_EQ(FormatPlateLayout(ParsePlateLayout("  1  2  3  4  5/ 10 20 30 40 50")),
+              "  1  2  3  4  5/ 10 20 30 40 50");
 }
 
 } // namespace

@@ -34,9 +34,11 @@ std::string run(const std::string& command)
 {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
+    if (!pipe)
+        return output;
     char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
     pclose(pipe);
     return output;
 }
@@ -50,7 +52,8 @@ std::map<std::string, std::string> readSources(const fs::path& prefix)
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         std::size_t equal = line.find('=');
-        if (equal != std::string::npos) values[line.substr(0, equal)] = line.substr(equal + 1);
+        if (equal != std::string::npos)
+            values[line.substr(0, equal)] = line.substr(equal + 1);
     }
     return values;
 }
@@ -63,10 +66,11 @@ protected:
         shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
                                        model::builtInShapeColors(0));
         std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-        text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
+        text =
+            std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
         std::ofstream(dir_.path() / "demo.net") << text;
-        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" + (dir_.path() / "demo.net").string() +
-                              "' '" + (dir_.path() / "DEMO").string() + "'";
+        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" +
+                              (dir_.path() / "demo.net").string() + "' '" + (dir_.path() / "DEMO").string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         host_.openConfig(testing::ProductDir() + "config.dbf");
 
@@ -87,8 +91,8 @@ protected:
 
     void calculate()
     {
-        std::string command = "cd '" + dir_.path().string() + "' && " + std::string(TEVRA_BINARY_DIR) + "/bin/netcalc '" +
-                              (dir_.path() / "DEMO").string() + "' > /dev/null";
+        std::string command = "cd '" + dir_.path().string() + "' && " + std::string(TEVRA_BINARY_DIR) +
+                              "/bin/netcalc '" + (dir_.path() / "DEMO").string() + "' > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
 
@@ -164,19 +168,20 @@ TEST_F(PosCardTest, OpensOnTheSourceWithItsPanelLabelsAndLimits)
         double minimum, maximum;
         const char* label;
     };
-    for (const Limit& limit : {Limit{"GEO_OTM", -100, 3000, "Геодезическая отметка"},
-                               Limit{"T_WATER", 0, 90, "Температура подпиточной воды"},
-                               Limit{"RASH_NOMIN", 0, 20000, "Номинальный расход"},
-                               Limit{"POT_NOMIN", 0, 100, "Потери при номинальном расходе"},
-                               Limit{"PRESS_OUT", 0, 250, "Избыточное давление на выходе"},
-                               Limit{"PRESS_IN", 0, 250, "Избыточное давление на входе"}}) {
+    for (const Limit& limit :
+         {Limit{"GEO_OTM", -100, 3000, "Геодезическая отметка"},
+          Limit{"T_WATER", 0, 90, "Температура подпиточной воды"}, Limit{"RASH_NOMIN", 0, 20000, "Номинальный расход"},
+          Limit{"POT_NOMIN", 0, 100, "Потери при номинальном расходе"},
+          Limit{"PRESS_OUT", 0, 250, "Избыточное давление на выходе"},
+          Limit{"PRESS_IN", 0, 250, "Избыточное давление на входе"}}) {
         SCOPED_TRACE(limit.field);
         Field& field = card->posTable.fieldByName(limit.field);
         EXPECT_EQ(field.minValue(), limit.minimum);
         EXPECT_EQ(field.maxValue(), limit.maximum);
         EXPECT_EQ(field.displayLabel(), limit.label);
     }
-    for (const char* name : {"NAS_NAIM1", "NAS_NAIM2", "NAS_NAIM3"}) EXPECT_EQ(card->posTable.fieldByName(name).Tag, -1);
+    for (const char* name : {"NAS_NAIM1", "NAS_NAIM2", "NAS_NAIM3"})
+        EXPECT_EQ(card->posTable.fieldByName(name).Tag, -1);
     // No installed pumps: every group's name and running count wait for a count.
     for (int index = 0; index < 3; ++index) {
         EXPECT_FALSE(card->pumpNames[index]->isEnabled());
@@ -216,7 +221,9 @@ TEST_F(PosCardTest, TypedValuesReachTheTable)
         const char* stored;
     };
     const Case cases[] = {
-        {"GEO_OTM", "118.25", "118.25"}, {"T_WATER", "7,5", "7.5"}, {"PRESS_OUT", "70", "70.00"},
+        {"GEO_OTM", "118.25", "118.25"},
+        {"T_WATER", "7,5", "7.5"},
+        {"PRESS_OUT", "70", "70.00"},
         {"PRESS_IN", "20.5", "20.50"},
     };
     auto card = openCard();
@@ -224,13 +231,15 @@ TEST_F(PosCardTest, TypedValuesReachTheTable)
                                             {"T_WATER", card->DBEdit4},
                                             {"PRESS_OUT", card->DBEdit6},
                                             {"PRESS_IN", card->DBEdit7}};
-    for (const Case& c : cases) type(edits[c.field], c.typed);
+    for (const Case& c : cases)
+        type(edits[c.field], c.typed);
     card->cmbPrizn_Ist->choose(0);
     card->close();
     EXPECT_FALSE(card->isVisible());
     EXPECT_TRUE(ui_.shown().empty());
     std::map<std::string, std::string> stored = readSources(dir_.path() / "DEMO");
-    for (const Case& c : cases) EXPECT_EQ(stored[std::string("pos.Котельная.") + c.field], c.stored) << c.field;
+    for (const Case& c : cases)
+        EXPECT_EQ(stored[std::string("pos.Котельная.") + c.field], c.stored) << c.field;
 
     // The detailed description with two pump groups.
     card = openCard();
@@ -241,8 +250,16 @@ TEST_F(PosCardTest, TypedValuesReachTheTable)
     type(card->runningEdits[1], "1");
     type(card->DBEdit15, "250");
     type(card->DBEdit16, "12.5");
-    store(*card, {{"NAS_NAIM1", "СЭ 160-50"}, {"X1_G1", "100"}, {"X1_H1", "56"}, {"X1_G2", "200"}, {"X1_H2", "44"},
-                  {"NAS_NAIM2", "СЭ 160-50"}, {"X2_G1", "100"}, {"X2_H1", "56"}, {"X2_G2", "200"}, {"X2_H2", "44"}});
+    store(*card, {{"NAS_NAIM1", "СЭ 160-50"},
+                  {"X1_G1", "100"},
+                  {"X1_H1", "56"},
+                  {"X1_G2", "200"},
+                  {"X1_H2", "44"},
+                  {"NAS_NAIM2", "СЭ 160-50"},
+                  {"X2_G1", "100"},
+                  {"X2_H1", "56"},
+                  {"X2_G2", "200"},
+                  {"X2_H2", "44"}});
     ui_.clear();
     card->close();
     EXPECT_FALSE(card->isVisible());
@@ -292,9 +309,8 @@ TEST_F(PosCardTest, TheCloseChecksOfTheSource)
 {
     // A complete detailed source with one group of two pumps, one of them running.
     const std::map<std::string, std::string> detailed = {
-        {"SP_INF", "Детал."}, {"NAS_NAIM1", "СЭ 160-50"}, {"X1_KOL", "2"},      {"X1_KOL_R", "1"},
-        {"X1_G1", "100"},     {"X1_H1", "56"},            {"X1_G2", "200"},     {"X1_H2", "44"},
-        {"RASH_NOMIN", "250"}, {"POT_NOMIN", "10"}};
+        {"SP_INF", "Детал."}, {"NAS_NAIM1", "СЭ 160-50"}, {"X1_KOL", "2"}, {"X1_KOL_R", "1"},     {"X1_G1", "100"},
+        {"X1_H1", "56"},      {"X1_G2", "200"},           {"X1_H2", "44"}, {"RASH_NOMIN", "250"}, {"POT_NOMIN", "10"}};
     struct Case {
         const char* name;
         std::map<std::string, std::string> values;
@@ -305,35 +321,47 @@ TEST_F(PosCardTest, TheCloseChecksOfTheSource)
         {"main simplified", {}, nullptr, {}},
         {"the only source additional", {{"PRIZN_IST", "Допол."}}, nullptr, {{"", "Не указан основной источник"}}},
         {"additional beside a main source", {{"PRIZN_IST", "Допол."}}, "live", {}},
-        {"additional beside a deleted main source", {{"PRIZN_IST", "Допол."}}, "deleted",
+        {"additional beside a deleted main source",
+         {{"PRIZN_IST", "Допол."}},
+         "deleted",
          {{"", "Не указан основной источник"}}},
-        {"equal pressures", {{"PRESS_OUT", "40"}, {"PRESS_IN", "40"}}, nullptr,
+        {"equal pressures",
+         {{"PRESS_OUT", "40"}, {"PRESS_IN", "40"}},
+         nullptr,
          {{"", "Недопустимое соотношение входного и выходного напоров"}}},
-        {"inlet above outlet", {{"PRESS_OUT", "30"}, {"PRESS_IN", "40"}}, nullptr,
+        {"inlet above outlet",
+         {{"PRESS_OUT", "30"}, {"PRESS_IN", "40"}},
+         nullptr,
          {{"", "Недопустимое соотношение входного и выходного напоров"}}},
         {"no chart", {{"GRFNAIM", ""}}, nullptr, {{"Температурный график", "Не выбрано значение !"}}},
         {"detailed complete", detailed, nullptr, {}},
         {"detailed without pump name", {{"NAS_NAIM1", ""}}, nullptr, {}},
-        {"detailed with no pump running", {{"X1_KOL_R", "0"}}, nullptr,
+        {"detailed with no pump running",
+         {{"X1_KOL_R", "0"}},
+         nullptr,
          {{"", "Один насос в любой из групп должен быть включен"}}},
         {"detailed loss without flow", {{"RASH_NOMIN", "0"}}, nullptr, {{"", "Неверное соотношение потерь и расхода"}}},
-        {"detailed with no pumps at all, loss without flow", {{"X1_KOL", "0"}, {"X1_KOL_R", "0"}, {"RASH_NOMIN", "0"}},
+        {"detailed with no pumps at all, loss without flow",
+         {{"X1_KOL", "0"}, {"X1_KOL_R", "0"}, {"RASH_NOMIN", "0"}},
          nullptr,
          {{"", "Один насос в любой из групп должен быть включен"}, {"", "Неверное соотношение потерь и расхода"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::copy_file(posPath(), dir_.path() / "saved.dbf", fs::copy_options::overwrite_existing);
-        if (c.other) appendSource("ТЭЦ", "Основ.", std::string(c.other) == "deleted");
+        if (c.other)
+            appendSource("ТЭЦ", "Основ.", std::string(c.other) == "deleted");
         std::map<std::string, std::string> values = c.values;
         if (std::string(c.name).rfind("detailed", 0) == 0)
-            for (const auto& [name, value] : detailed) values.try_emplace(name, value);
+            for (const auto& [name, value] : detailed)
+                values.try_emplace(name, value);
         auto card = openCard();
         store(*card, values);
         ui_.clear();
         card->close();
         std::vector<std::pair<std::string, std::string>> shown;
-        for (const auto& message : ui_.shown()) shown.emplace_back(message.caption, message.text);
+        for (const auto& message : ui_.shown())
+            shown.emplace_back(message.caption, message.text);
         if (std::string(c.name) == "detailed without pump name") {
             // The group's own check names the empty field.
             ASSERT_EQ(shown.size(), 1u);
@@ -372,8 +400,10 @@ TEST_F(PosCardTest, AChosenChartReachesTheRecordAndTheCalculation)
         EXPECT_EQ(choice.TableAlias, "DEMOpos");
         EXPECT_EQ(choice.DataField, "GRFNAIM");
         auto catalogue = testing::OpenTable(testing::ProductDir() + "graphic_.dbf");
-        for (tevra::dbf::ErrorCode moved = catalogue->top(); moved == tevra::dbf::ErrorCode::Ok && !catalogue->eof(); moved = catalogue->skip())
-            if (catalogue->field_text(catalogue->field_index("NAIM_GR")).rfind("130-70", 0) == 0) break;
+        for (tevra::dbf::ErrorCode moved = catalogue->top(); moved == tevra::dbf::ErrorCode::Ok && !catalogue->eof();
+             moved = catalogue->skip())
+            if (catalogue->field_text(catalogue->field_index("NAIM_GR")).rfind("130-70", 0) == 0)
+                break;
         ASSERT_FALSE(catalogue->eof());
         choice.ChosenRecord = std::make_unique<storage::DRecord>(storage::DRecord::CreateFromTable(*catalogue));
         owner.posTable.edit();
@@ -390,10 +420,11 @@ TEST_F(PosCardTest, AChosenChartReachesTheRecordAndTheCalculation)
     EXPECT_TRUE(ui_.shown().empty());
 
     std::map<std::string, std::string> stored = readSources(dir_.path() / "DEMO");
-    const std::pair<const char*, const char*> chart[] = {{"NO_T_N", "8"},     {"NO_T_POD", "70.0"}, {"NO_T_OBR", "35.0"},
-                                                         {"IG_T_N", "0"},     {"IG_T_POD", "70.0"}, {"IG_T_OBR", "44.9"},
-                                                         {"KT_T_N", "-26"},   {"KT_T_POD", "130.0"}, {"KT_T_OBR", "70.0"}};
-    for (const auto& [field, value] : chart) EXPECT_EQ(stored[std::string("pos.Котельная.") + field], value) << field;
+    const std::pair<const char*, const char*> chart[] = {
+        {"NO_T_N", "8"},      {"NO_T_POD", "70.0"}, {"NO_T_OBR", "35.0"},  {"IG_T_N", "0"},     {"IG_T_POD", "70.0"},
+        {"IG_T_OBR", "44.9"}, {"KT_T_N", "-26"},    {"KT_T_POD", "130.0"}, {"KT_T_OBR", "70.0"}};
+    for (const auto& [field, value] : chart)
+        EXPECT_EQ(stored[std::string("pos.Котельная.") + field], value) << field;
     EXPECT_EQ(stored["pos.Котельная.GRFNAIM"], "130-70");
 
     // 130-70: 70 + (0 - -7) / (0 - -14) * (117.1 - 70) = 93.55 C.
@@ -470,7 +501,8 @@ TEST_F(PosCardTest, ThePumpPickerFillsTheClickedGroup)
     std::map<std::string, std::string> stored = readSources(dir_.path() / "DEMO");
     EXPECT_EQ(Oem(stored["pos.Котельная.NAS_NAIM2"] + "          ").substr(0, 10),
               catalogue->field_text(catalogue->field_index("NAIM")));
-    for (const auto& [field, pumpField] : {std::pair{"DK2", "DK"}, {"X2_G1", "G1"}, {"X2_H2", "H2"}, {"W_PRESS_2", "W_PRESS"}})
+    for (const auto& [field, pumpField] :
+         {std::pair{"DK2", "DK"}, {"X2_G1", "G1"}, {"X2_H2", "H2"}, {"W_PRESS_2", "W_PRESS"}})
         EXPECT_EQ(tevra::cards::testing::numberOf(stored[std::string("pos.Котельная.") + field]),
                   catalogue->field_number(catalogue->field_index(pumpField)))
             << field;
@@ -492,10 +524,11 @@ TEST_F(PosCardTest, AChosenPumpFillsItsGroup)
     EXPECT_EQ(card->pumpChoice.ChosenRecord, nullptr);
     card->posTable.post();
     std::map<std::string, std::string> stored = readSources(dir_.path() / "DEMO");
-    const std::pair<const char*, const char*> pump[] = {{"DK3", "270"},    {"X3_G1", "100.0"}, {"X3_H1", "56.0"},
-                                                        {"X3_G2", "200.0"}, {"X3_H2", "44.0"}, {"KAVIT_3", "5.0"},
+    const std::pair<const char*, const char*> pump[] = {{"DK3", "270"},        {"X3_G1", "100.0"}, {"X3_H1", "56.0"},
+                                                        {"X3_G2", "200.0"},    {"X3_H2", "44.0"},  {"KAVIT_3", "5.0"},
                                                         {"W_PRESS_3", "100.0"}};
-    for (const auto& [field, value] : pump) EXPECT_EQ(stored[std::string("pos.Котельная.") + field], value) << field;
+    for (const auto& [field, value] : pump)
+        EXPECT_EQ(stored[std::string("pos.Котельная.") + field], value) << field;
 
     // Closing the picker without a choice changes nothing.
     card->OpenPumpPicker = [](TfrmCardPOS&, DCardChoiceParams&) {};
@@ -512,7 +545,8 @@ TEST_F(PosCardTest, RendersBothPanelsForAPersonToLookAt)
     type(card->installedEdits[0], "2");
     ASSERT_TRUE(card->grab().save(QString::fromStdString(testing::TestOutputPath("heat-source-card-detailed.png"))));
     for (DataAwareControl* control : card->DataControls()) {
-        if (!TfrmCard::IsControlShowing(control->widget())) continue;
+        if (!TfrmCard::IsControlShowing(control->widget()))
+            continue;
         QRect area(control->widget()->mapTo(card.get(), QPoint(0, 0)), control->widget()->size());
         EXPECT_TRUE(card->rect().contains(area)) << control->boundField()->fieldName();
     }

@@ -15,21 +15,23 @@ namespace {
 using testing::ConsumerCardTest;
 using testing::numberOf;
 using testing::Oem;
-using testing::ReadObjects;
 using testing::onPicker;
 using testing::pickRow;
+using testing::ReadObjects;
 
 // The enabled state of the heating page's groups 1 to 4 and the hot-water page's groups 1 to 3.
 std::vector<bool> heatingGroupsEnabled(const TfrmCardPOT& card)
 {
     std::vector<bool> states;
-    for (QWidget* group : card.heatingGroups) states.push_back(group->isEnabled());
+    for (QWidget* group : card.heatingGroups)
+        states.push_back(group->isEnabled());
     return states;
 }
 std::vector<bool> hotWaterGroupsEnabled(const TfrmCardPOT& card)
 {
     std::vector<bool> states;
-    for (QWidget* group : card.hotWaterGroups) states.push_back(group->isEnabled());
+    for (QWidget* group : card.hotWaterGroups)
+        states.push_back(group->isEnabled());
     return states;
 }
 
@@ -41,7 +43,8 @@ TEST_F(ConsumerCardTest, OpensWithTheNetworkChartShownOnlyAndTheSourceLabel)
     EXPECT_EQ(card->windowTitle(), "Абонент");
     ASSERT_EQ(card->PageControl1->count(), 4);
     const char* titles[] = {"Общие", "Отопление", "Вентиляция", "ГВС"};
-    for (int page = 0; page < 4; ++page) EXPECT_EQ(card->PageControl1->tabText(page), titles[page]);
+    for (int page = 0; page < 4; ++page)
+        EXPECT_EQ(card->PageControl1->tabText(page), titles[page]);
     EXPECT_EQ(card->DBEdit2->text().trimmed(), "Дом-5");
     EXPECT_EQ(card->dbeGrfNaim->text().trimmed(), "150-70");
     EXPECT_TRUE(card->dbeGrfNaim->isReadOnly());
@@ -69,7 +72,7 @@ TEST_F(ConsumerCardTest, HeatingGroupsFollowTheLoadAndTheScheme)
         {"Независ.", "0.3", {true, true, false, false}, true},
         {"Непосред.", "0.3", {true, false, false, true}, true},
         {"Элеватор.", "0.3", {true, false, true, true}, true},
-        {"Фикс.", "0.3", {true, true, true, true}, true},       // a text no rule names: all enabled
+        {"Фикс.", "0.3", {true, true, true, true}, true},        // a text no rule names: all enabled
         {"Элеватор.", "0", {false, false, false, false}, false}, // no load: the page is not in use
         {"Независ.", "-0.2", {true, true, false, false}, true},  // a negative load is a load
     };
@@ -167,9 +170,9 @@ TEST_F(ConsumerCardTest, VentilationDevicesAndRegulatorRules)
     store({{"SHEMA_OTOP", "Элеватор."}, {"NAGR_OTOPL", "0.3"}, {"TYP_PR_OT", "радиаторы"}, {"MODE_RR", ""}});
     auto card = openCard();
     auto devices = [&] {
-        return std::vector<bool>{card->edits.at("DLINA_TR")->isEnabled(), card->edits.at("KOL_RYAD")->isEnabled(),
+        return std::vector<bool>{card->edits.at("DLINA_TR")->isEnabled(),  card->edits.at("KOL_RYAD")->isEnabled(),
                                  card->lookups.at("DIAM_TR")->isEnabled(), card->edits.at("KOL_PRIBOR")->isEnabled(),
-                                 card->btnUseDevices->isEnabled(), card->lblQ_PRIBOR->isEnabled()};
+                                 card->btnUseDevices->isEnabled(),         card->lblQ_PRIBOR->isEnabled()};
     };
     EXPECT_EQ(devices(), std::vector<bool>(6, false));
     ASSERT_TRUE(card->lookups.at("TYP_PR_OT")->chooseKey("гладкие трубы"));
@@ -190,9 +193,17 @@ TEST_F(ConsumerCardTest, VentilationDevicesAndRegulatorRules)
 TEST_F(ConsumerCardTest, LoadsByAggregatedIndicatorsAgainstHandWorkedValues)
 {
     // The controller's design outdoor temperature is -26 °C (KT_T_N of the demo's chart 150-70).
-    store({{"NAIM_ABON", "Жилой дом"}, {"VOLUME", ""}, {"KOEF_INF", "1"}, {"N", ""}, {"SHEMA_OTOP", "Непосред."},
-           {"NAGR_OTOPL", "0.3"}, {"TYP_PR_OT", "радиаторы"}, {"KT_T_P_AR", "95"}, {"KT_T_O_A", "70"},
-           {"MAX_N_GVS", "0.1"}, {"SHEMA_GVS", "Послед."}});
+    store({{"NAIM_ABON", "Жилой дом"},
+           {"VOLUME", ""},
+           {"KOEF_INF", "1"},
+           {"N", ""},
+           {"SHEMA_OTOP", "Непосред."},
+           {"NAGR_OTOPL", "0.3"},
+           {"TYP_PR_OT", "радиаторы"},
+           {"KT_T_P_AR", "95"},
+           {"KT_T_O_A", "70"},
+           {"MAX_N_GVS", "0.1"},
+           {"SHEMA_GVS", "Послед."}});
     // The record holds each value at its field's decimals (4 for the loads, 1 for the devices'
     // output): the hand-worked values are compared within half the last digit.
     constexpr double kLoad = 0.5e-4;
@@ -260,8 +271,14 @@ TEST_F(ConsumerCardTest, LoadsByAggregatedIndicatorsAgainstHandWorkedValues)
 
 TEST_F(ConsumerCardTest, ADeviceDescriptionReplacesOnlyAnEmptyOrGeneratedName)
 {
-    store({{"NAIM_ABON", ""}, {"SHEMA_OTOP", "Непосред."}, {"NAGR_OTOPL", "0.3"}, {"TYP_PR_OT", "ребрист. трубы"},
-           {"DLINA_TR", "4"}, {"KOL_RYAD", "3"}, {"KOL_PRIBOR", "1"}, {"T_VN", "20"}});
+    store({{"NAIM_ABON", ""},
+           {"SHEMA_OTOP", "Непосред."},
+           {"NAGR_OTOPL", "0.3"},
+           {"TYP_PR_OT", "ребрист. трубы"},
+           {"DLINA_TR", "4"},
+           {"KOL_RYAD", "3"},
+           {"KOL_PRIBOR", "1"},
+           {"T_VN", "20"}});
     auto card = openCard();
     // Ribbed pipes in 3 rows count 2.3211 rows.
     EXPECT_EQ(card->dbeNaim_Abon->text().trimmed(), "РРТ 3xx4");
@@ -313,28 +330,43 @@ TEST_F(ConsumerCardTest, TheCloseCheckGoesPageByPage)
     const Case cases[] = {
         {"an empty address never blocks", {{"ADRESS", ""}}, nullptr, nullptr, 0},
         {"an empty consumer type does", {{"TYP_POT", ""}}, "Тип абонента", "Не выбрано значение !", 0},
-        {"an installed regulator needs its name", {{"MODE_RR", "Установ."}, {"NAIM_RR", ""}},
-         "Обозначение регулятора расхода", "Не выбрано значение !", 0},
+        {"an installed regulator needs its name",
+         {{"MODE_RR", "Установ."}, {"NAIM_RR", ""}},
+         "Обозначение регулятора расхода",
+         "Не выбрано значение !",
+         0},
         {"a height out of range", {{"VYSOTA", "200"}}, "Высота здания", "Допустимый диапазон от 1 до 150.", 0},
-        {"the heater of a parallel system", {{"SHEMA_GVS", "Парал."}, {"MAX_N_GVS", "0.2"}, {"NAME_PDG2", ""}},
-         "Обозначение подогревателя ГВС", "Не выбрано значение !", 3},
-        {"no hot water: its heater is not asked for", {{"SHEMA_GVS", "Парал."}, {"MAX_N_GVS", "0"},
-                                                       {"NAME_PDG2", ""}},
-         nullptr, nullptr, 0},
-        {"an elevator's nozzle out of range", {{"SHEMA_OTOP", "Элеватор."}, {"DIAM_SOP_F", "60"}},
-         "Диаметр сопла элеватора", "Допустимый диапазон от 3 до 50.", 1},
+        {"the heater of a parallel system",
+         {{"SHEMA_GVS", "Парал."}, {"MAX_N_GVS", "0.2"}, {"NAME_PDG2", ""}},
+         "Обозначение подогревателя ГВС",
+         "Не выбрано значение !",
+         3},
+        {"no hot water: its heater is not asked for",
+         {{"SHEMA_GVS", "Парал."}, {"MAX_N_GVS", "0"}, {"NAME_PDG2", ""}},
+         nullptr,
+         nullptr,
+         0},
+        {"an elevator's nozzle out of range",
+         {{"SHEMA_OTOP", "Элеватор."}, {"DIAM_SOP_F", "60"}},
+         "Диаметр сопла элеватора",
+         "Допустимый диапазон от 3 до 50.",
+         1},
         {"faults on the first and the last page: the first page's comes first",
-         {{"TYP_POT", ""}, {"SHEMA_GVS", "Парал."}, {"MAX_N_GVS", "0.2"}, {"NAME_PDG2", ""}}, "Тип абонента",
-         "Не выбрано значение !", 0},
+         {{"TYP_POT", ""}, {"SHEMA_GVS", "Парал."}, {"MAX_N_GVS", "0.2"}, {"NAME_PDG2", ""}},
+         "Тип абонента",
+         "Не выбрано значение !",
+         0},
     };
-    const std::map<std::string, std::string> valid = {
-        {"TYP_POT", "Жил."},       {"MODE_RR", "Не устан."}, {"VYSOTA", "15"},         {"SHEMA_OTOP", "Элеватор."},
-        {"NOM_ELEV_F", "3"},       {"DIAM_SOP_F", "10"},     {"KOL_D_O_F", "0"},       {"TYP_PR_OT", "радиаторы"},
-        {"SHEMA_GVS", "Послед."},  {"ZABOR", ""}};
+    const std::map<std::string, std::string> valid = {{"TYP_POT", "Жил."},      {"MODE_RR", "Не устан."},
+                                                      {"VYSOTA", "15"},         {"SHEMA_OTOP", "Элеватор."},
+                                                      {"NOM_ELEV_F", "3"},      {"DIAM_SOP_F", "10"},
+                                                      {"KOL_D_O_F", "0"},       {"TYP_PR_OT", "радиаторы"},
+                                                      {"SHEMA_GVS", "Послед."}, {"ZABOR", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::map<std::string, std::string> values = valid;
-        for (const auto& [name, value] : c.values) values[name] = value;
+        for (const auto& [name, value] : c.values)
+            values[name] = value;
         store(values);
         auto card = openCard();
         card->PageControl1->setCurrentIndex(TfrmCardPOT::HotWater);
@@ -354,8 +386,13 @@ TEST_F(ConsumerCardTest, TheCloseCheckGoesPageByPage)
 
 TEST_F(ConsumerCardTest, LeavingAPageWithAFaultIsRefused)
 {
-    store({{"SHEMA_OTOP", "Элеватор."}, {"NAGR_OTOPL", "0.3"}, {"DIAM_SOP_F", "60"}, {"TYP_PR_OT", "радиаторы"},
-           {"TYP_POT", "Жил."}, {"VYSOTA", "15"}, {"NOM_ELEV_F", "3"}});
+    store({{"SHEMA_OTOP", "Элеватор."},
+           {"NAGR_OTOPL", "0.3"},
+           {"DIAM_SOP_F", "60"},
+           {"TYP_PR_OT", "радиаторы"},
+           {"TYP_POT", "Жил."},
+           {"VYSOTA", "15"},
+           {"NOM_ELEV_F", "3"}});
     auto card = openCard();
     card->PageControl1->setCurrentIndex(TfrmCardPOT::Heating);
     ui_.clear();
@@ -371,7 +408,10 @@ TEST_F(ConsumerCardTest, LeavingAPageWithAFaultIsRefused)
 
 TEST_F(ConsumerCardTest, HeaterPickersFollowTheHeaterType)
 {
-    store({{"SHEMA_GVS", "Парал."}, {"MAX_N_GVS", "0.2"}, {"TYP_VVP2", "пластинчат."}, {"TYP_VVP1", ""},
+    store({{"SHEMA_GVS", "Парал."},
+           {"MAX_N_GVS", "0.2"},
+           {"TYP_VVP2", "пластинчат."},
+           {"TYP_VVP1", ""},
            {"TYP_VVP0", "кожухотруб."}});
     auto card = openCard();
     // Stage 2 of a plate heater: the plate picker and the plate copy list into the stage-2 fields.
@@ -422,10 +462,13 @@ TEST_F(ConsumerCardTest, TheFlowRegulatorPickerFillsTheRegulator)
     auto card = openCard();
     card->OpenFlowRegulatorPicker = TfrmCardPOT(host_).OpenFlowRegulatorPicker; // the real picker
     bool shown = false;
-    onPicker<TfrmChoiceRegRV>("consumer-flow-regulator-picker.png", [](TfrmChoiceRegRV& picker) {
-        EXPECT_EQ(picker.windowTitle(), "Регулятор расхода");
-        pickRow(picker.lcbNaim, "РР-50");
-    }, shown);
+    onPicker<TfrmChoiceRegRV>(
+        "consumer-flow-regulator-picker.png",
+        [](TfrmChoiceRegRV& picker) {
+            EXPECT_EQ(picker.windowTitle(), "Регулятор расхода");
+            pickRow(picker.lcbNaim, "РР-50");
+        },
+        shown);
     card->dbeNaim_RRClick();
     EXPECT_TRUE(shown);
     EXPECT_EQ(card->FlowRegulatorChoice.ChosenRecord, nullptr);
@@ -448,23 +491,29 @@ TEST_F(ConsumerCardTest, TheAddressPickerChangesTheAddressOnlyOnOk)
     host_.LastAddress = "пр. Мира,1,,";
     auto card = openCard();
     bool shown = false;
-    onPicker<TfrmChoiceAddress>(nullptr, [](TfrmChoiceAddress& picker) {
-        EXPECT_EQ(picker.edtHouse->text(), "12");
-        picker.edtHouse->setText("99");
-        picker.btnCancel->click();
-    }, shown);
+    onPicker<TfrmChoiceAddress>(
+        nullptr,
+        [](TfrmChoiceAddress& picker) {
+            EXPECT_EQ(picker.edtHouse->text(), "12");
+            picker.edtHouse->setText("99");
+            picker.btnCancel->click();
+        },
+        shown);
     card->dbeAddressClick();
     EXPECT_TRUE(shown);
     EXPECT_EQ(card->dbeAddress->text(), "ул. Садовая,12,,");
     EXPECT_EQ(host_.LastAddress, "пр. Мира,1,,");
 
     shown = false;
-    onPicker<TfrmChoiceAddress>("consumer-address-picker.png", [](TfrmChoiceAddress& picker) {
-        picker.edtHouse->setText("14");
-        picker.edtBuilding->setText("2");
-        picker.edtAddition->setText("кв 5");
-        picker.btnEnter->click();
-    }, shown);
+    onPicker<TfrmChoiceAddress>(
+        "consumer-address-picker.png",
+        [](TfrmChoiceAddress& picker) {
+            picker.edtHouse->setText("14");
+            picker.edtBuilding->setText("2");
+            picker.edtAddition->setText("кв 5");
+            picker.btnEnter->click();
+        },
+        shown);
     card->dbeAddressClick();
     EXPECT_TRUE(shown);
     EXPECT_EQ(host_.LastAddress, "ул. Садовая,14,к.2,кв 5");
@@ -475,36 +524,48 @@ TEST_F(ConsumerCardTest, TheAddressPickerChangesTheAddressOnlyOnOk)
 
 TEST_F(ConsumerCardTest, TheHeaterPickersFillTheirStage)
 {
-    store({{"SHEMA_OTOP", "Независ."}, {"NAGR_OTOPL", "0.3"}, {"TYP_VVP0", "кожухотруб."}, {"NAME_PDG0", ""},
-           {"SHEMA_GVS", "Парал."}, {"MAX_N_GVS", "0.2"}, {"TYP_VVP2", "пластинчат."}, {"NAME_PDG2", ""}});
+    store({{"SHEMA_OTOP", "Независ."},
+           {"NAGR_OTOPL", "0.3"},
+           {"TYP_VVP0", "кожухотруб."},
+           {"NAME_PDG0", ""},
+           {"SHEMA_GVS", "Парал."},
+           {"MAX_N_GVS", "0.2"},
+           {"TYP_VVP2", "пластинчат."},
+           {"NAME_PDG2", ""}});
     auto card = openCard();
     TfrmCardPOT real(host_);
     card->OpenShellHeaterPicker = real.OpenShellHeaterPicker;
     card->OpenPlateHeaterPicker = real.OpenPlateHeaterPicker;
     bool shown = false;
-    onPicker<TfrmChoicePodog>("consumer-shell-heater-picker.png", [](TfrmChoicePodog& picker) {
-        EXPECT_EQ(picker.windowTitle(), "Подогреватель кожухотрубный");
-        pickRow(picker.lcbNaim, "ПВ 168х4");
-        picker.dbeNGR->setFocus();
-        picker.dbeNGR->selectAll();
-        testing::TypeText(picker.dbeNGR, "2");
-        picker.dbeZ_S->setFocus();
-        picker.dbeZ_S->selectAll();
-        testing::TypeText(picker.dbeZ_S, "6");
-        picker.lcbNaim->setFocus();
-    }, shown);
+    onPicker<TfrmChoicePodog>(
+        "consumer-shell-heater-picker.png",
+        [](TfrmChoicePodog& picker) {
+            EXPECT_EQ(picker.windowTitle(), "Подогреватель кожухотрубный");
+            pickRow(picker.lcbNaim, "ПВ 168х4");
+            picker.dbeNGR->setFocus();
+            picker.dbeNGR->selectAll();
+            testing::TypeText(picker.dbeNGR, "2");
+            picker.dbeZ_S->setFocus();
+            picker.dbeZ_S->selectAll();
+            testing::TypeText(picker.dbeZ_S, "6");
+            picker.lcbNaim->setFocus();
+        },
+        shown);
     card->dbeName_Pdg0Click(0);
     EXPECT_TRUE(shown);
     shown = false;
-    onPicker<TfrmChoicePodog_Plate>("consumer-plate-heater-picker.png", [](TfrmChoicePodog_Plate& picker) {
-        EXPECT_EQ(picker.windowTitle(), "Подогреватель пластинчатый");
-        pickRow(picker.lcbNaim, "НН-22");
-        picker.layoutEdits[0]->setFocus();
-        testing::TypeText(picker.layoutEdits[0], "3");
-        picker.layoutEdits[5]->setFocus();
-        testing::TypeText(picker.layoutEdits[5], "2");
-        picker.lcbNaim->setFocus();
-    }, shown);
+    onPicker<TfrmChoicePodog_Plate>(
+        "consumer-plate-heater-picker.png",
+        [](TfrmChoicePodog_Plate& picker) {
+            EXPECT_EQ(picker.windowTitle(), "Подогреватель пластинчатый");
+            pickRow(picker.lcbNaim, "НН-22");
+            picker.layoutEdits[0]->setFocus();
+            testing::TypeText(picker.layoutEdits[0], "3");
+            picker.layoutEdits[5]->setFocus();
+            testing::TypeText(picker.layoutEdits[5], "2");
+            picker.lcbNaim->setFocus();
+        },
+        shown);
     card->dbeName_Pdg0Click(2);
     EXPECT_TRUE(shown);
     EXPECT_EQ(card->heaterNames[0]->text().trimmed(), "ПВ 168х4");
@@ -529,9 +590,18 @@ TEST_F(ConsumerCardTest, TheHeaterPickersFillTheirStage)
 TEST_F(ConsumerCardTest, TheChartFormCopiesItsPointsAndTheDevicesFollow)
 {
     // The record names 130-70 but holds other points; the devices are smooth pipes.
-    store({{"GRFNAIM_A", "130-70"}, {"KT_T_P_AR", "95"}, {"KT_T_O_A", "70"}, {"IG_T_N_A", "-10"},
-           {"SHEMA_OTOP", "Непосред."}, {"NAGR_OTOPL", "0.3"}, {"TYP_PR_OT", "гладкие трубы"}, {"DLINA_TR", "10"},
-           {"KOL_RYAD", "1"}, {"DIAM_TR", "57"}, {"KOL_PRIBOR", "1"}, {"T_VN", "20"}});
+    store({{"GRFNAIM_A", "130-70"},
+           {"KT_T_P_AR", "95"},
+           {"KT_T_O_A", "70"},
+           {"IG_T_N_A", "-10"},
+           {"SHEMA_OTOP", "Непосред."},
+           {"NAGR_OTOPL", "0.3"},
+           {"TYP_PR_OT", "гладкие трубы"},
+           {"DLINA_TR", "10"},
+           {"KOL_RYAD", "1"},
+           {"DIAM_TR", "57"},
+           {"KOL_PRIBOR", "1"},
+           {"T_VN", "20"}});
     auto card = openCard();
     const double before = card->potTable.fieldByName("Q_PRIBOR").asFloat();
     for (const char* picked : {static_cast<const char*>(nullptr), "150-70"}) {
@@ -545,8 +615,8 @@ TEST_F(ConsumerCardTest, TheChartFormCopiesItsPointsAndTheDevicesFollow)
                     if (picker->cmbNaim_Gr->item(row)->text().trimmed() == QString::fromUtf8(picked))
                         picker->cmbNaim_Gr->choose(row);
             } else {
-                ASSERT_TRUE(picker->grab().save(
-                    QString::fromStdString(testing::TestOutputPath("consumer-chart-picker.png"))));
+                ASSERT_TRUE(
+                    picker->grab().save(QString::fromStdString(testing::TestOutputPath("consumer-chart-picker.png"))));
             }
             picker->close();
         });
@@ -567,21 +637,33 @@ TEST_F(ConsumerCardTest, TheChartFormCopiesItsPointsAndTheDevicesFollow)
     card->close();
     auto stored = ReadObjects(dir_.path() / "DEMO", "pot");
     EXPECT_EQ(stored["Дом-5.GRFNAIM_A"], "150-70");
-    const std::pair<const char*, double> points[] = {{"NO_T_N_A", 8},    {"NO_T_P_A", 70},  {"NO_T_O_A", 35},
-                                                     {"IG_T_N_A", 2},    {"IG_T_P_A", 70},  {"IG_T_O_A", 41.7},
-                                                     {"KT_T_N_A", -26},  {"KT_T_P_AR", 150}, {"KT_T_O_A", 70}};
-    for (const auto& [field, value] : points) EXPECT_EQ(numberOf(stored[std::string("Дом-5.") + field]), value) << field;
+    const std::pair<const char*, double> points[] = {{"NO_T_N_A", 8},   {"NO_T_P_A", 70},   {"NO_T_O_A", 35},
+                                                     {"IG_T_N_A", 2},   {"IG_T_P_A", 70},   {"IG_T_O_A", 41.7},
+                                                     {"KT_T_N_A", -26}, {"KT_T_P_AR", 150}, {"KT_T_O_A", 70}};
+    for (const auto& [field, value] : points)
+        EXPECT_EQ(numberOf(stored[std::string("Дом-5.") + field]), value) << field;
 }
 
 TEST_F(ConsumerCardTest, PicturesOfThePages)
 {
-    store({{"SHEMA_OTOP", "Независ."}, {"NAGR_OTOPL", "0.3"}, {"RASH_MSOR", "12"}, {"TEPL_N_VEN", "0.1"},
-           {"KOL_D_V_F", "1"}, {"DIAM_D_V_F", "12"}, {"SHEMA_GVS", "Парал."}, {"MAX_N_GVS", "0.2"},
-           {"N", "250"}, {"G_NORM", "105"}, {"ADRESS", "ул. Садовая,12,,"}, {"VOLUME", "8"}, {"KOEF_INF", "1"},
-           {"Q_OT_R", "0.1637"}, {"IST_T_CO", ""}});
+    store({{"SHEMA_OTOP", "Независ."},
+           {"NAGR_OTOPL", "0.3"},
+           {"RASH_MSOR", "12"},
+           {"TEPL_N_VEN", "0.1"},
+           {"KOL_D_V_F", "1"},
+           {"DIAM_D_V_F", "12"},
+           {"SHEMA_GVS", "Парал."},
+           {"MAX_N_GVS", "0.2"},
+           {"N", "250"},
+           {"G_NORM", "105"},
+           {"ADRESS", "ул. Садовая,12,,"},
+           {"VOLUME", "8"},
+           {"KOEF_INF", "1"},
+           {"Q_OT_R", "0.1637"},
+           {"IST_T_CO", ""}});
     auto card = openCard();
-    const char* names[] = {"consumer-card-general.png", "consumer-card-heating.png",
-                           "consumer-card-ventilation.png", "consumer-card-hot-water.png"};
+    const char* names[] = {"consumer-card-general.png", "consumer-card-heating.png", "consumer-card-ventilation.png",
+                           "consumer-card-hot-water.png"};
     for (int page = 0; page < 4; ++page) {
         SCOPED_TRACE(names[page]);
         card->PageControl1->setCurrentIndex(page);
@@ -595,14 +677,16 @@ TEST_F(ConsumerCardTest, PicturesOfThePages)
         std::vector<std::pair<QRect, std::string>> placed;
         for (DataAwareControl* control : card->DataControls()) {
             QWidget* widget = control->widget();
-            if (!TfrmCard::IsControlShowing(widget)) continue;
+            if (!TfrmCard::IsControlShowing(widget))
+                continue;
             const std::string name = control->boundField() ? control->boundField()->fieldName() : "?";
             const QRect area(widget->mapTo(card.get(), QPoint(0, 0)), widget->size());
             EXPECT_TRUE(card->rect().contains(area)) << name;
             if (shownPage->isAncestorOf(widget)) {
                 EXPECT_TRUE(pageArea.contains(area)) << name;
             }
-            for (const auto& [other, otherName] : placed) EXPECT_FALSE(area.intersects(other)) << name << " / " << otherName;
+            for (const auto& [other, otherName] : placed)
+                EXPECT_FALSE(area.intersects(other)) << name << " / " << otherName;
             placed.emplace_back(area, name);
         }
         EXPECT_GT(placed.size(), 3u);

@@ -52,9 +52,9 @@ inline void onPicker(const char* picture, std::function<void(Picker&)> script, b
 inline void pickRow(DBLookupList* list, const char* text)
 {
     for (int row = 0; row < list->count(); ++row)
-        if (list->item(row)->text().trimmed().startsWith(QString::fromUtf8(text))) list->choose(row);
+        if (list->item(row)->text().trimmed().startsWith(QString::fromUtf8(text)))
+            list->choose(row);
 }
-
 
 class ConsumerCardTest : public ::testing::Test {
 protected:
@@ -76,7 +76,10 @@ protected:
         consumer_.createFromParams(*shape_, params);
         // What the card asks for and the demo leaves empty: the heating system's chart name, the
         // flow regulator's mode, the elevator and the heating devices.
-        store({{"GRFNAIM_A", "95-70"}, {"MODE_RR", "Не устан."}, {"NOM_ELEV_F", "3"}, {"DIAM_SOP_F", "10"},
+        store({{"GRFNAIM_A", "95-70"},
+               {"MODE_RR", "Не устан."},
+               {"NOM_ELEV_F", "3"},
+               {"DIAM_SOP_F", "10"},
                {"TYP_PR_OT", "радиаторы"}});
     }
 
@@ -90,20 +93,31 @@ protected:
     // the controller has filled in.
     void blankConsumer()
     {
-        const std::set<std::string> kept = {"SHAPEID", "ENTITYID", "STATUS", "SCH", "TIP", "NOMER", "NAIM",
-                                            "TIP2", "NOMER2", "GEO_OTM", "GRFNAIM", "IST_T_CO", "NO_T_N",
-                                            "NO_T_POD", "NO_T_OBR", "IG_T_N", "IG_T_POD", "IG_T_OBR", "SR_T_N",
-                                            "SR_T_POD", "SR_T_OBR", "KT_T_N", "KT_T_POD", "KT_T_OBR"};
+        const std::set<std::string> kept = {"SHAPEID", "ENTITYID", "STATUS",   "SCH",     "TIP",      "NOMER",
+                                            "NAIM",    "TIP2",     "NOMER2",   "GEO_OTM", "GRFNAIM",  "IST_T_CO",
+                                            "NO_T_N",  "NO_T_POD", "NO_T_OBR", "IG_T_N",  "IG_T_POD", "IG_T_OBR",
+                                            "SR_T_N",  "SR_T_POD", "SR_T_OBR", "KT_T_N",  "KT_T_POD", "KT_T_OBR"};
         std::map<std::string, std::string> blanks;
         auto table = OpenTable(potPath());
         for (int i = 0; i < table->field_count(); ++i)
-            if (!kept.contains(table->field(i).name)) blanks[table->field(i).name] = "";
+            if (!kept.contains(table->field(i).name))
+                blanks[table->field(i).name] = "";
         table.reset();
         store(blanks);
         // What the controller writes: the network's chart 150-70 and the consumer's source.
-        store({{"GRFNAIM", "150-70"}, {"NO_T_N", "8"}, {"NO_T_POD", "70"}, {"NO_T_OBR", "35"}, {"IG_T_N", "2"},
-               {"IG_T_POD", "70"}, {"IG_T_OBR", "41.7"}, {"SR_T_N", "-14"}, {"SR_T_POD", "117.1"},
-               {"SR_T_OBR", "58.9"}, {"KT_T_N", "-26"}, {"KT_T_POD", "150"}, {"KT_T_OBR", "70"},
+        store({{"GRFNAIM", "150-70"},
+               {"NO_T_N", "8"},
+               {"NO_T_POD", "70"},
+               {"NO_T_OBR", "35"},
+               {"IG_T_N", "2"},
+               {"IG_T_POD", "70"},
+               {"IG_T_OBR", "41.7"},
+               {"SR_T_N", "-14"},
+               {"SR_T_POD", "117.1"},
+               {"SR_T_OBR", "58.9"},
+               {"KT_T_N", "-26"},
+               {"KT_T_POD", "150"},
+               {"KT_T_OBR", "70"},
                {"IST_T_CO", "Котельная"}});
     }
 
@@ -147,7 +161,8 @@ protected:
         cardRecord.selectTag("entityID");
         ASSERT_TRUE(cardRecord.findKey(std::to_string(id_)));
         cardRecord.edit();
-        for (const auto& [name, value] : keys) cardRecord.fieldByName(name).setAsString(Oem(value));
+        for (const auto& [name, value] : keys)
+            cardRecord.fieldByName(name).setAsString(Oem(value));
         cardRecord.post();
 
         TableDataSet entries;

@@ -45,15 +45,18 @@ protected:
         choose(card, ("TYP_VVP" + k).c_str(), "кожухотруб.");
         card.OpenShellHeaterPicker = TfrmCardPOT(host_).OpenShellHeaterPicker; // the real picker
         bool shown = false;
-        testing::onPicker<TfrmChoicePodog>(nullptr, [&](TfrmChoicePodog& picker) {
-            testing::pickRow(picker.lcbNaim, heater);
-            for (auto [edit, text] : {std::pair{picker.dbeNGR, "1"}, {picker.dbeZ_S, sections}}) {
-                edit->setFocus();
-                edit->selectAll();
-                testing::TypeText(edit, QString::fromUtf8(text));
-            }
-            picker.lcbNaim->setFocus();
-        }, shown);
+        testing::onPicker<TfrmChoicePodog>(
+            nullptr,
+            [&](TfrmChoicePodog& picker) {
+                testing::pickRow(picker.lcbNaim, heater);
+                for (auto [edit, text] : {std::pair{picker.dbeNGR, "1"}, {picker.dbeZ_S, sections}}) {
+                    edit->setFocus();
+                    edit->selectAll();
+                    testing::TypeText(edit, QString::fromUtf8(text));
+                }
+                picker.lcbNaim->setFocus();
+            },
+            shown);
         card.dbeName_Pdg0Click(stage);
         EXPECT_TRUE(shown);
         EXPECT_EQ(card.heaterNames[static_cast<std::size_t>(stage)]->text().trimmed(), QString::fromUtf8(heater));
@@ -94,7 +97,8 @@ protected:
             type(*card, "NOM_ELEV_F", "3");
             type(*card, "DIAM_SOP_F", "10");
         }
-        if (card->heatingGroups[3]->isEnabled()) choose(*card, "TYP_PR_OT", "радиаторы");
+        if (card->heatingGroups[3]->isEnabled())
+            choose(*card, "TYP_PR_OT", "радиаторы");
         // Hot water.
         if (hotWaterScheme) {
             card->PageControl1->setCurrentIndex(TfrmCardPOT::HotWater);
@@ -103,14 +107,18 @@ protected:
             type(*card, "POT_GVS", "3");
             type(*card, "CIRK_RASH", "10");
             choose(*card, "SHEMA_GVS", hotWaterScheme);
-            if (card->hotWaterGroups[0]->isEnabled()) fillHeater(*card, 1, "ПВ 114х4", "4");
-            if (card->hotWaterGroups[1]->isEnabled()) fillHeater(*card, 2, "ПВ 114х4", "4");
-            if (card->hotWaterGroups[2]->isEnabled()) choose(*card, "ZABOR", "Смеш.");
+            if (card->hotWaterGroups[0]->isEnabled())
+                fillHeater(*card, 1, "ПВ 114х4", "4");
+            if (card->hotWaterGroups[1]->isEnabled())
+                fillHeater(*card, 2, "ПВ 114х4", "4");
+            if (card->hotWaterGroups[2]->isEnabled())
+                choose(*card, "ZABOR", "Смеш.");
         }
         card->PageControl1->setCurrentIndex(TfrmCardPOT::General);
         card->close();
         EXPECT_FALSE(card->isVisible());
-        for (const auto& shown : ui_.shown()) ADD_FAILURE() << shown.caption << ": " << shown.text;
+        for (const auto& shown : ui_.shown())
+            ADD_FAILURE() << shown.caption << ": " << shown.text;
     }
 
     std::map<std::string, std::string> calculate()
@@ -118,12 +126,13 @@ protected:
         EXPECT_TRUE(testing::CalculateDemo(dir_.path()));
         // The run's error code, read by python3-dbfread.
         std::string command = "/usr/bin/python3 -c \"from dbfread import DBF; "
-                              "print(next(iter(DBF('" + (dir_.path() / "DEMOoid.dbf").string() +
-                              "', raw=True)))['O_ARTSET'].decode().strip())\"";
+                              "print(next(iter(DBF('" +
+                              (dir_.path() / "DEMOoid.dbf").string() + "', raw=True)))['O_ARTSET'].decode().strip())\"";
         std::string output;
         if (FILE* pipe = popen(command.c_str(), "r")) {
             char buffer[256];
-            while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+            while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+                output.append(buffer, n);
             pclose(pipe);
         }
         EXPECT_EQ(output, "0\n");
@@ -173,16 +182,13 @@ TEST_F(ConsumerSchemeTest, EachHotWaterSchemeCalculatesWithItsKindOfResult)
         const char* scheme;
         bool stageOne; // heat in the first stage's results
         bool stageTwo;
-        bool ownFlow;  // network water for hot water of its own (the sequential and pre-connected
-                       // heaters take the heating system's water at the design temperature)
+        bool ownFlow; // network water for hot water of its own (the sequential and pre-connected
+                      // heaters take the heating system's water at the design temperature)
     };
     const Case cases[] = {
         // The parallel scheme's single heater is the one the card lets the engineer fill: stage 2.
-        {"Парал.", false, true, true},
-        {"Предвк.", false, true, false},
-        {"Послед.", true, true, false},
-        {"Смешан.", true, true, true},
-        {"Открыт.", false, false, true},
+        {"Парал.", false, true, true}, {"Предвк.", false, true, false}, {"Послед.", true, true, false},
+        {"Смешан.", true, true, true}, {"Открыт.", false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scheme);

@@ -27,7 +27,8 @@ using testing::Oem;
 
 class DemoTextWindow : public ResTextWindow {
 public:
-    explicit DemoTextWindow(testing::DemoScheme& demo, std::string programDir) : demo_(demo), programDir_(std::move(programDir))
+    explicit DemoTextWindow(testing::DemoScheme& demo, std::string programDir)
+        : demo_(demo), programDir_(std::move(programDir))
     {
         demo_.captionLookup = [this](uint8_t kind, int symbol) { return descriptions_.ForEntity(kind, symbol); };
     }
@@ -75,9 +76,11 @@ protected:
     std::vector<std::string> captionLines(model::DEntity& entity)
     {
         auto* caption = dynamic_cast<model::DText*>(entity.caption());
-        if (!caption) return {};
+        if (!caption)
+            return {};
         std::vector<std::string> lines;
-        for (const std::string& line : caption->textParams().lines) lines.push_back(toUtf8(CodePage::Ansi1251, line));
+        for (const std::string& line : caption->textParams().lines)
+            lines.push_back(toUtf8(CodePage::Ansi1251, line));
         return lines;
     }
 

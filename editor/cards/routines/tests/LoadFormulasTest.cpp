@@ -59,14 +59,14 @@ TEST_F(LoadFormulasTest, LoadByVolume)
         // Residential, 8 thousand m3, -26/20: 0.6 x 4 + 46 = 48.4; 8 x 0.42272 x 48.4 / 1000 = 0.16368.
         {"Жилой дом", "8", "-26", "20", 1.0, "o", 8 * residential * 48.4 / 1000},
         {"Многоэтажный Жилой дом", "8", "-31", "20", 1.1, "o", 8 * residential * (0.6 * -1 + 51) / 1000 * 1.1},
-        {"Жилой дом", "8", "-26", "20", 1.0, "v", 0},                // no ventilation characteristic
+        {"Жилой дом", "8", "-26", "20", 1.0, "v", 0},                            // no ventilation characteristic
         {"Школа", "7.5", "-26", "18", 1.2, "o", 7.5 * 0.37 * 46.4 / 1000 * 1.2}, // mean of 0.39 and 0.35
-        {"Школа", "4", "-26", "18", 1.0, "o", 4 * 0.39 * 46.4 / 1000},          // below V1 = 5
-        {"Школа", "12", "-26", "18", 1.0, "v", 12 * 0.08 * 46.4 / 1000},        // at or above V2 = 10
+        {"Школа", "4", "-26", "18", 1.0, "o", 4 * 0.39 * 46.4 / 1000},           // below V1 = 5
+        {"Школа", "12", "-26", "18", 1.0, "v", 12 * 0.08 * 46.4 / 1000},         // at or above V2 = 10
         {"Школа", "10", "-26", "18", 1.0, "v", 10 * 0.08 * 46.4 / 1000},
-        {"Баня", "7.5", "-26", "18", 1.0, "o", 0},                   // not in the catalogue
-        {"Школа", "7.5", "20", "20", 1.0, "o", 0},                   // equal temperatures
-        {"Школа", "0", "-26", "18", 1.0, "o", 0},                    // no volume
+        {"Баня", "7.5", "-26", "18", 1.0, "o", 0}, // not in the catalogue
+        {"Школа", "7.5", "20", "20", 1.0, "o", 0}, // equal temperatures
+        {"Школа", "0", "-26", "18", 1.0, "o", 0},  // no volume
     };
     EXPECT_NEAR(8 * residential * 48.4 / 1000, 0.16368, 0.00001);
     EXPECT_NEAR(7.5 * 0.37 * 46.4 / 1000 * 1.2, 0.154512, 1e-9);
@@ -87,7 +87,7 @@ TEST_F(LoadFormulasTest, LoadByVolume)
 
 TEST_F(LoadFormulasTest, PipeDeviceOutputAndItsDescription)
 {
-    const PipeDeviceFields fields{"typ_pr_ot", "dlina_tr", "kol_ryad", "diam_tr", "t_vn",
+    const PipeDeviceFields fields{"typ_pr_ot", "dlina_tr", "kol_ryad",   "diam_tr", "t_vn",
                                   "kt_t_p_ar", "kt_t_o_a", "kol_pribor", "q_pribor"};
     // Q = count x ((t_mean - t_in) x 7.9671 - 78.711) x F.
     // Smooth, 1 row, 10 m of 57: F = 10 x 0.057 x 4.9009 = 2.79350; 95/70 at 20: 62.5 x 7.9671 - 78.711 = 419.23275.

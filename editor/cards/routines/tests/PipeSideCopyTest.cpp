@@ -47,7 +47,8 @@ protected:
         auto put = [&](const std::string& stem) {
             Field& field = section_.fieldByName(prefix + stem);
             const dbf::FieldInfo& info = section_.structure().fields[static_cast<std::size_t>(field.index())];
-            if (field.isString()) field.setAsString((prefix + std::to_string(n)).substr(0, info.length));
+            if (field.isString())
+                field.setAsString((prefix + std::to_string(n)).substr(0, info.length));
             else {
                 // A whole number that fits the field's integer digits.
                 int digits = info.length - (info.decimals > 0 ? info.decimals + 1 : 0);
@@ -56,8 +57,10 @@ protected:
             }
             ++n;
         };
-        for (const char* stem : kStraight) put(stem);
-        for (const auto& [target, source] : kCrossed) put(target);
+        for (const char* stem : kStraight)
+            put(stem);
+        for (const auto& [target, source] : kCrossed)
+            put(target);
         section_.post();
     }
 
@@ -87,7 +90,8 @@ TEST_F(PipeSideCopyTest, SupplyToReturnAndBack)
         CopyPipeSideFields(section_, from, to);
         EXPECT_EQ(section_.state(), DataSetState::Edit); // the card posts when it closes
         section_.post();
-        for (const char* stem : kStraight) EXPECT_EQ(stored(to + stem), stored(from + stem)) << stem;
+        for (const char* stem : kStraight)
+            EXPECT_EQ(stored(to + stem), stored(from + stem)) << stem;
         for (const auto& [target, source] : kCrossed)
             EXPECT_EQ(stored(to + target), stored(from + source)) << target << " <- " << source;
         EXPECT_EQ(stored(to + "DLINA").find_first_not_of(' '), std::string::npos);
@@ -105,9 +109,9 @@ TEST(PosOrLengthTest, PositionOrLength)
         bool position;
         int expected;
     };
-    for (const Case& c : {Case{"ул.", "г. Город, ул. Лесная", true, 11}, Case{"x", "abc", true, 0},
-                          Case{"b", "abc", true, 2}, Case{"a", "abc", true, 1}, Case{"zz", "abc", false, 3},
-                          Case{"", "", false, 0}}) {
+    for (const Case& c :
+         {Case{"ул.", "г. Город, ул. Лесная", true, 11}, Case{"x", "abc", true, 0}, Case{"b", "abc", true, 2},
+          Case{"a", "abc", true, 1}, Case{"zz", "abc", false, 3}, Case{"", "", false, 0}}) {
         SCOPED_TRACE(std::string(c.a) + "|" + c.b);
         // Positions count bytes, as the tables hold single-byte text.
         std::string b = testing::Oem(c.b);

@@ -39,8 +39,8 @@ TEST_F(PumpGroupsTest, AnIncompleteGroupNamesItsFirstMissingValue)
         const char* message; // nullptr: complete, no box
     };
     const Case cases[] = {
-        {"0", "", "", "", "", "", nullptr},           // no pumps: never incomplete
-        {"", "", "", "", "", "", nullptr},            // blank count reads as 0
+        {"0", "", "", "", "", "", nullptr}, // no pumps: never incomplete
+        {"", "", "", "", "", "", nullptr},  // blank count reads as 0
         {"2", "К90", "100", "50", "200", "40", nullptr},
         {"2", "", "", "50", "200", "40", "Не указана марка насоса !"}, // name and G1 missing: only the name
         {"1", "К90", "", "50", "200", "40", "Не указана левая граница рабочей области !"},

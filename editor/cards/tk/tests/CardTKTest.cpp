@@ -30,9 +30,11 @@ std::string run(const std::string& command)
 {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
+    if (!pipe)
+        return output;
     char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
     pclose(pipe);
     return output;
 }
@@ -46,7 +48,8 @@ std::map<std::string, std::string> readObjects(const fs::path& prefix, const std
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         std::size_t equal = line.find('=');
-        if (equal != std::string::npos) values[line.substr(0, equal)] = line.substr(equal + 1);
+        if (equal != std::string::npos)
+            values[line.substr(0, equal)] = line.substr(equal + 1);
     }
     return values;
 }
@@ -59,17 +62,19 @@ protected:
         shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
                                        model::builtInShapeColors(0));
         std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-        text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
+        text =
+            std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
         std::ofstream(dir_.path() / "demo.net") << text;
-        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" + (dir_.path() / "demo.net").string() +
-                              "' '" + (dir_.path() / "DEMO").string() + "'";
+        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" +
+                              (dir_.path() / "demo.net").string() + "' '" + (dir_.path() / "DEMO").string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         host_.openConfig(testing::ProductDir() + "config.dbf");
 
         // The chamber ТК-3 as an object of the document, under its record's identifier.
         auto table = testing::OpenTable(dir_.path() / "DEMOtk.dbf");
         long long id = 0;
-        for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof(); moved = table->skip())
+        for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof();
+             moved = table->skip())
             if (table->field_text(table->field_index("NAIM")).rfind(Oem("ТК-3"), 0) == 0)
                 id = std::stoll(table->field_text(table->field_index("ENTITYID")));
         ASSERT_NE(id, 0);
@@ -84,8 +89,8 @@ protected:
 
     void calculate()
     {
-        std::string command = "cd '" + dir_.path().string() + "' && " + std::string(TEVRA_BINARY_DIR) + "/bin/netcalc '" +
-                              (dir_.path() / "DEMO").string() + "' > /dev/null";
+        std::string command = "cd '" + dir_.path().string() + "' && " + std::string(TEVRA_BINARY_DIR) +
+                              "/bin/netcalc '" + (dir_.path() / "DEMO").string() + "' > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
 
@@ -151,7 +156,8 @@ TEST_F(TkCardTest, TypedElevationsReachTheTable)
         SCOPED_TRACE(c.typed);
         {
             auto table = testing::OpenTable(dir_.path() / "DEMOtk.dbf");
-            for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof(); moved = table->skip()) {
+            for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof();
+                 moved = table->skip()) {
                 if (table->field_text(table->field_index("NAIM")).rfind(Oem("ТК-3"), 0) == 0) {
                     ASSERT_EQ(table->write_number(table->field_index("GEO_OTM"), 126), dbf::ErrorCode::Ok);
                 }
@@ -166,7 +172,8 @@ TEST_F(TkCardTest, TypedElevationsReachTheTable)
             EXPECT_EQ(ui_.shown()[0].text, c.message);
         }
         card->tkTable.cancel();
-        if (!c.message && std::string(c.typed) != "12a") type(card->dbeGeo_Otm, c.typed);
+        if (!c.message && std::string(c.typed) != "12a")
+            type(card->dbeGeo_Otm, c.typed);
         card->close();
         card.reset();
         EXPECT_EQ(readObjects(dir_.path() / "DEMO", "tk")["ТК-3.GEO_OTM"], c.stored);

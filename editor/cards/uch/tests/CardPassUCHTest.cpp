@@ -18,8 +18,8 @@
 namespace tevra::cards {
 namespace {
 
-using testing::Oem;
 using testing::numberOf;
+using testing::Oem;
 
 class PassportTest : public ::testing::Test {
 protected:
@@ -63,14 +63,12 @@ protected:
     DBEdit* editOf(TfrmPassUCH& card, const std::string& field)
     {
         for (DBEdit* edit : card.findChildren<DBEdit*>())
-            if (edit->dataField() == field) return edit;
+            if (edit->dataField() == field)
+                return edit;
         return nullptr;
     }
 
-    int diameterRow(DBLookupComboBox* list, const char* name)
-    {
-        return list->findText(QString::fromUtf8(name));
-    }
+    int diameterRow(DBLookupComboBox* list, const char* name) { return list->findText(QString::fromUtf8(name)); }
 
     ScriptedUiServices ui_;
     ScopedUiServices scope_{ui_};
@@ -115,7 +113,8 @@ TEST_F(PassportTest, ShowsTheSectionAndTheStateOfItsValves)
 
 TEST_F(PassportTest, ASectionWithoutValvesShowsNoneAndAnotherLayingHasNoChannelPage)
 {
-    for (auto* valve : valves_) valve->setState(model::kStateRemoved, true);
+    for (auto* valve : valves_)
+        valve->setState(model::kStateRemoved, true);
     setField("uch", *section_, "F_SPOSOB", "Бесканальный");
     setField("uch", *section_, "B_SPOSOB", "Бесканальный");
     auto card = openCard();

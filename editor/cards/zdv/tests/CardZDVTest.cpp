@@ -31,9 +31,11 @@ std::string run(const std::string& command)
 {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
+    if (!pipe)
+        return output;
     char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
     pclose(pipe);
     return output;
 }
@@ -46,7 +48,8 @@ std::map<std::string, std::string> readJumpers(const fs::path& prefix)
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         std::size_t equal = line.find('=');
-        if (equal != std::string::npos) values[line.substr(0, equal)] = line.substr(equal + 1);
+        if (equal != std::string::npos)
+            values[line.substr(0, equal)] = line.substr(equal + 1);
     }
     return values;
 }
@@ -59,16 +62,21 @@ protected:
         shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
                                        model::builtInShapeColors(0));
         std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-        text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
+        text =
+            std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
         std::ofstream(dir_.path() / "demo.net") << text;
-        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" + (dir_.path() / "demo.net").string() +
-                              "' '" + (dir_.path() / "DEMO").string() + "'";
+        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" +
+                              (dir_.path() / "demo.net").string() + "' '" + (dir_.path() / "DEMO").string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         host_.openConfig(testing::ProductDir() + "config.dbf");
 
         auto table = testing::OpenTable(dir_.path() / "DEMOzdv.dbf");
-        testing::AppendRecord(*table, {{"ENTITYID", "555"}, {"NAIM", Oem("П-1")}, {"GEO_OTM", "122.00"},
-                                       {"POLOG_ZADV", Oem("Закрыта")}, {"DLINA", "2"}, {"SUMSOPR", "4"},
+        testing::AppendRecord(*table, {{"ENTITYID", "555"},
+                                       {"NAIM", Oem("П-1")},
+                                       {"GEO_OTM", "122.00"},
+                                       {"POLOG_ZADV", Oem("Закрыта")},
+                                       {"DLINA", "2"},
+                                       {"SUMSOPR", "4"},
                                        {"NAIM_D", Oem("45х3")}});
         model::DEntityParams params;
         params.EntityID = 555;
@@ -108,9 +116,9 @@ TEST_F(ZdvCardTest, OpensWithItsLimitsAndLabels)
         double minimum, maximum;
         const char* label;
     };
-    for (const Limit& limit : {Limit{"GEO_OTM", -100, 3000, "Геодезическая отметка"},
-                               Limit{"DLINA", 0.5, 10, "Длина перемычки"},
-                               Limit{"SUMSOPR", 0, 50, "Сумма коэффициентов местных сопротивлений"}}) {
+    for (const Limit& limit :
+         {Limit{"GEO_OTM", -100, 3000, "Геодезическая отметка"}, Limit{"DLINA", 0.5, 10, "Длина перемычки"},
+          Limit{"SUMSOPR", 0, 50, "Сумма коэффициентов местных сопротивлений"}}) {
         SCOPED_TRACE(limit.field);
         Field& field = card->zdvTable.fieldByName(limit.field);
         EXPECT_EQ(field.minValue(), limit.minimum);
@@ -157,7 +165,8 @@ TEST_F(ZdvCardTest, TheJumperLengthIsCheckedAtClose)
             EXPECT_EQ(ui_.shown()[0].text, c.message);
         } else {
             EXPECT_TRUE(ui_.shown().empty());
-            EXPECT_EQ(tevra::cards::testing::numberOf(readJumpers(dir_.path() / "DEMO")["П-1.DLINA"]), tevra::cards::testing::numberOf(c.length));
+            EXPECT_EQ(tevra::cards::testing::numberOf(readJumpers(dir_.path() / "DEMO")["П-1.DLINA"]),
+                      tevra::cards::testing::numberOf(c.length));
         }
     }
 }
@@ -175,7 +184,8 @@ TEST_F(ZdvCardTest, AChosenPipeFillsItsDimensions)
     std::map<std::string, std::vector<std::string>> catalogue;
     {
         auto table = testing::OpenTable(testing::ProductDir() + "diametrs.dbf");
-        for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof(); moved = table->skip()) {
+        for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof();
+             moved = table->skip()) {
             auto text = [&](const char* name) {
                 std::string value = table->field_text(table->field_index(name));
                 value.erase(0, value.find_first_not_of(' '));
@@ -189,15 +199,19 @@ TEST_F(ZdvCardTest, AChosenPipeFillsItsDimensions)
         SCOPED_TRACE(pipe);
         int row = -1;
         for (int i = 0; i < card->DBLookupComboBox1->count(); ++i)
-            if (card->DBLookupComboBox1->item(i)->text().trimmed() == QString::fromUtf8(pipe)) row = i;
+            if (card->DBLookupComboBox1->item(i)->text().trimmed() == QString::fromUtf8(pipe))
+                row = i;
         ASSERT_GE(row, 0);
         card->DBLookupComboBox1->choose(row);
         card->zdvTable.post();
         std::map<std::string, std::string> stored = readJumpers(dir_.path() / "DEMO");
         EXPECT_EQ(stored["П-1.NAIM_D"], pipe);
-        EXPECT_EQ(tevra::cards::testing::numberOf(stored["П-1.DIAMETR"]), tevra::cards::testing::numberOf(catalogue[pipe][0]));
-        EXPECT_EQ(tevra::cards::testing::numberOf(stored["П-1.D_N"]), tevra::cards::testing::numberOf(catalogue[pipe][1]));
-        EXPECT_EQ(tevra::cards::testing::numberOf(stored["П-1.STENKA"]), tevra::cards::testing::numberOf(catalogue[pipe][2]));
+        EXPECT_EQ(tevra::cards::testing::numberOf(stored["П-1.DIAMETR"]),
+                  tevra::cards::testing::numberOf(catalogue[pipe][0]));
+        EXPECT_EQ(tevra::cards::testing::numberOf(stored["П-1.D_N"]),
+                  tevra::cards::testing::numberOf(catalogue[pipe][1]));
+        EXPECT_EQ(tevra::cards::testing::numberOf(stored["П-1.STENKA"]),
+                  tevra::cards::testing::numberOf(catalogue[pipe][2]));
     }
     card->close();
     EXPECT_TRUE(ui_.shown().empty());

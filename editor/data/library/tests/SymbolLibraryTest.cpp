@@ -24,7 +24,10 @@ SymbolLibraryFile onePointPerSymbol(SymbolPoint point)
     return file;
 }
 
-SymbolPoint onlyPoint(const ObjectSymbol& symbol) { return symbol.elements.at(0).points.at(0); }
+SymbolPoint onlyPoint(const ObjectSymbol& symbol)
+{
+    return symbol.elements.at(0).points.at(0);
+}
 
 struct ScaleCase {
     float objectSize;
@@ -60,8 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{1.5f, {1, 3}, 1.5f, {2, 4}, {0, 2}, {1, 2}},
         ScaleCase{1.5f, {-5, 0}, 1.5f, {-8, 0}, {-2, 0}, {-4, 0}},
         // Extreme stored values stay within int32.
-        ScaleCase{9.0f, {2147483647, -2147483647 - 1}, 9.0f, {2147483647, -2147483647 - 1},
-                  {1073741824, -1073741824}, {1503238553, -1503238554}}));
+        ScaleCase{9.0f,
+                  {2147483647, -2147483647 - 1},
+                  9.0f,
+                  {2147483647, -2147483647 - 1},
+                  {1073741824, -1073741824},
+                  {1503238553, -1503238554}}));
 
 TEST(SymbolLibrary, ActiveListSwitchesBetweenNormalAndSmallCopies)
 {

@@ -76,8 +76,7 @@ TEST_F(DRecordTest, TextReferencesNeedReferencedOldTexts)
 {
     std::string before = "A";
     std::string after = "B";
-    const DRecord record =
-        DRecord::CreateChanges(*table_, {"NAIM"}, {TextReference{&before}}, {TextReference{&after}});
+    const DRecord record = DRecord::CreateChanges(*table_, {"NAIM"}, {TextReference{&before}}, {TextReference{&after}});
     EXPECT_EQ(record.values()[0], FieldVariant(TextReference{&after}));
     EXPECT_EQ(record.oldValues()[0], FieldVariant(TextReference{&before}));
     after = "A";

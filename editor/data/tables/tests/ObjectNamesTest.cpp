@@ -15,9 +15,15 @@ namespace {
 using testing::EntityRow;
 using testing::makeEntityTable;
 
-std::string oem(const std::string& utf8) { return fromUtf8(CodePage::Oem866, utf8); }
+std::string oem(const std::string& utf8)
+{
+    return fromUtf8(CodePage::Oem866, utf8);
+}
 
-std::string padded(const std::string& name) { return name + std::string(10 - name.size(), ' '); }
+std::string padded(const std::string& name)
+{
+    return name + std::string(10 - name.size(), ' ');
+}
 
 struct NamingCase {
     const char* what;
@@ -68,8 +74,7 @@ TEST(MakeUniqueObjectName, TakenCandidateGoesPastTheHighestNumber)
 TEST(IsObjectNameUnique, OnlyOtherEntitiesMakeANameTaken)
 {
     tevra::testing::TempDir dir;
-    auto table = makeEntityTable(dir, {{"11", 3, "TK-1"}, {"12", 3, "TK-2"}, {"13", 6, "TK-3"},
-                                       {"14", 3, "TK-4", 3}});
+    auto table = makeEntityTable(dir, {{"11", 3, "TK-1"}, {"12", 3, "TK-2"}, {"13", 6, "TK-3"}, {"14", 3, "TK-4", 3}});
     EXPECT_EQ(table->select_tag("NaimByObj"), tevra::dbf::ErrorCode::Ok);
     EXPECT_TRUE(IsObjectNameUniqueIn(*table, padded("TK-1"), 3, 11)) << "its own record";
     EXPECT_FALSE(IsObjectNameUniqueIn(*table, padded("TK-1"), 3, 12)) << "another entity's";
@@ -110,8 +115,8 @@ TEST(ObjectNamesByFullName, TableWithoutTheNameTagTakesEveryNameAsUnique)
 {
     tevra::testing::TempDir dir;
     auto table = product::create_table(testing::entityTableSchema(), (dir.path() / "s1").string(), false);
-    product::append_record(*table, testing::entityTableSchema(), {{"ENTITYID", "11"}, {"ENTITIES", "3"}, {"ADD1", "TK-1"}},
-                           false, "test row");
+    product::append_record(*table, testing::entityTableSchema(),
+                           {{"ENTITYID", "11"}, {"ENTITIES", "3"}, {"ADD1", "TK-1"}}, false, "test row");
     const std::string directory = dir.path().string() + "/";
     TableCache cache;
     cache.OpenSchemeTables(directory, {{"s1"}}, false, true);

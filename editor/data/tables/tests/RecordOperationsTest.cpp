@@ -97,7 +97,8 @@ TEST(RecordOperations, SetFieldTextTellsEveryOutcome)
             EXPECT_EQ(FieldWriteFailureText(written), "База данных заблокирована. Изменения не были сохранены");
         } else if (!written.ok()) {
             EXPECT_EQ(FieldWriteFailureText(written), "Ошибка записи в базу данных " + table->file_name() + ": поле " +
-                                                          c.field + " (" + std::to_string(dbf::error_number(c.code)) + ")");
+                                                          c.field + " (" + std::to_string(dbf::error_number(c.code)) +
+                                                          ")");
         }
     }
 }

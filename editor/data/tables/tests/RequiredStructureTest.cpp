@@ -22,7 +22,8 @@ TEST(CompareRequiredTags, KeyAndFilterIgnoreCaseFlagsMustMatch)
         {"descending", {"SHAPEID", "SHAPEID", "(.NOT. DELETED())", false, true}, true},
     };
     for (const Case& c : cases) {
-        const std::vector<DValueFound> found = CompareRequiredTags(required, {{"OTHER", "NAIM", "", false, false}, c.present});
+        const std::vector<DValueFound> found =
+            CompareRequiredTags(required, {{"OTHER", "NAIM", "", false, false}, c.present});
         ASSERT_EQ(found.size(), c.differs ? 1u : 0u) << c.what;
         if (c.differs) {
             EXPECT_EQ(found[0].tableIndex, 1) << c.what;
@@ -32,10 +33,10 @@ TEST(CompareRequiredTags, KeyAndFilterIgnoreCaseFlagsMustMatch)
 
 TEST(CompareRequiredFields, TypeLengthAndDecimalsCountTheFirstFieldOfANameIsUsed)
 {
-    const RequiredFields required = {{"Status", 'N', 2, 0}, {"GEO_OTM", 'N', 8, 2}, {"NAIM", 'C', 10, 0},
-                                     {"TIP2", 'C', 2, 0}};
-    const std::vector<dbf::FieldInfo> table = {{"NAIM", 'C', 10, 0, 1}, {"STATUS", 'N', 2, 0, 11},
-                                               {"GEO_OTM", 'N', 8, 1, 13}};
+    const RequiredFields required = {
+        {"Status", 'N', 2, 0}, {"GEO_OTM", 'N', 8, 2}, {"NAIM", 'C', 10, 0}, {"TIP2", 'C', 2, 0}};
+    const std::vector<dbf::FieldInfo> table = {
+        {"NAIM", 'C', 10, 0, 1}, {"STATUS", 'N', 2, 0, 11}, {"GEO_OTM", 'N', 8, 1, 13}};
     const std::vector<DValueFound> found = CompareRequiredFields(required, table);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].name, "GEO_OTM");

@@ -14,7 +14,8 @@ namespace {
 using testing::Row;
 using testing::writeTable;
 
-const std::vector<dbf::FieldSpec> kKeyedFields = {{"SHAPEID", 'C', 20, 0}, {"ENTITYID", 'C', 20, 0}, {"STATUS", 'N', 2, 0}};
+const std::vector<dbf::FieldSpec> kKeyedFields = {
+    {"SHAPEID", 'C', 20, 0}, {"ENTITYID", 'C', 20, 0}, {"STATUS", 'N', 2, 0}};
 const std::vector<dbf::TagInfo> kShapeTag = {{"shapeID", "SHAPEID", "", false, false}};
 
 Row keyed(const std::string& shapeId, const std::string& entityId, const std::string& status)
@@ -27,7 +28,8 @@ std::vector<std::string> liveRecords(dbf::Table& table)
 {
     std::vector<std::string> records;
     EXPECT_EQ(table.select_tag(""), tevra::dbf::ErrorCode::Ok);
-    for (tevra::dbf::ErrorCode moved = table.top(); moved == tevra::dbf::ErrorCode::Ok && !table.eof(); moved = table.skip())
+    for (tevra::dbf::ErrorCode moved = table.top(); moved == tevra::dbf::ErrorCode::Ok && !table.eof();
+         moved = table.skip())
         if (!table.deleted())
             records.push_back(TrimmedField(table, "ENTITYID") + ":" + TrimmedField(table, "STATUS"));
     return records;
@@ -86,7 +88,8 @@ TEST_F(StatusRulesTest, RuleSetsTreatOnlyTheSchemesRecords)
 TEST_F(StatusRulesTest, TableWithoutShapeIdHasEveryRecordTreated)
 {
     writeTable(directory() + "s1oid", {{"ENTITYID", 'C', 20, 0}, {"STATUS", 'N', 2, 0}},
-               {{{{"ENTITYID", "1"}, {"STATUS", "1"}}}, {{{"ENTITYID", "2"}, {"STATUS", "3"}}},
+               {{{{"ENTITYID", "1"}, {"STATUS", "1"}}},
+                {{{"ENTITYID", "2"}, {"STATUS", "3"}}},
                 {{{"ENTITYID", "3"}, {"STATUS", "0"}}}});
     cache_.OpenSchemeTables(directory(), {{"s1oid"}}, false, true);
     ApplyStatusRules(cache_, "100", directory(), {"s1oid"}, kSaveStatusRules);
@@ -154,7 +157,8 @@ TEST_F(StatusRulesTest, OnePassWritesTheSameFilesAsTheTagWalk)
         cache_.OpenSchemeTables(directory(), {{"s1tk"}, {"reftk"}}, false, true);
         ApplyStatusRules(cache_, "100", directory(), {"s1tk"}, rules);
         applyRulesThroughTheTag(*cache_.FindOpenTable(directory() + "reftk"), "100", rules);
-        EXPECT_EQ(cache_.FindOpenTable(directory() + "s1tk")->selected_tag(), "SHAPEID"); // tag names are stored upper-case
+        EXPECT_EQ(cache_.FindOpenTable(directory() + "s1tk")->selected_tag(),
+                  "SHAPEID"); // tag names are stored upper-case
         cache_.FreeTableCache();
         for (const char* extension : {".dbf", ".cdx"}) {
             const std::string ours = testing::fileBytes(directory() + "s1tk" + extension);
@@ -178,7 +182,10 @@ TEST_F(StatusRulesTest, ATableWithNothingToDropIsNotRewrittenButADeletedRecordIs
     const std::vector<Case> cases = {
         {"every record saved", {keyed("100", "1", "0"), keyed("200", "2", "1")}, {"1:0", "2:1"}, 2, true},
         {"a record of another scheme marked deleted before",
-         {keyed("100", "1", "0"), deletedElsewhere, keyed("100", "3", "0")}, {"1:0", "3:0"}, 2, false},
+         {keyed("100", "1", "0"), deletedElsewhere, keyed("100", "3", "0")},
+         {"1:0", "3:0"},
+         2,
+         false},
         {"a rule deletes", {keyed("100", "1", "3"), keyed("100", "2", "0")}, {"2:0"}, 1, false},
     };
     for (const Case& c : cases) {
@@ -194,8 +201,8 @@ TEST_F(StatusRulesTest, ATableWithNothingToDropIsNotRewrittenButADeletedRecordIs
         EXPECT_EQ(table.select_tag("shapeID"), tevra::dbf::ErrorCode::Ok);
         EXPECT_EQ(table.seek("100"), dbf::SeekResult::Found) << c.what;
         cache_.FreeTableCache();
-        const bool same = testing::fileBytes(directory() + "s1tk.dbf") == data
-            && testing::fileBytes(directory() + "s1tk.cdx") == index;
+        const bool same = testing::fileBytes(directory() + "s1tk.dbf") == data &&
+                          testing::fileBytes(directory() + "s1tk.cdx") == index;
         EXPECT_EQ(same, c.untouched) << c.what;
     }
 }

@@ -20,14 +20,20 @@ namespace tevra::storage {
 namespace {
 
 using testing::DbfreadView;
-using testing::Row;
 using testing::fileBytes;
 using testing::readWithDbfread;
+using testing::Row;
 using testing::writeTable;
 
-std::string oem(const std::string& utf8) { return fromUtf8(CodePage::Oem866, utf8); }
+std::string oem(const std::string& utf8)
+{
+    return fromUtf8(CodePage::Oem866, utf8);
+}
 
-const schema::Table& tkSchema() { return *schema::Schema::builtin().find("tk"); }
+const schema::Table& tkSchema()
+{
+    return *schema::Schema::builtin().find("tk");
+}
 
 std::vector<std::string> tagNames(const dbf::Table& table)
 {
@@ -91,10 +97,19 @@ protected:
     static std::vector<Row> tkRows()
     {
         return {
-            {{{"SHAPEID", "100"}, {"ENTITYID", "201"}, {"STATUS", "0"}, {"NAIM", oem("ТК-1")}, {"GEO_OTM", "12.5"},
+            {{{"SHAPEID", "100"},
+              {"ENTITYID", "201"},
+              {"STATUS", "0"},
+              {"NAIM", oem("ТК-1")},
+              {"GEO_OTM", "12.5"},
               {"EXTRA", "keep1"}}},
-            {{{"SHAPEID", "100"}, {"ENTITYID", "202"}, {"STATUS", "1"}, {"NAIM", "TK-2"}, {"TIP", "5"},
-              {"NOMER", "17"}, {"EXTRA", "keep2"}}},
+            {{{"SHAPEID", "100"},
+              {"ENTITYID", "202"},
+              {"STATUS", "1"},
+              {"NAIM", "TK-2"},
+              {"TIP", "5"},
+              {"NOMER", "17"},
+              {"EXTRA", "keep2"}}},
             {{{"SHAPEID", "100"}, {"ENTITYID", "203"}, {"STATUS", "3"}, {"NAIM", "TK-3"}}, true},
         };
     }
@@ -119,13 +134,20 @@ protected:
         using testing::padRight;
         switch (row) {
         case 0:
-            return {{"SHAPEID", padRight("100", 20)}, {"ENTITYID", padRight("201", 20)}, {"STATUS", " 0"},
-                    {"NAIM", padRight(oem("ТК-1"), 10)}, {"GEO_OTM", padLeft("12.50", 8)}, {"EXTRA", "keep1  "}};
+            return {{"SHAPEID", padRight("100", 20)},    {"ENTITYID", padRight("201", 20)}, {"STATUS", " 0"},
+                    {"NAIM", padRight(oem("ТК-1"), 10)}, {"GEO_OTM", padLeft("12.50", 8)},  {"EXTRA", "keep1  "}};
         case 1:
-            return {{"SHAPEID", padRight("100", 20)}, {"ENTITYID", padRight("202", 20)}, {"STATUS", " 1"},
-                    {"NAIM", padRight("TK-2", 10)}, {"TIP", "5 "}, {"NOMER", "17   "}, {"EXTRA", "keep2  "}};
+            return {{"SHAPEID", padRight("100", 20)},
+                    {"ENTITYID", padRight("202", 20)},
+                    {"STATUS", " 1"},
+                    {"NAIM", padRight("TK-2", 10)},
+                    {"TIP", "5 "},
+                    {"NOMER", "17   "},
+                    {"EXTRA", "keep2  "}};
         default:
-            return {{"SHAPEID", padRight("100", 20)}, {"ENTITYID", padRight("203", 20)}, {"STATUS", " 3"},
+            return {{"SHAPEID", padRight("100", 20)},
+                    {"ENTITYID", padRight("203", 20)},
+                    {"STATUS", " 3"},
                     {"NAIM", padRight("TK-3", 10)}};
         }
     }
@@ -459,8 +481,7 @@ private:
 
 TEST_F(TableCacheTest, FailedCopyOfARebuildLeavesTheOldFilesUnchanged)
 {
-    writeTable(fullName("s1tk"), tkFields({"TIP2", "NOMER2"}), tkRows(),
-               {{"shapeID", "SHAPEID", "", false, false}});
+    writeTable(fullName("s1tk"), tkFields({"TIP2", "NOMER2"}), tkRows(), {{"shapeID", "SHAPEID", "", false, false}});
     const std::string dataBefore = fileBytes(fullName("s1tk.dbf"));
     const std::string indexBefore = fileBytes(fullName("s1tk.cdx"));
 

@@ -26,8 +26,8 @@ struct Row {
 };
 
 // Creates `path` (no extension) with the fields, the rows and the tags (none: no index).
-inline void writeTable(const std::string& path, const std::vector<dbf::FieldSpec>& fields,
-                       const std::vector<Row>& rows, const std::vector<dbf::TagInfo>& tags = {})
+inline void writeTable(const std::string& path, const std::vector<dbf::FieldSpec>& fields, const std::vector<Row>& rows,
+                       const std::vector<dbf::TagInfo>& tags = {})
 {
     dbf::ErrorCode error = dbf::ErrorCode::Ok;
     auto table = dbf::Table::create(path, fields, tags, &error);
@@ -69,14 +69,15 @@ struct DbfreadView {
 inline DbfreadView readWithDbfread(const std::filesystem::path& path)
 {
     // Double quotes only: the script travels in single quotes through the shell.
-    const std::string script = "import sys, dbfread\n"
-                               "t = dbfread.DBF(sys.argv[1], raw=True)\n"
-                               "out = sys.stdout.buffer\n"
-                               "for f in t.fields:\n"
-                               "    out.write((\"F %s %s %d %d\\n\" % (f.name, f.type, f.length, f.decimal_count)).encode())\n"
-                               "for tag, rows in ((b\"R \", t.records), (b\"D \", t.deleted)):\n"
-                               "    for r in rows:\n"
-                               "        out.write(tag + b\"|\".join(r.values()) + b\"\\n\")\n";
+    const std::string script =
+        "import sys, dbfread\n"
+        "t = dbfread.DBF(sys.argv[1], raw=True)\n"
+        "out = sys.stdout.buffer\n"
+        "for f in t.fields:\n"
+        "    out.write((\"F %s %s %d %d\\n\" % (f.name, f.type, f.length, f.decimal_count)).encode())\n"
+        "for tag, rows in ((b\"R \", t.records), (b\"D \", t.deleted)):\n"
+        "    for r in rows:\n"
+        "        out.write(tag + b\"|\".join(r.values()) + b\"\\n\")\n";
     const std::string command = "/usr/bin/python3 -c '" + script + "' '" + path.string() + "'";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     DbfreadView view;

@@ -35,7 +35,8 @@ protected:
     {
         std::vector<std::string> out;
         EXPECT_EQ(table.select_tag(""), tevra::dbf::ErrorCode::Ok);
-        for (tevra::dbf::ErrorCode moved = table.top(); moved == tevra::dbf::ErrorCode::Ok && !table.eof(); moved = table.skip()) {
+        for (tevra::dbf::ErrorCode moved = table.top(); moved == tevra::dbf::ErrorCode::Ok && !table.eof();
+             moved = table.skip()) {
             std::string row = table.deleted() ? "*" : "";
             for (int i = 0; i < table.field_count(); ++i)
                 row += (i ? "," : "") + TrimBlanks(table.field_text(i));
@@ -61,7 +62,7 @@ TEST_F(TableRecordsTest, CompareTableStructuresLooksAtFieldsBeforeTags)
     auto same = open("same");
     auto noField = open("nofield");
     auto noTag = open("notag");
-    EXPECT_EQ(CompareTableStructures(*a, *same), 0); // types, widths and order do not count
+    EXPECT_EQ(CompareTableStructures(*a, *same), 0);    // types, widths and order do not count
     EXPECT_EQ(CompareTableStructures(*a, *noField), 1); // a field and the tags missing: 1
     EXPECT_EQ(CompareTableStructures(*a, *noTag), 2);
     EXPECT_EQ(CompareTableStructures(*noField, *a), 0);
@@ -88,15 +89,15 @@ TEST_F(TableRecordsTest, CreateTableLikeUpgradesTheTableToThePrototype)
 TEST_F(TableRecordsTest, CopyTableRecordsConvertsFieldsByNameAndKeepsDeletionMarks)
 {
     writeTable(path("src"), {{"NAIM", 'C', 10, 0}, {"KOD", 'N', 4, 0}},
-               {{{{"NAIM", "first"}, {"KOD", "12"}}}, {{{"NAIM", "gone"}, {"KOD", "7"}}, true},
+               {{{{"NAIM", "first"}, {"KOD", "12"}}},
+                {{{"NAIM", "gone"}, {"KOD", "7"}}, true},
                 {{{"NAIM", "third"}, {"KOD", "-3"}}}});
     writeTable(path("dst"), {{"KOD", 'N', 6, 1}, {"EXTRA", 'C', 3, 0}, {"NAIM", 'C', 4, 0}},
                {{{{"KOD", "1"}, {"EXTRA", "old"}, {"NAIM", "old"}}}});
 
     EXPECT_TRUE(CopyTableRecords(path("src"), path("dst"), false));
     auto destination = open("dst");
-    EXPECT_EQ(rows(*destination),
-              (std::vector<std::string>{"1.0,old,old", "12.0,,firs", "*7.0,,gone", "-3.0,,thir"}));
+    EXPECT_EQ(rows(*destination), (std::vector<std::string>{"1.0,old,old", "12.0,,firs", "*7.0,,gone", "-3.0,,thir"}));
     EXPECT_TRUE(ui_.shown().empty());
 }
 
@@ -147,14 +148,14 @@ TEST_F(TableRecordsTest, AppendRecordAppendsACopyOfTheCurrentRecordAndMovesToIt)
 
 TEST_F(TableRecordsTest, ConvertDosRecordIdsJoinsTypeCodesAndNumbers)
 {
-    const std::vector<dbf::FieldSpec> fields = {{"SHAPEID", 'C', 20, 0}, {"ENTITYID", 'C', 20, 0}, {"TIP", 'N', 2, 0},
-                                                {"NOMER", 'N', 9, 0},   {"TIP1", 'C', 2, 0},      {"NOMER1", 'C', 20, 0},
-                                                {"TIP2", 'C', 2, 0},    {"NOMER2", 'C', 20, 0}};
+    const std::vector<dbf::FieldSpec> fields = {
+        {"SHAPEID", 'C', 20, 0}, {"ENTITYID", 'C', 20, 0}, {"TIP", 'N', 2, 0},  {"NOMER", 'N', 9, 0},
+        {"TIP1", 'C', 2, 0},     {"NOMER1", 'C', 20, 0},   {"TIP2", 'C', 2, 0}, {"NOMER2", 'C', 20, 0}};
     writeTable(path("s3uch"), fields,
                {{{{"TIP", "18"}, {"NOMER", "345"}, {"TIP1", "5"}, {"NOMER1", "42"}, {"TIP2", "3"}, {"NOMER2", "7"}}},
-                {{{"NOMER", "77"}}},                          // no type code: 0 joined in front
-                {{{"TIP", "99"}, {"NOMER", "999999999"}}},    // no 32-bit integer: 0
-                {{{"TIP", "-1"}, {"NOMER", "5"}}}},           // "-15"
+                {{{"NOMER", "77"}}},                       // no type code: 0 joined in front
+                {{{"TIP", "99"}, {"NOMER", "999999999"}}}, // no 32-bit integer: 0
+                {{{"TIP", "-1"}, {"NOMER", "5"}}}},        // "-15"
                {{"entityID", "ENTITYID", "", false, false}});
     writeTable(path("s3tk"), {{"ENTITYID", 'C', 20, 0}, {"TIP", 'N', 2, 0}}, {{{{"TIP", "4"}}}});
     TableCache cache;
@@ -163,10 +164,8 @@ TEST_F(TableRecordsTest, ConvertDosRecordIdsJoinsTypeCodesAndNumbers)
 
     ConvertDosRecordIds(cache, "26121320384112", directory(), {"s3uch", "s3tk"});
     EXPECT_EQ(rows(*cache.FindOpenTable(path("s3uch"))),
-              (std::vector<std::string>{"26121320384112,18345,18,345,5,542,3,37",
-                                        "26121320384112,77,,77,,,,",
-                                        "26121320384112,0,99,999999999,,,,",
-                                        "26121320384112,-15,-1,5,,,,"}));
+              (std::vector<std::string>{"26121320384112,18345,18,345,5,542,3,37", "26121320384112,77,,77,,,,",
+                                        "26121320384112,0,99,999999999,,,,", "26121320384112,-15,-1,5,,,,"}));
     auto notCached = open("s3tk");
     EXPECT_EQ(rows(*notCached), (std::vector<std::string>{",4"}));
 }

@@ -46,10 +46,7 @@ protected:
         product::append_record(*table, config, {{"GOTM_DEF", "112.25"}}, false, "test config");
     }
 
-    void copyProductTemplates()
-    {
-        fs::copy(fs::path(TEVRA_BINARY_DIR) / "product" / "PROJECT", paths_.templateDir);
-    }
+    void copyProductTemplates() { fs::copy(fs::path(TEVRA_BINARY_DIR) / "product" / "PROJECT", paths_.templateDir); }
 
     std::string schemeFile(const std::string& suffix, const char* extension = ".dbf") const
     {
@@ -262,8 +259,8 @@ TEST_F(SchemeDatabaseTest, ClosingANewSchemeDropsTheTablesItMade)
 
     ReleaseSchemeDatabase(set_, cache_, paths_, kShapeId, true);
     std::vector<std::string> left = testing::directoryListing(paths_.schemeDir);
-    EXPECT_EQ(left, (std::vector<std::string>{"s1bui.cdx", "s1bui.dbf", "s1k-k.cdx", "s1k-k.dbf", "s1uch.cdx",
-                                              "s1uch.dbf"}));
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"s1bui.cdx", "s1bui.dbf", "s1k-k.cdx", "s1k-k.dbf", "s1uch.cdx", "s1uch.dbf"}));
     EXPECT_EQ(readWithDbfread(schemeFile("bui")).records.size(), 1u);
     const testing::DbfreadView kk = readWithDbfread(schemeFile("k-k"));
     ASSERT_EQ(kk.records.size(), 1u);

@@ -80,15 +80,24 @@ TEST(TableDescriptions, EachTableRequiresItsLists)
         const RequiredTags* tags;
     };
     const Expected expected[] = {
-        {"oid", &lists.schemeFields, &lists.schemeTag},      {"uch", &lists.sectionFields, nullptr},
-        {"bui", nullptr, nullptr},                           {"", &lists.entityFields, &lists.entityTags},
-        {"pos", &lists.nodeFields, &lists.nodeTags},         {"nas", &lists.nodeFields, &lists.nodeTags},
-        {"ctp", &lists.stationFields, nullptr},              {"krd", &lists.nodeFields, &lists.nodeTags},
-        {"tk", &lists.nodeFields, &lists.nodeTags},          {"zdv", &lists.nodeFields, &lists.nodeTags},
-        {"obp", &lists.stationFields, nullptr},              {"pot", &lists.nodeFields, &lists.nodeTags},
-        {"zad", &lists.pipeObjectFields, &lists.nodeTags},   {"dre", &lists.pipeObjectFields, &lists.nodeTags},
-        {"voz", &lists.pipeObjectFields, &lists.nodeTags},   {"k-k", nullptr, nullptr},
-        {"lik", &lists.schemeFields, &lists.schemeTag},      {"jun", &lists.schemeFields, &lists.schemeTag},
+        {"oid", &lists.schemeFields, &lists.schemeTag},
+        {"uch", &lists.sectionFields, nullptr},
+        {"bui", nullptr, nullptr},
+        {"", &lists.entityFields, &lists.entityTags},
+        {"pos", &lists.nodeFields, &lists.nodeTags},
+        {"nas", &lists.nodeFields, &lists.nodeTags},
+        {"ctp", &lists.stationFields, nullptr},
+        {"krd", &lists.nodeFields, &lists.nodeTags},
+        {"tk", &lists.nodeFields, &lists.nodeTags},
+        {"zdv", &lists.nodeFields, &lists.nodeTags},
+        {"obp", &lists.stationFields, nullptr},
+        {"pot", &lists.nodeFields, &lists.nodeTags},
+        {"zad", &lists.pipeObjectFields, &lists.nodeTags},
+        {"dre", &lists.pipeObjectFields, &lists.nodeTags},
+        {"voz", &lists.pipeObjectFields, &lists.nodeTags},
+        {"k-k", nullptr, nullptr},
+        {"lik", &lists.schemeFields, &lists.schemeTag},
+        {"jun", &lists.schemeFields, &lists.schemeTag},
         {"dop", &lists.schemeFields, &lists.schemeTag},
     };
     ASSERT_EQ(set.TableDescriptions.size(), std::size(expected));
@@ -115,8 +124,8 @@ TEST(TableDescriptions, RequiredFieldsAreTheEditorsStructures)
     };
     EXPECT_EQ(fieldTexts(lists.schemeFields), std::vector<std::string>{"SHAPEID C 20 0"});
     EXPECT_EQ(fieldTexts(lists.defaultFields), keys);
-    EXPECT_EQ(fieldTexts(lists.sectionFields), keysAnd({"TIP1 C 2 0", "NOMER1 C 20 0", "NAIM1 C 10 0", "TIP2 C 2 0",
-                                                         "NOMER2 C 20 0", "NAIM2 C 10 0"}));
+    EXPECT_EQ(fieldTexts(lists.sectionFields),
+              keysAnd({"TIP1 C 2 0", "NOMER1 C 20 0", "NAIM1 C 10 0", "TIP2 C 2 0", "NOMER2 C 20 0", "NAIM2 C 10 0"}));
     EXPECT_EQ(fieldTexts(lists.nodeFields), keysAnd({"NAIM C 10 0", "TIP C 2 0", "TIP2 C 2 0", "NOMER2 C 20 0"}));
     EXPECT_EQ(fieldTexts(lists.stationFields), keysAnd({"NAIM C 10 0", "TIP C 2 0"}));
     EXPECT_EQ(fieldTexts(lists.pipeObjectFields), keysAnd({"TIP C 2 0", "TIP2 C 2 0", "NOMER2 C 20 0"}));
@@ -143,11 +152,10 @@ TEST(TableDescriptions, RequiredTagsAreTheEditorsIndexes)
     EXPECT_EQ(texts(lists.nodeTags),
               (std::vector<std::string>{"shapeID: SHAPEID; ", "entityID: ENTITYID; ", "Nomer2: NOMER2; "}));
     EXPECT_EQ(texts(lists.entityTags),
-              (std::vector<std::string>{
-                  "entityID: ENTITYID; ", "SearchNaim: ADD1; " + f,
-                  "NaimByObj: STR(ENTITIES,2,0)+ADD1; " + f +
-                      " .AND. ((Entities = 3) .Or. (Entities = 6) .Or. (Entities = 7))",
-                  "ObjByNaim: STR(ENTITIES,2,0)+STR(SUBTYPE1,2,0)+ADD1; " + f}));
+              (std::vector<std::string>{"entityID: ENTITYID; ", "SearchNaim: ADD1; " + f,
+                                        "NaimByObj: STR(ENTITIES,2,0)+ADD1; " + f +
+                                            " .AND. ((Entities = 3) .Or. (Entities = 6) .Or. (Entities = 7))",
+                                        "ObjByNaim: STR(ENTITIES,2,0)+STR(SUBTYPE1,2,0)+ADD1; " + f}));
 }
 
 TEST(TableDescriptions, OtherLibrariesHaveNoTables)

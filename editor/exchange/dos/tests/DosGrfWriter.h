@@ -18,7 +18,7 @@ struct GrfObject {
     uint8_t colour = 0;
     int32_t number = 0;
     int16_t lines1 = 0, lines2 = 0;
-    std::string text1, text2;      // written as they are; their lengths go into the record
+    std::string text1, text2;           // written as they are; their lengths go into the record
     int16_t length1 = -1, length2 = -1; // overrides of the length fields (damaged files)
     double dx2 = 0, dy2 = 0, dx1 = 0, dy1 = 0;
 };
@@ -67,8 +67,14 @@ private:
     void put(size_t at, const void* v, size_t n) { std::memcpy(bytes.data() + at, v, n); }
 };
 
-inline void append(std::vector<uint8_t>& out, const std::vector<uint8_t>& part) { out.insert(out.end(), part.begin(), part.end()); }
-inline void append(std::vector<uint8_t>& out, const std::string& part) { out.insert(out.end(), part.begin(), part.end()); }
+inline void append(std::vector<uint8_t>& out, const std::vector<uint8_t>& part)
+{
+    out.insert(out.end(), part.begin(), part.end());
+}
+inline void append(std::vector<uint8_t>& out, const std::string& part)
+{
+    out.insert(out.end(), part.begin(), part.end());
+}
 
 inline std::vector<uint8_t> writeGrf(const GrfFile& f)
 {

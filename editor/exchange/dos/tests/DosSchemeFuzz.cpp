@@ -23,7 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         const tevra::dos::DDosGrf grf = tevra::dos::ReadDosGrf(std::span<const uint8_t>(data, size));
         tevra::dos::BuildDosScheme(host, testing::testScreen(), builtInShapeColors(0), grf);
-    } catch (const tevra::dos::DosFormatError&) {
-    }
+    } catch (const tevra::dos::DosFormatError&) {}
     return 0;
 }

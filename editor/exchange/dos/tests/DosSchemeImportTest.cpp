@@ -46,9 +46,10 @@ protected:
     }
     std::string writeFile(const std::vector<uint8_t>& bytes)
     {
-        const auto path = std::filesystem::temp_directory_path() / ("dos_import_" + std::to_string(::getpid()) + ".grf");
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        const auto path =
+            std::filesystem::temp_directory_path() / ("dos_import_" + std::to_string(::getpid()) + ".grf");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path.string();
     }
     static std::vector<DEntity*> entitiesOn(const DShape& shape, int layer)
@@ -199,7 +200,11 @@ TEST_F(DosImportTest, DamagedFilesGiveTheMessageAndNoScheme)
         {"link point overflows", [huge](GrfFile& f) { f.links[3].points[1].second = -huge; }},
         {"text point not a number", [](GrfFile& f) { f.texts[0].x = std::numeric_limits<double>::quiet_NaN(); }},
         {"text offset overflows", [huge](GrfFile& f) { f.objects[0].dx2 = huge; }},
-        {"extents overflow", [](GrfFile& f) { f.texts[0].x = 2000.0; f.texts[1].x = -2000.0; }},
+        {"extents overflow",
+         [](GrfFile& f) {
+             f.texts[0].x = 2000.0;
+             f.texts[1].x = -2000.0;
+         }},
     };
     host_.symbols = storage::SymbolLibrary(model::testing::networkSymbolFile(), 1.0f);
     for (const auto& c : cases) {

@@ -20,7 +20,10 @@ namespace {
 using namespace tevra::model;
 using namespace tevra::dos::testing;
 
-std::string oem(const std::string& utf8) { return fromUtf8(CodePage::Oem866, utf8); }
+std::string oem(const std::string& utf8)
+{
+    return fromUtf8(CodePage::Oem866, utf8);
+}
 
 TEST(DosValveStates, ValvesTakeTheStatesOfTheirSections)
 {

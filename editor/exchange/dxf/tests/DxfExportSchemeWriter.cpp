@@ -39,16 +39,13 @@ class ProductWindow : public FixedViewHost {
 public:
     ProductWindow(storage::SymbolLibrary library, int32_t width, int32_t height)
         : FixedViewHost(width, height), symbols(std::move(library)), canvas(width, height)
-    {
-    }
+    {}
     const storage::SymbolLibrary* symbolLibrary() const override { return &symbols; }
     std::string libraryName() const override { return "HEAT.CML"; }
     Canvas* paintCanvas() override { return &canvas; }
     storage::SymbolLibrary symbols;
     ImageCanvas canvas;
 };
-
-
 
 // The network of the model's painting test, with texts, a polyline, a filled polygon, an entity
 // on the insertion layer and a removed one (neither of them exported).
@@ -66,17 +63,20 @@ void buildScheme(DShape& shape, const storage::SymbolLibrary& symbols)
     drawSection(shape, chamber, {{-20000, 0}, {-20000, -30000}}, second, &lineTypes.at(0));
 
     auto building = std::make_unique<DConstruction>();
-    building->createFromParams(shape, makeParams(kKindConstruction,
-                                                 {{-8000, -38000}, {12000, -38000}, {12000, -22000}, {-8000, -22000}},
-                                                 0x000000));
+    building->createFromParams(
+        shape,
+        makeParams(kKindConstruction, {{-8000, -38000}, {12000, -38000}, {12000, -22000}, {-8000, -22000}}, 0x000000));
     shape.addEntity(std::move(building));
 
-    shape.addEntity(makePolyline<DPolyline>(shape, makeParams(kKindPolyline, {{-70000, -50000}, {70000, -50000}}, 0x008000)));
+    shape.addEntity(
+        makePolyline<DPolyline>(shape, makeParams(kKindPolyline, {{-70000, -50000}, {70000, -50000}}, 0x008000)));
     shape.addEntity(makePolyline<DFilledPolygon>(
-        shape, makeParams(kKindFilledPolygon, {{30000, -45000}, {50000, -45000}, {40000, -35000}}, 0x800000, 0x00FF00)));
+        shape,
+        makeParams(kKindFilledPolygon, {{30000, -45000}, {50000, -45000}, {40000, -35000}}, 0x800000, 0x00FF00)));
     // Three lines anchored at their bottom left, and a turned text anchored at its top left.
     shape.addEntity(makeText(shape, {20000, 0}, textParams(shape, {"First", "Second", "Third"}, 16, 2)));
-    shape.addEntity(makeText(shape, {-40000, -10000}, textParams(shape, {"\xd2\xe5\xea\xf1\xf2"}, 16, 0, 900), kKindText, 0x0000FF));
+    shape.addEntity(makeText(shape, {-40000, -10000}, textParams(shape, {"\xd2\xe5\xea\xf1\xf2"}, 16, 0, 900),
+                             kKindText, 0x0000FF));
 
     auto inserted = makeObject(shape, 3, {0, 0});
     inserted->params().layer = kLayerInsertions;

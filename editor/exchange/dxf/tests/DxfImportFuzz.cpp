@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const auto root = tevra::dxf::ParseDxf(std::string_view(reinterpret_cast<const char*>(data), size));
         auto shape = DShape::Create(host, testing::testScreen(), DShapeExtents{}, builtInShapeColors(0));
         tevra::dxf::AddDxfEntities(*shape, *root, 1000.0);
-    } catch (const tevra::dxf::DxfLineError&) {
-    }
+    } catch (const tevra::dxf::DxfLineError&) {}
     return 0;
 }

@@ -30,7 +30,8 @@ protected:
     {
         model::testing::registerObjectClasses();
         previous_ = installUiServices(&ui_);
-        path_ = (std::filesystem::temp_directory_path() / ("dxf_import_" + std::to_string(::getpid()) + ".dxf")).string();
+        path_ =
+            (std::filesystem::temp_directory_path() / ("dxf_import_" + std::to_string(::getpid()) + ".dxf")).string();
     }
     void TearDown() override
     {
@@ -67,8 +68,8 @@ protected:
 
 TEST_F(DxfImportTest, LineScaledByTheAnswerInLowerCaseWithBlanksRoundCodes)
 {
-    auto shape = read({"0 section", "2 entities", " 0  line", "8 layer", "10 1.5", "20 -2.25", "30 0", "11 3",
-                       "21 4", "62 5", "0 endsec"},
+    auto shape = read({"0 section", "2 entities", " 0  line", "8 layer", "10 1.5", "20 -2.25", "30 0", "11 3", "21 4",
+                       "62 5", "0 endsec"},
                       "2");
     ASSERT_NE(shape, nullptr);
     const auto all = shape->allEntities();
@@ -92,9 +93,10 @@ TEST_F(DxfImportTest, AnswerThatIsNotANumberKeepsTheFactor)
 
 TEST_F(DxfImportTest, PolylinesByTheirFlags)
 {
-    const std::vector<std::string> threeD = {"0 POLYLINE", "70 8", "0 VERTEX", "10 0", "20 0", "0 VERTEX", "10 1", "20 1", "0 SEQEND"};
-    const std::vector<std::string> closed = {"0 POLYLINE", "70 1", "0 VERTEX", "10 0", "20 0", "0 VERTEX", "10 9",
-                                             "20 0", "0 VERTEX", "10 9", "20 9", "0 SEQEND"};
+    const std::vector<std::string> threeD = {"0 POLYLINE", "70 8", "0 VERTEX", "10 0",    "20 0",
+                                             "0 VERTEX",   "10 1", "20 1",     "0 SEQEND"};
+    const std::vector<std::string> closed = {"0 POLYLINE", "70 1", "0 VERTEX", "10 0", "20 0", "0 VERTEX",
+                                             "10 9",       "20 0", "0 VERTEX", "10 9", "20 9", "0 SEQEND"};
     const std::vector<std::string> ring = {"0 LWPOLYLINE", "10 0", "20 0", "10 5", "20 0", "10 0", "20 0"};
     std::vector<std::string> body = threeD;
     body.insert(body.end(), closed.begin(), closed.end());
@@ -117,8 +119,8 @@ TEST_F(DxfImportTest, PolylinesByTheirFlags)
 
 TEST_F(DxfImportTest, ArcsThroughZeroAndFullTurns)
 {
-    auto shape = read(entities({"0 ARC", "10 0", "20 0", "40 1000", "50 350", "51 10", "0 ARC", "10 0", "20 0",
-                                "40 1000", "50 30", "51 30"}));
+    auto shape = read(entities(
+        {"0 ARC", "10 0", "20 0", "40 1000", "50 350", "51 10", "0 ARC", "10 0", "20 0", "40 1000", "50 30", "51 30"}));
     ASSERT_NE(shape, nullptr);
     const auto all = shape->allEntities();
     ASSERT_EQ(all.size(), 2u);
@@ -144,9 +146,9 @@ TEST_F(DxfImportTest, ArcsThroughZeroAndFullTurns)
 TEST_F(DxfImportTest, IntegerGroupsBeyondTheirRangeAreNoValues)
 {
     const std::vector<std::string> body = {
-        "0 POLYLINE", "70 2147483648", "0 VERTEX", "10 0", "20 0", "0 VERTEX", "10 1", "20 1", "0 SEQEND",
-        "0 LWPOLYLINE", "70 4294967296", "10 0", "20 0", "10 5", "20 0",
-        "0 SOLID", "62 2147483648", "10 0", "20 0", "11 5", "21 0", "12 0", "22 5"};
+        "0 POLYLINE",    "70 2147483648", "0 VERTEX",      "10 0", "20 0", "0 VERTEX", "10 1", "20 1",
+        "0 SEQEND",      "0 LWPOLYLINE",  "70 4294967296", "10 0", "20 0", "10 5",     "20 0", "0 SOLID",
+        "62 2147483648", "10 0",          "20 0",          "11 5", "21 0", "12 0",     "22 5"};
     auto shape = read(entities(body));
     ASSERT_NE(shape, nullptr);
     const auto all = shape->allEntities();
@@ -157,11 +159,12 @@ TEST_F(DxfImportTest, IntegerGroupsBeyondTheirRangeAreNoValues)
 
 TEST_F(DxfImportTest, CircleSolidAndSkippedSections)
 {
-    auto shape = read({"0 SECTION", "2 HEADER", "9 $ACADVER", "1 AC1009", "0 ENDSEC", "0 SECTION", "2 BLOCKS",
-                       "0 BLOCK", "2 X", "0 LINE", "10 0", "20 0", "11 1", "21 1", "0 ENDBLK", "0 ENDSEC",
-                       "0 SECTION", "2 ENTITIES", "0 TEXT", "10 0", "20 0", "1 T", "0 INSERT", "2 X", "10 0",
-                       "20 0", "0 CIRCLE", "10 100", "20 100", "40 50", "0 SOLID", "62 7", "10 0", "20 0", "11 5",
-                       "21 0", "12 0", "22 5", "0 ENDSEC"});
+    auto shape =
+        read({"0 SECTION", "2 HEADER",   "9 $ACADVER", "1 AC1009", "0 ENDSEC", "0 SECTION", "2 BLOCKS", "0 BLOCK",
+              "2 X",       "0 LINE",     "10 0",       "20 0",     "11 1",     "21 1",      "0 ENDBLK", "0 ENDSEC",
+              "0 SECTION", "2 ENTITIES", "0 TEXT",     "10 0",     "20 0",     "1 T",       "0 INSERT", "2 X",
+              "10 0",      "20 0",       "0 CIRCLE",   "10 100",   "20 100",   "40 50",     "0 SOLID",  "62 7",
+              "10 0",      "20 0",       "11 5",       "21 0",     "12 0",     "22 5",      "0 ENDSEC"});
     ASSERT_NE(shape, nullptr);
     const auto all = shape->allEntities();
     ASSERT_EQ(all.size(), 2u) << "the block's line, the text and the reference are not taken";
@@ -199,8 +202,8 @@ TEST_F(DxfImportTest, DamagedFilesGiveTheLineAndNoScheme)
         EXPECT_EQ(read(c.pairs, "1", c.eof), nullptr) << c.what;
         ASSERT_EQ(ui_.shown().size(), 2u) << c.what;
         EXPECT_EQ(ui_.shown()[0].caption, "Импорт DXF");
-        EXPECT_EQ(ui_.shown()[0].text, "Ошибка.\r\nВставка невозможна.\r\n<" + path_ + ">, строка <" +
-                                           std::to_string(c.line) + ">.")
+        EXPECT_EQ(ui_.shown()[0].text,
+                  "Ошибка.\r\nВставка невозможна.\r\n<" + path_ + ">, строка <" + std::to_string(c.line) + ">.")
             << c.what;
         EXPECT_EQ(ui_.shown()[1].text, "Вставка невозможна.\r\nНет доступа к файлу " + path_) << c.what;
     }

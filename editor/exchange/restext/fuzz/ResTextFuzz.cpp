@@ -21,10 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ResTextDescriptions descriptions;
     build(descriptions);
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (!DecodeResTextFile(bytes, descriptions)) return 0;
+    if (!DecodeResTextFile(bytes, descriptions))
+        return 0;
     const std::string encoded = EncodeResTextFile(descriptions);
     ResTextDescriptions again;
     build(again);
-    if (!DecodeResTextFile(encoded, again) || EncodeResTextFile(again) != encoded) std::abort();
+    if (!DecodeResTextFile(encoded, again) || EncodeResTextFile(again) != encoded)
+        std::abort();
     return 0;
 }

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 std::string le(int32_t value)
 {
     std::string out;
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF));
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF));
     return out;
 }
 
@@ -47,9 +48,9 @@ TEST(ResTextFile, WritesOnlyTheSymbolsWithTextsInIndexOrder)
     descriptions.BuildingTextDescription = std::make_unique<model::DResTextDescription>();
     descriptions.BuildingTextDescription->expressions = {"NAIM"};
     const std::string expected = le(1) + le(1) + le(2) + le(4) + "NAIM" + le(16) + "STR(GEO_OTM,6,1)" + // objects
-                                 le(0) +                                                                 // sections: empty
-                                 le(1) + le(4) + "NAIM" +                                                // buildings
-                                 le(0);                                                                  // no constructions
+                                 le(0) +                  // sections: empty
+                                 le(1) + le(4) + "NAIM" + // buildings
+                                 le(0);                   // no constructions
     EXPECT_EQ(EncodeResTextFile(descriptions), expected);
 }
 
@@ -176,13 +177,16 @@ TEST_F(ResTextFileOnDisk, AnIndependentDecoderReadsTheFile)
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
     EXPECT_EQ(pclose(pipe), 0);
     EXPECT_NE(output.find("object 0: NAIM\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("object 5: NAIM | IIF(PRIZN_F<=0,\"Hп=\"+STR(PRESS_F-GEO_OTM,6,1),\"  \")"), std::string::npos)
+    EXPECT_NE(output.find("object 5: NAIM | IIF(PRIZN_F<=0,\"Hп=\"+STR(PRESS_F-GEO_OTM,6,1),\"  \")"),
+              std::string::npos)
         << output;
-    EXPECT_NE(output.find("sections: STR(F_DLINA,4,0)+\"/\"+STR(F_DIAM,4,0) | STR(B_DLINA,4,0)+\"/\"+STR(B_DIAM,4,0)\n"),
-              std::string::npos);
+    EXPECT_NE(
+        output.find("sections: STR(F_DLINA,4,0)+\"/\"+STR(F_DIAM,4,0) | STR(B_DLINA,4,0)+\"/\"+STR(B_DIAM,4,0)\n"),
+        std::string::npos);
     EXPECT_NE(output.find("construction 1: NAIM\n"), std::string::npos);
     EXPECT_EQ(output.find("object 8"), std::string::npos);
 }

@@ -168,7 +168,8 @@ TEST(SchemeConverter, AnOldBodyReadsIntoTheSameScheme)
     StreamVersionScope scope("00001");
     const std::unique_ptr<IConverter> converter = CreateSchemeConverter();
     ByteReader in(old);
-    std::unique_ptr<DShape> read = DShape::CreateFromStream(host, testScreen(), in, builtInShapeColors(0), converter.get());
+    std::unique_ptr<DShape> read =
+        DShape::CreateFromStream(host, testScreen(), in, builtInShapeColors(0), converter.get());
     EXPECT_EQ(in.remaining(), 0u);
     ByteWriter again;
     read->saveToStream(again);

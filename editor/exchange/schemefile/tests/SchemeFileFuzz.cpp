@@ -56,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
         }
     } catch (const tevra::exchange::SchemeFormatError&) {
-    } catch (const SilentAbort&) {
-    }
+    } catch (const SilentAbort&) {}
     tevra::exchange::SetSchemeStreamVersion(tevra::exchange::SchemeFileVersion);
     return 0;
 }

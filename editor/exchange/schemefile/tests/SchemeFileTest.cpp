@@ -245,8 +245,7 @@ private:
     public:
         LoggedFile(std::unique_ptr<dbf::FileIo> file, std::string name, std::vector<std::string>& log)
             : file_(std::move(file)), name_(std::move(name)), log_(log)
-        {
-        }
+        {}
         std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
         {
             return file_->read_at(offset, buffer, size);
@@ -290,8 +289,7 @@ TEST_F(SchemeFiles, TheFileIsOnDiskBeforeItsRenameAndTheDirectoryAfter)
     ASSERT_EQ(disk.log.size(), 4u);
     const std::string temporary = disk.log[0].substr(std::string("write ").size());
     EXPECT_EQ(disk.log, (std::vector<std::string>{"write " + temporary, "sync " + temporary,
-                                                  "rename " + temporary + " net.wgrf",
-                                                  "sync directory of net.wgrf"}));
+                                                  "rename " + temporary + " net.wgrf", "sync directory of net.wgrf"}));
 }
 
 // Random corruptions of a current and an old-version file: each is read or refused with one of

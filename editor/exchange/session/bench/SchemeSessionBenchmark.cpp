@@ -63,7 +63,8 @@ struct Fixture {
         for (int i = 0; i < kChambers; ++i) {
             auto chamber = std::make_unique<DObject>();
             chamber->setSymbol(kChamberSubtype, 0.0f);
-            chamber->create(*shape, model::testing::makeParams(kKindObject, {{(i % 100) * 20000, (i / 100) * 20000}}, 0x80));
+            chamber->create(*shape,
+                            model::testing::makeParams(kKindObject, {{(i % 100) * 20000, (i / 100) * 20000}}, 0x80));
             chambers.push_back(chamber.get());
             shape->addEntity(std::move(chamber));
         }
@@ -72,7 +73,8 @@ struct Fixture {
             DObject* to = chambers[static_cast<size_t>((i + 1) % kChambers)];
             auto pipe = std::make_unique<DPipe>();
             pipe->setEnds(from, to);
-            DEntityParams params = model::testing::makeParams(kKindPipe, {from->vertices().front(), to->vertices().front()}, 0xFF);
+            DEntityParams params =
+                model::testing::makeParams(kKindPipe, {from->vertices().front(), to->vertices().front()}, 0xFF);
             params.EntityID = shape->generateId();
             pipe->createFromParams(*shape, params);
             shape->addEntity(std::move(pipe));
@@ -88,10 +90,17 @@ struct Fixture {
         int index = 0;
         for (DEntity* entity : shape->layer(kLayerObjects).entities()) {
             const std::string id = std::to_string(entity->entityId());
-            appendRecord(*chamberTable, {{"ShapeID", shapeId}, {"EntityID", id}, {"Status", "1"},
-                                         {"Naim", "TK-" + std::to_string(index)}, {"Tip", "33"}});
-            appendRecord(*entityTable, {{"EntityID", id}, {"Status", "1"}, {"Entities", "3"}, {"Subtype1", "4"},
-                                        {"LNumber", "6"}, {"Memory", std::to_string(index)},
+            appendRecord(*chamberTable, {{"ShapeID", shapeId},
+                                         {"EntityID", id},
+                                         {"Status", "1"},
+                                         {"Naim", "TK-" + std::to_string(index)},
+                                         {"Tip", "33"}});
+            appendRecord(*entityTable, {{"EntityID", id},
+                                        {"Status", "1"},
+                                        {"Entities", "3"},
+                                        {"Subtype1", "4"},
+                                        {"LNumber", "6"},
+                                        {"Memory", std::to_string(index)},
                                         {"Add1", "TK-" + std::to_string(index)}});
             ++index;
         }
@@ -190,7 +199,8 @@ void BM_SaveAfterDeletions(benchmark::State& state)
         for (const char* suffix : {"tk", ""}) {
             dbf::Table* table = scheme.session.SchemeTable(suffix);
             for (int i = 0; i < 100; ++i)
-                appendRecord(*table, {{"ShapeID", shapeId}, {"EntityID", std::to_string(900000000 + i)}, {"Status", "3"}});
+                appendRecord(*table,
+                             {{"ShapeID", shapeId}, {"EntityID", std::to_string(900000000 + i)}, {"Status", "3"}});
         }
         scheme.session.Changed = true;
         state.ResumeTiming();

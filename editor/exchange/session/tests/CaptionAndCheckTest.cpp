@@ -49,8 +49,12 @@ TEST_F(CaptionTest, DefaultCaptionsShowTheRecordsValues)
     writeFields(*s->shape, *section, s->table("uch"),
                 {{"F_DLINA", "120.4"}, {"F_DIAM", "150"}, {"B_DLINA", "80"}, {"B_DIAM", "125"}});
     writeFields(*s->shape, valve, s->table("zdv"),
-                {{"PRIZN_F", "0"}, {"PRESS_F", "150.5"}, {"GEO_OTM", "121.5"}, {"PRIZN_B", "1"},
-                 {"PRESS_B", "130"}, {"RASH_WATER", "7.2"}});
+                {{"PRIZN_F", "0"},
+                 {"PRESS_F", "150.5"},
+                 {"GEO_OTM", "121.5"},
+                 {"PRIZN_B", "1"},
+                 {"PRESS_B", "130"},
+                 {"RASH_WATER", "7.2"}});
     s->shape->UpdateCaptions();
 
     // The heat source: its name alone.
@@ -80,9 +84,8 @@ TEST_F(CaptionTest, ABadExpressionIsListedOnceAndGivesABlankLine)
     s->createNew();
     ASSERT_EQ(s->window.errorLists.size(), 1u);
     const std::string sourceSymbol = toUtf8(CodePage::Ansi1251, library_.objectSymbolName(0));
-    EXPECT_EQ(s->window.errorLists[0],
-              std::vector<std::string>({"Ошибка в выражении для надписи над объектом " + sourceSymbol +
-                                        ": NOSUCHFIELD+1"}));
+    EXPECT_EQ(s->window.errorLists[0], std::vector<std::string>({"Ошибка в выражении для надписи над объектом " +
+                                                                 sourceSymbol + ": NOSUCHFIELD+1"}));
     // A new object's caption reports the bad expression in a box.
     DObject& source = s->place(0, {0, 0}, "Котельная");
     ASSERT_FALSE(ui_.shown().empty());
@@ -115,7 +118,10 @@ TEST_F(CaptionTest, ResultTextFilesAreReadInTheirOrderAndADamagedOneKeepsWhatWas
     };
     const Case cases[] = {
         {"whole file", bytes, {"\"S\""}, {"\"K\""}, nullptr},
-        {"cut inside the construction part", bytes.substr(0, bytes.size() - 2), {"\"S\""}, {"NAIM"},
+        {"cut inside the construction part",
+         bytes.substr(0, bytes.size() - 2),
+         {"\"S\""},
+         {"NAIM"},
          "Ошибка чтения информации из файла "},
     };
     for (const Case& c : cases) {
@@ -156,7 +162,8 @@ protected:
         tk.unlock();
         dbf::Table& entities = s->table("");
         EXPECT_EQ(entities.select_tag(""), tevra::dbf::ErrorCode::Ok);
-        for (tevra::dbf::ErrorCode moved = entities.top(); moved == tevra::dbf::ErrorCode::Ok && !entities.eof(); moved = entities.skip())
+        for (tevra::dbf::ErrorCode moved = entities.top(); moved == tevra::dbf::ErrorCode::Ok && !entities.eof();
+             moved = entities.skip())
             if (storage::TrimmedField(entities, "Add1") == model::testing::oemText("ТК-1")) {
                 EXPECT_TRUE((storage::SetFieldText(entities, "EntityID", "777")).ok());
                 entities.unlock();

@@ -152,7 +152,9 @@ TEST_F(FragmentInsertTest, InsertingTheSameFileTwiceGivesUniqueIdentifiersAndNam
 
     // The tables as an outside reader sees them: one live record per drawn entity, each under its
     // own identifier, and the object names unique.
-    EXPECT_EQ(target->table("tk").record_count() + target->table("pot").record_count() + target->table("uch").record_count(), 7);
+    EXPECT_EQ(target->table("tk").record_count() + target->table("pot").record_count() +
+                  target->table("uch").record_count(),
+              7);
     std::set<std::string> tableIds;
     std::set<std::string> names;
     for (const char* table : {"nettk.dbf", "netpot.dbf", "netuch.dbf"}) {
@@ -213,22 +215,22 @@ std::string hexBytes(const std::vector<std::string>& lines)
 // and the old 32-byte object record (subtype 4, angle 90 degrees as an 80-bit extended). The
 // bytes marked EE are unused in that version and must be ignored.
 const std::vector<std::string> kOldFragment = {
-    "47 45 42 79 50 61 76 6C 65 6E 74",             // "GEByPavlent"
-    "30 30 30 30 31",                               // "00001"
-    "20 00 00 00  10 00 00 00",                     // block length 32, data size 16
+    "47 45 42 79 50 61 76 6C 65 6E 74",                  // "GEByPavlent"
+    "30 30 30 30 31",                                    // "00001"
+    "20 00 00 00  10 00 00 00",                          // block length 32, data size 16
     "00 00 00 00  00 00 00 00  00 00 00 00 00 00 00 00", // trackbar positions, 8 zeros
-    "08 00 00 00  48 45 41 54 2E 43 4D 4C",         // "HEAT.CML"
-    "00 00 00 00",                                  // no second name
+    "08 00 00 00  48 45 41 54 2E 43 4D 4C",              // "HEAT.CML"
+    "00 00 00 00",                                       // no second name
     // body header: block length 120, data size 120
     "78 00 00 00  78 00 00 00",
-    "09 03 00 00 00 00 00 00",                      // ShapeID 777
-    "A0 86 01 00  60 79 FE FF  A0 86 01 00  60 79 FE FF", // extents +-100000
-    "00 00 00 00  00 00 00 00",                     // origin offset
+    "09 03 00 00 00 00 00 00",                                                 // ShapeID 777
+    "A0 86 01 00  60 79 FE FF  A0 86 01 00  60 79 FE FF",                      // extents +-100000
+    "00 00 00 00  00 00 00 00",                                                // origin offset
     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00", // scale record, 72 zeros
     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
-    "07 00 00 00",                                  // 7 stored layers: 0, 1, 2, 3, 4, 6
-    "01 01 01 01  01  00 00 00 00 00 00 00",        // layers 8-11 and 5 shown, reserved
+    "07 00 00 00",                                      // 7 stored layers: 0, 1, 2, 3, 4, 6
+    "01 01 01 01  01  00 00 00 00 00 00 00",            // layers 8-11 and 5 shown, reserved
     "08 00 00 00 08 00 00 00  00 00 00 00 01 00 00 00", // layer 0: no entries
     "08 00 00 00 08 00 00 00  00 00 00 00 01 00 00 00", // layer 1
     "08 00 00 00 08 00 00 00  00 00 00 00 01 00 00 00", // layer 2
@@ -237,21 +239,21 @@ const std::vector<std::string> kOldFragment = {
     "08 00 00 00 08 00 00 00  01 00 00 00 01 00 00 00", // layer 6: one entry
     // the object's old common record: block length 68, data size 56
     "44 00 00 00  38 00 00 00",
-    "92 10 00 00 00 00 00 00",                      // EntityID 4242
-    "06 EE 03 00  00 00 00",                        // layer 6, unused, kind 3, per-kind 0, reserved
-    "EE EE EE EE EE EE EE EE EE",                   // 15-23 unused
-    "FF 00 00 00  EE EE EE EE",                     // pen colour red, unused
-    "00 FF 00 00",                                  // fill colour green
-    "EE EE EE EE EE EE EE EE EE EE EE EE",          // 36-47 unused
-    "05 EE EE EE 11 22 33 44",                      // construction symbol (not for kind 3), stale word
-    "01 00 00 00  E8 03 00 00  D0 07 00 00",        // one vertex (1000, 2000)
-    "00",                                           // no caption
-    "00 00 00 00",                                  // no links
+    "92 10 00 00 00 00 00 00",               // EntityID 4242
+    "06 EE 03 00  00 00 00",                 // layer 6, unused, kind 3, per-kind 0, reserved
+    "EE EE EE EE EE EE EE EE EE",            // 15-23 unused
+    "FF 00 00 00  EE EE EE EE",              // pen colour red, unused
+    "00 FF 00 00",                           // fill colour green
+    "EE EE EE EE EE EE EE EE EE EE EE EE",   // 36-47 unused
+    "05 EE EE EE 11 22 33 44",               // construction symbol (not for kind 3), stale word
+    "01 00 00 00  E8 03 00 00  D0 07 00 00", // one vertex (1000, 2000)
+    "00",                                    // no caption
+    "00 00 00 00",                           // no links
     // the old object record: block length 32, data size 32
     "20 00 00 00  20 00 00 00",
-    "04 EE EE EE  01 EE EE EE",                     // subtype magnitude 4, sign flag set
-    "00 00 00 00 00 00 00 B4 05 40",                // 90.0 as an 80-bit extended
-    "EE EE EE EE EE EE EE EE EE EE EE EE EE EE",    // 18-31 unused
+    "04 EE EE EE  01 EE EE EE",                  // subtype magnitude 4, sign flag set
+    "00 00 00 00 00 00 00 B4 05 40",             // 90.0 as an 80-bit extended
+    "EE EE EE EE EE EE EE EE EE EE EE EE EE EE", // 18-31 unused
 };
 
 class OldFragmentTest : public testing::SessionTestBase {

@@ -31,7 +31,8 @@ const model::DEntity* OnlyEntity(const model::DShape& shape, int layer, int kind
 {
     const model::DEntity* found = nullptr;
     for (const model::DEntity* entity : shape.layer(layer).entities())
-        if (entity != nullptr && entity->kind() == kind && (kind != model::kKindObject || entity->Subtype() == subtype)) {
+        if (entity != nullptr && entity->kind() == kind &&
+            (kind != model::kKindObject || entity->Subtype() == subtype)) {
             EXPECT_EQ(found, nullptr) << "more than one entity of kind " << kind;
             found = entity;
         }

@@ -38,10 +38,7 @@ protected:
         return SchemeFileBytes(head, *s.shape);
     }
 
-    static std::string read(const std::string& path)
-    {
-        return tevra::testing::readWholeFile(path);
-    }
+    static std::string read(const std::string& path) { return tevra::testing::readWholeFile(path); }
 };
 
 TEST_F(SchemeSaveTest, SavingOverItselfWritesTheFileAndMarksTheRecordsSaved)

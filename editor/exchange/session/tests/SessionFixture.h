@@ -31,7 +31,6 @@ namespace fs = std::filesystem;
 // no file can be made at all, as in a directory without write access.
 class FullDiskStorage : public dbf::Storage {
 public:
-
     std::unique_ptr<dbf::FileIo> open(const std::string& path, bool writable) override
     {
         return wrap(dbf::disk_storage().open(path, writable));
@@ -55,8 +54,7 @@ private:
     public:
         FullFile(std::unique_ptr<dbf::FileIo> file, const size_t& room, size_t& free)
             : file_(std::move(file)), room_(room), free_(free)
-        {
-        }
+        {}
         std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
         {
             return file_->read_at(offset, buffer, size);
@@ -208,10 +206,7 @@ protected:
 
     fs::path program() const { return dir_.path() / "prog"; }
     std::string programDir() const { return program().string() + "/"; }
-    std::string in(const char* sub, const std::string& name) const
-    {
-        return (dir_.path() / sub / name).string();
-    }
+    std::string in(const char* sub, const std::string& name) const { return (dir_.path() / sub / name).string(); }
     std::unique_ptr<TestScheme> scheme(const std::string& path)
     {
         return std::make_unique<TestScheme>(cache_, programDir(), library_, path);
@@ -235,8 +230,7 @@ protected:
 };
 
 // The trimmed text of a field of the record of `entity` in `table`; "" when it has none.
-inline std::string recordField(model::DShape& shape, const model::DEntity& entity, dbf::Table& table,
-                               const char* field)
+inline std::string recordField(model::DShape& shape, const model::DEntity& entity, dbf::Table& table, const char* field)
 {
     if (!entity.SeekRecord(shape, &table))
         return "";

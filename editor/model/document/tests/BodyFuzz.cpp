@@ -15,7 +15,6 @@
 
 using namespace tevra::model;
 
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool registered = [] {

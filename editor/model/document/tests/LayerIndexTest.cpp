@@ -70,8 +70,7 @@ TEST_F(LayerIndexTest, QueryMatchesBruteForceForRandomRectanglesBordersIncluded)
         layer().QueryRect({query.left, query.top}, {query.right, query.bottom}, found);
         std::vector<DEntity*> expected;
         for (DEntity* entity : layer().entities())
-            if (entity && !entity->testState(kStateRemoved)
-                && rectsMeet(static_cast<BoxEntity*>(entity)->rect_, query))
+            if (entity && !entity->testState(kStateRemoved) && rectsMeet(static_cast<BoxEntity*>(entity)->rect_, query))
                 expected.push_back(entity);
         ASSERT_EQ(found, expected) << "query " << q;
     }
@@ -120,7 +119,8 @@ TEST_F(LayerIndexTest, EntriesIndexedOneByOneAfterTheBuildAreFoundOnce)
         const auto& entities = layer().entities();
         std::vector<size_t> positions;
         for (DEntity* entity : found)
-            positions.push_back(static_cast<size_t>(std::find(entities.begin(), entities.end(), entity) - entities.begin()));
+            positions.push_back(
+                static_cast<size_t>(std::find(entities.begin(), entities.end(), entity) - entities.begin()));
         ASSERT_TRUE(std::adjacent_find(positions.begin(), positions.end(), std::greater_equal<>()) == positions.end())
             << "query " << q;
         for (size_t i = 0; i < found.size(); ++i) {

@@ -58,8 +58,10 @@ std::unique_ptr<DShape> buildTextScheme(DocumentHost& host)
     object->setCaption(std::move(caption));
     shape->addEntity(std::move(object));
 
-    auto pipe = makeEntity<TestPolyline>(*shape, makeParams(kKindPipe, {{0, 0}, {10000, 0}, {10000, 20000}}), kKindPipe);
-    auto onPipe = makeText<DInLineResText>(*shape, {5000, 0}, textParams(*shape, {"L=100", "D=150"}, 14, 2), kKindInLineResText);
+    auto pipe =
+        makeEntity<TestPolyline>(*shape, makeParams(kKindPipe, {{0, 0}, {10000, 0}, {10000, 20000}}), kKindPipe);
+    auto onPipe =
+        makeText<DInLineResText>(*shape, {5000, 0}, textParams(*shape, {"L=100", "D=150"}, 14, 2), kKindInLineResText);
     onPipe->placement() = {1, 0.25f};
     onPipe->attachToOwner(*shape, *pipe);
     onPipe->params().layer = 8;
@@ -88,10 +90,12 @@ std::unique_ptr<DShape> buildNetworkScheme(NetworkSymbolsHost& host)
     drawSection(*shape, source, {{20000, 0}, {20000, 20000}}, first, &host.symbols.lineTypes().front());
     drawSection(*shape, first, {}, second);
     auto building = std::make_unique<DConstruction>();
-    building->createFromParams(*shape, makeParams(kKindConstruction, {{-20000, -20000}, {-5000, -20000}, {-5000, -5000}, {-20000, -5000}}));
+    building->createFromParams(
+        *shape, makeParams(kKindConstruction, {{-20000, -20000}, {-5000, -20000}, {-5000, -5000}, {-20000, -5000}}));
     shape->addEntity(std::move(building));
     auto chamber = std::make_unique<DProportionalConstruction>();
-    DEntityParams params = makeParams(kKindProportionalConstruction, {{30000, 10000}, {50000, 10000}, {50000, 30000}, {30000, 30000}});
+    DEntityParams params =
+        makeParams(kKindProportionalConstruction, {{30000, 10000}, {50000, 10000}, {50000, 30000}, {30000, 30000}});
     params.perKindByte = 1;
     chamber->createFromParams(*shape, params);
     shape->addEntity(std::move(chamber));
@@ -162,10 +166,10 @@ int main(int argc, char** argv)
         objectSample = buildObjectScheme(objectHost);
     else
         sample = buildSampleScheme(host);
-    const DShape& shape = mode == "polylines" ? *polylineSample.shape
-                          : mode == "texts"   ? *textScheme
+    const DShape& shape = mode == "polylines"                      ? *polylineSample.shape
+                          : mode == "texts"                        ? *textScheme
                           : mode == "objects" || mode == "network" ? *objectSample
-                                              : *sample.shape;
+                                                                   : *sample.shape;
 
     std::ofstream(argv[1], std::ios::binary) << bodyOf(shape);
 
@@ -174,12 +178,13 @@ int main(int argc, char** argv)
     const DShapeExtents& e = shape.extents();
     json << "{\"shapeId\": " << shape.GetShapeID() << ", \"extents\": [" << e.horizontalMax << ", " << e.horizontalMin
          << ", " << e.verticalMax << ", " << e.verticalMin << "], \"origin\": [" << shape.originOffset().x << ", "
-         << shape.originOffset().y << "], \"zoom\": " << shape.scale().Zoom << ", \"scaleIndex\": "
-         << shape.scale().ScaleIndex << ", \"stepX\": " << shape.scale().StepX << ", \"layers\": {";
+         << shape.originOffset().y << "], \"zoom\": " << shape.scale().Zoom
+         << ", \"scaleIndex\": " << shape.scale().ScaleIndex << ", \"stepX\": " << shape.scale().StepX
+         << ", \"layers\": {";
     bool firstLayer = true;
     for (int number : StoredLayers) {
-        json << (firstLayer ? "" : ", ") << "\"" << number << "\": {\"visible\": " << (shape.layer(number).visible() ? 1 : 0)
-             << ", \"entities\": [";
+        json << (firstLayer ? "" : ", ") << "\"" << number
+             << "\": {\"visible\": " << (shape.layer(number).visible() ? 1 : 0) << ", \"entities\": [";
         firstLayer = false;
         const auto& entities = shape.layer(number).entities();
         for (size_t i = 0; i < entities.size(); ++i)

@@ -101,8 +101,8 @@ TEST(RecalcScaleLimits, ClampsTheStepsToTheNewBoundsOnlyWithTheGrid)
     DScaleParams r;
     r.Zoom = 0.001;
     r.GridShown = 1;
-    r.StepX = 100;     // below the smallest 1250
-    r.StepY = 900000;  // above the largest 96000
+    r.StepX = 100;    // below the smallest 1250
+    r.StepY = 900000; // above the largest 96000
     RecalcScaleLimits(r, 1024, 768, 4.0, 4.0);
     EXPECT_EQ(r.StepX, 1250);
     EXPECT_EQ(r.StepY, 96000);
@@ -118,8 +118,8 @@ struct RepairCase {
     int32_t stepX;
     double pixelsPerUnit;
     int32_t scaleIndex;
-    bool usable;       // expected answer
-    double zoomAfter;  // expected zoom when usable
+    bool usable;      // expected answer
+    double zoomAfter; // expected zoom when usable
 };
 
 class RepairScaleRecordTest : public ::testing::TestWithParam<RepairCase> {};
@@ -148,27 +148,26 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RepairScaleRecordTest,
-    ::testing::Values(
-        RepairCase{"sound", 0.0005, 500, 0.002, 5, true, 0.0005},
-        RepairCase{"zero_step", 0.0005, 0, 0.002, 5, true, 0.0005},
-        RepairCase{"zero_pixels_per_unit", 0.0005, 500, 0.0, 5, true, 0.0005},
-        RepairCase{"nan_pixels_per_unit", 0.0005, 500, kNaN, 5, true, 0.0005},
-        RepairCase{"zero_zoom_takes_the_index_factor", 0.0, 500, 0.002, 4, true, 0.001},
-        RepairCase{"nan_zoom_takes_the_index_factor", kNaN, 500, 0.002, 9, true, 0.00004},
-        RepairCase{"zoom_above_one", 2.0, 500, 0.002, 0, true, 1.0},
-        RepairCase{"zoom_below_smallest", 1e-7, 500, 0.002, 11, true, 0.000001},
-        RepairCase{"bad_zoom_and_bad_index", 0.0, 500, 0.002, 12, false, 0.0},
-        RepairCase{"bad_zoom_and_negative_index", kNaN, 0, 0.0, -1, false, 0.0}),
+    ::testing::Values(RepairCase{"sound", 0.0005, 500, 0.002, 5, true, 0.0005},
+                      RepairCase{"zero_step", 0.0005, 0, 0.002, 5, true, 0.0005},
+                      RepairCase{"zero_pixels_per_unit", 0.0005, 500, 0.0, 5, true, 0.0005},
+                      RepairCase{"nan_pixels_per_unit", 0.0005, 500, kNaN, 5, true, 0.0005},
+                      RepairCase{"zero_zoom_takes_the_index_factor", 0.0, 500, 0.002, 4, true, 0.001},
+                      RepairCase{"nan_zoom_takes_the_index_factor", kNaN, 500, 0.002, 9, true, 0.00004},
+                      RepairCase{"zoom_above_one", 2.0, 500, 0.002, 0, true, 1.0},
+                      RepairCase{"zoom_below_smallest", 1e-7, 500, 0.002, 11, true, 0.000001},
+                      RepairCase{"bad_zoom_and_bad_index", 0.0, 500, 0.002, 12, false, 0.0},
+                      RepairCase{"bad_zoom_and_negative_index", kNaN, 0, 0.0, -1, false, 0.0}),
     [](const ::testing::TestParamInfo<RepairCase>& info) { return std::string(info.param.name); });
 
 TEST(ScreenMetrics, PixelsPerMillimetreNeverDividesByZero)
 {
-    EXPECT_EQ(pixelsPerMillimetre(1920, 508.0), 4.0);   // 3.78 rounds to 4
+    EXPECT_EQ(pixelsPerMillimetre(1920, 508.0), 4.0); // 3.78 rounds to 4
     EXPECT_EQ(pixelsPerMillimetre(1024, 256.0), 4.0);
-    EXPECT_EQ(pixelsPerMillimetre(1920, 0.0), 4.0);     // headless: 96 dpi
+    EXPECT_EQ(pixelsPerMillimetre(1920, 0.0), 4.0); // headless: 96 dpi
     EXPECT_EQ(pixelsPerMillimetre(1920, kNaN), 4.0);
     EXPECT_EQ(pixelsPerMillimetre(0, 0.0), 4.0);
-    EXPECT_EQ(pixelsPerMillimetre(100, 1000.0), 1.0);   // never below 1
+    EXPECT_EQ(pixelsPerMillimetre(100, 1000.0), 1.0); // never below 1
 }
 
 } // namespace

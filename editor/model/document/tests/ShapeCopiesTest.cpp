@@ -39,8 +39,8 @@ TEST(NeighbourSegments, EachSegmentOnceOpenAndClosedRuns)
     registerTestEntities();
     FixedViewHost host(800, 600);
     auto shape = DShape::Create(host, testScreen(), {}, builtInShapeColors(0));
-    auto open = makeEntity<TestPolyline>(*shape, makeParams(kKindPolyline, {{0, 0}, {1000, 0}, {2000, 0}, {3000, 0}, {4000, 0}}),
-                                         kKindPolyline);
+    auto open = makeEntity<TestPolyline>(
+        *shape, makeParams(kKindPolyline, {{0, 0}, {1000, 0}, {2000, 0}, {3000, 0}, {4000, 0}}), kKindPolyline);
     auto ring = makeEntity<TestPolyline>(*shape, makeParams(kKindPolygon, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}),
                                          kKindPolygon);
     const auto runOf = [](DEntity& e, std::vector<int> indexes) {

@@ -17,7 +17,6 @@
 namespace tevra::model::testing {
 namespace {
 
-
 class ShapeStreamTest : public ::testing::Test {
 protected:
     void SetUp() override { sample = buildSampleScheme(host); }
@@ -237,7 +236,7 @@ TEST_F(ShapeStreamTest, EntityRecordsWithShorterOrLongerCommonDataRead)
         record.finish();
         layer.writeBytes(objectRecordWithDataSize(dataSize, 123456));
         std::vector<std::string> layers(5, emptyLayer()); // layers 0..4
-        layers.push_back(layer.takeBytes());               // layer 6
+        layers.push_back(layer.takeBytes());              // layer 6
         auto shape = read(handBody(7, layers, soundScale()));
         ASSERT_EQ(shape->layer(kLayerObjects).Count(), 1) << dataSize;
         const DEntityParams& p = shape->layer(kLayerObjects).GetEntity(0)->params();
@@ -311,7 +310,8 @@ TEST_F(ShapeStreamTest, LyingCountsAndSizesEndInTheSilentAbort)
     const size_t pipeRecord = body.find(std::string("\x3e\0\0\0\x1a\0\0\0", 8), vertexCount);
     ASSERT_NE(pipeRecord, std::string::npos);
     size_t pipeLinkCount = std::string::npos;
-    for (size_t at = pipeRecord; at + 16 < body.size(); at = body.find(std::string("\x3e\0\0\0\x1a\0\0\0", 8), at + 1)) {
+    for (size_t at = pipeRecord; at + 16 < body.size();
+         at = body.find(std::string("\x3e\0\0\0\x1a\0\0\0", 8), at + 1)) {
         if (at == std::string::npos)
             break;
         if (body[at + 8 + 9] == 5) { // kind byte of the common record
@@ -326,18 +326,14 @@ TEST_F(ShapeStreamTest, LyingCountsAndSizesEndInTheSilentAbort)
         size_t at;
         int32_t value;
     };
-    for (const Damage& d : {Damage{"layer count 14", layerCount, 14}, Damage{"negative layer count", layerCount, -1},
-                            Damage{"huge entry count", layer0 + 8, 0x7FFFFFFF},
-                            Damage{"negative entry count", layer0 + 8, -5},
-                            Damage{"huge vertex count", vertexCount, 0x10000000},
-                            Damage{"negative vertex count", vertexCount, -1},
-                            Damage{"vertex count beyond the block", vertexCount, 5},
-                            Damage{"block length below data size", entity, 20},
-                            Damage{"negative block length", entity, -8},
-                            Damage{"negative data size", entity + 4, -1},
-                            Damage{"header block past the end", 0, 0x40000000},
-                            Damage{"huge link count", pipeLinkCount, 0x7FFFFFFF},
-                            Damage{"layer byte 13", entity + 8 + 8, 13}}) {
+    for (const Damage& d :
+         {Damage{"layer count 14", layerCount, 14}, Damage{"negative layer count", layerCount, -1},
+          Damage{"huge entry count", layer0 + 8, 0x7FFFFFFF}, Damage{"negative entry count", layer0 + 8, -5},
+          Damage{"huge vertex count", vertexCount, 0x10000000}, Damage{"negative vertex count", vertexCount, -1},
+          Damage{"vertex count beyond the block", vertexCount, 5}, Damage{"block length below data size", entity, 20},
+          Damage{"negative block length", entity, -8}, Damage{"negative data size", entity + 4, -1},
+          Damage{"header block past the end", 0, 0x40000000}, Damage{"huge link count", pipeLinkCount, 0x7FFFFFFF},
+          Damage{"layer byte 13", entity + 8 + 8, 13}}) {
         std::string damaged = body;
         putInt32(damaged, d.at, d.value);
         EXPECT_THROW(read(damaged), SilentAbort) << d.name;
@@ -377,8 +373,7 @@ TEST_F(ShapeStreamTest, RandomDamageNeverCrashes)
         try {
             auto shape = read(damaged);
             bodyOf(*shape); // what was read can be written again
-        } catch (const SilentAbort&) {
-        }
+        } catch (const SilentAbort&) {}
     }
 }
 

@@ -62,12 +62,12 @@ struct GridCase {
 
 TEST_F(ShapeViewTest, GridBookkeepingOnBothSidesOfTheReferencePoint)
 {
-    setScale(5, 2.4); // 12-pixel cells
+    setScale(5, 2.4);         // 12-pixel cells
     RectangleRecorder canvas; // painting is run for its bookkeeping
     // View 800 wide; hand-computed counts and first lines.
-    for (const GridCase& c : {GridCase{400, {33, 4}, {33, 400}},
-                              GridCase{1000, {1000 / 12 - 200 / 12 - 1, 4}, {-200 / 12, 1000}},
-                              GridCase{-50, {-50 / 12, -50 % 12}, {850 / 12 - 50 / 12 - 1, 10}}}) {
+    for (const GridCase& c :
+         {GridCase{400, {33, 4}, {33, 400}}, GridCase{1000, {1000 / 12 - 200 / 12 - 1, 4}, {-200 / 12, 1000}},
+          GridCase{-50, {-50 / 12, -50 % 12}, {850 / 12 - 50 / 12 - 1, 10}}}) {
         setReference(c.reference, 300);
         shape->Paint(canvas);
         const auto& grid = shape->gridBookkeeping();
@@ -116,7 +116,8 @@ TEST_F(ShapeViewTest, ReferenceMarkerOnlyStrictlyInsideTheView)
         RectangleRecorder canvas;
         shape->Paint(canvas);
         const PixelRect marker{c.x - 3, c.y - 3, c.x + 3, c.y + 3};
-        const bool drawn = std::find(canvas.rectangles.begin(), canvas.rectangles.end(), marker) != canvas.rectangles.end();
+        const bool drawn =
+            std::find(canvas.rectangles.begin(), canvas.rectangles.end(), marker) != canvas.rectangles.end();
         EXPECT_EQ(drawn, c.drawn) << c.x << "," << c.y;
     }
 }
@@ -139,9 +140,9 @@ TEST(VectorAngles, TableOfDirections)
     struct Case {
         double x1, y1, x2, y2, screen, world;
     };
-    for (const Case& c : {Case{0, 0, 1, 0, pi, pi}, Case{1, 0, 0, 0, 0, 0}, Case{0, 0, 0, 1, pi / 2, 3 * pi / 2},
-                          Case{0, 0, 0, -1, 3 * pi / 2, pi / 2}, Case{5, 5, 5, 5, 0, 0},
-                          Case{0, 0, -1, -1, 7 * pi / 4, pi / 4}}) {
+    for (const Case& c :
+         {Case{0, 0, 1, 0, pi, pi}, Case{1, 0, 0, 0, 0, 0}, Case{0, 0, 0, 1, pi / 2, 3 * pi / 2},
+          Case{0, 0, 0, -1, 3 * pi / 2, pi / 2}, Case{5, 5, 5, 5, 0, 0}, Case{0, 0, -1, -1, 7 * pi / 4, pi / 4}}) {
         EXPECT_NEAR(VectorAngleScreen(c.x1, c.y1, c.x2, c.y2), c.screen, 1e-12);
         EXPECT_NEAR(VectorAngle(c.x1, c.y1, c.x2, c.y2), c.world, 1e-12);
     }

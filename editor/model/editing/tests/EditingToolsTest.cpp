@@ -305,7 +305,10 @@ class CardHost : public NetworkHost {
 public:
     class NotingCards : public CardServices {
     public:
-        void openCard(CardClass cardClass, int, DEntity* entity, DShape&) override { opened.push_back({cardClass, entity}); }
+        void openCard(CardClass cardClass, int, DEntity* entity, DShape&) override
+        {
+            opened.push_back({cardClass, entity});
+        }
         void showResTextDialog() override {}
         bool readResTextFile(const std::string&) override { return false; }
         std::string changeObjectName(DShape&, DEntity&, int, const std::string&) override { return {}; }
@@ -360,9 +363,9 @@ TEST(CardTool, CardClassesByKindAndSubtype)
         int8_t subtype;
         std::optional<CardClass> card;
     };
-    const Case objects[] = {{0, CardClass::POS}, {1, CardClass::NAS}, {2, CardClass::CTP}, {3, CardClass::KRD},
-                            {4, CardClass::TK},  {5, CardClass::ZDV}, {6, CardClass::OBP}, {7, CardClass::POT},
-                            {8, std::nullopt}};
+    const Case objects[] = {{0, CardClass::POS}, {1, CardClass::NAS}, {2, CardClass::CTP},
+                            {3, CardClass::KRD}, {4, CardClass::TK},  {5, CardClass::ZDV},
+                            {6, CardClass::OBP}, {7, CardClass::POT}, {8, std::nullopt}};
     for (const Case& c : objects) {
         DObject object;
         object.setSymbol(c.subtype, 0.0f);
@@ -389,10 +392,11 @@ TEST(CardTool, CardClassesByKindAndSubtype)
 TEST(SelectTool, PicksByLayerOrderAndShiftTogglesTheSelection)
 {
     ToolScheme s;
-    DEntity& low = s.line({0, 0}, {20000, 0});            // layer 3
-    DEntity& other = s.line({0, 20000}, {20000, 20000});  // layer 3
+    DEntity& low = s.line({0, 0}, {20000, 0});           // layer 3
+    DEntity& other = s.line({0, 20000}, {20000, 20000}); // layer 3
     auto filled = makeEntity<TestPolyline>(
-        *s.shape, makeParams(kKindFilledPolygon, {{-5000, -5000}, {25000, -5000}, {25000, 5000}, {-5000, 5000}}, 0xFF00),
+        *s.shape,
+        makeParams(kKindFilledPolygon, {{-5000, -5000}, {25000, -5000}, {25000, 5000}, {-5000, 5000}}, 0xFF00),
         kKindFilledPolygon);
     DEntity& base = s.shape->addEntity(std::move(filled)); // layer 1, under the line
     s.shape->RebuildIndexes();

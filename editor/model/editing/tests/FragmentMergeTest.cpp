@@ -31,7 +31,8 @@ protected:
         ASSERT_NE(pipe, nullptr);
         shape->RebuildIndexes();
         shape->UpdateVisible();
-        for (DEntity* entity : {static_cast<DEntity*>(source), static_cast<DEntity*>(chamber), static_cast<DEntity*>(pipe)})
+        for (DEntity* entity :
+             {static_cast<DEntity*>(source), static_cast<DEntity*>(chamber), static_cast<DEntity*>(pipe)})
             entity->SetSelected(*shape, true);
         // The clipboard of this scheme: its tables are the source of the copied records.
         sourceName = host.schemeDir() + "s1.wgrf";
@@ -191,7 +192,8 @@ TEST_F(FragmentMerge, ABuildingMergedWithoutSourceTablesBindsTheObjectsInsideUnd
     };
     const auto boundTo = [&] {
         dbf::Table& table = host.table("tk");
-        return chamber->SeekRecord(*shape, &table) ? storage::TrimmedField(table, "Nomer2") : std::string("<no record>");
+        return chamber->SeekRecord(*shape, &table) ? storage::TrimmedField(table, "Nomer2")
+                                                   : std::string("<no record>");
     };
     const std::string asOpened = chambers();
     ASSERT_EQ(boundTo(), "");
@@ -199,8 +201,8 @@ TEST_F(FragmentMerge, ABuildingMergedWithoutSourceTablesBindsTheObjectsInsideUnd
     // An imported drawing: a building round the chamber, with no tables of its own.
     auto drawing = DShape::Create(host, testScreen(), {400000, -400000, 300000, -300000}, builtInShapeColors(0));
     auto building = std::make_unique<DConstruction>();
-    building->createFromParams(*drawing, makeParams(kKindConstruction, {{30000, 50000}, {50000, 50000},
-                                                                        {50000, 30000}, {30000, 30000}}));
+    building->createFromParams(
+        *drawing, makeParams(kKindConstruction, {{30000, 50000}, {50000, 50000}, {50000, 30000}, {30000, 30000}}));
     drawing->addEntity(std::move(building));
     DInsertedFragment* fragment = DInsertedFragment::CreateFromShape(*shape, std::move(drawing));
     ASSERT_NE(fragment, nullptr);

@@ -37,11 +37,16 @@ TEST(MenuCursor, TheCursorStandsOnTheCheckedItemOrTheItemOfThePosition)
         // 200 + Round(9.5) = 10 + 2
         {"the first item checked", {item(true), item()}, -1, plain, PixelPoint{105, 212}},
         // A, B, separator, C: 2 + 19 + 19 + 9 = 49
-        {"the third item by position, past a separator", {item(), item(), separator(), item(), item()}, 2, plain,
+        {"the third item by position, past a separator",
+         {item(), item(), separator(), item(), item()},
+         2,
+         plain,
          PixelPoint{105, 259}},
         // The pipes menu: pictures 30 high between separators: 2 + 30 + 9 + 30 + 9 = 80
         {"measured items",
-         {item(false, 30), separator(), item(false, 30), separator(), item(false, 30)}, 2, plain,
+         {item(false, 30), separator(), item(false, 30), separator(), item(false, 30)},
+         2,
+         plain,
          PixelPoint{105, 290}},
         {"a checked item before the position wins", {item(), item(true), item()}, 2, plain, PixelPoint{105, 231}},
         {"the position before a checked item wins", {item(), item(), item(true)}, 0, plain, PixelPoint{105, 212}},

@@ -42,12 +42,12 @@ void requireWritten(bool written, const std::string& field)
 }
 
 // The object tables of the engine with the symbol subtype of their objects.
-const std::vector<std::pair<std::string, int>> kObjectTables = {
-    {"pos", 0}, {"nas", 1}, {"ctp", 2}, {"krd", 3}, {"tk", 4}, {"zdv", 5}, {"obp", 6}, {"pot", 7}};
-const std::vector<std::string> kAllTables = {"",    "pos", "nas", "ctp", "krd", "tk",  "zdv",
-                                             "obp", "pot", "uch", "zad", "dre", "voz", "bui", "k-k"};
+const std::vector<std::pair<std::string, int>> kObjectTables = {{"pos", 0}, {"nas", 1}, {"ctp", 2}, {"krd", 3},
+                                                                {"tk", 4},  {"zdv", 5}, {"obp", 6}, {"pot", 7}};
+const std::vector<std::string> kAllTables = {"",    "pos", "nas", "ctp", "krd", "tk",  "zdv", "obp",
+                                             "pot", "uch", "zad", "dre", "voz", "bui", "k-k"};
 // The fields the model writes itself; every other field comes from the source record.
-const std::set<std::string> kModelFields = {"ENTITYID", "SHAPEID", "STATUS", "TIP",   "TIP1",  "TIP2",
+const std::set<std::string> kModelFields = {"ENTITYID", "SHAPEID", "STATUS", "TIP",   "TIP1", "TIP2",
                                             "NOMER1",   "NOMER2",  "NAIM",   "NAIM1", "NAIM2"};
 
 std::string upper(const std::string& text)
@@ -59,8 +59,7 @@ class SchemeWindow : public FixedViewHost {
 public:
     SchemeWindow(std::string dir, storage::SymbolLibrary library)
         : FixedViewHost(1600, 1200), dir_(std::move(dir)), symbols_(std::move(library))
-    {
-    }
+    {}
     std::string libraryName() const override { return "HEAT.CML"; }
     std::string schemeName() const override { return "NET"; }
     std::string schemeDir() const override { return dir_ + "/"; }
@@ -148,7 +147,8 @@ int main(int argc, char** argv)
         auto source = openSource(sourcePrefix, suffix);
         if (!source)
             continue;
-        for (tevra::dbf::ErrorCode moved = source->top(); moved == tevra::dbf::ErrorCode::Ok && !source->eof(); moved = source->skip()) {
+        for (tevra::dbf::ErrorCode moved = source->top(); moved == tevra::dbf::ErrorCode::Ok && !source->eof();
+             moved = source->skip()) {
             if (source->deleted())
                 continue;
             const std::string name = storage::TrimmedField(*source, "NAIM");
@@ -175,7 +175,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::vector<std::pair<DPipe*, int64_t>> drawn;
-    for (tevra::dbf::ErrorCode moved = sections->top(); moved == tevra::dbf::ErrorCode::Ok && !sections->eof(); moved = sections->skip()) {
+    for (tevra::dbf::ErrorCode moved = sections->top(); moved == tevra::dbf::ErrorCode::Ok && !sections->eof();
+         moved = sections->skip()) {
         if (sections->deleted())
             continue;
         const std::string from = storage::TrimmedField(*sections, "NAIM1");

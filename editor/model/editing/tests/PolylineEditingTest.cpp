@@ -25,14 +25,18 @@ TEST(VertexStraightening, TheSixCasesOfNeighbours)
         WorldPoint expected;
     } cases[] = {
         {"P only, no PP: to the axis through P (distance kept)", {P, {}, {}, {}}, {1000, 30}, {1000, 0}},
-        {"P only with PP: at right angles to PP-P", {WorldPoint{1000, 0}, {}, WorldPoint{0, 0}, {}}, {1030, 1000},
+        {"P only with PP: at right angles to PP-P",
+         {WorldPoint{1000, 0}, {}, WorldPoint{0, 0}, {}},
+         {1030, 1000},
          {1000, 1000}},
         {"N only, no NN: to the axis through N", {{}, P, {}, {}}, {30, 1000}, {0, 1000}},
         {"P and N alone: axis through P, then the axis through N fixes y", {P, N, {}, {}}, {20, 990}, {0, 1000}},
         {"P, N, PP: meets the axis through N", {P, N, PP, {}}, {10, 990}, {0, 1000}},
         {"P, N, NN: meets the axis through P", {P, N, {}, NN}, {10, 990}, {0, 1000}},
         {"all four, both snap: the meeting point", {P, N, PP, NN}, {10, 990}, {0, 1000}},
-        {"all four, only PP-P snaps: N's side drawn parallel to it", {P, N, PP, WorldPoint{2000, 2000}}, {10, 990},
+        {"all four, only PP-P snaps: N's side drawn parallel to it",
+         {P, N, PP, WorldPoint{2000, 2000}},
+         {10, 990},
          {0, 1000}},
         {"nothing near any direction: the mouse point", {P, {}, {}, {}}, {1000, 700}, {1000, 700}},
     };

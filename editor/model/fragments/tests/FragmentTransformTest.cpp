@@ -249,8 +249,8 @@ TEST_F(FragmentTransforms, MovingASelectionOutOfABuildingRecordsTheObjectsNewOwn
 {
     DObject& inside = placeObject(*shape, 4, {-60000, 5000});
     auto building = std::make_unique<DConstruction>();
-    building->createFromParams(*shape, makeParams(kKindConstruction,
-                                                  {{-65000, 0}, {-55000, 0}, {-55000, 10000}, {-65000, 10000}}));
+    building->createFromParams(
+        *shape, makeParams(kKindConstruction, {{-65000, 0}, {-55000, 0}, {-55000, 10000}, {-65000, 10000}}));
     building->params().EntityID = shape->generateId();
     DConstruction& house = *building;
     shape->BeginCreation(std::move(building));

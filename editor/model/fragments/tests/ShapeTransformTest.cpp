@@ -23,10 +23,14 @@ TEST(ShapeTransforms, ResizeMovesAVertexByItsDistanceFromTheEdgesThatStay)
         WorldPoint expected;
     };
     const Case cases[] = {
-        {"corner top right", 0, 4 | 2, {550, 275}},  {"corner top left", 0, 4 | 1, {350, 275}},
-        {"corner bottom left", 0, 8 | 1, {650, 325}}, {"corner bottom right", 0, 8 | 2, {450, 325}},
-        {"side left", 1, 1, {650, 325}},              {"side right", 1, 2, {550, 175}},
-        {"side top", 2, 4, {550, 275}},               {"side bottom", 2, 8, {450, 325}},
+        {"corner top right", 0, 4 | 2, {550, 275}},
+        {"corner top left", 0, 4 | 1, {350, 275}},
+        {"corner bottom left", 0, 8 | 1, {650, 325}},
+        {"corner bottom right", 0, 8 | 2, {450, 325}},
+        {"side left", 1, 1, {650, 325}},
+        {"side right", 1, 2, {550, 175}},
+        {"side top", 2, 4, {550, 275}},
+        {"side bottom", 2, 8, {450, 325}},
         {"no edge", 0, 0, {500, 250}},
     };
     for (const Case& c : cases) {
@@ -55,7 +59,7 @@ TEST(ShapeTransforms, TurnBringsTheStartDirectionOntoThePointAndTheMirrorTurnsBa
         WorldPoint expectedForUnitX; // where (centre.x + 1000, centre.y) goes
     };
     const Case cases[] = {
-        {{10003, -10000}, {10000, -19000}}, // straight above within the tolerance: a quarter turn
+        {{10003, -10000}, {10000, -19000}},  // straight above within the tolerance: a quarter turn
         {{310000, 380000}, {10600, -19200}}, // a 3-4-5 direction
         {{-290000, -20000}, {9000, -20000}}, // half a turn
     };

@@ -25,8 +25,8 @@ constexpr int32_t kCell = 40000; // building edges lie on cell lines, chambers i
 constexpr int kSteps = 20;
 
 struct BindingState {
-    std::vector<bool> alive;     // by building number
-    std::vector<int> boundTo;    // by chamber: the building number, -1 for none
+    std::vector<bool> alive;  // by building number
+    std::vector<int> boundTo; // by chamber: the building number, -1 for none
 };
 
 class BindingSequence {

@@ -277,8 +277,8 @@ TEST(FragmentHistory, OwnShapeOffsetTurnResizeAndMergeUndoAndRedoExactly)
     s.shape->MergeFragment(fragment, AllLayers());
     const std::string merged = Vertices(*s.shape);
     s.history.Undo();
-    EXPECT_EQ(Vertices(*s.shape).find("12:"), before.find("12:") == std::string::npos ? std::string::npos
-                                                                                       : Vertices(*s.shape).find("12:"));
+    EXPECT_EQ(Vertices(*s.shape).find("12:"),
+              before.find("12:") == std::string::npos ? std::string::npos : Vertices(*s.shape).find("12:"));
     EXPECT_FALSE(fragment.testState(kStateRemoved));
     for (DEntity* line : s.lines)
         EXPECT_TRUE(line->testState(kStateRemoved));

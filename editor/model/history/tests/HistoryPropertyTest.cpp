@@ -45,7 +45,10 @@ struct ModelState {
 // The view records grow the record at the cursor of the same tag.
 constexpr int kMergeZoom = 10;
 constexpr int kMergeScrollBoth = 11;
-constexpr int MergeTrackBar(int orientation) { return 20 + orientation; }
+constexpr int MergeTrackBar(int orientation)
+{
+    return 20 + orientation;
+}
 
 using ModelHistory = SnapshotHistory<ModelState>;
 
@@ -55,7 +58,8 @@ constexpr int kRows = kInitialEntities + kStepsPerSequence;
 
 class Sequence {
 public:
-    Sequence(NamedTable& table, ActionLimit& limit, std::mt19937& random) : table_(table), limit_(limit), random_(random)
+    Sequence(NamedTable& table, ActionLimit& limit, std::mt19937& random)
+        : table_(table), limit_(limit), random_(random)
     {
         limitValue_ = pick(1, 6);
         limit_.set(limitValue_);
@@ -74,20 +78,48 @@ public:
     void step()
     {
         switch (pick(0, 13)) {
-        case 0: create(); break;
-        case 1: move(false); break;
-        case 2: move(true); break;
-        case 3: remove(); break;
-        case 4: rename(); break;
+        case 0:
+            create();
+            break;
+        case 1:
+            move(false);
+            break;
+        case 2:
+            move(true);
+            break;
+        case 3:
+            remove();
+            break;
+        case 4:
+            rename();
+            break;
         case 5:
-        case 6: s_.history.Undo(); model_.undo(); break;
-        case 7: s_.history.Redo(); model_.redo(); break;
-        case 8: createThroughDocument(); break;
-        case 9: removeThroughDocument(); break;
-        case 10: moveTrackBar(); break;
-        case 11: zoomWithWheel(); break;
-        case 12: scrollBoth(); break;
-        case 13: pan(); break;
+        case 6:
+            s_.history.Undo();
+            model_.undo();
+            break;
+        case 7:
+            s_.history.Redo();
+            model_.redo();
+            break;
+        case 8:
+            createThroughDocument();
+            break;
+        case 9:
+            removeThroughDocument();
+            break;
+        case 10:
+            moveTrackBar();
+            break;
+        case 11:
+            zoomWithWheel();
+            break;
+        case 12:
+            scrollBoth();
+            break;
+        case 13:
+            pan();
+            break;
         }
         if (pick(0, 19) == 0)
             changeLimitAndTrim();
@@ -200,8 +232,8 @@ private:
         if (!number)
             return;
         ModelState next = model_.current();
-        auto record = std::make_unique<TDeleteRestore>(std::vector<DEntity*>{entities_[static_cast<size_t>(*number)]},
-                                                       true);
+        auto record =
+            std::make_unique<TDeleteRestore>(std::vector<DEntity*>{entities_[static_cast<size_t>(*number)]}, true);
         attachState(*record, *number, "STATUS", "3");
         next.entities[static_cast<size_t>(*number)].alive = false;
         next.rows[static_cast<size_t>(*number)].status = "3";
@@ -216,8 +248,8 @@ private:
             return;
         ModelState next = model_.current();
         const Colour colour = static_cast<Colour>(pick(1, 0xFFFF));
-        auto record = std::make_unique<TChangeColor>(std::vector<DEntity*>{entities_[static_cast<size_t>(*number)]},
-                                                     colour);
+        auto record =
+            std::make_unique<TChangeColor>(std::vector<DEntity*>{entities_[static_cast<size_t>(*number)]}, colour);
         const std::string name = "N" + std::to_string(colour);
         attachState(*record, *number, "NAIM", name);
         next.entities[static_cast<size_t>(*number)].colour = colour;
@@ -326,15 +358,15 @@ private:
                 expected[static_cast<int>(i)] = {list[i].vertices, list[i].colour};
         ASSERT_EQ(drawn, expected);
         const auto& byLeft = s_.shape->layer(kLineLayer).byLeft();
-        ASSERT_TRUE(std::is_sorted(byLeft.begin(), byLeft.end(),
-                                   [](const DBoundRecord* a, const DBoundRecord* b) { return a->left < b->left; }))
-            << "the layer's index is sorted after every step";
+        ASSERT_TRUE(std::is_sorted(byLeft.begin(), byLeft.end(), [](const DBoundRecord* a, const DBoundRecord* b) {
+            return a->left < b->left;
+        })) << "the layer's index is sorted after every step";
         ASSERT_EQ(s_.owner.positions, model_.current().positions);
         ASSERT_EQ(s_.shape->scale().Zoom, model_.current().zoom);
         const auto& visible = s_.shape->layer(kLineLayer).visibleList();
-        ASSERT_TRUE(std::none_of(visible.begin(), visible.end(),
-                                 [](const DEntity* entity) { return entity && entity->testState(kStateRemoved); }))
-            << "no deleted entity stays on the visible list";
+        ASSERT_TRUE(std::none_of(visible.begin(), visible.end(), [](const DEntity* entity) {
+            return entity && entity->testState(kStateRemoved);
+        })) << "no deleted entity stays on the visible list";
         ASSERT_EQ(s_.history.CanUndo(), model_.cursor >= 0);
         ASSERT_EQ(s_.history.CanRedo(), model_.cursor < model_.actions() - 1);
     }

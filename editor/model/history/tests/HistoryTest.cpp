@@ -12,8 +12,7 @@ class LoggingRecord : public THistoryRecord {
 public:
     LoggingRecord(std::string name, std::vector<std::string>& log, int* disposals = nullptr)
         : THistoryRecord(HistoryKind::MoveEntity), name_(std::move(name)), log_(log), disposals_(disposals)
-    {
-    }
+    {}
     void apply(HistoryOwner&, bool undo) override { log_.push_back((undo ? "undo " : "do ") + name_); }
     void dispose(HistoryOwner&, DisposeMode mode) override
     {
@@ -96,7 +95,9 @@ TEST(History, EmptyGroupKeepsTheRedoTail)
     s.history.Add(std::make_unique<LoggingRecord>("a", log));
     s.history.Add(std::make_unique<LoggingRecord>("b", log));
     s.history.Undo();
-    { HistoryGroup nested(s.history); }
+    {
+        HistoryGroup nested(s.history);
+    }
     EXPECT_EQ(s.history.Count(), 2);
     EXPECT_TRUE(s.history.CanRedo());
     s.history.Redo();

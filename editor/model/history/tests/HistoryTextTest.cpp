@@ -30,8 +30,8 @@ struct TextSnapshot {
 
 TextSnapshot snapshotOf(const DText& text)
 {
-    return {text.params().penColour, text.textParams().lines, text.textParams().angle, text.textParams().anchor,
-            text.vertices(), text.screenRect()};
+    return {text.params().penColour,  text.textParams().lines, text.textParams().angle,
+            text.textParams().anchor, text.vertices(),         text.screenRect()};
 }
 
 class HistoryTexts : public ::testing::Test {

@@ -78,7 +78,8 @@ TEST(ProportionalConstruction, TheResizeOffsetKeepsTheProportions)
         {"bottom-left", 9, {-20, -4}, false, {-20, -10}, 3},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DProportionalConstruction::ProportionalDelta(c.flags, c.mouse, c.right, 100, 50), c.delta) << c.handle;
+        EXPECT_EQ(DProportionalConstruction::ProportionalDelta(c.flags, c.mouse, c.right, 100, 50), c.delta)
+            << c.handle;
         EXPECT_EQ(DProportionalConstruction::ResizeHandleKind, c.kind) << c.handle;
     }
     // A figure without width: the offset is taken for both axes.
@@ -125,12 +126,14 @@ TEST_F(Constructions, AChamberIsDraggedOutToAWholeScaleOfItsSymbolAndWritesItsRe
 {
     // The test chamber symbol reaches 10 units from its origin; make it 10 000 so that a screen
     // pixel is far below one extent.
-    host.symbols = storage::SymbolLibrary([] {
-        storage::SymbolLibraryFile file = networkSymbolFile();
-        for (auto& p : file.constructionSymbols[0].points)
-            p = {p.x * 1000, p.y * 1000};
-        return file;
-    }(), 1.0f);
+    host.symbols = storage::SymbolLibrary(
+        [] {
+            storage::SymbolLibraryFile file = networkSymbolFile();
+            for (auto& p : file.constructionSymbols[0].points)
+                p = {p.x * 1000, p.y * 1000};
+            return file;
+        }(),
+        1.0f);
     auto chamber = std::make_unique<DProportionalConstruction>();
     chamber->setSymbolIndex(0);
     chamber->create(*shape, makeParams(kKindProportionalConstruction, {{0, 0}}));
@@ -250,7 +253,8 @@ TEST_F(Constructions, AChamberBindsWithItsOwnTipCode)
     DObject& node = placeObject(*shape, 4, {1000, 1000});
     auto chamber = std::make_unique<DProportionalConstruction>();
     chamber->params().perKindByte = 0;
-    chamber->createFromParams(*shape, makeParams(kKindProportionalConstruction, {{0, 0}, {5000, 0}, {5000, 5000}, {0, 5000}}));
+    chamber->createFromParams(*shape,
+                              makeParams(kKindProportionalConstruction, {{0, 0}, {5000, 0}, {5000, 5000}, {0, 5000}}));
     chamber->params().perKindByte = 0;
     DProportionalConstruction& made = *chamber;
     shape->BeginCreation(std::move(chamber));

@@ -33,9 +33,11 @@ protected:
                   nullptr);
         ASSERT_NE(importSection(*shape, first, {{40000, 20000}, {80000, 20000}}, second), nullptr);
         auto building = std::make_unique<DConstruction>();
-        building->createFromParams(*shape, makeParams(kKindConstruction, {{-20000, -20000}, {-5000, -20000}, {-5000, -5000}}));
+        building->createFromParams(*shape,
+                                   makeParams(kKindConstruction, {{-20000, -20000}, {-5000, -20000}, {-5000, -5000}}));
         shape->addEntity(std::move(building));
-        DEntityParams params = makeParams(kKindProportionalConstruction, {{30000, 10000}, {50000, 10000}, {50000, 30000}, {30000, 30000}});
+        DEntityParams params =
+            makeParams(kKindProportionalConstruction, {{30000, 10000}, {50000, 10000}, {50000, 30000}, {30000, 30000}});
         params.perKindByte = 1;
         auto chamber = std::make_unique<DProportionalConstruction>();
         chamber->createFromParams(*shape, params);

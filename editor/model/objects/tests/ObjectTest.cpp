@@ -93,8 +93,8 @@ TEST_F(ObjectTest, SymbolsWithoutTheOrientedFlagNeverPointLeftwards)
         std::vector<WorldPoint> line;
         double angle;
     } cases[] = {
-        {false, {{40000, 0}, {0, 0}}, 0.0},        // drawn right to left, faces right
-        {true, {{40000, 0}, {0, 0}}, kPi},         // follows the drawing direction
+        {false, {{40000, 0}, {0, 0}}, 0.0}, // drawn right to left, faces right
+        {true, {{40000, 0}, {0, 0}}, kPi},  // follows the drawing direction
         {false, {{0, 0}, {40000, 0}}, 0.0},
         {true, {{0, 0}, {40000, 0}}, 0.0},
         {false, {{40000, 0}, {0, 40000}}, 7 * kPi / 4}, // up and left: turned to down and right
@@ -122,7 +122,8 @@ TEST_F(ObjectTest, ScreenRectangleFollowsTheTurnedSymbolAndTheHitTestWidensItByT
     const struct {
         int dx, dy;
         bool hit;
-    } probes[] = {{0, 0, true}, {8, 0, true}, {9, 0, false}, {0, -8, true}, {-8, 8, true}, {-9, 0, false}, {0, 9, false}};
+    } probes[] = {{0, 0, true},  {8, 0, true},   {9, 0, false}, {0, -8, true},
+                  {-8, 8, true}, {-9, 0, false}, {0, 9, false}};
     for (const auto& p : probes)
         EXPECT_EQ(square->hitTest(*shape, shape->ScreenToWorld({s.x + p.dx, s.y + p.dy})), p.hit)
             << p.dx << "," << p.dy;

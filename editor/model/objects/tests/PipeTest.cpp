@@ -350,8 +350,7 @@ TEST(SplitLength, HalvesFollowTheDrawnLengthsAndAddUpToTheStoredLength)
         int decimals;
         double a, b;
     } cases[] = {
-        {100, 40, 60, 1, 40, 60},
-        {100, 400, 600, 0, 40, 60},
+        {100, 40, 60, 1, 40, 60},    {100, 400, 600, 0, 40, 60},
         {100, 1, 2, 0, 33, 67},      // the second half takes the rest
         {10.5, 50, 50, 1, 5.2, 5.3}, // 5.25 rounds to even
         {100, 0, 0, 1, 100, 0},      // nothing drawn: no division by zero

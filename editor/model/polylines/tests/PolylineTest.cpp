@@ -175,9 +175,8 @@ TEST_F(PolylineTest, StraightenToAxisAtAndAroundTheTolerance)
         long double expectedAngle; // -1: left as it is
     };
     const Case cases[] = {
-        {3, 5, 0},     {4.9, 5, 0},   {5.1, 5, -1},  {6, 5, -1},    {-3, 5, 360}, {87, 5, 90},  {93, 5, 90},
-        {84, 5, -1},   {183, 5, 180}, {268, 5, 270}, {45, 44, -1},  {31, 32, 0},  {33, 32, -1}, {44, 45, 0},
-        {46, 45, 90},  {0, 1, 0},
+        {3, 5, 0},     {4.9, 5, 0},   {5.1, 5, -1}, {6, 5, -1},  {-3, 5, 360}, {87, 5, 90}, {93, 5, 90},  {84, 5, -1},
+        {183, 5, 180}, {268, 5, 270}, {45, 44, -1}, {31, 32, 0}, {33, 32, -1}, {44, 45, 0}, {46, 45, 90}, {0, 1, 0},
     };
     for (const Case& c : cases) {
         const WorldPoint m = inDirection(q, c.degrees, 100000);
@@ -208,13 +207,13 @@ TEST_F(PolylineTest, StraightenToSegmentContinuesOrTurnsByRightAngles)
     };
     const WorldPoint q30 = inDirection({0, 0}, 30, 100000);
     const Case cases[] = {
-        {{0, 0}, {100000, 0}, 92, 90},     // a left turn
-        {{0, 0}, {100000, 0}, 2, 0},       // straight on
-        {{0, 0}, {100000, 0}, -88, 270},   // a right turn
-        {{0, 0}, {100000, 0}, 80, -1},     // neither
-        {{0, 0}, q30, 31, 30},             // continues a slanted segment
-        {{0, 0}, q30, 122, 120},           // turns from it at right angles
-        {{0, 0}, q30, 212, 210},           // turns back on it
+        {{0, 0}, {100000, 0}, 92, 90},   // a left turn
+        {{0, 0}, {100000, 0}, 2, 0},     // straight on
+        {{0, 0}, {100000, 0}, -88, 270}, // a right turn
+        {{0, 0}, {100000, 0}, 80, -1},   // neither
+        {{0, 0}, q30, 31, 30},           // continues a slanted segment
+        {{0, 0}, q30, 122, 120},         // turns from it at right angles
+        {{0, 0}, q30, 212, 210},         // turns back on it
         {{0, 0}, q30, 75, -1},
     };
     for (const Case& c : cases) {
@@ -246,9 +245,21 @@ TEST_F(PolylineTest, SegmentHitsAtOneToTwoThousand)
     const Case cases[] = {
         {"on the vertex", {0, 0}, true, -1, 0},
         {"3 pixels from the vertex each way", {1500, -1500}, true, -1, 0},
-        {"4 pixels along the line from the vertex", {2000, 200}, true, 0, std::hypot(2000.0, 200.0) / std::hypot(100000.0, 10000.0)},
-        {"4 pixels above a shallow segment", {50000, 7000}, true, 0, std::hypot(50000.0, 7000.0) / std::hypot(100000.0, 10000.0)},
-        {"4.9 pixels above a shallow segment", {50000, 7450}, true, 0, std::hypot(50000.0, 7450.0) / std::hypot(100000.0, 10000.0)},
+        {"4 pixels along the line from the vertex",
+         {2000, 200},
+         true,
+         0,
+         std::hypot(2000.0, 200.0) / std::hypot(100000.0, 10000.0)},
+        {"4 pixels above a shallow segment",
+         {50000, 7000},
+         true,
+         0,
+         std::hypot(50000.0, 7000.0) / std::hypot(100000.0, 10000.0)},
+        {"4.9 pixels above a shallow segment",
+         {50000, 7450},
+         true,
+         0,
+         std::hypot(50000.0, 7450.0) / std::hypot(100000.0, 10000.0)},
         {"6 pixels above a shallow segment", {50000, 8000}, false, -1, 0},
         {"6 pixels below a shallow segment", {50000, 2000}, false, -1, 0},
         {"beside a steep segment, tested horizontally", {107000, 60000}, true, 1, steep},
@@ -279,9 +290,9 @@ TEST_F(PolylineTest, SegmentHitsAtOneToOne)
         WorldPoint point;
         bool hit;
     };
-    for (const Case& c : {Case{{1, 1}, true}, Case{{2, 2}, false}, Case{{50, 1}, true}, Case{{50, -1}, true},
-                          Case{{50, 2}, false}, Case{{-1, 0}, true}, Case{{-2, 0}, false}, Case{{100, 0}, true},
-                          Case{{101, 1}, true}, Case{{102, 0}, false}})
+    for (const Case& c :
+         {Case{{1, 1}, true}, Case{{2, 2}, false}, Case{{50, 1}, true}, Case{{50, -1}, true}, Case{{50, 2}, false},
+          Case{{-1, 0}, true}, Case{{-2, 0}, false}, Case{{100, 0}, true}, Case{{101, 1}, true}, Case{{102, 0}, false}})
         EXPECT_EQ(line->HitOutline(*shape, c.point), c.hit) << c.point.x << "," << c.point.y;
 }
 
@@ -333,10 +344,10 @@ TEST_F(PolylineTest, ContainsPointOfConvexAndConcavePolygons)
     };
     // Crossings at x = 1999 by hand: the bottom edge at 0, the notch edge D-E at
     // 1000 + Round(-1 * 3000 / -2000) = 1002.
-    for (const Case& c : {Case{{1999, 500}, true}, Case{{1999, 1002}, true}, Case{{1999, 1003}, false},
-                          Case{{1999, 2000}, false}, Case{{1000, 2000}, true}, Case{{3000, 2000}, true},
-                          Case{{3000, 3500}, false}, Case{{1000, 3800}, false}, Case{{5000, 100}, false},
-                          Case{{1000, -1}, false}, Case{{1000, 0}, true}})
+    for (const Case& c :
+         {Case{{1999, 500}, true}, Case{{1999, 1002}, true}, Case{{1999, 1003}, false}, Case{{1999, 2000}, false},
+          Case{{1000, 2000}, true}, Case{{3000, 2000}, true}, Case{{3000, 3500}, false}, Case{{1000, 3800}, false},
+          Case{{5000, 100}, false}, Case{{1000, -1}, false}, Case{{1000, 0}, true}})
         EXPECT_EQ(notched->ContainsPoint(c.point), c.inside) << c.point.x << "," << c.point.y;
 }
 
@@ -570,7 +581,8 @@ TEST_F(PolylineTest, DoubleClickWithTooFewVerticesGoesOnDrawing)
     ring.createMouseDown(*shape, kButtonLeft, kShiftLeftButton | kShiftDoubleClick, 452, 244);
     EXPECT_EQ(shape->creationEntity(), nullptr);
     ASSERT_EQ(shape->layer(3).Count(), 1);
-    EXPECT_EQ(shape->layer(3).GetEntity(0)->vertices(), (PointArray{{-55000, 45000}, {-30000, 45000}, {-30000, 70000}}));
+    EXPECT_EQ(shape->layer(3).GetEntity(0)->vertices(),
+              (PointArray{{-55000, 45000}, {-30000, 45000}, {-30000, 70000}}));
 }
 
 // A polyline that counts how often it is freed.

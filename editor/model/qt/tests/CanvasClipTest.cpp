@@ -103,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     Strips, CanvasClip,
     ::testing::Values(ClipCase{"LeftStrip", {0, 0, 23, kHeight}}, ClipCase{"RightStrip", {131, 0, kWidth, kHeight}},
                       ClipCase{"TopStrip", {0, 0, kWidth, 17}}, ClipCase{"BottomStrip", {0, 97, kWidth, kHeight}},
-                      ClipCase{"Middle", {41, 33, 97, 71}},
-                      ClipCase{"ReachingPastTheImage", {-30, -10, 50, 300}}),
+                      ClipCase{"Middle", {41, 33, 97, 71}}, ClipCase{"ReachingPastTheImage", {-30, -10, 50, 300}}),
     [](const ::testing::TestParamInfo<ClipCase>& info) { return info.param.name; });
 
 TEST(CanvasClipping, ClearingTheClipDrawsEverywhereAgain)
@@ -158,15 +157,13 @@ TEST_P(CanvasScroll, MovesEveryPixelThatStaysOnTheImage)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, CanvasScroll,
-                         ::testing::Values(ScrollCase{"Right", 37, 0}, ScrollCase{"Left", -41, 0},
-                                           ScrollCase{"Down", 0, 29}, ScrollCase{"Up", 0, -30},
-                                           ScrollCase{"OnePixel", 1, 0}, ScrollCase{"Diagonal", -13, 7},
-                                           ScrollCase{"AllButOneColumn", kWidth - 1, 0},
-                                           ScrollCase{"WholeWidthLeavesTheImage", kWidth, 0},
-                                           ScrollCase{"BeyondTheHeightLeavesTheImage", 0, -5 * kHeight},
-                                           ScrollCase{"None", 0, 0}),
-                         [](const ::testing::TestParamInfo<ScrollCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Moves, CanvasScroll,
+    ::testing::Values(ScrollCase{"Right", 37, 0}, ScrollCase{"Left", -41, 0}, ScrollCase{"Down", 0, 29},
+                      ScrollCase{"Up", 0, -30}, ScrollCase{"OnePixel", 1, 0}, ScrollCase{"Diagonal", -13, 7},
+                      ScrollCase{"AllButOneColumn", kWidth - 1, 0}, ScrollCase{"WholeWidthLeavesTheImage", kWidth, 0},
+                      ScrollCase{"BeyondTheHeightLeavesTheImage", 0, -5 * kHeight}, ScrollCase{"None", 0, 0}),
+    [](const ::testing::TestParamInfo<ScrollCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace tevra::model::testing

@@ -40,8 +40,8 @@ void drawWithQt(QImage& image, const Canvas& state, FigureKind kind, const std::
     } else {
         painter.setPen(Qt::NoPen);
     }
-    const bool withBrush = (kind == FigureKind::Ellipse || kind == FigureKind::PolygonFill)
-        && state.brush.style == BrushStyle::Solid;
+    const bool withBrush =
+        (kind == FigureKind::Ellipse || kind == FigureKind::PolygonFill) && state.brush.style == BrushStyle::Solid;
     painter.setBrush(withBrush ? QBrush(opaque(state.brush.colour)) : QBrush(Qt::NoBrush));
     QPolygon polygon;
     for (const PixelPoint& p : points)
@@ -50,22 +50,32 @@ void drawWithQt(QImage& image, const Canvas& state, FigureKind kind, const std::
     case FigureKind::Ellipse:
         painter.drawEllipse(QRect(QPoint(points[0].x, points[0].y), QPoint(points[1].x - 1, points[1].y - 1)));
         break;
-    case FigureKind::Line: painter.drawLine(points[0].x, points[0].y, points[1].x, points[1].y); break;
-    case FigureKind::Polyline: painter.drawPolyline(polygon); break;
+    case FigureKind::Line:
+        painter.drawLine(points[0].x, points[0].y, points[1].x, points[1].y);
+        break;
+    case FigureKind::Polyline:
+        painter.drawPolyline(polygon);
+        break;
     case FigureKind::PolygonFill:
-    case FigureKind::PolygonOutline: painter.drawPolygon(polygon); break;
+    case FigureKind::PolygonOutline:
+        painter.drawPolygon(polygon);
+        break;
     }
 }
 
 void drawOnCanvas(ImageCanvas& canvas, FigureKind kind, const std::vector<PixelPoint>& points)
 {
     switch (kind) {
-    case FigureKind::Ellipse: canvas.ellipse(points[0].x, points[0].y, points[1].x, points[1].y); break;
+    case FigureKind::Ellipse:
+        canvas.ellipse(points[0].x, points[0].y, points[1].x, points[1].y);
+        break;
     case FigureKind::Line:
         canvas.moveTo(points[0].x, points[0].y);
         canvas.lineTo(points[1].x, points[1].y);
         break;
-    case FigureKind::Polyline: canvas.polyline(points); break;
+    case FigureKind::Polyline:
+        canvas.polyline(points);
+        break;
     case FigureKind::PolygonFill: {
         const PenStyle style = canvas.pen.style;
         canvas.pen.style = PenStyle::Clear; // the fill alone
@@ -97,7 +107,8 @@ TEST(FigureCache, AFigureFromTheCacheIsTheFigureQtDraws)
     int figures = 0;
     for (int round = 0; round < 50; ++round) {
         const FigureKind kind = kinds[static_cast<size_t>(round) % kinds.size()];
-        canvas.pen = {static_cast<Colour>(between(0, 0xFFFFFF)), kind == FigureKind::Ellipse ? between(1, 3) : between(2, 6),
+        canvas.pen = {static_cast<Colour>(between(0, 0xFFFFFF)),
+                      kind == FigureKind::Ellipse ? between(1, 3) : between(2, 6),
                       round % 5 == 3 ? PenStyle::Dash : PenStyle::Solid, PenMode::Copy};
         canvas.brush = {static_cast<Colour>(between(0, 0xFFFFFF)), BrushStyle::Solid};
         // One shape, placed at several spots: anywhere in the image and across its edges.

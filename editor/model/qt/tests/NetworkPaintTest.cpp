@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace tevra::model::testing {
 namespace {
 
@@ -86,10 +85,9 @@ TEST_F(NetworkPaintTest, SectionsWithValvesDrainsAndVentsABuildingAndAChamber)
 
     // A building round the second consumer and a thermal chamber round the first chamber.
     auto building = std::make_unique<DConstruction>();
-    building->createFromParams(*shape, makeParams(kKindConstruction,
-                                                  {at(-8000, -38000), at(12000, -38000), at(12000, -22000),
-                                                   at(-8000, -22000)},
-                                                  0x000000));
+    building->createFromParams(
+        *shape, makeParams(kKindConstruction,
+                           {at(-8000, -38000), at(12000, -38000), at(12000, -22000), at(-8000, -22000)}, 0x000000));
     shape->addEntity(std::move(building));
     const storage::ConstructionSymbol* symbol = host.symbols.constructionSymbol(0);
     ASSERT_NE(symbol, nullptr);

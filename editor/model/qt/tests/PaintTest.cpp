@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace tevra::model::testing {
 namespace {
 
@@ -68,7 +67,8 @@ TEST_F(PaintTest, SchemeAtTwoScalesShowsSheetGridAndEntities)
         EXPECT_EQ(pixelAt(canvas, onPipe), 0xC00000u) << s.file;
         // A grid line crossing in an empty part of the sheet is silver.
         const int32_t step = shape.gridStepPixelsX();
-        const PixelPoint crossing{shape.referencePoint().x + 7 * step, shape.referencePoint().y + 5 * shape.gridStepPixelsY()};
+        const PixelPoint crossing{shape.referencePoint().x + 7 * step,
+                                  shape.referencePoint().y + 5 * shape.gridStepPixelsY()};
         EXPECT_EQ(pixelAt(canvas, crossing), 0xC0C0C0u) << s.file;
         // Where the sheet lies inside the view its frame is black.
         if (shape.SheetLeft() >= 0) {
@@ -142,10 +142,10 @@ TEST(ImageCanvasPixels, ThinLinesLeaveOutTheirEndPixelAndRectanglesCoverLeftToRi
     EXPECT_EQ(canvas.image().pixel(8, 2) & 0xFFFFFFu, 0xFFFFFFu);
     canvas.brush = {0x0000FF, BrushStyle::Solid};
     canvas.rectangle(10, 10, 15, 15);
-    EXPECT_EQ(canvas.image().pixel(10, 10) & 0xFFFFFFu, 0u);         // outline
-    EXPECT_EQ(canvas.image().pixel(14, 14) & 0xFFFFFFu, 0u);         // last outline pixel
-    EXPECT_EQ(canvas.image().pixel(15, 15) & 0xFFFFFFu, 0xFFFFFFu);  // outside
-    EXPECT_EQ(canvas.image().pixel(12, 12) & 0xFFFFFFu, 0xFF0000u);  // red fill inside
+    EXPECT_EQ(canvas.image().pixel(10, 10) & 0xFFFFFFu, 0u);        // outline
+    EXPECT_EQ(canvas.image().pixel(14, 14) & 0xFFFFFFu, 0u);        // last outline pixel
+    EXPECT_EQ(canvas.image().pixel(15, 15) & 0xFFFFFFu, 0xFFFFFFu); // outside
+    EXPECT_EQ(canvas.image().pixel(12, 12) & 0xFFFFFFu, 0xFF0000u); // red fill inside
 }
 
 } // namespace

@@ -68,8 +68,8 @@ TEST_F(SelectionPaintTest, SelectingThenUnselectingRestoresEveryPixel)
         std::vector<int> unselectOrder; // positions in the selection order below
     };
     const std::vector<DEntity*> entities{sample.objectA, sample.objectB, sample.pipe, captionA(), polygon()};
-    for (const Case& c : {Case{"last first", {4, 3, 2, 1, 0}}, Case{"first first", {0, 1, 2, 3, 4}},
-                          Case{"mixed", {2, 0, 4, 1, 3}}}) {
+    for (const Case& c :
+         {Case{"last first", {4, 3, 2, 1, 0}}, Case{"first first", {0, 1, 2, 3, 4}}, Case{"mixed", {2, 0, 4, 1, 3}}}) {
         set(entities[0], true);
         const QImage oneSelected = snapshot();
         EXPECT_NE(oneSelected, before) << c.name << ": the marks show";
@@ -126,7 +126,8 @@ TEST_F(SelectionPaintTest, FrameSelectionJoiningASingleSelectionDrawsLikeSelecti
 
 TEST_F(SelectionPaintTest, RepaintShowsWhatTheSelectionChangesDrew)
 {
-    for (const auto& entities : std::vector<std::vector<DEntity*>>{{sample.objectB}, {sample.objectA, sample.pipe, polygon()}}) {
+    for (const auto& entities :
+         std::vector<std::vector<DEntity*>>{{sample.objectB}, {sample.objectA, sample.pipe, polygon()}}) {
         sample.shape->ClearSelection();
         for (DEntity* entity : entities)
             set(entity, true);

@@ -73,8 +73,8 @@ TEST_F(TextPaint, LinesTurnedTextInvisibleTextAndLeader)
     shape->addEntity(makeText(*shape, tinyAt, textParams(*shape, {"WWWW"}, 3), kKindText, 0x0000FF));
 
     auto object = makeEntity<TestObject>(*shape, makeParams(kKindObject, {objectAt}, 0xFF0000), kKindObject);
-    auto caption = makeText<DResText>(*shape, captionAt, textParams(*shape, {"\xcd\xf1-2"}, 16, 8), kKindResText,
-                                      0xFF0000);
+    auto caption =
+        makeText<DResText>(*shape, captionAt, textParams(*shape, {"\xcd\xf1-2"}, 16, 8), kKindResText, 0xFF0000);
     caption->params().layer = 10;
     caption->attachToOwner(*shape, *object);
     shape->layer(10).AddEntity(caption.get());

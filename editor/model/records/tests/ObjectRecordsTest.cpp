@@ -11,7 +11,10 @@
 namespace tevra::model::testing {
 namespace {
 
-std::string oem(const std::string& utf8) { return fromUtf8(CodePage::Oem866, utf8); }
+std::string oem(const std::string& utf8)
+{
+    return fromUtf8(CodePage::Oem866, utf8);
+}
 
 // A heat-network window with the test symbols and a configured ground level.
 class ObjectTablesHost : public SymbolHost<TablesHost> {

@@ -50,7 +50,7 @@ TEST_F(RecordStatusPassTest, WritesExactlyTheRecordsASeekByIdentifierFinds)
     appendRow(pos, "pos", {{"SHAPEID", "77"}, {"ENTITYID", id(a)}, {"STATUS", "1"}}); // found first: not the scheme's
     appendRow(pos, "pos", {{"SHAPEID", own}, {"ENTITYID", id(a)}, {"STATUS", "1"}});
     appendRow(pos, "pos", {{"SHAPEID", own}, {"ENTITYID", id(b)}, {"STATUS", "3"}});
-    appendRow(pos, "pos", {{"SHAPEID", own}, {"ENTITYID", id(b)}, {"STATUS", "1"}}); // a later duplicate
+    appendRow(pos, "pos", {{"SHAPEID", own}, {"ENTITYID", id(b)}, {"STATUS", "1"}});       // a later duplicate
     appendRow(pos, "pos", {{"SHAPEID", own}, {"ENTITYID", id(c) + "5"}, {"STATUS", "1"}}); // not c's
     appendRow(pos, "pos", {{"SHAPEID", own}, {"ENTITYID", id(d)}, {"STATUS", "1"}}, true);
     dbf::Table& entities = host.createTable("");

@@ -17,8 +17,14 @@
 namespace tevra::model::testing {
 namespace {
 
-std::string oemText(const std::string& utf8) { return fromUtf8(CodePage::Oem866, utf8); }
-std::string ansi(const std::string& utf8) { return fromUtf8(CodePage::Ansi1251, utf8); }
+std::string oemText(const std::string& utf8)
+{
+    return fromUtf8(CodePage::Oem866, utf8);
+}
+std::string ansi(const std::string& utf8)
+{
+    return fromUtf8(CodePage::Ansi1251, utf8);
+}
 
 class SchemeRecords : public ::testing::Test {
 protected:
@@ -451,8 +457,8 @@ TEST_F(SchemeRecords, LayersAreVisitedInTheirOrder)
     shape->layer(5).AddEntity(valve.get());
 
     shape->WriteAllRecords(false);
-    EXPECT_EQ(log, (std::vector<std::string>{"write 1 add", "write 3 add", "write 6 add", "write 7 add",
-                                             "write 12 add", "write 4 update", "owner 4", "owner 6"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"write 1 add", "write 3 add", "write 6 add", "write 7 add", "write 12 add",
+                                             "write 4 update", "owner 4", "owner 6"}));
     log.clear();
     shape->RefreshRecordStates();
     EXPECT_EQ(log, (std::vector<std::string>{"sync 4", "sync 5", "sync 6", "sync 7"}));
@@ -469,8 +475,7 @@ public:
     enum class Renewal { NewObject, InPlace, Fails };
     CaptionedObject(Renewal renewal, std::vector<int>& states)
         : TestObject(kKindObject), renewal_(renewal), states_(states)
-    {
-    }
+    {}
     bool UpdateCaption(DShape& shape) override
     {
         states_.push_back(shape.documentState());

@@ -140,18 +140,20 @@ TEST_F(SelectionTest, FrameOnlyFromTwoEntitiesAxisParallelRoundAllIndexBounds)
         PixelRect u = c.entities.front()->getIndexBounds();
         for (DEntity* entity : c.entities) {
             const PixelRect r = entity->getIndexBounds();
-            u = {std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right), std::max(u.bottom, r.bottom)};
+            u = {std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
+                 std::max(u.bottom, r.bottom)};
         }
         const PixelPoint centre = shape().GetScreenCentre();
         const auto worldX = [&](int32_t px) {
-            return roundEven(static_cast<long double>(px - centre.x) * shape().scale().StepX / shape().gridStepPixelsX());
+            return roundEven(static_cast<long double>(px - centre.x) * shape().scale().StepX /
+                             shape().gridStepPixelsX());
         };
         const auto worldY = [&](int32_t py) {
-            return roundEven(static_cast<long double>(centre.y - py) * shape().scale().StepY / shape().gridStepPixelsY());
+            return roundEven(static_cast<long double>(centre.y - py) * shape().scale().StepY /
+                             shape().gridStepPixelsY());
         };
         const int32_t left = worldX(u.left), right = worldX(u.right), top = worldY(u.top), bottom = worldY(u.bottom);
-        EXPECT_EQ(frame.vertices(),
-                  (PointArray{{left, top}, {right, top}, {right, bottom}, {left, bottom}})) << c.name;
+        EXPECT_EQ(frame.vertices(), (PointArray{{left, top}, {right, top}, {right, bottom}, {left, bottom}})) << c.name;
         EXPECT_EQ(frame.screenRect(), u) << c.name;
         EXPECT_EQ(frame.getIndexBounds(), u) << c.name;
         for (size_t i = 0; i < frame.keyPoints().size(); ++i)
@@ -179,7 +181,9 @@ TEST_F(SelectionTest, CopyLeavesOutACaptionSelectedWithItsOwner)
         {"caption before its object", {&captionA, sample.objectA}, {sample.objectA}},
         {"caption alone", {&captionA}, {&captionA}},
         {"object alone", {sample.objectA}, {sample.objectA}},
-        {"pipe, object, other caption", {sample.pipe, sample.objectB, &captionA}, {sample.pipe, sample.objectB, &captionA}},
+        {"pipe, object, other caption",
+         {sample.pipe, sample.objectB, &captionA},
+         {sample.pipe, sample.objectB, &captionA}},
         {"both pairs", {sample.objectA, &captionA, &captionB, sample.objectB}, {sample.objectA, sample.objectB}},
     };
     for (const Case& c : cases) {
@@ -252,7 +256,9 @@ TEST_F(SelectionTest, FrameSelectionCases)
     };
     const std::vector<Case> cases{
         {"pipe crossing the frame, polygon round it", {-10000, 30000, 10000, 20000}, {sample.pipe}},
-        {"object on its bounds and the pipe ending there", {-105000, 5000, -95000, -5000}, {sample.pipe, sample.objectA}},
+        {"object on its bounds and the pipe ending there",
+         {-105000, 5000, -95000, -5000},
+         {sample.pipe, sample.objectA}},
         {"empty frame", {0, 0, 0, 0}, {}},
     };
     for (const Case& c : cases) {
@@ -363,7 +369,8 @@ TEST_F(SelectionTest, MovingShapeIndexesItsEntitiesForTheOwnersView)
 {
     auto moving = ShapeReference<TestMovingShape>::adopt(new TestMovingShape(shape()));
     DEntity& near = moving->addEntity(makeEntity<TestObject>(*moving, makeParams(kKindObject, {{0, 0}}), kKindObject));
-    DEntity& far = moving->addEntity(makeEntity<TestObject>(*moving, makeParams(kKindObject, {{390000, 0}}), kKindObject));
+    DEntity& far =
+        moving->addEntity(makeEntity<TestObject>(*moving, makeParams(kKindObject, {{390000, 0}}), kKindObject));
     host.current = CursorShape::Cross;
     host.cursors.clear();
 
@@ -374,8 +381,8 @@ TEST_F(SelectionTest, MovingShapeIndexesItsEntitiesForTheOwnersView)
         const PixelPoint at = shape().WorldToScreen(entity->vertices().front());
         const PixelPoint origin = shape().originOffset();
         // Index coordinates: the owner's pixels with its origin offset at zero.
-        EXPECT_EQ(entity->getIndexBounds(), (PixelRect{at.x + origin.x - 5, at.y + origin.y - 5, at.x + origin.x + 5,
-                                                       at.y + origin.y + 5}));
+        EXPECT_EQ(entity->getIndexBounds(),
+                  (PixelRect{at.x + origin.x - 5, at.y + origin.y - 5, at.x + origin.x + 5, at.y + origin.y + 5}));
     }
     moving->UpdateVisible();
     EXPECT_EQ(moving->layer(kLayerObjects).visibleList(), std::vector<DEntity*>{&near}) << "the owner's view only";

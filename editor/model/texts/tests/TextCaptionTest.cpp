@@ -14,8 +14,14 @@
 namespace tevra::model::testing {
 namespace {
 
-std::string oem(const std::string& utf8) { return fromUtf8(CodePage::Oem866, utf8); }
-std::string ansi(const std::string& utf8) { return fromUtf8(CodePage::Ansi1251, utf8); }
+std::string oem(const std::string& utf8)
+{
+    return fromUtf8(CodePage::Oem866, utf8);
+}
+std::string ansi(const std::string& utf8)
+{
+    return fromUtf8(CodePage::Ansi1251, utf8);
+}
 
 // The name of the record and an expression naming a field the table lacks.
 DResTextDescription nameCaption(uint8_t kind, int layer)
@@ -33,7 +39,8 @@ template <class Base>
 class Captioned : public Base {
 public:
     template <class... Args>
-    explicit Captioned(Args&&... args) : Base(std::forward<Args>(args)...) {}
+    explicit Captioned(Args&&... args) : Base(std::forward<Args>(args)...)
+    {}
     const DResTextDescription* CaptionDescription(const DShape&) const override { return &description; }
     DResTextDescription description;
 };
@@ -55,9 +62,10 @@ protected:
     }
     void recordOf(const DEntity& entity, const std::string& name)
     {
-        appendRow(*pos, "pos", {{"SHAPEID", std::to_string(shape->GetShapeID())},
-                                {"ENTITYID", std::to_string(entity.entityId())},
-                                {"NAIM", name}});
+        appendRow(*pos, "pos",
+                  {{"SHAPEID", std::to_string(shape->GetShapeID())},
+                   {"ENTITYID", std::to_string(entity.entityId())},
+                   {"NAIM", name}});
     }
 
     TablesHost host;

@@ -42,16 +42,14 @@ TEST(TextFont, HeightEscapementAndCap)
         int32_t escapement;
     };
     const Case cases[] = {
-        {16, 0, 1.0f, 1.0, 1.0, 16, 1},      // unturned and 16 pixels: a slight turn
-        {15, 0, 1.0f, 1.0, 1.0, 15, 0},
-        {16, 450, 1.0f, 1.0, 1.0, 16, 450},  // a turned text keeps its angle
-        {16, 0, 2.0f, 1.0, 1.0, 8, 0},       // half the reference scale: half the height
-        {10, 0, 0.5f, 1.5, 1.0, 30, 1},      // scaled up past 16
-        {400, 0, 1.0f, 1.0, 1.0, 300, 1},    // capped on screen
-        {1300, 0, 1.0f, 1.0, 4.0, 1200, 1},  // printing at a ratio of 4
-        {1000, 0, 1.0f, 1.0, 4.0, 1000, 1},
-        {20, 0, 0.0f, 2.0, 1.0, 20, 1},      // no reference scale: the height as stored
-        {5, 0, 4.0f, 2.0, 1.0, 2, 0},        // 2.5 rounds to the even 2
+        {16, 0, 1.0f, 1.0, 1.0, 16, 1},                                         // unturned and 16 pixels: a slight turn
+        {15, 0, 1.0f, 1.0, 1.0, 15, 0},     {16, 450, 1.0f, 1.0, 1.0, 16, 450}, // a turned text keeps its angle
+        {16, 0, 2.0f, 1.0, 1.0, 8, 0},                                      // half the reference scale: half the height
+        {10, 0, 0.5f, 1.5, 1.0, 30, 1},                                     // scaled up past 16
+        {400, 0, 1.0f, 1.0, 1.0, 300, 1},                                   // capped on screen
+        {1300, 0, 1.0f, 1.0, 4.0, 1200, 1},                                 // printing at a ratio of 4
+        {1000, 0, 1.0f, 1.0, 4.0, 1000, 1}, {20, 0, 0.0f, 2.0, 1.0, 20, 1}, // no reference scale: the height as stored
+        {5, 0, 4.0f, 2.0, 1.0, 2, 0},                                       // 2.5 rounds to the even 2
     };
     for (const Case& c : cases) {
         DTextParams text;
@@ -159,7 +157,8 @@ TEST(ResTextLeader, SideAndOrderByAnchor)
 
 TEST_F(Texts, CaptionOnPipePlacement)
 {
-    auto pipe = makeEntity<TestPolyline>(*shape, makeParams(kKindPipe, {{0, 0}, {10000, 0}, {10000, 20000}}), kKindPipe);
+    auto pipe =
+        makeEntity<TestPolyline>(*shape, makeParams(kKindPipe, {{0, 0}, {10000, 0}, {10000, 20000}}), kKindPipe);
     auto caption = makeText<DInLineResText>(*shape, {0, 0}, textParams(*shape, {"1"}), kKindInLineResText);
     struct Case {
         int16_t segment;
@@ -168,10 +167,8 @@ TEST_F(Texts, CaptionOnPipePlacement)
         WorldPoint anchor;
     };
     const Case cases[] = {
-        {0, 0.5f, 0, {5000, 0}},
-        {0, 1.4f, 0, {10000, 0}},   // past the end: drawn at the end point
-        {1, -0.5f, 1, {10000, 0}},
-        {-3, 0.25f, 0, {2500, 0}},
+        {0, 0.5f, 0, {5000, 0}},      {0, 1.4f, 0, {10000, 0}}, // past the end: drawn at the end point
+        {1, -0.5f, 1, {10000, 0}},    {-3, 0.25f, 0, {2500, 0}},
         {2, 0.5f, 1, {10000, 10000}}, // the last vertex of an open owner: its last segment
         {9, 0.5f, 1, {10000, 10000}},
     };
@@ -254,9 +251,12 @@ TEST(TextRecord, ShortAndLongRecordsAndDamage)
 
 TEST_F(Texts, BodyRoundTripKeepsTextsAndCaptions)
 {
-    DText& free = static_cast<DText&>(shape->addEntity(makeText(*shape, {1000, 2000}, textParams(*shape, {"Тепловая", "сеть"}, 20, 4, 150))));
-    auto pipe = makeEntity<TestPolyline>(*shape, makeParams(kKindPipe, {{0, 0}, {10000, 0}, {10000, 20000}}), kKindPipe);
-    auto onPipe = makeText<DInLineResText>(*shape, {5000, 0}, textParams(*shape, {"L=100", "D=150"}, 14, 8), kKindInLineResText);
+    DText& free = static_cast<DText&>(
+        shape->addEntity(makeText(*shape, {1000, 2000}, textParams(*shape, {"Тепловая", "сеть"}, 20, 4, 150))));
+    auto pipe =
+        makeEntity<TestPolyline>(*shape, makeParams(kKindPipe, {{0, 0}, {10000, 0}, {10000, 20000}}), kKindPipe);
+    auto onPipe =
+        makeText<DInLineResText>(*shape, {5000, 0}, textParams(*shape, {"L=100", "D=150"}, 14, 8), kKindInLineResText);
     onPipe->placement() = {1, 1.4f};
     onPipe->attachToOwner(*shape, *pipe);
     onPipe->params().layer = 8;
@@ -311,10 +311,10 @@ TEST(TextRotation, AngleAfterTurn)
         int16_t expected;
     };
     const Case cases[] = {
-        {0, 0.0, 0},        // pointer straight to the left of the vertex: no turn
-        {0, 180.0, -1800},  // pointer to the right: half a turn
+        {0, 0.0, 0},          // pointer straight to the left of the vertex: no turn
+        {0, 180.0, -1800},    // pointer to the right: half a turn
         {-1000, 270.0, -100}, // -3700 keeps its sign
-        {0, -360.0, 3600},  // exactly 3600 stays
+        {0, -360.0, 3600},    // exactly 3600 stays
         {450, 90.0, -450},
     };
     for (const Case& c : cases)

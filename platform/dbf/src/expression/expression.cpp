@@ -16,12 +16,13 @@ namespace {
 
 class Parser {
 public:
-    Parser(const Structure& structure, std::vector<Token> tokens)
-        : structure_(structure), tokens_(std::move(tokens)) {}
+    Parser(const Structure& structure, std::vector<Token> tokens) : structure_(structure), tokens_(std::move(tokens)) {}
 
-    std::unique_ptr<Node> parse_all(std::string& reason) {
+    std::unique_ptr<Node> parse_all(std::string& reason)
+    {
         auto node = parse_or();
-        if (node && peek().kind != TokenKind::End) fail("unexpected text after the expression");
+        if (node && peek().kind != TokenKind::End)
+            fail("unexpected text after the expression");
         if (!error_.empty()) {
             reason = error_;
             return nullptr;
@@ -32,19 +33,26 @@ public:
 private:
     const Token& peek() const { return tokens_[pos_]; }
     Token take() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
-    bool accept(TokenKind kind) {
-        if (peek().kind != kind) return false;
+    bool accept(TokenKind kind)
+    {
+        if (peek().kind != kind)
+            return false;
         ++pos_;
         return true;
     }
-    std::unique_ptr<Node> fail(const std::string& reason) {
-        if (error_.empty()) error_ = reason;
+    std::unique_ptr<Node> fail(const std::string& reason)
+    {
+        if (error_.empty())
+            error_ = reason;
         return nullptr;
     }
 
-    std::unique_ptr<Node> logical_binary(TokenKind op, std::unique_ptr<Node> left, std::unique_ptr<Node> right) {
-        if (!left || !right) return nullptr;
-        if (left->type != 'L' || right->type != 'L') return fail(".AND./.OR. need logical operands");
+    std::unique_ptr<Node> logical_binary(TokenKind op, std::unique_ptr<Node> left, std::unique_ptr<Node> right)
+    {
+        if (!left || !right)
+            return nullptr;
+        if (left->type != 'L' || right->type != 'L')
+            return fail(".AND./.OR. need logical operands");
         auto node = std::make_unique<Node>();
         node->kind = NodeKind::Binary;
         node->op = op;
@@ -55,23 +63,31 @@ private:
         return node;
     }
 
-    std::unique_ptr<Node> parse_or() {
+    std::unique_ptr<Node> parse_or()
+    {
         auto left = parse_and();
-        while (left && accept(TokenKind::Or)) left = logical_binary(TokenKind::Or, std::move(left), parse_and());
+        while (left && accept(TokenKind::Or))
+            left = logical_binary(TokenKind::Or, std::move(left), parse_and());
         return left;
     }
 
-    std::unique_ptr<Node> parse_and() {
+    std::unique_ptr<Node> parse_and()
+    {
         auto left = parse_not();
-        while (left && accept(TokenKind::And)) left = logical_binary(TokenKind::And, std::move(left), parse_not());
+        while (left && accept(TokenKind::And))
+            left = logical_binary(TokenKind::And, std::move(left), parse_not());
         return left;
     }
 
-    std::unique_ptr<Node> parse_not() {
-        if (!accept(TokenKind::Not)) return parse_relation();
+    std::unique_ptr<Node> parse_not()
+    {
+        if (!accept(TokenKind::Not))
+            return parse_relation();
         auto operand = parse_not();
-        if (!operand) return nullptr;
-        if (operand->type != 'L') return fail(".NOT. needs a logical operand");
+        if (!operand)
+            return nullptr;
+        if (operand->type != 'L')
+            return fail(".NOT. needs a logical operand");
         auto node = std::make_unique<Node>();
         node->kind = NodeKind::Not;
         node->type = 'L';
@@ -80,20 +96,24 @@ private:
         return node;
     }
 
-    static bool is_relation(TokenKind k) {
-        return k == TokenKind::Equal || k == TokenKind::NotEqual || k == TokenKind::Less ||
-               k == TokenKind::LessEqual || k == TokenKind::Greater || k == TokenKind::GreaterEqual ||
-               k == TokenKind::Contains;
+    static bool is_relation(TokenKind k)
+    {
+        return k == TokenKind::Equal || k == TokenKind::NotEqual || k == TokenKind::Less || k == TokenKind::LessEqual ||
+               k == TokenKind::Greater || k == TokenKind::GreaterEqual || k == TokenKind::Contains;
     }
 
-    std::unique_ptr<Node> parse_relation() {
+    std::unique_ptr<Node> parse_relation()
+    {
         auto left = parse_sum();
         while (left && is_relation(peek().kind)) {
             TokenKind op = take().kind;
             auto right = parse_sum();
-            if (!right) return nullptr;
-            if (left->type != right->type) return fail("a relation compares values of one type");
-            if (op == TokenKind::Contains && left->type != 'C') return fail("$ needs character operands");
+            if (!right)
+                return nullptr;
+            if (left->type != right->type)
+                return fail("a relation compares values of one type");
+            if (op == TokenKind::Contains && left->type != 'C')
+                return fail("$ needs character operands");
             if (left->type == 'L' && op != TokenKind::Equal && op != TokenKind::NotEqual)
                 return fail("logical values compare only with = and #");
             auto node = std::make_unique<Node>();
@@ -108,8 +128,10 @@ private:
         return left;
     }
 
-    std::unique_ptr<Node> arithmetic(TokenKind op, std::unique_ptr<Node> left, std::unique_ptr<Node> right) {
-        if (!left || !right) return nullptr;
+    std::unique_ptr<Node> arithmetic(TokenKind op, std::unique_ptr<Node> left, std::unique_ptr<Node> right)
+    {
+        if (!left || !right)
+            return nullptr;
         auto node = std::make_unique<Node>();
         node->kind = NodeKind::Binary;
         node->op = op;
@@ -133,7 +155,8 @@ private:
         return node;
     }
 
-    std::unique_ptr<Node> parse_sum() {
+    std::unique_ptr<Node> parse_sum()
+    {
         auto left = parse_product();
         while (left && (peek().kind == TokenKind::Plus || peek().kind == TokenKind::Minus)) {
             TokenKind op = take().kind;
@@ -142,7 +165,8 @@ private:
         return left;
     }
 
-    std::unique_ptr<Node> parse_product() {
+    std::unique_ptr<Node> parse_product()
+    {
         auto left = parse_unary();
         while (left && (peek().kind == TokenKind::Star || peek().kind == TokenKind::Slash)) {
             TokenKind op = take().kind;
@@ -151,12 +175,17 @@ private:
         return left;
     }
 
-    std::unique_ptr<Node> parse_unary() {
-        if (accept(TokenKind::Plus)) return parse_unary();
-        if (!accept(TokenKind::Minus)) return parse_primary();
+    std::unique_ptr<Node> parse_unary()
+    {
+        if (accept(TokenKind::Plus))
+            return parse_unary();
+        if (!accept(TokenKind::Minus))
+            return parse_primary();
         auto operand = parse_unary();
-        if (!operand) return nullptr;
-        if (operand->type != 'N') return fail("unary minus needs a number");
+        if (!operand)
+            return nullptr;
+        if (operand->type != 'N')
+            return fail("unary minus needs a number");
         auto node = std::make_unique<Node>();
         node->kind = NodeKind::Negate;
         node->type = 'N';
@@ -166,13 +195,15 @@ private:
         return node;
     }
 
-    std::unique_ptr<Node> parse_primary() {
+    std::unique_ptr<Node> parse_primary()
+    {
         Token token = take();
         auto node = std::make_unique<Node>();
         switch (token.kind) {
         case TokenKind::Number: {
             auto value = parse_number(token.text);
-            if (!value) return fail("bad number " + token.text);
+            if (!value)
+                return fail("bad number " + token.text);
             node->kind = NodeKind::Literal;
             node->type = 'N';
             node->literal.type = 'N';
@@ -198,21 +229,26 @@ private:
             return node;
         case TokenKind::LeftParen: {
             auto inner = parse_or();
-            if (!inner) return nullptr;
-            if (!accept(TokenKind::RightParen)) return fail("missing )");
+            if (!inner)
+                return nullptr;
+            if (!accept(TokenKind::RightParen))
+                return fail("missing )");
             return inner;
         }
         case TokenKind::Name:
-            if (accept(TokenKind::LeftParen)) return parse_call(token.text);
+            if (accept(TokenKind::LeftParen))
+                return parse_call(token.text);
             return field_node(token.text);
         default:
             return fail("unexpected token");
         }
     }
 
-    std::unique_ptr<Node> field_node(const std::string& name) {
+    std::unique_ptr<Node> field_node(const std::string& name)
+    {
         int index = structure_.find(name);
-        if (index < 0) return fail("unknown field " + name);
+        if (index < 0)
+            return fail("unknown field " + name);
         const FieldInfo& f = structure_.fields[static_cast<std::size_t>(index)];
         auto node = std::make_unique<Node>();
         node->kind = NodeKind::Field;
@@ -224,27 +260,37 @@ private:
             node->type = 'N';
             node->decimals = f.decimals;
             break;
-        case 'L': node->type = 'L'; break;
-        case 'D': node->type = 'D'; break;
-        default: node->type = 'C'; break;
+        case 'L':
+            node->type = 'L';
+            break;
+        case 'D':
+            node->type = 'D';
+            break;
+        default:
+            node->type = 'C';
+            break;
         }
         return node;
     }
 
-    std::unique_ptr<Node> parse_call(const std::string& name) {
+    std::unique_ptr<Node> parse_call(const std::string& name)
+    {
         auto node = std::make_unique<Node>();
         node->kind = NodeKind::Function;
         node->function = name;
         if (!accept(TokenKind::RightParen)) {
             do {
                 auto arg = parse_or();
-                if (!arg) return nullptr;
+                if (!arg)
+                    return nullptr;
                 node->args.push_back(std::move(arg));
             } while (accept(TokenKind::Comma));
-            if (!accept(TokenKind::RightParen)) return fail("missing ) after the arguments of " + name);
+            if (!accept(TokenKind::RightParen))
+                return fail("missing ) after the arguments of " + name);
         }
         std::string reason;
-        if (!type_function(*node, reason)) return fail(reason);
+        if (!type_function(*node, reason))
+            return fail(reason);
         return node;
     }
 
@@ -256,42 +302,61 @@ private:
 
 // Character relation with dBASE's inexact rule: compare up to the length of
 // the right operand; a shorter left operand is blank-filled.
-int compare_text(std::string left, const std::string& right) {
+int compare_text(std::string left, const std::string& right)
+{
     left.resize(right.size(), ' ');
     for (std::size_t i = 0; i < right.size(); ++i) {
         auto a = static_cast<unsigned char>(left[i]);
         auto b = static_cast<unsigned char>(right[i]);
-        if (a != b) return a < b ? -1 : 1;
+        if (a != b)
+            return a < b ? -1 : 1;
     }
     return 0;
 }
 
-bool relation_holds(TokenKind op, int order) {
+bool relation_holds(TokenKind op, int order)
+{
     switch (op) {
-    case TokenKind::Equal: return order == 0;
-    case TokenKind::NotEqual: return order != 0;
-    case TokenKind::Less: return order < 0;
-    case TokenKind::LessEqual: return order <= 0;
-    case TokenKind::Greater: return order > 0;
-    case TokenKind::GreaterEqual: return order >= 0;
-    default: return false;
+    case TokenKind::Equal:
+        return order == 0;
+    case TokenKind::NotEqual:
+        return order != 0;
+    case TokenKind::Less:
+        return order < 0;
+    case TokenKind::LessEqual:
+        return order <= 0;
+    case TokenKind::Greater:
+        return order > 0;
+    case TokenKind::GreaterEqual:
+        return order >= 0;
+    default:
+        return false;
     }
 }
 
 Value evaluate_node(const Node& node, const Record& record);
 
-Value evaluate_binary(const Node& node, const Record& record) {
+Value evaluate_binary(const Node& node, const Record& record)
+{
     Value left = evaluate_node(*node.args[0], record);
     Value right = evaluate_node(*node.args[1], record);
     Value out;
     out.type = node.type;
     switch (node.op) {
-    case TokenKind::And: out.logical = left.logical && right.logical; return out;
-    case TokenKind::Or: out.logical = left.logical || right.logical; return out;
-    case TokenKind::Contains: out.logical = right.text.find(left.text) != std::string::npos; return out;
+    case TokenKind::And:
+        out.logical = left.logical && right.logical;
+        return out;
+    case TokenKind::Or:
+        out.logical = left.logical || right.logical;
+        return out;
+    case TokenKind::Contains:
+        out.logical = right.text.find(left.text) != std::string::npos;
+        return out;
     case TokenKind::Plus:
-        if (node.type == 'C') out.text = left.text + right.text;
-        else out.number = left.number + right.number;
+        if (node.type == 'C')
+            out.text = left.text + right.text;
+        else
+            out.number = left.number + right.number;
         return out;
     case TokenKind::Minus:
         if (node.type == 'C') {
@@ -303,30 +368,46 @@ Value evaluate_binary(const Node& node, const Record& record) {
             out.number = left.number - right.number;
         }
         return out;
-    case TokenKind::Star: out.number = left.number * right.number; return out;
-    case TokenKind::Slash: out.number = right.number == 0 ? 0 : left.number / right.number; return out;
-    default: break;
+    case TokenKind::Star:
+        out.number = left.number * right.number;
+        return out;
+    case TokenKind::Slash:
+        out.number = right.number == 0 ? 0 : left.number / right.number;
+        return out;
+    default:
+        break;
     }
     int order = 0;
     switch (left.type) {
-    case 'N': order = left.number < right.number ? -1 : (left.number > right.number ? 1 : 0); break;
-    case 'L': order = left.logical == right.logical ? 0 : 1; break;
-    default: order = compare_text(left.text, right.text); break;
+    case 'N':
+        order = left.number < right.number ? -1 : (left.number > right.number ? 1 : 0);
+        break;
+    case 'L':
+        order = left.logical == right.logical ? 0 : 1;
+        break;
+    default:
+        order = compare_text(left.text, right.text);
+        break;
     }
     out.logical = relation_holds(node.op, order);
     return out;
 }
 
-Value evaluate_node(const Node& node, const Record& record) {
+Value evaluate_node(const Node& node, const Record& record)
+{
     switch (node.kind) {
-    case NodeKind::Literal: return node.literal;
+    case NodeKind::Literal:
+        return node.literal;
     case NodeKind::Field: {
         Value v;
         v.type = node.type;
         std::string_view bytes = record.field(node.field);
-        if (node.type == 'N') v.number = parse_number(bytes).value_or(0.0);
-        else if (node.type == 'L') v.logical = !bytes.empty() && logical_true(bytes[0]);
-        else v.text = std::string(bytes);
+        if (node.type == 'N')
+            v.number = parse_number(bytes).value_or(0.0);
+        else if (node.type == 'L')
+            v.logical = !bytes.empty() && logical_true(bytes[0]);
+        else
+            v.text = std::string(bytes);
         return v;
     }
     case NodeKind::Not: {
@@ -339,23 +420,28 @@ Value evaluate_node(const Node& node, const Record& record) {
         v.number = -v.number;
         return v;
     }
-    case NodeKind::Binary: return evaluate_binary(node, record);
+    case NodeKind::Binary:
+        return evaluate_binary(node, record);
     case NodeKind::Function: {
         std::vector<Value> args;
         args.reserve(node.args.size());
-        for (const auto& arg : node.args) args.push_back(evaluate_node(*arg, record));
+        for (const auto& arg : node.args)
+            args.push_back(evaluate_node(*arg, record));
         return call_function(node, args, record);
     }
     }
     return Value{};
 }
 
-}  // namespace
+} // namespace
 
-std::string value_text(const Node& node, const Value& value) {
+std::string value_text(const Node& node, const Value& value)
+{
     switch (node.type) {
-    case 'N': return format_number(value.number, node.length, node.decimals);
-    case 'L': return value.logical ? "T" : "F";
+    case 'N':
+        return format_number(value.number, node.length, node.decimals);
+    case 'L':
+        return value.logical ? "T" : "F";
     default: {
         std::string text = value.text;
         text.resize(static_cast<std::size_t>(node.length), ' ');
@@ -364,21 +450,27 @@ std::string value_text(const Node& node, const Value& value) {
     }
 }
 
-}  // namespace expr
+} // namespace expr
 
 Expression::~Expression() = default;
 
 std::unique_ptr<Expression> Expression::parse(std::shared_ptr<const Structure> structure, std::string_view text,
-                                              std::string* reason) {
+                                              std::string* reason)
+{
     std::string why;
     std::vector<expr::Token> tokens;
     std::unique_ptr<expr::Node> root;
-    if (!structure) why = "no table";
-    else if (!expr::tokenize(text, tokens)) why = "bad token";
-    else if (tokens.size() == 1) why = "empty expression";
-    else root = expr::Parser(*structure, std::move(tokens)).parse_all(why);
+    if (!structure)
+        why = "no table";
+    else if (!expr::tokenize(text, tokens))
+        why = "bad token";
+    else if (tokens.size() == 1)
+        why = "empty expression";
+    else
+        root = expr::Parser(*structure, std::move(tokens)).parse_all(why);
     if (!root) {
-        if (reason) *reason = why;
+        if (reason)
+            *reason = why;
         return nullptr;
     }
     std::unique_ptr<Expression> expression(new Expression());
@@ -387,19 +479,38 @@ std::unique_ptr<Expression> Expression::parse(std::shared_ptr<const Structure> s
     return expression;
 }
 
-char Expression::type() const { return root_->type; }
-int Expression::length() const { return root_->length; }
-int Expression::decimals() const { return root_->decimals; }
+char Expression::type() const
+{
+    return root_->type;
+}
+int Expression::length() const
+{
+    return root_->length;
+}
+int Expression::decimals() const
+{
+    return root_->decimals;
+}
 
-Value Expression::evaluate(const Record& record) const { return expr::evaluate_node(*root_, record); }
+Value Expression::evaluate(const Record& record) const
+{
+    return expr::evaluate_node(*root_, record);
+}
 
-std::string Expression::text(const Record& record) const { return expr::value_text(*root_, evaluate(record)); }
+std::string Expression::text(const Record& record) const
+{
+    return expr::value_text(*root_, evaluate(record));
+}
 
-bool Expression::is_true(const Record& record) const {
+bool Expression::is_true(const Record& record) const
+{
     Value v = evaluate(record);
     return v.type == 'L' && v.logical;
 }
 
-double Expression::number(const Record& record) const { return evaluate(record).number; }
+double Expression::number(const Record& record) const
+{
+    return evaluate(record).number;
+}
 
-}  // namespace tevra::dbf
+} // namespace tevra::dbf

@@ -13,47 +13,55 @@ namespace tevra::dbf::expr {
 namespace {
 
 struct Signature {
-    std::string arg_types;  // one letter per argument: C N L D, or '*' for any
-    int optional = 0;       // how many trailing arguments may be left out
+    std::string arg_types; // one letter per argument: C N L D, or '*' for any
+    int optional = 0;      // how many trailing arguments may be left out
 };
 
-const std::map<std::string, Signature>& signatures() {
+const std::map<std::string, Signature>& signatures()
+{
     static const std::map<std::string, Signature> table = {
-        {"STR", {"NNN", 2}},  {"IIF", {"L**", 0}},  {"DELETED", {"", 0}}, {"TRIM", {"C", 0}},
-        {"RTRIM", {"C", 0}},  {"LTRIM", {"C", 0}},  {"ALLTRIM", {"C", 0}}, {"SUBSTR", {"CNN", 1}},
-        {"LEFT", {"CN", 0}},  {"RIGHT", {"CN", 0}}, {"UPPER", {"C", 0}},   {"LOWER", {"C", 0}},
-        {"VAL", {"C", 0}},    {"RECNO", {"", 0}},   {"SPACE", {"N", 0}},   {"LEN", {"C", 0}},
-        {"ABS", {"N", 0}},    {"INT", {"N", 0}},    {"ROUND", {"NN", 0}},  {"DTOS", {"D", 0}},
+        {"STR", {"NNN", 2}}, {"IIF", {"L**", 0}},   {"DELETED", {"", 0}},   {"TRIM", {"C", 0}},   {"RTRIM", {"C", 0}},
+        {"LTRIM", {"C", 0}}, {"ALLTRIM", {"C", 0}}, {"SUBSTR", {"CNN", 1}}, {"LEFT", {"CN", 0}},  {"RIGHT", {"CN", 0}},
+        {"UPPER", {"C", 0}}, {"LOWER", {"C", 0}},   {"VAL", {"C", 0}},      {"RECNO", {"", 0}},   {"SPACE", {"N", 0}},
+        {"LEN", {"C", 0}},   {"ABS", {"N", 0}},     {"INT", {"N", 0}},      {"ROUND", {"NN", 0}}, {"DTOS", {"D", 0}},
     };
     return table;
 }
 
 // The value of a constant numeric argument, or `fallback` when it is not a literal.
-int constant_int(const Node& node, std::size_t i, int fallback) {
-    if (i >= node.args.size()) return fallback;
+int constant_int(const Node& node, std::size_t i, int fallback)
+{
+    if (i >= node.args.size())
+        return fallback;
     const Node& arg = *node.args[i];
-    if (arg.kind == NodeKind::Literal && arg.type == 'N') return static_cast<int>(arg.literal.number);
+    if (arg.kind == NodeKind::Literal && arg.type == 'N')
+        return static_cast<int>(arg.literal.number);
     return fallback;
 }
 
-std::string trim_right(const std::string& s) {
+std::string trim_right(const std::string& s)
+{
     std::size_t end = s.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
-std::string trim_left(const std::string& s) {
+std::string trim_left(const std::string& s)
+{
     std::size_t start = s.find_first_not_of(' ');
     return start == std::string::npos ? std::string() : s.substr(start);
 }
 
-int clamp_count(double n) {
-    if (!(n > 0)) return 0;
+int clamp_count(double n)
+{
+    if (!(n > 0))
+        return 0;
     return n > 65535 ? 65535 : static_cast<int>(n);
 }
 
-}  // namespace
+} // namespace
 
-bool type_function(Node& node, std::string& reason) {
+bool type_function(Node& node, std::string& reason)
+{
     auto it = signatures().find(node.function);
     if (it == signatures().end()) {
         reason = "unknown function " + node.function;
@@ -129,7 +137,8 @@ bool type_function(Node& node, std::string& reason) {
     return true;
 }
 
-Value call_function(const Node& node, const std::vector<Value>& args, const Record& record) {
+Value call_function(const Node& node, const std::vector<Value>& args, const Record& record)
+{
     const std::string& f = node.function;
     Value out;
     out.type = node.type;
@@ -141,7 +150,8 @@ Value call_function(const Node& node, const std::vector<Value>& args, const Reco
         out.text = format_number(args[0].number, width, decimals);
     } else if (f == "IIF") {
         out = args[0].logical ? args[1] : args[2];
-        if (out.type == 'C') out.text.resize(static_cast<std::size_t>(node.length), ' ');
+        if (out.type == 'C')
+            out.text.resize(static_cast<std::size_t>(node.length), ' ');
     } else if (f == "DELETED") {
         out.logical = record.deleted();
     } else if (f == "TRIM" || f == "RTRIM") {
@@ -169,8 +179,10 @@ Value call_function(const Node& node, const std::vector<Value>& args, const Reco
         // VAL reads the leading number and ignores what follows it.
         std::string s = trim_left(args[0].text);
         std::size_t end = 0;
-        if (end < s.size() && (s[end] == '-' || s[end] == '+')) ++end;
-        while (end < s.size() && ((s[end] >= '0' && s[end] <= '9') || s[end] == '.')) ++end;
+        if (end < s.size() && (s[end] == '-' || s[end] == '+'))
+            ++end;
+        while (end < s.size() && ((s[end] >= '0' && s[end] <= '9') || s[end] == '.'))
+            ++end;
         out.number = parse_number(s.substr(0, end)).value_or(0.0);
     } else if (f == "RECNO") {
         out.number = static_cast<double>(record.record_number());
@@ -192,4 +204,4 @@ Value call_function(const Node& node, const std::vector<Value>& args, const Reco
     return out;
 }
 
-}  // namespace tevra::dbf::expr
+} // namespace tevra::dbf::expr

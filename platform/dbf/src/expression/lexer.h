@@ -8,14 +8,27 @@
 namespace tevra::dbf::expr {
 
 enum class TokenKind {
-    Name,      // field or function name (text upper-cased)
-    Number,    // numeric literal (text as written)
-    String,    // character literal (text without quotes)
-    Logical,   // .T. / .F. (text "T" or "F")
-    And, Or, Not,
-    Plus, Minus, Star, Slash,
-    Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains,
-    LeftParen, RightParen, Comma,
+    Name,    // field or function name (text upper-cased)
+    Number,  // numeric literal (text as written)
+    String,  // character literal (text without quotes)
+    Logical, // .T. / .F. (text "T" or "F")
+    And,
+    Or,
+    Not,
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    Equal,
+    NotEqual,
+    Less,
+    LessEqual,
+    Greater,
+    GreaterEqual,
+    Contains,
+    LeftParen,
+    RightParen,
+    Comma,
     End,
 };
 
@@ -28,4 +41,4 @@ struct Token {
 // an unknown .WORD., a stray character).
 bool tokenize(std::string_view text, std::vector<Token>& out);
 
-}  // namespace tevra::dbf::expr
+} // namespace tevra::dbf::expr

@@ -14,10 +14,10 @@ enum class NodeKind { Literal, Field, Not, Negate, Binary, Function };
 
 struct Node {
     NodeKind kind = NodeKind::Literal;
-    TokenKind op = TokenKind::End;  // Binary: the operator
-    Value literal;                  // Literal: the value
-    int field = -1;                 // Field: index in the structure
-    std::string function;           // Function: upper-case name
+    TokenKind op = TokenKind::End; // Binary: the operator
+    Value literal;                 // Literal: the value
+    int field = -1;                // Field: index in the structure
+    std::string function;          // Function: upper-case name
     std::vector<std::unique_ptr<Node>> args;
     // Static type, result length and decimals, fixed at parse time.
     char type = 'C';
@@ -35,4 +35,4 @@ Value call_function(const Node& node, const std::vector<Value>& args, const Reco
 // A value as text of the node's static length (see Expression::text).
 std::string value_text(const Node& node, const Value& value);
 
-}  // namespace tevra::dbf::expr
+} // namespace tevra::dbf::expr

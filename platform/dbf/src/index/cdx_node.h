@@ -22,13 +22,13 @@ constexpr int kLeafHeader = 24;
 constexpr int kInteriorHeader = 12;
 
 struct Entry {
-    std::string key;          // full key, key_length bytes
+    std::string key; // full key, key_length bytes
     std::uint32_t recno = 0;
-    std::uint32_t child = 0;  // interior nodes only: file offset of the child
+    std::uint32_t child = 0; // interior nodes only: file offset of the child
 };
 
 struct Node {
-    std::uint32_t offset = 0;  // file offset of this node
+    std::uint32_t offset = 0; // file offset of this node
     bool leaf = true;
     bool root = false;
     std::uint32_t left = kNoNode;
@@ -46,4 +46,4 @@ bool encode_node(const Node& node, int key_length, char pad, std::string& page);
 // How many entries fit an interior node of that key length.
 int interior_capacity(int key_length);
 
-}  // namespace tevra::dbf::cdx
+} // namespace tevra::dbf::cdx

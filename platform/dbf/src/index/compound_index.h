@@ -35,7 +35,8 @@ struct IndexCursor {
     std::shared_ptr<const cdx::Node> leaf;
     int index = 0;
     bool valid() const { return leaf && index >= 0 && index < static_cast<int>(leaf->entries.size()); }
-    IndexEntry entry() const {
+    IndexEntry entry() const
+    {
         const cdx::Entry& e = leaf->entries[static_cast<std::size_t>(index)];
         return IndexEntry{e.key, e.recno};
     }
@@ -60,7 +61,7 @@ public:
 
     int tag_count() const { return static_cast<int>(tags_.size()); }
     const TagInfo& tag(int i) const { return tags_[static_cast<std::size_t>(i)].info; }
-    int find_tag(std::string_view name) const;  // -1 when absent
+    int find_tag(std::string_view name) const; // -1 when absent
     char key_type(int tag) const { return tags_[static_cast<std::size_t>(tag)].key->type(); }
 
     // The key bytes of a record for a tag, and whether its filter admits it.
@@ -159,17 +160,17 @@ private:
     std::vector<Tag> tags_;
 
     struct Journal {
-        std::uint64_t size = 0;                         // the file's size at the start
-        std::vector<std::pair<std::uint64_t, std::string>> saved;  // bytes before their first write
+        std::uint64_t size = 0;                                   // the file's size at the start
+        std::vector<std::pair<std::uint64_t, std::string>> saved; // bytes before their first write
     };
     std::optional<Journal> journal_;
     bool journal_locked_ = false;
 
     cdx::NodeCache cache_;
-    std::uint64_t walk_file_size_ = 0;  // read once per walk, on its first cache miss
+    std::uint64_t walk_file_size_ = 0; // read once per walk, on its first cache miss
     int lock_depth_ = 0;
-    std::optional<std::uint32_t> directory_stamp_;  // the stamp the tags' header offsets were read under
-    std::optional<std::uint32_t> update_stamp_;  // the odd stamp of the update under way
+    std::optional<std::uint32_t> directory_stamp_; // the stamp the tags' header offsets were read under
+    std::optional<std::uint32_t> update_stamp_;    // the odd stamp of the update under way
 };
 
-}  // namespace tevra::dbf
+} // namespace tevra::dbf

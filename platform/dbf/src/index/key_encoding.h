@@ -17,4 +17,4 @@ std::string key_bytes(const Expression& key, const Record& record);
 // A seek text as key bytes: numbers and dates are encoded, texts are cut to the key length.
 std::string seek_bytes(const Expression& key, std::string_view text);
 
-}  // namespace tevra::dbf
+} // namespace tevra::dbf

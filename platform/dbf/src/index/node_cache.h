@@ -27,11 +27,20 @@ namespace tevra::dbf::cdx {
 constexpr std::uint64_t kStampOffset = 8;
 
 // The stamp an update writes before its first write: odd, never the old one.
-inline std::uint32_t stamp_for_update(std::uint32_t stamp) { return (stamp + 1) | 1u; }
+inline std::uint32_t stamp_for_update(std::uint32_t stamp)
+{
+    return (stamp + 1) | 1u;
+}
 // The stamp an update leaves when it is done: the next even value.
-inline std::uint32_t stamp_after_update(std::uint32_t update_stamp) { return update_stamp + 1; }
+inline std::uint32_t stamp_after_update(std::uint32_t update_stamp)
+{
+    return update_stamp + 1;
+}
 // The stamp of a file rebuilt whole over one that had `stamp`: even, new.
-inline std::uint32_t stamp_after_rebuild(std::uint32_t stamp) { return (stamp | 1u) + 1; }
+inline std::uint32_t stamp_after_rebuild(std::uint32_t stamp)
+{
+    return (stamp | 1u) + 1;
+}
 
 class NodeCache {
 public:
@@ -61,9 +70,9 @@ public:
 private:
     std::unordered_map<std::uint32_t, std::shared_ptr<const Node>> nodes_;
     std::unordered_map<std::uint32_t, std::uint32_t> roots_;
-    std::optional<std::uint32_t> stamp_;  // the stamp the kept nodes were read under
+    std::optional<std::uint32_t> stamp_; // the stamp the kept nodes were read under
     bool serving_ = false;
     bool kept_during_walk_ = false;
 };
 
-}  // namespace tevra::dbf::cdx
+} // namespace tevra::dbf::cdx

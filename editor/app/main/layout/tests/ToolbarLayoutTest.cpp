@@ -70,10 +70,10 @@ TEST(ToolbarLayout, WrittenBytesFollowTheLayoutFieldByField)
     const size_t s = 8 + 8 * 24;
     EXPECT_EQ(le32(bytes, s), 12);
     EXPECT_EQ(le32(bytes, s + 4), 12);
-    EXPECT_EQ(bytes[s + 8], 0);                   // status bar hidden
+    EXPECT_EQ(bytes[s + 8], 0); // status bar hidden
     EXPECT_EQ(bytes.substr(s + 9, 3), std::string(3, '\0'));
     EXPECT_EQ(le32(bytes, s + 12), 0x00FF8040);
-    EXPECT_EQ(bytes[s + 16], 1);                  // bars fixed
+    EXPECT_EQ(bytes[s + 16], 1); // bars fixed
     EXPECT_EQ(bytes.substr(s + 17, 3), std::string(3, '\0'));
 }
 

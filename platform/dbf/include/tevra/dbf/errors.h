@@ -6,7 +6,7 @@
 
 namespace tevra::dbf {
 
-enum class [[nodiscard]] ErrorCode : int {
+enum class [[nodiscard]] ErrorCode : int{
     Ok = 0,
     Locked = -50,          // another process holds a conflicting lock
     ReadOnly = -51,        // a write on a table opened read-only
@@ -34,6 +34,9 @@ enum class [[nodiscard]] ErrorCode : int {
 // A short English text for the code (for logs and the dbfutil command).
 const char* error_text(ErrorCode code);
 
-inline int error_number(ErrorCode code) { return static_cast<int>(code); }
+inline int error_number(ErrorCode code)
+{
+    return static_cast<int>(code);
+}
 
-}  // namespace tevra::dbf
+} // namespace tevra::dbf

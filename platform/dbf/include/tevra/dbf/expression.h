@@ -30,9 +30,9 @@ struct Node;
 // The value of an expression: its type (C, N, L, D) and its data.
 struct Value {
     char type = 'C';
-    std::string text;      // C and D (D as YYYYMMDD)
-    double number = 0;     // N
-    bool logical = false;  // L
+    std::string text;     // C and D (D as YYYYMMDD)
+    double number = 0;    // N
+    bool logical = false; // L
 };
 
 class Expression {
@@ -43,16 +43,16 @@ public:
                                              std::string* reason = nullptr);
     ~Expression();
 
-    char type() const;       // C, N, L or D
-    int length() const;      // length of the result text
-    int decimals() const;    // decimals of a numeric result
+    char type() const;    // C, N, L or D
+    int length() const;   // length of the result text
+    int decimals() const; // decimals of a numeric result
     const std::string& source() const { return source_; }
 
     Value evaluate(const Record& record) const;
     // The value as text of exactly length() bytes: C blank-filled or cut, N
     // printed with decimals(), L as "T"/"F", D as YYYYMMDD.
     std::string text(const Record& record) const;
-    bool is_true(const Record& record) const;  // an L result; false for others
+    bool is_true(const Record& record) const; // an L result; false for others
     double number(const Record& record) const;
 
 private:
@@ -61,4 +61,4 @@ private:
     std::unique_ptr<expr::Node> root_;
 };
 
-}  // namespace tevra::dbf
+} // namespace tevra::dbf

@@ -34,4 +34,4 @@ ErrorCode assign_number(const FieldInfo& field, char* dest, double value);
 // Logical value of an L field's byte: T, t, Y, y are true.
 bool logical_true(char byte);
 
-}  // namespace tevra::dbf
+} // namespace tevra::dbf

@@ -37,7 +37,8 @@ public:
     virtual void release_whole_file() = 0;
 
     // Reads exactly `size` bytes; false when the file is shorter.
-    bool read_exact(std::uint64_t offset, void* buffer, std::size_t size) {
+    bool read_exact(std::uint64_t offset, void* buffer, std::size_t size)
+    {
         return read_at(offset, buffer, size) == size;
     }
 };
@@ -93,4 +94,4 @@ private:
     std::map<std::string, std::shared_ptr<std::string>> files_;
 };
 
-}  // namespace tevra::dbf
+} // namespace tevra::dbf

@@ -46,4 +46,4 @@ private:
     std::int64_t record_number_ = 0;
 };
 
-}  // namespace tevra::dbf
+} // namespace tevra::dbf

@@ -19,7 +19,7 @@ namespace tevra::dbf {
 // first byte (the deletion flag), so the first field has offset 1.
 struct FieldInfo {
     std::string name;
-    char type = 'C';   // C, N, F, L, D (others are read as raw bytes)
+    char type = 'C'; // C, N, F, L, D (others are read as raw bytes)
     int length = 0;
     int decimals = 0;
     int offset = 0;
@@ -43,7 +43,7 @@ struct Structure {
     std::uint8_t language_driver = kLanguageDriver866;
     int header_length = 0;
     int record_length = 0;
-    std::uint32_t record_count = 0;  // as read when the header was parsed
+    std::uint32_t record_count = 0; // as read when the header was parsed
     std::vector<FieldInfo> fields;
 
     // Index of the field named `name` (ASCII case ignored, blanks trimmed); -1 when none.
@@ -78,4 +78,4 @@ std::uint16_t read_u16(const char* p);
 void write_u32(char* p, std::uint32_t value);
 void write_u16(char* p, std::uint16_t value);
 
-}  // namespace tevra::dbf
+} // namespace tevra::dbf

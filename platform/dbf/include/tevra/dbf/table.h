@@ -56,14 +56,14 @@ enum class AccessMode { Shared, DenyWrite };
 struct OpenOptions {
     bool read_only = false;
     AccessMode access = AccessMode::Shared;
-    bool open_index = true;  // open the production .cdx when it exists
+    bool open_index = true; // open the production .cdx when it exists
 };
 
 // Result of a seek, as CodeBase numbers them.
 enum class SeekResult : int {
-    Found = 0,  // positioned on the first key that begins with the seek key
-    After = 2,  // not found; positioned on the next greater key
-    Eof = 3,    // not found; positioned at the end
+    Found = 0, // positioned on the first key that begins with the seek key
+    After = 2, // not found; positioned on the next greater key
+    Eof = 3,   // not found; positioned at the end
 };
 
 class Table {
@@ -87,12 +87,12 @@ public:
     Table& operator=(const Table&) = delete;
 
     // --- Structure ---------------------------------------------------------
-    const std::string& file_name() const { return path_; }      // the .dbf path
+    const std::string& file_name() const { return path_; } // the .dbf path
     const std::string& index_file_name() const { return index_path_; }
     const Structure& structure() const { return *structure_; }
     int field_count() const { return static_cast<int>(structure_->fields.size()); }
     const FieldInfo& field(int i) const { return structure_->fields.at(static_cast<std::size_t>(i)); }
-    int field_index(std::string_view name) const { return structure_->find(name); }  // -1 when absent
+    int field_index(std::string_view name) const { return structure_->find(name); } // -1 when absent
     bool read_only() const { return read_only_; }
 
     // Records in the file, deleted ones included (read from the header now,
@@ -119,12 +119,12 @@ public:
     ErrorCode go(std::int64_t recno);
 
     // --- Reading the current record (from the file, every call) ------------
-    std::string field_text(int i);          // raw bytes, blanks kept; "" at eof
-    double field_number(int i);             // N/F value (0 blank or bad)
-    std::int64_t field_int(int i);          // number truncated toward zero
-    bool field_true(int i);                 // L field is T/Y
-    bool deleted();                         // deletion mark
-    std::optional<Record> read_record();    // nothing at eof or on a read error
+    std::string field_text(int i);       // raw bytes, blanks kept; "" at eof
+    double field_number(int i);          // N/F value (0 blank or bad)
+    std::int64_t field_int(int i);       // number truncated toward zero
+    bool field_true(int i);              // L field is T/Y
+    bool deleted();                      // deletion mark
+    std::optional<Record> read_record(); // nothing at eof or on a read error
     // Every counted record, deleted ones included, in record order, read from
     // the file in one read: what a caller visiting every record (to find many
     // records by a field at once) needs, without a move and a read per record.
@@ -133,7 +133,7 @@ public:
     Record blank_record() const { return Record(structure_); }
 
     // --- Writing ------------------------------------------------------------
-    ErrorCode write_field(int i, std::string_view text);   // as Record::set_text
+    ErrorCode write_field(int i, std::string_view text); // as Record::set_text
     ErrorCode write_number(int i, double value);
     ErrorCode set_deleted(bool deleted);
     // Writes a whole record over the current one.
@@ -164,7 +164,7 @@ public:
     std::vector<TagInfo> tags() const;
     // Selects a tag by name (case ignored); "" selects natural order.
     ErrorCode select_tag(std::string_view name);
-    std::string selected_tag() const;  // "" when natural order
+    std::string selected_tag() const; // "" when natural order
     // Seeks a key in the selected tag: the first key that begins with `key`.
     SeekResult seek(std::string_view key);
     // From the current record, the next record in tag order whose key begins
@@ -191,8 +191,8 @@ public:
     ErrorCode sorted_record_numbers(std::string_view key, std::string_view filter, std::vector<std::int64_t>& out);
 
 private:
-    Table(Storage& storage, std::unique_ptr<FileIo> file, std::shared_ptr<const Structure> structure,
-          std::string path, bool read_only);
+    Table(Storage& storage, std::unique_ptr<FileIo> file, std::shared_ptr<const Structure> structure, std::string path,
+          bool read_only);
 
     ErrorCode take_share_lock(AccessMode access);
     std::optional<Record> read_at(std::int64_t recno);
@@ -224,7 +224,7 @@ private:
     bool share_locked_ = false;
 
     std::int64_t recno_ = 0;
-    std::int64_t known_count_ = 0;  // the record count last read from the header
+    std::int64_t known_count_ = 0; // the record count last read from the header
     bool eof_ = true;
     bool bof_ = true;
 
@@ -233,8 +233,8 @@ private:
 
     std::unique_ptr<CompoundIndex> index_;
     int selected_tag_ = -1;
-    std::string current_key_;  // key of the current record in the selected tag
-    std::string seek_key_;     // key of the last seek
+    std::string current_key_; // key of the current record in the selected tag
+    std::string seek_key_;    // key of the last seek
 };
 
-}  // namespace tevra::dbf
+} // namespace tevra::dbf
