@@ -17,29 +17,20 @@ for tool in Xvfb xdotool xwininfo; do
     fi
 done
 
+# The X server of its own: run_under_xvfb.sh starts one and runs this script
+# again with DISPLAY set to it.
+if [ -z "${REAL_PROGRAM_PAINT_TEST_ON_XVFB:-}" ]; then
+    export REAL_PROGRAM_PAINT_TEST_ON_XVFB=1
+    exec /bin/bash "$(dirname "$0")/run_under_xvfb.sh" /bin/bash "$0" "$@"
+fi
+
 work="$(mktemp -d)"
-xvfb_pid=""
 viewer_pid=""
 cleanup() {
     if [ -n "$viewer_pid" ]; then kill "$viewer_pid" 2>/dev/null || true; wait "$viewer_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-exec 3<> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 1 100); do
-    display="$(head -n1 "$work/display" 2>/dev/null || true)"
-    [ -n "$display" ] && break
-    sleep 0.1
-done
-[ -n "$display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$display"
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="$work"
 
 # A copy of its own: the program keeps its settings beside itself and
 # serves later starts of the same program file, so the copy neither touches
@@ -94,11 +85,18 @@ menu="$(comm -13 <(echo "$main") <(wait_for_windows 2) | head -n1)"
 [ -n "$menu" ] || { echo "F2 did not open the \"Схема\" menu" >&2; exit 1; }
 check_painted "the \"Схема\" menu" "$menu"
 
-# From the open menu bar: the next menu, "Помощь", and its first item.
+# From the open menu bar: the next menu, "Помощь", and its first item. The
+# box is the window that is neither the main window nor a menu seen before it.
 xdotool key Right
 sleep 0.5
+menus="$(visible_windows)"
 xdotool key Return
-about="$(comm -13 <(echo "$main") <(wait_for_windows 2) | head -n1)"
+about=""
+for _ in $(seq 1 100); do
+    about="$(comm -13 <(printf '%s\n' "$main" $menus | sort -u) <(visible_windows) | head -n1)"
+    [ -n "$about" ] && break
+    sleep 0.1
+done
 [ -n "$about" ] || { echo "the \"О программе\" box did not open" >&2; exit 1; }
 check_painted "the \"О программе\" box" "$about"
 
