@@ -1,6 +1,7 @@
 // Field text conversions: reading with blanks, implied decimal point and
 // exponent forms; writing right-justified, rounded, truncated, or asterisks.
 #include "engine/tables/dbf_convert.h"
+#include "tools/testsupport/CNumericLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,7 @@ TEST(DbfConvert, WritesFixedPoint)
 std::string printfFixed(float value, int decimals)
 {
     char text[128];
+    const tevra::testing::CNumericLocaleScope cLocale;
     std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
     std::string shown = text;
     if (shown[0] == '-' && shown.find_first_of("123456789") == std::string::npos)

@@ -1,6 +1,7 @@
 // Locale-free decimal parsing with either separator rule, and printing in
-// every format (checked against printf in the C locale, the test's own).
+// every format (checked against printf in the C locale).
 #include "platform/bytes/NumberText.h"
+#include "tools/testsupport/CNumericLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,7 @@ TEST(NumberText, FormatsInEveryFormat)
 
 TEST(NumberText, PrecisionFormatsPrintAsPrintfInTheCLocale)
 {
+    const testing::CNumericLocaleScope cLocale;
     const double values[] = {0.0, -0.0, 1.0 / 3.0, 2.0 / 3.0, -1234.5678, 1e-7, 6.02e23, 0.5, 1.5, 2.5, 99.995};
     for (double value : values) {
         for (int precision : {0, 1, 3, 6, 15}) {

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QString>
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,8 +60,10 @@ int Compare(WId window, int left, int top)
         }
     }
     const long all = static_cast<long>(own.width()) * own.height();
-    std::printf("%dx%d+%d+%d: %ld of %ld pixels differ (%.1f%%)\n", own.width(), own.height(), left, top, differing,
-                all, 100.0 * differing / all);
+    // The share through QString::number, which writes '.' whatever the locale Qt took.
+    const QString share = QString::number(100.0 * static_cast<double>(differing) / static_cast<double>(all), 'f', 1);
+    std::printf("%dx%d+%d+%d: %ld of %ld pixels differ (%s%%)\n", own.width(), own.height(), left, top, differing, all,
+                share.toUtf8().constData());
     if (OneColour(own)) {
         std::printf("the window's own image is one colour: nothing was painted\n");
         return 1;
