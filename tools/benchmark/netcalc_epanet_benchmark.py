@@ -1,53 +1,53 @@
 #!/usr/bin/python3
-"""netcalc against EPANET on equivalent pipe networks (a timed script, not a test).
+"""netcalc against the reference solver EPANET on equivalent pipe networks
+(a timed script, not a test).
 
-    netcalc_epanet_benchmark.py [--build DIR] [--runs N] [--baseline DIR] [--instructions]
+    netcalc_epanet_benchmark.py [--build DIR] [--runs N] [--baseline DIR]
+                                [--instructions] [--epanet-source TARBALL] [--translated]
 
-The peer is EPANET as the package registries offer it: Debian has no EPANET
-package, npm has epanet-js, a WebAssembly build. The script installs it from
-tools/epanet_check's pinned package-lock (npm ci in a scratch copy) and times
-its solve without the runtime's start-up (tools/benchmark/epanet_timing.mjs:
-the module is loaded once; each timing is open + hydraulic solve + close).
+The peer is EPANET 2.3.5 built from its released C sources, the way its
+users build it (CMake, Release, the compiler's usual optimisation, the
+shared library libepanet2): the script unpacks the tarball (--epanet-source,
+else $TEVRA_EPANET_SOURCE, else /work/shared/peers/epanet-2.3.5.tar.gz) into
+the build tree (BUILD/benchmark-peers/epanet, made again when the tarball
+changes), builds it there and links epanet_solve/epanet_solve.c against it:
+a whole process that creates a project, opens the network, solves the
+hydraulics and closes, as netcalc is a whole process that calculates its
+table set. Nothing of the peer is kept in the repository.
 
-Networks, as netcalc_benchmark.py builds them: the demo, the demo with the
-least orifice diameter D_MIN_DIAF 9999.9 mm, and the largest chain and the
-largest grid the work pools accept. Each is written as a table set for netcalc (netfixture) and as
-the equivalent EPANET network the way tools/epanet_check's users build it:
-supply and return pipe networks, each section a 1 m pipe whose minor loss
-reproduces the pipe's resistance (rough-pipe friction law), the source's
-outlet and inlet heads as reservoirs, the consumers' heating flows as demands.
+Networks, as netcalc_benchmark.py builds them: the demo, and the largest
+chain and the largest grid the work pools accept. Each is written as a table
+set for netcalc (netfixture) and as the equivalent EPANET network the way
+tools/epanet_check's users build it: supply and return pipe networks, each
+section a 1 m pipe whose minor loss reproduces the pipe's resistance
+(rough-pipe friction law), the source's outlet and inlet heads as
+reservoirs, the consumers' heating flows as demands.
 
-For each network N paired runs (default 21): the whole netcalc process on a
-fresh copy of the table set, then one EPANET solve. Prints the medians, the
-median of the paired ratios netcalc / EPANET (the goal is at most 1.0 on the
-demo and on the largest network) and the load average, since the machine
-may be shared.
+Timed (the default): N paired rounds per network (default 21), each the
+whole netcalc process on a fresh copy of the table set and the whole
+reference solver process; prints the medians, the median of the paired
+ratios netcalc / EPANET (goal: at most 1.0 on every network) and the load
+average, since the machine may be shared. With strace installed, one extra
+run per network counts each program's system calls (strace -c -f).
 
-With wabt (wasm2c) and a C compiler at hand, each round also times the
-whole process of the same engine compiled natively (see --instructions) and
-the script prints the paired ratio of the two whole processes.
+--instructions counts instructions instead (valgrind --tool=callgrind, whole
+processes): a count does not depend on the machine's load, so one run each
+is enough. Prints both counts and the ratio netcalc / EPANET (goal: at most
+1.0 on every network).
 
-Since the peer's figure leaves its runtime's start-up out, the script also
-times netcalc's start-up alone (a prefix without tables: the run ends at the
-first file open) in the same rounds and prints netcalc's run less that
-start-up beside the whole process.
+--translated adds a second, labelled peer column: epanet-js's WebAssembly
+engine (from tools/epanet_check's pinned lock, npm ci) translated to C by
+wasm2c and linked statically with epanet_native/epanet_native.c. The
+translation runs 2.2-2.4 times the reference solver's instructions, so it
+is shown for comparison only; the goal is measured against the reference
+solver. Needs node, npm and wabt.
 
---baseline DIR times the netcalc of another build tree (DIR/bin/netcalc,
-for example a copy of build/ from before a change) in the same rounds, on
-the same table sets, and prints its medians and the paired ratio new / old.
-With strace installed, one extra run per network and build counts netcalc's
-system calls (strace -c -f).
+--baseline DIR runs the netcalc of another build tree (DIR/bin/netcalc, for
+example a copy of build/ from before a change) in the same rounds, on the
+same table sets, and prints the paired ratio new / old.
 
---instructions counts instructions instead of timing: valgrind
---tool=callgrind runs the whole netcalc process on a fresh copy of each
-table set, and the whole process of the same EPANET engine compiled
-natively (the EpanetEngine.wasm that epanet-js ships, translated to C by
-wasm2c and linked statically like netcalc; epanet_native/epanet_native.c is
-its host and runs create project + open + solve + close, as
-epanet_timing.mjs does). A count does not depend on the machine's load, so
-one run each is enough; it prints both counts side by side with the ratio
-netcalc / EPANET (goal: at most 1.0 on every network), and the baseline's
-count with --baseline. Needs valgrind, wabt (wasm2c) and a C compiler.
+Needs a built tree (bin/netcalc, bin/netfixture), python3-dbfread, cmake,
+ninja and a C compiler; valgrind for --instructions.
 """
 import argparse
 import math
@@ -65,7 +65,11 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import netcalc_benchmark as networks  # noqa: E402  (the networks and netcalc runs)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+HERE = ROOT / "tools" / "benchmark"
+DEFAULT_EPANET_SOURCE = "/work/shared/peers/epanet-2.3.5.tar.gz"
 DESIGN_DIFFERENCE = 150 - 70  # the demo chart's supply less return at the design point
+REFERENCE = "EPANET 2.3.5 (built from source)"
+TRANSLATED = "epanet-js engine (wasm2c)"
 
 
 def statements(text):
@@ -137,40 +141,44 @@ def epanet_input(description):
         "[OPTIONS]", "Units CMH", "Headloss D-W", "Accuracy 0.0000001", "Trials 200", "[END]", ""])
 
 
-class EpanetSolver:
-    """A node process with epanet-js loaded once, timing one solve per request."""
+def missing_tools(tools):
+    return [tool for tool in tools if shutil.which(tool) is None]
 
-    def __init__(self, scratch):
-        folder = install_epanet_js(scratch)
-        self.folder = folder
-        # The same engine compiled natively, timed as a whole process like netcalc.
-        self.native = None if missing_native_tools() else build_native_epanet(folder)
-        self.process = subprocess.Popen(["node", "epanet_timing.mjs"], cwd=folder, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True)
 
-    def solve_seconds(self, inp_path):
-        self.process.stdin.write(f"{inp_path}\n")
-        self.process.stdin.flush()
-        line = self.process.stdout.readline()
-        if not line:
-            sys.exit("epanet_timing.mjs stopped")
-        return float(line) / 1000
-
-    def native_seconds(self, inp_path, scratch):
-        """One whole process of the native EPANET on the network, or None without it."""
-        if self.native is None:
-            return None
-        start = time.perf_counter()
-        done = subprocess.run([str(self.native), str(inp_path), str(scratch / "net.rpt"), str(scratch / "net.out")],
-                              cwd=scratch, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        seconds = time.perf_counter() - start
-        if done.returncode != 0:
-            sys.exit(f"the native EPANET failed with status {done.returncode} on {inp_path}")
-        return seconds
-
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait()
+def build_reference_solver(build, tarball):
+    """EPANET built from its released sources into BUILD/benchmark-peers/epanet,
+    and epanet_solve linked against it; made again when the tarball changes."""
+    tarball = pathlib.Path(tarball).resolve()
+    if not tarball.is_file():
+        sys.exit(f"the reference solver's sources are not at {tarball} (--epanet-source or TEVRA_EPANET_SOURCE)")
+    missing = missing_tools(("tar", "cmake", "ninja", "cc"))
+    if missing:
+        sys.exit(f"building the reference solver needs {', '.join(missing)}")
+    place = build / "benchmark-peers" / "epanet"
+    program = place / "epanet_solve"
+    host = HERE / "epanet_solve" / "epanet_solve.c"
+    info = tarball.stat()
+    stamp = f"{tarball} {info.st_size} {info.st_mtime_ns} {host.stat().st_mtime_ns}\n"
+    stamp_file = place / "built-from"
+    if program.is_file() and stamp_file.is_file() and stamp_file.read_text() == stamp:
+        return program
+    if place.exists():
+        shutil.rmtree(place)
+    (place / "src").mkdir(parents=True)
+    subprocess.run(["tar", "xzf", str(tarball), "-C", str(place / "src")], check=True)
+    sources = [path.parent for path in (place / "src").glob("*/CMakeLists.txt")]
+    if len(sources) != 1:
+        sys.exit(f"{tarball} does not hold one source tree with a CMakeLists.txt")
+    source, binary = sources[0], place / "build"
+    subprocess.run(["cmake", "-S", str(source), "-B", str(binary), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"],
+                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", str(binary), "--parallel", "3", "--target", "epanet2"], check=True,
+                   stdout=subprocess.DEVNULL)
+    library = binary / "lib"
+    subprocess.run(["cc", "-O2", f"-I{source / 'include'}", "-o", str(program), str(host), f"-L{library}",
+                    "-lepanet2", "-lm", f"-Wl,-rpath,{library}"], check=True)
+    stamp_file.write_text(stamp)
+    return program
 
 
 def engine_wasm(folder):
@@ -178,29 +186,36 @@ def engine_wasm(folder):
     return folder / "node_modules" / "epanet-js" / "dist" / "engines" / "master" / "EpanetEngine.wasm"
 
 
-def install_epanet_js(scratch):
-    folder = scratch / "epanet"
+def build_translated_solver(scratch):
+    """epanet-js's WebAssembly engine as a native program (wasm2c, then the C compiler)."""
+    missing = missing_tools(("npm", "wasm2c", "cc"))
+    if missing:
+        sys.exit(f"--translated needs {', '.join(missing)} (apt-get install npm wabt gcc)")
+    folder = scratch / "epanet-js"
     shutil.copytree(ROOT / "tools" / "epanet_check", folder, ignore=shutil.ignore_patterns("node_modules"))
-    shutil.copy(ROOT / "tools" / "benchmark" / "epanet_timing.mjs", folder)
     subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--loglevel=error"], cwd=folder, check=True)
-    return folder
-
-
-def missing_native_tools(tools=("wasm2c", "cc")):
-    return [tool for tool in tools if shutil.which(tool) is None]
-
-
-def build_native_epanet(folder):
-    """epanet-js's engine as a native program (wasm2c, then the C compiler)."""
     native = folder / "native"
     native.mkdir()
     subprocess.run(["wasm2c", str(engine_wasm(folder)), "-n", "epanet", "-o", str(native / "epanet.c")], check=True)
     runtime = pathlib.Path("/usr/share/wabt/wasm2c")
-    host = ROOT / "tools" / "benchmark" / "epanet_native" / "epanet_native.c"
     program = native / "epanet_native"
-    subprocess.run(["cc", "-O2", "-static", "-w", f"-I{native}", f"-I{runtime}", "-o", str(program), str(host),
-                    str(native / "epanet.c"), str(runtime / "wasm-rt-impl.c"), "-lm"], check=True)
+    subprocess.run(["cc", "-O2", "-static", "-w", f"-I{native}", f"-I{runtime}", "-o", str(program),
+                    str(HERE / "epanet_native" / "epanet_native.c"), str(native / "epanet.c"),
+                    str(runtime / "wasm-rt-impl.c"), "-lm"], check=True)
     return program
+
+
+def solver_command(program, inp, scratch):
+    return [program, inp, scratch / "net.rpt", scratch / "net.out"]
+
+
+def run_seconds(command, cwd):
+    start = time.perf_counter()
+    done = subprocess.run(list(map(str, command)), cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    seconds = time.perf_counter() - start
+    if done.returncode != 0:
+        sys.exit(f"{command[0]} failed with status {done.returncode}")
+    return seconds
 
 
 def instructions(command, cwd, scratch):
@@ -216,44 +231,78 @@ def instructions(command, cwd, scratch):
     sys.exit(f"no instruction total in {out}")
 
 
-def count_instructions(build, baseline, cases, scratch):
-    """--instructions: netcalc and the native EPANET, one callgrind run each."""
-    missing = missing_native_tools(("wasm2c", "cc", "valgrind"))
-    if missing:
-        sys.exit(f"--instructions needs {', '.join(missing)} (apt-get install wabt gcc valgrind)")
-    program = build_native_epanet(install_epanet_js(scratch))
-    rows = []
-    for name, description, template in cases:
-        inp = scratch / (template.parent.name + ".inp")
-        inp.write_text(epanet_input(description), encoding="utf-8")
-        prefix = networks.fresh_copy(template, scratch / "run")
-        ours = instructions([build / "bin" / "netcalc", prefix], scratch / "run", scratch)
-        theirs = instructions([program, inp, scratch / "net.rpt", scratch / "net.out"], scratch, scratch)
-        old = None
-        if baseline:
-            prefix = networks.fresh_copy(template, scratch / "run")
-            old = instructions([baseline / "bin" / "netcalc", prefix], scratch / "run", scratch)
-        rows.append((name, ours, theirs, old))
-        print(f"{name}: netcalc {ours:,} instructions, EPANET (native) {theirs:,}; ratio {ours / theirs:.2f}" +
-              (f"; baseline netcalc {old:,} (new / baseline {ours / old:.2f})" if old else ""))
-    print("instruction ratios netcalc / EPANET, whole processes (goal <= 1.0 on every network):")
-    for name, ours, theirs, _ in rows:
-        print(f"  {name}: {ours / 1e6:.2f} M / {theirs / 1e6:.2f} M = {ours / theirs:.2f}")
-
-
-def system_calls(build, template, scratch):
-    """The system calls of one netcalc run (strace -c -f), or None without strace."""
+def system_calls(command, cwd, scratch):
+    """The system calls of one run (strace -c -f), or None without strace."""
     if shutil.which("strace") is None:
         return None
-    prefix = networks.fresh_copy(template, scratch / "run")
     summary = scratch / "strace.txt"
-    subprocess.run(["strace", "-c", "-f", "-o", str(summary), str(build / "bin" / "netcalc"), str(prefix)],
-                   cwd=scratch / "run", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["strace", "-c", "-f", "-o", str(summary), *map(str, command)], cwd=cwd,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for line in summary.read_text().splitlines():
         words = line.split()
         if words and words[-1] == "total":
-            return int(words[3])
+            return int(words[3]) if len(words) >= 5 else int(words[2])
     return None
+
+
+def netcalc_command(build, template, scratch):
+    """netcalc on a fresh copy of the table set, and the folder to run it in."""
+    prefix = networks.fresh_copy(template, scratch / "run")
+    return [build / "bin" / "netcalc", prefix], scratch / "run"
+
+
+def verdict(ratio):
+    return "goal met" if ratio <= 1.0 else "goal NOT met"
+
+
+def count_instructions(build, baseline, cases, peers, scratch):
+    """--instructions: one callgrind run of each program per network."""
+    if missing_tools(("valgrind",)):
+        sys.exit("--instructions needs valgrind (apt-get install valgrind)")
+    rows = []
+    for name, inp, template in cases:
+        ours = instructions(*netcalc_command(build, template, scratch), scratch)
+        theirs = [instructions(solver_command(program, inp, scratch), scratch, scratch) for _, program in peers]
+        old = instructions(*netcalc_command(baseline, template, scratch), scratch) if baseline else None
+        rows.append((name, ours, theirs))
+        line = f"{name}: netcalc {ours:,} instructions; " + "; ".join(
+            f"{label} {count:,} (netcalc / it {ours / count:.2f})" for (label, _), count in zip(peers, theirs))
+        print(line + (f"; baseline netcalc {old:,} (new / baseline {ours / old:.3f})" if old else ""))
+    print(f"instruction ratios netcalc / {REFERENCE}, whole processes (goal <= 1.0 on every network):")
+    for name, ours, theirs in rows:
+        print(f"  {name}: {ours / 1e6:.2f} M / {theirs[0] / 1e6:.2f} M = {ours / theirs[0]:.2f}  "
+              f"{verdict(ours / theirs[0])}")
+
+
+def time_rounds(build, baseline, cases, peers, runs, scratch):
+    """The default: paired rounds of whole processes."""
+    summary = []
+    for name, inp, template in cases:
+        for _, program in peers:  # the first run of each loads its files into the page cache
+            run_seconds(solver_command(program, inp, scratch), scratch)
+        ours, theirs, olds = [], [[] for _ in peers], []
+        for _ in range(runs):
+            ours.append(run_seconds(*netcalc_command(build, template, scratch)))
+            for times, (_, program) in zip(theirs, peers):
+                times.append(run_seconds(solver_command(program, inp, scratch), scratch))
+            if baseline:
+                olds.append(run_seconds(*netcalc_command(baseline, template, scratch)))
+        ratios = [statistics.median(o / t for o, t in zip(ours, times)) for times in theirs]
+        summary.append((name, ratios[0]))
+        print(f"{name}: netcalc {statistics.median(ours) * 1000:.2f} ms (whole process, median of {runs})")
+        for (label, _), times, ratio in zip(peers, theirs, ratios):
+            print(f"  {label} {statistics.median(times) * 1000:.2f} ms (whole process); "
+                  f"paired ratio netcalc / it {ratio:.2f}")
+        if baseline:
+            print(f"  baseline netcalc {statistics.median(olds) * 1000:.2f} ms; paired ratio new / baseline "
+                  f"{statistics.median(o / b for o, b in zip(ours, olds)):.3f}")
+        calls = system_calls(*netcalc_command(build, template, scratch), scratch)
+        if calls is not None:
+            peer_calls = system_calls(solver_command(peers[0][1], inp, scratch), scratch, scratch)
+            print(f"  system calls of one run: netcalc {calls}, {REFERENCE} {peer_calls}")
+    print(f"paired time ratios netcalc / {REFERENCE}, whole processes (goal <= 1.0 on every network):")
+    for name, ratio in summary:
+        print(f"  {name}: {ratio:.2f}  {verdict(ratio)}")
 
 
 def load():
@@ -266,75 +315,35 @@ def main():
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--baseline", help="another build tree whose netcalc runs in the same rounds")
     parser.add_argument("--instructions", action="store_true",
-                        help="count instructions (callgrind) of netcalc and of EPANET compiled natively")
+                        help="count instructions (callgrind) instead of timing")
+    parser.add_argument("--epanet-source", default=os.environ.get("TEVRA_EPANET_SOURCE", DEFAULT_EPANET_SOURCE),
+                        help="the reference solver's source tarball (default: %(default)s)")
+    parser.add_argument("--translated", action="store_true",
+                        help=f"add the {TRANSLATED} as a second, labelled column")
     args = parser.parse_args()
     build = pathlib.Path(args.build).resolve()
     baseline = pathlib.Path(args.baseline).resolve() if args.baseline else None
     print(f"load average at the start: {load()} ({os.cpu_count()} cores)")
+    peers = [(REFERENCE, build_reference_solver(build, args.epanet_source))]
     demo_text = (ROOT / "product" / "demo" / "demo.net").read_text(encoding="utf-8")
     with tempfile.TemporaryDirectory() as temporary:
         scratch = pathlib.Path(temporary)
-        wide_text = demo_text.replace("D_MIN_DIAF=3 ", "D_MIN_DIAF=9999.9 ")
-        cases = [("demo", demo_text, networks.write_tables(build, demo_text, scratch / "demo", "DEMO")),
-                 ("demo, D_MIN_DIAF 9999.9", wide_text,
-                  networks.write_tables(build, wide_text, scratch / "demo_wide", "DEMO"))]
+        if args.translated:
+            peers.append((TRANSLATED, build_translated_solver(scratch)))
+        cases = [("demo", demo_text, networks.write_tables(build, demo_text, scratch / "demo", "DEMO"))]
         for shape, network in (("chain", networks.chain_network), ("grid", networks.grid_network)):
             chambers, largest = networks.largest_accepted(build, demo_text, scratch, network)
-            cases.append((f"largest {shape} ({chambers} chambers)", network(demo_text, chambers), largest))
-        if args.instructions:
-            count_instructions(build, baseline, cases, scratch)
-            return
-        solver = EpanetSolver(scratch)
-        empty = scratch / "empty"
-        empty.mkdir()
-        ratios, whole_ratios = [], []
+            cases.append((f"largest {shape} ({chambers} chambers, {2 * chambers + 1} objects)",
+                          network(demo_text, chambers), largest))
+        runs = []
         for name, description, template in cases:
             inp = scratch / (template.parent.name + ".inp")
             inp.write_text(epanet_input(description), encoding="utf-8")
-            solver.solve_seconds(inp)  # the first solve compiles the code paths
-            ours, theirs, startups, olds, natives = [], [], [], [], []
-            for _ in range(args.runs):
-                prefix = networks.fresh_copy(template, scratch / "run")
-                seconds, status = networks.run_netcalc(build, prefix, scratch / "run")
-                if status != 0:
-                    sys.exit(f"netcalc failed with status {status} on {name}")
-                ours.append(seconds)
-                theirs.append(solver.solve_seconds(inp))
-                natives.append(solver.native_seconds(inp, scratch))
-                startups.append(networks.run_netcalc(build, empty / "NONE", empty)[0])
-                if baseline:
-                    prefix = networks.fresh_copy(template, scratch / "run")
-                    olds.append(networks.run_netcalc(baseline, prefix, scratch / "run")[0])
-            ratio = statistics.median(o / t for o, t in zip(ours, theirs))
-            ratios.append((name, ratio))
-            own = statistics.median(max(o - s, 0.0) for o, s in zip(ours, startups))
-            own_ratio = statistics.median(max(o - s, 0.0) / t for o, s, t in zip(ours, startups, theirs))
-            print(f"{name}: netcalc {statistics.median(ours) * 1000:.2f} ms (whole process), "
-                  f"EPANET {statistics.median(theirs) * 1000:.3f} ms (solve, epanet-js); "
-                  f"paired ratio {ratio:.2f} over {args.runs} runs")
-            print(f"  netcalc start-up alone {statistics.median(startups) * 1000:.2f} ms; the run less its "
-                  f"start-up {own * 1000:.2f} ms, paired ratio to EPANET's solve {own_ratio:.2f}")
-            if natives[0] is not None:
-                native_ratio = statistics.median(o / n for o, n in zip(ours, natives))
-                whole_ratios.append((name, native_ratio))
-                print(f"  EPANET compiled natively {statistics.median(natives) * 1000:.2f} ms (whole process); "
-                      f"paired ratio of the whole processes netcalc / EPANET {native_ratio:.2f}")
-            if baseline:
-                print(f"  baseline netcalc {statistics.median(olds) * 1000:.2f} ms (whole process); paired ratio "
-                      f"new / baseline {statistics.median(o / b for o, b in zip(ours, olds)):.3f}")
-            calls = system_calls(build, template, scratch)
-            if calls is not None:
-                old_calls = system_calls(baseline, template, scratch) if baseline else None
-                print(f"  system calls of one run: {calls}" +
-                      (f" (baseline {old_calls})" if old_calls is not None else ""))
-        solver.close()
-    print("ratios netcalc (whole process) / epanet-js (solve alone; goal <= 1.0 on the demo and the largest networks):")
-    for name, ratio in ratios:
-        print(f"  {name}: {ratio:.2f}")
-    if whole_ratios:
-        print("whole-process ratios netcalc / EPANET compiled natively (goal <= 1.0):")
-        for name, ratio in whole_ratios:
-            print(f"  {name}: {ratio:.2f}")
+            runs.append((name, inp, template))
+        if args.instructions:
+            count_instructions(build, baseline, runs, peers, scratch)
+        else:
+            time_rounds(build, baseline, runs, peers, args.runs, scratch)
     print(f"load average at the end: {load()}")
 
 

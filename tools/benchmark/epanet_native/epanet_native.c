@@ -1,6 +1,6 @@
 /* The EPANET engine that epanet-js ships (EpanetEngine.wasm), translated to C
  * by wasm2c and compiled natively, run on one .inp file the way
- * epanet_timing.mjs runs it: create a project, open, solve the hydraulics,
+ * epanet-js runs it: create a project, open, solve the hydraulics,
  * close. This file is the host the translated module imports from (the few
  * file, clock and heap calls that the JavaScript glue of epanet-js provides
  * in the browser or in node), on the real file system.
@@ -8,7 +8,8 @@
  *   epanet_native NETWORK.inp REPORT.rpt OUTPUT.out
  *
  * Exit status 0 when every call returned 0; else the failing call and its
- * EPANET error code are printed. Built by netcalc_epanet_benchmark.py. */
+ * EPANET error code are printed. Built by netcalc_epanet_benchmark.py --translated,
+ * a second column beside the solver built from source. */
 #include "epanet.h"
 
 #include <errno.h>
