@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <system_error>
 
 namespace netcalc {
@@ -57,8 +58,9 @@ public:
     explicit TextBuffer(size_t room)
     {
         if (room > local_.size()) {
-            wide_.resize(room);
-            data_ = wide_.data();
+            wide_ = std::make_unique_for_overwrite<char[]>(room);
+            wideRoom_ = room;
+            data_ = wide_.get();
         }
     }
     void push(char c) { data_[size_++] = c; }
@@ -73,13 +75,14 @@ public:
         size_ += count;
     }
     char* data() { return data_; }
-    size_t room() const { return wide_.empty() ? local_.size() : wide_.size(); }
+    size_t room() const { return wide_ ? wideRoom_ : local_.size(); }
     size_t size() const { return size_; }
     std::string_view view() const { return {data_, size_}; }
 
 private:
     std::array<char, 640> local_;
-    std::string wide_;
+    std::unique_ptr<char[]> wide_;
+    size_t wideRoom_ = 0;
     char* data_ = local_.data();
     size_t size_ = 0;
 };
@@ -266,6 +269,37 @@ std::optional<float> floatOf(std::string_view number, bool negative, bool negati
     return value;
 }
 
+// The digits of a short decimal number as an integer. When that integer
+// and the power of ten of its fraction are both exact floats, one division
+// gives the correctly rounded float of the decimal number, the same float
+// from_chars gives, without the general conversion.
+class ShortDecimal {
+public:
+    void add(char digit)
+    {
+        if (digits_ < kMaxDigits)
+            digits_ = digits_ * 10 + static_cast<uint32_t>(digit - '0');
+        else
+            tooLong_ = true;
+    }
+    std::optional<float> exactFloat(size_t fractionCount, bool negative) const
+    {
+        if (tooLong_ || digits_ > kMaxExactInteger || fractionCount >= kExactPowersOfTen.size())
+            return std::nullopt;
+        const float magnitude = static_cast<float>(digits_) / kExactPowersOfTen[fractionCount];
+        return negative ? -magnitude : magnitude;
+    }
+
+private:
+    // Every integer up to 2^24 is a float; 10^0 ... 10^10 are floats.
+    static constexpr uint32_t kMaxExactInteger = uint32_t{1} << 24;
+    static constexpr uint32_t kMaxDigits = 100'000'000; // no overflow of one more digit
+    static constexpr std::array<float, 11> kExactPowersOfTen = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                                1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    uint32_t digits_ = 0;
+    bool tooLong_ = false;
+};
+
 // The usual field text: blanks around [-]digits[.digits], with the point
 // written when the field has decimals. from_chars reads it as it stands and
 // gives the float of the same decimal number as the normal form would; false
@@ -278,10 +312,12 @@ bool readPlainNumber(std::string_view text, int decimals, std::optional<float>& 
     const std::string_view number = text.substr(first, text.find_last_not_of(' ') - first + 1);
     size_t at = number[0] == '-' ? 1 : 0;
     const size_t integerStart = at;
+    ShortDecimal decimal;
     while (at < number.size() && isDigit(number[at]))
-        ++at;
+        decimal.add(number[at++]);
     if (at == integerStart)
         return false;
+    size_t fractionCount = 0;
     if (at == number.size()) {
         if (decimals > 0)
             return false; // an implied fraction
@@ -290,11 +326,15 @@ bool readPlainNumber(std::string_view text, int decimals, std::optional<float>& 
             return false;
         const size_t fractionStart = ++at;
         while (at < number.size() && isDigit(number[at]))
-            ++at;
+            decimal.add(number[at++]);
         if (at == fractionStart || at != number.size())
             return false;
+        fractionCount = at - fractionStart;
     }
-    value = floatOf(number, number[0] == '-', false);
+    const bool negative = number[0] == '-';
+    value = decimal.exactFloat(fractionCount, negative);
+    if (!value)
+        value = floatOf(number, negative, false);
     return true;
 }
 

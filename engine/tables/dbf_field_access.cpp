@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace netcalc {
 namespace {
@@ -39,8 +40,8 @@ public:
     explicit FieldBytes(const FLD_LOC& field) : width_(field.WIDTH > 0 ? static_cast<size_t>(field.WIDTH) : 0)
     {
         if (width_ > local_.size()) {
-            wide_.resize(width_);
-            data_ = wide_.data();
+            wide_ = std::make_unique_for_overwrite<char[]>(width_);
+            data_ = wide_.get();
         }
     }
     FieldBytes(const FieldBytes&) = delete;
@@ -54,7 +55,7 @@ public:
 
 private:
     std::array<char, 255> local_;
-    std::string wide_;
+    std::unique_ptr<char[]> wide_;
     char* data_ = local_.data();
     size_t width_;
 };

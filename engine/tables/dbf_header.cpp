@@ -4,6 +4,9 @@
 #include "engine/tables/run_errors.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 
 namespace netcalc {
 namespace {
@@ -25,11 +28,15 @@ void damaged(const ByteFile& file, const std::string& what)
 
 FLD_DESCR descriptorFrom(std::string_view bytes, int32_t offset)
 {
-    FLD_DESCR field;
-    const std::string_view stored = bytes.substr(0, kFieldNameLength);
-    const std::string_view name = stored.substr(0, stored.find('\0'));
-    field.NAME.assign(static_cast<size_t>(kFieldNameLength), ' ');
-    field.NAME.replace(0, name.size(), name);
+    // The stored bytes up to the first NUL, blank-filled, made in one piece.
+    std::array<char, kFieldNameLength> name;
+    size_t length = 0;
+    while (length < name.size() && bytes[length] != '\0') {
+        name[length] = bytes[length];
+        ++length;
+    }
+    std::fill(name.begin() + static_cast<std::ptrdiff_t>(length), name.end(), ' ');
+    FLD_DESCR field{std::string(name.data(), name.size())};
     field.TYPE = bytes[11];
     field.OFFSET = offset;
     field.WIDTH = static_cast<unsigned char>(bytes[16]);
@@ -59,46 +66,69 @@ void checkLayout(const ByteFile& file, const TableHeader& header, std::string_vi
                           " bytes of fields, record length " + std::to_string(header.recordLength) + ")");
 }
 
+uint64_t bigEndian(uint64_t stored)
+{
+    return std::endian::native == std::endian::big ? stored : __builtin_bswap64(stored);
+}
+uint16_t bigEndian(uint16_t stored)
+{
+    return std::endian::native == std::endian::big ? stored : __builtin_bswap16(stored);
+}
+
 TableHeader::NameKey nameKey(std::string_view name, int32_t position)
 {
+    // Big-endian loads, so that the numbers order as the bytes do.
     TableHeader::NameKey key;
-    for (size_t k = 0; k < 8; ++k)
-        key.first8 = (key.first8 << 8) | static_cast<unsigned char>(name[k]);
-    key.last2 = static_cast<uint16_t>((static_cast<unsigned char>(name[8]) << 8) | static_cast<unsigned char>(name[9]));
+    std::memcpy(&key.first8, name.data(), sizeof key.first8);
+    key.first8 = bigEndian(key.first8);
+    uint16_t last2 = 0;
+    std::memcpy(&last2, name.data() + 8, sizeof last2);
+    key.last2 = bigEndian(last2);
     key.position = position;
     return key;
 }
 
-bool nameBefore(const TableHeader::NameKey& a, const TableHeader::NameKey& b)
+bool sameName(const TableHeader::NameKey& a, const TableHeader::NameKey& b)
 {
-    if (a.first8 != b.first8)
-        return a.first8 < b.first8;
-    return a.last2 < b.last2;
+    return a.first8 == b.first8 && a.last2 == b.last2;
+}
+
+size_t slotOf(const TableHeader::NameKey& key, size_t slotCount)
+{
+    // Fibonacci hashing of both parts; the slot count is a power of two.
+    const uint64_t mixed = (key.first8 ^ (uint64_t{key.last2} << 48) ^ key.last2) * 0x9E3779B97F4A7C15u;
+    return static_cast<size_t>(mixed >> 32) & (slotCount - 1);
 }
 
 // Every locator call looks a field up by name; a table has up to 150 of
-// them. Names compare as two integers, not as strings.
+// them. Names compare as two integers, not as strings, and are found
+// through a hash table of twice as many slots as fields.
 void indexFieldNames(TableHeader& header)
 {
-    header.fieldsByName.clear();
-    header.fieldsByName.reserve(header.fields.size());
-    for (size_t k = 0; k < header.fields.size(); ++k)
-        header.fieldsByName.push_back(nameKey(header.fields[k].NAME, static_cast<int32_t>(k)));
-    std::sort(header.fieldsByName.begin(), header.fieldsByName.end(),
-              [](const TableHeader::NameKey& a, const TableHeader::NameKey& b) {
-                  if (a.first8 != b.first8)
-                      return a.first8 < b.first8;
-                  if (a.last2 != b.last2)
-                      return a.last2 < b.last2;
-                  return a.position < b.position;
-              });
+    header.nameKeys.clear();
+    header.nameKeys.reserve(header.fields.size());
+    size_t slotCount = 1;
+    while (slotCount < 2 * header.fields.size())
+        slotCount *= 2;
+    header.nameSlots.assign(slotCount, -1);
+    for (size_t k = 0; k < header.fields.size(); ++k) {
+        const TableHeader::NameKey key = nameKey(header.fields[k].NAME, static_cast<int32_t>(k));
+        header.nameKeys.push_back(key);
+        size_t slot = slotOf(key, slotCount);
+        // Of equal names the first in file order stays in the table.
+        while (header.nameSlots[slot] >= 0 &&
+               !sameName(header.nameKeys[static_cast<size_t>(header.nameSlots[slot])], key))
+            slot = (slot + 1) & (slotCount - 1);
+        if (header.nameSlots[slot] < 0)
+            header.nameSlots[slot] = static_cast<int32_t>(k);
+    }
 }
 
 } // namespace
 
 const FLD_DESCR* TableHeader::findField(std::string_view blankFilledName) const
 {
-    if (fieldsByName.size() != fields.size()) {
+    if (nameKeys.size() != fields.size() || nameSlots.empty()) {
         // A header put together by hand has no index: search in file order.
         for (const FLD_DESCR& field : fields)
             if (field.NAME == blankFilledName)
@@ -109,10 +139,13 @@ const FLD_DESCR* TableHeader::findField(std::string_view blankFilledName) const
     if (blankFilledName.size() != static_cast<size_t>(kFieldNameLength))
         return nullptr;
     const NameKey wanted = nameKey(blankFilledName, 0);
-    const auto found = std::lower_bound(fieldsByName.begin(), fieldsByName.end(), wanted, nameBefore);
-    if (found == fieldsByName.end() || nameBefore(wanted, *found))
-        return nullptr;
-    return &fields[static_cast<size_t>(found->position)];
+    const size_t mask = nameSlots.size() - 1;
+    for (size_t slot = slotOf(wanted, nameSlots.size()); nameSlots[slot] >= 0; slot = (slot + 1) & mask) {
+        const auto position = static_cast<size_t>(nameSlots[slot]);
+        if (sameName(nameKeys[position], wanted))
+            return &fields[position];
+    }
+    return nullptr;
 }
 
 std::string blankFilledName(std::string_view name)

@@ -39,9 +39,11 @@ struct TableHeader {
         uint16_t last2 = 0;
         int32_t position = 0;
     };
-    // Every field ordered by name, of equal names the first in file order
-    // first; filled by `readTableHeader`.
-    std::vector<NameKey> fieldsByName;
+    // The name of every field, in file order, and a hash table of their
+    // positions (-1 for an empty slot; of equal names the first in file
+    // order); filled by `readTableHeader`.
+    std::vector<NameKey> nameKeys;
+    std::vector<int32_t> nameSlots;
 
     // 1-based byte position of record r's deletion flag.
     int64_t recordPosition(int64_t record) const

@@ -137,20 +137,30 @@ std::string_view DiskTableFile::viewAt(int64_t offset, int64_t length)
     return std::string_view(image_.get() + offset, static_cast<size_t>(length));
 }
 
+void DiskTableFile::refuseWrite(int64_t offset) const
+{
+    throw FatalFileError("cannot write file " + path_ + " at offset " + std::to_string(offset) +
+                         ": opened for reading only");
+}
+
+// Every field a table step writes comes here: the refusal is kept out of
+// line, so the usual way is a copy and a mark.
 void DiskTableFile::writeAt(int64_t offset, std::string_view bytes)
 {
     const auto length = static_cast<int64_t>(bytes.size());
     checkFileRange(path_, size_, offset, length, "write");
     if (access_ != FileAccess::ReadWrite)
-        throw FatalFileError("cannot write file " + path_ + " at offset " + std::to_string(offset) +
-                             ": opened for reading only");
+        refuseWrite(offset);
     if (length == 0)
         return;
-    load();
+    if (!image_)
+        load();
     BufferUpdate update;
     std::memcpy(image_.get() + offset, bytes.data(), bytes.size());
+    const size_t first = unitOf(offset);
     const size_t last = unitOf(offset + length - 1);
-    for (size_t unit = unitOf(offset); unit <= last; ++unit)
+    changed_[first] = 1;
+    for (size_t unit = first + 1; unit <= last; ++unit)
         changed_[unit] = 1;
     pending_ = true;
 }

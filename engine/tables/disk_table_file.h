@@ -48,6 +48,7 @@ public:
 private:
     void writePendingBeforeExit() noexcept override;
     void load();
+    [[noreturn, gnu::cold, gnu::noinline]] void refuseWrite(int64_t offset) const;
     size_t unitOf(int64_t offset) const;
     int64_t unitBegin(size_t unit) const;
     int64_t unitEnd(size_t unit) const;

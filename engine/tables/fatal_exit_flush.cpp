@@ -14,10 +14,6 @@ constexpr std::array<int, 5> kTerminatingSignals = {SIGINT, SIGTERM, SIGHUP, SIG
 PendingWritesOwner* owners = nullptr;
 bool lost = false;
 
-// Depth of the buffer changes under way, and a signal that waits for them.
-volatile std::sig_atomic_t updating = 0;
-volatile std::sig_atomic_t waitingSignal = 0;
-
 // Writes everything out, then lets the signal end the process as it would
 // have without a handler.
 void endBySignal(int signal) noexcept
@@ -33,8 +29,8 @@ void endBySignal(int signal) noexcept
 
 void onTerminatingSignal(int signal)
 {
-    if (updating > 0) {
-        waitingSignal = signal;
+    if (buffer_updates::depth > 0) {
+        buffer_updates::waitingSignal = signal;
         return;
     }
     endBySignal(signal);
@@ -74,20 +70,17 @@ void PendingWritesOwner::leaveList() noexcept
     listed_ = false;
 }
 
-BufferUpdate::BufferUpdate() noexcept
+namespace buffer_updates {
+
+volatile std::sig_atomic_t depth = 0;
+volatile std::sig_atomic_t waitingSignal = 0;
+
+void endByWaitingSignal() noexcept
 {
-    updating = updating + 1;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
+    endBySignal(waitingSignal);
 }
 
-BufferUpdate::~BufferUpdate()
-{
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    updating = updating - 1;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    if (updating == 0 && waitingSignal != 0)
-        endBySignal(waitingSignal);
-}
+} // namespace buffer_updates
 
 void flushPendingWritesBeforeFatalExit() noexcept
 {

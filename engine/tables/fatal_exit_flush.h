@@ -13,6 +13,9 @@
 // when each field and line went to its file the moment it was written.
 #pragma once
 
+#include <atomic>
+#include <csignal>
+
 namespace netcalc {
 
 class PendingWritesOwner {
@@ -39,12 +42,33 @@ private:
     PendingWritesOwner* next_ = nullptr;
 };
 
+namespace buffer_updates {
+// Depth of the buffer changes under way, and a signal from outside that
+// waits for them to end.
+extern volatile std::sig_atomic_t depth;
+extern volatile std::sig_atomic_t waitingSignal;
+// Writes every buffer out and lets the waiting signal end the process.
+void endByWaitingSignal() noexcept;
+} // namespace buffer_updates
+
 // Marks a change of a buffer or of the list while it lasts: a signal from
-// outside that arrives meanwhile is handled when the last one ends.
+// outside that arrives meanwhile is handled when the last one ends. Inline:
+// every field a table step writes makes one.
 class BufferUpdate {
 public:
-    BufferUpdate() noexcept;
-    ~BufferUpdate();
+    BufferUpdate() noexcept
+    {
+        buffer_updates::depth = buffer_updates::depth + 1;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+    }
+    ~BufferUpdate()
+    {
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        buffer_updates::depth = buffer_updates::depth - 1;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (buffer_updates::depth == 0 && buffer_updates::waitingSignal != 0)
+            buffer_updates::endByWaitingSignal();
+    }
     BufferUpdate(const BufferUpdate&) = delete;
     BufferUpdate& operator=(const BufferUpdate&) = delete;
 };

@@ -45,16 +45,20 @@ public:
     std::string_view viewAt(int64_t offset, int64_t length) override { return file_.viewAt(offset, length); }
     void writeAt(int64_t offset, std::string_view bytes) override
     {
-        if (access_ != FileAccess::ReadWrite) {
-            checkFileRange(name(), size(), offset, static_cast<int64_t>(bytes.size()), "write");
-            throw FatalFileError("cannot write file " + name() + " at offset " + std::to_string(offset) +
-                                 ": opened for reading only");
-        }
+        if (access_ != FileAccess::ReadWrite)
+            refuseWrite(offset, static_cast<int64_t>(bytes.size()));
         file_.writeAt(offset, bytes);
     }
     void flush() override { file_.flush(); }
 
 private:
+    [[noreturn, gnu::cold, gnu::noinline]] void refuseWrite(int64_t offset, int64_t length) const
+    {
+        checkFileRange(name(), size(), offset, length, "write");
+        throw FatalFileError("cannot write file " + name() + " at offset " + std::to_string(offset) +
+                             ": opened for reading only");
+    }
+
     DiskTableFile& file_;
     FileAccess access_;
 };

@@ -170,6 +170,26 @@ TEST(DbfConvert, ReadsAPlainNumberAsStrtofDoes)
     }
 }
 
+TEST(DbfConvert, ReadsShortAndLongDecimalsAsStrtofDoes)
+{
+    // A short decimal (digits up to 2^24, up to ten of them after the
+    // point) reads by one exact division, any other by the general
+    // conversion: both give strtof's float at the edges between them.
+    for (const char* number : {"16777216",      "16777217",     "16777215.5",
+                               "1677721.6",     "-0.0",         "-0.000",
+                               "0.1",           "0.3",          "0.0000000001",
+                               "0.00000000001", "0.0000000000", "9999999.9",
+                               "99999999.9",    "3.4028235",    "123456.789",
+                               "-99999999.99",  "1.0000001",    "0.30000001",
+                               "4294967295",    "4294967296.5", "000000000000016777216",
+                               "7.0000000005"}) {
+        const float expected = std::strtof(number, nullptr);
+        const auto value = parseFixedField(std::string("  ") + number, 0);
+        ASSERT_TRUE(value.has_value()) << number;
+        EXPECT_EQ(std::memcmp(&*value, &expected, sizeof expected), 0) << number << " read as " << *value;
+    }
+}
+
 TEST(DbfConvert, WritesIntegersAndTruncatedReals)
 {
     EXPECT_EQ(formatIntegerField(3, 3), "  3");
