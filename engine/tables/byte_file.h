@@ -24,6 +24,11 @@ public:
     virtual std::string_view viewAt(int64_t offset, int64_t length) = 0;
     std::string readAt(int64_t offset, int64_t length) { return std::string(viewAt(offset, length)); }
     virtual void writeAt(int64_t offset, std::string_view bytes) = 0;
+    // Writes `length` copies of `byte` (a cleared field) as `writeAt` would.
+    virtual void fillAt(int64_t offset, int64_t length, char byte)
+    {
+        writeAt(offset, std::string(static_cast<size_t>(length > 0 ? length : 0), byte));
+    }
     // Puts every byte written so far into the file; throws FatalFileError
     // when the file refuses them. Closing the file flushes it too.
     virtual void flush() = 0;

@@ -455,11 +455,52 @@ std::string formatIntegerAsFixed(int64_t value, int width, int decimals)
     return formatted(width, [&](char* out) { formatIntegerAsFixedInto(out, value, width, decimals); });
 }
 
+namespace {
+
+// The usual result: the value rounded to `decimals` places (the integer of
+// `scaledToInteger`) fits the field. Its text is written straight into the
+// field from the right, digit by digit, as exactFixedText and fitInto would
+// write it; false (nothing written) when it does not fit, which the general
+// way handles.
+bool writeScaledRightJustified(char* out, int width, uint64_t scaled, int decimals, bool negative)
+{
+    int digitCount = 1;
+    for (uint64_t rest = scaled / 10; rest != 0; rest /= 10)
+        ++digitCount;
+    const int integerDigits = digitCount > decimals ? digitCount - decimals : 1;
+    const int length = (negative ? 1 : 0) + integerDigits + (decimals > 0 ? 1 + decimals : 0);
+    if (length > width)
+        return false;
+    char* at = out + width;
+    for (int k = 0; k < decimals; ++k) {
+        *--at = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+    }
+    if (decimals > 0)
+        *--at = '.';
+    do {
+        *--at = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+    } while (scaled != 0);
+    if (negative)
+        *--at = '-';
+    while (at != out)
+        *--at = ' ';
+    return true;
+}
+
+} // namespace
+
 void formatFixedFieldInto(char* out, float value, int width, int decimals)
 {
     if (!std::isfinite(value)) {
         std::memset(out, '*', roomOf(width));
         return;
+    }
+    if (const std::optional<uint64_t> scaled = scaledToInteger(value, decimals)) {
+        // A number that shows only zeros carries no sign.
+        if (writeScaledRightJustified(out, width, *scaled, decimals, std::signbit(value) && *scaled != 0))
+            return;
     }
     TextBuffer scratch(kFloatIntegerRoom + fractionRoomOf(decimals));
     const std::optional<FixedText> exact = exactFixedText(scratch, value, decimals);

@@ -121,9 +121,7 @@ void DBF_PUTC(ByteFile& channel, std::string_view text, int64_t recordPosition, 
 
 void DBF_PUTBUF(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
 {
-    FieldBytes bytes(field);
-    std::memset(bytes.data(), kClearingLetter, static_cast<size_t>(bytes.width()));
-    bytes.writeTo(channel, recordPosition, field);
+    channel.fillAt(fileOffset(recordPosition, field), field.WIDTH > 0 ? field.WIDTH : 0, kClearingLetter);
 }
 
 std::string textPrefix(std::string_view text, std::size_t length)

@@ -145,24 +145,47 @@ void DiskTableFile::refuseWrite(int64_t offset) const
 
 // Every field a table step writes comes here: the refusal is kept out of
 // line, so the usual way is a copy and a mark.
-void DiskTableFile::writeAt(int64_t offset, std::string_view bytes)
+char* DiskTableFile::bytesToChange(int64_t offset, int64_t length)
 {
-    const auto length = static_cast<int64_t>(bytes.size());
     checkFileRange(path_, size_, offset, length, "write");
     if (access_ != FileAccess::ReadWrite)
         refuseWrite(offset);
     if (length == 0)
-        return;
+        return nullptr;
     if (!image_)
         load();
-    BufferUpdate update;
-    std::memcpy(image_.get() + offset, bytes.data(), bytes.size());
+    return image_.get() + offset;
+}
+
+void DiskTableFile::markChanged(int64_t offset, int64_t length)
+{
     const size_t first = unitOf(offset);
     const size_t last = unitOf(offset + length - 1);
     changed_[first] = 1;
     for (size_t unit = first + 1; unit <= last; ++unit)
         changed_[unit] = 1;
     pending_ = true;
+}
+
+void DiskTableFile::writeAt(int64_t offset, std::string_view bytes)
+{
+    const auto length = static_cast<int64_t>(bytes.size());
+    char* at = bytesToChange(offset, length);
+    if (at == nullptr)
+        return;
+    BufferUpdate update;
+    std::memcpy(at, bytes.data(), bytes.size());
+    markChanged(offset, length);
+}
+
+void DiskTableFile::fillAt(int64_t offset, int64_t length, char byte)
+{
+    char* at = bytesToChange(offset, length);
+    if (at == nullptr)
+        return;
+    BufferUpdate update;
+    std::memset(at, byte, static_cast<size_t>(length));
+    markChanged(offset, length);
 }
 
 bool DiskTableFile::writePending() noexcept

@@ -36,6 +36,7 @@ public:
     int64_t size() const override { return size_; }
     std::string_view viewAt(int64_t offset, int64_t length) override;
     void writeAt(int64_t offset, std::string_view bytes) override;
+    void fillAt(int64_t offset, int64_t length, char byte) override;
     void flush() override;
     // What closing the file does to its pending records, the file staying
     // open: they are written; a failure is said on standard error and noted
@@ -49,6 +50,10 @@ private:
     void writePendingBeforeExit() noexcept override;
     void load();
     [[noreturn, gnu::cold, gnu::noinline]] void refuseWrite(int64_t offset) const;
+    // The bytes a write of `length` at `offset` changes, after the checks
+    // every write makes; null for an empty write.
+    char* bytesToChange(int64_t offset, int64_t length);
+    void markChanged(int64_t offset, int64_t length);
     size_t unitOf(int64_t offset) const;
     int64_t unitBegin(size_t unit) const;
     int64_t unitEnd(size_t unit) const;

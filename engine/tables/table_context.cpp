@@ -49,6 +49,12 @@ public:
             refuseWrite(offset, static_cast<int64_t>(bytes.size()));
         file_.writeAt(offset, bytes);
     }
+    void fillAt(int64_t offset, int64_t length, char byte) override
+    {
+        if (access_ != FileAccess::ReadWrite)
+            refuseWrite(offset, length);
+        file_.fillAt(offset, length, byte);
+    }
     void flush() override { file_.flush(); }
 
 private:
