@@ -55,7 +55,17 @@ std::string paddedRight(std::string_view text, std::size_t width)
     return padded;
 }
 
-LogItem::LogItem(int64_t number) : text_(rightJustified(number, kLogIntegerWidth)) {}
+LogItem::LogItem(int64_t number)
+{
+    // Right-justified in kLogIntegerWidth characters, as `rightJustified` writes it.
+    std::array<char, 24> written;
+    const auto count = static_cast<size_t>(std::to_chars(written.data(), written.data() + written.size(), number).ptr -
+                                           written.data());
+    const size_t blanks = count < kLogIntegerWidth ? kLogIntegerWidth - count : 0;
+    std::fill_n(digits_.begin(), blanks, ' ');
+    std::copy_n(written.begin(), count, digits_.begin() + static_cast<std::ptrdiff_t>(blanks));
+    text_ = std::string_view(digits_.data(), blanks + count);
+}
 
 Protocol::Protocol()
 {
@@ -127,13 +137,14 @@ void Protocol::close()
 
 void Protocol::line(std::initializer_list<LogItem> items)
 {
-    std::string text = " ";
+    const size_t start = written_.size();
+    written_ += ' ';
     for (const LogItem& item : items)
-        text += item.text();
-    text += kLineEnd;
-    written_ += text;
+        written_ += item.text();
+    written_ += kLineEnd;
     if (fd_ < 0)
         return;
+    const std::string_view text = std::string_view(written_).substr(start);
     bool written = true;
     {
         BufferUpdate update;

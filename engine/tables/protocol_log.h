@@ -10,6 +10,7 @@
 
 #include "engine/tables/fatal_exit_flush.h"
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -21,6 +22,10 @@ namespace netcalc {
 inline constexpr int kLogIntegerWidth = 6;
 inline constexpr char kLineEnd = '\n';
 
+// One item of a log line, made in the call of `Protocol::line` and gone
+// with it: a text item is a view of the caller's text (which lives to the
+// end of the call), a number is written into the item itself. Not copied,
+// so a view never outlives what it shows.
 class LogItem {
 public:
     LogItem(std::string_view text) : text_(text) {}
@@ -29,10 +34,13 @@ public:
     LogItem(int64_t number);
     LogItem(int number) : LogItem(static_cast<int64_t>(number)) {}
     LogItem(int16_t number) : LogItem(static_cast<int64_t>(number)) {}
-    const std::string& text() const { return text_; }
+    LogItem(const LogItem&) = delete;
+    LogItem& operator=(const LogItem&) = delete;
+    std::string_view text() const { return text_; }
 
 private:
-    std::string text_;
+    std::array<char, 24> digits_{};
+    std::string_view text_;
 };
 
 // Right-justifies a number in a field of the given width (wider when needed).
