@@ -464,24 +464,42 @@ namespace {
 // way handles.
 bool writeScaledRightJustified(char* out, int width, uint64_t scaled, int decimals, bool negative)
 {
-    int digitCount = 1;
-    for (uint64_t rest = scaled / 10; rest != 0; rest /= 10)
-        ++digitCount;
+    // The decimal digits, two at a time from the right.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    std::array<char, 24> digits;
+    char* const end = digits.data() + digits.size();
+    char* first = end;
+    while (scaled >= 100) {
+        const auto pair = static_cast<size_t>(scaled % 100) * 2;
+        scaled /= 100;
+        *--first = kPairs[pair + 1];
+        *--first = kPairs[pair];
+    }
+    if (scaled >= 10) {
+        *--first = kPairs[scaled * 2 + 1];
+        *--first = kPairs[scaled * 2];
+    } else {
+        *--first = static_cast<char>('0' + scaled);
+    }
+    const int digitCount = static_cast<int>(end - first);
     const int integerDigits = digitCount > decimals ? digitCount - decimals : 1;
     const int length = (negative ? 1 : 0) + integerDigits + (decimals > 0 ? 1 + decimals : 0);
     if (length > width)
         return false;
+    // From the right: the fraction (zeros in front of short digits), the
+    // point, the integer digits (a zero when there are none), the sign, blanks.
     char* at = out + width;
-    for (int k = 0; k < decimals; ++k) {
-        *--at = static_cast<char>('0' + scaled % 10);
-        scaled /= 10;
-    }
+    const char* digit = end;
+    for (int k = 0; k < decimals; ++k)
+        *--at = digit != first ? *--digit : '0';
     if (decimals > 0)
         *--at = '.';
-    do {
-        *--at = static_cast<char>('0' + scaled % 10);
-        scaled /= 10;
-    } while (scaled != 0);
+    if (digit == first)
+        *--at = '0';
+    while (digit != first)
+        *--at = *--digit;
     if (negative)
         *--at = '-';
     while (at != out)
