@@ -126,4 +126,9 @@ bool writesWereLost() noexcept
     return lost;
 }
 
+void forgetLostWrites() noexcept
+{
+    lost = false;
+}
+
 } // namespace netcalc
