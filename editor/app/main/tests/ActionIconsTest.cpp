@@ -1,0 +1,58 @@
+// The tool bars' pictures in the real main window: every badge action shows its badge exactly as
+// it is drawn now (the pixels built into the program are the drawing's, not a stale copy), and
+// every tool-bar button that had a picture still has one.
+#include "AppTestSupport.h"
+
+#include "editor/app/main/menus/ActionBadges.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace tevra::app {
+namespace {
+
+using testing::MainWindowFixture;
+
+class ActionIconsTest : public MainWindowFixture {};
+
+TEST_F(ActionIconsTest, EveryBadgeActionShowsItsBadgeAsDrawn)
+{
+    ASSERT_FALSE(ActionBadges().empty());
+    for (const ActionBadge& badge : ActionBadges()) {
+        QAction* action = window->action(badge.action);
+        ASSERT_NE(action, nullptr) << badge.action;
+        ASSERT_FALSE(action->icon().isNull()) << badge.action;
+        const QImage shown = action->icon()
+                                 .pixmap(QSize(kActionBadgeSize, kActionBadgeSize))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage drawn = DrawActionBadge(badge);
+        EXPECT_EQ(shown, drawn) << badge.action;
+        // The badge itself, not an empty picture: its colour fills the middle of the top edge.
+        EXPECT_EQ(drawn.pixelColor(kActionBadgeSize / 2, 2).rgb(), badge.colour.rgb()) << badge.action;
+    }
+}
+
+TEST_F(ActionIconsTest, ToolBarButtonsShowPictures)
+{
+    window->show();
+    int buttons = 0;
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator() || action->objectName() == "acSetColor") {
+                continue;
+            }
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            if (button == nullptr) {
+                continue;
+            }
+            ++buttons;
+            EXPECT_FALSE(button->icon().isNull()) << action->objectName().toStdString();
+        }
+    }
+    EXPECT_GT(buttons, 20);
+}
+
+} // namespace
+} // namespace tevra::app
