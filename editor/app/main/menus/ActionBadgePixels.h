@@ -1,5 +1,6 @@
-// The badges' pixels as drawn when the program was built (ActionBadgeWriter.cpp writes the
-// source file that defines them into the build tree).
+// The actions' pictures as made when the program was built: the badges and the style's standard
+// icons at the sizes they are shown at (ActionBadgeWriter.cpp writes the source file that
+// defines them into the build tree).
 #pragma once
 
 #include <cstdint>
@@ -7,13 +8,15 @@
 
 namespace tevra::app {
 
-struct ActionBadgePixels {
+struct ActionPicturePixels {
     const char* action;
-    // kActionBadgeSize x kActionBadgeSize pixels, row by row, premultiplied ARGB (QImage's
-    // Format_ARGB32_Premultiplied).
+    int width;
+    int height;
+    // width x height pixels, row by row, premultiplied ARGB (QImage's Format_ARGB32_Premultiplied).
     const uint32_t* argb;
 };
 
-std::span<const ActionBadgePixels> BuiltActionBadges();
+// Every picture; an action may have several, one a size.
+std::span<const ActionPicturePixels> BuiltActionPictures();
 
 } // namespace tevra::app

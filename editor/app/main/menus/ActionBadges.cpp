@@ -55,11 +55,27 @@ const std::array kBadges = {
     ActionBadge{"acText", "Т", kInsertions},
 };
 
+const std::array kStandard = {
+    StandardActionIcon{"mnNewScheme", QStyle::SP_FileIcon},
+    StandardActionIcon{"mnOpenScheme", QStyle::SP_DialogOpenButton},
+    StandardActionIcon{"acStdSave", QStyle::SP_DialogSaveButton},
+    StandardActionIcon{"acTevraOpen", QStyle::SP_FileDialogContentsView},
+    StandardActionIcon{"acUndo", QStyle::SP_ArrowBack},
+    StandardActionIcon{"acRedo", QStyle::SP_ArrowForward},
+    StandardActionIcon{"acRefresh", QStyle::SP_BrowserReload},
+    StandardActionIcon{"acDelete", QStyle::SP_TrashIcon},
+};
+
 } // namespace
 
 std::span<const ActionBadge> ActionBadges()
 {
     return kBadges;
+}
+
+std::span<const StandardActionIcon> StandardActionIcons()
+{
+    return kStandard;
 }
 
 QImage DrawActionBadge(const ActionBadge& badge)

@@ -1,11 +1,13 @@
-// The badges of the main window's actions that have no standard icon: a rounded square in the
-// colour of the action's tool bar with a short white mark. They are drawn when the program is
-// built (ActionBadgeWriter.cpp writes their pixels into a source file, ActionBadgePixels.h), so
-// that the editor's start-up does not spend its time on fonts and anti-aliasing for them.
+// The pictures of the main window's actions: the style's standard icons where one fits, and for
+// the others a badge, a rounded square in the colour of the action's tool bar with a short white
+// mark. Both are made when the program is built (ActionBadgeWriter.cpp writes their pixels into a
+// source file, ActionBadgePixels.h), so that the editor's start-up spends no time on fonts,
+// anti-aliasing, image readers and icon files for them.
 #pragma once
 
 #include <QColor>
 #include <QImage>
+#include <QStyle>
 
 #include <span>
 
@@ -21,6 +23,17 @@ struct ActionBadge {
 
 // Every badge, in a fixed order.
 std::span<const ActionBadge> ActionBadges();
+
+struct StandardActionIcon {
+    const char* action;
+    QStyle::StandardPixmap pixmap;
+};
+
+// The actions shown with the style's standard icons.
+std::span<const StandardActionIcon> StandardActionIcons();
+
+// The sizes a standard icon is shown at: in the menus and on the tool bars.
+inline constexpr int kStandardIconSizes[] = {16, kActionBadgeSize};
 
 // The badge drawn as the tool bar shows it: kActionBadgeSize pixels square,
 // QImage::Format_ARGB32_Premultiplied. Needs a QGuiApplication (the application font).

@@ -1,11 +1,13 @@
 // The tool bars' pictures in the real main window: every badge action shows its badge exactly as
-// it is drawn now (the pixels built into the program are the drawing's, not a stale copy), and
-// every tool-bar button that had a picture still has one.
+// it is drawn now and every standard-icon action the style's icon at the sizes it is shown at (the
+// pixels built into the program are the drawing's and the style's, not a stale copy), and every
+// tool-bar button has a picture.
 #include "AppTestSupport.h"
 
 #include "editor/app/main/menus/ActionBadges.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -31,6 +33,29 @@ TEST_F(ActionIconsTest, EveryBadgeActionShowsItsBadgeAsDrawn)
         EXPECT_EQ(shown, drawn) << badge.action;
         // The badge itself, not an empty picture: its colour fills the middle of the top edge.
         EXPECT_EQ(drawn.pixelColor(kActionBadgeSize / 2, 2).rgb(), badge.colour.rgb()) << badge.action;
+    }
+}
+
+QImage premultiplied(const QIcon& icon, int size)
+{
+    return icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+TEST_F(ActionIconsTest, EveryStandardIconActionShowsTheStylesIcon)
+{
+    ASSERT_FALSE(StandardActionIcons().empty());
+    for (const StandardActionIcon& standard : StandardActionIcons()) {
+        QAction* action = window->action(standard.action);
+        if (action == nullptr) {
+            action = window->menuItem(standard.action);
+        }
+        ASSERT_NE(action, nullptr) << standard.action;
+        const QIcon style = QApplication::style()->standardIcon(standard.pixmap);
+        for (int size : kStandardIconSizes) {
+            const QImage shown = premultiplied(action->icon(), size);
+            EXPECT_FALSE(shown.isNull()) << standard.action << " at " << size;
+            EXPECT_EQ(shown, premultiplied(style, size)) << standard.action << " at " << size;
+        }
     }
 }
 
