@@ -119,4 +119,9 @@ bool writesWereLost() noexcept
     return lost;
 }
 
+void forgetLostWrites() noexcept
+{
+    lost = false;
+}
+
 } // namespace netcalc

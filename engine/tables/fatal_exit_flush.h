@@ -86,5 +86,7 @@ bool flushPendingWritesOnTermination() noexcept;
 // the fatal error's exit status instead of reporting success.
 void noteWritesLost() noexcept;
 bool writesWereLost() noexcept;
+// A process that makes several runs forgets the last run's lost writes before the next.
+void forgetLostWrites() noexcept;
 
 } // namespace netcalc

@@ -2,6 +2,7 @@
 """Start-up of the editor to an opened demo scheme (a timed script, not a test).
 
     startup_benchmark.py [--build DIR] [--baseline DIR] [--runs N] [--scheme PATH] [--profile]
+                         [--instructions]
 
 Times `Tevraed <scheme>` from process start until the opened scheme has been
 painted: the program runs offscreen (QT_QPA_PLATFORM=offscreen) with
@@ -20,6 +21,16 @@ branch, say) runs in the same loop, alternating with this build's, on the
 same copy of the scheme, and its figures are printed beside.
 With --profile, records one more run with `perf record --call-graph dwarf`
 and prints the functions that take most of the time (children included).
+
+The absolute figures swing with the machine's load, so every round also runs
+the yardstick, build/bench/startup_yardstick (tools/benchmark/startup_yardstick.cpp,
+target startup_yardstick): a bare Qt Widgets program that shows one main
+window with a menu bar and quits on its first paint, offscreen like the
+editor. The script prints the median of the paired ratios editor / yardstick
+of the wall and the processor time (goal: at most 1.3). With --instructions it
+also counts both whole processes' instructions once under valgrind's
+callgrind, which the load does not change, and prints their ratio (goal: at
+most 1.3; apt-get install valgrind).
 """
 import argparse
 import os
@@ -34,6 +45,8 @@ import time
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 GOAL_SECONDS = 0.25
+# The editor's start-up against the yardstick's, in paired wall time and in instructions.
+GOAL_RATIO = 1.3
 # A run that has not ended by then is stuck (a message box waits for an answer offscreen).
 RUN_TIMEOUT_SECONDS = 30
 
@@ -61,12 +74,17 @@ def children_cpu_seconds():
     return usage.ru_utime + usage.ru_stime
 
 
+def command_line(program, scheme_path):
+    """The editor opens the scheme; the yardstick (no scheme) takes no argument."""
+    return [str(program)] + ([str(scheme_path)] if scheme_path is not None else [])
+
+
 def timed_run(program, scheme_path, env):
     """(wall seconds, processor seconds) from process start to exit; exits on a failed or stuck run."""
     cpu_before = children_cpu_seconds()
     started = time.perf_counter()
     try:
-        result = subprocess.run([str(program), str(scheme_path)], env=env, stdout=subprocess.PIPE,
+        result = subprocess.run(command_line(program, scheme_path), env=env, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, timeout=RUN_TIMEOUT_SECONDS)
     except subprocess.TimeoutExpired:
         sys.exit(f"{program} did not end within {RUN_TIMEOUT_SECONDS} s on {scheme_path} "
@@ -87,6 +105,38 @@ def describe(label, runs):
     print(f"  {label}: median {median * 1000:.0f} ms, fastest {min(walls) * 1000:.0f} ms, "
           f"slowest {max(walls) * 1000:.0f} ms; processor time median {statistics.median(cpus) * 1000:.0f} ms")
     return median
+
+
+def paired_ratios(label, runs, yardstick_runs):
+    """Prints the medians of the per-round ratios of wall and processor time; returns the wall one."""
+    walls = statistics.median(run[0] / base[0] for run, base in zip(runs, yardstick_runs))
+    cpus = statistics.median(run[1] / max(base[1], 1e-9) for run, base in zip(runs, yardstick_runs))
+    print(f"  {label} / yardstick, median of the paired ratios: wall {walls:.2f}, processor time {cpus:.2f}")
+    return walls
+
+
+def instructions(program, scheme_path, env, work):
+    """The whole process's instructions under callgrind."""
+    out = work / "callgrind.out"
+    subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"] +
+                   command_line(program, scheme_path), env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30 * RUN_TIMEOUT_SECONDS)
+    for line in out.read_text().splitlines():
+        if line.startswith("summary:") or line.startswith("totals:"):
+            return int(line.split()[1])
+    sys.exit(f"no instruction count in {out}")
+
+
+def count_instructions(programs, yardstick, scheme, env, work):
+    print("\ninstructions (callgrind, whole process, one run each):")
+    base = instructions(yardstick, None, env, work)
+    print(f"  yardstick: {base / 1e6:.1f} M")
+    ratio = None
+    for label, program in programs:
+        count = instructions(program, fresh_copy(scheme, work), env, work)
+        print(f"  {label}: {count / 1e6:.1f} M, {count / base:.2f} x the yardstick")
+        ratio = count / base if ratio is None else ratio
+    print(f"  goal: at most {GOAL_RATIO} x -> {'met' if ratio <= GOAL_RATIO else 'NOT met'}")
 
 
 def profile(program, scheme_path, env, work):
@@ -110,6 +160,8 @@ def main():
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--scheme", help="the scheme file (default: the build's demo scheme)")
     parser.add_argument("--profile", action="store_true", help="one more run under perf record")
+    parser.add_argument("--instructions", action="store_true",
+                        help="count the instructions of the editor and the yardstick under callgrind")
     args = parser.parse_args()
 
     build = pathlib.Path(args.build).resolve()
@@ -117,6 +169,11 @@ def main():
     scheme = pathlib.Path(args.scheme).resolve() if args.scheme else build / "product/Project/DEMO/DEMO.wgrf"
     if not program.exists():
         sys.exit(f"{program} is missing: build the target Tevraed")
+    yardstick = build / "bench" / "startup_yardstick"
+    if not yardstick.exists():
+        sys.exit(f"{yardstick} is missing: build the target startup_yardstick")
+    if args.instructions and shutil.which("valgrind") is None:
+        sys.exit("valgrind is missing (apt-get install valgrind)")
     baseline = pathlib.Path(args.baseline).resolve() / "bin" / "Tevraed" if args.baseline else None
     if baseline is not None and not baseline.exists():
         sys.exit(f"{baseline} is missing: build the target Tevraed in the baseline tree")
@@ -132,10 +189,12 @@ def main():
         env = program_environment(runtime_dir)
         load_before = os.getloadavg()
         programs = [program] + ([baseline] if baseline is not None else [])
+        timed_run(yardstick, None, env)  # warm-up: the file cache, not counted
         for each in programs:
-            timed_run(each, fresh_copy(scheme, work), env)  # warm-up: the file cache, not counted
-        runs = {each: [] for each in programs}
+            timed_run(each, fresh_copy(scheme, work), env)
+        runs = {each: [] for each in programs + [yardstick]}
         for _ in range(args.runs):
+            runs[yardstick].append(timed_run(yardstick, None, env))
             for each in programs:
                 runs[each].append(timed_run(each, fresh_copy(scheme, work), env))
         load_after = os.getloadavg()
@@ -144,10 +203,18 @@ def main():
         median = describe(f"this build ({program})", runs[program])
         if baseline is not None:
             describe(f"baseline ({baseline})", runs[baseline])
+        describe(f"yardstick ({yardstick})", runs[yardstick])
         print(f"  goal: under {GOAL_SECONDS * 1000:.0f} ms -> {'met' if median < GOAL_SECONDS else 'NOT met'}")
+        ratio = paired_ratios("this build", runs[program], runs[yardstick])
+        if baseline is not None:
+            paired_ratios("baseline", runs[baseline], runs[yardstick])
+        print(f"  goal: at most {GOAL_RATIO} x the yardstick -> {'met' if ratio <= GOAL_RATIO else 'NOT met'}")
         print(f"  load average before {load_before[0]:.2f} {load_before[1]:.2f} {load_before[2]:.2f}, "
               f"after {load_after[0]:.2f} {load_after[1]:.2f} {load_after[2]:.2f} "
               f"({os.cpu_count()} processors)")
+        if args.instructions:
+            count_instructions([("this build", program)] + ([("baseline", baseline)] if baseline else []),
+                               yardstick, scheme, env, work)
         if args.profile:
             if shutil.which("perf") is None:
                 sys.exit("perf is missing (apt-get install linux-perf)")

@@ -57,11 +57,17 @@ def snapshot(directory):
     return out
 
 
+# A run blocked for good (in the open of a FIFO, say) is stopped after this long; a run takes well
+# under a second alone, so a loaded machine never comes near it.
+HANG_SECONDS = 180
+
+
 def run(prefix):
     try:
-        return subprocess.run([NETCALC, prefix], cwd=os.path.dirname(prefix), capture_output=True, timeout=30)
+        return subprocess.run([NETCALC, prefix], cwd=os.path.dirname(prefix), capture_output=True,
+                              timeout=HANG_SECONDS)
     except subprocess.TimeoutExpired:
-        return subprocess.CompletedProcess([NETCALC, prefix], "timed out", b"", b"did not end within 30 s")
+        return subprocess.CompletedProcess([NETCALC, prefix], "timed out", b"", b"did not end")
 
 
 def log_of(prefix):

@@ -7,7 +7,7 @@ widths, decimals and types, the terminator, truncation, appended bytes,
 deletion flags, garbage and +-1e30 in numeric fields, random bytes; a table
 missing, empty, a directory or a FIFO), runs netcalc and asserts:
 
-  - it ends with exit status 0 or 1 (no crash, no hang);
+  - it ends with exit status 0 or 1 (no crash, no hang, no sanitizer report);
   - either it was refused (exit 1) with every table and index file byte for
     byte as before, or every byte it changed lies inside an output field (as
     the product schema marks them "out:") of a record the header counts;
@@ -17,7 +17,12 @@ missing, empty, a directory or a FIFO), runs netcalc and asserts:
     inside the file) is always refused untouched; so is a missing table or
     one that is not a regular file.
 
-usage: netcalc_mutation_test.py NETCALC NETFIXTURE SPINE_NET SCHEMA_DIR [RUNS] [SEED]
+The first runs start netcalc itself; the others go through netcalc_batch,
+which makes netcalc's very runs one after another in one process
+(tools/testsupport/command_batch.py): a sanitized process per run would
+spend most of the test starting and ending.
+
+usage: netcalc_mutation_test.py NETCALC NETFIXTURE SPINE_NET SCHEMA_DIR NETCALC_BATCH [RUNS] [SEED]
 """
 import importlib.util
 import os
@@ -28,9 +33,15 @@ import subprocess
 import sys
 import tempfile
 
-NETCALC, NETFIXTURE, SPINE_NET, SCHEMA_DIR = sys.argv[1:5]
-RUNS = int(sys.argv[5]) if len(sys.argv) > 5 else 300
-SEED = int(sys.argv[6]) if len(sys.argv) > 6 else 2929
+NETCALC, NETFIXTURE, SPINE_NET, SCHEMA_DIR, NETCALC_BATCH = sys.argv[1:6]
+RUNS = int(sys.argv[6]) if len(sys.argv) > 6 else 300
+SEED = int(sys.argv[7]) if len(sys.argv) > 7 else 2929
+# The first runs start netcalc itself; the rest go to netcalc_batch, which makes the same runs
+# (the program's own code, engine/run/program.h) many in one process.
+DIRECT_RUNS = 10
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testsupport"))
+import command_batch  # noqa: E402  (the tree's helper for runs in few processes)
 PREFIX = "MUT"
 TABLES = ("oid", "pos", "ctp", "zdv", "tk", "pot", "nas", "krd", "uch", "obp")
 
@@ -255,25 +266,33 @@ def expected_refusal(directory):
     return False
 
 
-def check_run(directory, what, failures, outcomes):
-    before = regular_files(directory)
-    must_refuse = expected_refusal(directory)
+def run_directly(directory):
+    """One run of netcalc itself: (exit status or None when it did not end, standard error)."""
     try:
         result = subprocess.run([NETCALC, os.path.join(directory, PREFIX)], cwd=directory, capture_output=True,
-                                timeout=30)
+                                timeout=command_batch.STALL_SECONDS)
     except subprocess.TimeoutExpired:
-        failures.append(f"{what}: netcalc did not end within 30 s")
+        return None, b""
+    return result.returncode, result.stderr
+
+
+def check_run(run, result, failures, outcomes):
+    """One run's outcome against the table set as it was before the run."""
+    directory, what, before, must_refuse = run["directory"], run["what"], run["before"], run["must_refuse"]
+    status, stderr = result
+    if status is None:
+        failures.append(f"{what}: netcalc did not end")
         return
     after = regular_files(directory)
-    if result.returncode not in (0, 1):
-        failures.append(f"{what}: exit status {result.returncode}, stderr {result.stderr[-300:]!r}")
+    if status not in (0, 1) or command_batch.sanitizer_report(stderr):
+        failures.append(f"{what}: exit status {status}, stderr {stderr[-300:]!r}")
         return
     unchanged = after == before
-    outcomes[("refused" if result.returncode == 1 and unchanged else "ran") + ("" if result.returncode == 0 else " (1)")] += 1
-    if must_refuse and not (result.returncode == 1 and unchanged):
-        failures.append(f"{what}: a damaged set was not refused untouched (exit {result.returncode})")
+    outcomes[("refused" if status == 1 and unchanged else "ran") + ("" if status == 0 else " (1)")] += 1
+    if must_refuse and not (status == 1 and unchanged):
+        failures.append(f"{what}: a damaged set was not refused untouched (exit {status})")
         return
-    if result.returncode == 1 and unchanged:
+    if status == 1 and unchanged:
         return
     for name, content in before.items():
         new = after.get(name)
@@ -286,7 +305,7 @@ def check_run(directory, what, failures, outcomes):
         allowed = output_bytes(table, content)
         stray = [i for i in range(len(content)) if content[i] != new[i] and i not in allowed]
         if stray:
-            failures.append(f"{what}: {name} changed outside output fields at {stray[:5]} (exit {result.returncode})")
+            failures.append(f"{what}: {name} changed outside output fields at {stray[:5]} (exit {status})")
 
 
 def main():
@@ -298,15 +317,28 @@ def main():
         os.makedirs(template)
         shutil.copy(SPINE_NET, os.path.join(template, "network.net"))
         subprocess.run([NETFIXTURE, os.path.join(template, "network.net"), os.path.join(template, PREFIX)], check=True)
+        # Every damaged set first (the same seeded sequence as one run after another), then the runs.
+        runs = []
         for run in range(RUNS):
             directory = os.path.join(workdir, f"run{run}")
             shutil.copytree(template, directory)
             what = f"run {run} ({mutate(directory, rnd)})"
-            check_run(directory, what, failures, outcomes)
-            shutil.rmtree(directory)
+            runs.append({"directory": directory, "what": what, "before": regular_files(directory),
+                         "must_refuse": expected_refusal(directory)})
+        direct = runs[:DIRECT_RUNS]
+        results = [run_directly(run["directory"]) for run in direct]
+        batch_work = pathlib.Path(workdir) / "batch"
+        batch_work.mkdir()
+        batched, batch_failures = command_batch.run_batch(
+            NETCALC_BATCH, [[run["directory"], os.path.join(run["directory"], PREFIX)] for run in runs[DIRECT_RUNS:]],
+            batch_work)
+        failures += batch_failures
+        for run, result in zip(runs, results + batched):
+            check_run(run, result, failures, outcomes)
     for failure in failures:
         print("FAIL:", failure)
-    print(f"{RUNS} runs (seed {SEED}): {outcomes}; {len(failures)} failures")
+    print(f"{RUNS} runs (seed {SEED}, {min(DIRECT_RUNS, RUNS)} by netcalc itself): {outcomes}; "
+          f"{len(failures)} failures")
     sys.exit(1 if failures else 0)
 
 

@@ -15,24 +15,33 @@ or not):
     exactly the live records in order, append leaves every record where it
     was and adds one, reindex leaves the table's bytes as they were and
     `check` passes (or reports only a table file that disagrees with its
-    header's count, which reindex does not mend).
+    header's count, which reindex does not mend);
+  - no sanitizer reports an error.
 
-usage: dbfutil_mutation_test.py DBFUTIL [RUNS] [SEED]
+The runs go through dbfutil_batch, which runs dbfutil's commands many times
+in one process (tools/testsupport/command_batch.py): a sanitized process per
+run would spend most of the test starting and ending.
+
+usage: dbfutil_mutation_test.py DBFUTIL DBFUTIL_BATCH [RUNS] [SEED]
 """
 import os
+import pathlib
 import random
 import shutil
 import subprocess
 import sys
 import tempfile
 
-DBFUTIL = sys.argv[1]
-RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 300
-SEED = int(sys.argv[3]) if len(sys.argv) > 3 else 2929
+DBFUTIL, DBFUTIL_BATCH = sys.argv[1:3]
+RUNS = int(sys.argv[3]) if len(sys.argv) > 3 else 300
+SEED = int(sys.argv[4]) if len(sys.argv) > 4 else 2929
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools" / "testsupport"))
+import command_batch  # noqa: E402  (the tree's helper, found beside the tests' other helpers)
 
 
 def tool(*arguments):
-    return subprocess.run([DBFUTIL, *arguments], capture_output=True, timeout=30)
+    return subprocess.run([DBFUTIL, *arguments], capture_output=True, timeout=command_batch.STALL_SECONDS)
 
 
 def u16(data, at):
@@ -144,22 +153,31 @@ def mutate(path, rnd):
     return ", ".join(done)
 
 
-def check_run(path, command, what, failures, outcomes):
-    table_before, index_before = open(path + ".dbf", "rb").read(), open(path + ".cdx", "rb").read()
-    arguments = {"pack": ["pack", path], "append": ["append", path, "NEW", "77", "z"], "reindex": ["reindex", path]}
-    try:
-        result = tool(*arguments[command])
-    except subprocess.TimeoutExpired:
-        failures.append(f"{what}: did not end within 30 s")
+ARGUMENTS = {"pack": lambda path: ["pack", path], "append": lambda path: ["append", path, "NEW", "77", "z"],
+             "reindex": lambda path: ["reindex", path]}
+
+
+def did_not_end(status):
+    return status is None
+
+
+def check_run(run, result, checked, failures, outcomes):
+    """One run's outcome against the files before and after; `checked` is `check`'s result after a
+    successful reindex."""
+    what, path, command = run["what"], run["path"], run["command"]
+    table_before, index_before = run["table"], run["index"]
+    status, stderr = result
+    if did_not_end(status):
+        failures.append(f"{what}: did not end")
         return
     table_after, index_after = open(path + ".dbf", "rb").read(), open(path + ".cdx", "rb").read()
-    if result.returncode not in (0, 1, 2):
-        failures.append(f"{what}: exit status {result.returncode}, {result.stderr[-200:]!r}")
+    if status not in (0, 1, 2) or command_batch.sanitizer_report(stderr):
+        failures.append(f"{what}: exit status {status}, {stderr[-200:]!r}")
         return
-    if result.returncode != 0:
+    if status != 0:
         outcomes["refused"] += 1
         if (table_after, index_after) != (table_before, index_before):
-            failures.append(f"{what}: failed ({result.stderr.strip()[-120:]!r}) but changed the files")
+            failures.append(f"{what}: failed ({stderr.strip()[-120:]!r}) but changed the files")
         return
     outcomes["done"] += 1
     before = whole_records(table_before)
@@ -174,9 +192,11 @@ def check_run(path, command, what, failures, outcomes):
     else:
         if table_after != table_before:
             failures.append(f"{what}: reindex changed the table")
-        checked = tool("check", path)
-        if checked.returncode != 0 and not (b"-200" in checked.stderr and not file_matches_count(table_after)):
-            failures.append(f"{what}: check fails after a successful reindex: {checked.stderr.strip()[-120:]!r}")
+        check_status, check_stderr = checked
+        if did_not_end(check_status) or command_batch.sanitizer_report(check_stderr):
+            failures.append(f"{what}: check after reindex: exit status {check_status}, {check_stderr[-200:]!r}")
+        elif check_status != 0 and not (b"-200" in check_stderr and not file_matches_count(table_after)):
+            failures.append(f"{what}: check fails after a successful reindex: {check_stderr.strip()[-120:]!r}")
 
 
 def main():
@@ -192,14 +212,31 @@ def main():
         subprocess.run([DBFUTIL, "append", template], input=rows.encode(), check=True)
         for recno in (3, 10, 11, 25, 40):
             tool("delete", template, str(recno))
+        # Every damaged copy first (the same seeded sequence as one run after another), then all
+        # commands in few driver processes, then `check` after each reindex that succeeded.
+        runs = []
         for run in range(RUNS):
             directory = os.path.join(workdir, f"run{run}")
             shutil.copytree(os.path.dirname(template), directory)
             path = os.path.join(directory, "t")
             command = rnd.choice(["pack", "append", "reindex"])
             what = f"run {run} {command} ({mutate(path, rnd)})"
-            check_run(path, command, what, failures, outcomes)
-            shutil.rmtree(directory)
+            runs.append({"what": what, "path": path, "command": command,
+                         "table": open(path + ".dbf", "rb").read(), "index": open(path + ".cdx", "rb").read()})
+        batch_work = pathlib.Path(workdir) / "batch"
+        batch_work.mkdir()
+        results, batch_failures = command_batch.run_batch(
+            DBFUTIL_BATCH, [ARGUMENTS[run["command"]](run["path"]) for run in runs], batch_work)
+        failures += batch_failures
+        reindexed = [i for i, run in enumerate(runs) if run["command"] == "reindex" and results[i][0] == 0]
+        check_work = pathlib.Path(workdir) / "check"
+        check_work.mkdir()
+        checks, batch_failures = command_batch.run_batch(
+            DBFUTIL_BATCH, [["check", runs[i]["path"]] for i in reindexed], check_work)
+        failures += batch_failures
+        checked = dict(zip(reindexed, checks))
+        for i, run in enumerate(runs):
+            check_run(run, results[i], checked.get(i), failures, outcomes)
     for failure in failures:
         print("FAIL:", failure)
     print(f"{RUNS} runs (seed {SEED}): {outcomes}; {len(failures)} failures")

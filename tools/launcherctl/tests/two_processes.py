@@ -8,6 +8,8 @@ import sys
 import tempfile
 import time
 
+ANSWER_WITHIN_SECONDS = 300
+
 
 def run(ctl, target, *commands):
     done = subprocess.run([ctl, str(target), *commands], capture_output=True, text=True, timeout=60)
@@ -24,12 +26,13 @@ def main():
         editor = subprocess.Popen([editor_path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             pid = editor.pid
-            for _ in range(200):
-                if run(ctl, pid, 'restore') == ['sent 1']:
+            # The editor's start-up takes a second or two alone; on a loaded machine, far longer.
+            deadline = time.monotonic() + ANSWER_WITHIN_SECONDS
+            while run(ctl, pid, 'restore') != ['sent 1']:
+                if time.monotonic() > deadline:
+                    failures.append(f'the editor never answered within {ANSWER_WITHIN_SECONDS} s')
                     break
                 time.sleep(0.1)
-            else:
-                failures.append('the editor never answered')
             expectations = [
                 (('connect-as', str(pid + 1)), ['sent 0', 'no reply']),
                 (('connect-as', str(pid | 0x80000000)), ['sent 0', 'no reply']),

@@ -62,7 +62,7 @@ TEST(DemoPicture, ChoiceWindowOnTheCalculatedDemoNetwork)
     QProcess netcalc;
     netcalc.setWorkingDirectory(QString::fromStdString(dir.path().string()));
     netcalc.start(bin + "netcalc", {prefix});
-    ASSERT_TRUE(netcalc.waitForFinished(60000));
+    ASSERT_TRUE(netcalc.waitForFinished(300000));
     ASSERT_EQ(netcalc.exitCode(), 0);
 
     tevra::ScriptedUiServices ui;

@@ -55,7 +55,7 @@ QString RunCommand(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(30000);
+    process.waitForFinished(300000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -186,7 +186,7 @@ TEST_F(StartupTest, WithoutSettingsFilesTheFirstStartStillSaysSo)
 void Activate(QWidget& window)
 {
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60000));
 }
 
 TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive)

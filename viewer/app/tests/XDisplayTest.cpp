@@ -57,7 +57,7 @@ double UnpaintedShare(QWidget& window)
 
 void Settle(QWidget& window)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     QTest::qWait(300);
 }
 

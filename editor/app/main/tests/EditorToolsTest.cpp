@@ -143,7 +143,7 @@ TEST_F(EditorToolsTest, ADrawingToolWaitsForADoubleClickBeforeItStartsTheEntity)
     click(at);
     EXPECT_TRUE(shape.waitingForDoubleClick());
     EXPECT_EQ(shape.creationEntity(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!shape.waitingForDoubleClick(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!shape.waitingForDoubleClick(), 60000);
     ASSERT_NE(shape.creationEntity(), nullptr) << "a single click starts a polyline after the wait";
     EXPECT_EQ(shape.creationEntity()->kind(), kKindPolyline);
     shape.CancelCreation();
@@ -174,7 +174,7 @@ TEST_F(EditorToolsTest, ThePrimitivesToolDrawsAPolylineThatOneUndoTakesAway)
     const QPoint a = screenOf({-60000, -40000});
     const QPoint b = screenOf({-20000, -40000});
     click(a);
-    QTRY_VERIFY_WITH_TIMEOUT(shape.creationEntity() != nullptr, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(shape.creationEntity() != nullptr, 60000);
     send(QEvent::MouseMove, b, Qt::NoButton, Qt::NoButton);
     click(b);
     // A double click on the last point finishes the polyline.

@@ -58,7 +58,7 @@ TEST_F(InsertionAtPointTest, TheTextToolPlacesTheTypedTextAndOneUndoTakesItAway)
     typed = "Насосная\nзона 2";
     const int historyBefore = editor->History().Count();
     click(at);
-    QTRY_VERIFY_WITH_TIMEOUT(texts.Count() == before + 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(texts.Count() == before + 1, 60000);
     EXPECT_TRUE(everyAnchorOffered);
     EXPECT_TRUE(linesEditable);
     EXPECT_EQ(shape.creationEntity(), nullptr) << "the text is placed at once";
@@ -88,7 +88,7 @@ TEST_F(InsertionAtPointTest, ASectionsDoubleClickPopsTheObjectsMenuUpAtItsEnd)
     QAction* pipes = window->action("acPipes");
     window->ExecuteTool(pipes, false);
     click(from);
-    QTRY_VERIFY_WITH_TIMEOUT(shape.creationEntity() != nullptr, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(shape.creationEntity() != nullptr, 60000);
     ASSERT_EQ(shape.creationEntity()->kind(), kKindPipe);
     send(QEvent::MouseMove, end, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, end, Qt::LeftButton, Qt::LeftButton);

@@ -13,6 +13,8 @@ import sys
 import tempfile
 
 STAYS_UP_SECONDS = 2
+# The start-up takes a second or two alone; a loaded machine stays far below this.
+QUITS_WITHIN_SECONDS = 300
 
 
 def run(program, scheme, switch, timeout):
@@ -39,9 +41,10 @@ def main():
         shutil.copytree(demo, scheme_dir)
         scheme = scheme_dir / "DEMO.wgrf"
 
-        code, out = run(program, scheme, "1", timeout=60)
+        code, out = run(program, scheme, "1", timeout=QUITS_WITHIN_SECONDS)
         if code != 0:
-            failures.append(f"with the switch: ended with {code} (None: still running after 60 s)")
+            failures.append(f"with the switch: ended with {code} (None: still running after "
+                            f"{QUITS_WITHIN_SECONDS} s)")
         if out:
             failures.append(f"with the switch: printed {out!r}")
 

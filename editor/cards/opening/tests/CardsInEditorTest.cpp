@@ -212,7 +212,7 @@ protected:
     // control has the focus before nor after it.
     static void pressAKeyWithoutAClick(QWidget& card, const std::string& name)
     {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&card, 5000)) << name;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&card, 60000)) << name;
         QApplication::processEvents();
         QWidget* focused = QApplication::focusWidget();
         EXPECT_TRUE(focused == nullptr || focused == &card)

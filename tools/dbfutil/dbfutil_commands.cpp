@@ -1,0 +1,298 @@
+// dbfutil's commands (the usage is in dbfutil.cpp), apart from its main so that the mutation
+// test's batch driver runs the very same commands many times in one process.
+#include "tools/dbfutil/dbfutil_commands.h"
+
+#include "tevra/dbf/table.h"
+#include "platform/bytes/AsciiCase.h"
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace tevra::dbf;
+
+namespace {
+
+int fail(ErrorCode code, const std::string& what)
+{
+    std::cerr << "dbfutil: " << what << ": " << error_number(code) << " " << error_text(code) << "\n";
+    return 1;
+}
+
+int usage()
+{
+    std::cerr << "usage: dbfutil create|append|structure|tags|dump|seek|delete|pack|reindex|check|lock <table> ...\n"
+                 "       dbfutil reindex <table> [--template <table or directory>]\n";
+    return 2;
+}
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    if (!text.empty() && text.back() == separator)
+        parts.emplace_back();
+    return parts;
+}
+
+bool parse_int(const std::string& text, int& out)
+{
+    try {
+        std::size_t used = 0;
+        out = std::stoi(text, &used);
+        return used == text.size();
+    } catch (const std::logic_error&) { // no number, or out of the int range
+        return false;
+    }
+}
+
+int create(const std::string& name, const std::vector<std::string>& args)
+{
+    std::vector<FieldSpec> fields;
+    std::vector<TagInfo> tags;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--tag") {
+            if (++i >= args.size())
+                return usage();
+            auto parts = split(args[i], '|');
+            if (parts.size() < 2)
+                return usage();
+            TagInfo tag{parts[0], parts[1], parts.size() > 2 ? parts[2] : "", false, false};
+            for (std::size_t k = 3; k < parts.size(); ++k) {
+                if (parts[k] == "U")
+                    tag.unique = true;
+                if (parts[k] == "D")
+                    tag.descending = true;
+            }
+            tags.push_back(tag);
+            continue;
+        }
+        auto parts = split(args[i], ':');
+        FieldSpec f;
+        if (parts.size() < 3 || parts[1].size() != 1 || !parse_int(parts[2], f.length))
+            return usage();
+        f.name = parts[0];
+        f.type = parts[1][0];
+        if (parts.size() > 3 && !parse_int(parts[3], f.decimals))
+            return usage();
+        fields.push_back(f);
+    }
+    ErrorCode code;
+    auto table = Table::create(name, fields, tags, &code);
+    return table ? 0 : fail(code, "create " + name);
+}
+
+int append_row(Table& table, const std::vector<std::string>& values)
+{
+    Record record = table.blank_record();
+    for (std::size_t i = 0; i < values.size() && static_cast<int>(i) < table.field_count(); ++i) {
+        ErrorCode code = record.set_text(static_cast<int>(i), values[i]);
+        if (code != ErrorCode::Ok)
+            return fail(code, "value '" + values[i] + "' of field " + table.field(static_cast<int>(i)).name);
+    }
+    ErrorCode code = table.append(record);
+    return code == ErrorCode::Ok ? 0 : fail(code, "append");
+}
+
+void print_record(Table& table)
+{
+    auto record = table.read_record();
+    if (!record)
+        return;
+    std::cout << record->record_number() << (record->deleted() ? "|*" : "| ");
+    for (int i = 0; i < table.field_count(); ++i)
+        std::cout << '|' << record->field(i);
+    std::cout << '\n';
+}
+
+// The template for a table: the given table, or in a given directory the
+// .dbf whose name is the longest ending of the table's file name ("pot.dbf"
+// for "S1pot.dbf"). "" when the directory holds none.
+std::string template_path(const std::string& given, const std::string& table_file)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(given, error))
+        return given;
+    const std::string table_name = tevra::asciiToLower(fs::path(table_file).filename().string());
+    std::string best;
+    std::size_t best_length = 0;
+    for (const auto& entry : fs::directory_iterator(given, error)) {
+        const std::string name = tevra::asciiToLower(entry.path().filename().string());
+        if (name.size() < 5 || name.substr(name.size() - 4) != ".dbf" || name.size() <= best_length)
+            continue;
+        if (table_name.size() >= name.size() &&
+            table_name.compare(table_name.size() - name.size(), name.size(), name) == 0) {
+            best = entry.path().string();
+            best_length = name.size();
+        }
+    }
+    return best;
+}
+
+bool same_structure(const Structure& a, const Structure& b)
+{
+    if (a.fields.size() != b.fields.size())
+        return false;
+    for (std::size_t i = 0; i < a.fields.size(); ++i) {
+        const FieldInfo& x = a.fields[i];
+        const FieldInfo& y = b.fields[i];
+        if (x.name != y.name || x.type != y.type || x.length != y.length || x.decimals != y.decimals)
+            return false;
+    }
+    return true;
+}
+
+// Rebuilds the table's tags: from its own index, or, with a template, from
+// the template's tag definitions (the table's index file is made anew).
+int reindex(const std::string& name, const std::vector<std::string>& args)
+{
+    std::string given;
+    if (args.size() == 2 && args[0] == "--template")
+        given = args[1];
+    else if (!args.empty())
+        return usage();
+    ErrorCode code;
+    OpenOptions options;
+    options.open_index = false;
+    auto table = Table::open(name, options, &code);
+    if (!table)
+        return fail(code, "open " + name);
+    if (given.empty()) {
+        if ((code = table->open_index()) != ErrorCode::Ok)
+            return fail(code, "index of " + name +
+                                  " (rebuild it from a template: reindex <table> --template <table or directory>)");
+        code = table->reindex();
+        return code == ErrorCode::Ok ? 0 : fail(code, "reindex");
+    }
+    const std::string path = template_path(given, table->file_name());
+    if (path.empty())
+        return fail(ErrorCode::OpenFailed, "no template for " + table->file_name() + " in " + given);
+    OpenOptions template_options;
+    template_options.read_only = true;
+    auto model = Table::open(path, template_options, &code);
+    if (!model)
+        return fail(code, "open template " + path);
+    if (!same_structure(table->structure(), model->structure()))
+        return fail(ErrorCode::BadFieldList, "template " + path + " has another structure than " + table->file_name());
+    if (model->tags().empty())
+        return fail(ErrorCode::IndexMissing, "template " + path + " has no tags");
+    code = table->create_index(model->tags());
+    return code == ErrorCode::Ok ? 0 : fail(code, "reindex from " + path);
+}
+
+// The table file first (the damaged-file error for records beyond the
+// header's count or a cut record), then the index unless told not to.
+int check(Table& table, bool with_index)
+{
+    if (ErrorCode code = table.check_file(); code != ErrorCode::Ok)
+        return fail(code, "check " + table.file_name() + ": the file does not hold the records its header counts");
+    if (!with_index)
+        return 0;
+    if (ErrorCode code = table.open_index(); code != ErrorCode::Ok)
+        return fail(code, "check " + table.index_file_name());
+    ErrorCode code = table.check_index();
+    return code == ErrorCode::Ok ? 0 : fail(code, "check " + table.index_file_name());
+}
+
+} // namespace
+
+int run_dbfutil_command(const std::string& command, const std::string& name, std::vector<std::string> args)
+{
+    if (command == "create")
+        return create(name, args);
+    if (command == "reindex")
+        return reindex(name, args);
+    ErrorCode code;
+    OpenOptions options;
+    options.read_only =
+        command == "structure" || command == "tags" || command == "dump" || command == "seek" || command == "check";
+    for (auto it = args.begin(); it != args.end();) {
+        if (*it == "--no-index") {
+            options.open_index = false;
+            it = args.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const bool with_index = options.open_index;
+    // check opens the index itself, after the table file is checked.
+    if (command == "check")
+        options.open_index = false;
+    auto table = Table::open(name, options, &code);
+    if (!table)
+        return fail(code, "open " + name);
+    if (command == "check")
+        return check(*table, with_index);
+    if (command == "append") {
+        if (!args.empty())
+            return append_row(*table, args);
+        std::string line;
+        while (std::getline(std::cin, line))
+            if (int status = append_row(*table, split(line, '\t')); status != 0)
+                return status;
+        return 0;
+    }
+    if (command == "structure") {
+        for (const FieldInfo& f : table->structure().fields)
+            std::cout << f.name << ' ' << f.type << ' ' << f.length << ' ' << f.decimals << '\n';
+        return 0;
+    }
+    if (command == "tags") {
+        for (const TagInfo& t : table->tags())
+            std::cout << t.name << '|' << t.key << '|' << t.filter << '|' << (t.unique ? "U" : "") << '|'
+                      << (t.descending ? "D" : "") << '\n';
+        return 0;
+    }
+    if (command == "dump") {
+        if (!args.empty() && (code = table->select_tag(args[0])) != ErrorCode::Ok)
+            return fail(code, "tag " + args[0]);
+        for (code = table->top(); code == ErrorCode::Ok && !table->eof(); code = table->skip())
+            print_record(*table);
+        return code == ErrorCode::Ok ? 0 : fail(code, "dump");
+    }
+    if (command == "seek") {
+        if (args.size() != 2)
+            return usage();
+        if ((code = table->select_tag(args[0])) != ErrorCode::Ok)
+            return fail(code, "tag " + args[0]);
+        for (SeekResult r = table->seek(args[1]); r == SeekResult::Found; r = table->seek_next())
+            print_record(*table);
+        return 0;
+    }
+    if (command == "delete") {
+        int recno = 0;
+        if (args.size() != 1 || !parse_int(args[0], recno))
+            return usage();
+        if ((code = table->go(recno)) != ErrorCode::Ok)
+            return fail(code, "go");
+        code = table->set_deleted(true);
+        return code == ErrorCode::Ok ? 0 : fail(code, "delete");
+    }
+    if (command == "pack")
+        code = table->pack();
+    else if (command == "lock") {
+        int seconds = 0;
+        if (args.size() != 1 || !parse_int(args[0], seconds))
+            return usage();
+        if ((code = table->lock_file()) == ErrorCode::Ok) {
+            std::cout << "locked" << std::endl;
+            std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        }
+    } else
+        return usage();
+    return code == ErrorCode::Ok ? 0 : fail(code, command);
+}
+
+int print_dbfutil_usage()
+{
+    return usage();
+}
