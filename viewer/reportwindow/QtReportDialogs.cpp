@@ -87,9 +87,13 @@ std::optional<QString> QtReportDialogs::AskText(QWidget* owner, const QString& c
 std::optional<QFont> QtReportDialogs::ChooseFont(QWidget* owner, const QFont& initial)
 {
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, WithFamilyStyleName(initial), owner);
+    QFont font = QFontDialog::getFont(&ok, WithFamilyStyleName(initial), owner);
     if (!ok)
         return std::nullopt;
+    // The chosen style is in the font's weight and slant; a style name would
+    // outweigh them, and the report's bold header would be matched as the
+    // regular style.
+    font.setStyleName(QString());
     return font;
 }
 

@@ -528,6 +528,14 @@ TEST_F(ReportFormRealDialogsTest, FontDialogStartsOnTheGridFontAndOkChangesNothi
         form.show();
         ASSERT_EQ(form.Grid().font().bold(), c.bold);
         ASSERT_EQ(form.Grid().font().italic(), c.italic);
+        // The layout as the report's font gives it: the bold header's widths.
+        const auto layout = [&form] {
+            std::vector<int> widths{form.Grid().RowHeight(), form.Grid().HeaderHeight()};
+            for (std::size_t col = 0; col < form.Body().ColumnCount(); ++col)
+                widths.push_back(form.Body().ColumnWidth(col, 0));
+            return widths;
+        };
+        const std::vector<int> before = layout();
 
         QFont shown;
         bool answered = false;
@@ -545,6 +553,7 @@ TEST_F(ReportFormRealDialogsTest, FontDialogStartsOnTheGridFontAndOkChangesNothi
 
         EXPECT_EQ(form.Grid().font().bold(), c.bold);
         EXPECT_EQ(form.Grid().font().italic(), c.italic);
+        EXPECT_EQ(layout(), before) << "the report is laid out as before";
         Action(form, "Сохранить по умолчанию")->trigger();
         ASSERT_NE(settings.GetReportFont(7), nullptr);
         EXPECT_EQ(settings.GetReportFont(7)->name, "Liberation Sans");
