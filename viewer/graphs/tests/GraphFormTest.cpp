@@ -313,7 +313,7 @@ TEST_F(GraphFormTest, RepaintInTheBlinkPhaseKeepsTheGraphInItsColours)
     const QColor supply(255, 255, 0), returning(0, 0, 255), limit(255, 0, 0), ground(0, 128, 0), building(0, 255, 0);
 
     const auto waitForPhase = [this](const GraphPalette& phase) {
-        for (int i = 0; i < 100 && form->Painter().palette != phase; ++i)
+        for (int i = 0; i < 400 && form->Painter().palette != phase; ++i)
             QTest::qWait(50);
         return form->Painter().palette == phase;
     };

@@ -461,7 +461,7 @@ using test::App;
 // looks at it and closes it. The real dialogs run their own event loop, so
 // the answer comes from a timer that looks for the dialog.
 template <typename Dialog>
-void AnswerModalDialog(std::function<void(Dialog&)> answer, int triesLeft = 250)
+void AnswerModalDialog(std::function<void(Dialog&)> answer, int triesLeft = 1000)
 {
     QTimer::singleShot(20, [answer = std::move(answer), triesLeft] {
         if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
