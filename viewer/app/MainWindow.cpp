@@ -27,6 +27,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace viewer {
 
@@ -36,6 +39,21 @@ constexpr const char* kChosenSchemeLabel = "выбранная схема";
 constexpr const char* kLoadFailedMessage = "Ошибка доступа к данным или неправильное имя проекта";
 // The engine still held the table set when the loader's wait ran out.
 constexpr const char* kBeingCalculatedMessage = "Схема рассчитывается. Откройте её после окончания расчета";
+
+// The object tables a scheme was opened without, named in one message: the
+// network shown lacks their objects and the sections that end at them.
+std::string MissingTablesMessage(const std::vector<std::string>& files)
+{
+    std::string names;
+    for (const std::string& file : files) {
+        if (!names.empty())
+            names += ", ";
+        names += std::filesystem::path(file).filename().string();
+    }
+    if (files.size() == 1)
+        return "Таблица " + names + " не найдена: сеть показана без её объектов";
+    return "Таблицы " + names + " не найдены: сеть показана без их объектов";
+}
 
 enum WindowStateCode : std::uint8_t { kStateNormal = 0, kStateMinimised = 1, kStateMaximised = 2 };
 
@@ -194,11 +212,13 @@ TChoiceObjects* TMainForm::LoadScheme(bool reuse, const QString& label, const QS
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TChoiceObjects* opened = nullptr;
     bool beingCalculated = false;
+    std::vector<std::string> missingTables;
     try {
         auto network = std::make_unique<TStructure>();
         TData reader(prefix.toStdString());
         const bool loaded = reader.LoadNetwork(*network);
         beingCalculated = reader.BeingCalculated();
+        missingTables = reader.MissingTables();
         if (loaded) {
             network->SortByName();
             network->UpdateNodes();
@@ -220,6 +240,10 @@ TChoiceObjects* TMainForm::LoadScheme(bool reuse, const QString& label, const QS
     if (opened == nullptr) {
         tevra::currentUiServices().showError("Ошибка", beingCalculated ? kBeingCalculatedMessage : kLoadFailedMessage);
         return nullptr;
+    }
+    if (!missingTables.empty()) {
+        tevra::currentUiServices().showMessage(tevra::MessageKind::Warning, kApplicationTitle,
+                                               MissingTablesMessage(missingTables), tevra::MessageButtons::Ok);
     }
     if (LauncherMode())
         opened->SetCloseLocked(true);

@@ -170,25 +170,33 @@ bool TData::ReadSections(TStructure& network)
 
 bool TData::LoadNetwork(TStructure& network)
 {
-    // A set read in part would show a network that is not the calculated
-    // one (without its points every section loses an end): every object
-    // table and the sections must be there and read whole, and none may be
-    // in the middle of a run.
+    // An object table that is not there is passed over: the network is built
+    // from the tables that are, and MissingTables() names the others so that
+    // the user is told the network is not whole. A table that is there must
+    // be read whole, the sections table must be there, and none may be in
+    // the middle of a run. The common-data table may be missing: its values
+    // then stay unset.
     beingCalculated_ = false;
-    // The common-data table may be missing: its values then stay unset.
-    std::vector<std::string> files;
+    missingTables_.clear();
+    std::vector<std::string> objectFiles;
     for (NodeKindCode kind : kLoadOrder)
-        files.push_back(*TableFileName(kind));
-    files.push_back(SectionsFileName());
+        objectFiles.push_back(*TableFileName(kind));
     TableSetHold hold;
-    const TableSetHold::Result held = hold.Take(files, kCalculationWait);
+    const TableSetHold::Result held = hold.Take({SectionsFileName()}, objectFiles, kCalculationWait);
     if (held != TableSetHold::Result::Held) {
         beingCalculated_ = held == TableSetHold::Result::Calculating;
         return false;
     }
-    for (NodeKindCode kind : kLoadOrder)
+    const std::vector<std::string>& absent = hold.Absent();
+    for (NodeKindCode kind : kLoadOrder) {
+        const std::string file = *TableFileName(kind);
+        if (std::find(absent.begin(), absent.end(), file) != absent.end()) {
+            missingTables_.push_back(file);
+            continue;
+        }
         if (!ReadNodeTable(kind, network))
             return false;
+    }
     ReadHeader(network);
     if (network.Count() == 0)
         return false;

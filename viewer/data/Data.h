@@ -11,6 +11,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace viewer {
 
@@ -33,14 +34,18 @@ public:
     void GoToRecord(std::int64_t n);
 
     // Nodes, common data and branches into an empty network. True when the
-    // eight object tables and the sections table are there and read whole
-    // and some node was read; a set with a missing or damaged one gives no
-    // network (the common-data table may be missing). Every node's
-    // branch snapshot is refreshed. While the engine calculates the set the
-    // load waits for it a little, then gives false with BeingCalculated().
+    // sections table and the object tables that are there are read whole and
+    // some node was read. A missing object table is passed over and named in
+    // MissingTables(); a damaged one, or a missing sections table, gives no
+    // network (the common-data table may be missing). Every node's branch
+    // snapshot is refreshed. While the engine calculates the set the load
+    // waits for it a little, then gives false with BeingCalculated().
     bool LoadNetwork(TStructure& network);
     // The last LoadNetwork found the set held by a running calculation.
     bool BeingCalculated() const { return beingCalculated_; }
+    // The object tables (prefix + file name) the last LoadNetwork did not
+    // find, in the order it reads them.
+    const std::vector<std::string>& MissingTables() const { return missingTables_; }
     // How long LoadNetwork waits for a calculation to end.
     static constexpr std::chrono::milliseconds kCalculationWait{2000};
     // The common data from the first record of "OID.DBF"; true when the
@@ -56,6 +61,7 @@ private:
     std::string prefix_;
     TTable table_;
     bool beingCalculated_ = false;
+    std::vector<std::string> missingTables_;
 };
 
 // The section report's end tests: a node passes when its name equals the

@@ -13,8 +13,8 @@ namespace viewer {
 class TableSetHold {
 public:
     enum class Result {
-        Held,        // every file is there and held
-        Missing,     // a file is missing or cannot be opened
+        Held,        // every file that is there is held
+        Missing,     // a required file is missing, or a file that is there cannot be opened
         Calculating, // the engine still held the set when the wait ran out
     };
 
@@ -23,13 +23,22 @@ public:
     TableSetHold(const TableSetHold&) = delete;
     TableSetHold& operator=(const TableSetHold&) = delete;
 
-    // Holds every file of `paths` (looked up in any letter case), waiting up to `wait` for a
-    // calculation that holds one of them to end.
-    Result Take(const std::vector<std::string>& paths, std::chrono::milliseconds wait);
+    // Holds every file of `required` and `optional` (looked up in any letter case), waiting up to
+    // `wait` for a calculation that holds one of them to end. An optional file that does not exist
+    // is passed over and named in Absent().
+    Result Take(const std::vector<std::string>& required, const std::vector<std::string>& optional,
+                std::chrono::milliseconds wait);
+    Result Take(const std::vector<std::string>& required, std::chrono::milliseconds wait)
+    {
+        return Take(required, {}, wait);
+    }
     void Release();
+    // The optional files the last Take found missing, in their order.
+    const std::vector<std::string>& Absent() const { return absent_; }
 
 private:
     std::vector<int> descriptors_;
+    std::vector<std::string> absent_;
 };
 
 } // namespace viewer

@@ -507,9 +507,17 @@ void TGraphForm::RenderScreen()
         p.width = box.width();
         p.height = box.height();
         p.printing = false;
-        if (!timer_.isActive())
-            p.palette = kScreenPalette;
+        // The graph is drawn in its screen colours whatever the blink phase:
+        // only the marked items blink. In the white phase they are drawn
+        // over once more, as the blink tick would, so that a repaint between
+        // two ticks keeps the phase the user sees.
+        const bool whitePhase = timer_.isActive() && p.palette != kScreenPalette;
+        p.palette = kScreenPalette;
         p.Paint(staticLevel_);
+        if (whitePhase) {
+            p.palette = kBlinkPalette;
+            p.DrawMarks();
+        }
         p.canvas = nullptr;
         p.windowCanvas = nullptr;
     }

@@ -30,6 +30,8 @@ public:
     // Sections laid out anew from the painter's widths.
     void SetSections(std::vector<int> widths, std::vector<NodeTableTexts> texts);
     const std::vector<int>& Widths() const { return widths_; }
+    // The texts of the sections as they are drawn.
+    const std::vector<NodeTableTexts>& Texts() const { return texts_; }
     // Called when a click asks for the sections to be laid out again.
     std::function<void()> relayout;
     // A click on a section: one narrower than its longest text + 8 is

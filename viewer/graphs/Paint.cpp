@@ -318,8 +318,12 @@ void TPaint::BuildHeaderTexts(GraphCanvas& metrics)
         if (i + 1 < n) {
             t.rows[2] = FloatToStrTrimmed(1, Section(i, WaySectionValue::SupplyDiameter)) + "/" +
                         FloatToStrTrimmed(1, Section(i, WaySectionValue::ReturnDiameter));
-            t.rows[3] = FloatToStrTrimmed(1, Section(i, WaySectionValue::SupplyFlow)) + "/" +
-                        FloatToStrTrimmed(1, Section(i, WaySectionValue::ReturnFlow));
+            // The flows as they run along the way, as the section reports
+            // show them.
+            const TBranch* branch = BranchAt(i);
+            const float supplyFlow = branch != nullptr ? static_cast<float>(SupplyFlowAlong(*branch)) : 0.0f;
+            const float returnFlow = branch != nullptr ? static_cast<float>(ReturnFlowAlong(*branch)) : 0.0f;
+            t.rows[3] = FloatToStrTrimmed(1, supplyFlow) + "/" + FloatToStrTrimmed(1, returnFlow);
             distance += static_cast<std::int32_t>(Section(i, WaySectionValue::BranchLength));
         } else {
             t.rows[2] = " ";

@@ -15,6 +15,23 @@ TBranch::TBranch(std::int32_t ordinal_, TNode* owner_, TNode* target_, std::int3
     : ordinal(ordinal_), owner(owner_), target(target_), length(length_), section(section_)
 {}
 
+double FlowFrom(double storedFlow, bool fromFirstEnd)
+{
+    if (storedFlow == 0)
+        return 0; // never a "-0" in a window
+    return fromFirstEnd ? -storedFlow : storedFlow;
+}
+
+double SupplyFlowAlong(const TBranch& branch)
+{
+    return FlowFrom(branch.section.supplyFlow, branch.ownerIsFirstEnd);
+}
+
+double ReturnFlowAlong(const TBranch& branch)
+{
+    return FlowFrom(branch.section.returnFlow, branch.ownerIsFirstEnd);
+}
+
 TNode::TNode(const NodeRecord& record_) : record(record_) {}
 
 TBranch* TNode::AddBranch(std::unique_ptr<TBranch> branch)
@@ -95,7 +112,9 @@ TBranch* TStructure::AddBranch(std::string_view name1, std::string_view name2, c
     if (owner->record.returnHead > target->record.returnHead) {
         held.returnSpecificLoss = -held.returnSpecificLoss;
     }
-    return owner->AddBranch(std::make_unique<TBranch>(ordinal, owner, target, length, held));
+    TBranch* branch = owner->AddBranch(std::make_unique<TBranch>(ordinal, owner, target, length, held));
+    branch->ownerIsFirstEnd = owner == node1;
+    return branch;
 }
 
 void TStructure::UpdateNodes()

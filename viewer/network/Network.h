@@ -25,8 +25,20 @@ public:
     TNode* target;        // the node the branch leads to
     std::int32_t length;  // m: the larger of the rounded pipe lengths
     SectionRecord section;
-    bool visited = false; // way-search mark
+    bool visited = false;         // way-search mark
+    bool ownerIsFirstEnd = false; // the section record names the owner first (NAIM1)
 };
+
+// The engine signs a section's flows positive from the record's second end
+// (NAIM2) to its first (NAIM1). A flow as it runs from one end of the
+// section to the other: the stored value, negated when that end is the
+// record's first. Every window that shows a section's flows along a way
+// shows them so: along the way the supply flow is positive and the return
+// flow negative, whichever way round the section was drawn.
+double FlowFrom(double storedFlow, bool fromFirstEnd);
+// A branch's flows as they run from its owner to its target.
+double SupplyFlowAlong(const TBranch& branch);
+double ReturnFlowAlong(const TBranch& branch);
 
 class TNode : public TPavlentCollection<TBranch> {
 public:

@@ -16,10 +16,9 @@ namespace {
 // i + 1: negated when the record names node i first.
 void WriteWaySection(TTable& t, const SchemeValues& s, const TNode& from, const TNode& to, ReportColumns& columns)
 {
-    const bool againstRecord = IsFirstEnd(from, FirstChars(t.Field("NAIM1").AsString(), kNodeNameLength));
-    const double sign = againstRecord ? -1 : 1;
-    const double supplyFlow = t.Field("F_RASH").AsFloat();
-    const double returnFlow = t.Field("B_RASH").AsFloat();
+    const bool fromFirstEnd = IsFirstEnd(from, FirstChars(t.Field("NAIM1").AsString(), kNodeNameLength));
+    const double supplyFlow = FlowFrom(t.Field("F_RASH").AsFloat(), fromFirstEnd);
+    const double returnFlow = FlowFrom(t.Field("B_RASH").AsFloat(), fromFirstEnd);
     const std::size_t row = columns.StartRow();
     const std::vector<std::string> cells = {
         from.Name(),
@@ -32,7 +31,7 @@ void WriteWaySection(TTable& t, const SchemeValues& s, const TNode& from, const 
         t.Field("B_DIAM").AsString(),
         t.Field("B_SUMSOPR").AsString(),
         FloatToStrPadded(2, 1, 4, EquivalentRoughness(t, s, "B_")),
-        FloatToStrPadded(3, 2, 5, sign * supplyFlow),
+        FloatToStrPadded(3, 2, 5, supplyFlow),
         t.Field("F_SKOR").AsString(),
         FloatToStrPadded(3, 2, 6, SupplyGauge(from)),
         FloatToStrPadded(3, 2, 6, SupplyGauge(to)),
@@ -40,7 +39,7 @@ void WriteWaySection(TTable& t, const SchemeValues& s, const TNode& from, const 
         t.Field("F_POT_UD").AsString(),
         t.Field("F_POT_MS").AsString(),
         t.Field("F_RAZN_T").AsString(),
-        FloatToStrPadded(3, 2, 5, sign * returnFlow),
+        FloatToStrPadded(3, 2, 5, returnFlow),
         t.Field("B_SKOR").AsString(),
         FloatToStrPadded(3, 2, 6, ReturnGauge(from)),
         FloatToStrPadded(3, 2, 6, ReturnGauge(to)),
@@ -67,7 +66,9 @@ void WriteSchemeSection(TTable& t, const TStructure& scheme, ReportColumns& colu
 {
     const SchemeValues& s = scheme.scheme;
     const SectionEnds ends = EndsOf(t);
-    const bool reversed = t.Field("F_RASH").AsFloat() < 0;
+    // The row starts at NAIM1 when the supply flow is negative (EndsOf); its
+    // flows are shown as they run from the start.
+    const bool startIsFirstEnd = t.Field("F_RASH").AsFloat() < 0;
     const std::size_t row = columns.StartRow();
     columns.Set(row, 0, ends.start);
     columns.Set(row, 1, ends.end);
@@ -101,7 +102,7 @@ void WriteSchemeSection(TTable& t, const TStructure& scheme, ReportColumns& colu
             continue;
         }
         const double flow = t.Field(p + "RASH").AsFloat();
-        columns.Set(row, line.first, FloatToStrWidth(9, 2, reversed ? -flow : flow));
+        columns.Set(row, line.first, FloatToStrWidth(9, 2, FlowFrom(flow, startIsFirstEnd)));
         columns.Set(row, line.first + 1, FloatToStrWidth(5, 1, t.Field(p + "SKOR").AsFloat()));
         columns.Set(row, line.first + 2, GaugeText(scheme, ends.start, line.supply));
         columns.Set(row, line.first + 3, GaugeText(scheme, ends.end, line.supply));

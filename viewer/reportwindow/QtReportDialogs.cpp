@@ -6,10 +6,13 @@
 #include "gui/preview/PreviewPrinter.h"
 
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QPainter>
 #include <QPrinter>
+
+#include <cstdlib>
 
 namespace viewer {
 
@@ -41,6 +44,34 @@ private:
     const std::function<void()>& print_;
 };
 
+// The font with the name its family gives its own weight and slant. Qt's
+// font dialog looks a font up among its family's styles by that name; a
+// font without one is looked for under a translated name ("Обычный") that
+// no family lists, and the dialog then starts on the family's first style
+// (Bold Italic for Liberation Sans).
+QFont WithFamilyStyleName(QFont font)
+{
+    if (!font.styleName().isEmpty())
+        return font;
+    const QString family = QFontInfo(font).family();
+    QString best;
+    int bestDistance = 0;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        if (QFontDatabase::italic(family, style) != font.italic())
+            continue;
+        const int distance = std::abs(QFontDatabase::weight(family, style) - font.weight());
+        if (best.isEmpty() || distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    if (!best.isEmpty()) {
+        font.setFamily(family);
+        font.setStyleName(best);
+    }
+    return font;
+}
+
 } // namespace
 
 std::optional<QString> QtReportDialogs::AskText(QWidget* owner, const QString& caption, const QString& prompt,
@@ -56,9 +87,13 @@ std::optional<QString> QtReportDialogs::AskText(QWidget* owner, const QString& c
 std::optional<QFont> QtReportDialogs::ChooseFont(QWidget* owner, const QFont& initial)
 {
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, owner);
+    QFont font = QFontDialog::getFont(&ok, WithFamilyStyleName(initial), owner);
     if (!ok)
         return std::nullopt;
+    // The chosen style is in the font's weight and slant; a style name would
+    // outweigh them, and the report's bold header would be matched as the
+    // regular style.
+    font.setStyleName(QString());
     return font;
 }
 
@@ -68,7 +103,13 @@ std::optional<QString> QtReportDialogs::SaveFileName(QWidget* owner, const QStri
     QFileDialog dialog(owner, QString(), directory, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.selectNameFilter(selectedFilter);
+    // The dialog lists its filters with runs of blanks made one ("Результаты
+    // расчета (*.prn)") and selects only a text it lists: the filter is
+    // looked for as listed.
+    for (const QString& listed : dialog.nameFilters()) {
+        if (listed == selectedFilter.simplified())
+            dialog.selectNameFilter(listed);
+    }
     dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -1,8 +1,10 @@
 // The viewer as main() starts it (RunningViewer): the open dialog starts in
 // the program's directory, the page set-up exists from the start so that a
 // stored landscape orientation prints the first report landscape, the
-// shipped settings files make a first start and exit silent, and Qt's own
-// texts are Russian.
+// shipped settings files make a first start and exit silent, Qt's own
+// texts are Russian, a scheme without one of its object tables opens with
+// a message naming it, and a section's flows have one sign in the graph
+// and the reports.
 #include "AppTestSupport.h"
 #include "ChoiceWindow.h"
 #include "viewer/graphs/GraphForm.h"
@@ -13,9 +15,13 @@
 #include "ViewerMessages.h"
 #include "ViewerStart.h"
 #include "WayListWindow.h"
+#include "viewer/controls/TabbedListBox.h"
 #include "platform/ipc/HandOff.h"
+#include "platform/codepage/CodePage.h"
 #include "viewer/graphs/GraphHooks.h"
+#include "viewer/graphs/GraphWidgets.h"
 #include "viewer/interfaces/ViewerHooks.h"
+#include "viewer/reportwindow/ReportForm.h"
 #include "viewer/reportwindow/ReportHooks.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +42,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -387,6 +394,165 @@ TEST(StartupTranslations, QtsOwnButtonsAndFileDialogSpeakRussian)
     EXPECT_EQ(question.button(QMessageBox::Yes)->text().remove('&'), "Да");
     EXPECT_EQ(question.button(QMessageBox::No)->text().remove('&'), "Нет");
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "&Имя файла:");
+}
+
+} // namespace
+} // namespace viewer
+
+namespace viewer {
+namespace {
+
+// Copies the settings files the build ships beside QvPv into the program
+// directory of a test, so that the start itself has nothing to say.
+void ShipSettings(const std::filesystem::path& programDir)
+{
+    const std::filesystem::path shipped = std::filesystem::path(TEVRA_BINARY_DIR) / "bin";
+    for (const char* name : {"reports.ini", "QvPv.stg"})
+        std::filesystem::copy_file(shipped / name, programDir / name);
+}
+
+// A scheme whose object table is missing opens from the tables that are
+// there, and one message names the missing table; a scheme without its
+// sections table still opens nothing.
+TEST_F(StartupTest, AMissingObjectTableIsNamedAndTheRestOpens)
+{
+    ShipSettings(programDir.path());
+    const std::string prefix = (programDir.path() / "NET01").string();
+    test::WriteTableSet(test::kParallelRing, prefix);
+    std::filesystem::remove(prefix + "pot.dbf"); // the consumers
+    {
+        RunningViewer viewer(Program(), nullptr, ui, hooks);
+        ASSERT_TRUE(viewer.OpenCommandLine({prefix, "Схема"}));
+        TChoiceObjects* choice = viewer.MainWindow().ActiveChoice();
+        ASSERT_NE(choice, nullptr) << "the network of the other tables is shown";
+        EXPECT_EQ(choice->Grid()->findItems("Дом-1", Qt::MatchExactly).size(), 0);
+        EXPECT_EQ(choice->Grid()->findItems("ТК-1", Qt::MatchExactly).size(), 1);
+        ASSERT_EQ(ui.shown().size(), 1u);
+        EXPECT_EQ(ui.shown()[0].text, "Таблица NET01POT.DBF не найдена: сеть показана без её объектов");
+    }
+    ui.clear();
+    std::filesystem::remove(prefix + "zdv.dbf");
+    {
+        RunningViewer viewer(Program(), nullptr, ui, hooks);
+        ASSERT_TRUE(viewer.OpenCommandLine({prefix, "Схема"}));
+        ASSERT_EQ(ui.shown().size(), 1u) << "one message for all missing tables";
+        EXPECT_EQ(ui.shown()[0].text, "Таблицы NET01POT.DBF, NET01ZDV.DBF не найдены: сеть показана без их объектов");
+    }
+    ui.clear();
+    std::filesystem::remove(prefix + "uch.dbf");
+    {
+        RunningViewer viewer(Program(), nullptr, ui, hooks);
+        EXPECT_FALSE(viewer.OpenCommandLine({prefix, "Схема"}));
+        EXPECT_EQ(viewer.MainWindow().ActiveChoice(), nullptr);
+        ASSERT_EQ(ui.shown().size(), 1u);
+        EXPECT_EQ(ui.shown()[0].text, "Ошибка доступа к данным или неправильное имя проекта");
+    }
+}
+
+// A flow text as a number; a blank is 0.
+double FlowNumber(const std::string& text)
+{
+    const QString trimmed = QString::fromStdString(text).trimmed();
+    return trimmed.isEmpty() ? 0 : trimmed.toDouble();
+}
+
+std::vector<QWidget*> NewTopLevels(const QWidgetList& before)
+{
+    std::vector<QWidget*> added;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!before.contains(w))
+            added.push_back(w);
+    }
+    return added;
+}
+
+// The flows of one section read with one sign in every window that shows
+// them: the graph's node table, the way's sections report and the
+// scheme's. Along a way the supply flow is positive and the return flow
+// negative, whichever way round the section was drawn: the two ways from
+// the boiler house to Дом-1 run through sections whose records name the
+// upstream end first (negative supply flow) and sections that name it
+// second (positive supply flow).
+TEST_F(StartupTest, ASectionsFlowsHaveOneSignInEveryWindow)
+{
+    InstallGraphHooks(hooks);
+    InstallReportHooks(hooks);
+    ShipSettings(programDir.path());
+    const std::string prefix = (programDir.path() / "NET01").string();
+    test::WriteTableSet(test::kParallelRing, prefix);
+    RunningViewer viewer(Program(), nullptr, ui, hooks);
+    ASSERT_TRUE(viewer.OpenCommandLine({prefix, "Схема"}));
+    TChoiceObjects* choice = viewer.MainWindow().ActiveChoice();
+    ASSERT_NE(choice, nullptr);
+
+    // The scheme's sections report: (start, end) -> supply and return flow.
+    QWidgetList before = QApplication::topLevelWidgets();
+    choice->ResultsAction(7)->trigger();
+    auto* scheme = dynamic_cast<ReportForm*>(choice->ReportWindow(7));
+    ASSERT_NE(scheme, nullptr);
+    std::map<std::pair<std::string, std::string>, std::pair<double, double>> schemeFlows;
+    for (std::size_t r = 0; r < scheme->Body().RowCount(); ++r) {
+        schemeFlows[{scheme->Body().Text(r, 0), scheme->Body().Text(r, 1)}] = {FlowNumber(scheme->Body().Text(r, 10)),
+                                                                               FlowNumber(scheme->Body().Text(r, 18))};
+    }
+
+    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
+        const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name;
+        choice->SelectCell(items[0]->row(), items[0]->column());
+        if (start)
+            choice->ChooseStart();
+        else
+            choice->ChooseEnd();
+    }
+    choice->WaysButton()->click();
+    ASSERT_EQ(choice->WayWindows().size(), 1u);
+    TSelectWays* ways = choice->WayWindows()[0];
+    ASSERT_EQ(ways->Ways().Count(), 2u);
+    int againstRecord = 0;
+    for (int w = 0; w < 2; ++w) {
+        ways->List()->setCurrentRow(w);
+        const TWay& way = *ways->Ways().At(static_cast<std::size_t>(w));
+        const QList<TGraphForm*> graphsBefore = ways->findChildren<TGraphForm*>();
+        ways->GraphAction(0)->trigger();
+        TGraphForm* graph = nullptr;
+        for (TGraphForm* g : ways->findChildren<TGraphForm*>())
+            if (!graphsBefore.contains(g))
+                graph = g;
+        ASSERT_NE(graph, nullptr) << w;
+        before = QApplication::topLevelWidgets();
+        ways->ReportAction(7)->trigger();
+        ReportForm* report = nullptr;
+        for (QWidget* added : NewTopLevels(before))
+            if (auto* form = dynamic_cast<ReportForm*>(added))
+                report = form;
+        ASSERT_NE(report, nullptr) << w;
+        ASSERT_EQ(report->Body().RowCount() + 1, way.Count()) << w;
+
+        const std::vector<NodeTableTexts>& table = graph->Header()->Texts();
+        ASSERT_EQ(table.size(), way.Count() + 1) << w;
+        for (std::size_t i = 0; i + 1 < way.Count(); ++i) {
+            const std::string from = way.At(i)->Name(), to = way.At(i + 1)->Name();
+            SCOPED_TRACE(tevra::toUtf8(tevra::CodePage::Ansi1251, from + " - " + to));
+            const QStringList graphFlows = QString::fromStdString(table[i + 1].rows[3]).split('/');
+            ASSERT_EQ(graphFlows.size(), 2);
+            const double graphSupply = graphFlows[0].toDouble(), graphReturn = graphFlows[1].toDouble();
+            const double wayReportSupply = FlowNumber(report->Body().Text(i, 10));
+            const double wayReportReturn = FlowNumber(report->Body().Text(i, 18));
+            const auto found = schemeFlows.find({from, to});
+            ASSERT_NE(found, schemeFlows.end());
+            // The graph shows one decimal, the reports two.
+            EXPECT_NEAR(graphSupply, wayReportSupply, 0.051);
+            EXPECT_NEAR(graphReturn, wayReportReturn, 0.051);
+            EXPECT_DOUBLE_EQ(wayReportSupply, found->second.first);
+            EXPECT_DOUBLE_EQ(wayReportReturn, found->second.second);
+            EXPECT_GE(wayReportSupply, 0) << "the supply water runs along the way";
+            EXPECT_LE(wayReportReturn, 0) << "the return water runs against it";
+            if (way.At(i)->BranchTo(way.At(i + 1))->section.supplyFlow > 0)
+                ++againstRecord;
+        }
+    }
+    EXPECT_GT(againstRecord, 0) << "a section drawn against the flow is on the ways";
 }
 
 } // namespace

@@ -390,10 +390,9 @@ TEST_F(LoaderTest, LoadFailsWithoutTablesNodesOrSections)
     }
 }
 
-// A set that cannot be read whole gives no network: without its plain
-// points every section would lose an end and the viewer would show the
-// sources and consumers alone.
-TEST_F(LoaderTest, ASetWithAMissingOrDamagedObjectTableGivesNoNetwork)
+// An object table that is there but cannot be read whole gives no network:
+// a damaged file is not taken for a table without records.
+TEST_F(LoaderTest, ASetWithADamagedObjectTableGivesNoNetwork)
 {
     WriteParallelAndRing();
     {
@@ -406,8 +405,6 @@ TEST_F(LoaderTest, ASetWithAMissingOrDamagedObjectTableGivesNoNetwork)
         std::function<void()> damage;
     };
     const Case cases[] = {
-        {"plain points missing", [&] { fs::remove(dir / "net01tk.dbf"); }},
-        {"consumers missing", [&] { fs::remove(dir / "net01pot.dbf"); }},
         {"last record cut", [&] { fs::resize_file(dir / "net01tk.dbf", points.size() - 20); }},
         {"records beyond the count",
          [&] { std::ofstream(dir / "net01tk.dbf", std::ios::app) << std::string(300, ' '); }},
@@ -420,6 +417,55 @@ TEST_F(LoaderTest, ASetWithAMissingOrDamagedObjectTableGivesNoNetwork)
         EXPECT_FALSE(data.LoadNetwork(net)) << c.what;
         EXPECT_FALSE(data.BeingCalculated()) << c.what;
     }
+}
+
+// An object table that is not there is passed over: the network is built
+// from the tables that are, without the sections that end at the missing
+// objects, and the loader names the missing tables in the order it reads
+// them. Without any node left there is no network.
+TEST_F(LoaderTest, AMissingObjectTableIsSkippedAndNamed)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> removed;
+        std::vector<std::string> missing;
+        std::vector<std::string> absentNodes, presentNodes;
+        std::size_t branchesOfS; // of the boiler house S (2 in the whole set)
+    };
+    const Case cases[] = {
+        {"plain points", {"net01tk.dbf"}, {prefix + "TK.DBF"}, {"A", "C", "G"}, {"S"}, 0},
+        {"heat sources", {"net01pos.dbf"}, {prefix + "POS.DBF"}, {"S"}, {"A", "C", "G"}, 0},
+        {"consumers and jumpers, both empty",
+         {"net01zdv.dbf", "net01pot.dbf"},
+         {prefix + "POT.DBF", prefix + "ZDV.DBF"},
+         {},
+         {"S", "A", "C", "G"},
+         2},
+    };
+    for (const Case& c : cases) {
+        WriteParallelAndRing();
+        for (const char* file : c.removed)
+            fs::remove(dir / file);
+        TStructure net;
+        TData data(prefix);
+        ASSERT_TRUE(data.LoadNetwork(net)) << c.what;
+        EXPECT_EQ(data.MissingTables(), c.missing) << c.what;
+        for (const std::string& name : c.absentNodes)
+            EXPECT_EQ(net.FindNode(name), nullptr) << c.what << " " << name;
+        for (const std::string& name : c.presentNodes)
+            EXPECT_NE(net.FindNode(name), nullptr) << c.what << " " << name;
+        if (const TNode* s = net.FindNode("S")) {
+            EXPECT_EQ(s->Snapshot().size(), c.branchesOfS) << c.what;
+        }
+    }
+
+    WriteParallelAndRing();
+    fs::remove(dir / "net01tk.dbf");
+    fs::remove(dir / "net01pos.dbf");
+    TStructure net;
+    TData data(prefix);
+    EXPECT_FALSE(data.LoadNetwork(net)) << "no node in the tables that are there";
+    EXPECT_FALSE(data.BeingCalculated());
 }
 
 // The engine holds every table of the set for its run (an exclusive flock):

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QSlider>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -59,13 +60,15 @@ public:
 // A way of `count` nodes with pipes of `length` m, heads falling along it,
 // the last node a consumer whose return head crosses the supply (so the
 // pressure graph has a violation to blink).
-void BuildWay(test::WayBuilder& builder, int count, int length)
+// `consumerAt` puts the consumer at another node (-1: the last).
+void BuildWay(test::WayBuilder& builder, int count, int length, int consumerAt = -1)
 {
+    const int consumer = consumerAt < 0 ? count - 1 : consumerAt;
     for (int i = 0; i < count; ++i) {
         NodeRecord r = test::PlainNode("N" + std::to_string(i), 100, 180 - i, 140 + i);
         r.supplyTemperature = 95 - i;
         r.returnTemperature = 60 + i;
-        if (i == count - 1) {
+        if (i == consumer) {
             r.kind = NodeKindCode::Consumer;
             r.consumer.valveOpen = true;
             r.consumer.buildingHeight = 20;
@@ -95,9 +98,9 @@ class GraphFormTest : public ::testing::Test {
 protected:
     void SetUp() override { App(); }
 
-    TGraphForm* Pressure(int nodes, int length)
+    TGraphForm* Pressure(int nodes, int length, int consumerAt = -1)
     {
-        BuildWay(builder, nodes, length);
+        BuildWay(builder, nodes, length, consumerAt);
         form.reset(TGraphForm::CreatePressure(builder.net, builder.way, 150, &settings));
         form->setAttribute(Qt::WA_DeleteOnClose, false);
         form->resize(1000, 700);
@@ -276,6 +279,68 @@ TEST_F(GraphFormTest, ViolationsBlinkWhileActiveAndStopInTheirColours)
     const int x = kCaptionSectionWidth + form->Painter().NodeX(2);
     const int yBottom = 10 + form->Painter().ValueToY(100);
     EXPECT_EQ(form->AreaImage().pixelColor(x, yBottom - 3), QColor(0, 255, 0));
+}
+
+// Pixels of one colour in the shown image.
+int CountColour(const QImage& image, QColor colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+// While the marks blink, a repaint between two ticks (a scale change, a
+// scroll key) draws the graph in its colours; only the marked building
+// keeps the blink phase. The window runs its real timer: the test waits
+// for the white phase, then presses the keys.
+TEST_F(GraphFormTest, RepaintInTheBlinkPhaseKeepsTheGraphInItsColours)
+{
+    // 1200 pixels at "1 : 1000": Right scrolls; the consumer at 400 stays in
+    // view at every step.
+    Pressure(4, 100, 1);
+    // The ground rises behind the consumer, so that its hatching has room.
+    builder.net.FindNode("N2")->record.groundLevel = 115;
+    builder.net.FindNode("N3")->record.groundLevel = 125;
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (const char* item : {"MenuGeoOtm", "NRestrictF", "N6", "NOporojSO"})
+        form->Item(item)->trigger();
+    ASSERT_TRUE(form->TimerRunning());
+    ASSERT_FALSE(form->Painter().consumerMarks.empty());
+    const QColor supply(255, 255, 0), returning(0, 0, 255), limit(255, 0, 0), ground(0, 128, 0), building(0, 255, 0);
+
+    const auto waitForPhase = [this](const GraphPalette& phase) {
+        for (int i = 0; i < 400 && form->Painter().palette != phase; ++i)
+            QTest::qWait(50);
+        return form->Painter().palette == phase;
+    };
+    struct Step {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Step steps[] = {{"Right", Qt::Key_Right, Qt::NoModifier},
+                          {"keypad +", Qt::Key_Plus, Qt::KeypadModifier},
+                          {"keypad -", Qt::Key_Minus, Qt::KeypadModifier}};
+    for (const Step& step : steps) {
+        ASSERT_TRUE(waitForPhase(kBlinkPalette)) << step.what;
+        const int scroll = form->Painter().scroll;
+        const int scale = form->Painter().scaleIndex;
+        Key(step.key, step.modifiers);
+        ASSERT_TRUE(form->Painter().scroll != scroll || form->Painter().scaleIndex != scale) << step.what;
+        const QImage& shown = form->AreaImage();
+        EXPECT_GT(CountColour(shown, supply), 0) << step.what;
+        EXPECT_GT(CountColour(shown, returning), 0) << step.what;
+        EXPECT_GT(CountColour(shown, limit), 0) << step.what;
+        EXPECT_GT(CountColour(shown, ground), 0) << step.what;
+        EXPECT_EQ(CountColour(shown, building), 0) << step.what << ": the building is in its white phase";
+        // The next tick shows the building again.
+        ASSERT_TRUE(waitForPhase(kScreenPalette)) << step.what;
+        EXPECT_GT(CountColour(form->AreaImage(), building), 0) << step.what;
+    }
 }
 
 TEST_F(GraphFormTest, ResolutionDialogChangesTheGraphWhileOpen)

@@ -21,8 +21,11 @@ protected:
         SectionRecord first = test::Pipe(100);
         first.supplyDiameter = 219;
         first.returnDiameter = 200;
-        first.supplyFlow = 52.5;
-        first.returnFlow = -52.5;
+        // The builder's sections name the way's earlier node first, so the
+        // supply water runs along the way with a negative stored flow; the
+        // node table shows it as it runs along the way.
+        first.supplyFlow = -52.5;
+        first.returnFlow = 52.5;
         builder.Add(test::PlainNode("A", 100, 150, 130));
         builder.Add(test::PlainNode("B", 100, 150, 130), first);
         builder.Add(test::PlainNode("C", 100, 150, 130), test::Pipe(50));

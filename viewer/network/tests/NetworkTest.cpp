@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace viewer {
 namespace {
 
@@ -38,6 +40,35 @@ TEST(Network, BranchIsOrientedBySupplyFlowSign)
         EXPECT_EQ(b->ordinal, 3);
         EXPECT_EQ(b->length, 7);
         EXPECT_FALSE(b->visited);
+    }
+}
+
+// The flows along a branch: supply positive, return negative, whichever
+// end the record names first; no "-0" for a zero flow.
+TEST(Network, FlowsAlongTheBranchWhicheverEndTheRecordNamesFirst)
+{
+    struct Case {
+        double supply, ret;
+        bool ownerIsFirstEnd;
+        double supplyAlong, returnAlong;
+    };
+    const Case cases[] = {
+        {-11.88, 11.88, true, 11.88, -11.88},  // drawn with the flow
+        {11.88, -11.88, false, 11.88, -11.88}, // drawn against it
+        {0, 2, true, 0, -2},                   // no supply flow: NAIM1 to NAIM2
+    };
+    for (const Case& c : cases) {
+        TStructure net;
+        AddNodes(net, {"N1", "N2"});
+        SectionRecord s;
+        s.supplyFlow = c.supply;
+        s.returnFlow = c.ret;
+        const TBranch* b = net.AddBranch("N1", "N2", s, static_cast<float>(c.supply), 7, 3);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->ownerIsFirstEnd, c.ownerIsFirstEnd) << c.supply;
+        EXPECT_DOUBLE_EQ(SupplyFlowAlong(*b), c.supplyAlong) << c.supply;
+        EXPECT_DOUBLE_EQ(ReturnFlowAlong(*b), c.returnAlong) << c.supply;
+        EXPECT_FALSE(std::signbit(SupplyFlowAlong(*b))) << c.supply;
     }
 }
 

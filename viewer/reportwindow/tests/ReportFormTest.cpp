@@ -22,7 +22,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLibraryInfo>
 #include <QMenu>
+#include <QTimer>
+#include <QTranslator>
 #include <QScrollBar>
 #include <QTest>
 
@@ -30,6 +35,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -441,6 +447,142 @@ TEST_F(ReportFormTest, PrinterAndPageSetUpAreTheViewersAndThePreviewUsesTheOffse
     EXPECT_EQ(dialogs.previewOffset, QPoint(PageSetupInstance()->GetOffsetX(), PageSetupInstance()->GetOffsetY()));
     InstallPrintDialogs(previous);
     SetKwDefault(nullptr);
+}
+
+} // namespace
+} // namespace viewer
+
+namespace viewer {
+namespace {
+
+using test::App;
+
+// Answers the next modal dialog of type `Dialog` once it is up: `answer`
+// looks at it and closes it. The real dialogs run their own event loop, so
+// the answer comes from a timer that looks for the dialog.
+template <typename Dialog>
+void AnswerModalDialog(std::function<void(Dialog&)> answer, int triesLeft = 1000)
+{
+    QTimer::singleShot(20, [answer = std::move(answer), triesLeft] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            answer(*dialog);
+            return;
+        }
+        if (triesLeft > 0)
+            AnswerModalDialog<Dialog>(answer, triesLeft - 1);
+    });
+}
+
+// The report window with the platform's own dialogs, in Russian as the
+// program shows them (Qt's catalogue, installed for the test and removed
+// after it).
+class ReportFormRealDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        InstallReportDialogs(nullptr);
+        ASSERT_TRUE(russian.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            << "Qt's Russian catalogue is missing (Debian package qt6-translations-l10n)";
+        QCoreApplication::installTranslator(&russian);
+        SetKwDefault(&settings);
+    }
+    void TearDown() override
+    {
+        SetKwDefault(nullptr);
+        QCoreApplication::removeTranslator(&russian);
+    }
+    QAction* Action(ReportForm& form, const char* text)
+    {
+        for (QAction* a : form.PopupMenu()->actions()) {
+            if (a->text() == QString::fromUtf8(text))
+                return a;
+        }
+        ADD_FAILURE() << "no menu item " << text;
+        return nullptr;
+    }
+
+    QTranslator russian;
+    tevra::testing::TempDir dir;
+    TKwDefault settings{SettingsPaths{dir.path() / "reports.ini", dir.path() / "qvpv.stg"}, ScreenSize{1024, 768},
+                        [](const std::string&) {}};
+    tevra::ScriptedUiServices ui;
+    tevra::ScopedUiServices scope{ui};
+};
+
+// The font dialog starts on the report's own font, and OK without a change
+// leaves the report and its stored default as they were. Each shipped
+// style of the family is tried as the report's font.
+TEST_F(ReportFormRealDialogsTest, FontDialogStartsOnTheGridFontAndOkChangesNothing)
+{
+    struct Case {
+        std::uint8_t style;
+        bool bold, italic;
+    };
+    for (const Case c : {Case{0, false, false}, Case{kFontBold, true, false}, Case{kFontItalic, false, true},
+                         Case{kFontBold | kFontItalic, true, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.style));
+        settings.SetReportFont(7, ReportFont{"Liberation Sans", 10, c.style});
+        ReportForm form(SectionsContent(3), {});
+        form.setAttribute(Qt::WA_DeleteOnClose, false);
+        form.show();
+        ASSERT_EQ(form.Grid().font().bold(), c.bold);
+        ASSERT_EQ(form.Grid().font().italic(), c.italic);
+        // The layout as the report's font gives it: the bold header's widths.
+        const auto layout = [&form] {
+            std::vector<int> widths{form.Grid().RowHeight(), form.Grid().HeaderHeight()};
+            for (std::size_t col = 0; col < form.Body().ColumnCount(); ++col)
+                widths.push_back(form.Body().ColumnWidth(col, 0));
+            return widths;
+        };
+        const std::vector<int> before = layout();
+
+        QFont shown;
+        bool answered = false;
+        AnswerModalDialog<QFontDialog>([&](QFontDialog& dialog) {
+            shown = dialog.currentFont();
+            answered = true;
+            dialog.accept();
+        });
+        Action(form, "Изменить шрифт")->trigger();
+        ASSERT_TRUE(answered) << "the font dialog came up";
+        EXPECT_EQ(shown.family().toStdString(), "Liberation Sans");
+        EXPECT_EQ(shown.pointSize(), 10);
+        EXPECT_EQ(shown.bold(), c.bold) << shown.styleName().toStdString();
+        EXPECT_EQ(shown.italic(), c.italic) << shown.styleName().toStdString();
+
+        EXPECT_EQ(form.Grid().font().bold(), c.bold);
+        EXPECT_EQ(form.Grid().font().italic(), c.italic);
+        EXPECT_EQ(layout(), before) << "the report is laid out as before";
+        Action(form, "Сохранить по умолчанию")->trigger();
+        ASSERT_NE(settings.GetReportFont(7), nullptr);
+        EXPECT_EQ(settings.GetReportFont(7)->name, "Liberation Sans");
+        EXPECT_EQ(settings.GetReportFont(7)->size, 10);
+        EXPECT_EQ(static_cast<int>(settings.GetReportFont(7)->style), static_cast<int>(c.style));
+    }
+}
+
+// "Сохранить как..." opens the save dialog on the report filter, whose text
+// keeps its two blanks where Qt lists it with one.
+TEST_F(ReportFormRealDialogsTest, SaveDialogStartsOnTheReportFilter)
+{
+    ReportForm form(SectionsContent(3), {});
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    form.show();
+    QString selected;
+    QStringList offered;
+    bool answered = false;
+    AnswerModalDialog<QFileDialog>([&](QFileDialog& dialog) {
+        selected = dialog.selectedNameFilter();
+        offered = dialog.nameFilters();
+        answered = true;
+        dialog.reject();
+    });
+    Action(form, "Сохранить как...")->trigger();
+    ASSERT_TRUE(answered) << "the save dialog came up";
+    EXPECT_EQ(offered.size(), 2);
+    EXPECT_TRUE(selected.endsWith("(*.prn)")) << selected.toStdString();
+    EXPECT_TRUE(selected.startsWith(QString::fromUtf8("Результаты"))) << selected.toStdString();
 }
 
 } // namespace

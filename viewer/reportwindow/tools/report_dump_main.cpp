@@ -96,10 +96,13 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(out);
 
     TStructure scheme;
-    if (!TData(prefix).LoadNetwork(scheme)) {
+    TData data(prefix);
+    if (!data.LoadNetwork(scheme)) {
         std::fprintf(stderr, "cannot load %s\n", prefix.c_str());
         return 1;
     }
+    for (const std::string& missing : data.MissingTables())
+        std::fprintf(stderr, "no table %s: its objects are left out\n", missing.c_str());
     scheme.SortByName();
     const ReportLayouts layouts = DefaultReportLayouts();
 
