@@ -309,6 +309,9 @@ TEST_F(StartupTest, PrintFailedForWantOfAPrinterLeavesTheNextPrintWorking)
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+[1-9]"))) << info.toStdString();
     const QString text = RunCommand("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
     EXPECT_TRUE(text.contains("Пьезометрический график: Котельная ... Дом-1")) << text.toStdString();
+    if (const char* shots = std::getenv("TEVRA_SHOTS_DIR"))
+        RunCommand("pdftoppm", {"-r", "60", "-png", "-f", "1", "-l", "1", pdf,
+                                QString::fromLocal8Bit(shots) + "/viewer_graph_printed_without_printer"});
 }
 
 // A later start's request as it arrives from the hand-off socket.

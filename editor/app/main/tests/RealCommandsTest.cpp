@@ -402,6 +402,9 @@ TEST_F(RealCommandsTest, PreviewPrintOffersThePrintDialogAndAPrintThatCannotStar
     ASSERT_TRUE(fs::exists(printed.toStdString())) << "the scheme was printed into the file chosen";
     const std::string info = run("pdfinfo '" + printed.toStdString() + "'");
     EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
+    if (const char* shots = std::getenv("TEVRA_SHOTS_DIR"))
+        run("pdftoppm -r 50 -png -f 1 -l 1 '" + printed.toStdString() + "' '" + shots +
+            "/editor_printed_without_printer'");
     run("pdftoppm -r 50 -png -f 1 -l 1 '" + printed.toStdString() + "' '" +
         testOutputPath(QStringLiteral("preview_printed")).toStdString() + "'");
 }
