@@ -7,6 +7,7 @@
 #include "PreviewOwner.h"
 #include "WaitCursor.h"
 
+#include "gui/printing/PrintStart.h"
 #include "platform/emf/EmfPaintDevice.h"
 #include "platform/ui/UiServices.h"
 
@@ -144,8 +145,11 @@ void TRyPrinter::PrintOnePage(int pageNumber)
 {
     WaitCursor wait;
     QPainter canvas;
-    if (!canvas.begin(&printer_))
+    const std::string failure = BeginPrinting(canvas, printer_);
+    if (!failure.empty()) {
+        currentUiServices().showError(kErrorCaption, failure);
         return;
+    }
     prepareCanvas(canvas);
     sendDrawPage(pageNumber, canvas);
     canvas.end();

@@ -60,7 +60,7 @@ public:
     // --- what the preview form uses ---------------------------------------------------------
     // Draws page `pageNumber` of the owner's document into the first recorded page.
     void RedrawFirstPage(int pageNumber);
-    // Prints page `pageNumber` alone as one printer document.
+    // Prints page `pageNumber` alone as one printer document; a print that cannot start says why.
     void PrintOnePage(int pageNumber);
     // Asks the owner to print its whole document.
     void PrintFromPreview();

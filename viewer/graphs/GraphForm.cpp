@@ -13,6 +13,7 @@
 #include "viewer/printing/ViewerPrinter.h"
 #include "viewer/settings/KwDefault.h"
 
+#include "gui/printing/PrintStart.h"
 #include "gui/qtsupport/MaximisedWindow.h"
 #include "platform/ui/UiServices.h"
 
@@ -36,6 +37,8 @@ GraphPagePreview* gPreview = nullptr;
 
 constexpr int kTimerInterval = 500; // ms
 constexpr int kMinimumExtent = 100;
+// Point size of the graph's texts and node table on paper.
+constexpr int kTableFontSize = 8;
 
 SettingsValues& DefaultSettings()
 {
@@ -54,7 +57,7 @@ QString Utf8(const char* text)
     return QString::fromUtf8(text);
 }
 
-void ShowError(const char* text)
+void ShowError(std::string_view text)
 {
     tevra::currentUiServices().showError("", text);
 }
@@ -669,15 +672,24 @@ int TGraphForm::PreparePaper(QPrinter& printer)
     const QFontMetrics printerNormal(font(), &printer);
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const std::string highText = FloatToStrTrimmed(5, p.Axis().high);
-    int longestCaption = 0;
-    for (const char* caption : {"Имя", "L, м", "D, мм", "G, т/ч"}) {
-        longestCaption = std::max(longestCaption, printerNormal.horizontalAdvance(Utf8(caption)));
-    }
+    const auto longestCaptionIn = [](const QFontMetrics& metrics) {
+        int longest = 0;
+        for (const char* caption : kNodeTableCaptions)
+            longest = std::max(longest, metrics.horizontalAdvance(Utf8(caption)));
+        return longest;
+    };
+    const int longestCaption = longestCaptionIn(printerNormal);
+    // The node table's caption column, in the table's font, also stands left
+    // of the graph.
+    QFont tableFont = font();
+    tableFont.setPointSize(kTableFontSize);
+    const QFontMetrics printerTable(tableFont, &printer);
+    const int captionColumn = NodeTableCaptionWidth(longestCaptionIn(printerTable), printerTable.height());
     const int offsetX = pageSetup != nullptr ? pageSetup->GetOffsetX() : 0;
     const int offsetY = pageSetup != nullptr ? pageSetup->GetOffsetY() : 0;
-    p.leftOffset =
-        offsetX + 5 +
-        std::max(printerNormal.horizontalAdvance(QString::fromStdString(highText)) + p.tick, longestCaption + 3);
+    p.leftOffset = offsetX + 5 +
+                   std::max({printerNormal.horizontalAdvance(QString::fromStdString(highText)) + p.tick,
+                             longestCaption + 3, captionColumn});
     p.width = page.width() - p.leftOffset;
     p.height = page.height();
     p.pageWidth = page.width();
@@ -691,7 +703,11 @@ int TGraphForm::PreparePaper(QPrinter& printer)
     const QFontMetrics title(titleFont, &printer);
     titleHeight_ = static_cast<int>(std::nearbyint(title.height() * 1.5)) + 5;
     p.topOffset = offsetY + titleHeight_;
-    p.height = p.height - static_cast<int>(4.5 * title.height()) - p.topOffset - 20;
+    // Room for the node table under the graph: four and a half title lines,
+    // or what the table needs when its gaps have grown with the printer's
+    // resolution.
+    const int tableRoom = std::max(static_cast<int>(4.5 * title.height()), NodeTableSpace(printerTable.height()));
+    p.height = p.height - tableRoom - p.topOffset - 20;
     p.width -= 10;
     p.printing = true;
     return pageCount_;
@@ -710,7 +726,7 @@ void TGraphForm::DrawPage(QPainter& painter, int page, const QString& rightText)
     painter.drawText(p.leftOffset + p.width - title.horizontalAdvance(text),
                      p.topOffset - titleHeight_ + title.ascent(), text);
     QFont graphFont = font();
-    graphFont.setPointSize(8);
+    graphFont.setPointSize(kTableFontSize);
     painter.setFont(graphFont);
     QtGraphCanvas canvas(painter);
     p.canvas = &canvas;
@@ -748,11 +764,8 @@ void TGraphForm::RestoreScreen()
     Redraw();
 }
 
-bool TGraphForm::PrintRequestOn(QPrinter& printer, const PrintRequest& request)
+bool TGraphForm::PrintRequestOn(QPainter& painter, QPrinter& printer, const PrintRequest& request)
 {
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
     bool first = true;
     auto page = [&](int number, const QString& rightText, int scroll) {
         if (!first && !printer.newPage())
@@ -822,7 +835,13 @@ void TGraphForm::Print()
                                                tevra::MessageButtons::Ok);
         return;
     }
-    if (!PrintRequestOn(printer, *request))
+    // A print that cannot start says why (no printer and no file, a file
+    // that cannot be written) and leaves the printer for the next one.
+    QPainter painter;
+    const std::string failure = tevra::gui::BeginPrinting(painter, printer);
+    if (!failure.empty())
+        ShowError(failure);
+    else if (!PrintRequestOn(painter, printer, *request))
         ShowError(kPrintErrorMessage);
     RestoreScreen();
 }

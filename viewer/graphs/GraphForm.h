@@ -8,6 +8,8 @@
 #include "Paint.h"
 #include "viewer/settings/SettingsValues.h"
 
+#include "gui/printing/PrintStart.h"
+
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -54,8 +56,7 @@ QString GraphPageFileName(const QString& first, const QString& last, GraphKind k
 // Texts the window shows.
 inline constexpr const char* kScaleTooSmallMessage =
     "Слишком маленький маштаб или слишком маленькое разрешение графика";
-inline constexpr const char* kPrinterChangedMessage =
-    "Вы не можете изменять параметры принтера и бумаги в диалоге печати";
+inline constexpr const char* kPrinterChangedMessage = tevra::gui::kPrinterChangedMessage;
 inline constexpr const char* kPrintErrorMessage = "Произошла ошибка печати";
 // A page whose margins leave no room for the graph cannot be printed.
 inline constexpr const char* kNoPrintableWidthMessage =
@@ -110,9 +111,9 @@ public:
     void Options();
     void SaveDefaults();
 
-    // Prints the pages of a request on a printer (after the page set-up for
-    // paper); false on a printer error.
-    bool PrintRequestOn(QPrinter& printer, const PrintRequest& request);
+    // Prints the pages of a request with a painter begun on the printer
+    // (after the page set-up for paper) and ends it; false on a printer error.
+    bool PrintRequestOn(QPainter& painter, QPrinter& printer, const PrintRequest& request);
     // Sets the painter up for paper on that printer: page count, or 0 when
     // the page leaves no width for the graph.
     int PreparePaper(QPrinter& printer);

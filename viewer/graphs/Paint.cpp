@@ -14,17 +14,31 @@ const std::array<const char*, kScaleCount> kScaleCaptions{
     "1 : 10000", "1 : 15000", "1 : 20000", "1 : 25000", "1 : 30000",
 };
 
-namespace {
+const std::array<const char*, 4> kNodeTableCaptions{"Имя", "L, м", "D, мм", "G, т/ч"};
 
-const std::array<const char*, 4> kRowCaptions{"Имя", "L, м", "D, мм", "G, т/ч"};
+namespace {} // namespace
 
-// Rows of the node table: four text lines, 2 pixels apart.
-int NodeTableHeight(int textHeight)
+int NodeTableGap(int pixels, int textHeight)
 {
-    return 4 * textHeight + 26;
+    if (textHeight <= kScreenTableTextHeight)
+        return pixels;
+    return pixels * textHeight / kScreenTableTextHeight;
 }
 
-} // namespace
+int NodeTableCaptionWidth(int longestCaption, int textHeight)
+{
+    return longestCaption + NodeTableGap(8, textHeight);
+}
+
+int NodeTableHeight(int textHeight)
+{
+    return 4 * textHeight + 3 * NodeTableGap(2, textHeight) + 2 * NodeTableGap(10, textHeight);
+}
+
+int NodeTableSpace(int textHeight)
+{
+    return textHeight / 2 + 10 + NodeTableHeight(textHeight);
+}
 
 std::string IntegerText(double value)
 {
@@ -308,7 +322,7 @@ void TPaint::BuildHeaderTexts(GraphCanvas& metrics)
             t.longest = std::max(t.longest, metrics.TextWidth(row));
     };
     for (std::size_t r = 0; r < 4; ++r)
-        headerTexts_[0].rows[r] = kRowCaptions[r];
+        headerTexts_[0].rows[r] = kNodeTableCaptions[r];
     measure(headerTexts_[0]);
     std::int32_t distance = 0;
     for (int i = 0; i < n; ++i) {
@@ -367,11 +381,14 @@ void TPaint::DrawNodeTable()
     canvas->SetFont(false);
     canvas->SetPen(kBlack, 1);
     const int th = canvas->TextHeight("W");
-    const int top = topOffset + height + th / 2 + 10;
-    const int bottom = top + NodeTableHeight(th);
-    const int textTop = top + (bottom - top - (4 * th + 6)) / 2;
+    const int inset = NodeTableGap(2, th);
+    const int bottom = topOffset + height + NodeTableSpace(th);
+    const int top = bottom - NodeTableHeight(th);
+    const int textTop = top + (bottom - top - (4 * th + 3 * inset)) / 2;
     const int right = pageWidth > 0 ? pageWidth : leftOffset + width;
 
+    // Each column keeps its texts: what is wider than the column is cut at
+    // its edges, as the screen's node table cuts it.
     auto column = [&](int left, int colRight, const NodeTableTexts& texts) {
         const int l = std::max(left, 0);
         const int r = std::min(colRight, right);
@@ -379,17 +396,18 @@ void TPaint::DrawNodeTable()
             return;
         canvas->Frame(l, top, r, bottom);
         for (std::size_t row = 0; row < 4; ++row) {
-            canvas->Text(l + 2, textTop + static_cast<int>(row) * (th + 2), texts.rows[row]);
+            canvas->ClippedText(l + inset, textTop + static_cast<int>(row) * (th + inset), texts.rows[row], l + 1,
+                                r - 1);
         }
     };
 
     const NodeTableTexts& captions = headerTexts_[0];
-    column(leftOffset - (captions.longest + 8), leftOffset, captions);
+    column(leftOffset - NodeTableCaptionWidth(captions.longest, th), leftOffset, captions);
     const int n = NodeCount();
     for (int i = firstVisible_; i <= lastVisible_ && i < n; ++i) {
         const NodeTableTexts& texts = headerTexts_[static_cast<std::size_t>(i) + 1];
         const int left = leftOffset + NodeX(i);
-        const int w = i + 1 < n ? BranchPixels(i) : texts.longest + 6;
+        const int w = i + 1 < n ? BranchPixels(i) : texts.longest + NodeTableGap(6, th);
         // A column that starts left of the area is cut at its left edge so
         // that it never covers the captions.
         if (left + w <= leftOffset)

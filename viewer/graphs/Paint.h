@@ -32,6 +32,24 @@ extern const std::array<const char*, kScaleCount> kScaleCaptions;
 inline constexpr int kScreenTick = 3;
 inline constexpr int kCaptionSectionWidth = 48;
 
+// The row captions of the node table.
+extern const std::array<const char*, 4> kNodeTableCaptions;
+
+// The printed node table's gaps are screen pixels, made for a text about
+// this high; on paper, where a text is many more pixels high, they grow with
+// it, or the row names would touch the values at a printer's resolution.
+inline constexpr int kScreenTableTextHeight = 12;
+// `pixels` of the node table for a text `textHeight` pixels high.
+int NodeTableGap(int pixels, int textHeight);
+// Width of the printed caption column: the longest caption and its gap.
+int NodeTableCaptionWidth(int longestCaption, int textHeight);
+// Height of the printed node table: four text lines, 2 pixels apart, 10
+// pixels above and below them.
+int NodeTableHeight(int textHeight);
+// What the printed table takes under the graph: half a text and 10 pixels
+// of space, then the table.
+int NodeTableSpace(int textHeight);
+
 // The four texts of one node table column (UTF-8) and the widest of them.
 struct NodeTableTexts {
     std::array<std::string, 4> rows; // name, distance, diameters, flows

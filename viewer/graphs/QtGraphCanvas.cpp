@@ -86,6 +86,16 @@ void QtGraphCanvas::Text(int x, int y, std::string_view text)
     painter_.setPen(pen);
 }
 
+void QtGraphCanvas::ClippedText(int x, int y, std::string_view text, int left, int right)
+{
+    if (right <= left)
+        return;
+    painter_.save();
+    painter_.setClipRect(QRect(left, y - metrics_.height(), right - left, 3 * metrics_.height()), Qt::IntersectClip);
+    Text(x, y, text);
+    painter_.restore();
+}
+
 int QtGraphCanvas::TextWidth(std::string_view text)
 {
     return metrics_.horizontalAdvance(ToQString(text));

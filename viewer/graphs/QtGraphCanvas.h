@@ -23,6 +23,7 @@ public:
     void HatchedPolygon(const std::array<GraphPoint, 4>& points, GraphColour colour, bool opaqueBackground) override;
     void SetFont(bool bold, int pointSize) override;
     void Text(int x, int y, std::string_view text) override;
+    void ClippedText(int x, int y, std::string_view text, int left, int right) override;
     int TextWidth(std::string_view text) override;
     int TextHeight(std::string_view text) override;
 

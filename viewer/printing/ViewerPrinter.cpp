@@ -3,8 +3,8 @@
 
 #include "PageSetup.h"
 
-#include <QPageSetupDialog>
-#include <QPrintDialog>
+#include "gui/printing/PrinterDialogs.h"
+
 #include <QPrinter>
 
 #include <memory>
@@ -17,18 +17,12 @@ class QtPrintDialogs : public PrintDialogs {
 public:
     bool PrinterSetup(QPrinter& printer, QWidget* parent) override
     {
-        QPageSetupDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
+        return tevra::gui::ExecPrinterSetup(printer, parent);
     }
 
     std::optional<PrintRequest> Print(QPrinter& printer, int lastPage, QWidget* parent) override
     {
-        QPrintDialog dialog(&printer, parent);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
-        dialog.setMinMax(1, lastPage);
-        dialog.setFromTo(1, lastPage);
-        if (dialog.exec() != QDialog::Accepted)
+        if (!tevra::gui::ExecPrintDialog(printer, tevra::gui::PrintDialogOffer{lastPage, true}, parent))
             return std::nullopt;
         PrintRequest request;
         switch (printer.printRange()) {

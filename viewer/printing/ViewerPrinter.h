@@ -28,7 +28,8 @@ struct PrintRequest {
 class PrintDialogs {
 public:
     virtual ~PrintDialogs() = default;
-    // The platform's printer set-up dialog; false when cancelled.
+    // The printer set-up ("Параметры принтера"): the printer choice and its
+    // properties, Qt's print dialog offering no pages; false when cancelled.
     virtual bool PrinterSetup(QPrinter& printer, QWidget* parent) = 0;
     // The print dialog offering pages 1 to `lastPage` (page numbers and a
     // selection allowed); nothing when cancelled.

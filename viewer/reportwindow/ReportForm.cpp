@@ -9,6 +9,7 @@
 #include "viewer/settings/KwDefault.h"
 #include "viewer/settings/ReportTables.h"
 
+#include "gui/printing/PrintStart.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 
@@ -264,9 +265,11 @@ bool ReportForm::Print()
     if (answer != tevra::MessageAnswer::Yes)
         return false;
 
+    // A print that cannot start says why and leaves the printer for the next.
     QPainter painter;
-    if (!painter.begin(&printer_)) {
-        Fail("Печать невозможна: принтер недоступен");
+    const std::string failure = tevra::gui::BeginPrinting(painter, printer_);
+    if (!failure.empty()) {
+        Fail(failure);
         return false;
     }
     const int count = pages_.PageCount();

@@ -8,6 +8,7 @@
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/LayerTable.h"
 #include "editor/model/document/ScreenMetrics.h"
+#include "gui/printing/PrintStart.h"
 #include "platform/ui/UiServices.h"
 
 #include <QPainter>
@@ -222,7 +223,7 @@ void DPrintableShape::ComputePages()
     UpdateVisible();
 }
 
-void DPrintableShape::PrintPages(QPrinter& printer)
+std::string DPrintableShape::PrintPages(QPrinter& printer)
 {
     model::Canvas* const kept = PrintCanvas;
     const PixelPoint keptOrigin = originOffset();
@@ -238,8 +239,9 @@ void DPrintableShape::PrintPages(QPrinter& printer)
     } restore{*this, kept, keptOrigin};
 
     QPainter painter;
-    if (!painter.begin(&printer))
-        return;
+    const std::string failure = gui::BeginPrinting(painter, printer);
+    if (!failure.empty())
+        return failure;
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(10);
     painter.setFont(font);
@@ -253,6 +255,7 @@ void DPrintableShape::PrintPages(QPrinter& printer)
             printer.newPage();
     }
     painter.end();
+    return {};
 }
 
 void DPrintableShape::DrawPage(int n, model::Canvas& canvas)

@@ -9,6 +9,7 @@
 #include "editor/model/document/Shape.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class QPrinter;
@@ -67,8 +68,9 @@ public:
     // 1000 pages would be needed (then the refusal is shown).
     void ComputePages();
     // Prints every page as one printer document; `PrintCanvas` is the printer's meanwhile and
-    // is put back afterwards, also when printing fails.
-    void PrintPages(QPrinter& printer);
+    // is put back afterwards, also when printing fails. Empty when printed; otherwise why the
+    // print could not start (the printer is left ready for the next one).
+    std::string PrintPages(QPrinter& printer);
     // Draws page n (from 1) of `Pages` on the canvas given; the canvas is the document's canvas
     // for this call only. Nothing for a page number outside the pages.
     void DrawPage(int n, model::Canvas& canvas);

@@ -3,7 +3,10 @@
 
 #include "PainterCanvas.h"
 
+#include "gui/printing/PrintStart.h"
+#include "gui/printing/PrinterDialogs.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/ui/UiServices.h"
 
 #include "editor/model/selection/ChosenShape.h"
 #include "editor/model/core/Entity.h"
@@ -145,7 +148,24 @@ void SchemePrintPreview::previewMessage(const gui::PreviewMessage& message)
     if (message.id == build.drawPageMessage && message.canvas)
         DrawPreviewPage(message.pageNumber, *message.canvas);
     else if (message.id == build.printMessage)
-        PreviewShape->PrintPages(printer_);
+        PrintDocument();
+}
+
+void SchemePrintPreview::PrintDocument()
+{
+    // The printer (or a PDF file, where no printer is installed) is chosen in Qt's print dialog.
+    const PrinterPage laidOutFor = PrinterPageOf(printer_);
+    if (!gui::ExecPrintDialog(printer_, gui::PrintDialogOffer{}, parent_))
+        return;
+    // The pages were laid out for the paper as it was.
+    const PrinterPage chosen = PrinterPageOf(printer_);
+    if (chosen.widthPixels != laidOutFor.widthPixels || chosen.heightPixels != laidOutFor.heightPixels) {
+        currentUiServices().showMessage(MessageKind::Information, "", gui::kPrinterChangedMessage, MessageButtons::Ok);
+        return;
+    }
+    const std::string failure = PreviewShape->PrintPages(printer_);
+    if (!failure.empty())
+        currentUiServices().showError("Ошибка", failure);
 }
 
 QString SchemePrintPreview::proposedPageFileName() const

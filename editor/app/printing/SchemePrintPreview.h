@@ -46,8 +46,12 @@ public:
     void Preview();
 
     // What the preview asks of the window: draw a page (`DrawPreviewPage`) or print the whole
-    // scheme (`DPrintableShape::PrintPages`).
+    // scheme (`PrintDocument`).
     void previewMessage(const gui::PreviewMessage& message) override;
+    // The preview's "Печать...": Qt's print dialog (the printer, or a PDF file where there is no
+    // printer), then every page (`DPrintableShape::PrintPages`). A print that cannot start, or a
+    // printer or paper changed in the dialog after the pages were laid out, is said in a message.
+    void PrintDocument();
     // The scheme's name and directory for the page files.
     QString proposedPageFileName() const override;
     QString pageFileDirectory() const override;

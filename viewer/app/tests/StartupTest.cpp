@@ -23,6 +23,8 @@
 #include "viewer/interfaces/ViewerHooks.h"
 #include "viewer/reportwindow/ReportForm.h"
 #include "viewer/reportwindow/ReportHooks.h"
+#include "gui/printing/PrintStart.h"
+#include "gui/printing/tests/ModalAnswers.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 
@@ -247,6 +250,75 @@ TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive)
     Activate(main);
     EXPECT_EQ(bar->actions().count(results), 1);
     EXPECT_EQ(bar->actionGeometry(results).center(), resultsTitle);
+}
+
+TEST_F(StartupTest, PrintFailedForWantOfAPrinterLeavesTheNextPrintWorking)
+{
+    InstallGraphHooks(hooks);
+    InstallReportHooks(hooks);
+    const QString prefix = QString::fromStdString((programDir.path() / "NET01").string());
+    test::WriteTableSet(test::kParallelRing, prefix.toStdString());
+    // A machine without a printer: Qt prints PDF, and no file is chosen yet.
+    ViewerPrinter().setOutputFormat(QPrinter::PdfFormat);
+    ViewerPrinter().setOutputFileName(QString());
+    RunningViewer viewer(Program(), nullptr, ui, hooks);
+    ASSERT_TRUE(viewer.OpenCommandLine({}));
+    TChoiceObjects* choice = viewer.MainWindow().LoadScheme(true, prefix, prefix, prefix);
+    ASSERT_NE(choice, nullptr);
+
+    // "Участки" (Ctrl+F8), its "Печать", "Да": the print cannot start, and says why.
+    choice->ResultsAction(7)->trigger();
+    QWidget* report = choice->ReportWindow(7);
+    ASSERT_NE(report, nullptr);
+    QAction* reportPrint = nullptr;
+    for (QAction* action : report->actions()) {
+        if (action->text() == "Печать")
+            reportPrint = action;
+    }
+    ASSERT_NE(reportPrint, nullptr);
+    ui.answerNext(tevra::MessageAnswer::Yes);
+    reportPrint->trigger();
+    ASSERT_EQ(ui.shown().size(), 2u);
+    EXPECT_EQ(ui.shown()[1].text, tevra::gui::kNoPrinterMessage);
+    ui.clear();
+
+    // Then a way's pressure graph, printed into a PDF file chosen in Qt's
+    // print dialog, as the user prints without a printer.
+    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
+        const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name;
+        choice->SelectCell(items[0]->row(), items[0]->column());
+        if (start)
+            choice->ChooseStart();
+        else
+            choice->ChooseEnd();
+    }
+    choice->WaysButton()->click();
+    ASSERT_EQ(choice->WayWindows().size(), 1u);
+    choice->WayWindows()[0]->GraphAction(0)->trigger();
+    const QList<TGraphForm*> graphs = choice->WayWindows()[0]->findChildren<TGraphForm*>();
+    ASSERT_EQ(graphs.size(), 1);
+    const QString pdf = QString::fromStdString((programDir.path() / "graph.pdf").string());
+    int dialogs = 0;
+    const auto intoFile = [&pdf, &dialogs](QWidget& modal) {
+        tevra::gui::testing::ShotIfAsked(QString("viewer_graph_print_dialog_%1.png").arg(++dialogs));
+        tevra::gui::testing::PrintIntoFile(modal, pdf);
+    };
+    tevra::gui::testing::ModalAnswers answers({intoFile, intoFile});
+    graphs[0]->Item("CanPrint")->trigger();
+    EXPECT_EQ(answers.answered(), 2u) << "the printer set-up, then the print dialog";
+    for (const auto& message : ui.shown()) {
+        EXPECT_NE(message.text, kPrintErrorMessage);
+        EXPECT_EQ(message.text.find("Печать невозможна"), std::string::npos) << message.text;
+    }
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString info = RunCommand("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+[1-9]"))) << info.toStdString();
+    const QString text = RunCommand("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
+    EXPECT_TRUE(text.contains("Пьезометрический график: Котельная ... Дом-1")) << text.toStdString();
+    if (const char* shots = std::getenv("TEVRA_SHOTS_DIR"))
+        RunCommand("pdftoppm", {"-r", "60", "-png", "-f", "1", "-l", "1", pdf,
+                                QString::fromLocal8Bit(shots) + "/viewer_graph_printed_without_printer"});
 }
 
 // A later start's request as it arrives from the hand-off socket.

@@ -10,6 +10,7 @@
 #include "TestApp.h"
 #include "WayBuilder.h"
 
+#include "gui/printing/tests/ModalAnswers.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/testsupport/TempDir.h"
 
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 
 namespace viewer {
@@ -396,6 +398,23 @@ TEST_F(GraphFormTest, OpenGraphWindowShowsTheKindAskedFor)
     EXPECT_TRUE(closed);
 }
 
+TEST_F(GraphFormTest, PrinterSetUpIsThePrinterChoiceAndPageSetUpStaysTheViewers)
+{
+    Pressure(3, 100);
+    // The Qt dialogs, answered as a user answers them.
+    PrintDialogs* previous = InstallPrintDialogs(nullptr);
+    form->show();
+    tevra::gui::testing::ModalAnswers answers({[](QWidget& modal) {
+        tevra::gui::testing::ShotIfAsked("viewer_graph_printer_setup.png");
+        modal.close();
+    }});
+    form->Item("PrinterSetup")->trigger(); // "Параметры принтера"
+    InstallPrintDialogs(previous);
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(answers.shown()[0], "QPrintDialog Параметры принтера")
+        << "the printer and its properties, not the page set-up";
+}
+
 TEST(GraphPageFileName, FirstAndLastNamesCutAndTheKindLetter)
 {
     const struct {
@@ -586,6 +605,62 @@ TEST_F(GraphPrintTest, SelectionPrintsTheCurrentView)
     form->Print();
     ASSERT_EQ(PdfPages(pdf), 1);
     EXPECT_NE(PdfText(pdf, 1).find("Выбранный фрагмент"), std::string::npos);
+}
+
+// The words pdftotext finds on page 1, with their boxes in points.
+struct PdfWord {
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf)
+{
+    const std::string command = "pdftotext -bbox -f 1 -l 1 '" + pdf.string() + "' -";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    std::vector<PdfWord> words;
+    const std::regex word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (std::sregex_iterator it(out.begin(), out.end(), word), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        words.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+    }
+    return words;
+}
+
+TEST_F(GraphPrintTest, PrintedNodeTableKeepsRowNamesApartFromTheValues)
+{
+    // Pipes long enough for their values, printed through the window's
+    // "Печать" as the user prints.
+    Pressure(4, 300);
+    dialogs.request = PrintRequest{PrintRequest::Range::Pages, 1, 1, 1, false};
+    form->Item("CanPrint")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    // Each row name's last word, and the first word right of it on its line:
+    // the first node's value, a column further on.
+    for (const char* last : {"Имя", "м", "мм", "т/ч"}) {
+        const auto name = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == last; });
+        ASSERT_NE(name, words.end()) << last;
+        const PdfWord* next = nullptr;
+        for (const PdfWord& w : words) {
+            const bool sameLine = std::abs(w.yMin - name->yMin) < 1.0;
+            if (sameLine && w.xMin > name->xMin && (next == nullptr || w.xMin < next->xMin))
+                next = &w;
+        }
+        ASSERT_NE(next, nullptr) << last;
+        // As on screen, where the captions' column ends well before the
+        // values: a gap of at least a millimetre (2.8 points) between them.
+        EXPECT_GE(next->xMin - name->xMax, 2.8) << last << " | " << next->text;
+    }
+    const std::string text = PdfText(pdf, 1);
+    EXPECT_EQ(text.find("мм200"), std::string::npos) << text;
+    EXPECT_EQ(text.find("т/ч0"), std::string::npos) << text;
 }
 
 // A preview that records what the window hands it and draws two pages.

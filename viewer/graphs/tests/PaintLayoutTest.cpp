@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace viewer {
 namespace {
 
@@ -249,6 +251,47 @@ TEST_F(PaintLayoutTest, PrintedNodeTableColumns)
     const auto* distance = canvas.FindText("100");
     ASSERT_NE(distance, nullptr);
     EXPECT_EQ(distance->y, top + 10 + 14);
+}
+
+TEST_F(PaintLayoutTest, PrintedNodeTableAtAPrintersResolutionKeepsNamesAndValuesApart)
+{
+    // Texts ten times a screen's pixels, as at a printer's resolution: the
+    // gaps grow with them, and every text stays inside its own column.
+    canvas.scale = 10;
+    const int th = 10 * RecordingCanvas::kNormalHeight;
+    paint->printing = true;
+    paint->leftOffset = 1000;
+    paint->topOffset = 400;
+    paint->pageWidth = 1000 + 700;
+    paint->SetAxis(100, 204);
+    paint->DrawPrintPage(0);
+    ASSERT_EQ(canvas.frames.size(), 5u);
+    const auto& captions = canvas.frames[1];
+    EXPECT_EQ(captions.right - captions.left, 6 * 70 + 80) << "the longest caption and 8 pixels times ten";
+    EXPECT_EQ(captions.right, 1000);
+    EXPECT_EQ(captions.bottom - captions.top, 4 * th + 3 * 20 + 2 * 100);
+    EXPECT_EQ(captions.top, 400 + 480 + th / 2 + 10);
+
+    const auto* caption = canvas.FindText("D, мм");
+    const auto* value = canvas.FindText("219/200");
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(caption->y, value->y) << "one row";
+    EXPECT_EQ(caption->x, captions.left + 20);
+    EXPECT_EQ(value->x, 1000 + 20);
+    // The caption ends at least the 8-pixel gap, grown tenfold, left of the value.
+    EXPECT_GE(value->x - (caption->x + canvas.TextWidth("D, мм")), 60);
+    // Every table text is cut at its own column's edges.
+    for (const std::string text : {"Имя", "G, т/ч", "A", "52.5/-52.5", "B", "C"}) {
+        const auto* t = canvas.FindText(text);
+        ASSERT_NE(t, nullptr) << text;
+        EXPECT_LE(t->clipLeft, t->x) << text;
+        const auto column = std::find_if(canvas.frames.begin() + 1, canvas.frames.end(),
+                                         [&](const auto& f) { return f.left <= t->x && t->x < f.right; });
+        ASSERT_NE(column, canvas.frames.end()) << text;
+        EXPECT_GT(t->clipLeft, column->left) << text;
+        EXPECT_LT(t->clipRight, column->right) << text;
+    }
 }
 
 } // namespace

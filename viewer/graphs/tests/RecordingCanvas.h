@@ -1,5 +1,6 @@
 // A graph canvas that records what is drawn, with fixed text metrics: each
-// character 7 pixels wide, texts 12 pixels high (14 in bold).
+// character 7 pixels wide, texts 12 pixels high (14 in bold), all times
+// `scale` (a printer's resolution is many screens').
 #pragma once
 
 #include "viewer/interfaces/GraphCanvas.h"
@@ -20,6 +21,8 @@ struct RecordedText {
     int x, y;
     std::string text;
     bool bold;
+    // The columns a clipped text is cut at; unclipped when left > right.
+    int clipLeft = 1, clipRight = 0;
 };
 
 class RecordingCanvas : public GraphCanvas {
@@ -43,8 +46,14 @@ public:
     }
     void SetFont(bool bold, int) override { bold_ = bold; }
     void Text(int x, int y, std::string_view text) override { texts.push_back({x, y, std::string(text), bold_}); }
-    int TextWidth(std::string_view text) override { return kCharWidth * CodePoints(text); }
-    int TextHeight(std::string_view) override { return bold_ ? kBoldHeight : kNormalHeight; }
+    void ClippedText(int x, int y, std::string_view text, int left, int right) override
+    {
+        texts.push_back({x, y, std::string(text), bold_, left, right});
+    }
+    int TextWidth(std::string_view text) override { return scale * kCharWidth * CodePoints(text); }
+    int TextHeight(std::string_view) override { return scale * (bold_ ? kBoldHeight : kNormalHeight); }
+
+    int scale = 1;
 
     static int CodePoints(std::string_view text)
     {

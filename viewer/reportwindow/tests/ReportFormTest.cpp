@@ -11,6 +11,8 @@
 #include "viewer/printing/PageSetup.h"
 #include "viewer/printing/ViewerPrinter.h"
 #include "viewer/reportdata/ReportBuilder.h"
+#include "gui/printing/PrintStart.h"
+#include "gui/printing/tests/ModalAnswers.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/fixtures/network_writer.h"
@@ -195,6 +197,30 @@ TEST_F(ReportFormTest, PrintsEveryPageAfterTheQuestion)
     std::filesystem::copy_file(pdf, OutputPath("sections.pdf").toStdString(),
                                std::filesystem::copy_options::overwrite_existing);
     Shell("pdftoppm -r 60 -f 1 -l 2 -png '" + pdf.string() + "' '" + OutputPath("sections-page").toStdString() + "'");
+}
+
+TEST_F(ReportFormTest, PrintThatCannotStartSaysWhyAndTheNextPrintWorks)
+{
+    // A machine without a printer: the viewer's printer prints PDF, and no
+    // file has been chosen yet.
+    auto form = MakeForm(SectionsContent(10));
+    form->Printer().setOutputFormat(QPrinter::PdfFormat);
+    form->Printer().setOutputFileName(QString());
+    ui.answerNext(tevra::MessageAnswer::Yes);
+    Action(*form, "Печать")->trigger();
+    ASSERT_EQ(ui.shown().size(), 2u);
+    EXPECT_EQ(ui.shown()[1].kind, tevra::MessageKind::Error);
+    EXPECT_EQ(ui.shown()[1].text, tevra::gui::kNoPrinterMessage);
+    EXPECT_NE(form->Printer().printerState(), QPrinter::Active);
+
+    // The file chosen afterwards is taken, and the next print writes it.
+    const auto pdf = scratch.path() / "after.pdf";
+    form->Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+    EXPECT_EQ(form->Printer().outputFileName().toStdString(), pdf.string());
+    ui.answerNext(tevra::MessageAnswer::Yes);
+    Action(*form, "Печать")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_NE(Shell("pdfinfo '" + pdf.string() + "'").find("Pages:"), std::string::npos);
 }
 
 TEST_F(ReportFormTest, AnsweringNoPrintsNothing)
@@ -405,6 +431,19 @@ TEST_F(ReportFormTest, RowsAreSelectedByMouseAndKeys)
     QTest::keyClick(&grid, Qt::Key_Home);
     EXPECT_EQ(grid.SelectedRow(), 0);
     EXPECT_EQ(grid.TopRow(), 0);
+}
+
+TEST_F(ReportFormTest, PrinterSetUpIsThePrinterChoiceNotThePageSetUp)
+{
+    auto form = MakeForm(SectionsContent(3));
+    // The Qt dialogs, answered as a user answers them.
+    PrintDialogs* previous = InstallPrintDialogs(nullptr);
+    tevra::gui::testing::ModalAnswers answers({[](QWidget& modal) { modal.close(); }});
+    Action(*form, "Параметры принтера")->trigger();
+    InstallPrintDialogs(previous);
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(answers.shown()[0], "QPrintDialog Параметры принтера")
+        << "the printer and its properties, not the page set-up";
 }
 
 } // namespace

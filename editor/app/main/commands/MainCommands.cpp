@@ -10,6 +10,7 @@
 #include "editor/common/ProgramDir.h"
 #include "editor/common/Settings.h"
 #include "editor/common/SilentAbort.h"
+#include "gui/printing/PrinterDialogs.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 
@@ -19,7 +20,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPageSetupDialog>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -103,10 +103,10 @@ void TfrmMain::connectCommands()
             active->PrintPreview(printer_);
         }
     });
+    // "Настройка печати": the printer (or a PDF file) and its properties, in Qt's print dialog.
     connect(actions_["acPrintSetup"], &QAction::triggered, this, [this] {
         if (ActiveEditorWindow() != nullptr) {
-            QPageSetupDialog psDialog(&printer_, this);
-            psDialog.exec();
+            gui::ExecPrinterSetup(printer_, this);
         }
     });
     connect(items_["mnStatusBar"], &QAction::triggered, this,

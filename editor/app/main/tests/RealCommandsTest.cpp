@@ -21,6 +21,8 @@
 #include "editor/model/document/SelectedShape.h"
 #include "editor/model/texts/Text.h"
 #include "gui/preview/PreviewForm.h"
+#include "gui/printing/PrintStart.h"
+#include "gui/printing/tests/ModalAnswers.h"
 #include "gui/ui/QtUiServices.h"
 #include "product/schemalib/schema.h"
 #include "product/tablewriter/schema_table.h"
@@ -344,6 +346,81 @@ TEST_F(RealCommandsTest, PreviewButtonsAskThroughTheProgramsInputBox)
     for (const auto& entry : fs::directory_iterator(demoDir()))
         saved += entry.path().filename().string().starts_with("pages") ? 1 : 0;
     EXPECT_GT(saved, 0) << "the pages were saved under the name typed";
+}
+
+// Without a printer installed: the editor's printer prints PDF and no file is chosen yet.
+void WithoutAPrinter(QPrinter& printer)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString());
+}
+
+TEST_F(RealCommandsTest, PreviewPrintOffersThePrintDialogAndAPrintThatCannotStartSaysWhy)
+{
+    const auto services = programServices();
+    WithoutAPrinter(window->Printer());
+    const QString printed = QString::fromStdString((dir.path() / "scheme.pdf").string());
+    std::vector<std::string> nested;
+    QString refusal;
+    whileModals([&] { window->action("acPreview")->trigger(); }, {[&](QWidget& modal) {
+                    auto* form = dynamic_cast<gui::TRyPreviewFrm*>(&modal);
+                    ASSERT_NE(form, nullptr) << modal.metaObject()->className();
+                    // "Печать страницы" straight to the printer, of which there is none.
+                    {
+                        gui::testing::ModalAnswers answers({[](QWidget& box) {
+                                                                if (auto* input = qobject_cast<QInputDialog*>(&box)) {
+                                                                    input->setTextValue(QStringLiteral("1"));
+                                                                    input->accept();
+                                                                }
+                                                            },
+                                                            [&](QWidget& box) {
+                                                                if (auto* message = qobject_cast<QMessageBox*>(&box))
+                                                                    refusal = message->text();
+                                                                gui::testing::ShotIfAsked(
+                                                                    "editor_print_page_without_printer.png");
+                                                                box.close();
+                                                            }});
+                        form->Button1->click();
+                        nested.insert(nested.end(), answers.shown().begin(), answers.shown().end());
+                    }
+                    // "&Печать...": the printer chosen in Qt's print dialog, a PDF file here.
+                    {
+                        gui::testing::ModalAnswers answers({[&](QWidget& dialog) {
+                            gui::testing::ShotIfAsked("editor_preview_print_dialog.png");
+                            gui::testing::PrintIntoFile(dialog, printed);
+                        }});
+                        form->PrintBtn->click();
+                        nested.insert(nested.end(), answers.shown().begin(), answers.shown().end());
+                    }
+                    form->Button6->click();
+                }});
+    ASSERT_EQ(nested.size(), 3u);
+    EXPECT_TRUE(nested[0].starts_with("QInputDialog")) << nested[0];
+    EXPECT_TRUE(nested[1].starts_with("QMessageBox")) << nested[1];
+    EXPECT_TRUE(nested[2].starts_with("QPrintDialog")) << nested[2];
+    EXPECT_EQ(refusal, QString::fromUtf8(gui::kNoPrinterMessage));
+    ASSERT_TRUE(fs::exists(printed.toStdString())) << "the scheme was printed into the file chosen";
+    const std::string info = run("pdfinfo '" + printed.toStdString() + "'");
+    EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
+    if (const char* shots = std::getenv("TEVRA_SHOTS_DIR"))
+        run("pdftoppm -r 50 -png -f 1 -l 1 '" + printed.toStdString() + "' '" + shots +
+            "/editor_printed_without_printer'");
+    run("pdftoppm -r 50 -png -f 1 -l 1 '" + printed.toStdString() + "' '" +
+        testOutputPath(QStringLiteral("preview_printed")).toStdString() + "'");
+}
+
+TEST_F(RealCommandsTest, PrintSetUpChoosesThePrinterInQtsPrintDialog)
+{
+    WithoutAPrinter(window->Printer());
+    const QString chosen = QString::fromStdString((dir.path() / "chosen.pdf").string());
+    QString title;
+    whileModals([&] { window->action("acPrintSetup")->trigger(); }, {[&](QWidget& modal) {
+                    title = QString::fromUtf8(modal.metaObject()->className()) + " " + modal.windowTitle();
+                    gui::testing::ShotIfAsked("editor_print_setup.png");
+                    gui::testing::PrintIntoFile(modal, chosen);
+                }});
+    EXPECT_EQ(title, QStringLiteral("QPrintDialog Параметры принтера")) << "the printer's set-up, not the page's";
+    EXPECT_EQ(window->Printer().outputFileName(), chosen);
 }
 
 // --- export ----------------------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/SelectedShape.h"
 #include "gui/preview/tests/PdfTools.h"
+#include "gui/printing/tests/ModalAnswers.h"
 #include "platform/emf/tests/EmfDecoder.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/testsupport/TempDir.h"
@@ -60,6 +61,16 @@ protected:
 
     std::filesystem::path pdf() const { return dir.path() / "scheme.pdf"; }
 
+    // The preview's "Печать...", answered in Qt's print dialog with the test's PDF file.
+    void printFromPreview(SchemePrintPreview& preview)
+    {
+        const QString file = QString::fromStdString(pdf().string());
+        gui::testing::ModalAnswers answers({[file](QWidget& dialog) { gui::testing::PrintIntoFile(dialog, file); }});
+        preview.previewMessage({gui::EditorPreviewBuild().printMessage, 0, nullptr});
+        ASSERT_EQ(answers.shown().size(), 1u);
+        EXPECT_TRUE(answers.shown()[0].starts_with("QPrintDialog")) << answers.shown()[0];
+    }
+
     // Page n of the printed PDF as a picture at `dpi`.
     QImage renderedPage(int n, int dpi, const std::string& keepAs = {})
     {
@@ -86,7 +97,7 @@ TEST_F(SchemePrintPreviewTest, DemoSchemePrintsOnePagePerGroup)
     ASSERT_EQ(preview.pageCount(), 3);
     EXPECT_EQ(preview.engine().PageTotal, 3);
     EXPECT_EQ(preview.engine().PageShown, 1);
-    preview.previewMessage({gui::EditorPreviewBuild().printMessage, 0, nullptr});
+    printFromPreview(preview);
     ASSERT_EQ(pdfPageCount(pdf()), 3);
     for (int page = 1; page <= 3; ++page) {
         const std::string text = pdfPageText(pdf(), page);
@@ -226,7 +237,7 @@ TEST_F(SchemePrintPreviewTest, BlackAndWhitePrintsLinesBlackAndKeepsFills)
 
     {
         SchemePrintPreview preview(*scheme, printer);
-        preview.previewMessage({gui::EditorPreviewBuild().printMessage, 0, nullptr});
+        printFromPreview(preview);
     }
     const QImage colour = renderedPage(2, 200);
     EXPECT_GT(countColour(colour, blue), 20);
@@ -237,7 +248,7 @@ TEST_F(SchemePrintPreviewTest, BlackAndWhitePrintsLinesBlackAndKeepsFills)
     tevra::SetPrintBlackWhite(true);
     {
         SchemePrintPreview preview(*scheme, printer);
-        preview.previewMessage({gui::EditorPreviewBuild().printMessage, 0, nullptr});
+        printFromPreview(preview);
     }
     const QImage blackWhite = renderedPage(2, 200, "scheme-page-2-black-white.png");
     // Pipes and outlines black; the building, filled with its pen, black too; the valves' fills
@@ -270,7 +281,7 @@ TEST_F(SchemePrintPreviewTest, TwoSelectedEntitiesPrintAloneAndOneSelectedPrints
     {
         SchemePrintPreview preview(*scheme, printer);
         EXPECT_EQ(preview.pageCount(), 1);
-        preview.previewMessage({gui::EditorPreviewBuild().printMessage, 0, nullptr});
+        printFromPreview(preview);
     }
     EXPECT_EQ(pdfPageCount(pdf()), 1);
     EXPECT_EQ(pdfPageText(pdf(), 1).find("Котельная"), std::string::npos);

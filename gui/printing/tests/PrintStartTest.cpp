@@ -1,0 +1,131 @@
+// Starting a print job on the PDF printer of a machine without a printer: a job that cannot start
+// says why and leaves the printer ready for a file chosen afterwards; the PDF then printed is read
+// back with pdfinfo.
+#include "gui/printing/PrintStart.h"
+
+#include "tools/testsupport/TempDir.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+
+namespace tevra::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "print_support_tests";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr)
+        new QApplication(argc, argv);
+}
+
+// The page count pdfinfo reads; -1 when it reads none.
+int PdfPages(const fs::path& pdf);
+std::string PdfInfo(const fs::path& pdf)
+{
+    std::string output;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("pdfinfo '" + pdf.string() + "' 2>&1").c_str(), "r"), pclose);
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe.get()))
+        output += buffer;
+    return output;
+}
+
+int PdfPages(const fs::path& pdf)
+{
+    std::smatch match;
+    const std::string info = PdfInfo(pdf);
+    return std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(match[1]) : -1;
+}
+
+// Prints one page with a text into `pdf` after whatever happened to the printer before.
+std::string PrintOnePage(QPrinter& printer, const fs::path& pdf)
+{
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    QPainter painter;
+    const std::string failure = BeginPrinting(painter, printer);
+    if (!failure.empty())
+        return failure;
+    painter.drawText(100, 100, QStringLiteral("страница"));
+    painter.end();
+    return {};
+}
+
+class PrintStartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // What a machine without a printer gives: PDF output, no file yet.
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString());
+    }
+
+    // The application comes before the printer.
+    struct ApplicationFirst {
+        ApplicationFirst() { EnsureApplication(); }
+    } application;
+    tevra::testing::TempDir dir;
+    QPrinter printer{QPrinter::HighResolution};
+};
+
+TEST_F(PrintStartTest, NoFileChosenSaysWhyAndTheNextJobPrints)
+{
+    ASSERT_TRUE(LacksPrintTarget(printer));
+    QPainter painter;
+    EXPECT_EQ(BeginPrinting(painter, printer), kNoPrinterMessage);
+    EXPECT_FALSE(painter.isActive());
+    EXPECT_NE(printer.printerState(), QPrinter::Active);
+
+    const fs::path pdf = dir.path() / "after.pdf";
+    EXPECT_EQ(PrintOnePage(printer, pdf), "");
+    EXPECT_EQ(printer.outputFileName().toStdString(), pdf.string()) << "the file chosen afterwards is taken";
+    EXPECT_EQ(PdfPages(pdf), 1) << PdfInfo(pdf);
+}
+
+TEST_F(PrintStartTest, UnwritableFileIsNamedAndTheNextJobPrints)
+{
+    const fs::path unwritable = dir.path() / "no such folder" / "out.pdf";
+    printer.setOutputFileName(QString::fromStdString(unwritable.string()));
+    QPainter painter;
+    EXPECT_EQ(BeginPrinting(painter, printer), kFileNotWritableMessage + unwritable.string());
+    EXPECT_FALSE(painter.isActive());
+
+    const fs::path pdf = dir.path() / "after.pdf";
+    EXPECT_EQ(PrintOnePage(printer, pdf), "");
+    EXPECT_EQ(PdfPages(pdf), 1) << PdfInfo(pdf);
+}
+
+TEST_F(PrintStartTest, PrinterLeftActiveByAJobThatNeverStartedIsReleasedWithItsSettings)
+{
+    // A job begun behind our back on the PDF printer without a file: Qt leaves it "active".
+    printer.setPageOrientation(QPageLayout::Landscape);
+    {
+        QPainter raw;
+        ASSERT_FALSE(raw.begin(&printer));
+    }
+    ASSERT_EQ(printer.printerState(), QPrinter::Active) << "Qt's behaviour this guards against";
+
+    ReleaseStalledPrinter(printer);
+    EXPECT_NE(printer.printerState(), QPrinter::Active);
+    EXPECT_TRUE(printer.outputFileName().isEmpty()) << "the file name is put back";
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+
+    const fs::path pdf = dir.path() / "after.pdf";
+    EXPECT_EQ(PrintOnePage(printer, pdf), "");
+    EXPECT_TRUE(fs::exists(pdf));
+}
+
+} // namespace
+} // namespace tevra::gui
