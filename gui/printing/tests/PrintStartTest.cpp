@@ -3,6 +3,7 @@
 // back with pdfinfo.
 #include "gui/printing/PrintStart.h"
 
+#include "gui/printing/tests/PrintTestApplication.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <QApplication>
@@ -21,15 +22,6 @@ namespace tevra::gui {
 namespace {
 
 namespace fs = std::filesystem;
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "print_support_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr)
-        new QApplication(argc, argv);
-}
 
 // The page count pdfinfo reads; -1 when it reads none.
 int PdfPages(const fs::path& pdf);
@@ -74,7 +66,7 @@ protected:
 
     // The application comes before the printer.
     struct ApplicationFirst {
-        ApplicationFirst() { EnsureApplication(); }
+        ApplicationFirst() { testing::EnsurePrintTestApplication(); }
     } application;
     tevra::testing::TempDir dir;
     QPrinter printer{QPrinter::HighResolution};

@@ -4,6 +4,7 @@
 
 #include "gui/printing/tests/ModalAnswers.h"
 #include "gui/qtsupport/QtTranslations.h"
+#include "gui/printing/tests/PrintTestApplication.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <QApplication>
@@ -23,17 +24,6 @@
 
 namespace tevra::gui {
 namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "print_support_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) {
-        new QApplication(argc, argv);
-        LoadQtTranslations(*qApp);
-    }
-}
 
 // Runs `answer` on the print dialog once it shows.
 testing::ModalAnswers AnswerDialog(const std::function<void(QPrintDialog&)>& answer)
@@ -65,7 +55,7 @@ protected:
 
     // The application comes before the printer.
     struct ApplicationFirst {
-        ApplicationFirst() { EnsureApplication(); }
+        ApplicationFirst() { testing::EnsurePrintTestApplication(); }
     } application;
     tevra::testing::TempDir dir;
     QPrinter printer{QPrinter::HighResolution};
