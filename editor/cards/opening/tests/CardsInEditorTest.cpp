@@ -334,6 +334,44 @@ TEST_F(CardsInEditorTest, AKeyTypedOnACardJustOpenedGoesIntoNoControl)
     EXPECT_EQ(changedFiles(before, tableFiles()), "");
 }
 
+// A valve placed on a section gives the section its valve state at once (the section's record
+// carries it to the calculation), and its card, opened after a save and left with Esc, writes
+// no table at all.
+TEST_F(CardsInEditorTest, AValvePlacedSetsItsSectionAndAnUntouchedValveCardWritesNothing)
+{
+    DPipe* section = this->section("ТК-2", "ТК-5");
+    ASSERT_NE(section, nullptr);
+    const int64_t sectionId = section->params().EntityID;
+    EXPECT_EQ(readBack("DEMOuch", sectionId)["F_NAL"], "Нет") << "the demo's section has no valve";
+    DEntity& valve = newFitting(8, *section, 0.4f);
+    ASSERT_EQ(readBack("DEMOzad", valve.params().EntityID)["F_NAL"], "Да") << "a new valve stands on both pipes";
+    std::map<std::string, std::string> placed = readBack("DEMOuch", sectionId);
+    EXPECT_EQ(placed["F_NAL"], "Да") << "the placing sets the section";
+    EXPECT_EQ(placed["B_NAL"], "Да");
+    EXPECT_EQ(placed["F_POLOG"], "Открыта");
+
+    window->action("acStdSave")->trigger();
+    ASSERT_TRUE(ui.shown().empty()) << firstMessage();
+    const std::map<std::string, std::string> before = tableFiles();
+    const Shown shown = cardOf(valve, [](QWidget& card) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&card, 5000));
+        QTest::keyClick(&card, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(shown.shown);
+    EXPECT_EQ(shown.className, "tevra::cards::TfrmCardZAD");
+    EXPECT_TRUE(ui.shown().empty()) << firstMessage();
+    EXPECT_EQ(changedFiles(before, tableFiles()), "") << "an untouched card writes no table";
+
+    // Deleting the only valve takes the section's state back; undo brings it again.
+    editor->Shape().ClearSelection();
+    valve.SetSelected(editor->Shape(), true);
+    window->UpdateActions();
+    window->action("acDelete")->trigger();
+    EXPECT_EQ(readBack("DEMOuch", sectionId)["F_NAL"], "Нет");
+    window->action("acUndo")->trigger();
+    EXPECT_EQ(readBack("DEMOuch", sectionId)["F_NAL"], "Да");
+}
+
 // The lookup lists whose entries the catalogue tells apart by a second field show both fields
 // as columns, each entry as the catalogue holds it (read with python3-dbfread); pictures of the
 // cards with their lists open go to the test output.
