@@ -13,8 +13,10 @@
 #include "editor/cards/dataaware/LookupColumns.h"
 #include "editor/cards/uch/CardPassUCH.h"
 #include "editor/cards/uchms/CardUCH_MS.h"
+#include "editor/model/document/DocumentHost.h"
 #include "editor/model/objects/Construction.h"
 #include "editor/model/objects/InLineObjects.h"
+#include "tevra/dbf/table.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -352,6 +354,13 @@ TEST_F(CardsInEditorTest, AValvePlacedSetsItsSectionAndAnUntouchedValveCardWrite
 
     window->action("acStdSave")->trigger();
     ASSERT_TRUE(ui.shown().empty()) << firstMessage();
+    // The section's record says otherwise than the valve now (as another program may have
+    // written it): a card that changes nothing has nothing to say about it.
+    dbf::Table* sections = editor->Shape().host().FindOpenTable(demoDir().string() + "/DEMOuch");
+    ASSERT_NE(sections, nullptr);
+    ASSERT_TRUE(section->SeekRecord(editor->Shape(), sections));
+    ASSERT_TRUE(storage::SetFieldText(*sections, "B_NAL", oem("Нет")).ok());
+    sections->unlock();
     const std::map<std::string, std::string> before = tableFiles();
     const Shown shown = cardOf(valve, [](QWidget& card) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&card, 5000));
