@@ -76,7 +76,9 @@ void FillLibraryList(LibraryListBox& box, UiServices& ui)
     for (const std::string& name : names) {
         box.addItem(name);
     }
-    box.setSelectedIndex(names.size() >= 2 ? 1 : -1);
+    // With two or more the second is chosen, as the dialogs have always proposed; the only
+    // library is chosen too, or OK would name no library at all.
+    box.setSelectedIndex(names.size() >= 2 ? 1 : 0);
 }
 
 } // namespace tevra

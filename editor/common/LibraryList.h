@@ -28,7 +28,7 @@ inline constexpr std::string_view kErrorCaption = "Ошибка";
 // Empties the box and fills it with the names of the program directory's
 // files ending in ".cml" (any letter case; directories excluded), sorted by
 // name ignoring letter case as Windows lists them. With two or more the
-// second is selected, with one none. With none it shows the error
+// second is selected, with one that one. With none it shows the error
 // "Библиотека <program dir>*.cml отсутствует" with one OK button.
 void FillLibraryList(LibraryListBox& box, UiServices& ui);
 // The same, showing the error through the process's current UI services.

@@ -27,11 +27,25 @@ CommonSettings& settings()
     return current;
 }
 
-CommonSettings readSettings(const IniDocument& ini)
+// The complex directory as the settings file names it: an absolute path as it stands, a relative
+// one (the product writes ".\") taken from the settings file's directory, so a product
+// directory copied elsewhere runs on itself. Always with a trailing '/' when not empty.
+std::string complexDirectory(const std::string& named, const std::filesystem::path& settingsDir)
+{
+    if (named.empty() || named.front() == '/')
+        return named;
+    std::string resolved = (settingsDir / named).lexically_normal().string();
+    if (resolved.empty() || resolved.back() != '/')
+        resolved += '/';
+    return resolved;
+}
+
+CommonSettings readSettings(const IniDocument& ini, const std::filesystem::path& settingsDir)
 {
     const CommonSettings defaults;
     CommonSettings read;
-    read.tevraDir = windowsPathToLinux(readIniString(ini, kSettingsSection, "TEVRADir", defaults.tevraDir));
+    read.tevraDir = complexDirectory(
+        windowsPathToLinux(readIniString(ini, kSettingsSection, "TEVRADir", defaults.tevraDir)), settingsDir);
     read.shapeColorsNumber =
         std::clamp(readIniInteger(ini, kSettingsSection, "ShapeColorsNumber", defaults.shapeColorsNumber), 0, 3);
     const auto objectSize = static_cast<float>(readIniFloat(ini, kSettingsSection, "ObjectSize", defaults.objectSize));
@@ -55,7 +69,7 @@ void LoadSettings(const std::filesystem::path& programDir)
         return;
     }
     // An unreadable file counts as a missing one: the defaults apply.
-    settings() = readSettings(readIniFile(*path).document);
+    settings() = readSettings(readIniFile(*path).document, std::filesystem::absolute(*path).parent_path());
 }
 
 void ResetSettings()

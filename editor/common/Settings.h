@@ -3,7 +3,9 @@
 //
 //   key                     default  held as                 limits
 //   TEVRADir                empty    text (a Windows path     SetTevraDir replaces it
-//                                    is converted to Linux)
+//                                    is converted to Linux;
+//                                    a relative one is taken
+//                                    from the file's folder)
 //   ShapeColorsNumber       1        integer                 0..3
 //   ObjectSize              1.0      32-bit float            0.2..9
 //   ActionNumberLimit       15       integer                 none

@@ -3,7 +3,6 @@
 
 #include "generator/heat_library.h"
 
-#include "platform/codepage/CodePage.h"
 #include "platform/ini/IniFile.h"
 #include "seedlib/seed.h"
 #include "tablewriter/schema_table.h"
@@ -51,11 +50,9 @@ void write_template(const schema::Table& table, const GeneratorPaths& paths)
 void write_settings(const std::string& output_dir)
 {
     IniDocument settings;
-    std::string product_dir = fs::absolute(output_dir).lexically_normal().string();
-    if (product_dir.empty() || product_dir.back() != '/')
-        product_dir += '/';
-    // The settings file is in the ANSI code page.
-    settings.setValue("Common", "TEVRADir", fromUtf8(CodePage::Ansi1251, product_dir));
+    // The catalogues lie beside the settings file: a relative directory, which the editor takes
+    // from the file's own folder, so that a copy of the product directory runs on itself.
+    settings.setValue("Common", "TEVRADir", ".\\");
     settings.setValue("Common", "ShapeColorsNumber", "1");
     settings.setValue("Common", "ObjectSize", "1.0");
     settings.setValue("Common", "ActionNumberLimit", "15");

@@ -203,7 +203,10 @@ def check_known_contents(product):
     settings = configparser.ConfigParser()
     settings.optionxform = str
     settings.read(os.path.join(product, "Lumisol.ini"), encoding="cp1251")
-    if os.path.realpath(settings["Common"]["TEVRADir"]) != os.path.realpath(product):
+    # A relative TEVRADir (".\\") is taken from the settings file's folder: the product
+    # directory is relocatable.
+    tevra_dir = settings["Common"]["TEVRADir"].replace("\\", "/")
+    if os.path.isabs(tevra_dir) or os.path.realpath(os.path.join(product, tevra_dir)) != os.path.realpath(product):
         fault("Lumisol.ini: TEVRADir does not name the product directory")
 
 

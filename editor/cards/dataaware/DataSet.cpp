@@ -33,6 +33,7 @@ void DataSet::open()
     if (active())
         return;
     structure_ = openStorage();
+    wroteChanges_ = false;
     try {
         bindFields();
     } catch (...) {
@@ -271,6 +272,7 @@ void DataSet::post()
     if (!changed.empty()) {
         dbf::Record stored = storageWrite(changed, buffer_);
         buffer_ = stored;
+        wroteChanges_ = true;
     }
     original_ = buffer_;
     state_ = DataSetState::Browse;

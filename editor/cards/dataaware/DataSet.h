@@ -56,6 +56,8 @@ public:
     void refresh(); // re-reads the current record (posting a pending edit first)
     // Fields whose value differs from the record as it was read when editing started.
     std::vector<int> changedFields() const;
+    // Whether a post since the last open wrote a changed field into the stored record.
+    bool wroteChanges() const { return wroteChanges_; }
 
     // Filter: a dBASE expression over the record; only admitted records are visited.
     void setFilter(const std::string& expression);
@@ -118,6 +120,7 @@ private:
     DataSetState state_ = DataSetState::Inactive;
     dbf::Record buffer_;
     dbf::Record original_;
+    bool wroteChanges_ = false;
     bool eof_ = true;
     bool bof_ = true;
     std::string filterText_;

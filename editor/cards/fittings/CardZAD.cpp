@@ -173,7 +173,9 @@ bool TfrmCardZAD::FormCloseQuery()
 {
     if (!TfrmCardFitting::FormCloseQuery())
         return false;
-    saved_ = fittingTable.state() != DataSetState::Edit;
+    // The section takes the valves' state only from a card that changed its valve; an
+    // untouched card writes no table.
+    saved_ = fittingTable.state() != DataSetState::Edit && fittingTable.wroteChanges();
     return true;
 }
 

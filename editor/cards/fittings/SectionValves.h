@@ -1,35 +1,21 @@
-// The shut-off valves placed on a pipe section, read from their table: how many there are and,
-// per pipe (0 supply, 1 return), whether one is present and whether one is closed. The passport
-// shows this state, and the section's own record carries it to the calculation: its F_/B_NAL
-// and F_/B_POLOG say whether a valve stands on each pipe and whether the pipe is shut.
+// The section's valve state written from the valve card: when the card has changed its valve,
+// the section's record takes the state of all its valves (editor/model/objects/SectionValves.h
+// reads it and names the fields), so the calculation sees the pipe shut or open.
 #pragma once
 
-#include <string>
+#include "editor/model/objects/SectionValves.h"
 
 namespace tevra::dbf {
 class Table;
 }
-namespace tevra::model {
-class DShape;
-class DEntity;
-} // namespace tevra::model
 
 namespace tevra::cards {
 
-struct SectionValveState {
-    int count = 0;                    // valves on the section, removed ones left out
-    bool present[2] = {false, false}; // a valve whose NAL is "Да"
-    bool closed[2] = {false, false};  // a valve whose POLOG is "Закрыта"
-    bool shut[2] = {false, false};    // a present valve that is closed
-};
-
-// The state of the valves on `section` (a pipe section) in the valve table; nothing counted
-// without the table.
-SectionValveState ReadSectionValveState(const model::DShape& shape, const model::DEntity& section, dbf::Table* valves);
+using model::ReadSectionValveState;
+using model::SectionValveState;
 
 // Writes the state into the section's record of `sections` (the table uch) when the section has
-// valves: NAL "Да"/"Нет" by presence, POLOG "Закрыта" where a present valve is closed, else
-// "Открыта". A section without valves keeps its record. False when the record is not found.
+// valves. A section without valves keeps its record. False when the record is not found.
 bool WriteSectionValveState(const model::DShape& shape, const model::DEntity& section, dbf::Table* valves,
                             dbf::Table* sections);
 

@@ -49,12 +49,13 @@ TEST_F(LibraryListTest, TwoOrMoreLibrariesSelectTheSecond)
     EXPECT_TRUE(ui_.shown().empty());
 }
 
-TEST_F(LibraryListTest, OneLibrarySelectsNone)
+// The only library is chosen: a dialog's OK then names it instead of no library at all.
+TEST_F(LibraryListTest, OneLibraryIsChosen)
 {
     dir_.write("HEAT.CML", "x");
     FillLibraryList(box_, ui_);
     EXPECT_EQ(box_.items, std::vector<std::string>{"HEAT.CML"});
-    EXPECT_EQ(box_.selected, -1);
+    EXPECT_EQ(box_.selected, 0);
 }
 
 TEST_F(LibraryListTest, NoLibraryShowsTheErrorAndLeavesTheBoxEmpty)

@@ -95,6 +95,30 @@ TEST_F(SettingsTest, FileNameAndKeysInAnyLetterCaseAndOtherSectionsIgnored)
     EXPECT_EQ(GetAngleStraighter(), 3);
 }
 
+// A relative complex directory is the settings file's folder, or one below it: a product
+// directory copied elsewhere runs on itself.
+TEST_F(SettingsTest, RelativeTevraDirIsTakenFromTheSettingsFilesFolder)
+{
+    struct Case {
+        const char* value;
+        std::string expected;
+    };
+    const std::string folder = dir_.path().lexically_normal().string();
+    const Case cases[] = {
+        {".\\", folder + "/"},
+        {".", folder + "/"},
+        {"catalogues\\", folder + "/catalogues/"},
+        {"C:\\Tevra\\", "/Tevra/"},
+        {"/opt/tevra/", "/opt/tevra/"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        load("Lumisol.ini", std::string("[Common]\nTEVRADir=") + c.value + "\n");
+        EXPECT_EQ(GetTevraDir(), c.expected);
+    }
+}
+
 TEST_F(SettingsTest, TevraDirFollowsSetTevraDirAndShutdownClearsIt)
 {
     load("Lumisol.ini", "[Common]\nTEVRADir=/opt/tevra/\n");

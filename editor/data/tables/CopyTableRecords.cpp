@@ -2,6 +2,7 @@
 #include "editor/data/tables/CopyTableRecords.h"
 
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/StoredFieldCopy.h"
 #include "editor/data/tables/TableMessages.h"
 
 #include <memory>
@@ -40,23 +41,16 @@ std::vector<int> matchingFields(const dbf::Table& source, const dbf::Table& dest
     return targets;
 }
 
-// The destination's new record for the source's record: fields of the same description keep
-// their bytes, others are converted through their text. None when a value does not fit its new
-// field (a text that is no number for a numeric field): the copy stops rather than lose it.
+// The destination's new record for the source's record, each field copied as stored
+// (StoredFieldCopy.h). None when a value does not fit its new field (a text that is no number
+// for a numeric field): the copy stops rather than lose it.
 std::optional<dbf::Record> convertedRecord(const dbf::Record& record, const dbf::Table& destination,
                                            const std::vector<int>& targets)
 {
     dbf::Record converted = destination.blank_record();
-    const auto& sourceFields = record.structure().fields;
-    for (size_t i = 0; i < targets.size(); ++i) {
-        const dbf::FieldInfo& from = sourceFields[i];
-        const dbf::FieldInfo& to = destination.field(targets[i]);
-        const int sourceIndex = static_cast<int>(i);
-        if (from.type == to.type && from.length == to.length && from.decimals == to.decimals)
-            converted.set_raw(targets[i], record.field(sourceIndex));
-        else if (converted.set_text(targets[i], record.field(sourceIndex)) != dbf::ErrorCode::Ok)
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (CopyStoredField(record, static_cast<int>(i), converted, targets[i]) != dbf::ErrorCode::Ok)
             return std::nullopt;
-    }
     converted.set_deleted(record.deleted());
     return converted;
 }

@@ -1,7 +1,10 @@
 // Record operations on the current record of an open scheme table.
 #include "editor/data/tables/RecordOperations.h"
 
+#include "editor/data/tables/StoredFieldCopy.h"
+
 #include <charconv>
+#include <optional>
 
 namespace tevra::storage {
 
@@ -49,9 +52,24 @@ FieldWriteResult SetFieldText(dbf::Table& table, std::string_view field, std::st
 
 FieldWriteResult CopyRecordFields(dbf::Table& source, dbf::Table& destination)
 {
+    if (source.field_count() == 0)
+        return {};
+    const std::optional<dbf::Record> from = source.read_record();
+    if (!from)
+        return EngineWriteResult(source.file_name(), "", dbf::ErrorCode::NoCurrentRecord);
+    std::optional<dbf::Record> to = destination.read_record();
+    if (!to)
+        return EngineWriteResult(destination.file_name(), "", dbf::ErrorCode::NoCurrentRecord);
+    // Every field is copied into the record in memory, then the record is written once; a field
+    // that cannot take its value keeps its own and is the one reported.
     FieldWrites writes;
-    for (int i = 0; i < source.field_count(); ++i)
-        writes += SetFieldText(destination, source.field(i).name, source.field_text(i));
+    for (int i = 0; i < source.field_count(); ++i) {
+        const int target = destination.field_index(source.field(i).name);
+        if (target >= 0)
+            writes += EngineWriteResult(destination.file_name(), source.field(i).name,
+                                        CopyStoredField(*from, i, *to, target));
+    }
+    writes += EngineWriteResult(destination.file_name(), "", destination.write_record(*to));
     return writes.failure();
 }
 

@@ -35,8 +35,10 @@ FieldWriteResult SetFieldText(dbf::Table& table, std::string_view field, std::st
 FieldWriteResult MarkRecordDeleted(dbf::Table& table);
 
 // Copies every field of the source's current record that the destination also has (by name)
-// into the destination's current record. The first refused write; the other fields are still
-// copied.
+// into the destination's current record, as stored (StoredFieldCopy.h): a copy of records, not
+// typing, so the engine's not-calculated marks arrive unchanged. The record is written once. The
+// first refusal (a field whose value its differently described namesake cannot take, or the
+// record's write); the other fields are still copied.
 FieldWriteResult CopyRecordFields(dbf::Table& source, dbf::Table& destination);
 
 // The text of the current record's field with trailing and leading blanks removed; "" when the

@@ -30,6 +30,12 @@ inline constexpr std::array<StatusRule, 2> kSaveStatusRules{
 inline constexpr std::array<StatusRule, 2> kCloseStatusRules{
     {{1, StatusAction::MarkDeleted}, {3, StatusAction::MarkDeleted}}};
 
+// A scheme saved under another name or directory leaves its old file as it was last saved: its
+// old tables go back to that save too. Records added since then go; records deleted since then
+// are the old file's again.
+inline constexpr std::array<StatusRule, 2> kLeftBehindStatusRules{
+    {{1, StatusAction::MarkDeleted}, {3, StatusAction::MarkSaved}}};
+
 // For each cached table directory + name with a `Status` field: every record of the scheme
 // (`ShapeID` equal to `shapeId`; every record when the table has no `ShapeID`) runs through the
 // rules in order, each rule seeing what the earlier ones did; then the table is packed (unless

@@ -158,6 +158,10 @@ void PrepareNewTables(SchemeTableSet& set, TableCache& cache, const SchemeTableP
             ReportFieldWriteFailure(kTableErrorCaption,
                                     EngineWriteResult(table->file_name(), "", table->zap(1, table->record_count())));
     }
+    // The emptying took the templates' records and with them the scheme's common data; a new
+    // scheme has its common data from the moment it is made (the template's first record), so
+    // its cards open before it is ever saved.
+    EnsureSchemeLevelRecords(set, cache, paths, shapeId);
 }
 
 void ReleaseSchemeDatabase(SchemeTableSet& set, TableCache& cache, const SchemeTablePaths& paths, int64_t shapeId,

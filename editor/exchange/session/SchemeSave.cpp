@@ -104,13 +104,13 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
         return SaveOutcome::Failed;
     }
 
-    if (IsHeatNetwork())
-        shape_->SetRecordsStatus({model::kLayerPipes, model::kLayerObjects, model::kLayerConstructions}, 0);
-    if (tables_.HasTables())
-        storage::ApplyStatusRules(cache_, std::to_string(shapeId), oldDir, tables_.SchemeTableNames,
-                                  storage::kSaveStatusRules);
     if (carry) {
         MergeIntoOpenTargets(carried, cache_, tables_, oldDir, newDir, newNames, shapeId);
+        // The old file stays as it was last saved, and so do its tables: what was added since
+        // (a paste, say) would otherwise stay in them and be calculated with the old scheme.
+        storage::ApplyStatusRules(cache_, std::to_string(shapeId), oldDir,
+                                  LeftBehindTableNames(tables_, oldDir, newDir, newNames),
+                                  storage::kLeftBehindStatusRules);
         cache_.CloseSchemeTables(oldDir, tables_.SchemeTableNames);
         FileName = path;
         tables_.schemeName = newName;
@@ -119,6 +119,12 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
         OpenSchemeDatabase(true);
         shape_->UpdateEntityTable();
     }
+    // The status rules of the save on the tables the scheme now has.
+    if (IsHeatNetwork())
+        shape_->SetRecordsStatus({model::kLayerPipes, model::kLayerObjects, model::kLayerConstructions}, 0);
+    if (tables_.HasTables())
+        storage::ApplyStatusRules(cache_, std::to_string(shapeId), GetSchemeDir(), tables_.SchemeTableNames,
+                                  storage::kSaveStatusRules);
     // A new scheme's common-data table was emptied with the templates' records: its first save
     // gives it the scheme's record.
     if (IsNew && tables_.HasTables())

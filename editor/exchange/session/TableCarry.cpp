@@ -115,6 +115,16 @@ std::vector<std::string> CarriedTableNames(const storage::SchemeTableSet& set, c
     return names;
 }
 
+std::vector<std::string> LeftBehindTableNames(const storage::SchemeTableSet& set, const std::string& oldDir,
+                                              const std::string& newDir, const std::vector<std::string>& newNames)
+{
+    std::vector<std::string> names;
+    for (size_t i = 0; i < set.SchemeTableNames.size() && i < newNames.size(); ++i)
+        if (storage::UpperLatin(oldDir + set.SchemeTableNames[i]) != storage::UpperLatin(newDir + newNames[i]))
+            names.push_back(set.SchemeTableNames[i]);
+    return names;
+}
+
 bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, const std::string& oldName,
                         const std::string& newDir, const std::string& newName, int64_t shapeId)
 {

@@ -17,6 +17,11 @@ namespace tevra::exchange {
 // differs from its template name), the name unchanged otherwise.
 std::vector<std::string> CarriedTableNames(const storage::SchemeTableSet& set, const std::string& newSchemeName);
 
+// The old tables a carried scheme leaves behind: every one but those that keep their full name
+// (a table without the scheme's prefix in an unchanged directory is the scheme's still).
+std::vector<std::string> LeftBehindTableNames(const storage::SchemeTableSet& set, const std::string& oldDir,
+                                              const std::string& newDir, const std::vector<std::string>& newNames);
+
 // A save's tables made ready beside their targets under temporary names, so that either all of
 // them take their new names or none does.
 struct StagedTable {

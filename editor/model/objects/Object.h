@@ -175,13 +175,15 @@ public:
     storage::FieldWriteResult CopyPipeFields(DShape& shape, dbf::Table& table, bool withDiameters);
     // The Status change of the object's records, and for a valve or a U-compensator the count
     // of its kind on the owner section (`F_Zadv`/`B_Zadv`, `F_Komp_P`/`B_Komp_P`), one less when
-    // the object goes out of use.
+    // the object goes out of use; for a valve also the section's valve state fields
+    // (SectionValves.h) as they are with the valve in use or out of it.
     void SaveDeletionState(DShape& shape, THistoryRecord& record, bool outOfUse) override;
 
 protected:
     Colour SymbolFillColour(const DShape& shape) const override;
 
 private:
+    void SaveSectionValveState(DShape& shape, THistoryRecord& record, bool outOfUse);
     // The number of objects of the same subtype before this one on the owner, not removed.
     int SameSubtypeBefore() const;
     // The stored name of the owner section's first (0) or second (1) end object; none without.

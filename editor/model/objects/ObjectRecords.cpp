@@ -8,6 +8,7 @@
 #include "editor/model/document/Layer.h"
 #include "editor/model/core/LayerTable.h"
 #include "editor/model/objects/Pipe.h"
+#include "editor/model/objects/SectionValves.h"
 #include "editor/model/polylines/Polyline.h"
 #include "editor/model/document/Shape.h"
 
@@ -268,6 +269,24 @@ void DInLineObject::SaveDeletionState(DShape& shape, THistoryRecord& record, boo
     for (const char* field : countFields)
         if (hasField(*sections, field))
             AddRecordState(record, *sections, {std::to_string(count)}, {}, {field});
+    sections->unlock();
+    if (AbsoluteSubtype() == kValveSubtype)
+        SaveSectionValveState(shape, record, outOfUse);
+}
+
+void DInLineObject::SaveSectionValveState(DShape& shape, THistoryRecord& record, bool outOfUse)
+{
+    // The section carries its valves' state to the calculation: placing a valve, deleting it and
+    // taking either back change the section's fields with it, in the same history record.
+    dbf::Table* valves = shape.host().FindOpenTable(SchemeTableName(shape, std::string("zad")));
+    const SectionValveState state = ReadSectionValveState(shape, *owner_, valves, outOfUse ? this : nullptr);
+    dbf::Table* sections = shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch")));
+    if (!owner_->SeekRecord(shape, sections))
+        return;
+    const SectionValveFields fields = SectionValveFieldsOf(state);
+    for (int i = 0; i < 4; ++i)
+        if (hasField(*sections, fields.names[i]))
+            AddRecordState(record, *sections, {fields.values[i]}, {}, {fields.names[i]});
     sections->unlock();
 }
 

@@ -108,11 +108,17 @@ void TfrmMain::CommandImport(int tag)
             if (!dialog.Execute(QStringLiteral("Импорт DXF"), 2, runDialog) ||
                 dialog.edImportFileName()->text().isEmpty())
                 return;
+            const std::string drawing = dialog.edImportFileName()->text().toStdString();
+            const std::optional<std::string> schemeBase = ImportSchemeBase(drawing);
+            if (!schemeBase)
+                return;
             WaitCursorScope wait;
-            window = TfrmEdMain::CreateFromDXF(*this, ansiOf(dialog.cmbCmlName()->currentText().toStdString()),
-                                               dialog.edImportFileName()->text().toStdString());
+            window =
+                TfrmEdMain::CreateFromDXF(*this, ansiOf(dialog.cmbCmlName()->currentText().toStdString()), drawing);
             if (window == nullptr)
                 return;
+            // Its tables, and at its first save its scheme file, take the free name.
+            window->FileName = *schemeBase;
             AddEditorWindow(window);
             window->PrepareNewTables();
             window->CreateImportedRecords();

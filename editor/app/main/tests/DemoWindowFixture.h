@@ -52,6 +52,7 @@ protected:
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
         ASSERT_TRUE(std::filesystem::exists(demoDir() / "DEMO.wgrf")) << "the build writes the demo scheme";
+        PrepareDemo();
         window->show();
         window->OpenSchemePath((demoDir() / "DEMO").string());
         editor = window->ActiveEditorWindow();
@@ -59,6 +60,9 @@ protected:
         box = editor->frmPaint()->PaintBox();
         ui.clear();
     }
+
+    // What a test does to the demo's files before the demo opens (a calculation, say).
+    virtual void PrepareDemo() {}
 
     std::filesystem::path demoDir() const { return dir.path() / "Project" / "DEMO"; }
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 
 #include <filesystem>
@@ -83,6 +84,40 @@ TEST_F(DialogCommandsTest, NewSchemeInTheChosenFolderWithItsLibrary)
     script = [](QDialog&) { return false; };
     EXPECT_EQ(window->CommandNewScheme(), nullptr) << "cancelled";
     EXPECT_EQ(window->EditorWindows().size(), 1u);
+}
+
+// "Создать" and OK with the product's one library: the library is chosen for the user, and the
+// new scheme, not yet saved, has its common data, so its common-data card opens.
+TEST_F(DialogCommandsTest, NewSchemeWithTheOnlyLibraryOpensItsCommonDataBeforeASave)
+{
+    fs::create_directory(dir.path() / "nets");
+    QString library;
+    script = [&](QDialog& d) {
+        auto& dialog = static_cast<TfrmNewSchemeDlg&>(d);
+        library = dialog.cmbCmlName()->currentText();
+        dialog.SetDirectory((dir.path() / "nets").string());
+        dialog.OkBtn()->click();
+        return d.result() == QDialog::Accepted;
+    };
+    window->menuItem("mnNewScheme")->trigger();
+    EXPECT_EQ(library, QStringLiteral("HEAT.CML")) << "the only library is chosen";
+    EXPECT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
+    ASSERT_EQ(window->EditorWindows().size(), 1u);
+    TfrmEdMain* created = window->EditorWindows()[0];
+    EXPECT_EQ(created->GetLibraryName(), "HEAT.CML");
+
+    std::string card;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            card = modal->metaObject()->className();
+            modal->close();
+        }
+    });
+    window->UpdateActions();
+    window->action("acDataCommon")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
+    EXPECT_EQ(card, "tevra::cards::TfrmCardOID");
 }
 
 TEST_F(DialogCommandsTest, NewSchemeClosedUnsavedLeavesNoTableFiles)

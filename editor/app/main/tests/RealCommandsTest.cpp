@@ -600,6 +600,95 @@ TEST_F(RealCommandsTest, ImportDropDownAsksTheScaleFactorThroughTheProgramsInput
     EXPECT_EQ(imported->Changed, 1);
 }
 
+// The demo exported under the name the dialog proposes, <scheme>.dxf beside the scheme, then
+// imported: the import asks before it takes the name of the scheme that is there and goes to the
+// first free name; neither the import nor Ctrl+S touches a byte of the scheme beside it. Refused,
+// the import makes nothing.
+TEST_F(RealCommandsTest, ADrawingImportedBesideItsSchemeLeavesTheSchemeAsItWas)
+{
+    fs::path proposed;
+    window->saveFileDialog = [&](const QString&, const QString& fileName,
+                                 const QString&) -> std::optional<std::string> {
+        proposed = fileName.toStdString();
+        return proposed.string();
+    };
+    window->menuItem("mnExportToDXF")->trigger();
+    ASSERT_EQ(proposed, demoDir() / "DEMO.dxf");
+    ASSERT_TRUE(fs::exists(proposed));
+    window->menuItem("mnCloseScheme")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->EditorWindows().empty()) << firstMessage();
+
+    // Every file of the scheme as it lies on the disk.
+    auto schemeFiles = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(demoDir()))
+            if (entry.path().filename().string().starts_with("DEMO") && entry.path().extension() != ".dxf") {
+                std::ifstream file(entry.path(), std::ios::binary);
+                files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(file), {}};
+            }
+        return files;
+    };
+    const std::map<std::string, std::string> before = schemeFiles();
+    ASSERT_TRUE(before.count("DEMO.wgrf") && before.count("DEMOoid.dbf") && before.count("DEMObui.dbf"));
+
+    const auto services = programServices();
+    window->runDialog = [&](QDialog& d) {
+        auto* dialog = qobject_cast<TfrmImportDlg*>(&d);
+        if (dialog == nullptr)
+            return false;
+        dialog->edImportFileName()->setText(QString::fromStdString(proposed.string()));
+        dialog->cmbCmlName()->setCurrentText(QStringLiteral("HEAT.CML"));
+        return true;
+    };
+    QString question;
+    auto answerQuestion = [&](QMessageBox::StandardButton button) {
+        return [&question, button](QWidget& modal) {
+            auto* box = qobject_cast<QMessageBox*>(&modal);
+            ASSERT_NE(box, nullptr) << modal.metaObject()->className();
+            question = box->text();
+            if (button == QMessageBox::Yes)
+                takeShot(modal, QStringLiteral("real_dxf_import_beside_scheme.png"));
+            box->button(button)->click();
+        };
+    };
+    auto scalePrompt = [](QWidget& modal) {
+        auto* box = qobject_cast<QInputDialog*>(&modal);
+        ASSERT_NE(box, nullptr) << modal.metaObject()->className();
+        box->setTextValue(QStringLiteral("1"));
+        box->accept();
+    };
+
+    // Refused: no window, nothing written.
+    whileModals([&] { window->menuItem("mnImportDXF")->trigger(); }, {answerQuestion(QMessageBox::No)});
+    EXPECT_TRUE(window->EditorWindows().empty());
+    const std::string asked = question.toStdString();
+    EXPECT_NE(asked.find("Схема " + (demoDir() / "DEMO").string() + ".wgrf уже существует."), std::string::npos)
+        << asked;
+    EXPECT_NE(asked.find("Импортировать чертеж в новую схему " + (demoDir() / "DEMO1").string() + ".wgrf?"),
+              std::string::npos)
+        << asked;
+
+    // Agreed: a scheme of its own, saved with Ctrl+S beside the demo.
+    whileModals([&] { window->menuItem("mnImportDXF")->trigger(); }, {answerQuestion(QMessageBox::Yes), scalePrompt});
+    window->runDialog = nullptr;
+    ASSERT_EQ(window->EditorWindows().size(), 1u);
+    TfrmEdMain* imported = window->ActiveEditorWindow();
+    EXPECT_EQ(imported->FileName, (demoDir() / "DEMO1").string());
+    EXPECT_FALSE(imported->Shape().allEntities().empty());
+    window->action("acStdSave")->trigger(); // Ctrl+S
+    QApplication::processEvents();
+    EXPECT_TRUE(fs::exists(demoDir() / "DEMO1.wgrf"));
+    EXPECT_TRUE(fs::exists(demoDir() / "DEMO1oid.dbf"));
+    EXPECT_EQ(imported->Changed, 0) << "saved";
+
+    const std::map<std::string, std::string> after = schemeFiles();
+    for (const auto& [name, bytes] : before) {
+        ASSERT_TRUE(after.count(name)) << name;
+        EXPECT_TRUE(after.at(name) == bytes) << name << " changed";
+    }
+}
+
 TEST_F(RealCommandsTest, ImportDropDownDosItemOpensTheDosFileDialog)
 {
     QString title;

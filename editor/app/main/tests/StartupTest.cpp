@@ -2,12 +2,15 @@
 #include "editor/app/main/program/Startup.h"
 
 #include "editor/app/main/windows/NumberText.h"
+#include "editor/common/ProgramDir.h"
+#include "editor/common/Settings.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <QCoreApplication>
 
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,28 @@ TEST(Startup, ProgramDirectoryIsWhereTheSettingsAre)
     // Settings beside the program win.
     tree.write("bin/Lumisol.ini", "[Common]\n");
     EXPECT_EQ(EditorProgramDirectory(bin), bin);
+}
+
+// The build's product directory copied elsewhere with a copy of the program in it: the program
+// runs on the copy, its catalogues included, and nothing of it names the build tree.
+TEST(Startup, ACopiedProductDirectoryRunsOnItself)
+{
+    namespace fs = std::filesystem;
+    testing::TempDir elsewhere;
+    const fs::path copy = elsewhere.path() / "Тевра копия";
+    fs::copy(fs::path(TEVRA_BINARY_DIR) / "product", copy, fs::copy_options::recursive);
+    fs::copy_file(fs::path(TEVRA_BINARY_DIR) / "bin" / "Tevraed", copy / "Tevraed");
+
+    const fs::path programDir = EditorProgramDirectory(copy);
+    EXPECT_EQ(programDir, copy);
+    InitialiseEditorUnits(programDir);
+    const std::string catalogues = GetTevraDir();
+    SetProgramDir({});
+    ResetSettings();
+    EXPECT_EQ(catalogues, copy.lexically_normal().string() + "/");
+    EXPECT_EQ(catalogues.find(TEVRA_BINARY_DIR), std::string::npos) << catalogues;
+    EXPECT_TRUE(fs::exists(fs::path(catalogues) / "config.dbf"));
+    EXPECT_TRUE(fs::exists(fs::path(catalogues) / "objects.dbf"));
 }
 
 // Deliberately printed through the process locale: it shows which separator the C library

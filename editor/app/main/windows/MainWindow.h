@@ -132,6 +132,13 @@ public:
     // Import of a DOS scheme (tag 1: the file dialog, then saved as a scheme file) or of a DXF
     // drawing (tag 2: the import dialog; the new window is marked changed).
     void CommandImport(int tag);
+    // --- where an import goes (ImportTarget.cpp) -------------------------------------------------------
+    // Whether a scheme of this base path (directory and name, no extension) is there: its scheme
+    // file, a DOS scheme, its tables, or an open window.
+    bool IsSchemeBaseTaken(const std::string& base) const;
+    // The scheme base path of a DXF drawing's import: the drawing's own when free; otherwise, when
+    // the user agrees, the first free one of the name with a number. None: the import is dropped.
+    std::optional<std::string> ImportSchemeBase(const std::string& drawing) const;
     // "Выбрать": a scheme of the product's list opened.
     void CommandChooseScheme();
     // "Сохранить фрагмент.." in controlled mode: the selection written under a new code of the

@@ -13,8 +13,10 @@
 #include "editor/cards/dataaware/LookupColumns.h"
 #include "editor/cards/uch/CardPassUCH.h"
 #include "editor/cards/uchms/CardUCH_MS.h"
+#include "editor/model/document/DocumentHost.h"
 #include "editor/model/objects/Construction.h"
 #include "editor/model/objects/InLineObjects.h"
+#include "tevra/dbf/table.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -332,6 +334,51 @@ TEST_F(CardsInEditorTest, AKeyTypedOnACardJustOpenedGoesIntoNoControl)
     });
     ASSERT_TRUE(shown.shown);
     EXPECT_EQ(changedFiles(before, tableFiles()), "");
+}
+
+// A valve placed on a section gives the section its valve state at once (the section's record
+// carries it to the calculation), and its card, opened after a save and left with Esc, writes
+// no table at all.
+TEST_F(CardsInEditorTest, AValvePlacedSetsItsSectionAndAnUntouchedValveCardWritesNothing)
+{
+    DPipe* section = this->section("ТК-2", "ТК-5");
+    ASSERT_NE(section, nullptr);
+    const int64_t sectionId = section->params().EntityID;
+    EXPECT_EQ(readBack("DEMOuch", sectionId)["F_NAL"], "Нет") << "the demo's section has no valve";
+    DEntity& valve = newFitting(8, *section, 0.4f);
+    ASSERT_EQ(readBack("DEMOzad", valve.params().EntityID)["F_NAL"], "Да") << "a new valve stands on both pipes";
+    std::map<std::string, std::string> placed = readBack("DEMOuch", sectionId);
+    EXPECT_EQ(placed["F_NAL"], "Да") << "the placing sets the section";
+    EXPECT_EQ(placed["B_NAL"], "Да");
+    EXPECT_EQ(placed["F_POLOG"], "Открыта");
+
+    window->action("acStdSave")->trigger();
+    ASSERT_TRUE(ui.shown().empty()) << firstMessage();
+    // The section's record says otherwise than the valve now (as another program may have
+    // written it): a card that changes nothing has nothing to say about it.
+    dbf::Table* sections = editor->Shape().host().FindOpenTable(demoDir().string() + "/DEMOuch");
+    ASSERT_NE(sections, nullptr);
+    ASSERT_TRUE(section->SeekRecord(editor->Shape(), sections));
+    ASSERT_TRUE(storage::SetFieldText(*sections, "B_NAL", oem("Нет")).ok());
+    sections->unlock();
+    const std::map<std::string, std::string> before = tableFiles();
+    const Shown shown = cardOf(valve, [](QWidget& card) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&card, 5000));
+        QTest::keyClick(&card, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(shown.shown);
+    EXPECT_EQ(shown.className, "tevra::cards::TfrmCardZAD");
+    EXPECT_TRUE(ui.shown().empty()) << firstMessage();
+    EXPECT_EQ(changedFiles(before, tableFiles()), "") << "an untouched card writes no table";
+
+    // Deleting the only valve takes the section's state back; undo brings it again.
+    editor->Shape().ClearSelection();
+    valve.SetSelected(editor->Shape(), true);
+    window->UpdateActions();
+    window->action("acDelete")->trigger();
+    EXPECT_EQ(readBack("DEMOuch", sectionId)["F_NAL"], "Нет");
+    window->action("acUndo")->trigger();
+    EXPECT_EQ(readBack("DEMOuch", sectionId)["F_NAL"], "Да");
 }
 
 // The lookup lists whose entries the catalogue tells apart by a second field show both fields

@@ -71,6 +71,9 @@ protected:
     SchemeTableSet set_;
 };
 
+// Emptied copies of the templates, but for the common data: a new scheme has its record (the
+// template's first record with the scheme's ShapeID) from the moment it is made, so that its
+// cards open before the first save.
 TEST_F(SchemeDatabaseTest, NewSchemeTablesAreEmptyCopiesOfTheTemplates)
 {
     copyProductTemplates();
@@ -84,8 +87,16 @@ TEST_F(SchemeDatabaseTest, NewSchemeTablesAreEmptyCopiesOfTheTemplates)
         ASSERT_NE(schemeTable(suffix), nullptr);
         EXPECT_EQ(cache_.OpenTableRefCount(paths_.schemeDir + "s1" + suffix), 1);
         const testing::DbfreadView scheme = readWithDbfread(schemeFile(suffix));
-        EXPECT_TRUE(scheme.records.empty());
         EXPECT_TRUE(scheme.deleted.empty());
+        if (suffix == "oid") {
+            const testing::DbfreadView defaults = readWithDbfread(paths_.templateDir + "oid.dbf");
+            ASSERT_EQ(scheme.records.size(), 1u);
+            ASSERT_FALSE(defaults.records.empty());
+            EXPECT_EQ(scheme.records[0], testing::padRight(std::to_string(kShapeId), 20) +
+                                             defaults.records[0].substr(defaults.records[0].find('|')));
+        } else {
+            EXPECT_TRUE(scheme.records.empty());
+        }
         if (!suffix.empty()) {
             EXPECT_TRUE(fs::exists(schemeFile(suffix, ".cdx")));
             EXPECT_EQ(scheme.fields, readWithDbfread(paths_.templateDir + suffix + ".dbf").fields);
@@ -105,7 +116,8 @@ TEST_F(SchemeDatabaseTest, SchemeLevelRecordIsMadeOnceFromTheTemplate)
     EnsureSchemeLevelRecords(set_, cache_, paths_, kShapeId);
     EnsureSchemeLevelRecords(set_, cache_, paths_, kShapeId + 1);
 
-    // Two records, one per scheme, each the template's first record with its own ShapeID.
+    // Two records, one per scheme, each the template's first record with its own ShapeID (the
+    // first made with the new scheme's tables).
     const testing::DbfreadView oid = readWithDbfread(schemeFile("oid"));
     const testing::DbfreadView defaults = readWithDbfread(paths_.templateDir + "oid.dbf");
     ASSERT_EQ(oid.records.size(), 2u);
