@@ -110,7 +110,10 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
         storage::ApplyStatusRules(cache_, std::to_string(shapeId), oldDir, tables_.SchemeTableNames,
                                   storage::kSaveStatusRules);
     if (carry) {
-        MergeIntoOpenTargets(carried, cache_, tables_, oldDir, newDir, newNames, shapeId);
+        const std::vector<std::string> notMerged =
+            MergeIntoOpenTargets(carried, cache_, tables_, oldDir, newDir, newNames, shapeId);
+        if (!notMerged.empty())
+            currentUiServices().showError(kSaveSchemeCaption, RecordsNotMergedText(notMerged));
         cache_.CloseSchemeTables(oldDir, tables_.SchemeTableNames);
         FileName = path;
         tables_.schemeName = newName;
