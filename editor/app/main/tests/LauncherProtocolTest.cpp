@@ -325,6 +325,9 @@ TEST_F(LauncherProtocolTest, ARequestIsAnsweredWhileTheBoxOfAnEarlierOneIsOpen)
             step = 1;
         } else if (step == 1 && second.done) {
             secondAnsweredWhileBoxUp = firstBox->isVisible();
+            // For a person to look at: the main window with the box still up.
+            window->grab().save(testing::testOutputPath(QStringLiteral("launcher_window_box_open.png")));
+            firstBox->grab().save(testing::testOutputPath(QStringLiteral("launcher_box_open.png")));
             step = 2;
         } else if (step == 2 && ++settleTicks > 10) {
             boxesWhileFirstUp = open.size(); // the second box must not have opened over the first
