@@ -148,29 +148,17 @@ bool SingleInstance::Listen(std::uint32_t window, MessageEndpoint::Handler handl
 
 std::uint32_t SingleInstance::Receive(const Message& message)
 {
-    waiting_.push_back(message);
-    QTimer::singleShot(0, server_.get(), [this] { HandleWaiting(); });
-    return 0;
-}
-
-void SingleInstance::HandleWaiting()
-{
-    if (handling_)
-        return;
-    handling_ = true;
-    while (!waiting_.empty()) {
-        const Message message = std::move(waiting_.front());
-        waiting_.pop_front();
+    queue_.Post([this, message] {
         if (handler_)
             handler_(message);
-    }
-    handling_ = false;
+    });
+    return 0;
 }
 
 void SingleInstance::Close()
 {
     server_.reset();
-    waiting_.clear();
+    queue_.Clear();
     if (lock_.isLocked())
         lock_.unlock();
 }

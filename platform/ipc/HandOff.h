@@ -8,12 +8,12 @@
 #pragma once
 
 #include "MessageEndpoint.h"
+#include "SerialQueue.h"
 
 #include <QLockFile>
 #include <QString>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,17 +87,13 @@ public:
 
 private:
     std::uint32_t Receive(const Message& message);
-    // Hands the waiting messages to the handler in turn, unless a handler
-    // already runs (the messages then follow when it returns).
-    void HandleWaiting();
 
     QString socketPath_;
     HandOffMessages messages_;
     QLockFile lock_;
     std::unique_ptr<MessageEndpoint> server_;
     MessageEndpoint::Handler handler_;
-    std::deque<Message> waiting_;
-    bool handling_ = false;
+    SerialQueue queue_;
 };
 
 } // namespace tevra::ipc

@@ -176,6 +176,11 @@ void MessageEndpoint::Serve(QLocalSocket* rawSocket)
         }
         if (!message)
             break;
+        // A sender that has gone gave up waiting for this frame: it is not acted on.
+        if (socket->state() != QLocalSocket::ConnectedState) {
+            socket->abort();
+            break;
+        }
         ++handling_;
         const std::uint32_t result = handler_ ? handler_(*message) : 0;
         --handling_;

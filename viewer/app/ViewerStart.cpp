@@ -3,6 +3,7 @@
 
 #include "ProcessLocale.h"
 #include "ViewerMessages.h"
+#include "gui/protocol/LauncherServer.h"
 #include "gui/protocol/ProtocolMessages.h"
 #include "gui/qtsupport/QtTranslations.h"
 #include "platform/ipc/HandOff.h"
@@ -52,8 +53,11 @@ RunningViewer::RunningViewer(const QString& program, tevra::ipc::SingleInstance*
     if (instance != nullptr) {
         instance->Listen(self, [window](const tevra::ipc::Message& m) { return window->HandleHandOffMessage(m); });
     }
-    endpoint_ = std::make_unique<tevra::ipc::MessageEndpoint>(self);
-    endpoint_->SetHandler([window](const tevra::ipc::Message& m) { return window->HandleLauncherMessage(m); });
+    // Every frame is answered at once (the viewer's answer is always 0); what a message does
+    // follows from the event loop, one message at a time.
+    endpoint_ = std::make_unique<tevra::protocol::LauncherServer>(
+        self, [window](const tevra::ipc::Message& m) { return window->HandleLauncherMessage(m); },
+        [](const tevra::ipc::Message&) { return 0u; });
     endpoint_->Listen();
 }
 

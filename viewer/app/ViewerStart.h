@@ -7,7 +7,7 @@
 #pragma once
 
 #include "MainWindow.h"
-#include "platform/ipc/MessageEndpoint.h"
+#include "gui/protocol/LauncherServer.h"
 #include "viewer/interfaces/ViewerHooks.h"
 #include "viewer/settings/KwDefault.h"
 
@@ -57,7 +57,7 @@ private:
     std::vector<std::string> settingsMessages_;
     std::unique_ptr<TKwDefault> settings_;
     std::unique_ptr<TMainForm> mainWindow_;
-    std::unique_ptr<tevra::ipc::MessageEndpoint> endpoint_;
+    std::unique_ptr<tevra::protocol::LauncherServer> endpoint_;
 };
 
 } // namespace viewer

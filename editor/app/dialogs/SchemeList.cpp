@@ -1,6 +1,7 @@
 // The scheme list table.
 #include "editor/app/dialogs/SchemeList.h"
 
+#include "editor/data/tables/RecordAppend.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "platform/bytes/AsciiCase.h"
 #include "platform/codepage/CodePage.h"
@@ -95,14 +96,16 @@ bool AppendSchemeCode(const std::string& productDir, const std::string& code, co
     std::unique_ptr<dbf::Table> table = openList(productDir, false);
     if (!table || table->field_index("FILENAME") < 0)
         return false;
-    if (table->append_blank() != dbf::ErrorCode::Ok) {
+    // A list that refuses the new record (another program holds it locked, a full disk) fails the
+    // add as a refused field does: the fragment is saved, and the user is told it is not listed.
+    if (!storage::AppendBlankRecord(*table).ok()) {
         table->unlock();
-        return true; // nothing written and nothing reported
+        return false;
     }
-    bool written = table->write_field(table->field_index("FILENAME"), code) == dbf::ErrorCode::Ok;
-    if (const int commentField = table->field_index("COMMENT"); commentField >= 0)
-        written =
-            table->write_field(commentField, fromUtf8(CodePage::Oem866, comment)) == dbf::ErrorCode::Ok && written;
+    storage::FieldWrites writes;
+    writes += storage::SetFieldText(*table, "FILENAME", code);
+    writes += storage::SetFieldText(*table, "COMMENT", fromUtf8(CodePage::Oem866, comment));
+    bool written = writes.ok();
     table->unlock();
     // The list's index follows the new record; an index that could not be rebuilt fails the add.
     if (table->has_index() && table->reindex() != dbf::ErrorCode::Ok)

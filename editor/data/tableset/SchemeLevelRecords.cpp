@@ -1,6 +1,7 @@
 // Ensuring the scheme's record in each scheme-level table.
 #include "editor/data/tableset/SchemeLevelRecords.h"
 
+#include "editor/data/tables/RecordAppend.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableMessages.h"
 
@@ -27,7 +28,7 @@ bool holdsSchemeRecord(dbf::Table& table, int64_t shapeId)
 // refuses is reported; the record stays.
 bool appendSchemeRecord(dbf::Table& table, dbf::Table* templateTable, int64_t shapeId)
 {
-    if (table.append_blank() != dbf::ErrorCode::Ok)
+    if (!AppendBlankRecord(table).ok())
         return false;
     FieldWrites writes;
     if (templateTable != nullptr && templateTable->top() == dbf::ErrorCode::Ok && !templateTable->eof())

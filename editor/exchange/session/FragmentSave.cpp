@@ -5,6 +5,7 @@
 
 #include "editor/common/IdGenerator.h"
 #include "editor/common/Paths.h"
+#include "editor/data/tables/RecordAppend.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableMessages.h"
 #include "editor/data/tableset/CreateMissingTables.h"
@@ -220,8 +221,13 @@ void SchemeSession::CopySchemeLevelRecords(const std::string& oldDir, const std:
             } catch (const storage::FieldValueError&) {
                 found = false; // a record whose ShapeID is no number is not the scheme's
             }
-            if (!found || destination->append_blank() != dbf::ErrorCode::Ok)
+            if (!found)
                 continue;
+            storage::FieldWriteResult appended = storage::AppendBlankRecord(*destination);
+            if (!appended.ok()) {
+                storage::ReportFieldWriteFailure(storage::kTableErrorCaption, appended);
+                continue;
+            }
             storage::FieldWrites writes;
             writes += storage::CopyRecordFields(*source, *destination);
             writes += storage::SetFieldText(*destination, "ShapeID", std::to_string(fragmentShapeId));

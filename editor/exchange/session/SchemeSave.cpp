@@ -105,7 +105,10 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     }
 
     if (carry) {
-        MergeIntoOpenTargets(carried, cache_, tables_, oldDir, newDir, newNames, shapeId);
+        const std::vector<std::string> notMerged =
+            MergeIntoOpenTargets(carried, cache_, tables_, oldDir, newDir, newNames, shapeId);
+        if (!notMerged.empty())
+            currentUiServices().showError(kSaveSchemeCaption, RecordsNotMergedText(notMerged));
         // The old file stays as it was last saved, and so do its tables: what was added since
         // (a paste, say) would otherwise stay in them and be calculated with the old scheme.
         storage::ApplyStatusRules(cache_, std::to_string(shapeId), oldDir,

@@ -2,6 +2,7 @@
 #include "editor/exchange/session/TableCarry.h"
 
 #include "editor/common/IdGenerator.h"
+#include "editor/data/tables/RecordAppend.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/StatusRules.h"
 #include "editor/data/tables/TableStructures.h"
@@ -91,7 +92,7 @@ bool mergeRecords(dbf::Table& oldTable, dbf::Table& newTable, const std::string&
         const bool there =
             byEntity ? seekExact(newTable, "EntityID", storage::TrimmedField(oldTable, "EntityID"), shapeId, true)
                      : seekExact(newTable, "ShapeID", shapeId, shapeId, false);
-        if (!there && newTable.append_blank() != dbf::ErrorCode::Ok) {
+        if (!there && !storage::AppendBlankRecord(newTable).ok()) {
             complete = false;
             continue;
         }
@@ -220,12 +221,25 @@ bool CommitCarriedTables(const CarriedTables& carried, dbf::Storage& storage)
     return renamed;
 }
 
-void MergeIntoOpenTargets(const CarriedTables& carried, storage::TableCache& cache, const storage::SchemeTableSet& set,
-                          const std::string& oldDir, const std::string& newDir,
-                          const std::vector<std::string>& newNames, int64_t shapeId)
+std::vector<std::string> MergeIntoOpenTargets(const CarriedTables& carried, storage::TableCache& cache,
+                                              const storage::SchemeTableSet& set, const std::string& oldDir,
+                                              const std::string& newDir, const std::vector<std::string>& newNames,
+                                              int64_t shapeId)
 {
+    std::vector<std::string> refused;
     for (size_t i : carried.mergedInPlace)
-        MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir, newNames[i], shapeId);
+        if (!MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir, newNames[i], shapeId))
+            refused.push_back(newDir + newNames[i]);
+    return refused;
+}
+
+std::string RecordsNotMergedText(const std::vector<std::string>& tables)
+{
+    std::string names;
+    for (const std::string& table : tables)
+        names += (names.empty() ? "" : ", ") + table + ".dbf";
+    return "Записи схемы не перенесены полностью в базы " + names +
+           " (базы заняты другой программой или отказали в записи). Схема сохранена.";
 }
 
 void DiscardCarriedTables(const CarriedTables& carried, dbf::Storage& storage)

@@ -47,10 +47,15 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
 // Renames every staged table over its target and forces the directory to the disk. False when a
 // rename failed.
 bool CommitCarriedTables(const CarriedTables& carried, dbf::Storage& storage);
-// Merges the scheme's records into the targets that were open in the cache, in place.
-void MergeIntoOpenTargets(const CarriedTables& carried, storage::TableCache& cache, const storage::SchemeTableSet& set,
-                          const std::string& oldDir, const std::string& newDir,
-                          const std::vector<std::string>& newNames, int64_t shapeId);
+// Merges the scheme's records into the targets that were open in the cache, in place. The
+// targets (directory + name) whose merge failed: a table another program holds locked, a record
+// it refused, a structure that lacks the old table's fields.
+[[nodiscard]] std::vector<std::string> MergeIntoOpenTargets(const CarriedTables& carried, storage::TableCache& cache,
+                                                            const storage::SchemeTableSet& set,
+                                                            const std::string& oldDir, const std::string& newDir,
+                                                            const std::vector<std::string>& newNames, int64_t shapeId);
+// The message for targets MergeIntoOpenTargets could not merge (UTF-8).
+std::string RecordsNotMergedText(const std::vector<std::string>& tables);
 // Removes every staged file.
 void DiscardCarriedTables(const CarriedTables& carried, dbf::Storage& storage);
 

@@ -178,6 +178,18 @@ void DShape::resolveAllLinks()
         for (DEntity* entity : layer->entities())
             if (entity)
                 entity->resolveLinks(*this);
+    // A resolved link moves the linked vertex, and every vertex attached to it, also on a line
+    // whose objects and caption were placed on it while it was read: they are placed again on
+    // the lines as they lie now, so that the body written next reads back as written.
+    for (auto& layer : layers_)
+        for (DEntity* entity : layer->entities()) {
+            if (entity == nullptr)
+                continue;
+            for (DEntity* object : entity->inLineObjects())
+                object->placeOnOwner(*this);
+            if (entity->caption() != nullptr)
+                entity->caption()->placeOnOwner(*this);
+        }
     for (auto& layer : layers_)
         for (DEntity* entity : layer->entities())
             if (entity)

@@ -7,6 +7,7 @@
 #include "editor/model/records/EntityTables.h"
 
 #include "editor/data/tables/CopyTableRecords.h"
+#include "editor/data/tables/RecordAppend.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableMessages.h"
 #include "tevra/dbf/table.h"
@@ -33,8 +34,11 @@ bool DEntity::CopyRecords(DShape& shape, int status, const std::string& destName
             if (storage::AppendRecord(*destination) != dbf::ErrorCode::Ok)
                 continue;
         } else {
-            if (destination->append_blank() != dbf::ErrorCode::Ok)
+            storage::FieldWriteResult appended = storage::AppendBlankRecord(*destination);
+            if (!appended.ok()) {
+                writes += std::move(appended);
                 continue;
+            }
             writes += storage::CopyRecordFields(*source, *destination);
         }
         writes += storage::SetFieldText(*destination, "ShapeID", std::to_string(shape.GetShapeID()));

@@ -7,6 +7,7 @@
 #include "editor/model/records/EntityTables.h"
 #include "editor/model/document/Shape.h"
 
+#include "editor/data/tables/RecordAppend.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableMessages.h"
 #include "platform/codepage/CodePage.h"
@@ -138,7 +139,7 @@ bool DEntity::WriteRecords(DShape& shape, bool update)
         }
         try {
             if (!renewing) {
-                if (table->append_blank() != dbf::ErrorCode::Ok) {
+                if (!storage::AppendBlankRecord(*table).ok()) {
                     table->unlock();
                     return result;
                 }

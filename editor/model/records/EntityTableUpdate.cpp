@@ -8,6 +8,7 @@
 #include "editor/model/document/Layer.h"
 #include "editor/model/core/LayerTable.h"
 
+#include "editor/data/tables/RecordAppend.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableMessages.h"
 #include "tevra/dbf/table.h"
@@ -44,10 +45,10 @@ storage::FieldWriteResult renewRecord(DShape& shape, DEntity& entity, dbf::Table
 // are all there. The first refused write (a refused append among them).
 storage::FieldWriteResult appendRecord(DShape& shape, DEntity& entity, dbf::Table& table)
 {
-    const dbf::ErrorCode appended = table.append_blank();
-    if (appended != dbf::ErrorCode::Ok) {
+    storage::FieldWriteResult appended = storage::AppendBlankRecord(table);
+    if (!appended.ok()) {
         table.unlock();
-        return storage::EngineWriteResult(table.file_name(), "", appended);
+        return appended;
     }
     storage::FieldWriteResult written = storage::SetFieldText(table, "EntityID", std::to_string(entity.entityId()));
     table.unlock();

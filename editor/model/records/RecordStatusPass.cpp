@@ -7,6 +7,7 @@
 #include "editor/model/records/EntityTables.h"
 
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/TableMessages.h"
 #include "tevra/dbf/table.h"
 
 #include <charconv>
@@ -96,9 +97,15 @@ void RecordStatusPass::Mark(const DEntity& entity)
                 // each record written; when others hold a record, each write locks its own.
                 if (!records.lockedWhole)
                     records.lockedWhole = table->lock_file() == dbf::ErrorCode::Ok;
-                if (MoveTo(*table, found->second.recno) &&
-                    table->write_field(records.statusField, std::to_string(status_)) == dbf::ErrorCode::Ok)
+                // Through the one field writer: a record another program holds is reported once
+                // for the pass (the caller's report batch), not skipped unseen.
+                storage::FieldWriteResult written =
+                    MoveTo(*table, found->second.recno)
+                        ? storage::SetFieldText(*table, "Status", std::to_string(status_))
+                        : storage::EngineWriteResult(table->file_name(), "Status", dbf::ErrorCode::ReadFailed);
+                if (written.ok())
                     found->second.statusBytes = std::string(wanted.field(records.statusField));
+                storage::ReportFieldWriteFailure(storage::kTableErrorCaption, written);
             }
         }
         if (!records.lockedWhole)

@@ -25,6 +25,7 @@ void DShape::SetRecordsStatus(const std::vector<int>& layerNumbers, int status)
 {
     // Every table is read once and the records found in memory: a save marks tens of thousands
     // of records, and an index seek for each entity and table cost most of the save.
+    storage::FieldWriteReportBatch oneReport; // a refused Status is shown once for the pass
     RecordStatusPass pass(*this, status);
     const bool allLayers = layerNumbers.size() == 1 && layerNumbers.front() == -1;
     for (int number = 0; number < kLayerCount; ++number) {

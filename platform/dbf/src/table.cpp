@@ -39,6 +39,21 @@ void set_error(ErrorCode* error, ErrorCode code)
         *error = code;
 }
 
+// The table's structure from its header, checked against the file's size. The size is read
+// after the header: an append writes its record before the count, so a count read first never
+// exceeds the size read after it, however many records another process appends meanwhile.
+ErrorCode read_structure(FileIo& file, Structure& structure)
+{
+    std::string head(32, '\0');
+    if (!file.read_exact(0, head.data(), head.size()))
+        return ErrorCode::NotDataFile;
+    std::size_t header_length = read_u16(head.data() + 8);
+    std::string header(std::max<std::size_t>(header_length, 32), '\0');
+    std::size_t got = file.read_at(0, header.data(), header.size());
+    header.resize(got);
+    return parse_header(header, file.size(), structure);
+}
+
 } // namespace
 
 Table::Table(Storage& storage, std::unique_ptr<FileIo> file, std::shared_ptr<const Structure> structure,
@@ -88,18 +103,17 @@ std::unique_ptr<Table> Table::open(const std::string& name, const OpenOptions& o
         set_error(error, ErrorCode::OpenFailed);
         return nullptr;
     }
-    std::uint64_t size = file->size();
-    std::string head(32, '\0');
-    if (!file->read_exact(0, head.data(), head.size())) {
-        set_error(error, ErrorCode::NotDataFile);
-        return nullptr;
-    }
-    std::size_t header_length = read_u16(head.data() + 8);
-    std::string header(std::max<std::size_t>(header_length, 32), '\0');
-    std::size_t got = file->read_at(0, header.data(), header.size());
-    header.resize(got);
     auto structure = std::make_shared<Structure>();
-    ErrorCode code = parse_header(header, size, *structure);
+    ErrorCode code = read_structure(*file, *structure);
+    if (code == ErrorCode::NotDataFile) {
+        // Another writer may have been between its steps (a refused append puts the file back
+        // shorter before the count): read once more while no append can run. A header that
+        // still disagrees with the file is damaged.
+        const bool appends_held = lock_shared_with_retry(*file, kLockBase, 1);
+        code = read_structure(*file, *structure);
+        if (appends_held)
+            file->unlock(kLockBase, 1);
+    }
     if (code != ErrorCode::Ok) {
         set_error(error, code);
         return nullptr;

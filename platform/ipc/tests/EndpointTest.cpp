@@ -281,5 +281,36 @@ TEST_F(EndpointTest, FramesAreHandledOneAtATime)
     EXPECT_EQ(deepest, 1);
 }
 
+// A frame that waited while a handler showed its box, and whose sender gave up and went in the
+// meantime, is not acted on: nobody waits for its answer any more.
+TEST_F(EndpointTest, AWaitingFrameOfASenderThatWentIsNotHandled)
+{
+    MessageEndpoint receiver(TestNumber(11));
+    ASSERT_TRUE(receiver.Listen());
+    std::vector<std::string> handled;
+    std::unique_ptr<QLocalSocket> vanishing;
+    receiver.SetHandler([&](const Message& m) {
+        handled.push_back(m.bytes);
+        if (m.bytes == "first") {
+            // While the box is open another sender sends, waits in vain and goes.
+            vanishing = std::make_unique<QLocalSocket>();
+            vanishing->connectToServer(receiver.SocketPath());
+            EXPECT_TRUE(vanishing->waitForConnected(2000));
+            const std::string frame = EncodeFrame(Message{1, 0, 0, "gone"});
+            vanishing->write(frame.data(), static_cast<qint64>(frame.size()));
+            vanishing->flush();
+            test::RunEventsUntil([] { return false; }, 300);
+            vanishing->abort();
+            test::RunEventsUntil([] { return false; }, 300); // the box is still open
+        }
+        return 1u;
+    });
+    EXPECT_EQ(MessageEndpoint::Send(TestNumber(11), Message{1, 0, 0, "first"}, 10000),
+              std::optional<std::uint32_t>(1u));
+    EXPECT_EQ(MessageEndpoint::Send(TestNumber(11), Message{1, 0, 0, "later"}, 10000),
+              std::optional<std::uint32_t>(1u));
+    EXPECT_EQ(handled, (std::vector<std::string>{"first", "later"}));
+}
+
 } // namespace
 } // namespace tevra::ipc

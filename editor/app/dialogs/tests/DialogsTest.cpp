@@ -9,6 +9,7 @@
 #include "editor/app/main/tests/AppTestSupport.h"
 #include "product/schemalib/schema.h"
 #include "product/tablewriter/schema_table.h"
+#include "tevra/dbf/table.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,6 +141,22 @@ TEST_F(DialogsTest, SaveFragmentCodes)
     EXPECT_EQ(entries->back().code, "NEW__");
     EXPECT_EQ(entries->back().comment, "Квартал");
     picture(dialog, "save_fragment");
+}
+
+// A list another program holds locked refuses the new record: the add fails (the save-fragment
+// command then says so) instead of passing for done with nothing written.
+TEST_F(DialogsTest, AListThatRefusesTheNewRecordFailsTheAdd)
+{
+    makeSchemeList({{"ab___", "first"}});
+    auto other = dbf::Table::open(productDir() + "objects.dbf");
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->lock_file(), dbf::ErrorCode::Ok);
+    EXPECT_FALSE(AppendSchemeCode(productDir(), "NEW__", "Квартал"));
+    other->unlock();
+    const auto entries = ReadSchemeList(productDir());
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(entries->size(), 1u) << "nothing half-written";
+    EXPECT_TRUE(AppendSchemeCode(productDir(), "NEW__", "Квартал")) << "once the other program lets go";
 }
 
 TEST_F(DialogsTest, SaveFragmentWithoutTheListIsRefused)

@@ -65,6 +65,14 @@ uint32_t EditorLauncher::HandleLauncherMessage(const ipc::Message& message)
     return kMessageHandled;
 }
 
+uint32_t EditorLauncher::AnswerFor(const ipc::Message& message) const
+{
+    const protocol::ProtocolMessageIds& ids = protocol::ProtocolIds();
+    if (message.id == WM_OPENSCHEMEPATH || message.id == ids.setTevra || message.id == ids.restore)
+        return kMessageHandled;
+    return link_.AcceptsCopyData(message) ? kMessageHandled : 0;
+}
+
 void EditorLauncher::openSchemeForController(const std::string& base)
 {
     main_.OpenSchemePath(ansiPathToLocal(base));

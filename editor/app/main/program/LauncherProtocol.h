@@ -25,6 +25,9 @@ public:
     // plain SetTvra (controlled mode), Connect, Restore, then copy-data from the connected
     // controller by its kind (OpenSch, GetName, SetTvra).
     uint32_t HandleLauncherMessage(const ipc::Message& message);
+    // The result HandleLauncherMessage will give the message, without acting on it: the answer
+    // to a frame whose handling waits its turn (protocol::LauncherServer).
+    uint32_t AnswerFor(const ipc::Message& message) const;
 
     uint32_t ControllerWindow() const { return link_.ControllerWindow(); }
 

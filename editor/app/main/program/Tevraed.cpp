@@ -6,10 +6,10 @@
 #include "editor/app/main/program/Startup.h"
 #include "editor/common/ProgramDir.h"
 
+#include "gui/protocol/LauncherServer.h"
 #include "gui/protocol/ProtocolMessages.h"
 #include "gui/qtsupport/QtTranslations.h"
 #include "gui/ui/QtUiServices.h"
-#include "platform/ipc/MessageEndpoint.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -73,9 +73,9 @@ int main(int argc, char* argv[])
     // runs on without it when the endpoint cannot be opened.
     const uint32_t self = tevra::protocol::OwnThreadId();
     EditorLauncher launcher(*main, self, self);
-    tevra::ipc::MessageEndpoint endpoint(self);
-    endpoint.SetHandler(
-        [&launcher](const tevra::ipc::Message& message) { return launcher.HandleLauncherMessage(message); });
+    tevra::protocol::LauncherServer endpoint(
+        self, [&launcher](const tevra::ipc::Message& message) { return launcher.HandleLauncherMessage(message); },
+        [&launcher](const tevra::ipc::Message& message) { return launcher.AnswerFor(message); });
     endpoint.Listen();
     // Without a window manager a maximised window keeps its size: take the screen's free area.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -4,13 +4,25 @@
 #include "AppTestSupport.h"
 
 #include "editor/app/main/program/LauncherProtocol.h"
+#include "gui/protocol/LauncherServer.h"
+#include "gui/ui/QtUiServices.h"
 #include "platform/ipc/MessageEndpoint.h"
+#include "platform/ipc/SocketPaths.h"
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QElapsedTimer>
+#include <QLocalSocket>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
 
 #include <unistd.h>
 
@@ -48,6 +60,46 @@ protected:
     uint32_t connect()
     {
         return launcher->HandleLauncherMessage(Message{ProtocolIds().connect, kEditorThread, controllerNumber, {}});
+    }
+
+    // A send as another program makes it: a frame on a socket of its own, waiting for the
+    // answer with the socket's blocking calls (this runs on a thread without an event loop).
+    static std::optional<uint32_t> sendFromOtherProgram(uint32_t target, const Message& message, int timeoutMs)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(ipc::EndpointSocketPath(target));
+        if (!socket.waitForConnected(timeoutMs))
+            return std::nullopt;
+        const std::string frame = ipc::EncodeFrame(message);
+        socket.write(frame.data(), static_cast<qint64>(frame.size()));
+        if (!socket.waitForBytesWritten(timeoutMs))
+            return std::nullopt;
+        QByteArray answer;
+        QElapsedTimer clock;
+        clock.start();
+        while (answer.size() < static_cast<qsizetype>(ipc::kAckSize) && clock.elapsed() < timeoutMs) {
+            if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(100))
+                answer += socket.readAll();
+            else if (socket.state() != QLocalSocket::ConnectedState)
+                break;
+        }
+        if (answer.size() < static_cast<qsizetype>(ipc::kAckSize))
+            return std::nullopt;
+        return ipc::DecodeAck(std::string_view(answer.constData(), ipc::kAckSize));
+    }
+
+    // Runs the event loop until `done` holds; generous, for a busy machine.
+    template <typename Done>
+    static bool waitFor(Done done, int timeoutMs = 30000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > timeoutMs)
+                return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
     }
 
     uint32_t controllerNumber = 0;
@@ -185,9 +237,10 @@ TEST_F(LauncherProtocolTest, MessagesThroughTheEditorsOwnEndpoint)
     // The editor's endpoint as the program opens it, reached by a send from the controller side.
     const uint32_t editorNumber = controllerNumber + 100;
     EditorLauncher served(*window, editorNumber, editorNumber);
-    ipc::MessageEndpoint endpoint(editorNumber);
+    protocol::LauncherServer endpoint(
+        editorNumber, [&served](const Message& m) { return served.HandleLauncherMessage(m); },
+        [&served](const Message& m) { return served.AnswerFor(m); });
     ASSERT_TRUE(endpoint.Listen());
-    endpoint.SetHandler([&served](const Message& m) { return served.HandleLauncherMessage(m); });
 
     EXPECT_EQ(
         ipc::MessageEndpoint::Send(editorNumber, Message{ProtocolIds().connect, editorNumber, controllerNumber, {}}),
@@ -197,7 +250,122 @@ TEST_F(LauncherProtocolTest, MessagesThroughTheEditorsOwnEndpoint)
     EXPECT_EQ(
         ipc::MessageEndpoint::Send(editorNumber, copyData(controllerNumber, ProtocolIds().setTevra, "/via/socket/")),
         std::optional<uint32_t>(kMessageHandled));
-    EXPECT_EQ(GetTevraDir(), "/via/socket/");
+    // Acted on from the event loop once the frame is answered.
+    EXPECT_TRUE(waitFor([] { return GetTevraDir() == "/via/socket/"; }));
+    EXPECT_EQ(
+        ipc::MessageEndpoint::Send(editorNumber, copyData(controllerNumber + 1, ProtocolIds().setTevra, "/other/")),
+        std::optional<uint32_t>(0u))
+        << "copy-data from another window is answered as not handled";
+}
+
+// An open request for a scheme that does not exist shows its box from the event loop; while that
+// box is up, a second controller request on a real socket is answered, and its own box waits
+// until the first one is closed instead of opening on top of it.
+TEST_F(LauncherProtocolTest, ARequestIsAnsweredWhileTheBoxOfAnEarlierOneIsOpen)
+{
+    QtUiServices realBoxes(window.get());
+    ScopedUiServices boxes{realBoxes};
+    window->show();
+    const uint32_t editorNumber = controllerNumber + 101;
+    EditorLauncher served(*window, editorNumber, editorNumber);
+    protocol::LauncherServer endpoint(
+        editorNumber, [&served](const Message& m) { return served.HandleLauncherMessage(m); },
+        [&served](const Message& m) { return served.AnswerFor(m); });
+    ASSERT_TRUE(endpoint.Listen());
+    ASSERT_EQ(
+        ipc::MessageEndpoint::Send(editorNumber, Message{ProtocolIds().connect, editorNumber, controllerNumber, {}}),
+        std::optional<uint32_t>(kMessageHandled));
+
+    // The controller sends from a thread of its own, as a program of its own would.
+    struct Request {
+        std::thread sender;
+        std::atomic<bool> done{false};
+        std::optional<uint32_t> result;
+        int64_t elapsedMs = -1;
+    };
+    auto send = [&](Request& request, const std::string& base) {
+        request.sender =
+            std::thread([&request, editorNumber, message = copyData(controllerNumber, ProtocolIds().openScheme, base)] {
+                QElapsedTimer clock;
+                clock.start();
+                request.result = sendFromOtherProgram(editorNumber, message, 30000);
+                request.elapsedMs = clock.elapsed();
+                request.done = true;
+            });
+    };
+    auto openBoxes = [] {
+        std::vector<QMessageBox*> open;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
+                open.push_back(box);
+        return open;
+    };
+    const std::string missing = (dir.path() / "Missing1").string();
+    const std::string alsoMissing = (dir.path() / "Missing2").string();
+
+    // The test's steps run from a timer: the boxes run event loops of their own, in which the
+    // timer still fires, so each step sees the boxes as a person would.
+    Request first;
+    Request second;
+    QMessageBox* firstBox = nullptr;
+    bool secondAnsweredWhileBoxUp = false;
+    size_t boxesWhileFirstUp = 0;
+    std::string firstText;
+    std::string secondText;
+    int step = 0;
+    int settleTicks = 0;
+    QEventLoop finished;
+    QTimer steps;
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        const std::vector<QMessageBox*> open = openBoxes();
+        if (step == 0 && first.done && open.size() == 1) {
+            firstBox = open.front();
+            firstText = firstBox->text().toStdString();
+            send(second, alsoMissing);
+            step = 1;
+        } else if (step == 1 && second.done) {
+            secondAnsweredWhileBoxUp = firstBox->isVisible();
+            // For a person to look at: the main window with the box still up.
+            window->grab().save(testing::testOutputPath(QStringLiteral("launcher_window_box_open.png")));
+            firstBox->grab().save(testing::testOutputPath(QStringLiteral("launcher_box_open.png")));
+            step = 2;
+        } else if (step == 2 && ++settleTicks > 10) {
+            boxesWhileFirstUp = open.size(); // the second box must not have opened over the first
+            step = 3;
+            QTest::mouseClick(firstBox->button(QMessageBox::Ok), Qt::LeftButton);
+        } else if (step == 3 && open.size() == 1 && open.front()->text().toStdString() != firstText) {
+            secondText = open.front()->text().toStdString();
+            step = 4;
+            QTest::mouseClick(open.front()->button(QMessageBox::Ok), Qt::LeftButton);
+        } else if (step == 4 && open.empty()) {
+            step = 5;
+            finished.quit();
+        }
+    });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
+        for (QMessageBox* open : openBoxes())
+            open->reject();
+        finished.quit();
+    });
+    steps.start(20);
+    giveUp.start(60000); // generous, for a busy machine
+    send(first, missing);
+    finished.exec();
+    steps.stop();
+
+    EXPECT_EQ(step, 5) << "the steps stopped at " << step;
+    EXPECT_EQ(first.result, std::optional<uint32_t>(kMessageHandled)) << "answered before its box shows";
+    EXPECT_EQ(firstText, "Схема " + missing + ".wgrf не существует");
+    EXPECT_TRUE(secondAnsweredWhileBoxUp) << "the second request was answered while the first box was up";
+    EXPECT_EQ(second.result, std::optional<uint32_t>(kMessageHandled));
+    EXPECT_EQ(boxesWhileFirstUp, 1u) << "no second box over the first";
+    EXPECT_EQ(secondText, "Схема " + alsoMissing + ".wgrf не существует");
+    std::printf("second request answered in %lld ms while the first box was open\n",
+                static_cast<long long>(second.elapsedMs));
+    first.sender.join();
+    second.sender.join();
 }
 
 } // namespace

@@ -119,6 +119,29 @@ TEST_F(SchemeSaveTest, SavingOverASchemeOfTheSameNameMergesTheRecords)
               std::vector<std::string>({"Котельная|ТК-1", "ТК-1|Дом-1"}));
 }
 
+// Saved over a scheme whose tables are open in another window, the records are merged into those
+// tables in place; a table another program holds locked refuses them, and the save says so
+// instead of passing for complete.
+TEST_F(SchemeSaveTest, AnOpenTargetThatRefusesTheMergeIsReported)
+{
+    auto older = scheme(in("a", "plan.wgrf"));
+    older->createNew();
+    older->place(7, {0, 0}, "Дом-9");
+    ASSERT_EQ(older->session.SaveScheme(in("a", "plan.wgrf"), older->window), SaveOutcome::Saved);
+    // `older` stays open: its tables are in the cache.
+    auto other = dbf::Table::open(in("a", "planpot.dbf"));
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->lock_file(), dbf::ErrorCode::Ok);
+
+    auto s = drawnScheme(in("a", "net.wgrf"));
+    ui_.clear();
+    ASSERT_EQ(s->session.SaveScheme(in("a", "plan.wgrf"), s->window), SaveOutcome::Saved);
+    other->unlock();
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].caption, "Сохранение схемы");
+    EXPECT_NE(ui_.shown()[0].text.find(in("a", "planpot.dbf")), std::string::npos) << ui_.shown()[0].text;
+}
+
 TEST_F(SchemeSaveTest, AnsweringNoToTheOverwriteQuestionWritesNothing)
 {
     auto s = drawnScheme(in("a", "net.wgrf"));

@@ -1,7 +1,8 @@
 // Writes the body of a sample scheme to a file and, beside it, what the model holds (as JSON), so
 // that an independent decoder can read the bytes and compare. The default sample has objects,
 // captions, a pipe with objects on it and links; "polylines" writes the scheme of the model's
-// polyline classes, one of them carrying objects; "texts" a free text, a caption of an object and
+// polyline classes, one of them carrying objects ("linked": with that line's first vertex attached
+// to a corner of the polygon); "texts" a free text, a caption of an object and
 // a caption on a pipe; "objects" the scheme of the model's object classes; "network" objects
 // joined by sections carrying the line type's objects, a building and a chamber.
 #include "editor/model/testsupport/NetworkDrawing.h"
@@ -158,15 +159,22 @@ int main(int argc, char** argv)
     std::unique_ptr<DShape> objectSample;
     if (mode == "network")
         objectSample = buildNetworkScheme(networkHost);
-    else if (mode == "polylines")
+    else if (mode == "polylines" || mode == "linked") {
         polylineSample = buildPolylineScheme(host);
-    else if (mode == "texts")
+        if (mode == "linked") {
+            // The line's first vertex attached to a corner of the outline, as a line drawn to it
+            // is: the link moves the vertex there and the objects on the line follow it.
+            DPolyline& line = *polylineSample.line;
+            DEntity::ConnectKeyPoints(*line.keyPoints().front(), *polylineSample.outline->keyPoints()[1]);
+            line.StoreAndPlace(*polylineSample.shape);
+        }
+    } else if (mode == "texts")
         textScheme = buildTextScheme(host);
     else if (mode == "objects")
         objectSample = buildObjectScheme(objectHost);
     else
         sample = buildSampleScheme(host);
-    const DShape& shape = mode == "polylines"                      ? *polylineSample.shape
+    const DShape& shape = mode == "polylines" || mode == "linked"  ? *polylineSample.shape
                           : mode == "texts"                        ? *textScheme
                           : mode == "objects" || mode == "network" ? *objectSample
                                                                    : *sample.shape;

@@ -6,6 +6,7 @@
 #include "editor/model/testsupport/RecordTestEntities.h"
 
 #include "editor/model/document/Layer.h"
+#include "platform/ui/ScriptedUiServices.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,37 @@ TEST_F(RecordStatusPassTest, WritesExactlyTheRecordsASeekByIdentifierFinds)
         ASSERT_TRUE(entity->SeekRecord(*shape, &pos));
         EXPECT_EQ(storage::TrimmedField(pos, "Status"), "0");
     }
+}
+
+// A Status write the table refuses (another program holds the table locked) is not skipped
+// unseen: the pass shows it once, however many records it could not write, and the records keep
+// their Status.
+TEST_F(RecordStatusPassTest, AStatusTheTableRefusesIsReportedOnceForThePass)
+{
+    RecordObject& a = addObject({0, 0});
+    RecordObject& b = addObject({1000, 0});
+    const std::string own = std::to_string(shape->GetShapeID());
+    dbf::Table& pos = host.createTable("pos");
+    appendRow(pos, "pos", {{"SHAPEID", own}, {"ENTITYID", std::to_string(a.entityId())}, {"STATUS", "1"}});
+    appendRow(pos, "pos", {{"SHAPEID", own}, {"ENTITYID", std::to_string(b.entityId())}, {"STATUS", "1"}});
+    pos.unlock();
+    auto other = dbf::Table::open(pos.file_name());
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->lock_file(), dbf::ErrorCode::Ok);
+
+    ScriptedUiServices ui;
+    ScopedUiServices scope(ui);
+    shape->SetRecordsStatus({-1}, 0);
+    ASSERT_EQ(ui.shown().size(), 1u) << "one box for the pass";
+    EXPECT_EQ(ui.shown()[0].caption, "Ошибка");
+    EXPECT_EQ(ui.shown()[0].kind, MessageKind::Error);
+    other->unlock();
+    EXPECT_EQ(statuses(pos), (std::vector<std::string>{"1", "1"}));
+
+    // Once the other program lets go, the next pass writes them, and says nothing.
+    shape->SetRecordsStatus({-1}, 0);
+    EXPECT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(statuses(pos), (std::vector<std::string>{"0", "0"}));
 }
 
 } // namespace

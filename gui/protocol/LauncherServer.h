@@ -1,0 +1,44 @@
+// LauncherServer: a program's endpoint for the controller's launcher messages, as the editor and
+// the viewer both serve it. Every frame is answered at once: a connect is handled inside its
+// frame (its reply must reach the controller before the controller's send returns); every other
+// message is answered with what the program says it will do with it and handled afterwards,
+// from the event loop, one at a time and in order. A box one message shows (a scheme that does
+// not exist) so never keeps the endpoint from answering, and a later message's box never
+// stacks on top of it: the later message waits until the box is closed.
+#pragma once
+
+#include "platform/ipc/MessageEndpoint.h"
+#include "platform/ipc/SerialQueue.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace tevra::protocol {
+
+class LauncherServer {
+public:
+    // Acts on a message (the program's message handling) and gives its result.
+    using Act = std::function<std::uint32_t(const ipc::Message&)>;
+    // The result a message will have, without acting on it (0: not handled).
+    using Answer = std::function<std::uint32_t(const ipc::Message&)>;
+
+    // The endpoint numbered `number` (the program's thread id).
+    LauncherServer(std::uint32_t number, Act act, Answer answer);
+
+    // Starts listening; false when the endpoint cannot be opened (the program runs on without).
+    bool Listen() { return endpoint_.Listen(); }
+    ipc::MessageEndpoint& Endpoint() { return endpoint_; }
+    const ipc::SerialQueue& Queue() const { return queue_; }
+
+    // What the endpoint's handler does with one frame.
+    std::uint32_t Receive(const ipc::Message& message);
+
+private:
+    Act act_;
+    Answer answer_;
+    // Declared before the endpoint, so that it outlives every frame the endpoint still serves.
+    ipc::SerialQueue queue_;
+    ipc::MessageEndpoint endpoint_;
+};
+
+} // namespace tevra::protocol
