@@ -7,7 +7,7 @@
 #include "viewer/reports/QtReportCanvas.h"
 #include "viewer/reports/ReportExport.h"
 #include "viewer/settings/KwDefault.h"
-#include "viewer/settings/ReportTables.h"
+#include "viewer/reportdata/ReportTables.h"
 
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
