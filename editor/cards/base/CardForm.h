@@ -14,6 +14,7 @@
 #include "editor/cards/dataaware/DBEdit.h"
 #include "editor/cards/dataaware/FieldLink.h"
 #include "editor/cards/dataaware/TableDataSet.h"
+#include "editor/common/RestoreScope.h"
 #include "editor/common/SilentAbort.h"
 #include "gui/widgets/DBevel.h"
 #include "platform/ui/UiServices.h"
@@ -57,11 +58,10 @@ public:
     static int Create(CardHost& host, model::DShape* shape, model::DEntity* entity, void* parameter)
     {
         std::unique_ptr<Card> card;
-        try {
+        {
+            RestoreScope told([] { currentUiServices().showError({}, kCardNoDataText); });
             card = std::make_unique<Card>(host, host.window());
-        } catch (...) {
-            currentUiServices().showError({}, kCardNoDataText);
-            throw;
+            told.commit();
         }
         if (!card->Prepare(shape, entity, parameter))
             return QDialog::Rejected; // neither loaded nor shown

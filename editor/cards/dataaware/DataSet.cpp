@@ -3,6 +3,7 @@
 
 #include "editor/cards/dataaware/DataErrors.h"
 #include "editor/cards/dataaware/DataSource.h"
+#include "editor/common/RestoreScope.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "platform/bytes/AsciiCase.h"
 #include "tevra/dbf/field_value.h"
@@ -33,13 +34,12 @@ void DataSet::open()
     if (active())
         return;
     structure_ = openStorage();
-    try {
-        bindFields();
-    } catch (...) {
+    RestoreScope opened([this] {
         closeStorage();
         structure_.reset();
-        throw;
-    }
+    });
+    bindFields();
+    opened.commit();
     state_ = DataSetState::Browse;
     first();
 }
