@@ -119,6 +119,10 @@ public:
     CardHost& host() const { return host_; }
     // The data-aware controls in the card's component order.
     const std::vector<DataAwareControl*>& DataControls() const { return controls_; }
+    // The data sets the card binds to the window's databases, and its main one (the scheme's
+    // table of its object; its name is set when the card is prepared).
+    const std::vector<std::pair<TableDataSet*, CardDatabase>>& BoundDataSets() const { return boundSets_; }
+    const TableDataSet* MainTable() const { return MainDataSet; }
 
 protected:
     // The first step of closing: the main data set posted. When the post fails (reported) the
