@@ -37,6 +37,8 @@ bool accepts(const FLD_DESCR& field, FieldKind kind)
 int locate(TableContext& context, std::string_view name, FieldKind kind, const TableHeader& header, FLD_LOC& located,
            bool forOutput)
 {
+    if (context.locateObserver)
+        context.locateObserver->located(header, name, kind, forOutput);
     const FLD_DESCR* field = findField(header, name);
     if (!field) {
         context.log.line({text::kFieldWord.view(), blankFilledName(name), text::kNotFoundInTable.view()});
@@ -109,6 +111,8 @@ int locateInputs(TableContext& context, const TableHeader& header, std::span<con
 void OID_ERRLOC(TableContext& context)
 {
     const TableHeader& header = context.table(TableId::oid).header;
+    if (context.locateObserver)
+        context.locateObserver->located(header, kErrorFieldName, FieldKind::I, true);
     const FLD_DESCR* field = findField(header, kErrorFieldName);
     if (!field) {
         context.log.line({text::kErrorFieldWord.view(), " ", blankFilledName(kErrorFieldName), " ",

@@ -6,6 +6,8 @@
 
 #include "engine/tables/table_context.h"
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -19,11 +21,43 @@ int DBF_LOCIN(TableContext& context, std::string_view name, FieldKind kind, cons
 int DBF_LOCOUT(TableContext& context, std::string_view name, FieldKind kind, const TableHeader& header,
                FLD_LOC& located);
 
+// Told each field a run locates, with the header of its table, before it is
+// looked up: what the engine reads (`output` false) and writes, by name and
+// kind.
+class FieldLocateObserver {
+public:
+    virtual ~FieldLocateObserver() = default;
+    virtual void located(const TableHeader& header, std::string_view name, FieldKind kind, bool output) = 0;
+};
+
 // A field name with its kind, for tables of fields located in one go.
 struct FieldSpec {
     std::string_view name;
     FieldKind kind;
 };
+
+// A field spec with the slot of the enum it fills, for a table of fields kept
+// beside an enum of their positions: `inSlotOrder` turns the rows into the
+// specs at compile time, and a row that stands out of its slot's place, or a
+// slot without its row, does not compile.
+template <class Slot>
+struct SlotSpec {
+    Slot slot;
+    std::string_view name;
+    FieldKind kind;
+};
+
+template <class Slot, std::size_t N>
+consteval std::array<FieldSpec, N> inSlotOrder(const SlotSpec<Slot> (&rows)[N])
+{
+    std::array<FieldSpec, N> specs{};
+    for (std::size_t i = 0; i < N; ++i) {
+        if (static_cast<std::size_t>(rows[i].slot) != i)
+            throw "a field spec stands out of its slot's place";
+        specs[i] = FieldSpec{rows[i].name, rows[i].kind};
+    }
+    return specs;
+}
 
 // Locates fields in order with `DBF_LOCOUT` (or `DBF_LOCIN`); stops at the
 // first failure with 1.

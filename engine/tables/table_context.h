@@ -68,6 +68,8 @@ struct ConsumerOutputCells {
     bool located = false;
 };
 
+class FieldLocateObserver; // field_locators.h
+
 struct TableContext {
     RunHold hold; // every table of the set, from DBF_HEADERS to the end of the run
     Protocol log;
@@ -76,6 +78,9 @@ struct TableContext {
     ErrorCell errorCell;
     int16_t IERR = 0;
     ConsumerOutputCells consumerCells;
+    // Told every field the run locates (the field check compares them with
+    // the table schema); none in a run of the program.
+    FieldLocateObserver* locateObserver = nullptr;
 
     Table& table(TableId id) { return tables[static_cast<size_t>(id) - 1]; }
     const Table& table(TableId id) const { return tables[static_cast<size_t>(id) - 1]; }

@@ -2,10 +2,12 @@
 #include "ChoiceWindow.h"
 
 #include "AnsiText.h"
+#include "FunctionKey.h"
 #include "ViewerMessages.h"
 #include "WayListWindow.h"
 #include "WaySearchProgress.h"
 #include "platform/ui/UiServices.h"
+#include "viewer/reportdata/ReportBuilder.h"
 #include "viewer/settings/KwDefault.h"
 
 #include <QAction>
@@ -37,46 +39,6 @@ void Inform(const QString& text)
 {
     tevra::currentUiServices().showMessage(tevra::MessageKind::Information, "Информация", text.toStdString(),
                                            tevra::MessageButtons::Ok);
-}
-
-struct ResultsItem {
-    const char* text;
-    int kind;
-    Qt::Key key;
-};
-
-constexpr ResultsItem kResultsItems[] = {
-    {"Источники теплоты", 0, Qt::Key_F1},
-    {"Насосное оборудование", 1, Qt::Key_F2},
-    {"Регуляторы давления", 2, Qt::Key_F3},
-    {"Тепловые камеры", 3, Qt::Key_F4},
-    {"Обобщенные потребители", 4, Qt::Key_F5},
-    {"Абоненты", 5, Qt::Key_F6},
-    {"Подогреватели", 6, Qt::Key_F7},
-    {"Участки", 7, Qt::Key_F8},
-    {"Диафрагмы", 8, Qt::Key_F9},
-};
-
-// Whether a node belongs to the scheme-wide report of a kind.
-bool InReport(int kind, NodeKindCode code)
-{
-    switch (kind) {
-    case 0:
-        return code == NodeKindCode::HeatSource || code == NodeKindCode::PumpPoint;
-    case 1:
-        return code == NodeKindCode::HeatSource || code == NodeKindCode::PumpPoint ||
-               code == NodeKindCode::MixingStation || code == NodeKindCode::BoosterStation;
-    case 2:
-        return code == NodeKindCode::PressureRegulator;
-    case 3:
-        return code == NodeKindCode::JumperPoint;
-    case 4:
-    case 5:
-    case 6:
-        return true;
-    default:
-        return false; // sections and orifices are read for the whole scheme
-    }
 }
 
 } // namespace
@@ -189,15 +151,16 @@ TChoiceObjects::TChoiceObjects(QWidget* parent, QString label, std::string prefi
 
     // "Результаты", merged into the main window's menu bar.
     resultsMenu_ = new QMenu("Результаты", this);
-    for (const ResultsItem& item : kResultsItems) {
-        if (item.kind == 7)
+    for (int kind = 0; kind < kReportKindCount; ++kind) {
+        const ReportKind& item = ReportKindRow(kind);
+        if (item.separatorBefore)
             resultsMenu_->addSeparator();
-        QAction* action = resultsMenu_->addAction(item.text);
-        action->setShortcut(QKeySequence(Qt::CTRL | item.key));
-        action->setData(item.kind);
+        QAction* action = resultsMenu_->addAction(item.choiceMenuText);
+        action->setShortcut(QKeySequence(Qt::CTRL | FunctionKey(item.functionKey)));
+        action->setData(kind);
         action->setEnabled(static_cast<bool>(hooks_.buildReport));
-        connect(action, &QAction::triggered, this, [this, kind = item.kind] { OpenReport(kind); });
-        resultsActions_[static_cast<std::size_t>(item.kind)] = action;
+        connect(action, &QAction::triggered, this, [this, kind] { OpenReport(kind); });
+        resultsActions_[static_cast<std::size_t>(kind)] = action;
     }
 
     // Start state: way list hidden, nothing chosen, layout from the settings.
@@ -493,12 +456,10 @@ void TChoiceObjects::OpenReport(int kind)
     if (!hooks_.buildReport)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::vector<TNode*> nodes;
-    for (TNode* node : network_->Items()) {
-        if (InReport(kind, node->record.kind))
-            nodes.push_back(node);
-    }
-    const int request = kind == 7 ? 9 : kind == 8 ? 10 : kind;
+    // A kind with a reader of its own for the whole scheme reads its table;
+    // the others report the scheme's nodes they select.
+    const int request = SchemeWideRequest(kind);
+    const std::vector<TNode*> nodes = SchemeWideNodes(*network_, request);
     QWidget* report = hooks_.buildReport(this, ReportScope::Scheme, request, *network_, prefix_, nodes);
     QApplication::restoreOverrideCursor();
     if (report == nullptr)

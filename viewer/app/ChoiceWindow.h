@@ -8,6 +8,7 @@
 
 #include "viewer/interfaces/ViewerHooks.h"
 #include "viewer/network/Way.h"
+#include "viewer/reportdata/ReportTables.h"
 
 #include <QPointer>
 #include <QString>
@@ -34,7 +35,6 @@ class TChoiceObjects : public QWidget {
 public:
     static constexpr int kGap = 10;         // between the grid and the way list
     static constexpr int kMinimumPane = 50; // neither side is dragged narrower
-    static constexpr int kReportKinds = 9;
 
     // Graphs and reports open through `hooks`, which must outlive the window.
     TChoiceObjects(QWidget* parent, QString label, std::string prefix, std::unique_ptr<TStructure> network,
@@ -139,7 +139,7 @@ private:
     QAction* deleteAllWays_;
     QAction* findObject_ = nullptr;
     QMenu* resultsMenu_;
-    std::array<QAction*, kReportKinds> resultsActions_{};
+    std::array<QAction*, kReportKindCount> resultsActions_{};
 
     int startIndex_ = -1;
     int endIndex_ = -1;
@@ -153,7 +153,7 @@ private:
     QString searchText_;
     int searchRow_ = -1;
     int searchColumn_ = -1;
-    std::array<QPointer<QWidget>, kReportKinds> reports_;
+    std::array<QPointer<QWidget>, kReportKindCount> reports_;
     bool closeLocked_ = false;
     // A search runs (the event loop turns meanwhile, so a close request can
     // arrive); such a request stops the search and closes the window after.

@@ -2,6 +2,7 @@
 #include "WayListWindow.h"
 
 #include "AnsiText.h"
+#include "FunctionKey.h"
 #include "gui/preview/WaitCursor.h"
 #include "platform/ui/UiServices.h"
 #include "viewer/controls/TabbedListBox.h"
@@ -21,25 +22,6 @@
 namespace viewer {
 
 namespace {
-
-struct MenuItem {
-    const char* text;
-    int kind;
-    Qt::Key key;
-};
-
-// The report items of the pop-up menu; the separators stand before kind 7.
-constexpr MenuItem kReportItems[] = {
-    {"Источник теплоты", 0, Qt::Key_F1},
-    {"Насосное оборудование", 1, Qt::Key_F2},
-    {"Регуляторы давления", 2, Qt::Key_F3},
-    {"Тепловые камеры", 3, Qt::Key_F4},
-    {"Обобщенный потребитель", 4, Qt::Key_F5},
-    {"Абоненты", 5, Qt::Key_F6},
-    {"Подогреватели", 6, Qt::Key_F7},
-    {"Участки", 7, Qt::Key_F8},
-    {"Диафрагмы", 8, Qt::Key_F9},
-};
 
 QString WayLine(const TWay& way)
 {
@@ -125,13 +107,14 @@ TSelectWays::TSelectWays(QWidget* owner, const QString& title, std::string prefi
     bottom->addWidget(cancelButton_);
 
     popup_ = new QMenu(this);
-    for (const MenuItem& item : kReportItems) {
-        if (item.kind == 7)
+    for (int kind = 0; kind < kReportKindCount; ++kind) {
+        const ReportKind& item = ReportKindRow(kind);
+        if (item.separatorBefore)
             popup_->addSeparator();
-        QAction* action = popup_->addAction(item.text);
-        action->setShortcut(QKeySequence(Qt::SHIFT | item.key));
-        connect(action, &QAction::triggered, this, [this, kind = item.kind] { OpenReport(kind); });
-        reportActions_[item.kind] = action;
+        QAction* action = popup_->addAction(item.wayMenuText);
+        action->setShortcut(QKeySequence(Qt::SHIFT | FunctionKey(item.functionKey)));
+        connect(action, &QAction::triggered, this, [this, kind] { OpenReport(kind); });
+        reportActions_[kind] = action;
         addAction(action);
     }
     QAction* separator = popup_->addSeparator();

@@ -6,6 +6,7 @@
 
 #include "viewer/interfaces/ViewerHooks.h"
 #include "viewer/network/Way.h"
+#include "viewer/reportdata/ReportTables.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -27,8 +28,6 @@ class TKwgTabbedListBox;
 
 class TSelectWays : public QWidget {
 public:
-    static constexpr int kReportKinds = 9;
-
     // `owner` is the object choice window; `title` the label it was given;
     // the window owns the ways. Without an end object (end index -1) the
     // ways are sorted by the name of their last object. Graphs and reports
@@ -88,7 +87,7 @@ private:
     QPushButton* cancelButton_;
     QMenu* popup_;
     QAction* graphActions_[3];
-    QAction* reportActions_[kReportKinds];
+    QAction* reportActions_[kReportKindCount];
     QAction* longestWay_;
     // Open graph and report windows by (way, kind); a destroyed window
     // clears its slot by itself.

@@ -10,85 +10,17 @@
 
 namespace viewer {
 
-namespace {
-
-constexpr int kSectionsKind = 7;
-constexpr int kSchemeSectionsKind = 9;
-constexpr int kSchemeOrificesKind = 10;
-
-struct Title {
-    std::vector<std::string> labels;
-    std::vector<std::string> values;
-    void Add(const std::string& labelUtf8, const std::string& value)
-    {
-        labels.push_back(Ansi(labelUtf8));
-        values.push_back(value);
-    }
-};
-
-ReadResult FillColumns(const ReportRequest& r, TData& data, ReportColumns& columns, Title& title)
+NodeSelection SchemeWideNodes(const TStructure& scheme, int request)
 {
-    const TStructure& scheme = *r.scheme;
-    int rows = 0;
-    switch (r.kind) {
-    case 0:
-        return ReadSourceReport(scheme, r.nodes, columns);
-    case 1:
-        return ReadPumpReport(data, r.nodes, rows, columns);
-    case 2:
-        return ReadRegulatorReport(data, r.nodes, rows, columns);
-    case 3:
-        return ReadJumperReport(r.nodes, columns);
-    case 4:
-        return ReadGeneralConsumerReport(data, scheme, r.nodes, columns);
-    case 5:
-        return ReadSubscriberReport(data, scheme, r.nodes, columns);
-    case 6:
-        return ReadHeaterReport(data, scheme, r.nodes, columns);
-    case 7: {
-        std::string supply, ret;
-        const ReadResult result = ReadWaySections(data, scheme, r.nodes, columns, supply, ret);
-        title.Add("Основной способ прокладки по подающей - ", supply);
-        title.Add("Основной способ прокладки по обратной - ", ret);
-        return result;
-    }
-    case 8:
-        return ReadWayOrifices(data, scheme, r.nodes, columns);
-    case kSchemeSectionsKind:
-        return ReadSchemeSections(data, scheme, columns);
-    case kSchemeOrificesKind:
-        return ReadSchemeOrifices(data, scheme, columns);
-    default:
-        return ReadResult::Nothing();
-    }
-}
-
-} // namespace
-
-NodeSelection SchemeWideNodes(const TStructure& scheme, int kind)
-{
-    auto wanted = [kind](NodeKindCode k) {
-        switch (kind) {
-        case 0:
-            return k == NodeKindCode::HeatSource || k == NodeKindCode::PumpPoint;
-        case 1:
-            return k == NodeKindCode::HeatSource || k == NodeKindCode::PumpPoint || k == NodeKindCode::MixingStation ||
-                   k == NodeKindCode::BoosterStation;
-        case 2:
-            return k == NodeKindCode::PressureRegulator;
-        case 3:
-            return k == NodeKindCode::JumperPoint;
-        case 4:
-        case 5:
-        case 6:
-            return true;
-        default:
-            return false;
-        }
-    };
+    const std::optional<ReportChoice> choice = ReportChoiceOf(request);
     NodeSelection nodes;
+    if (!choice || choice->wholeScheme)
+        return nodes;
+    const ReportNodeFilter selects = kReportKinds[choice->kind].selects;
+    if (selects == nullptr)
+        return nodes;
     for (TNode* node : scheme.Items()) {
-        if (wanted(node->record.kind))
+        if (selects(node->record.kind))
             nodes.push_back(node);
     }
     return nodes;
@@ -106,21 +38,27 @@ std::string TableErrorText(const std::string& fileName)
 
 std::optional<ReportContent> BuildReport(const ReportRequest& r)
 {
-    if (r.scheme == nullptr || r.kind < 0 || r.kind > kSchemeOrificesKind)
+    const std::optional<ReportChoice> choice = ReportChoiceOf(r.kind);
+    if (r.scheme == nullptr || !choice)
         return std::nullopt;
-    if (r.nodes.empty() && r.kind < kSectionsKind) {
+    const ReportKind& kind = kReportKinds[choice->kind];
+    const ReportReader reader = choice->wholeScheme ? kind.schemeReader : kind.wayReader;
+    // A kind that reports selected nodes has nothing to show without them;
+    // the section kinds read their table and say so themselves.
+    if (r.nodes.empty() && !choice->wholeScheme && kind.selects != nullptr) {
         ShowReportInformation(kNoObjectsOfThisKind);
         return std::nullopt;
     }
-    Title title;
-    if (r.kind <= kSectionsKind && r.owner == ReportOwner::WayList) {
+    ReportTitle title;
+    if (r.owner == ReportOwner::WayList && !choice->wholeScheme && kind.namesTheWay) {
         title.Add("Путь ", WayTitle(r.nodes.front()->Name(), r.nodes.back()->Name()));
     }
     TData data(r.prefix);
-    ReportColumns columns(static_cast<std::size_t>(ReportColumnCount(r.kind)));
+    ReportColumns columns(static_cast<std::size_t>(kind.columns));
     ReadResult result;
     try {
-        result = FillColumns(r, data, columns, title);
+        ReportReading reading{data, *r.scheme, r.nodes, columns, title};
+        result = reader(reading);
     } catch (const std::exception&) {
         // Whatever failed while filling leaves no half-made report; the
         // request can be repeated.
@@ -140,8 +78,8 @@ std::optional<ReportContent> BuildReport(const ReportRequest& r)
     title.Add("", r.scheme->title);
 
     ReportContent content;
-    content.kind = ReportLayoutKind(r.kind);
-    content.caption = ReportKindName(content.kind);
+    content.kind = choice->kind;
+    content.caption = kind.name;
     title.labels.insert(title.labels.begin(), Ansi(content.caption));
     title.values.insert(title.values.begin(), std::string());
     content.fixedColumns = r.layout.fixedColumns;

@@ -2,13 +2,14 @@
 // report window: the title lines, the column texts and the kind's layout.
 // A request is a kind plus either a way through the network (from the way
 // list) or a selection of the whole scheme (from the object choice window).
-// Kinds 9 and 10 are the scheme-wide sections and orifices and come back as
-// kinds 7 and 8.
+// The request numbers past the kinds (9 and 10) ask for the sections and
+// orifices of the whole scheme and come back as kinds 7 and 8
+// (ReportTables.h).
 #pragma once
 
 #include "ReportColumns.h"
 #include "ReportReaders.h"
-#include "viewer/settings/ReportTables.h"
+#include "ReportTables.h"
 
 #include <optional>
 #include <string>
@@ -20,7 +21,7 @@ enum class ReportOwner { WayList, SchemeWide };
 
 struct ReportRequest {
     ReportOwner owner = ReportOwner::SchemeWide;
-    int kind = 0; // 0..10
+    int kind = 0; // a request: a kind, or a whole-scheme variant
     const TStructure* scheme = nullptr;
     std::string prefix;  // the scheme's table path prefix
     NodeSelection nodes; // the way, or the scheme-wide selection
@@ -30,7 +31,7 @@ struct ReportRequest {
 // Everything a report window is made of. Texts are code page 1251 bytes,
 // the caption UTF-8.
 struct ReportContent {
-    int kind = 0; // 0..8
+    int kind = 0; // the kind shown
     std::string caption;
     int fixedColumns = 1;
     std::string alignment;
@@ -45,11 +46,10 @@ struct ReportContent {
 // box names it).
 std::optional<ReportContent> BuildReport(const ReportRequest& request);
 
-// The scheme-wide selection the object choice window gives a report kind:
-// the sources (0); sources, pump points, mixing and booster stations (1);
-// the regulators (2); the jumper points (3); every node (4 to 6); none for
-// the scheme-wide sections and orifices (9, 10), which read their table.
-NodeSelection SchemeWideNodes(const TStructure& scheme, int kind);
+// The scheme-wide selection the object choice window gives a report
+// request: the nodes its kind selects (ReportTables.h); none for the kinds
+// and variants that read their table for the whole scheme.
+NodeSelection SchemeWideNodes(const TStructure& scheme, int request);
 
 // "Путь " value of a way report: the first name with " ... " kept to 15
 // characters, the whole to 25.

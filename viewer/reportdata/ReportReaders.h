@@ -1,4 +1,4 @@
-// The readers that fill the columns of the nine reports. Each takes the
+// The readers that fill the columns of the reports. Each takes the
 // selected nodes (a way from start to end, or a scheme-wide selection) and
 // works from the node records in memory and from the object tables, which
 // it only reads. A reader shows its own message when it has nothing to
@@ -6,14 +6,13 @@
 #pragma once
 
 #include "ReportColumns.h"
+#include "ReportTables.h"
 #include "viewer/data/Data.h"
 
 #include <string>
 #include <vector>
 
 namespace viewer {
-
-using NodeSelection = std::vector<TNode*>;
 
 // Kind 0 "Источники теплоты": the heat sources of the selection, with the
 // losses counted against the whole scheme's lowest supply and highest

@@ -7,7 +7,7 @@
 #include "viewer/reports/QtReportCanvas.h"
 #include "viewer/reports/ReportExport.h"
 #include "viewer/settings/KwDefault.h"
-#include "viewer/settings/ReportTables.h"
+#include "viewer/reportdata/ReportTables.h"
 
 #include "gui/printing/PrintStart.h"
 #include "platform/codepage/CodePage.h"

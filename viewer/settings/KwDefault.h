@@ -4,7 +4,7 @@
 // back when the main window closes.
 #pragma once
 
-#include "ReportTables.h"
+#include "viewer/reportdata/ReportTables.h"
 #include "SettingsValues.h"
 
 #include <filesystem>

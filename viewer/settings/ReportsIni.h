@@ -4,7 +4,7 @@
 // the file is kept as it is.
 #pragma once
 
-#include "ReportTables.h"
+#include "viewer/reportdata/ReportTables.h"
 
 #include <filesystem>
 #include <string>

@@ -4,7 +4,9 @@
 // 3-5 the pressure, temperature and speed graph switches; 6 object grid and
 // way list widths; 7 "show ways"; 8 page offsets; 9 landscape; 10 three
 // graph resolutions; 11 colour printing; 12 main window placement; 13 four
-// more pressure graph switches; 14 main window state.
+// more pressure graph switches; 14 main window state; 15 the fonts of the
+// report kinds past the first nine (none so far), so that a kind added to the
+// table leaves the file's earlier groups where they are.
 #include "SettingsFile.h"
 
 #include "platform/bytes/ByteReader.h"
@@ -37,9 +39,14 @@ ReportFont ReadFont(ByteReader& reader)
     return font;
 }
 
-void ReadFonts(ByteReader& reader, SettingsDecodeResult& result)
+// The report fonts the file's first group holds: those of the first nine
+// kinds.
+constexpr int kFirstGroupFonts = 9;
+static_assert(kReportKindCount >= kFirstGroupFonts);
+
+void ReadFonts(ByteReader& reader, SettingsDecodeResult& result, int first, int end)
 {
-    for (int kind = 0; kind < kReportKindCount; ++kind) {
+    for (int kind = first; kind < end; ++kind) {
         try {
             result.values.fonts[kind] = ReadFont(reader);
         } catch (const ShortReadError&) {
@@ -88,7 +95,7 @@ SettingsDecodeResult DecodeSettingsFile(std::string_view bytes, ScreenSize scree
     SettingsValues& v = result.values;
     ByteReader r(bytes);
 
-    ReadFonts(r, result);
+    ReadFonts(r, result, 0, kFirstGroupFonts);
     Group(
         r,
         [&] {
@@ -168,15 +175,16 @@ SettingsDecodeResult DecodeSettingsFile(std::string_view bytes, ScreenSize scree
         Nothing);
     Group(
         r, [&] { v.mainState = r.readUInt8(); }, Nothing);
+    ReadFonts(r, result, kFirstGroupFonts, kReportKindCount);
     return result;
 }
 
 namespace {
 
-void WriteReportFontGroup(ByteWriter& w, const SettingsValues& v)
+void WriteReportFonts(ByteWriter& w, const SettingsValues& v, int first, int end)
 {
-    for (const std::optional<ReportFont>& slot : v.fonts) {
-        const ReportFont font = slot.value_or(ReportFont{});
+    for (int kind = first; kind < end; ++kind) {
+        const ReportFont font = v.fonts[kind].value_or(ReportFont{});
         w.writeLengthPrefixedString(font.name);
         w.writeInt32(font.size);
         w.writeUInt8(font.style);
@@ -189,14 +197,14 @@ void WriteReportFontGroup(ByteWriter& w, const SettingsValues& v)
 std::string EncodeReportFonts(const SettingsValues& values)
 {
     ByteWriter w;
-    WriteReportFontGroup(w, values);
+    WriteReportFonts(w, values, 0, kFirstGroupFonts);
     return w.takeBytes();
 }
 
 std::string EncodeSettingsFile(const SettingsValues& v)
 {
     ByteWriter w;
-    WriteReportFontGroup(w, v);
+    WriteReportFonts(w, v, 0, kFirstGroupFonts);
     for (std::int16_t index : v.scaleIndex)
         w.writeInt16(index);
     const PressureSwitches& p = v.pressure;
@@ -226,6 +234,7 @@ std::string EncodeSettingsFile(const SettingsValues& v)
     for (std::uint8_t b : {p.NOtmDiaf, p.NOporojSO, p.NPrTrub, p.NPrMestSys})
         w.writeUInt8(b);
     w.writeUInt8(v.mainState);
+    WriteReportFonts(w, v, kFirstGroupFonts, kReportKindCount);
     return w.takeBytes();
 }
 

@@ -4,7 +4,7 @@
 // file, which stores them in this order group by group.
 #pragma once
 
-#include "ReportTables.h"
+#include "viewer/reportdata/ReportTables.h"
 
 #include <array>
 #include <cstdint>

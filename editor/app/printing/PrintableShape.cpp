@@ -4,6 +4,7 @@
 #include "PainterCanvas.h"
 #include "PageTiling.h"
 
+#include "editor/common/RestoreScope.h"
 #include "editor/common/Settings.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/LayerTable.h"
@@ -116,15 +117,8 @@ void DPrintableShape::DrawEntity(DEntity& entity, model::Canvas& canvas)
         DShape::DrawEntity(entity, canvas);
         return;
     }
-    const model::Colour kept = entity.params().penColour;
-    entity.params().penColour = 0;
-    try {
-        DShape::DrawEntity(entity, canvas);
-    } catch (...) {
-        entity.params().penColour = kept;
-        throw;
-    }
-    entity.params().penColour = kept;
+    auto black = TemporaryValue(entity.params().penColour, model::Colour{0});
+    DShape::DrawEntity(entity, canvas);
 }
 
 namespace {

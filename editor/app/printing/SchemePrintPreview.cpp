@@ -11,6 +11,7 @@
 #include "editor/model/selection/ChosenShape.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
+#include "editor/common/RestoreScope.h"
 #include "editor/model/core/LayerTable.h"
 
 #include <QCursor>
@@ -50,27 +51,24 @@ SchemePrintPreview::SchemePrintPreview(model::DShape& document, QPrinter& printe
     : document_(document), printer_(printer), parent_(parentWindow)
 {
     WaitCursor wait;
-    try {
-        engine_ = std::make_unique<gui::TRyPrinter>(printer, gui::EditorPreviewBuild());
-        engine_->PageTotal = 1;
-        engine_->BeginDocument();
+    // The window's document is put back also when the preview cannot be prepared.
+    RestoreScope prepared([this] { cleanUp(); });
+    engine_ = std::make_unique<gui::TRyPrinter>(printer, gui::EditorPreviewBuild());
+    engine_->PageTotal = 1;
+    engine_->BeginDocument();
 
-        PreviewShape = DPrintableShape::Create(document.host(), PrinterPageOf(printer), document.extents());
-        PreviewShape->TakeViewOf(document);
-        fillLayers();
-        measureForPrinter();
+    PreviewShape = DPrintableShape::Create(document.host(), PrinterPageOf(printer), document.extents());
+    PreviewShape->TakeViewOf(document);
+    fillLayers();
+    measureForPrinter();
 
-        PreviewShape->ComputePages();
-        if (PreviewShape->Pages.empty())
-            return;
+    PreviewShape->ComputePages();
+    if (!PreviewShape->Pages.empty()) {
         engine_->PageTotal = pageCount();
         DrawPreviewPage(1, *engine_->PageCanvas(1));
         engine_->PageShown = 1;
-    } catch (...) {
-        // The window's document is put back also when the preview cannot be prepared.
-        cleanUp();
-        throw;
     }
+    prepared.commit();
 }
 
 void SchemePrintPreview::fillLayers()

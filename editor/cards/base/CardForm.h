@@ -14,6 +14,7 @@
 #include "editor/cards/dataaware/DBEdit.h"
 #include "editor/cards/dataaware/FieldLink.h"
 #include "editor/cards/dataaware/TableDataSet.h"
+#include "editor/common/RestoreScope.h"
 #include "editor/common/SilentAbort.h"
 #include "gui/widgets/DBevel.h"
 #include "platform/ui/UiServices.h"
@@ -57,11 +58,10 @@ public:
     static int Create(CardHost& host, model::DShape* shape, model::DEntity* entity, void* parameter)
     {
         std::unique_ptr<Card> card;
-        try {
+        {
+            RestoreScope told([] { currentUiServices().showError({}, kCardNoDataText); });
             card = std::make_unique<Card>(host, host.window());
-        } catch (...) {
-            currentUiServices().showError({}, kCardNoDataText);
-            throw;
+            told.commit();
         }
         if (!card->Prepare(shape, entity, parameter))
             return QDialog::Rejected; // neither loaded nor shown
@@ -119,6 +119,10 @@ public:
     CardHost& host() const { return host_; }
     // The data-aware controls in the card's component order.
     const std::vector<DataAwareControl*>& DataControls() const { return controls_; }
+    // The data sets the card binds to the window's databases, and its main one (the scheme's
+    // table of its object; its name is set when the card is prepared).
+    const std::vector<std::pair<TableDataSet*, CardDatabase>>& BoundDataSets() const { return boundSets_; }
+    const TableDataSet* MainTable() const { return MainDataSet; }
 
 protected:
     // The first step of closing: the main data set posted. When the post fails (reported) the

@@ -3,6 +3,7 @@
 
 #include "editor/cards/dataaware/DataErrors.h"
 #include "editor/cards/dataaware/DataSource.h"
+#include "editor/common/RestoreScope.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "platform/bytes/AsciiCase.h"
 #include "tevra/dbf/field_value.h"
@@ -34,13 +35,12 @@ void DataSet::open()
         return;
     structure_ = openStorage();
     wroteChanges_ = false;
-    try {
-        bindFields();
-    } catch (...) {
+    RestoreScope opened([this] {
         closeStorage();
         structure_.reset();
-        throw;
-    }
+    });
+    bindFields();
+    opened.commit();
     state_ = DataSetState::Browse;
     first();
 }

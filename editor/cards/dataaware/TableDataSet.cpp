@@ -2,6 +2,7 @@
 #include "editor/cards/dataaware/TableDataSet.h"
 
 #include "editor/cards/dataaware/DataErrors.h"
+#include "editor/common/RestoreScope.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "platform/bytes/AsciiCase.h"
 
@@ -22,12 +23,9 @@ std::shared_ptr<const dbf::Structure> TableDataSet::openStorage()
             throw DatabaseError(IndexOpenErrorText(name + ".cdx", dbf::error_number(error)));
         throw DatabaseError(TableOpenErrorText(name + ".dbf", dbf::error_number(error)));
     }
-    try {
-        applyTag();
-    } catch (...) {
-        table_.reset();
-        throw;
-    }
+    RestoreScope opened([this] { table_.reset(); });
+    applyTag();
+    opened.commit();
     return std::make_shared<const dbf::Structure>(table_->structure());
 }
 

@@ -37,12 +37,11 @@ inline bool CalculateDemo(const std::filesystem::path& directory)
     return std::system(command.c_str()) == 0;
 }
 
-// The live records of a scheme table as python3-dbfread reads them: "<NAIM>.<FIELD>" -> the
-// stored text, trimmed, decoded from code page 866.
-inline std::map<std::string, std::string> ReadObjects(const std::filesystem::path& prefix, const std::string& suffix)
+// The NAME=VALUE lines a reader script of the tests (a path from the source root, run by python3
+// with `arguments`) prints, as a map.
+inline std::map<std::string, std::string> ReadScriptValues(const std::string& script, const std::string& arguments)
 {
-    std::string command = "/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
-                          "/editor/cards/tk/tests/read_objects.py '" + prefix.string() + "' " + suffix;
+    std::string command = "/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) + "/" + script + " " + arguments;
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -58,6 +57,13 @@ inline std::map<std::string, std::string> ReadObjects(const std::filesystem::pat
             values[line.substr(0, equal)] = line.substr(equal + 1);
     }
     return values;
+}
+
+// The live records of a scheme table as python3-dbfread reads them: "<NAIM>.<FIELD>" -> the
+// stored text, trimmed, decoded from code page 866.
+inline std::map<std::string, std::string> ReadObjects(const std::filesystem::path& prefix, const std::string& suffix)
+{
+    return ReadScriptValues("editor/cards/tk/tests/read_objects.py", "'" + prefix.string() + "' " + suffix);
 }
 
 // The identifier of the record of `table` whose NAIM begins with `name` (UTF-8); 0 when none.

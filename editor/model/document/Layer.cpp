@@ -3,6 +3,7 @@
 
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Shape.h"
+#include "editor/common/RestoreScope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,13 +79,8 @@ bool DLayer::SetVisible(DShape& shape, bool visible)
     if (!sorted_) {
         const PixelPoint saved = shape.referencePoint();
         shape.setReferencePoint(shape.GetScreenCentre());
-        try {
-            RecalcVisibleBounds(shape);
-        } catch (...) {
-            shape.setReferencePoint(saved);
-            throw;
-        }
-        shape.setReferencePoint(saved);
+        RestoreScope centred([&shape, saved] { shape.setReferencePoint(saved); });
+        RecalcVisibleBounds(shape);
     }
     CollectVisibleInView(shape);
     return old;
@@ -118,18 +114,13 @@ void DLayer::RecalcBounds(DShape& shape)
 {
     const PixelPoint saved = shape.referencePoint();
     shape.setReferencePoint(shape.GetScreenCentre());
-    try {
-        for (DEntity* entity : entities_) {
-            if (!entity || !entity->boundRecord())
-                continue;
-            entity->calcBounds();
-            entity->boundRecord()->setRect(entity->calcBoundsFor(shape));
-        }
-    } catch (...) {
-        shape.setReferencePoint(saved);
-        throw;
+    RestoreScope centred([&shape, saved] { shape.setReferencePoint(saved); });
+    for (DEntity* entity : entities_) {
+        if (!entity || !entity->boundRecord())
+            continue;
+        entity->calcBounds();
+        entity->boundRecord()->setRect(entity->calcBoundsFor(shape));
     }
-    shape.setReferencePoint(saved);
 }
 
 void DLayer::freeBoundRecords()

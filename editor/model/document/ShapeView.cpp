@@ -7,6 +7,7 @@
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/SelectedShape.h"
+#include "editor/common/RestoreScope.h"
 
 #include <algorithm>
 
@@ -269,20 +270,15 @@ void DShape::RebuildIndexes()
 
 void DShape::RecalcVisibleLayers()
 {
-    const PixelPoint saved = reference_;
-    reference_ = GetScreenCentre();
-    try {
+    {
+        auto centred = TemporaryValue(reference_, GetScreenCentre());
         for (auto& layer : layers_) {
             if (layer->visible())
                 layer->RecalcVisibleBounds(*this);
             else
                 layer->markUnsorted();
         }
-    } catch (...) {
-        reference_ = saved;
-        throw;
     }
-    reference_ = saved;
     if (selection_)
         selection_->RecalcVisibleLayers();
 }

@@ -3,6 +3,7 @@
 #include "editor/model/fragments/InsertedFragment.h"
 
 #include "editor/common/IdGenerator.h"
+#include "editor/common/RestoreScope.h"
 #include "editor/common/SilentAbort.h"
 #include "editor/model/core/EntityFactory.h"
 #include "editor/model/core/Canvas.h"
@@ -285,14 +286,11 @@ void DCopiedFragment::Commit(DShape& scheme)
 {
     eraseOutline(scheme);
     moveToDropPoint(scheme);
-    PastingFragment = true;
-    try {
+    {
+        PastingFragment = true;
+        RestoreScope pasted([] { PastingFragment = false; });
         scheme.MergeFragment(*this, AllLayers());
-    } catch (...) {
-        PastingFragment = false;
-        throw;
     }
-    PastingFragment = false;
     // The merge record owns the shape now; the fragment itself goes.
     releaseOwnShape();
     scheme.CancelCreation();

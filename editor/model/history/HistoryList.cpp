@@ -2,6 +2,7 @@
 // action limit and clearing.
 #include "editor/model/history/HistoryList.h"
 
+#include "editor/common/RestoreScope.h"
 #include "editor/common/Settings.h"
 #include "editor/common/SilentAbort.h"
 #include "platform/ui/UiServices.h"
@@ -13,7 +14,6 @@ namespace tevra::model {
 namespace {
 
 constexpr const char* kHistoryErrorCaption = "Ошибка";
-constexpr const char* kHistoryUnknownErrorText = "Непредвиденная ошибка при освобождении записи истории";
 
 } // namespace
 
@@ -31,8 +31,6 @@ void THistoryList::disposeRecord(std::unique_ptr<THistoryRecord>& record, Dispos
         // reported where it was raised
     } catch (const std::exception& error) {
         currentUiServices().showError(kHistoryErrorCaption, error.what());
-    } catch (...) {
-        currentUiServices().showError(kHistoryErrorCaption, kHistoryUnknownErrorText);
     }
     record.reset();
 }
@@ -40,13 +38,8 @@ void THistoryList::disposeRecord(std::unique_ptr<THistoryRecord>& record, Dispos
 void THistoryList::runRecord(THistoryRecord& record, bool undo)
 {
     ++applying_;
-    try {
-        record.apply(owner_, undo);
-    } catch (...) {
-        --applying_;
-        throw;
-    }
-    --applying_;
+    RestoreScope applied([this] { --applying_; });
+    record.apply(owner_, undo);
 }
 
 void THistoryList::Add(std::unique_ptr<THistoryRecord> record, bool doIt)

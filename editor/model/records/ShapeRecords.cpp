@@ -11,6 +11,7 @@
 #include "editor/model/core/LayerTable.h"
 
 #include "editor/common/CodePageText.h"
+#include "editor/common/RestoreScope.h"
 #include "editor/data/tables/ObjectNames.h"
 #include "editor/data/tables/TableMessages.h"
 #include "editor/data/tables/RecordOperations.h"
@@ -61,14 +62,9 @@ void DShape::WriteAllRecords(bool update)
 void DShape::UpdateCaptions()
 {
     documentState_ = kStateUpdatingCaptions;
-    try {
-        for (int number = 0; number < kLayerCount; ++number)
-            layer(number).UpdateCaptions(*this);
-    } catch (...) {
-        documentState_ = 0;
-        throw;
-    }
-    documentState_ = 0;
+    RestoreScope updated([this] { documentState_ = 0; });
+    for (int number = 0; number < kLayerCount; ++number)
+        layer(number).UpdateCaptions(*this);
 }
 
 void RefreshInLineObjectStates(DShape& shape)

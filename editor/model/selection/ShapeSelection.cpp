@@ -8,6 +8,7 @@
 #include "editor/model/selection/SelectedFragment.h"
 #include "editor/model/document/SelectedLayer.h"
 #include "editor/model/document/SelectedShape.h"
+#include "editor/common/RestoreScope.h"
 
 namespace tevra::model {
 
@@ -44,18 +45,15 @@ void DShape::SelectAllVisible()
         return;
     ClearSelection();
     host_->setCursor(CursorShape::Wait);
-    try {
-        for (int number = 0; number < kLayerCount; ++number)
-            if (!isDerivedLayer(number) && layer(number).visible())
-                selection_->AddLayer(layer(number));
-        selection_->SortIndexes();
-        selection_->UpdateVisible();
-    } catch (...) {
-        ClearSelection();
-        host_->setCursor(CursorShape::Default);
-        throw;
-    }
-    host_->setCursor(CursorShape::Default);
+    RestoreScope cursor([this] { host_->setCursor(CursorShape::Default); });
+    // A selection half made is dropped.
+    RestoreScope selected([this] { ClearSelection(); });
+    for (int number = 0; number < kLayerCount; ++number)
+        if (!isDerivedLayer(number) && layer(number).visible())
+            selection_->AddLayer(layer(number));
+    selection_->SortIndexes();
+    selection_->UpdateVisible();
+    selected.commit();
 }
 
 void DShape::SelectInFrame(PixelPoint p1, PixelPoint p2)

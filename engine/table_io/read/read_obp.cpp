@@ -36,23 +36,23 @@ enum Input {
     headLoss,
     kInputCount
 };
-constexpr std::array<FieldSpec, kInputCount> kInputs = {{
-    {"NAIM", C},
-    {"GEO_OTM", R},
-    {"POLOG_ZADV", C},
-    {"GRFNAIM", C},
-    {"NAGR_OTOPL", R},
-    {"RASH_OTOPL", R},
-    {"MAX_N_GVS", R},
-    {"KOEF_NERAV", R},
-    {"RASH_GVS", R},
-    {"TEPL_N_VEN", R},
-    {"RASH_VENT", R},
-    {"SHEMA_GVS", C},
-    {"ZABOR", C},
-    {"CIRK_RASH", R},
-    {"POT_OTOPL", R},
-}};
+constexpr std::array<FieldSpec, kInputCount> kInputs = inSlotOrder<Input>({
+    {name, "NAIM", C},
+    {level, "GEO_OTM", R},
+    {valve, "POLOG_ZADV", C},
+    {chartName, "GRFNAIM", C},
+    {heatingLoad, "NAGR_OTOPL", R},
+    {heatingFlow, "RASH_OTOPL", R},
+    {maxHotWaterLoad, "MAX_N_GVS", R},
+    {unevenness, "KOEF_NERAV", R},
+    {hotWaterFlow, "RASH_GVS", R},
+    {ventilationLoad, "TEPL_N_VEN", R},
+    {ventilationFlow, "RASH_VENT", R},
+    {hotWaterScheme, "SHEMA_GVS", C},
+    {intake, "ZABOR", C},
+    {circulation, "CIRK_RASH", R},
+    {headLoss, "POT_OTOPL", R},
+});
 
 struct ObpFields {
     std::array<FLD_LOC, kInputCount> field{};

@@ -32,25 +32,25 @@ enum Input {
     kInputCount
 };
 
-constexpr std::array<FieldSpec, kInputCount> kInputs = {{
-    {"T_NV", R},
-    {"R_T_NV", R},
-    {"R_T_GVS", R},
-    {"R_T_HV", R},
-    {"RAZN_T_W_G", R},
-    {"R_T_W_A_P", R},
-    {"R_T_W_A_O", R},
-    {"R_S_T_G", R},
-    {"R_S_T_NV", R},
-    {"ABS_SHER", R},
-    {"GOD_RAC", I},
-    {"PROC_NORM", R},
-    {"REZIM", C},
-    {"SPOS_RAS", C},
-    {"PODBOR_EL", C},
-    {"D_MIN_SOP", R},
-    {"D_MIN_DIAF", R},
-}};
+constexpr std::array<FieldSpec, kInputCount> kInputs = inSlotOrder<Input>({
+    {tNv, "T_NV", R},
+    {rTNv, "R_T_NV", R},
+    {rTGvs, "R_T_GVS", R},
+    {rTHv, "R_T_HV", R},
+    {raznTWG, "RAZN_T_W_G", R},
+    {rTWAP, "R_T_W_A_P", R},
+    {rTWAO, "R_T_W_A_O", R},
+    {rSTG, "R_S_T_G", R},
+    {rSTNv, "R_S_T_NV", R},
+    {absSher, "ABS_SHER", R},
+    {godRac, "GOD_RAC", I},
+    {procNorm, "PROC_NORM", R},
+    {rezim, "REZIM", C},
+    {sposRas, "SPOS_RAS", C},
+    {podborEl, "PODBOR_EL", C},
+    {dMinSop, "D_MIN_SOP", R},
+    {dMinDiaf, "D_MIN_DIAF", R},
+});
 
 constexpr int kRezimKept = 11;
 constexpr int kSposRasKept = 2;

@@ -14,16 +14,16 @@ constexpr std::size_t kKindKept = 6;
 constexpr float kSourceDefaultS = 1e-15f;
 
 enum Input { name, level, inletPressure, makeUpWater, kind, description, outletPressure, outletFlow, kInputCount };
-constexpr std::array<FieldSpec, kInputCount> kInputs = {{
-    {"NAIM", FieldKind::C},
-    {"GEO_OTM", FieldKind::R},
-    {"PRESS_IN", FieldKind::R},
-    {"T_WATER", FieldKind::R},
-    {"PRIZN_IST", FieldKind::C},
-    {"SP_INF", FieldKind::C},
-    {"PRESS_OUT", FieldKind::R},
-    {"RASH_WATER", FieldKind::R},
-}};
+constexpr std::array<FieldSpec, kInputCount> kInputs = inSlotOrder<Input>({
+    {name, "NAIM", FieldKind::C},
+    {level, "GEO_OTM", FieldKind::R},
+    {inletPressure, "PRESS_IN", FieldKind::R},
+    {makeUpWater, "T_WATER", FieldKind::R},
+    {kind, "PRIZN_IST", FieldKind::C},
+    {description, "SP_INF", FieldKind::C},
+    {outletPressure, "PRESS_OUT", FieldKind::R},
+    {outletFlow, "RASH_WATER", FieldKind::R},
+});
 
 } // namespace
 

@@ -48,33 +48,33 @@ enum Input {
     headLoss,
     kFirstInputs
 };
-constexpr std::array<FieldSpec, kFirstInputs> kFirst = {{
-    {"NAIM", C},
-    {"GEO_OTM", R},
-    {"TYP_POT", C},
-    {"POLOG_ZADV", C},
-    {"GRFNAIM", C},
-    {"NAGR_OTOPL", R},
-    {"RASH_OTOPL", R},
-    {"MAX_N_GVS", R},
-    {"KOEF_NERAV", R},
-    {"RASH_GVS", R},
-    {"TEPL_N_VEN", R},
-    {"RASH_VENT", R},
-    {"SHEMA_GVS", C},
-    {"SOPR_AB", C},
-    {"POT_OTOPL", R},
-}};
+constexpr std::array<FieldSpec, kFirstInputs> kFirst = inSlotOrder<Input>({
+    {name, "NAIM", C},
+    {level, "GEO_OTM", R},
+    {type, "TYP_POT", C},
+    {valve, "POLOG_ZADV", C},
+    {chartName, "GRFNAIM", C},
+    {heatingLoad, "NAGR_OTOPL", R},
+    {heatingFlow, "RASH_OTOPL", R},
+    {maxHotWaterLoad, "MAX_N_GVS", R},
+    {unevenness, "KOEF_NERAV", R},
+    {hotWaterFlow, "RASH_GVS", R},
+    {ventilationLoad, "TEPL_N_VEN", R},
+    {ventilationFlow, "RASH_VENT", R},
+    {hotWaterScheme, "SHEMA_GVS", C},
+    {resistanceText, "SOPR_AB", C},
+    {headLoss, "POT_OTOPL", R},
+});
 
 enum HeatingInput { heatingScheme, mixing, circuitFlow, radiatorTemperature, indoor, correction, kHeatingInputs };
-constexpr std::array<FieldSpec, kHeatingInputs> kHeating = {{
-    {"SHEMA_OTOP", C},
-    {"KOEF_SMES", R},
-    {"RASH_MSOR", R},
-    {"KT_T_P_AR", R},
-    {"T_VN", R},
-    {"KOEF_PR_G", R},
-}};
+constexpr std::array<FieldSpec, kHeatingInputs> kHeating = inSlotOrder<HeatingInput>({
+    {heatingScheme, "SHEMA_OTOP", C},
+    {mixing, "KOEF_SMES", R},
+    {circuitFlow, "RASH_MSOR", R},
+    {radiatorTemperature, "KT_T_P_AR", R},
+    {indoor, "T_VN", R},
+    {correction, "KOEF_PR_G", R},
+});
 
 enum StageInput {
     shell,
@@ -90,9 +90,20 @@ enum StageInput {
     scale,
     kStageInputs
 };
-constexpr std::array<const char*, kStageInputs> kStageStems = {
-    "DVN_PDG", "DN_TR", "DVN_TR", "Z_TR", "FN", "KOEF_ZAGR", "NGR", "Z_S", "TR_PROF", "OPOR_VVP", "NAKIP"};
-constexpr std::array<FieldKind, kStageInputs> kStageKinds = {R, R, R, I, R, R, I, I, C, C, R};
+// Each stage's fields: the stem followed by the stage's digit.
+constexpr std::array<FieldSpec, kStageInputs> kStage = inSlotOrder<StageInput>({
+    {shell, "DVN_PDG", R},
+    {tubeOuter, "DN_TR", R},
+    {tubeInner, "DVN_TR", R},
+    {tubes, "Z_TR", I},
+    {surface, "FN", R},
+    {transfer, "KOEF_ZAGR", R},
+    {groups, "NGR", I},
+    {sections, "Z_S", I},
+    {profile, "TR_PROF", C},
+    {support, "OPOR_VVP", C},
+    {scale, "NAKIP", R},
+});
 
 using StageFields = std::array<FLD_LOC, kStageInputs>;
 
@@ -107,7 +118,7 @@ struct PotFields {
 int locateStage(TableContext& context, const TableHeader& header, int k, StageFields& fields)
 {
     for (size_t f = 0; f < kStageInputs; ++f)
-        if (DBF_LOCIN(context, kStageStems[f] + std::to_string(k), kStageKinds[f], header, fields[f]) != 0)
+        if (DBF_LOCIN(context, std::string(kStage[f].name) + std::to_string(k), kStage[f].kind, header, fields[f]) != 0)
             return 1;
     return 0;
 }

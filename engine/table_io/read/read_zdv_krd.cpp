@@ -82,16 +82,16 @@ int readJumperNodes(TableContext& context, const CommonData& common, NetworkDesc
     const Table& table = context.table(TableId::zdv);
     if (table.live.count() == 0)
         return 0;
-    enum { name, level, valve, length, outer, wall, zeta, kCount };
-    static constexpr std::array<FieldSpec, kCount> kInputs = {{
-        {"NAIM", FieldKind::C},
-        {"GEO_OTM", FieldKind::R},
-        {"POLOG_ZADV", FieldKind::C},
-        {"DLINA", FieldKind::R},
-        {"D_N", FieldKind::R},
-        {"STENKA", FieldKind::R},
-        {"SUMSOPR", FieldKind::R},
-    }};
+    enum Input { name, level, valve, length, outer, wall, zeta, kCount };
+    static constexpr std::array<FieldSpec, kCount> kInputs = inSlotOrder<Input>({
+        {name, "NAIM", FieldKind::C},
+        {level, "GEO_OTM", FieldKind::R},
+        {valve, "POLOG_ZADV", FieldKind::C},
+        {length, "DLINA", FieldKind::R},
+        {outer, "D_N", FieldKind::R},
+        {wall, "STENKA", FieldKind::R},
+        {zeta, "SUMSOPR", FieldKind::R},
+    });
     std::array<FLD_LOC, kCount> field{};
     if (locateInputs(context, table.header, kInputs, field) != 0)
         return 1;

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
@@ -299,6 +300,44 @@ TEST_F(WayListWindowTest, GraphsAndReportsOpenUnderTheHourglass)
     ways->ReportAction(7)->trigger();
     EXPECT_EQ(seen, (std::vector<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor comes back";
+}
+
+// The report items of both windows in their order, with their keys and the
+// separator before "Участки": the "Результаты" menu with Ctrl, the way list's
+// pop-up menu with Shift.
+TEST_F(WayListWindowTest, ReportItemsOfBothWindowsWithTheirKeys)
+{
+    using Items = std::vector<std::pair<QString, QKeySequence>>;
+    auto itemsOf = [](const QMenu& menu, std::size_t count) {
+        Items items;
+        for (QAction* action : menu.actions())
+            if (items.size() < count)
+                items.emplace_back(action->isSeparator() ? QString("-") : action->text(), action->shortcut());
+        return items;
+    };
+    auto expected = [](Qt::Modifier modifier, const char* first, const char* general) {
+        const Items items = {{first, QKeySequence(modifier | Qt::Key_F1)},
+                             {"Насосное оборудование", QKeySequence(modifier | Qt::Key_F2)},
+                             {"Регуляторы давления", QKeySequence(modifier | Qt::Key_F3)},
+                             {"Тепловые камеры", QKeySequence(modifier | Qt::Key_F4)},
+                             {general, QKeySequence(modifier | Qt::Key_F5)},
+                             {"Абоненты", QKeySequence(modifier | Qt::Key_F6)},
+                             {"Подогреватели", QKeySequence(modifier | Qt::Key_F7)},
+                             {"-", QKeySequence()},
+                             {"Участки", QKeySequence(modifier | Qt::Key_F8)},
+                             {"Диафрагмы", QKeySequence(modifier | Qt::Key_F9)}};
+        return items;
+    };
+    EXPECT_EQ(itemsOf(*choice->ResultsMenu(), 11), expected(Qt::CTRL, "Источники теплоты", "Обобщенные потребители"));
+
+    TSelectWays* ways = OpenWays("Котельная", "Дом-1");
+    ASSERT_NE(ways, nullptr);
+    const QMenu* popup = nullptr;
+    for (const QMenu* menu : ways->findChildren<QMenu*>())
+        if (menu->actions().contains(ways->ReportAction(0)))
+            popup = menu;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(itemsOf(*popup, 10), expected(Qt::SHIFT, "Источник теплоты", "Обобщенный потребитель"));
 }
 
 TEST_F(WayListWindowTest, OnlyTheTitleAndTheTwoNamesAreBold)

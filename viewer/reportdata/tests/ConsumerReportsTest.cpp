@@ -5,7 +5,7 @@
 #include "ReportTestSupport.h"
 
 #include "platform/ui/ScriptedUiServices.h"
-#include "viewer/settings/ReportTables.h"
+#include "viewer/reportdata/ReportTables.h"
 
 #include <fstream>
 

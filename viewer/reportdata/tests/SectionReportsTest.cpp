@@ -8,7 +8,7 @@
 
 #include "Laying.h"
 #include "platform/ui/ScriptedUiServices.h"
-#include "viewer/settings/ReportTables.h"
+#include "viewer/reportdata/ReportTables.h"
 
 namespace viewer::test {
 namespace {

@@ -4,7 +4,7 @@
 #include "ReportTestSupport.h"
 
 #include "platform/ui/ScriptedUiServices.h"
-#include "viewer/settings/ReportTables.h"
+#include "viewer/reportdata/ReportTables.h"
 
 namespace viewer::test {
 namespace {

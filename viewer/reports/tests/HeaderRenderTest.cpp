@@ -4,7 +4,7 @@
 // lines sit where the layout puts them and every column carries text.
 #include "QtReportCanvas.h"
 #include "ReportHeader.h"
-#include "viewer/settings/ReportTables.h"
+#include "viewer/reportdata/ReportTables.h"
 
 #include <QDir>
 #include <QFont>

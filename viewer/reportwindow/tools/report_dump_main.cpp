@@ -11,7 +11,7 @@
 #include "viewer/reportdata/ReportBuilder.h"
 #include "viewer/reportdata/WayList.h"
 #include "viewer/reports/ReportExport.h"
-#include "viewer/settings/ReportTables.h"
+#include "viewer/reportdata/ReportTables.h"
 
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/ScriptedUiServices.h"

@@ -1,6 +1,6 @@
 // The nine built-in report headers parse cleanly and give the columns of
 // their reports; their alignment strings cover those columns.
-#include "ReportTables.h"
+#include "viewer/reportdata/ReportTables.h"
 #include "viewer/reports/ReportHeader.h"
 
 #include <gtest/gtest.h>

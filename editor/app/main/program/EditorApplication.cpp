@@ -3,7 +3,6 @@
 
 #include "editor/app/main/windows/MainWindow.h"
 #include "editor/common/SilentAbort.h"
-#include "platform/ui/UiServices.h"
 
 #include <exception>
 
@@ -11,16 +10,14 @@ namespace tevra::app {
 
 bool EditorApplication::notify(QObject* receiver, QEvent* event)
 {
-    // Nothing may pass from here into Qt's event loop: an exception of any kind ends here, told.
+    // No exception may pass from here into Qt's event loop: every one of the program's family ends
+    // here, told (nothing in the program throws outside the standard family).
     try {
         return QApplication::notify(receiver, event);
     } catch (const model::SilentAbort&) {
         return true;
     } catch (const std::exception& error) {
         ShowExceptionMessage(error);
-        return true;
-    } catch (...) {
-        currentUiServices().showError(kApplicationTitle, kUnknownErrorText);
         return true;
     }
 }

@@ -9,7 +9,4 @@ namespace tevra::app {
 // The exception's text under the program's title.
 void ShowExceptionMessage(const std::exception& error);
 
-// The text shown for an exception that carries none (not of the standard family).
-inline constexpr const char* kUnknownErrorText = "Непредвиденная ошибка. Операция не выполнена.";
-
 } // namespace tevra::app

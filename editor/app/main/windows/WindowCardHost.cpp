@@ -6,6 +6,7 @@
 #include "editor/app/measure/NameDialog.h"
 #include "editor/cards/opening/CardOpening.h"
 #include "editor/cards/restext/ResTextDialog.h"
+#include "editor/common/RestoreScope.h"
 #include "editor/data/tableset/ConfigTable.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/DocumentHost.h"
@@ -72,13 +73,8 @@ void WindowCardHost::openCard(CardClass cardClass, int /*parameter*/, DEntity* e
         if (cardRecords(window_, document, entity) != before)
             window_.Changed = 1;
     };
-    try {
-        cards::OpenCardOfClass(*this, cardClass, entity, document);
-    } catch (...) {
-        markIfChanged();
-        throw;
-    }
-    markIfChanged();
+    RestoreScope marked(markIfChanged);
+    cards::OpenCardOfClass(*this, cardClass, entity, document);
 }
 
 void WindowCardHost::showResTextDialog()

@@ -3,25 +3,14 @@
 // catalogue read back by python3-dbfread.
 #include "editor/cards/krd/CardKRD.h"
 #include "editor/cards/pickers/CataloguePickers.h"
-#include "editor/cards/testsupport/CardTestTables.h"
-#include "editor/cards/testsupport/TestCardHost.h"
-#include "editor/model/core/EntityKinds.h"
-#include "editor/model/core/Colors.h"
-#include "editor/model/document/DocumentHost.h"
-#include "editor/model/document/Shape.h"
-#include "editor/model/objects/Object.h"
-#include "platform/ui/ScriptedUiServices.h"
-#include "tools/testsupport/ReadWholeFile.h"
+#include "editor/cards/testsupport/DemoCardTest.h"
 
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <map>
-#include <regex>
 
 namespace tevra::cards {
 namespace {
@@ -29,89 +18,27 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Oem;
 
-std::string run(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
-
 std::map<std::string, std::string> readRegulators(const fs::path& prefix)
 {
-    std::string output = run("/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
-                             "/editor/cards/tk/tests/read_objects.py '" + prefix.string() + "' krd");
-    std::map<std::string, std::string> values;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        std::size_t equal = line.find('=');
-        if (equal != std::string::npos)
-            values[line.substr(0, equal)] = line.substr(equal + 1);
-    }
-    return values;
+    return testing::ReadObjects(prefix, "krd");
 }
 
-class KrdCardTest : public ::testing::Test {
+class KrdCardTest : public testing::DemoCardTest {
 protected:
     void SetUp() override
     {
-        testing::TestApplication();
-        shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
-                                       model::builtInShapeColors(0));
-        std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-        text =
-            std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
-        std::ofstream(dir_.path() / "demo.net") << text;
-        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" +
-                              (dir_.path() / "demo.net").string() + "' '" + (dir_.path() / "DEMO").string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        host_.openConfig(testing::ProductDir() + "config.dbf");
-        model::DEntityParams params;
-        params.EntityID = 333;
-        params.kind = model::kKindObject;
-        params.layer = static_cast<uint8_t>(model::defaultLayerOfKind(model::kKindObject));
-        params.vertices = {{0, 0}};
-        station_.setSymbol(4, 0.0f);
-        station_.createFromParams(*shape_, params);
+        ASSERT_NO_FATAL_FAILURE(DemoCardTest::SetUp());
+        placeObject(station_, 333, 4);
     }
 
     void addRegulator(const std::map<std::string, std::string>& values)
     {
-        std::map<std::string, std::string> record = {{"ENTITYID", "333"}, {"NAIM", Oem("РД-1")}, {"GEO_OTM", "124"}};
-        for (const auto& [name, value] : values)
-            record[name] = Oem(value);
-        auto table = testing::OpenTable(dir_.path() / "DEMOkrd.dbf");
-        testing::AppendRecord(*table, record);
+        addRecord("krd", {{"ENTITYID", "333"}, {"NAIM", "РД-1"}, {"GEO_OTM", "124"}}, values);
     }
 
-    std::unique_ptr<TfrmCardKRD> openCard()
-    {
-        auto card = std::make_unique<TfrmCardKRD>(host_);
-        EXPECT_TRUE(card->Prepare(shape_.get(), &station_, nullptr));
-        card->show();
-        return card;
-    }
+    std::unique_ptr<TfrmCardKRD> openCard() { return showCard<TfrmCardKRD>(&station_); }
 
-    void type(QLineEdit* edit, const char* text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        testing::TypeText(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-
-    tevra::testing::TempDir dir_;
-    ScriptedUiServices ui_;
-    ScopedUiServices scope_{ui_};
-    model::FixedViewHost view_{800, 600};
-    std::unique_ptr<model::DShape> shape_;
     model::DObject station_;
-    testing::TestCardHost host_{dir_.path().string() + "/", testing::ProductDir(), "DEMO"};
 };
 
 TEST_F(KrdCardTest, TheSidesFollowTheirState)

@@ -2,23 +2,14 @@
 // limits from the product's configuration, its close check, and the values typed into it read
 // back by python3-dbfread and calculated by netcalc.
 #include "editor/cards/oid/CardOID.h"
-#include "editor/cards/testsupport/CardTestTables.h"
-#include "editor/cards/testsupport/TestCardHost.h"
-#include "editor/model/core/Colors.h"
-#include "editor/model/document/DocumentHost.h"
-#include "editor/model/document/Shape.h"
-#include "platform/ui/ScriptedUiServices.h"
-#include "tools/testsupport/ReadWholeFile.h"
+#include "editor/cards/testsupport/DemoCardTest.h"
 
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <map>
-#include <regex>
 
 namespace tevra::cards {
 namespace {
@@ -27,82 +18,15 @@ namespace fs = std::filesystem;
 using testing::Oem;
 using testing::Utf;
 
-std::string run(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
-
 // The tables as python3-dbfread reads them.
 std::map<std::string, std::string> readTables(const fs::path& prefix)
 {
-    std::string output = run("/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
-                             "/editor/cards/oid/tests/read_tables.py '" + prefix.string() + "'");
-    std::map<std::string, std::string> values;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        std::size_t equal = line.find('=');
-        if (equal != std::string::npos)
-            values[line.substr(0, equal)] = line.substr(equal + 1);
-    }
-    return values;
+    return testing::ReadScriptValues("editor/cards/oid/tests/read_tables.py", "'" + prefix.string() + "'");
 }
 
-class OidCardTest : public ::testing::Test {
+class OidCardTest : public testing::DemoCardTest {
 protected:
-    void SetUp() override
-    {
-        testing::TestApplication();
-        shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
-                                       model::builtInShapeColors(0));
-        // The demo network's table set, written for this document's identifier.
-        std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-        text =
-            std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
-        std::ofstream(dir_.path() / "demo.net") << text;
-        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" +
-                              (dir_.path() / "demo.net").string() + "' '" + (dir_.path() / "DEMO").string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        host_.openConfig(testing::ProductDir() + "config.dbf");
-    }
-
-    // Runs the engine on the table set, in the directory of its log.
-    void calculate()
-    {
-        std::string command = "cd '" + dir_.path().string() + "' && " + std::string(TEVRA_BINARY_DIR) +
-                              "/bin/netcalc '" + (dir_.path() / "DEMO").string() + "' > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
-
-    std::unique_ptr<TfrmCardOID> openCard()
-    {
-        auto card = std::make_unique<TfrmCardOID>(host_);
-        EXPECT_TRUE(card->Prepare(shape_.get(), nullptr, nullptr));
-        card->show();
-        return card;
-    }
-
-    void type(QLineEdit* edit, const char* text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        testing::TypeText(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-
-    tevra::testing::TempDir dir_;
-    ScriptedUiServices ui_;
-    ScopedUiServices scope_{ui_};
-    model::FixedViewHost view_{800, 600};
-    std::unique_ptr<model::DShape> shape_;
-    testing::TestCardHost host_{dir_.path().string() + "/", testing::ProductDir(), "DEMO"};
+    std::unique_ptr<TfrmCardOID> openCard() { return showCard<TfrmCardOID>(nullptr); }
 };
 
 TEST_F(OidCardTest, OpensOnTheSchemesRecordWithItsValuesLabelsAndLimits)

@@ -4,25 +4,14 @@
 // calculated by netcalc.
 #include "editor/cards/pos/CardPos.h"
 #include "editor/cards/graph/GraphPickers.h"
-#include "editor/cards/testsupport/CardTestTables.h"
-#include "editor/cards/testsupport/TestCardHost.h"
-#include "editor/model/core/EntityKinds.h"
-#include "editor/model/core/Colors.h"
-#include "editor/model/document/DocumentHost.h"
-#include "editor/model/document/Shape.h"
-#include "editor/model/objects/Object.h"
-#include "platform/ui/ScriptedUiServices.h"
-#include "tools/testsupport/ReadWholeFile.h"
+#include "editor/cards/testsupport/DemoCardTest.h"
 
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <map>
-#include <regex>
 
 namespace tevra::cards {
 namespace {
@@ -30,87 +19,27 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Oem;
 
-std::string run(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
-
 // The live sources as python3-dbfread reads them: "pos.<name>.<FIELD>" -> stored text.
 std::map<std::string, std::string> readSources(const fs::path& prefix)
 {
-    std::string output = run("/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
-                             "/editor/cards/pos/tests/read_pos.py '" + prefix.string() + "'");
-    std::map<std::string, std::string> values;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        std::size_t equal = line.find('=');
-        if (equal != std::string::npos)
-            values[line.substr(0, equal)] = line.substr(equal + 1);
-    }
-    return values;
+    return testing::ReadScriptValues("editor/cards/pos/tests/read_pos.py", "'" + prefix.string() + "'");
 }
 
-class PosCardTest : public ::testing::Test {
+class PosCardTest : public testing::DemoCardTest {
 protected:
     void SetUp() override
     {
-        testing::TestApplication();
-        shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
-                                       model::builtInShapeColors(0));
-        std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-        text =
-            std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
-        std::ofstream(dir_.path() / "demo.net") << text;
-        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" +
-                              (dir_.path() / "demo.net").string() + "' '" + (dir_.path() / "DEMO").string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        host_.openConfig(testing::ProductDir() + "config.dbf");
-
+        ASSERT_NO_FATAL_FAILURE(DemoCardTest::SetUp());
         // The boiler house as an object of the document, under its record's identifier.
         auto table = testing::OpenTable(posPath());
         EXPECT_EQ(table->top(), tevra::dbf::ErrorCode::Ok);
         entityId_ = std::stoll(table->field_text(table->field_index("ENTITYID")));
-        model::DEntityParams params;
-        params.EntityID = entityId_;
-        params.kind = model::kKindObject;
-        params.layer = static_cast<uint8_t>(model::defaultLayerOfKind(model::kKindObject));
-        params.vertices = {{0, 0}};
-        source_.setSymbol(1, 0.0f);
-        source_.createFromParams(*shape_, params);
+        placeObject(source_, entityId_, 1);
     }
 
     fs::path posPath() const { return dir_.path() / "DEMOpos.dbf"; }
 
-    void calculate()
-    {
-        std::string command = "cd '" + dir_.path().string() + "' && " + std::string(TEVRA_BINARY_DIR) +
-                              "/bin/netcalc '" + (dir_.path() / "DEMO").string() + "' > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
-
-    std::unique_ptr<TfrmCardPOS> openCard()
-    {
-        auto card = std::make_unique<TfrmCardPOS>(host_);
-        EXPECT_TRUE(card->Prepare(shape_.get(), &source_, nullptr));
-        card->show();
-        return card;
-    }
-
-    void type(QLineEdit* edit, const char* text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        testing::TypeText(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    std::unique_ptr<TfrmCardPOS> openCard() { return showCard<TfrmCardPOS>(&source_); }
 
     // Stores field values as another program could have, past the card's range checks.
     void store(TfrmCardPOS& card, const std::map<std::string, std::string>& values)
@@ -139,14 +68,8 @@ protected:
         }
     }
 
-    tevra::testing::TempDir dir_;
-    ScriptedUiServices ui_;
-    ScopedUiServices scope_{ui_};
-    model::FixedViewHost view_{800, 600};
-    std::unique_ptr<model::DShape> shape_;
     model::DObject source_;
     long long entityId_ = 0;
-    testing::TestCardHost host_{dir_.path().string() + "/", testing::ProductDir(), "DEMO"};
 };
 
 TEST_F(PosCardTest, OpensOnTheSourceWithItsPanelLabelsAndLimits)

@@ -1,24 +1,13 @@
 // The node card on the demo network's table set: opened on a chamber's record, its limit, the
 // elevation typed into it read back by python3-dbfread and calculated by netcalc.
 #include "editor/cards/tk/CardTK.h"
-#include "editor/cards/testsupport/CardTestTables.h"
-#include "editor/cards/testsupport/TestCardHost.h"
-#include "editor/model/core/EntityKinds.h"
-#include "editor/model/core/Colors.h"
-#include "editor/model/document/DocumentHost.h"
-#include "editor/model/document/Shape.h"
-#include "editor/model/objects/Object.h"
-#include "platform/ui/ScriptedUiServices.h"
-#include "tools/testsupport/ReadWholeFile.h"
+#include "editor/cards/testsupport/DemoCardTest.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <map>
-#include <regex>
 
 namespace tevra::cards {
 namespace {
@@ -26,97 +15,26 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Oem;
 
-std::string run(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
-
 // The live records of a table as python3-dbfread reads them: "<name>.<FIELD>" -> stored text.
 std::map<std::string, std::string> readObjects(const fs::path& prefix, const std::string& suffix)
 {
-    std::string output = run("/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
-                             "/editor/cards/tk/tests/read_objects.py '" + prefix.string() + "' " + suffix);
-    std::map<std::string, std::string> values;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        std::size_t equal = line.find('=');
-        if (equal != std::string::npos)
-            values[line.substr(0, equal)] = line.substr(equal + 1);
-    }
-    return values;
+    return testing::ReadObjects(prefix, suffix);
 }
 
-class TkCardTest : public ::testing::Test {
+class TkCardTest : public testing::DemoCardTest {
 protected:
     void SetUp() override
     {
-        testing::TestApplication();
-        shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
-                                       model::builtInShapeColors(0));
-        std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-        text =
-            std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
-        std::ofstream(dir_.path() / "demo.net") << text;
-        std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" +
-                              (dir_.path() / "demo.net").string() + "' '" + (dir_.path() / "DEMO").string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        host_.openConfig(testing::ProductDir() + "config.dbf");
-
+        ASSERT_NO_FATAL_FAILURE(DemoCardTest::SetUp());
         // The chamber ТК-3 as an object of the document, under its record's identifier.
-        auto table = testing::OpenTable(dir_.path() / "DEMOtk.dbf");
-        long long id = 0;
-        for (tevra::dbf::ErrorCode moved = table->top(); moved == tevra::dbf::ErrorCode::Ok && !table->eof();
-             moved = table->skip())
-            if (table->field_text(table->field_index("NAIM")).rfind(Oem("ТК-3"), 0) == 0)
-                id = std::stoll(table->field_text(table->field_index("ENTITYID")));
+        const long long id = testing::EntityIdOf(dir_.path() / "DEMOtk.dbf", "ТК-3");
         ASSERT_NE(id, 0);
-        model::DEntityParams params;
-        params.EntityID = id;
-        params.kind = model::kKindObject;
-        params.layer = static_cast<uint8_t>(model::defaultLayerOfKind(model::kKindObject));
-        params.vertices = {{0, 0}};
-        chamber_.setSymbol(4, 0.0f);
-        chamber_.createFromParams(*shape_, params);
+        placeObject(chamber_, id, 4);
     }
 
-    void calculate()
-    {
-        std::string command = "cd '" + dir_.path().string() + "' && " + std::string(TEVRA_BINARY_DIR) +
-                              "/bin/netcalc '" + (dir_.path() / "DEMO").string() + "' > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
+    std::unique_ptr<TfrmCardTK> openCard() { return showCard<TfrmCardTK>(&chamber_); }
 
-    std::unique_ptr<TfrmCardTK> openCard()
-    {
-        auto card = std::make_unique<TfrmCardTK>(host_);
-        EXPECT_TRUE(card->Prepare(shape_.get(), &chamber_, nullptr));
-        card->show();
-        return card;
-    }
-
-    void type(QLineEdit* edit, const char* text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        testing::TypeText(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-
-    tevra::testing::TempDir dir_;
-    ScriptedUiServices ui_;
-    ScopedUiServices scope_{ui_};
-    model::FixedViewHost view_{800, 600};
-    std::unique_ptr<model::DShape> shape_;
     model::DObject chamber_;
-    testing::TestCardHost host_{dir_.path().string() + "/", testing::ProductDir(), "DEMO"};
 };
 
 TEST_F(TkCardTest, OpensOnTheChamberWithItsLimit)

@@ -1,0 +1,102 @@
+// The fixture of a card test on the demo network's table set: the tables written by netfixture
+// into a temporary directory for the test document's identifier, the product's configuration
+// open in the card host, scripted message boxes, and the steps every card test takes: place the
+// object the card opens on, add its record, open the card, type into an edit as a user would,
+// and run the engine on the tables.
+#pragma once
+
+#include "editor/cards/testsupport/CardTestTables.h"
+#include "editor/cards/testsupport/DemoTables.h"
+#include "editor/cards/testsupport/TestCardHost.h"
+#include "editor/model/core/Colors.h"
+#include "editor/model/core/EntityKinds.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Shape.h"
+#include "editor/model/objects/Object.h"
+#include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/TempDir.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace tevra::cards::testing {
+
+class DemoCardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApplication();
+        shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
+                                       model::builtInShapeColors(0));
+        // The demo network's table set, written for this document's identifier.
+        ASSERT_TRUE(WriteDemoTables(dir_.path(), shape_->GetShapeID()));
+        host_.openConfig(ProductDir() + "config.dbf");
+    }
+
+    // The table set's path prefix.
+    std::filesystem::path prefix() const { return dir_.path() / "DEMO"; }
+
+    // Makes `object` an object of the document, drawn with library symbol `symbol`, bound to the
+    // record whose identifier is `id`.
+    void placeObject(model::DObject& object, long long id, int symbol)
+    {
+        model::DEntityParams params;
+        params.EntityID = id;
+        params.kind = model::kKindObject;
+        params.layer = static_cast<uint8_t>(model::defaultLayerOfKind(model::kKindObject));
+        params.vertices = {{0, 0}};
+        object.setSymbol(symbol, 0.0f);
+        object.createFromParams(*shape_, params);
+    }
+
+    // Appends a record to the table `suffix` of the set: field name -> text (UTF-8); `values`
+    // replace the same fields of `record`.
+    void addRecord(const std::string& suffix, std::map<std::string, std::string> record,
+                   const std::map<std::string, std::string>& values = {})
+    {
+        for (const auto& [name, value] : values)
+            record[name] = value;
+        for (auto& [name, value] : record)
+            value = Oem(value);
+        auto table = OpenTable(dir_.path() / ("DEMO" + suffix + ".dbf"));
+        AppendRecord(*table, record);
+    }
+
+    // The card of class `Card` prepared on `entity` (none for the common data) and shown.
+    template <class Card>
+    std::unique_ptr<Card> showCard(model::DEntity* entity)
+    {
+        auto card = std::make_unique<Card>(host_);
+        EXPECT_TRUE(card->Prepare(shape_.get(), entity, nullptr));
+        card->show();
+        return card;
+    }
+
+    // Types `text` (UTF-8) into `edit` over its whole text, key by key, and presses Enter.
+    void type(QLineEdit* edit, const char* text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        TypeText(edit, QString::fromUtf8(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    // Runs the engine on the table set, in the directory of its log.
+    void calculate() { ASSERT_TRUE(CalculateDemo(dir_.path())); }
+
+    tevra::testing::TempDir dir_;
+    ScriptedUiServices ui_;
+    ScopedUiServices scope_{ui_};
+    model::FixedViewHost view_{800, 600};
+    std::unique_ptr<model::DShape> shape_;
+    TestCardHost host_{dir_.path().string() + "/", ProductDir(), "DEMO"};
+};
+
+} // namespace tevra::cards::testing
