@@ -12,7 +12,9 @@
 #include "tevra/dbf/field_value.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include <cmath>
 
@@ -71,6 +73,7 @@ bool TfrmCard::Prepare(model::DShape* shape, model::DEntity* entity, void* param
 
 int TfrmCard::ShowModal()
 {
+    CentreOnScreen();
     ShowResult = exec();
     return ShowResult;
 }
@@ -106,6 +109,18 @@ bool TfrmCard::OpenMainRecord(const std::string& suffix, const std::string& tag,
 void TfrmCard::ReadLimits(const std::vector<FieldLimit>& limits)
 {
     ReadCardLimits(host_.configTable(), limits, windowTitle().toStdString());
+}
+
+void TfrmCard::CentreOnScreen()
+{
+    // The card's own size is final here: its data has been loaded and its layout chosen.
+    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    // The frame's size where the platform knows it already, else the card's own.
+    const QRect area = screen->availableGeometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
 void TfrmCard::SetClientHeightCentred(int direction, int newHeight)

@@ -73,7 +73,10 @@ public:
     // in an error box, false. LoadData false: ErrorText
     // in an error box, then model::SilentAbort carrying it.
     bool Prepare(model::DShape* shape, model::DEntity* entity, void* parameter);
+    // Shows the card modally, centred on the screen.
     int ShowModal();
+    // Puts the card in the middle of the screen of its owner (or of the primary screen).
+    void CentreOnScreen();
 
     model::DShape* Shape = nullptr;
     model::DEntity* Entity = nullptr;

@@ -65,6 +65,8 @@ void DBEdit::typed()
 
 bool DBEdit::commit()
 {
+    if (reporting_)
+        return false;
     if (!modified_)
         return true;
     Field* field = link_.field();
@@ -84,7 +86,9 @@ bool DBEdit::commit()
         return true;
     } catch (const std::exception& error) {
         updating_ = false;
+        reporting_ = true;
         ReportFieldError(field, error);
+        reporting_ = false;
         showField();
         setFocus();
         return false;

@@ -42,6 +42,9 @@ private:
     FieldLink link_;
     bool modified_ = false;
     bool updating_ = false;
+    // A refusal is being shown: the box takes the focus, and the focus loss must not write
+    // (and refuse) the same text a second time.
+    bool reporting_ = false;
 };
 
 } // namespace tevra::cards

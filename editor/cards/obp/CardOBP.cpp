@@ -253,22 +253,33 @@ bool TfrmCardOBP::LoadData(model::DShape*, model::DEntity* entity, void*)
 
 void TfrmCardOBP::cmbSHEMA_GVSChange()
 {
-    bool open = cmbSHEMA_GVS->currentText().trimmed() == cmbSHEMA_GVS->itemText(0).trimmed();
-    numberEdits["CIRK_RASH"]->setEnabled(open);
-    cmbZabor->setEnabled(open);
+    // Circulation and draw-off belong to an open system; each caption goes with its control.
+    // Once the load is known they need it too, and only a closed system (not one still to be
+    // chosen) takes them away.
+    const QString scheme = cmbSHEMA_GVS->currentText().trimmed();
+    bool enabled = scheme == cmbSHEMA_GVS->itemText(0).trimmed();
+    if (hotWaterKnown_)
+        enabled = hotWaterLoaded() && scheme != cmbSHEMA_GVS->itemText(1).trimmed();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{numberEdits["CIRK_RASH"], cmbZabor, lblCirk_RashCaption, lblZaborCaption})
+        control->setEnabled(enabled);
+}
+
+bool TfrmCardOBP::hotWaterLoaded()
+{
+    return obpTable.fieldByName("MAX_N_GVS").asFloat() > 0 || obpTable.fieldByName("RASH_GVS").asFloat() > 0;
 }
 
 void TfrmCardOBP::obpTableMAX_N_GVSChange()
 {
-    bool on = obpTable.fieldByName("MAX_N_GVS").asFloat() > 0 || obpTable.fieldByName("RASH_GVS").asFloat() > 0;
+    hotWaterKnown_ = true;
+    bool on = hotWaterLoaded();
     for (QWidget* control : std::initializer_list<QWidget*>{cmbSHEMA_GVS, numberEdits["KOEF_NERAV"],
-                                                            numberEdits["CIRK_RASH"], cmbZabor, lblShema_GvsCaption,
-                                                            lblKoef_NeravCaption, lblCirk_RashCaption, lblZaborCaption})
+                                                            lblShema_GvsCaption, lblKoef_NeravCaption})
         control->setEnabled(on);
-    // Circulation and draw-off stay off for a closed system also when the load switches the
-    // hot-water controls on, as they do when the scheme is chosen afterwards.
-    if (on && cmbSHEMA_GVS->currentText().trimmed() == cmbSHEMA_GVS->itemText(1).trimmed())
-        cmbSHEMA_GVSChange();
+    // Circulation and draw-off need the load and an open system: a closed one keeps them off
+    // also when the load switches the hot-water controls on.
+    cmbSHEMA_GVSChange();
 }
 
 } // namespace tevra::cards

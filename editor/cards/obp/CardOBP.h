@@ -53,6 +53,12 @@ public:
     QLabel* lblZaborCaption = nullptr;
 
 private:
+    // A hot-water load or flow is in the record.
+    bool hotWaterLoaded();
+    // Set once the load handler has run: before it (the form being built) the scheme alone
+    // decides.
+    bool hotWaterKnown_ = false;
+
     void declareFields();
     void buildControls();
     DBEdit* numberEdit(const char* field);

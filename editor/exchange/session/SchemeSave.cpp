@@ -135,7 +135,9 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     Changed = false;
     FileName = path;
     IsNew = false;
-    window.SetCaption(ansiOf(path));
+    // The caption stays what it was (the controller's title, say), only its extension becomes
+    // ".wgrf"; a save under another name or directory has set it to the new path above.
+    window.SetCaption(ChangeExtToWgrf(window.Caption()));
     return SaveOutcome::Saved;
 }
 

@@ -17,6 +17,7 @@ public:
     virtual int32_t HorizontalPosition() const { return 0; }
     virtual int32_t VerticalPosition() const { return 0; }
     // The window's caption (ANSI code page).
+    virtual std::string Caption() const { return {}; }
     virtual void SetCaption(const std::string& /*ansiCaption*/) {}
     // Empties the undo history; with `keepChanges` every table change it recorded stays,
     // without, each goes back.

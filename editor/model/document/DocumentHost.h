@@ -123,6 +123,9 @@ public:
     virtual void popUpObjectMenu(PixelPoint desktopPoint) = 0;
     // The paint box is painted again in full.
     virtual void repaintView() = 0;
+    // The main window's select tool ("Выделить") becomes the current tool of every window, as
+    // its tool button does (a merged fragment is left selected under it).
+    virtual void runSelectTool() {}
     // A rectangle of the paint box (pixels, right and bottom outside) is painted again from the
     // document, the rest of the paint box left as it is (drag outlines drawn there stay).
     virtual void invalidateRect(const PixelRect& rect) = 0;

@@ -49,6 +49,13 @@ void DLayer::EmptyEntry(int32_t index)
     SetEntity(index, nullptr);
 }
 
+int32_t DLayer::LiveCount() const
+{
+    return static_cast<int32_t>(std::count_if(entities_.begin(), entities_.end(), [](const DEntity* entity) {
+        return entity != nullptr && !entity->testState(kStateRemoved);
+    }));
+}
+
 int32_t DLayer::GrowCapacity(int32_t n)
 {
     const int32_t step = static_cast<int32_t>(std::nearbyint(0.1 * n));

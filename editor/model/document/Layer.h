@@ -56,6 +56,9 @@ public:
     DEntity* GetEntity(int32_t index) const; // throws std::out_of_range outside the list
     void SetEntity(int32_t index, DEntity* entity);
     int32_t Count() const { return static_cast<int32_t>(entities_.size()); }
+    // The entries that hold an entity not removed: what the scheme shows of the layer (a removed
+    // entity stays in its entry until the history lets it go).
+    int32_t LiveCount() const;
     const std::vector<DEntity*>& entities() const { return entities_; }
     bool ownsEntities() const { return ownsEntities_; }
     void setOwnsEntities(bool owns) { ownsEntities_ = owns; }

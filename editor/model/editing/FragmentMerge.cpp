@@ -225,7 +225,12 @@ void DShape::MergeFragment(DEntity& fragmentEntity, const std::vector<bool>& lay
     source.SelectAllVisible();
     if (DEntity* selected = selection() ? selection()->GetSelectionEntity() : nullptr)
         selected->setState(kStatePressed, true);
+    host().runSelectTool();
     host().setChanged(true);
+    // The merged entities are drawn now, under their selection; a paste draws them itself once
+    // its fragment has gone.
+    if (!PastingFragment)
+        host().repaintView();
     host().setCursor(CursorShape::Default);
 }
 

@@ -1,6 +1,7 @@
 // Closing an editor window: the save question and what a refused or failed save leaves.
 #include "editor/app/main/windows/EditorWindow.h"
 
+#include "editor/app/main/windows/CloseLock.h"
 #include "editor/app/main/windows/MainWindow.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
@@ -29,6 +30,11 @@ bool TfrmEdMain::FormClose()
 
 void TfrmEdMain::closeEvent(QCloseEvent* event)
 {
+    // A window whose close box the controller took away closes only with the program.
+    if (IsCloseBoxLocked(this) && !main_.Closing()) {
+        event->ignore();
+        return;
+    }
     if (FormClose())
         event->accept();
     else

@@ -300,8 +300,10 @@ void TfrmMain::commandSetColor()
 
 void TfrmMain::commandCloseScheme()
 {
-    if (QMdiSubWindow* sub = mdiArea_->activeSubWindow()) {
-        sub->close();
+    // The active window, or the current one while the program is not the active application.
+    if (TfrmEdMain* active = ActiveEditorWindow()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(active->parentWidget()))
+            sub->close();
     }
     UpdateActions();
 }

@@ -46,6 +46,7 @@ public:
     explicit WindowSteps(TfrmEdMain& window) : window_(window) {}
     int32_t HorizontalPosition() const override { return window_.frmPaint()->scbrHorz()->value(); }
     int32_t VerticalPosition() const override { return window_.frmPaint()->scbrVert()->value(); }
+    std::string Caption() const override { return window_.Caption(); }
     void SetCaption(const std::string& caption) override { window_.SetCaption(caption); }
     // Saving and the database check make the recorded changes permanent (keepChanges) before the
     // tables are carried or checked, so that undo can no longer roll back what the file holds.

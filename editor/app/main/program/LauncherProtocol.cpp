@@ -1,6 +1,7 @@
 // The editor's handling of the launcher messages.
 #include "editor/app/main/program/LauncherProtocol.h"
 
+#include "editor/app/main/windows/CloseLock.h"
 #include "editor/app/main/windows/EditorWindow.h"
 #include "editor/app/main/windows/MainWindow.h"
 #include "editor/common/Settings.h"
@@ -82,15 +83,8 @@ void EditorLauncher::openSchemeForController(const std::string& base)
     main_.HideItem(main_.menuItem("mnCloseScheme"));
     main_.action("acTevraOpen")->setEnabled(false);
     const QList<QMdiSubWindow*> children = main_.mdiArea()->subWindowList(QMdiArea::CreationOrder);
-    if (!children.isEmpty()) {
-        QMdiSubWindow* first = children.first();
-        first->setWindowFlag(Qt::WindowCloseButtonHint, false);
-        for (QAction* item : first->systemMenu()->actions()) {
-            if (item->shortcut() == QKeySequence::Close || item->text().contains(QStringLiteral("Close"))) {
-                item->setEnabled(false);
-            }
-        }
-    }
+    if (!children.isEmpty())
+        LockCloseBox(*children.first(), main_);
 }
 
 void EditorLauncher::setActiveCaption(const std::string& title)

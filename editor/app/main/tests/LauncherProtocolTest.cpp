@@ -18,7 +18,13 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStyleOption>
 #include <QToolBar>
+#include <QToolButton>
+
+#include <filesystem>
 
 #include <atomic>
 #include <cstdio>
@@ -180,9 +186,8 @@ TEST_F(LauncherProtocolTest, OpenRequestLeavesTheControllerInChargeEvenForAMissi
     window->UpdateActions();
     EXPECT_FALSE(window->action("acTevraOpen")->isEnabled()) << "disabled for good";
 
-    // The first scheme window's close box is greyed.
+    // The first scheme window's close box is greyed (what it does: CloseBoxOfTheControllersScheme...).
     QMdiSubWindow* first = window->mdiArea()->subWindowList(QMdiArea::CreationOrder).first();
-    EXPECT_FALSE(first->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     bool closeFound = false;
     for (QAction* item : first->systemMenu()->actions()) {
         if (item->shortcut() == QKeySequence::Close) {
@@ -191,6 +196,165 @@ TEST_F(LauncherProtocolTest, OpenRequestLeavesTheControllerInChargeEvenForAMissi
         }
     }
     EXPECT_TRUE(closeFound);
+}
+
+TEST_F(LauncherProtocolTest, SaveItemsAndTheirToolButtonsFollowOneRuleInControlledMode)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> enter;
+    };
+    const Case cases[] = {
+        {"a plain SetTvra, no scheme window",
+         [&] {
+             launcher->HandleLauncherMessage(Message{ProtocolIds().setTevra, 0, 0, {}});
+         }},
+        {"an open request, nothing selected",
+         [&] {
+             addSchemeWindow();
+             ASSERT_EQ(connect(), kMessageHandled);
+             launcher->HandleLauncherMessage(
+                 copyData(controllerNumber, ProtocolIds().openScheme, dir.path().string() + "/00007"));
+         }},
+    };
+    const std::pair<const char*, const char*> bound[] = {{"mnSave", "acStdSave"},
+                                                         {"mnTevraSaveFragment", "acTevraSaveFragment"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launcher.reset();
+        window = std::make_unique<TfrmMain>(dir.path() / "Tevraed.stg");
+        window->SetStandaloneMode();
+        window->show();
+        launcher = std::make_unique<EditorLauncher>(*window, kEditorThread, kEditorWindow);
+        c.enter();
+        ui.clear();
+        for (const auto& [item, action] : bound) {
+            SCOPED_TRACE(item);
+            QToolButton* button = nullptr;
+            for (QToolBar* bar : window->ToolBars())
+                if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(window->action(action))))
+                    if (bar->isVisibleTo(window.get()))
+                        button = b;
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(window->menuItem(item)->isVisible());
+            EXPECT_EQ(window->menuItem(item)->isEnabled(), button->isEnabled());
+            EXPECT_EQ(window->menuItem(item)->isEnabled(), window->action(action)->isEnabled());
+        }
+        // Saving a fragment needs a selection; saving needs a window.
+        EXPECT_FALSE(window->menuItem("mnTevraSaveFragment")->isEnabled());
+        EXPECT_EQ(window->menuItem("mnSave")->isEnabled(), !window->EditorWindows().empty());
+    }
+}
+
+TEST_F(LauncherProtocolTest, TheControllersSchemeKeepsItsTitleWhenSaved)
+{
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(TEVRA_BINARY_DIR) / "product", dir.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path scheme = dir.path() / "Project" / "DEMO" / "DEMO.wgrf";
+    ASSERT_TRUE(fs::exists(scheme));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_EQ(connect(), kMessageHandled);
+    launcher->HandleLauncherMessage(
+        copyData(controllerNumber, ProtocolIds().openScheme, (dir.path() / "Project" / "DEMO" / "DEMO").string()));
+    TfrmEdMain* editor = window->ActiveEditorWindow();
+    ASSERT_NE(editor, nullptr) << (ui.shown().empty() ? "" : ui.shown()[0].text);
+    // "Сеть" in CP1251, the controller's code page.
+    launcher->HandleLauncherMessage(
+        copyData(controllerNumber, ProtocolIds().getName, std::string("\xD1\xE5\xF2\xFC", 4)));
+    ASSERT_EQ(editor->windowTitle().toStdString(), "Сеть.wgrf");
+    editor->Changed = 1;
+    fs::remove(scheme);
+    QTest::keyClick(editor->frmPaint()->PaintBox(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(fs::exists(scheme)) << "Ctrl+S saved the scheme under its own file";
+    EXPECT_EQ(editor->windowTitle().toStdString(), "Сеть.wgrf");
+    EXPECT_EQ(editor->FileName, scheme.string());
+}
+
+// The place of a title bar's or the maximised buttons' close button, as the window's style lays
+// them out.
+QRect titleBarCloseButton(QMdiSubWindow& sub)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(&sub);
+    option.titleBarFlags = sub.windowFlags();
+    option.titleBarState = sub.windowState();
+    option.subControls = QStyle::SC_All;
+    option.rect = QRect(0, 0, sub.width(), sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &sub));
+    return sub.style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, &sub);
+}
+
+QWidget* maximisedButtons(TfrmMain& main)
+{
+    for (QWidget* child : main.menuBar()->findChildren<QWidget*>())
+        if (QByteArray(child->metaObject()->className()) == "QMdi::ControllerWidget" && child->isVisible())
+            return child;
+    return nullptr;
+}
+
+QRect maximisedCloseButton(QWidget& buttons, QMdiArea& area)
+{
+    QStyleOptionComplex option;
+    option.initFrom(&buttons);
+    option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    return buttons.style()->subControlRect(QStyle::CC_MdiControls, &option, QStyle::SC_MdiCloseButton, &area);
+}
+
+TEST_F(LauncherProtocolTest, TheCloseBoxOfTheControllersSchemeIsGreyedAndClosesNothing)
+{
+    TfrmEdMain* editor = addSchemeWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QPointer<QMdiSubWindow> first = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->isMaximized());
+    QWidget* buttons = maximisedButtons(*window);
+    ASSERT_NE(buttons, nullptr) << "a maximised scheme shows its buttons at the menu bar's end";
+    const QRect closeAtBar = maximisedCloseButton(*buttons, *window->mdiArea());
+    const QImage barBefore = buttons->grab().toImage();
+    barBefore.save(testing::testOutputPath(QStringLiteral("standalone_maximised_buttons.png")));
+
+    ASSERT_EQ(connect(), kMessageHandled);
+    launcher->HandleLauncherMessage(copyData(controllerNumber, ProtocolIds().openScheme, dir.path().string() + "/x"));
+    ui.clear();
+    QApplication::processEvents();
+
+    // Maximised: the close button at the menu bar's end is drawn otherwise (greyed) and a click on
+    // it closes nothing; the buttons beside it are drawn as before.
+    buttons = maximisedButtons(*window);
+    ASSERT_NE(buttons, nullptr);
+    const QImage barAfter = buttons->grab().toImage();
+    ASSERT_EQ(barAfter.size(), barBefore.size());
+    EXPECT_NE(barAfter.copy(closeAtBar), barBefore.copy(closeAtBar)) << "the close button is not greyed";
+    const QRect others(0, 0, closeAtBar.left(), barAfter.height());
+    EXPECT_EQ(barAfter.copy(others), barBefore.copy(others));
+    barAfter.save(testing::testOutputPath(QStringLiteral("controlled_maximised_buttons.png")));
+    QTest::mouseClick(buttons, Qt::LeftButton, {}, closeAtBar.center());
+    QApplication::processEvents();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(window->EditorWindows().size(), 1u);
+
+    // Restored: the title bar's close button and Ctrl+F4 close nothing either.
+    first->showNormal();
+    QApplication::processEvents();
+    first->grab().save(testing::testOutputPath(QStringLiteral("controlled_restored_title_bar.png")));
+    QTest::mouseClick(first, Qt::LeftButton, {}, titleBarCloseButton(*first).center());
+    QApplication::processEvents();
+    ASSERT_FALSE(first.isNull());
+    QTest::keyClick(first, Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(window->EditorWindows().size(), 1u);
+    EXPECT_TRUE(first->isVisible());
+
+    // The program's end still closes it.
+    ui.answerNext(MessageAnswer::No);
+    EXPECT_TRUE(window->close());
+    QApplication::processEvents();
+    EXPECT_TRUE(first.isNull() || !first->isVisible());
 }
 
 TEST_F(LauncherProtocolTest, SchemeNameRenamesOnlyTheActiveWindow)

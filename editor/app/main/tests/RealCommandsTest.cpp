@@ -547,6 +547,27 @@ TEST_F(RealCommandsTest, AFragmentOfTheDemoLandsInANewSchemeWithItsTables)
     QTest::keyClick(target->frmPaint()->PaintBox(), Qt::Key_Return);
     window->runDialog = nullptr;
     EXPECT_EQ(layerDialog, "tevra::app::TfrmInsertFragment");
+    // The merged entities are drawn at once, under their selection, as "Обновить" (F4) draws them,
+    // and the select tool is the current tool.
+    QApplication::processEvents();
+    QWidget* box = target->frmPaint()->PaintBox();
+    const QImage afterMerge = box->grab().toImage();
+    takeShot(*target, QStringLiteral("real_fragment_merged.png"));
+    target->menuItem("mnRefresh")->trigger();
+    EXPECT_TRUE(afterMerge == box->grab().toImage()) << "the merged fragment waited for a repaint";
+    EXPECT_EQ(window->CurrentTool(), window->action("acSelect"));
+    EXPECT_GT(shape.SelectedCount(), 0);
+    // The layer menu counts what the scheme holds: the inserted fragment is gone from its layer.
+    QMenu* layers = target->menu("mnLayers");
+    layers->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    for (QAction* item : layers->actions()) {
+        if (item->data().toInt() == kLayerInsertions && !item->isSeparator()) {
+            EXPECT_TRUE(item->text().endsWith(QStringLiteral("[0]"))) << item->text().toStdString();
+            EXPECT_FALSE(item->isEnabled());
+        }
+    }
+    layers->hide();
     int merged = 0;
     std::vector<int64_t> ids;
     for (DEntity* entity : shape.layer(kLayerObjects).entities())

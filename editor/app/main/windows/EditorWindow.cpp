@@ -845,9 +845,10 @@ void TfrmEdMain::mnLayersClick()
         const int number = item->data().toInt();
         const DLayer& layer = Shape().layer(number);
         item->setChecked(layer.visible());
-        item->setText(layerCaption(layer) + QStringLiteral(" [") + QString::number(layer.Count()) +
+        // Removed entities wait in their entries for an undo: the menu counts what the scheme holds.
+        item->setText(layerCaption(layer) + QStringLiteral(" [") + QString::number(layer.LiveCount()) +
                       QStringLiteral("]"));
-        item->setEnabled(number != 4 && layer.Count() > 0);
+        item->setEnabled(number != 4 && layer.LiveCount() > 0);
     }
 }
 
@@ -856,7 +857,7 @@ void TfrmEdMain::LayerItemClick(QAction* item)
     const int number = item->data().toInt();
     DShape& shape = Shape();
     DLayer& layer = shape.layer(number);
-    if ((number == 5 && !shape.layer(4).visible()) || layer.Count() == 0) {
+    if ((number == 5 && !shape.layer(4).visible()) || layer.LiveCount() == 0) {
         item->setChecked(layer.visible());
         return;
     }

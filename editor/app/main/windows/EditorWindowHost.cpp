@@ -10,7 +10,9 @@
 #include "editor/model/qt/ImageCanvas.h"
 #include "platform/codepage/CodePage.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QCursor>
 #include <QLabel>
 #include <QLocale>
@@ -205,6 +207,22 @@ void TfrmEdMain::WindowHost::popUpObjectMenu(PixelPoint desktopPoint)
 void TfrmEdMain::WindowHost::repaintView()
 {
     window_.frmPaint_->RepaintDocument();
+}
+
+void TfrmEdMain::WindowHost::runSelectTool()
+{
+    // Queued: the request comes from inside the current tool's mouse or key handler, which the
+    // new tool's handlers would replace while it runs.
+    QPointer<QAction> select = window_.main_.action("acSelect");
+    if (select == nullptr)
+        return;
+    QMetaObject::invokeMethod(
+        select.data(),
+        [select] {
+            if (select != nullptr)
+                select->trigger();
+        },
+        Qt::QueuedConnection);
 }
 
 void TfrmEdMain::WindowHost::invalidateRect(const PixelRect& rect)

@@ -54,6 +54,7 @@ public:
 
     void popUpObjectMenu(model::PixelPoint desktopPoint) override;
     void repaintView() override;
+    void runSelectTool() override;
     void invalidateRect(const model::PixelRect& rect) override;
     int currentToolNumber() const override;
     void popUpInsertionMenu(model::PixelPoint desktopPoint) override;

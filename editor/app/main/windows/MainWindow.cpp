@@ -177,6 +177,7 @@ QAction* TfrmMain::linkItem(QMenu* menu, const char* name, QAction* action)
     });
     connect(item, &QAction::triggered, action, [action] { action->trigger(); });
     items_[name] = item;
+    linkedActions_[item] = action;
     return item;
 }
 
@@ -468,7 +469,10 @@ void TfrmMain::rebuildMenuBar()
 
 void TfrmMain::ShowAll(QAction* item)
 {
-    item->setEnabled(true);
+    // An item bound to an action keeps the action's state: its shortcut and its tool button
+    // follow one rule.
+    const auto linked = linkedActions_.find(item);
+    item->setEnabled(linked == linkedActions_.end() || linked->second->isEnabled());
     item->setVisible(true);
     if (QMenu* sub = item->menu()) {
         for (QAction* child : sub->actions()) {
@@ -491,7 +495,6 @@ void TfrmMain::SetStandaloneMode()
     HideItem(items_["mnTevraChoiceScheme"]);
     HideItem(items_["mnTevraInsertFragment"]);
     HideItem(items_["mnTevraSaveFragment"]);
-    // ShowAll enabled the items bound to actions; they follow their actions again.
     UpdateActions();
 }
 
@@ -510,6 +513,13 @@ void TfrmMain::SetControlledMode()
 
 void TfrmMain::SchemeMenuOpen()
 {
+    updateSchemeItems();
+}
+
+void TfrmMain::updateSchemeItems()
+{
+    // Kept up to date all the time, not only when the menu opens: the shortcuts of the items
+    // ("Закрыть", F8) work while the menu is closed.
     const bool windowExists = !EditorWindows().empty();
     items_["mnSaveAs"]->setEnabled(windowExists && items_["mnSaveAs"]->isVisible());
     items_["mnCloseScheme"]->setEnabled(windowExists && items_["mnCloseScheme"]->isVisible());
@@ -598,6 +608,7 @@ void TfrmMain::UpdateActions()
     actions_["acRotate"]->setEnabled(active != nullptr);
     actions_["acUndo"]->setEnabled(active != nullptr && active->menuItem("mnUndo")->isEnabled());
     actions_["acRedo"]->setEnabled(active != nullptr && active->menuItem("mnRedo")->isEnabled());
+    updateSchemeItems();
 }
 
 // --- tool stack ------------------------------------------------------------------------------------------------
@@ -746,6 +757,14 @@ void TfrmMain::ShowHintInStatusBar(const QString& hint)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // A modal window (a dialog, a card, a message box) that goes leaves the keys to the scheme
+    // window, once no other modal window is left (see ReturnFocusToScheme).
+    if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
+        const auto* hidden = static_cast<QWidget*>(watched);
+        if (hidden->isWindow() && hidden->isModal())
+            QMetaObject::invokeMethod(
+                this, [this] { ReturnFocusToScheme(); }, Qt::QueuedConnection);
+    }
     if (watched == statusBar() && event->type() == QEvent::Resize) {
         StatusBarResize();
     }
@@ -769,6 +788,24 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::ReturnFocusToScheme()
+{
+    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr || !isVisible())
+        return;
+    TfrmEdMain* active = ActiveEditorWindow();
+    if (active == nullptr)
+        return;
+    // Another window of the program that holds the keys (a floating tool bar, say) keeps them.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && focused->window() != this)
+        return;
+    // Without a window manager nobody gives the main window the keys back when a dialog goes.
+    if (!isActiveWindow())
+        activateWindow();
+    if (focused == nullptr || (focused != active && !active->isAncestorOf(focused)))
+        active->frmPaint()->PaintBox()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

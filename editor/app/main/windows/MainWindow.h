@@ -90,6 +90,11 @@ public:
     void ShowAll(QAction* item);
     void HideItem(QAction* item);
 
+    // After a modal window has gone: the main window takes the keys again and the active scheme
+    // window's paint box gets the focus, unless it (or one of its controls) has it already. So the
+    // scheme's keys (arrows, numeric + and −) work without a click on the canvas.
+    void ReturnFocusToScheme();
+
     // --- actions -----------------------------------------------------------------------------
     // Runs every action's update rule (done after each command and periodically).
     void UpdateActions();
@@ -221,6 +226,9 @@ private:
     void installToolOnWindows(QAction* action);
     void popupToolMenu(QMenu* menu, QToolButton* button);
 
+    // The scheme menu's items that follow the windows: "Сохранить как..", "Закрыть", "Экспорт",
+    // the print items (and "Вставить фрагмент" in controlled mode).
+    void updateSchemeItems();
     void updateWindowRule(QAction* action, bool windowExists);
     void updateSelectionRule(QAction* action, TfrmEdMain* active);
     void updateToolRule(QAction* action, TfrmEdMain* active);
@@ -241,6 +249,7 @@ private:
     std::map<std::string, QAction*> items_;
     std::map<std::string, QMenu*> menus_;
     std::map<QAction*, int> toolTags_;
+    std::map<QAction*, QAction*> linkedActions_; // a menu item -> the action it is bound to
     std::vector<QAction*> toolStack_;
     QTimer* updateTimer_ = nullptr;
     SchemeFileServices fileServices_;

@@ -4,7 +4,19 @@
 #include "editor/cards/ctp/CardCTP.h"
 #include "editor/cards/graph/GraphPickers.h"
 #include "editor/cards/testsupport/DemoCardTest.h"
+#include "editor/cards/testsupport/CardTestTables.h"
+#include "editor/cards/testsupport/TestCardHost.h"
+#include "editor/model/core/EntityKinds.h"
+#include "editor/model/core/Colors.h"
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Shape.h"
+#include "editor/model/objects/Object.h"
+#include "gui/ui/QtUiServices.h"
+#include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -103,6 +115,56 @@ TEST_F(CtpCardTest, AnIncompleteGroupKeepsTheCardOpen)
             EXPECT_TRUE(ui_.shown().empty());
         }
     }
+}
+
+// The real message boxes, as the program shows them: each one that comes up is read and closed
+// with OK. A box takes the focus from the control that failed, as it does for the user.
+class RealBoxes {
+public:
+    RealBoxes()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                if (box != nullptr && box->isVisible()) {
+                    texts.push_back(box->text().toStdString());
+                    box->accept();
+                }
+            }
+        });
+        timer_.start(20);
+    }
+    std::vector<std::string> texts;
+
+private:
+    QtUiServices ui_;
+    ScopedUiServices scope_{ui_};
+    QTimer timer_;
+};
+
+TEST_F(CtpCardTest, ARefusedNumberIsReportedOnceWhenTheCardIsLeftWithEscape)
+{
+    addStation({});
+    auto card = openCard();
+    card->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card.get()));
+    RealBoxes boxes;
+    QLineEdit* elevation = card->DBEdit1;
+    QTest::mouseClick(elevation, Qt::LeftButton);
+    ASSERT_TRUE(elevation->hasFocus());
+    QTest::keyClick(elevation, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(elevation, QStringLiteral("abc"));
+    QTest::keyClick(elevation, Qt::Key_Escape);
+    QApplication::processEvents();
+    const std::vector<std::string> expected = {"'abc' не является правильным числом"};
+    EXPECT_EQ(boxes.texts, expected);
+    // The card stays open with the stored value, ready to be corrected or left again.
+    EXPECT_EQ(elevation->text(), "124");
+    if (card->isVisible()) {
+        card->close();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(boxes.texts, expected);
 }
 
 TEST_F(CtpCardTest, APickedPumpFillsItsGroup)

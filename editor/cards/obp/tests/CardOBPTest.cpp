@@ -105,21 +105,25 @@ TEST_F(ObpCardTest, TheHotWaterControlsFollowTheLoadAndTheScheme)
 {
     addConsumer({});
     auto card = openCard();
+    // Each control with its caption: scheme, coefficient, circulation, draw-off.
     auto enabled = [&] {
         return std::vector<bool>{card->cmbSHEMA_GVS->isEnabled(),
                                  card->numberEdits["KOEF_NERAV"]->isEnabled(),
                                  card->numberEdits["CIRK_RASH"]->isEnabled(),
                                  card->cmbZabor->isEnabled(),
                                  card->lblShema_GvsCaption->isEnabled(),
+                                 card->lblKoef_NeravCaption->isEnabled(),
+                                 card->lblCirk_RashCaption->isEnabled(),
                                  card->lblZaborCaption->isEnabled()};
     };
-    const std::vector<bool> none(6, false), all(6, true);
+    const std::vector<bool> none(8, false), all(8, true);
+    const std::vector<bool> closed = {true, true, false, false, true, true, false, false};
     EXPECT_EQ(enabled(), none);
     // A hot-water load switches them on, an open scheme keeps circulation and draw-off.
     type(card->numberEdits["MAX_N_GVS"], "0.4");
     EXPECT_EQ(enabled(), all);
     card->cmbSHEMA_GVS->choose(1); // "Закрытая"
-    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, false, true, true}));
+    EXPECT_EQ(enabled(), closed);
     card->cmbSHEMA_GVS->choose(0);
     EXPECT_EQ(enabled(), all);
     // Without the load but with a hot-water flow they stay on; without both they go off.
@@ -128,10 +132,14 @@ TEST_F(ObpCardTest, TheHotWaterControlsFollowTheLoadAndTheScheme)
     EXPECT_EQ(enabled(), all);
     type(card->numberEdits["RASH_GVS"], "0");
     EXPECT_EQ(enabled(), none);
-    // A closed system keeps circulation and draw-off off when the load comes back.
+    // A closed system keeps circulation and draw-off off, captions too, when the load comes back.
     card->cmbSHEMA_GVS->choose(1);
-    type(card->numberEdits["MAX_N_GVS"], "0.2");
-    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, false, true, true}));
+    type(card->numberEdits["MAX_N_GVS"], "0.3");
+    EXPECT_EQ(enabled(), closed);
+    // An open scheme chosen while there is no load switches nothing on.
+    type(card->numberEdits["MAX_N_GVS"], "0");
+    card->cmbSHEMA_GVS->choose(0);
+    EXPECT_EQ(enabled(), none);
 }
 
 TEST_F(ObpCardTest, AClosedHotWaterSystemOpensWithoutCirculationAndDrawOff)
@@ -142,6 +150,8 @@ TEST_F(ObpCardTest, AClosedHotWaterSystemOpensWithoutCirculationAndDrawOff)
     EXPECT_TRUE(card->numberEdits["KOEF_NERAV"]->isEnabled());
     EXPECT_FALSE(card->numberEdits["CIRK_RASH"]->isEnabled());
     EXPECT_FALSE(card->cmbZabor->isEnabled());
+    EXPECT_FALSE(card->lblCirk_RashCaption->isEnabled());
+    EXPECT_FALSE(card->lblZaborCaption->isEnabled());
 }
 
 TEST_F(ObpCardTest, TheCloseCheckSkipsTheHotWaterControlsWhenOff)

@@ -11,6 +11,7 @@
 #include "editor/cards/dataaware/DBLookupComboBox.h"
 #include "editor/cards/dataaware/DBLookupList.h"
 #include "editor/cards/dataaware/LookupColumns.h"
+#include "editor/cards/pos/CardPos.h"
 #include "editor/cards/uch/CardPassUCH.h"
 #include "editor/cards/uchms/CardUCH_MS.h"
 #include "editor/model/document/DocumentHost.h"
@@ -67,6 +68,19 @@ QString picturePath(const std::string& name)
     QDir dir(QString::fromUtf8(TEVRA_BINARY_DIR));
     dir.mkpath("test-output/cards");
     return dir.filePath(QString::fromStdString("test-output/cards/" + name));
+}
+
+// The screen as it shows the card (under Xvfb, QT_QPA_PLATFORM=xcb, the whole screen; offscreen
+// the card's window), in test-output/cards and in TEVRA_SHOTS_DIR when it is set.
+void screenPicture(QWidget& card, const std::string& name)
+{
+    QTest::qWait(150);
+    const QPixmap picture = QGuiApplication::platformName() == QStringLiteral("xcb")
+                                ? QGuiApplication::primaryScreen()->grabWindow(0)
+                                : card.grab();
+    picture.save(picturePath(name));
+    if (const char* shots = std::getenv("TEVRA_SHOTS_DIR"))
+        picture.save(QString::fromUtf8(shots) + QStringLiteral("/") + QString::fromStdString(name));
 }
 
 class CardsInEditorTest : public app::testing::DemoWindowFixture {
@@ -241,6 +255,39 @@ private:
 
 // The passport's copy between the pipes, not yet saved, reaches the local resistances card, and
 // what that card saves stays: the passport's own save at close does not bring the copy back.
+TEST_F(CardsInEditorTest, TheHeatSourceCardOpensCentredAndKeepsItsCentreWhenDetailed)
+{
+    DEntity* source = object("Котельная");
+    ASSERT_NE(source, nullptr);
+    QRect area, simple, detailed;
+    const Shown shown = cardToolOn(*source, [&](QWidget& card) {
+        auto* pos = qobject_cast<TfrmCardPOS*>(&card);
+        ASSERT_NE(pos, nullptr);
+        area = card.screen()->availableGeometry();
+        simple = card.frameGeometry();
+        screenPicture(card, "heat_source_card_simple.png");
+        pos->cmbSP_INF->choose(1); // "Детал."
+        QApplication::processEvents();
+        detailed = card.frameGeometry();
+        screenPicture(card, "heat_source_card_detailed.png");
+        pos->cmbSP_INF->choose(0); // back to "Упрощ.", as the record was
+        QApplication::processEvents();
+        EXPECT_EQ(card.frameGeometry(), simple) << "back to the simple form, back to its place";
+    });
+    ASSERT_TRUE(shown.shown);
+    EXPECT_EQ(shown.className, "tevra::cards::TfrmCardPOS");
+    // Centred on the screen, as every card is (within the frame the platform adds once it shows),
+    // and the taller detailed form about the same centre.
+    EXPECT_NEAR(simple.center().x(), area.center().x(), 3);
+    EXPECT_NEAR(simple.center().y(), area.center().y(), 3);
+    EXPECT_GT(detailed.height(), simple.height());
+    EXPECT_NEAR(detailed.center().y(), simple.center().y(), 1);
+    EXPECT_EQ(detailed.left(), simple.left());
+    if (detailed.height() <= area.height()) {
+        EXPECT_GE(detailed.top(), area.top()) << "the detailed form stays on the screen";
+    }
+}
+
 TEST_F(CardsInEditorTest, AnEditOnTheLocalResistancesAfterACopyBetweenThePipesIsKept)
 {
     DPipe* section = this->section("ТК-5", "Магазин");

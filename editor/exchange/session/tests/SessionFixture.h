@@ -111,6 +111,7 @@ class RecordingWindow : public SchemeWindowSteps {
 public:
     int32_t HorizontalPosition() const override { return 1200; }
     int32_t VerticalPosition() const override { return -3400; }
+    std::string Caption() const override { return caption; }
     void SetCaption(const std::string& caption) override { this->caption = caption; }
     void ClearHistory(bool keepChanges) override { clearings.push_back(keepChanges); }
     bool IsModified() const override { return modified; }

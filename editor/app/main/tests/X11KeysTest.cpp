@@ -1,0 +1,247 @@
+// The editor's keys on a real X server (Xvfb), with the key presses and clicks a user makes sent
+// by xdotool through the server: "Закрыть" (F8) closes a scheme opened through "Открыть" or made
+// through "Создать", after the scheme menu was looked into and the canvas clicked, and "Выход"
+// (F10) ends the program; after the search box or a card closes, the numeric + and − and the
+// arrow keys reach the scheme window without a click. Run by run_under_x11.sh without a window
+// manager and with openbox (TEVRA_X11_WM names it). Pictures of the screen go to
+// build/test-output/app/ (and to TEVRA_SHOTS_DIR when it is set).
+#include "DemoWindowFixture.h"
+
+#include "editor/app/dialogs/NewSchemeDialog.h"
+#include "gui/ui/QtUiServices.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace tevra::app {
+namespace {
+
+namespace fs = std::filesystem;
+using model::DEntity;
+using testing::DemoWindowFixture;
+
+std::string windowManager()
+{
+    const char* wm = std::getenv("TEVRA_X11_WM");
+    return wm != nullptr && *wm != '\0' ? wm : "none";
+}
+
+void screenShot(const std::string& name)
+{
+    QTest::qWait(200);
+    const QString file = QString::fromStdString(name + "_wm_" + windowManager() + ".png");
+    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    screen.save(testing::testOutputPath(file));
+    if (const char* shots = std::getenv("TEVRA_SHOTS_DIR"))
+        screen.save(QString::fromUtf8(shots) + QStringLiteral("/") + file);
+}
+
+class X11KeysTest : public DemoWindowFixture {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs a real X server (run_under_x11.sh)";
+        DemoWindowFixture::SetUp();
+        window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(20, 40, -20, -20));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(300);
+    }
+
+    static void xdotool(const std::string& arguments)
+    {
+        const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    // A key pressed on the keyboard: it goes where the X server sends keys.
+    static void pressKey(const char* name)
+    {
+        QTest::qWait(100);
+        xdotool(std::string("key ") + name);
+    }
+    static void clickAt(QPoint global)
+    {
+        QTest::qWait(100);
+        xdotool("mousemove " + std::to_string(global.x()) + " " + std::to_string(global.y()));
+        QTest::qWait(100);
+        xdotool("click 1");
+    }
+    void clickCanvas()
+    {
+        TfrmEdMain* active = window->ActiveEditorWindow();
+        ASSERT_NE(active, nullptr);
+        QWidget* canvas = active->frmPaint()->PaintBox();
+        clickAt(canvas->mapToGlobal(QPoint(canvas->width() / 2, canvas->height() / 2)));
+        QTest::qWait(200);
+    }
+    // The scheme menu opened with a click on its title.
+    QMenu* openSchemeMenu()
+    {
+        QMenuBar* bar = window->menuBar();
+        QMenu* scheme = window->menu("mnScheme");
+        clickAt(bar->mapToGlobal(bar->actionGeometry(scheme->menuAction()).center()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scheme->isVisible(); }, 10000)) << "the scheme menu did not open";
+        return scheme;
+    }
+    // A click on an item of an open menu.
+    void chooseItem(QMenu& menu, QAction* item) { clickAt(menu.mapToGlobal(menu.actionGeometry(item).center())); }
+    // Answers the next modal dialog of the class with `answer` once it shows.
+    template <class Dialog>
+    void answerNextDialog(std::function<void(Dialog&)> answer)
+    {
+        auto* poll = new QTimer(window.get());
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+                poll->stop();
+                poll->deleteLater();
+                QTest::qWait(200);
+                answer(*dialog);
+            }
+        });
+        poll->start(50);
+    }
+};
+
+TEST_F(X11KeysTest, TheCloseKeyClosesASchemeOpenedOrMadeThroughTheMenuAndTheExitKeyEndsTheProgram)
+{
+    QtUiServices boxes(window.get());
+    ScopedUiServices real(boxes);
+    SetTevraDir(dir.path().string() + "/");
+    const QString demo = QString::fromStdString((demoDir() / "DEMO.wgrf").string());
+    fs::create_directory(dir.path() / "nets");
+    struct Way {
+        const char* name;
+        const char* item;
+        std::function<void()> answer;
+    };
+    // The file and new-scheme dialogs are answered through the window's hooks; the menus, the
+    // clicks and the keys are the real ones.
+    window->openFileDialog = [demo](const QString&, const QString&) -> std::optional<std::string> {
+        return demo.toStdString();
+    };
+    const std::string nets = (dir.path() / "nets").string();
+    window->runDialog = [nets](QDialog& d) {
+        auto* dialog = qobject_cast<TfrmNewSchemeDlg*>(&d);
+        if (dialog == nullptr)
+            return false;
+        dialog->SetDirectory(nets);
+        dialog->cmbCmlName()->setCurrentText(QStringLiteral("HEAT.CML"));
+        dialog->OkBtn()->click();
+        return d.result() == QDialog::Accepted;
+    };
+    const Way ways[] = {
+        {"\"Открыть\"", "mnOpenScheme", [] {}},
+        {"\"Создать\"", "mnNewScheme", [] {}},
+    };
+    // The scheme opened from the command line closes with F8.
+    clickCanvas();
+    pressKey("F8");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->EditorWindows().empty(); }, 10000));
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        // The menu looked into and left, then the command chosen in it.
+        openSchemeMenu();
+        pressKey("Escape");
+        QMenu* scheme = openSchemeMenu();
+        way.answer();
+        chooseItem(*scheme, window->menuItem(way.item));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->EditorWindows().size() == 1; }, 20000));
+        clickCanvas();
+        screenShot(std::string("x11_before_f8_") + way.item);
+        pressKey("F8");
+        // A new scheme asks whether to save it; the answer is no.
+        QTest::qWait(300);
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (QAbstractButton* no = box->button(QMessageBox::No))
+                no->click();
+            else
+                box->reject();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->EditorWindows().empty(); }, 10000)) << "F8 left it open";
+        for (TfrmEdMain* left : window->EditorWindows())
+            left->parentWidget()->close();
+    }
+    // F10 ends the program: the main window closes.
+    window->OpenSchemePath((demoDir() / "DEMO").string());
+    clickCanvas();
+    pressKey("F10");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 10000)) << "F10 did not close the program";
+}
+
+TEST_F(X11KeysTest, KeysReachTheSchemeWindowAfterADialogCloses)
+{
+    QtUiServices boxes(window.get());
+    ScopedUiServices real(boxes);
+    QSlider* horizontal = editor->frmPaint()->scbrHorz();
+    DEntity* boiler = object("Котельная");
+    ASSERT_NE(boiler, nullptr);
+    clickCanvas();
+    struct Step {
+        const char* name;
+        std::function<void()> openAndClose; // a modal dialog shows and is closed
+    };
+    const Step steps[] = {
+        {"the search box",
+         [&] {
+             answerNextDialog<QInputDialog>([](QInputDialog& box) {
+                 box.setTextValue(QStringLiteral("Котельная"));
+                 box.accept();
+             });
+             editor->menuItem("mnSearchNaim")->trigger();
+         }},
+        {"a card closed with Escape",
+         [&] {
+             window->action("acCard")->trigger();
+             const QPoint at = pointOn(*boiler);
+             QTest::qWait(200);
+             bool cardShown = false;
+             auto* poll = new QTimer(window.get());
+             QObject::connect(poll, &QTimer::timeout, poll, [poll, &cardShown] {
+                 if (QApplication::activeModalWidget() != nullptr) {
+                     cardShown = true;
+                     poll->stop();
+                     poll->deleteLater();
+                     pressKey("Escape");
+                 }
+             });
+             poll->start(100);
+             clickAt(editor->frmPaint()->PaintBox()->mapToGlobal(at));
+             EXPECT_TRUE(
+                 QTest::qWaitFor([&] { return cardShown && QApplication::activeModalWidget() == nullptr; }, 10000))
+                 << "the card did not open and close";
+             window->action("acSelect")->trigger();
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.openAndClose();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 10000));
+        QTest::qWait(300);
+        screenShot(std::string("x11_after_dialog_") + (step.name[0] == 't' ? "search" : "card"));
+        const double zoom = editor->Shape().scale().Zoom;
+        pressKey("KP_Add");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Shape().scale().Zoom > zoom; }, 5000))
+            << "numeric + did not zoom in";
+        pressKey("KP_Subtract");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(editor->Shape().scale().Zoom - zoom) < zoom * 1e-9; }, 5000))
+            << "numeric - did not zoom out";
+        const int position = horizontal->value();
+        pressKey("Right");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return horizontal->value() != position; }, 5000))
+            << "the right arrow did not scroll";
+    }
+}
+
+} // namespace
+} // namespace tevra::app

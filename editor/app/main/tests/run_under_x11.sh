@@ -1,0 +1,56 @@
+#!/bin/bash
+# Runs a test program of the editor on a virtual X server of its own (Xvfb, 1280×800×24) through
+# Qt's X11 platform, with real key presses and clicks from xdotool: without a window manager, or
+# with openbox as the window manager when the first argument is --openbox. Exit status 77
+# (skipped) when Xvfb, xdotool or (with --openbox) openbox is not installed.
+#   run_under_x11.sh [--openbox] <program> [arguments...]
+set -euo pipefail
+wm=""
+if [ "${1:-}" = "--openbox" ]; then
+    wm="openbox"
+    shift
+fi
+for tool in Xvfb xdotool $wm; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is not installed (tools/setup/apt-packages.txt)"
+        exit 77
+    fi
+done
+work="$(mktemp -d)"
+xvfb_pid=""
+wm_pid=""
+cleanup() {
+    if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# Xvfb picks a free display itself and writes its number to the pipe.
+exec 3<> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display=""
+for _ in $(seq 1 100); do
+    display="$(head -n1 "$work/display" 2>/dev/null || true)"
+    [ -n "$display" ] && break
+    sleep 0.1
+done
+if [ -z "$display" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$display"
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work"
+if [ -n "$wm" ]; then
+    HOME="$work" openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    # The window manager is up once it has named itself on the root window.
+    for _ in $(seq 1 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+        sleep 0.1
+    done
+    export TEVRA_X11_WM="$wm"
+fi
+timeout 300 "$@"
