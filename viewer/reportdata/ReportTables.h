@@ -291,7 +291,9 @@ inline constexpr ReportKind kReportKinds[] = {
 
 inline constexpr int kReportKindCount = static_cast<int>(std::size(kReportKinds));
 
-constexpr int CountSchemeReaders()
+// Counted at start-up, not at compile time: under the sanitizers GCC cannot compare a function's
+// address with null in a constant expression.
+inline int CountSchemeReaders()
 {
     int count = 0;
     for (const ReportKind& kind : kReportKinds)
@@ -299,7 +301,7 @@ constexpr int CountSchemeReaders()
     return count;
 }
 // Requests: every kind, then the whole-scheme variants.
-inline constexpr int kReportRequestCount = kReportKindCount + CountSchemeReaders();
+inline const int kReportRequestCount = kReportKindCount + CountSchemeReaders();
 
 using ReportLayouts = std::array<ReportLayout, kReportKindCount>;
 
