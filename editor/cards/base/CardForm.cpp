@@ -73,7 +73,8 @@ bool TfrmCard::Prepare(model::DShape* shape, model::DEntity* entity, void* param
 
 int TfrmCard::ShowModal()
 {
-    CentreOnScreen();
+    if (!placed_)
+        CentreOnScreen();
     ShowResult = exec();
     return ShowResult;
 }
@@ -121,6 +122,12 @@ void TfrmCard::CentreOnScreen()
     const QRect area = screen->availableGeometry();
     const QSize outer = frameGeometry().size();
     move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+void TfrmCard::PlaceAt(const QPoint& topLeft)
+{
+    move(topLeft);
+    placed_ = true;
 }
 
 void TfrmCard::SetClientHeightCentred(int direction, int newHeight)

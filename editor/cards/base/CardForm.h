@@ -73,10 +73,13 @@ public:
     // in an error box, false. LoadData false: ErrorText
     // in an error box, then model::SilentAbort carrying it.
     bool Prepare(model::DShape* shape, model::DEntity* entity, void* parameter);
-    // Shows the card modally, centred on the screen.
+    // Shows the card modally, centred on the screen unless it was placed with PlaceAt.
     int ShowModal();
     // Puts the card in the middle of the screen of its owner (or of the primary screen).
     void CentreOnScreen();
+    // Places the card at a point of the screen (a picker below the edit that opened it); it is then
+    // shown there, not centred.
+    void PlaceAt(const QPoint& topLeft);
 
     model::DShape* Shape = nullptr;
     model::DEntity* Entity = nullptr;
@@ -169,6 +172,8 @@ private:
     QWidget* checkedControl_ = nullptr;
     // Shown and not yet activated: the activation must leave the focus on the form.
     bool focusAwaitsActivation_ = false;
+    // Placed by PlaceAt: ShowModal keeps the place.
+    bool placed_ = false;
 };
 
 } // namespace tevra::cards

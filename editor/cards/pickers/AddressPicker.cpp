@@ -153,7 +153,7 @@ bool TfrmChoiceAddress::LoadData(model::DShape*, model::DEntity*, void* paramete
         edtBuilding->setText(OemToQString(parts.building));
         edtAddition->setText(OemToQString(parts.addition));
         if (params_->ScreenTop > 0)
-            move(params_->ScreenLeft, params_->ScreenTop);
+            PlaceAt(QPoint(params_->ScreenLeft, params_->ScreenTop));
         positionList(lbName_Str, lblName_Str->text());
         positionList(lbTyp_Str, lblTyp_Str->text());
     }
