@@ -337,10 +337,12 @@ std::uint32_t TMainForm::HandleHandOffMessage(const tevra::ipc::Message& message
     }
     if (message.id != kOpenSharedMessage)
         return 0;
-    // Opening may close the scheme's windows; one of them may be running a
-    // modal dialog's event loop (the message arrived through it), and closing
-    // it under that loop would pull the window from under the dialog. The
-    // scheme waits, after any that wait already, until no modal dialog is up.
+    // In launcher mode opening closes the scheme's windows first; one of them
+    // may be running a modal dialog's event loop (the message arrived through
+    // it), and closing it under that loop would pull the window from under the
+    // dialog. The scheme then waits, after any that wait already, until no
+    // modal dialog is up. In normal mode opening closes nothing and follows at
+    // once, as under the first start's settings box.
     waitingHandOffs_.push_back(message);
     OpenWaitingHandOffs();
     return 0;
@@ -355,7 +357,7 @@ void TMainForm::OpenWaitingHandOffs()
     openingHandOffs_ = true;
     QPointer<TMainForm> alive(this);
     while (!waitingHandOffs_.empty()) {
-        if (QApplication::activeModalWidget() != nullptr) {
+        if (LauncherMode() && QApplication::activeModalWidget() != nullptr) {
             handOffRetry_.start();
             break;
         }

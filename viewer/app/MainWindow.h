@@ -54,9 +54,10 @@ public:
     // A message of the launcher protocol arriving at the program's endpoint;
     // the result goes back to the sender.
     std::uint32_t HandleLauncherMessage(const tevra::ipc::Message& message);
-    // A message of a second start arriving at the hand-off socket. A scheme
-    // to open waits while a modal dialog is up (the user's dialog of a report,
-    // say, whose window the opening may close) and opens once it has closed.
+    // A message of a second start arriving at the hand-off socket. In launcher
+    // mode, where opening closes the scheme's windows, a scheme to open waits
+    // while a modal dialog is up (the user's dialog of a report, say) and
+    // opens once it has closed.
     std::uint32_t HandleHandOffMessage(const tevra::ipc::Message& message);
     // Later starts' schemes waiting for a modal dialog to close.
     std::size_t WaitingHandOffs() const { return waitingHandOffs_.size(); }
