@@ -457,6 +457,7 @@ TEST_F(StartupTest, LaterStartWaitsUntilTheReportsModalDialogIsClosed)
                 while (main.WaitingHandOffs() == 0 && !first.isNull() && clock.elapsed() < 20000)
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                 waitingWhileUp = main.WaitingHandOffs();
+                tevra::gui::testing::ShotIfAsked(QString("viewer_handoff_waits_under_%1.png").arg(dialogClass));
                 reportKept = !report.isNull();
                 schemeKept = !first.isNull();
                 if (!up.isNull())
@@ -480,6 +481,7 @@ TEST_F(StartupTest, LaterStartWaitsUntilTheReportsModalDialogIsClosed)
             EXPECT_EQ(main.ActiveChoice()->PathPrefix(), prefix);
             EXPECT_EQ(main.WaitingHandOffs(), 0u);
             EXPECT_TRUE(report.isNull()) << "the report went with its scheme";
+            tevra::gui::testing::ShotIfAsked(QString("viewer_handoff_opened_after_%1.png").arg(dialogClass));
         }
         instance.Close();
     }
