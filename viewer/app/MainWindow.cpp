@@ -87,6 +87,9 @@ TMainForm::TMainForm(const ViewerHooks& hooks, QWidget* parent)
     : QMainWindow(parent), hooks_(hooks), link_(tevra::protocol::OwnThreadId(), tevra::protocol::OwnThreadId())
 {
     setWindowTitle(kApplicationTitle);
+    handOffRetry_.setSingleShot(true);
+    handOffRetry_.setInterval(100);
+    connect(&handOffRetry_, &QTimer::timeout, this, [this] { OpenWaitingHandOffs(); });
     area_ = new QMdiArea(this);
     setCentralWidget(area_);
     connect(area_, &QMdiArea::subWindowActivated, this, [this] { MergeResultsMenu(); });
@@ -329,14 +332,49 @@ std::uint32_t TMainForm::HandleLauncherMessage(const tevra::ipc::Message& messag
 std::uint32_t TMainForm::HandleHandOffMessage(const tevra::ipc::Message& message)
 {
     if (message.id == kRestoreAppMessage) {
-        RestoreApplication();
+        RestoreApplication(); // closes nothing: it also brings up a dialog the user has open
         return 0;
     }
     if (message.id != kOpenSharedMessage)
         return 0;
+    // In launcher mode opening closes the scheme's windows first; one of them
+    // may be running a modal dialog's event loop (the message arrived through
+    // it), and closing it under that loop would pull the window from under the
+    // dialog. The scheme then waits, after any that wait already, until no
+    // modal dialog is up. In normal mode opening closes nothing and follows at
+    // once, as under the first start's settings box.
+    waitingHandOffs_.push_back(message);
+    OpenWaitingHandOffs();
+    return 0;
+}
+
+void TMainForm::OpenWaitingHandOffs()
+{
+    // A scheme that cannot be read shows a box, and the event loop runs meanwhile: the schemes
+    // after it follow from this loop once the box is closed, never on top of it.
+    if (openingHandOffs_)
+        return;
+    openingHandOffs_ = true;
+    QPointer<TMainForm> alive(this);
+    while (!waitingHandOffs_.empty()) {
+        if (LauncherMode() && QApplication::activeModalWidget() != nullptr) {
+            handOffRetry_.start();
+            break;
+        }
+        const tevra::ipc::Message message = std::move(waitingHandOffs_.front());
+        waitingHandOffs_.pop_front();
+        OpenHandedOffScheme(message);
+        if (!alive)
+            return;
+    }
+    openingHandOffs_ = false;
+}
+
+void TMainForm::OpenHandedOffScheme(const tevra::ipc::Message& message)
+{
     const std::optional<tevra::ipc::HandOffBlock> block = tevra::ipc::HandOffBlock::Decode(message.bytes);
     if (!block)
-        return 0;
+        return;
     const QString prefix = QString::fromStdString(block->prefix);
     const QString title = QString::fromStdString(block->title);
     if (!LauncherMode()) {
@@ -345,7 +383,6 @@ std::uint32_t TMainForm::HandleHandOffMessage(const tevra::ipc::Message& message
         CloseScheme();
         LoadScheme(false, kChosenSchemeLabel, prefix, title);
     }
-    return 0;
 }
 
 void TMainForm::SavePlacement()

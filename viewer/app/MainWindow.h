@@ -16,7 +16,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,8 +54,13 @@ public:
     // A message of the launcher protocol arriving at the program's endpoint;
     // the result goes back to the sender.
     std::uint32_t HandleLauncherMessage(const tevra::ipc::Message& message);
-    // A message of a second start arriving at the hand-off socket.
+    // A message of a second start arriving at the hand-off socket. In launcher
+    // mode, where opening closes the scheme's windows, a scheme to open waits
+    // while a modal dialog is up (the user's dialog of a report, say) and
+    // opens once it has closed.
     std::uint32_t HandleHandOffMessage(const tevra::ipc::Message& message);
+    // Later starts' schemes waiting for a modal dialog to close.
+    std::size_t WaitingHandOffs() const { return waitingHandOffs_.size(); }
     // Replaces the connection to the controller (tests give one with a
     // sender of their own).
     void SetLauncherLink(tevra::protocol::LauncherLink link) { link_ = std::move(link); }
@@ -93,6 +100,8 @@ private:
     void ApplyStoredPlacement();
     void MergeResultsMenu();
     void UpdateSchemeMenu();
+    void OpenHandedOffScheme(const tevra::ipc::Message& message);
+    void OpenWaitingHandOffs();
 
     const ViewerHooks& hooks_;
     QMdiArea* area_;
@@ -109,6 +118,9 @@ private:
     TParamPage* previousPageSetup_ = nullptr;
     tevra::protocol::LauncherLink link_;
     bool closed_ = false;
+    std::deque<tevra::ipc::Message> waitingHandOffs_;
+    bool openingHandOffs_ = false;
+    QTimer handOffRetry_; // looks again whether the modal dialog has closed
 };
 
 } // namespace viewer

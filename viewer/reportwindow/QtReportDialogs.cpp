@@ -4,15 +4,12 @@
 
 #include "gui/preview/PreviewOwner.h"
 #include "gui/preview/PreviewPrinter.h"
+#include "gui/qtsupport/FontChoice.h"
 
 #include <QFileDialog>
-#include <QFontDatabase>
-#include <QFontDialog>
 #include <QInputDialog>
 #include <QPainter>
 #include <QPrinter>
-
-#include <cstdlib>
 
 namespace viewer {
 
@@ -44,34 +41,6 @@ private:
     const std::function<void()>& print_;
 };
 
-// The font with the name its family gives its own weight and slant. Qt's
-// font dialog looks a font up among its family's styles by that name; a
-// font without one is looked for under a translated name ("Обычный") that
-// no family lists, and the dialog then starts on the family's first style
-// (Bold Italic for Liberation Sans).
-QFont WithFamilyStyleName(QFont font)
-{
-    if (!font.styleName().isEmpty())
-        return font;
-    const QString family = QFontInfo(font).family();
-    QString best;
-    int bestDistance = 0;
-    for (const QString& style : QFontDatabase::styles(family)) {
-        if (QFontDatabase::italic(family, style) != font.italic())
-            continue;
-        const int distance = std::abs(QFontDatabase::weight(family, style) - font.weight());
-        if (best.isEmpty() || distance < bestDistance) {
-            best = style;
-            bestDistance = distance;
-        }
-    }
-    if (!best.isEmpty()) {
-        font.setFamily(family);
-        font.setStyleName(best);
-    }
-    return font;
-}
-
 } // namespace
 
 std::optional<QString> QtReportDialogs::AskText(QWidget* owner, const QString& caption, const QString& prompt,
@@ -86,15 +55,9 @@ std::optional<QString> QtReportDialogs::AskText(QWidget* owner, const QString& c
 
 std::optional<QFont> QtReportDialogs::ChooseFont(QWidget* owner, const QFont& initial)
 {
-    bool ok = false;
-    QFont font = QFontDialog::getFont(&ok, WithFamilyStyleName(initial), owner);
-    if (!ok)
-        return std::nullopt;
-    // The chosen style is in the font's weight and slant; a style name would
-    // outweigh them, and the report's bold header would be matched as the
-    // regular style.
-    font.setStyleName(QString());
-    return font;
+    // The chosen style comes back in the font's weight and slant only: a style name would
+    // outweigh them, and the report's bold header would be matched as the regular style.
+    return tevra::gui::ChooseFontInDialog(owner, initial);
 }
 
 std::optional<QString> QtReportDialogs::SaveFileName(QWidget* owner, const QString& proposed, const QString& directory,

@@ -4,10 +4,10 @@
 #include "editor/model/core/Geometry.h"
 #include "editor/model/document/Shape.h"
 #include "editor/data/tables/RecordOperations.h"
+#include "gui/qtsupport/FontChoice.h"
 #include "platform/codepage/CodePage.h"
 
 #include <QButtonGroup>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -126,13 +126,7 @@ TfrmTextParams::TfrmTextParams(model::Colour substitute, QWidget* parent) : QDia
     connect(okBtn_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
 
-    chooseFont = [this](const QFont& current) -> std::optional<QFont> {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, current, this);
-        if (!ok)
-            return std::nullopt;
-        return chosen;
-    };
+    chooseFont = [this](const QFont& current) { return tevra::gui::ChooseFontInDialog(this, current); };
     font_ = QFont(QString::fromUtf8(kDefaultFace));
     QPalette palette = memo_->palette();
     palette.setColor(QPalette::Text, qtColour(substitute));

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -41,6 +42,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -385,6 +387,104 @@ TEST_F(StartupTest, LaterStartsInNormalModeLeaveTheOtherSchemesWindowsOpen)
     EXPECT_EQ(main.ChoiceWindows().size(), 3u);
     EXPECT_EQ(main.ChoiceWindows()[0], first);
     EXPECT_FALSE(main.LauncherMode());
+}
+
+// The first visible report window.
+ReportForm* VisibleReport()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* report = dynamic_cast<ReportForm*>(widget); report != nullptr && report->isVisible())
+            return report;
+    }
+    return nullptr;
+}
+
+// A later start of the same scheme (the real program, handing its prefix over and ending) while
+// the running viewer, in launcher mode, has one of a report's modal dialogs up: the report and its
+// dialog stay until the user closes the dialog, and the scheme is opened afresh then.
+TEST_F(StartupTest, LaterStartWaitsUntilTheReportsModalDialogIsClosed)
+{
+    InstallReportHooks(hooks);
+    std::filesystem::copy_file(std::filesystem::path(TEVRA_BINARY_DIR) / "bin" / "QvPv", programDir.path() / "QvPv");
+    const std::string prefix = (programDir.path() / "NET01").string();
+    test::WriteTableSet(test::kParallelRing, prefix);
+    const tevra::ipc::HandOffMessages messages{kRestoreAppMessage, kOpenSharedMessage};
+    for (const char* item : {"Изменить шрифт", "Найти объект"}) {
+        SCOPED_TRACE(item);
+        tevra::ipc::SingleInstance instance(Program(), kHandOffSuffix, messages);
+        ASSERT_EQ(instance.HandOff({}), tevra::ipc::HandOffResult::NoRunningInstance);
+        {
+            RunningViewer viewer(Program(), &instance, ui, hooks);
+            ASSERT_TRUE(viewer.OpenCommandLine({prefix}));
+            TMainForm& main = viewer.MainWindow();
+            ASSERT_TRUE(main.LauncherMode());
+            QPointer<TChoiceObjects> first = main.ActiveChoice();
+            ASSERT_FALSE(first.isNull());
+            first->ResultsAction(7)->trigger();
+            QApplication::processEvents();
+            QPointer<ReportForm> report = VisibleReport();
+            ASSERT_FALSE(report.isNull());
+            QAction* action = nullptr;
+            for (QAction* candidate : report->PopupMenu()->actions()) {
+                if (candidate->text() == QString::fromUtf8(item))
+                    action = candidate;
+            }
+            ASSERT_NE(action, nullptr);
+
+            QString dialogClass;
+            int laterStatus = -1;
+            std::size_t waitingWhileUp = 0;
+            bool reportKept = false;
+            bool schemeKept = false;
+            QTimer answer;
+            answer.setInterval(20);
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr)
+                    return;
+                answer.stop();
+                QPointer<QDialog> up(dialog);
+                dialogClass = dialog->metaObject()->className();
+                QProcess later;
+                later.start(Program(), {QString::fromStdString(prefix)});
+                QElapsedTimer clock;
+                clock.start();
+                while (later.state() != QProcess::NotRunning && clock.elapsed() < 60000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                laterStatus = later.exitStatus() == QProcess::NormalExit ? later.exitCode() : -2;
+                // The running viewer takes the message under the dialog's own event loop.
+                clock.restart();
+                while (main.WaitingHandOffs() == 0 && !first.isNull() && clock.elapsed() < 20000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                waitingWhileUp = main.WaitingHandOffs();
+                tevra::gui::testing::ShotIfAsked(QString("viewer_handoff_waits_under_%1.png").arg(dialogClass));
+                reportKept = !report.isNull();
+                schemeKept = !first.isNull();
+                if (!up.isNull())
+                    up->reject(); // the user closes the dialog
+            });
+            answer.start();
+            action->trigger();
+            ASSERT_FALSE(dialogClass.isEmpty()) << "the dialog came up";
+            EXPECT_EQ(laterStatus, 0) << "the later start handed off and ended";
+            EXPECT_EQ(waitingWhileUp, 1u) << "the scheme waited for the dialog";
+            EXPECT_TRUE(reportKept);
+            EXPECT_TRUE(schemeKept);
+
+            // Once the dialog is closed, the scheme is opened afresh.
+            QElapsedTimer clock;
+            clock.start();
+            while (!first.isNull() && clock.elapsed() < 20000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_TRUE(first.isNull()) << "the scheme's window was replaced";
+            ASSERT_NE(main.ActiveChoice(), nullptr);
+            EXPECT_EQ(main.ActiveChoice()->PathPrefix(), prefix);
+            EXPECT_EQ(main.WaitingHandOffs(), 0u);
+            EXPECT_TRUE(report.isNull()) << "the report went with its scheme";
+            tevra::gui::testing::ShotIfAsked(QString("viewer_handoff_opened_after_%1.png").arg(dialogClass));
+        }
+        instance.Close();
+    }
 }
 
 // Message boxes that stay up a while, as a modal box does while the user reads it: later starts

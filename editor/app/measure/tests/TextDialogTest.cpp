@@ -7,9 +7,16 @@
 #include "platform/codepage/CodePage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QFontDialog>
+#include <QLibraryInfo>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
+#include <QTranslator>
 
 namespace tevra::app {
 namespace {
@@ -116,6 +123,64 @@ TEST_F(TextDialogTest, GroupFormShowsTheSampleAndStoresTheHeight)
     EXPECT_EQ(text.face, "Courier");
     EXPECT_EQ(text.style, model::kTextBold);
     EXPECT_FLOAT_EQ(text.referenceScale, static_cast<float>(pixelsPerUnit()));
+}
+
+// The font button opens Qt's own font dialog, in Russian as the program shows it (Qt's catalogue
+// loaded for the test): the dialog starts on the text's font and its style, and OK without a change
+// leaves the text's face and style as they were. Each shipped style of the family is tried.
+TEST_F(TextDialogTest, RealFontDialogStartsOnTheTextsStyleAndOkChangesNothing)
+{
+    QTranslator russian;
+    ASSERT_TRUE(russian.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        << "Qt's Russian catalogue is missing (Debian package qt6-translations-l10n)";
+    QCoreApplication::installTranslator(&russian);
+    struct Case {
+        uint8_t style;
+        bool bold, italic;
+    };
+    for (const Case c :
+         {Case{0, false, false}, Case{model::kTextBold, true, false}, Case{model::kTextItalic, false, true},
+          Case{model::kTextBold | model::kTextItalic, true, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.style));
+        TfrmTextParams real; // the font dialog as the program has it
+        DTextParams text;
+        text.height = 16;
+        text.referenceScale = static_cast<float>(pixelsPerUnit());
+        text.lines = {"kept"};
+        text.face = "Liberation Sans";
+        text.style = c.style;
+        QFont shown;
+        bool answered = false;
+        EXPECT_TRUE(real.EditGroupParams(text, 0, editor->Shape(), [&](QDialog& d) {
+            // Qt's dialog runs its own event loop: it is answered from a timer once it is up.
+            QTimer answer;
+            answer.setInterval(20);
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                if (auto* fonts = qobject_cast<QFontDialog*>(QApplication::activeModalWidget())) {
+                    answer.stop();
+                    shown = fonts->currentFont();
+                    answered = true;
+                    fonts->accept();
+                }
+            });
+            answer.start();
+            QPushButton* button = nullptr;
+            for (QPushButton* candidate : d.findChildren<QPushButton*>())
+                if (candidate->text() == QStringLiteral("Шрифт"))
+                    button = candidate;
+            if (button == nullptr)
+                return false;
+            button->click();
+            return true;
+        }));
+        ASSERT_TRUE(answered) << "the font dialog came up";
+        EXPECT_EQ(shown.family().toStdString(), "Liberation Sans");
+        EXPECT_EQ(shown.bold(), c.bold) << shown.styleName().toStdString();
+        EXPECT_EQ(shown.italic(), c.italic) << shown.styleName().toStdString();
+        EXPECT_EQ(text.face, "Liberation Sans");
+        EXPECT_EQ(text.style, c.style) << "OK without a change keeps the text's style";
+    }
+    QCoreApplication::removeTranslator(&russian); // (a translator also leaves when it is destroyed)
 }
 
 } // namespace
