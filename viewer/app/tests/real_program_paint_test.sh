@@ -21,7 +21,7 @@ done
 # again with DISPLAY set to it.
 if [ -z "${REAL_PROGRAM_PAINT_TEST_ON_XVFB:-}" ]; then
     export REAL_PROGRAM_PAINT_TEST_ON_XVFB=1
-    exec /bin/bash "$(dirname "$0")/run_under_xvfb.sh" /bin/bash "$0" "$@"
+    exec /bin/bash "$(dirname "$0")/../../../tools/testsupport/run_under_xvfb.sh" /bin/bash "$0" "$@"
 fi
 
 work="$(mktemp -d)"

@@ -2,7 +2,7 @@
 // by xdotool through the server: "Закрыть" (F8) closes a scheme opened through "Открыть" or made
 // through "Создать", after the scheme menu was looked into and the canvas clicked, and "Выход"
 // (F10) ends the program; after the search box or a card closes, the numeric + and − and the
-// arrow keys reach the scheme window without a click. Run by run_under_x11.sh without a window
+// arrow keys reach the scheme window without a click. Run by tools/testsupport/run_under_xvfb.sh without a window
 // manager and with openbox (TEVRA_X11_WM names it). Pictures of the screen go to
 // build/test-output/app/ (and to TEVRA_SHOTS_DIR when it is set).
 #include "DemoWindowFixture.h"
@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs a real X server (run_under_x11.sh)";
+            GTEST_SKIP() << "needs a real X server (tools/testsupport/run_under_xvfb.sh)";
         DemoWindowFixture::SetUp();
         window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(20, 40, -20, -20));
         window->show();

@@ -1,16 +1,20 @@
 #!/bin/bash
-# Runs a test program of the editor on a virtual X server of its own (Xvfb, 1280×800×24) through
-# Qt's X11 platform, with real key presses and clicks from xdotool: without a window manager, or
-# with openbox as the window manager when the first argument is --openbox. Exit status 77
-# (skipped) when Xvfb, xdotool or (with --openbox) openbox is not installed.
-#   run_under_x11.sh [--openbox] <program> [arguments...]
+# Runs a test program on a virtual X server of its own (Xvfb, 1280×800×24) through Qt's X11
+# platform: the tests that must see what a real X server shows, or press real keys through it.
+# No window manager unless --openbox is given. Exit status 77 (skipped) when Xvfb, openbox (with
+# --openbox) or a tool named with --needs is not installed (tools/setup/apt-packages.txt).
+#   run_under_xvfb.sh [--openbox] [--needs <tool>]... <program> [arguments...]
 set -euo pipefail
 wm=""
-if [ "${1:-}" = "--openbox" ]; then
-    wm="openbox"
-    shift
-fi
-for tool in Xvfb xdotool $wm; do
+tools=(Xvfb)
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --openbox) wm="openbox"; tools+=(openbox); shift ;;
+        --needs) tools+=("$2"); shift 2 ;;
+        *) break ;;
+    esac
+done
+for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: $tool is not installed (tools/setup/apt-packages.txt)"
         exit 77
