@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -623,12 +624,20 @@ std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf)
             out.append(buffer, n);
         pclose(pipe);
     }
+    // pdftotext writes a point whatever the locale; read it the same way (std::stod would follow
+    // the process's locale, which the Qt application sets from the environment).
+    const auto number = [](const std::ssub_match& match) {
+        const std::string text = match.str();
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    };
     std::vector<PdfWord> words;
     const std::regex word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     for (std::sregex_iterator it(out.begin(), out.end(), word), end; it != end; ++it) {
         const std::smatch& m = *it;
-        words.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+        words.push_back({number(m[1]), number(m[2]), number(m[3]), number(m[4]), m[5]});
     }
     return words;
 }
