@@ -8,33 +8,38 @@
 namespace netcalc {
 namespace {
 
-// First band column of row i that lies inside the matrix.
-int64_t firstColumn(const BandMatrix& a, int64_t row)
-{
-    return row > a.m ? 1 : a.m - row + 2;
-}
+// The elements (i, p), i - m <= p <= i, of a row of the band, stored side by
+// side: `(*this)[p]` is the element (i, p).
+class BandRow {
+public:
+    BandRow(const BandMatrix& a, int64_t i) : values_(a.values.data()), offset_((i - 1) * a.width() + a.m - i) {}
+    double& operator[](int64_t p) const { return values_[offset_ + p]; }
+
+private:
+    double* values_;
+    int64_t offset_;
+};
 
 bool factorise(const BandMatrix& a, PivotFailure& failure)
 {
-    const int64_t w = a.width();
     for (int64_t i = 1; i <= a.n; ++i) {
-        for (int64_t j = firstColumn(a, i); j <= w; ++j) {
-            // Band column j of row i is the matrix column k = i - (w - j).
-            const int64_t k = i - (w - j);
-            double value = a.at(i, j);
+        const BandRow ri(a, i);
+        const int64_t first = std::max<int64_t>(i - a.m, 1);
+        for (int64_t k = first; k <= i; ++k) {
+            const BandRow rk(a, k);
             // Subtract the products of rows i and k over the columns both hold.
-            const int64_t lowest = std::max(i - a.m, k - a.m);
-            for (int64_t p = std::max<int64_t>(lowest, 1); p < k; ++p)
-                value -= a.element(i, p) * a.element(k, p);
-            if (j < w) {
-                a.at(i, j) = value * a.at(k, w);
+            double value = ri[k];
+            for (int64_t p = first; p < k; ++p)
+                value -= ri[p] * rk[p];
+            if (k < i) {
+                ri[k] = value * rk[k];
                 continue;
             }
             if (!(value > 0.0)) {
-                failure = {i, j};
+                failure = {i, a.width()};
                 return false;
             }
-            a.at(i, w) = 1.0 / std::sqrt(value);
+            ri[i] = 1.0 / std::sqrt(value);
         }
     }
     return true;
@@ -46,19 +51,19 @@ bool solveBand(const BandMatrix& a, std::span<const double> b, std::span<double>
 {
     if (!factorise(a, failure))
         return false;
-    const int64_t w = a.width();
     auto X = [&](int64_t i) -> double& { return x[static_cast<size_t>(i - 1)]; };
     for (int64_t i = 1; i <= a.n; ++i) {
+        const BandRow ri(a, i);
         double value = b[static_cast<size_t>(i - 1)];
         for (int64_t p = std::max<int64_t>(1, i - a.m); p < i; ++p)
-            value -= a.element(i, p) * X(p);
-        X(i) = value * a.at(i, w);
+            value -= ri[p] * X(p);
+        X(i) = value * ri[i];
     }
     for (int64_t i = a.n; i >= 1; --i) {
         double value = X(i);
         for (int64_t r = i + 1; r <= std::min(a.n, i + a.m); ++r)
-            value -= a.element(r, i) * X(r);
-        X(i) = value * a.at(i, w);
+            value -= BandRow(a, r)[i] * X(r);
+        X(i) = value * BandRow(a, i)[i];
     }
     return true;
 }
