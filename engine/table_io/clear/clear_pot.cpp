@@ -70,6 +70,10 @@ int CLEAR_POT(TableContext& context, ConsumerCounts& counts)
         return 1;
     cells.nodeOutputs = node.field;
     cells.located = true;
+    RecordClearing clearing;
+    CLR_NODEOUT(clearing, node);
+    clearing.addBlanks(cells.POT_OUTLOC);
+    clearing.addBlanks(cells.PODOG_OUTLOC);
     walkAndClear(context, TableId::pot, [&](ByteFile& channel, int64_t position, bool live) {
         if (live) {
             const std::string gvs = textPrefix(DBF_GETC(channel, position, schemeGvs), kSchemeGvsKept);
@@ -81,11 +85,7 @@ int CLEAR_POT(TableContext& context, ConsumerCounts& counts)
             if (beginsWith(otop, text_code::kIndependentHeating))
                 ++counts.independentHeating;
         }
-        CLR_NODEOUT(channel, node, position);
-        for (const FLD_LOC& field : cells.POT_OUTLOC)
-            DBF_PUTBUF(channel, position, field);
-        for (const FLD_LOC& field : cells.PODOG_OUTLOC)
-            DBF_PUTBUF(channel, position, field);
+        clearing.clear(channel, position);
     });
     return 0;
 }

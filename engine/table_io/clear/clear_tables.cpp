@@ -97,19 +97,20 @@ int locatePlan(TableContext& context, const TableHeader& header, const ClearingP
     return locateInputs(context, header, plan.inputs, located.inputs);
 }
 
-void clearRecord(ByteFile& channel, int64_t position, const ClearingPlan& plan, const LocatedPlan& located)
+RecordClearing recordClearing(const ClearingPlan& plan, const LocatedPlan& located)
 {
+    RecordClearing clearing;
     if (plan.nodeOutputs)
-        CLR_NODEOUT(channel, located.node, position);
+        CLR_NODEOUT(clearing, located.node);
     if (!plan.pumpTotal.empty())
-        CLR_PUMPOUT(channel, located.pumps, position, kPumpGroupsPerSide, 0);
+        CLR_PUMPOUT(clearing, located.pumps, kPumpGroupsPerSide, 0);
     if (plan.clearOrder.empty()) {
-        for (const FLD_LOC& field : located.own)
-            DBF_PUTBUF(channel, position, field);
+        clearing.addBlanks(located.own);
     } else {
         for (size_t index : plan.clearOrder)
-            DBF_PUTBUF(channel, position, located.own[index]);
+            clearing.addBlank(located.own[index]);
     }
+    return clearing;
 }
 
 // Common steps of every clearing routine but oid's and pot's; `onLive` sees
@@ -123,10 +124,11 @@ int clearTable(TableContext& context, TableId id, const ClearingPlan& plan, Loca
         return 0;
     if (locatePlan(context, table.header, plan, located) != 0)
         return 1;
+    RecordClearing clearing = recordClearing(plan, located);
     walkAndClear(context, id, [&](ByteFile& channel, int64_t position, bool live) {
         if (live)
             onLive(channel, position, located);
-        clearRecord(channel, position, plan, located);
+        clearing.clear(channel, position);
     });
     return 0;
 }
@@ -177,11 +179,12 @@ int CLEAR_NAS(TableContext& context)
         LOC_PUMPOUT(context, table.header, kPumpGroupsPerSide, 0, "SUM_RASH_F", supply) != 0 ||
         LOC_PUMPOUT(context, table.header, kPumpGroupsPerSide, kPumpGroupsPerSide, "SUM_RASH_B", ret) != 0)
         return 1;
-    walkAndClear(context, TableId::nas, [&](ByteFile& channel, int64_t position, bool) {
-        CLR_NODEOUT(channel, node, position);
-        CLR_PUMPOUT(channel, supply, position, kPumpGroupsPerSide, 0);
-        CLR_PUMPOUT(channel, ret, position, kPumpGroupsPerSide, kPumpGroupsPerSide);
-    });
+    RecordClearing clearing;
+    CLR_NODEOUT(clearing, node);
+    CLR_PUMPOUT(clearing, supply, kPumpGroupsPerSide, 0);
+    CLR_PUMPOUT(clearing, ret, kPumpGroupsPerSide, kPumpGroupsPerSide);
+    walkAndClear(context, TableId::nas,
+                 [&](ByteFile& channel, int64_t position, bool) { clearing.clear(channel, position); });
     return 0;
 }
 

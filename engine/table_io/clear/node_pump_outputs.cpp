@@ -24,8 +24,6 @@ constexpr std::array<FieldSpec, kNodeOutputCount> kNodeOutputs = {{
     {"B_SCKIP", FieldKind::I},
 }};
 
-constexpr size_t kStateFieldCount = 2; // `PRIZN_F`, `PRIZN_B`
-
 std::string groupName(std::string_view stem, int group)
 {
     return std::string(stem) + static_cast<char>('0' + group);
@@ -38,14 +36,14 @@ int LOC_NODEOUT(TableContext& context, const TableHeader& header, NodeOutputs& o
     return locateOutputs(context, header, kNodeOutputs, outputs.field);
 }
 
-void CLR_NODEOUT(ByteFile& channel, const NodeOutputs& outputs, int64_t recordPosition)
+void CLR_NODEOUT(RecordClearing& clearing, const NodeOutputs& outputs)
 {
     // The state is written right-justified like any integer, so a wider
     // state field never keeps a digit of an earlier run beside it.
-    for (size_t k = 0; k < kStateFieldCount; ++k)
-        DBF_PUTI(channel, kNodeStateNotReached, recordPosition, outputs.field[k]);
-    for (size_t k = kStateFieldCount; k < outputs.field.size(); ++k)
-        DBF_PUTBUF(channel, recordPosition, outputs.field[k]);
+    for (size_t k = 0; k < kNodeStateFieldCount; ++k)
+        clearing.addState(outputs.field[k]);
+    for (size_t k = kNodeStateFieldCount; k < outputs.field.size(); ++k)
+        clearing.addBlank(outputs.field[k]);
 }
 
 int LOC_PUMPOUT(TableContext& context, const TableHeader& header, int n, int o, std::string_view totalName,
@@ -64,15 +62,15 @@ int LOC_PUMPOUT(TableContext& context, const TableHeader& header, int n, int o, 
     return 0;
 }
 
-void CLR_PUMPOUT(ByteFile& channel, const PumpOutputs& outputs, int64_t recordPosition, int n, int o)
+void CLR_PUMPOUT(RecordClearing& clearing, const PumpOutputs& outputs, int n, int o)
 {
     for (int g = o + 1; g <= o + n; ++g) {
         const auto index = static_cast<size_t>(g - 1);
-        DBF_PUTBUF(channel, recordPosition, outputs.group[index][0]);
-        DBF_PUTBUF(channel, recordPosition, outputs.group[index][1]);
-        DBF_PUTBUF(channel, recordPosition, outputs.mode[index]);
+        clearing.addBlank(outputs.group[index][0]);
+        clearing.addBlank(outputs.group[index][1]);
+        clearing.addBlank(outputs.mode[index]);
     }
-    DBF_PUTBUF(channel, recordPosition, outputs.total);
+    clearing.addBlank(outputs.total);
 }
 
 } // namespace netcalc

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace netcalc {
 
@@ -32,12 +33,46 @@ struct PumpOutputs {
     FLD_LOC total;
 };
 
+// `PRIZN_F` and `PRIZN_B`, the first node outputs, get the state; the others are blanked.
+inline constexpr size_t kNodeStateFieldCount = 2;
+
 int LOC_NODEOUT(TableContext& context, const TableHeader& header, NodeOutputs& outputs);
-void CLR_NODEOUT(ByteFile& channel, const NodeOutputs& outputs, int64_t recordPosition);
 // Locates groups o+1 .. o+n and the total field named `totalName`.
 int LOC_PUMPOUT(TableContext& context, const TableHeader& header, int n, int o, std::string_view totalName,
                 PumpOutputs& outputs);
-void CLR_PUMPOUT(ByteFile& channel, const PumpOutputs& outputs, int64_t recordPosition, int n, int o);
+
+// The clearing of one table's records, gathered once: the node states and
+// every field to blank. A table's
+// output fields mostly lie side by side, so the blanked fields are merged
+// into runs of adjacent bytes and each run is blanked at once; the fields of
+// a table never share a byte, so a record ends as blanking the fields one by
+// one, in any order, leaves it.
+class RecordClearing {
+public:
+    // A field that gets the state `kNodeStateNotReached`, written before
+    // the blanks.
+    void addState(const FLD_LOC& field) { states_.push_back(field); }
+    void addBlank(const FLD_LOC& field);
+    template <typename Fields>
+    void addBlanks(const Fields& fields)
+    {
+        for (const FLD_LOC& field : fields)
+            addBlank(field);
+    }
+    void clear(ByteFile& channel, int64_t recordPosition);
+
+private:
+    void merge();
+
+    std::vector<FLD_LOC> states_;
+    std::vector<FLD_LOC> blanks_; // the runs once merged
+    bool merged_ = false;
+};
+
+// The node outputs' clearing: the states, then the other node outputs blanked.
+void CLR_NODEOUT(RecordClearing& clearing, const NodeOutputs& outputs);
+// The clearing of pump groups o+1 .. o+n and the total.
+void CLR_PUMPOUT(RecordClearing& clearing, const PumpOutputs& outputs, int n, int o);
 
 // Shared walk of the clearing routines: opens the table for writing, reads
 // each record's flag, adds live records to the `LIVE_LIST`, and hands every
