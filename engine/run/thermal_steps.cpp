@@ -213,10 +213,11 @@ void INFO_AB_ALL(RunContext& c)
     const auto G_OT = c.pools.reals(t.G_OT), G_VEN = c.pools.reals(t.G_VEN);
     const int16_t f = firstConsumerObject(c);
     RunArrays& a = c.arrays;
+    const InflowIndex inflows(graph);
     const auto mixed = [&](int16_t initial, double& inflow) {
         inflow = 0;
         const int16_t local = initial >= 1 && initial <= c.nodeCount ? w.localOf[static_cast<size_t>(initial)] : 0;
-        return local > 0 ? T_SMES(graph, local, w.temperature, inflow) : 0.0;
+        return local > 0 ? T_SMES(graph, inflows, local, w.temperature, inflow) : 0.0;
     };
     for (int16_t k = 1; k <= c.counts.npot; ++k) {
         ConsumerRecord& pab = a.pab(k);

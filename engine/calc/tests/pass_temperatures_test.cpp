@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -51,6 +53,27 @@ TEST(ThermalStage, OneAndThreeUnitsAtSeventyAndNinetyMixToEightyFive)
     double inflow = 0;
     EXPECT_DOUBLE_EQ(T_SMES(rig.graph, 5, rig.temperature, inflow), 85);
     EXPECT_DOUBLE_EQ(inflow, 4);
+}
+
+TEST(ThermalStage, MixingOverTheInflowIndexIsTheSweepBitForBit)
+{
+    // Cooling pipes with flows either way: every node's mixing over its
+    // indexed inflows is the sweep's, to the last bit, without inflow too.
+    ThermalRig rig(6,
+                   {{1, 3, 3, 0.4f, 1}, {2, 4, -1.5f, 0, 4}, {5, 1, 3, 0.7f, 7}, {5, 2, 1, 0, 8}, {4, 5, -2, 0.2f, 9}});
+    rig.run();
+    const InflowIndex inflows(rig.graph);
+    for (int16_t n = 1; n <= 7; ++n) {
+        double sweptInflow = -1, indexedInflow = -2;
+        const double swept = T_SMES(rig.graph, n, rig.temperature, sweptInflow);
+        const double indexed = T_SMES(rig.graph, inflows, n, rig.temperature, indexedInflow);
+        EXPECT_EQ(std::bit_cast<uint64_t>(indexed), std::bit_cast<uint64_t>(swept)) << n;
+        EXPECT_EQ(std::bit_cast<uint64_t>(indexedInflow), std::bit_cast<uint64_t>(sweptInflow)) << n;
+    }
+    double inflow = 0;
+    EXPECT_DOUBLE_EQ(T_SMES(rig.graph, inflows, 5, rig.temperature, inflow),
+                     T_SMES(rig.graph, 5, rig.temperature, inflow));
+    EXPECT_GT(inflow, 0);
 }
 
 TEST(ThermalStage, TreeIsSettledInFlowOrderWithoutABandSystem)

@@ -5,6 +5,7 @@
 #include "engine/tables/engine_messages.h"
 #include "platform/bytes/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace netcalc {
@@ -132,22 +133,74 @@ double T_OHLAD(const ThermalGraph& graph, int j, double t, float G)
     return t - (t - ts) * coolingFactor(graph.C2(j), kThousand * std::fabs(G));
 }
 
-double T_SMES(const ThermalGraph& graph, int16_t n, std::span<const double> temperature, double& inflowSum)
+namespace {
+
+// One inflow branch's part of the mixing sums.
+void addInflow(const ThermalGraph& graph, int j, std::span<const double> temperature, double& weighted,
+               double& inflowSum)
 {
-    double weighted = 0;
-    inflowSum = 0;
-    for (int j = 1; j < graph.regular; ++j) {
-        if (!graph.inPass(j) || graph.downstream(j) != n)
-            continue;
-        const double g = std::fabs(graph.G(j));
-        weighted += g * T_OHLAD(graph, j, temperature[static_cast<size_t>(graph.upstream(j) - 1)], graph.G(j));
-        inflowSum += g;
-    }
+    const double g = std::fabs(graph.G(j));
+    weighted += g * T_OHLAD(graph, j, temperature[static_cast<size_t>(graph.upstream(j) - 1)], graph.G(j));
+    inflowSum += g;
+}
+
+double mixedTemperature(double weighted, double& inflowSum)
+{
     if (!(inflowSum > 0.0)) {
         inflowSum = 0;
         return 0;
     }
     return weighted / inflowSum;
+}
+
+} // namespace
+
+double T_SMES(const ThermalGraph& graph, int16_t n, std::span<const double> temperature, double& inflowSum)
+{
+    double weighted = 0;
+    inflowSum = 0;
+    for (int j = 1; j < graph.regular; ++j)
+        if (graph.inPass(j) && graph.downstream(j) == n)
+            addInflow(graph, j, temperature, weighted, inflowSum);
+    return mixedTemperature(weighted, inflowSum);
+}
+
+InflowIndex::InflowIndex(const ThermalGraph& graph)
+{
+    int16_t last = 0;
+    for (int j = 1; j < graph.regular; ++j)
+        if (graph.inPass(j))
+            last = std::max(last, graph.downstream(j));
+    first_.assign(static_cast<size_t>(last) + 2, 0);
+    for (int j = 1; j < graph.regular; ++j)
+        if (graph.inPass(j))
+            ++first_[static_cast<size_t>(graph.downstream(j)) + 1];
+    for (size_t n = 1; n < first_.size(); ++n)
+        first_[n] += first_[n - 1];
+    branches_.resize(static_cast<size_t>(first_.back()));
+    std::vector<int32_t> next(first_.begin(), first_.end() - 1);
+    for (int j = 1; j < graph.regular; ++j)
+        if (graph.inPass(j))
+            branches_[static_cast<size_t>(next[static_cast<size_t>(graph.downstream(j))]++)] = static_cast<int16_t>(j);
+}
+
+std::span<const int16_t> InflowIndex::of(int16_t node) const
+{
+    if (node < 0 || static_cast<size_t>(node) + 1 >= first_.size())
+        return {};
+    const auto begin = static_cast<size_t>(first_[static_cast<size_t>(node)]);
+    const auto end = static_cast<size_t>(first_[static_cast<size_t>(node) + 1]);
+    return std::span<const int16_t>(branches_).subspan(begin, end - begin);
+}
+
+double T_SMES(const ThermalGraph& graph, const InflowIndex& inflows, int16_t n, std::span<const double> temperature,
+              double& inflowSum)
+{
+    double weighted = 0;
+    inflowSum = 0;
+    for (const int16_t j : inflows.of(n))
+        addInflow(graph, j, temperature, weighted, inflowSum);
+    return mixedTemperature(weighted, inflowSum);
 }
 
 void countInflows(const ThermalGraph& graph, std::span<const float> G, std::span<int16_t> counts)

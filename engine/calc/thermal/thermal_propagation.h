@@ -87,6 +87,24 @@ double coolingFactor(float X, double g);
 // it (closure excepted); inflowSum gets Σ|G| (both 0 without inflow).
 double T_SMES(const ThermalGraph& graph, int16_t node, std::span<const double> temperature, double& inflowSum);
 
+// The regular branches whose water enters each node (closure excepted), in
+// branch order, gathered in one sweep of the graph for a caller that mixes
+// at many nodes of one flow distribution.
+class InflowIndex {
+public:
+    explicit InflowIndex(const ThermalGraph& graph);
+    std::span<const int16_t> of(int16_t node) const;
+
+private:
+    std::vector<int32_t> first_; // per node from 1, and one past the last
+    std::vector<int16_t> branches_;
+};
+
+// `T_SMES` over the node's branches of the index: the same sum in the same
+// order, without a sweep of every branch.
+double T_SMES(const ThermalGraph& graph, const InflowIndex& inflows, int16_t node, std::span<const double> temperature,
+              double& inflowSum);
+
 // Inflow counts of the thermal graph: regular thermal branches at the node
 // their water enters, consumer branches at each end whose G is positive.
 // The work of `FOKBPM`.
