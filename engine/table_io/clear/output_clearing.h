@@ -42,11 +42,10 @@ int LOC_PUMPOUT(TableContext& context, const TableHeader& header, int n, int o, 
                 PumpOutputs& outputs);
 
 // The clearing of one table's records, gathered once: the node states and
-// every field to blank. A table's
-// output fields mostly lie side by side, so the blanked fields are merged
-// into runs of adjacent bytes and each run is blanked at once; the fields of
-// a table never share a byte, so a record ends as blanking the fields one by
-// one, in any order, leaves it.
+// every field to blank. A table's output fields mostly lie side by side, so
+// the blanked fields are merged into runs of adjacent bytes and each run is
+// blanked at once; the fields of a table never share a byte, so a record
+// ends as blanking the fields one by one, in any order, leaves it.
 class RecordClearing {
 public:
     // A field that gets the state `kNodeStateNotReached`, written before
