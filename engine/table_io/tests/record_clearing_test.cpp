@@ -40,6 +40,8 @@ TEST(RecordClearing, LeavesTheRecordAsClearingFieldByFieldDoes)
          {field(2, 2, FieldFormat::Integer), field(25, 3, FieldFormat::Integer)},
          {field(4, 6), field(10, 1), field(28, 2), field(18, 4)}},
         {"the record's last byte", {}, {field(29, 1), field(1, 1)}},
+        {"one byte kept between two fields", {}, {field(6, 2), field(2, 3)}},
+        {"a state between two blanked fields", {field(5, 1, FieldFormat::Integer)}, {field(6, 4), field(1, 4)}},
     };
     for (const Case& c : cases) {
         MemoryFile expected("expected", bytes), actual("actual", bytes);
