@@ -24,13 +24,16 @@ void damaged(const ByteFile& file, const std::string& what)
 FLD_DESCR descriptorFrom(const tevra::dbf::RawDescriptor& raw, int32_t offset)
 {
     // The stored bytes up to the first NUL, at most ten, blank-filled, made
-    // in one piece (the name lies at the start of its 32-byte descriptor, so
-    // its first ten bytes are there to copy at once).
-    std::array<char, kFieldNameLength> name;
-    std::memcpy(name.data(), raw.name.data(), name.size());
-    const size_t kept = std::min(raw.name.size(), name.size());
-    std::fill(name.begin() + static_cast<std::ptrdiff_t>(kept), name.end(), ' ');
-    FLD_DESCR field{std::string(name.data(), name.size())};
+    // in one piece: the first ten bytes copied at once (the name lies at the
+    // start of its 32-byte descriptor), then ten blanks over them from the
+    // end of the name on; both copies have a fixed length, so neither is a
+    // library call.
+    static constexpr char kBlanks[kFieldNameLength + 1] = "          ";
+    std::array<char, 2 * kFieldNameLength> name;
+    std::memcpy(name.data(), raw.name.data(), kFieldNameLength);
+    const size_t kept = std::min(raw.name.size(), static_cast<size_t>(kFieldNameLength));
+    std::memcpy(name.data() + kept, kBlanks, kFieldNameLength);
+    FLD_DESCR field{std::string(name.data(), kFieldNameLength)};
     field.TYPE = raw.type;
     field.OFFSET = offset;
     field.WIDTH = raw.width;

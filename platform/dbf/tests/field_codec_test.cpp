@@ -169,3 +169,19 @@ TEST(HeaderLayout, FixedPartAndDescriptorsAreDecodedAsStored)
     EXPECT_FALSE(ends_descriptors(header.data() + descriptor_offset(1)));
     EXPECT_TRUE(ends_descriptors(header.data() + descriptor_offset(2)));
 }
+
+TEST(HeaderLayout, AStoredNameEndsAtItsFirstNulWhateverItsOtherBytes)
+{
+    // Bytes at and above 0x80 (CP866 letters) and 0x01 next to the NUL must not
+    // be taken for it; without a NUL the name is all eleven bytes.
+    for (const char filler : {'A', '\x01', '\x80', '\xa0', '\xff'}) {
+        for (size_t nul = 0; nul <= kStoredNameLength; ++nul) {
+            std::string descriptor(kDescriptorLength, filler);
+            if (nul < kStoredNameLength)
+                descriptor[nul] = '\0';
+            descriptor[11] = 'C';
+            EXPECT_EQ(read_descriptor(descriptor.data()).name, descriptor.substr(0, nul))
+                << "NUL at " << nul << ", filler " << int(static_cast<unsigned char>(filler));
+        }
+    }
+}

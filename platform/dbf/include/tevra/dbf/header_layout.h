@@ -9,8 +9,10 @@
 // there.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace tevra::dbf {
@@ -82,12 +84,35 @@ struct RawDescriptor {
     std::uint8_t decimals = 0;
 };
 
+// How many of the name bytes at `descriptor` come before the first NUL (all
+// kStoredNameLength when none is NUL). The calculation engine reads every
+// descriptor of ten tables at each start, so the first eight bytes are
+// tested at once: in `word - 0x01..01` a byte borrows (its top bit set while
+// it was below 0x80) first at the lowest zero byte.
+inline std::size_t stored_name_length(const char* descriptor)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, descriptor, sizeof word);
+        const std::uint64_t zeros = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+        if (zeros != 0)
+            return static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+        std::size_t length = sizeof word;
+        while (length < kStoredNameLength && descriptor[length] != '\0')
+            ++length;
+        return length;
+    } else {
+        std::size_t length = 0;
+        while (length < kStoredNameLength && descriptor[length] != '\0')
+            ++length;
+        return length;
+    }
+}
+
 // Decodes the kDescriptorLength bytes of one descriptor.
 inline RawDescriptor read_descriptor(const char* descriptor)
 {
-    std::size_t name_length = 0;
-    while (name_length < kStoredNameLength && descriptor[name_length] != '\0')
-        ++name_length;
+    const std::size_t name_length = stored_name_length(descriptor);
     RawDescriptor raw;
     raw.name = std::string_view(descriptor, name_length);
     raw.type = descriptor[11];
