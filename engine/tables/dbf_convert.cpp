@@ -4,6 +4,7 @@
 #include "engine/tables/dbf_convert.h"
 
 #include "engine/tables/fp_guard.h"
+#include "tevra/dbf/field_codec.h"
 
 #include <array>
 #include <charconv>
@@ -59,7 +60,6 @@ public:
     {
         if (room > local_.size()) {
             wide_ = std::make_unique_for_overwrite<char[]>(room);
-            wideRoom_ = room;
             data_ = wide_.get();
         }
     }
@@ -74,15 +74,12 @@ public:
         std::memset(data_ + size_, c, count);
         size_ += count;
     }
-    char* data() { return data_; }
-    size_t room() const { return wide_ ? wideRoom_ : local_.size(); }
     size_t size() const { return size_; }
     std::string_view view() const { return {data_, size_}; }
 
 private:
     std::array<char, 640> local_;
     std::unique_ptr<char[]> wide_;
-    size_t wideRoom_ = 0;
     char* data_ = local_.data();
     size_t size_ = 0;
 };
@@ -91,119 +88,6 @@ private:
 size_t roomOf(int width)
 {
     return width > 0 ? static_cast<size_t>(width) : 0;
-}
-
-// `text` right-justified in `width` characters at `out`, or `width`
-// asterisks when it does not fit.
-void fitInto(char* out, std::string_view text, int width)
-{
-    const auto room = roomOf(width);
-    if (text.size() > room) {
-        std::memset(out, '*', room);
-        return;
-    }
-    std::memset(out, ' ', room - text.size());
-    std::memcpy(out + room - text.size(), text.data(), text.size());
-}
-
-// Room for any float in fixed notation besides its decimals: sign, 39
-// integer digits, the point.
-constexpr size_t kFloatIntegerRoom = 48;
-
-// Fixed notation with `decimals` places in `scratch`; a minus sign on a
-// number that shows only zeros is dropped ("-0.00" -> "0.00"). The text
-// lies at `first`, `length` characters (none when it did not fit).
-struct FixedText {
-    char* first = nullptr;
-    size_t length = 0;
-};
-
-FixedText fixedText(TextBuffer& scratch, double value, int decimals)
-{
-    char* first = scratch.data();
-    const auto [end, error] = std::to_chars(first, first + scratch.room(), value, std::chars_format::fixed, decimals);
-    if (error != std::errc())
-        return {first, 0};
-    FixedText text{first, static_cast<size_t>(end - first)};
-    if (text.first[0] == '-' &&
-        std::string_view(text.first, text.length).find_first_of("123456789") == std::string_view::npos) {
-        ++text.first;
-        --text.length;
-    }
-    return text;
-}
-
-constexpr std::array<uint64_t, 10> kPowersOfTen = {1,      10,      100,      1000,      10000,
-                                                   100000, 1000000, 10000000, 100000000, 1000000000};
-
-// The value times 10^decimals rounded to an integer as to_chars rounds the
-// last place: the float's exact binary value, ties to even. Integer
-// arithmetic, for up to 9 decimals and results below 2^64; empty otherwise.
-std::optional<uint64_t> scaledToInteger(float value, int decimals)
-{
-    if (decimals < 0 || decimals >= static_cast<int>(kPowersOfTen.size()))
-        return std::nullopt;
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    const int biased = static_cast<int>((bits >> 23) & 0xFF);
-    uint64_t mantissa = bits & 0x7FFFFF;
-    int exponent = -149; // value = mantissa * 2^exponent
-    if (biased != 0) {
-        mantissa |= 0x800000;
-        exponent = biased - 150;
-    }
-    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowersOfTen[decimals]; // < 2^54
-    if (exponent >= 0) {
-        if (exponent > 64 || (scaled << exponent) >> 64 != 0)
-            return std::nullopt;
-        return static_cast<uint64_t>(scaled << exponent);
-    }
-    const int shift = -exponent;
-    if (shift >= 64)
-        return 0; // below half of the last place
-    const auto wide = static_cast<uint64_t>(scaled);
-    uint64_t whole = wide >> shift;
-    const uint64_t rest = wide & ((uint64_t{1} << shift) - 1);
-    const uint64_t half = uint64_t{1} << (shift - 1);
-    if (rest > half || (rest == half && (whole & 1) != 0))
-        ++whole;
-    return whole;
-}
-
-// Fixed notation of a float the way to_chars writes it with `decimals`
-// places, but from the integer above: "-ddd.ddd", "0.00d". Empty when the
-// integer way does not apply.
-std::optional<FixedText> exactFixedText(TextBuffer& scratch, float value, int decimals)
-{
-    const std::optional<uint64_t> scaled = scaledToInteger(value, decimals);
-    if (!scaled)
-        return std::nullopt;
-    std::array<char, 24> digits;
-    const auto count =
-        static_cast<size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), *scaled).ptr - digits.data());
-    const auto places = static_cast<size_t>(decimals);
-    char* first = scratch.data();
-    size_t length = 0;
-    // A number that shows only zeros carries no sign.
-    if (std::signbit(value) && *scaled != 0)
-        first[length++] = '-';
-    if (places == 0) {
-        std::memcpy(first + length, digits.data(), count);
-        return FixedText{first, length + count};
-    }
-    if (count <= places) {
-        first[length++] = '0';
-        first[length++] = '.';
-        std::memset(first + length, '0', places - count);
-        length += places - count;
-        std::memcpy(first + length, digits.data(), count);
-        return FixedText{first, length + count};
-    }
-    std::memcpy(first + length, digits.data(), count - places);
-    length += count - places;
-    first[length++] = '.';
-    std::memcpy(first + length, digits.data() + count - places, places);
-    return FixedText{first, length + places};
 }
 
 size_t fractionRoomOf(int decimals)
@@ -269,37 +153,6 @@ std::optional<float> floatOf(std::string_view number, bool negative, bool negati
     return value;
 }
 
-// The digits of a short decimal number as an integer. When that integer
-// and the power of ten of its fraction are both exact floats, one division
-// gives the correctly rounded float of the decimal number, the same float
-// from_chars gives, without the general conversion.
-class ShortDecimal {
-public:
-    void add(char digit)
-    {
-        if (digits_ < kMaxDigits)
-            digits_ = digits_ * 10 + static_cast<uint32_t>(digit - '0');
-        else
-            tooLong_ = true;
-    }
-    std::optional<float> exactFloat(size_t fractionCount, bool negative) const
-    {
-        if (tooLong_ || digits_ > kMaxExactInteger || fractionCount >= kExactPowersOfTen.size())
-            return std::nullopt;
-        const float magnitude = static_cast<float>(digits_) / kExactPowersOfTen[fractionCount];
-        return negative ? -magnitude : magnitude;
-    }
-
-private:
-    // Every integer up to 2^24 is a float; 10^0 ... 10^10 are floats.
-    static constexpr uint32_t kMaxExactInteger = uint32_t{1} << 24;
-    static constexpr uint32_t kMaxDigits = 100'000'000; // no overflow of one more digit
-    static constexpr std::array<float, 11> kExactPowersOfTen = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                                                1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    uint32_t digits_ = 0;
-    bool tooLong_ = false;
-};
-
 // The usual field text: blanks around [-]digits[.digits], with the point
 // written when the field has decimals. from_chars reads it as it stands and
 // gives the float of the same decimal number as the normal form would; false
@@ -310,31 +163,12 @@ bool readPlainNumber(std::string_view text, int decimals, std::optional<float>& 
     if (first == std::string_view::npos)
         return false;
     const std::string_view number = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    size_t at = number[0] == '-' ? 1 : 0;
-    const size_t integerStart = at;
-    ShortDecimal decimal;
-    while (at < number.size() && isDigit(number[at]))
-        decimal.add(number[at++]);
-    if (at == integerStart)
+    const std::optional<tevra::dbf::PlainDecimal> plain = tevra::dbf::scan_plain_decimal(number);
+    if (!plain || (!plain->has_point && decimals > 0)) // no number of this form, or an implied fraction
         return false;
-    size_t fractionCount = 0;
-    if (at == number.size()) {
-        if (decimals > 0)
-            return false; // an implied fraction
-    } else {
-        if (number[at] != '.')
-            return false;
-        const size_t fractionStart = ++at;
-        while (at < number.size() && isDigit(number[at]))
-            decimal.add(number[at++]);
-        if (at == fractionStart || at != number.size())
-            return false;
-        fractionCount = at - fractionStart;
-    }
-    const bool negative = number[0] == '-';
-    value = decimal.exactFloat(fractionCount, negative);
+    value = tevra::dbf::exact_plain_value<float>(*plain);
     if (!value)
-        value = floatOf(number, negative, false);
+        value = floatOf(number, plain->negative, false);
     return true;
 }
 
@@ -421,7 +255,8 @@ void formatIntegerFieldInto(char* out, int64_t value, int width)
 {
     std::array<char, 24> digits;
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    fitInto(out, std::string_view(digits.data(), static_cast<size_t>(end - digits.data())), width);
+    tevra::dbf::write_right_justified(out, std::string_view(digits.data(), static_cast<size_t>(end - digits.data())),
+                                      width);
 }
 
 std::string formatIntegerField(int64_t value, int width)
@@ -455,85 +290,9 @@ std::string formatIntegerAsFixed(int64_t value, int width, int decimals)
     return formatted(width, [&](char* out) { formatIntegerAsFixedInto(out, value, width, decimals); });
 }
 
-namespace {
-
-// The usual result: the value rounded to `decimals` places (the integer of
-// `scaledToInteger`) fits the field. Its text is written straight into the
-// field from the right, digit by digit, as exactFixedText and fitInto would
-// write it; false (nothing written) when it does not fit, which the general
-// way handles.
-bool writeScaledRightJustified(char* out, int width, uint64_t scaled, int decimals, bool negative)
-{
-    // The decimal digits, two at a time from the right.
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                     "8081828384858687888990919293949596979899";
-    std::array<char, 24> digits;
-    char* const end = digits.data() + digits.size();
-    char* first = end;
-    while (scaled >= 100) {
-        const auto pair = static_cast<size_t>(scaled % 100) * 2;
-        scaled /= 100;
-        *--first = kPairs[pair + 1];
-        *--first = kPairs[pair];
-    }
-    if (scaled >= 10) {
-        *--first = kPairs[scaled * 2 + 1];
-        *--first = kPairs[scaled * 2];
-    } else {
-        *--first = static_cast<char>('0' + scaled);
-    }
-    const int digitCount = static_cast<int>(end - first);
-    const int integerDigits = digitCount > decimals ? digitCount - decimals : 1;
-    const int length = (negative ? 1 : 0) + integerDigits + (decimals > 0 ? 1 + decimals : 0);
-    if (length > width)
-        return false;
-    // From the right: the fraction (zeros in front of short digits), the
-    // point, the integer digits (a zero when there are none), the sign, blanks.
-    char* at = out + width;
-    const char* digit = end;
-    for (int k = 0; k < decimals; ++k)
-        *--at = digit != first ? *--digit : '0';
-    if (decimals > 0)
-        *--at = '.';
-    if (digit == first)
-        *--at = '0';
-    while (digit != first)
-        *--at = *--digit;
-    if (negative)
-        *--at = '-';
-    while (at != out)
-        *--at = ' ';
-    return true;
-}
-
-} // namespace
-
 void formatFixedFieldInto(char* out, float value, int width, int decimals)
 {
-    if (!std::isfinite(value)) {
-        std::memset(out, '*', roomOf(width));
-        return;
-    }
-    if (const std::optional<uint64_t> scaled = scaledToInteger(value, decimals)) {
-        // A number that shows only zeros carries no sign.
-        if (writeScaledRightJustified(out, width, *scaled, decimals, std::signbit(value) && *scaled != 0))
-            return;
-    }
-    TextBuffer scratch(kFloatIntegerRoom + fractionRoomOf(decimals));
-    const std::optional<FixedText> exact = exactFixedText(scratch, value, decimals);
-    FixedText text = exact ? *exact : fixedText(scratch, static_cast<double>(value), decimals);
-    // The zero before the decimal point is optional when the width is tight.
-    if (text.length > roomOf(width) && decimals > 0) {
-        const size_t zero = text.first[0] == '-' ? 1 : 0;
-        if (text.length >= zero + 2 && text.first[zero] == '0' && text.first[zero + 1] == '.') {
-            if (zero == 1)
-                text.first[1] = '-';
-            ++text.first;
-            --text.length;
-        }
-    }
-    fitInto(out, std::string_view(text.first, text.length), width);
+    tevra::dbf::write_fixed_number(out, value, width, decimals);
 }
 
 std::string formatFixedField(float value, int width, int decimals)
@@ -543,13 +302,8 @@ std::string formatFixedField(float value, int width, int decimals)
 
 void formatTruncatedFieldInto(char* out, float value, int width)
 {
-    if (!std::isfinite(value)) {
-        std::memset(out, '*', roomOf(width));
-        return;
-    }
-    TextBuffer scratch(kFloatIntegerRoom);
-    const FixedText text = fixedText(scratch, std::trunc(static_cast<double>(value)), 0);
-    fitInto(out, std::string_view(text.first, text.length), width);
+    // Truncated first, so the value is whole and is written without decimals.
+    tevra::dbf::write_fixed_number(out, std::trunc(static_cast<double>(value)), width, 0);
 }
 
 std::string formatTruncatedField(float value, int width)

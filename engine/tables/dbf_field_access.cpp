@@ -3,10 +3,9 @@
 
 #include "engine/tables/dbf_convert.h"
 #include "engine/tables/run_errors.h"
+#include "tevra/dbf/field_codec.h"
 
-#include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
 
 namespace netcalc {
@@ -105,17 +104,14 @@ void DBF_PUTR(ByteFile& channel, float value, int64_t recordPosition, const FLD_
     if (field.LETTER == 'I')
         formatTruncatedFieldInto(bytes.data(), value, bytes.width());
     else
-        formatFixedFieldInto(bytes.data(), value, bytes.width(), field.decimals);
+        tevra::dbf::write_fixed_number(bytes.data(), value, bytes.width(), field.decimals);
     bytes.writeTo(channel, recordPosition, field);
 }
 
 void DBF_PUTC(ByteFile& channel, std::string_view text, int64_t recordPosition, const FLD_LOC& field)
 {
     FieldBytes bytes(field);
-    const auto width = static_cast<size_t>(bytes.width());
-    const size_t kept = std::min(text.size(), width);
-    std::memcpy(bytes.data(), text.data(), kept);
-    std::memset(bytes.data() + kept, ' ', width - kept);
+    tevra::dbf::write_character_field(bytes.data(), static_cast<size_t>(bytes.width()), text);
     bytes.writeTo(channel, recordPosition, field);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/tables/dbf_header.h"
 
 #include "engine/tables/run_errors.h"
+#include "tevra/dbf/header_layout.h"
 
 #include <algorithm>
 #include <array>
@@ -11,36 +12,32 @@
 namespace netcalc {
 namespace {
 
-constexpr char kHeaderTerminator = '\r';
-
-uint32_t littleEndian(std::string_view bytes, size_t at, int count)
-{
-    uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
-    return value;
-}
+static_assert(kHeaderPrefixLength == tevra::dbf::kHeaderFixedLength &&
+                  kDescriptorLength == tevra::dbf::kDescriptorLength,
+              "the engine reads the header the platform's layout describes");
 
 void damaged(const ByteFile& file, const std::string& what)
 {
     throw FatalFileError("damaged table " + file.name() + ": " + what);
 }
 
-FLD_DESCR descriptorFrom(std::string_view bytes, int32_t offset)
+FLD_DESCR descriptorFrom(const tevra::dbf::RawDescriptor& raw, int32_t offset)
 {
-    // The stored bytes up to the first NUL, blank-filled, made in one piece.
-    std::array<char, kFieldNameLength> name;
-    size_t length = 0;
-    while (length < name.size() && bytes[length] != '\0') {
-        name[length] = bytes[length];
-        ++length;
-    }
-    std::fill(name.begin() + static_cast<std::ptrdiff_t>(length), name.end(), ' ');
-    FLD_DESCR field{std::string(name.data(), name.size())};
-    field.TYPE = bytes[11];
+    // The stored bytes up to the first NUL, at most ten, blank-filled, made
+    // in one piece: the first ten bytes copied at once (the name lies at the
+    // start of its 32-byte descriptor), then ten blanks over them from the
+    // end of the name on; both copies have a fixed length, so neither is a
+    // library call.
+    static constexpr char kBlanks[kFieldNameLength + 1] = "          ";
+    std::array<char, 2 * kFieldNameLength> name;
+    std::memcpy(name.data(), raw.name.data(), kFieldNameLength);
+    const size_t kept = std::min(raw.name.size(), static_cast<size_t>(kFieldNameLength));
+    std::memcpy(name.data() + kept, kBlanks, kFieldNameLength);
+    FLD_DESCR field{std::string(name.data(), kFieldNameLength)};
+    field.TYPE = raw.type;
     field.OFFSET = offset;
-    field.WIDTH = static_cast<unsigned char>(bytes[16]);
-    field.DEC = static_cast<unsigned char>(bytes[17]);
+    field.WIDTH = raw.width;
+    field.DEC = raw.decimals;
     return field;
 }
 
@@ -51,8 +48,8 @@ FLD_DESCR descriptorFrom(std::string_view bytes, int32_t offset)
 // a neighbouring field or on a deletion flag, so such a table is refused.
 void checkLayout(const ByteFile& file, const TableHeader& header, std::string_view bytes, int32_t recordEnd)
 {
-    const size_t terminator = kHeaderPrefixLength + static_cast<size_t>(header.fieldCount) * kDescriptorLength;
-    if (terminator >= bytes.size() || bytes[terminator] != kHeaderTerminator)
+    const size_t terminator = tevra::dbf::descriptor_offset(static_cast<size_t>(header.fieldCount));
+    if (terminator >= bytes.size() || !tevra::dbf::ends_descriptors(bytes.data() + terminator))
         damaged(file, "header length " + std::to_string(header.headerLength) +
                           " does not end after the terminator of " + std::to_string(header.fieldCount) +
                           " field descriptors");
@@ -157,11 +154,11 @@ std::string blankFilledName(std::string_view name)
 
 TableHeader readTableHeader(ByteFile& file)
 {
-    const std::string_view prefix = file.viewAt(0, kHeaderPrefixLength);
-    const uint32_t storedCount = littleEndian(prefix, 4, 4);
+    const tevra::dbf::HeaderPrefix stored = tevra::dbf::read_header_prefix(file.viewAt(0, kHeaderPrefixLength).data());
+    const uint32_t storedCount = stored.record_count;
     TableHeader header;
-    header.headerLength = static_cast<int32_t>(littleEndian(prefix, 8, 2));
-    header.recordLength = static_cast<int32_t>(littleEndian(prefix, 10, 2));
+    header.headerLength = stored.header_length;
+    header.recordLength = stored.record_length;
     // Integer division truncating toward zero, as dBASE readers of old did.
     header.fieldCount = (header.headerLength - 33) / kDescriptorLength;
     if (header.fieldCount < 0)
@@ -179,12 +176,11 @@ TableHeader readTableHeader(ByteFile& file)
     int32_t offset = 1; // byte 0 of a record is its deletion flag
     header.fields.reserve(static_cast<size_t>(header.fieldCount));
     for (int32_t k = 0; k < header.fieldCount; ++k) {
-        const std::string_view descriptor =
-            bytes.substr(kHeaderPrefixLength + static_cast<size_t>(k) * kDescriptorLength, kDescriptorLength);
+        const char* descriptor = bytes.data() + tevra::dbf::descriptor_offset(static_cast<size_t>(k));
         // Bytes after the header's terminator describe no field, however many there are.
-        if (descriptor[0] == kHeaderTerminator)
+        if (tevra::dbf::ends_descriptors(descriptor))
             break;
-        header.fields.push_back(descriptorFrom(descriptor, offset));
+        header.fields.push_back(descriptorFrom(tevra::dbf::read_descriptor(descriptor), offset));
         offset += header.fields.back().WIDTH;
     }
     header.fieldCount = static_cast<int32_t>(header.fields.size());

@@ -1,7 +1,7 @@
 // Number printing and parsing, and assignment of values into field bytes.
 #include "tevra/dbf/field_value.h"
 
-#include "platform/bytes/NumberText.h"
+#include "tevra/dbf/field_codec.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,22 +13,9 @@ std::string format_number(double value, int width, int decimals)
 {
     if (width <= 0)
         return "";
-    if (decimals < 0)
-        decimals = 0;
-    if (!std::isfinite(value))
-        return std::string(static_cast<std::size_t>(width), '*');
-    // A value that rounds to zero prints without a minus sign.
-    std::string text = withoutNegativeZero(formatNumber(value, NumberFormat::Fixed, decimals));
-    if (static_cast<int>(text.size()) > width) {
-        // dBASE drops the leading zero of a fraction when that makes it fit.
-        if (text.rfind("0.", 0) == 0)
-            text.erase(0, 1);
-        else if (text.rfind("-0.", 0) == 0)
-            text.erase(1, 1);
-    }
-    if (static_cast<int>(text.size()) > width)
-        return std::string(static_cast<std::size_t>(width), '*');
-    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+    std::string text(static_cast<std::size_t>(width), ' ');
+    write_fixed_number(text.data(), value, width, decimals);
+    return text;
 }
 
 std::optional<double> parse_number(std::string_view text)
@@ -43,13 +30,17 @@ std::optional<double> parse_number(std::string_view text)
         text.remove_prefix(1);
     if (text.empty())
         return std::nullopt;
+    if (const std::optional<PlainDecimal> plain = scan_plain_decimal(text))
+        if (const std::optional<double> exact = exact_plain_value<double>(*plain))
+            return exact;
     double value = 0;
     // from_chars does not take a bare leading '.', dBASE does.
-    std::string normal(text);
-    if (normal[0] == '.')
-        normal.insert(0, "0");
-    else if (normal.size() > 1 && normal[0] == '-' && normal[1] == '.')
-        normal.insert(1, "0");
+    const bool negative = text.front() == '-';
+    const std::string_view unsigned_part = negative ? text.substr(1) : text;
+    std::string normal(negative ? "-" : "");
+    if (!unsigned_part.empty() && unsigned_part.front() == '.')
+        normal += '0';
+    normal += unsigned_part;
     auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value, std::chars_format::fixed);
     if (result.ec != std::errc() || result.ptr != normal.data() + normal.size())
         return std::nullopt;
@@ -98,12 +89,9 @@ ErrorCode assign_text(const FieldInfo& field, char* dest, std::string_view text)
             dest[0] = '?';
         return ErrorCode::Ok;
     }
-    default: {
-        std::size_t n = std::min(length, text.size());
-        std::memcpy(dest, text.data(), n);
-        std::memset(dest + n, ' ', length - n);
+    default:
+        write_character_field(dest, length, text);
         return ErrorCode::Ok;
-    }
     }
 }
 

@@ -7,31 +7,6 @@
 
 namespace tevra::dbf {
 
-std::uint32_t read_u32(const char* p)
-{
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return static_cast<std::uint32_t>(u[0]) | (static_cast<std::uint32_t>(u[1]) << 8) |
-           (static_cast<std::uint32_t>(u[2]) << 16) | (static_cast<std::uint32_t>(u[3]) << 24);
-}
-
-std::uint16_t read_u16(const char* p)
-{
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return static_cast<std::uint16_t>(u[0] | (u[1] << 8));
-}
-
-void write_u32(char* p, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-void write_u16(char* p, std::uint16_t value)
-{
-    p[0] = static_cast<char>(value & 0xFF);
-    p[1] = static_cast<char>(value >> 8);
-}
-
 namespace {
 
 std::string_view trim_blanks(std::string_view s)
@@ -70,14 +45,15 @@ ErrorCode parse_header(std::string_view bytes, std::uint64_t file_size, Structur
     if (bytes.size() < kHeaderFixedLength || file_size < kHeaderFixedLength)
         return ErrorCode::NotDataFile;
     const char* p = bytes.data();
+    const HeaderPrefix prefix = read_header_prefix(p);
     Structure s;
-    s.version = static_cast<std::uint8_t>(p[0]);
+    s.version = prefix.version;
     if (!known_version(s.version))
         return ErrorCode::NotDataFile;
-    s.record_count = read_u32(p + 4);
-    s.header_length = read_u16(p + 8);
-    s.record_length = read_u16(p + 10);
-    s.language_driver = static_cast<std::uint8_t>(p[29]);
+    s.record_count = prefix.record_count;
+    s.header_length = prefix.header_length;
+    s.record_length = prefix.record_length;
+    s.language_driver = prefix.language_driver;
     if (s.header_length < kHeaderFixedLength + kDescriptorLength + 1)
         return ErrorCode::NotDataFile;
     if (static_cast<std::uint64_t>(s.header_length) > file_size)
@@ -95,20 +71,19 @@ ErrorCode parse_header(std::string_view bytes, std::uint64_t file_size, Structur
     int offset = 1;
     for (int pos = kHeaderFixedLength; pos + kDescriptorLength <= s.header_length; pos += kDescriptorLength) {
         const char* d = p + pos;
-        if (d[0] == 0x0D)
+        if (ends_descriptors(d))
             break;
-        FieldInfo f;
-        std::size_t name_length = 0;
-        while (name_length < 11 && d[name_length] != '\0')
-            ++name_length;
-        if (name_length == 0 || name_length > 10)
+        const RawDescriptor raw = read_descriptor(d);
+        // A name must end with a NUL inside its eleven bytes.
+        if (raw.name.empty() || raw.name.size() == kStoredNameLength)
             return ErrorCode::NotDataFile;
-        f.name = asciiToUpper(trim_blanks(std::string_view(d, name_length)));
+        FieldInfo f;
+        f.name = asciiToUpper(trim_blanks(raw.name));
         if (f.name.empty())
             return ErrorCode::NotDataFile;
-        f.type = static_cast<char>(asciiToUpper(d[11]));
-        f.length = static_cast<unsigned char>(d[16]);
-        f.decimals = static_cast<unsigned char>(d[17]);
+        f.type = static_cast<char>(asciiToUpper(raw.type));
+        f.length = raw.width;
+        f.decimals = raw.decimals;
         if (f.type == 'C') {
             // FoxPro keeps character widths above 255 in the decimals byte.
             f.length += f.decimals * 256;
@@ -223,7 +198,7 @@ std::string build_header(const Structure& structure, std::uint32_t record_count)
         d[17] = static_cast<char>(f.decimals & 0xFF);
         pos += kDescriptorLength;
     }
-    p[pos] = 0x0D;
+    p[pos] = kHeaderTerminator;
     return header;
 }
 

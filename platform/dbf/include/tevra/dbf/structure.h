@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tevra/dbf/errors.h"
+#include "tevra/dbf/header_layout.h"
 #include "platform/bytes/AsciiCase.h"
 
 #include <cstdint>
@@ -50,11 +51,6 @@ struct Structure {
     int find(std::string_view name) const;
 };
 
-// Byte positions in the header.
-constexpr int kRecordCountOffset = 4;
-constexpr int kHeaderFixedLength = 32;
-constexpr int kDescriptorLength = 32;
-
 // Parses and validates a header. `bytes` holds at least the header (or the
 // whole file start); `file_size` is the size of the file. NotDataFile when
 // anything does not hold.
@@ -72,10 +68,5 @@ std::string build_header(const Structure& structure, std::uint32_t record_count)
 
 // Writes the date of last update (YY MM DD, today) into header bytes 1..3.
 void stamp_today(char* three_bytes);
-
-std::uint32_t read_u32(const char* p);
-std::uint16_t read_u16(const char* p);
-void write_u32(char* p, std::uint32_t value);
-void write_u16(char* p, std::uint16_t value);
 
 } // namespace tevra::dbf
