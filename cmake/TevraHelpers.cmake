@@ -7,8 +7,21 @@
 # run no faster for it (a GoogleTest file compiles in about 30 % less time at
 # -O0 than at -O1, about half of the time at -O2 -g). A failing test is
 # debugged in the Debug (sanitizer) build, which keeps -g.
+#
+# Under the sanitizers a test file's own code keeps every check, in a form
+# that is quicker to compile: an undefined-behaviour check traps in place
+# instead of calling the runtime with a description of the fault, and a
+# memory access is checked by a call to the runtime instead of inline code.
+# Together they take about 30 % off a test file's compile time (which was
+# most of a sanitized build). The libraries keep the full reports; a trap in
+# a test's own code ends the test with SIGILL, which ./test.sh has
+# AddressSanitizer report with the file and line (ASAN_OPTIONS=handle_sigill=1).
 function(tevra_lighten_test_build target)
     target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0 -g0>)
+    if(TEVRA_SANITIZE)
+        target_compile_options(${target} PRIVATE -fsanitize-undefined-trap-on-error
+                                                 --param=asan-instrumentation-with-call-threshold=0)
+    endif()
     # Marks the target as a test program for the precompiled headers (cmake/TevraPch.cmake).
     set_target_properties(${target} PROPERTIES TEVRA_TEST_PROGRAM ON)
 endfunction()
