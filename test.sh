@@ -12,6 +12,9 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 # those are not ours, so they are suppressed by name.
 export LSAN_OPTIONS="suppressions=$root/tools/setup/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# A test program's own code traps on undefined behaviour (cmake/TevraHelpers.cmake);
+# AddressSanitizer then reports the trap with its stack, file and line.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_sigill=1"
 
 started=$SECONDS
 "$root/tools/setup/sanitize.sh"

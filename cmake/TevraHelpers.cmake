@@ -7,8 +7,21 @@
 # run no faster for it (a GoogleTest file compiles in about 30 % less time at
 # -O0 than at -O1, about half of the time at -O2 -g). A failing test is
 # debugged in the Debug (sanitizer) build, which keeps -g.
+#
+# Under the sanitizers a test file's own code keeps every check, in a form
+# that is quicker to compile: an undefined-behaviour check traps in place
+# instead of calling the runtime with a description of the fault, and a
+# memory access is checked by a call to the runtime instead of inline code.
+# Together they take about 30 % off a test file's compile time (which was
+# most of a sanitized build). The libraries keep the full reports; a trap in
+# a test's own code ends the test with SIGILL, which ./test.sh has
+# AddressSanitizer report with the file and line (ASAN_OPTIONS=handle_sigill=1).
 function(tevra_lighten_test_build target)
     target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0 -g0>)
+    if(TEVRA_SANITIZE)
+        target_compile_options(${target} PRIVATE -fsanitize-undefined-trap-on-error
+                                                 --param=asan-instrumentation-with-call-threshold=0)
+    endif()
     # Marks the target as a test program for the precompiled headers (cmake/TevraPch.cmake).
     set_target_properties(${target} PROPERTIES TEVRA_TEST_PROGRAM ON)
 endfunction()
@@ -59,6 +72,48 @@ endfunction()
 # the card-host tests find no QApplication after the tests before them.
 set(TEVRA_TESTS_IN_FRESH_PROCESSES app_insertion_tests app_main_tests)
 
+# The tests that take longest, with their seconds in a sanitized build on two
+# cores. CTest starts the costliest tests first only from the times of an
+# earlier run (Testing/Temporary/CTestCostData.txt), which a fresh clone has
+# not got: without these, a long test that happens to start last keeps one
+# core busy alone at the end of the test stage.
+set(TEVRA_TEST_COSTS
+    demo_scheme_body_mutants 114
+    model_history_tests 63
+    dbf_tests 45
+    exchange_session_tests 31
+    cards_pot_tests 29
+    netcalc_hydraulics 27
+    cards_in_editor_tests 22
+    app_x11_keys 21
+    app_x11_keys_openbox 21
+    viewer_startup_tests 20
+    model_body_fuzz_mutants 19
+    dbfutil_concurrent_open 19
+    app_window_host_tests 19
+    dbfutil_repairs 18
+    viewer_app_tests 14
+    netcalc_table_set_runs 14
+    netcalc_damaged_tables 14
+    cards_uch_tests 14
+    model_objects_tests 13
+    engine_object_record_readers_test 13
+    data_tableset_tests 12
+    cards_pos_tests 12
+    app_search_tests 12
+    viewer_x11_real_program 11
+    netcalc_mutations 10)
+
+# Gives the test <name>, if it is one of the list above, its cost.
+function(tevra_set_test_cost name)
+    list(FIND TEVRA_TEST_COSTS ${name} at)
+    if(at GREATER_EQUAL 0 AND TEST ${name})
+        math(EXPR at "${at} + 1")
+        list(GET TEVRA_TEST_COSTS ${at} cost)
+        set_tests_properties(${name} PROPERTIES COST ${cost})
+    endif()
+endfunction()
+
 # tevra_add_test(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>])
 # The tree's paths reach the test as the macros TEVRA_SOURCE_DIR and TEVRA_BINARY_DIR.
 # Builds a GoogleTest program and registers its tests with CTest under the
@@ -79,6 +134,7 @@ function(tevra_add_test name)
         # One CTest test runs all of the program's tests in one process.
         add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        tevra_set_test_cost(${name})
     else()
         gtest_discover_tests(${name}
             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
@@ -95,6 +151,7 @@ function(tevra_add_script_test name)
     add_test(NAME ${name} COMMAND ${T_COMMAND} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}"
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TEVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};TEVRA_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
+    tevra_set_test_cost(${name})
 endfunction()
 
 # tevra_add_benchmark(<name> SOURCES <files...> [LIBS <targets...>])
@@ -140,6 +197,7 @@ function(tevra_add_fuzz_replay name)
     if(F_MUTANTS)
         add_test(NAME ${name}_mutants COMMAND ${name}_replay --single-byte-mutants ${F_CORPUS})
         set_tests_properties(${name}_mutants PROPERTIES LABELS "${F_LABEL}")
+        tevra_set_test_cost(${name}_mutants)
     endif()
     tevra_add_fuzzer(${name} SOURCES ${F_SOURCES} LIBS ${F_LIBS})
 endfunction()

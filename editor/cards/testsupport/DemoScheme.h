@@ -23,6 +23,7 @@
 #include "editor/data/library/SymbolLibrary.h"
 #include "product/symbols/SymbolLibraryDecoder.h"
 #include "tools/testsupport/ReadWholeFile.h"
+#include "tools/testsupport/TextPatterns.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,6 @@
 #include <functional>
 #include <fstream>
 #include <sstream>
-#include <regex>
 
 namespace tevra::cards::testing {
 
@@ -46,7 +46,7 @@ public:
                                        model::builtInShapeColors(0));
         std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
         text =
-            std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shape_->GetShapeID()));
+            tevra::testing::replaceMatches(text, "\nscheme [0-9]+", "\nscheme " + std::to_string(shape_->GetShapeID()));
         std::ofstream(dir_.path() / "demo.net") << text;
         const std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" +
                                     (dir_.path() / "demo.net").string() + "' '" + (dir_.path() / "DEMO").string() + "'";

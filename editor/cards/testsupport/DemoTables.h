@@ -5,12 +5,12 @@
 
 #include "editor/cards/testsupport/CardTestTables.h"
 #include "tools/testsupport/ReadWholeFile.h"
+#include "tools/testsupport/TextPatterns.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -21,7 +21,7 @@ namespace tevra::cards::testing {
 inline bool WriteDemoTables(const std::filesystem::path& directory, std::uint64_t shapeId)
 {
     std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");
-    text = std::regex_replace(text, std::regex("\nscheme [0-9]+"), "\nscheme " + std::to_string(shapeId));
+    text = tevra::testing::replaceMatches(text, "\nscheme [0-9]+", "\nscheme " + std::to_string(shapeId));
     std::ofstream(directory / "demo.net") << text;
     std::string command = std::string(TEVRA_BINARY_DIR) + "/bin/netfixture '" + (directory / "demo.net").string() +
                           "' '" + (directory / "DEMO").string() + "' > /dev/null";

@@ -7,15 +7,16 @@
 #include <QPrinter>
 
 #include "tools/testsupport/ReadWholeFile.h"
+#include "tools/testsupport/TextPatterns.h"
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tevra::gui::testing {
 
@@ -41,10 +42,8 @@ inline std::string quoted(const std::filesystem::path& path)
 inline int pdfPageCount(const std::filesystem::path& pdf)
 {
     const std::string info = runCommand("pdfinfo " + quoted(pdf) + " 2>/dev/null");
-    std::smatch match;
-    if (std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")))
-        return std::stoi(match[1]);
-    return -1;
+    const std::vector<std::string> match = tevra::testing::firstMatch(info, "Pages:\\s+(\\d+)");
+    return match.empty() ? -1 : std::stoi(match[1]);
 }
 
 // The text of page `page` (from 1) as pdftotext extracts it.

@@ -5,6 +5,7 @@
 
 #include "gui/printing/tests/PrintTestApplication.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/TextPatterns.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 
 namespace tevra::gui {
@@ -37,9 +37,8 @@ std::string PdfInfo(const fs::path& pdf)
 
 int PdfPages(const fs::path& pdf)
 {
-    std::smatch match;
-    const std::string info = PdfInfo(pdf);
-    return std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(match[1]) : -1;
+    const std::vector<std::string> match = tevra::testing::firstMatch(PdfInfo(pdf), "Pages:\\s+(\\d+)");
+    return match.empty() ? -1 : std::stoi(match[1]);
 }
 
 // Prints one page with a text into `pdf` after whatever happened to the printer before.

@@ -16,6 +16,9 @@ import tempfile
 
 SIGNATURE = b"GEByPavlent"
 VERSION_LENGTH = 5
+# Only a hung replay runs this long: about two minutes on two quiet cores, several times that
+# on busy ones.
+HANG_SECONDS = 1800
 
 
 def body_of(scheme):
@@ -33,7 +36,7 @@ def main():
         path = os.path.join(work, "demo.body")
         with open(path, "wb") as out:
             out.write(body)
-        result = subprocess.run([replay, "--single-byte-mutants", path], capture_output=True, timeout=600)
+        result = subprocess.run([replay, "--single-byte-mutants", path], capture_output=True, timeout=HANG_SECONDS)
     print(result.stdout.decode(errors="replace").strip())
     if result.returncode != 0:
         print(f"FAIL: the replay ended with {result.returncode}")

@@ -13,6 +13,7 @@
 #include "gui/printing/tests/ModalAnswers.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/TextPatterns.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -34,7 +35,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 
 namespace viewer {
@@ -626,19 +626,16 @@ std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf)
     }
     // pdftotext writes a point whatever the locale; read it the same way (std::stod would follow
     // the process's locale, which the Qt application sets from the environment).
-    const auto number = [](const std::ssub_match& match) {
-        const std::string text = match.str();
+    const auto number = [](const std::string& text) {
         double value = 0;
         std::from_chars(text.data(), text.data() + text.size(), value);
         return value;
     };
     std::vector<PdfWord> words;
-    const std::regex word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    for (std::sregex_iterator it(out.begin(), out.end(), word), end; it != end; ++it) {
-        const std::smatch& m = *it;
+    const std::string word =
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re";
+    for (const std::vector<std::string>& m : tevra::testing::allMatches(out, word))
         words.push_back({number(m[1]), number(m[2]), number(m[3]), number(m[4]), m[5]});
-    }
     return words;
 }
 

@@ -21,6 +21,7 @@
 #include <QAction>
 #include "TestApplication.h"
 #include "tools/testsupport/ReadWholeFile.h"
+#include "tools/testsupport/TextPatterns.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +39,6 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 
 namespace viewer {
@@ -176,8 +176,8 @@ TEST_F(ReportFormTest, PrintsEveryPageAfterTheQuestion)
                                       ". Печатать?");
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const std::string info = Shell("pdfinfo '" + pdf.string() + "'");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)"))) << info;
+    const std::vector<std::string> match = tevra::testing::firstMatch(info, "Pages:\\s+(\\d+)");
+    ASSERT_FALSE(match.empty()) << info;
     EXPECT_EQ(std::stoi(match[1]), pages.RowPages() * pages.ColumnPages());
 
     // Page 1: the title and the first rows; page 2 (the second column page

@@ -14,6 +14,7 @@
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/objects/Construction.h"
 #include "editor/model/texts/Text.h"
+#include "tools/testsupport/TextPatterns.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -27,7 +28,6 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <regex>
 #include <set>
 
 namespace tevra::app {
@@ -232,17 +232,17 @@ TEST_F(WindowHostTest, PlacedObjectsAreNamedAndCountedAndTheCalculatedSchemeShow
 
     // Saved and read back: names with the library's prefixes, unique, the entity table naming
     // them too; the node's ground level is the configured default; the section counts its valves.
-    const std::regex nodeName("ТК-[0-9]+"), chamberName("Кам-[0-9]+");
+    const std::string nodeName = "ТК-[0-9]+", chamberName = "Кам-[0-9]+";
     const std::vector<std::string> nodeRow = rowOf("DEMOtk", node->entityId(), "NAIM GEO_OTM");
     ASSERT_EQ(nodeRow.size(), 2u);
-    EXPECT_TRUE(std::regex_match(nodeRow[0], nodeName)) << nodeRow[0];
+    EXPECT_TRUE(tevra::testing::matchesWhole(nodeRow[0], nodeName)) << nodeRow[0];
     const std::vector<std::vector<std::string>> config = rows(dir.path() / "config.dbf", "GOTM_DEF");
     ASSERT_FALSE(config.empty());
     EXPECT_DOUBLE_EQ(number(nodeRow[1]), number(config[0][0])) << "GEO_OTM = GOTM_DEF";
     EXPECT_DOUBLE_EQ(number(config[0][0]), 150.0);
     const std::vector<std::string> chamberRow = rowOf("DEMOk-k", chamber->entityId(), "NAIM");
     ASSERT_EQ(chamberRow.size(), 1u);
-    EXPECT_TRUE(std::regex_match(chamberRow[0], chamberName)) << chamberRow[0];
+    EXPECT_TRUE(tevra::testing::matchesWhole(chamberRow[0], chamberName)) << chamberRow[0];
     std::multiset<std::string> tkNames;
     for (const std::vector<std::string>& row : rows(demoDir() / "DEMOtk.dbf", "NAIM"))
         tkNames.insert(row[0]);

@@ -13,6 +13,7 @@
 #include "platform/emf/tests/EmfDecoder.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/TextPatterns.h"
 
 #include "gui/preview/PreviewForm.h"
 
@@ -24,8 +25,6 @@
 #include <QPrinter>
 
 #include <gtest/gtest.h>
-
-#include <regex>
 
 namespace tevra::app {
 namespace {
@@ -207,9 +206,9 @@ TEST_F(SchemePrintPreviewTest, SavedPagesAreMetafilesWithTheirLinesAndTexts)
         const std::string svg = gui::testing::readFileBytes(svgPath);
         ASSERT_FALSE(svg.empty()) << svgPath;
         // The page's pipe: one blue polyline of three points; its name, once; no other name.
-        const std::regex pipe("<path d=\"M [0-9.]+,[0-9.]+ L [0-9.]+,[0-9.]+ L [0-9.]+,[0-9.]+ \" stroke=\"#0000C0\"");
-        EXPECT_EQ(std::distance(std::sregex_iterator(svg.begin(), svg.end(), pipe), std::sregex_iterator()), 1)
-            << svgPath;
+        const std::string pipe =
+            "<path d=\"M [0-9.]+,[0-9.]+ L [0-9.]+,[0-9.]+ L [0-9.]+,[0-9.]+ \" stroke=\"#0000C0\"";
+        EXPECT_EQ(tevra::testing::allMatches(svg, pipe).size(), 1u) << svgPath;
         EXPECT_EQ(occurrences(svg, "<text"), 1u) << svgPath;
         for (size_t k = 0; k < kNames.size(); ++k)
             EXPECT_EQ(occurrences(svg, "[" + kNames[k] + "]"), k + 1 == static_cast<size_t>(page) ? 1u : 0u) << svgPath;
