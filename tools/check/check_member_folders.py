@@ -474,8 +474,20 @@ def resolve(classes, by_last, qualifier, spaces, usings):
     return None
 
 
+def expand_braces(pattern):
+    """'A::{b,c}' -> ['A::b', 'A::c']: one entry names several members of a class."""
+    open_at = pattern.find("{")
+    close_at = pattern.find("}", open_at + 1)
+    if open_at < 0 or close_at < 0:
+        return [pattern]
+    head, tail = pattern[:open_at], pattern[close_at + 1:]
+    return [head + choice + rest for choice in pattern[open_at + 1:close_at].split(",")
+            for rest in expand_braces(tail)]
+
+
 def read_allowed(path):
-    """[(file pattern, Class::member pattern, reason, line number)] and the lines lacking a reason."""
+    """[(file pattern, [Class::member patterns], reason, line number)] and the lines lacking a reason.
+    A member pattern is a shell pattern; 'Class::{a,b}' names the members a and b."""
     entries, faults = [], []
     if not os.path.exists(path):
         return entries, faults
@@ -490,7 +502,7 @@ def read_allowed(path):
                 faults.append(f"allowed: line {number} of {os.path.basename(path)} needs "
                               f"'<file> <Class::member> -- <reason>': {text}")
                 continue
-            entries.append((fields[0], fields[1], reason.strip(), number))
+            entries.append((fields[0], expand_braces(fields[1]), reason.strip(), number))
     return entries, faults
 
 
@@ -515,8 +527,8 @@ def main(argv):
     refused = []
     for path, owner, member, folders in breaches:
         qualified = f"{owner}::{member}"
-        match = next((e for e in entries
-                      if fnmatch.fnmatchcase(path, e[0]) and fnmatch.fnmatchcase(qualified, e[1])), None)
+        match = next((e for e in entries if fnmatch.fnmatchcase(path, e[0])
+                      and any(fnmatch.fnmatchcase(qualified, name) for name in e[1])), None)
         line = f"{path}: {qualified} is defined outside {', '.join(folders)}"
         if match:
             used.add(match[3])
@@ -528,9 +540,9 @@ def main(argv):
         print(f"member: {line}")
     for fault in faults:
         print(fault)
-    for pattern, name, _, number in entries:
+    for pattern, names, _, number in entries:
         if number not in used:
-            print(f"allowed: line {number} ({pattern} {name}) matches nothing and can go")
+            print(f"allowed: line {number} ({pattern} {','.join(names)}) matches nothing and can go")
     print(f"{len(breaches)} member definitions outside their class's folder, "
           f"{len(breaches) - len(refused)} allowed, {len(refused)} refused")
     return 1 if refused or faults else 0

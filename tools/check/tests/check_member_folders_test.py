@@ -87,6 +87,15 @@ template <class T> View<T>::~View() {}
      {"editor/high/Reach.cpp": "namespace tevra::low { int Thing::Part::width() const { return 2; } }\n",
       "allowed.txt": "# why each stays\neditor/high/Reach.cpp tevra::low::Thing::Part::* -- kept for the trial\n"},
      0, []),
+    ("an allowed entry naming several members, one of them not the breach's",
+     {"editor/high/Reach.cpp": """namespace tevra::low {
+int Thing::Part::width() const { return 2; }
+bool Thing::operator==(const Thing&) const { return true; }
+auto Thing::size() const -> int { return 0; }
+}
+""",
+      "allowed.txt": "editor/high/*.cpp tevra::low::Thing::{operator==,size} -- kept for the trial\n"},
+     1, ["member: editor/high/Reach.cpp: tevra::low::Thing::Part::width is defined outside editor/low"]),
     ("an allowed entry without a reason",
      {"editor/high/Reach.cpp": "namespace tevra::low { int Thing::Part::width() const { return 2; } }\n",
       "allowed.txt": "editor/high/Reach.cpp tevra::low::Thing::Part::width\n"},
