@@ -3,6 +3,7 @@
 // rectangle index) is in document/EntityInShape.cpp.
 #include "editor/model/core/Entity.h"
 
+#include "editor/model/core/BoundRecord.h"
 #include "editor/model/core/Canvas.h"
 #include "editor/model/core/LayerTable.h"
 
@@ -98,6 +99,13 @@ void CollectAffectedLayers(const DEntity& entity, std::vector<int>& layers)
         addOnce(entity.caption()->layerNumber());
     for (const DEntity* dependent : entity.dependents())
         CollectAffectedLayers(*dependent, layers);
+}
+
+PixelRect DEntity::getIndexBounds() const
+{
+    if (!bound_)
+        return {};
+    return {bound_->left, bound_->top, bound_->right, bound_->bottom};
 }
 
 } // namespace tevra::model

@@ -69,13 +69,6 @@ PixelRect DEntity::calcIndexBounds(DShape& shape)
     return screenRect_;
 }
 
-PixelRect DEntity::getIndexBounds() const
-{
-    if (!bound_)
-        return {};
-    return {bound_->left, bound_->top, bound_->right, bound_->bottom};
-}
-
 void DEntity::reindex(DShape& shape)
 {
     if (bound_)

@@ -2,6 +2,7 @@
 // of bound records sorted by the four sides of each entity's pixel rectangle).
 #pragma once
 
+#include "editor/model/core/BoundRecord.h"
 #include "editor/model/core/Geometry.h"
 
 #include <array>
@@ -19,23 +20,6 @@ namespace tevra::model {
 
 class DEntity;
 class DShape;
-
-// One per entry of a layer's entity list: the entity's rectangle in index coordinates.
-struct DBoundRecord {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-    int32_t entityIndex = 0;    // 0-based index in the layer's entity list
-    int32_t selectionIndex = 0; // index in the selection layer
-    void setRect(const PixelRect& r)
-    {
-        left = r.left;
-        top = r.top;
-        right = r.right;
-        bottom = r.bottom;
-    }
-};
 
 class DLayer {
 public:

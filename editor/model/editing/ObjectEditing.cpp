@@ -55,48 +55,7 @@ bool isCaptionOf(const DEntity& owner, const DEntity* entity)
     return entity != nullptr && entity == owner.caption();
 }
 
-// The vertex next to the end of the first pipe section joined to the object: the segment ending
-// at the object starts there. None without a section at the object.
-std::optional<WorldPoint> firstPipeNeighbour(const DEntity& object)
-{
-    if (object.keyPoints().empty())
-        return std::nullopt;
-    for (const DKeyPoint* end : object.keyPoints().front()->attached) {
-        const DEntity* pipe = end ? end->owner : nullptr;
-        if (pipe == nullptr || pipe->kind() != kKindPipe || pipe->testState(kStateRemoved))
-            continue;
-        const auto& ends = pipe->keyPoints();
-        const PointArray& v = pipe->vertices();
-        if (v.size() < 2)
-            continue;
-        const bool first = !ends.empty() && ends.front().get() == end;
-        return first ? v[1] : v[v.size() - 2];
-    }
-    return std::nullopt;
-}
-
 } // namespace
-
-WorldPoint DObject::ConstrainPoint(const DShape& /*shape*/, WorldPoint pointer)
-{
-    return pointer;
-}
-
-WorldPoint DObject::StraightenPointer(DShape& shape, WorldPoint pointer)
-{
-    if (vertices().empty())
-        return pointer;
-    WorldPoint straightened = pointer;
-    if (testState(kStateRotating)) {
-        straightened = StraightenTwice(shape, vertices().front(), pointer);
-    } else if (testState(kStateMoving) && !shape.scale().GridShown) {
-        if (const std::optional<WorldPoint> fixed = firstPipeNeighbour(*this))
-            straightened = StraightenToAxis(*fixed, pointer, StraightenToleranceFor(shape, *fixed, pointer));
-    }
-    if (straightened != pointer)
-        shape.MovePointerTo(shape.WorldToScreen(straightened));
-    return straightened;
-}
 
 void DObject::RecordObjectMove(THistoryList& history, const PointArray& oldVertices)
 {

@@ -15,10 +15,8 @@
 
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableMessages.h"
-#include "platform/bytes/NumberText.h"
 #include "tevra/dbf/table.h"
 
-#include <charconv>
 #include <optional>
 
 namespace tevra::model {
@@ -31,20 +29,6 @@ namespace {
 dbf::Table* sectionTable(DShape& shape)
 {
     return HasSchemeTables(shape) ? shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch"))) : nullptr;
-}
-
-// A stored number; 0 when blank or not a number.
-double storedNumber(const std::string& text)
-{
-    const std::string trimmed = storage::TrimBlanks(text);
-    double value = 0.0;
-    const auto [rest, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-    return error == std::errc() ? value : 0.0;
-}
-
-std::string numberText(double value, int decimals)
-{
-    return tevra::formatNumber(value, tevra::NumberFormat::Fixed, decimals);
 }
 
 // Takes the entity (and its caption and the objects on it) out of the scheme: removed, its
@@ -69,27 +53,6 @@ void removeFromScheme(DShape& shape, DEntity& entity)
 }
 
 } // namespace
-
-void DPipe::MoveEnd(DShape& shape, int end, DObject& target)
-{
-    if (keyPoints().empty())
-        return;
-    const bool selected = testState(kStateSelected);
-    if (selected)
-        SetSelected(shape, false);
-    DObject*& slot = end == 0 ? StartObject : EndObject;
-    DKeyPoint& own = end == 0 ? *keyPoints().front() : *keyPoints().back();
-    if (own.connected)
-        DisconnectKeyPoint(*own.connected, own);
-    slot = nullptr;
-    AttachEnd(end, target);
-    StoreAndPlace(shape);
-    calcScreenBounds(shape);
-    reindex(shape);
-    resetEditState();
-    if (selected)
-        SetSelected(shape, true);
-}
 
 void DPipe::ReattachEnd(DShape& shape, int end, DObject& target)
 {
@@ -206,27 +169,4 @@ std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)
     }
     return {a, b};
 }
-
-void DPipe::SplitLengths(DShape& shape, DPipe& first, DPipe& second)
-{
-    dbf::Table* sections = sectionTable(shape);
-    if (sections == nullptr || sections->field_index("F_DLINA") < 0 || sections->field_index("B_DLINA") < 0)
-        return;
-    const int64_t lengthFirst = first.Length();
-    const int64_t lengthSecond = second.Length();
-    storage::FieldWrites writes;
-    for (const char* field : {"F_DLINA", "B_DLINA"}) {
-        const int decimals = sections->field(sections->field_index(field)).decimals;
-        const double stored = storedNumber(ReadField(shape, true, sections, field));
-        const SplitLengthPair halves = SplitLength(stored, lengthFirst, lengthSecond, decimals);
-        if (first.SeekRecord(shape, sections))
-            writes += SetFieldText(*sections, field, numberText(halves.first, decimals));
-        if (second.SeekRecord(shape, sections))
-            writes += SetFieldText(*sections, field, numberText(halves.second, decimals));
-    }
-    sections->unlock();
-    // The split stands either way; a length the table refused is told, not lost without a word.
-    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
-}
-
 } // namespace tevra::model

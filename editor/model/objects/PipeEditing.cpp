@@ -1,6 +1,6 @@
 // Editing a pipe section with the select tool: its end vertices offered as free ones, an end
 // dragged onto another object re-attached there, an inner vertex dropped on an object splitting
-// the section; everything else is a polyline's editing.
+// the section; an end moved over to another object; everything else is a polyline's editing.
 #include "editor/model/objects/Pipe.h"
 
 #include "editor/model/document/DocumentHost.h"
@@ -117,6 +117,27 @@ void DPipe::editMouseUp(DShape& shape, int button, int shift, int x, int y)
     if (target != nullptr)
         ReattachEnd(shape, end, *target);
     shape.host().setCursor(CursorShape::Default);
+}
+
+void DPipe::MoveEnd(DShape& shape, int end, DObject& target)
+{
+    if (keyPoints().empty())
+        return;
+    const bool selected = testState(kStateSelected);
+    if (selected)
+        SetSelected(shape, false);
+    DObject*& slot = end == 0 ? StartObject : EndObject;
+    DKeyPoint& own = end == 0 ? *keyPoints().front() : *keyPoints().back();
+    if (own.connected)
+        DisconnectKeyPoint(*own.connected, own);
+    slot = nullptr;
+    AttachEnd(end, target);
+    StoreAndPlace(shape);
+    calcScreenBounds(shape);
+    reindex(shape);
+    resetEditState();
+    if (selected)
+        SetSelected(shape, true);
 }
 
 } // namespace tevra::model

@@ -1,6 +1,7 @@
 // The records of a pipe section: the end fields of its `uch` record, the owner fields of the
 // valves, drains and air vents on it, the names that follow a renamed end object, and the
-// section name shown in the length dialog. Heat-network schemes only.
+// section name shown in the length dialog, and the stored lengths shared between the halves of a
+// split section. Heat-network schemes only.
 #include "editor/model/objects/Pipe.h"
 
 #include "editor/model/document/DocumentHost.h"
@@ -11,8 +12,10 @@
 #include "editor/common/CodePageText.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableMessages.h"
+#include "platform/bytes/NumberText.h"
 #include "tevra/dbf/table.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace tevra::model {
@@ -31,6 +34,20 @@ bool carriesSectionNames(int absoluteSubtype)
 dbf::Table* sectionTable(DShape& shape)
 {
     return HasSchemeTables(shape) ? shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch"))) : nullptr;
+}
+
+// A stored number; 0 when blank or not a number.
+double storedNumber(const std::string& text)
+{
+    const std::string trimmed = storage::TrimBlanks(text);
+    double value = 0.0;
+    const auto [rest, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    return error == std::errc() ? value : 0.0;
+}
+
+std::string numberText(double value, int decimals)
+{
+    return tevra::formatNumber(value, tevra::NumberFormat::Fixed, decimals);
 }
 
 // The table of an object on the section, for the subtypes that name the section's ends.
@@ -213,6 +230,28 @@ SplitLengthPair SplitLength(double stored, int64_t lengthFirst, int64_t lengthSe
     if (total > 0)
         firstUnits = std::nearbyint(whole * static_cast<double>(lengthFirst) / static_cast<double>(total));
     return {firstUnits / unit, (whole - firstUnits) / unit};
+}
+
+void DPipe::SplitLengths(DShape& shape, DPipe& first, DPipe& second)
+{
+    dbf::Table* sections = sectionTable(shape);
+    if (sections == nullptr || sections->field_index("F_DLINA") < 0 || sections->field_index("B_DLINA") < 0)
+        return;
+    const int64_t lengthFirst = first.Length();
+    const int64_t lengthSecond = second.Length();
+    storage::FieldWrites writes;
+    for (const char* field : {"F_DLINA", "B_DLINA"}) {
+        const int decimals = sections->field(sections->field_index(field)).decimals;
+        const double stored = storedNumber(ReadField(shape, true, sections, field));
+        const SplitLengthPair halves = SplitLength(stored, lengthFirst, lengthSecond, decimals);
+        if (first.SeekRecord(shape, sections))
+            writes += SetFieldText(*sections, field, numberText(halves.first, decimals));
+        if (second.SeekRecord(shape, sections))
+            writes += SetFieldText(*sections, field, numberText(halves.second, decimals));
+    }
+    sections->unlock();
+    // The split stands either way; a length the table refused is told, not lost without a word.
+    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
 }
 
 } // namespace tevra::model
