@@ -242,6 +242,36 @@ void TPaint::Paint(float)
     FillAndFrame();
 }
 
+bool TPaint::BeginDrawing()
+{
+    Measure();
+    ComputeRange();
+    VisibleRange();
+    FillAndFrame();
+    return NodeCount() != 0;
+}
+
+void TPaint::DrawBranchesAndLabels()
+{
+    ForEachVisibleNode([this](int i) { DrawBranch(i); });
+    DrawLabels();
+    if (!printing && violationsSwitch)
+        RunViolationChecks();
+}
+
+void TPaint::RunViolationChecks()
+{
+    supplyMarks.clear();
+    returnMarks.clear();
+    consumerMarks.clear();
+    if (firstVisible_ == lastVisible_) {
+        CheckBranch(firstVisible_ - 1);
+        return;
+    }
+    for (int i = firstVisible_; i < lastVisible_; ++i)
+        CheckBranch(i);
+}
+
 void TPaint::DrawNodeLines()
 {
     canvas->SetPen(kBlack, 1);
@@ -288,6 +318,37 @@ bool TPaint::LabelFits(int nodeX) const
 {
     const int x = nodeX + 2;
     return x >= 2 && x <= width + 3;
+}
+
+void TPaint::ForEachLabelledNode(int end, const std::function<void(int, int)>& label)
+{
+    canvas->SetFont(true);
+    for (int i = firstVisible_; i <= lastVisible_ && i < end; ++i) {
+        if (i < 0 || !LabelFits(NodeX(i)))
+            continue;
+        label(i, NodeX(i) + 2);
+    }
+    canvas->SetFont(false);
+}
+
+bool TPaint::ReturnPipeCalculated(int i) const
+{
+    const TBranch* branch = BranchAt(i);
+    return branch != nullptr && branch->section.returnNumber == 1;
+}
+
+float TPaint::LabelMargin()
+{
+    return static_cast<float>(BoldTextHeight() + tick - 1) * (axis_.high - axis_.low) / static_cast<float>(height);
+}
+
+void TPaint::WidenForLabels(float low, float high, float smallestLabelled, float largestLabelled)
+{
+    if (height <= 0)
+        return;
+    const float margin = LabelMargin();
+    if (largestLabelled + margin > axis_.high || smallestLabelled - margin < axis_.low)
+        SetAxis(std::min(low, smallestLabelled - margin), std::max(high, largestLabelled + margin));
 }
 
 void TPaint::TextAbove(int x, int y, const std::string& text)

@@ -100,6 +100,9 @@ public:
     void DrawPrintPage(float staticLevel);
     // Redraws the marked items in the current palette (the blinking).
     virtual void DrawMarks() {}
+    // Empties the marks and checks every visible branch (the branch before
+    // the first node when the view holds a single node).
+    void RunViolationChecks();
 
     // --- layout -------------------------------------------------------------
     const TWay& Way() const { return way_; }
@@ -152,6 +155,35 @@ public:
 protected:
     // The value range of the graph (sets the axis).
     virtual void ComputeRange() {}
+    // What each graph draws along branch i, its value labels and its check
+    // of branch i (which adds to the marks).
+    virtual void DrawBranch(int) {}
+    virtual void DrawLabels() {}
+    virtual void CheckBranch(int) {}
+
+    // The start of every graph's drawing: measure, value range, visible
+    // range, white area and frame. False when the way has no nodes, so that
+    // nothing more is drawn.
+    bool BeginDrawing();
+    // The end of every graph's drawing: the branch drawing for each visible
+    // node index, the labels and, on screen with the violations switch on,
+    // the violation checks.
+    void DrawBranchesAndLabels();
+
+    // The room a bold label takes above or below its point, in values of
+    // the axis (the height must be positive).
+    float LabelMargin();
+    // After SetAxis(low, high): when the largest labelled value plus the
+    // label margin lies above the axis, or the smallest minus it below, the
+    // range is widened to them and the axis made again.
+    void WidenForLabels(float low, float high, float smallestLabelled, float largestLabelled);
+    // Calls label(i, x) for every visible node index below `end` whose
+    // label may be written (x = the node's x + 2), with the bold font set
+    // meanwhile.
+    void ForEachLabelledNode(int end, const std::function<void(int, int)>& label);
+    // Whether branch i's return pipe takes part in the calculation (a pipe
+    // left out is not drawn).
+    bool ReturnPipeCalculated(int i) const;
 
     // A line in area coordinates. With a branch index the ends outside the
     // area are moved onto its edge (y interpolated); with -1 the line is

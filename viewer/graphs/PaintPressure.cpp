@@ -173,34 +173,20 @@ void TPaintPressure::ComputeRange()
         high = std::max(high, strength);
     }
     SetAxis(low, high);
-
     // Room for the labels above the highest and below the lowest point.
-    if (height <= 0)
-        return;
-    const float margin =
-        static_cast<float>(BoldTextHeight() + tick - 1) * (Axis().high - Axis().low) / static_cast<float>(height);
-    if (highestStep2 + margin > Axis().high || smallestLabelled - margin < Axis().low) {
-        SetAxis(std::min(low, smallestLabelled - margin), std::max(high, highestStep2 + margin));
-    }
+    WidenForLabels(low, high, smallestLabelled, highestStep2);
 }
 
 void TPaintPressure::Paint(float staticLevel)
 {
-    Measure();
-    ComputeRange();
-    VisibleRange();
-    FillAndFrame();
-    if (NodeCount() == 0)
+    if (!BeginDrawing())
         return;
     DrawNodeLines();
     DrawValueScale(0, tick);
     DrawGrid();
     DrawGround();
     DrawStaticLevel(staticLevel);
-    ForEachVisibleNode([this](int i) { DrawBranch(i); });
-    DrawLabels();
-    if (!printing && violationsSwitch)
-        RunViolationChecks();
+    DrawBranchesAndLabels();
 }
 
 void TPaintPressure::DrawGround()
@@ -328,9 +314,7 @@ void TPaintPressure::DrawSupplyCurve(int i, bool withLabels)
 
 void TPaintPressure::DrawReturnCurve(int i, bool withLabels)
 {
-    // A return pipe left out of the calculation is not drawn.
-    const TBranch* branch = BranchAt(i);
-    if (branch == nullptr || branch->section.returnNumber != 1)
+    if (!ReturnPipeCalculated(i))
         return;
     const int end = i + 1;
     const NodeRecord& r = Node(end);
@@ -402,15 +386,7 @@ void TPaintPressure::DrawLossLabels(int x, float before, float after, float grou
 
 void TPaintPressure::DrawLabels()
 {
-    const int n = NodeCount();
-    canvas->SetFont(true);
-    for (int i = FirstVisible(); i <= LastVisible() && i < n; ++i) {
-        if (i < 0)
-            continue;
-        const int x = NodeX(i);
-        if (!LabelFits(x))
-            continue;
-        const int lx = x + 2;
+    ForEachLabelledNode(NodeCount(), [this](int i, int lx) {
         const NodeRecord& r = Node(i);
         const float g = r.groundLevel;
         if (groundSwitch)
@@ -466,8 +442,7 @@ void TPaintPressure::DrawLabels()
         }
         if (returnSwitch && !returnDone)
             TextBelow(lx, ValueToY(r.returnHead), IntegerText(r.returnHead - g));
-    }
-    canvas->SetFont(false);
+    });
 }
 
 bool TPaintPressure::ConsumerCheckFails(int i) const
@@ -525,19 +500,6 @@ void TPaintPressure::CheckBranch(int i)
         consumerMarks.push_back(i + 1);
     if (i == FirstVisible() && IsConsumer(a.kind) && ConsumerCheckFails(i))
         consumerMarks.push_back(i);
-}
-
-void TPaintPressure::RunViolationChecks()
-{
-    supplyMarks.clear();
-    returnMarks.clear();
-    consumerMarks.clear();
-    if (FirstVisible() == LastVisible()) {
-        CheckBranch(FirstVisible() - 1);
-        return;
-    }
-    for (int i = FirstVisible(); i < LastVisible(); ++i)
-        CheckBranch(i);
 }
 
 void TPaintPressure::DrawMarks()

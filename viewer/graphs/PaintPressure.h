@@ -44,8 +44,6 @@ public:
 
     void Paint(float staticLevel) override;
     void DrawMarks() override;
-    // Empties the marks and checks every visible branch.
-    void RunViolationChecks();
 
 protected:
     void ComputeRange() override;
@@ -55,14 +53,14 @@ private:
     bool IsNodeName(int index, const std::string& name) const;
     void DrawGround();
     void DrawStaticLevel(float staticLevel);
-    void DrawBranch(int i);
+    void DrawBranch(int i) override;
     void DrawLimitLines(int i);
     void DrawSupplyCurve(int i, bool withLabels);
     void DrawReturnCurve(int i, bool withLabels); // the return pipe of branch i, ending at node i + 1
     void DrawBuilding(int i);
     void DrawLossLabels(int x, float before, float after, float ground);
-    void DrawLabels();
-    void CheckBranch(int i);
+    void DrawLabels() override;
+    void CheckBranch(int i) override;
     bool ConsumerCheckFails(int i) const;
     // Ground level at a share of branch i's length, measured from node
     // `from` towards the other end of the branch.

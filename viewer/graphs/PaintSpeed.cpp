@@ -75,30 +75,17 @@ void TPaintSpeed::ComputeRange()
         }
     }
     SetAxis(low, high);
-    if (height <= 0)
-        return;
-    const float margin =
-        static_cast<float>(BoldTextHeight() + tick - 1) * (Axis().high - Axis().low) / static_cast<float>(height);
-    if (fastest + margin > Axis().high || slowest - margin < Axis().low) {
-        SetAxis(std::min(low, slowest - margin), std::max(high, fastest + margin));
-    }
+    WidenForLabels(low, high, slowest, fastest);
 }
 
 void TPaintSpeed::Paint(float)
 {
-    Measure();
-    ComputeRange();
-    VisibleRange();
-    FillAndFrame();
-    if (NodeCount() == 0)
+    if (!BeginDrawing())
         return;
     DrawNodeLines();
     DrawGrid();
     DrawValueScale(1, 2);
-    ForEachVisibleNode([this](int i) { DrawBranch(i); });
-    DrawLabels();
-    if (!printing && violationsSwitch)
-        RunViolationChecks();
+    DrawBranchesAndLabels();
 }
 
 void TPaintSpeed::DrawBranch(int i)
@@ -128,8 +115,7 @@ void TPaintSpeed::DrawSupplySpeed(int i)
 
 void TPaintSpeed::DrawReturnSpeed(int i)
 {
-    const TBranch* branch = BranchAt(i);
-    if (branch == nullptr || branch->section.returnNumber != 1)
+    if (!ReturnPipeCalculated(i))
         return;
     const float v = Section(i, WaySectionValue::ReturnSpeed);
     const int x = NodeX(i + 1);
@@ -139,24 +125,17 @@ void TPaintSpeed::DrawReturnSpeed(int i)
 
 void TPaintSpeed::DrawLabels()
 {
-    const int n = NodeCount();
-    canvas->SetFont(true);
-    for (int i = FirstVisible(); i <= LastVisible() && i + 1 < n; ++i) {
-        if (i < 0)
-            continue;
-        const int x = NodeX(i);
-        if (!LabelFits(x))
-            continue;
+    // One label pair per branch: the last node has none.
+    ForEachLabelledNode(NodeCount() - 1, [this](int i, int lx) {
         if (supplySwitch) {
             const float v = Section(i, WaySectionValue::SupplySpeed);
-            TextAbove(x + 2, ValueToY(v), FloatToStrWidth(0, 1, v));
+            TextAbove(lx, ValueToY(v), FloatToStrWidth(0, 1, v));
         }
         if (returnSwitch) {
             const float v = Section(i, WaySectionValue::ReturnSpeed);
-            TextBelow(x + 2, ValueToY(v), FloatToStrWidth(0, 1, v));
+            TextBelow(lx, ValueToY(v), FloatToStrWidth(0, 1, v));
         }
-    }
-    canvas->SetFont(false);
+    });
 }
 
 void TPaintSpeed::CheckBranch(int i)
@@ -175,19 +154,6 @@ void TPaintSpeed::CheckBranch(int i)
     if (outside(Section(i, WaySectionValue::ReturnSpeed), Section(i, WaySectionValue::ReturnDiameter))) {
         returnMarks.push_back(i);
     }
-}
-
-void TPaintSpeed::RunViolationChecks()
-{
-    supplyMarks.clear();
-    returnMarks.clear();
-    consumerMarks.clear();
-    if (FirstVisible() == LastVisible()) {
-        CheckBranch(FirstVisible() - 1);
-        return;
-    }
-    for (int i = FirstVisible(); i < LastVisible(); ++i)
-        CheckBranch(i);
 }
 
 void TPaintSpeed::DrawMarks()

@@ -17,18 +17,16 @@ public:
 
     void Paint(float staticLevel) override;
     void DrawMarks() override;
-    // Empties the marks and checks every visible branch.
-    void RunViolationChecks();
 
 protected:
     void ComputeRange() override;
 
 private:
-    void DrawBranch(int i);
+    void DrawBranch(int i) override;
     void DrawSupplySpeed(int i);
     void DrawReturnSpeed(int i);
-    void DrawLabels();
-    void CheckBranch(int i);
+    void DrawLabels() override;
+    void CheckBranch(int i) override;
 };
 
 } // namespace viewer

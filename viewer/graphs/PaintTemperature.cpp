@@ -31,24 +31,21 @@ void TPaintTemperature::ComputeRange()
     SetAxis(low, high);
     if (height <= 0)
         return;
-    const float margin =
-        static_cast<float>(BoldTextHeight() + tick - 1) * (Axis().high - Axis().low) / static_cast<float>(height);
+    // Room for the labels, always.
+    const float margin = LabelMargin();
     SetAxis(low - margin, high + margin);
 }
 
 void TPaintTemperature::Paint(float)
 {
-    Measure();
-    ComputeRange();
-    VisibleRange();
-    FillAndFrame();
-    if (NodeCount() == 0)
+    if (!BeginDrawing())
         return;
     DrawNodeLines();
     DrawGrid();
     DrawValueScale(0, tick);
-    ForEachVisibleNode([this](int i) { DrawBranch(i); });
-    DrawLabels();
+    // The temperature graph checks nothing: its check of a branch is the
+    // base's empty one.
+    DrawBranchesAndLabels();
 }
 
 void TPaintTemperature::DrawBranch(int i)
@@ -70,8 +67,7 @@ void TPaintTemperature::DrawBranch(int i)
         ClippedValueLine(i, x2, supplyEnd, x2, b.supplyTemperature);
     }
 
-    const TBranch* branch = BranchAt(i);
-    if (branch == nullptr || branch->section.returnNumber != 1)
+    if (!ReturnPipeCalculated(i))
         return;
     canvas->SetPen(palette[kReturnColour], tick);
     const int pb = LengthToPixels(Section(i, WaySectionValue::ReturnLength));
@@ -87,14 +83,7 @@ void TPaintTemperature::DrawBranch(int i)
 void TPaintTemperature::DrawLabels()
 {
     const int n = NodeCount();
-    canvas->SetFont(true);
-    for (int i = FirstVisible(); i <= LastVisible() && i < n; ++i) {
-        if (i < 0)
-            continue;
-        const int x = NodeX(i);
-        if (!LabelFits(x))
-            continue;
-        const int lx = x + 2;
+    ForEachLabelledNode(n, [this, n](int i, int lx) {
         const NodeRecord& r = Node(i);
         if (supplySwitch) {
             const float a = i > FirstVisible()
@@ -116,8 +105,7 @@ void TPaintTemperature::DrawLabels()
                 TextAbove(lx, ValueToY(high), IntegerText(high));
             TextBelow(lx, ValueToY(low), IntegerText(low));
         }
-    }
-    canvas->SetFont(false);
+    });
 }
 
 } // namespace viewer

@@ -16,8 +16,8 @@ protected:
     void ComputeRange() override;
 
 private:
-    void DrawBranch(int i);
-    void DrawLabels();
+    void DrawBranch(int i) override;
+    void DrawLabels() override;
 };
 
 // Temperatures closer than this at a pipe's end and the next node are drawn

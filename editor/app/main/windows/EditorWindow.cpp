@@ -253,177 +253,157 @@ void TfrmEdMain::FormCreate()
     setUp_ = true;
 }
 
-QMenu* TfrmEdMain::makeMenu(const char* name, const char* caption)
+QMenu* TfrmEdMain::makeMenu(const MenuRow& row)
 {
-    auto* menu = new QMenu(QString::fromUtf8(caption), this);
-    menu->setObjectName(QString::fromUtf8(name));
+    auto* menu = new QMenu(QString::fromUtf8(row.caption), this);
+    menu->setObjectName(QString::fromUtf8(row.name));
     menus_.push_back(menu);
-    menuByName_[name] = menu;
+    menuByName_[row.name] = menu;
     return menu;
-}
-
-QAction* TfrmEdMain::makeItem(QMenu* menu, const char* name, const char* caption)
-{
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
-    item->setObjectName(QString::fromUtf8(name));
-    items_[name] = item;
-    return item;
 }
 
 void TfrmEdMain::buildMenus()
 {
-    QMenu* edit = makeMenu("mnEdit", "Редактирование");
-    makeItem(edit, "mnUndo", "Отменить действие")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    makeItem(edit, "mnRedo", "Повторить действие")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-    items_["mnUndo"]->setEnabled(false);
-    items_["mnRedo"]->setEnabled(false);
-    edit->addSeparator();
-    makeItem(edit, "mnSelect", "Выделить");
-    edit->addSeparator();
-    makeItem(edit, "mnCut", "Вырезать")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    makeItem(edit, "mnCopy", "Копировать")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    makeItem(edit, "mnPaste", "Вставить")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    edit->addSeparator();
-    makeItem(edit, "mnDelete", "Удалить");
-    makeItem(edit, "mnSelectAll", "Выделить все")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    edit->addSeparator();
-    makeItem(edit, "mnRotate", "Повернуть");
-    QMenu* color = edit->addMenu(QStringLiteral("Цвет"));
-    color->menuAction()->setObjectName(QStringLiteral("mnColor"));
-    items_["mnColor"] = color->menuAction();
-    makeItem(color, "mnSetColor", "Выбрать");
-    makeItem(color, "mnChangeColor", "Изменить");
-    QMenu* changeText = edit->addMenu(QStringLiteral("Изменить текст"));
-    changeText->menuAction()->setObjectName(QStringLiteral("mnChangeText"));
-    items_["mnChangeText"] = changeText->menuAction();
-    makeItem(changeText, "mnGeoText", "")->setStatusTip(QStringLiteral("Изменить текст над слоем"));
-    makeItem(changeText, "mnObjText", "Текст над всеми объектами")
-        ->setStatusTip(QStringLiteral("Изменить текст над всеми объектами"));
-    QAction* primitiveProp = makeItem(edit, "mnPrimitiveProp", "Свойства примитива");
-    primitiveProp->setVisible(false);
-    primitiveProp->setEnabled(false);
-    connect(edit, &QMenu::aboutToShow, this, [this] { mnEditClick(); });
-
-    QMenu* insertions = makeMenu("mnInsertions", "Вставка");
-    for (const auto& [name, caption] :
-         {std::pair{"mnObjects", "Объекты расчетной схемы"}, std::pair{"mnPipes", "Участки"},
-          std::pair{"mnConstructions", "Здания и сооружения"}}) {
-        QMenu* sub = insertions->addMenu(QString::fromUtf8(caption));
-        sub->menuAction()->setObjectName(QString::fromUtf8(name));
-        items_[name] = sub->menuAction();
-        menuByName_[name] = sub;
-    }
-    insertions->addSeparator();
-    QMenu* primitives = insertions->addMenu(QStringLiteral("Графические примитивы"));
-    primitives->menuAction()->setObjectName(QStringLiteral("mnPrimitives"));
-    items_["mnPrimitives"] = primitives->menuAction();
-    menuByName_["mnPrimitives"] = primitives;
-    insertions->addSeparator();
-    makeItem(insertions, "mnText", "Текст");
-    connect(insertions, &QMenu::aboutToShow, this, [] { TfrmMain::PopupPoint().reset(); });
-
-    QMenu* data = makeMenu("mnData", "Данные");
-    makeItem(data, "mnCommonData", "Общие данные");
-    makeItem(data, "mnCard", "Карточка объекта");
-    QAction* searchSep = data->addSeparator();
-    searchSep->setObjectName(QStringLiteral("mnSearchSep"));
-    searchSep->setVisible(false);
-    QMenu* search = data->addMenu(QStringLiteral("Поиск"));
-    search->menuAction()->setObjectName(QStringLiteral("mnSearch"));
-    search->menuAction()->setVisible(false);
-    items_["mnSearch"] = search->menuAction();
-    menuByName_["mnSearch"] = search;
-    makeItem(search, "mnSearchNaim", "Все объекты")->setStatusTip(QStringLiteral("Поиск среди всех объектов"));
-    search->addSeparator();
-    QAction* searchContinue = makeItem(data, "mnSearchContinue", "Найти далее");
-    searchContinue->setShortcut(QKeySequence(Qt::Key_F3));
-    searchContinue->setVisible(false);
-    searchContinue->setEnabled(false);
-    data->addSeparator();
-    makeItem(data, "mnResText", "Текст над графическими примитивами");
-    data->addSeparator();
-    makeItem(data, "mnDatabaseValidation", "Проверка баз данных");
-
-    QMenu* image = makeMenu("mnImage", "Изображение");
-    makeItem(image, "mnRefresh", "Обновить")->setShortcut(QKeySequence(Qt::Key_F4));
-    image->addSeparator();
-    makeItem(image, "mnZoomAll", "Показать все");
-    image->addSeparator();
-    makeItem(image, "mnZoomIn", "Приблизить");
-    makeItem(image, "mnZoom", "Приблизить в окне");
-    makeItem(image, "mnZoomOut", "Отдалить");
-    image->addSeparator();
-    makeItem(image, "mnMove", "Сдвиг");
-    image->addSeparator();
-    makeItem(image, "mnSmallObjects", "Маленькие объекты")->setCheckable(true);
-    image->addSeparator();
-    QMenu* layers = image->addMenu(QStringLiteral("Видимость слоёв"));
-    layers->menuAction()->setObjectName(QStringLiteral("mnLayers"));
-    items_["mnLayers"] = layers->menuAction();
-    menuByName_["mnLayers"] = layers;
-    connect(layers, &QMenu::aboutToShow, this, [this] { mnLayersClick(); });
-
-    QMenu* settings = makeMenu("mnSettings", "Настройки");
-    makeItem(settings, "mnGrid", "Сетка");
-    makeItem(settings, "mnShapeExtent", "Рабочая область");
-    settings->addSeparator();
-    makeItem(settings, "mnSetToolBars", "Панели инструментов");
-    makeItem(settings, "mnStatusBar", "Строка состояния")->setCheckable(true);
-
-    for (const char* tool : {"mnSelect", "mnZoom", "mnMove", "mnText", "mnCard"}) {
-        items_[tool]->setCheckable(true);
-    }
-    for (const char* tool : {"mnObjects", "mnPipes", "mnConstructions", "mnPrimitives"}) {
-        items_[tool]->setCheckable(true);
-    }
-
+    using enum MenuRowKind;
     // Items that run the main window's actions.
-    const std::pair<const char*, const char*> itemActions[] = {{"mnSelect", "acSelect"},
-                                                               {"mnZoom", "acZoom"},
-                                                               {"mnMove", "acMove"},
-                                                               {"mnRotate", "acRotate"},
-                                                               {"mnChangeColor", "acChangeColor"},
-                                                               {"mnSetColor", "acSetColor"},
-                                                               {"mnDelete", "acDelete"},
-                                                               {"mnCard", "acCard"},
-                                                               {"mnText", "acText"}};
-    for (const auto& [itemName, actionName] : itemActions) {
-        const std::string action = actionName;
-        connect(items_[itemName], &QAction::triggered, this, [this, action] { main_.action(action)->trigger(); });
-    }
+    const auto runs = [this](const char* actionName) {
+        return [this, actionName] { main_.action(actionName)->trigger(); };
+    };
     // The clipboard items act on this window itself, whatever the main window's actions show.
-    connect(items_["mnCopy"], &QAction::triggered, this, [this] {
-        main_.Clipboard().Copy(*this);
-        main_.UpdateActions();
-    });
-    connect(items_["mnCut"], &QAction::triggered, this, [this] {
-        main_.Clipboard().Cut(*this);
-        main_.UpdateActions();
-    });
-    connect(items_["mnPaste"], &QAction::triggered, this, [this] {
-        main_.Clipboard().Paste(*this);
-        main_.UpdateActions();
-    });
-    connect(items_["mnUndo"], &QAction::triggered, this, [this] { mnUndoClick(); });
-    connect(items_["mnRedo"], &QAction::triggered, this, [this] { mnRedoClick(); });
-    connect(items_["mnRefresh"], &QAction::triggered, this, [this] { frmPaint_->RepaintDocument(); });
-    connect(items_["mnZoomAll"], &QAction::triggered, this, [this] { mnZoomAllClick(); });
-    connect(items_["mnSmallObjects"], &QAction::triggered, this, [this] { mnSmallObjectsClick(); });
-    connect(items_["mnZoomIn"], &QAction::triggered, this, [this] { FormKeyDown(kKeyNumPlus, 0); });
-    connect(items_["mnZoomOut"], &QAction::triggered, this, [this] { FormKeyDown(kKeyNumMinus, 0); });
-    connect(items_["mnSelectAll"], &QAction::triggered, this, [this] {
-        Shape().SelectAllVisible();
-        frmPaint_->RepaintDocument();
-    });
-    connect(items_["mnGrid"], &QAction::triggered, this, [this] {
-        if (main_.frmScales() != nullptr) {
-            main_.frmScales()->Execute(Shape());
-        }
-    });
-    connect(items_["mnSetToolBars"], &QAction::triggered, this, [this] { main_.menuItem("mnSetToolBars")->trigger(); });
-    connect(items_["mnStatusBar"], &QAction::triggered, this, [this] { main_.menuItem("mnStatusBar")->trigger(); });
-    connect(settings, &QMenu::aboutToShow, this,
-            [this] { items_["mnStatusBar"]->setChecked(!main_.StatusBar()->isHidden()); });
+    const auto clipboard = [this](void (FragmentClipboard::*command)(TfrmEdMain&)) {
+        return [this, command] {
+            (main_.Clipboard().*command)(*this);
+            main_.UpdateActions();
+        };
+    };
+    const MenuRow rows[] = {
+        {.kind = Menu, .name = "mnEdit", .caption = "Редактирование", .run = [this] { mnEditClick(); }},
+        {.name = "mnUndo",
+         .caption = "Отменить действие",
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Z),
+         .disabled = true,
+         .run = [this] { mnUndoClick(); }},
+        {.name = "mnRedo",
+         .caption = "Повторить действие",
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Y),
+         .disabled = true,
+         .run = [this] { mnRedoClick(); }},
+        {.kind = Separator},
+        {.name = "mnSelect", .caption = "Выделить", .checkable = true, .run = runs("acSelect")},
+        {.kind = Separator},
+        {.name = "mnCut",
+         .caption = "Вырезать",
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_X),
+         .run = clipboard(&FragmentClipboard::Cut)},
+        {.name = "mnCopy",
+         .caption = "Копировать",
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
+         .run = clipboard(&FragmentClipboard::Copy)},
+        {.name = "mnPaste",
+         .caption = "Вставить",
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
+         .run = clipboard(&FragmentClipboard::Paste)},
+        {.kind = Separator},
+        {.name = "mnDelete", .caption = "Удалить", .run = runs("acDelete")},
+        {.name = "mnSelectAll",
+         .caption = "Выделить все",
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_A),
+         .run =
+             [this] {
+                 Shape().SelectAllVisible();
+                 frmPaint_->RepaintDocument();
+             }},
+        {.kind = Separator},
+        {.name = "mnRotate", .caption = "Повернуть", .run = runs("acRotate")},
+        {.kind = SubMenu, .name = "mnColor", .caption = "Цвет"},
+        {.name = "mnSetColor", .caption = "Выбрать", .run = runs("acSetColor")},
+        {.name = "mnChangeColor", .caption = "Изменить", .run = runs("acChangeColor")},
+        {.kind = EndSubMenu},
+        {.kind = SubMenu, .name = "mnChangeText", .caption = "Изменить текст"},
+        // Captioned with the name of layer 3 when the scheme's layers are known.
+        {.name = "mnGeoText", .caption = "", .hint = "Изменить текст над слоем"},
+        {.name = "mnObjText", .caption = "Текст над всеми объектами", .hint = "Изменить текст над всеми объектами"},
+        {.kind = EndSubMenu},
+        {.name = "mnPrimitiveProp", .caption = "Свойства примитива", .disabled = true, .hidden = true},
+
+        {.kind = Menu, .name = "mnInsertions", .caption = "Вставка", .run = [] { TfrmMain::PopupPoint().reset(); }},
+        // Filled from the library's insertion choices.
+        {.kind = SubMenu, .name = "mnObjects", .caption = "Объекты расчетной схемы", .checkable = true},
+        {.kind = EndSubMenu},
+        {.kind = SubMenu, .name = "mnPipes", .caption = "Участки", .checkable = true},
+        {.kind = EndSubMenu},
+        {.kind = SubMenu, .name = "mnConstructions", .caption = "Здания и сооружения", .checkable = true},
+        {.kind = EndSubMenu},
+        {.kind = Separator},
+        {.kind = SubMenu, .name = "mnPrimitives", .caption = "Графические примитивы", .checkable = true},
+        {.kind = EndSubMenu},
+        {.kind = Separator},
+        {.name = "mnText", .caption = "Текст", .checkable = true, .run = runs("acText")},
+
+        {.kind = Menu, .name = "mnData", .caption = "Данные"},
+        {.name = "mnCommonData", .caption = "Общие данные"},
+        {.name = "mnCard", .caption = "Карточка объекта", .checkable = true, .run = runs("acCard")},
+        // The search appears once the scheme's entity table is open.
+        {.kind = Separator, .name = "mnSearchSep", .hidden = true},
+        {.kind = SubMenu, .name = "mnSearch", .caption = "Поиск", .hidden = true},
+        {.name = "mnSearchNaim", .caption = "Все объекты", .hint = "Поиск среди всех объектов"},
+        {.kind = Separator},
+        {.kind = EndSubMenu},
+        {.name = "mnSearchContinue",
+         .caption = "Найти далее",
+         .shortcut = QKeySequence(Qt::Key_F3),
+         .disabled = true,
+         .hidden = true},
+        {.kind = Separator},
+        {.name = "mnResText", .caption = "Текст над графическими примитивами"},
+        {.kind = Separator},
+        {.name = "mnDatabaseValidation", .caption = "Проверка баз данных"},
+
+        {.kind = Menu, .name = "mnImage", .caption = "Изображение"},
+        {.name = "mnRefresh",
+         .caption = "Обновить",
+         .shortcut = QKeySequence(Qt::Key_F4),
+         .run = [this] { frmPaint_->RepaintDocument(); }},
+        {.kind = Separator},
+        {.name = "mnZoomAll", .caption = "Показать все", .run = [this] { mnZoomAllClick(); }},
+        {.kind = Separator},
+        {.name = "mnZoomIn", .caption = "Приблизить", .run = [this] { FormKeyDown(kKeyNumPlus, 0); }},
+        {.name = "mnZoom", .caption = "Приблизить в окне", .checkable = true, .run = runs("acZoom")},
+        {.name = "mnZoomOut", .caption = "Отдалить", .run = [this] { FormKeyDown(kKeyNumMinus, 0); }},
+        {.kind = Separator},
+        {.name = "mnMove", .caption = "Сдвиг", .checkable = true, .run = runs("acMove")},
+        {.kind = Separator},
+        {.name = "mnSmallObjects",
+         .caption = "Маленькие объекты",
+         .checkable = true,
+         .run = [this] { mnSmallObjectsClick(); }},
+        {.kind = Separator},
+        // Filled with the scheme's layers.
+        {.kind = SubMenu, .name = "mnLayers", .caption = "Видимость слоёв", .run = [this] { mnLayersClick(); }},
+        {.kind = EndSubMenu},
+
+        {.kind = Menu,
+         .name = "mnSettings",
+         .caption = "Настройки",
+         .run = [this] { items_["mnStatusBar"]->setChecked(!main_.StatusBar()->isHidden()); }},
+        {.name = "mnGrid",
+         .caption = "Сетка",
+         .run =
+             [this] {
+                 if (main_.frmScales() != nullptr)
+                     main_.frmScales()->Execute(Shape());
+             }},
+        {.name = "mnShapeExtent", .caption = "Рабочая область"},
+        {.kind = Separator},
+        {.name = "mnSetToolBars",
+         .caption = "Панели инструментов",
+         .run = [this] { main_.menuItem("mnSetToolBars")->trigger(); }},
+        {.name = "mnStatusBar",
+         .caption = "Строка состояния",
+         .checkable = true,
+         .run = [this] { main_.menuItem("mnStatusBar")->trigger(); }},
+    };
+    BuildMenus(rows, *this, [this](const MenuRow& row) { return makeMenu(row); }, {items_, menuByName_});
 }
 
 void TfrmEdMain::buildLayerMenu()

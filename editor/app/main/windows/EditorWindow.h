@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/app/insertion/InsertionMenus.h"
+#include "editor/app/main/menus/MenuTable.h"
 #include "editor/app/main/paintframe/PaintFrame.h"
 #include "editor/app/search/ObjectSearch.h"
 #include "editor/app/main/paintframe/ShiftImage.h"
@@ -254,8 +255,8 @@ private:
     void bindTables(bool ask);
     void buildMenus();
     void buildLayerMenu();
-    QAction* makeItem(QMenu* menu, const char* name, const char* caption);
-    QMenu* makeMenu(const char* name, const char* caption);
+    // A menu of the window's bar (the first row of its part of the menu table).
+    QMenu* makeMenu(const MenuRow& row);
     void copyActionHints();
     // The drawing tools' handlers installed with the cross cursor; each DoSelect* then stores its
     // creation factory, made from the insertion choices.

@@ -3,6 +3,7 @@
 #include "editor/app/main/windows/MainWindow.h"
 
 #include "editor/app/main/menus/ActionIcons.h"
+#include "editor/app/main/menus/MenuTable.h"
 #include "editor/app/main/windows/EditorWindow.h"
 #include "editor/app/main/paintframe/ShiftImage.h"
 #include "editor/app/measure/TextDialog.h"
@@ -148,123 +149,87 @@ void TfrmMain::buildActions()
     }
 }
 
-QAction* TfrmMain::makeItem(QMenu* menu, const char* name, const char* caption, const char* hint)
-{
-    QAction* item = menu->addAction(text(caption));
-    item->setObjectName(text(name));
-    if (hint != nullptr) {
-        item->setStatusTip(text(hint));
-    }
-    items_[name] = item;
-    return item;
-}
-
-QAction* TfrmMain::linkItem(QMenu* menu, const char* name, QAction* action)
-{
-    // A menu item bound to an action: it takes the action's caption, hint and state, and runs
-    // it, but can be hidden on its own.
-    QAction* item = menu->addAction(action->text());
-    item->setObjectName(text(name));
-    item->setStatusTip(action->statusTip());
-    item->setCheckable(action->isCheckable());
-    item->setEnabled(action->isEnabled());
-    item->setShortcut(action->shortcut());
-    item->setShortcutContext(Qt::WidgetShortcut); // the action itself carries the shortcut
-    connect(action, &QAction::changed, item, [item, action] {
-        item->setEnabled(action->isEnabled());
-        item->setChecked(action->isChecked());
-        item->setText(action->text());
-    });
-    connect(item, &QAction::triggered, action, [action] { action->trigger(); });
-    items_[name] = item;
-    linkedActions_[item] = action;
-    return item;
-}
-
-QMenu* TfrmMain::makeSubMenu(QMenu* parent, const char* name, const char* caption)
-{
-    QMenu* sub = parent->addMenu(text(caption));
-    sub->menuAction()->setObjectName(text(name));
-    items_[name] = sub->menuAction();
-    menus_[name] = sub;
-    return sub;
-}
-
 void TfrmMain::buildMenus()
 {
-    // The first letter of "Cхема" is the Latin C.
-    auto* scheme = new QMenu(text("Cхема"), this);
-    scheme->menuAction()->setObjectName(QStringLiteral("mnScheme"));
-    menus_["mnScheme"] = scheme;
-    items_["mnScheme"] = scheme->menuAction();
-    makeItem(scheme, "mnNewScheme", "Создать", "Создать новую схему");
-    QAction* n12 = scheme->addSeparator();
-    n12->setObjectName(QStringLiteral("N12"));
-    items_["N12"] = n12;
-    linkItem(scheme, "mnTevraChoiceScheme", actions_["acTevraOpen"]);
-    makeItem(scheme, "mnOpenScheme", "Открыть", "Открыть схему");
-    linkItem(scheme, "mnSave", actions_["acStdSave"]);
-    makeItem(scheme, "mnSaveAs", "Сохранить как..")->setEnabled(false);
-    makeItem(scheme, "mnCloseScheme", "Закрыть", "Закрыть схему")->setShortcut(QKeySequence(Qt::Key_F8));
-    scheme->addSeparator();
-    QMenu* tevraInsert = makeSubMenu(scheme, "mnTevraInsertFragment", "Вставить фрагмент");
-    makeItem(tevraInsert, "mnTevraInsertWGRF", "Lumisol WGRF", "Вставить Lumisol WGRF");
-    tevraInsert->addSeparator();
-    makeItem(tevraInsert, "mnTevraInsertDXF", "Autocad DXF", "Вставить Autocad DXF");
-    linkItem(scheme, "mnInsertFragment", actions_["acInsertFragment"]);
-    linkItem(scheme, "mnTevraSaveFragment", actions_["acTevraSaveFragment"]);
-    linkItem(scheme, "mnSaveFragment", actions_["acStdSaveFragment"]);
-    scheme->addSeparator();
-    QMenu* importMenu = makeSubMenu(scheme, "mnImport", "Импорт");
-    makeItem(importMenu, "mnImportDOS", "ДОС версия", "Импорт ДОС версии")->setData(1);
-    makeItem(importMenu, "mnImportDXF", "Autocad DXF", "Импорт Autocad DXF")->setData(2);
-    QMenu* exportMenu = makeSubMenu(scheme, "mnExport", "Экспорт");
-    makeItem(exportMenu, "mnExportToDXF", "Autocad DXF", "Экспорт в Autocad DXF");
-    QAction* sepPrint = scheme->addSeparator();
-    sepPrint->setObjectName(QStringLiteral("mnsepPrint"));
-    items_["mnsepPrint"] = sepPrint;
-    linkItem(scheme, "mnPrintPreview", actions_["acPreview"]);
-    linkItem(scheme, "mnPrintSetup", actions_["acPrintSetup"]);
-    makeItem(scheme, "mnBlackWhite", "Черно-белая печать")->setCheckable(true);
-    scheme->addSeparator();
-    makeItem(scheme, "mnExit", "Выход")->setShortcut(QKeySequence(Qt::Key_F10));
-    connect(scheme, &QMenu::aboutToShow, this, [this] { SchemeMenuOpen(); });
+    using enum MenuRowKind;
+    const MenuRegistry registry{items_, menus_, &linkedActions_};
+    // The menus of the bar are known by their titles' names.
+    const auto barMenu = [this](const MenuRow& row) {
+        auto* menu = new QMenu(text(row.caption), this);
+        menu->menuAction()->setObjectName(text(row.name));
+        menus_[row.name] = menu;
+        items_[row.name] = menu->menuAction();
+        return menu;
+    };
+    const MenuRow bar[] = {
+        // The first letter of "Cхема" is the Latin C.
+        {.kind = Menu, .name = "mnScheme", .caption = "Cхема", .run = [this] { SchemeMenuOpen(); }},
+        {.name = "mnNewScheme", .caption = "Создать", .hint = "Создать новую схему"},
+        {.kind = Separator, .name = "N12"},
+        {.name = "mnTevraChoiceScheme", .action = actions_["acTevraOpen"]},
+        {.name = "mnOpenScheme", .caption = "Открыть", .hint = "Открыть схему"},
+        {.name = "mnSave", .action = actions_["acStdSave"]},
+        {.name = "mnSaveAs", .caption = "Сохранить как..", .disabled = true},
+        {.name = "mnCloseScheme", .caption = "Закрыть", .hint = "Закрыть схему", .shortcut = QKeySequence(Qt::Key_F8)},
+        {.kind = Separator},
+        {.kind = SubMenu, .name = "mnTevraInsertFragment", .caption = "Вставить фрагмент"},
+        {.name = "mnTevraInsertWGRF", .caption = "Lumisol WGRF", .hint = "Вставить Lumisol WGRF"},
+        {.kind = Separator},
+        {.name = "mnTevraInsertDXF", .caption = "Autocad DXF", .hint = "Вставить Autocad DXF"},
+        {.kind = EndSubMenu},
+        {.name = "mnInsertFragment", .action = actions_["acInsertFragment"]},
+        {.name = "mnTevraSaveFragment", .action = actions_["acTevraSaveFragment"]},
+        {.name = "mnSaveFragment", .action = actions_["acStdSaveFragment"]},
+        {.kind = Separator},
+        {.kind = SubMenu, .name = "mnImport", .caption = "Импорт"},
+        {.name = "mnImportDOS", .caption = "ДОС версия", .hint = "Импорт ДОС версии", .data = 1},
+        {.name = "mnImportDXF", .caption = "Autocad DXF", .hint = "Импорт Autocad DXF", .data = 2},
+        {.kind = EndSubMenu},
+        {.kind = SubMenu, .name = "mnExport", .caption = "Экспорт"},
+        {.name = "mnExportToDXF", .caption = "Autocad DXF", .hint = "Экспорт в Autocad DXF"},
+        {.kind = EndSubMenu},
+        {.kind = Separator, .name = "mnsepPrint"},
+        {.name = "mnPrintPreview", .action = actions_["acPreview"]},
+        {.name = "mnPrintSetup", .action = actions_["acPrintSetup"]},
+        {.name = "mnBlackWhite", .caption = "Черно-белая печать", .checkable = true},
+        {.kind = Separator},
+        {.name = "mnExit", .caption = "Выход", .shortcut = QKeySequence(Qt::Key_F10)},
 
-    auto* settings = new QMenu(text("Настройки"), this);
-    settings->menuAction()->setObjectName(QStringLiteral("mnSettings"));
-    menus_["mnSettings"] = settings;
-    items_["mnSettings"] = settings->menuAction();
-    makeItem(settings, "mnSetToolBars", "Панели инструментов");
-    makeItem(settings, "mnStatusBar", "Строка состояния")->setCheckable(true);
-    connect(settings, &QMenu::aboutToShow, this,
-            [this] { items_["mnStatusBar"]->setChecked(!StatusBar()->isHidden()); });
+        {.kind = Menu,
+         .name = "mnSettings",
+         .caption = "Настройки",
+         .run = [this] { items_["mnStatusBar"]->setChecked(!StatusBar()->isHidden()); }},
+        {.name = "mnSetToolBars", .caption = "Панели инструментов"},
+        {.name = "mnStatusBar", .caption = "Строка состояния", .checkable = true},
 
-    auto* help = new QMenu(text("Помощь"), this);
-    help->menuAction()->setObjectName(QStringLiteral("mnHelp"));
-    menus_["mnHelp"] = help;
-    items_["mnHelp"] = help->menuAction();
-    help->addSeparator();
-    makeItem(help, "mnAbout", "О программе");
+        {.kind = Menu, .name = "mnHelp", .caption = "Помощь"},
+        {.kind = Separator},
+        {.name = "mnAbout", .caption = "О программе"},
+    };
+    BuildMenus(bar, *this, barMenu, registry);
 
-    // The pop-up menus of the drop-down buttons.
-    auto* popImport = new QMenu(this);
-    popImport->setObjectName(QStringLiteral("popImport"));
-    menus_["popImport"] = popImport;
-    makeItem(popImport, "popImportDOS", "ДОС версия")->setData(1);
-    makeItem(popImport, "popImportDXF", "Autocad DXF")->setData(2);
-    auto* popExport = new QMenu(this);
-    popExport->setObjectName(QStringLiteral("popExport"));
-    menus_["popExport"] = popExport;
-    makeItem(popExport, "popExportDXF", "Autocad DXF", "Экспорт в Autocad DXF");
-    auto* popTevraInsert = new QMenu(this);
-    popTevraInsert->setObjectName(QStringLiteral("popTevraInsertFragment"));
-    menus_["popTevraInsertFragment"] = popTevraInsert;
-    makeItem(popTevraInsert, "popTevraInsertWGRF", "Lumisol WGRF", "Вставить фрагмент из Lumisol WGRF");
-    popTevraInsert->addSeparator();
-    makeItem(popTevraInsert, "popTevraInsertDXF", "Autocad DXF", "Вставить фрагмент из Autocad DXF");
-    actions_["acImport"]->setMenu(popImport);
-    actions_["acExport"]->setMenu(popExport);
-    actions_["acTevraInsertFragment"]->setMenu(popTevraInsert);
+    // The pop-up menus of the drop-down buttons, known by their own names.
+    const auto dropDown = [this](const MenuRow& row) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(text(row.name));
+        menus_[row.name] = menu;
+        return menu;
+    };
+    const MenuRow dropDowns[] = {
+        {.kind = Menu, .name = "popImport"},
+        {.name = "popImportDOS", .caption = "ДОС версия", .data = 1},
+        {.name = "popImportDXF", .caption = "Autocad DXF", .data = 2},
+        {.kind = Menu, .name = "popExport"},
+        {.name = "popExportDXF", .caption = "Autocad DXF", .hint = "Экспорт в Autocad DXF"},
+        {.kind = Menu, .name = "popTevraInsertFragment"},
+        {.name = "popTevraInsertWGRF", .caption = "Lumisol WGRF", .hint = "Вставить фрагмент из Lumisol WGRF"},
+        {.kind = Separator},
+        {.name = "popTevraInsertDXF", .caption = "Autocad DXF", .hint = "Вставить фрагмент из Autocad DXF"},
+    };
+    BuildMenus(dropDowns, *this, dropDown, registry);
+    actions_["acImport"]->setMenu(menus_["popImport"]);
+    actions_["acExport"]->setMenu(menus_["popExport"]);
+    actions_["acTevraInsertFragment"]->setMenu(menus_["popTevraInsertFragment"]);
 }
 
 void TfrmMain::nameButton(QToolBar* bar, QAction* action, const char* buttonName)

@@ -213,9 +213,6 @@ private:
     void buildToolBars();
     void buildStatusBar();
     QAction* makeAction(const char* name, const char* caption, const char* hint);
-    QAction* makeItem(QMenu* menu, const char* name, const char* caption, const char* hint = nullptr);
-    QAction* linkItem(QMenu* menu, const char* name, QAction* action);
-    QMenu* makeSubMenu(QMenu* parent, const char* name, const char* caption);
     void nameButton(QToolBar* bar, QAction* action, const char* buttonName);
     void connectCommands();
     void connectDialogCommands();
