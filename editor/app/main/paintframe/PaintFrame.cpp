@@ -102,18 +102,21 @@ ImageCanvas& TPaintBox::canvas()
 
 void TPaintBox::paintEvent(QPaintEvent*)
 {
+    frame_.PaintBoxPainting();
+    const QImage& image = frame_.PaintCanvas().image();
     QPainter painter(this);
-    painter.drawImage(0, 0, canvas_->image());
+    painter.drawImage(0, 0, image);
 }
 
 void TPaintBox::resizeEvent(QResizeEvent*)
 {
     canvas_ = std::make_unique<ImageCanvas>(std::max(1, width()), std::max(1, height()));
-    frame_.RepaintDocument();
+    frame_.PaintBoxResized();
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event)
 {
+    frame_.PaintWaitingDocument();
     if (onMouseDown) {
         const QPoint p = event->position().toPoint();
         onMouseDown(MouseButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
@@ -122,6 +125,7 @@ void TPaintBox::mousePressEvent(QMouseEvent* event)
 
 void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    frame_.PaintWaitingDocument();
     if (onMouseDown) {
         const QPoint p = event->position().toPoint();
         onMouseDown(MouseButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons(), true), p.x(),
@@ -131,6 +135,7 @@ void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* event)
 {
+    frame_.PaintWaitingDocument();
     if (onMouseMove) {
         const QPoint p = event->position().toPoint();
         onMouseMove(ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
@@ -139,6 +144,7 @@ void TPaintBox::mouseMoveEvent(QMouseEvent* event)
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
 {
+    frame_.PaintWaitingDocument();
     if (onMouseUp) {
         const QPoint p = event->position().toPoint();
         onMouseUp(MouseButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
@@ -147,6 +153,7 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
 
 void TPaintBox::wheelEvent(QWheelEvent* event)
 {
+    frame_.PaintWaitingDocument();
     if (onWheel) {
         onWheel(event->angleDelta().y());
     }
@@ -242,8 +249,49 @@ void TfrmPaint::SetShape(std::unique_ptr<DShape> shape)
     }
 }
 
+ImageCanvas& TfrmPaint::PaintCanvas()
+{
+    PaintWaitingDocument();
+    return paintBox_->canvas();
+}
+
+ImageCanvas& TfrmPaint::DocumentCanvas()
+{
+    return bufferSeen() ? PaintCanvas() : paintBox_->canvas();
+}
+
+bool TfrmPaint::bufferSeen() const
+{
+    return boxPainted_ && paintBox_->isVisible();
+}
+
 void TfrmPaint::RepaintDocument()
 {
+    if (!bufferSeen()) {
+        documentWaits_ = true;
+        paintBox_->update();
+        return;
+    }
+    paintDocument();
+    paintBox_->update();
+}
+
+void TfrmPaint::PaintBoxResized()
+{
+    // The frame paints the document once it has laid out its children (`FrameResize`); a paint
+    // box resized otherwise is painted when it is shown.
+    documentWaits_ = true;
+    paintBox_->update();
+}
+
+void TfrmPaint::PaintBoxPainting()
+{
+    boxPainted_ = true;
+}
+
+void TfrmPaint::paintDocument()
+{
+    documentWaits_ = false;
     ImageCanvas& canvas = paintBox_->canvas();
     if (shape_) {
         canvas.clear(shape_->colors().background);
@@ -251,11 +299,21 @@ void TfrmPaint::RepaintDocument()
     } else {
         canvas.clear(0xFFFFFF);
     }
-    paintBox_->update();
+}
+
+void TfrmPaint::PaintWaitingDocument()
+{
+    if (documentWaits_)
+        paintDocument();
 }
 
 void TfrmPaint::RepaintScrolled(int32_t dx, int32_t dy)
 {
+    // A buffer whose painting waits holds no document to move.
+    if (documentWaits_) {
+        RepaintDocument();
+        return;
+    }
     ImageCanvas& canvas = paintBox_->canvas();
     const int32_t width = canvas.width();
     const int32_t height = canvas.height();
@@ -297,6 +355,10 @@ void TfrmPaint::paintStrip(const model::PixelRect& strip)
 
 void TfrmPaint::RepaintDocumentRect(const model::PixelRect& rect)
 {
+    if (documentWaits_) {
+        RepaintDocument();
+        return;
+    }
     ImageCanvas& canvas = paintBox_->canvas();
     const QRect area = QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top)
                            .intersected(QRect(0, 0, canvas.width(), canvas.height()));
