@@ -102,10 +102,8 @@ ImageCanvas& TPaintBox::canvas()
 
 void TPaintBox::paintEvent(QPaintEvent*)
 {
-    frame_.PaintBoxPainting();
-    const QImage& image = frame_.PaintCanvas().image();
     QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    painter.drawImage(0, 0, canvas_->image());
 }
 
 void TPaintBox::resizeEvent(QResizeEvent*)
@@ -116,7 +114,6 @@ void TPaintBox::resizeEvent(QResizeEvent*)
 
 void TPaintBox::mousePressEvent(QMouseEvent* event)
 {
-    frame_.PaintWaitingDocument();
     if (onMouseDown) {
         const QPoint p = event->position().toPoint();
         onMouseDown(MouseButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
@@ -125,7 +122,6 @@ void TPaintBox::mousePressEvent(QMouseEvent* event)
 
 void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    frame_.PaintWaitingDocument();
     if (onMouseDown) {
         const QPoint p = event->position().toPoint();
         onMouseDown(MouseButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons(), true), p.x(),
@@ -135,7 +131,6 @@ void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* event)
 {
-    frame_.PaintWaitingDocument();
     if (onMouseMove) {
         const QPoint p = event->position().toPoint();
         onMouseMove(ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
@@ -144,7 +139,6 @@ void TPaintBox::mouseMoveEvent(QMouseEvent* event)
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    frame_.PaintWaitingDocument();
     if (onMouseUp) {
         const QPoint p = event->position().toPoint();
         onMouseUp(MouseButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
@@ -153,7 +147,6 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
 
 void TPaintBox::wheelEvent(QWheelEvent* event)
 {
-    frame_.PaintWaitingDocument();
     if (onWheel) {
         onWheel(event->angleDelta().y());
     }
@@ -207,8 +200,19 @@ void TfrmPaint::resizeEvent(QResizeEvent*)
     FrameResize();
 }
 
+void TfrmPaint::PaintBoxResized()
+{
+    // Within the frame's layout the frame paints the document once the layout is done.
+    if (layingOut_)
+        paintBoxResized_ = true;
+    else
+        RepaintDocument();
+}
+
 void TfrmPaint::FrameResize()
 {
+    layingOut_ = true;
+    paintBoxResized_ = false;
     const int w = width();
     const int h = height();
     scbrVert_->setGeometry(w - scbrVert_->width(), 0, scbrVert_->width(), h - scbrHorz_->height());
@@ -223,9 +227,12 @@ void TfrmPaint::FrameResize()
     bvlRight_->setGeometry(pnlPaint_->width() + 1, 0, 1, bvlLeft_->height());
     bvlTop_->setGeometry(0, 0, pnlPaint_->width() + 2, 1);
     bvlBottom_->setGeometry(0, pnlPaint_->height() + 1, bvlTop_->width(), 1);
+    layingOut_ = false;
 
     if (shape_) {
         shape_->UpdateVisible();
+        RepaintDocument();
+    } else if (paintBoxResized_) {
         RepaintDocument();
     }
 }
@@ -249,49 +256,8 @@ void TfrmPaint::SetShape(std::unique_ptr<DShape> shape)
     }
 }
 
-ImageCanvas& TfrmPaint::PaintCanvas()
-{
-    PaintWaitingDocument();
-    return paintBox_->canvas();
-}
-
-ImageCanvas& TfrmPaint::DocumentCanvas()
-{
-    return bufferSeen() ? PaintCanvas() : paintBox_->canvas();
-}
-
-bool TfrmPaint::bufferSeen() const
-{
-    return boxPainted_ && paintBox_->isVisible();
-}
-
 void TfrmPaint::RepaintDocument()
 {
-    if (!bufferSeen()) {
-        documentWaits_ = true;
-        paintBox_->update();
-        return;
-    }
-    paintDocument();
-    paintBox_->update();
-}
-
-void TfrmPaint::PaintBoxResized()
-{
-    // The frame paints the document once it has laid out its children (`FrameResize`); a paint
-    // box resized otherwise is painted when it is shown.
-    documentWaits_ = true;
-    paintBox_->update();
-}
-
-void TfrmPaint::PaintBoxPainting()
-{
-    boxPainted_ = true;
-}
-
-void TfrmPaint::paintDocument()
-{
-    documentWaits_ = false;
     ImageCanvas& canvas = paintBox_->canvas();
     if (shape_) {
         canvas.clear(shape_->colors().background);
@@ -299,21 +265,11 @@ void TfrmPaint::paintDocument()
     } else {
         canvas.clear(0xFFFFFF);
     }
-}
-
-void TfrmPaint::PaintWaitingDocument()
-{
-    if (documentWaits_)
-        paintDocument();
+    paintBox_->update();
 }
 
 void TfrmPaint::RepaintScrolled(int32_t dx, int32_t dy)
 {
-    // A buffer whose painting waits holds no document to move.
-    if (documentWaits_) {
-        RepaintDocument();
-        return;
-    }
     ImageCanvas& canvas = paintBox_->canvas();
     const int32_t width = canvas.width();
     const int32_t height = canvas.height();
@@ -355,10 +311,6 @@ void TfrmPaint::paintStrip(const model::PixelRect& strip)
 
 void TfrmPaint::RepaintDocumentRect(const model::PixelRect& rect)
 {
-    if (documentWaits_) {
-        RepaintDocument();
-        return;
-    }
     ImageCanvas& canvas = paintBox_->canvas();
     const QRect area = QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top)
                            .intersected(QRect(0, 0, canvas.width(), canvas.height()));

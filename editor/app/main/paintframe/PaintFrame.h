@@ -43,8 +43,7 @@ public:
     MouseButtonCallback onMouseUp;
     std::function<void(int delta)> onWheel;
 
-    // The back buffer the document is painted on, as it stands; its size follows the paint box.
-    // The frame's `PaintCanvas` paints a document that waits for painting first.
+    // The back buffer the document is painted on; its size follows the paint box.
     model::ImageCanvas& canvas();
 
 protected:
@@ -84,21 +83,10 @@ public:
                           const model::DShapeColors& colors);
     // Takes a document made elsewhere (a scheme read from a file).
     void SetShape(std::unique_ptr<model::DShape> shape);
-    // The back buffer with the document painted in it (a painting that waited is done first).
-    model::ImageCanvas& PaintCanvas();
-    // The back buffer for the document's own drawing and measuring: as `PaintCanvas` while the
-    // paint box is on the screen; while it is hidden, the buffer as it stands, so that measuring
-    // texts does not paint a document nobody sees.
-    model::ImageCanvas& DocumentCanvas();
+    model::ImageCanvas& PaintCanvas() { return paintBox_->canvas(); }
     model::Colour PanelColor() const { return panelColor_; }
-    // Paints the document into the back buffer and shows it. Until the paint box has been
-    // painted on the screen for the first time (and while it is hidden) the painting waits until
-    // the box is painted, its buffer is asked for or the mouse or a key reaches the window: the
-    // window is laid out, scaled and resized several times before it is first shown, and each
-    // painting would be thrown away.
+    // Paints the document into the back buffer and shows it.
     void RepaintDocument();
-    // Does the painting that waits, if any.
-    void PaintWaitingDocument();
     // After the view moved by (dx, dy) pixels: moves the back buffer's pixels along and paints
     // again only the strips that came into view, reaching 3 pixels into the moved pixels, then
     // shows it. A move by a whole view or more paints everything again.
@@ -136,18 +124,14 @@ public:
 
     // Lays out the children (`FrameResize`).
     void FrameResize();
-    // The paint box's own events: its buffer was made anew for its new size; it is being painted.
+    // The paint box made its back buffer anew for its new size: the document is painted on it,
+    // once the layout is done when the frame's layout resized the box.
     void PaintBoxResized();
-    void PaintBoxPainting();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Clears the back buffer and paints the whole document into it.
-    void paintDocument();
-    // The back buffer is seen: the paint box is visible and has been painted at least once.
-    bool bufferSeen() const;
     // Clears one strip of the back buffer and paints the document into it alone.
     void paintStrip(const model::PixelRect& strip);
 
@@ -161,10 +145,9 @@ private:
     QSlider* scbrVert_ = nullptr;
     std::unique_ptr<model::DShape> shape_;
     model::Colour panelColor_ = 0;
-    // The back buffer does not show the document: its painting waits (see `RepaintDocument`).
-    bool documentWaits_ = false;
-    // The paint box has been painted on the screen.
-    bool boxPainted_ = false;
+    // `FrameResize` is placing the children; the paint box was resized meanwhile.
+    bool layingOut_ = false;
+    bool paintBoxResized_ = false;
 };
 
 } // namespace tevra::app

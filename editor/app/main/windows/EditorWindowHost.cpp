@@ -165,7 +165,7 @@ void TfrmEdMain::WindowHost::setCursor(CursorShape shape)
 
 Canvas* TfrmEdMain::WindowHost::paintCanvas()
 {
-    return &window_.frmPaint_->DocumentCanvas();
+    return &window_.frmPaint_->PaintCanvas();
 }
 
 void TfrmEdMain::WindowHost::applyScale()
