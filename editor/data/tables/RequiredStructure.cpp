@@ -8,13 +8,14 @@ namespace tevra::storage {
 
 namespace {
 
-// The index of the first entry whose name equals `name` upper-cased (fields and tags alike); -1 when none.
+// The index of the first entry whose name equals `name` but for the case of ASCII letters (fields
+// and tags alike); -1 when none. Compared in place: every table of a scheme is compared at each
+// opening.
 template <typename Entry>
 int findByName(const std::vector<Entry>& entries, const std::string& name)
 {
-    const std::string wanted = tevra::asciiToUpper(name);
     for (size_t i = 0; i < entries.size(); ++i)
-        if (tevra::asciiToUpper(entries[i].name) == wanted)
+        if (tevra::equalsIgnoreAsciiCase(entries[i].name, name))
             return static_cast<int>(i);
     return -1;
 }
@@ -40,9 +41,9 @@ bool sameField(const dbf::FieldSpec& required, const dbf::FieldInfo& present)
 
 bool sameTag(const dbf::TagInfo& required, const dbf::TagInfo& present)
 {
-    return tevra::asciiToUpper(required.key) == tevra::asciiToUpper(present.key) &&
-           tevra::asciiToUpper(required.filter) == tevra::asciiToUpper(present.filter) &&
-           required.unique == present.unique && required.descending == present.descending;
+    return tevra::equalsIgnoreAsciiCase(required.key, present.key) &&
+           tevra::equalsIgnoreAsciiCase(required.filter, present.filter) && required.unique == present.unique &&
+           required.descending == present.descending;
 }
 
 // The difference that names the table entry `tableIndex`, or nullptr.

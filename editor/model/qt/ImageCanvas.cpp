@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace tevra::model {
 
@@ -41,10 +42,24 @@ void drawQtPolygon(QPainter& qt, const std::vector<PixelPoint>& points)
     qt.drawPolygon(qtPolygon(points));
 }
 
+// Text widths and line heights by font and text. Laying a text out is the dearest part of
+// measuring and painting the captions, and the same captions are measured again at every layout
+// and paint; a font and a text measure the same for the whole run. Emptied when it grows large
+// (every zoom step brings new font heights).
+std::unordered_map<std::string, int32_t>& textMeasures()
+{
+    thread_local std::unordered_map<std::string, int32_t> measures;
+    constexpr size_t kLargestCount = 50000;
+    if (measures.size() > kLargestCount)
+        measures.clear();
+    return measures;
+}
+
 } // namespace
 
 ImageCanvas::ImageCanvas(int32_t width, int32_t height)
     : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32),
+      fontKey_(font_.key().toStdString()),
       clip_{0, 0, image_.width(), image_.height()}
 {
     image_.fill(Qt::white);
@@ -53,6 +68,7 @@ ImageCanvas::ImageCanvas(int32_t width, int32_t height)
 ImageCanvas::ImageCanvas(ImageCanvas&& other) noexcept
     : Canvas(other),
       font_(other.font_),
+      fontKey_(other.fontKey_),
       current_(other.current_),
       clip_(other.clip_),
       clipped_(other.clipped_),
@@ -71,6 +87,7 @@ ImageCanvas& ImageCanvas::operator=(ImageCanvas&& other) noexcept
         Canvas::operator=(other);
         image_ = std::move(other.image_);
         font_ = other.font_;
+        fontKey_ = other.fontKey_;
         current_ = other.current_;
         clip_ = other.clip_;
         clipped_ = other.clipped_;
@@ -82,6 +99,12 @@ ImageCanvas& ImageCanvas::operator=(ImageCanvas&& other) noexcept
 ImageCanvas::~ImageCanvas()
 {
     endPainting();
+}
+
+void ImageCanvas::setFont(const QFont& font)
+{
+    font_ = font;
+    fontKey_ = font_.key().toStdString();
 }
 
 QImage& ImageCanvas::image()
@@ -505,15 +528,49 @@ void ImageCanvas::textOut(int32_t x, int32_t y, const std::string& ansiText)
     painter.restore();
 }
 
+std::string ImageCanvas::measureFontKey() const
+{
+    // As currentFont() makes the font: the canvas font alone when it has no height.
+    std::string key = fontKey_;
+    if (font.height != 0) {
+        key += '\n';
+        key += font.face;
+        key += '\n';
+        key += std::to_string(std::max(1, std::abs(font.height)));
+        key += font.weight >= 700 ? 'b' : 'n';
+        key += font.italic ? 'i' : '-';
+        key += font.underline ? 'u' : '-';
+        key += font.strikeout ? 's' : '-';
+    }
+    key += '\n';
+    return key;
+}
+
 int32_t ImageCanvas::textWidth(const std::string& ansiText) const
 {
+    std::string key = measureFontKey();
+    key += 'w';
+    key += ansiText;
+    auto& measures = textMeasures();
+    if (const auto found = measures.find(key); found != measures.end())
+        return found->second;
     const QFontMetrics metrics(currentFont());
-    return metrics.horizontalAdvance(QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, ansiText)));
+    const int32_t width =
+        metrics.horizontalAdvance(QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, ansiText)));
+    measures.emplace(std::move(key), width);
+    return width;
 }
 
 int32_t ImageCanvas::textHeight(const std::string& /*ansiText*/) const
 {
-    return QFontMetrics(currentFont()).height();
+    std::string key = measureFontKey();
+    key += 'h';
+    auto& measures = textMeasures();
+    if (const auto found = measures.find(key); found != measures.end())
+        return found->second;
+    const int32_t height = QFontMetrics(currentFont()).height();
+    measures.emplace(std::move(key), height);
+    return height;
 }
 
 } // namespace tevra::model

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace tevra::model {
 
@@ -29,7 +30,7 @@ public:
 
     // The font texts are written with when the canvas font has no height, and the family of
     // texts whose face is not named (a pinned font in tests).
-    void setFont(const QFont& font) { font_ = font; }
+    void setFont(const QFont& font);
 
     int32_t width() const override { return image_.width(); }
     int32_t height() const override { return image_.height(); }
@@ -67,6 +68,8 @@ private:
     bool penDrawsAt(int step) const;
     void setUpPainter(QPainter& painter, bool withPen, bool withBrush) const;
     QFont currentFont() const;
+    // What names the current font in the cache of text measures (`textWidth`, `textHeight`).
+    std::string measureFontKey() const;
     // The canvas's painter on the image, begun on first use.
     QPainter& painter();
     void endPainting() const;
@@ -86,6 +89,7 @@ private:
 
     QImage image_;
     QFont font_;
+    std::string fontKey_; // font_.key(), taken when the font is set
     PixelPoint current_;
     mutable std::unique_ptr<QPainter> painter_;
     uchar* bits_ = nullptr;

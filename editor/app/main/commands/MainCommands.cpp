@@ -100,13 +100,13 @@ void TfrmMain::connectCommands()
     });
     connect(actions_["acPreview"], &QAction::triggered, this, [this] {
         if (TfrmEdMain* active = ActiveEditorWindow()) {
-            active->PrintPreview(printer_);
+            active->PrintPreview(Printer());
         }
     });
     // "Настройка печати": the printer (or a PDF file) and its properties, in Qt's print dialog.
     connect(actions_["acPrintSetup"], &QAction::triggered, this, [this] {
         if (ActiveEditorWindow() != nullptr) {
-            gui::ExecPrinterSetup(printer_, this);
+            gui::ExecPrinterSetup(Printer(), this);
         }
     });
     connect(items_["mnStatusBar"], &QAction::triggered, this,
@@ -208,6 +208,13 @@ void TfrmMain::OpenSchemePath(const std::string& base)
         ShowExceptionMessage(error);
     }
     UpdateActions();
+}
+
+QPrinter& TfrmMain::Printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>();
+    return *printer_;
 }
 
 bool TfrmMain::IsSchemeNameTaken(const std::string& name) const

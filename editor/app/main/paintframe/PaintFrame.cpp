@@ -109,7 +109,7 @@ void TPaintBox::paintEvent(QPaintEvent*)
 void TPaintBox::resizeEvent(QResizeEvent*)
 {
     canvas_ = std::make_unique<ImageCanvas>(std::max(1, width()), std::max(1, height()));
-    frame_.RepaintDocument();
+    frame_.PaintBoxResized();
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event)
@@ -200,8 +200,19 @@ void TfrmPaint::resizeEvent(QResizeEvent*)
     FrameResize();
 }
 
+void TfrmPaint::PaintBoxResized()
+{
+    // Within the frame's layout the frame paints the document once the layout is done.
+    if (layingOut_)
+        paintBoxResized_ = true;
+    else
+        RepaintDocument();
+}
+
 void TfrmPaint::FrameResize()
 {
+    layingOut_ = true;
+    paintBoxResized_ = false;
     const int w = width();
     const int h = height();
     scbrVert_->setGeometry(w - scbrVert_->width(), 0, scbrVert_->width(), h - scbrHorz_->height());
@@ -216,9 +227,12 @@ void TfrmPaint::FrameResize()
     bvlRight_->setGeometry(pnlPaint_->width() + 1, 0, 1, bvlLeft_->height());
     bvlTop_->setGeometry(0, 0, pnlPaint_->width() + 2, 1);
     bvlBottom_->setGeometry(0, pnlPaint_->height() + 1, bvlTop_->width(), 1);
+    layingOut_ = false;
 
     if (shape_) {
         shape_->UpdateVisible();
+        RepaintDocument();
+    } else if (paintBoxResized_) {
         RepaintDocument();
     }
 }

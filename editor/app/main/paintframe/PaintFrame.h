@@ -124,6 +124,9 @@ public:
 
     // Lays out the children (`FrameResize`).
     void FrameResize();
+    // The paint box made its back buffer anew for its new size: the document is painted on it,
+    // once the layout is done when the frame's layout resized the box.
+    void PaintBoxResized();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -142,6 +145,9 @@ private:
     QSlider* scbrVert_ = nullptr;
     std::unique_ptr<model::DShape> shape_;
     model::Colour panelColor_ = 0;
+    // `FrameResize` is placing the children; the paint box was resized meanwhile.
+    bool layingOut_ = false;
+    bool paintBoxResized_ = false;
 };
 
 } // namespace tevra::app

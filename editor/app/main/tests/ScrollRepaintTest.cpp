@@ -109,6 +109,32 @@ void ScrollRepaintTest::runSteps(TfrmEdMain& editor, const std::string& label)
     }
 }
 
+// The window's first paint shows the document as painting it whole at that size gives, although
+// the painting waited through the window's set-up, scaling and resizes until that paint.
+TEST_F(ScrollRepaintTest, TheFirstPaintShowsTheDocumentPaintedWhole)
+{
+    const auto demo = std::filesystem::path(TEVRA_BINARY_DIR) / "product" / "Project" / "DEMO";
+    std::filesystem::copy(demo, dir.path() / "DEMO", std::filesystem::copy_options::recursive);
+    window->OpenSchemePath((dir.path() / "DEMO" / "DEMO").string());
+    TfrmEdMain* editor = window->ActiveEditorWindow();
+    ASSERT_NE(editor, nullptr);
+    window->showMaximized();
+    QApplication::processEvents();
+    TPaintBox* box = editor->frmPaint()->PaintBox();
+    ASSERT_TRUE(box->isVisible());
+    const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    model::DShape& shape = *editor->frmPaint()->Shape();
+    model::ImageCanvas whole(box->width(), box->height());
+    whole.clear(shape.colors().background);
+    shape.Paint(whole);
+    ASSERT_EQ(shown.size(), whole.image().size());
+    EXPECT_EQ(differingPixels(shown, whole.image()), 0);
+    model::ImageCanvas background(box->width(), box->height());
+    background.clear(shape.colors().background);
+    EXPECT_GT(differingPixels(shown, background.image()), 1000) << "the demo's drawing is shown";
+}
+
 TEST_F(ScrollRepaintTest, EveryScrollStepLeavesTheBackBufferAsAFullRepaint)
 {
     TfrmEdMain* editor = openDemo();

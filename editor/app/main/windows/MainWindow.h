@@ -124,8 +124,9 @@ public:
     std::string ProposedSchemeName() const;
     bool IsSchemeNameTaken(const std::string& name) const;
     void SetSchemeFileServices(SchemeFileServices services) { fileServices_ = std::move(services); }
-    // The printer every editor window prints on (the printer set-up dialog changes it).
-    QPrinter& Printer() { return printer_; }
+    // The printer every editor window prints on (the printer set-up dialog changes it), made when
+    // first asked for: making it looks for the system's printers, which start-up need not wait for.
+    QPrinter& Printer();
     // An empty scheme window under the proposed name, without dialog.
     TfrmEdMain* NewScheme();
 
@@ -250,7 +251,7 @@ private:
     std::vector<QAction*> toolStack_;
     QTimer* updateTimer_ = nullptr;
     SchemeFileServices fileServices_;
-    QPrinter printer_;
+    std::unique_ptr<QPrinter> printer_;
     QImage* swatch_ = nullptr;
     TfrmScales* frmScales_ = nullptr;
     TfrmTextParams* frmTextParams_ = nullptr;

@@ -6,6 +6,7 @@
 #include "editor/model/testsupport/TextTestSupport.h"
 
 #include "editor/model/qt/ImageCanvas.h"
+#include "platform/codepage/CodePage.h"
 
 #include <QDir>
 
@@ -113,6 +114,69 @@ TEST_F(TextPaint, LinesTurnedTextInvisibleTextAndLeader)
     EXPECT_EQ(canvas.image().pixel(rightSide.x, rightSide.y) & 0xFFFFFFu, blue);
     EXPECT_NE(canvas.image().pixel(leftSide.x, leftSide.y) & 0xFFFFFFu, blue);
     EXPECT_EQ(canvas.image().pixel(435, 315) & 0xFFFFFFu, blue) << "on the leader from the owner";
+}
+
+// The canvas keeps what it measured: a text measured again, in between other fonts, other texts
+// and another canvas font, measures as Qt measures it in the font asked for each time.
+TEST(TextMeasures, EveryMeasureIsTheFontsOwnThroughFontChanges)
+{
+    ensureGuiApplication();
+    ImageCanvas canvas(10, 10);
+    QFont sans("DejaVu Sans");
+    sans.setPixelSize(11);
+    QFont serif("DejaVu Serif");
+    serif.setPixelSize(17);
+    struct Case {
+        const QFont* canvasFont;
+        FontState font;
+        std::string text;
+    };
+    const FontState none;
+    FontState small;
+    small.height = 12;
+    FontState large = small;
+    large.height = -25;
+    FontState bold = small;
+    bold.weight = 700;
+    FontState italic = small;
+    italic.italic = true;
+    FontState named = small;
+    named.face = "DejaVu Serif";
+    const Case cases[] = {
+        {&sans, none, "W"},
+        {&serif, none, "W"},
+        {&sans, small, "W"},
+        {&sans, large, "W"},
+        {&sans, bold, "W"},
+        {&sans, italic, "W"},
+        {&serif, small, "W"},
+        {&sans, named, "W"},
+        {&sans, small, ""},
+        {&sans, small, "\xc4\xee\xec-1"},
+        {&sans, small, "\xc4\xee\xec-12"},
+        {&sans, large, "\xc4\xee\xec-1"},
+    };
+    // Twice round: the second time every measure comes from what the canvas kept.
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& each : cases) {
+            canvas.setFont(*each.canvasFont);
+            canvas.font = each.font;
+            QFont expected = *each.canvasFont;
+            if (each.font.height != 0) {
+                if (!each.font.face.empty())
+                    expected.setFamily(QString::fromStdString(each.font.face));
+                expected.setPixelSize(std::abs(each.font.height));
+                expected.setWeight(each.font.weight >= 700 ? QFont::Bold : QFont::Normal);
+                expected.setItalic(each.font.italic);
+            }
+            const QFontMetrics metrics(expected);
+            const QString text = QString::fromStdString(toUtf8(CodePage::Ansi1251, each.text));
+            EXPECT_EQ(canvas.textWidth(each.text), metrics.horizontalAdvance(text))
+                << "round " << round << ", " << each.text << " at " << each.font.height;
+            EXPECT_EQ(canvas.textHeight(each.text), metrics.height())
+                << "round " << round << " at " << each.font.height;
+        }
+    }
 }
 
 } // namespace
