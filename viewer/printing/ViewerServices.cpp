@@ -12,6 +12,13 @@ namespace viewer {
 ViewerServices::ViewerServices() = default;
 ViewerServices::~ViewerServices() = default;
 
+void ViewerServices::SetSettings(TKwDefault* settings)
+{
+    if (settings != settings_)
+        made_.reset(); // it works on the settings it was made with
+    settings_ = settings;
+}
+
 TParamPage* ViewerServices::PageSetup() const
 {
     return pageSetup_ != nullptr ? pageSetup_ : made_.get();

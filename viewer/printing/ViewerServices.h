@@ -22,9 +22,10 @@ public:
     ViewerServices& operator=(const ViewerServices&) = delete;
 
     // The settings object (not owned); nullptr while there is none: the
-    // windows then use the built-in values.
+    // windows then use the built-in values. A page set-up made on first use
+    // from other settings goes with them.
     TKwDefault* Settings() const { return settings_; }
-    void SetSettings(TKwDefault* settings) { settings_ = settings; }
+    void SetSettings(TKwDefault* settings);
 
     // The page set-up as it stands: the one set, or the one made on first
     // use; nullptr before either.
