@@ -1,6 +1,8 @@
 // The entity identifier generator.
 #include "editor/common/IdGenerator.h"
 
+#include "editor/common/CommonState.h"
+
 #include <chrono>
 #include <ctime>
 #include <optional>
@@ -11,18 +13,6 @@ namespace tevra {
 namespace {
 
 constexpr int kMaxRepeat = 1000;
-
-struct GeneratorState {
-    IdClock clock;
-    std::optional<ClockReading> lastMillisecond; // the millisecond of the last identifier
-    int repeat = -1;                             // -1: only the plain identifier issued
-};
-
-GeneratorState& state()
-{
-    static GeneratorState current;
-    return current;
-}
 
 // The 16 digits of a clock reading as a number.
 int64_t plainId(const ClockReading& t)
@@ -65,12 +55,6 @@ ClockReading nextMillisecond(const ClockReading& t)
                         static_cast<int>(time.subseconds().count())};
 }
 
-ClockReading readClock()
-{
-    const IdClock& clock = state().clock;
-    return clock ? clock() : readLocalClock();
-}
-
 } // namespace
 
 ClockReading readLocalClock()
@@ -85,33 +69,42 @@ ClockReading readLocalClock()
                         local.tm_min,         local.tm_sec,     static_cast<int>(millis)};
 }
 
-int64_t GenerateID()
+ClockReading IdGenerator::Read() const
 {
-    GeneratorState& s = state();
-    const ClockReading now = readClock();
-    if (!s.lastMillisecond || plainId(now) > plainId(*s.lastMillisecond)) {
-        s.lastMillisecond = now;
-        s.repeat = -1;
-        return plainId(now);
-    }
-    if (s.repeat < kMaxRepeat) {
-        ++s.repeat;
-        return repeatedId(*s.lastMillisecond, s.repeat);
-    }
-    s.lastMillisecond = nextMillisecond(*s.lastMillisecond);
-    s.repeat = -1;
-    return plainId(*s.lastMillisecond);
+    return clock_ ? clock_() : readLocalClock();
 }
 
-void SetIdClock(IdClock clock)
+int64_t IdGenerator::Generate()
 {
-    state().clock = std::move(clock);
+    const ClockReading now = Read();
+    if (!lastMillisecond_ || plainId(now) > plainId(*lastMillisecond_)) {
+        lastMillisecond_ = now;
+        repeat_ = -1;
+        return plainId(now);
+    }
+    if (repeat_ < kMaxRepeat) {
+        ++repeat_;
+        return repeatedId(*lastMillisecond_, repeat_);
+    }
+    lastMillisecond_ = nextMillisecond(*lastMillisecond_);
+    repeat_ = -1;
+    return plainId(*lastMillisecond_);
+}
+
+void IdGenerator::Reset()
+{
+    lastMillisecond_.reset();
+    repeat_ = -1;
+}
+
+int64_t GenerateID()
+{
+    return ProgramCommonState::Current().ids.Generate();
 }
 
 void ResetIdGenerator()
 {
-    state().lastMillisecond.reset();
-    state().repeat = -1;
+    ProgramCommonState::Current().ids.Reset();
 }
 
 } // namespace tevra

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace tevra {
 
@@ -30,11 +32,27 @@ struct ClockReading {
 
 using IdClock = std::function<ClockReading()>;
 
-int64_t GenerateID();
+// One generator: what it issued last, and its clock.
+class IdGenerator {
+public:
+    // An empty clock is the local-time clock.
+    explicit IdGenerator(IdClock clock = {}) : clock_(std::move(clock)) {}
 
-// The generator's clock; an empty function restores the local-time clock.
-void SetIdClock(IdClock clock);
-// Forgets the identifiers issued so far (start-up).
+    int64_t Generate();
+    // Forgets the identifiers issued so far.
+    void Reset();
+
+private:
+    ClockReading Read() const;
+
+    IdClock clock_;
+    std::optional<ClockReading> lastMillisecond_; // the millisecond of the last identifier
+    int repeat_ = -1;                             // -1: only the plain identifier issued
+};
+
+// The program's generator (CommonState.h): a new identifier.
+int64_t GenerateID();
+// Forgets the identifiers the program's generator issued so far (start-up).
 void ResetIdGenerator();
 
 // The local time now.

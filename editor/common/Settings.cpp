@@ -1,5 +1,7 @@
-// The process-wide settings and their reading from "Lumisol.ini".
+// The settings and their reading from "Lumisol.ini".
 #include "editor/common/Settings.h"
+
+#include "editor/common/CommonState.h"
 
 #include "platform/bytes/FileLookup.h"
 #include "platform/ini/IniFile.h"
@@ -11,20 +13,9 @@ namespace tevra {
 
 namespace {
 
-struct CommonSettings {
-    std::string tevraDir;
-    int shapeColorsNumber = 1;
-    float objectSize = 1.0f;
-    int actionNumberLimit = 15;
-    bool printBlackWhite = false;
-    bool askForChangeStructure = true;
-    int angleStraighter = 5;
-};
-
-CommonSettings& settings()
+EditorSettings& settings()
 {
-    static CommonSettings current;
-    return current;
+    return ProgramCommonState::Current().settings;
 }
 
 // The complex directory as the settings file names it: an absolute path as it stands, a relative
@@ -40,10 +31,10 @@ std::string complexDirectory(const std::string& named, const std::filesystem::pa
     return resolved;
 }
 
-CommonSettings readSettings(const IniDocument& ini, const std::filesystem::path& settingsDir)
+EditorSettings readSettings(const IniDocument& ini, const std::filesystem::path& settingsDir)
 {
-    const CommonSettings defaults;
-    CommonSettings read;
+    const EditorSettings defaults;
+    EditorSettings read;
     read.tevraDir = complexDirectory(
         windowsPathToLinux(readIniString(ini, kSettingsSection, "TEVRADir", defaults.tevraDir)), settingsDir);
     read.shapeColorsNumber =
@@ -61,20 +52,23 @@ CommonSettings readSettings(const IniDocument& ini, const std::filesystem::path&
 
 } // namespace
 
-void LoadSettings(const std::filesystem::path& programDir)
+EditorSettings EditorSettings::Read(const std::filesystem::path& programDir)
 {
     const auto path = findFileCaseInsensitive(programDir, kSettingsFileName);
-    if (!path) {
-        settings() = CommonSettings();
-        return;
-    }
+    if (!path)
+        return EditorSettings();
     // An unreadable file counts as a missing one: the defaults apply.
-    settings() = readSettings(readIniFile(*path).document, std::filesystem::absolute(*path).parent_path());
+    return readSettings(readIniFile(*path).document, std::filesystem::absolute(*path).parent_path());
+}
+
+void LoadSettings(const std::filesystem::path& programDir)
+{
+    settings() = EditorSettings::Read(programDir);
 }
 
 void ResetSettings()
 {
-    settings() = CommonSettings();
+    settings() = EditorSettings();
 }
 
 std::string GetTevraDir()

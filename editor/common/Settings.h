@@ -1,5 +1,6 @@
 // The editor's settings, read once at start-up from "Lumisol.ini" beside the
-// program, section "Common". The editor never writes the file.
+// program, section "Common", into the program's common state (CommonState.h).
+// The editor never writes the file.
 //
 //   key                     default  held as                 limits
 //   TEVRADir                empty    text (a Windows path     SetTevraDir replaces it
@@ -27,8 +28,24 @@ namespace tevra {
 inline constexpr const char* kSettingsFileName = "Lumisol.ini";
 inline constexpr const char* kSettingsSection = "Common";
 
-// Reads the settings file of `programDir` (found in any letter case) into the
-// process-wide settings; a missing file gives the defaults.
+// The settings of one run; the defaults until read.
+struct EditorSettings {
+    std::string tevraDir;
+    int shapeColorsNumber = 1;
+    float objectSize = 1.0f;
+    int actionNumberLimit = 15;
+    bool printBlackWhite = false;
+    bool askForChangeStructure = true;
+    int angleStraighter = 5;
+
+    // The settings file of `programDir` (found in any letter case); a missing or unreadable
+    // file gives the defaults.
+    static EditorSettings Read(const std::filesystem::path& programDir);
+};
+
+// The functions below work on the program's settings (CommonState.h).
+
+// Reads the settings file of `programDir` into the program's settings.
 void LoadSettings(const std::filesystem::path& programDir);
 // Back to the defaults, with the complex directory cleared.
 void ResetSettings();

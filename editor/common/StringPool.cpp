@@ -1,26 +1,16 @@
 // The shared pool of upper-case texts, kept sorted for binary search.
 #include "editor/common/StringPool.h"
 
+#include "editor/common/CommonState.h"
 #include "platform/codepage/LetterCase.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace tevra {
 
-namespace {
-
-std::vector<std::string>& pool()
+void StringPool::Pool(std::string& text, std::string& result)
 {
-    static std::vector<std::string> texts;
-    return texts;
-}
-
-} // namespace
-
-void PoolString(std::string& text, std::string& result)
-{
-    std::vector<std::string>& texts = pool();
+    std::vector<std::string>& texts = texts_;
     const std::string upper = toUpperCase(CodePage::Ansi1251, text);
     const auto place = std::lower_bound(texts.begin(), texts.end(), upper);
     if (place != texts.end() && *place == upper) {
@@ -32,14 +22,19 @@ void PoolString(std::string& text, std::string& result)
     result = upper;
 }
 
+void PoolString(std::string& text, std::string& result)
+{
+    ProgramCommonState::Current().strings.Pool(text, result);
+}
+
 void ClearStringPool()
 {
-    pool().clear();
+    ProgramCommonState::Current().strings.Clear();
 }
 
 size_t StringPoolSize()
 {
-    return pool().size();
+    return ProgramCommonState::Current().strings.Size();
 }
 
 } // namespace tevra

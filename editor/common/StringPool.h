@@ -1,18 +1,33 @@
-// A process-wide pool of upper-case texts (CP1251), so that entities share
-// one copy of texts such as font names.
+// A pool of upper-case texts (CP1251), so that entities share one copy of
+// texts such as font names. The program's pool is part of its common state
+// (CommonState.h).
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tevra {
+
+class StringPool {
+public:
+    // See PoolString.
+    void Pool(std::string& text, std::string& result);
+    void Clear() { texts_.clear(); }
+    size_t Size() const { return texts_.size(); }
+
+private:
+    std::vector<std::string> texts_; // sorted, for binary search
+};
+
+// The functions below work on the program's pool.
 
 // When the pool holds `text` (compared ignoring letter case), `text` is
 // emptied and `result` becomes the pooled copy; otherwise `result` becomes
 // `text` in upper case, which is added to the pool.
 void PoolString(std::string& text, std::string& result);
 
-// Empties the pool (start-up and shut-down).
+// Empties the program's pool (start-up and shut-down).
 void ClearStringPool();
 size_t StringPoolSize();
 

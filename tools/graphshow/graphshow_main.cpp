@@ -17,6 +17,7 @@
 #include "KwDefault.h"
 #include "PageSetup.h"
 #include "ViewerPrinter.h"
+#include "ViewerServices.h"
 
 #include "platform/codepage/CodePage.h"
 
@@ -99,15 +100,16 @@ int main(int argc, char** argv)
     settings.pageLeft = settings.pageTop = viewer::kDefaultPageOffset;
     settings.colourPrinting = 1;
     viewer::TParamPage pageSetup(viewer::ViewerPrinter(), settings);
-    viewer::SetPageSetupInstance(&pageSetup);
+    // The windows' shared services: this page set-up, no settings object.
+    viewer::ViewerServices services;
+    services.SetPageSetup(&pageSetup);
 
     viewer::TGraphForm* form = nullptr;
     viewer::ViewerHooks hooks;
     std::unique_ptr<viewer::TSelectWays> list;
     if (wayList) {
         // As the viewer does it: the way list's "P", "T", "V" through the hook.
-        viewer::SetKwDefault(nullptr);
-        viewer::InstallGraphHooks(hooks);
+        viewer::InstallGraphHooks(hooks, services);
         const int startIndex = network.IndexOf(startNode);
         list = std::make_unique<viewer::TSelectWays>(nullptr, QString::fromUtf8(argv[2]), prefix, network, startIndex,
                                                      -1, std::move(ways), hooks);
@@ -131,13 +133,14 @@ int main(int argc, char** argv)
     if (form == nullptr)
         switch (kind) {
         case viewer::kPressureGraph:
-            form = viewer::TGraphForm::CreatePressure(network, *way, network.MaxTop(), &settings);
+            form = viewer::TGraphForm::CreatePressure(network, *way, network.MaxTop(),
+                                                      {.viewer = &services, .settings = &settings});
             break;
         case viewer::kTemperatureGraph:
-            form = viewer::TGraphForm::CreateTemperature(network, *way, &settings);
+            form = viewer::TGraphForm::CreateTemperature(network, *way, {.viewer = &services, .settings = &settings});
             break;
         default:
-            form = viewer::TGraphForm::CreateSpeed(network, *way, &settings);
+            form = viewer::TGraphForm::CreateSpeed(network, *way, {.viewer = &services, .settings = &settings});
             break;
         }
     form->showMaximized();
@@ -155,7 +158,5 @@ int main(int argc, char** argv)
     }
     if (preview)
         QTimer::singleShot(800, form, [form] { form->Preview(); });
-    const int status = app.exec();
-    viewer::SetPageSetupInstance(nullptr);
-    return status;
+    return app.exec();
 }

@@ -8,6 +8,7 @@
 #include "WaySearchProgress.h"
 #include "platform/ui/UiServices.h"
 #include "viewer/reportdata/ReportBuilder.h"
+#include "viewer/printing/ViewerServices.h"
 #include "viewer/settings/KwDefault.h"
 
 #include <QAction>
@@ -44,8 +45,13 @@ void Inform(const QString& text)
 } // namespace
 
 TChoiceObjects::TChoiceObjects(QWidget* parent, QString label, std::string prefix, std::unique_ptr<TStructure> network,
-                               const ViewerHooks& hooks)
-    : QWidget(parent), label_(std::move(label)), prefix_(std::move(prefix)), network_(std::move(network)), hooks_(hooks)
+                               const ViewerHooks& hooks, const ViewerServices* services)
+    : QWidget(parent),
+      label_(std::move(label)),
+      prefix_(std::move(prefix)),
+      network_(std::move(network)),
+      hooks_(hooks),
+      services_(services)
 {
     setWindowTitle(AnsiToQt(network_->title) + " - " + "Выбор объектов");
 
@@ -168,7 +174,7 @@ TChoiceObjects::TChoiceObjects(QWidget* parent, QString label, std::string prefi
     wayListWidth_ = kDefaultWayListWidth;
     HideWayList();
     FillGrid();
-    if (const TKwDefault* settings = KwDefault()) {
+    if (const TKwDefault* settings = services_ != nullptr ? services_->Settings() : nullptr) {
         if (settings->objectGridWidth > 0)
             savedGridWidth_ = settings->objectGridWidth;
         if (settings->wayListWidth > 0)
@@ -476,7 +482,7 @@ void TChoiceObjects::SetCloseLocked(bool locked)
 
 void TChoiceObjects::SaveDefault()
 {
-    if (TKwDefault* settings = KwDefault()) {
+    if (TKwDefault* settings = services_ != nullptr ? services_->Settings() : nullptr) {
         settings->objectGridWidth = wayListShown_ ? gridWidth_ : savedGridWidth_;
         settings->wayListWidth = wayListWidth_;
         settings->showWays = showWays_->isChecked() ? 1 : 0;

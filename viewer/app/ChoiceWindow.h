@@ -30,15 +30,18 @@ class QTableWidget;
 namespace viewer {
 
 class TSelectWays;
+class ViewerServices;
 
 class TChoiceObjects : public QWidget {
 public:
     static constexpr int kGap = 10;         // between the grid and the way list
     static constexpr int kMinimumPane = 50; // neither side is dragged narrower
 
-    // Graphs and reports open through `hooks`, which must outlive the window.
+    // Graphs and reports open through `hooks`; the layout comes from and
+    // goes to the settings object of `services` (none: the built-in layout,
+    // nothing stored). Both must outlive the window.
     TChoiceObjects(QWidget* parent, QString label, std::string prefix, std::unique_ptr<TStructure> network,
-                   const ViewerHooks& hooks);
+                   const ViewerHooks& hooks, const ViewerServices* services = nullptr);
     ~TChoiceObjects() override;
 
     const std::string& PathPrefix() const { return prefix_; }
@@ -124,6 +127,7 @@ private:
     std::string prefix_;
     std::unique_ptr<TStructure> network_;
     const ViewerHooks& hooks_;
+    const ViewerServices* services_;
 
     QWidget* middle_;
     QTableWidget* grid_;

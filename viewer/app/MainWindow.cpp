@@ -6,6 +6,7 @@
 #include "ChoiceWindow.h"
 #include "EventLog.h"
 #include "viewer/data/Data.h"
+#include "viewer/printing/ViewerServices.h"
 #include "viewer/settings/KwDefault.h"
 #include "OpenProject.h"
 #include "viewer/printing/PageSetup.h"
@@ -83,8 +84,11 @@ QSize UnmaximisedSchemeSize(QSize area)
 
 } // namespace
 
-TMainForm::TMainForm(const ViewerHooks& hooks, QWidget* parent)
-    : QMainWindow(parent), hooks_(hooks), link_(tevra::protocol::OwnThreadId(), tevra::protocol::OwnThreadId())
+TMainForm::TMainForm(const ViewerHooks& hooks, ViewerServices& services, QWidget* parent)
+    : QMainWindow(parent),
+      hooks_(hooks),
+      services_(services),
+      link_(tevra::protocol::OwnThreadId(), tevra::protocol::OwnThreadId())
 {
     setWindowTitle(kApplicationTitle);
     handOffRetry_.setSingleShot(true);
@@ -126,10 +130,9 @@ TMainForm::TMainForm(const ViewerHooks& hooks, QWidget* parent)
     // takes the stored orientation and offsets now, so that the first print
     // or preview already follows them.
     openDialog_ = new TOpenProject(this);
-    if (TKwDefault* settings = KwDefault()) {
+    if (TKwDefault* settings = services_.Settings()) {
         pageSetup_ = new TParamPage(ViewerPrinter(), *settings, this);
-        previousPageSetup_ = PageSetupInstance();
-        SetPageSetupInstance(pageSetup_);
+        services_.SetPageSetup(pageSetup_);
     }
     ApplyStoredPlacement();
 }
@@ -139,13 +142,13 @@ TMainForm::~TMainForm()
     // The scheme windows go while this window still has its menu bar.
     disconnect(area_, nullptr, this, nullptr);
     DestroyChildren();
-    if (pageSetup_ != nullptr && PageSetupInstance() == pageSetup_)
-        SetPageSetupInstance(previousPageSetup_);
+    if (pageSetup_ != nullptr && services_.PageSetup() == pageSetup_)
+        services_.SetPageSetup(nullptr);
 }
 
 void TMainForm::ApplyStoredPlacement()
 {
-    const TKwDefault* settings = KwDefault();
+    const TKwDefault* settings = services_.Settings();
     if (settings == nullptr)
         return;
     if (settings->mainState == kStateMaximised) {
@@ -226,7 +229,8 @@ TChoiceObjects* TMainForm::LoadScheme(bool reuse, const QString& label, const QS
             network->SortByName();
             network->UpdateNodes();
             network->title = QtToAnsi(title);
-            auto* choice = new TChoiceObjects(nullptr, label, prefix.toStdString(), std::move(network), hooks_);
+            auto* choice =
+                new TChoiceObjects(nullptr, label, prefix.toStdString(), std::move(network), hooks_, &services_);
             choice->SetSavePlacementHandler([this] { SavePlacement(); });
             QMdiSubWindow* frame = area_->addSubWindow(choice);
             frame->setAttribute(Qt::WA_DeleteOnClose);
@@ -387,7 +391,7 @@ void TMainForm::OpenHandedOffScheme(const tevra::ipc::Message& message)
 
 void TMainForm::SavePlacement()
 {
-    TKwDefault* settings = KwDefault();
+    TKwDefault* settings = services_.Settings();
     if (settings == nullptr)
         return;
     const QRect placement = normalGeometry();
@@ -432,7 +436,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
             menuBar()->removeAction(mergedResults_);
         mergedResults_ = nullptr;
         DestroyChildren();
-        if (TKwDefault* settings = KwDefault())
+        if (TKwDefault* settings = services_.Settings())
             settings->Save(FontRecord(font()));
     }
     QMainWindow::closeEvent(event);

@@ -32,12 +32,14 @@ namespace viewer {
 class TChoiceObjects;
 class TOpenProject;
 class TParamPage;
+class ViewerServices;
 
 class TMainForm : public QMainWindow {
 public:
-    // The scheme windows open graphs and reports through `hooks`, which must
-    // outlive the main window.
-    explicit TMainForm(const ViewerHooks& hooks, QWidget* parent = nullptr);
+    // The scheme windows open graphs and reports through `hooks`. The
+    // settings come from `services`, whose page set-up this window makes
+    // at start when there are settings. Both must outlive the main window.
+    TMainForm(const ViewerHooks& hooks, ViewerServices& services, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // Opens a scheme's table set into a new object choice window. With
@@ -104,6 +106,7 @@ private:
     void OpenWaitingHandOffs();
 
     const ViewerHooks& hooks_;
+    ViewerServices& services_;
     QMdiArea* area_;
     QMenu* schemeMenu_;
     QAction* open_;
@@ -115,7 +118,6 @@ private:
     QPointer<QAction> mergedResults_; // a closed scheme window takes its menu along
     TOpenProject* openDialog_;
     TParamPage* pageSetup_ = nullptr;
-    TParamPage* previousPageSetup_ = nullptr;
     tevra::protocol::LauncherLink link_;
     bool closed_ = false;
     std::deque<tevra::ipc::Message> waitingHandOffs_;

@@ -26,8 +26,8 @@ void PrepareViewerApplication(QApplication& application)
 }
 
 RunningViewer::RunningViewer(const QString& program, tevra::ipc::SingleInstance* instance, tevra::UiServices& ui,
-                             const ViewerHooks& hooks)
-    : ui_(ui)
+                             const ViewerHooks& hooks, ViewerServices& services)
+    : ui_(ui), services_(services)
 {
     // The settings' complaints (a first start without a settings file) are
     // shown once the viewer is up, so that it already serves later starts
@@ -36,14 +36,14 @@ RunningViewer::RunningViewer(const QString& program, tevra::ipc::SingleInstance*
     settings_ = std::make_unique<TKwDefault>(
         SettingsPaths::ForProgram(program.toStdString()), ScreenSize{screen.width(), screen.height()},
         [this](const std::string& message) { settingsMessages_.push_back(message); });
-    SetKwDefault(settings_.get());
+    services_.SetSettings(settings_.get());
     settings_->SetErrorBox([&ui](const std::string& message) { ui.showError(kApplicationTitle, message); });
 
     // The program's directory is the working directory from the start, so
     // that the dialogs the main window makes (the open dialog first) start
     // there and not where the viewer happened to be launched from.
     QDir::setCurrent(QFileInfo(program).absolutePath());
-    mainWindow_ = std::make_unique<TMainForm>(hooks);
+    mainWindow_ = std::make_unique<TMainForm>(hooks, services_);
     mainWindow_->show();
 
     // Later starts and the controller reach this window from now on; a
@@ -65,7 +65,7 @@ RunningViewer::~RunningViewer()
 {
     endpoint_.reset();
     mainWindow_.reset();
-    SetKwDefault(nullptr);
+    services_.SetSettings(nullptr);
 }
 
 bool RunningViewer::OpenCommandLine(const std::vector<std::string>& parameters)

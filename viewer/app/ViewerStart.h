@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "gui/protocol/LauncherServer.h"
 #include "viewer/interfaces/ViewerHooks.h"
+#include "viewer/printing/ViewerServices.h"
 #include "viewer/settings/KwDefault.h"
 
 #include <QString>
@@ -37,9 +38,11 @@ public:
     // `program` is the program file (its directory holds the settings files
     // and becomes the current directory); `instance`, when given, serves
     // later starts of the program. Messages go to `ui`. The windows open
-    // graphs and reports through `hooks`, which must outlive the viewer.
+    // graphs and reports through `hooks` and share `services`, whose
+    // settings object this viewer sets for its lifetime; both must outlive
+    // the viewer.
     RunningViewer(const QString& program, tevra::ipc::SingleInstance* instance, tevra::UiServices& ui,
-                  const ViewerHooks& hooks);
+                  const ViewerHooks& hooks, ViewerServices& services);
     ~RunningViewer();
     RunningViewer(const RunningViewer&) = delete;
     RunningViewer& operator=(const RunningViewer&) = delete;
@@ -54,6 +57,7 @@ public:
 
 private:
     tevra::UiServices& ui_;
+    ViewerServices& services_;
     std::vector<std::string> settingsMessages_;
     std::unique_ptr<TKwDefault> settings_;
     std::unique_ptr<TMainForm> mainWindow_;

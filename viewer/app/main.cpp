@@ -9,6 +9,7 @@
 #include "platform/ipc/HandOff.h"
 #include "viewer/graphs/GraphHooks.h"
 #include "viewer/interfaces/ViewerHooks.h"
+#include "viewer/printing/ViewerServices.h"
 #include "viewer/reportwindow/ReportHooks.h"
 
 #include <QApplication>
@@ -58,12 +59,16 @@ int main(int argc, char** argv)
         break;
     }
 
+    // What the windows share for the run (the settings object, the page
+    // set-up, the print dialogs) and the hooks they open graphs and reports
+    // through: both live here, longer than every window.
+    viewer::ViewerServices services;
     viewer::ViewerHooks hooks;
-    viewer::InstallGraphHooks(hooks);
-    viewer::InstallReportHooks(hooks);
+    viewer::InstallGraphHooks(hooks, services);
+    viewer::InstallReportHooks(hooks, services);
     int status = 1;
     {
-        viewer::RunningViewer viewer(program, &instance, ui, hooks);
+        viewer::RunningViewer viewer(program, &instance, ui, hooks, services);
         if (viewer.OpenCommandLine(parameters))
             status = application.exec();
     }

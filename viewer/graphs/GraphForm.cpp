@@ -11,6 +11,7 @@
 #include "viewer/network/NumberText.h"
 #include "viewer/printing/PageSetup.h"
 #include "viewer/printing/ViewerPrinter.h"
+#include "viewer/printing/ViewerServices.h"
 #include "viewer/settings/KwDefault.h"
 
 #include "gui/printing/PrintStart.h"
@@ -32,8 +33,6 @@
 namespace viewer {
 
 namespace {
-
-GraphPagePreview* gPreview = nullptr;
 
 constexpr int kTimerInterval = 500; // ms
 constexpr int kMinimumExtent = 100;
@@ -64,17 +63,6 @@ void ShowError(std::string_view text)
 
 } // namespace
 
-GraphPagePreview& CurrentGraphPagePreview()
-{
-    return gPreview != nullptr ? *gPreview : SharedGraphPreview();
-}
-GraphPagePreview* InstallGraphPagePreview(GraphPagePreview* preview)
-{
-    GraphPagePreview* previous = gPreview;
-    gPreview = preview;
-    return previous;
-}
-
 QString GraphPageFileName(const QString& first, const QString& last, GraphKind kind)
 {
     static const char suffixes[] = {'p', 't', 'v'};
@@ -84,11 +72,13 @@ QString GraphPageFileName(const QString& first, const QString& last, GraphKind k
 
 // --- creation -------------------------------------------------------------------
 
-TGraphForm::TGraphForm(GraphKind kind, const TStructure& network, const TWay& way, SettingsValues* settings,
+TGraphForm::TGraphForm(GraphKind kind, const TStructure& network, const TWay& way, const GraphServices& services,
                        QWidget* parent)
-    : QWidget(parent, Qt::Window), kind_(kind), network_(network), way_(way)
+    : QWidget(parent, Qt::Window), kind_(kind), network_(network), way_(way), services_(services)
 {
-    settings_ = settings != nullptr ? settings : (KwDefault() != nullptr ? KwDefault() : &DefaultSettings());
+    SettingsValues* programSettings = services.viewer != nullptr ? services.viewer->Settings() : nullptr;
+    settings_ = services.settings != nullptr ? services.settings
+                                             : (programSettings != nullptr ? programSettings : &DefaultSettings());
     switch (kind) {
     case kPressureGraph: {
         auto p = std::make_unique<TPaintPressure>(network, way);
@@ -134,24 +124,34 @@ TGraphForm::TGraphForm(GraphKind kind, const TStructure& network, const TWay& wa
 }
 
 TGraphForm* TGraphForm::CreatePressure(const TStructure& network, const TWay& way, float staticLevel,
-                                       SettingsValues* settings, QWidget* parent)
+                                       const GraphServices& services, QWidget* parent)
 {
-    auto* form = new TGraphForm(kPressureGraph, network, way, settings, parent);
+    auto* form = new TGraphForm(kPressureGraph, network, way, services, parent);
     form->staticLevel_ = staticLevel;
     form->pressure_->ComputeLossProfiles();
     return form;
 }
 
-TGraphForm* TGraphForm::CreateTemperature(const TStructure& network, const TWay& way, SettingsValues* settings,
+TGraphForm* TGraphForm::CreateTemperature(const TStructure& network, const TWay& way, const GraphServices& services,
                                           QWidget* parent)
 {
-    return new TGraphForm(kTemperatureGraph, network, way, settings, parent);
+    return new TGraphForm(kTemperatureGraph, network, way, services, parent);
 }
 
-TGraphForm* TGraphForm::CreateSpeed(const TStructure& network, const TWay& way, SettingsValues* settings,
+TGraphForm* TGraphForm::CreateSpeed(const TStructure& network, const TWay& way, const GraphServices& services,
                                     QWidget* parent)
 {
-    return new TGraphForm(kSpeedGraph, network, way, settings, parent);
+    return new TGraphForm(kSpeedGraph, network, way, services, parent);
+}
+
+TParamPage* TGraphForm::PageSetupInUse()
+{
+    return services_.viewer != nullptr ? services_.viewer->EnsurePageSetup() : nullptr;
+}
+
+PrintDialogs& TGraphForm::Dialogs() const
+{
+    return services_.viewer != nullptr ? services_.viewer->Dialogs() : PlatformPrintDialogs();
 }
 
 TGraphForm::~TGraphForm()
@@ -605,13 +605,13 @@ void TGraphForm::Options()
 
 void TGraphForm::PageSetup()
 {
-    if (TParamPage* page = EnsurePageSetup())
-        CurrentPrintDialogs().PageSetup(*page, kMinimumExtent, this);
+    if (TParamPage* page = PageSetupInUse())
+        Dialogs().PageSetup(*page, kMinimumExtent, this);
 }
 
 void TGraphForm::PrinterSetup()
 {
-    CurrentPrintDialogs().PrinterSetup(ViewerPrinter(), this);
+    Dialogs().PrinterSetup(ViewerPrinter(), this);
 }
 
 void TGraphForm::SaveDefaults()
@@ -656,7 +656,7 @@ int TGraphForm::PreparePaper(QPrinter& printer)
     TPaint& p = *painter_;
     saved_ = {p.pixelsPerMm, p.leftOffset, p.topOffset, p.width, p.height, p.pageWidth, p.scroll, p.palette};
     timer_.stop();
-    TParamPage* pageSetup = EnsurePageSetup();
+    TParamPage* pageSetup = PageSetupInUse();
     p.palette = pageSetup != nullptr ? pageSetup->PrintPalette() : kColourPrintPalette;
 
     // Bold faces on both: the graph keeps its proportion to the text.
@@ -808,7 +808,7 @@ bool TGraphForm::PrintRequestOn(QPainter& painter, QPrinter& printer, const Prin
 void TGraphForm::Print()
 {
     QPrinter& printer = ViewerPrinter();
-    PrintDialogs& dialogs = CurrentPrintDialogs();
+    PrintDialogs& dialogs = Dialogs();
     if (!dialogs.PrinterSetup(printer, this))
         return;
     const int pages = PreparePaper(printer);
@@ -857,7 +857,9 @@ void TGraphForm::Preview()
     }
     const QString first = way_.Count() > 0 ? QString::fromStdString(NameText(way_.Items().front()->Name())) : QString();
     const QString last = way_.Count() > 0 ? QString::fromStdString(NameText(way_.Items().back()->Name())) : QString();
-    CurrentGraphPagePreview().Show(
+    SharedGraphPreview shared(services_.viewer);
+    GraphPagePreview& preview = services_.preview != nullptr ? *services_.preview : shared;
+    preview.Show(
         this, pages,
         [this](int page, QPainter& painter) {
             painter_->scroll = painter_->width * (page - 1);
@@ -876,18 +878,19 @@ void TGraphForm::Preview()
     RestoreScreen();
 }
 
-TGraphForm* OpenGraphWindow(GraphKind kind, const TStructure& network, const TWay& way, QWidget* parent)
+TGraphForm* OpenGraphWindow(GraphKind kind, const TStructure& network, const TWay& way, const GraphServices& services,
+                            QWidget* parent)
 {
     TGraphForm* form = nullptr;
     switch (kind) {
     case kPressureGraph:
-        form = TGraphForm::CreatePressure(network, way, network.MaxTop(), nullptr, parent);
+        form = TGraphForm::CreatePressure(network, way, network.MaxTop(), services, parent);
         break;
     case kTemperatureGraph:
-        form = TGraphForm::CreateTemperature(network, way, nullptr, parent);
+        form = TGraphForm::CreateTemperature(network, way, services, parent);
         break;
     default:
-        form = TGraphForm::CreateSpeed(network, way, nullptr, parent);
+        form = TGraphForm::CreateSpeed(network, way, services, parent);
         break;
     }
     // Opened maximised, as an engineer reads a graph.

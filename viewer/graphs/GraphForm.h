@@ -28,24 +28,37 @@ namespace viewer {
 
 class NodeTableHeader;
 class GraphArea;
+class PrintDialogs;
 class TPaintPressure;
+class TParamPage;
+class ViewerServices;
 struct PrintRequest;
 
 // What a graph window needs of a print preview: it shows `pageCount` pages
 // modally over `owner`, asks for each page with `drawPage` (on a recorded
 // page or the printer) and prints the document with `print`; its "save"
-// proposes `pageFileName`. The shared preview (gui/preview) serves unless a
-// test installs another.
+// proposes `pageFileName`. The shared preview (gui/preview) serves unless
+// the window is handed another.
 class GraphPagePreview {
 public:
     virtual ~GraphPagePreview() = default;
     virtual void Show(QWidget* owner, int pageCount, const std::function<void(int page, QPainter& painter)>& drawPage,
                       const std::function<void()>& print, const QString& pageFileName) = 0;
 };
-GraphPagePreview& CurrentGraphPagePreview();
-// Installs `preview` (not owned; nullptr restores the shared preview) and
-// returns the previous one.
-GraphPagePreview* InstallGraphPagePreview(GraphPagePreview* preview);
+
+// What a graph window is handed by the one that makes it (the graph hook,
+// a test, a tool); each part may be left out.
+struct GraphServices {
+    // The viewer's shared services: the settings object, the page set-up
+    // and the print dialogs. Without them the window has no page set-up and
+    // prints through the platform's dialogs.
+    ViewerServices* viewer = nullptr;
+    // The scales and switches the window starts from and saves to; without
+    // them the viewer's settings object, or built-in values.
+    SettingsValues* settings = nullptr;
+    // The print preview; without it the shared one.
+    GraphPagePreview* preview = nullptr;
+};
 
 // The name the preview proposes for a graph's page files: the first object's
 // name and " ... " (cut to 15 characters together), the last object's name
@@ -66,13 +79,12 @@ class TGraphForm : public QWidget {
     Q_OBJECT
 
 public:
-    // One constructor per graph kind; `settings` may be null (then the
-    // process's settings object, or defaults when there is none).
+    // One constructor per graph kind.
     static TGraphForm* CreatePressure(const TStructure& network, const TWay& way, float staticLevel,
-                                      SettingsValues* settings = nullptr, QWidget* parent = nullptr);
-    static TGraphForm* CreateTemperature(const TStructure& network, const TWay& way, SettingsValues* settings = nullptr,
+                                      const GraphServices& services = {}, QWidget* parent = nullptr);
+    static TGraphForm* CreateTemperature(const TStructure& network, const TWay& way, const GraphServices& services = {},
                                          QWidget* parent = nullptr);
-    static TGraphForm* CreateSpeed(const TStructure& network, const TWay& way, SettingsValues* settings = nullptr,
+    static TGraphForm* CreateSpeed(const TStructure& network, const TWay& way, const GraphServices& services = {},
                                    QWidget* parent = nullptr);
     ~TGraphForm() override;
 
@@ -135,7 +147,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TGraphForm(GraphKind kind, const TStructure& network, const TWay& way, SettingsValues* settings, QWidget* parent);
+    TGraphForm(GraphKind kind, const TStructure& network, const TWay& way, const GraphServices& services,
+               QWidget* parent);
+    // The page set-up, made on first use; nullptr without one.
+    TParamPage* PageSetupInUse();
+    PrintDialogs& Dialogs() const;
     void BuildMenu();
     void AddSwitch(QMenu* menu, const char* name, const char* caption, bool* target);
     void ApplySettings();
@@ -151,6 +167,7 @@ private:
     GraphKind kind_;
     const TStructure& network_;
     const TWay& way_;
+    GraphServices services_;
     SettingsValues* settings_;
     std::unique_ptr<TPaint> painter_;
     TPaintPressure* pressure_ = nullptr;
@@ -186,6 +203,7 @@ private:
 // pressure, temperature and speed commands call this. The pressure graph
 // gets the network's static level (TStructure::MaxTop). The network and the
 // way must outlive the window, which deletes itself when closed.
-TGraphForm* OpenGraphWindow(GraphKind kind, const TStructure& network, const TWay& way, QWidget* parent = nullptr);
+TGraphForm* OpenGraphWindow(GraphKind kind, const TStructure& network, const TWay& way, const GraphServices& services,
+                            QWidget* parent = nullptr);
 
 } // namespace viewer

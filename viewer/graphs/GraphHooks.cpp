@@ -5,12 +5,12 @@
 
 namespace viewer {
 
-void InstallGraphHooks(ViewerHooks& hooks)
+void InstallGraphHooks(ViewerHooks& hooks, ViewerServices& services)
 {
-    hooks.openGraph = [](QWidget* owner, WayGraphKind kind, const TWay& way, TStructure& network,
-                         const std::string&) -> QWidget* {
+    hooks.openGraph = [&services](QWidget* owner, WayGraphKind kind, const TWay& way, TStructure& network,
+                                  const std::string&) -> QWidget* {
         // The way list owns the window (a top-level window of its own).
-        return OpenGraphWindow(static_cast<GraphKind>(kind), network, way, owner);
+        return OpenGraphWindow(static_cast<GraphKind>(kind), network, way, GraphServices{.viewer = &services}, owner);
     };
 }
 

@@ -5,6 +5,7 @@
 
 #include "viewer/printing/PageSetup.h"
 #include "viewer/printing/ViewerPrinter.h"
+#include "viewer/printing/ViewerServices.h"
 
 #include "gui/preview/PreviewOwner.h"
 #include "gui/preview/PreviewPrinter.h"
@@ -42,35 +43,27 @@ private:
     QString fileName_;
 };
 
-class SharedPreview : public GraphPagePreview {
-public:
-    void Show(QWidget* owner, int pageCount, const std::function<void(int page, QPainter& painter)>& drawPage,
-              const std::function<void()>& print, const QString& pageFileName) override
-    {
-        TParamPage* pageSetup = EnsurePageSetup();
-        const QPoint offsets =
-            pageSetup != nullptr ? QPoint(pageSetup->GetOffsetX(), pageSetup->GetOffsetY()) : QPoint(0, 0);
-        const tevra::gui::PreviewBuild build = tevra::gui::ViewerPreviewBuild(offsets);
-        tevra::gui::TRyPrinter engine(ViewerPrinter(), build);
-        engine.PageTotal = pageCount;
-        engine.BeginDocument();
-        if (QPainter* first = engine.PageCanvas(1)) {
-            first->setFont(owner->font()); // the window's font
-            drawPage(1, *first);
-        }
-        engine.EndDocument();
-        engine.PageShown = 1;
-        GraphPreviewOwner previewOwner(build, owner, drawPage, print, pageFileName);
-        engine.Preview(previewOwner);
-    }
-};
-
 } // namespace
 
-GraphPagePreview& SharedGraphPreview()
+void SharedGraphPreview::Show(QWidget* owner, int pageCount,
+                              const std::function<void(int page, QPainter& painter)>& drawPage,
+                              const std::function<void()>& print, const QString& pageFileName)
 {
-    static SharedPreview preview;
-    return preview;
+    TParamPage* pageSetup = viewer_ != nullptr ? viewer_->EnsurePageSetup() : nullptr;
+    const QPoint offsets =
+        pageSetup != nullptr ? QPoint(pageSetup->GetOffsetX(), pageSetup->GetOffsetY()) : QPoint(0, 0);
+    const tevra::gui::PreviewBuild build = tevra::gui::ViewerPreviewBuild(offsets);
+    tevra::gui::TRyPrinter engine(ViewerPrinter(), build);
+    engine.PageTotal = pageCount;
+    engine.BeginDocument();
+    if (QPainter* first = engine.PageCanvas(1)) {
+        first->setFont(owner->font()); // the window's font
+        drawPage(1, *first);
+    }
+    engine.EndDocument();
+    engine.PageShown = 1;
+    GraphPreviewOwner previewOwner(build, owner, drawPage, print, pageFileName);
+    engine.Preview(previewOwner);
 }
 
 } // namespace viewer

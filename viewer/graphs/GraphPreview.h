@@ -6,6 +6,18 @@
 
 namespace viewer {
 
-GraphPagePreview& SharedGraphPreview();
+class ViewerServices;
+
+// The shared preview; it starts from the page set-up's offsets (from
+// `viewer`'s page set-up, made on first use; none without `viewer`).
+class SharedGraphPreview : public GraphPagePreview {
+public:
+    explicit SharedGraphPreview(ViewerServices* viewer) : viewer_(viewer) {}
+    void Show(QWidget* owner, int pageCount, const std::function<void(int page, QPainter& painter)>& drawPage,
+              const std::function<void()>& print, const QString& pageFileName) override;
+
+private:
+    ViewerServices* viewer_;
+};
 
 } // namespace viewer

@@ -2,7 +2,6 @@
 #include "PageSetup.h"
 
 #include "ViewerPrinter.h"
-#include "viewer/settings/KwDefault.h"
 #include "viewer/settings/SettingsValues.h"
 
 #include <QApplication>
@@ -29,9 +28,6 @@ namespace viewer {
 
 namespace {
 
-TParamPage* gInstance = nullptr;
-TParamPage* gMade = nullptr; // the instance EnsurePageSetup made
-
 constexpr int kPreviewBoxSize = 209;
 constexpr int kDragFactor = 4;
 
@@ -41,31 +37,6 @@ int Round(double v)
 }
 
 } // namespace
-
-TParamPage* PageSetupInstance()
-{
-    return gInstance;
-}
-void SetPageSetupInstance(TParamPage* instance)
-{
-    gInstance = instance;
-}
-
-TParamPage* EnsurePageSetup()
-{
-    if (gInstance == nullptr && KwDefault() != nullptr && QApplication::instance() != nullptr) {
-        // It outlives every window and goes with the application object.
-        gMade = new TParamPage(ViewerPrinter(), *KwDefault());
-        gInstance = gMade;
-        qAddPostRoutine([] {
-            if (gInstance == gMade)
-                gInstance = nullptr;
-            delete gMade;
-            gMade = nullptr;
-        });
-    }
-    return gInstance;
-}
 
 // --- offsets ------------------------------------------------------------------
 

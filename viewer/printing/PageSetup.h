@@ -134,13 +134,4 @@ private:
     bool showingValues_ = false;
 };
 
-// The process's page set-up. The first window that needs it makes it from
-// the process's settings (or the main window sets one at start); it lives
-// until the program ends.
-TParamPage* PageSetupInstance();
-void SetPageSetupInstance(TParamPage* instance);
-// The instance, made on first use with the viewer's printer and settings
-// object; nullptr while there is no settings object.
-TParamPage* EnsurePageSetup();
-
 } // namespace viewer

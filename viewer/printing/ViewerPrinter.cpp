@@ -51,8 +51,6 @@ public:
     }
 };
 
-PrintDialogs* gInstalled = nullptr;
-
 } // namespace
 
 QPrinter& ViewerPrinter()
@@ -61,17 +59,11 @@ QPrinter& ViewerPrinter()
     return printer;
 }
 
-PrintDialogs& CurrentPrintDialogs()
+PrintDialogs& PlatformPrintDialogs()
 {
+    // It holds nothing: one object serves every window.
     static QtPrintDialogs qtDialogs;
-    return gInstalled != nullptr ? *gInstalled : qtDialogs;
-}
-
-PrintDialogs* InstallPrintDialogs(PrintDialogs* dialogs)
-{
-    PrintDialogs* previous = gInstalled;
-    gInstalled = dialogs;
-    return previous;
+    return qtDialogs;
 }
 
 } // namespace viewer

@@ -38,10 +38,8 @@ public:
     virtual bool PageSetup(TParamPage& pageSetup, int minimumExtent, QWidget* parent) = 0;
 };
 
-// The dialogs of this process: the Qt dialogs unless others are installed.
-PrintDialogs& CurrentPrintDialogs();
-// Installs `dialogs` (not owned; nullptr restores the Qt dialogs) and
-// returns the previous ones.
-PrintDialogs* InstallPrintDialogs(PrintDialogs* dialogs);
+// The platform's dialogs (Qt's); the windows reach them, or a test's, through
+// their ViewerServices.
+PrintDialogs& PlatformPrintDialogs();
 
 } // namespace viewer

@@ -93,19 +93,11 @@ void QtReportDialogs::Preview(QWidget* owner, QPrinter& printer, QPoint pageOffs
     engine.Preview(previewOwner);
 }
 
-namespace {
-ReportDialogs* installed = nullptr;
-} // namespace
-
-ReportDialogs& CurrentReportDialogs()
+ReportDialogs& PlatformReportDialogs()
 {
+    // It holds nothing: one object serves every window.
     static QtReportDialogs platform;
-    return installed != nullptr ? *installed : platform;
-}
-
-void InstallReportDialogs(ReportDialogs* dialogs)
-{
-    installed = dialogs;
+    return platform;
 }
 
 } // namespace viewer

@@ -52,9 +52,8 @@ public:
                  const std::function<void()>& print) override;
 };
 
-// The dialogs report windows use; the Qt ones unless a test or the shell
-// installs others (not owned; nullptr restores the Qt ones).
-ReportDialogs& CurrentReportDialogs();
-void InstallReportDialogs(ReportDialogs* dialogs);
+// The platform's dialogs; a report window uses them unless it is handed
+// others.
+ReportDialogs& PlatformReportDialogs();
 
 } // namespace viewer

@@ -3,6 +3,7 @@
 
 #include "viewer/printing/PageSetup.h"
 #include "viewer/printing/ViewerPrinter.h"
+#include "viewer/printing/ViewerServices.h"
 #include "viewer/reportdata/ReportMessages.h"
 #include "viewer/reports/QtReportCanvas.h"
 #include "viewer/reports/ReportExport.h"
@@ -108,21 +109,23 @@ ReportFont FromQFont(const QFont& font)
     return f;
 }
 
-QFont ReportKindFont(int kind)
+QFont ReportKindFont(const TKwDefault* settings, int kind)
 {
-    if (const TKwDefault* settings = KwDefault()) {
+    if (settings != nullptr) {
         if (const ReportFont* font = settings->GetReportFont(kind))
             return ToQFont(*font);
     }
     return QApplication::font();
 }
 
-ReportForm::ReportForm(const ReportContent& content, ReportOrigin origin, QWidget* parent)
+ReportForm::ReportForm(const ReportContent& content, ReportOrigin origin, const ReportServices& services,
+                       QWidget* parent)
     : QWidget(parent),
       kind_(content.kind),
       body_(content.header, content.columns, content.alignment, content.titleLabels, content.titleValues,
             content.fixedColumns),
       origin_(std::move(origin)),
+      services_(services),
       printer_(ViewerPrinter())
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -145,7 +148,22 @@ ReportForm::ReportForm(const ReportContent& content, ReportOrigin origin, QWidge
         return;
     }
     complete_ = true;
-    ApplyFont(ReportKindFont(kind_));
+    ApplyFont(ReportKindFont(Settings(), kind_));
+}
+
+TKwDefault* ReportForm::Settings() const
+{
+    return services_.viewer != nullptr ? services_.viewer->Settings() : nullptr;
+}
+
+PrintDialogs& ReportForm::PrintingDialogs() const
+{
+    return services_.viewer != nullptr ? services_.viewer->Dialogs() : PlatformPrintDialogs();
+}
+
+ReportDialogs& ReportForm::Dialogs() const
+{
+    return services_.dialogs != nullptr ? *services_.dialogs : PlatformReportDialogs();
 }
 
 ReportForm::~ReportForm()
@@ -224,12 +242,12 @@ PageFrame ReportForm::PrinterFrame() const
     frame.height = printer_.height();
     // The page set-up's offsets, read through its getters (which keep them
     // within the page); before one exists, the stored ones.
-    if (TParamPage* page = PageSetupInstance()) {
+    if (TParamPage* page = services_.viewer != nullptr ? services_.viewer->PageSetup() : nullptr) {
         frame.left = page->GetOffsetX();
         frame.top = page->GetOffsetY();
         return frame;
     }
-    const TKwDefault* settings = KwDefault();
+    const TKwDefault* settings = Settings();
     frame.left = settings != nullptr ? settings->pageLeft : kDefaultPageOffset;
     frame.top = settings != nullptr ? settings->pageTop : kDefaultPageOffset;
     return frame;
@@ -289,7 +307,7 @@ void ReportForm::Preview()
         Paginate();
     }
     const PageFrame frame = PrinterFrame();
-    CurrentReportDialogs().Preview(
+    Dialogs().Preview(
         this, printer_, QPoint(frame.left, frame.top), pages_.PageCount(),
         [this](QPainter& painter, int page) { DrawPage(painter, page); }, [this] { Print(); });
 }
@@ -298,34 +316,31 @@ void ReportForm::PageSetup()
 {
     // The main window makes the one page set-up at start; a report window
     // opened without it makes it on first use.
-    if (PageSetupInstance() == nullptr && KwDefault() != nullptr) {
-        SetPageSetupInstance(new TParamPage(ViewerPrinter(), *KwDefault()));
-    }
-    if (TParamPage* page = PageSetupInstance())
-        CurrentPrintDialogs().PageSetup(*page, kMinimumPrintableExtent, this);
+    TParamPage* page = services_.viewer != nullptr ? services_.viewer->EnsurePageSetup() : nullptr;
+    if (page != nullptr)
+        PrintingDialogs().PageSetup(*page, kMinimumPrintableExtent, this);
 }
 
 void ReportForm::PrinterSetup()
 {
-    CurrentPrintDialogs().PrinterSetup(printer_, this);
+    PrintingDialogs().PrinterSetup(printer_, this);
 }
 
 void ReportForm::ChangeFont()
 {
-    if (const auto font = CurrentReportDialogs().ChooseFont(this, grid_->font()))
+    if (const auto font = Dialogs().ChooseFont(this, grid_->font()))
         ApplyFont(*font);
 }
 
 void ReportForm::SaveFontAsDefault()
 {
-    if (TKwDefault* settings = KwDefault())
+    if (TKwDefault* settings = Settings())
         settings->SetReportFont(kind_, FromQFont(grid_->font()));
 }
 
 void ReportForm::Find()
 {
-    const auto text =
-        CurrentReportDialogs().AskText(this, QString::fromUtf8("Поиск"), QString::fromUtf8("Объект: "), searchText_);
+    const auto text = Dialogs().AskText(this, QString::fromUtf8("Поиск"), QString::fromUtf8("Объект: "), searchText_);
     if (!text)
         return; // a cancelled query leaves the search as it was
     searchText_ = *text;
@@ -369,8 +384,8 @@ bool ReportForm::SaveAs()
     const bool hasDirectory = proposed.contains('/');
     const QString directory = hasDirectory ? info.absolutePath() : QCoreApplication::applicationDirPath();
     const auto chosen =
-        CurrentReportDialogs().SaveFileName(this, hasDirectory ? proposed : directory + "/" + proposed, directory,
-                                            QString::fromUtf8(kExportFilter), QString::fromUtf8(kExportSelectedFilter));
+        Dialogs().SaveFileName(this, hasDirectory ? proposed : directory + "/" + proposed, directory,
+                               QString::fromUtf8(kExportFilter), QString::fromUtf8(kExportSelectedFilter));
     if (!chosen)
         return false;
     const std::filesystem::path path = WithExportExtension(std::filesystem::path(chosen->toStdString()));

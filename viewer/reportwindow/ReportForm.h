@@ -24,6 +24,23 @@ class QMenu;
 
 namespace viewer {
 
+class PrintDialogs;
+class TKwDefault;
+class ViewerServices;
+
+// What a report window is handed by the one that makes it; each part may be
+// left out.
+struct ReportServices {
+    // The viewer's shared services: the settings object (layouts and
+    // fonts), the page set-up and the print dialogs. Without them the
+    // window uses the built-in layouts and the application's font, has no
+    // page set-up and prints through the platform's dialogs.
+    ViewerServices* viewer = nullptr;
+    // The text query, font, save and preview dialogs; without them the
+    // platform's.
+    ReportDialogs* dialogs = nullptr;
+};
+
 // Where a report came from, for the name its export proposes.
 struct ReportOrigin {
     ReportOwner owner = ReportOwner::SchemeWide;
@@ -42,7 +59,8 @@ inline constexpr const char* kExportSelectedFilter = "Результаты  ра
 
 class ReportForm : public QWidget {
 public:
-    ReportForm(const ReportContent& content, ReportOrigin origin, QWidget* parent = nullptr);
+    ReportForm(const ReportContent& content, ReportOrigin origin, const ReportServices& services = {},
+               QWidget* parent = nullptr);
     ~ReportForm() override;
 
     // False when the header asks for more columns than the report has: the
@@ -83,6 +101,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    TKwDefault* Settings() const;
+    PrintDialogs& PrintingDialogs() const;
+    ReportDialogs& Dialogs() const;
     void BuildMenu();
     void ApplyFont(const QFont& font);
     void LayOut();
@@ -93,6 +114,7 @@ private:
     int kind_;
     ReportBody body_;
     ReportOrigin origin_;
+    ReportServices services_;
     bool complete_ = false;
     QWidget* title_ = nullptr;
     ReportGrid* grid_ = nullptr;
@@ -105,8 +127,8 @@ private:
 };
 
 // The font of a report kind from the settings, or the application's font
-// when the kind has none; and back.
-QFont ReportKindFont(int kind);
+// without settings or when the kind has none; and back.
+QFont ReportKindFont(const TKwDefault* settings, int kind);
 QFont ToQFont(const ReportFont& font);
 ReportFont FromQFont(const QFont& font);
 

@@ -9,10 +9,10 @@
 
 namespace viewer {
 
-void InstallReportHooks(ViewerHooks& hooks)
+void InstallReportHooks(ViewerHooks& hooks, ViewerServices& services)
 {
-    hooks.buildReport = [](QWidget*, ReportScope scope, int kind, TStructure& network, const std::string& prefix,
-                           const std::vector<TNode*>& nodes) -> QWidget* {
+    hooks.buildReport = [&services](QWidget*, ReportScope scope, int kind, TStructure& network,
+                                    const std::string& prefix, const std::vector<TNode*>& nodes) -> QWidget* {
         const bool wayReport = scope == ReportScope::Way;
         ReportRequest request;
         request.owner = wayReport ? ReportOwner::WayList : ReportOwner::SchemeWide;
@@ -27,7 +27,7 @@ void InstallReportHooks(ViewerHooks& hooks)
             origin.wayFirstName = nodes.front()->Name();
             origin.wayLastName = nodes.back()->Name();
         }
-        ReportForm* form = MakeReportWindow(std::move(request), origin);
+        ReportForm* form = MakeReportWindow(std::move(request), origin, ReportServices{.viewer = &services});
         if (form != nullptr)
             tevra::gui::MakeMaximised(*form);
         return form;

@@ -6,8 +6,12 @@
 
 namespace viewer {
 
+class ViewerServices;
+
 // Sets `hooks.buildReport` (once, at start-up, on the hooks object main()
-// hands to the shell; tests on their own).
-void InstallReportHooks(ViewerHooks& hooks);
+// hands to the shell; tests on their own). The report windows it makes are
+// handed `services` (the settings, page set-up and print dialogs; not owned,
+// it must outlive them).
+void InstallReportHooks(ViewerHooks& hooks, ViewerServices& services);
 
 } // namespace viewer

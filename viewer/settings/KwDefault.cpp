@@ -15,8 +15,6 @@ namespace viewer {
 
 namespace {
 
-TKwDefault* g_instance = nullptr;
-
 std::filesystem::path BesideProgram(const std::filesystem::path& dir, const std::string& name)
 {
     if (auto found = tevra::findFileCaseInsensitive(dir, name))
@@ -108,16 +106,6 @@ bool TKwDefault::Save(const ReportFont& mainWindowFont)
         saved = false;
     }
     return saved;
-}
-
-TKwDefault* KwDefault()
-{
-    return g_instance;
-}
-
-void SetKwDefault(TKwDefault* instance)
-{
-    g_instance = instance;
 }
 
 } // namespace viewer

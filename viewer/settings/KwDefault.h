@@ -60,8 +60,4 @@ private:
     ErrorBox errorBox_;
 };
 
-// The process-wide instance the windows reach; the main window owns it.
-TKwDefault* KwDefault();
-void SetKwDefault(TKwDefault* instance);
-
 } // namespace viewer

@@ -1,5 +1,5 @@
 // Identifier generation with a fake clock.
-#include "editor/common/IdGenerator.h"
+#include "editor/common/CommonState.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +12,10 @@ namespace {
 
 class IdGeneratorTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetIdClock([this] { return now_; });
-        ResetIdGenerator();
-    }
-    void TearDown() override
-    {
-        SetIdClock({});
-        ResetIdGenerator();
-    }
     ClockReading now_{2026, 12, 13, 20, 38, 41, 123};
+    // The program's common state for the test: its generator reads the fake clock.
+    CommonState state_{.ids = IdGenerator([this] { return now_; })};
+    ProgramCommonState::Scope scope_{state_};
 };
 
 TEST_F(IdGeneratorTest, DigitsOfTheClock)

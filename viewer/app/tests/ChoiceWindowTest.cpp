@@ -9,6 +9,7 @@
 #include "viewer/controls/TabbedListBox.h"
 #include "viewer/interfaces/ViewerHooks.h"
 #include "WayListWindow.h"
+#include "viewer/printing/ViewerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,8 @@ protected:
     ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
     ViewerHooks hooks;
-    TMainForm main{hooks};
+    ViewerServices services;
+    TMainForm main{hooks, services};
     TChoiceObjects* choice = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "ChoiceWindow.h"
 #include "MainWindow.h"
 #include "WayListWindow.h"
+#include "viewer/printing/ViewerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,8 @@ TEST(DemoPicture, ChoiceWindowOnTheCalculatedDemoNetwork)
     tevra::ScriptedUiServices ui;
     tevra::ScopedUiServices scope(ui);
     const ViewerHooks hooks;
-    TMainForm main(hooks);
+    ViewerServices services;
+    TMainForm main(hooks, services);
     main.resize(900, 560);
     main.show();
     TChoiceObjects* choice = main.LoadScheme(false, "выбранная схема", prefix, "Демонстрационная сеть");

@@ -7,6 +7,7 @@
 #include "viewer/settings/KwDefault.h"
 #include "ViewerMessages.h"
 #include "platform/ipc/HandOff.h"
+#include "viewer/printing/ViewerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,8 @@ protected:
     tevra::ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
     const ViewerHooks hooks;
-    TMainForm main{hooks};
+    ViewerServices services;
+    TMainForm main{hooks, services};
     std::vector<std::pair<std::uint32_t, Message>> replies;
 };
 
@@ -209,7 +211,7 @@ TEST_F(MainWindowTest, LayoutAndPlacementAreSavedOnceOnExit)
     const SettingsPaths paths{dir.path() / "reports.ini", dir.path() / "QvPv.stg"};
     auto settings = std::make_unique<TKwDefault>(paths, ScreenSize{1280, 1024},
                                                  [&](const std::string& m) { messages.push_back(m); });
-    SetKwDefault(settings.get());
+    services.SetSettings(settings.get());
     main.setGeometry(40, 50, 800, 500);
     TChoiceObjects* choice = main.LoadScheme(false, "x", prefix, "t");
     ASSERT_NE(choice, nullptr);
@@ -228,7 +230,7 @@ TEST_F(MainWindowTest, LayoutAndPlacementAreSavedOnceOnExit)
     std::filesystem::rename(paths.settingsFile, firstSave);
     main.close();
     EXPECT_FALSE(std::filesystem::exists(paths.settingsFile)) << "saved once";
-    SetKwDefault(nullptr);
+    services.SetSettings(nullptr);
 
     const TKwDefault next(SettingsPaths{paths.reportsIni, firstSave}, ScreenSize{1280, 1024},
                           [](const std::string&) {});

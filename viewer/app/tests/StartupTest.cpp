@@ -12,6 +12,7 @@
 #include "OpenProject.h"
 #include "viewer/printing/PageSetup.h"
 #include "viewer/printing/ViewerPrinter.h"
+#include "viewer/printing/ViewerServices.h"
 #include "ViewerMessages.h"
 #include "ViewerStart.h"
 #include "WayListWindow.h"
@@ -87,6 +88,7 @@ protected:
     ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
     // What main() hands to the shell; each test plugs in what it needs.
+    ViewerServices services;
     ViewerHooks hooks;
 };
 
@@ -97,7 +99,7 @@ TEST_F(StartupTest, OpenDialogStartsInTheProgramsDirectory)
     test::WriteTableSet(test::kParallelRing, (launchDir.path() / "ELSE1").string());
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(launchDir.path().string())));
 
-    RunningViewer viewer(Program(), nullptr, ui, hooks);
+    RunningViewer viewer(Program(), nullptr, ui, hooks, services);
     const QString expected = QString::fromStdString(std::filesystem::canonical(programDir.path()).string()) + "/";
     EXPECT_EQ(QDir(viewer.MainWindow().OpenDialog()->CurrentDirectory()).canonicalPath() + "/", expected);
     EXPECT_EQ(viewer.MainWindow().OpenDialog()->Candidates(), QStringList{"NET01"});
@@ -105,7 +107,7 @@ TEST_F(StartupTest, OpenDialogStartsInTheProgramsDirectory)
 
 TEST_F(StartupTest, StoredLandscapePrintsTheFirstReportLandscape)
 {
-    InstallReportHooks(hooks);
+    InstallReportHooks(hooks, services);
     const std::string prefix = (programDir.path() / "NET01").string();
     test::WriteTableSet(test::kParallelRing, prefix);
     struct Case {
@@ -122,10 +124,10 @@ TEST_F(StartupTest, StoredLandscapePrintsTheFirstReportLandscape)
             stored.SetErrorBox([](const std::string&) {});
             ASSERT_TRUE(stored.Save(ReportFont{"Liberation Sans", 10, 0, 0}));
         }
-        RunningViewer viewer(Program(), nullptr, ui, hooks);
+        RunningViewer viewer(Program(), nullptr, ui, hooks, services);
         ASSERT_TRUE(viewer.OpenCommandLine({prefix, "Схема"}));
-        ASSERT_NE(PageSetupInstance(), nullptr) << "the main window makes the page set-up at start";
-        EXPECT_EQ(PageSetupInstance(), viewer.MainWindow().PageSetup());
+        ASSERT_NE(services.PageSetup(), nullptr) << "the main window makes the page set-up at start";
+        EXPECT_EQ(services.PageSetup(), viewer.MainWindow().PageSetup());
         TChoiceObjects* choice = viewer.MainWindow().ActiveChoice();
         ASSERT_NE(choice, nullptr);
         choice->ResultsAction(7)->trigger(); // "Участки" of the whole scheme
@@ -176,7 +178,7 @@ TEST_F(StartupTest, ShippedSettingsMakeAFirstStartAndExitSilent)
                                QString::fromStdString((programDir.path() / "reports.ini").string())});
     EXPECT_EQ(sections.trimmed(), "9");
     {
-        RunningViewer viewer(Program(), nullptr, ui, hooks);
+        RunningViewer viewer(Program(), nullptr, ui, hooks, services);
         ASSERT_TRUE(viewer.OpenCommandLine({}));
         QApplication::processEvents();
         EXPECT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
@@ -187,7 +189,7 @@ TEST_F(StartupTest, ShippedSettingsMakeAFirstStartAndExitSilent)
 
 TEST_F(StartupTest, WithoutSettingsFilesTheFirstStartStillSaysSo)
 {
-    RunningViewer viewer(Program(), nullptr, ui, hooks);
+    RunningViewer viewer(Program(), nullptr, ui, hooks, services);
     ASSERT_TRUE(viewer.OpenCommandLine({}));
     QApplication::processEvents();
     ASSERT_EQ(ui.shown().size(), 1u);
@@ -203,10 +205,10 @@ void Activate(QWidget& window)
 
 TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive)
 {
-    InstallGraphHooks(hooks);
+    InstallGraphHooks(hooks, services);
     const QString prefix = QString::fromStdString((programDir.path() / "NET01").string());
     test::WriteTableSet(test::kParallelRing, prefix.toStdString());
-    RunningViewer viewer(Program(), nullptr, ui, hooks);
+    RunningViewer viewer(Program(), nullptr, ui, hooks, services);
     ASSERT_TRUE(viewer.OpenCommandLine({}));
     TMainForm& main = viewer.MainWindow();
     TChoiceObjects* choice = main.LoadScheme(true, prefix, prefix, prefix);
@@ -256,14 +258,14 @@ TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive)
 
 TEST_F(StartupTest, PrintFailedForWantOfAPrinterLeavesTheNextPrintWorking)
 {
-    InstallGraphHooks(hooks);
-    InstallReportHooks(hooks);
+    InstallGraphHooks(hooks, services);
+    InstallReportHooks(hooks, services);
     const QString prefix = QString::fromStdString((programDir.path() / "NET01").string());
     test::WriteTableSet(test::kParallelRing, prefix.toStdString());
     // A machine without a printer: Qt prints PDF, and no file is chosen yet.
     ViewerPrinter().setOutputFormat(QPrinter::PdfFormat);
     ViewerPrinter().setOutputFileName(QString());
-    RunningViewer viewer(Program(), nullptr, ui, hooks);
+    RunningViewer viewer(Program(), nullptr, ui, hooks, services);
     ASSERT_TRUE(viewer.OpenCommandLine({}));
     TChoiceObjects* choice = viewer.MainWindow().LoadScheme(true, prefix, prefix, prefix);
     ASSERT_NE(choice, nullptr);
@@ -334,14 +336,14 @@ tevra::ipc::Message OpenShared(const QString& prefix, const QString& title)
 
 TEST_F(StartupTest, LaterStartsInNormalModeLeaveTheOtherSchemesWindowsOpen)
 {
-    InstallGraphHooks(hooks);
-    InstallReportHooks(hooks);
+    InstallGraphHooks(hooks, services);
+    InstallReportHooks(hooks, services);
     QStringList prefixes;
     for (const char* name : {"NET01", "NET02", "NET03"}) {
         prefixes.append(QString::fromStdString((programDir.path() / name).string()));
         test::WriteTableSet(test::kParallelRing, prefixes.back().toStdString());
     }
-    RunningViewer viewer(Program(), nullptr, ui, hooks);
+    RunningViewer viewer(Program(), nullptr, ui, hooks, services);
     ASSERT_TRUE(viewer.OpenCommandLine({}));
     TMainForm& main = viewer.MainWindow();
     main.HandleHandOffMessage(OpenShared(prefixes[0], "Первая"));
@@ -404,7 +406,7 @@ ReportForm* VisibleReport()
 // dialog stay until the user closes the dialog, and the scheme is opened afresh then.
 TEST_F(StartupTest, LaterStartWaitsUntilTheReportsModalDialogIsClosed)
 {
-    InstallReportHooks(hooks);
+    InstallReportHooks(hooks, services);
     std::filesystem::copy_file(std::filesystem::path(TEVRA_BINARY_DIR) / "bin" / "QvPv", programDir.path() / "QvPv");
     const std::string prefix = (programDir.path() / "NET01").string();
     test::WriteTableSet(test::kParallelRing, prefix);
@@ -414,7 +416,7 @@ TEST_F(StartupTest, LaterStartWaitsUntilTheReportsModalDialogIsClosed)
         tevra::ipc::SingleInstance instance(Program(), kHandOffSuffix, messages);
         ASSERT_EQ(instance.HandOff({}), tevra::ipc::HandOffResult::NoRunningInstance);
         {
-            RunningViewer viewer(Program(), &instance, ui, hooks);
+            RunningViewer viewer(Program(), &instance, ui, hooks, services);
             ASSERT_TRUE(viewer.OpenCommandLine({prefix}));
             TMainForm& main = viewer.MainWindow();
             ASSERT_TRUE(main.LauncherMode());
@@ -521,7 +523,7 @@ TEST_F(StartupTest, LaterStartsThatFailShowTheirBoxesOneAtATime)
     tevra::ipc::SingleInstance instance(Program(), kHandOffSuffix, messages);
     ASSERT_EQ(instance.HandOff({}), tevra::ipc::HandOffResult::NoRunningInstance);
     {
-        RunningViewer viewer(Program(), &instance, boxes, hooks);
+        RunningViewer viewer(Program(), &instance, boxes, hooks, services);
         ASSERT_TRUE(viewer.OpenCommandLine({}));
         QApplication::processEvents();
         ASSERT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
@@ -593,7 +595,7 @@ TEST_F(StartupTest, AMissingObjectTableIsNamedAndTheRestOpens)
     test::WriteTableSet(test::kParallelRing, prefix);
     std::filesystem::remove(prefix + "pot.dbf"); // the consumers
     {
-        RunningViewer viewer(Program(), nullptr, ui, hooks);
+        RunningViewer viewer(Program(), nullptr, ui, hooks, services);
         ASSERT_TRUE(viewer.OpenCommandLine({prefix, "Схема"}));
         TChoiceObjects* choice = viewer.MainWindow().ActiveChoice();
         ASSERT_NE(choice, nullptr) << "the network of the other tables is shown";
@@ -605,7 +607,7 @@ TEST_F(StartupTest, AMissingObjectTableIsNamedAndTheRestOpens)
     ui.clear();
     std::filesystem::remove(prefix + "zdv.dbf");
     {
-        RunningViewer viewer(Program(), nullptr, ui, hooks);
+        RunningViewer viewer(Program(), nullptr, ui, hooks, services);
         ASSERT_TRUE(viewer.OpenCommandLine({prefix, "Схема"}));
         ASSERT_EQ(ui.shown().size(), 1u) << "one message for all missing tables";
         EXPECT_EQ(ui.shown()[0].text, "Таблицы NET01POT.DBF, NET01ZDV.DBF не найдены: сеть показана без их объектов");
@@ -613,7 +615,7 @@ TEST_F(StartupTest, AMissingObjectTableIsNamedAndTheRestOpens)
     ui.clear();
     std::filesystem::remove(prefix + "uch.dbf");
     {
-        RunningViewer viewer(Program(), nullptr, ui, hooks);
+        RunningViewer viewer(Program(), nullptr, ui, hooks, services);
         EXPECT_FALSE(viewer.OpenCommandLine({prefix, "Схема"}));
         EXPECT_EQ(viewer.MainWindow().ActiveChoice(), nullptr);
         ASSERT_EQ(ui.shown().size(), 1u);
@@ -647,12 +649,12 @@ std::vector<QWidget*> NewTopLevels(const QWidgetList& before)
 // second (positive supply flow).
 TEST_F(StartupTest, ASectionsFlowsHaveOneSignInEveryWindow)
 {
-    InstallGraphHooks(hooks);
-    InstallReportHooks(hooks);
+    InstallGraphHooks(hooks, services);
+    InstallReportHooks(hooks, services);
     ShipSettings(programDir.path());
     const std::string prefix = (programDir.path() / "NET01").string();
     test::WriteTableSet(test::kParallelRing, prefix);
-    RunningViewer viewer(Program(), nullptr, ui, hooks);
+    RunningViewer viewer(Program(), nullptr, ui, hooks, services);
     ASSERT_TRUE(viewer.OpenCommandLine({prefix, "Схема"}));
     TChoiceObjects* choice = viewer.MainWindow().ActiveChoice();
     ASSERT_NE(choice, nullptr);

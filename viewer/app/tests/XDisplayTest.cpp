@@ -9,6 +9,7 @@
 #include "gui/ui/QtUiServices.h"
 #include "viewer/interfaces/ViewerHooks.h"
 #include "viewer/reportwindow/ReportHooks.h"
+#include "viewer/printing/ViewerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -66,14 +67,14 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through run_under_xvfb.sh";
-        InstallReportHooks(hooks);
+        InstallReportHooks(hooks, services);
         test::WriteTableSet(test::kParallelRing, prefix);
         // The shipped settings beside the program: no first-start box.
         for (const char* name : {"reports.ini", "QvPv.stg"}) {
             std::filesystem::copy_file(std::filesystem::path(TEVRA_BINARY_DIR) / "bin" / name, dir.path() / name);
         }
-        viewer_ =
-            std::make_unique<RunningViewer>(QString::fromStdString((dir.path() / "QvPv").string()), nullptr, ui, hooks);
+        viewer_ = std::make_unique<RunningViewer>(QString::fromStdString((dir.path() / "QvPv").string()), nullptr, ui,
+                                                  hooks, services);
         ASSERT_TRUE(viewer_->OpenCommandLine({prefix, "Схема"}));
         Settle(viewer_->MainWindow());
     }
@@ -84,6 +85,7 @@ protected:
     std::string prefix = (dir.path() / "NET01").string();
     tevra::QtUiServices ui;
     tevra::ScopedUiServices scope{ui};
+    ViewerServices services;
     ViewerHooks hooks;
     std::unique_ptr<RunningViewer> viewer_;
 };

@@ -7,6 +7,7 @@
 #include "viewer/printing/PageSetup.h"
 #include "PaintPressure.h"
 #include "viewer/printing/ViewerPrinter.h"
+#include "viewer/printing/ViewerServices.h"
 #include "TestApp.h"
 #include "WayBuilder.h"
 
@@ -104,7 +105,7 @@ protected:
     TGraphForm* Pressure(int nodes, int length, int consumerAt = -1)
     {
         BuildWay(builder, nodes, length, consumerAt);
-        form.reset(TGraphForm::CreatePressure(builder.net, builder.way, 150, &settings));
+        form.reset(TGraphForm::CreatePressure(builder.net, builder.way, 150, Services()));
         form->setAttribute(Qt::WA_DeleteOnClose, false);
         form->resize(1000, 700);
         return form.get();
@@ -116,9 +117,14 @@ protected:
         QApplication::sendEvent(form.get(), &press);
     }
 
+    // What the windows the test makes are handed.
+    GraphServices Services() { return {.viewer = &services, .settings = &settings, .preview = pagePreview}; }
+
     tevra::ScriptedUiServices ui;
     tevra::ScopedUiServices scopedUi{ui};
     SettingsValues settings = Defaults();
+    ViewerServices services;
+    GraphPagePreview* pagePreview = nullptr; // nullptr: the shared preview
     test::WayBuilder builder;
     std::unique_ptr<TGraphForm> form;
 };
@@ -203,7 +209,7 @@ TEST_F(GraphFormTest, ZeroScrollRangeDividesNothing)
 TEST_F(GraphFormTest, MenuItemsPerGraphKind)
 {
     BuildWay(builder, 3, 100);
-    std::unique_ptr<TGraphForm> speed(TGraphForm::CreateSpeed(builder.net, builder.way, &settings));
+    std::unique_ptr<TGraphForm> speed(TGraphForm::CreateSpeed(builder.net, builder.way, Services()));
     speed->setAttribute(Qt::WA_DeleteOnClose, false);
     EXPECT_EQ(speed->windowTitle(), QString::fromUtf8("График изменения скорости: N0 ... N2"));
     EXPECT_EQ(speed->Item("MenuNapF")->text(), QString::fromUtf8("Скорость (подающая)"));
@@ -213,7 +219,7 @@ TEST_F(GraphFormTest, MenuItemsPerGraphKind)
     EXPECT_FALSE(speed->Item("MenuGeoOtm")->isVisible());
     EXPECT_FALSE(speed->Item("NOporojSO")->isVisible());
 
-    std::unique_ptr<TGraphForm> temperature(TGraphForm::CreateTemperature(builder.net, builder.way, &settings));
+    std::unique_ptr<TGraphForm> temperature(TGraphForm::CreateTemperature(builder.net, builder.way, Services()));
     temperature->setAttribute(Qt::WA_DeleteOnClose, false);
     EXPECT_EQ(temperature->windowTitle(), QString::fromUtf8("График изменения температуры: N0 ... N2"));
     EXPECT_EQ(temperature->Item("MenuNapB")->text(), QString::fromUtf8("Температура (обратная)"));
@@ -221,7 +227,7 @@ TEST_F(GraphFormTest, MenuItemsPerGraphKind)
         EXPECT_FALSE(temperature->Item(hidden)->isVisible()) << hidden;
     }
 
-    std::unique_ptr<TGraphForm> pressure(TGraphForm::CreatePressure(builder.net, builder.way, 0, &settings));
+    std::unique_ptr<TGraphForm> pressure(TGraphForm::CreatePressure(builder.net, builder.way, 0, Services()));
     pressure->setAttribute(Qt::WA_DeleteOnClose, false);
     EXPECT_EQ(pressure->Item("NRestrictB")->text(), QString::fromUtf8("      Вскипание теплоносителя  по обратной"));
     EXPECT_TRUE(pressure->Item("NPrMestSys")->isVisible());
@@ -388,7 +394,7 @@ TEST_F(GraphFormTest, NodeTableSectionsFollowTheGraphAndWidenOnClick)
 TEST_F(GraphFormTest, OpenGraphWindowShowsTheKindAskedFor)
 {
     BuildWay(builder, 3, 100);
-    TGraphForm* speed = OpenGraphWindow(kSpeedGraph, builder.net, builder.way);
+    TGraphForm* speed = OpenGraphWindow(kSpeedGraph, builder.net, builder.way, Services());
     EXPECT_EQ(speed->Kind(), kSpeedGraph);
     EXPECT_TRUE(speed->isVisible());
     bool closed = false;
@@ -403,14 +409,13 @@ TEST_F(GraphFormTest, PrinterSetUpIsThePrinterChoiceAndPageSetUpStaysTheViewers)
 {
     Pressure(3, 100);
     // The Qt dialogs, answered as a user answers them.
-    PrintDialogs* previous = InstallPrintDialogs(nullptr);
+    services.SetDialogs(nullptr);
     form->show();
     tevra::gui::testing::ModalAnswers answers({[](QWidget& modal) {
         tevra::gui::testing::ShotIfAsked("viewer_graph_printer_setup.png");
         modal.close();
     }});
     form->Item("PrinterSetup")->trigger(); // "Параметры принтера"
-    InstallPrintDialogs(previous);
     ASSERT_EQ(answers.shown().size(), 1u);
     EXPECT_EQ(answers.shown()[0], "QPrintDialog Параметры принтера")
         << "the printer and its properties, not the page set-up";
@@ -483,13 +488,8 @@ protected:
         settings.pageTop = 100;
         settings.colourPrinting = 1;
         pageSetup = std::make_unique<TParamPage>(printer, settings);
-        SetPageSetupInstance(pageSetup.get());
-        previous = InstallPrintDialogs(&dialogs);
-    }
-    void TearDown() override
-    {
-        InstallPrintDialogs(previous);
-        SetPageSetupInstance(nullptr);
+        services.SetPageSetup(pageSetup.get());
+        services.SetDialogs(&dialogs);
     }
 
     // Sets the resolution so that the way takes five printed pages.
@@ -518,7 +518,6 @@ protected:
     tevra::testing::TempDir scratch;
     std::filesystem::path pdf = scratch.path() / "graph.pdf";
     ScriptedPrintDialogs dialogs;
-    PrintDialogs* previous = nullptr;
     std::unique_ptr<TParamPage> pageSetup;
 };
 
@@ -693,13 +692,12 @@ public:
 
 TEST_F(GraphPrintTest, PreviewGetsThePagesOfThePaperLayout)
 {
+    RecordingPreview preview;
+    pagePreview = &preview; // the window made below previews through it
     Pressure(6, 300);
     FivePages();
-    RecordingPreview preview;
     preview.scrollOf = [this] { return form->Painter().scroll; };
-    GraphPagePreview* previousPreview = InstallGraphPagePreview(&preview);
     form->Item("N11")->trigger(); // "Предварительный просмотр"
-    InstallGraphPagePreview(previousPreview);
     EXPECT_EQ(preview.pageCount, 5);
     EXPECT_EQ(preview.fileName, QString::fromUtf8("N0 ... N5p"));
     ASSERT_EQ(preview.scrolls.size(), 2u);

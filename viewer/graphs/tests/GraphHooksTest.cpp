@@ -4,6 +4,7 @@
 // way list window.
 #include "GraphForm.h"
 #include "GraphHooks.h"
+#include "viewer/printing/ViewerServices.h"
 #include "viewer/data/Data.h"
 
 #include "platform/codepage/CodePage.h"
@@ -36,8 +37,9 @@ TEST(GraphHooks, WayListOpensTheThreeGraphsOfItsWay)
     FindWays(net, net.FindNode(start), end, *ways);
     ASSERT_EQ(ways->Count(), 1u);
 
+    ViewerServices services;
     ViewerHooks hooks;
-    InstallGraphHooks(hooks);
+    InstallGraphHooks(hooks, services);
     ASSERT_TRUE(static_cast<bool>(hooks.openGraph));
     auto* list = new TSelectWays(nullptr, "test", prefix, net, 0, 1, std::move(ways), hooks);
     const char* captions[] = {"Пьезометрический график: Котельная ... Дом-1",

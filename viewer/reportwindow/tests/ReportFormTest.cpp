@@ -7,6 +7,7 @@
 #include "ReportForm.h"
 #include "ScriptedReportDialogs.h"
 
+#include "viewer/printing/ViewerServices.h"
 #include "viewer/settings/KwDefault.h"
 #include "viewer/printing/PageSetup.h"
 #include "viewer/printing/ViewerPrinter.h"
@@ -103,16 +104,12 @@ ReportContent SectionsContent(int rows)
 
 class ReportFormTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        App();
-        InstallReportDialogs(&dialogs);
-    }
-    void TearDown() override { InstallReportDialogs(nullptr); }
+    void SetUp() override { App(); }
 
     std::unique_ptr<ReportForm> MakeForm(const ReportContent& content, ReportOrigin origin = {})
     {
-        auto form = std::make_unique<ReportForm>(content, std::move(origin));
+        auto form = std::make_unique<ReportForm>(content, std::move(origin),
+                                                 ReportServices{.viewer = &services, .dialogs = &dialogs});
         form->setAttribute(Qt::WA_DeleteOnClose, false); // the test owns it
         form->resize(1000, 700);
         QFont font("DejaVu Sans");
@@ -141,6 +138,7 @@ protected:
     tevra::ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
     test::ScriptedReportDialogs dialogs;
+    ViewerServices services; // what the windows MakeForm makes are handed
 };
 
 TEST_F(ReportFormTest, MenuItemsInTheirOrder)
@@ -361,7 +359,7 @@ TEST_F(ReportFormTest, FontChangeAndDefault)
     tevra::testing::TempDir dir;
     TKwDefault settings(SettingsPaths{dir.path() / "reports.ini", dir.path() / "qvpv.stg"}, ScreenSize{1024, 768},
                         [](const std::string&) {});
-    SetKwDefault(&settings);
+    services.SetSettings(&settings);
     auto form = MakeForm(SectionsContent(5));
     const int before = form->Grid().RowHeight();
     QFont big("DejaVu Sans");
@@ -373,7 +371,7 @@ TEST_F(ReportFormTest, FontChangeAndDefault)
     ASSERT_NE(settings.GetReportFont(7), nullptr);
     EXPECT_EQ(settings.GetReportFont(7)->size, 20);
     EXPECT_EQ(settings.GetReportFont(7)->name, "DejaVu Sans");
-    SetKwDefault(nullptr);
+    services.SetSettings(nullptr);
 }
 
 TEST_F(ReportFormTest, GridShowsTheHeaderAndKeepsTheFixedColumns)
@@ -437,10 +435,9 @@ TEST_F(ReportFormTest, PrinterSetUpIsThePrinterChoiceNotThePageSetUp)
 {
     auto form = MakeForm(SectionsContent(3));
     // The Qt dialogs, answered as a user answers them.
-    PrintDialogs* previous = InstallPrintDialogs(nullptr);
+    services.SetDialogs(nullptr);
     tevra::gui::testing::ModalAnswers answers({[](QWidget& modal) { modal.close(); }});
     Action(*form, "Параметры принтера")->trigger();
-    InstallPrintDialogs(previous);
     ASSERT_EQ(answers.shown().size(), 1u);
     EXPECT_EQ(answers.shown()[0], "QPrintDialog Параметры принтера")
         << "the printer and its properties, not the page set-up";
@@ -470,9 +467,9 @@ TEST_F(ReportFormTest, PrinterAndPageSetUpAreTheViewersAndThePreviewUsesTheOffse
     tevra::testing::TempDir dir;
     TKwDefault settings(SettingsPaths{dir.path() / "reports.ini", dir.path() / "qvpv.stg"}, ScreenSize{1024, 768},
                         [](const std::string&) {});
-    SetKwDefault(&settings);
+    services.SetSettings(&settings);
     CountingPrintDialogs printing;
-    PrintDialogs* previous = InstallPrintDialogs(&printing);
+    services.SetDialogs(&printing);
     auto form = MakeForm(SectionsContent(20));
     EXPECT_EQ(&form->Printer(), &ViewerPrinter()) << "one printer for the whole viewer";
     Action(*form, "Параметры страницы")->trigger();
@@ -480,12 +477,12 @@ TEST_F(ReportFormTest, PrinterAndPageSetUpAreTheViewersAndThePreviewUsesTheOffse
     EXPECT_EQ(printing.minimumExtent, 100);
     Action(*form, "Параметры принтера")->trigger();
     EXPECT_EQ(printing.printerSetups, 1);
-    ASSERT_NE(PageSetupInstance(), nullptr);
+    ASSERT_NE(services.PageSetup(), nullptr);
     PrintToPdf(*form, scratch.path() / "unused.pdf");
     form->Preview();
-    EXPECT_EQ(dialogs.previewOffset, QPoint(PageSetupInstance()->GetOffsetX(), PageSetupInstance()->GetOffsetY()));
-    InstallPrintDialogs(previous);
-    SetKwDefault(nullptr);
+    EXPECT_EQ(dialogs.previewOffset, QPoint(services.PageSetup()->GetOffsetX(), services.PageSetup()->GetOffsetY()));
+    services.SetDialogs(nullptr);
+    services.SetSettings(nullptr);
 }
 
 } // namespace
@@ -520,15 +517,14 @@ protected:
     void SetUp() override
     {
         App();
-        InstallReportDialogs(nullptr);
         ASSERT_TRUE(russian.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             << "Qt's Russian catalogue is missing (Debian package qt6-translations-l10n)";
         QCoreApplication::installTranslator(&russian);
-        SetKwDefault(&settings);
+        services.SetSettings(&settings);
     }
     void TearDown() override
     {
-        SetKwDefault(nullptr);
+        services.SetSettings(nullptr);
         QCoreApplication::removeTranslator(&russian);
     }
     QAction* Action(ReportForm& form, const char* text)
@@ -545,6 +541,7 @@ protected:
     tevra::testing::TempDir dir;
     TKwDefault settings{SettingsPaths{dir.path() / "reports.ini", dir.path() / "qvpv.stg"}, ScreenSize{1024, 768},
                         [](const std::string&) {}};
+    ViewerServices services; // the platform's dialogs: none are handed in
     tevra::ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
 };
@@ -562,7 +559,7 @@ TEST_F(ReportFormRealDialogsTest, FontDialogStartsOnTheGridFontAndOkChangesNothi
                          Case{kFontBold | kFontItalic, true, true}}) {
         SCOPED_TRACE(static_cast<int>(c.style));
         settings.SetReportFont(7, ReportFont{"Liberation Sans", 10, c.style});
-        ReportForm form(SectionsContent(3), {});
+        ReportForm form(SectionsContent(3), {}, {.viewer = &services});
         form.setAttribute(Qt::WA_DeleteOnClose, false);
         form.show();
         ASSERT_EQ(form.Grid().font().bold(), c.bold);
@@ -605,7 +602,7 @@ TEST_F(ReportFormRealDialogsTest, FontDialogStartsOnTheGridFontAndOkChangesNothi
 // keeps its two blanks where Qt lists it with one.
 TEST_F(ReportFormRealDialogsTest, SaveDialogStartsOnTheReportFilter)
 {
-    ReportForm form(SectionsContent(3), {});
+    ReportForm form(SectionsContent(3), {}, {.viewer = &services});
     form.setAttribute(Qt::WA_DeleteOnClose, false);
     form.show();
     QString selected;

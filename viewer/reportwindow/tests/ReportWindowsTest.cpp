@@ -15,6 +15,7 @@
 #include "viewer/app/WayListWindow.h"
 #include "viewer/data/Data.h"
 #include "viewer/interfaces/ViewerHooks.h"
+#include "viewer/printing/ViewerServices.h"
 
 #include <QAction>
 #include <QDir>
@@ -53,7 +54,7 @@ protected:
                                        prefix);
         ASSERT_TRUE(TData(prefix).LoadNetwork(net));
         net.SortByName();
-        InstallReportHooks(hooks);
+        InstallReportHooks(hooks, services);
     }
     void TearDown() override
     {
@@ -64,6 +65,7 @@ protected:
     tevra::testing::TempDir scratch;
     std::string prefix;
     TStructure net;
+    ViewerServices services;
     ViewerHooks hooks;
     tevra::ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};

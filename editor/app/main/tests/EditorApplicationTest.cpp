@@ -1,9 +1,12 @@
-// Exceptions that leave an event handler: shown in an error box, or dropped for the silent
-// abort; the loop goes on either way. The test runs its own application object in a child
+// The editor's application object: exceptions that leave an event handler are shown in an error
+// box, or dropped for the silent abort, and the loop goes on; the program's settings and table
+// cache are its own while it lives. The tests run their own application object in a child
 // process, since a process has only one.
 #include "editor/app/main/program/EditorApplication.h"
 
+#include "editor/common/CommonState.h"
 #include "editor/common/SilentAbort.h"
+#include "editor/data/tables/ProgramTableCache.h"
 #include "platform/ui/ScriptedUiServices.h"
 
 #include <QEvent>
@@ -67,6 +70,38 @@ TEST(EditorApplication, HandlerExceptionsAreShownOrDropped)
     // A fresh process: the tests before this one may have made an application object already.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(runHandlers(), ::testing::ExitedWithCode(0), "");
+}
+
+// The application object owns the program's settings and table cache: while it lives they are
+// its own (the settings start from the defaults), and when it goes they go with it.
+void runOwnedState()
+{
+    int argc = 1;
+    char name[] = "editor_application_test";
+    char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    SetTevraDir("/before/");
+    const storage::TableCache* before = &storage::ProgramTableCache();
+    {
+        EditorApplication application(argc, argv);
+        if (!GetTevraDir().empty()) {
+            std::exit(2);
+        }
+        SetTevraDir("/complex/");
+        if (&storage::ProgramTableCache() == before || &storage::ProgramTableCache() != &storage::ProgramTableCache()) {
+            std::exit(3);
+        }
+    }
+    if (GetTevraDir() != "/before/" || &storage::ProgramTableCache() != before) {
+        std::exit(4);
+    }
+    std::exit(0);
+}
+
+TEST(EditorApplication, OwnsTheProgramsSettingsAndTableCache)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runOwnedState(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
