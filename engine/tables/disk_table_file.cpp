@@ -131,13 +131,6 @@ int64_t DiskTableFile::unitEnd(size_t unit) const
     return end < size_ ? end : size_;
 }
 
-std::string_view DiskTableFile::viewAt(int64_t offset, int64_t length)
-{
-    checkFileRange(path_, size_, offset, length, "read");
-    load();
-    return std::string_view(image_.get() + offset, static_cast<size_t>(length));
-}
-
 void DiskTableFile::refuseWrite(int64_t offset) const
 {
     throw FatalFileError("cannot write file " + path_ + " at offset " + std::to_string(offset) +

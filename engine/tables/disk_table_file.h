@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace netcalc {
@@ -34,7 +35,14 @@ public:
     // The length at opening: writes never change it, and nothing else
     // writes the file during a run.
     int64_t size() const override { return size_; }
-    std::string_view viewAt(int64_t offset, int64_t length) override;
+    // Inline: every field a step reads comes here through its channel.
+    std::string_view viewAt(int64_t offset, int64_t length) override
+    {
+        checkFileRange(path_, size_, offset, length, "read");
+        if (!image_)
+            load();
+        return std::string_view(image_.get() + offset, static_cast<size_t>(length));
+    }
     void writeAt(int64_t offset, std::string_view bytes) override;
     void fillAt(int64_t offset, int64_t length, char byte) override;
     void flush() override;
