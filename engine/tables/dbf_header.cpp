@@ -100,7 +100,7 @@ size_t slotOf(const TableHeader::NameKey& key, size_t slotCount)
 // Every locator call looks a field up by name; a table has up to 150 of
 // them. Names compare as two integers, not as strings, and are found
 // through a hash table of twice as many slots as fields.
-void indexFieldNames(TableHeader& header)
+void indexFieldNames(const TableHeader& header)
 {
     header.nameKeys.clear();
     header.nameKeys.reserve(header.fields.size());
@@ -125,8 +125,8 @@ void indexFieldNames(TableHeader& header)
 
 const FLD_DESCR* TableHeader::findField(std::string_view blankFilledName) const
 {
-    if (nameKeys.size() != fields.size() || nameSlots.empty()) {
-        // A header put together by hand has no index: search in file order.
+    if (!namesBlankFilled) {
+        // A header put together by hand is not indexed: search in file order.
         for (const FLD_DESCR& field : fields)
             if (field.NAME == blankFilledName)
                 return &field;
@@ -135,6 +135,8 @@ const FLD_DESCR* TableHeader::findField(std::string_view blankFilledName) const
     // Indexed names are ten characters long.
     if (blankFilledName.size() != static_cast<size_t>(kFieldNameLength))
         return nullptr;
+    if (nameKeys.size() != fields.size() || nameSlots.empty())
+        indexFieldNames(*this);
     const NameKey wanted = nameKey(blankFilledName, 0);
     const size_t mask = nameSlots.size() - 1;
     for (size_t slot = slotOf(wanted, nameSlots.size()); nameSlots[slot] >= 0; slot = (slot + 1) & mask) {
@@ -185,7 +187,7 @@ TableHeader readTableHeader(ByteFile& file)
     }
     header.fieldCount = static_cast<int32_t>(header.fields.size());
     checkLayout(file, header, bytes, offset);
-    indexFieldNames(header);
+    header.namesBlankFilled = true;
     return header;
 }
 

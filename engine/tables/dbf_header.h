@@ -41,9 +41,13 @@ struct TableHeader {
     };
     // The name of every field, in file order, and a hash table of their
     // positions (-1 for an empty slot; of equal names the first in file
-    // order); filled by `readTableHeader`.
-    std::vector<NameKey> nameKeys;
-    std::vector<int32_t> nameSlots;
+    // order); made by the first `findField` of a header `readTableHeader`
+    // read (a run looks up no field of many of its tables).
+    mutable std::vector<NameKey> nameKeys;
+    mutable std::vector<int32_t> nameSlots;
+    // Every name is ten bytes long, as `readTableHeader` makes them, so
+    // that the names can be indexed.
+    bool namesBlankFilled = false;
 
     // 1-based byte position of record r's deletion flag.
     int64_t recordPosition(int64_t record) const

@@ -68,8 +68,7 @@ void DiskTableFile::writePendingOrNoteLost() noexcept
                      std::strerror(errno));
         noteWritesLost();
         // Said once: the writes are lost, as when the file was closed.
-        std::fill(changed_.begin(), changed_.end(), 0);
-        pending_ = false;
+        forgetMarks();
     }
 }
 
@@ -86,6 +85,8 @@ void DiskTableFile::setRecordLayout(RecordLayout layout)
     layout_ = layoutKnown(layout, size_) ? layout : RecordLayout{};
     if (access_ == FileAccess::ReadWrite)
         changed_.assign(unitOf(size_ > 0 ? size_ - 1 : 0) + 1, 0);
+    markedBegin_ = 0;
+    markedEnd_ = 0;
 }
 
 void DiskTableFile::load()
@@ -130,13 +131,6 @@ int64_t DiskTableFile::unitEnd(size_t unit) const
     return end < size_ ? end : size_;
 }
 
-std::string_view DiskTableFile::viewAt(int64_t offset, int64_t length)
-{
-    checkFileRange(path_, size_, offset, length, "read");
-    load();
-    return std::string_view(image_.get() + offset, static_cast<size_t>(length));
-}
-
 void DiskTableFile::refuseWrite(int64_t offset) const
 {
     throw FatalFileError("cannot write file " + path_ + " at offset " + std::to_string(offset) +
@@ -159,12 +153,24 @@ char* DiskTableFile::bytesToChange(int64_t offset, int64_t length)
 
 void DiskTableFile::markChanged(int64_t offset, int64_t length)
 {
+    if (offset >= markedBegin_ && offset + length <= markedEnd_)
+        return; // inside the unit marked last, which is still marked
     const size_t first = unitOf(offset);
     const size_t last = unitOf(offset + length - 1);
     changed_[first] = 1;
     for (size_t unit = first + 1; unit <= last; ++unit)
         changed_[unit] = 1;
     pending_ = true;
+    markedBegin_ = unitBegin(last);
+    markedEnd_ = unitEnd(last);
+}
+
+void DiskTableFile::forgetMarks() noexcept
+{
+    std::fill(changed_.begin(), changed_.end(), 0);
+    pending_ = false;
+    markedBegin_ = 0;
+    markedEnd_ = 0;
 }
 
 void DiskTableFile::writeAt(int64_t offset, std::string_view bytes)
@@ -190,6 +196,9 @@ void DiskTableFile::fillAt(int64_t offset, int64_t length, char byte)
 
 bool DiskTableFile::writePending() noexcept
 {
+    // Every unit written is unmarked, so the next write marks its unit again.
+    markedBegin_ = 0;
+    markedEnd_ = 0;
     const size_t units = changed_.size();
     size_t unit = 0;
     while (unit < units) {

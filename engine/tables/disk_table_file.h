@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace netcalc {
@@ -34,7 +35,14 @@ public:
     // The length at opening: writes never change it, and nothing else
     // writes the file during a run.
     int64_t size() const override { return size_; }
-    std::string_view viewAt(int64_t offset, int64_t length) override;
+    // Inline: every field a step reads comes here through its channel.
+    std::string_view viewAt(int64_t offset, int64_t length) override
+    {
+        checkFileRange(path_, size_, offset, length, "read");
+        if (!image_)
+            load();
+        return std::string_view(image_.get() + offset, static_cast<size_t>(length));
+    }
     void writeAt(int64_t offset, std::string_view bytes) override;
     void fillAt(int64_t offset, int64_t length, char byte) override;
     void flush() override;
@@ -54,6 +62,8 @@ private:
     // every write makes; null for an empty write.
     char* bytesToChange(int64_t offset, int64_t length);
     void markChanged(int64_t offset, int64_t length);
+    // Unmarks every unit: their changes are not to be written.
+    void forgetMarks() noexcept;
     size_t unitOf(int64_t offset) const;
     int64_t unitBegin(size_t unit) const;
     int64_t unitEnd(size_t unit) const;
@@ -75,6 +85,11 @@ private:
     // single flag for the whole file when the layout is unknown).
     std::vector<unsigned char> changed_;
     bool pending_ = false;
+    // The byte range of the unit marked last: a step writes a record's
+    // fields one after another, and only the first of them needs the
+    // division that finds its unit. Empty when nothing is marked.
+    int64_t markedBegin_ = 0;
+    int64_t markedEnd_ = 0;
 };
 
 // `openDiskFile` for the callers that keep the file as a table file.

@@ -5,6 +5,10 @@
 #include "engine/tables/engine_messages.h"
 #include "engine/tables/run_errors.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace netcalc {
 namespace {
 
@@ -12,7 +16,14 @@ constexpr std::string_view kErrorFieldName = "O_ARTSET";
 
 const FLD_DESCR* findField(const TableHeader& header, std::string_view name)
 {
-    return header.findField(blankFilledName(name));
+    // The name blank-filled (or cut) to ten bytes, as `blankFilledName`
+    // makes it, but on the stack: a run looks up hundreds of fields.
+    std::array<char, kFieldNameLength> filled;
+    filled.fill(' ');
+    const size_t kept = std::min(name.size(), filled.size());
+    if (kept > 0)
+        std::memcpy(filled.data(), name.data(), kept);
+    return header.findField(std::string_view(filled.data(), filled.size()));
 }
 
 void logTypeConflict(TableContext& context, std::string_view name)

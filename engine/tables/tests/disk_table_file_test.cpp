@@ -121,6 +121,37 @@ TEST(DiskTableFile, WritesBackOnlyTheRecordsThatChanged)
     EXPECT_EQ(readFile(path), expected);
 }
 
+TEST(DiskTableFile, AFieldWrittenAfterAFlushIsWrittenAtTheNextOne)
+{
+    // The fields of a record are written one after another, and the record
+    // is marked by the first of them; a flush or a new layout in between
+    // writes the record back, and the next field marks it anew.
+    const std::string path = tempPath("after_flush.dbf");
+    writeFile(path, originalBytes());
+    std::string expected = originalBytes();
+    auto file = openDiskTableFile(path, FileAccess::ReadWrite, kLayout);
+    const auto write = [&](int64_t offset, const std::string& bytes) {
+        file->writeAt(offset, bytes);
+        expected.replace(static_cast<size_t>(offset), bytes.size(), bytes);
+    };
+    write(recordOffset(2) + 1, "A");
+    write(recordOffset(2) + 2, "B");
+    file->flush();
+    EXPECT_EQ(readFile(path), expected);
+    write(recordOffset(2) + 3, "C");
+    file->flush();
+    EXPECT_EQ(readFile(path), expected) << "the second field of the record after the flush";
+    write(recordOffset(2) + 4, "D");
+    file->setRecordLayout(kLayout);
+    write(recordOffset(2) + 5, "E");
+    file->flush();
+    EXPECT_EQ(readFile(path), expected) << "the field written after the new layout";
+    write(recordOffset(0) + 7, "FG"); // across records 0 and 1
+    write(recordOffset(1) + 4, "H");
+    file->flush();
+    EXPECT_EQ(readFile(path), expected) << "a field of the record a write across two records marked last";
+}
+
 TEST(DiskTableFile, FlushWithoutChangesWritesNothing)
 {
     const std::string path = tempPath("unchanged.dbf");
