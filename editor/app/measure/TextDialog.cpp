@@ -211,7 +211,7 @@ bool TfrmTextParams::editExisting(model::DTextParams& text, model::Colour colour
     anchors_->button(std::min<int>(text.anchor, 8))->setChecked(true);
     alignments_->button(std::min<int>(text.alignment, 2))->setChecked(true);
     angle_->setValue(ShownTextAngle(text.angle));
-    const double pixelsPerUnit = document.scale().PixelsPerUnitX;
+    const double pixelsPerUnit = document.view().scale().PixelsPerUnitX;
     const int shownHeight = ShownTextHeight(text, pixelsPerUnit);
     height_->setValue(shownHeight);
     const bool ok = run(*this);

@@ -8,7 +8,7 @@
 #include "editor/common/Settings.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/LayerTable.h"
-#include "editor/model/document/ScreenMetrics.h"
+#include "editor/model/view/ScreenMetrics.h"
 #include "gui/printing/PrintStart.h"
 #include "platform/ui/UiServices.h"
 
@@ -85,23 +85,23 @@ PixelPoint DPrintableShape::GetScreenCentre() const
 
 void DPrintableShape::TakeViewOf(const model::DShape& window)
 {
-    model::DScaleParams& record = scale();
-    record = window.scale();
-    record.GridRequested = window.scale().GridShown;
-    recomputeScale();
+    model::DScaleParams& record = view().scale();
+    record = window.view().scale();
+    record.GridRequested = window.view().scale().GridShown;
+    view().recomputeScale();
 
     // Lines and symbols keep their size on paper: the printer-to-screen pixel ratio.
-    const double factor = window.pixelsPerMmX() > 0 ? pixelsPerMmX() / window.pixelsPerMmX() : 1.0;
-    setLineFactors(factor, window.lineFactorY() * factor);
-    setSymbolScale(factor);
+    const double factor = window.view().pixelsPerMmX() > 0 ? view().pixelsPerMmX() / window.view().pixelsPerMmX() : 1.0;
+    view().setLineFactors(factor, window.view().lineFactorY() * factor);
+    view().setSymbolScale(factor);
 
     const model::WorldPoint corner = window.ScreenToWorld({0, 0});
     UpdateGridStep();
     const PixelPoint centre = GetScreenCentre();
-    const long double fx = static_cast<long double>(gridStepPixelsX()) / std::max(scale().StepX, 1);
-    const long double fy = static_cast<long double>(gridStepPixelsY()) / std::max(scale().StepY, 1);
-    setOriginOffset({centre.x + static_cast<int32_t>(std::nearbyint(fx * corner.x)),
-                     centre.y - static_cast<int32_t>(std::nearbyint(fy * corner.y))});
+    const long double fx = static_cast<long double>(view().gridStepPixelsX()) / std::max(view().scale().StepX, 1);
+    const long double fy = static_cast<long double>(view().gridStepPixelsY()) / std::max(view().scale().StepY, 1);
+    view().setOriginOffset({centre.x + static_cast<int32_t>(std::nearbyint(fx * corner.x)),
+                            centre.y - static_cast<int32_t>(std::nearbyint(fy * corner.y))});
     UpdateGridStep();
 }
 
@@ -196,12 +196,12 @@ void DPrintableShape::ComputePages()
                                         MessageButtons::Ok);
         return;
     }
-    const PixelPoint saved = originOffset();
+    const PixelPoint saved = view().originOffset();
     for (int64_t row = 0; row < grid->rows; ++row) {
         for (int64_t column = 0; column < grid->columns; ++column) {
             const PixelPoint origin{static_cast<int32_t>(area->left + pageWidth_ * column),
                                     static_cast<int32_t>(area->top + pageHeight_ * row)};
-            setOriginOffset(origin);
+            view().setOriginOffset(origin);
             UpdateGridStep();
             UpdateVisible();
             for (int number = 0; number < model::kLayerCount; ++number) {
@@ -212,7 +212,7 @@ void DPrintableShape::ComputePages()
             }
         }
     }
-    setOriginOffset(saved);
+    view().setOriginOffset(saved);
     UpdateGridStep();
     UpdateVisible();
 }
@@ -220,7 +220,7 @@ void DPrintableShape::ComputePages()
 std::string DPrintableShape::PrintPages(QPrinter& printer)
 {
     model::Canvas* const kept = PrintCanvas;
-    const PixelPoint keptOrigin = originOffset();
+    const PixelPoint keptOrigin = view().originOffset();
     struct Restore {
         DPrintableShape& shape;
         model::Canvas* canvas;
@@ -228,7 +228,7 @@ std::string DPrintableShape::PrintPages(QPrinter& printer)
         ~Restore()
         {
             shape.PrintCanvas = canvas;
-            shape.setOriginOffset(origin);
+            shape.view().setOriginOffset(origin);
         }
     } restore{*this, kept, keptOrigin};
 
@@ -242,7 +242,7 @@ std::string DPrintableShape::PrintPages(QPrinter& printer)
     PainterCanvas canvas(painter);
     PrintCanvas = &canvas;
     for (size_t i = 0; i < Pages.size(); ++i) {
-        setOriginOffset(Pages[i]);
+        view().setOriginOffset(Pages[i]);
         UpdateVisible();
         Paint(canvas);
         if (i + 1 < Pages.size())
@@ -263,7 +263,7 @@ void DPrintableShape::DrawPage(int n, model::Canvas& canvas)
         model::Canvas*& canvas;
         ~Forget() { canvas = nullptr; }
     } forget{PrintCanvas};
-    setOriginOffset(Pages[static_cast<size_t>(n - 1)]);
+    view().setOriginOffset(Pages[static_cast<size_t>(n - 1)]);
     UpdateVisible();
     Paint(*PrintCanvas);
 }

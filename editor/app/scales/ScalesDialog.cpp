@@ -108,7 +108,7 @@ void TfrmScales::resizeEvent(QResizeEvent* event)
 bool TfrmScales::Execute(model::DShape& window, const ModalRunner& runModal)
 {
     window_ = &window;
-    workScale_ = window.scale();
+    workScale_ = window.view().scale();
     cbShowGrid_->setChecked(workScale_.GridRequested != 0);
     {
         const QSignalBlocker blocker(cmbScales_);
@@ -119,14 +119,14 @@ bool TfrmScales::Execute(model::DShape& window, const ModalRunner& runModal)
     if (!runModal(*this))
         return false;
 
-    const DScaleParams before = window.scale();
+    const DScaleParams before = window.view().scale();
     workScale_.RequestedStepX = spdXSize_->value();
     workScale_.RequestedStepY = spdYSize_->value();
     workScale_.GridRequested = cbShowGrid_->isChecked() ? 1 : 0;
-    model::ComputeScaleRecord(workScale_, window.screenWidth(), window.screenHeight(), window.pixelsPerMmX(),
-                              window.pixelsPerMmY());
+    model::ComputeScaleRecord(workScale_, window.view().screenWidth(), window.view().screenHeight(),
+                              window.view().pixelsPerMmX(), window.view().pixelsPerMmY());
     window.host().addScaleChange(before, workScale_);
-    window.scale() = workScale_;
+    window.view().scale() = workScale_;
     window.host().applyScale();
     return true;
 }
@@ -168,8 +168,8 @@ void TfrmScales::RecalcLimits(DScaleParams& record)
 {
     if (!window_)
         return;
-    model::RecalcScaleLimits(record, window_->screenWidth(), window_->screenHeight(), window_->pixelsPerMmX(),
-                             window_->pixelsPerMmY());
+    model::RecalcScaleLimits(record, window_->view().screenWidth(), window_->view().screenHeight(),
+                             window_->view().pixelsPerMmX(), window_->view().pixelsPerMmY());
 }
 
 void TfrmScales::sbApproximationChange(int position)

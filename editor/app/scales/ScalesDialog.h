@@ -2,7 +2,7 @@
 // grid and the grid steps. One instance serves every editor window.
 #pragma once
 
-#include "editor/model/document/ScaleParams.h"
+#include "editor/model/view/ScaleParams.h"
 
 #include <QDialog>
 

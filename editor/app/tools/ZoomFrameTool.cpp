@@ -7,7 +7,7 @@ namespace tevra::app {
 
 ToolHandlers ZoomFrameToolHandlers(model::DShape& shape)
 {
-    shape.ResetRubberBand();
+    shape.rubberBand().reset();
     ToolHandlers handlers;
     handlers.down = [&shape](int button, int shift, int x, int y) { shape.BeginRubberBand(button, shift, x, y); };
     handlers.move = [&shape](int shift, int x, int y) { shape.TrackRubberBand(shift, x, y); };

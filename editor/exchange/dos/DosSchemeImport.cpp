@@ -336,7 +336,7 @@ private:
         text.face = "Tahoma";
         text.angle = angle;
         text.height = 10;
-        text.referenceScale = static_cast<float>(shape_.scale().PixelsPerUnitX);
+        text.referenceScale = static_cast<float>(shape_.view().scale().PixelsPerUnitX);
         text.lines = std::move(lines);
         bounds_.widen(at);
         DEntityParams p = params(kKindText, static_cast<uint8_t>(layer), colour, {at});
@@ -428,13 +428,13 @@ std::unique_ptr<DShape> BuildDosScheme(DocumentHost& host, const ScreenMetrics& 
     if (!isValidZoom(grf.scaleFactor()))
         throw DosFormatError("a drawing scale the editor cannot show");
     auto shape = DShape::Create(host, screen, DShapeExtents{}, colors);
-    DScaleParams& scale = shape->scale();
+    DScaleParams& scale = shape->view().scale();
     scale.ScaleIndex = 0;
     scale.Zoom = grf.scaleFactor();
     scale.GridRequested = 0;
     scale.RequestedStepX = -1;
     scale.RequestedStepY = -1;
-    shape->recomputeScale();
+    shape->view().recomputeScale();
     shape->UpdateGridStep();
     DosConverter(*shape, grf).run();
     shape->RebuildIndexes();

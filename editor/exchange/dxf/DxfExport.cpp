@@ -95,9 +95,9 @@ void writeEntities(DxfWriter& out, DShape& shape)
 
 double WorldUnitsPerPixel(const DShape& shape)
 {
-    if (shape.gridStepPixelsX() == 0)
+    if (shape.view().gridStepPixelsX() == 0)
         return 0;
-    return static_cast<double>(shape.scale().StepX) / shape.gridStepPixelsX();
+    return static_cast<double>(shape.view().scale().StepX) / shape.view().gridStepPixelsX();
 }
 
 std::string DxfFileBytes(DShape& shape)

@@ -6,7 +6,7 @@
 #include "editor/exchange/dxf/DxfReader.h"
 
 #include "editor/model/core/Colors.h"
-#include "editor/model/document/ScreenMetrics.h"
+#include "editor/model/view/ScreenMetrics.h"
 
 #include <memory>
 #include <string>

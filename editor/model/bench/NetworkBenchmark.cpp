@@ -93,9 +93,9 @@ void BM_PaintNetworkView(benchmark::State& state)
 {
     auto shape = buildNetwork();
     ImageCanvas canvas(800, 600);
-    shape->scale().GridRequested = 1;
-    shape->scale().RequestedStepX = shape->scale().RequestedStepY = 10000;
-    shape->recomputeScale();
+    shape->view().scale().GridRequested = 1;
+    shape->view().scale().RequestedStepX = shape->view().scale().RequestedStepY = 10000;
+    shape->view().recomputeScale();
     shape->RecalcVisibleLayers();
     shape->UpdateVisible();
     for (auto _ : state) {

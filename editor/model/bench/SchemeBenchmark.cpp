@@ -76,7 +76,7 @@ void BM_ViewQueryAllLayers(benchmark::State& state)
     size_t visible = 0;
     size_t examined = 0;
     for (auto _ : state) {
-        shape->setOriginOffset({scroll(random), scroll(random)});
+        shape->view().setOriginOffset({scroll(random), scroll(random)});
         shape->UpdateVisible();
         visible += shape->layer(3).visibleList().size();
         examined += static_cast<size_t>(shape->layer(3).lastQueryExamined());
@@ -102,9 +102,9 @@ void BM_PaintView(benchmark::State& state)
 {
     auto shape = buildScheme();
     ImageCanvas canvas(800, 600);
-    shape->scale().GridRequested = 1;
-    shape->scale().RequestedStepX = shape->scale().RequestedStepY = 10000;
-    shape->recomputeScale();
+    shape->view().scale().GridRequested = 1;
+    shape->view().scale().RequestedStepX = shape->view().scale().RequestedStepY = 10000;
+    shape->view().recomputeScale();
     shape->RecalcVisibleLayers();
     shape->UpdateVisible();
     for (auto _ : state) {
@@ -147,7 +147,7 @@ void BM_SelectInFrameAndClear(benchmark::State& state)
     auto shape = buildScheme();
     size_t selected = 0;
     for (auto _ : state) {
-        shape->setFrame(true, -kHalfSide, kHalfSide, 0, 0);
+        shape->view().setFrame(true, -kHalfSide, kHalfSide, 0, 0);
         shape->SelectInFrame(shape->WorldToScreen({-kHalfSide, kHalfSide}), shape->WorldToScreen({0, 0}));
         selected += static_cast<size_t>(shape->SelectedCount());
         shape->ClearSelection();

@@ -4,7 +4,7 @@
 
 #include "editor/model/core/Colors.h"
 #include "editor/model/core/Geometry.h"
-#include "editor/model/document/ScaleParams.h"
+#include "editor/model/view/ScaleParams.h"
 #include "editor/model/document/TextParams.h"
 
 #include <cstdint>

@@ -51,8 +51,8 @@ void DEntity::paint(DShape& shape, Canvas& canvas)
 
 bool DEntity::hitTest(const DShape& shape, WorldPoint p) const
 {
-    const int32_t tx = roundEven(5.0L / shape.scale().PixelsPerUnitX);
-    const int32_t ty = roundEven(5.0L / shape.scale().PixelsPerUnitY);
+    const int32_t tx = roundEven(5.0L / shape.view().scale().PixelsPerUnitX);
+    const int32_t ty = roundEven(5.0L / shape.view().scale().PixelsPerUnitY);
     const int64_t x = p.x;
     const int64_t y = p.y;
     return int64_t{topLeft_.x} - tx <= x && x <= int64_t{bottomRight_.x} + tx && int64_t{bottomRight_.y} - ty <= y &&

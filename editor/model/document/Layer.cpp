@@ -84,9 +84,9 @@ bool DLayer::SetVisible(DShape& shape, bool visible)
         return old;
     }
     if (!sorted_) {
-        const PixelPoint saved = shape.referencePoint();
-        shape.setReferencePoint(shape.GetScreenCentre());
-        RestoreScope centred([&shape, saved] { shape.setReferencePoint(saved); });
+        const PixelPoint saved = shape.view().referencePoint();
+        shape.view().setReferencePoint(shape.GetScreenCentre());
+        RestoreScope centred([&shape, saved] { shape.view().setReferencePoint(saved); });
         RecalcVisibleBounds(shape);
     }
     CollectVisibleInView(shape);
@@ -119,9 +119,9 @@ void DLayer::RecalcVisibleBounds(DShape& shape)
 
 void DLayer::RecalcBounds(DShape& shape)
 {
-    const PixelPoint saved = shape.referencePoint();
-    shape.setReferencePoint(shape.GetScreenCentre());
-    RestoreScope centred([&shape, saved] { shape.setReferencePoint(saved); });
+    const PixelPoint saved = shape.view().referencePoint();
+    shape.view().setReferencePoint(shape.GetScreenCentre());
+    RestoreScope centred([&shape, saved] { shape.view().setReferencePoint(saved); });
     for (DEntity* entity : entities_) {
         if (!entity || !entity->boundRecord())
             continue;
@@ -309,7 +309,7 @@ bool DLayer::CollectVisible(PixelPoint p1, PixelPoint p2)
 
 void DLayer::CollectVisibleInView(const DShape& shape)
 {
-    const PixelPoint origin = shape.originOffset();
+    const PixelPoint origin = shape.view().originOffset();
     CollectVisible(origin, {origin.x + shape.ViewWidth(), origin.y + shape.ViewHeight()});
 }
 

@@ -6,7 +6,8 @@
 
 namespace tevra::model {
 
-DMovingShape::DMovingShape(DShape& owner) : DShape(owner.host(), owner.screenMetrics(), owner.colors()), owner_(&owner)
+DMovingShape::DMovingShape(DShape& owner)
+    : DShape(owner.host(), owner.view().screenMetrics(), owner.colors()), owner_(&owner)
 {}
 
 void DMovingShape::Release(DMovingShape* shape)
@@ -41,7 +42,7 @@ void DMovingShape::UpdateBoundsFor(DShape& view)
 
 void DMovingShape::UpdateVisibleFor(DShape& view)
 {
-    const PixelPoint origin = view.originOffset();
+    const PixelPoint origin = view.view().originOffset();
     const PixelPoint end{origin.x + view.ViewWidth(), origin.y + view.ViewHeight()};
     forEveryLayer(*this, view, [&](DLayer& layer) { layer.CollectVisible(origin, end); });
 }

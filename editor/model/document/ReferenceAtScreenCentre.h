@@ -8,11 +8,11 @@ namespace tevra::model {
 
 class ReferenceAtScreenCentre {
 public:
-    explicit ReferenceAtScreenCentre(DShape& shape) : shape_(shape), saved_(shape.referencePoint())
+    explicit ReferenceAtScreenCentre(DShape& shape) : shape_(shape), saved_(shape.view().referencePoint())
     {
-        shape_.setReferencePoint(shape_.GetScreenCentre());
+        shape_.view().setReferencePoint(shape_.GetScreenCentre());
     }
-    ~ReferenceAtScreenCentre() { shape_.setReferencePoint(saved_); }
+    ~ReferenceAtScreenCentre() { shape_.view().setReferencePoint(saved_); }
     ReferenceAtScreenCentre(const ReferenceAtScreenCentre&) = delete;
     ReferenceAtScreenCentre& operator=(const ReferenceAtScreenCentre&) = delete;
 

@@ -1,7 +1,7 @@
 // The 72-byte stored form of the scale record.
 #pragma once
 
-#include "editor/model/document/ScaleParams.h"
+#include "editor/model/view/ScaleParams.h"
 
 namespace tevra {
 class ByteReader;

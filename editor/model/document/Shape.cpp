@@ -22,13 +22,7 @@
 namespace tevra::model {
 
 DShape::DShape(DocumentHost& host, const ScreenMetrics& screen, const DShapeColors& colors)
-    : host_(&host),
-      screenWidth_(screen.widthPixels),
-      screenHeight_(screen.heightPixels),
-      extents_(std::make_shared<DShapeExtents>()),
-      colors_(colors),
-      pixelsPerMmX_(pixelsPerMillimetre(screen.widthPixels, screen.widthMillimetres)),
-      pixelsPerMmY_(pixelsPerMillimetre(screen.heightPixels, screen.heightMillimetres))
+    : host_(&host), extents_(std::make_shared<DShapeExtents>()), colors_(colors), view_(screen)
 {}
 
 DShape::~DShape()
@@ -85,26 +79,20 @@ void DShape::initNewDocument(const DShapeExtents& extents)
     *extents_ = extents;
     createLayers();
     InitDefaults();
-    scale_.ScaleIndex = kNewDocumentScaleIndex;
-    scale_.Zoom = ScaleFactors[kNewDocumentScaleIndex];
-    recomputeScale();
-    drawLayers_ = true;
-    origin_ = {0, 0};
+    view_.scale().ScaleIndex = kNewDocumentScaleIndex;
+    view_.scale().Zoom = ScaleFactors[kNewDocumentScaleIndex];
+    view_.recomputeScale();
+    view_.setDrawLayers(true);
+    view_.setOriginOffset({0, 0});
     UpdateGridStep();
 }
 
 void DShape::InitDefaults()
 {
     rotateMode_ = false;
-    frameShown_ = false;
+    view_.hideFrame();
     selection_ = std::make_unique<DSelectedShape>(*this);
-    lineFactorX_ = 1.0;
-    lineFactorY_ = 1.0;
-}
-
-void DShape::recomputeScale()
-{
-    ComputeScaleRecord(scale_, screenWidth_, screenHeight_, pixelsPerMmX_, pixelsPerMmY_);
+    view_.setLineFactors(1.0, 1.0);
 }
 
 std::string DShape::GetLibraryName() const
@@ -271,9 +259,9 @@ void DShape::writeBody(tevra::ByteWriter& out) const
     out.writeInt32(extents_->horizontalMin);
     out.writeInt32(extents_->verticalMax);
     out.writeInt32(extents_->verticalMin);
-    out.writeInt32(origin_.x);
-    out.writeInt32(origin_.y);
-    writeScaleRecord(out, scale_);
+    out.writeInt32(view_.originOffset().x);
+    out.writeInt32(view_.originOffset().y);
+    writeScaleRecord(out, view_.scale());
     out.writeInt32(kLayerCount);
     for (int number : {8, 9, 10, 11})
         out.writeUInt8(layer(number).visible() ? 1 : 0);
@@ -312,7 +300,7 @@ void DShape::readBodyWith(tevra::ByteReader& in, IConverter* converter)
 
 void DShape::readBody(tevra::ByteReader& in)
 {
-    drawLayers_ = true;
+    view_.setDrawLayers(true);
     const tevra::SizedRecordData header = tevra::ReadSizedRecord(in, kHeaderSize);
     in.seek(header.end);
     tevra::ByteReader fields(header.data);
@@ -321,9 +309,10 @@ void DShape::readBody(tevra::ByteReader& in)
     extents_->horizontalMin = fields.readInt32();
     extents_->verticalMax = fields.readInt32();
     extents_->verticalMin = fields.readInt32();
-    origin_.x = viewOriginInRange(fields.readInt32());
-    origin_.y = viewOriginInRange(fields.readInt32());
-    scale_ = readScaleRecord(fields);
+    const int32_t originX = viewOriginInRange(fields.readInt32());
+    const int32_t originY = viewOriginInRange(fields.readInt32());
+    view_.setOriginOffset({originX, originY});
+    view_.scale() = readScaleRecord(fields);
     const int32_t storedLayerCount = fields.readInt32();
     uint8_t captionVisibility[4];
     for (uint8_t& byte : captionVisibility)
@@ -332,7 +321,8 @@ void DShape::readBody(tevra::ByteReader& in)
 
     if (storedLayerCount < 0 || storedLayerCount > kLayerCount)
         throw SilentAbort("stored layer count outside 0..13");
-    if (!RepairScaleRecord(scale_, screenWidth_, screenHeight_, pixelsPerMmX_, pixelsPerMmY_))
+    if (!RepairScaleRecord(view_.scale(), view_.screenWidth(), view_.screenHeight(), view_.pixelsPerMmX(),
+                           view_.pixelsPerMmY()))
         throw SilentAbort("scale record cannot be used");
 
     InitDefaults();
@@ -363,6 +353,41 @@ void DShape::rebuildInLineObjectLayer()
                 object->params().layer = kLayerInLineObjects;
                 inLine.AddEntity(object);
             }
+}
+
+void DShape::MovePointerTo(PixelPoint point)
+{
+    if (point == toolPositions_.lastMouse)
+        return;
+    toolPositions_.lastMouse = point;
+    host_->moveMouseCursor(point);
+}
+
+// --- the select tool and the rubber band ---------------------------------------------------
+
+void DShape::SelectToolMouseDown(int button, int shift, int x, int y)
+{
+    selectTool_.MouseDown(button, shift, x, y);
+}
+
+void DShape::SelectToolMouseMove(int shift, int x, int y)
+{
+    selectTool_.MouseMove(shift, x, y);
+}
+
+void DShape::SelectToolMouseUp(int button, int shift, int x, int y)
+{
+    selectTool_.MouseUp(button, shift, x, y);
+}
+
+void DShape::BeginRubberBand(int button, int /*shift*/, int x, int y)
+{
+    rubberBand_.Begin(button, x, y);
+}
+
+void DShape::TrackRubberBand(int /*shift*/, int x, int y)
+{
+    rubberBand_.Track(x, y);
 }
 
 } // namespace tevra::model

@@ -6,8 +6,11 @@
 #include "editor/model/core/Geometry.h"
 #include "editor/model/core/StreamConverter.h"
 #include "editor/model/core/LayerTable.h"
-#include "editor/model/document/ScaleParams.h"
-#include "editor/model/document/ScreenMetrics.h"
+#include "editor/model/view/ScaleParams.h"
+#include "editor/model/view/ScreenMetrics.h"
+#include "editor/model/document/RubberBand.h"
+#include "editor/model/document/SelectTool.h"
+#include "editor/model/view/ShapeView.h"
 
 #include <array>
 #include <cstdint>
@@ -50,12 +53,6 @@ struct DShapeExtents {
     int32_t horizontalMin = 0;
     int32_t verticalMax = 0;
     int32_t verticalMin = 0;
-};
-
-// Grid bookkeeping of one side of the reference point: number of lines and the first line.
-struct GridSide {
-    int32_t count = 0;
-    int32_t first = 0;
 };
 
 class DShape {
@@ -181,41 +178,18 @@ public:
     const DShapeColors& colors() const { return colors_; }
     const DShapeExtents& extents() const { return *extents_; }
     void setExtents(const DShapeExtents& extents) { *extents_ = extents; }
-    const DScaleParams& scale() const { return scale_; }
-    DScaleParams& scale() { return scale_; }
-    double pixelsPerMmX() const { return pixelsPerMmX_; }
-    double pixelsPerMmY() const { return pixelsPerMmY_; }
-    int32_t screenWidth() const { return screenWidth_; }
-    int32_t screenHeight() const { return screenHeight_; }
-    PixelPoint referencePoint() const { return reference_; }
-    void setReferencePoint(PixelPoint point) { reference_ = point; }
-    PixelPoint originOffset() const { return origin_; }
-    void setOriginOffset(PixelPoint point) { origin_ = point; }
-    int32_t gridStepPixelsX() const { return gridStepX_; }
-    int32_t gridStepPixelsY() const { return gridStepY_; }
-    double lineFactorX() const { return lineFactorX_; }
-    double lineFactorY() const { return lineFactorY_; }
-    void setLineFactors(double x, double y)
-    {
-        lineFactorX_ = x;
-        lineFactorY_ = y;
-    }
-    // Symbols keep their pixel size: 1 on the screen, the printer-to-screen pixel ratio when
-    // printing.
-    double symbolScale() const { return symbolScale_; }
-    void setSymbolScale(double scale) { symbolScale_ = scale; }
-    bool drawLayers() const { return drawLayers_; }
-    void setDrawLayers(bool on) { drawLayers_ = on; }
-    const std::array<GridSide, 4>& gridBookkeeping() const { return grid_; }
+    // The view: scale record, reference point and origin, transform, grid, frame.
+    const ShapeView& view() const { return view_; }
+    ShapeView& view() { return view_; }
     virtual int32_t ViewWidth() const;
     virtual int32_t ViewHeight() const;
 
     // --- transform (world units <-> pixels) -------------------------------------------------
-    int32_t WorldToScreenX(int32_t x) const;
-    int32_t WorldToScreenY(int32_t y) const;
+    int32_t WorldToScreenX(int32_t x) const { return view_.WorldToScreenX(x); }
+    int32_t WorldToScreenY(int32_t y) const { return view_.WorldToScreenY(y); }
     PixelPoint WorldToScreen(WorldPoint p) const { return {WorldToScreenX(p.x), WorldToScreenY(p.y)}; }
-    int32_t ScreenToWorldX(int32_t sx) const;
-    int32_t ScreenToWorldY(int32_t sy) const;
+    int32_t ScreenToWorldX(int32_t sx) const { return view_.ScreenToWorldX(sx); }
+    int32_t ScreenToWorldY(int32_t sy) const { return view_.ScreenToWorldY(sy); }
     WorldPoint ScreenToWorld(PixelPoint p) const { return {ScreenToWorldX(p.x), ScreenToWorldY(p.y)}; }
     virtual PixelPoint GetScreenCentre() const;
     void UpdateGridStep();
@@ -226,10 +200,10 @@ public:
     int32_t SheetBottom() const;
 
     // --- grid snapping ---------------------------------------------------------------------
-    int32_t SnapScreenX(int32_t sx) const;
-    int32_t SnapScreenY(int32_t sy) const;
-    int32_t SnapWorldX(int32_t sx) const;
-    int32_t SnapWorldY(int32_t sy) const;
+    int32_t SnapScreenX(int32_t sx) const { return view_.SnapScreenX(sx); }
+    int32_t SnapScreenY(int32_t sy) const { return view_.SnapScreenY(sy); }
+    int32_t SnapWorldX(int32_t sx) const { return view_.SnapWorldX(sx); }
+    int32_t SnapWorldY(int32_t sy) const { return view_.SnapWorldY(sy); }
 
     // --- painting --------------------------------------------------------------------------
     virtual void Paint(Canvas& canvas);
@@ -244,8 +218,6 @@ public:
     void DrawDragSegments(Canvas& canvas, const std::vector<DKeyPoint*>& copies) const;
     // The screen point of a world point in desktop coordinates.
     PixelPoint WorldToScreenPoint(WorldPoint p) const;
-    void setFrame(bool shown, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    bool frameShown() const { return frameShown_; }
     DEntity* creationEntity() const { return creationEntity_; }
     void setCreationEntity(DEntity* entity) { creationEntity_ = entity; }
 
@@ -268,11 +240,6 @@ public:
     };
     SetAsideCreation SetCreationAside();
     void RestoreCreation(SetAsideCreation aside);
-    // The screen metrics this document was made for.
-    ScreenMetrics screenMetrics() const
-    {
-        return {screenWidth_, screenHeight_, screenWidth_ / pixelsPerMmX_, screenHeight_ / pixelsPerMmY_};
-    }
 
     // --- tools ------------------------------------------------------------------------------
     // Searches the visible list of the objects layer, in order, for an object hit at the
@@ -316,11 +283,7 @@ public:
     // The rubber band of the select and zoom tools, drawn in not-XOR on the paint canvas.
     void BeginRubberBand(int button, int shift, int x, int y);
     void TrackRubberBand(int shift, int x, int y);
-    bool rubberBandActive() const { return frameShown_; }
-    WorldPoint rubberBandStart() const { return {frameX1_, frameY1_}; }
-    WorldPoint rubberBandEnd() const { return {frameX2_, frameY2_}; }
-    // Makes the band inactive without drawing (the zoom tool's state reset).
-    void ResetRubberBand() { frameShown_ = false; }
+    RubberBand& rubberBand() { return rubberBand_; }
     // The zoom tool's release: zooms to the band as one history record.
     void ZoomToRubberBand(int button, int shift, int x, int y);
     // The drawing tools (objects, pipes, constructions, primitives, text). A single press
@@ -362,8 +325,6 @@ public:
     std::vector<DEntity*> EntitiesInFrame(PixelPoint p1, PixelPoint p2);
 
     // --- scale ------------------------------------------------------------------------------
-    // Recomputes the scale record for this document's screen.
-    void recomputeScale();
     // A zoom change: ignored outside 1e-6..1; recorded in the window's history.
     void SetZoom(double zoom, bool record);
 
@@ -386,9 +347,6 @@ private:
     void askForObjectName(DEntity& entity, tevra::dbf::Table& entityTable, const std::string& suffix);
     void readBody(tevra::ByteReader& in);
     void rebuildInLineObjectLayer();
-    void computeGridSide(int32_t reference, int32_t viewSize, int32_t step, GridSide& before, GridSide& after) const;
-    void paintGrid(Canvas& canvas, const PixelRect& clip);
-    void paintSheetFrame(Canvas& canvas);
 
     DocumentHost* host_;
     bool rotateMode_ = false;
@@ -396,26 +354,11 @@ private:
     IConverter* converter_ = nullptr;
     std::string bodyAsRead_;    // see keepBodyAsRead; empty when none is kept
     std::string ownFormAsRead_; // writeBody's bytes at the moment the body was kept
-    PixelPoint reference_;
-    PixelPoint origin_;
-    int32_t screenWidth_ = 0;
-    int32_t screenHeight_ = 0;
     std::shared_ptr<DShapeExtents> extents_;
     DShapeColors colors_;
-    std::array<GridSide, 4> grid_{}; // left, right (vertical lines), top, bottom (horizontal lines)
-    double pixelsPerMmX_ = 1.0;
-    double pixelsPerMmY_ = 1.0;
-    DScaleParams scale_;
-    int32_t gridStepX_ = 1;
-    int32_t gridStepY_ = 1;
+    ShapeView view_;
     std::array<std::unique_ptr<DLayer>, kLayerCount> layers_;
     DEntity* creationEntity_ = nullptr;
-    bool frameShown_ = false;
-    int32_t frameX1_ = 0, frameY1_ = 0, frameX2_ = 0, frameY2_ = 0;
-    double lineFactorX_ = 1.0;
-    double lineFactorY_ = 1.0;
-    bool drawLayers_ = true;
-    double symbolScale_ = 1.0;
     uint8_t documentState_ = 0;
     std::unique_ptr<DSelectedShape> selection_;
     // The entity being drawn, owned until it is committed or cancelled (freed first).
@@ -435,9 +378,10 @@ private:
         PixelPoint releasePoint;
     };
     PendingPress pendingPress_;
+    SelectTool selectTool_{*this};
+    RubberBand rubberBand_{*this};
     void finishDrawToolPress();
     void popUpInsertionMenu(PixelPoint point);
-    void drawRubberBand();
 };
 
 // The look of every object on a pipe from its record (valve states show by colour); the editor

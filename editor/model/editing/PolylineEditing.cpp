@@ -134,7 +134,7 @@ void DPolyline::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
             const DKeyPoint& vertex = *keyPoints()[static_cast<size_t>(
                 std::clamp<int32_t>(HitIndex, 0, static_cast<int32_t>(keyPoints().size()) - 1))];
             *dragCopies().front()->position =
-                shape.scale().GridShown ? mouse : StraightenDraggedVertex(shape, vertex, mouse);
+                shape.view().scale().GridShown ? mouse : StraightenDraggedVertex(shape, vertex, mouse);
         }
     } else if (testState(kStateSegmentHandle) || testState(kStateMoving)) {
         for (size_t i = 0; i < n; ++i)

@@ -35,11 +35,11 @@ void DShape::CalcExtent(DShapeExtents& result, float factor)
         return;
     }
     // Index bounds are computed with the reference point at the screen centre.
-    const PixelPoint saved = referencePoint();
-    setReferencePoint(GetScreenCentre());
+    const PixelPoint saved = view().referencePoint();
+    view().setReferencePoint(GetScreenCentre());
     const WorldPoint topLeft = ScreenToWorld({bounds.left, bounds.top});
     const WorldPoint bottomRight = ScreenToWorld({bounds.right, bounds.bottom});
-    setReferencePoint(saved);
+    view().setReferencePoint(saved);
     const int32_t width = bottomRight.x - topLeft.x;
     // The width is the margin's base on all four sides.
     const int32_t margin = roundEven(static_cast<long double>(width) * factor);

@@ -34,17 +34,17 @@ BandZoom ComputeBandZoom(WorldPoint start, WorldPoint end, double oldZoom, int64
 
 void DShape::ZoomToRubberBand(int /*button*/, int /*shift*/, int /*x*/, int /*y*/)
 {
-    if (!rubberBandActive())
+    if (!rubberBand().active())
         return;
-    drawRubberBand(); // erased
-    frameShown_ = false;
-    const WorldPoint start = rubberBandStart();
-    const WorldPoint end = rubberBandEnd();
+    rubberBand().draw(); // erased
+    rubberBand().reset();
+    const WorldPoint start = rubberBand().start();
+    const WorldPoint end = rubberBand().end();
     if (start == end)
         return;
     const int64_t viewWidth = static_cast<int64_t>(ScreenToWorldX(ViewWidth())) - ScreenToWorldX(0);
     const int64_t viewHeight = static_cast<int64_t>(ScreenToWorldY(0)) - ScreenToWorldY(ViewHeight());
-    const BandZoom band = ComputeBandZoom(start, end, scale_.Zoom, viewWidth, viewHeight);
+    const BandZoom band = ComputeBandZoom(start, end, view().scale().Zoom, viewWidth, viewHeight);
     const DShapeExtents& range = extents();
     const bool zoomInRange = band.zoom >= kSmallestZoom && band.zoom <= kLargestZoom;
     const bool positionsInRange = band.horizontal >= range.horizontalMin && band.horizontal <= range.horizontalMax &&
@@ -52,7 +52,7 @@ void DShape::ZoomToRubberBand(int /*button*/, int /*shift*/, int /*x*/, int /*y*
     if (!zoomInRange || !positionsInRange)
         return; // silently not done
     if (THistoryList* history = host_->history())
-        AddZoom(*history, band.vertical, band.horizontal, scale_.Zoom, band.zoom);
+        AddZoom(*history, band.vertical, band.horizontal, view().scale().Zoom, band.zoom);
 }
 
 } // namespace tevra::model

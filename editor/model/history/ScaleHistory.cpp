@@ -14,7 +14,7 @@ TScaleChange::TScaleChange(const DScaleParams& before, const DScaleParams& after
 void TScaleChange::apply(HistoryOwner& owner, bool undo)
 {
     if (DShape* shape = owner.historyDocument())
-        shape->scale() = undo ? oldScale : newScale;
+        shape->view().scale() = undo ? oldScale : newScale;
     owner.applyScale();
 }
 

@@ -2,7 +2,7 @@
 // chosen in the grid dialog. Zoom steps that follow one another grow one record.
 #pragma once
 
-#include "editor/model/document/ScaleParams.h"
+#include "editor/model/view/ScaleParams.h"
 #include "editor/model/history/HistoryList.h"
 
 namespace tevra::model {

@@ -46,7 +46,7 @@ WorldPoint DObject::StraightenPointer(DShape& shape, WorldPoint pointer)
     WorldPoint straightened = pointer;
     if (testState(kStateRotating)) {
         straightened = StraightenTwice(shape, vertices().front(), pointer);
-    } else if (testState(kStateMoving) && !shape.scale().GridShown) {
+    } else if (testState(kStateMoving) && !shape.view().scale().GridShown) {
         if (const std::optional<WorldPoint> fixed = firstPipeNeighbour(*this))
             straightened = StraightenToAxis(*fixed, pointer, StraightenToleranceFor(shape, *fixed, pointer));
     }

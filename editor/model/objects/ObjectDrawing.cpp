@@ -96,7 +96,7 @@ void DObject::calcScreenBounds(const DShape& shape)
             top = std::min(top, y);
             bottom = std::max(bottom, y);
         };
-        for (const PlacedElement& placed : placeSymbol(*symbol, shape.symbolScale(), angle_, {0, 0})) {
+        for (const PlacedElement& placed : placeSymbol(*symbol, shape.view().symbolScale(), angle_, {0, 0})) {
             if (placed.element->kind == SymbolElementKind::Ellipse) {
                 if (placed.points.size() < 2)
                     continue;
@@ -151,7 +151,7 @@ void DObject::drawBody(DShape& shape, Canvas& canvas)
     canvas.pen.mode = PenMode::Copy;
     canvas.brush.style = BrushStyle::Solid;
     const PixelPoint origin = shape.WorldToScreen(vertices().front());
-    for (const PlacedElement& placed : placeSymbol(*symbol, shape.symbolScale(), angle_, origin)) {
+    for (const PlacedElement& placed : placeSymbol(*symbol, shape.view().symbolScale(), angle_, origin)) {
         canvas.brush.colour = placed.element->filledWithPen ? canvas.pen.colour : fill;
         drawElement(canvas, placed);
     }
@@ -174,7 +174,7 @@ void DObject::drawSelectionMarks(DShape& shape, Canvas& canvas)
         return;
     canvas.pen.style = PenStyle::Dot;
     const PixelPoint origin = shape.WorldToScreen(vertices().front());
-    for (const PlacedElement& placed : placeSymbol(*symbol, shape.symbolScale(), angle_, origin))
+    for (const PlacedElement& placed : placeSymbol(*symbol, shape.view().symbolScale(), angle_, origin))
         drawElement(canvas, placed);
 }
 
@@ -184,7 +184,8 @@ void DObject::drawOutlineAt(const DShape& shape, Canvas& canvas, WorldPoint poin
     if (symbol == nullptr)
         return;
     const PixelPoint origin = shape.WorldToScreen(point);
-    for (const PlacedElement& placed : placeSymbol(*symbol, shape.symbolScale(), static_cast<float>(angle), origin))
+    for (const PlacedElement& placed :
+         placeSymbol(*symbol, shape.view().symbolScale(), static_cast<float>(angle), origin))
         drawElement(canvas, placed);
 }
 

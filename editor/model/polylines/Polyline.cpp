@@ -32,7 +32,7 @@ PixelRect unite(const PixelRect& a, const PixelRect& b)
 // An index rectangle (reference point at the screen centre) in the document's view pixels.
 PixelRect indexToView(const PixelRect& r, const DShape& shape)
 {
-    const PixelPoint o = shape.originOffset();
+    const PixelPoint o = shape.view().originOffset();
     return {r.left - o.x, r.top - o.y, r.right - o.x, r.bottom - o.y};
 }
 

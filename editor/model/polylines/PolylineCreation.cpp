@@ -14,7 +14,7 @@ namespace tevra::model {
 WorldPoint DPolyline::creationPoint(const DShape& shape, int x, int y) const
 {
     const WorldPoint snapped{shape.SnapWorldX(x), shape.SnapWorldY(y)};
-    if (shape.scale().GridShown)
+    if (shape.view().scale().GridShown)
         return snapped;
     const PointArray& v = vertices();
     const size_t n = v.size();
@@ -64,7 +64,7 @@ void DPolyline::AddPoint(DShape& shape, PixelPoint screenPoint)
 {
     if (vertices().empty())
         return;
-    if (shape.scale().GridShown) {
+    if (shape.view().scale().GridShown) {
         const WorldPoint node{shape.SnapWorldX(screenPoint.x), shape.SnapWorldY(screenPoint.y)};
         if (vertices().back() != node) {
             drawFloatingSegment(shape);

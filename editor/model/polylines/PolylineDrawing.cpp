@@ -21,7 +21,7 @@ std::vector<PixelPoint> DPolyline::screenPoints(const DShape& shape) const
 
 int32_t DPolyline::bodyPenWidth(const DShape& shape) const
 {
-    return roundEven(penWidth() * static_cast<long double>(shape.lineFactorX()));
+    return roundEven(penWidth() * static_cast<long double>(shape.view().lineFactorX()));
 }
 
 void DPolyline::drawBody(DShape& shape, Canvas& canvas)

@@ -32,8 +32,8 @@ bool sideAlongOneEntity(const DEntity& entity, int32_t i, int32_t j)
 // True when the point lies within 3 pixels of the vertex in each axis.
 bool nearVertex(const DShape& shape, WorldPoint vertex, WorldPoint point)
 {
-    const int64_t ex = roundEven(3.0L / shape.scale().PixelsPerUnitX);
-    const int64_t ey = roundEven(3.0L / shape.scale().PixelsPerUnitY);
+    const int64_t ex = roundEven(3.0L / shape.view().scale().PixelsPerUnitX);
+    const int64_t ey = roundEven(3.0L / shape.view().scale().PixelsPerUnitY);
     return vertex.x - ex <= point.x && point.x <= vertex.x + ex && vertex.y - ey <= point.y && point.y <= vertex.y + ey;
 }
 
@@ -44,8 +44,8 @@ bool DPolyline::HitSegment(const DShape& shape, int32_t i, WorldPoint point, int
     const int32_t n = static_cast<int32_t>(vertices().size());
     if (i < 0 || j < 0 || i >= n || j >= n)
         return false;
-    const long double sx = shape.scale().PixelsPerUnitX;
-    const long double sy = shape.scale().PixelsPerUnitY;
+    const long double sx = shape.view().scale().PixelsPerUnitX;
+    const long double sy = shape.view().scale().PixelsPerUnitY;
     const WorldPoint a = vertices()[static_cast<size_t>(i)];
     const WorldPoint b = vertices()[static_cast<size_t>(j)];
     const int64_t x = point.x;

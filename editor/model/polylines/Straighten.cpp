@@ -40,8 +40,8 @@ long double StraightenTolerance(int angleSetting, long double screenLength, int3
 
 long double StraightenToleranceFor(const DShape& shape, WorldPoint q, WorldPoint m)
 {
-    const long double dx = (static_cast<long double>(m.x) - q.x) * shape.scale().PixelsPerUnitX;
-    const long double dy = (static_cast<long double>(m.y) - q.y) * shape.scale().PixelsPerUnitY;
+    const long double dx = (static_cast<long double>(m.x) - q.x) * shape.view().scale().PixelsPerUnitX;
+    const long double dy = (static_cast<long double>(m.y) - q.y) * shape.view().scale().PixelsPerUnitY;
     return StraightenTolerance(tevra::GetAngleStraighter(), std::hypot(dx, dy), shape.host().pixelsPerInch());
 }
 

@@ -1,7 +1,7 @@
 // The screen metrics of the desktop the editor runs on, read from Qt's primary screen.
 #pragma once
 
-#include "editor/model/document/ScreenMetrics.h"
+#include "editor/model/view/ScreenMetrics.h"
 
 class QScreen;
 

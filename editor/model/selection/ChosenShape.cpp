@@ -56,7 +56,7 @@ std::vector<DEntity*> PipeEndEntities(const DEntity& pipe)
 }
 
 DChosenShape::DChosenShape(DShape& source, std::string fileName)
-    : DShape(source.host(), source.screenMetrics(), source.colors()), fileName_(std::move(fileName))
+    : DShape(source.host(), source.view().screenMetrics(), source.colors()), fileName_(std::move(fileName))
 {}
 
 std::unique_ptr<DChosenShape> DChosenShape::Create(const std::string& fileName, DShape& source)
@@ -67,8 +67,8 @@ std::unique_ptr<DChosenShape> DChosenShape::Create(const std::string& fileName, 
     for (int number = 0; number < kLayerCount; ++number)
         chosen->layer(number).setOwnsEntities(false);
     chosen->libraryName_ = source.GetLibraryName();
-    chosen->scale() = source.scale();
-    chosen->setOriginOffset(source.originOffset());
+    chosen->view().scale() = source.view().scale();
+    chosen->view().setOriginOffset(source.view().originOffset());
     chosen->UpdateGridStep();
     return chosen;
 }

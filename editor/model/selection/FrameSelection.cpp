@@ -61,12 +61,15 @@ bool frameCatchesOutline(const DEntity& entity, const WorldFrame& f)
 std::vector<DEntity*> DShape::EntitiesInFrame(PixelPoint p1, PixelPoint p2)
 {
     std::vector<DEntity*> caught;
-    if (frameX1_ == frameX2_ && frameY1_ == frameY2_)
+    const WorldPoint start = view().frameStart();
+    const WorldPoint end = view().frameEnd();
+    if (start.x == end.x && start.y == end.y)
         return caught;
-    const WorldFrame frame{std::min(frameX1_, frameX2_), std::max(frameY1_, frameY2_), std::max(frameX1_, frameX2_),
-                           std::min(frameY1_, frameY2_)};
-    const PixelPoint a{p1.x + origin_.x, p1.y + origin_.y};
-    const PixelPoint b{p2.x + origin_.x, p2.y + origin_.y};
+    const WorldFrame frame{std::min(start.x, end.x), std::max(start.y, end.y), std::max(start.x, end.x),
+                           std::min(start.y, end.y)};
+    const PixelPoint origin = view().originOffset();
+    const PixelPoint a{p1.x + origin.x, p1.y + origin.y};
+    const PixelPoint b{p2.x + origin.x, p2.y + origin.y};
     for (int number = 0; number < kLayerCount; ++number) {
         if (isDerivedLayer(number))
             continue;

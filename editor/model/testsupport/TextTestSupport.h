@@ -24,7 +24,7 @@ inline DTextParams textParams(const DShape& shape, std::vector<std::string> line
     text.height = height;
     text.anchor = anchor;
     text.angle = angle;
-    text.referenceScale = static_cast<float>(shape.scale().PixelsPerUnitX);
+    text.referenceScale = static_cast<float>(shape.view().scale().PixelsPerUnitX);
     text.lines = std::move(lines);
     return text;
 }

@@ -68,7 +68,7 @@ void DText::calcBounds()
 
 bool DText::visibleAt(const DShape& shape) const
 {
-    return ScaledTextHeight(text_, shape.scale().PixelsPerUnitX) > 3;
+    return ScaledTextHeight(text_, shape.view().scale().PixelsPerUnitX) > 3;
 }
 
 PixelPoint DText::screenVertex(const DShape& shape) const

@@ -20,7 +20,7 @@ DTextParams InitTextParams(const DShape& shape)
         params.height = kDefaultTextHeight;
         params.anchor = kDefaultTextAnchor;
     }
-    params.referenceScale = static_cast<float>(shape.scale().PixelsPerUnitX);
+    params.referenceScale = static_cast<float>(shape.view().scale().PixelsPerUnitX);
     return params;
 }
 

@@ -9,7 +9,7 @@ namespace tevra::model {
 FontState DText::SelectFont(const DShape& shape, Canvas& canvas) const
 {
     const FontState replaced = canvas.font;
-    canvas.font = TextFont(text_, shape.scale().PixelsPerUnitX, shape.lineFactorX());
+    canvas.font = TextFont(text_, shape.view().scale().PixelsPerUnitX, shape.view().lineFactorX());
     canvas.pen.colour = params().penColour;
     return replaced;
 }

@@ -6,7 +6,7 @@
 #include "editor/model/bench/BenchScheme.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/core/LayerTable.h"
-#include "editor/model/document/ScaleParams.h"
+#include "editor/model/view/ScaleParams.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,7 +113,7 @@ void BM_ScrollRepaint20000(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["entities"] = model::testing::kBenchEntityCount;
-    state.counters["scale_1_to"] = std::round(1.0 / shape.scale().Zoom);
+    state.counters["scale_1_to"] = std::round(1.0 / shape.view().scale().Zoom);
     state.counters["visible"] = benchmark::Counter(static_cast<double>(visible), benchmark::Counter::kAvgIterations);
     state.counters["paints"] =
         benchmark::Counter(static_cast<double>(counter.paints), benchmark::Counter::kAvgIterations);

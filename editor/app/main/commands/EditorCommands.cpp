@@ -137,13 +137,13 @@ bool TfrmEdMain::ChangeTextParams(const std::vector<int>& layers, bool withColou
     // The change cannot be undone: the history goes, keeping what it wrote into the tables.
     history_->ClearAll(true);
     shape.packLayers();
-    const PixelPoint saved = shape.referencePoint();
-    shape.setReferencePoint(shape.GetScreenCentre());
+    const PixelPoint saved = shape.view().referencePoint();
+    shape.view().setReferencePoint(shape.GetScreenCentre());
     for (int number : layers) {
         shape.layer(number).RecalcVisibleBounds(shape);
         shape.layer(number).CollectVisibleInView(shape);
     }
-    shape.setReferencePoint(saved);
+    shape.view().setReferencePoint(saved);
     frmPaint_->RepaintDocument();
     return true;
 }

@@ -229,15 +229,15 @@ TfrmEdMain* TfrmEdMain::CreateScheme(TfrmMain& main, const exchange::TCreateStru
     window->frmPaint_->CreateEmptyShape(window->Host(), screen, model::builtInShapeColors(GetShapeColorsNumber()));
     // The chosen scale with the grid on and both grid steps automatic.
     model::DShape& shape = window->Shape();
-    model::DScaleParams& scale = shape.scale();
+    model::DScaleParams& scale = shape.view().scale();
     scale.ScaleIndex = std::clamp(answers.scaleIndex, 0, model::kScaleCount - 1);
     scale.Zoom = model::ScaleFactors[static_cast<size_t>(scale.ScaleIndex)];
     scale.GridRequested = 1;
     scale.GridShown = 1;
     scale.RequestedStepX = -1;
     scale.RequestedStepY = -1;
-    model::ComputeScaleRecord(scale, shape.screenWidth(), shape.screenHeight(), shape.pixelsPerMmX(),
-                              shape.pixelsPerMmY());
+    model::ComputeScaleRecord(scale, shape.view().screenWidth(), shape.view().screenHeight(),
+                              shape.view().pixelsPerMmX(), shape.view().pixelsPerMmY());
     window->libraryRead_ = storage::ReadSymbolLibrary(window->LibraryName, window->library_);
     if (!window->libraryRead_)
         return nullptr;

@@ -367,11 +367,11 @@ void TfrmPaint::SetTrackBars(const DShapeExtents& extents, int32_t horizontal, i
 
 int32_t TfrmPaint::ViewOffsetOf(int orientation, int32_t position) const
 {
-    const DScaleParams& scale = shape_->scale();
+    const DScaleParams& scale = shape_->view().scale();
     if (orientation == 0) {
-        return roundEven(static_cast<double>(shape_->gridStepPixelsX()) / scale.StepX * position);
+        return roundEven(static_cast<double>(shape_->view().gridStepPixelsX()) / scale.StepX * position);
     }
-    return roundEven(static_cast<double>(shape_->gridStepPixelsY()) / scale.StepY * position);
+    return roundEven(static_cast<double>(shape_->view().gridStepPixelsY()) / scale.StepY * position);
 }
 
 void TfrmPaint::ScrollByTrackBar(QSlider* trackbar)
@@ -381,14 +381,14 @@ void TfrmPaint::ScrollByTrackBar(QSlider* trackbar)
     }
     LastTrackBar = trackbar;
     const int orientation = orientationOf(trackbar);
-    const PixelPoint before = shape_->originOffset();
+    const PixelPoint before = shape_->view().originOffset();
     PixelPoint origin = before;
     if (orientation == 1) {
         origin.y = ViewOffsetOf(1, trackbar->value());
     } else {
         origin.x = ViewOffsetOf(0, trackbar->value());
     }
-    shape_->setOriginOffset(origin);
+    shape_->view().setOriginOffset(origin);
     shape_->UpdateVisible();
     // The drawing moves against the view: only the strip that comes into view is painted.
     RepaintScrolled(before.x - origin.x, before.y - origin.y);
@@ -402,7 +402,7 @@ void TfrmPaint::ScrollToTrackBars()
     if (!TrackScrolling || !shape_) {
         return;
     }
-    shape_->setOriginOffset({ViewOffsetOf(0, scbrHorz_->value()), ViewOffsetOf(1, scbrVert_->value())});
+    shape_->view().setOriginOffset({ViewOffsetOf(0, scbrHorz_->value()), ViewOffsetOf(1, scbrVert_->value())});
     shape_->UpdateVisible();
     RepaintDocument();
     if (History != nullptr)

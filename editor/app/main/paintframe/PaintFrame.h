@@ -5,7 +5,7 @@
 
 #include "editor/model/core/Colors.h"
 #include "editor/model/core/Geometry.h"
-#include "editor/model/document/ScreenMetrics.h"
+#include "editor/model/view/ScreenMetrics.h"
 #include "editor/model/document/Shape.h"
 
 #include <QWidget>

@@ -76,10 +76,11 @@ void TShiftImage::MouseMove(int shift, int x, int y)
         return;
     }
     const DShape& shape = *Frame.Shape();
-    const DScaleParams& scale = shape.scale();
+    const DScaleParams& scale = shape.view().scale();
     currentPan.horizontalOffset =
-        roundEven(static_cast<double>(scale.StepX) / shape.gridStepPixelsX() * (panStartX - x));
-    currentPan.verticalOffset = roundEven(static_cast<double>(scale.StepY) / shape.gridStepPixelsY() * (panStartY - y));
+        roundEven(static_cast<double>(scale.StepX) / shape.view().gridStepPixelsX() * (panStartX - x));
+    currentPan.verticalOffset =
+        roundEven(static_cast<double>(scale.StepY) / shape.view().gridStepPixelsY() * (panStartY - y));
     if (Frame.History != nullptr) {
         Frame.History->DropRedo();
     }
@@ -124,9 +125,9 @@ void TShiftImage::ShiftView(const PanRecord& record, bool backToStart)
         }
         return;
     }
-    const PixelPoint before = shape->originOffset();
+    const PixelPoint before = shape->view().originOffset();
     const PixelPoint origin{Frame.ViewOffsetOf(0, h), Frame.ViewOffsetOf(1, v)};
-    shape->setOriginOffset(origin);
+    shape->view().setOriginOffset(origin);
     // The change handlers do nothing here: scrolling is off while the pan sets the positions.
     const bool tracking = Frame.TrackScrolling;
     Frame.TrackScrolling = false;

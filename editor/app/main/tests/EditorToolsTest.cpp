@@ -110,10 +110,10 @@ TEST_F(EditorToolsTest, TheZoomFrameToolZoomsToTheDraggedBandAsOneRecord)
 {
     window->action("acZoom")->trigger();
     DShape& shape = editor->Shape();
-    const double zoomBefore = shape.scale().Zoom;
+    const double zoomBefore = shape.view().scale().Zoom;
     const int h0 = editor->frmPaint()->scbrHorz()->value();
-    const double unitX = 1.0 / shape.scale().PixelsPerUnitX;
-    const double unitY = 1.0 / shape.scale().PixelsPerUnitY;
+    const double unitX = 1.0 / shape.view().scale().PixelsPerUnitX;
+    const double unitY = 1.0 / shape.view().scale().PixelsPerUnitY;
     const QPoint from = screenOf({-20000, 20000});
     const QPoint to = screenOf({20000, -10000});
     send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
@@ -122,7 +122,7 @@ TEST_F(EditorToolsTest, TheZoomFrameToolZoomsToTheDraggedBandAsOneRecord)
     send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(editor->History().Count(), 1);
     EXPECT_EQ(editor->History().At(0).kind(), HistoryKind::Zoom);
-    EXPECT_GT(shape.scale().Zoom, zoomBefore) << "a band smaller than the view zooms in";
+    EXPECT_GT(shape.view().scale().Zoom, zoomBefore) << "a band smaller than the view zooms in";
     // The view is centred on the band's centre (0, 5 000; the vertical trackbar runs against
     // world y), within a pixel of the band's corners.
     const auto& zoom = static_cast<const TZoom&>(editor->History().At(0));
@@ -130,7 +130,7 @@ TEST_F(EditorToolsTest, TheZoomFrameToolZoomsToTheDraggedBandAsOneRecord)
     EXPECT_NEAR(zoom.newVertical, -5000, 2 * unitY);
     EXPECT_EQ(editor->frmPaint()->scbrHorz()->value(), zoom.newHorizontal);
     editor->mnUndoClick();
-    EXPECT_DOUBLE_EQ(shape.scale().Zoom, zoomBefore);
+    EXPECT_DOUBLE_EQ(shape.view().scale().Zoom, zoomBefore);
     EXPECT_EQ(editor->frmPaint()->scbrHorz()->value(), h0);
     EXPECT_EQ(editor->History().Count(), 1);
 }

@@ -31,7 +31,7 @@ protected:
         horz = editor->frmPaint()->scbrHorz();
         vert = editor->frmPaint()->scbrVert();
     }
-    double zoom() const { return editor->Shape().scale().Zoom; }
+    double zoom() const { return editor->Shape().view().scale().Zoom; }
     size_t records() const { return static_cast<size_t>(editor->History().Count()); }
     HistoryKind kindOf(int index) const { return editor->History().At(index).kind(); }
 
@@ -75,8 +75,8 @@ TEST_F(EditorWindowTest, WheelKeepsTheWorldPointUnderTheMouse)
     editor->ZoomWheel(120);
     editor->ZoomWheel(120);
     // Within the rounding of one trackbar step converted to pixels.
-    EXPECT_NEAR(shape.ScreenToWorldX(p.x()), wx, 2.0 / shape.scale().PixelsPerUnitX + 1);
-    EXPECT_NEAR(shape.ScreenToWorldY(p.y()), wy, 2.0 / shape.scale().PixelsPerUnitY + 1);
+    EXPECT_NEAR(shape.ScreenToWorldX(p.x()), wx, 2.0 / shape.view().scale().PixelsPerUnitX + 1);
+    EXPECT_NEAR(shape.ScreenToWorldY(p.y()), wy, 2.0 / shape.view().scale().PixelsPerUnitY + 1);
 }
 
 TEST_F(EditorWindowTest, ZoomOutsideTheScaleListIsIgnored)
@@ -114,8 +114,9 @@ TEST_F(EditorWindowTest, OneTrackbarMovedStepByStepLeavesOneRecord)
     EXPECT_EQ(records(), 3u) << "replaying records nothing";
     // The view follows the trackbar: offset = round(grid pixels / grid units * position).
     const DShape& shape = editor->Shape();
-    EXPECT_EQ(shape.originOffset().x,
-              static_cast<int32_t>(std::nearbyint(double(shape.gridStepPixelsX()) / shape.scale().StepX * h0)));
+    EXPECT_EQ(
+        shape.view().originOffset().x,
+        static_cast<int32_t>(std::nearbyint(double(shape.view().gridStepPixelsX()) / shape.view().scale().StepX * h0)));
 }
 
 TEST_F(EditorWindowTest, ArrowKeysScrollAQuarterScreenAndStopAtTheEnds)
@@ -125,8 +126,8 @@ TEST_F(EditorWindowTest, ArrowKeysScrollAQuarterScreenAndStopAtTheEnds)
     const int32_t hStep = editor->HorzScrollStep();
     const int32_t vStep = editor->VertScrollStep();
     // A quarter of the 1024 x 768 screen in world units.
-    EXPECT_EQ(hStep, static_cast<int32_t>(std::trunc(256 / editor->Shape().scale().PixelsPerUnitX)));
-    EXPECT_EQ(vStep, static_cast<int32_t>(std::trunc(192 / editor->Shape().scale().PixelsPerUnitY)));
+    EXPECT_EQ(hStep, static_cast<int32_t>(std::trunc(256 / editor->Shape().view().scale().PixelsPerUnitX)));
+    EXPECT_EQ(vStep, static_cast<int32_t>(std::trunc(192 / editor->Shape().view().scale().PixelsPerUnitY)));
     editor->FormKeyDown(39, 0);
     EXPECT_EQ(horz->value(), h0 + hStep);
     editor->FormKeyDown(37, 0);
@@ -182,8 +183,8 @@ TEST_F(EditorWindowTest, PanWithTheMiddleButtonMovesTheViewAndLeavesOneRecord)
     editor->frmPaintPaintBoxMouseUp(kButtonMiddle, 0, 150, 120);
     EXPECT_FALSE(editor->frmPaint()->Panning);
     // A drag right and down by d pixels lowers each position by d pixels' worth of world units.
-    const double unitsPerPixelX = double(shape.scale().StepX) / shape.gridStepPixelsX();
-    const double unitsPerPixelY = double(shape.scale().StepY) / shape.gridStepPixelsY();
+    const double unitsPerPixelX = double(shape.view().scale().StepX) / shape.view().gridStepPixelsX();
+    const double unitsPerPixelY = double(shape.view().scale().StepY) / shape.view().gridStepPixelsY();
     EXPECT_EQ(horz->value(), h0 + static_cast<int>(std::nearbyint(unitsPerPixelX * -50)));
     EXPECT_EQ(vert->value(), v0 + static_cast<int>(std::nearbyint(unitsPerPixelY * -20)));
     ASSERT_EQ(records(), 1u);
@@ -251,8 +252,8 @@ TEST_F(EditorWindowTest, APanWithThePanToolFollowsRealMouseEvents)
     send(QEvent::MouseButtonRelease, {260, 100}, Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(editor->frmPaint()->Panning);
     const DShape& shape = editor->Shape();
-    EXPECT_EQ(horz->value(),
-              h0 + static_cast<int>(std::nearbyint(double(shape.scale().StepX) / shape.gridStepPixelsX() * -60)));
+    EXPECT_EQ(horz->value(), h0 + static_cast<int>(std::nearbyint(double(shape.view().scale().StepX) /
+                                                                  shape.view().gridStepPixelsX() * -60)));
     EXPECT_EQ(records(), 1u);
 }
 
@@ -270,8 +271,8 @@ TEST_F(EditorWindowTest, ZoomAllFitsTheDrawingAndIgnoresAnEmptyScheme)
     const auto& record = static_cast<const TZoom&>(editor->History().At(0));
     // The centre of the drawing's extent (-70 000..60 000 by -30 000..40 000, widened by ten
     // pixels on each side) becomes the trackbar positions; y runs against the vertical trackbar.
-    EXPECT_NEAR(record.newHorizontal, -5000, 20.0 / editor->Shape().scale().PixelsPerUnitX);
-    EXPECT_NEAR(record.newVertical, -5000, 20.0 / editor->Shape().scale().PixelsPerUnitY);
+    EXPECT_NEAR(record.newHorizontal, -5000, 20.0 / editor->Shape().view().scale().PixelsPerUnitX);
+    EXPECT_NEAR(record.newVertical, -5000, 20.0 / editor->Shape().view().scale().PixelsPerUnitY);
     // At the new scale the drawing's extent is centred on the screen centre (within the few
     // pixels by which index bounds exceed the vertices) and no larger than the view.
     const DShape& shape = editor->Shape();

@@ -195,9 +195,9 @@ TEST_F(ScrollRepaintTest, AQuarterStepMovesThePixelsAndPaintsOnlyTheNewStrip)
     ASSERT_GT(width, 40);
     const QPoint mark(width / 2, height / 2);
     image.setPixel(mark, 0xFF123456u);
-    const model::PixelPoint before = editor->Shape().originOffset();
+    const model::PixelPoint before = editor->Shape().view().originOffset();
     frame.scbrHorz()->setValue(frame.scbrHorz()->value() + editor->HorzScrollStep());
-    const int dx = before.x - editor->Shape().originOffset().x;
+    const int dx = before.x - editor->Shape().view().originOffset().x;
     ASSERT_NE(dx, 0);
     ASSERT_LT(std::abs(dx), width / 2) << "a quarter screen keeps the mark in view";
     EXPECT_EQ(frame.PaintCanvas().image().pixel(mark.x() + dx, mark.y()), 0xFF123456u);

@@ -159,11 +159,11 @@ TEST_F(ShortcutsAndFocusTest, KeysReachTheSchemeWindowAfterADialogCloses)
         step.openAndClose();
         QApplication::processEvents();
         ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
-        const double zoom = editor->Shape().scale().Zoom;
+        const double zoom = editor->Shape().view().scale().Zoom;
         pressKey(Qt::Key_Plus, Qt::KeypadModifier);
-        EXPECT_GT(editor->Shape().scale().Zoom, zoom) << "numeric + did not zoom in";
+        EXPECT_GT(editor->Shape().view().scale().Zoom, zoom) << "numeric + did not zoom in";
         pressKey(Qt::Key_Minus, Qt::KeypadModifier);
-        EXPECT_DOUBLE_EQ(editor->Shape().scale().Zoom, zoom) << "numeric - did not zoom out";
+        EXPECT_DOUBLE_EQ(editor->Shape().view().scale().Zoom, zoom) << "numeric - did not zoom out";
         const int position = horizontal->value();
         pressKey(Qt::Key_Right);
         EXPECT_NE(horizontal->value(), position) << "the right arrow did not scroll";

@@ -229,12 +229,13 @@ TEST_F(X11KeysTest, KeysReachTheSchemeWindowAfterADialogCloses)
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 10000));
         QTest::qWait(300);
         screenShot(std::string("x11_after_dialog_") + (step.name[0] == 't' ? "search" : "card"));
-        const double zoom = editor->Shape().scale().Zoom;
+        const double zoom = editor->Shape().view().scale().Zoom;
         pressKey("KP_Add");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Shape().scale().Zoom > zoom; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Shape().view().scale().Zoom > zoom; }, 5000))
             << "numeric + did not zoom in";
         pressKey("KP_Subtract");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(editor->Shape().scale().Zoom - zoom) < zoom * 1e-9; }, 5000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return std::abs(editor->Shape().view().scale().Zoom - zoom) < zoom * 1e-9; }, 5000))
             << "numeric - did not zoom out";
         const int position = horizontal->value();
         pressKey("Right");

@@ -237,8 +237,8 @@ void TfrmEdMain::FormCreate()
     if (!Imported)
         Shape().UpdateCaptions();
     Shape().RebuildIndexes();
-    main_.statusPanel(1)->setText(QStringLiteral("1: ") +
-                                  QString::number(static_cast<long long>(roundEven(1.0L / Shape().scale().Zoom))));
+    main_.statusPanel(1)->setText(
+        QStringLiteral("1: ") + QString::number(static_cast<long long>(roundEven(1.0L / Shape().view().scale().Zoom))));
     frmPaint_->TrackBarPositions[0] = frmPaint_->scbrHorz()->value();
     frmPaint_->TrackBarPositions[1] = frmPaint_->scbrVert()->value();
     // The search needs the scheme's entity table; its items appear once the table is open.
@@ -518,7 +518,7 @@ void TfrmEdMain::ApplyScale()
 {
     DShape& shape = Shape();
     main_.statusPanel(1)->setText(QStringLiteral("1: ") +
-                                  QString::number(static_cast<long long>(roundEven(1.0L / shape.scale().Zoom))));
+                                  QString::number(static_cast<long long>(roundEven(1.0L / shape.view().scale().Zoom))));
     for (int pass = 0; pass < 2; ++pass) {
         shape.SetOriginFromScroll(frmPaint_->scbrHorz()->value(), frmPaint_->scbrVert()->value());
         shape.UpdateGridStep();
@@ -566,12 +566,12 @@ void TfrmEdMain::keyPressEvent(QKeyEvent* event)
 
 int32_t TfrmEdMain::HorzScrollStep() const
 {
-    return static_cast<int32_t>(std::trunc((screen_.widthPixels / 4) / Shape().scale().PixelsPerUnitX));
+    return static_cast<int32_t>(std::trunc((screen_.widthPixels / 4) / Shape().view().scale().PixelsPerUnitX));
 }
 
 int32_t TfrmEdMain::VertScrollStep() const
 {
-    return static_cast<int32_t>(std::trunc((screen_.heightPixels / 4) / Shape().scale().PixelsPerUnitY));
+    return static_cast<int32_t>(std::trunc((screen_.heightPixels / 4) / Shape().view().scale().PixelsPerUnitY));
 }
 
 void TfrmEdMain::FormKeyDown(int key, int shift)
@@ -628,10 +628,10 @@ void TfrmEdMain::FormKeyDown(int key, int shift)
         ShowBuildingArea();
         break;
     case kKeyNumPlus:
-        shape.SetZoom(shape.scale().Zoom * kZoomStep, true);
+        shape.SetZoom(shape.view().scale().Zoom * kZoomStep, true);
         break;
     case kKeyNumMinus:
-        shape.SetZoom(shape.scale().Zoom / kZoomStep, true);
+        shape.SetZoom(shape.view().scale().Zoom / kZoomStep, true);
         break;
     default:
         break;
@@ -686,8 +686,8 @@ void TfrmEdMain::showMousePosition()
 void TfrmEdMain::RecomputeZoom(double zoom)
 {
     DShape& shape = Shape();
-    shape.scale().Zoom = zoom;
-    shape.recomputeScale();
+    shape.view().scale().Zoom = zoom;
+    shape.view().recomputeScale();
     for (int pass = 0; pass < 2; ++pass) {
         shape.SetOriginFromScroll(frmPaint_->scbrHorz()->value(), frmPaint_->scbrVert()->value());
         shape.UpdateGridStep();
@@ -697,7 +697,7 @@ void TfrmEdMain::RecomputeZoom(double zoom)
 void TfrmEdMain::ZoomWheel(int32_t wparam)
 {
     DShape& shape = Shape();
-    const double oldZoom = shape.scale().Zoom;
+    const double oldZoom = shape.view().scale().Zoom;
     const double f = wparam > 0 ? oldZoom * kZoomStep : oldZoom / kZoomStep;
     if (f > kLargestZoom || f < kSmallestZoom) {
         return;
@@ -749,20 +749,20 @@ void TfrmEdMain::mnZoomAllClick()
     if (!any) {
         return;
     }
-    const PixelPoint savedReference = shape.referencePoint();
-    shape.setReferencePoint(shape.GetScreenCentre());
+    const PixelPoint savedReference = shape.view().referencePoint();
+    shape.view().setReferencePoint(shape.GetScreenCentre());
     const WorldPoint p1{shape.ScreenToWorldX(left - kZoomAllMargin), shape.ScreenToWorldY(top - kZoomAllMargin)};
     const WorldPoint p2{shape.ScreenToWorldX(right + kZoomAllMargin), shape.ScreenToWorldY(bottom + kZoomAllMargin)};
-    shape.setReferencePoint(savedReference);
+    shape.view().setReferencePoint(savedReference);
 
     const int32_t newHorizontal = p1.x + (p2.x - p1.x) / 2;
     const int32_t newVertical = -(p1.y + (p2.y - p1.y) / 2);
-    const double oldZoom = shape.scale().Zoom;
+    const double oldZoom = shape.view().scale().Zoom;
     const long double n = roundEven(1.0L / oldZoom);
     const long double width = std::abs(static_cast<long double>(p2.x) - p1.x);
     const long double height = std::abs(static_cast<long double>(p1.y) - p2.y);
-    const long double viewWidth = shape.ViewWidth() / shape.scale().PixelsPerUnitX;
-    const long double viewHeight = shape.ViewHeight() / shape.scale().PixelsPerUnitY;
+    const long double viewWidth = shape.ViewWidth() / shape.view().scale().PixelsPerUnitX;
+    const long double viewHeight = shape.ViewHeight() / shape.view().scale().PixelsPerUnitY;
     const int32_t a = roundEven(n * width / viewWidth);
     const int32_t b = roundEven(n * height / viewHeight);
     int32_t d = std::max(a, b);
@@ -806,8 +806,8 @@ void TfrmEdMain::mnSmallObjectsClick()
     // The item is checkable: the trigger has already toggled its check.
     library_.setSmallObjects(items_["mnSmallObjects"]->isChecked());
     DShape& shape = Shape();
-    const PixelPoint saved = shape.referencePoint();
-    shape.setReferencePoint(shape.GetScreenCentre());
+    const PixelPoint saved = shape.view().referencePoint();
+    shape.view().setReferencePoint(shape.GetScreenCentre());
     for (int number : {kLayerInLineObjects, kLayerObjects}) {
         DLayer& layer = shape.layer(number);
         if (layer.visible()) {
@@ -815,7 +815,7 @@ void TfrmEdMain::mnSmallObjectsClick()
             layer.CollectVisibleInView(shape);
         }
     }
-    shape.setReferencePoint(saved);
+    shape.view().setReferencePoint(saved);
     frmPaint_->RepaintDocument();
 }
 

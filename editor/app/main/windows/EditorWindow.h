@@ -13,7 +13,7 @@
 #include "editor/app/tools/ToolHandlers.h"
 #include "editor/model/history/HistoryList.h"
 #include "editor/model/core/Colors.h"
-#include "editor/model/document/ScreenMetrics.h"
+#include "editor/model/view/ScreenMetrics.h"
 #include "editor/model/document/Shape.h"
 #include "editor/data/library/SymbolLibrary.h"
 #include "editor/exchange/session/SchemeSession.h"

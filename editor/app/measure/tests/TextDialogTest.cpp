@@ -30,7 +30,7 @@ protected:
         MainWindowFixture::SetUp();
         editor = addSchemeWindow(false);
     }
-    double pixelsPerUnit() const { return editor->Shape().scale().PixelsPerUnitX; }
+    double pixelsPerUnit() const { return editor->Shape().view().scale().PixelsPerUnitX; }
     TfrmEdMain* editor = nullptr;
     TfrmTextParams dialog;
 };

@@ -90,14 +90,14 @@ TEST_F(ScalesDialogTest, LoadsTheDocumentAndChoosingAScaleMovesTheScrollBar)
         return false; // cancel
     });
     EXPECT_TRUE(checked);
-    EXPECT_DOUBLE_EQ(document->scale().Zoom, 0.0005) << "cancel changes nothing";
+    EXPECT_DOUBLE_EQ(document->view().scale().Zoom, 0.0005) << "cancel changes nothing";
     EXPECT_TRUE(host.changes.empty());
     EXPECT_EQ(host.applied, 0);
 }
 
 TEST_F(ScalesDialogTest, OkRecordsTheChangeAndGivesTheDocumentTheNewRecord)
 {
-    const DScaleParams before = document->scale();
+    const DScaleParams before = document->view().scale();
     const bool accepted = dialog.Execute(*document, [&](QDialog&) {
         dialog.cmbScales()->setCurrentIndex(4); // 1: 1000
         dialog.cbShowGrid()->setChecked(true);
@@ -110,7 +110,7 @@ TEST_F(ScalesDialogTest, OkRecordsTheChangeAndGivesTheDocumentTheNewRecord)
     EXPECT_DOUBLE_EQ(host.changes[0].first.Zoom, before.Zoom);
     EXPECT_DOUBLE_EQ(host.changes[0].second.Zoom, 0.001);
     EXPECT_EQ(host.applied, 1);
-    const DScaleParams& now = document->scale();
+    const DScaleParams& now = document->view().scale();
     EXPECT_DOUBLE_EQ(now.Zoom, 0.001);
     EXPECT_EQ(now.GridRequested, 1);
     EXPECT_EQ(now.GridShown, 1);

@@ -71,7 +71,7 @@ TEST_F(DosImportTest, SampleNetworkBecomesObjectsPipesConstructionsAndTexts)
 {
     host_.symbols = storage::SymbolLibrary(model::testing::networkSymbolFile(), 1.0f);
     auto shape = build(sampleNetwork());
-    EXPECT_DOUBLE_EQ(shape->scale().Zoom, 0.0002) << "1:500";
+    EXPECT_DOUBLE_EQ(shape->view().scale().Zoom, 0.0002) << "1:500";
 
     const struct {
         int layer;

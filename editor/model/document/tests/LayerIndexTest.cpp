@@ -175,7 +175,7 @@ TEST_F(LayerIndexTest, BorderContactHiddenLayerAndUndrawableEntities)
     layer().SetVisible(*shape, false);
     EXPECT_FALSE(layer().CollectVisible({0, 0}, {50, 50}));
     EXPECT_TRUE(layer().visibleList().empty());
-    shape->setOriginOffset({0, 0});
+    shape->view().setOriginOffset({0, 0});
     layer().SetVisible(*shape, true);
     EXPECT_EQ(layer().visibleList(), std::vector<DEntity*>{&a}) << "showing again fills it for the view";
 }

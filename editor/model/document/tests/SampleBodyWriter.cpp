@@ -185,9 +185,9 @@ int main(int argc, char** argv)
     json.precision(17);
     const DShapeExtents& e = shape.extents();
     json << "{\"shapeId\": " << shape.GetShapeID() << ", \"extents\": [" << e.horizontalMax << ", " << e.horizontalMin
-         << ", " << e.verticalMax << ", " << e.verticalMin << "], \"origin\": [" << shape.originOffset().x << ", "
-         << shape.originOffset().y << "], \"zoom\": " << shape.scale().Zoom
-         << ", \"scaleIndex\": " << shape.scale().ScaleIndex << ", \"stepX\": " << shape.scale().StepX
+         << ", " << e.verticalMax << ", " << e.verticalMin << "], \"origin\": [" << shape.view().originOffset().x
+         << ", " << shape.view().originOffset().y << "], \"zoom\": " << shape.view().scale().Zoom
+         << ", \"scaleIndex\": " << shape.view().scale().ScaleIndex << ", \"stepX\": " << shape.view().scale().StepX
          << ", \"layers\": {";
     bool firstLayer = true;
     for (int number : StoredLayers) {

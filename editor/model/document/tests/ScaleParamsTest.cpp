@@ -1,7 +1,7 @@
 // The scale list, ComputeScaleRecord for a surface, the dialog's live limits and the repair of
 // scale records read from files.
-#include "editor/model/document/ScaleParams.h"
-#include "editor/model/document/ScreenMetrics.h"
+#include "editor/model/view/ScaleParams.h"
+#include "editor/model/view/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
 

@@ -384,15 +384,15 @@ TEST_F(ShapeStreamTest, UnusableScaleRecordIsRecomputedOrFailsTheOpen)
     broken.StepY = 0;
     broken.PixelsPerUnitX = 0.0;
     auto repaired = read(handBody(0, {}, broken));
-    EXPECT_TRUE(isUsableScaleRecord(repaired->scale()));
-    EXPECT_EQ(repaired->scale().StepX, 500);
-    EXPECT_GE(repaired->gridStepPixelsX(), 1);
-    EXPECT_EQ(repaired->WorldToScreenX(1000), repaired->referencePoint().x + 2);
+    EXPECT_TRUE(isUsableScaleRecord(repaired->view().scale()));
+    EXPECT_EQ(repaired->view().scale().StepX, 500);
+    EXPECT_GE(repaired->view().gridStepPixelsX(), 1);
+    EXPECT_EQ(repaired->WorldToScreenX(1000), repaired->view().referencePoint().x + 2);
 
     DScaleParams zoomless = soundScale();
     zoomless.Zoom = 0.0;
     zoomless.ScaleIndex = 4;
-    EXPECT_DOUBLE_EQ(read(handBody(0, {}, zoomless))->scale().Zoom, 0.001);
+    EXPECT_DOUBLE_EQ(read(handBody(0, {}, zoomless))->view().scale().Zoom, 0.001);
 
     zoomless.ScaleIndex = 40;
     EXPECT_THROW(read(handBody(0, {}, zoomless)), SilentAbort);
@@ -404,9 +404,9 @@ TEST(ShapeCreate, NewDocumentDefaults)
     FixedViewHost host(800, 600);
     auto shape = DShape::Create(host, testScreen(), {}, builtInShapeColors(0));
     auto other = DShape::Create(host, testScreen(), {}, builtInShapeColors(0));
-    EXPECT_EQ(shape->scale().ScaleIndex, 5);
-    EXPECT_DOUBLE_EQ(shape->scale().Zoom, 0.0005);
-    EXPECT_EQ(shape->originOffset(), (PixelPoint{0, 0}));
+    EXPECT_EQ(shape->view().scale().ScaleIndex, 5);
+    EXPECT_DOUBLE_EQ(shape->view().scale().Zoom, 0.0005);
+    EXPECT_EQ(shape->view().originOffset(), (PixelPoint{0, 0}));
     EXPECT_NE(shape->GetShapeID(), other->GetShapeID());
     for (int number = 0; number < kLayerCount; ++number) {
         EXPECT_TRUE(shape->layer(number).visible());
@@ -440,8 +440,8 @@ TEST_F(ShapeStreamTest, HostileOriginAndTextHeightStayInRange)
     putInt32(body, originAt, INT32_MIN);
     putInt32(body, originAt + 4, INT32_MIN);
     const std::unique_ptr<DShape> shape = read(body);
-    EXPECT_GT(shape->originOffset().x, INT32_MIN / 2);
-    EXPECT_GT(shape->originOffset().y, INT32_MIN / 2);
+    EXPECT_GT(shape->view().originOffset().x, INT32_MIN / 2);
+    EXPECT_GT(shape->view().originOffset().y, INT32_MIN / 2);
 
     NullCanvas canvas;
     canvas.font.height = INT32_MIN;

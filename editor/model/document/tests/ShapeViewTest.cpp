@@ -19,14 +19,14 @@ protected:
     // Grid step `step` world units at `pixelsPerUnit`.
     void setScale(int32_t step, double pixelsPerUnit)
     {
-        shape->scale().StepX = shape->scale().StepY = step;
-        shape->scale().PixelsPerUnitX = shape->scale().PixelsPerUnitY = pixelsPerUnit;
+        shape->view().scale().StepX = shape->view().scale().StepY = step;
+        shape->view().scale().PixelsPerUnitX = shape->view().scale().PixelsPerUnitY = pixelsPerUnit;
         shape->UpdateGridStep();
     }
     // Puts the reference point at the given pixel (screen centre 512, 384 minus the origin).
     void setReference(int32_t x, int32_t y)
     {
-        shape->setOriginOffset({512 - x, 384 - y});
+        shape->view().setOriginOffset({512 - x, 384 - y});
         shape->UpdateGridStep();
     }
     FixedViewHost host{800, 600};
@@ -36,9 +36,9 @@ protected:
 TEST_F(ShapeViewTest, GridStepInPixelsAndRoundTripWhenFactorIsAtLeastOne)
 {
     setScale(5, 2.4);
-    EXPECT_EQ(shape->gridStepPixelsX(), 12);
-    EXPECT_EQ(shape->WorldToScreenX(5) - shape->referencePoint().x, 12);
-    EXPECT_EQ(shape->WorldToScreenX(1) - shape->referencePoint().x, 2); // round(2.4)
+    EXPECT_EQ(shape->view().gridStepPixelsX(), 12);
+    EXPECT_EQ(shape->WorldToScreenX(5) - shape->view().referencePoint().x, 12);
+    EXPECT_EQ(shape->WorldToScreenX(1) - shape->view().referencePoint().x, 2); // round(2.4)
     for (int32_t x = -2000; x <= 2000; ++x) {
         ASSERT_EQ(shape->ScreenToWorldX(shape->WorldToScreenX(x)), x) << x;
         ASSERT_EQ(shape->ScreenToWorldY(shape->WorldToScreenY(x)), x) << x;
@@ -70,7 +70,7 @@ TEST_F(ShapeViewTest, GridBookkeepingOnBothSidesOfTheReferencePoint)
           GridCase{-50, {-50 / 12, -50 % 12}, {850 / 12 - 50 / 12 - 1, 10}}}) {
         setReference(c.reference, 300);
         shape->Paint(canvas);
-        const auto& grid = shape->gridBookkeeping();
+        const auto& grid = shape->view().gridBookkeeping();
         EXPECT_EQ(grid[0].count, c.before.count) << c.reference;
         EXPECT_EQ(grid[0].first, c.before.first) << c.reference;
         EXPECT_EQ(grid[1].count, c.after.count) << c.reference;
@@ -79,10 +79,10 @@ TEST_F(ShapeViewTest, GridBookkeepingOnBothSidesOfTheReferencePoint)
     // The horizontal lines follow the same rules with the view height 600.
     setReference(400, 300);
     shape->Paint(canvas);
-    EXPECT_EQ(shape->gridBookkeeping()[2].count, 25);
-    EXPECT_EQ(shape->gridBookkeeping()[2].first, 0);
-    EXPECT_EQ(shape->gridBookkeeping()[3].count, 25);
-    EXPECT_EQ(shape->gridBookkeeping()[3].first, 300);
+    EXPECT_EQ(shape->view().gridBookkeeping()[2].count, 25);
+    EXPECT_EQ(shape->view().gridBookkeeping()[2].first, 0);
+    EXPECT_EQ(shape->view().gridBookkeeping()[3].count, 25);
+    EXPECT_EQ(shape->view().gridBookkeeping()[3].first, 300);
 }
 
 TEST_F(ShapeViewTest, SnappingClampsToTheFirstAndLastGridLine)
@@ -125,11 +125,11 @@ TEST_F(ShapeViewTest, ReferenceMarkerOnlyStrictlyInsideTheView)
 TEST_F(ShapeViewTest, HitToleranceIsFivePixelsRoundedToEven)
 {
     auto object = makeEntity<TestObject>(*shape, makeParams(kKindObject, {{0, 0}}), kKindObject);
-    shape->scale().PixelsPerUnitX = shape->scale().PixelsPerUnitY = 2.0; // round(2.5) = 2
+    shape->view().scale().PixelsPerUnitX = shape->view().scale().PixelsPerUnitY = 2.0; // round(2.5) = 2
     EXPECT_TRUE(object->hitTest(*shape, {-2, 0}));
     EXPECT_TRUE(object->hitTest(*shape, {2, 2}));
     EXPECT_FALSE(object->hitTest(*shape, {-3, 0}));
-    shape->scale().PixelsPerUnitX = shape->scale().PixelsPerUnitY = 1.5; // round(3.33) = 3
+    shape->view().scale().PixelsPerUnitX = shape->view().scale().PixelsPerUnitY = 1.5; // round(3.33) = 3
     EXPECT_TRUE(object->hitTest(*shape, {3, -3}));
     EXPECT_FALSE(object->hitTest(*shape, {0, 4}));
 }
@@ -175,7 +175,7 @@ TEST(ShapeZoom, OutOfRangeZoomIsIgnoredAndAChangeIsRecomputedAndRecorded)
     shape->SetZoom(1.5, true);
     shape->SetZoom(1e-7, true);
     EXPECT_TRUE(host.changes.empty());
-    EXPECT_DOUBLE_EQ(shape->scale().Zoom, 0.0005);
+    EXPECT_DOUBLE_EQ(shape->view().scale().Zoom, 0.0005);
 
     shape->SetZoom(0.001, true);
     ASSERT_EQ(host.changes.size(), 1u);
@@ -183,8 +183,8 @@ TEST(ShapeZoom, OutOfRangeZoomIsIgnoredAndAChangeIsRecomputedAndRecorded)
     EXPECT_DOUBLE_EQ(host.changes[0].after, 0.001);
     EXPECT_TRUE(host.changes[0].added);
     EXPECT_EQ(host.applied, 1);
-    EXPECT_DOUBLE_EQ(shape->scale().PixelsPerUnitX, 0.004);
-    EXPECT_EQ(shape->scale().StepX, 250);
+    EXPECT_DOUBLE_EQ(shape->view().scale().PixelsPerUnitX, 0.004);
+    EXPECT_EQ(shape->view().scale().StepX, 250);
 }
 
 } // namespace

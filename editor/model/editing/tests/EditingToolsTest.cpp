@@ -136,24 +136,24 @@ TEST(ZoomTool, ABandZoomsAndScrollsAsOneRecordThatUndoes)
     const PixelPoint b = s.shape->WorldToScreen({40000, -30000});
     s.shape->BeginRubberBand(kButtonLeft, kShiftLeftButton, a.x, a.y);
     s.shape->TrackRubberBand(kShiftLeftButton, b.x, b.y);
-    ASSERT_TRUE(s.shape->rubberBandActive());
-    const WorldPoint start = s.shape->rubberBandStart();
-    const WorldPoint end = s.shape->rubberBandEnd();
+    ASSERT_TRUE(s.shape->rubberBand().active());
+    const WorldPoint start = s.shape->rubberBand().start();
+    const WorldPoint end = s.shape->rubberBand().end();
     const int64_t viewWidth = static_cast<int64_t>(s.shape->ScreenToWorldX(800)) - s.shape->ScreenToWorldX(0);
     const int64_t viewHeight = static_cast<int64_t>(s.shape->ScreenToWorldY(0)) - s.shape->ScreenToWorldY(600);
     const BandZoom expected = ComputeBandZoom(start, end, 1.0 / 2000, viewWidth, viewHeight);
     s.shape->ZoomToRubberBand(kButtonLeft, 0, b.x, b.y);
-    EXPECT_FALSE(s.shape->rubberBandActive());
+    EXPECT_FALSE(s.shape->rubberBand().active());
     ASSERT_EQ(s.host.list.Count(), 1);
     EXPECT_EQ(s.host.list.At(0).kind(), HistoryKind::Zoom);
-    EXPECT_DOUBLE_EQ(s.shape->scale().Zoom, expected.zoom);
+    EXPECT_DOUBLE_EQ(s.shape->view().scale().Zoom, expected.zoom);
     EXPECT_EQ(s.host.owner.positions, (std::array<int32_t, 2>{expected.horizontal, expected.vertical}));
     // The band's centre is the hand-computed one: (20 000, -15 000) within a pixel's rounding.
     EXPECT_NEAR(expected.horizontal, 20000, 2000);
     EXPECT_NEAR(expected.vertical, 15000, 2000);
 
     s.host.list.Undo();
-    EXPECT_DOUBLE_EQ(s.shape->scale().Zoom, 1.0 / 2000);
+    EXPECT_DOUBLE_EQ(s.shape->view().scale().Zoom, 1.0 / 2000);
     EXPECT_EQ(s.host.owner.positions, (std::array<int32_t, 2>{1000, 2000}));
 }
 
@@ -174,10 +174,10 @@ TEST(ZoomTool, BandsOutsideTheRangesOrOfNoSizeAreNotDone)
     s.shape->BeginRubberBand(kButtonLeft, kShiftLeftButton, 100, 100);
     s.shape->TrackRubberBand(kShiftLeftButton, 200, 200);
     s.shape->BeginRubberBand(kButtonRight, kShiftRightButton, 200, 200);
-    EXPECT_FALSE(s.shape->rubberBandActive());
+    EXPECT_FALSE(s.shape->rubberBand().active());
     s.shape->ZoomToRubberBand(kButtonRight, 0, 200, 200);
     EXPECT_EQ(s.host.list.Count(), 0);
-    EXPECT_DOUBLE_EQ(s.shape->scale().Zoom, 1.0 / 2000);
+    EXPECT_DOUBLE_EQ(s.shape->view().scale().Zoom, 1.0 / 2000);
 }
 
 // --- the drawing tools' double click ---------------------------------------------------------------
@@ -420,9 +420,9 @@ TEST(SelectTool, PicksByLayerOrderAndShiftTogglesTheSelection)
     // A plain click on empty space clears the selection and starts the band.
     s.shape->SelectToolMouseDown(kButtonLeft, kShiftLeftButton, 700, 20);
     EXPECT_EQ(s.shape->SelectedCount(), 0);
-    EXPECT_TRUE(s.shape->rubberBandActive());
+    EXPECT_TRUE(s.shape->rubberBand().active());
     s.shape->SelectToolMouseUp(kButtonLeft, 0, 700, 20);
-    EXPECT_FALSE(s.shape->rubberBandActive());
+    EXPECT_FALSE(s.shape->rubberBand().active());
 }
 
 TEST(SelectTool, ALeftBandSelectsWhatItCatchesAndARightOneDoesNot)
@@ -445,7 +445,7 @@ TEST(SelectTool, ALeftBandSelectsWhatItCatchesAndARightOneDoesNot)
     s.shape->SelectToolMouseUp(kButtonLeft, 0, a.x, a.y);
     EXPECT_TRUE(inside.testState(kStateSelected));
     EXPECT_FALSE(outside.testState(kStateSelected));
-    EXPECT_FALSE(s.shape->rubberBandActive());
+    EXPECT_FALSE(s.shape->rubberBand().active());
 }
 
 // --- queries ------------------------------------------------------------------------------------------
@@ -465,7 +465,7 @@ TEST(ShapeQueries, ExtentWidensByTheWidthFactorOnEverySide)
     s.shape->CalcExtent(widened, 0.1f);
     // Index bounds reach a few pixels beyond the vertices; the rest is exact: the margin is a
     // tenth of the width on all four sides, the vertical pair runs against world y.
-    const double unit = 1.0 / s.shape->scale().PixelsPerUnitX;
+    const double unit = 1.0 / s.shape->view().scale().PixelsPerUnitX;
     EXPECT_NEAR(bare.horizontalMin, -20000, 4 * unit);
     EXPECT_NEAR(bare.horizontalMax, 80000, 4 * unit);
     EXPECT_NEAR(bare.verticalMin, -10000, 4 * unit);

@@ -173,7 +173,7 @@ TEST_F(ObjectEditing, TheDragStraightensThePointerAndPutsTheMouseCursorThere)
     ASSERT_NE(drawSection(*shape, source, {}, chamber), nullptr);
     shape->RebuildIndexes();
     shape->UpdateVisible();
-    ASSERT_FALSE(shape->scale().GridShown);
+    ASSERT_FALSE(shape->view().scale().GridShown);
     const PixelPoint s = shape->WorldToScreen({0, 0});
     const PixelPoint c = shape->WorldToScreen({40000, 0});
     const PixelPoint l = shape->WorldToScreen({0, -60000});
@@ -213,12 +213,12 @@ TEST_F(ObjectEditing, TheDragStraightensThePointerAndPutsTheMouseCursorThere)
     release();
 
     // With the grid shown the grid decides: nothing is straightened.
-    shape->scale().GridShown = 1;
+    shape->view().scale().GridShown = 1;
     const PixelPoint again = shape->WorldToScreen(chamber.vertices().front());
     press(again, {s.x + 120, s.y - 3});
     EXPECT_TRUE(host.cursorMoves.empty());
     release();
-    shape->scale().GridShown = 0;
+    shape->view().scale().GridShown = 0;
 
     // A turn: the pointer 4 pixels below the horizontal through the lone object (under 3
     // degrees at 80 pixels) is put on the horizontal, and the object is turned by exactly 0.

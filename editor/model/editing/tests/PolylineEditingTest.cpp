@@ -207,7 +207,7 @@ TEST_F(PolylineEditing, AFrameHandleIsTakenJustOutsideTheFrameOnly)
 TEST_F(PolylineEditing, AVertexDraggedWithTheMouseIsCommittedAtTheRelease)
 {
     DPolyline& line = add(kKindPolyline, {{0, 0}, {40000, 0}, {40000, 30000}});
-    shape->scale().GridShown = 1;
+    shape->view().scale().GridShown = 1;
     const PixelPoint vertex = shape->WorldToScreen({40000, 0});
     line.editMouseMove(*shape, 0, vertex.x, vertex.y);
     ASSERT_TRUE(line.testState(kStateVertexMove));

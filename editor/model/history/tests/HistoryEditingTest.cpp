@@ -101,7 +101,7 @@ TEST_F(HistoryEditing, CommittedCreationIsUndoneAndFreedWhenANewChangeComes)
 
 TEST_F(HistoryEditing, ZoomStepsGrowOneRecordAndAnUndoneOneIsNeverGrown)
 {
-    const double original = shape().scale().Zoom;
+    const double original = shape().view().scale().Zoom;
     shape().SetZoom(original / 2, true);
     shape().SetZoom(original / 4, true);
     ASSERT_EQ(host.list.Count(), 1);
@@ -110,7 +110,7 @@ TEST_F(HistoryEditing, ZoomStepsGrowOneRecordAndAnUndoneOneIsNeverGrown)
     EXPECT_DOUBLE_EQ(record.newScale.Zoom, original / 4);
 
     host.list.Undo();
-    EXPECT_DOUBLE_EQ(shape().scale().Zoom, original);
+    EXPECT_DOUBLE_EQ(shape().view().scale().Zoom, original);
     shape().SetZoom(original * 0.9, false); // merged nowhere: the undone record is not grown
     EXPECT_EQ(host.list.Count(), 1);
     EXPECT_TRUE(host.list.CanRedo()) << "a change that records nothing keeps the redo tail";
@@ -122,7 +122,7 @@ TEST_F(HistoryEditing, ZoomStepsGrowOneRecordAndAnUndoneOneIsNeverGrown)
     EXPECT_DOUBLE_EQ(fresh.oldScale.Zoom, original * 0.9);
     EXPECT_DOUBLE_EQ(fresh.newScale.Zoom, original * 0.8);
     host.list.Undo();
-    EXPECT_DOUBLE_EQ(shape().scale().Zoom, original * 0.9);
+    EXPECT_DOUBLE_EQ(shape().view().scale().Zoom, original * 0.9);
 }
 
 } // namespace

@@ -304,7 +304,7 @@ private:
     void zoomWithWheel()
     {
         ModelState next = model_.current();
-        const double old = s_.shape->scale().Zoom;
+        const double old = s_.shape->view().scale().Zoom;
         const double zoom = pick(0, 1) == 0 ? old * 1.2 : old / 1.2;
         if (zoom > kLargestZoom || zoom < kSmallestZoom)
             return;
@@ -362,7 +362,7 @@ private:
             return a->left < b->left;
         })) << "the layer's index is sorted after every step";
         ASSERT_EQ(s_.owner.positions, model_.current().positions);
-        ASSERT_EQ(s_.shape->scale().Zoom, model_.current().zoom);
+        ASSERT_EQ(s_.shape->view().scale().Zoom, model_.current().zoom);
         const auto& visible = s_.shape->layer(kLineLayer).visibleList();
         ASSERT_TRUE(std::none_of(visible.begin(), visible.end(), [](const DEntity* entity) {
             return entity && entity->testState(kStateRemoved);

@@ -165,7 +165,7 @@ TEST(ViewHistory, FiveWheelStepsAreOneRecordAndOneUndoRestoresZoomAndPositions)
 {
     ViewScheme s;
     s.shape->SetZoom(1.0 / 2000, false);
-    const double startZoom = s.shape->scale().Zoom;
+    const double startZoom = s.shape->view().scale().Zoom;
     double zoom = startZoom;
     for (int step = 1; step <= 5; ++step) {
         const double next = zoom * 1.2;
@@ -173,16 +173,16 @@ TEST(ViewHistory, FiveWheelStepsAreOneRecordAndOneUndoRestoresZoomAndPositions)
         zoom = next;
     }
     ASSERT_EQ(s.history.Count(), 1);
-    EXPECT_DOUBLE_EQ(s.shape->scale().Zoom, zoom);
+    EXPECT_DOUBLE_EQ(s.shape->view().scale().Zoom, zoom);
     EXPECT_EQ(s.owner.positions, (std::array<int32_t, 2>{125, -50}));
     EXPECT_EQ(s.owner.scrolls, 0); // zoom handlers set the trackbars with scrolling off
 
     s.history.Undo();
-    EXPECT_DOUBLE_EQ(s.shape->scale().Zoom, startZoom);
+    EXPECT_DOUBLE_EQ(s.shape->view().scale().Zoom, startZoom);
     EXPECT_EQ(s.owner.positions, (std::array<int32_t, 2>{0, 0}));
     EXPECT_EQ(s.owner.remembered, s.owner.positions);
     s.history.Redo();
-    EXPECT_DOUBLE_EQ(s.shape->scale().Zoom, zoom);
+    EXPECT_DOUBLE_EQ(s.shape->view().scale().Zoom, zoom);
     EXPECT_EQ(s.owner.positions, (std::array<int32_t, 2>{125, -50}));
     EXPECT_EQ(s.history.Count(), 1);
 
@@ -201,7 +201,7 @@ TEST(ViewHistory, AWheelStepAfterAnUndoStartsANewRecordFromThePresentView)
     RecordWheelZoom(s.history, 9, 90, 1.0 / 1000, 1.0 / 500);
     ASSERT_EQ(s.history.Count(), 2);
     s.history.Undo();
-    EXPECT_DOUBLE_EQ(s.shape->scale().Zoom, 1.0 / 1000);
+    EXPECT_DOUBLE_EQ(s.shape->view().scale().Zoom, 1.0 / 1000);
     EXPECT_EQ(s.owner.positions, (std::array<int32_t, 2>{70, 0}));
 }
 

@@ -133,12 +133,12 @@ TEST_F(ObjectTest, SymbolsKeepTheirPixelSizeAtEveryZoomAndScaleWhenPrinting)
 {
     auto square = makeObject(*shape, 0, {10000, 10000});
     for (double zoom : {0.25, 1.0, 8.0}) {
-        shape->scale().Zoom = zoom;
-        shape->recomputeScale();
+        shape->view().scale().Zoom = zoom;
+        shape->view().recomputeScale();
         square->calcScreenBounds(*shape);
         EXPECT_EQ(square->screenOffsets(), (PixelRect{-5, -5, 5, 5})) << "zoom " << zoom;
     }
-    shape->setSymbolScale(2.5); // printer pixels per screen pixel
+    shape->view().setSymbolScale(2.5); // printer pixels per screen pixel
     square->calcScreenBounds(*shape);
     EXPECT_EQ(square->screenOffsets(), (PixelRect{-12, -12, 12, 12})) << "2.5 x 5 = 12.5 rounds to even";
 }

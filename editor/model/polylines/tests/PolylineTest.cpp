@@ -63,10 +63,10 @@ protected:
     // lines are laid out by a paint, as the snapping needs them.
     void setScale(double zoom, int32_t gridStep = 0)
     {
-        shape->scale().Zoom = zoom;
-        shape->scale().GridRequested = gridStep > 0 ? 1 : 0;
-        shape->scale().RequestedStepX = shape->scale().RequestedStepY = gridStep > 0 ? gridStep : -1;
-        shape->recomputeScale();
+        shape->view().scale().Zoom = zoom;
+        shape->view().scale().GridRequested = gridStep > 0 ? 1 : 0;
+        shape->view().scale().RequestedStepX = shape->view().scale().RequestedStepY = gridStep > 0 ? gridStep : -1;
+        shape->view().recomputeScale();
         shape->UpdateGridStep();
         NullCanvas canvas;
         shape->Paint(canvas);
@@ -451,7 +451,7 @@ TEST_F(PolylineTest, RedrawRectTakesTheObjectsOnItInViewPixelsWhenScrolled)
     valve->position = 1.0f; // at the end: its square reaches 5 pixels beyond the line
     valve->attachToOwner(*shape, *line);
     line->AppendInLineObject(std::move(valve));
-    shape->setOriginOffset({37, -11});
+    shape->view().setOriginOffset({37, -11});
     shape->UpdateGridStep();
     const PixelRect frame = line->FrameRect(*shape);
     const PixelRect redraw = line->RedrawRect(*shape);

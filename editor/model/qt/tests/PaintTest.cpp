@@ -24,10 +24,10 @@ protected:
     ImageCanvas paintAt(double zoom, int32_t gridStep)
     {
         DShape& shape = *sample.shape;
-        shape.scale().Zoom = zoom;
-        shape.scale().GridRequested = 1;
-        shape.scale().RequestedStepX = shape.scale().RequestedStepY = gridStep;
-        shape.recomputeScale();
+        shape.view().scale().Zoom = zoom;
+        shape.view().scale().GridRequested = 1;
+        shape.view().scale().RequestedStepX = shape.view().scale().RequestedStepY = gridStep;
+        shape.view().recomputeScale();
         shape.UpdateGridStep();
         shape.RecalcVisibleLayers();
         shape.UpdateVisible();
@@ -57,7 +57,7 @@ TEST_F(PaintTest, SchemeAtTwoScalesShowsSheetGridAndEntities)
         ImageCanvas canvas = paintAt(s.zoom, s.grid);
         ASSERT_TRUE(canvas.image().save(outputPath(s.file))) << s.file;
         DShape& shape = *sample.shape;
-        ASSERT_TRUE(shape.scale().GridShown) << s.file;
+        ASSERT_TRUE(shape.view().scale().GridShown) << s.file;
 
         // The filled polygon's inside is its fill colour ($80FFFF is RGB 255, 255, 128).
         const PixelPoint inside = shape.WorldToScreen({-205000, 128000});
@@ -66,13 +66,13 @@ TEST_F(PaintTest, SchemeAtTwoScalesShowsSheetGridAndEntities)
         const PixelPoint onPipe = shape.WorldToScreen({0, 12000});
         EXPECT_EQ(pixelAt(canvas, onPipe), 0xC00000u) << s.file;
         // A grid line crossing in an empty part of the sheet is silver.
-        const int32_t step = shape.gridStepPixelsX();
-        const PixelPoint crossing{shape.referencePoint().x + 7 * step,
-                                  shape.referencePoint().y + 5 * shape.gridStepPixelsY()};
+        const int32_t step = shape.view().gridStepPixelsX();
+        const PixelPoint crossing{shape.view().referencePoint().x + 7 * step,
+                                  shape.view().referencePoint().y + 5 * shape.view().gridStepPixelsY()};
         EXPECT_EQ(pixelAt(canvas, crossing), 0xC0C0C0u) << s.file;
         // Where the sheet lies inside the view its frame is black.
         if (shape.SheetLeft() >= 0) {
-            EXPECT_EQ(pixelAt(canvas, {shape.SheetLeft(), shape.referencePoint().y + 3}), 0x000000u) << s.file;
+            EXPECT_EQ(pixelAt(canvas, {shape.SheetLeft(), shape.view().referencePoint().y + 3}), 0x000000u) << s.file;
         }
     }
 }
@@ -83,7 +83,7 @@ TEST_F(PaintTest, DrawingTwiceInNotXorRestoresEveryPixel)
     const QImage before = canvas.image().copy();
     DShape& shape = *sample.shape;
 
-    shape.setFrame(true, -150000, 100000, 120000, -60000);
+    shape.view().setFrame(true, -150000, 100000, 120000, -60000);
     shape.DrawSelectionFrame(canvas);
     EXPECT_NE(canvas.image(), before) << "the frame shows";
     shape.DrawSelectionFrame(canvas);
@@ -122,13 +122,13 @@ TEST_F(PaintTest, DocumentOnTheDesktopScreenHasUsablePixelsPerMillimetre)
     const ScreenMetrics metrics = DesktopScreenMetrics().screenMetrics();
     EXPECT_GT(metrics.widthPixels, 0);
     auto shape = DShape::Create(host, metrics, {}, builtInShapeColors(0));
-    EXPECT_GE(shape->pixelsPerMmX(), 1.0);
-    EXPECT_TRUE(isUsableScaleRecord(shape->scale()));
-    EXPECT_GE(shape->gridStepPixelsX(), 1);
+    EXPECT_GE(shape->view().pixelsPerMmX(), 1.0);
+    EXPECT_TRUE(isUsableScaleRecord(shape->view().scale()));
+    EXPECT_GE(shape->view().gridStepPixelsX(), 1);
 
     auto headless = DShape::Create(host, {1024, 768, 0.0, 0.0}, {}, builtInShapeColors(0));
-    EXPECT_EQ(headless->pixelsPerMmX(), 4.0);
-    EXPECT_TRUE(isUsableScaleRecord(headless->scale()));
+    EXPECT_EQ(headless->view().pixelsPerMmX(), 4.0);
+    EXPECT_TRUE(isUsableScaleRecord(headless->view().scale()));
 }
 
 TEST(ImageCanvasPixels, ThinLinesLeaveOutTheirEndPixelAndRectanglesCoverLeftToRightMinusOne)

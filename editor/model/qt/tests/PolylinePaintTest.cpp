@@ -22,9 +22,9 @@ protected:
         tevra::ResetSettings();
         sample = buildPolylineScheme(host);
         DShape& shape = *sample.shape;
-        shape.scale().Zoom = 0.0005;
-        shape.scale().GridRequested = 0;
-        shape.recomputeScale();
+        shape.view().scale().Zoom = 0.0005;
+        shape.view().scale().GridRequested = 0;
+        shape.view().recomputeScale();
         shape.UpdateGridStep();
         shape.RecalcVisibleLayers();
         shape.UpdateVisible();

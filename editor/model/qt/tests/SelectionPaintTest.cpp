@@ -21,10 +21,10 @@ protected:
     {
         sample = buildSampleScheme(host);
         DShape& shape = *sample.shape;
-        shape.scale().Zoom = 0.0005;
-        shape.scale().GridRequested = 1;
-        shape.scale().RequestedStepX = shape.scale().RequestedStepY = 10000;
-        shape.recomputeScale();
+        shape.view().scale().Zoom = 0.0005;
+        shape.view().scale().GridRequested = 1;
+        shape.view().scale().RequestedStepX = shape.view().scale().RequestedStepY = 10000;
+        shape.view().recomputeScale();
         shape.UpdateGridStep();
         shape.RecalcVisibleLayers();
         shape.UpdateVisible();
@@ -49,10 +49,10 @@ protected:
     void selectFrame(int32_t left, int32_t top, int32_t right, int32_t bottom)
     {
         DShape& shape = *sample.shape;
-        shape.setFrame(true, left, top, right, bottom);
+        shape.view().setFrame(true, left, top, right, bottom);
         shape.SelectInFrame({shape.WorldToScreenX(left), shape.WorldToScreenY(top)},
                             {shape.WorldToScreenX(right), shape.WorldToScreenY(bottom)});
-        shape.setFrame(false, 0, 0, 0, 0);
+        shape.view().setFrame(false, 0, 0, 0, 0);
     }
 
     SelectionHost host;

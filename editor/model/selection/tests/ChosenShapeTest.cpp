@@ -132,15 +132,15 @@ TEST_F(ChosenShapeTest, LinksInsideThePartSurviveLinksOutOfItAreDropped)
 
 TEST_F(ChosenShapeTest, NamesComeFromItsFileAndTheSourceLibraryViewFromTheSource)
 {
-    shape().setOriginOffset({120, -40});
+    shape().view().setOriginOffset({120, -40});
     auto part = choose({sample.objectA});
     EXPECT_EQ(part->GetFileName(), "/data/schemes/Part.wgrf");
     EXPECT_EQ(part->GetSchemeName(), "Part");
     EXPECT_EQ(part->GetSchemeDir(), "/data/schemes/");
     EXPECT_EQ(part->GetLibraryName(), "HEAT.CML");
     EXPECT_EQ(&part->extents(), &shape().extents()) << "the extents record is shared";
-    EXPECT_EQ(part->originOffset(), shape().originOffset());
-    EXPECT_EQ(part->scale().Zoom, shape().scale().Zoom);
+    EXPECT_EQ(part->view().originOffset(), shape().view().originOffset());
+    EXPECT_EQ(part->view().scale().Zoom, shape().view().scale().Zoom);
     EXPECT_NE(part->GetShapeID(), shape().GetShapeID());
     part.reset();
     EXPECT_TRUE(sample.objectA->testState(kStateDrawable)) << "the source's entities outlive the part";

@@ -18,7 +18,7 @@ protected:
     std::vector<DEntity*> caught(int32_t left, int32_t top, int32_t right, int32_t bottom)
     {
         DShape& shape = *sample.shape;
-        shape.setFrame(true, left, top, right, bottom);
+        shape.view().setFrame(true, left, top, right, bottom);
         return shape.EntitiesInFrame({shape.WorldToScreenX(left), shape.WorldToScreenY(top)},
                                      {shape.WorldToScreenX(right), shape.WorldToScreenY(bottom)});
     }

@@ -145,12 +145,12 @@ TEST_F(SelectionTest, FrameOnlyFromTwoEntitiesAxisParallelRoundAllIndexBounds)
         }
         const PixelPoint centre = shape().GetScreenCentre();
         const auto worldX = [&](int32_t px) {
-            return roundEven(static_cast<long double>(px - centre.x) * shape().scale().StepX /
-                             shape().gridStepPixelsX());
+            return roundEven(static_cast<long double>(px - centre.x) * shape().view().scale().StepX /
+                             shape().view().gridStepPixelsX());
         };
         const auto worldY = [&](int32_t py) {
-            return roundEven(static_cast<long double>(centre.y - py) * shape().scale().StepY /
-                             shape().gridStepPixelsY());
+            return roundEven(static_cast<long double>(centre.y - py) * shape().view().scale().StepY /
+                             shape().view().gridStepPixelsY());
         };
         const int32_t left = worldX(u.left), right = worldX(u.right), top = worldY(u.top), bottom = worldY(u.bottom);
         EXPECT_EQ(frame.vertices(), (PointArray{{left, top}, {right, top}, {right, bottom}, {left, bottom}})) << c.name;
@@ -264,7 +264,7 @@ TEST_F(SelectionTest, FrameSelectionCases)
     for (const Case& c : cases) {
         shape().ClearSelection();
         const WorldFrame& f = c.frame;
-        shape().setFrame(true, f.left, f.top, f.right, f.bottom);
+        shape().view().setFrame(true, f.left, f.top, f.right, f.bottom);
         shape().SelectInFrame({shape().WorldToScreenX(f.left), shape().WorldToScreenY(f.top)},
                               {shape().WorldToScreenX(f.right), shape().WorldToScreenY(f.bottom)});
         EXPECT_EQ(selection().SelectedList(), c.selected) << c.name;
@@ -278,7 +278,7 @@ TEST_F(SelectionTest, FrameSelectionAddsToWhatIsSelectedOnlyOnce)
 {
     sample.objectA->SetSelected(shape(), true);
     const auto selectFrame = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
-        shape().setFrame(true, left, top, right, bottom);
+        shape().view().setFrame(true, left, top, right, bottom);
         shape().SelectInFrame({shape().WorldToScreenX(left), shape().WorldToScreenY(top)},
                               {shape().WorldToScreenX(right), shape().WorldToScreenY(bottom)});
     };
@@ -316,7 +316,7 @@ TEST_F(SelectionTest, SelectionQueriesByPositionForTheOwnersView)
     selectAll({sample.objectA, sample.pipe, sample.objectB, shape().layer(0).GetEntity(0)});
     sample.pipe->SetSelected(shape(), false);
     const auto expectedVisible = [&] {
-        const PixelPoint o = shape().originOffset();
+        const PixelPoint o = shape().view().originOffset();
         const PixelRect view{o.x, o.y, o.x + host.viewWidth(), o.y + host.viewHeight()};
         std::vector<DEntity*> visible;
         for (DEntity* entity : selection().SelectedList())
@@ -325,7 +325,7 @@ TEST_F(SelectionTest, SelectionQueriesByPositionForTheOwnersView)
         return visible;
     };
     for (PixelPoint origin : {PixelPoint{0, 0}, PixelPoint{300, 0}, PixelPoint{-380, 0}, PixelPoint{5000, 5000}}) {
-        shape().setOriginOffset(origin);
+        shape().view().setOriginOffset(origin);
         shape().UpdateGridStep();
         shape().UpdateVisible();
         EXPECT_EQ(selectionLayer().visibleList(), expectedVisible()) << origin.x << "," << origin.y;
@@ -336,7 +336,7 @@ TEST_F(SelectionTest, ZoomKeepsTheSingleRecordInStep)
 {
     sample.objectA->SetSelected(shape(), true);
     const PixelRect before = rectOf(*selectionLayer().privateRecord());
-    shape().SetZoom(shape().scale().Zoom * 2, false);
+    shape().SetZoom(shape().view().scale().Zoom * 2, false);
     shape().UpdateGridStep();
     shape().RecalcVisibleLayers();
     EXPECT_EQ(rectOf(*selectionLayer().privateRecord()), sample.objectA->getIndexBounds());
@@ -379,7 +379,7 @@ TEST_F(SelectionTest, MovingShapeIndexesItsEntitiesForTheOwnersView)
         << "the hourglass, then the cursor that was shown before";
     for (DEntity* entity : {&near, &far}) {
         const PixelPoint at = shape().WorldToScreen(entity->vertices().front());
-        const PixelPoint origin = shape().originOffset();
+        const PixelPoint origin = shape().view().originOffset();
         // Index coordinates: the owner's pixels with its origin offset at zero.
         EXPECT_EQ(entity->getIndexBounds(),
                   (PixelRect{at.x + origin.x - 5, at.y + origin.y - 5, at.x + origin.x + 5, at.y + origin.y + 5}));

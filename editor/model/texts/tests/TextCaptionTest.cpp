@@ -90,7 +90,7 @@ TEST_F(CaptionRenewal, NewCaptionThenLinesRenewedInPlaceSilently)
     EXPECT_EQ(caption->params().penColour, 0x0000FFu) << "the owner's pen";
     EXPECT_EQ(caption->textParams().height, 16);
     EXPECT_EQ(caption->textParams().anchor, 2);
-    EXPECT_FLOAT_EQ(caption->textParams().referenceScale, static_cast<float>(shape->scale().PixelsPerUnitX));
+    EXPECT_FLOAT_EQ(caption->textParams().referenceScale, static_cast<float>(shape->view().scale().PixelsPerUnitX));
     EXPECT_LT(shape->WorldToScreen(caption->vertices().front()).y, shape->WorldToScreen({0, 0}).y) << "above";
     ASSERT_EQ(shape->layer(10).Count(), 1);
     EXPECT_EQ(shape->layer(10).GetEntity(0), caption);

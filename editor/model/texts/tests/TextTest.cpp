@@ -198,7 +198,7 @@ TEST_F(Texts, RecordLayoutIsExact)
     EXPECT_EQ(in.readUInt8(), kTextItalic);
     EXPECT_EQ(in.readInt16(), -30);
     EXPECT_EQ(in.readInt16(), 12);
-    EXPECT_FLOAT_EQ(in.readFloat32(), static_cast<float>(shape->scale().PixelsPerUnitX));
+    EXPECT_FLOAT_EQ(in.readFloat32(), static_cast<float>(shape->view().scale().PixelsPerUnitX));
     EXPECT_EQ(in.readUInt32(), 0u);
     EXPECT_EQ(in.readLengthPrefixedString(), "ARIAL");
     EXPECT_EQ(in.readInt32(), 2);

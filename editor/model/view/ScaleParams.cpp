@@ -1,5 +1,5 @@
 // The scale list and the computation of the scale record for a drawing surface.
-#include "editor/model/document/ScaleParams.h"
+#include "editor/model/view/ScaleParams.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
 // Pixels per millimetre from the screen metrics, safe for screens without a physical size.
-#include "editor/model/document/ScreenMetrics.h"
+#include "editor/model/view/ScreenMetrics.h"
 
 #include <algorithm>
 #include <cmath>
