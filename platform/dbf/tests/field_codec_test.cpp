@@ -3,6 +3,7 @@
 // them, and the header's fixed part and descriptors decoded from hand-made bytes.
 #include "tevra/dbf/field_codec.h"
 #include "tevra/dbf/header_layout.h"
+#include "tools/testsupport/CNumericLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ std::string written(Real value, int width, int decimals)
 std::string printfRightJustified(double value, int decimals, int width)
 {
     char text[512];
+    const tevra::testing::CNumericLocaleScope cLocale;
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     std::string number(text);
     if (number[0] == '-' && number.find_first_of("123456789") == std::string::npos)
