@@ -1,13 +1,100 @@
 // Exclusive advisory locks on the run's table files (see run_hold.h).
 #include "engine/tables/run_hold.h"
 
+#include "engine/tables/run_errors.h"
+
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace netcalc {
+namespace {
+
+// A pack is a whole rewrite of the table: a few of them while one run waits
+// is already more than an editor does.
+constexpr int kHoldAttempts = 8;
+
+bool lockExclusive(int fd)
+{
+    int locked = -1;
+    do
+        locked = ::flock(fd, LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    return locked == 0;
+}
+
+// The file at `path` now, when it is still the one open (`open`): an
+// editor's pack or zap renames a new file into the table's place, and a
+// hold on the file it replaced would hold nothing. Taken after the lock,
+// the named file's status is also the held file's current one (its size).
+bool stillNamed(const struct stat& open, const std::string& path, struct stat& named)
+{
+    return ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+int openFlags(FileAccess access)
+{
+    // Without blocking on the open: a FIFO in a table's place must not hold the run.
+    return (access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
+}
+
+// The status of the open file; closes it and throws when it is no regular
+// file, so that nothing else is ever locked.
+struct stat regularFileStatus(int fd, const std::string& path)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw FatalFileError("cannot query file " + path + ": " + std::strerror(error));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw FatalFileError("not a regular file: " + path);
+    }
+    return info;
+}
+
+// The descriptor of the file at `path`, opened for `access` and locked (or
+// left unlocked when it cannot be), and its size; -1, errno set by the failed
+// open, when no file can be opened there.
+int openAndHold(const std::string& path, FileAccess access, int64_t& size)
+{
+    for (int attempt = 0; attempt < kHoldAttempts; ++attempt) {
+        const int fd = ::open(path.c_str(), openFlags(access));
+        if (fd < 0)
+            return -1;
+        const struct stat open = regularFileStatus(fd, path);
+        size = open.st_size;
+        if (!lockExclusive(fd))
+            return fd;
+        struct stat named {};
+        if (stillNamed(open, path, named)) {
+            size = named.st_size;
+            return fd;
+        }
+        ::close(fd); // replaced while the lock was waited for: hold the file in its place now
+    }
+    // Replaced again and again: the file in place, unheld.
+    const int fd = ::open(path.c_str(), openFlags(access));
+    if (fd >= 0)
+        size = regularFileStatus(fd, path).st_size;
+    return fd;
+}
+
+} // namespace
+
+std::unique_ptr<DiskTableFile> openHeldTableFile(const std::string& path, FileAccess access)
+{
+    int64_t size = 0;
+    const int fd = openAndHold(path, access, size);
+    if (fd < 0)
+        return nullptr;
+    return std::make_unique<DiskTableFile>(path, fd, access, RecordLayout{}, size);
+}
 
 RunHold::~RunHold()
 {
@@ -15,56 +102,15 @@ RunHold::~RunHold()
         ::close(fd); // closing drops the lock
 }
 
-namespace {
-
-// The file at `path` is still the one open on `fd`: an editor's pack or zap
-// renames a new file into the table's place, and a hold on the file it
-// replaced would hold nothing.
-bool StillNamed(int fd, const std::string& path)
-{
-    struct stat open {};
-    struct stat named {};
-    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
-           open.st_ino == named.st_ino;
-}
-
-// Locks the regular file at `path` exclusively; -1 when it cannot be opened
-// or locked, or was replaced while the lock was waited for.
-int LockOnce(const std::string& path)
-{
-    // Without blocking on the open: a FIFO in a table's place must not hold the run.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    struct stat st {};
-    int locked = -1;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        do
-            locked = ::flock(fd, LOCK_EX);
-        while (locked != 0 && errno == EINTR);
-    }
-    if (locked != 0 || !StillNamed(fd, path)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-} // namespace
-
 void RunHold::hold(const std::string& path)
 {
-    // A file replaced while its lock was waited for is locked again under its
-    // new identity (a few times: each replacement is a whole pack).
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const int fd = LockOnce(path);
-        if (fd >= 0) {
+    try {
+        int64_t size = 0;
+        const int fd = openAndHold(path, FileAccess::ReadOnly, size);
+        if (fd >= 0)
             descriptors_.push_back(fd);
-            return;
-        }
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return;
+    } catch (const FatalFileError&) {
+        // Not a regular file: left to the caller's own open, which reports it.
     }
 }
 

@@ -4,13 +4,32 @@
 // finished one, and the run does not start while a reader is in the middle
 // of the set. Advisory: no byte of the files changes, and programs that do
 // not ask are not held up.
+//
+// The run holds each table on the descriptor it works on (`openHeldTableFile`):
+// a flock belongs to the open file, whatever its access mode, so the table
+// file is the hold and closing it at the end of the run ends it; nothing
+// else opens the file a second time.
 #pragma once
 
+#include "engine/tables/disk_table_file.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace netcalc {
 
+// Opens the file at `path` for `access` (without blocking) and locks it
+// exclusively on that descriptor, waiting for readers that hold it; a file
+// an editor's pack renamed into the table's place while the lock was waited
+// for is opened and locked again. Null, errno set by the failed open, when no
+// file can be opened at `path`; FatalFileError when it is not a regular file
+// or cannot be queried. A file that cannot be locked is returned unlocked:
+// the run goes on, as its hold is advisory.
+std::unique_ptr<DiskTableFile> openHeldTableFile(const std::string& path, FileAccess access);
+
+// A hold on its own descriptor, for a program that holds a table set without
+// working on its files.
 class RunHold {
 public:
     RunHold() = default;
@@ -19,7 +38,7 @@ public:
     RunHold& operator=(const RunHold&) = delete;
 
     // Locks the file, waiting for readers that hold it; a file that cannot
-    // be opened or locked is left to the run's own open, which reports it.
+    // be opened or locked is left to the caller's own open, which reports it.
     void hold(const std::string& path);
 
 private:

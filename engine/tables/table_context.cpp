@@ -2,9 +2,12 @@
 #include "engine/tables/table_context.h"
 
 #include "engine/tables/run_errors.h"
+#include "engine/tables/run_hold.h"
 #include "platform/bytes/AsciiCase.h"
 #include "platform/bytes/FileLookup.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace netcalc {
@@ -22,6 +25,36 @@ void keepTableFile(Table& table)
     } catch (const FatalFileError& error) {
         table.writeRefusal = error.what();
         table.file = openDiskTableFile(table.fileName, FileAccess::ReadOnly);
+    }
+}
+
+std::unique_ptr<DiskTableFile> openHeldOrThrow(const std::string& path, FileAccess access)
+{
+    auto file = openHeldTableFile(path, access);
+    if (!file)
+        throw FatalFileError("cannot open file " + path + ": " + std::strerror(errno));
+    return file;
+}
+
+// `keepTableFile` for the run: the file of the set, found by its exact name
+// first (the usual case: one open), and held for the run on the descriptor
+// the run works on.
+void holdTableFile(Table& table, const std::optional<std::string>& prefix, TableId id)
+{
+    table.fileName = tableFileName(prefix, id);
+    try {
+        auto file = openHeldTableFile(table.fileName, FileAccess::ReadWrite);
+        if (!file && errno == ENOENT) {
+            // Not under its exact name: a table written by a Windows tool.
+            table.fileName = findTableFile(prefix, id);
+            file = openHeldTableFile(table.fileName, FileAccess::ReadWrite);
+        }
+        if (!file)
+            throw FatalFileError("cannot open file " + table.fileName + ": " + std::strerror(errno));
+        table.file = std::move(file);
+    } catch (const FatalFileError& error) {
+        table.writeRefusal = error.what();
+        table.file = openHeldOrThrow(table.fileName, FileAccess::ReadOnly);
     }
 }
 
@@ -123,9 +156,7 @@ void DBF_HEADERS(TableContext& context, const std::optional<std::string>& prefix
     for (int i = 1; i <= kTableCount; ++i) {
         const auto id = static_cast<TableId>(i);
         Table& table = context.table(id);
-        table.fileName = findTableFile(prefix, id);
-        context.hold.hold(table.fileName);
-        keepTableFile(table);
+        holdTableFile(table, prefix, id);
         table.header = readTableHeader(*table.file);
         table.file->setRecordLayout(recordLayoutOf(table.header));
         const bool written = id == TableId::oid || table.header.recordCount > 0;

@@ -10,7 +10,6 @@
 #include "engine/tables/dbf_header.h"
 #include "engine/tables/disk_table_file.h"
 #include "engine/tables/protocol_log.h"
-#include "engine/tables/run_hold.h"
 
 #include <array>
 #include <cstdint>
@@ -43,7 +42,9 @@ struct Table {
     TableHeader header;
     LIVE_LIST live;
     // The table's file, opened and read once in a run (by `DBF_HEADERS`, or
-    // on first use); every channel of the run works on its bytes.
+    // on first use); every channel of the run works on its bytes. Opened by
+    // `DBF_HEADERS`, it carries the run's hold on the table (run_hold.h) to
+    // the end of the run.
     std::unique_ptr<DiskTableFile> file;
     // Why the file could not be opened for writing (it is open for reading then).
     std::optional<std::string> writeRefusal;
@@ -71,7 +72,6 @@ struct ConsumerOutputCells {
 class FieldLocateObserver; // field_locators.h
 
 struct TableContext {
-    RunHold hold; // every table of the set, from DBF_HEADERS to the end of the run
     Protocol log;
     std::array<Table, kTableCount> tables{};
     std::unique_ptr<ByteFile> oidChannel; // open from the clearing step to the end
@@ -92,7 +92,8 @@ struct TableContext {
 };
 
 // `DBF_HEADERS`: builds the ten file names from the prefix (the bare suffix
-// when there is no prefix) and reads every table's header and descriptors.
+// when there is no prefix), opens and holds every table (run_hold.h) and
+// reads its header and descriptors.
 // Every check of the table set happens here, before anything is written: a
 // damaged header, a file that is not a regular file, or a table with records
 // that cannot be opened for writing is a fatal file error.
