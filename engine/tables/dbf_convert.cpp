@@ -172,9 +172,72 @@ bool readPlainNumber(std::string_view text, int decimals, std::optional<float>& 
     return true;
 }
 
-} // namespace
+// The first byte from `at` on that is no blank, or `end`; eight bytes at a
+// time, since most of the fields a run reads are blank (inputs left empty).
+const char* skipBlanks(const char* at, const char* end)
+{
+    constexpr uint64_t kEightBlanks = 0x2020202020202020u;
+    uint64_t eight = 0;
+    while (end - at >= 8 && (std::memcpy(&eight, at, 8), eight == kEightBlanks))
+        at += 8;
+    while (at != end && *at == ' ')
+        ++at;
+    return at;
+}
 
-std::optional<float> parseFixedField(std::string_view text, int decimals)
+// The commonest field texts of all, read in one pass over their bytes: a
+// blank field (zero, as the general way reads it), and blanks,
+// [-]digits[.digits], blanks, with the point written when the field has
+// decimals, and a value `exact_plain_value` reads exactly. The same text,
+// the same digits and the same division as `readPlainNumber`; false for any
+// other text, which goes there.
+bool readUsualNumber(std::string_view text, int decimals, float& value)
+{
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const auto digitAt = [&end](const char* p) { return p != end && static_cast<unsigned char>(*p - '0') < 10; };
+    at = skipBlanks(at, end);
+    if (at == end) {
+        value = 0.0f; // a blank field reads as zero
+        return true;
+    }
+    tevra::dbf::PlainDecimal plain;
+    if (at != end && *at == '-') {
+        plain.negative = true;
+        ++at;
+    }
+    const char* const integerStart = at;
+    for (; digitAt(at); ++at)
+        plain.digits = plain.digits * 10 + static_cast<uint64_t>(*at - '0');
+    size_t digitCount = static_cast<size_t>(at - integerStart);
+    if (digitCount == 0)
+        return false;
+    if (at != end && *at == '.') {
+        const char* const fractionStart = ++at;
+        for (; digitAt(at); ++at)
+            plain.digits = plain.digits * 10 + static_cast<uint64_t>(*at - '0');
+        plain.has_point = true;
+        plain.fraction_digits = static_cast<size_t>(at - fractionStart);
+        if (plain.fraction_digits == 0)
+            return false;
+        digitCount += plain.fraction_digits;
+    } else if (decimals > 0) {
+        return false; // an implied fraction
+    }
+    if (skipBlanks(at, end) != end)
+        return false;
+    plain.too_many_digits = digitCount > 19; // as scan_plain_decimal marks them
+    const std::optional<float> exact = tevra::dbf::exact_plain_value<float>(plain);
+    if (!exact)
+        return false;
+    value = *exact;
+    return true;
+}
+
+// Every other field text: the plain number read by from_chars, the implied
+// decimal point, blanks inside, exponents. Out of line, so that its stack
+// buffers are no cost to the usual texts.
+[[gnu::noinline]] std::optional<float> parseUnusualFixedField(std::string_view text, int decimals)
 {
     if (std::optional<float> value; readPlainNumber(text, decimals, value))
         return value;
@@ -249,6 +312,15 @@ std::optional<float> parseFixedField(std::string_view text, int decimals)
         normal.push('-');
     normal.append(exponentCount > 0 ? std::string_view(exponentDigits.data(), exponentCount) : std::string_view("0"));
     return floatOf(normal.view(), negative, negativeExponent);
+}
+
+} // namespace
+
+std::optional<float> parseFixedField(std::string_view text, int decimals)
+{
+    if (float value = 0.0f; readUsualNumber(text, decimals, value))
+        return value;
+    return parseUnusualFixedField(text, decimals);
 }
 
 void formatIntegerFieldInto(char* out, int64_t value, int width)

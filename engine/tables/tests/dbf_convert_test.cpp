@@ -211,3 +211,54 @@ TEST(DbfConvert, WritesIntegersAndTruncatedReals)
 
 } // namespace
 } // namespace netcalc
+
+namespace netcalc {
+namespace {
+
+// The usual texts (blank, or [-]digits.digits between blanks) are read in
+// one pass, every other text the general way: at the border between the two
+// each text reads as the number it writes, bit for bit (the sign of a zero
+// included), blanks of any length around it.
+TEST(DbfConvert, TheUsualTextsAndTheirNeighboursReadAsTheNumbersTheyWrite)
+{
+    struct Case {
+        const char* text;
+        int decimals;
+        std::optional<float> expected;
+    };
+    const Case cases[] = {
+        {"", 0, 0.0f},
+        {"       ", 2, 0.0f},
+        {"        ", 2, 0.0f},
+        {"                 ", 3, 0.0f},
+        {"-0.0", 1, -0.0f},
+        {"  -0.000 ", 3, -0.0f},
+        {" 12.50          ", 2, 12.5f},
+        {"        150.125", 3, 150.125f},
+        {"   150", 2, 1.5f},   // an implied point: the last two digits are the fraction
+        {"   150", 0, 150.0f}, // none
+        {"5.", 0, 5.0f},
+        {".5", 1, 0.5f},
+        {" - 5", 0, -5.0f},
+        {"1 2.5", 1, 12.5f},
+        {"+7.25", 2, 7.25f},
+        {"-", 0, std::nullopt},
+        {"12a", 0, std::nullopt},
+        {"1.2.3", 1, std::nullopt},
+        {"12.5 x", 1, std::nullopt},
+        {"16777217.0", 1, 16777216.0f},
+        {"12345678901234567890.5", 1, std::strtof("12345678901234567890.5", nullptr)},
+        {"0.00000000001", 11, std::strtof("0.00000000001", nullptr)},
+        {"   0.1", 1, std::strtof("0.1", nullptr)},
+    };
+    for (const Case& c : cases) {
+        const std::optional<float> value = parseFixedField(c.text, c.decimals);
+        ASSERT_EQ(value.has_value(), c.expected.has_value()) << '"' << c.text << '"';
+        if (value)
+            EXPECT_EQ(std::memcmp(&*value, &*c.expected, sizeof(float)), 0)
+                << '"' << c.text << "\" read as " << *value << ", not " << *c.expected;
+    }
+}
+
+} // namespace
+} // namespace netcalc
