@@ -137,20 +137,6 @@ void DiskTableFile::refuseWrite(int64_t offset) const
                          ": opened for reading only");
 }
 
-// Every field a table step writes comes here: the refusal is kept out of
-// line, so the usual way is a copy and a mark.
-char* DiskTableFile::bytesToChange(int64_t offset, int64_t length)
-{
-    checkFileRange(path_, size_, offset, length, "write");
-    if (access_ != FileAccess::ReadWrite)
-        refuseWrite(offset);
-    if (length == 0)
-        return nullptr;
-    if (!image_)
-        load();
-    return image_.get() + offset;
-}
-
 void DiskTableFile::markChanged(int64_t offset, int64_t length)
 {
     if (offset >= markedBegin_ && offset + length <= markedEnd_)
@@ -171,17 +157,6 @@ void DiskTableFile::forgetMarks() noexcept
     pending_ = false;
     markedBegin_ = 0;
     markedEnd_ = 0;
-}
-
-void DiskTableFile::writeAt(int64_t offset, std::string_view bytes)
-{
-    const auto length = static_cast<int64_t>(bytes.size());
-    char* at = bytesToChange(offset, length);
-    if (at == nullptr)
-        return;
-    BufferUpdate update;
-    std::memcpy(at, bytes.data(), bytes.size());
-    markChanged(offset, length);
 }
 
 void DiskTableFile::fillAt(int64_t offset, int64_t length, char byte)

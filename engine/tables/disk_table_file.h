@@ -16,6 +16,7 @@
 #include "engine/tables/fatal_exit_flush.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,7 +44,20 @@ public:
             load();
         return std::string_view(image_.get() + offset, static_cast<size_t>(length));
     }
-    void writeAt(int64_t offset, std::string_view bytes) override;
+    // Inline as well: every field a step writes comes here. A field of the
+    // record written last is only copied; the first field of another record
+    // marks its record out of line.
+    void writeAt(int64_t offset, std::string_view bytes) override
+    {
+        const auto length = static_cast<int64_t>(bytes.size());
+        char* at = bytesToChange(offset, length);
+        if (at == nullptr)
+            return;
+        BufferUpdate update;
+        std::memcpy(at, bytes.data(), bytes.size());
+        if (offset < markedBegin_ || offset + length > markedEnd_)
+            markChanged(offset, length);
+    }
     void fillAt(int64_t offset, int64_t length, char byte) override;
     void flush() override;
     // What closing the file does to its pending records, the file staying
@@ -60,7 +74,17 @@ private:
     [[noreturn, gnu::cold, gnu::noinline]] void refuseWrite(int64_t offset) const;
     // The bytes a write of `length` at `offset` changes, after the checks
     // every write makes; null for an empty write.
-    char* bytesToChange(int64_t offset, int64_t length);
+    char* bytesToChange(int64_t offset, int64_t length)
+    {
+        checkFileRange(path_, size_, offset, length, "write");
+        if (access_ != FileAccess::ReadWrite)
+            refuseWrite(offset);
+        if (length == 0)
+            return nullptr;
+        if (!image_)
+            load();
+        return image_.get() + offset;
+    }
     void markChanged(int64_t offset, int64_t length);
     // Unmarks every unit: their changes are not to be written.
     void forgetMarks() noexcept;

@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <set>
+#include <vector>
 #include <iterator>
 #include <string>
 
@@ -235,6 +238,101 @@ TEST(DiskTableFileDeathTest, AFatalArithmeticErrorLeavesTheWritesBeforeItInTheFi
     expectedSecond.replace(static_cast<size_t>(recordOffset(3)), 2, "B3");
     EXPECT_EQ(readFile(first), expectedFirst);
     EXPECT_EQ(readFile(second), expectedSecond);
+}
+
+} // namespace
+} // namespace netcalc
+
+namespace netcalc {
+namespace {
+
+// The straightforward form of a table file's write-back: a copy of the
+// bytes that takes every write, and at each flush every record written
+// since the last one copied from it into the file whole, nothing else. A
+// byte another program changes in a record this file did not write
+// survives. Sequences of writes and flushes give the same file through
+// `DiskTableFile` as through this model, after every flush.
+TEST(DiskTableFile, WritesAndFlushesLeaveTheBytesTheStraightforwardWriteBackLeaves)
+{
+    struct Step {
+        char kind; // 'W' a write through the table file, 'P' a patch from outside, 'F' a flush
+        int64_t offset = 0;
+        std::string bytes;
+    };
+    const auto W = [](int64_t offset, std::string bytes) { return Step{'W', offset, std::move(bytes)}; };
+    const auto P = [](int64_t offset, std::string bytes) { return Step{'P', offset, std::move(bytes)}; };
+    const Step F{'F'};
+    struct Case {
+        const char* name;
+        int64_t cut; // bytes cut off the end of the file: a partial last record
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"the fields of one record, a flush, another field of it",
+         0,
+         {W(recordOffset(2) + 1, "ab"), W(recordOffset(2) + 4, "cd"), F, P(recordOffset(1), "p"),
+          W(recordOffset(2) + 6, "ef"), F}},
+        {"records written out of order",
+         0,
+         {W(recordOffset(3) + 1, "a"), W(recordOffset(1) + 2, "b"), W(recordOffset(4) + 3, "c"),
+          W(recordOffset(0) + 4, "d"), P(recordOffset(2) + 5, "q"), F}},
+        {"back and forth between two records",
+         0,
+         {W(recordOffset(1) + 1, "a"), W(recordOffset(2) + 1, "b"), W(recordOffset(1) + 5, "c"),
+          P(recordOffset(3), "r"), F, W(recordOffset(2) + 7, "d"), F}},
+        {"a write across two records, then a field of the second",
+         0,
+         {W(recordOffset(0) + 6, "wxyz"), W(recordOffset(1) + 5, "v"), P(recordOffset(2) + 1, "s"), F}},
+        {"the header, then a record", 0, {W(3, "HH"), W(recordOffset(4) + 2, "t"), P(recordOffset(3) + 2, "u"), F}},
+        {"a partial last record",
+         3,
+         {W(recordOffset(4) + 1, "ab"), W(recordOffset(4) + 4, "c"), P(recordOffset(2) + 2, "o"), F,
+          W(recordOffset(4) + 3, "d"), F}},
+        {"no flush: closing writes", 0, {W(recordOffset(1) + 1, "a"), W(recordOffset(3) + 1, "b")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = tempPath("straightforward.dbf");
+        std::string original = originalBytes();
+        original.resize(original.size() - static_cast<size_t>(c.cut));
+        writeFile(path, original);
+        std::string image = original;
+        std::string onDisk = original;
+        std::set<int64_t> written; // records (-1: the header) written since the last flush
+        const auto unitOf = [](int64_t offset) {
+            return offset < kHeaderLength ? -1 : (offset - kHeaderLength) / kRecordLength;
+        };
+        const auto flushModel = [&] {
+            for (const int64_t unit : written) {
+                const int64_t begin = unit < 0 ? 0 : recordOffset(static_cast<int>(unit));
+                const int64_t end = std::min<int64_t>(unit < 0 ? kHeaderLength : begin + kRecordLength,
+                                                      static_cast<int64_t>(image.size()));
+                onDisk.replace(static_cast<size_t>(begin), static_cast<size_t>(end - begin),
+                               image.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)));
+            }
+            written.clear();
+        };
+        {
+            auto file = openDiskTableFile(path, FileAccess::ReadWrite, kLayout);
+            for (const Step& step : c.steps) {
+                if (step.kind == 'W') {
+                    file->writeAt(step.offset, step.bytes);
+                    image.replace(static_cast<size_t>(step.offset), step.bytes.size(), step.bytes);
+                    for (int64_t at = step.offset; at < step.offset + static_cast<int64_t>(step.bytes.size()); ++at)
+                        written.insert(unitOf(at));
+                } else if (step.kind == 'P') {
+                    patchFile(path, step.offset, step.bytes);
+                    onDisk.replace(static_cast<size_t>(step.offset), step.bytes.size(), step.bytes);
+                } else {
+                    file->flush();
+                    flushModel();
+                    EXPECT_EQ(readFile(path), onDisk);
+                }
+            }
+        }
+        flushModel(); // closing flushes
+        EXPECT_EQ(readFile(path), onDisk) << "after closing";
+    }
 }
 
 } // namespace
