@@ -85,6 +85,11 @@ std::string DBF_GETC(ByteFile& channel, int64_t recordPosition, const FLD_LOC& f
     return std::string(readField(channel, recordPosition, field));
 }
 
+std::string_view fieldText(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
+{
+    return readField(channel, recordPosition, field);
+}
+
 void DBF_PUTI(ByteFile& channel, int32_t value, int64_t recordPosition, const FLD_LOC& field)
 {
     // An integer such as an elevator number or a regulator state may go

@@ -33,6 +33,9 @@ int32_t DBF_GETI(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field
 float DBF_GETR(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field);
 // The field's text as it stands, all `WIDTH` bytes.
 std::string DBF_GETC(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field);
+// The same text where the file keeps it, not copied: valid while the
+// channel's file is open, and showing the field's later writes.
+std::string_view fieldText(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field);
 
 void DBF_PUTI(ByteFile& channel, int32_t value, int64_t recordPosition, const FLD_LOC& field);
 void DBF_PUTR(ByteFile& channel, float value, int64_t recordPosition, const FLD_LOC& field);

@@ -25,7 +25,7 @@ public:
     // The first `kept` characters of the field's text, blank-filled.
     std::string text(const FLD_LOC& field, std::size_t kept) const
     {
-        return textPrefix(DBF_GETC(channel_, position_, field), kept);
+        return textPrefix(fieldText(channel_, position_, field), kept);
     }
 
 private:
