@@ -13,7 +13,7 @@ constexpr float kTransferExponent = 0.2f; // radiator transfer grows as r^0.2
 
 class HeatingSystem {
 public:
-    HeatingSystem(const HeatingSystemInput& in, HeatingSystemResult& out) : in_(in), out_(out) {}
+    HeatingSystem(const HeatingSystemInput& in, HeatingSystemResult& out) : in_(in), out_(out), heater_(in.heater) {}
 
     bool prepare()
     {
@@ -77,7 +77,7 @@ public:
 
     bool heaterEffectiveness()
     {
-        return partEffectiveness(in_.heater, surface_, g2_, g1_, out_.circuitMean, out_.networkMean,
+        return partEffectiveness(heater_, surface_, g2_, g1_, out_.circuitMean, out_.networkMean,
                                  out_.heaterEffectiveness);
     }
 
@@ -132,6 +132,7 @@ public:
 private:
     const HeatingSystemInput& in_;
     HeatingSystemResult& out_;
+    HeaterTerms heater_; // the heater's geometry terms, computed once for the iteration
     bool independent_ = false;
     int16_t groups_ = 1;
     float Gc_ = 0, g1_ = 0, g2_ = 0, load_ = 0;

@@ -48,10 +48,23 @@ bool flowAreas(const HeaterGeometry& heater, FlowAreas& a)
     return heater.tubes > 0 && a.annulus > 0.0f && a.tubes > 0.0f && a.dIn > 0.0f && a.dOut > a.dIn;
 }
 
+// Speed in m/s of a flow G t/h at t °C through an area whose product with
+// 3600 s/h is given.
+float speedPerHour(float G, float t, float areaPerHour)
+{
+    return G * kThousand / waterDensity(t) / areaPerHour;
+}
+
 // Speed in m/s of a flow G t/h at t °C through an area in m².
 float speed(float G, float t, float area)
 {
-    return G * kThousand / waterDensity(t) / (area * kSecondsPerHour);
+    return speedPerHour(G, t, area * kSecondsPerHour);
+}
+
+// The heat resistance of the tube wall, (dOut - dIn) / 2 / λ.
+float wallResistance(float dIn, float dOut)
+{
+    return (dOut - dIn) / 2 / kTubeWallConductivity;
 }
 
 // Annulus loss factor ζ1 chosen by the tube inner diameter as the formula
@@ -94,6 +107,9 @@ const HeaterTerms::Terms& HeaterTerms::terms()
     t.tubes = a.tubes;
     t.dIn = a.dIn;
     t.dOut = a.dOut;
+    t.annulusPerHour = a.annulus * kSecondsPerHour;
+    t.tubesPerHour = a.tubes * kSecondsPerHour;
+    t.wallResistance = wallResistance(a.dIn, a.dOut);
     const float n = heater_.tubes;
     const float de = (a.D * a.D - n * a.dOut * a.dOut) / (n * a.dOut + a.D);
     t.diameterValid = de > 0.0f;
@@ -109,16 +125,15 @@ bool PODOG_KT(HeaterTerms& heater, float G1, float G2, float t1, float t2, float
     const HeaterTerms::Terms& a = heater.terms();
     if (!a.areasValid || !(G1 > 0.0f) || !(G2 > 0.0f))
         return false;
-    const float w1 = speed(G1, t1, a.annulus);
-    const float w2 = speed(G2, t2, a.tubes);
+    const float w1 = speedPerHour(G1, t1, a.annulusPerHour);
+    const float w2 = speedPerHour(G2, t2, a.tubesPerHour);
     if (!a.diameterValid)
         return false;
     const float alpha1 = surfaceCoefficient(t1, w1, a.annulusDiameterPower);
     const float alpha2 = surfaceCoefficient(t2, w2, a.tubeDiameterPower);
     if (!(alpha1 > 0.0f) || !(alpha2 > 0.0f))
         return false;
-    K = heater.heater().heatTransferFactor / ((a.dOut - a.dIn) / 2 / kTubeWallConductivity + 1 / alpha1 + 1 / alpha2) /
-        kWattToKcal;
+    K = heater.heater().heatTransferFactor / (a.wallResistance + 1 / alpha1 + 1 / alpha2) / kWattToKcal;
     return std::isfinite(K);
 }
 

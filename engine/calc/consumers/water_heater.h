@@ -34,6 +34,8 @@ public:
         bool areasValid = false;      // the tubes give both flow areas
         float annulus = 0, tubes = 0; // flow areas, m²
         float dIn = 0, dOut = 0;
+        float annulusPerHour = 0, tubesPerHour = 0;            // area × 3600, the divisors of the speeds
+        float wallResistance = 0;                              // (dOut - dIn) / 2 / λ of the tube wall
         bool diameterValid = false;                            // a positive equivalent diameter
         float annulusDiameterPower = 0, tubeDiameterPower = 0; // de^0.2, dIn^0.2
     };
