@@ -22,6 +22,7 @@ struct ServedRecord {
     float Gc = 0, g1 = 0, g2 = 0, mh = 1;
     Capacities cap;
     float surface = 0, kF0 = 0, Qr = 0, r = 0;
+    Radiators radiators;
     float epsH = 0, epsS = 0, phi = 0;
     float networkMean = 0, circuitMean = 0;
     float supply = 0; // τ'
@@ -108,6 +109,7 @@ bool CentralPoint::prepare()
         if (!checkedDivide(s.Q * (in_.T_NV - s.T_VN), in_.R_T_NV - s.T_VN, rec.Qr) ||
             !checkedDivide(s.Q * kThousand, (s.t2 + s.t3) / 2 - s.T_VN, rec.kF0))
             return false;
+        rec.radiators = radiatorsOf(rec.kF0, s.u, rec.Gc);
         records_.push_back(rec);
     }
     return true;
@@ -130,7 +132,7 @@ void CentralPoint::startValues()
         rec.r = rec.Qr / rec.in->Q;
         if (scheme == HeatingScheme::fixed)
             rec.epsS = kStartEffectiveness;
-        else if (!radiatorEffectiveness(rec.r, rec.kF0, rec.in->u, rec.Gc, rec.epsS))
+        else if (!radiatorEffectiveness(rec.radiators, rec.r, rec.epsS))
             rec.epsS = 0;
         rec.phi = overallFactor(rec.epsH, rec.epsS, rec.cap.wmin, rec.g1, rec.g2);
     }
@@ -214,7 +216,7 @@ bool CentralPoint::effectiveness()
             const float head = (rec.t.circuitSupply - rec.in->T_VN) * rec.Gc;
             rec.epsS = head > 0.0f && checkedDivide(rec.Qr * kThousand, head, eps) ? std::min(1.0f, eps) : 0.0f;
         } else {
-            radiatorEffectiveness(rec.r, rec.kF0, rec.in->u, rec.Gc, rec.epsS);
+            radiatorEffectiveness(rec.radiators, rec.r, rec.epsS);
         }
     }
     return true;
