@@ -55,12 +55,6 @@ float speedPerHour(float G, float t, float areaPerHour)
     return G * kThousand / waterDensity(t) / areaPerHour;
 }
 
-// Speed in m/s of a flow G t/h at t °C through an area in m².
-float speed(float G, float t, float area)
-{
-    return speedPerHour(G, t, area * kSecondsPerHour);
-}
-
 // The heat resistance of the tube wall, (dOut - dIn) / 2 / λ.
 float wallResistance(float dIn, float dOut)
 {
@@ -94,7 +88,7 @@ float waterDensity(float t)
     return 1000.3f - 0.06f * t - 0.0037f * t * t;
 }
 
-const HeaterTerms::Terms& HeaterTerms::terms()
+const HeaterTerms::Terms& HeaterTerms::terms() const
 {
     if (terms_)
         return *terms_;
@@ -110,6 +104,7 @@ const HeaterTerms::Terms& HeaterTerms::terms()
     t.annulusPerHour = a.annulus * kSecondsPerHour;
     t.tubesPerHour = a.tubes * kSecondsPerHour;
     t.wallResistance = wallResistance(a.dIn, a.dOut);
+    t.sectionLength = sectionLengthOf(heater_).value_or(0);
     const float n = heater_.tubes;
     const float de = (a.D * a.D - n * a.dOut * a.dOut) / (n * a.dOut + a.D);
     t.diameterValid = de > 0.0f;
@@ -159,20 +154,44 @@ std::optional<int> sectionLengthOf(const HeaterGeometry& heater)
     return static_cast<int>(std::nearbyint(sectionLength));
 }
 
+namespace {
+
+// Speeds and losses through the flow areas (each given × 3600) of a heater
+// whose sections are `length` m long.
+void heaterHydraulics(float annulusPerHour, float tubesPerHour, int length, float tubeInnerDiameter, float G1, float G2,
+                      float t1, float t2, int16_t sections, float phi, HeaterHydraulics& out)
+{
+    out.w1 = speedPerHour(G1, t1, annulusPerHour);
+    out.w2 = speedPerHour(G2, t2, tubesPerHour);
+    const float zeta2 = length == kLongSection ? kTubeLossLong : kTubeLossShort;
+    const float zeta1 = annulusLossFactor(length, tubeInnerDiameter);
+    out.dH2 = sections * out.w2 * out.w2 * phi * zeta2 / kGravity;
+    out.dH1 = sections * out.w1 * out.w1 * zeta1 / kGravity;
+}
+
+} // namespace
+
 bool PODOG_HAR(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, int16_t sections, float phi,
                HeaterHydraulics& out)
 {
     FlowAreas a;
     if (!flowAreas(heater, a))
         return false;
-    out.w1 = speed(G1, t1, a.annulus);
-    out.w2 = speed(G2, t2, a.tubes);
     // Refused by the consumer reader; never converted out of range here.
     const int length = sectionLengthOf(heater).value_or(0);
-    const float zeta2 = length == kLongSection ? kTubeLossLong : kTubeLossShort;
-    const float zeta1 = annulusLossFactor(length, heater.tubeInnerDiameter);
-    out.dH2 = sections * out.w2 * out.w2 * phi * zeta2 / kGravity;
-    out.dH1 = sections * out.w1 * out.w1 * zeta1 / kGravity;
+    heaterHydraulics(a.annulus * kSecondsPerHour, a.tubes * kSecondsPerHour, length, heater.tubeInnerDiameter, G1, G2,
+                     t1, t2, sections, phi, out);
+    return true;
+}
+
+bool PODOG_HAR(const HeaterTerms& heater, float G1, float G2, float t1, float t2, int16_t sections, float phi,
+               HeaterHydraulics& out)
+{
+    const HeaterTerms::Terms& a = heater.terms();
+    if (!a.areasValid)
+        return false;
+    heaterHydraulics(a.annulusPerHour, a.tubesPerHour, a.sectionLength, heater.heater().tubeInnerDiameter, G1, G2, t1,
+                     t2, sections, phi, out);
     return true;
 }
 

@@ -141,7 +141,7 @@ float plainTransfer(const HeaterGeometry& h, float G1, float G2, float t1, float
     return h.heatTransferFactor / ((dOut - dIn) / 2 / 105.0f + 1 / a1 + 1 / a2) / 1.16f;
 }
 
-TEST(WaterHeater, TermsKeptForManyCallsGiveThePlainCoefficientBitForBit)
+TEST(WaterHeater, TermsKeptForManyCallsGiveThePlainCoefficientAndSpeedsBitForBit)
 {
     HeaterGeometry wide = sectionalHeater();
     wide.shellDiameter = 259;
@@ -167,6 +167,13 @@ TEST(WaterHeater, TermsKeptForManyCallsGiveThePlainCoefficientBitForBit)
             float fresh = 0;
             ASSERT_TRUE(PODOG_KT(g, p.G1, p.G2, p.t1, p.t2, fresh));
             EXPECT_EQ(std::bit_cast<uint32_t>(K), std::bit_cast<uint32_t>(fresh));
+            // Speeds and losses from the kept terms and from the geometry alone.
+            HeaterHydraulics fromTerms, fromGeometry;
+            ASSERT_TRUE(PODOG_HAR(kept, p.G1, p.G2, p.t1, p.t2, 3, 1.25f, fromTerms));
+            ASSERT_TRUE(PODOG_HAR(g, p.G1, p.G2, p.t1, p.t2, 3, 1.25f, fromGeometry));
+            for (const auto field :
+                 {&HeaterHydraulics::w1, &HeaterHydraulics::w2, &HeaterHydraulics::dH1, &HeaterHydraulics::dH2})
+                EXPECT_EQ(std::bit_cast<uint32_t>(fromTerms.*field), std::bit_cast<uint32_t>(fromGeometry.*field));
         }
     }
 }
