@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace netcalc {
 namespace {
@@ -21,10 +22,13 @@ struct ServedRecord {
     float Gc = 0, g1 = 0, g2 = 0, mh = 1;
     Capacities cap;
     float surface = 0, kF0 = 0, Qr = 0, r = 0;
+    Radiators radiators;
     float epsH = 0, epsS = 0, phi = 0;
     float networkMean = 0, circuitMean = 0;
     float supply = 0; // τ'
     HeatingTemperatures t;
+    // The heater's geometry terms, computed once for the whole balance.
+    std::optional<HeaterTerms> heater;
 };
 
 // Point means: stage II annulus and tubes, stage I annulus and tubes.
@@ -32,7 +36,9 @@ using PointMeans = std::array<float, 4>;
 
 class CentralPoint {
 public:
-    explicit CentralPoint(const CentralPointInput& in) : in_(in) {}
+    explicit CentralPoint(const CentralPointInput& in)
+        : in_(in), stageOneTerms_(in.stageOne), stageTwoTerms_(in.stageTwo)
+    {}
 
     bool prepare();
     void capacities();
@@ -57,6 +63,7 @@ private:
     PointMeans pointMeans() const;
 
     const CentralPointInput& in_;
+    HeaterTerms stageOneTerms_, stageTwoTerms_;
     std::vector<ServedRecord> records_;
     float q_ = 0, m1_ = 1, m2_ = 1, wI_ = 0, wII_ = 0, gI_ = 0, Gf_ = 0, x_ = kStartShare, gII_ = 0;
     float epsI_ = 0, epsII_ = 0;
@@ -89,6 +96,7 @@ bool CentralPoint::prepare()
             rec.mh = s.heater.groups;
             rec.Gc = s.circuitFlow;
             rec.surface = s.heater.sections * s.heater.sectionSurface;
+            rec.heater.emplace(s.heater);
             if (!(rec.mh > 0.0f) || !(rec.Gc > 0.0f))
                 return false;
             rec.g1 = s.G / rec.mh;
@@ -101,6 +109,7 @@ bool CentralPoint::prepare()
         if (!checkedDivide(s.Q * (in_.T_NV - s.T_VN), in_.R_T_NV - s.T_VN, rec.Qr) ||
             !checkedDivide(s.Q * kThousand, (s.t2 + s.t3) / 2 - s.T_VN, rec.kF0))
             return false;
+        rec.radiators = radiatorsOf(rec.kF0, s.u, rec.Gc);
         records_.push_back(rec);
     }
     return true;
@@ -123,7 +132,7 @@ void CentralPoint::startValues()
         rec.r = rec.Qr / rec.in->Q;
         if (scheme == HeatingScheme::fixed)
             rec.epsS = kStartEffectiveness;
-        else if (!radiatorEffectiveness(rec.r, rec.kF0, rec.in->u, rec.Gc, rec.epsS))
+        else if (!radiatorEffectiveness(rec.radiators, rec.r, rec.epsS))
             rec.epsS = 0;
         rec.phi = overallFactor(rec.epsH, rec.epsS, rec.cap.wmin, rec.g1, rec.g2);
     }
@@ -186,16 +195,17 @@ bool CentralPoint::startMeans()
 bool CentralPoint::effectiveness()
 {
     const HeaterGeometry &A = in_.stageOne, &B = in_.stageTwo;
-    if (gII_ > 0.0f && !partEffectiveness(B, B.sections * B.sectionSurface, gII_, wII_, means_[0], means_[1], epsII_))
+    if (gII_ > 0.0f &&
+        !partEffectiveness(stageTwoTerms_, B.sections * B.sectionSurface, gII_, wII_, means_[0], means_[1], epsII_))
         return false;
     if (in_.preconnected)
         epsI_ = 0;
-    else if (!partEffectiveness(A, A.sections * A.sectionSurface, gI_, wI_, means_[2], means_[3], epsI_))
+    else if (!partEffectiveness(stageOneTerms_, A.sections * A.sectionSurface, gI_, wI_, means_[2], means_[3], epsI_))
         return false;
     for (ServedRecord& rec : records_) {
         const HeatingScheme scheme = rec.in->scheme;
         if (scheme == HeatingScheme::independent) {
-            if (!partEffectiveness(rec.in->heater, rec.surface, rec.g2, rec.g1, rec.circuitMean, rec.networkMean,
+            if (!partEffectiveness(*rec.heater, rec.surface, rec.g2, rec.g1, rec.circuitMean, rec.networkMean,
                                    rec.epsH))
                 return false;
         } else {
@@ -206,7 +216,7 @@ bool CentralPoint::effectiveness()
             const float head = (rec.t.circuitSupply - rec.in->T_VN) * rec.Gc;
             rec.epsS = head > 0.0f && checkedDivide(rec.Qr * kThousand, head, eps) ? std::min(1.0f, eps) : 0.0f;
         } else {
-            radiatorEffectiveness(rec.r, rec.kF0, rec.in->u, rec.Gc, rec.epsS);
+            radiatorEffectiveness(rec.radiators, rec.r, rec.epsS);
         }
     }
     return true;

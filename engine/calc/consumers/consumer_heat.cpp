@@ -13,7 +13,7 @@ constexpr float kTransferExponent = 0.2f; // radiator transfer grows as r^0.2
 
 class HeatingSystem {
 public:
-    HeatingSystem(const HeatingSystemInput& in, HeatingSystemResult& out) : in_(in), out_(out) {}
+    HeatingSystem(const HeatingSystemInput& in, HeatingSystemResult& out) : in_(in), out_(out), heater_(in.heater) {}
 
     bool prepare()
     {
@@ -29,6 +29,7 @@ public:
             !checkedDivide(load_ * (in_.T_VN - in_.T_NV), in_.T_VN - in_.R_T_NV, out_.requiredHeat))
             return false;
         out_.relativeHeat = out_.requiredHeat / load_;
+        radiators_ = radiatorsOf(out_.designTransfer, in_.u, Gc_);
         if (independent_) {
             wmin_ = capacitiesOf(g1_, g2_).wmin;
             surface_ = in_.heater.sections * in_.heater.sectionSurface;
@@ -43,7 +44,7 @@ public:
     // Radiator effectiveness of a dependent or independent system from r.
     void systemEffectiveness(float r)
     {
-        if (!radiatorEffectiveness(r, out_.designTransfer, in_.u, Gc_, out_.systemEffectiveness))
+        if (!radiatorEffectiveness(radiators_, r, out_.systemEffectiveness))
             out_.systemEffectiveness = 0;
     }
 
@@ -77,7 +78,7 @@ public:
 
     bool heaterEffectiveness()
     {
-        return partEffectiveness(in_.heater, surface_, g2_, g1_, out_.circuitMean, out_.networkMean,
+        return partEffectiveness(heater_, surface_, g2_, g1_, out_.circuitMean, out_.networkMean,
                                  out_.heaterEffectiveness);
     }
 
@@ -90,7 +91,7 @@ public:
             out_.circuitMean = m2;
             if (independent_ && !heaterEffectiveness())
                 return invalid(who, text::kHeaterGeometryInvalid);
-            radiatorEffectiveness(r, out_.designTransfer, in_.u, Gc_, out_.systemEffectiveness);
+            radiatorEffectiveness(radiators_, r, out_.systemEffectiveness);
             if (!temperatures())
                 return invalid(who, text::kDegenerateBalance);
             out_.heat = groups_ * out_.heaterHeat;
@@ -132,10 +133,12 @@ public:
 private:
     const HeatingSystemInput& in_;
     HeatingSystemResult& out_;
+    HeaterTerms heater_; // the heater's geometry terms, computed once for the iteration
     bool independent_ = false;
     int16_t groups_ = 1;
     float Gc_ = 0, g1_ = 0, g2_ = 0, load_ = 0;
     float wmin_ = 0, surface_ = 0;
+    Radiators radiators_;
 };
 
 } // namespace
@@ -155,15 +158,24 @@ bool heatingTemperatures(float epsS, float epsH, float wmin, float g1, float g2,
     return true;
 }
 
-bool radiatorEffectiveness(float r, float kF0, float u, float Gc, float& epsS)
+Radiators radiatorsOf(float kF0, float u, float Gc)
+{
+    Radiators radiators;
+    radiators.kF0 = kF0;
+    radiators.Gc = Gc;
+    radiators.mixingValid = checkedDivide(u + 0.5f, u + 1, radiators.mixing);
+    return radiators;
+}
+
+bool radiatorEffectiveness(const Radiators& radiators, float r, float& epsS)
 {
     // r^0.2 is taken of a positive r only (no heat is needed otherwise).
     if (!(r > 0.0f))
         return false;
-    const float kF = std::pow(r, kTransferExponent) * kF0;
-    float term = 0, mixing = 0, eps = 0;
-    if (!(kF > 0.0f) || !checkedDivide(Gc, kF, term) || !checkedDivide(u + 0.5f, u + 1, mixing) ||
-        !checkedDivide(1, mixing + term, eps))
+    const float kF = std::pow(r, kTransferExponent) * radiators.kF0;
+    float term = 0, eps = 0;
+    if (!(kF > 0.0f) || !checkedDivide(radiators.Gc, kF, term) || !radiators.mixingValid ||
+        !checkedDivide(1, radiators.mixing + term, eps))
         return false;
     epsS = std::min(1.0f, eps);
     return true;

@@ -50,10 +50,21 @@ struct HeatingTemperatures {
 bool heatingTemperatures(float epsS, float epsH, float wmin, float g1, float g2, float tau, float T_VN,
                          HeatingTemperatures& out);
 
+// The radiators of a heating system with the design transfer kF0, the
+// mixing coefficient u and the circuit flow Gc: what their effectiveness
+// takes of them at every step of a model's iteration, the mixing term
+// (u + 0.5) / (u + 1) computed once.
+struct Radiators {
+    float kF0 = 0, Gc = 0;
+    bool mixingValid = false;
+    float mixing = 0;
+};
+Radiators radiatorsOf(float kF0, float u, float Gc);
+
 // Radiator effectiveness of a dependent or independent system at relative
 // heat r > 0: kF = r^0.2 kF0, εs = 1 / ((u + 0.5) / (u + 1) + Gc / kF), at
 // most 1. False (εs untouched) when r is not above 0 or kF is 0.
-bool radiatorEffectiveness(float r, float kF0, float u, float Gc, float& epsS);
+bool radiatorEffectiveness(const Radiators& radiators, float r, float& epsS);
 
 // The overall factor φ: the network water returns at (1 - φ) τ + φ T_VN.
 float overallFactor(float epsH, float epsS, float wmin, float g1, float g2);

@@ -109,7 +109,7 @@ public:
     float networkSpeed(const Means& m) const
     {
         HeaterHydraulics h;
-        PODOG_HAR(slot_, gn_, g2_, m[0], m[1], N2_, slot_.lossFactor, h);
+        PODOG_HAR(slotTerms_, gn_, g2_, m[0], m[1], N2_, slot_.lossFactor, h);
         return h.w1;
     }
     // Logs the network water running too fast at the current flow.
@@ -120,7 +120,7 @@ public:
     void store(const Means& m, HotWaterHeaterRecord& record) const
     {
         HeaterHydraulics h;
-        PODOG_HAR(slot_, gn_, g2_, m[0], m[1], N2_, slot_.lossFactor, h);
+        PODOG_HAR(slotTerms_, gn_, g2_, m[0], m[1], N2_, slot_.lossFactor, h);
         PODOG_SAV2({q2_, tau_, tm_, gn_, h.w1, h.dH1, t2in_, tout_, g2_, h.w2, h.dH2}, record);
     }
 
@@ -203,10 +203,10 @@ public:
     float tout() const { return tout_; }
     void speeds(const Means& m, HeaterHydraulics& a, HeaterHydraulics& b) const
     {
-        PODOG_HAR(A_, gnA_ + goA_, ghA_, m[2], m[3], A_.sections, A_.lossFactor, a);
+        PODOG_HAR(termsA_, gnA_ + goA_, ghA_, m[2], m[3], A_.sections, A_.lossFactor, a);
         b = HeaterHydraulics{};
         if (G_ > 0.0f)
-            PODOG_HAR(B_, gnB_, gcB_, m[0], m[1], B_.sections, B_.lossFactor, b);
+            PODOG_HAR(termsB_, gnB_, gcB_, m[0], m[1], B_.sections, B_.lossFactor, b);
     }
     // Logs the network water running too fast in either stage at the current flow.
     bool warnedTooFast(const ConsumerLog& who, const Means& m) const

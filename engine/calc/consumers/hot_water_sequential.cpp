@@ -55,6 +55,7 @@ private:
     float load_ = 0, Gh_ = 0, Gc_ = 0, Gn_ = 0;
     float gI_ = 0, wI_ = 0, wII_ = 0, Gf_ = 0, g1_ = 0, g2_ = 0, x_ = kStartShare, gII_ = 0;
     float kF0_ = 0, Qr_ = 0, r_ = 0;
+    Radiators radiators_;
     float epsI_ = 0, epsII_ = 0, epsH_ = 0, epsS_ = 0;
     Capacities capI_, capII_, capH_;
     float tm_ = 0, tx_ = 0, tIIin_ = 0, QII1_ = 0, QI1_ = 0, tout_ = 0;
@@ -101,6 +102,7 @@ bool SequentialScheme::prepare()
             !checkedDivide(load_ * (in_.T_NV - in_.T_VN), in_.R_T_NV - in_.T_VN, Qr_))
             return false;
         r_ = Qr_ / load_;
+        radiators_ = radiatorsOf(kF0_, in_.u, Gc_);
     }
     return true;
 }
@@ -122,7 +124,7 @@ void SequentialScheme::systemEffectiveness()
         epsS_ = head > 0.0f && checkedDivide(Qr_, head, eps) ? std::min(1.0f, eps) : 0.0f;
         return;
     }
-    radiatorEffectiveness(r_, kF0_, in_.u, Gc_, epsS_); // εs stays as it was without heat to give
+    radiatorEffectiveness(radiators_, r_, epsS_); // εs stays as it was without heat to give
 }
 
 void SequentialScheme::startValues()

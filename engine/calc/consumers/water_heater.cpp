@@ -48,10 +48,17 @@ bool flowAreas(const HeaterGeometry& heater, FlowAreas& a)
     return heater.tubes > 0 && a.annulus > 0.0f && a.tubes > 0.0f && a.dIn > 0.0f && a.dOut > a.dIn;
 }
 
-// Speed in m/s of a flow G t/h at t °C through an area in m².
-float speed(float G, float t, float area)
+// Speed in m/s of a flow G t/h at t °C through an area whose product with
+// 3600 s/h is given.
+float speedPerHour(float G, float t, float areaPerHour)
 {
-    return G * kThousand / waterDensity(t) / (area * kSecondsPerHour);
+    return G * kThousand / waterDensity(t) / areaPerHour;
+}
+
+// The heat resistance of the tube wall, (dOut - dIn) / 2 / λ.
+float wallResistance(float dIn, float dOut)
+{
+    return (dOut - dIn) / 2 / kTubeWallConductivity;
 }
 
 // Annulus loss factor ζ1 chosen by the tube inner diameter as the formula
@@ -81,7 +88,7 @@ float waterDensity(float t)
     return 1000.3f - 0.06f * t - 0.0037f * t * t;
 }
 
-const HeaterTerms::Terms& HeaterTerms::terms()
+const HeaterTerms::Terms& HeaterTerms::terms() const
 {
     if (terms_)
         return *terms_;
@@ -94,6 +101,10 @@ const HeaterTerms::Terms& HeaterTerms::terms()
     t.tubes = a.tubes;
     t.dIn = a.dIn;
     t.dOut = a.dOut;
+    t.annulusPerHour = a.annulus * kSecondsPerHour;
+    t.tubesPerHour = a.tubes * kSecondsPerHour;
+    t.wallResistance = wallResistance(a.dIn, a.dOut);
+    t.sectionLength = sectionLengthOf(heater_).value_or(0);
     const float n = heater_.tubes;
     const float de = (a.D * a.D - n * a.dOut * a.dOut) / (n * a.dOut + a.D);
     t.diameterValid = de > 0.0f;
@@ -109,16 +120,15 @@ bool PODOG_KT(HeaterTerms& heater, float G1, float G2, float t1, float t2, float
     const HeaterTerms::Terms& a = heater.terms();
     if (!a.areasValid || !(G1 > 0.0f) || !(G2 > 0.0f))
         return false;
-    const float w1 = speed(G1, t1, a.annulus);
-    const float w2 = speed(G2, t2, a.tubes);
+    const float w1 = speedPerHour(G1, t1, a.annulusPerHour);
+    const float w2 = speedPerHour(G2, t2, a.tubesPerHour);
     if (!a.diameterValid)
         return false;
     const float alpha1 = surfaceCoefficient(t1, w1, a.annulusDiameterPower);
     const float alpha2 = surfaceCoefficient(t2, w2, a.tubeDiameterPower);
     if (!(alpha1 > 0.0f) || !(alpha2 > 0.0f))
         return false;
-    K = heater.heater().heatTransferFactor / ((a.dOut - a.dIn) / 2 / kTubeWallConductivity + 1 / alpha1 + 1 / alpha2) /
-        kWattToKcal;
+    K = heater.heater().heatTransferFactor / (a.wallResistance + 1 / alpha1 + 1 / alpha2) / kWattToKcal;
     return std::isfinite(K);
 }
 
@@ -144,20 +154,44 @@ std::optional<int> sectionLengthOf(const HeaterGeometry& heater)
     return static_cast<int>(std::nearbyint(sectionLength));
 }
 
+namespace {
+
+// Speeds and losses through the flow areas (each given × 3600) of a heater
+// whose sections are `length` m long.
+void heaterHydraulics(float annulusPerHour, float tubesPerHour, int length, float tubeInnerDiameter, float G1, float G2,
+                      float t1, float t2, int16_t sections, float phi, HeaterHydraulics& out)
+{
+    out.w1 = speedPerHour(G1, t1, annulusPerHour);
+    out.w2 = speedPerHour(G2, t2, tubesPerHour);
+    const float zeta2 = length == kLongSection ? kTubeLossLong : kTubeLossShort;
+    const float zeta1 = annulusLossFactor(length, tubeInnerDiameter);
+    out.dH2 = sections * out.w2 * out.w2 * phi * zeta2 / kGravity;
+    out.dH1 = sections * out.w1 * out.w1 * zeta1 / kGravity;
+}
+
+} // namespace
+
 bool PODOG_HAR(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, int16_t sections, float phi,
                HeaterHydraulics& out)
 {
     FlowAreas a;
     if (!flowAreas(heater, a))
         return false;
-    out.w1 = speed(G1, t1, a.annulus);
-    out.w2 = speed(G2, t2, a.tubes);
     // Refused by the consumer reader; never converted out of range here.
     const int length = sectionLengthOf(heater).value_or(0);
-    const float zeta2 = length == kLongSection ? kTubeLossLong : kTubeLossShort;
-    const float zeta1 = annulusLossFactor(length, heater.tubeInnerDiameter);
-    out.dH2 = sections * out.w2 * out.w2 * phi * zeta2 / kGravity;
-    out.dH1 = sections * out.w1 * out.w1 * zeta1 / kGravity;
+    heaterHydraulics(a.annulus * kSecondsPerHour, a.tubes * kSecondsPerHour, length, heater.tubeInnerDiameter, G1, G2,
+                     t1, t2, sections, phi, out);
+    return true;
+}
+
+bool PODOG_HAR(const HeaterTerms& heater, float G1, float G2, float t1, float t2, int16_t sections, float phi,
+               HeaterHydraulics& out)
+{
+    const HeaterTerms::Terms& a = heater.terms();
+    if (!a.areasValid)
+        return false;
+    heaterHydraulics(a.annulusPerHour, a.tubesPerHour, a.sectionLength, heater.heater().tubeInnerDiameter, G1, G2, t1,
+                     t2, sections, phi, out);
     return true;
 }
 

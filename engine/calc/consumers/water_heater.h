@@ -34,14 +34,17 @@ public:
         bool areasValid = false;      // the tubes give both flow areas
         float annulus = 0, tubes = 0; // flow areas, m²
         float dIn = 0, dOut = 0;
+        float annulusPerHour = 0, tubesPerHour = 0;            // area × 3600, the divisors of the speeds
+        float wallResistance = 0;                              // (dOut - dIn) / 2 / λ of the tube wall
         bool diameterValid = false;                            // a positive equivalent diameter
         float annulusDiameterPower = 0, tubeDiameterPower = 0; // de^0.2, dIn^0.2
+        int sectionLength = 0;                                 // `sectionLengthOf`, 0 when it has none
     };
-    const Terms& terms();
+    const Terms& terms() const;
 
 private:
     const HeaterGeometry& heater_;
-    std::optional<Terms> terms_;
+    mutable std::optional<Terms> terms_; // computed at the first use
 };
 
 // Heat-transfer coefficient K at the annulus flow G1 and mean temperature t1
@@ -63,6 +66,8 @@ std::optional<int> sectionLengthOf(const HeaterGeometry& heater);
 // Speeds and losses of a heater of `sections` sections; φ is the tube-side
 // loss factor.
 bool PODOG_HAR(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, int16_t sections, float phi,
+               HeaterHydraulics& out);
+bool PODOG_HAR(const HeaterTerms& heater, float G1, float G2, float t1, float t2, int16_t sections, float phi,
                HeaterHydraulics& out);
 
 // Effectiveness of a counterflow part with the smaller water capacity wmin,

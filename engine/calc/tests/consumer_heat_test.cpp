@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 namespace netcalc {
 namespace {
 
@@ -119,6 +124,42 @@ TEST(HeatingSystem, FixedHeatBelowTheIndoorTemperatureGivesNoHeat)
     EXPECT_EQ(out.heat, 0.0f);
     EXPECT_EQ(out.phi, 0.0f);
     EXPECT_FLOAT_EQ(out.networkReturn, 15);
+}
+
+TEST(HeatingSystem, RadiatorsKeptForTheIterationGiveThePlainEffectivenessBitForBit)
+{
+    // The effectiveness as the plain expressions give it at every step,
+    // the mixing term divided each time.
+    const auto plain = [](float r, float kF0, float u, float Gc, float& epsS) {
+        if (!(r > 0.0f))
+            return false;
+        const float kF = std::pow(r, 0.2f) * kF0;
+        float term = 0, mixing = 0, eps = 0;
+        if (!(kF > 0.0f) || !checkedDivide(Gc, kF, term) || !checkedDivide(u + 0.5f, u + 1, mixing) ||
+            !checkedDivide(1, mixing + term, eps))
+            return false;
+        epsS = std::min(1.0f, eps);
+        return true;
+    };
+    struct Case {
+        float kF0, u, Gc;
+    };
+    const Case cases[] = {{15384.6f, 0, 11.1f},  {15384.6f, 2.2f, 11.1f}, {912.5f, 0.37f, 48.25f}, {0.003f, 9.5f, 7},
+                          {15384.6f, -1, 11.1f}, {0, 2.2f, 11.1f},        {1e-30f, 1, 1e30f}};
+    const float steps[] = {1, 0.5f, 0.0173f, 1.37f, 0, -0.25f, 3e-7f};
+    int computed = 0;
+    for (const Case& c : cases) {
+        const Radiators kept = radiatorsOf(c.kF0, c.u, c.Gc);
+        for (const float r : steps) {
+            float fast = -1, slow = -1;
+            const bool fastDone = radiatorEffectiveness(kept, r, fast);
+            EXPECT_EQ(fastDone, plain(r, c.kF0, c.u, c.Gc, slow)) << c.kF0 << " " << c.u << " " << r;
+            EXPECT_EQ(std::bit_cast<uint32_t>(fast), std::bit_cast<uint32_t>(slow)) << c.kF0 << " " << c.u << " " << r;
+            computed += fastDone ? 1 : 0;
+        }
+    }
+    EXPECT_GT(computed, 15); // most steps give an effectiveness, some are refused
+    EXPECT_LT(computed, 49);
 }
 
 TEST(HeatingSystem, DegenerateInputsAreLogged)

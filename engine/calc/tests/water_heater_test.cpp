@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace netcalc {
 namespace {
@@ -120,6 +122,60 @@ TEST(WaterHeater, TransferCoefficientByHandAndDegenerateGeometryRefused)
         EXPECT_FALSE(PODOG_HAR(bad, 10, 4, 70, 40, 3, 1, h));
     }
     EXPECT_FALSE(PODOG_KT(g, 0, 4, 70, 40, K)); // no flow, no transfer
+}
+
+// The coefficient as the plain float expressions give it at every call,
+// nothing kept between calls.
+float plainTransfer(const HeaterGeometry& h, float G1, float G2, float t1, float t2)
+{
+    const float D = h.shellDiameter * 0.001f, dIn = h.tubeInnerDiameter * 0.001f, dOut = h.tubeOuterDiameter * 0.001f;
+    const float n = h.tubes;
+    const float annulus = 3.14f * D * D / 4 - n * 3.14f * dOut * dOut / 4;
+    const float tubes = n * 3.14f * dIn * dIn / 4;
+    const auto density = [](float t) { return 1000.3f - 0.06f * t - 0.0037f * t * t; };
+    const float w1 = G1 * 1000.0f / density(t1) / (annulus * 3600.0f);
+    const float w2 = G2 * 1000.0f / density(t2) / (tubes * 3600.0f);
+    const float de = (D * D - n * dOut * dOut) / (n * dOut + D);
+    const float a1 = (1403.6f + 20.88f * t1 - 0.04408f * t1 * t1) * std::pow(w1, 0.8f) / std::pow(de, 0.2f);
+    const float a2 = (1403.6f + 20.88f * t2 - 0.04408f * t2 * t2) * std::pow(w2, 0.8f) / std::pow(dIn, 0.2f);
+    return h.heatTransferFactor / ((dOut - dIn) / 2 / 105.0f + 1 / a1 + 1 / a2) / 1.16f;
+}
+
+TEST(WaterHeater, TermsKeptForManyCallsGiveThePlainCoefficientAndSpeedsBitForBit)
+{
+    HeaterGeometry wide = sectionalHeater();
+    wide.shellDiameter = 259;
+    wide.tubes = 109;
+    HeaterGeometry odd = sectionalHeater();
+    odd.tubeInnerDiameter = 13.3f;
+    odd.heatTransferFactor = 0.83f;
+    struct Point {
+        float G1, G2, t1, t2;
+    };
+    const Point points[] = {{10, 4, 70, 40},
+                            {0.37f, 12.5f, 118.25f, 9.5f},
+                            {55, 0.01f, 64.3f, 59.9f},
+                            {3.3f, 3.3f, 95, 95},
+                            {0.002f, 800, 150, 5}};
+    for (const HeaterGeometry& g : {sectionalHeater(), wide, odd}) {
+        HeaterTerms kept(g); // one object for every call, as the models keep it
+        for (const Point& p : points) {
+            float K = 0;
+            ASSERT_TRUE(PODOG_KT(kept, p.G1, p.G2, p.t1, p.t2, K));
+            const float plain = plainTransfer(g, p.G1, p.G2, p.t1, p.t2);
+            EXPECT_EQ(std::bit_cast<uint32_t>(K), std::bit_cast<uint32_t>(plain)) << p.G1 << " " << p.t1;
+            float fresh = 0;
+            ASSERT_TRUE(PODOG_KT(g, p.G1, p.G2, p.t1, p.t2, fresh));
+            EXPECT_EQ(std::bit_cast<uint32_t>(K), std::bit_cast<uint32_t>(fresh));
+            // Speeds and losses from the kept terms and from the geometry alone.
+            HeaterHydraulics fromTerms, fromGeometry;
+            ASSERT_TRUE(PODOG_HAR(kept, p.G1, p.G2, p.t1, p.t2, 3, 1.25f, fromTerms));
+            ASSERT_TRUE(PODOG_HAR(g, p.G1, p.G2, p.t1, p.t2, 3, 1.25f, fromGeometry));
+            for (const auto field :
+                 {&HeaterHydraulics::w1, &HeaterHydraulics::w2, &HeaterHydraulics::dH1, &HeaterHydraulics::dH2})
+                EXPECT_EQ(std::bit_cast<uint32_t>(fromTerms.*field), std::bit_cast<uint32_t>(fromGeometry.*field));
+        }
+    }
 }
 
 TEST(WaterHeater, SpeedWarningsStartAboveFiveMetresPerSecond)

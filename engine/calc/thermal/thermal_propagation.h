@@ -120,13 +120,22 @@ struct ObrezResult {
     std::vector<int16_t> withoutInflow; // nodes computed with the assumed inflow of 100
 };
 
-// Settles nodes in flow order. `processed` (one per branch) is left 1 for
-// every branch whose water was passed on, for the source pump branches and
-// for the closure branch.
+// How the rounds of the settling find their work: `everyRound` sweeps every
+// branch and looks at every node in each round (the straightforward form,
+// kept for the tests to compare with); `newlySettled` looks, after the
+// first round, only at the branches at the nodes the last round settled
+// and at the nodes a round reached. Both give the same results bit for bit.
+enum class SettleScan { everyRound, newlySettled };
+
+// Settles nodes in flow order, in rounds: each round passes the water of
+// every branch whose upstream node is settled on to the node downstream,
+// then settles the nodes whose inflows are all passed on. `processed` (one
+// per branch) is left 1 for every branch whose water was passed on, for the
+// source pump branches and for the closure branch.
 // The work of `OBREZ`.
 ObrezResult settleInFlowOrder(const ThermalGraph& graph, std::span<const SourceTemperatures> sources,
                               std::span<const ConsumerThermalTerms> consumers, ThermalNodes& nodes,
-                              std::span<int16_t> processed);
+                              std::span<int16_t> processed, SettleScan scan = SettleScan::newlySettled);
 
 // The console line of a node that had no inflow: " nold=" n " gt(i)=" value.
 std::string nodeWithoutInflowLine(int16_t initialNode, float assumedInflow);
