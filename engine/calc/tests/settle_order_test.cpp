@@ -17,7 +17,7 @@
 namespace netcalc {
 namespace {
 
-struct Branch {
+struct GraphBranch {
     int16_t begin, end;
     float flow, X;
     int16_t element; // regular branches; the consumer index of a consumer branch
@@ -25,9 +25,9 @@ struct Branch {
 
 // A thermal graph and its node inputs; the closure branch (ending at node
 // 0) follows the regular branches, the consumer branches come last.
-struct Network {
+struct GraphNetwork {
     int16_t nodes = 0;
-    std::vector<Branch> regular, consumerBranches;
+    std::vector<GraphBranch> regular, consumerBranches;
     std::vector<ConsumerThermalTerms> consumers;
     std::vector<float> G, Q;
     std::vector<int16_t> igos;
@@ -42,11 +42,11 @@ struct Settled {
     std::vector<double> temperature;
 };
 
-Settled settle(const Network& net, SettleScan scan)
+Settled settle(const GraphNetwork& net, SettleScan scan)
 {
     std::vector<int16_t> begin, end, element, consumerOf;
     std::vector<float> flow, X;
-    for (const Branch& b : net.regular) {
+    for (const GraphBranch& b : net.regular) {
         begin.push_back(b.begin);
         end.push_back(b.end);
         flow.push_back(b.flow);
@@ -58,7 +58,7 @@ Settled settle(const Network& net, SettleScan scan)
     flow.push_back(0);
     X.push_back(0);
     element.push_back(999);
-    for (const Branch& b : net.consumerBranches) {
+    for (const GraphBranch& b : net.consumerBranches) {
         begin.push_back(b.begin);
         end.push_back(b.end);
         consumerOf.push_back(b.element);
@@ -99,9 +99,9 @@ void expectSameBits(const std::vector<T>& a, const std::vector<T>& b, const std:
         EXPECT_EQ(std::bit_cast<Bits>(a[i]), std::bit_cast<Bits>(b[i])) << what << " of node " << i + 1;
 }
 
-Network emptyNetwork(std::string name, int16_t nodes)
+GraphNetwork emptyNetwork(std::string name, int16_t nodes)
 {
-    Network net;
+    GraphNetwork net;
     net.name = std::move(name);
     net.nodes = nodes;
     net.G.assign(static_cast<size_t>(nodes), 0);
@@ -113,9 +113,9 @@ Network emptyNetwork(std::string name, int16_t nodes)
 // Source 1 → chamber 3 → chamber 4 → ... with a pipe branching off to a
 // dead end at every chamber; the pipes listed from the far end first, so a
 // sweep settles one chamber a round.
-Network chain(int16_t chambers)
+GraphNetwork chain(int16_t chambers)
 {
-    Network net = emptyNetwork("chain", static_cast<int16_t>(2 + 2 * chambers));
+    GraphNetwork net = emptyNetwork("chain", static_cast<int16_t>(2 + 2 * chambers));
     net.regular.push_back({1, 2, 40, 0, 1});
     for (int16_t i = chambers; i >= 1; --i) {
         const int16_t here = static_cast<int16_t>(2 + i), previous = i == 1 ? int16_t{1} : static_cast<int16_t>(1 + i);
@@ -127,10 +127,10 @@ Network chain(int16_t chambers)
 
 // Chambers in rows, each fed from its left and upper neighbours, source at
 // the first: nodes with several inflows settle only when all have passed.
-Network mesh(int16_t width, int16_t rows)
+GraphNetwork mesh(int16_t width, int16_t rows)
 {
     const int16_t chambers = static_cast<int16_t>(width * rows);
-    Network net = emptyNetwork("mesh", static_cast<int16_t>(2 + chambers));
+    GraphNetwork net = emptyNetwork("mesh", static_cast<int16_t>(2 + chambers));
     net.regular.push_back({1, 2, 50, 0, 4});
     net.regular.push_back({3, 1, 50, -1000, 7});
     int16_t element = 8;
@@ -147,20 +147,20 @@ Network mesh(int16_t width, int16_t rows)
 // A seeded random graph: regular branches between random nodes with flows
 // either way (some 0, some out of the pass), consumer branches with random
 // node flows, marked draws at some nodes, heat terms at every node.
-Network randomNetwork(unsigned seed)
+GraphNetwork randomNetwork(unsigned seed)
 {
     std::mt19937 random(seed);
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     const auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
     const int16_t nodes = static_cast<int16_t>(pick(3, 40));
-    Network net = emptyNetwork("random " + std::to_string(seed), nodes);
+    GraphNetwork net = emptyNetwork("random " + std::to_string(seed), nodes);
     net.regular.push_back({1, 2, real(10, 60), 0, 1});
     if (nodes > 4 && pick(0, 1) == 1)
         net.regular.push_back({3, 4, real(5, 30), 0, 4});
     const int pipes = pick(nodes - 2, 2 * nodes);
     for (int k = 0; k < pipes; ++k) {
-        Branch b{static_cast<int16_t>(pick(1, nodes)), static_cast<int16_t>(pick(1, nodes)), real(-30, 30),
-                 real(-3000, 3000), static_cast<int16_t>(7 + k)};
+        GraphBranch b{static_cast<int16_t>(pick(1, nodes)), static_cast<int16_t>(pick(1, nodes)), real(-30, 30),
+                      real(-3000, 3000), static_cast<int16_t>(7 + k)};
         if (pick(0, 9) == 0)
             b.flow = 0;
         if (pick(0, 12) == 0)
@@ -197,11 +197,11 @@ Network randomNetwork(unsigned seed)
 
 TEST(SettleOrder, NewlySettledNodesGiveTheRoundsOfEverySweepBitForBit)
 {
-    std::vector<Network> cases{chain(1), chain(17), mesh(4, 4), mesh(6, 3)};
+    std::vector<GraphNetwork> cases{chain(1), chain(17), mesh(4, 4), mesh(6, 3)};
     for (unsigned seed = 1; seed <= 300; ++seed)
         cases.push_back(randomNetwork(seed));
     int severalRounds = 0, withoutInflow = 0, leftOpen = 0;
-    for (const Network& net : cases) {
+    for (const GraphNetwork& net : cases) {
         SCOPED_TRACE(net.name);
         const Settled plain = settle(net, SettleScan::everyRound);
         const Settled fast = settle(net, SettleScan::newlySettled);
@@ -225,7 +225,7 @@ TEST(SettleOrder, NewlySettledNodesGiveTheRoundsOfEverySweepBitForBit)
 
 TEST(SettleOrder, ChainAndMeshSettleEveryNode)
 {
-    for (const Network& net : {chain(17), mesh(4, 4)}) {
+    for (const GraphNetwork& net : {chain(17), mesh(4, 4)}) {
         const Settled s = settle(net, SettleScan::newlySettled);
         EXPECT_EQ(s.result.settled, net.nodes) << net.name;
         EXPECT_TRUE(s.result.withoutInflow.empty()) << net.name;
