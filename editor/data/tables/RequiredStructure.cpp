@@ -4,20 +4,24 @@
 #include "platform/bytes/AsciiCase.h"
 #include "product/tablewriter/schema_table.h"
 
+#include <unordered_map>
+
 namespace tevra::storage {
 
 namespace {
 
-// The index of the first entry whose name equals `name` but for the case of ASCII letters (fields
-// and tags alike); -1 when none. Compared in place: every table of a scheme is compared at each
-// opening.
+// The entries' names, upper-cased as ASCII, to the index of the first entry of each: fields and tags
+// alike are looked up by name ignoring the case of ASCII letters. Every table of a scheme is
+// compared at each opening, so the names are indexed once rather than searched for each required
+// entry.
 template <typename Entry>
-int findByName(const std::vector<Entry>& entries, const std::string& name)
+std::unordered_map<std::string, int> firstIndexByName(const std::vector<Entry>& entries)
 {
+    std::unordered_map<std::string, int> index;
+    index.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
-        if (tevra::equalsIgnoreAsciiCase(entries[i].name, name))
-            return static_cast<int>(i);
-    return -1;
+        index.try_emplace(tevra::asciiToUpper(entries[i].name), static_cast<int>(i));
+    return index;
 }
 
 // The required entries that are missing among `present` or differ by `same`, in required order.
@@ -25,9 +29,11 @@ template <typename Required, typename Present, typename Same>
 std::vector<DValueFound> compareByName(const std::vector<Required>& required, const std::vector<Present>& present,
                                        Same same)
 {
+    const std::unordered_map<std::string, int> index = firstIndexByName(present);
     std::vector<DValueFound> differences;
     for (size_t i = 0; i < required.size(); ++i) {
-        const int found = findByName(present, required[i].name);
+        const auto entry = index.find(tevra::asciiToUpper(required[i].name));
+        const int found = entry == index.end() ? -1 : entry->second;
         if (found < 0 || !same(required[i], present[static_cast<size_t>(found)]))
             differences.push_back({required[i].name, static_cast<int>(i), found});
     }

@@ -72,8 +72,8 @@ TfrmMain::TfrmMain(std::filesystem::path layoutFile, QWidget* parent)
     LoadToolbarLayout();
     toolStack_.clear();
     qApp->installEventFilter(this);
-    frmScales_ = new TfrmScales(this);
-    frmTextParams_ = new TfrmTextParams(model::builtInShapeColors(GetShapeColorsNumber()).substitute, this);
+    // The shared dialogs are made when first wanted; the start-up does not wait for their widgets.
+    textSubstituteColour_ = model::builtInShapeColors(GetShapeColorsNumber()).substitute;
 
     updateTimer_ = new QTimer(this);
     connect(updateTimer_, &QTimer::timeout, this, [this] { UpdateActions(); });
@@ -278,6 +278,9 @@ void TfrmMain::buildToolBars()
         bar->setObjectName(text(specs[i].name));
         bar->setMovable(true);
         bar->setFloatable(true);
+        // The size and style first, so that each button is made with them and not laid out again.
+        bar->setIconSize(QSize(22, 22));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
         for (const char* entry : specs[i].entries) {
             if (std::string_view(entry) == "|") {
                 bar->addSeparator();
@@ -287,8 +290,6 @@ void TfrmMain::buildToolBars()
                 bar->addAction(actions_[entry]);
             }
         }
-        bar->setIconSize(QSize(22, 22));
-        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
         addToolBar(Qt::TopToolBarArea, bar);
         toolBars_[static_cast<size_t>(i)] = bar;
     }
@@ -337,6 +338,22 @@ void TfrmMain::buildStatusBar()
         bar->addWidget(panel);
         statusPanels_[static_cast<size_t>(i)] = panel;
     }
+}
+
+TfrmScales* TfrmMain::frmScales()
+{
+    if (frmScales_ == nullptr) {
+        frmScales_ = new TfrmScales(this);
+    }
+    return frmScales_;
+}
+
+TfrmTextParams* TfrmMain::frmTextParams()
+{
+    if (frmTextParams_ == nullptr) {
+        frmTextParams_ = new TfrmTextParams(textSubstituteColour_, this);
+    }
+    return frmTextParams_;
 }
 
 QAction* TfrmMain::action(const std::string& name) const

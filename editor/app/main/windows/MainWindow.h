@@ -9,6 +9,7 @@
 
 #include "editor/app/main/windows/EditorClipboard.h"
 #include "editor/app/main/layout/ToolbarLayout.h"
+#include "editor/model/core/Colors.h"
 #include "editor/model/core/Geometry.h"
 
 #include <QMainWindow>
@@ -199,10 +200,11 @@ public:
         saveFileDialog;
     std::function<std::optional<int32_t>(int32_t colour)> chooseColor;
 
-    // The grid dialog every editor window shares.
-    TfrmScales* frmScales() const { return frmScales_; }
-    // The text dialog every editor window shares; its last accepted parameters start new texts.
-    TfrmTextParams* frmTextParams() const { return frmTextParams_; }
+    // The grid dialog every editor window shares, made when it is first wanted.
+    TfrmScales* frmScales();
+    // The text dialog every editor window shares, made when it is first wanted; its last accepted
+    // parameters start new texts.
+    TfrmTextParams* frmTextParams();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -255,6 +257,9 @@ private:
     QImage* swatch_ = nullptr;
     TfrmScales* frmScales_ = nullptr;
     TfrmTextParams* frmTextParams_ = nullptr;
+    // The substitute colour of the shape colours as they were when the window was made: the text
+    // dialog is made with it whenever it is first wanted.
+    model::Colour textSubstituteColour_ = 0;
     FragmentClipboard clipboard_;
 
     int32_t currentColor_ = 0x008000;

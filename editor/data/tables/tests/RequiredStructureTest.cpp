@@ -54,5 +54,19 @@ TEST(CompareRequiredFields, TypeLengthAndDecimalsCountTheFirstFieldOfANameIsUsed
     EXPECT_EQ(rebuilt[3].decimals, 2);
 }
 
+TEST(CompareRequiredFields, OfTwoFieldsOfOneNameTheFirstIsCompared)
+{
+    // Names meet ignoring ASCII case, and of two fields named alike the first one counts, whether
+    // it differs (naim) or agrees (status) with the required description.
+    const RequiredFields required = {{"NAIM", 'C', 10, 0}, {"status", 'N', 2, 0}};
+    const std::vector<dbf::FieldInfo> table = {
+        {"Status", 'N', 2, 0, 1}, {"naim", 'C', 8, 0, 3}, {"NAIM", 'C', 10, 0, 11}, {"STATUS", 'N', 4, 0, 21}};
+    const std::vector<DValueFound> found = CompareRequiredFields(required, table);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "NAIM");
+    EXPECT_EQ(found[0].requiredIndex, 0);
+    EXPECT_EQ(found[0].tableIndex, 1);
+}
+
 } // namespace
 } // namespace tevra::storage
