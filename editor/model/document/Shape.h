@@ -6,6 +6,7 @@
 #include "editor/model/core/Geometry.h"
 #include "editor/model/core/StreamConverter.h"
 #include "editor/model/core/LayerTable.h"
+#include "editor/model/core/EditTools.h"
 #include "editor/model/view/ScaleParams.h"
 #include "editor/model/view/ScreenMetrics.h"
 #include "editor/model/document/RubberBand.h"
@@ -311,6 +312,10 @@ public:
     bool LayerHasEntityID(int layerNumber, int64_t entityId) const;
     // A press of the objects tool on an object: the pipe menu follows at the release.
     static bool ObjectToolHit;
+    // The select tool's editing of each entity kind (editor/model/editing's, unless another set
+    // is installed); the kinds' edit handlers hand their work to it.
+    EditTools& editTools() const { return *editTools_; }
+    void setEditTools(std::unique_ptr<EditTools> tools) { editTools_ = std::move(tools); }
 
     // --- index bounds and visible lists ----------------------------------------------------
     virtual void RecalcBounds();
@@ -380,6 +385,7 @@ private:
     PendingPress pendingPress_;
     SelectTool selectTool_{*this};
     RubberBand rubberBand_{*this};
+    std::unique_ptr<EditTools> editTools_ = EditTools::MakeStandard();
     void finishDrawToolPress();
     void popUpInsertionMenu(PixelPoint point);
 };

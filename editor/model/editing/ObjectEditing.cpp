@@ -3,6 +3,8 @@
 // symbol's outline in not-XOR; the release commits the move as one undoable action with the
 // pipes and the caption (an object on a pipe slides along it and records its new place), or the
 // turn; a right press during the drag cancels it.
+#include "editor/model/editing/ObjectEditing.h"
+
 #include "editor/model/objects/Object.h"
 
 #include "editor/model/core/Canvas.h"
@@ -21,11 +23,6 @@
 namespace tevra::model {
 
 namespace {
-
-// The angle the object shows while it is dragged or turned (one drag at a time).
-double dragAngle = 0.0;
-// The place an object on a pipe had before its slide.
-DInLinePlacement objectPlacementBeforeSlide;
 
 // The pen of drag outlines: not-XOR in the scheme's XOR colour, one pixel, no fill; the previous
 // pen and brush come back when it goes.
@@ -57,147 +54,147 @@ bool isCaptionOf(const DEntity& owner, const DEntity* entity)
 
 } // namespace
 
-void DObject::RecordObjectMove(THistoryList& history, const PointArray& oldVertices)
+void ObjectEditing::RecordMove(DObject& object, THistoryList& history, const PointArray& oldVertices)
 {
-    RecordMove(history, *this, oldVertices);
+    model::RecordMove(history, object, oldVertices);
 }
 
-void DObject::editMouseDown(DShape& shape, int button, int /*shift*/, int x, int y)
+void ObjectEditing::MouseDown(DObject& object, DShape& shape, int button, int /*shift*/, int x, int y)
 {
-    setState(kStatePressed, true);
-    if (button == kButtonLeft && kind() == kKindObject && shape.GetRotateMode()) {
-        setState(kStateRotating, true);
-        beginDragOfKeyPoints({0});
-    } else if (button == kButtonLeft && hitTest(shape, shape.ScreenToWorld({x, y}))) {
-        beginDragOfKeyPoints({0});
-        if (!keyPoints().empty())
-            dragPoint() = *keyPoints().front()->position;
-        setState(kStateMoving, true);
-    } else if (button == kButtonRight && testState(kStateDragged) && testState(kStateOutlineShown)) {
-        setState(kStateRotating, false);
-        endDrag(shape);
+    object.setState(kStatePressed, true);
+    if (button == kButtonLeft && object.kind() == kKindObject && shape.GetRotateMode()) {
+        object.setState(kStateRotating, true);
+        object.beginDragOfKeyPoints({0});
+    } else if (button == kButtonLeft && object.hitTest(shape, shape.ScreenToWorld({x, y}))) {
+        object.beginDragOfKeyPoints({0});
+        if (!object.keyPoints().empty())
+            object.dragPoint() = *object.keyPoints().front()->position;
+        object.setState(kStateMoving, true);
+    } else if (button == kButtonRight && object.testState(kStateDragged) && object.testState(kStateOutlineShown)) {
+        object.setState(kStateRotating, false);
+        object.endDrag(shape);
         return;
     } else {
-        setState(kStatePressed, false);
+        object.setState(kStatePressed, false);
         return;
     }
-    setState(kStateOutlineShown, false);
-    beginDependentDrag(shape);
-    dragAngle = angle();
+    object.setState(kStateOutlineShown, false);
+    object.beginDependentDrag(shape);
+    dragAngle_ = object.angle();
 }
 
-void DObject::editMouseMove(DShape& shape, int shift, int x, int y)
+void ObjectEditing::MouseMove(DObject& object, DShape& shape, int shift, int x, int y)
 {
-    const bool moving = testState(kStateMoving);
+    const bool moving = object.testState(kStateMoving);
     if ((shift & kShiftLeftButton) != 0) {
-        if (!moving && !testState(kStateRotating))
+        if (!moving && !object.testState(kStateRotating))
             return;
         if (moving) {
             // Over another object nothing is drawn: the press there would attach, not move.
             DEntity* const remembered = shape.foundObject();
-            const bool overAnother = shape.FindObjectAt({x, y}) && shape.foundObject() != this;
+            const bool overAnother = shape.FindObjectAt({x, y}) && shape.foundObject() != &object;
             shape.setFoundObject(remembered);
             if (overAnother)
                 return;
         }
-        setState(kStateDragged, true);
+        object.setState(kStateDragged, true);
         if (Canvas* canvas = shape.host().paintCanvas()) {
-            const WorldPoint world = StraightenPointer(shape, EditPointAt(shape, x, y));
-            dragTo(shape, *canvas, world.x, world.y);
+            const WorldPoint world = object.StraightenPointer(shape, EditPointAt(shape, x, y));
+            object.dragTo(shape, *canvas, world.x, world.y);
         }
         return;
     }
-    if (testState(kStateDragged)) {
-        setState(kStateDragged, false);
-        for (DEntity* dependent : dependents())
+    if (object.testState(kStateDragged)) {
+        object.setState(kStateDragged, false);
+        for (DEntity* dependent : object.dependents())
             dependent->setState(kStateDragged, false);
-        if (caption())
-            caption()->setState(kStateDragged, false);
+        if (object.caption())
+            object.caption()->setState(kStateDragged, false);
         shape.host().repaintView();
     }
-    resetEditState();
+    object.resetEditState();
 }
 
-void DObject::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
+void ObjectEditing::DragTo(DObject& object, DShape& shape, Canvas& canvas, int32_t x, int32_t y)
 {
-    if (dragCopies().empty() || vertices().empty())
+    if (object.dragCopies().empty() || object.vertices().empty())
         return;
     OutlinePen pen(shape, canvas);
-    if (testState(kStateOutlineShown))
-        drawOutlineAt(shape, canvas, dragPoint(), dragAngle);
+    if (object.testState(kStateOutlineShown))
+        object.drawOutlineAt(shape, canvas, object.dragPoint(), dragAngle_);
     const WorldPoint pointer{x, y};
-    const WorldPoint position = vertices().front();
-    if (testState(kStateRotating)) {
+    const WorldPoint position = object.vertices().front();
+    if (object.testState(kStateRotating)) {
         // Counter-clockwise from the object to the pointer.
-        dragAngle = -VectorAngleScreen(pointer.x, pointer.y, position.x, position.y);
-    } else if (testState(kStateMoving)) {
-        dragPoint() = ConstrainPoint(shape, pointer);
-        *dragCopies().front()->position = dragPoint();
+        dragAngle_ = -VectorAngleScreen(pointer.x, pointer.y, position.x, position.y);
+    } else if (object.testState(kStateMoving)) {
+        object.dragPoint() = object.ConstrainPoint(shape, pointer);
+        *object.dragCopies().front()->position = object.dragPoint();
     }
-    drawOutlineAt(shape, canvas, dragPoint(), dragAngle);
-    if (testState(kStateMoving)) {
-        const WorldPoint shift{dragPoint().x - position.x, dragPoint().y - position.y};
-        for (DEntity* dependent : dependents()) {
+    object.drawOutlineAt(shape, canvas, object.dragPoint(), dragAngle_);
+    if (object.testState(kStateMoving)) {
+        const WorldPoint shift{object.dragPoint().x - position.x, object.dragPoint().y - position.y};
+        for (DEntity* dependent : object.dependents()) {
             if (dependent->testState(kStateRemoved))
                 continue;
-            if (isCaptionOf(*this, dependent) && !dependent->vertices().empty()) {
+            if (isCaptionOf(object, dependent) && !dependent->vertices().empty()) {
                 const WorldPoint anchor = dependent->vertices().front();
                 dependent->dragTo(shape, canvas, anchor.x + shift.x, anchor.y + shift.y);
             } else {
-                dependent->dragTo(shape, canvas, dragPoint().x, dragPoint().y);
+                dependent->dragTo(shape, canvas, object.dragPoint().x, object.dragPoint().y);
             }
         }
     }
-    setState(kStateOutlineShown, true);
+    object.setState(kStateOutlineShown, true);
 }
 
-void DObject::endDrag(DShape& shape)
+void ObjectEditing::EndDrag(DObject& object, DShape& shape)
 {
-    if (Canvas* canvas = shape.host().paintCanvas(); canvas && testState(kStateOutlineShown)) {
+    if (Canvas* canvas = shape.host().paintCanvas(); canvas && object.testState(kStateOutlineShown)) {
         OutlinePen pen(shape, *canvas);
-        drawOutlineAt(shape, *canvas, dragPoint(), dragAngle);
+        object.drawOutlineAt(shape, *canvas, object.dragPoint(), dragAngle_);
     }
-    if (!testState(kStateRotating))
-        for (DEntity* dependent : dependents())
+    if (!object.testState(kStateRotating))
+        for (DEntity* dependent : object.dependents())
             if (!dependent->testState(kStateRemoved))
                 dependent->endDrag(shape);
-    resetEditState();
+    object.resetEditState();
 }
 
-void DObject::editMouseUp(DShape& shape, int button, int shift, int x, int y)
+void ObjectEditing::MouseUp(DObject& object, DShape& shape, int button, int shift, int x, int y)
 {
-    const bool moving = testState(kStateMoving);
-    const bool rotating = testState(kStateRotating);
-    if (!(moving || rotating) || !testState(kStateOutlineShown) || vertices().empty()) {
-        resetEditState();
+    const bool moving = object.testState(kStateMoving);
+    const bool rotating = object.testState(kStateRotating);
+    if (!(moving || rotating) || !object.testState(kStateOutlineShown) || object.vertices().empty()) {
+        object.resetEditState();
         return;
     }
     Canvas* canvas = shape.host().paintCanvas();
-    setState(kStateRotating, false);
-    setState(kStateOutlineShown, false);
+    object.setState(kStateRotating, false);
+    object.setState(kStateOutlineShown, false);
     if (canvas) {
         OutlinePen pen(shape, *canvas);
-        drawOutlineAt(shape, *canvas, dragPoint(), dragAngle);
-        if (testState(kStateSelected))
-            drawSelectionMarks(shape, *canvas);
+        object.drawOutlineAt(shape, *canvas, object.dragPoint(), dragAngle_);
+        if (object.testState(kStateSelected))
+            object.drawSelectionMarks(shape, *canvas);
     }
     // The object, the pipes at it and its caption are one action in the history; the followers
     // record first, the object last.
     THistoryList* history = shape.host().history();
     std::optional<HistoryGroup> group;
-    if (history && !testState(kStateDependent))
+    if (history && !object.testState(kStateDependent))
         group.emplace(*history);
-    const PointArray before = vertices();
-    const double angleBefore = angle();
+    const PointArray before = object.vertices();
+    const double angleBefore = object.angle();
     if (moving) {
-        const WorldPoint delta{dragPoint().x - before.front().x, dragPoint().y - before.front().y};
-        vertices().front() = dragPoint();
-        if (!keyPoints().empty())
-            *keyPoints().front()->position = dragPoint();
-        for (DEntity* dependent : dependents()) {
+        const WorldPoint delta{object.dragPoint().x - before.front().x, object.dragPoint().y - before.front().y};
+        object.vertices().front() = object.dragPoint();
+        if (!object.keyPoints().empty())
+            *object.keyPoints().front()->position = object.dragPoint();
+        for (DEntity* dependent : object.dependents()) {
             if (dependent->testState(kStateRemoved))
                 continue;
-            if (isCaptionOf(*this, dependent)) {
+            if (isCaptionOf(object, dependent)) {
                 // The caption keeps its place beside the object.
                 const PointArray captionBefore = dependent->vertices();
                 for (WorldPoint& p : dependent->vertices())
@@ -206,37 +203,37 @@ void DObject::editMouseUp(DShape& shape, int button, int shift, int x, int y)
                 dependent->calcBounds();
                 dependent->calcScreenBounds(shape);
                 if (history && dependent->vertices() != captionBefore)
-                    RecordMove(*history, *dependent, captionBefore);
+                    model::RecordMove(*history, *dependent, captionBefore);
             } else {
                 dependent->editMouseUp(shape, button, shift, x, y);
             }
         }
     } else {
-        setAngle(static_cast<float>(dragAngle));
+        object.setAngle(static_cast<float>(dragAngle_));
     }
-    setState(kStateDragged, false);
-    calcBounds();
-    calcScreenBounds(shape);
+    object.setState(kStateDragged, false);
+    object.calcBounds();
+    object.calcScreenBounds(shape);
     if (history) {
-        if (moving && vertices() != before)
-            RecordObjectMove(*history, before);
-        else if (!moving && angle() != angleBefore)
-            RecordRotate(*history, *this, angleBefore);
+        if (moving && object.vertices() != before)
+            object.RecordObjectMove(shape, *history, before);
+        else if (!moving && object.angle() != angleBefore)
+            RecordRotate(*history, object, angleBefore);
     }
-    if (!testState(kStateDependent)) {
-        reindex(shape);
+    if (!object.testState(kStateDependent)) {
+        object.reindex(shape);
         shape.host().repaintView();
     }
-    resetEditState();
+    object.resetEditState();
 }
 
 // --- an object on a pipe ------------------------------------------------------------------------
 
-WorldPoint DInLineObject::ConstrainPoint(const DShape& shape, WorldPoint pointer)
+WorldPoint ObjectEditing::ConstrainOnOwner(DInLineObject& object, const DShape& shape, WorldPoint pointer)
 {
-    DPolyline* line = owner();
+    DPolyline* line = object.owner();
     if (line == nullptr)
-        return dragPoint();
+        return object.dragPoint();
     const PointArray& v = line->vertices();
     const int32_t last = static_cast<int32_t>(v.size()) - 1;
     const auto pointOn = [&](int32_t a, int32_t b) {
@@ -244,7 +241,7 @@ WorldPoint DInLineObject::ConstrainPoint(const DShape& shape, WorldPoint pointer
         DPolyline::HitSegmentRatio = t;
         const WorldPoint pa = v[static_cast<size_t>(a)];
         const WorldPoint pb = v[static_cast<size_t>(b)];
-        dragAngle = SegmentAngle(shape, pa, pb);
+        dragAngle_ = object.SegmentAngle(shape, pa, pb);
         return WorldPoint{pa.x + roundEven((static_cast<long double>(pb.x) - pa.x) * t),
                           pa.y + roundEven((static_cast<long double>(pb.y) - pa.y) * t)};
     };
@@ -260,22 +257,22 @@ WorldPoint DInLineObject::ConstrainPoint(const DShape& shape, WorldPoint pointer
     // The closing side of a polygon wins over the others.
     if (line->isClosedFigure() && last > 0 && hits(last, 0))
         found = pointOn(last, 0);
-    return found ? *found : dragPoint();
+    return found ? *found : object.dragPoint();
 }
 
-void DInLineObject::editMouseUp(DShape& shape, int button, int shift, int x, int y)
+void ObjectEditing::InLineMouseUp(DInLineObject& object, DShape& shape, int button, int shift, int x, int y)
 {
-    if ((testState(kStateMoving) || testState(kStateRotating)) && testState(kStateOutlineShown)) {
-        objectPlacementBeforeSlide = placement();
-        placement() = {static_cast<int16_t>(DPolyline::HitSegmentIndex),
-                       static_cast<float>(DPolyline::HitSegmentRatio)};
+    if ((object.testState(kStateMoving) || object.testState(kStateRotating)) && object.testState(kStateOutlineShown)) {
+        placementBeforeSlide_ = object.placement();
+        object.placement() = {static_cast<int16_t>(DPolyline::HitSegmentIndex),
+                              static_cast<float>(DPolyline::HitSegmentRatio)};
     }
-    DObject::editMouseUp(shape, button, shift, x, y);
+    MouseUp(object, shape, button, shift, x, y);
 }
 
-void DInLineObject::RecordObjectMove(THistoryList& history, const PointArray& /*oldVertices*/)
+void ObjectEditing::RecordSlide(DInLineObject& object, THistoryList& history)
 {
-    history.Add(std::make_unique<TMoveInLineObject>(*this, objectPlacementBeforeSlide, testState(kStateDependent)));
+    history.Add(std::make_unique<TMoveInLineObject>(object, placementBeforeSlide_, object.testState(kStateDependent)));
 }
 
 } // namespace tevra::model

@@ -1,6 +1,8 @@
 // Re-attaching an end of a pipe section to another object, and splitting a section in two at
 // an object dropped on one of its vertices (with the objects on it, their records and the stored
 // lengths shared between the halves).
+#include "editor/model/editing/PipeSplit.h"
+
 #include "editor/model/objects/Pipe.h"
 
 #include "editor/model/document/DocumentHost.h"
@@ -54,62 +56,62 @@ void removeFromScheme(DShape& shape, DEntity& entity)
 
 } // namespace
 
-void DPipe::ReattachEnd(DShape& shape, int end, DObject& target)
+void PipeSplitting::ReattachEnd(DPipe& pipe, DShape& shape, int end, DObject& target)
 {
-    DObject* const previous = end == 0 ? StartObject : EndObject;
-    if (keyPoints().empty() || &target == StartObject || &target == EndObject)
+    DObject* const previous = end == 0 ? pipe.startObject() : pipe.endObject();
+    if (pipe.keyPoints().empty() || &target == pipe.startObject() || &target == pipe.endObject())
         return;
     dbf::Table* sections = sectionTable(shape);
     const char* nameField = end == 0 ? "Naim1" : "Naim2";
-    const std::string oldName = SeekRecord(shape, sections) ? TrimmedField(*sections, nameField) : std::string();
+    const std::string oldName = pipe.SeekRecord(shape, sections) ? TrimmedField(*sections, nameField) : std::string();
     if (sections)
         sections->unlock();
-    const DKeyPoint& own = end == 0 ? *keyPoints().front() : *keyPoints().back();
+    const DKeyPoint& own = end == 0 ? *pipe.keyPoints().front() : *pipe.keyPoints().back();
     THistoryList* history = shape.host().history();
     if (history == nullptr || previous == nullptr || own.connected == nullptr) {
         // A free end (or no history): the fields are written at once.
-        MoveEnd(shape, end, target);
-        if (SeekRecord(shape, sections)) {
-            const storage::FieldWriteResult written = WriteEndFields(shape, *sections);
+        pipe.MoveEnd(shape, end, target);
+        if (pipe.SeekRecord(shape, sections)) {
+            const storage::FieldWriteResult written = pipe.WriteEndFields(shape, *sections);
             sections->unlock();
             storage::ReportFieldWriteFailure(storage::kTableErrorCaption, written);
             const std::string* newName = target.GetName(shape);
             if (!oldName.empty() && newName != nullptr)
-                renameInLineRefs(shape, oldName, storage::TrimBlanks(*newName));
+                pipe.renameInLineRefs(shape, oldName, storage::TrimBlanks(*newName));
         }
         return;
     }
-    const int32_t keyPointIndex = end == 0 ? 0 : static_cast<int32_t>(keyPoints().size()) - 1;
-    auto record = std::make_unique<TReattachPipeEnd>(*this, keyPointIndex, target, *previous);
-    if (SeekRecord(shape, sections)) {
+    const int32_t keyPointIndex = end == 0 ? 0 : static_cast<int32_t>(pipe.keyPoints().size()) - 1;
+    auto record = std::make_unique<TReattachPipeEnd>(pipe, keyPointIndex, target, *previous);
+    if (pipe.SeekRecord(shape, sections)) {
         const std::string* found = target.GetName(shape);
         const std::string newName = found != nullptr ? storage::TrimBlanks(*found) : std::string();
         const std::vector<std::string> fields = end == 0 ? std::vector<std::string>{"Tip1", "Nomer1", "Naim1"}
                                                          : std::vector<std::string>{"Tip2", "Nomer2", "Naim2"};
         // The old values are the fields as they stand, so undo gives the old end back whole.
-        AddRecordState(*record, *sections,
-                       {std::to_string(target.TipCode()), std::to_string(target.entityId()), newName}, {}, fields);
+        pipe.AddRecordState(*record, *sections,
+                            {std::to_string(target.TipCode()), std::to_string(target.entityId()), newName}, {}, fields);
         sections->unlock();
         if (!oldName.empty())
-            renameInLineRefs(shape, oldName, newName, record.get());
+            pipe.renameInLineRefs(shape, oldName, newName, record.get());
     }
-    MoveEnd(shape, end, target);
+    pipe.MoveEnd(shape, end, target);
     history->Add(std::move(record));
 }
 
-std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)
+std::vector<DPipe*> PipeSplitting::SplitAtVertex(DPipe& pipe, DShape& shape, int k, DObject& target)
 {
-    const int last = static_cast<int>(vertices().size()) - 1;
-    if (k <= 0 || k >= last || StartObject == nullptr || EndObject == nullptr || &target == StartObject ||
-        &target == EndObject || target.vertices().empty())
+    const int last = static_cast<int>(pipe.vertices().size()) - 1;
+    if (k <= 0 || k >= last || pipe.startObject() == nullptr || pipe.endObject() == nullptr ||
+        &target == pipe.startObject() || &target == pipe.endObject() || target.vertices().empty())
         return {};
     const WorldPoint at = target.vertices().front();
-    DEntityParams first = params();
-    first.vertices.assign(vertices().begin(), vertices().begin() + k + 1);
+    DEntityParams first = pipe.params();
+    first.vertices.assign(pipe.vertices().begin(), pipe.vertices().begin() + k + 1);
     first.vertices.back() = at;
     first.EntityID = shape.generateId();
-    DEntityParams second = params();
-    second.vertices.assign(vertices().rbegin(), vertices().rbegin() + (last - k + 1));
+    DEntityParams second = pipe.params();
+    second.vertices.assign(pipe.vertices().rbegin(), pipe.vertices().rbegin() + (last - k + 1));
     second.vertices.back() = at;
     second.EntityID = shape.generateId();
 
@@ -120,7 +122,7 @@ std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)
         group.emplace(*history);
     const std::string schemeName = shape.GetSchemeName();
     const std::string schemeDir = shape.GetSchemeDir();
-    const std::vector<DEntity*> objects = inLineObjects();
+    const std::vector<DEntity*> objects = pipe.inLineObjects();
     shape.setCurrentLineType(nullptr);
     auto makeHalf = [&](DObject* start, const DEntityParams& halfParams, bool reversed) -> DPipe& {
         auto half = std::make_unique<DPipe>();
@@ -143,7 +145,7 @@ std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)
             copy.params().fillColour = object->params().fillColour;
             object->CopyRecords(shape, 1, schemeName, schemeDir, schemeName, schemeDir, copy.entityId());
         }
-        CopyRecords(shape, 1, schemeName, schemeDir, schemeName, schemeDir, made.entityId());
+        pipe.CopyRecords(shape, 1, schemeName, schemeDir, schemeName, schemeDir, made.entityId());
         made.completeOnEnd(shape);
         return made;
     };
@@ -151,21 +153,21 @@ std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)
     DPipe* b = nullptr;
     {
         // The halves' new captions look like the old section's caption.
-        const auto* caption = dynamic_cast<const DText*>(this->caption());
+        const auto* caption = dynamic_cast<const DText*>(pipe.caption());
         PresetTextParamsScope preset(
             shape.host(), caption != nullptr ? std::optional<DTextParams>(caption->textParams()) : std::nullopt);
-        a = &makeHalf(StartObject, first, false);
-        b = &makeHalf(EndObject, second, true);
-        SplitLengths(shape, *a, *b);
+        a = &makeHalf(pipe.startObject(), first, false);
+        b = &makeHalf(pipe.endObject(), second, true);
+        pipe.SplitLengths(shape, *a, *b);
     }
     if (history != nullptr) {
         // Deleted as the Delete command deletes: Status 3 as record states, so undo (and closing
         // without saving) gives the old section its records back.
-        if (testState(kStateSelected))
-            SetSelected(shape, false);
-        shape.DeleteEntities(true, {this});
+        if (pipe.testState(kStateSelected))
+            pipe.SetSelected(shape, false);
+        shape.DeleteEntities(true, {&pipe});
     } else {
-        removeFromScheme(shape, *this);
+        removeFromScheme(shape, pipe);
     }
     return {a, b};
 }

@@ -1,9 +1,10 @@
-// Editing a polyline with the select tool: the hover test (vertex, segment handle, frame
-// handle), the press that starts a drag (vertex, segment, whole figure, rotation, frame resize)
-// or inserts, deletes or detaches a vertex, the drag drawn as an XOR outline, and the release
-// that commits it.
-#include "editor/model/polylines/Polyline.h"
+// The select tool on a polyline: the hover test (vertex, segment handle, frame handle), the press
+// that starts a drag (vertex, segment, whole figure, rotation, frame resize) or inserts, deletes
+// or detaches a vertex, the drag drawn as an XOR outline, and the release that commits it.
+#include "editor/model/editing/PolylineEditing.h"
+
 #include "editor/model/history/EntityHistory.h"
+#include "editor/model/polylines/Polyline.h"
 
 #include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
@@ -40,267 +41,265 @@ WorldPoint segmentMidpoint(const DKeyPoint& a, const DKeyPoint& b)
             a.position->y + roundEven((static_cast<long double>(b.position->y) - a.position->y) / 2)};
 }
 
-} // namespace
-
-WorldPoint DPolyline::editPoint(const DShape& shape, int x, int y) const
+// The world point of a mouse point while editing: snapped to the grid, exact in rotate mode.
+WorldPoint editPoint(const DShape& shape, int x, int y)
 {
     return EditPointAt(shape, x, y);
 }
 
-void DPolyline::drawDragOutline(DShape& shape, Canvas& canvas)
+// Draws the outline through the drag copies in not-XOR mode (a second call erases it).
+void drawDragOutline(DPolyline& line, DShape& shape, Canvas& canvas)
 {
     std::vector<DKeyPoint*> copies;
-    for (auto& copy : dragCopies())
+    for (auto& copy : line.dragCopies())
         copies.push_back(copy.get());
     if (!copies.empty())
         shape.DrawDragSegments(canvas, copies);
 }
 
-void DPolyline::resetEditState()
-{
-    DEntity::resetEditState();
-    for (int bit : {kStateDragged, kStateOutlineShown, kStateMoving, kStateRotating, kStateFrameHandle,
-                    kStateVertexMove, kStateSegmentHandle})
-        setState(bit, false);
-}
+} // namespace
 
 // --- hover and drag ----------------------------------------------------------------------------
 
-void DPolyline::editMouseMove(DShape& shape, int shift, int x, int y)
+void PolylineEditing::MouseMove(DPolyline& line, DShape& shape, int shift, int x, int y)
 {
-    if ((shift & kShiftLeftButton) && IsEditing()) {
-        setState(kStateDragged, true);
+    if ((shift & kShiftLeftButton) && line.IsEditing()) {
+        line.setState(kStateDragged, true);
         if (Canvas* canvas = shape.host().paintCanvas()) {
             const WorldPoint world = editPoint(shape, x, y);
-            dragTo(shape, *canvas, world.x, world.y);
+            line.dragTo(shape, *canvas, world.x, world.y);
         }
         return;
     }
-    if (testState(kStateDragged)) {
-        setState(kStateDragged, false);
-        for (DEntity* dependent : dependents())
+    if (line.testState(kStateDragged)) {
+        line.setState(kStateDragged, false);
+        for (DEntity* dependent : line.dependents())
             dependent->setState(kStateDragged, false);
         return;
     }
     if (shift & kShiftLeftButton)
         return;
-    resetEditState();
-    const PixelRect r = FrameRect(shape);
+    line.resetEditState();
+    const PixelRect r = line.FrameRect(shape);
     const PixelPoint mouse{x, y};
     if (inside(r, mouse)) {
-        for (size_t i = 0; i < keyPoints().size(); ++i) {
-            const DKeyPoint& keyPoint = *keyPoints()[i];
+        for (size_t i = 0; i < line.keyPoints().size(); ++i) {
+            const DKeyPoint& keyPoint = *line.keyPoints()[i];
             if (within(mouse, shape.WorldToScreen(*keyPoint.position))) {
-                setState(kStateVertexMove, true);
-                HitIndex = static_cast<int32_t>(i);
+                line.setState(kStateVertexMove, true);
+                DPolyline::HitIndex = static_cast<int32_t>(i);
                 shape.host().setCursor(IsKeyPointFree(keyPoint) ? CursorShape::Move : CursorShape::No);
-                ShowLengthAndArea(shape);
+                line.ShowLengthAndArea(shape);
                 return;
             }
-            const bool handleBuilt = i < SegmentHandles.size() && SegmentHandles[i].owner == this;
-            if (CanInsertPoints() && static_cast<int32_t>(i) < SegmentCount() && handleBuilt &&
-                within(mouse, SegmentHandles[i].centre)) {
-                setState(kStateSegmentHandle, true);
-                HitIndex = static_cast<int32_t>(i);
+            const bool handleBuilt =
+                i < DPolyline::SegmentHandles.size() && DPolyline::SegmentHandles[i].owner == &line;
+            if (line.CanInsertPoints() && static_cast<int32_t>(i) < line.SegmentCount() && handleBuilt &&
+                within(mouse, DPolyline::SegmentHandles[i].centre)) {
+                line.setState(kStateSegmentHandle, true);
+                DPolyline::HitIndex = static_cast<int32_t>(i);
                 shape.host().setCursor(CursorShape::AddPoint);
-                ShowLengthAndArea(shape);
+                line.ShowLengthAndArea(shape);
                 return;
             }
         }
-    } else if (!shape.GetRotateMode() && HitFrameHandle(shape, x, y)) {
-        setState(kStateFrameHandle, true);
-        ShowLengthAndArea(shape);
+    } else if (!shape.GetRotateMode() && line.HitFrameHandle(shape, x, y)) {
+        line.setState(kStateFrameHandle, true);
+        line.ShowLengthAndArea(shape);
         return;
     }
     shape.host().setCursor(CursorShape::Default);
-    ShowLengthAndArea(shape);
+    line.ShowLengthAndArea(shape);
 }
 
-void DPolyline::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
+void PolylineEditing::DragTo(DPolyline& line, DShape& shape, Canvas& canvas, int32_t x, int32_t y)
 {
-    if (dragCopies().empty())
+    if (line.dragCopies().empty())
         return;
     const PenState pen = canvas.pen;
     canvas.pen = {shape.colors().xorOutline, 1, PenStyle::Solid, PenMode::NotXor};
-    if (testState(kStateOutlineShown))
-        drawDragOutline(shape, canvas);
+    if (line.testState(kStateOutlineShown))
+        drawDragOutline(line, shape, canvas);
     const WorldPoint mouse{x, y};
-    const WorldPoint offset{x - DragStart.x, y - DragStart.y};
-    const size_t n = std::min(dragCopies().size(), dragSources().size());
-    if (testState(kStateRotating)) {
-        RotateDragCopies(StraightenToAxis(DragStart, mouse, StraightenToleranceFor(shape, DragStart, mouse)));
-    } else if (testState(kStateVertexMove) && !testState(kStateDependent)) {
-        if (!dragSources().empty()) {
-            const DKeyPoint& vertex = *keyPoints()[static_cast<size_t>(
-                std::clamp<int32_t>(HitIndex, 0, static_cast<int32_t>(keyPoints().size()) - 1))];
-            *dragCopies().front()->position =
+    const WorldPoint offset{x - DPolyline::DragStart.x, y - DPolyline::DragStart.y};
+    const size_t n = std::min(line.dragCopies().size(), line.dragSources().size());
+    if (line.testState(kStateRotating)) {
+        line.RotateDragCopies(
+            StraightenToAxis(DPolyline::DragStart, mouse, StraightenToleranceFor(shape, DPolyline::DragStart, mouse)));
+    } else if (line.testState(kStateVertexMove) && !line.testState(kStateDependent)) {
+        if (!line.dragSources().empty()) {
+            const DKeyPoint& vertex = *line.keyPoints()[static_cast<size_t>(
+                std::clamp<int32_t>(DPolyline::HitIndex, 0, static_cast<int32_t>(line.keyPoints().size()) - 1))];
+            *line.dragCopies().front()->position =
                 shape.view().scale().GridShown ? mouse : StraightenDraggedVertex(shape, vertex, mouse);
         }
-    } else if (testState(kStateSegmentHandle) || testState(kStateMoving)) {
+    } else if (line.testState(kStateSegmentHandle) || line.testState(kStateMoving)) {
         for (size_t i = 0; i < n; ++i)
-            *dragCopies()[i]->position = {dragSources()[i]->position->x + offset.x,
-                                          dragSources()[i]->position->y + offset.y};
-    } else if (testState(kStateFrameHandle)) {
-        ResizeByHandles(shape, &canvas, mouse);
+            *line.dragCopies()[i]->position = {line.dragSources()[i]->position->x + offset.x,
+                                               line.dragSources()[i]->position->y + offset.y};
+    } else if (line.testState(kStateFrameHandle)) {
+        line.ResizeByHandles(shape, &canvas, mouse);
     }
     // Vertices attached to another entity never move with this one.
     for (size_t i = 0; i < n; ++i)
-        if (dragSources()[i]->connected != nullptr)
-            *dragCopies()[i]->position = *dragSources()[i]->position;
-    drawDragOutline(shape, canvas);
-    for (DEntity* dependent : dependents())
+        if (line.dragSources()[i]->connected != nullptr)
+            *line.dragCopies()[i]->position = *line.dragSources()[i]->position;
+    drawDragOutline(line, shape, canvas);
+    for (DEntity* dependent : line.dependents())
         if (!dependent->testState(kStateRemoved))
             dependent->dragTo(shape, canvas, x, y);
-    setState(kStateOutlineShown, true);
+    line.setState(kStateOutlineShown, true);
     canvas.pen = pen;
-    dragPoint() = mouse;
+    line.dragPoint() = mouse;
 }
 
 // --- press ---------------------------------------------------------------------------------
 
-void DPolyline::editMouseDown(DShape& shape, int button, int shift, int x, int y)
+void PolylineEditing::MouseDown(DPolyline& line, DShape& shape, int button, int shift, int x, int y)
 {
-    setState(kStatePressed, true);
+    line.setState(kStatePressed, true);
     const bool doubleClick = (shift & kShiftDoubleClick) != 0;
     const WorldPoint world = editPoint(shape, x, y);
-    const int n = static_cast<int>(keyPoints().size());
-    const bool onVertex = testState(kStateVertexMove) && HitIndex >= 0 && HitIndex < n;
-    const bool onHandle = testState(kStateSegmentHandle) && HitIndex >= 0 && HitIndex < SegmentCount();
+    const int n = static_cast<int>(line.keyPoints().size());
+    const bool onVertex = line.testState(kStateVertexMove) && DPolyline::HitIndex >= 0 && DPolyline::HitIndex < n;
+    const bool onHandle =
+        line.testState(kStateSegmentHandle) && DPolyline::HitIndex >= 0 && DPolyline::HitIndex < line.SegmentCount();
     auto handleMidpoint = [&]() {
-        const DKeyPoint& a = *keyPoints()[static_cast<size_t>(HitIndex)];
-        const DKeyPoint& b = *keyPoints()[static_cast<size_t>(HitIndex + 1 < n ? HitIndex + 1 : 0)];
+        const DKeyPoint& a = *line.keyPoints()[static_cast<size_t>(DPolyline::HitIndex)];
+        const DKeyPoint& b =
+            *line.keyPoints()[static_cast<size_t>(DPolyline::HitIndex + 1 < n ? DPolyline::HitIndex + 1 : 0)];
         return segmentMidpoint(a, b);
     };
     if (shape.GetRotateMode() && button == kButtonLeft) {
-        setState(kStateRotating, true);
+        line.setState(kStateRotating, true);
         WorldPoint pivot = world;
         if (onVertex)
-            pivot = *keyPoints()[static_cast<size_t>(HitIndex)]->position;
+            pivot = *line.keyPoints()[static_cast<size_t>(DPolyline::HitIndex)]->position;
         else if (onHandle)
             pivot = handleMidpoint();
-        BeginMoveAll(pivot);
-        beginDependentDrag(shape);
-        setState(kStateOutlineShown, false);
+        line.BeginMoveAll(pivot);
+        line.beginDependentDrag(shape);
+        line.setState(kStateOutlineShown, false);
         return;
     }
     if (button == kButtonLeft && doubleClick && onHandle) {
-        InsertPoint(shape, handleMidpoint(), HitIndex);
-        setState(kStateSegmentHandle, false);
+        line.InsertPoint(shape, handleMidpoint(), DPolyline::HitIndex);
+        line.setState(kStateSegmentHandle, false);
         shape.host().setCursor(CursorShape::Move);
         return;
     }
     if (button == kButtonRight && doubleClick && onVertex) {
-        DKeyPoint& keyPoint = *keyPoints()[static_cast<size_t>(HitIndex)];
+        DKeyPoint& keyPoint = *line.keyPoints()[static_cast<size_t>(DPolyline::HitIndex)];
         if (keyPoint.connected != nullptr) {
-            const bool selected = testState(kStateSelected);
+            const bool selected = line.testState(kStateSelected);
             if (selected)
-                SetSelected(shape, false);
-            DisconnectKeyPoint(*keyPoint.connected, keyPoint);
+                line.SetSelected(shape, false);
+            DEntity::DisconnectKeyPoint(*keyPoint.connected, keyPoint);
             if (selected)
-                SetSelected(shape, true);
-        } else if (CanEditPoints() && HasEnoughPoints()) {
-            DeletePoint(shape, HitIndex);
+                line.SetSelected(shape, true);
+        } else if (line.CanEditPoints() && line.HasEnoughPoints()) {
+            line.DeletePoint(shape, DPolyline::HitIndex);
         }
         return;
     }
     if (button == kButtonLeft && onHandle) {
-        BeginInsertPoint(world);
-        beginDependentDrag(shape);
-        setState(kStateOutlineShown, false);
+        line.BeginInsertPoint(world);
+        line.beginDependentDrag(shape);
+        line.setState(kStateOutlineShown, false);
         return;
     }
     if (button == kButtonLeft && onVertex) {
-        if (CanEditPoints() && IsKeyPointFree(*keyPoints()[static_cast<size_t>(HitIndex)])) {
-            BeginMovePoint();
-            beginDependentDrag(shape);
-        } else if (!CanEditPoints()) {
-            setState(kStatePressed, false);
+        if (line.CanEditPoints() && IsKeyPointFree(*line.keyPoints()[static_cast<size_t>(DPolyline::HitIndex)])) {
+            line.BeginMovePoint();
+            line.beginDependentDrag(shape);
+        } else if (!line.CanEditPoints()) {
+            line.setState(kStatePressed, false);
         }
         return;
     }
-    if (button == kButtonLeft && testState(kStateFrameHandle)) {
-        BeginMoveAll(world);
-        beginDependentDrag(shape);
+    if (button == kButtonLeft && line.testState(kStateFrameHandle)) {
+        line.BeginMoveAll(world);
+        line.beginDependentDrag(shape);
         return;
     }
-    if (button == kButtonLeft && hitTest(shape, shape.ScreenToWorld({x, y}))) {
-        setState(kStateMoving, true);
-        BeginMoveAll(world);
-        beginDependentDrag(shape);
+    if (button == kButtonLeft && line.hitTest(shape, shape.ScreenToWorld({x, y}))) {
+        line.setState(kStateMoving, true);
+        line.BeginMoveAll(world);
+        line.beginDependentDrag(shape);
         return;
     }
-    if (button == kButtonRight && testState(kStateDragged) && testState(kStateOutlineShown)) {
-        endDrag(shape);
+    if (button == kButtonRight && line.testState(kStateDragged) && line.testState(kStateOutlineShown)) {
+        line.endDrag(shape);
         return;
     }
-    setState(kStateOutlineShown, false);
-    setState(kStatePressed, false);
+    line.setState(kStateOutlineShown, false);
+    line.setState(kStatePressed, false);
 }
 
 // --- release and cancel ----------------------------------------------------------------------
 
-void DPolyline::editMouseUp(DShape& shape, int /*button*/, int shift, int x, int y)
+void PolylineEditing::MouseUp(DPolyline& line, DShape& shape, int /*button*/, int shift, int x, int y)
 {
-    const bool editing = testState(kStateDependent) || IsEditing();
-    if (!editing || !testState(kStateDragged) || !testState(kStateOutlineShown)) {
-        resetEditState();
+    const bool editing = line.testState(kStateDependent) || line.IsEditing();
+    if (!editing || !line.testState(kStateDragged) || !line.testState(kStateOutlineShown)) {
+        line.resetEditState();
         shape.host().setCursor(CursorShape::Default);
         return;
     }
     Canvas* canvas = shape.host().paintCanvas();
-    setState(kStateDragged, false);
-    setState(kStateOutlineShown, false);
+    line.setState(kStateDragged, false);
+    line.setState(kStateOutlineShown, false);
     if (canvas) {
         const PenState pen = canvas->pen;
         canvas->pen = {shape.colors().xorOutline, 1, PenStyle::Solid, PenMode::NotXor};
-        drawDragOutline(shape, *canvas);
+        drawDragOutline(line, shape, *canvas);
         canvas->pen = pen;
-        if (testState(kStateSelected))
-            drawSelectionMarks(shape, *canvas);
+        if (line.testState(kStateSelected))
+            line.drawSelectionMarks(shape, *canvas);
     }
     // The polyline and the entities dragged with it are one action in the history; the dragged
     // entities record their moves first.
     THistoryList* history = shape.host().history();
     std::optional<HistoryGroup> group;
-    if (history && !testState(kStateDependent))
+    if (history && !line.testState(kStateDependent))
         group.emplace(*history);
-    const PointArray before = vertices();
-    applyDragCopies();
-    for (DEntity* dependent : dependents())
+    const PointArray before = line.vertices();
+    line.applyDragCopies();
+    for (DEntity* dependent : line.dependents())
         dependent->editMouseUp(shape, kButtonLeft, shift, x, y);
-    StoreAndPlace(shape);
-    if (history && vertices() != before)
-        RecordEditMove(*history, before);
-    calcScreenBounds(shape);
-    if (!testState(kStateDependent)) {
-        reindex(shape);
+    line.StoreAndPlace(shape);
+    if (history && line.vertices() != before)
+        line.RecordEditMove(shape, *history, before);
+    line.calcScreenBounds(shape);
+    if (!line.testState(kStateDependent)) {
+        line.reindex(shape);
         if (canvas) {
-            draw(shape, *canvas);
-            if (testState(kStateSelected))
-                drawSelectionMarks(shape, *canvas);
+            line.draw(shape, *canvas);
+            if (line.testState(kStateSelected))
+                line.drawSelectionMarks(shape, *canvas);
         }
     }
-    resetEditState();
+    line.resetEditState();
     shape.host().setCursor(CursorShape::Default);
 }
 
-void DPolyline::RecordEditMove(THistoryList& history, const PointArray& oldVertices)
+void PolylineEditing::RecordEditMove(DPolyline& line, THistoryList& history, const PointArray& oldVertices)
 {
-    RecordMove(history, *this, oldVertices);
+    RecordMove(history, line, oldVertices);
 }
 
-void DPolyline::endDrag(DShape& shape)
+void PolylineEditing::EndDrag(DPolyline& line, DShape& shape)
 {
     if (Canvas* canvas = shape.host().paintCanvas()) {
         const PenState pen = canvas->pen;
         canvas->pen = {shape.colors().xorOutline, 1, PenStyle::Solid, PenMode::NotXor};
-        if (testState(kStateOutlineShown))
-            drawDragOutline(shape, *canvas);
+        if (line.testState(kStateOutlineShown))
+            drawDragOutline(line, shape, *canvas);
         canvas->pen = pen;
     }
-    for (DEntity* dependent : dependents())
+    for (DEntity* dependent : line.dependents())
         dependent->endDrag(shape);
-    resetEditState();
+    line.resetEditState();
 }
 
 } // namespace tevra::model

@@ -1,6 +1,9 @@
-// The insertion and deletion of a polyline's vertices with their records in the window's history.
-#include "editor/model/polylines/Polyline.h"
+// The insertion and deletion of a polyline's vertices with their records in the window's history
+// (the polyline tool's vertex edits).
+#include "editor/model/editing/PolylineEditing.h"
+
 #include "editor/model/history/PolylineHistory.h"
+#include "editor/model/polylines/Polyline.h"
 
 #include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
@@ -30,22 +33,22 @@ void AddPointRecord(DShape& shape, DPolyline& line, std::unique_ptr<TAddDeletePo
 
 } // namespace
 
-void DPolyline::InsertPoint(DShape& shape, WorldPoint point, int index, TAddDeletePoint* record)
+void PolylineEditing::InsertPoint(DPolyline& line, DShape& shape, WorldPoint point, int index, TAddDeletePoint* record)
 {
-    const int n = static_cast<int>(keyPoints().size());
+    const int n = static_cast<int>(line.keyPoints().size());
     if (index < -1 || index >= n)
         return;
     std::unique_ptr<TAddDeletePoint> userRecord;
     if (record == nullptr)
-        userRecord = NewPointRecord(*this, point, index, true);
+        userRecord = NewPointRecord(line, point, index, true);
     Canvas* canvas = shape.host().paintCanvas();
-    const bool selected = testState(kStateSelected);
+    const bool selected = line.testState(kStateSelected);
     if (canvas && selected)
-        drawSelectionMarks(shape, *canvas);
+        line.drawSelectionMarks(shape, *canvas);
     auto added = std::make_unique<DKeyPoint>();
-    added->owner = this;
+    added->owner = &line;
     added->position = std::make_shared<WorldPoint>(point);
-    auto& points = keyPoints();
+    auto& points = line.keyPoints();
     points.insert(points.begin() + (index + 1), std::move(added));
     // Chain it in between its neighbours; a ring closes over it.
     const size_t count = points.size();
@@ -53,41 +56,41 @@ void DPolyline::InsertPoint(DShape& shape, WorldPoint point, int index, TAddDele
         points[i]->previous = i > 0 ? points[i - 1].get() : nullptr;
         points[i]->next = i + 1 < count ? points[i + 1].get() : nullptr;
     }
-    if (isClosedFigure() && count > 1) {
+    if (line.isClosedFigure() && count > 1) {
         points.front()->previous = points.back().get();
         points.back()->next = points.front().get();
     }
-    storeKeyPoints();
-    std::vector<DEntity*> placed = inLineObjects();
-    if (caption())
-        placed.push_back(caption());
+    line.storeKeyPoints();
+    std::vector<DEntity*> placed = line.inLineObjects();
+    if (line.caption())
+        placed.push_back(line.caption());
     for (DEntity* entity : placed) {
         if (auto* placement = entity->inLinePlacement(); placement && placement->segment > index)
             ++placement->segment;
     }
     if (record != nullptr)
         record->restorePlacements();
-    StoreAndPlace(shape);
-    calcScreenBounds(shape);
+    line.StoreAndPlace(shape);
+    line.calcScreenBounds(shape);
     if (canvas && selected)
-        drawSelectionMarks(shape, *canvas);
+        line.drawSelectionMarks(shape, *canvas);
     if (userRecord)
-        AddPointRecord(shape, *this, std::move(userRecord));
+        AddPointRecord(shape, line, std::move(userRecord));
 }
 
-void DPolyline::DeletePoint(DShape& shape, int index, TAddDeletePoint* record)
+void PolylineEditing::DeletePoint(DPolyline& line, DShape& shape, int index, TAddDeletePoint* record)
 {
-    const int n = static_cast<int>(keyPoints().size());
-    if (index < 0 || index >= n || !HasEnoughPoints())
+    const int n = static_cast<int>(line.keyPoints().size());
+    if (index < 0 || index >= n || !line.HasEnoughPoints())
         return;
     std::unique_ptr<TAddDeletePoint> userRecord;
     if (record == nullptr)
-        userRecord = NewPointRecord(*this, vertices()[static_cast<size_t>(index)], index, false);
+        userRecord = NewPointRecord(line, line.vertices()[static_cast<size_t>(index)], index, false);
     Canvas* canvas = shape.host().paintCanvas();
-    const bool selected = testState(kStateSelected);
+    const bool selected = line.testState(kStateSelected);
     if (canvas && selected)
-        drawSelectionMarks(shape, *canvas);
-    auto& points = keyPoints();
+        line.drawSelectionMarks(shape, *canvas);
+    auto& points = line.keyPoints();
     std::vector<std::unique_ptr<DKeyPoint>> before;
     std::vector<std::unique_ptr<DKeyPoint>> after;
     for (int i = 0; i < n; ++i) {
@@ -98,35 +101,35 @@ void DPolyline::DeletePoint(DShape& shape, int index, TAddDeletePoint* record)
     }
     std::unique_ptr<DKeyPoint> removed = std::move(points[static_cast<size_t>(index)]);
     if (removed->connected)
-        DisconnectKeyPoint(*removed->connected, *removed);
+        DEntity::DisconnectKeyPoint(*removed->connected, *removed);
     while (!removed->attached.empty())
-        DisconnectKeyPoint(*removed, *removed->attached.front());
-    JoinKeyPointLists(std::move(before), std::move(after));
+        DEntity::DisconnectKeyPoint(*removed, *removed->attached.front());
+    line.JoinKeyPointLists(std::move(before), std::move(after));
     const size_t count = points.size();
     for (size_t i = 0; i < count; ++i) {
         points[i]->previous = i > 0 ? points[i - 1].get() : nullptr;
         points[i]->next = i + 1 < count ? points[i + 1].get() : nullptr;
     }
-    if (isClosedFigure() && count > 1) {
+    if (line.isClosedFigure() && count > 1) {
         points.front()->previous = points.back().get();
         points.back()->next = points.front().get();
     }
-    storeKeyPoints();
-    std::vector<DEntity*> placed = inLineObjects();
-    if (caption())
-        placed.push_back(caption());
+    line.storeKeyPoints();
+    std::vector<DEntity*> placed = line.inLineObjects();
+    if (line.caption())
+        placed.push_back(line.caption());
     for (DEntity* entity : placed) {
         if (auto* placement = entity->inLinePlacement(); placement && placement->segment > index)
             --placement->segment;
     }
     if (record != nullptr)
         record->restorePlacements();
-    StoreAndPlace(shape);
-    calcScreenBounds(shape);
+    line.StoreAndPlace(shape);
+    line.calcScreenBounds(shape);
     if (canvas && selected)
-        drawSelectionMarks(shape, *canvas);
+        line.drawSelectionMarks(shape, *canvas);
     if (userRecord)
-        AddPointRecord(shape, *this, std::move(userRecord));
+        AddPointRecord(shape, line, std::move(userRecord));
 }
 
 } // namespace tevra::model

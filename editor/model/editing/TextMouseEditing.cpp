@@ -3,6 +3,8 @@
 // drawn in not-XOR and the release records the move (kind 0) or the turn (kind 6); a caption's
 // right double click moves its anchor to the nearest frame corner (kind 16); a caption on a pipe
 // pressed at its anchor slides the anchor along the pipe (kind 17).
+#include "editor/model/editing/TextMouseEditing.h"
+
 #include "editor/model/texts/InLineResText.h"
 #include "editor/model/texts/ResText.h"
 #include "editor/model/texts/Text.h"
@@ -29,15 +31,6 @@ namespace tevra::model {
 
 namespace {
 
-// One text is dragged at a time: the turn of a rotation, the outline drawn last (erased by drawing
-// it again), the leader's end with it, and an in-line caption's slide point and place before.
-double dragTurn = 0.0;
-std::vector<PixelPoint> shownOutline;
-std::optional<WorldPoint> shownLeaderEnd;
-WorldPoint slidePoint;
-WorldPoint anchorBeforeSlide;
-DInLinePlacement placementBeforeSlide;
-
 constexpr int32_t kAnchorNear = 3;
 
 void setOutlinePen(const DShape& shape, Canvas& canvas)
@@ -51,140 +44,140 @@ bool isCaptionLayer(int layer)
     return layer >= 8 && layer <= 11;
 }
 
-// Draws (or, drawn twice, erases) the outline shown last with its leader.
-void drawShownOutline(DText& text, DShape& shape, Canvas& canvas)
-{
-    if (shownOutline.size() >= 2)
-        canvas.polygon(shownOutline);
-    if (shownLeaderEnd)
-        text.drawLeader(shape, canvas, *shownLeaderEnd);
-}
-
 } // namespace
+
+void TextMouseEditing::drawShownOutline(DText& text, DShape& shape, Canvas& canvas) const
+{
+    if (shownOutline_.size() >= 2)
+        canvas.polygon(shownOutline_);
+    if (shownLeaderEnd_)
+        text.drawLeader(shape, canvas, *shownLeaderEnd_);
+}
 
 // --- DText ---------------------------------------------------------------------------------------
 
-void DText::editMouseDown(DShape& shape, int button, int shift, int x, int y)
+void TextMouseEditing::MouseDown(DText& text, DShape& shape, int button, int shift, int x, int y)
 {
-    setState(kStatePressed, true);
-    const bool hit = hitTest(shape, shape.ScreenToWorld({x, y}));
+    text.setState(kStatePressed, true);
+    const bool hit = text.hitTest(shape, shape.ScreenToWorld({x, y}));
     if (button == kButtonLeft && (shift & kShiftDoubleClick) != 0 && hit) {
-        DTextParams edited = textParams();
-        Colour colour = params().penColour;
-        const bool caption = kind() == kKindResText || kind() == kKindInLineResText;
-        if (shape.host().editTextParams(edited, colour, caption, isCaptionLayer(layerNumber()))) {
+        DTextParams edited = text.textParams();
+        Colour colour = text.params().penColour;
+        const bool caption = text.kind() == kKindResText || text.kind() == kKindInLineResText;
+        if (shape.host().editTextParams(edited, colour, caption, isCaptionLayer(text.layerNumber()))) {
             if (THistoryList* history = shape.host().history())
-                ChangeTextParams(*history, *this, colour, edited);
+                ChangeTextParams(*history, text, colour, edited);
             else {
-                params().penColour = colour;
-                textParams() = edited;
-                sizeChanged(shape);
+                text.params().penColour = colour;
+                text.textParams() = edited;
+                text.sizeChanged(shape);
             }
             shape.host().repaintView();
             return;
         }
     }
     if (button == kButtonLeft && shape.GetRotateMode()) {
-        setState(kStateRotating, true);
-        setState(kStateOutlineShown, false);
-        dragTurn = 0.0;
+        text.setState(kStateRotating, true);
+        text.setState(kStateOutlineShown, false);
+        dragTurn_ = 0.0;
         return;
     }
     if (button == kButtonLeft && hit) {
-        setState(kStateMoving, true);
-        setState(kStateOutlineShown, false);
+        text.setState(kStateMoving, true);
+        text.setState(kStateOutlineShown, false);
         return;
     }
-    if (button == kButtonRight && testState(kStateDragged) && testState(kStateOutlineShown)) {
-        endDrag(shape);
+    if (button == kButtonRight && text.testState(kStateDragged) && text.testState(kStateOutlineShown)) {
+        text.endDrag(shape);
         return;
     }
-    setState(kStatePressed, false);
+    text.setState(kStatePressed, false);
 }
 
-void DText::editMouseMove(DShape& shape, int shift, int x, int y)
+void TextMouseEditing::MouseMove(DText& text, DShape& shape, int shift, int x, int y)
 {
-    const bool dragging = testState(kStateMoving) || testState(kStateRotating) || testState(kStateDependent);
+    const bool dragging =
+        text.testState(kStateMoving) || text.testState(kStateRotating) || text.testState(kStateDependent);
     if ((shift & kShiftLeftButton) != 0) {
         if (!dragging)
             return;
-        setState(kStateDragged, true);
+        text.setState(kStateDragged, true);
         if (Canvas* canvas = shape.host().paintCanvas()) {
             const WorldPoint world = EditPointAt(shape, x, y);
-            dragTo(shape, *canvas, world.x, world.y);
+            text.dragTo(shape, *canvas, world.x, world.y);
         }
         return;
     }
-    if (testState(kStateDragged)) {
-        setState(kStateDragged, false);
+    if (text.testState(kStateDragged)) {
+        text.setState(kStateDragged, false);
         shape.host().repaintView();
     }
-    resetEditState();
+    text.resetEditState();
 }
 
-void DText::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
+void TextMouseEditing::DragTo(DText& text, DShape& shape, Canvas& canvas, int32_t x, int32_t y)
 {
-    if (vertices().empty())
+    if (text.vertices().empty())
         return;
     const PenState pen = canvas.pen;
     const BrushState brush = canvas.brush;
     setOutlinePen(shape, canvas);
-    if (testState(kStateOutlineShown))
-        drawShownOutline(*this, shape, canvas);
-    const std::array<PixelPoint, 4> frame = screenFrame(shape);
-    const PixelPoint vertex = screenVertex(shape);
-    shownOutline.clear();
+    if (text.testState(kStateOutlineShown))
+        drawShownOutline(text, shape, canvas);
+    const std::array<PixelPoint, 4> frame = text.screenFrame(shape);
+    const PixelPoint vertex = text.screenVertex(shape);
+    shownOutline_.clear();
     const WorldPoint pointer{x, y};
     WorldPoint dragged = pointer;
-    if (testState(kStateRotating)) {
+    if (text.testState(kStateRotating)) {
         // The last mouse point straightened against the vertex is the pointer from now on.
         const PixelPoint mouse = StraightenTwiceOnScreen(shape, vertex, shape.toolPositions().lastMouse);
         shape.MovePointerTo(mouse);
         dragged = shape.ScreenToWorld(mouse);
-        dragTurn = VectorAngle(vertex.x, vertex.y, mouse.x, mouse.y);
+        dragTurn_ = VectorAngle(vertex.x, vertex.y, mouse.x, mouse.y);
         for (const PixelPoint& corner : frame) {
             const double dx = corner.x - vertex.x;
             const double dy = corner.y - vertex.y;
             const double r = std::hypot(dx, dy);
             const double d = std::atan2(dy, dx);
-            shownOutline.push_back(
-                {vertex.x + roundEven(r * std::cos(d + dragTurn)), vertex.y + roundEven(r * std::sin(d + dragTurn))});
+            shownOutline_.push_back(
+                {vertex.x + roundEven(r * std::cos(d + dragTurn_)), vertex.y + roundEven(r * std::sin(d + dragTurn_))});
         }
-        shownLeaderEnd = vertices().front();
+        shownLeaderEnd_ = text.vertices().front();
     } else {
         const PixelPoint to = shape.WorldToScreen(pointer);
         for (const PixelPoint& corner : frame)
-            shownOutline.push_back({corner.x + to.x - vertex.x, corner.y + to.y - vertex.y});
-        shownLeaderEnd = pointer;
+            shownOutline_.push_back({corner.x + to.x - vertex.x, corner.y + to.y - vertex.y});
+        shownLeaderEnd_ = pointer;
     }
-    if (shape.layer(layerNumber()).visible())
-        drawShownOutline(*this, shape, canvas);
-    setState(kStateOutlineShown, true);
-    dragPoint() = dragged;
+    if (shape.layer(text.layerNumber()).visible())
+        drawShownOutline(text, shape, canvas);
+    text.setState(kStateOutlineShown, true);
+    text.dragPoint() = dragged;
     canvas.pen = pen;
     canvas.brush = brush;
 }
 
-void DText::endDrag(DShape& shape)
+void TextMouseEditing::EndDrag(DText& text, DShape& shape)
 {
-    if (Canvas* canvas = shape.host().paintCanvas(); canvas && testState(kStateOutlineShown)) {
+    if (Canvas* canvas = shape.host().paintCanvas(); canvas && text.testState(kStateOutlineShown)) {
         const PenState pen = canvas->pen;
         const BrushState brush = canvas->brush;
         setOutlinePen(shape, *canvas);
-        drawShownOutline(*this, shape, *canvas);
+        drawShownOutline(text, shape, *canvas);
         canvas->pen = pen;
         canvas->brush = brush;
     }
-    setState(kStateOutlineShown, false);
-    resetEditState();
+    text.setState(kStateOutlineShown, false);
+    text.resetEditState();
 }
 
-void DText::editMouseUp(DShape& shape, int /*button*/, int /*shift*/, int /*x*/, int /*y*/)
+void TextMouseEditing::MouseUp(DText& text, DShape& shape, int /*button*/, int /*shift*/, int /*x*/, int /*y*/)
 {
-    const bool moving = testState(kStateMoving) || testState(kStateDependent);
-    const bool rotating = testState(kStateRotating);
-    if (!(moving || rotating) || !testState(kStateOutlineShown) || vertices().empty()) {
-        resetEditState();
+    const bool moving = text.testState(kStateMoving) || text.testState(kStateDependent);
+    const bool rotating = text.testState(kStateRotating);
+    if (!(moving || rotating) || !text.testState(kStateOutlineShown) || text.vertices().empty()) {
+        text.resetEditState();
         return;
     }
     Canvas* canvas = shape.host().paintCanvas();
@@ -192,130 +185,130 @@ void DText::editMouseUp(DShape& shape, int /*button*/, int /*shift*/, int /*x*/,
         const PenState pen = canvas->pen;
         const BrushState brush = canvas->brush;
         setOutlinePen(shape, *canvas);
-        drawShownOutline(*this, shape, *canvas);
+        drawShownOutline(text, shape, *canvas);
         canvas->pen = pen;
         canvas->brush = brush;
-        if (testState(kStateSelected))
-            drawSelectionMarks(shape, *canvas);
+        if (text.testState(kStateSelected))
+            text.drawSelectionMarks(shape, *canvas);
     }
-    setState(kStateOutlineShown, false);
-    const PointArray before = vertices();
-    const int16_t angleBefore = textParams().angle;
+    text.setState(kStateOutlineShown, false);
+    const PointArray before = text.vertices();
+    const int16_t angleBefore = text.textParams().angle;
     if (rotating)
-        textParams().angle = RotatedTextAngle(textParams().angle, dragTurn);
+        text.textParams().angle = RotatedTextAngle(text.textParams().angle, dragTurn_);
     else
-        vertices().front() = dragPoint();
-    resetKeyPointPositions();
-    setState(kStateDragged, false);
-    calcBounds();
-    calcScreenBounds(shape);
+        text.vertices().front() = text.dragPoint();
+    text.resetKeyPointPositions();
+    text.setState(kStateDragged, false);
+    text.calcBounds();
+    text.calcScreenBounds(shape);
     if (THistoryList* history = shape.host().history()) {
-        if (rotating && textParams().angle != angleBefore)
-            RecordRotate(*history, *this, angleBefore);
-        else if (!rotating && vertices() != before)
-            RecordMove(*history, *this, before);
+        if (rotating && text.textParams().angle != angleBefore)
+            RecordRotate(*history, text, angleBefore);
+        else if (!rotating && text.vertices() != before)
+            RecordMove(*history, text, before);
     } else {
-        reindex(shape);
+        text.reindex(shape);
     }
-    if (!testState(kStateDependent)) {
+    if (!text.testState(kStateDependent)) {
         if (canvas) {
-            draw(shape, *canvas);
-            if (testState(kStateSelected))
-                drawSelectionMarks(shape, *canvas);
+            text.draw(shape, *canvas);
+            if (text.testState(kStateSelected))
+                text.drawSelectionMarks(shape, *canvas);
         }
         shape.host().repaintView();
     }
-    resetEditState();
+    text.resetEditState();
 }
 
 // --- DResText -------------------------------------------------------------------------------------
 
-void DResText::editMouseDown(DShape& shape, int button, int shift, int x, int y)
+void TextMouseEditing::CaptionMouseDown(DResText& text, DShape& shape, int button, int shift, int x, int y)
 {
     if (button == kButtonRight && (shift & kShiftDoubleClick) != 0) {
-        setState(kStatePressed, true);
-        const uint8_t oldAnchor = textParams().anchor;
-        const WorldPoint oldPosition = vertices().empty() ? WorldPoint{} : vertices().front();
-        const uint8_t anchor = NearestCornerAnchor(*this, shape, {x, y});
-        if (ChangeCaptionAnchor(*this, shape, anchor)) {
+        text.setState(kStatePressed, true);
+        const uint8_t oldAnchor = text.textParams().anchor;
+        const WorldPoint oldPosition = text.vertices().empty() ? WorldPoint{} : text.vertices().front();
+        const uint8_t anchor = NearestCornerAnchor(text, shape, {x, y});
+        if (ChangeCaptionAnchor(text, shape, anchor)) {
             if (THistoryList* history = shape.host().history())
-                history->Add(std::make_unique<TCaptionAnchor>(*this, oldAnchor, oldPosition));
-            sizeChanged(shape);
+                history->Add(std::make_unique<TCaptionAnchor>(text, oldAnchor, oldPosition));
+            text.sizeChanged(shape);
             shape.host().repaintView();
         }
         return;
     }
-    DText::editMouseDown(shape, button, shift, x, y);
+    MouseDown(text, shape, button, shift, x, y);
 }
 
-void DResText::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
+void TextMouseEditing::CaptionDragTo(DResText& text, DShape& shape, Canvas& canvas, int32_t x, int32_t y)
 {
     WorldPoint pointer{x, y};
-    if (testState(kStateMoving) && !testState(kStateDependent)) {
-        const WorldPoint anchor = GetAnchor();
+    if (text.testState(kStateMoving) && !text.testState(kStateDependent)) {
+        const WorldPoint anchor = text.GetAnchor();
         const WorldPoint straightened =
             StraightenToAxis(anchor, pointer, StraightenToleranceFor(shape, anchor, pointer));
         if (straightened != pointer)
             shape.MovePointerTo(shape.WorldToScreen(straightened));
         pointer = straightened;
     }
-    DText::dragTo(shape, canvas, pointer.x, pointer.y);
+    DragTo(text, shape, canvas, pointer.x, pointer.y);
 }
 
 // --- DInLineResText ----------------------------------------------------------------------------------
 
-void DInLineResText::editMouseDown(DShape& shape, int button, int shift, int x, int y)
+void TextMouseEditing::InLineMouseDown(DInLineResText& text, DShape& shape, int button, int shift, int x, int y)
 {
-    setState(kStatePressed, true);
-    if (button == kButtonLeft && testState(kStateVertexMove)) {
-        setState(kStateOutlineShown, false); // the anchor slide begins
-        anchorBeforeSlide = anchorPoint_;
-        placementBeforeSlide = placement_;
+    text.setState(kStatePressed, true);
+    if (button == kButtonLeft && text.testState(kStateVertexMove)) {
+        text.setState(kStateOutlineShown, false); // the anchor slide begins
+        anchorBeforeSlide_ = text.anchorPoint();
+        placementBeforeSlide_ = text.placement();
         return;
     }
-    DResText::editMouseDown(shape, button, shift, x, y);
+    CaptionMouseDown(text, shape, button, shift, x, y);
 }
 
-void DInLineResText::editMouseMove(DShape& shape, int shift, int x, int y)
+void TextMouseEditing::InLineMouseMove(DInLineResText& text, DShape& shape, int shift, int x, int y)
 {
-    if ((shift & kShiftLeftButton) != 0 && testState(kStateVertexMove)) {
-        setState(kStateDragged, true);
+    if ((shift & kShiftLeftButton) != 0 && text.testState(kStateVertexMove)) {
+        text.setState(kStateDragged, true);
         if (Canvas* canvas = shape.host().paintCanvas()) {
             const WorldPoint world = shape.ScreenToWorld({x, y});
-            dragTo(shape, *canvas, world.x, world.y);
+            text.dragTo(shape, *canvas, world.x, world.y);
         }
         return;
     }
-    DText::editMouseMove(shape, shift, x, y);
+    MouseMove(text, shape, shift, x, y);
     if ((shift & kShiftLeftButton) != 0)
         return;
-    const PixelPoint anchor = shape.WorldToScreen(anchorPoint_);
+    const PixelPoint anchor = shape.WorldToScreen(text.anchorPoint());
     if (std::abs(anchor.x - x) <= kAnchorNear && std::abs(anchor.y - y) <= kAnchorNear) {
-        setState(kStateVertexMove, true);
+        text.setState(kStateVertexMove, true);
         shape.host().setCursor(CursorShape::Move);
     } else {
         shape.host().setCursor(CursorShape::Default);
     }
 }
 
-void DInLineResText::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
+void TextMouseEditing::InLineDragTo(DInLineResText& text, DShape& shape, Canvas& canvas, int32_t x, int32_t y)
 {
-    if (!testState(kStateVertexMove)) {
-        DResText::dragTo(shape, canvas, x, y);
+    if (!text.testState(kStateVertexMove)) {
+        CaptionDragTo(text, shape, canvas, x, y);
         return;
     }
-    auto* line = dynamic_cast<DPolyline*>(owner());
-    if (line == nullptr || vertices().empty())
+    auto* line = dynamic_cast<DPolyline*>(text.owner());
+    if (line == nullptr || text.vertices().empty())
         return;
     const PenState pen = canvas.pen;
     canvas.pen = {shape.colors().xorOutline, 1, PenStyle::Solid, PenMode::NotXor};
-    const PixelPoint caption = shape.WorldToScreen(vertices().front());
+    const PixelPoint caption = shape.WorldToScreen(text.vertices().front());
     const auto drawLine = [&] {
-        const PixelPoint from = shape.WorldToScreen(slidePoint);
+        const PixelPoint from = shape.WorldToScreen(slidePoint_);
         canvas.moveTo(from.x, from.y);
         canvas.lineTo(caption.x, caption.y);
     };
-    if (testState(kStateOutlineShown))
+    if (text.testState(kStateOutlineShown))
         drawLine();
     const PointArray& v = line->vertices();
     const int32_t last = static_cast<int32_t>(v.size()) - 1;
@@ -335,48 +328,48 @@ void DInLineResText::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
     bool found = false;
     for (int32_t s = 0; s < last && !found; ++s)
         if (hits(s, s + 1)) {
-            slidePoint = pointOn(s, s + 1);
+            slidePoint_ = pointOn(s, s + 1);
             found = true;
         }
     if (line->isClosedFigure() && last > 0 && hits(last, 0)) {
-        slidePoint = pointOn(last, 0);
+        slidePoint_ = pointOn(last, 0);
         found = true;
     }
     if (!found)
-        slidePoint = anchorPoint_;
+        slidePoint_ = text.anchorPoint();
     drawLine();
-    setState(kStateOutlineShown, true);
+    text.setState(kStateOutlineShown, true);
     canvas.pen = pen;
 }
 
-void DInLineResText::editMouseUp(DShape& shape, int button, int shift, int x, int y)
+void TextMouseEditing::InLineMouseUp(DInLineResText& text, DShape& shape, int button, int shift, int x, int y)
 {
-    if (!testState(kStateVertexMove)) {
-        DText::editMouseUp(shape, button, shift, x, y);
+    if (!text.testState(kStateVertexMove)) {
+        MouseUp(text, shape, button, shift, x, y);
         return;
     }
-    if (testState(kStateOutlineShown)) {
+    if (text.testState(kStateOutlineShown)) {
         if (Canvas* canvas = shape.host().paintCanvas()) {
             // Erased by drawing the line once more.
             const PenState pen = canvas->pen;
             canvas->pen = {shape.colors().xorOutline, 1, PenStyle::Solid, PenMode::NotXor};
-            const PixelPoint from = shape.WorldToScreen(slidePoint);
-            const PixelPoint caption = shape.WorldToScreen(vertices().front());
+            const PixelPoint from = shape.WorldToScreen(slidePoint_);
+            const PixelPoint caption = shape.WorldToScreen(text.vertices().front());
             canvas->moveTo(from.x, from.y);
             canvas->lineTo(caption.x, caption.y);
             canvas->pen = pen;
         }
-        if (slidePoint != anchorPoint_ && DPolyline::HitSegmentIndex >= 0) {
-            placement_ = {static_cast<int16_t>(DPolyline::HitSegmentIndex),
-                          static_cast<float>(DPolyline::HitSegmentRatio)};
-            PlaceOnPipe(shape);
-            sizeChanged(shape);
+        if (slidePoint_ != text.anchorPoint() && DPolyline::HitSegmentIndex >= 0) {
+            text.placement() = {static_cast<int16_t>(DPolyline::HitSegmentIndex),
+                                static_cast<float>(DPolyline::HitSegmentRatio)};
+            text.PlaceOnPipe(shape);
+            text.sizeChanged(shape);
             if (THistoryList* history = shape.host().history())
-                history->Add(std::make_unique<TInLineCaptionMove>(*this, anchorBeforeSlide, placementBeforeSlide));
+                history->Add(std::make_unique<TInLineCaptionMove>(text, anchorBeforeSlide_, placementBeforeSlide_));
             shape.host().repaintView();
         }
     }
-    resetEditState();
+    text.resetEditState();
 }
 
 } // namespace tevra::model

@@ -1,6 +1,10 @@
 // The fragment base: its own shape, the frame's resize within its limits. The release that
-// carries the own shape along and records it with the frame is in editing/FragmentEditing.cpp.
+// carries the own shape along and records it with the frame is the document's fragment tool's
+// (editing/FragmentEditing.cpp).
 #include "editor/model/fragments/Fragment.h"
+#include "editor/model/fragments/FragmentEditTool.h"
+
+#include "editor/model/document/Shape.h"
 
 #include "editor/model/document/DocumentHost.h"
 
@@ -82,6 +86,16 @@ bool DFragment::CollapsesOntoDragLines()
         allOnHorizontal = allOnHorizontal && copies[i]->position->y == at.y;
     }
     return allOnVertical || allOnHorizontal;
+}
+
+void DFragment::editMouseUp(DShape& shape, int button, int shift, int x, int y)
+{
+    shape.editTools().fragments().MouseUp(*this, shape, button, shift, x, y);
+}
+
+void DFragment::RecordEditMove(DShape& shape, THistoryList& history, const PointArray& oldVertices)
+{
+    shape.editTools().fragments().RecordEditMove(*this, history, oldVertices);
 }
 
 } // namespace tevra::model

@@ -36,10 +36,11 @@ public:
     void SaveOwnerLinkState(DShape& /*shape*/, THistoryRecord& /*record*/) override {}
     void UpdateIdReferences(DShape& /*shape*/, int64_t /*newId*/) override {}
 
-    // The release of a move, turn or frame resize: the own shape follows the frame.
+    // The release of a move, turn or frame resize: the own shape follows the frame. Handed to the
+    // document's fragment tool (FragmentEditTool.h, made in editor/model/editing).
     void editMouseUp(DShape& shape, int button, int shift, int x, int y) override;
     // The frame's move recorded after the own shape's change, the two as one action.
-    void RecordEditMove(THistoryList& history, const PointArray& oldVertices) override;
+    void RecordEditMove(DShape& shape, THistoryList& history, const PointArray& oldVertices) override;
     // The proportional resize of the frame, refused while it would turn the frame inside out.
     void ApplyResize() override;
 
@@ -54,25 +55,16 @@ public:
     WorldPoint newFirstCorner;
     WorldPoint newSecondCorner;
 
-protected:
     // The positions the resize gives the frame's key points from where the drag began, and their
     // bounds; false (nothing given) without a drag.
     bool ResizedFrame(PointArray& points, WorldBounds& bounds) const;
-    // True when the frame would turn inside out: an edge passing the opposite one.
-    bool TurnsInsideOut(const WorldBounds& resized) const;
-
-private:
-    enum class Edit { None, Move, Rotate, Resize };
     // True when the drag copies after the first all lie on the vertical, or all on the
     // horizontal, through the drag point: the frame would collapse onto a line.
     bool CollapsesOntoDragLines();
 
-    Edit pendingEdit_ = Edit::None;
-    ShapeReference<DMovingShape> editShape_;
-    std::optional<ShapeSnapshot> before_;
-    WorldPoint rotatePoint_;
-    WorldPoint rotateCentre_;
-    ShapeScaleArgs scale_;
+protected:
+    // True when the frame would turn inside out: an edge passing the opposite one.
+    bool TurnsInsideOut(const WorldBounds& resized) const;
 };
 
 // The own shape of an inserted (or pasted) fragment; none for any other entity.

@@ -80,7 +80,9 @@ public:
     // The symbol's outline at a world point and angle (the drag outline; the caller sets the pen).
     void drawOutlineAt(const DShape& shape, Canvas& canvas, WorldPoint point, double angle) const;
 
-    // --- editing with the select tool (ObjectEditing.cpp) ------------------------------------
+    // --- editing with the select tool ------------------------------------------------------
+    // The handlers and the recording hand their work to the document's object tool
+    // (ObjectEditTool.h, made in editor/model/editing).
     // A left press on the object starts a move (a rotation in rotate mode, standalone objects
     // only) with the pipes at it and its caption following; a right press during a drag cancels.
     void editMouseDown(DShape& shape, int button, int shift, int x, int y) override;
@@ -96,7 +98,7 @@ public:
     // the object; the mouse cursor follows a pointer that changed.
     WorldPoint StraightenPointer(DShape& shape, WorldPoint pointer);
     // Records a finished move from the old vertex (kind 0; on a pipe kind 4).
-    virtual void RecordObjectMove(THistoryList& history, const PointArray& oldVertices);
+    virtual void RecordObjectMove(DShape& shape, THistoryList& history, const PointArray& oldVertices);
     const PixelRect& screenOffsets() const { return offsets_; }
 
     // --- records ------------------------------------------------------------------------------
@@ -163,7 +165,7 @@ public:
     // --- editing: slides along its pipe ------------------------------------------------------
     WorldPoint ConstrainPoint(const DShape& shape, WorldPoint pointer) override;
     void editMouseUp(DShape& shape, int button, int shift, int x, int y) override;
-    void RecordObjectMove(THistoryList& history, const PointArray& oldVertices) override;
+    void RecordObjectMove(DShape& shape, THistoryList& history, const PointArray& oldVertices) override;
 
     // --- records ------------------------------------------------------------------------------
     void FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix) override;

@@ -107,14 +107,17 @@ public:
     std::vector<DPipe*> SplitAtVertex(DShape& shape, int k, DObject& target);
     // Shares the old section's stored lengths between the two halves of a split.
     void SplitLengths(DShape& shape, DPipe& first, DPipe& second);
-
-private:
+    // The re-attachment and the split hand their work to the document's pipe tool
+    // (ObjectEditTool.h, made in editor/model/editing), which uses the two below.
     // With the last vertex on the end object: places the current line type's objects, builds
     // the key points, commits the section (records, caption) and attaches both ends.
     void completeOnEnd(DShape& shape);
-    // With a record the renamed fields go into it as record states (written when it is added).
+    // The objects on the section that named the old end name the new one. With a record the
+    // renamed fields go into it as record states (written when it is added).
     void renameInLineRefs(DShape& shape, const std::string& oldName, const std::string& newName,
                           THistoryRecord* record = nullptr);
+
+private:
     void renameValveRefs(DShape& shape, char digit, const std::string& oldName, const std::string& newName);
 
     DObject* StartObject = nullptr;

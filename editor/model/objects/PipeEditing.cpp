@@ -7,6 +7,7 @@
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/Object.h"
+#include "editor/model/objects/ObjectEditTool.h"
 
 namespace tevra::model {
 
@@ -138,6 +139,18 @@ void DPipe::MoveEnd(DShape& shape, int end, DObject& target)
     resetEditState();
     if (selected)
         SetSelected(shape, true);
+}
+
+// --- re-attaching and splitting: the document's pipe tool records them -------------------------
+
+void DPipe::ReattachEnd(DShape& shape, int end, DObject& target)
+{
+    shape.editTools().pipes().ReattachEnd(*this, shape, end, target);
+}
+
+std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)
+{
+    return shape.editTools().pipes().SplitAtVertex(*this, shape, k, target);
 }
 
 } // namespace tevra::model

@@ -99,6 +99,8 @@ public:
     virtual bool CanFinishAt(DShape& /*shape*/, int32_t /*x*/, int32_t /*y*/) { return true; }
 
     // --- editing with the select tool -------------------------------------------------------
+    // The handlers, the vertex edits and the recording below hand their work to the document's
+    // polyline tool (PolylineEditTool.h, made in editor/model/editing).
     // The handle of a segment as its marks were drawn: its two key points and the screen
     // centre, for the entity whose marks were drawn last.
     struct SegmentHandle {
@@ -149,7 +151,7 @@ public:
     void editMouseUp(DShape& shape, int button, int shift, int x, int y) override;
     // Records the move a release committed (the vertices stood at oldVertices before); a fragment
     // records the change of its own shape with it.
-    virtual void RecordEditMove(THistoryList& history, const PointArray& oldVertices);
+    virtual void RecordEditMove(DShape& shape, THistoryList& history, const PointArray& oldVertices);
     void dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y) override;
     void endDrag(DShape& shape) override;
     void resetEditState() override;
@@ -174,10 +176,6 @@ public:
     void createMouseUp(DShape& shape, int button, int shift, int x, int y) override;
 
 protected:
-    // The world point of a mouse point while editing: snapped to the grid, exact in rotate mode.
-    WorldPoint editPoint(const DShape& shape, int x, int y) const;
-    // Draws the outline through the drag copies in not-XOR mode (a second call erases it).
-    void drawDragOutline(DShape& shape, Canvas& canvas);
     // The vertices in screen pixels of the document.
     std::vector<PixelPoint> screenPoints(const DShape& shape) const;
     // The pen width of the body: the class's width times the document's line factor.

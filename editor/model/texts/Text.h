@@ -27,7 +27,7 @@ public:
     void drawSelectionMarks(DShape& shape, Canvas& canvas) override;
     bool hitTest(const DShape& shape, WorldPoint point) const override;
     void sizeChanged(DShape& shape) override;
-    // --- editing with the select tool (TextMouseEditing.cpp) --------------------------------
+    // --- editing with the select tool: handed to the document's text tool (TextEditTool.h) ---
     // A left double click opens the text dialog on the text; a left press moves it (turns it in
     // rotate mode); a right press during the drag cancels; the release records the move or turn.
     void editMouseDown(DShape& shape, int button, int shift, int x, int y) override;
