@@ -28,11 +28,6 @@ using storage::TrimmedField;
 
 namespace {
 
-dbf::Table* sectionTable(DShape& shape)
-{
-    return HasSchemeTables(shape) ? shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch"))) : nullptr;
-}
-
 // Takes the entity (and its caption and the objects on it) out of the scheme: removed, its
 // records marked deleted, off the visible lists. The entity itself stays in its layer, as a
 // deleted entity does until the history lets it go.
@@ -61,7 +56,7 @@ void PipeSplitting::ReattachEnd(DPipe& pipe, DShape& shape, int end, DObject& ta
     DObject* const previous = end == 0 ? pipe.startObject() : pipe.endObject();
     if (pipe.keyPoints().empty() || &target == pipe.startObject() || &target == pipe.endObject())
         return;
-    dbf::Table* sections = sectionTable(shape);
+    dbf::Table* sections = OpenSectionTable(shape);
     const char* nameField = end == 0 ? "Naim1" : "Naim2";
     const std::string oldName = pipe.SeekRecord(shape, sections) ? TrimmedField(*sections, nameField) : std::string();
     if (sections)

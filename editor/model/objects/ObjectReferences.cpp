@@ -15,20 +15,11 @@
 
 namespace tevra::model {
 
-namespace {
-
-dbf::Table* sectionTable(DShape& shape)
-{
-    return HasSchemeTables(shape) ? shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch"))) : nullptr;
-}
-
-} // namespace
-
 void DObject::UpdateNameReferences(DShape& shape, const std::string& name)
 {
     if (kind() != kKindObject)
         return;
-    dbf::Table* sections = sectionTable(shape);
+    dbf::Table* sections = OpenSectionTable(shape);
     if (sections == nullptr)
         return;
     for (DPipe* pipe : PipesAtObject(*this))
@@ -40,7 +31,7 @@ void DObject::UpdateIdReferences(DShape& shape, int64_t newId)
 {
     if (kind() != kKindObject)
         return;
-    dbf::Table* sections = sectionTable(shape);
+    dbf::Table* sections = OpenSectionTable(shape);
     if (sections == nullptr)
         return;
     storage::FieldWrites writes;

@@ -31,11 +31,6 @@ bool carriesSectionNames(int absoluteSubtype)
     return absoluteSubtype == kValveSubtype || absoluteSubtype == kDrainSubtype || absoluteSubtype == kAirVentSubtype;
 }
 
-dbf::Table* sectionTable(DShape& shape)
-{
-    return HasSchemeTables(shape) ? shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch"))) : nullptr;
-}
-
 // A stored number; 0 when blank or not a number.
 double storedNumber(const std::string& text)
 {
@@ -112,7 +107,7 @@ bool DPipe::WriteRecords(DShape& shape, bool update)
 
 void DPipe::UpdateOwnerLink(DShape& shape)
 {
-    dbf::Table* sections = sectionTable(shape);
+    dbf::Table* sections = OpenSectionTable(shape);
     if (sections == nullptr)
         return;
     storage::FieldWrites writes;
@@ -139,7 +134,7 @@ void DPipe::UpdateOwnerLink(DShape& shape)
 
 void DPipe::UpdateNameReferences(DShape& shape, const std::string& /*name*/)
 {
-    dbf::Table* sections = sectionTable(shape);
+    dbf::Table* sections = OpenSectionTable(shape);
     if (!SeekRecord(shape, sections))
         return;
     const std::string startName = TrimBlanks(nameOf(shape, StartObject));
@@ -212,7 +207,7 @@ void DPipe::renameInLineRefs(DShape& shape, const std::string& oldName, const st
 
 std::string DPipe::GetSectionName(DShape& shape)
 {
-    dbf::Table* sections = sectionTable(shape);
+    dbf::Table* sections = OpenSectionTable(shape);
     if (sections == nullptr)
         return {};
     const std::string first = TrimBlanks(tevra::OemToAnsiStr(ReadField(shape, true, sections, "Naim1")));
@@ -234,7 +229,7 @@ SplitLengthPair SplitLength(double stored, int64_t lengthFirst, int64_t lengthSe
 
 void DPipe::SplitLengths(DShape& shape, DPipe& first, DPipe& second)
 {
-    dbf::Table* sections = sectionTable(shape);
+    dbf::Table* sections = OpenSectionTable(shape);
     if (sections == nullptr || sections->field_index("F_DLINA") < 0 || sections->field_index("B_DLINA") < 0)
         return;
     const int64_t lengthFirst = first.Length();

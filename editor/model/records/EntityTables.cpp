@@ -62,4 +62,9 @@ bool HasSchemeTables(const DShape& shape)
     return shape.GetLibraryName() == kHeatNetworkLibrary;
 }
 
+dbf::Table* OpenSectionTable(DShape& shape)
+{
+    return HasSchemeTables(shape) ? shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch"))) : nullptr;
+}
+
 } // namespace tevra::model

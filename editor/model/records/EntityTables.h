@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace tevra::dbf {
+class Table;
+}
+
 namespace tevra::model {
 
 class DShape;
@@ -48,5 +52,8 @@ std::string TemplateTableName(const DShape& shape, const std::string& suffix);
 
 // True when the document's scheme is drawn with the heat-network library.
 bool HasSchemeTables(const DShape& shape);
+
+// The scheme's open pipe-section table `uch`; null when the scheme has no tables or it is not open.
+dbf::Table* OpenSectionTable(DShape& shape);
 
 } // namespace tevra::model
