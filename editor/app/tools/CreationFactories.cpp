@@ -49,7 +49,7 @@ void startObjectOnPipe(DShape& shape, int symbolIndex, int x, int y)
             symbolIndex, *pipe, shape, static_cast<float>(DPolyline::HitSegmentRatio), DPolyline::HitSegmentIndex + 1);
         if (Canvas* canvas = shape.host().paintCanvas())
             object.draw(shape, *canvas);
-        shape.setCreationEntity(&object);
+        shape.creation().setEntity(&object);
         return;
     }
 }
@@ -64,7 +64,7 @@ DShape::CreationFactory PrimitiveFactory(DShape& shape, uint8_t kind)
             return;
         const WorldPoint point = gridPoint(shape, x, y);
         entity->create(shape, paramsOf(shape, kind, {point, point}, kPrimitiveFillColour));
-        shape.BeginCreation(std::move(entity));
+        shape.creation().Begin(std::move(entity));
     };
 }
 
@@ -81,7 +81,7 @@ DShape::CreationFactory ObjectFactory(DShape& shape, int symbolIndex, int networ
         object->setSymbol(static_cast<int8_t>(symbolIndex), 0.0f);
         const WorldPoint point{shape.SnapWorldX(x), shape.SnapWorldY(y)};
         object->create(shape, paramsOf(shape, kKindObject, {point}, shape.colors().background));
-        shape.BeginCreation(std::move(object));
+        shape.creation().Begin(std::move(object));
     };
 }
 
@@ -99,8 +99,8 @@ DShape::CreationFactory PipeFactory(DShape& shape, const storage::LineType* line
         pipe->setEnds(start, nullptr);
         const WorldPoint at = start->vertices().front();
         pipe->create(shape, paramsOf(shape, kKindPipe, {at, at}, shape.colors().background));
-        shape.setCurrentLineType(lineType);
-        shape.BeginCreation(std::move(pipe));
+        shape.creation().setLineType(lineType);
+        shape.creation().Begin(std::move(pipe));
     };
 }
 
@@ -111,7 +111,7 @@ DShape::CreationFactory ProportionalConstructionFactory(DShape& shape, int const
         construction->setSymbolIndex(constructionIndex);
         construction->create(
             shape, paramsOf(shape, kKindProportionalConstruction, {gridPoint(shape, x, y)}, kPrimitiveFillColour));
-        shape.BeginCreation(std::move(construction));
+        shape.creation().Begin(std::move(construction));
     };
 }
 
@@ -123,7 +123,7 @@ DShape::CreationFactory TextFactory(DShape& shape, std::function<bool()> askForT
         auto text = std::make_unique<DText>();
         text->createText(shape, paramsOf(shape, kKindText, {gridPoint(shape, x, y)}, shape.colors().background),
                          InitTextParams(shape));
-        shape.BeginCreation(std::move(text));
+        shape.creation().Begin(std::move(text));
     };
 }
 

@@ -1,6 +1,7 @@
 // Frame selection: outlines that cross the frame, bounds that merely meet it, and the segment
 // test of each kind of segment.
 #include "editor/model/testsupport/SampleScheme.h"
+#include "editor/model/editing/FixedViewHost.h"
 
 #include "editor/model/selection/FrameSelection.h"
 
