@@ -56,7 +56,7 @@ void startObjectOnPipe(DShape& shape, int symbolIndex, int x, int y)
 
 } // namespace
 
-DShape::CreationFactory PrimitiveFactory(DShape& shape, uint8_t kind)
+CreationState::Factory PrimitiveFactory(DShape& shape, uint8_t kind)
 {
     return [&shape, kind](int x, int y) {
         std::unique_ptr<DEntity> entity = EntityFactory::standard().make(kind);
@@ -68,7 +68,7 @@ DShape::CreationFactory PrimitiveFactory(DShape& shape, uint8_t kind)
     };
 }
 
-DShape::CreationFactory ObjectFactory(DShape& shape, int symbolIndex, int networkObjectCount)
+CreationState::Factory ObjectFactory(DShape& shape, int symbolIndex, int networkObjectCount)
 {
     return [&shape, symbolIndex, networkObjectCount](int x, int y) {
         if (symbolIndex < 0)
@@ -85,7 +85,7 @@ DShape::CreationFactory ObjectFactory(DShape& shape, int symbolIndex, int networ
     };
 }
 
-DShape::CreationFactory PipeFactory(DShape& shape, const storage::LineType* lineType)
+CreationState::Factory PipeFactory(DShape& shape, const storage::LineType* lineType)
 {
     return [&shape, lineType](int x, int y) {
         DEntity* const previous = shape.foundObject();
@@ -104,7 +104,7 @@ DShape::CreationFactory PipeFactory(DShape& shape, const storage::LineType* line
     };
 }
 
-DShape::CreationFactory ProportionalConstructionFactory(DShape& shape, int constructionIndex)
+CreationState::Factory ProportionalConstructionFactory(DShape& shape, int constructionIndex)
 {
     return [&shape, constructionIndex](int x, int y) {
         auto construction = std::make_unique<DProportionalConstruction>();
@@ -115,7 +115,7 @@ DShape::CreationFactory ProportionalConstructionFactory(DShape& shape, int const
     };
 }
 
-DShape::CreationFactory TextFactory(DShape& shape, std::function<bool()> askForText)
+CreationState::Factory TextFactory(DShape& shape, std::function<bool()> askForText)
 {
     return [&shape, askForText = std::move(askForText)](int x, int y) {
         if (!askForText || !askForText())

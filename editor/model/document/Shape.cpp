@@ -378,10 +378,10 @@ void DShape::SelectToolMouseUp(int button, int shift, int x, int y)
     selectTool_.MouseUp(button, shift, x, y);
 }
 
-DocumentTools& DShape::tools()
+DocumentTools& DShape::tools() const
 {
     if (!tools_)
-        tools_ = host_->makeTools(*this);
+        tools_ = host_->makeTools(const_cast<DShape&>(*this));
     return *tools_;
 }
 

@@ -255,8 +255,9 @@ public:
 
     // --- the tools' operations -------------------------------------------------------------
     // The drawing, zoom and card tools and the operations that record in the history, made by
-    // the host on first use (editor/model/editing implements them).
-    DocumentTools& tools();
+    // the host on first use (editor/model/editing implements them); asking for them changes
+    // nothing of the document, so a const document answers too.
+    DocumentTools& tools() const;
     // The select tool: a press goes to the selection's entity (the frame of a multiple
     // selection included), then picks an entity (Shift toggles it) or starts the rubber band;
     // moves and the release go to the selection's entity or the band.
@@ -297,10 +298,6 @@ public:
     virtual void SortIndexes();
     virtual void UpdateVisible();
     void QueryRectAllLayers(PixelPoint p1, PixelPoint p2, std::vector<DEntity*>& list);
-    // The not yet selected entities the document's frame catches, p1 and p2 being its corners
-    // in view pixels: on the figure layers (and polylines and polygons of layer 3) those inside
-    // it or whose outline crosses it, elsewhere those whose bounds meet it.
-    std::vector<DEntity*> EntitiesInFrame(PixelPoint p1, PixelPoint p2);
 
     // --- scale ------------------------------------------------------------------------------
     // A zoom change: ignored outside 1e-6..1; recorded in the window's history.
@@ -344,7 +341,7 @@ private:
     ToolPositions toolPositions_;
     SelectTool selectTool_{*this};
     RubberBand rubberBand_{*this};
-    std::unique_ptr<DocumentTools> tools_;
+    mutable std::unique_ptr<DocumentTools> tools_;
 };
 
 // The look of every object on a pipe from its record (valve states show by colour); the editor

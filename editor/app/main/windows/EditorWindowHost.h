@@ -10,7 +10,6 @@
 #include "editor/model/editing/EditingTools.h"
 
 #include <functional>
-
 #include <memory>
 #include <optional>
 #include <string>

@@ -20,8 +20,8 @@ protected:
     {
         DShape& shape = *sample.shape;
         shape.view().setFrame(true, left, top, right, bottom);
-        return shape.EntitiesInFrame({shape.WorldToScreenX(left), shape.WorldToScreenY(top)},
-                                     {shape.WorldToScreenX(right), shape.WorldToScreenY(bottom)});
+        return EntitiesInFrame(shape, {shape.WorldToScreenX(left), shape.WorldToScreenY(top)},
+                               {shape.WorldToScreenX(right), shape.WorldToScreenY(bottom)});
     }
     FixedViewHost host{800, 600};
     SampleScheme sample;
