@@ -49,14 +49,14 @@ void startObjectOnPipe(DShape& shape, int symbolIndex, int x, int y)
             symbolIndex, *pipe, shape, static_cast<float>(DPolyline::HitSegmentRatio), DPolyline::HitSegmentIndex + 1);
         if (Canvas* canvas = shape.host().paintCanvas())
             object.draw(shape, *canvas);
-        shape.setCreationEntity(&object);
+        shape.creation().setEntity(&object);
         return;
     }
 }
 
 } // namespace
 
-DShape::CreationFactory PrimitiveFactory(DShape& shape, uint8_t kind)
+CreationState::Factory PrimitiveFactory(DShape& shape, uint8_t kind)
 {
     return [&shape, kind](int x, int y) {
         std::unique_ptr<DEntity> entity = EntityFactory::standard().make(kind);
@@ -64,11 +64,11 @@ DShape::CreationFactory PrimitiveFactory(DShape& shape, uint8_t kind)
             return;
         const WorldPoint point = gridPoint(shape, x, y);
         entity->create(shape, paramsOf(shape, kind, {point, point}, kPrimitiveFillColour));
-        shape.BeginCreation(std::move(entity));
+        shape.creation().Begin(std::move(entity));
     };
 }
 
-DShape::CreationFactory ObjectFactory(DShape& shape, int symbolIndex, int networkObjectCount)
+CreationState::Factory ObjectFactory(DShape& shape, int symbolIndex, int networkObjectCount)
 {
     return [&shape, symbolIndex, networkObjectCount](int x, int y) {
         if (symbolIndex < 0)
@@ -81,11 +81,11 @@ DShape::CreationFactory ObjectFactory(DShape& shape, int symbolIndex, int networ
         object->setSymbol(static_cast<int8_t>(symbolIndex), 0.0f);
         const WorldPoint point{shape.SnapWorldX(x), shape.SnapWorldY(y)};
         object->create(shape, paramsOf(shape, kKindObject, {point}, shape.colors().background));
-        shape.BeginCreation(std::move(object));
+        shape.creation().Begin(std::move(object));
     };
 }
 
-DShape::CreationFactory PipeFactory(DShape& shape, const storage::LineType* lineType)
+CreationState::Factory PipeFactory(DShape& shape, const storage::LineType* lineType)
 {
     return [&shape, lineType](int x, int y) {
         DEntity* const previous = shape.foundObject();
@@ -99,23 +99,23 @@ DShape::CreationFactory PipeFactory(DShape& shape, const storage::LineType* line
         pipe->setEnds(start, nullptr);
         const WorldPoint at = start->vertices().front();
         pipe->create(shape, paramsOf(shape, kKindPipe, {at, at}, shape.colors().background));
-        shape.setCurrentLineType(lineType);
-        shape.BeginCreation(std::move(pipe));
+        shape.creation().setLineType(lineType);
+        shape.creation().Begin(std::move(pipe));
     };
 }
 
-DShape::CreationFactory ProportionalConstructionFactory(DShape& shape, int constructionIndex)
+CreationState::Factory ProportionalConstructionFactory(DShape& shape, int constructionIndex)
 {
     return [&shape, constructionIndex](int x, int y) {
         auto construction = std::make_unique<DProportionalConstruction>();
         construction->setSymbolIndex(constructionIndex);
         construction->create(
             shape, paramsOf(shape, kKindProportionalConstruction, {gridPoint(shape, x, y)}, kPrimitiveFillColour));
-        shape.BeginCreation(std::move(construction));
+        shape.creation().Begin(std::move(construction));
     };
 }
 
-DShape::CreationFactory TextFactory(DShape& shape, std::function<bool()> askForText)
+CreationState::Factory TextFactory(DShape& shape, std::function<bool()> askForText)
 {
     return [&shape, askForText = std::move(askForText)](int x, int y) {
         if (!askForText || !askForText())
@@ -123,7 +123,7 @@ DShape::CreationFactory TextFactory(DShape& shape, std::function<bool()> askForT
         auto text = std::make_unique<DText>();
         text->createText(shape, paramsOf(shape, kKindText, {gridPoint(shape, x, y)}, shape.colors().background),
                          InitTextParams(shape));
-        shape.BeginCreation(std::move(text));
+        shape.creation().Begin(std::move(text));
     };
 }
 

@@ -20,18 +20,18 @@ inline constexpr model::Colour kPrimitiveFillColour = 0xFF8A8A;
 
 // Polylines, polygons, filled polygons and hand-drawn buildings (kinds 0, 1, 2, 6): two vertices
 // at the grid point, the second following the mouse.
-model::DShape::CreationFactory PrimitiveFactory(model::DShape& shape, uint8_t kind);
+model::CreationState::Factory PrimitiveFactory(model::DShape& shape, uint8_t kind);
 // A network object of the symbol at the grid point; an object-on-pipe symbol (at or above
 // `networkObjectCount`) goes onto the first visible pipe hit, at the place the hit found.
-model::DShape::CreationFactory ObjectFactory(model::DShape& shape, int symbolIndex, int networkObjectCount);
+model::CreationState::Factory ObjectFactory(model::DShape& shape, int symbolIndex, int networkObjectCount);
 // A pipe section starting on the object under the point, of the line type (none: plain).
-model::DShape::CreationFactory PipeFactory(model::DShape& shape, const storage::LineType* lineType);
+model::CreationState::Factory PipeFactory(model::DShape& shape, const storage::LineType* lineType);
 // A library construction (index into the library's constructions) at the grid point, dragged out
 // to its size by its own create handlers.
-model::DShape::CreationFactory ProportionalConstructionFactory(model::DShape& shape, int constructionIndex);
+model::CreationState::Factory ProportionalConstructionFactory(model::DShape& shape, int constructionIndex);
 // A free text at the grid point: `askForText` runs the text dialog for a new text; only when it
 // is accepted is the text made, with the parameters the window gives new texts (the dialog's, at
 // the document's present scale) and the current drawing colour.
-model::DShape::CreationFactory TextFactory(model::DShape& shape, std::function<bool()> askForText);
+model::CreationState::Factory TextFactory(model::DShape& shape, std::function<bool()> askForText);
 
 } // namespace tevra::app

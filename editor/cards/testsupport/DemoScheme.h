@@ -13,7 +13,7 @@
 #include "editor/data/tables/TableCache.h"
 #include "editor/model/core/EntityKinds.h"
 #include "editor/model/core/Colors.h"
-#include "editor/model/document/DocumentHost.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/Construction.h"

@@ -6,7 +6,7 @@
 #include "editor/data/library/SymbolLibrary.h"
 #include "editor/data/tableset/ConfigTable.h"
 #include "editor/exchange/session/SchemeSession.h"
-#include "editor/model/document/DocumentHost.h"
+#include "editor/model/editing/FixedViewHost.h"
 
 namespace tevra::exchange {
 

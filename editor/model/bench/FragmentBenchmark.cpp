@@ -3,7 +3,7 @@
 // and the frame's own move, one group.
 #include "editor/model/testsupport/TestEntities.h"
 
-#include "editor/model/document/DocumentHost.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/history/EntityHistory.h"
 #include "editor/model/history/FragmentHistory.h"
 #include "editor/model/selection/SelectedFragment.h"

@@ -2,7 +2,7 @@
 // records, as a selection move leaves it.
 #include "editor/model/testsupport/TestEntities.h"
 
-#include "editor/model/document/DocumentHost.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/history/EntityHistory.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Building, writing, reading, indexing, querying and painting a scheme of 20 000 entities.
 #include "editor/model/bench/BenchScheme.h"
 
-#include "editor/model/document/DocumentHost.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/qt/ImageCanvas.h"
 

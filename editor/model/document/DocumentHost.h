@@ -8,6 +8,7 @@
 #include "editor/model/document/TextParams.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,8 @@ namespace tevra::model {
 class Canvas;
 class CardServices;
 class DEntity;
+class DShape;
+class DocumentTools;
 class DoubleClickTimer;
 struct DResTextDescription;
 class THistoryList;
@@ -47,7 +50,8 @@ enum class CursorShape {
 // Every question here is one the editor window must answer from its own sources (the screen,
 // the system locale, its scheme and library, its dialogs, its tables): none has a default, so a
 // host that forgets one does not compile. Tests and benchmarks without a window use
-// FixedViewHost below, which answers each of them explicitly as a document with no window.
+// FixedViewHost (editor/model/editing/FixedViewHost.h), which answers each of them explicitly as
+// a document with no window.
 class DocumentHost {
 public:
     virtual ~DocumentHost() = default;
@@ -154,6 +158,9 @@ public:
     // The ground level a new object starts with (the configuration's `Gotm_Def`); none when the
     // configuration cannot be read.
     virtual std::optional<std::string> groundLevelDefault() const = 0;
+    // The tool set of a document of this host (`DShape::tools()`, made on first use): the
+    // editing library's (`MakeEditingTools`) for every host that edits.
+    virtual std::unique_ptr<DocumentTools> makeTools(DShape& shape) = 0;
 };
 
 // Sets the host's preset text parameters for the life of the scope and clears them at its end,
@@ -170,68 +177,6 @@ public:
 
 private:
     DocumentHost& host_;
-};
-
-// A document with no window behind it (tests, benchmarks, tools): a fixed view size, and each
-// window question answered as a windowless document answers it: 96 pixels per inch, '.', no
-// scheme, library, tables, dialogs, menus, cursor, history or canvas; the preset text
-// parameters are kept as given. Tests override what their window would answer.
-class FixedViewHost : public DocumentHost {
-public:
-    FixedViewHost(int32_t width, int32_t height) : width_(width), height_(height) {}
-    int32_t viewWidth() const override { return width_; }
-    int32_t viewHeight() const override { return height_; }
-    void setViewSize(int32_t width, int32_t height)
-    {
-        width_ = width;
-        height_ = height;
-    }
-
-    int32_t pixelsPerInch() const override { return 96; }
-    char decimalSeparator() const override { return '.'; }
-    PixelPoint mapToDesktop(PixelPoint point) const override { return point; }
-    std::string libraryName() const override { return {}; }
-    std::string schemeName() const override { return {}; }
-    std::string fileName() const override { return {}; }
-    std::string schemeDir() const override { return {}; }
-    std::string templateDir() const override { return {}; }
-    Colour currentDrawingColour() const override { return 0; }
-    std::optional<DTextParams> presetTextParams() const override { return preset_; }
-    void setPresetTextParams(std::optional<DTextParams> params) override { preset_ = std::move(params); }
-    std::optional<DTextParams> dialogTextParams() const override { return std::nullopt; }
-    // No dialog to show: nothing is accepted.
-    bool editTextParams(DTextParams&, Colour&, bool, bool) override { return false; }
-    void moveMouseCursor(PixelPoint) override {}
-    void showStatusText(int, const std::string&) override {}
-    void setChanged(bool) override {}
-    void setCursor(CursorShape) override {}
-    CursorShape cursor() const override { return CursorShape::Default; }
-    Canvas* paintCanvas() override { return nullptr; }
-    void applyScale() override {}
-    THistoryList* history() override { return nullptr; }
-    CardServices* cardServices() override { return nullptr; }
-    tevra::dbf::Table* FindOpenTable(const std::string&) override { return nullptr; }
-    tevra::dbf::Table* OpenSchemeTable(const std::string& fullName) override { return FindOpenTable(fullName); }
-    void CloseSchemeTable(const std::string&) override {}
-    void popUpObjectMenu(PixelPoint) override {}
-    void repaintView() override {}
-    void invalidateRect(const PixelRect&) override {}
-    int currentToolNumber() const override { return 0; }
-    void popUpInsertionMenu(PixelPoint) override {}
-    void popUpPipeMenu(PixelPoint) override {}
-    int doubleClickTime() const override { return 500; }
-    DoubleClickTimer* doubleClickTimer() override { return nullptr; }
-    void CentreEntity(DEntity&) override {}
-    std::string objectNamePrefix(int) const override { return {}; }
-    std::string constructionNamePrefix(int) const override { return {}; }
-    const storage::SymbolLibrary* symbolLibrary() const override { return nullptr; }
-    const DResTextDescription* captionDescription(const DEntity&) const override { return nullptr; }
-    std::optional<std::string> groundLevelDefault() const override { return std::nullopt; }
-
-private:
-    int32_t width_;
-    int32_t height_;
-    std::optional<DTextParams> preset_;
 };
 
 } // namespace tevra::model

@@ -147,4 +147,11 @@ struct StoredLayerRecord {
     uint8_t visible = 1;
 };
 
+// The layer class of the stored figure layers (0, 1, 2, 4, 7 and 12): a plain layer, kept as a
+// class of its own so that those layers can be told apart from the others.
+class DRealLayer : public DLayer {
+public:
+    explicit DRealLayer(std::string name) : DLayer(std::move(name), true) {}
+};
+
 } // namespace tevra::model

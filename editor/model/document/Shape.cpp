@@ -7,8 +7,7 @@
 #include "editor/model/core/Entity.h"
 #include "editor/common/IdGenerator.h"
 #include "editor/model/document/Layer.h"
-#include "editor/model/document/RealLayer.h"
-#include "editor/model/document/ScaleRecordCodec.h"
+#include "editor/model/view/ScaleRecordCodec.h"
 #include "editor/model/document/SelectedShape.h"
 #include "editor/common/SilentAbort.h"
 
@@ -28,8 +27,7 @@ DShape::DShape(DocumentHost& host, const ScreenMetrics& screen, const DShapeColo
 DShape::~DShape()
 {
     // An entity still being drawn belongs to no layer: it goes before the layers do.
-    creationEntity_ = nullptr;
-    ownedCreation_.reset();
+    creation_.Cancel();
     // The selection first: its lists refer to the layers' entities and bound records.
     selection_.reset();
     // The inserted fragments next: a fragment merged into this scheme looks into the other
@@ -380,6 +378,13 @@ void DShape::SelectToolMouseUp(int button, int shift, int x, int y)
     selectTool_.MouseUp(button, shift, x, y);
 }
 
+DocumentTools& DShape::tools() const
+{
+    if (!tools_)
+        tools_ = host_->makeTools(const_cast<DShape&>(*this));
+    return *tools_;
+}
+
 void DShape::BeginRubberBand(int button, int /*shift*/, int x, int y)
 {
     rubberBand_.Begin(button, x, y);
@@ -388,6 +393,53 @@ void DShape::BeginRubberBand(int button, int /*shift*/, int x, int y)
 void DShape::TrackRubberBand(int /*shift*/, int x, int y)
 {
     rubberBand_.Track(x, y);
+}
+
+// --- the tools above the document, through its tool set -------------------------------------
+
+void DShape::DrawToolMouseDown(int button, int shift, int x, int y)
+{
+    tools().DrawToolMouseDown(button, shift, x, y);
+}
+
+void DShape::DrawToolMouseMove(int shift, int x, int y)
+{
+    tools().DrawToolMouseMove(shift, x, y);
+}
+
+void DShape::DrawToolMouseUp(int button, int shift, int x, int y)
+{
+    tools().DrawToolMouseUp(button, shift, x, y);
+}
+
+void DShape::ZoomToRubberBand(int button, int shift, int x, int y)
+{
+    tools().ZoomToRubberBand(button, shift, x, y);
+}
+
+void DShape::OpenCardAt(int button, int shift, int x, int y)
+{
+    tools().OpenCardAt(button, shift, x, y);
+}
+
+void DShape::CommitCreatedEntity(bool add)
+{
+    tools().CommitCreatedEntity(add);
+}
+
+bool DShape::DeleteEntities(bool remove, const std::vector<DEntity*>& list)
+{
+    return tools().DeleteEntities(remove, list);
+}
+
+void DShape::MergeFragment(DEntity& fragment, const std::vector<bool>& layerFlags)
+{
+    tools().MergeFragment(fragment, layerFlags);
+}
+
+void DShape::RecordMerge(DEntity& fragment, const std::vector<bool>& layerFlags, const std::vector<DEntity*>& noted)
+{
+    tools().RecordMerge(fragment, layerFlags, noted);
 }
 
 } // namespace tevra::model

@@ -9,6 +9,8 @@
 #include "editor/model/core/EditTools.h"
 #include "editor/model/view/ScaleParams.h"
 #include "editor/model/view/ScreenMetrics.h"
+#include "editor/model/document/CreationState.h"
+#include "editor/model/document/DocumentTools.h"
 #include "editor/model/document/RubberBand.h"
 #include "editor/model/document/SelectTool.h"
 #include "editor/model/view/ShapeView.h"
@@ -30,10 +32,6 @@ class ByteWriter;
 namespace tevra::dbf {
 class Table;
 } // namespace tevra::dbf
-
-namespace tevra::storage {
-struct LineType;
-} // namespace tevra::storage
 
 namespace tevra::model {
 
@@ -219,28 +217,17 @@ public:
     void DrawDragSegments(Canvas& canvas, const std::vector<DKeyPoint*>& copies) const;
     // The screen point of a world point in desktop coordinates.
     PixelPoint WorldToScreenPoint(WorldPoint p) const;
-    DEntity* creationEntity() const { return creationEntity_; }
-    void setCreationEntity(DEntity* entity) { creationEntity_ = entity; }
 
     // --- creation by a drawing tool ---------------------------------------------------------
-    // Makes the entity the creation entity; the document keeps it until the creation is
-    // committed or cancelled.
-    void BeginCreation(std::unique_ptr<DEntity> entity);
+    // The entity being drawn (the creation entity), the current tool's maker of one and the
+    // line type of the section being drawn.
+    CreationState& creation() { return creation_; }
+    const CreationState& creation() const { return creation_; }
     // Completes the creation: the entity goes to the default layer of its kind (appended to it
     // with `add`), its records are written, it is drawn on the paint canvas and gets its
     // caption; the creation entity is cleared. The creation is recorded in the window's history
     // (with the objects on the entity and the captions), so one undo takes it away.
-    virtual void CommitCreatedEntity(bool add);
-    // Forgets the creation entity and frees it; nothing is recorded.
-    void CancelCreation();
-    // Takes the creation entity out of the document for a moment (an insertion menu puts it aside
-    // while another entity begins) and gives it back; ownership goes with it.
-    struct SetAsideCreation {
-        DEntity* entity = nullptr;
-        std::unique_ptr<DEntity> owned;
-    };
-    SetAsideCreation SetCreationAside();
-    void RestoreCreation(SetAsideCreation aside);
+    void CommitCreatedEntity(bool add);
 
     // --- tools ------------------------------------------------------------------------------
     // Searches the visible list of the objects layer, in order, for an object hit at the
@@ -249,10 +236,6 @@ public:
     bool FindObjectAt(PixelPoint screenPoint);
     DEntity* foundObject() const { return foundObject_; }
     void setFoundObject(DEntity* entity) { foundObject_ = entity; }
-    // The current drawing tool's maker of a new entity at a paint-box point; may be empty.
-    using CreationFactory = std::function<void(int x, int y)>;
-    void setCreationFactory(CreationFactory factory) { creationFactory_ = std::move(factory); }
-    const CreationFactory& creationFactory() const { return creationFactory_; }
     // The points the tools keep between mouse events: the press that selected an entity and
     // the last mouse point (paint-box pixels), the world point of the last move, and the
     // rubber band's start (pixels).
@@ -267,14 +250,15 @@ public:
     // becomes the last mouse point; nothing when the pointer stands there already.
     void MovePointerTo(PixelPoint point);
     const ToolPositions& toolPositions() const { return toolPositions_; }
-    // The line type of the section being drawn (the window's library keeps it); none otherwise.
-    const storage::LineType* currentLineType() const { return currentLineType_; }
-    void setCurrentLineType(const storage::LineType* lineType) { currentLineType_ = lineType; }
     // Where a pop-up insertion menu was opened (desktop pixels), shared by every window; the
     // next press of the entity being drawn only clears it.
     static std::optional<PixelPoint> PopupPoint;
 
-    // --- the tools' operations (editor/model/editing) -------------------------------------
+    // --- the tools' operations -------------------------------------------------------------
+    // The drawing, zoom and card tools and the operations that record in the history, made by
+    // the host on first use (editor/model/editing implements them); asking for them changes
+    // nothing of the document, so a const document answers too.
+    DocumentTools& tools() const;
     // The select tool: a press goes to the selection's entity (the frame of a multiple
     // selection included), then picks an entity (Shift toggles it) or starts the rubber band;
     // moves and the release go to the selection's entity or the band.
@@ -293,11 +277,6 @@ public:
     void DrawToolMouseDown(int button, int shift, int x, int y);
     void DrawToolMouseMove(int shift, int x, int y);
     void DrawToolMouseUp(int button, int shift, int x, int y);
-    bool waitingForDoubleClick() const { return pendingPress_.waiting; }
-    // A drawing tool's left press made by the program, not the mouse (an insertion resumed at
-    // the point where a menu was popped up): it starts at once, as a press would once the
-    // double-click time is over.
-    void DrawToolPressNow(int x, int y);
     // The card tool: the object card of the entity under a left press.
     void OpenCardAt(int button, int shift, int x, int y);
     void CardToolMouseMove(int /*shift*/, int /*x*/, int /*y*/) {}
@@ -324,10 +303,6 @@ public:
     virtual void SortIndexes();
     virtual void UpdateVisible();
     void QueryRectAllLayers(PixelPoint p1, PixelPoint p2, std::vector<DEntity*>& list);
-    // The not yet selected entities the document's frame catches, p1 and p2 being its corners
-    // in view pixels: on the figure layers (and polylines and polygons of layer 3) those inside
-    // it or whose outline crosses it, elsewhere those whose bounds meet it.
-    std::vector<DEntity*> EntitiesInFrame(PixelPoint p1, PixelPoint p2);
 
     // --- scale ------------------------------------------------------------------------------
     // A zoom change: ignored outside 1e-6..1; recorded in the window's history.
@@ -363,31 +338,16 @@ private:
     DShapeColors colors_;
     ShapeView view_;
     std::array<std::unique_ptr<DLayer>, kLayerCount> layers_;
-    DEntity* creationEntity_ = nullptr;
     uint8_t documentState_ = 0;
     std::unique_ptr<DSelectedShape> selection_;
     // The entity being drawn, owned until it is committed or cancelled (freed first).
-    std::unique_ptr<DEntity> ownedCreation_;
+    CreationState creation_;
     DEntity* foundObject_ = nullptr;
-    CreationFactory creationFactory_;
     ToolPositions toolPositions_;
-    const storage::LineType* currentLineType_ = nullptr;
-    // A drawing tool's press waiting for a possible second press, and a release that came
-    // meanwhile (run once the press is done).
-    struct PendingPress {
-        bool waiting = false;
-        PixelPoint point;
-        bool released = false;
-        int releaseButton = 0;
-        int releaseShift = 0;
-        PixelPoint releasePoint;
-    };
-    PendingPress pendingPress_;
     SelectTool selectTool_{*this};
     RubberBand rubberBand_{*this};
     std::unique_ptr<EditTools> editTools_ = EditTools::MakeStandard();
-    void finishDrawToolPress();
-    void popUpInsertionMenu(PixelPoint point);
+    mutable std::unique_ptr<DocumentTools> tools_;
 };
 
 // The look of every object on a pipe from its record (valve states show by colour); the editor

@@ -69,8 +69,8 @@ void DShape::Paint(Canvas& canvas)
 
     if (selection_)
         selection_->Paint(canvas);
-    if (creationEntity_)
-        creationEntity_->drawXorOutline(*this, canvas);
+    if (DEntity* entity = creation_.entity())
+        entity->drawXorOutline(*this, canvas);
     if (view_.frameShown())
         DrawSelectionFrame(canvas);
 }

@@ -1,13 +1,14 @@
 // The card tool: the object card of the first network object, object on a pipe, pipe section or
 // construction under a left press, opened modally through the window's card services; after it
 // closes the entity takes its look and caption from its record again.
-#include "editor/model/document/Shape.h"
+#include "editor/model/editing/CardTool.h"
 
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/CardServices.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/MouseInput.h"
+#include "editor/model/document/Shape.h"
 #include "editor/model/editing/CardChoice.h"
 #include "editor/common/SilentAbort.h"
 #include "platform/ui/UiServices.h"
@@ -63,32 +64,32 @@ std::optional<CardClass> CardClassOf(const DEntity& entity)
     }
 }
 
-void DShape::OpenCardAt(int button, int /*shift*/, int x, int y)
+void CardTool::MouseDown(int button, int /*shift*/, int x, int y)
 {
     if (button != kButtonLeft)
         return;
-    const WorldPoint world = ScreenToWorld({x, y});
+    const WorldPoint world = shape_.ScreenToWorld({x, y});
     for (int number : kCardLayers) {
-        const DLayer& searched = layer(number);
+        const DLayer& searched = shape_.layer(number);
         if (!searched.visible())
             continue;
         for (DEntity* entity : searched.visibleList()) {
-            if (entity == nullptr || entity->testState(kStateRemoved) || !entity->hitTest(*this, world))
+            if (entity == nullptr || entity->testState(kStateRemoved) || !entity->hitTest(shape_, world))
                 continue;
-            if (!entity->HasAllRecords(*this)) {
+            if (!entity->HasAllRecords(shape_)) {
                 currentUiServices().showMessage(MessageKind::Error, "Ошибка", kNoDataMessage, MessageButtons::Ok);
                 return;
             }
-            if (GetLibraryName() != "HEAT.CML")
+            if (shape_.GetLibraryName() != "HEAT.CML")
                 return;
             const std::optional<CardClass> card = CardClassOf(*entity);
             if (!card)
                 continue; // no card for this kind: the search goes on
-            CardServices* cards = host_->cardServices();
+            CardServices* cards = shape_.host().cardServices();
             if (cards == nullptr)
                 return;
             try {
-                cards->openCard(*card, 0, entity, *this);
+                cards->openCard(*card, 0, entity, shape_);
             } catch (const SilentAbort&) {
                 return; // the card reported its own failure; nothing changed here
             } catch (const std::exception& error) {
@@ -96,11 +97,11 @@ void DShape::OpenCardAt(int button, int /*shift*/, int x, int y)
                 currentUiServices().showMessage(MessageKind::Error, "Ошибка", error.what(), MessageButtons::Ok);
                 return;
             }
-            entity->SyncFromRecord(*this);
-            if (Canvas* canvas = host_->paintCanvas())
-                entity->paint(*this, *canvas);
-            if (entity->UpdateCaption(*this))
-                host_->repaintView();
+            entity->SyncFromRecord(shape_);
+            if (Canvas* canvas = shape_.host().paintCanvas())
+                entity->paint(shape_, *canvas);
+            if (entity->UpdateCaption(shape_))
+                shape_.host().repaintView();
             return;
         }
     }

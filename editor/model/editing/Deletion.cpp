@@ -2,6 +2,8 @@
 // goes with its caption and the objects on it, and an object with the pipe sections attached to
 // it (with their objects and captions). The Status of every record changes with them (3 when
 // deleted, 1 when added) and is written back by undo.
+#include "editor/model/editing/EditingTools.h"
+
 #include "editor/model/document/Shape.h"
 
 #include "editor/model/core/Entity.h"
@@ -93,13 +95,13 @@ bool listedInItsLayer(const DShape& shape, const DEntity& entity)
 
 } // namespace
 
-bool DShape::DeleteEntities(bool remove, const std::vector<DEntity*>& list)
+bool DeleteOrRecordEntities(DShape& shape, bool remove, const std::vector<DEntity*>& list)
 {
     auto record = std::make_unique<TDeleteRestore>(std::vector<DEntity*>{}, remove);
     record->layers.clear();
-    DeletionCollector collector(*this, *record, remove);
+    DeletionCollector collector(shape, *record, remove);
     for (DEntity* entity : list) {
-        if (entity == nullptr || !listedInItsLayer(*this, *entity) || entity->testState(kStateRemoved) ||
+        if (entity == nullptr || !listedInItsLayer(shape, *entity) || entity->testState(kStateRemoved) ||
             !entity->canDeleteAlone())
             continue;
         collector.collect(*entity);
@@ -110,10 +112,10 @@ bool DShape::DeleteEntities(bool remove, const std::vector<DEntity*>& list)
         return false; // nothing deletable: no record
     record->layers = collector.layers();
     for (int number : record->layers) {
-        layer(number).BuildIndex(false, *this);
-        layer(number).CollectVisibleInView(*this);
+        shape.layer(number).BuildIndex(false, shape);
+        shape.layer(number).CollectVisibleInView(shape);
     }
-    if (THistoryList* history = host_->history())
+    if (THistoryList* history = shape.host().history())
         history->Add(std::move(record));
     else
         ApplyRecordStates(record->states.get(), false); // no history: the Status changes all the same

@@ -5,7 +5,7 @@
 // the others finish through their own create handlers). A release that comes while the press
 // waits is run once the press is done, so a press of the objects tool on an object still pops
 // the pipe menu up.
-#include "editor/model/document/Shape.h"
+#include "editor/model/editing/DrawTool.h"
 
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/Canvas.h"
@@ -13,6 +13,7 @@
 #include "editor/model/document/DoubleClickTimer.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/MouseInput.h"
+#include "editor/model/document/Shape.h"
 #include "editor/model/texts/Text.h"
 
 namespace tevra::model {
@@ -23,125 +24,122 @@ constexpr int kObjectsTool = 1;
 
 } // namespace
 
-bool DShape::ObjectToolHit = false;
-
-void DShape::popUpInsertionMenu(PixelPoint point)
+void DrawTool::popUpInsertionMenu(PixelPoint point)
 {
-    const PixelPoint desktop = host_->mapToDesktop(point);
-    PopupPoint = desktop;
-    host_->popUpInsertionMenu(desktop);
+    const PixelPoint desktop = shape_.host().mapToDesktop(point);
+    DShape::PopupPoint = desktop;
+    shape_.host().popUpInsertionMenu(desktop);
 }
 
-void DShape::DrawToolMouseDown(int button, int shift, int x, int y)
+void DrawTool::MouseDown(int button, int shift, int x, int y)
 {
-    if (creationEntity_ != nullptr) {
-        creationEntity_->createMouseDown(*this, button, shift, x, y);
+    if (shape_.creation().entity() != nullptr) {
+        shape_.creation().entity()->createMouseDown(shape_, button, shift, x, y);
         return;
     }
-    if (pendingPress_.waiting) {
+    if (pending_.waiting) {
         // A second press within half the double-click time: the insertion menu instead of an
         // entity for the first press.
-        pendingPress_.waiting = false;
-        if (DoubleClickTimer* timer = host_->doubleClickTimer())
+        pending_.waiting = false;
+        if (DoubleClickTimer* timer = shape_.host().doubleClickTimer())
             timer->stop();
         if (button == kButtonLeft)
-            popUpInsertionMenu(pendingPress_.point);
+            popUpInsertionMenu(pending_.point);
         return;
     }
     if (button != kButtonLeft || (shift & kShiftDoubleClick) != 0)
         return;
-    ClearSelection();
-    pendingPress_ = PendingPress{};
-    pendingPress_.point = {x, y};
-    DoubleClickTimer* timer = host_->doubleClickTimer();
+    shape_.ClearSelection();
+    pending_ = PendingPress{};
+    pending_.point = {x, y};
+    DoubleClickTimer* timer = shape_.host().doubleClickTimer();
     if (timer == nullptr) {
-        finishDrawToolPress();
+        finishPress();
         return;
     }
-    pendingPress_.waiting = true;
-    timer->start(host_->doubleClickTime() / 2, [this] {
-        if (!pendingPress_.waiting)
+    pending_.waiting = true;
+    timer->start(shape_.host().doubleClickTime() / 2, [this] {
+        if (!pending_.waiting)
             return;
-        pendingPress_.waiting = false;
-        finishDrawToolPress();
+        pending_.waiting = false;
+        finishPress();
     });
 }
 
-void DShape::DrawToolPressNow(int x, int y)
+void DrawTool::PressNow(int x, int y)
 {
-    if (creationEntity_ != nullptr) {
-        creationEntity_->createMouseDown(*this, kButtonLeft, 0, x, y);
+    if (shape_.creation().entity() != nullptr) {
+        shape_.creation().entity()->createMouseDown(shape_, kButtonLeft, 0, x, y);
         return;
     }
     // A press still waiting is forgotten; its timer finds nothing to do.
-    ClearSelection();
-    pendingPress_ = PendingPress{};
-    pendingPress_.point = {x, y};
-    finishDrawToolPress();
+    shape_.ClearSelection();
+    pending_ = PendingPress{};
+    pending_.point = {x, y};
+    finishPress();
 }
 
-void DShape::finishDrawToolPress()
+void DrawTool::finishPress()
 {
-    const PixelPoint point = pendingPress_.point;
-    const bool released = pendingPress_.released;
-    pendingPress_.released = false;
-    if (host_->currentToolNumber() == kObjectsTool && FindObjectAt(point)) {
-        ObjectToolHit = true;
+    const PixelPoint point = pending_.point;
+    const bool released = pending_.released;
+    pending_.released = false;
+    if (shape_.host().currentToolNumber() == kObjectsTool && shape_.FindObjectAt(point)) {
+        DShape::ObjectToolHit = true;
     } else {
-        if (creationFactory_)
-            creationFactory_(point.x, point.y);
-        if (DEntity* entity = creationEntity_) {
+        if (shape_.creation().factory())
+            shape_.creation().factory()(point.x, point.y);
+        if (DEntity* entity = shape_.creation().entity()) {
             const int number = defaultLayerOfKind(entity->kind());
-            if (number < 0 || !layer(number).visible()) {
-                CancelCreation();
+            if (number < 0 || !shape_.layer(number).visible()) {
+                shape_.creation().Cancel();
             } else if (entity->kind() == kKindObject) {
-                if (Canvas* canvas = host_->paintCanvas())
-                    entity->draw(*this, *canvas);
-                entity->calcScreenBounds(*this);
-                CommitCreatedEntity(true);
+                if (Canvas* canvas = shape_.host().paintCanvas())
+                    entity->draw(shape_, *canvas);
+                entity->calcScreenBounds(shape_);
+                shape_.CommitCreatedEntity(true);
             } else if (entity->kind() == kKindInLineObject) {
-                CommitCreatedEntity(false); // already on its pipe and in its layer
+                shape_.CommitCreatedEntity(false); // already on its pipe and in its layer
             } else if (entity->kind() == kKindText) {
-                if (Canvas* canvas = host_->paintCanvas()) {
+                if (Canvas* canvas = shape_.host().paintCanvas()) {
                     if (auto* text = dynamic_cast<DText*>(entity))
-                        text->MeasureText(*this, *canvas);
-                    entity->draw(*this, *canvas);
+                        text->MeasureText(shape_, *canvas);
+                    entity->draw(shape_, *canvas);
                 }
-                CommitCreatedEntity(true);
+                shape_.CommitCreatedEntity(true);
             }
         }
     }
     if (released)
-        DrawToolMouseUp(pendingPress_.releaseButton, pendingPress_.releaseShift, pendingPress_.releasePoint.x,
-                        pendingPress_.releasePoint.y);
+        MouseUp(pending_.releaseButton, pending_.releaseShift, pending_.releasePoint.x, pending_.releasePoint.y);
 }
 
-void DShape::DrawToolMouseMove(int shift, int x, int y)
+void DrawTool::MouseMove(int shift, int x, int y)
 {
-    toolPositions_.currentWorld = {SnapWorldX(x), SnapWorldY(y)};
-    toolPositions_.lastMouse = {x, y};
-    if (creationEntity_ != nullptr)
-        creationEntity_->createMouseMove(*this, shift, x, y);
+    shape_.toolPositions().currentWorld = {shape_.SnapWorldX(x), shape_.SnapWorldY(y)};
+    shape_.toolPositions().lastMouse = {x, y};
+    if (shape_.creation().entity() != nullptr)
+        shape_.creation().entity()->createMouseMove(shape_, shift, x, y);
 }
 
-void DShape::DrawToolMouseUp(int button, int shift, int x, int y)
+void DrawTool::MouseUp(int button, int shift, int x, int y)
 {
-    if (pendingPress_.waiting) {
-        pendingPress_.released = true;
-        pendingPress_.releaseButton = button;
-        pendingPress_.releaseShift = shift;
-        pendingPress_.releasePoint = {x, y};
+    if (pending_.waiting) {
+        pending_.released = true;
+        pending_.releaseButton = button;
+        pending_.releaseShift = shift;
+        pending_.releasePoint = {x, y};
         return;
     }
-    if (creationEntity_ != nullptr) {
-        creationEntity_->createMouseUp(*this, button, shift, x, y);
+    if (shape_.creation().entity() != nullptr) {
+        shape_.creation().entity()->createMouseUp(shape_, button, shift, x, y);
         return;
     }
-    if (ObjectToolHit) {
-        ObjectToolHit = false;
-        const PixelPoint desktop = host_->mapToDesktop({x, y});
-        PopupPoint = desktop;
-        host_->popUpPipeMenu(desktop);
+    if (DShape::ObjectToolHit) {
+        DShape::ObjectToolHit = false;
+        const PixelPoint desktop = shape_.host().mapToDesktop({x, y});
+        DShape::PopupPoint = desktop;
+        shape_.host().popUpPipeMenu(desktop);
     }
 }
 

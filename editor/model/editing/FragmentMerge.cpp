@@ -1,6 +1,7 @@
 // Merging a fragment's own shape into the scheme: new identifiers, records copied from the
 // fragment's source tables (or written anew), unique object names, renewed captions, the merged
 // entities selected, and one history action that takes it all back.
+#include "editor/model/editing/EditingTools.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/fragments/InsertedShape.h"
 
@@ -92,13 +93,13 @@ void ReplaceCaptionEntry(DLayer& layer, const DEntity* oldCaption, DEntity& newC
 
 } // namespace
 
-void DShape::MergeFragment(DEntity& fragmentEntity, const std::vector<bool>& layerFlags)
+void MergeFragmentInto(DShape& shape, DEntity& fragmentEntity, const std::vector<bool>& layerFlags)
 {
     auto* fragment = dynamic_cast<DInsertedFragment*>(&fragmentEntity);
     if (!fragment || !fragment->ownShape())
         return;
     DMovingShape& source = *fragment->ownShape();
-    WaitCursor wait(host());
+    WaitCursor wait(shape.host());
     const auto flagged = [&](int number) {
         return static_cast<size_t>(number) < layerFlags.size() && layerFlags[static_cast<size_t>(number)];
     };
@@ -110,33 +111,33 @@ void DShape::MergeFragment(DEntity& fragmentEntity, const std::vector<bool>& lay
             continue;
         for (DEntity* object : pipe->inLineObjects())
             if (object)
-                object->placeOnOwner(*this);
+                object->placeOnOwner(shape);
         if (DEntity* caption = pipe->caption(); caption && caption->kind() == kKindInLineResText)
-            caption->placeOnOwner(*this);
+            caption->placeOnOwner(shape);
     }
 
-    const std::string targetDir = GetSchemeDir();
-    const std::string targetName = GetSchemeName();
+    const std::string targetDir = shape.GetSchemeDir();
+    const std::string targetName = shape.GetSchemeName();
     const std::string& sourceName = fragment->SourceName();
     const std::string sourceDir = sourceName.empty() ? std::string() : tevra::GetFileDir(sourceName);
     const std::string sourceScheme = sourceName.empty() ? std::string() : tevra::FileNameWithoutExt(sourceName);
-    const bool heatNetwork = HasSchemeTables(*this);
+    const bool heatNetwork = HasSchemeTables(shape);
     std::optional<SourceTables> sourceTables;
     if (!sourceName.empty() && heatNetwork)
-        sourceTables.emplace(host(), sourceDir, sourceScheme);
+        sourceTables.emplace(shape.host(), sourceDir, sourceScheme);
 
-    THistoryList* history = host().history();
+    THistoryList* history = shape.host().history();
     if (history)
         history->DropRedo();
 
     std::vector<DEntity*> noted;         // objects and pipes whose owner links are recorded
     std::vector<DEntity*> captionUpdate; // entities whose captions are made anew
-    dbf::Table* entityTable = heatNetwork ? host().FindOpenTable(SchemeTableName(*this, std::string())) : nullptr;
+    dbf::Table* entityTable = heatNetwork ? shape.host().FindOpenTable(SchemeTableName(shape, std::string())) : nullptr;
     for (int number = kLayerCount - 1; number >= 0; --number) {
         if (!flagged(number))
             continue;
         DLayer& from = source.layer(number);
-        DLayer& to = layer(number);
+        DLayer& to = shape.layer(number);
         const bool again = from.merged() == 1;
         for (DEntity* entity : std::vector<DEntity*>(from.entities())) {
             if (!entity)
@@ -151,15 +152,15 @@ void DShape::MergeFragment(DEntity& fragmentEntity, const std::vector<bool>& lay
                 entity->setState(kStateRemoved, false);
                 continue;
             }
-            const int64_t newId = generateId();
+            const int64_t newId = shape.generateId();
             entity->setListIndex(0);
             to.AddEntity(entity);
             if (!sourceName.empty()) {
-                entity->CopyRecords(*this, 1, targetName, targetDir, sourceScheme, sourceDir, newId);
+                entity->CopyRecords(shape, 1, targetName, targetDir, sourceScheme, sourceDir, newId);
                 entity->params().EntityID = newId;
             } else {
                 entity->params().EntityID = newId;
-                entity->WriteRecords(*this, false);
+                entity->WriteRecords(shape, false);
                 // A building written anew binds the objects inside it through the merge record.
                 if (history && heatNetwork &&
                     (entity->kind() == kKindConstruction || entity->kind() == kKindProportionalConstruction))
@@ -174,25 +175,25 @@ void DShape::MergeFragment(DEntity& fragmentEntity, const std::vector<bool>& lay
                 continue;
             if (sourceName.empty())
                 captionUpdate.push_back(entity);
-            const std::string* stored = entity->GetName(*this);
+            const std::string* stored = entity->GetName(shape);
             // Without the name tag no name can be told to clash (as IsObjectNameUnique).
             if (!stored || !entityTable || entityTable->select_tag("NaimByObj") != dbf::ErrorCode::Ok)
                 continue;
             if (!storage::TrimBlanks(*stored).empty() &&
                 storage::IsObjectNameUniqueIn(*entityTable, *stored, kind, entity->entityId()))
                 continue;
-            std::string name = storage::MakeUniqueObjectNameIn(*entityTable, DefaultObjectName(*entity), kind);
+            std::string name = storage::MakeUniqueObjectNameIn(*entityTable, shape.DefaultObjectName(*entity), kind);
             if (name.size() < kObjectNameWidth)
                 name.append(kObjectNameWidth - name.size(), ' ');
             const std::string suffix = NameTableSuffix(kind, entity->Subtype());
-            const storage::FieldWriteResult written =
-                entity->WriteField(*this, true, host().FindOpenTable(SchemeTableName(*this, suffix)), "Naim", name);
+            const storage::FieldWriteResult written = entity->WriteField(
+                shape, true, shape.host().FindOpenTable(SchemeTableName(shape, suffix)), "Naim", name);
             if (!written.ok()) {
                 // The inserted object keeps its clashing name rather than a name its table lacks.
                 storage::ReportFieldWriteFailure(storage::kTableErrorCaption, written);
                 continue;
             }
-            entity->SetName(*this, name, false);
+            entity->SetName(shape, name, false);
             if (std::find(captionUpdate.begin(), captionUpdate.end(), entity) == captionUpdate.end())
                 captionUpdate.push_back(entity);
         }
@@ -200,44 +201,44 @@ void DShape::MergeFragment(DEntity& fragmentEntity, const std::vector<bool>& lay
     }
     sourceTables.reset();
 
-    RecordMerge(*fragment, layerFlags, noted);
+    shape.RecordMerge(*fragment, layerFlags, noted);
 
     for (DEntity* entity : captionUpdate) {
         const DEntity* oldCaption = entity->caption();
-        if (!entity->UpdateCaption(*this))
+        if (!entity->UpdateCaption(shape))
             continue;
         DEntity* newCaption = entity->caption();
         if (newCaption && newCaption != oldCaption) {
-            ReplaceCaptionEntry(layer(newCaption->layerNumber()), oldCaption, *newCaption);
+            ReplaceCaptionEntry(shape.layer(newCaption->layerNumber()), oldCaption, *newCaption);
             ReplaceCaptionEntry(source.layer(newCaption->layerNumber()), oldCaption, *newCaption);
         }
-        if (const std::string* name = entity->GetName(*this))
-            entity->UpdateNameReferences(*this, *name);
+        if (const std::string* name = entity->GetName(shape))
+            entity->UpdateNameReferences(shape, *name);
     }
 
     // The merged layers (and the caption layers) are indexed anew for this scheme.
-    ClearSelection();
+    shape.ClearSelection();
     for (int number = 0; number < kLayerCount; ++number)
         if (flagged(number) || (number >= 8 && number <= 11))
-            layer(number).BuildIndex(true, *this);
-    RecalcVisibleLayers();
-    UpdateVisible();
+            shape.layer(number).BuildIndex(true, shape);
+    shape.RecalcVisibleLayers();
+    shape.UpdateVisible();
     source.SelectAllVisible();
-    if (DEntity* selected = selection() ? selection()->GetSelectionEntity() : nullptr)
+    if (DEntity* selected = shape.selection() ? shape.selection()->GetSelectionEntity() : nullptr)
         selected->setState(kStatePressed, true);
-    host().runSelectTool();
-    host().setChanged(true);
+    shape.host().runSelectTool();
+    shape.host().setChanged(true);
     // The merged entities are drawn now, under their selection; a paste draws them itself once
     // its fragment has gone.
     if (!PastingFragment)
-        host().repaintView();
-    host().setCursor(CursorShape::Default);
+        shape.host().repaintView();
+    shape.host().setCursor(CursorShape::Default);
 }
 
-void DShape::RecordMerge(DEntity& fragmentEntity, const std::vector<bool>& layerFlags,
+void RecordFragmentMerge(DShape& shape, DEntity& fragmentEntity, const std::vector<bool>& layerFlags,
                          const std::vector<DEntity*>& noted)
 {
-    THistoryList* history = host().history();
+    THistoryList* history = shape.host().history();
     auto* fragment = dynamic_cast<DInsertedFragment*>(&fragmentEntity);
     if (!history || !fragment || !fragment->ownShape())
         return;
@@ -246,7 +247,7 @@ void DShape::RecordMerge(DEntity& fragmentEntity, const std::vector<bool>& layer
     // The inserted fragment's removal and the merge are one action.
     HistoryGroup group(*history);
     if (!pasting) {
-        if (DeleteEntities(true, {fragment}))
+        if (shape.DeleteEntities(true, {fragment}))
             if (auto* removal = dynamic_cast<TDeleteRestore*>(&history->Newest()))
                 removal->grouped = true;
     }
@@ -256,10 +257,10 @@ void DShape::RecordMerge(DEntity& fragmentEntity, const std::vector<bool>& layer
             continue;
         for (DEntity* entity : source.layer(number).entities())
             if (entity)
-                entity->SaveDeletionState(*this, *record, false);
+                entity->SaveDeletionState(shape, *record, false);
     }
     for (DEntity* entity : noted)
-        entity->SaveOwnerLinkState(*this, *record);
+        entity->SaveOwnerLinkState(shape, *record);
     history->Add(std::move(record));
 }
 

@@ -118,13 +118,13 @@ std::vector<DPipe*> PipeSplitting::SplitAtVertex(DPipe& pipe, DShape& shape, int
     const std::string schemeName = shape.GetSchemeName();
     const std::string schemeDir = shape.GetSchemeDir();
     const std::vector<DEntity*> objects = pipe.inLineObjects();
-    shape.setCurrentLineType(nullptr);
+    shape.creation().setLineType(nullptr);
     auto makeHalf = [&](DObject* start, const DEntityParams& halfParams, bool reversed) -> DPipe& {
         auto half = std::make_unique<DPipe>();
         half->setEnds(start, &target);
         half->CreateWithEnds(shape, halfParams);
         DPipe& made = *half;
-        shape.BeginCreation(std::move(half));
+        shape.creation().Begin(std::move(half));
         for (DEntity* entity : objects) {
             auto* object = static_cast<DInLineObject*>(entity);
             if (object->testState(kStateRemoved))

@@ -1,8 +1,9 @@
 // The zoom tool's release: the view zooms to the rubber band as one history record, unless the
 // scale or the trackbar positions would leave their ranges.
-#include "editor/model/document/Shape.h"
+#include "editor/model/editing/ZoomTool.h"
 
 #include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Shape.h"
 #include "editor/model/editing/BandZoom.h"
 #include "editor/model/history/ViewHistory.h"
 
@@ -32,27 +33,29 @@ BandZoom ComputeBandZoom(WorldPoint start, WorldPoint end, double oldZoom, int64
     return result;
 }
 
-void DShape::ZoomToRubberBand(int /*button*/, int /*shift*/, int /*x*/, int /*y*/)
+void ZoomTool::MouseUp(int /*button*/, int /*shift*/, int /*x*/, int /*y*/)
 {
-    if (!rubberBand().active())
+    if (!shape_.rubberBand().active())
         return;
-    rubberBand().draw(); // erased
-    rubberBand().reset();
-    const WorldPoint start = rubberBand().start();
-    const WorldPoint end = rubberBand().end();
+    shape_.rubberBand().draw(); // erased
+    shape_.rubberBand().reset();
+    const WorldPoint start = shape_.rubberBand().start();
+    const WorldPoint end = shape_.rubberBand().end();
     if (start == end)
         return;
-    const int64_t viewWidth = static_cast<int64_t>(ScreenToWorldX(ViewWidth())) - ScreenToWorldX(0);
-    const int64_t viewHeight = static_cast<int64_t>(ScreenToWorldY(0)) - ScreenToWorldY(ViewHeight());
-    const BandZoom band = ComputeBandZoom(start, end, view().scale().Zoom, viewWidth, viewHeight);
-    const DShapeExtents& range = extents();
+    const int64_t viewWidth =
+        static_cast<int64_t>(shape_.ScreenToWorldX(shape_.ViewWidth())) - shape_.ScreenToWorldX(0);
+    const int64_t viewHeight =
+        static_cast<int64_t>(shape_.ScreenToWorldY(0)) - shape_.ScreenToWorldY(shape_.ViewHeight());
+    const BandZoom band = ComputeBandZoom(start, end, shape_.view().scale().Zoom, viewWidth, viewHeight);
+    const DShapeExtents& range = shape_.extents();
     const bool zoomInRange = band.zoom >= kSmallestZoom && band.zoom <= kLargestZoom;
     const bool positionsInRange = band.horizontal >= range.horizontalMin && band.horizontal <= range.horizontalMax &&
                                   band.vertical >= range.verticalMin && band.vertical <= range.verticalMax;
     if (!zoomInRange || !positionsInRange)
         return; // silently not done
-    if (THistoryList* history = host_->history())
-        AddZoom(*history, band.vertical, band.horizontal, view().scale().Zoom, band.zoom);
+    if (THistoryList* history = shape_.host().history())
+        AddZoom(*history, band.vertical, band.horizontal, shape_.view().scale().Zoom, band.zoom);
 }
 
 } // namespace tevra::model

@@ -94,7 +94,7 @@ Fragment* StartFromBody(const std::string& sourceName, DShape& scheme, tevra::By
     }
     auto fragment = std::make_unique<Fragment>();
     Fragment* started = fragment.get();
-    scheme.BeginCreation(std::move(fragment));
+    scheme.creation().Begin(std::move(fragment));
     started->beginInsertion(scheme, own, sourceName);
     return started;
 }
@@ -116,7 +116,7 @@ DInsertedFragment* DInsertedFragment::CreateFromShape(DShape& scheme, std::uniqu
     auto fragment = std::make_unique<DInsertedFragment>();
     DInsertedShape* own = DInsertedShape::CreateFromShape(scheme, std::move(source));
     DInsertedFragment* started = fragment.get();
-    scheme.BeginCreation(std::move(fragment));
+    scheme.creation().Begin(std::move(fragment));
     started->beginInsertion(scheme, own, std::string());
     return started;
 }
@@ -239,13 +239,13 @@ void DInsertedFragment::createMouseDown(DShape& shape, int button, int shift, in
     if (button == kButtonRight || (shift & kShiftRightButton)) {
         // Cancelled: the fragment and its own shape go; nothing reached the scheme.
         eraseOutline(shape);
-        shape.CancelCreation();
+        shape.creation().Cancel();
     }
 }
 
 void DInsertedFragment::createKeyDown(DShape& shape, int key, int /*shift*/)
 {
-    if (key == kKeyEnter && dynamic_cast<DInsertedFragment*>(shape.creationEntity()) == this) {
+    if (key == kKeyEnter && dynamic_cast<DInsertedFragment*>(shape.creation().entity()) == this) {
         eraseOutline(shape);
         Commit(shape);
     }
@@ -293,7 +293,7 @@ void DCopiedFragment::Commit(DShape& scheme)
     }
     // The merge record owns the shape now; the fragment itself goes.
     releaseOwnShape();
-    scheme.CancelCreation();
+    scheme.creation().Cancel();
     // The merged entities are drawn at once, not at the next repaint (this fragment is gone:
     // only the scheme is used from here).
     scheme.host().repaintView();
@@ -301,7 +301,7 @@ void DCopiedFragment::Commit(DShape& scheme)
 
 bool IsPastingFragment(const DShape& scheme)
 {
-    return PastingFragment && dynamic_cast<const DCopiedFragment*>(scheme.creationEntity()) != nullptr;
+    return PastingFragment && dynamic_cast<const DCopiedFragment*>(scheme.creation().entity()) != nullptr;
 }
 
 // --- a dropped fragment --------------------------------------------------------------------------

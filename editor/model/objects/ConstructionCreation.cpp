@@ -107,7 +107,7 @@ void DProportionalConstruction::createMouseDown(DShape& shape, int button, int s
     // A right press, or any press before the mouse moved a whole symbol size, cancels.
     eraseCreationOutline(shape);
     CreationOutline.clear();
-    shape.CancelCreation(); // frees this construction: nothing may follow
+    shape.creation().Cancel(); // frees this construction: nothing may follow
 }
 
 void DProportionalConstruction::createMouseUp(DShape& shape, int button, int shift, int /*x*/, int /*y*/)
@@ -116,7 +116,7 @@ void DProportionalConstruction::createMouseUp(DShape& shape, int button, int shi
         return;
     eraseCreationOutline(shape);
     CreationOutline.clear();
-    shape.CancelCreation();
+    shape.creation().Cancel();
 }
 
 } // namespace tevra::model

@@ -181,7 +181,7 @@ void DPipe::createMouseDown(DShape& shape, int button, int shift, int x, int y)
     if (StartObject == nullptr || StartObject->testState(kStateRemoved)) {
         if (canvas)
             drawXorOutline(shape, *canvas);
-        shape.CancelCreation(); // frees this section: nothing may follow
+        shape.creation().Cancel(); // frees this section: nothing may follow
         return;
     }
     if (button == kButtonRight) {
@@ -210,7 +210,7 @@ void DPipe::createMouseDown(DShape& shape, int button, int shift, int x, int y)
 
 void DPipe::completeOnEnd(DShape& shape)
 {
-    if (const storage::LineType* lineType = shape.currentLineType()) {
+    if (const storage::LineType* lineType = shape.creation().lineType()) {
         const int s = SegmentCount();
         for (const storage::LineTypeElement& element : lineType->elements) {
             int segmentNumber = 0;
@@ -241,7 +241,7 @@ void DPipe::completeOnEnd(DShape& shape)
     }
     AttachEnd(0, *StartObject);
     AttachEnd(1, *EndObject);
-    shape.setCurrentLineType(nullptr);
+    shape.creation().setLineType(nullptr);
 }
 
 void DPipe::createMouseMove(DShape& shape, int shift, int x, int y)
@@ -249,7 +249,7 @@ void DPipe::createMouseMove(DShape& shape, int shift, int x, int y)
     if (StartObject == nullptr || StartObject->testState(kStateRemoved)) {
         if (Canvas* canvas = shape.host().paintCanvas())
             drawXorOutline(shape, *canvas);
-        shape.CancelCreation();
+        shape.creation().Cancel();
         return;
     }
     DPolyline::createMouseMove(shape, shift, x, y);

@@ -89,7 +89,7 @@ void DPolyline::createMouseDown(DShape& shape, int button, int shift, int x, int
         return;
     if (vertices().size() <= 2 || doubleClick) {
         drawCreationOutline(shape);
-        shape.CancelCreation(); // frees this polyline: nothing may follow
+        shape.creation().Cancel(); // frees this polyline: nothing may follow
         return;
     }
     removeLastFixedVertex(shape);

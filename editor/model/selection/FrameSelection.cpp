@@ -58,23 +58,23 @@ bool frameCatchesOutline(const DEntity& entity, const WorldFrame& f)
     return false;
 }
 
-std::vector<DEntity*> DShape::EntitiesInFrame(PixelPoint p1, PixelPoint p2)
+std::vector<DEntity*> EntitiesInFrame(DShape& shape, PixelPoint p1, PixelPoint p2)
 {
     std::vector<DEntity*> caught;
-    const WorldPoint start = view().frameStart();
-    const WorldPoint end = view().frameEnd();
+    const WorldPoint start = shape.view().frameStart();
+    const WorldPoint end = shape.view().frameEnd();
     if (start.x == end.x && start.y == end.y)
         return caught;
     const WorldFrame frame{std::min(start.x, end.x), std::max(start.y, end.y), std::max(start.x, end.x),
                            std::min(start.y, end.y)};
-    const PixelPoint origin = view().originOffset();
+    const PixelPoint origin = shape.view().originOffset();
     const PixelPoint a{p1.x + origin.x, p1.y + origin.y};
     const PixelPoint b{p2.x + origin.x, p2.y + origin.y};
     for (int number = 0; number < kLayerCount; ++number) {
         if (isDerivedLayer(number))
             continue;
         std::vector<DEntity*> candidates;
-        layer(number).QueryRect(a, b, candidates);
+        shape.layer(number).QueryRect(a, b, candidates);
         for (DEntity* entity : candidates) {
             if (entity->testState(kStateSelected))
                 continue;

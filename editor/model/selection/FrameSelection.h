@@ -4,9 +4,12 @@
 
 #include "editor/model/core/Geometry.h"
 
+#include <vector>
+
 namespace tevra::model {
 
 class DEntity;
+class DShape;
 
 // A frame in world units, top above bottom.
 struct WorldFrame {
@@ -22,5 +25,10 @@ bool segmentMeetsFrame(WorldPoint a, WorldPoint b, const WorldFrame& frame);
 // True when the entity's world bounds lie within the frame or one of its segments (key point to
 // the next; closed figures include the closing segment) meets an edge of the frame.
 bool frameCatchesOutline(const DEntity& entity, const WorldFrame& frame);
+
+// The not yet selected entities the document's frame catches, p1 and p2 being its corners in
+// view pixels: on the figure layers (and polylines and polygons of layer 3) those inside it or
+// whose outline crosses it, elsewhere those whose bounds meet it.
+std::vector<DEntity*> EntitiesInFrame(DShape& shape, PixelPoint p1, PixelPoint p2);
 
 } // namespace tevra::model

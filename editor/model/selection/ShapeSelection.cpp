@@ -5,6 +5,7 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
+#include "editor/model/selection/FrameSelection.h"
 #include "editor/model/selection/SelectedFragment.h"
 #include "editor/model/document/SelectedLayer.h"
 #include "editor/model/document/SelectedShape.h"
@@ -60,7 +61,7 @@ void DShape::SelectInFrame(PixelPoint p1, PixelPoint p2)
 {
     if (!selection_)
         return;
-    const std::vector<DEntity*> caught = EntitiesInFrame(p1, p2);
+    const std::vector<DEntity*> caught = EntitiesInFrame(*this, p1, p2);
     if (caught.empty())
         return;
     DSelectedShape& selection = *selection_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/model/testsupport/SampleScheme.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/TestEntities.h"
 
 #include "editor/common/Settings.h"

@@ -70,7 +70,7 @@ inline DObject& placeObject(DShape& shape, int8_t subtype, WorldPoint at)
     object->create(shape, makeParams(kKindObject, {at}, 0x000080, shape.colors().background));
     object->calcScreenBounds(shape);
     DObject& placed = *object;
-    shape.BeginCreation(std::move(object));
+    shape.creation().Begin(std::move(object));
     shape.CommitCreatedEntity(true);
     shape.RebuildIndexes();
     shape.UpdateVisible();
@@ -88,20 +88,20 @@ inline DPipe* drawSection(DShape& shape, DObject& from, const std::vector<WorldP
     pipe->setEnds(&from, nullptr);
     pipe->create(shape, makeParams(kKindPipe, {from.vertices().front()}, 0x0000FF));
     DPipe* drawn = pipe.get();
-    shape.BeginCreation(std::move(pipe));
-    shape.setCurrentLineType(lineType);
+    shape.creation().Begin(std::move(pipe));
+    shape.creation().setLineType(lineType);
     std::vector<WorldPoint> presses = through;
     presses.push_back(to.vertices().front());
     for (const WorldPoint& point : presses) {
         const PixelPoint screen = shape.WorldToScreen(point);
-        if (shape.creationEntity() == nullptr)
+        if (shape.creation().entity() == nullptr)
             break;
-        shape.creationEntity()->createMouseMove(shape, 0, screen.x, screen.y);
-        shape.creationEntity()->createMouseDown(shape, kButtonLeft, kShiftLeftButton, screen.x, screen.y);
+        shape.creation().entity()->createMouseMove(shape, 0, screen.x, screen.y);
+        shape.creation().entity()->createMouseDown(shape, kButtonLeft, kShiftLeftButton, screen.x, screen.y);
     }
     shape.RebuildIndexes();
     shape.UpdateVisible();
-    return shape.creationEntity() == nullptr ? drawn : nullptr;
+    return shape.creation().entity() == nullptr ? drawn : nullptr;
 }
 
 // A section made as the importers make it, with exactly these vertices, both ends attached, then
@@ -114,7 +114,7 @@ inline DPipe* importSection(DShape& shape, DObject& from, PointArray vertices, D
     params.EntityID = shape.generateId();
     pipe->createFromParams(shape, params);
     DPipe* made = pipe.get();
-    shape.BeginCreation(std::move(pipe));
+    shape.creation().Begin(std::move(pipe));
     shape.CommitCreatedEntity(true);
     shape.RebuildIndexes();
     shape.UpdateVisible();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/model/testsupport/PolylineScheme.h"
+#include "editor/model/editing/FixedViewHost.h"
 
 #include "editor/model/objects/Object.h"
 #include "editor/data/library/SymbolLibrary.h"

@@ -6,7 +6,7 @@
 #include "editor/model/testsupport/TestEntities.h"
 
 #include "editor/model/document/CardServices.h"
-#include "editor/model/document/DocumentHost.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/records/EntityTables.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "product/tablewriter/schema_table.h"

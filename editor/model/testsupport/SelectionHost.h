@@ -3,7 +3,7 @@
 #pragma once
 
 #include "editor/model/core/Canvas.h"
-#include "editor/model/document/DocumentHost.h"
+#include "editor/model/editing/FixedViewHost.h"
 
 #include <string>
 #include <vector>

@@ -63,7 +63,7 @@ protected:
         editor->frmPaintPaintBoxMouseDown(kButtonLeft, kShiftLeftButton, p.x, p.y);
         QElapsedTimer timer;
         timer.start();
-        while (editor->Shape().waitingForDoubleClick() && timer.elapsed() < 5000)
+        while (editor->Shape().tools().waitingForDoubleClick() && timer.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         editor->frmPaintPaintBoxMouseUp(kButtonLeft, 0, p.x, p.y);
     }
@@ -87,7 +87,7 @@ protected:
         click(editor, source);
         click(editor, {0, 5000});
         click(editor, consumer);
-        ASSERT_EQ(editor->Shape().creationEntity(), nullptr);
+        ASSERT_EQ(editor->Shape().creation().entity(), nullptr);
     }
     void activate(TfrmEdMain* editor)
     {
@@ -142,7 +142,7 @@ TEST_F(ClipboardTest, PasteIsDisabledUntilSomethingIsCopied)
     EXPECT_FALSE(editor->menuItem("mnPaste")->isEnabled());
     window->action("acPaste")->activate(QAction::Trigger);
     editor->menuItem("mnPaste")->trigger();
-    EXPECT_EQ(editor->Shape().creationEntity(), nullptr);
+    EXPECT_EQ(editor->Shape().creation().entity(), nullptr);
     EXPECT_FALSE(window->Clipboard().HasFragment());
 }
 
@@ -179,7 +179,8 @@ TEST_F(ClipboardTest, CopyCloseTheSourceAndPasteTwiceIntoAnotherScheme)
     ASSERT_TRUE(window->action("acPaste")->isEnabled()) << "the clipboard outlives its window";
     for (const WorldPoint at : {WorldPoint{0, 100000}, WorldPoint{0, 200000}}) {
         window->action("acPaste")->trigger();
-        ASSERT_NE(dynamic_cast<DCopiedFragment*>(target->Shape().creationEntity()), nullptr) << "it follows the mouse";
+        ASSERT_NE(dynamic_cast<DCopiedFragment*>(target->Shape().creation().entity()), nullptr)
+            << "it follows the mouse";
         EXPECT_EQ(window->CurrentTool(), window->action("acObjects"));
         const PixelPoint p = target->Shape().WorldToScreen(at);
         target->frmPaintPaintBoxMouseMove(0, p.x, p.y);
@@ -187,7 +188,7 @@ TEST_F(ClipboardTest, CopyCloseTheSourceAndPasteTwiceIntoAnotherScheme)
         if (at.y == 200000)
             window->grab().save(testing::testOutputPath(QStringLiteral("clipboard_following.png")));
         target->FormKeyDown(kKeyEnter, 0);
-        ASSERT_EQ(target->Shape().creationEntity(), nullptr) << "dropped and merged at once";
+        ASSERT_EQ(target->Shape().creation().entity(), nullptr) << "dropped and merged at once";
     }
     QApplication::processEvents();
     target->frmPaint()->RepaintDocument();
@@ -245,7 +246,7 @@ TEST_F(ClipboardTest, ADroppedPasteIsDrawnAtOnce)
     const PixelPoint p = target->Shape().WorldToScreen(at);
     target->frmPaintPaintBoxMouseMove(0, p.x, p.y);
     target->FormKeyDown(kKeyEnter, 0);
-    ASSERT_EQ(target->Shape().creationEntity(), nullptr);
+    ASSERT_EQ(target->Shape().creation().entity(), nullptr);
     ASSERT_EQ(live(target, kLayerObjects).size(), 2u);
     const QImage dropped = paintImage.copy();
 

@@ -76,7 +76,7 @@ protected:
         click(source);
         click(bend);
         click(consumer);
-        ASSERT_EQ(editor->Shape().creationEntity(), nullptr);
+        ASSERT_EQ(editor->Shape().creation().entity(), nullptr);
     }
     std::set<DEntity*> selected() const
     {

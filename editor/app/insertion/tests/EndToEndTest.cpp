@@ -181,7 +181,7 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
         click(editor, from);
         click(editor, {from.x + (to.x - from.x) / 2, from.y + (to.y - from.y) / 2 + 5000});
         click(editor, to);
-        ASSERT_EQ(editor->Shape().creationEntity(), nullptr);
+        ASSERT_EQ(editor->Shape().creation().entity(), nullptr);
     }
     ASSERT_EQ(editor->Shape().layer(kLayerPipes).Count(), 5);
     const int inLine = editor->Shape().layer(kLayerInLineObjects).Count();

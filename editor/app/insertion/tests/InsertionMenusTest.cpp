@@ -243,7 +243,7 @@ TEST_F(InsertionWindowTest, ChoosingAnObjectMakesTheObjectsToolCurrentAndAPressP
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->Subtype(), 2);
     EXPECT_EQ(object->params().penColour, static_cast<model::Colour>(window->CurrentColor()));
-    EXPECT_EQ(editor->Shape().creationEntity(), nullptr) << "an object is placed at once";
+    EXPECT_EQ(editor->Shape().creation().entity(), nullptr) << "an object is placed at once";
 }
 
 TEST_F(InsertionWindowTest, ChoosingALineTypeDrawsASectionBetweenTwoObjects)
@@ -261,7 +261,7 @@ TEST_F(InsertionWindowTest, ChoosingALineTypeDrawsASectionBetweenTwoObjects)
     press({0, 0});
     press({20000, 10000});
     press({40000, 0});
-    ASSERT_EQ(editor->Shape().creationEntity(), nullptr) << "the press on the second object completes the section";
+    ASSERT_EQ(editor->Shape().creation().entity(), nullptr) << "the press on the second object completes the section";
     const auto& pipes = editor->Shape().layer(model::kLayerPipes).entities();
     ASSERT_EQ(pipes.size(), 1u);
     auto* pipe = dynamic_cast<model::DPipe*>(pipes[0]);
@@ -284,13 +284,13 @@ TEST_F(InsertionWindowTest, AChoiceFromTheMenuOfADoubleClickStartsItsEntityWhere
     editor->frmPaintPaintBoxMouseDown(model::kButtonLeft, model::kShiftLeftButton | model::kShiftDoubleClick, p.x, p.y);
     editor->frmPaintPaintBoxMouseUp(model::kButtonLeft, 0, p.x, p.y);
     ASSERT_TRUE(TfrmMain::PopupPoint().has_value()) << "the double click popped the insertion menu up";
-    EXPECT_EQ(shape.creationEntity(), nullptr);
+    EXPECT_EQ(shape.creation().entity(), nullptr);
 
     // The object chosen there is placed at once where the menu was opened, without a new wait.
     editor->menu("mnInsertions")->hide();
     editor->Insertion().items(InsertionGroup::Objects)[3]->trigger();
     EXPECT_EQ(window->CurrentToolNumber(), 1);
-    EXPECT_FALSE(shape.waitingForDoubleClick());
+    EXPECT_FALSE(shape.tools().waitingForDoubleClick());
     EXPECT_FALSE(TfrmMain::PopupPoint().has_value());
     const auto& objects = shape.layer(model::kLayerObjects).entities();
     ASSERT_EQ(objects.size(), 1u);
@@ -318,7 +318,7 @@ TEST_F(InsertionWindowTest, TheObjectsToolOnAnObjectOffersThePipeMenuAndTheChose
 
     const int lineType = editor->SymbolLibrary()->lineTypeCount() - 1;
     editor->Insertion().items(InsertionGroup::Pipes)[static_cast<size_t>(lineType)]->trigger();
-    auto* pipe = dynamic_cast<model::DPipe*>(shape.creationEntity());
+    auto* pipe = dynamic_cast<model::DPipe*>(shape.creation().entity());
     ASSERT_NE(pipe, nullptr) << "the section starts at the object pressed";
     EXPECT_EQ(pipe->startObject(), objects[0]);
     EXPECT_EQ(window->CurrentToolNumber(), 1) << "the objects tool is current again";
@@ -327,7 +327,7 @@ TEST_F(InsertionWindowTest, TheObjectsToolOnAnObjectOffersThePipeMenuAndTheChose
 
     // The section's next press, on the other object, completes it.
     press({40000, 0});
-    EXPECT_EQ(shape.creationEntity(), nullptr);
+    EXPECT_EQ(shape.creation().entity(), nullptr);
     ASSERT_EQ(shape.layer(model::kLayerPipes).Count(), 1);
     EXPECT_EQ(pipe->endObject(), objects[1]);
 }

@@ -48,9 +48,9 @@ inline bool waitForDrawingPress(const model::DShape& shape)
 {
     QElapsedTimer clock;
     clock.start();
-    while (shape.waitingForDoubleClick() && clock.elapsed() < 5000)
+    while (shape.tools().waitingForDoubleClick() && clock.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !shape.waitingForDoubleClick();
+    return !shape.tools().waitingForDoubleClick();
 }
 
 inline QString testOutputPath(const QString& name)

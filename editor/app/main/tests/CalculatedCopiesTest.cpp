@@ -129,11 +129,11 @@ protected:
         window->UpdateActions();
         ASSERT_TRUE(window->action("acPaste")->isEnabled());
         window->action("acPaste")->trigger();
-        ASSERT_NE(dynamic_cast<DCopiedFragment*>(target.Shape().creationEntity()), nullptr);
+        ASSERT_NE(dynamic_cast<DCopiedFragment*>(target.Shape().creation().entity()), nullptr);
         const PixelPoint p = target.Shape().WorldToScreen({0, 0});
         target.frmPaintPaintBoxMouseMove(0, p.x, p.y);
         QTest::keyClick(target.frmPaint()->PaintBox(), Qt::Key_Return);
-        ASSERT_EQ(target.Shape().creationEntity(), nullptr) << "dropped and merged";
+        ASSERT_EQ(target.Shape().creation().entity(), nullptr) << "dropped and merged";
     }
 
     // One record of a table by EntityID, read with python3-dbfread: field -> trimmed text; empty
@@ -191,7 +191,7 @@ TEST_F(CalculatedCopiesTest, TheCalculatedSchemeInsertedAsAFragmentAndMergedKeep
         return (demoDir() / "DEMO.wgrf").string();
     };
     window->action("acInsertFragment")->trigger();
-    ASSERT_NE(dynamic_cast<DInsertedFragment*>(target->Shape().creationEntity()), nullptr) << firstMessage();
+    ASSERT_NE(dynamic_cast<DInsertedFragment*>(target->Shape().creation().entity()), nullptr) << firstMessage();
     QTest::keyClick(target->frmPaint()->PaintBox(), Qt::Key_Return);
     ASSERT_EQ(target->Shape().SelectedCount(), 1) << "dropped";
     window->runDialog = [&](QDialog& dialog) {

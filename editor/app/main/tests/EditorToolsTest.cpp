@@ -141,12 +141,12 @@ TEST_F(EditorToolsTest, ADrawingToolWaitsForADoubleClickBeforeItStartsTheEntity)
     DShape& shape = editor->Shape();
     const QPoint at = screenOf({20000, 20000});
     click(at);
-    EXPECT_TRUE(shape.waitingForDoubleClick());
-    EXPECT_EQ(shape.creationEntity(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!shape.waitingForDoubleClick(), 60000);
-    ASSERT_NE(shape.creationEntity(), nullptr) << "a single click starts a polyline after the wait";
-    EXPECT_EQ(shape.creationEntity()->kind(), kKindPolyline);
-    shape.CancelCreation();
+    EXPECT_TRUE(shape.tools().waitingForDoubleClick());
+    EXPECT_EQ(shape.creation().entity(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!shape.tools().waitingForDoubleClick(), 60000);
+    ASSERT_NE(shape.creation().entity(), nullptr) << "a single click starts a polyline after the wait";
+    EXPECT_EQ(shape.creation().entity()->kind(), kKindPolyline);
+    shape.creation().Cancel();
 
     // A double click pops the insertion menu up at the point and starts nothing.
     TfrmMain::PopupPoint().reset();
@@ -154,7 +154,7 @@ TEST_F(EditorToolsTest, ADrawingToolWaitsForADoubleClickBeforeItStartsTheEntity)
     send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    EXPECT_FALSE(shape.waitingForDoubleClick());
+    EXPECT_FALSE(shape.tools().waitingForDoubleClick());
     QMenu* insertions = editor->menu("mnInsertions");
     EXPECT_TRUE(insertions->isVisible());
     ASSERT_TRUE(TfrmMain::PopupPoint().has_value());
@@ -162,7 +162,7 @@ TEST_F(EditorToolsTest, ADrawingToolWaitsForADoubleClickBeforeItStartsTheEntity)
     EXPECT_EQ(*TfrmMain::PopupPoint(), (PixelPoint{desktop.x(), desktop.y()}));
     insertions->hide();
     QTest::qWait(QApplication::doubleClickInterval());
-    EXPECT_EQ(shape.creationEntity(), nullptr);
+    EXPECT_EQ(shape.creation().entity(), nullptr);
     TfrmMain::PopupPoint().reset();
 }
 
@@ -174,13 +174,13 @@ TEST_F(EditorToolsTest, ThePrimitivesToolDrawsAPolylineThatOneUndoTakesAway)
     const QPoint a = screenOf({-60000, -40000});
     const QPoint b = screenOf({-20000, -40000});
     click(a);
-    QTRY_VERIFY_WITH_TIMEOUT(shape.creationEntity() != nullptr, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(shape.creation().entity() != nullptr, 60000);
     send(QEvent::MouseMove, b, Qt::NoButton, Qt::NoButton);
     click(b);
     // A double click on the last point finishes the polyline.
     send(QEvent::MouseButtonDblClick, b, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
-    ASSERT_EQ(shape.creationEntity(), nullptr);
+    ASSERT_EQ(shape.creation().entity(), nullptr);
     ASSERT_EQ(shape.layer(3).Count(), before + 1);
     DEntity* drawn = shape.layer(3).GetEntity(before);
     ASSERT_NE(drawn, nullptr);

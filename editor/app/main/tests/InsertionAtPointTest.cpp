@@ -53,7 +53,7 @@ TEST_F(InsertionAtPointTest, TheTextToolPlacesTheTypedTextAndOneUndoTakesItAway)
     click(at);
     QTest::qWait(QApplication::doubleClickInterval());
     EXPECT_EQ(texts.Count(), before);
-    EXPECT_EQ(shape.creationEntity(), nullptr);
+    EXPECT_EQ(shape.creation().entity(), nullptr);
 
     typed = "Насосная\nзона 2";
     const int historyBefore = editor->History().Count();
@@ -61,7 +61,7 @@ TEST_F(InsertionAtPointTest, TheTextToolPlacesTheTypedTextAndOneUndoTakesItAway)
     QTRY_VERIFY_WITH_TIMEOUT(texts.Count() == before + 1, 60000);
     EXPECT_TRUE(everyAnchorOffered);
     EXPECT_TRUE(linesEditable);
-    EXPECT_EQ(shape.creationEntity(), nullptr) << "the text is placed at once";
+    EXPECT_EQ(shape.creation().entity(), nullptr) << "the text is placed at once";
     auto* text = dynamic_cast<DText*>(texts.GetEntity(before));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->textParams().lines, (std::vector<std::string>{ansi("Насосная"), ansi("зона 2")}));
@@ -88,8 +88,8 @@ TEST_F(InsertionAtPointTest, ASectionsDoubleClickPopsTheObjectsMenuUpAtItsEnd)
     QAction* pipes = window->action("acPipes");
     window->ExecuteTool(pipes, false);
     click(from);
-    QTRY_VERIFY_WITH_TIMEOUT(shape.creationEntity() != nullptr, 60000);
-    ASSERT_EQ(shape.creationEntity()->kind(), kKindPipe);
+    QTRY_VERIFY_WITH_TIMEOUT(shape.creation().entity() != nullptr, 60000);
+    ASSERT_EQ(shape.creation().entity()->kind(), kKindPipe);
     send(QEvent::MouseMove, end, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, end, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
@@ -131,7 +131,7 @@ TEST_F(InsertionAtPointTest, ASectionsDoubleClickPopsTheObjectsMenuUpAtItsEnd)
     DEntity* placed = shape.layer(kLayerObjects).GetEntity(objectsBefore);
     EXPECT_EQ(std::abs(placed->Subtype()), 4);
     EXPECT_EQ(placed->vertices().front(), last);
-    EXPECT_EQ(shape.creationEntity(), nullptr);
+    EXPECT_EQ(shape.creation().entity(), nullptr);
     ASSERT_EQ(shape.layer(kLayerPipes).Count(), pipesBefore + 1);
     auto* drawn = dynamic_cast<DPipe*>(shape.layer(kLayerPipes).GetEntity(pipesBefore));
     ASSERT_NE(drawn, nullptr);

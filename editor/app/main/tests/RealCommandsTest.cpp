@@ -522,13 +522,13 @@ TEST_F(RealCommandsTest, AFragmentOfTheDemoLandsInANewSchemeWithItsTables)
     EXPECT_TRUE(ui.shown().empty()) << firstMessage();
     EXPECT_TRUE(filter.contains(QStringLiteral("*.wgrf")) && filter.contains(QStringLiteral("*.dxf")));
     DShape& shape = target->Shape();
-    auto* fragment = dynamic_cast<DInsertedFragment*>(shape.creationEntity());
+    auto* fragment = dynamic_cast<DInsertedFragment*>(shape.creation().entity());
     ASSERT_NE(fragment, nullptr) << "the fragment follows the mouse";
     EXPECT_EQ(window->CurrentToolNumber(), 1) << "the objects tool places it";
 
     // Enter drops it; a second Enter asks for its layers, and they join the scheme.
     QTest::keyClick(target->frmPaint()->PaintBox(), Qt::Key_Return);
-    ASSERT_EQ(shape.creationEntity(), nullptr);
+    ASSERT_EQ(shape.creation().entity(), nullptr);
     ASSERT_EQ(shape.SelectedCount(), 1);
     std::string layerDialog;
     window->runDialog = [&](QDialog& dialog) {
@@ -754,7 +754,7 @@ TEST_F(RealCommandsTest, ControlledInsertionOfADrawingPlacesIt)
     };
     ui.typeNext("1");
     window->menuItem("popTevraInsertDXF")->trigger();
-    EXPECT_NE(dynamic_cast<DInsertedFragment*>(editor->Shape().creationEntity()), nullptr);
+    EXPECT_NE(dynamic_cast<DInsertedFragment*>(editor->Shape().creation().entity()), nullptr);
     ASSERT_EQ(ui.asked().size(), 1u);
     EXPECT_EQ(ui.asked()[0].caption, "Масштабный множитель");
 }
@@ -782,7 +782,7 @@ TEST_F(RealCommandsTest, ControlledInsertionOfAListedSchemePlacesItOrAsksForItsC
     };
     window->menuItem("mnTevraInsertWGRF")->trigger();
     EXPECT_TRUE(ui.shown().empty()) << firstMessage();
-    EXPECT_NE(dynamic_cast<DInsertedFragment*>(editor->Shape().creationEntity()), nullptr)
+    EXPECT_NE(dynamic_cast<DInsertedFragment*>(editor->Shape().creation().entity()), nullptr)
         << "the demo follows the mouse";
     row = 1;
     window->menuItem("popTevraInsertWGRF")->trigger();

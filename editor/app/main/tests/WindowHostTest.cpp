@@ -206,7 +206,7 @@ TEST_F(WindowHostTest, PlacedObjectsAreNamedAndCountedAndTheCalculatedSchemeShow
     editor->Insertion().items(InsertionGroup::Pipes).at(static_cast<size_t>(valveLine))->trigger();
     drawingClick(screenOf(node->vertices().front()));
     drawingClick(screenOf(consumer->vertices().front()));
-    ASSERT_EQ(editor->Shape().creationEntity(), nullptr) << "the press on the consumer completes the section";
+    ASSERT_EQ(editor->Shape().creation().entity(), nullptr) << "the press on the consumer completes the section";
     ASSERT_EQ(newOn(kLayerPipes, pipesBefore).size(), 1u);
     auto* section = dynamic_cast<DPipe*>(newOn(kLayerPipes, pipesBefore)[0]);
     ASSERT_NE(section, nullptr);

@@ -582,7 +582,7 @@ void TfrmEdMain::FormKeyDown(int key, int shift)
             selected->editKeyDown(shape, key, shift);
         }
     }
-    if (DEntity* created = shape.creationEntity()) {
+    if (DEntity* created = shape.creation().entity()) {
         created->createKeyDown(shape, key, shift);
     }
     QSlider* horz = frmPaint_->scbrHorz();
@@ -906,15 +906,15 @@ void TfrmEdMain::DoSelectObjects()
     // An object needs a symbol of the window's library: without one the tool creates nothing.
     const storage::SymbolLibrary* library = SymbolLibrary();
     const bool hasSymbol = library != nullptr && choices.ChosenObject < library->objectSymbolCount();
-    Shape().setCreationFactory(ObjectFactory(Shape(), hasSymbol ? choices.ChosenObject : -1,
-                                             library != nullptr ? library->networkObjectCount() : 0));
+    Shape().creation().setFactory(ObjectFactory(Shape(), hasSymbol ? choices.ChosenObject : -1,
+                                                library != nullptr ? library->networkObjectCount() : 0));
 }
 
 void TfrmEdMain::DoSelectPipes()
 {
     installDrawingTool();
     const storage::SymbolLibrary* library = SymbolLibrary();
-    Shape().setCreationFactory(
+    Shape().creation().setFactory(
         PipeFactory(Shape(), library != nullptr ? library->lineType(insertion_->choices().ChosenLineType) : nullptr));
 }
 
@@ -923,9 +923,9 @@ void TfrmEdMain::DoSelectConstructions()
     installDrawingTool();
     const int chosen = insertion_->choices().ChosenConstruction;
     if (chosen <= 0)
-        Shape().setCreationFactory(PrimitiveFactory(Shape(), kKindConstruction));
+        Shape().creation().setFactory(PrimitiveFactory(Shape(), kKindConstruction));
     else
-        Shape().setCreationFactory(ProportionalConstructionFactory(Shape(), chosen - 1));
+        Shape().creation().setFactory(ProportionalConstructionFactory(Shape(), chosen - 1));
 }
 
 void TfrmEdMain::DoSelectPrimitives()
@@ -935,13 +935,13 @@ void TfrmEdMain::DoSelectPrimitives()
     static constexpr uint8_t kPrimitiveKinds[] = {kKindPolyline, kKindPolygon, kKindFilledPolygon};
     const int chosen = insertion_->choices().ChosenPrimitive;
     if (chosen >= 0 && chosen < 3)
-        Shape().setCreationFactory(PrimitiveFactory(Shape(), kPrimitiveKinds[chosen]));
+        Shape().creation().setFactory(PrimitiveFactory(Shape(), kPrimitiveKinds[chosen]));
 }
 
 void TfrmEdMain::DoSelectText()
 {
     installDrawingTool();
-    Shape().setCreationFactory(TextFactory(Shape(), [this] { return AskForNewText(); }));
+    Shape().creation().setFactory(TextFactory(Shape(), [this] { return AskForNewText(); }));
 }
 
 bool TfrmEdMain::AskForNewText()
@@ -985,15 +985,15 @@ void TfrmEdMain::PlaceTextAtPopupPoint()
         const QPoint desktop(popup->x, popup->y);
         const QPoint at = frmPaint_->PaintBox()->mapFromGlobal(desktop);
         DShape& shape = Shape();
-        DShape::SetAsideCreation aside = shape.SetCreationAside();
+        CreationState::Aside aside = shape.creation().SetAside();
         const bool hadEntity = aside.entity != nullptr;
         // The press the menu interrupted starts the new tool's entity now: the double-click
         // wait is over for it.
-        shape.DrawToolPressNow(at.x(), at.y());
+        shape.tools().DrawToolPressNow(at.x(), at.y());
         QCursor::setPos(desktop);
         popup.reset();
         if (hadEntity) {
-            shape.RestoreCreation(std::move(aside));
+            shape.creation().Restore(std::move(aside));
             shape.DrawToolMouseDown(kButtonLeft, kShiftLeftButton, at.x(), at.y());
         }
     }

@@ -7,9 +7,10 @@
 #include "editor/app/main/windows/EditorWindow.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/DoubleClickTimer.h"
+#include "editor/model/editing/EditingTools.h"
 
 #include <functional>
-
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -68,6 +69,10 @@ public:
     const storage::SymbolLibrary* symbolLibrary() const override;
     const model::DResTextDescription* captionDescription(const model::DEntity& entity) const override;
     std::optional<std::string> groundLevelDefault() const override;
+    std::unique_ptr<model::DocumentTools> makeTools(model::DShape& shape) override
+    {
+        return model::MakeEditingTools(shape);
+    }
 
 private:
     // The window's double-click timer as the drawing tools see it: a press it finishes is shown

@@ -678,7 +678,7 @@ void TfrmMain::ExecuteTool(QAction* action, bool withSender)
     SelectTool(action);
     if (insertionTool && withSender) {
         TfrmEdMain* active = ActiveEditorWindow();
-        if (active != nullptr && active->Shape().creationEntity() == nullptr) {
+        if (active != nullptr && active->Shape().creation().entity() == nullptr) {
             const std::string itemName = "mn" + name.substr(2);
             QMenu* sub = active->menu(itemName);
             const bool onePicks = name == "acPipes" || name == "acConstructions";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/model/polylines/FilledPolygon.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/polylines/Polyline.h"
 #include "editor/model/testsupport/ObjectScheme.h"
 #include "editor/model/testsupport/TextTestSupport.h"

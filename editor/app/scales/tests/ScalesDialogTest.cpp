@@ -2,7 +2,7 @@
 // controls, and the OK and cancel paths.
 #include "editor/app/scales/ScalesDialog.h"
 
-#include "editor/model/document/DocumentHost.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/document/Shape.h"
 
 #include <QApplication>

@@ -165,7 +165,7 @@ protected:
     {
         DShape& shape = editor->Shape();
         DInLineObject& placed = AddInLineObject(symbol, pipe, shape, position, 1);
-        shape.setCreationEntity(&placed);
+        shape.creation().setEntity(&placed);
         shape.CommitCreatedEntity(false);
         return placed;
     }
@@ -245,7 +245,7 @@ private:
     {
         DShape& shape = editor->Shape();
         DEntity& entity = *made;
-        shape.BeginCreation(std::move(made));
+        shape.creation().Begin(std::move(made));
         shape.CommitCreatedEntity(true);
         return entity;
     }

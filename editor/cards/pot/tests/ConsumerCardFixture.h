@@ -12,7 +12,7 @@
 #include "editor/cards/testsupport/TestCardHost.h"
 #include "editor/model/core/EntityKinds.h"
 #include "editor/model/core/Colors.h"
-#include "editor/model/document/DocumentHost.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/Object.h"
 #include "platform/ui/ScriptedUiServices.h"

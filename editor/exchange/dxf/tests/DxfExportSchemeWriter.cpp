@@ -12,6 +12,7 @@
 // read from it instead, on a view of 1600 x 1200 pixels, and only demo.dxf, demo-editor.png and
 // demo-expected.txt are written.
 #include "editor/model/testsupport/GuiApplication.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/NetworkDrawing.h"
 #include "editor/model/testsupport/TextTestSupport.h"
 

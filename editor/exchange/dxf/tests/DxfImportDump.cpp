@@ -6,6 +6,7 @@
 #include "editor/exchange/dxf/DxfImport.h"
 
 #include "editor/model/core/Entity.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/testsupport/NetworkDrawing.h"
 #include "platform/ui/ScriptedUiServices.h"

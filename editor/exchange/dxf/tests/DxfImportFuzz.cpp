@@ -3,6 +3,7 @@
 #include "editor/exchange/dxf/DxfImport.h"
 
 #include "editor/model/document/Shape.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/NetworkDrawing.h"
 
 using namespace tevra::model;

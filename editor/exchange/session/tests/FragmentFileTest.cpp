@@ -179,7 +179,7 @@ TEST_F(FragmentInsertTest, ACancelledInsertionLeavesDrawingAndTablesUntouched)
     const model::PixelPoint screen = target->shape->WorldToScreen({200000, 0});
     fragment->createMouseMove(*target->shape, 0, screen.x, screen.y);
     fragment->createMouseDown(*target->shape, model::kButtonRight, 0, screen.x, screen.y);
-    EXPECT_EQ(target->shape->creationEntity(), nullptr);
+    EXPECT_EQ(target->shape->creation().entity(), nullptr);
     EXPECT_EQ(drawing(), drawn);
     EXPECT_EQ(snapshot(dir_.path() / "a"), tables);
 }

@@ -1,6 +1,7 @@
 // Key points: chains and rings, attaching and detaching, destruction, drag copies and
 // dependents.
 #include "editor/model/testsupport/SampleScheme.h"
+#include "editor/model/editing/FixedViewHost.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "editor/model/objects/Pipe.h"
 #include "editor/model/polylines/PolylineClasses.h"
 
-#include "editor/model/document/DocumentHost.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/common/SilentAbort.h"
 
 #include <cstdlib>

@@ -1,5 +1,6 @@
 // The layer's rectangle index against a brute-force scan, visibility, packing and capacity.
 #include "editor/model/testsupport/SampleScheme.h"
+#include "editor/model/editing/FixedViewHost.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 // a caption on a pipe; "objects" the scheme of the model's object classes; "network" objects
 // joined by sections carrying the line type's objects, a building and a chamber.
 #include "editor/model/testsupport/NetworkDrawing.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/ObjectScheme.h"
 #include "editor/model/testsupport/PolylineScheme.h"
 #include "editor/model/testsupport/TextTestSupport.h"

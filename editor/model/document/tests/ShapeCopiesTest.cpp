@@ -1,5 +1,6 @@
 // Documents sharing another's entities, and the neighbour segments drawn for key point runs.
 #include "editor/model/testsupport/RecordingCanvases.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/SampleScheme.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,10 @@
 // The scheme body stream: byte-identical round trips, the stored layout, edge cases of reading
 // and damaged bodies, which must end in the silent abort and never overrun.
 #include "editor/model/testsupport/SampleScheme.h"
+#include "editor/model/editing/FixedViewHost.h"
 
 #include "editor/model/core/NullCanvas.h"
-#include "editor/model/document/ScaleRecordCodec.h"
+#include "editor/model/view/ScaleRecordCodec.h"
 #include "editor/common/SilentAbort.h"
 
 #include "platform/bytes/SizedRecord.h"

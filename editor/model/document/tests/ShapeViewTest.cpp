@@ -1,5 +1,6 @@
 // The view transform, grid bookkeeping and snapping, hit tolerance, vector angles and zoom.
 #include "editor/model/testsupport/RecordingCanvases.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/SampleScheme.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // refuses), the drawing tools' wait for a double click driven by a fake timer, the select tool's
 // pick order, Shift toggling and rubber band, the extent of the drawing and the identifier query.
 #include "editor/model/testsupport/HistoryTestSupport.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/NetworkDrawing.h"
 #include "editor/model/testsupport/NetworkScheme.h"
 
@@ -186,10 +187,10 @@ TEST(ZoomTool, BandsOutsideTheRangesOrOfNoSizeAreNotDone)
 struct CountingFactory {
     explicit CountingFactory(DShape& shape)
     {
-        shape.setCreationFactory([this, &shape](int x, int y) {
+        shape.creation().setFactory([this, &shape](int x, int y) {
             points.push_back({x, y});
             const WorldPoint world = shape.ScreenToWorld({x, y});
-            shape.BeginCreation(
+            shape.creation().Begin(
                 makeEntity<TestPolyline>(shape, makeParams(kKindPolyline, {world, world}, 0xFF), kKindPolyline));
         });
     }
@@ -201,17 +202,17 @@ TEST(DrawTool, ASinglePressStartsTheEntityOnlyAfterHalfTheDoubleClickTime)
     ToolScheme s;
     CountingFactory factory(*s.shape);
     s.shape->DrawToolMouseDown(kButtonLeft, kShiftLeftButton, 120, 80);
-    EXPECT_TRUE(s.shape->waitingForDoubleClick());
+    EXPECT_TRUE(s.shape->tools().waitingForDoubleClick());
     EXPECT_EQ(s.host.timer.started, (std::vector<int>{250}));
     EXPECT_TRUE(factory.points.empty()) << "nothing is created while the press waits";
     s.shape->DrawToolMouseUp(kButtonLeft, 0, 120, 80);
     s.host.timer.fire();
-    EXPECT_FALSE(s.shape->waitingForDoubleClick());
+    EXPECT_FALSE(s.shape->tools().waitingForDoubleClick());
     ASSERT_EQ(factory.points.size(), 1u);
     EXPECT_EQ(factory.points[0], (PixelPoint{120, 80}));
-    EXPECT_NE(s.shape->creationEntity(), nullptr);
+    EXPECT_NE(s.shape->creation().entity(), nullptr);
     EXPECT_TRUE(s.host.insertionMenus.empty());
-    s.shape->CancelCreation();
+    s.shape->creation().Cancel();
 }
 
 TEST(DrawTool, ASecondPressWithinTheWaitPopsTheInsertionMenuUpAndCreatesNothing)
@@ -225,7 +226,7 @@ TEST(DrawTool, ASecondPressWithinTheWaitPopsTheInsertionMenuUpAndCreatesNothing)
     s.shape->DrawToolMouseUp(kButtonLeft, 0, 300, 200);
     s.host.timer.fire(); // stopped: nothing runs
     EXPECT_TRUE(factory.points.empty());
-    EXPECT_EQ(s.shape->creationEntity(), nullptr);
+    EXPECT_EQ(s.shape->creation().entity(), nullptr);
     ASSERT_EQ(s.host.insertionMenus.size(), 1u);
     EXPECT_EQ(s.host.insertionMenus[0], (PixelPoint{300, 200}));
     ASSERT_TRUE(DShape::PopupPoint.has_value());
@@ -235,7 +236,7 @@ TEST(DrawTool, ASecondPressWithinTheWaitPopsTheInsertionMenuUpAndCreatesNothing)
     s.shape->DrawToolMouseDown(kButtonLeft, kShiftLeftButton, 50, 60);
     s.host.timer.fire();
     ASSERT_EQ(factory.points.size(), 1u);
-    s.shape->CancelCreation();
+    s.shape->creation().Cancel();
     s.shape->DrawToolMouseDown(kButtonLeft, kShiftLeftButton | kShiftDoubleClick, 50, 60);
     EXPECT_EQ(s.host.insertionMenus.size(), 1u);
     EXPECT_EQ(factory.points.size(), 1u);
@@ -248,22 +249,22 @@ TEST(DrawTool, APressMadeByTheProgramStartsAtOnceAndALaterPressGoesToTheEntity)
     CountingFactory factory(*s.shape);
     // A press of the mouse still waiting is forgotten: its timer finds nothing to do.
     s.shape->DrawToolMouseDown(kButtonLeft, kShiftLeftButton, 10, 10);
-    ASSERT_TRUE(s.shape->waitingForDoubleClick());
-    s.shape->DrawToolPressNow(300, 200);
-    EXPECT_FALSE(s.shape->waitingForDoubleClick());
+    ASSERT_TRUE(s.shape->tools().waitingForDoubleClick());
+    s.shape->tools().DrawToolPressNow(300, 200);
+    EXPECT_FALSE(s.shape->tools().waitingForDoubleClick());
     ASSERT_EQ(factory.points, (std::vector<PixelPoint>{{300, 200}}));
-    DEntity* started = s.shape->creationEntity();
+    DEntity* started = s.shape->creation().entity();
     ASSERT_NE(started, nullptr);
     s.host.timer.fire();
     EXPECT_EQ(factory.points.size(), 1u) << "the forgotten press starts nothing";
-    EXPECT_EQ(s.shape->creationEntity(), started);
+    EXPECT_EQ(s.shape->creation().entity(), started);
     EXPECT_TRUE(s.host.insertionMenus.empty());
 
     // With an entity under creation the press is the entity's, as a mouse press would be.
-    s.shape->DrawToolPressNow(400, 200);
+    s.shape->tools().DrawToolPressNow(400, 200);
     EXPECT_EQ(factory.points.size(), 1u);
-    EXPECT_EQ(s.shape->creationEntity(), started);
-    s.shape->CancelCreation();
+    EXPECT_EQ(s.shape->creation().entity(), started);
+    s.shape->creation().Cancel();
 }
 
 // A network window whose current tool is the objects tool, with the fake timer.
@@ -283,7 +284,7 @@ TEST(DrawTool, TheObjectsToolOnAnObjectPopsThePipeMenuUpAtTheRelease)
     std::unique_ptr<DShape> scheme = makeNetworkShape(host);
     DObject& target = placeObject(*scheme, 0, {10000, 10000});
     int created = 0;
-    scheme->setCreationFactory([&created](int, int) { ++created; });
+    scheme->creation().setFactory([&created](int, int) { ++created; });
     const PixelPoint at = scheme->WorldToScreen(target.vertices().front());
     scheme->DrawToolMouseDown(kButtonLeft, kShiftLeftButton, at.x, at.y);
     scheme->DrawToolMouseUp(kButtonLeft, 0, at.x, at.y); // the release comes while the press waits

@@ -56,7 +56,7 @@ protected:
         const PixelPoint screen = shape->WorldToScreen(at);
         fragment->createMouseMove(*shape, 0, screen.x, screen.y);
         fragment->createKeyDown(*shape, kKeyEnter, 0);
-        EXPECT_EQ(shape->creationEntity(), nullptr);
+        EXPECT_EQ(shape->creation().entity(), nullptr);
         EXPECT_EQ(fragment->layerNumber(), kLayerInsertions);
         fragment->editKeyDown(*shape, kKeyEnter, 0);
         return *fragment;
@@ -151,7 +151,7 @@ TEST_F(FragmentMerge, CancelledInsertionLeavesDrawingAndTablesUntouched)
     fragment->createMouseMove(*shape, 0, screen.x, screen.y);
     fragment->createMouseDown(*shape, kButtonRight, kShiftRightButton, screen.x, screen.y);
 
-    EXPECT_EQ(shape->creationEntity(), nullptr);
+    EXPECT_EQ(shape->creation().entity(), nullptr);
     EXPECT_EQ(shape->entityCount(), countBefore);
     EXPECT_EQ(Geometry(*shape), drawingBefore);
     EXPECT_EQ(host.list.Count(), 0);
@@ -272,7 +272,7 @@ TEST_F(FragmentMerge, AnEmptyFragmentIsReportedAndInsertsNothing)
     ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_EQ(ui.shown()[0].caption, "Вставить фрагмент");
     EXPECT_EQ(ui.shown()[0].text, "Вставка невозможна.\r\nСхема <C:\\frag\\empty.wgrf> не содержит объектов");
-    EXPECT_EQ(shape->creationEntity(), nullptr);
+    EXPECT_EQ(shape->creation().entity(), nullptr);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 //
 // writes <output directory>/NET*.dbf and NET.body (the scheme body).
 #include "editor/model/testsupport/NetworkDrawing.h"
+#include "editor/model/editing/FixedViewHost.h"
 
 #include "editor/data/tables/RecordOperations.h"
 #include "platform/bytes/AsciiCase.h"

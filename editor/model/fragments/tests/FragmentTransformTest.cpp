@@ -253,7 +253,7 @@ TEST_F(FragmentTransforms, MovingASelectionOutOfABuildingRecordsTheObjectsNewOwn
         *shape, makeParams(kKindConstruction, {{-65000, 0}, {-55000, 0}, {-55000, 10000}, {-65000, 10000}}));
     building->params().EntityID = shape->generateId();
     DConstruction& house = *building;
-    shape->BeginCreation(std::move(building));
+    shape->creation().Begin(std::move(building));
     shape->CommitCreatedEntity(true);
     shape->RebuildIndexes();
     shape->UpdateVisible();

@@ -102,7 +102,7 @@ private:
         building->createFromParams(*shape_, makeParams(kKindConstruction, {{x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}}));
         building->params().EntityID = shape_->generateId();
         DConstruction& house = *building;
-        shape_->BeginCreation(std::move(building));
+        shape_->creation().Begin(std::move(building));
         shape_->CommitCreatedEntity(true);
         tip_ = std::to_string(house.TipCode());
 

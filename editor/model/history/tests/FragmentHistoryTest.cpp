@@ -4,6 +4,7 @@
 // destructors that notice a second destruction). Undo and redo of the own shape's offset, turn
 // and resize and of the merge restore every vertex exactly.
 #include "editor/model/testsupport/HistoryTestSupport.h"
+#include "editor/model/editing/FixedViewHost.h"
 
 #include "editor/model/document/Layer.h"
 #include "editor/model/fragments/InsertedFragment.h"
@@ -56,7 +57,7 @@ struct FragmentScheme {
     {
         auto fragment = std::make_unique<DCopiedFragment>();
         DCopiedFragment* pasted = fragment.get();
-        shape->BeginCreation(std::move(fragment));
+        shape->creation().Begin(std::move(fragment));
         pasted->beginInsertion(*shape, DInsertedShape::CreateFromShape(*shape, sourceOfThreeLines()), "");
         pasted->Commit(*shape);
     }
@@ -110,7 +111,7 @@ TEST(FragmentHistory, EveryEntityOfAFragmentIsFreedExactlyOnce)
     ExpectEachLineFreedOnce("cancelled while following the mouse", [](FragmentScheme& s) {
         DInsertedFragment::CreateFromShape(*s.shape, s.sourceOfThreeLines());
         const int before = CountedPolyline::destructions();
-        s.shape->CancelCreation();
+        s.shape->creation().Cancel();
         EXPECT_EQ(CountedPolyline::destructions() - before, 3) << "cancel frees them at once";
         EXPECT_EQ(s.history.Count(), 0);
     });
@@ -157,7 +158,7 @@ TEST(FragmentHistory, EveryEntityOfAFragmentIsFreedExactlyOnce)
     });
     ExpectEachLineFreedOnce("pasted and kept", [](FragmentScheme& s) {
         s.paste();
-        EXPECT_EQ(s.shape->creationEntity(), nullptr);
+        EXPECT_EQ(s.shape->creation().entity(), nullptr);
         EXPECT_EQ(s.history.Count(), 1) << "a paste is one merge record";
         EXPECT_TRUE(s.linesInLayer());
     });

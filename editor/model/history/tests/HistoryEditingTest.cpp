@@ -78,7 +78,7 @@ TEST_F(HistoryEditing, CommittedCreationIsUndoneAndFreedWhenANewChangeComes)
 {
     auto created = makePolyline<DPolyline>(shape(), makeParams(kKindPolyline, {{1000, 1000}, {9000, 1000}}));
     DPolyline* raw = created.get();
-    shape().BeginCreation(std::move(created));
+    shape().creation().Begin(std::move(created));
     shape().CommitCreatedEntity(true);
     ASSERT_EQ(host.list.Count(), 1);
     DLayer& layer = shape().layer(raw->layerNumber());

@@ -117,7 +117,7 @@ TEST_F(NetworkHistory, MovingAnObjectOutOfABuildingRecordsItsOwnerLinkChange)
     building->createFromParams(*shape, makeParams(kKindConstruction, {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}));
     building->params().EntityID = shape->generateId();
     DConstruction& house = *building;
-    shape->BeginCreation(std::move(building));
+    shape->creation().Begin(std::move(building));
     shape->CommitCreatedEntity(true);
     shape->RebuildIndexes();
     shape->UpdateVisible();
@@ -226,7 +226,7 @@ TEST_F(NetworkHistory, ABuildingMovedAwayOrDeletedUnbindsTheObjectsInsideAndUndo
     building->createFromParams(*shape, makeParams(kKindConstruction, {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}));
     building->params().EntityID = shape->generateId();
     DConstruction& house = *building;
-    shape->BeginCreation(std::move(building));
+    shape->creation().Begin(std::move(building));
     shape->CommitCreatedEntity(true);
     shape->RebuildIndexes();
     shape->UpdateVisible();
@@ -281,7 +281,7 @@ TEST_F(NetworkHistory, ABuildingsCreationBindsTheObjectsInsideAsPartOfItsRecord)
     building->createFromParams(*shape, makeParams(kKindConstruction, {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}));
     building->params().EntityID = shape->generateId();
     DConstruction& house = *building;
-    shape->BeginCreation(std::move(building));
+    shape->creation().Begin(std::move(building));
     shape->CommitCreatedEntity(true);
     const std::string houseId = std::to_string(house.entityId());
     const std::string houseTip = std::to_string(house.TipCode());

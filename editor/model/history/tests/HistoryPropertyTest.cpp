@@ -265,7 +265,7 @@ private:
         ModelState next = model_.current();
         std::unique_ptr<CountedPolyline> line = countedLine(*s_.shape, pick(-5000, 5000), pick(-5000, 5000));
         DEntity& entity = *line;
-        s_.shape->BeginCreation(std::move(line));
+        s_.shape->creation().Begin(std::move(line));
         s_.shape->CommitCreatedEntity(true);
         next.entities.resize(static_cast<size_t>(number + 1));
         next.entities[static_cast<size_t>(number)] = {true, entity.vertices(), entity.params().penColour};

@@ -2,6 +2,7 @@
 // only into the record at the cursor, undone and redone against a paint frame that records its
 // own scrolls as the editor window's frame does.
 #include "editor/model/testsupport/HistoryTestSupport.h"
+#include "editor/model/editing/FixedViewHost.h"
 
 #include "editor/model/history/ViewHistory.h"
 

@@ -111,7 +111,7 @@ protected:
         building->createFromParams(*shape, makeParams(kKindConstruction, std::move(outline)));
         building->params().EntityID = shape->generateId();
         DConstruction& made = *building;
-        shape->BeginCreation(std::move(building));
+        shape->creation().Begin(std::move(building));
         shape->CommitCreatedEntity(true);
         shape->RebuildIndexes();
         shape->UpdateVisible();
@@ -139,7 +139,7 @@ TEST_F(Constructions, AChamberIsDraggedOutToAWholeScaleOfItsSymbolAndWritesItsRe
     chamber->create(*shape, makeParams(kKindProportionalConstruction, {{0, 0}}));
     ASSERT_FALSE(chamber->creationRefused());
     DProportionalConstruction& made = *chamber;
-    shape->BeginCreation(std::move(chamber));
+    shape->creation().Begin(std::move(chamber));
     EXPECT_EQ(DProportionalConstruction::SymbolExtent, 10000);
 
     // 24 000 to the right: a grid node between two and three extents away.
@@ -148,7 +148,7 @@ TEST_F(Constructions, AChamberIsDraggedOutToAWholeScaleOfItsSymbolAndWritesItsRe
     EXPECT_EQ(DProportionalConstruction::CreationScale, 2);
     made.createMouseDown(*shape, kButtonLeft, kShiftLeftButton | kShiftDoubleClick, at.x, at.y);
 
-    ASSERT_EQ(shape->creationEntity(), nullptr);
+    ASSERT_EQ(shape->creation().entity(), nullptr);
     EXPECT_EQ(made.vertices(), (PointArray{{-20000, -20000}, {20000, -20000}, {20000, 20000}, {-20000, 20000}}));
     EXPECT_EQ(made.layerNumber(), kLayerConstructions);
     EXPECT_EQ(made.keyPoints().size(), 4u);
@@ -163,9 +163,9 @@ TEST_F(Constructions, APressBeforeTheMouseMovedAWholeExtentCancels)
     chamber->setSymbolIndex(0);
     chamber->create(*shape, makeParams(kKindProportionalConstruction, {{0, 0}}));
     DProportionalConstruction& made = *chamber;
-    shape->BeginCreation(std::move(chamber));
+    shape->creation().Begin(std::move(chamber));
     made.createMouseDown(*shape, kButtonLeft, kShiftLeftButton | kShiftDoubleClick, 0, 0);
-    EXPECT_EQ(shape->creationEntity(), nullptr);
+    EXPECT_EQ(shape->creation().entity(), nullptr);
     EXPECT_EQ(shape->layer(kLayerConstructions).Count(), 0);
 }
 
@@ -257,7 +257,7 @@ TEST_F(Constructions, AChamberBindsWithItsOwnTipCode)
                               makeParams(kKindProportionalConstruction, {{0, 0}, {5000, 0}, {5000, 5000}, {0, 5000}}));
     chamber->params().perKindByte = 0;
     DProportionalConstruction& made = *chamber;
-    shape->BeginCreation(std::move(chamber));
+    shape->creation().Begin(std::move(chamber));
     shape->CommitCreatedEntity(true);
     made.BindObjectsInside(*shape);
     EXPECT_EQ(field("tk", node, "Tip2"), "31");

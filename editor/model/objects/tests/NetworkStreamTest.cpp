@@ -2,6 +2,7 @@
 // the line type's objects, a building and a chamber written and read back to the same bytes with
 // the ends bound again; every truncation and every lying number ends in the silent abort.
 #include "editor/model/testsupport/NetworkDrawing.h"
+#include "editor/model/editing/FixedViewHost.h"
 
 #include "editor/common/SilentAbort.h"
 #include "platform/bytes/ByteReader.h"

@@ -81,16 +81,16 @@ TEST_F(Pipes, APressOnTheStartObjectAddsAVertexAndDoesNotComplete)
     pipe->setEnds(&source, nullptr);
     pipe->create(*shape, makeParams(kKindPipe, {source.vertices().front()}));
     DPipe& drawn = *pipe;
-    shape->BeginCreation(std::move(pipe));
+    shape->creation().Begin(std::move(pipe));
     const PixelPoint onStart = shape->WorldToScreen(source.vertices().front());
     drawn.createMouseDown(*shape, kButtonLeft, kShiftLeftButton, onStart.x, onStart.y);
-    EXPECT_EQ(shape->creationEntity(), &drawn);
+    EXPECT_EQ(shape->creation().entity(), &drawn);
     EXPECT_EQ(drawn.vertices().size(), 3u);
     const PixelPoint onChamber = shape->WorldToScreen(chamber.vertices().front());
     drawn.createMouseMove(*shape, 0, onChamber.x, onChamber.y);
     EXPECT_EQ(host.cursor, CursorShape::Attach);
     drawn.createMouseDown(*shape, kButtonLeft, kShiftLeftButton, onChamber.x, onChamber.y);
-    EXPECT_EQ(shape->creationEntity(), nullptr);
+    EXPECT_EQ(shape->creation().entity(), nullptr);
     EXPECT_EQ(drawn.endObject(), &chamber);
 }
 
@@ -125,7 +125,7 @@ TEST_F(Pipes, LineTypeElementsLandOnTheFirstMiddleAndLastSegmentsWithTheirRecord
     }
     EXPECT_EQ(field("zad", *pipe->inLineObjects()[0], "F_NAIM_OBJ"), oemText("Ист-1"));
     EXPECT_EQ(field("zad", *pipe->inLineObjects()[0], "B_NAIM_OBJ"), oemText("Ист-1"));
-    EXPECT_EQ(shape->currentLineType(), nullptr) << "the line type serves one section";
+    EXPECT_EQ(shape->creation().lineType(), nullptr) << "the line type serves one section";
 }
 
 TEST_F(Pipes, AddInLineObjectTakesSegmentNumbersIntoTheSectionsRange)
@@ -311,7 +311,7 @@ TEST_F(Pipes, ADoubleClickWhileDrawingAsksForTheObjectMenuAndTheNextPressOnlyCle
     pipe->setEnds(&source, nullptr);
     pipe->create(*shape, makeParams(kKindPipe, {source.vertices().front()}));
     DPipe& drawn = *pipe;
-    shape->BeginCreation(std::move(pipe));
+    shape->creation().Begin(std::move(pipe));
     const PixelPoint p = shape->WorldToScreen({40000, 0});
     drawn.createMouseMove(*shape, 0, p.x, p.y);
     drawn.createMouseDown(*shape, kButtonLeft, kShiftLeftButton, p.x, p.y);
@@ -326,7 +326,7 @@ TEST_F(Pipes, ADoubleClickWhileDrawingAsksForTheObjectMenuAndTheNextPressOnlyCle
     drawn.createMouseDown(*shape, kButtonLeft, kShiftLeftButton, p.x, p.y);
     EXPECT_FALSE(DShape::PopupPoint.has_value());
     EXPECT_EQ(drawn.vertices().size(), vertices) << "the press only cleared the point";
-    EXPECT_EQ(shape->creationEntity(), &drawn) << "the section stays the one being drawn";
+    EXPECT_EQ(shape->creation().entity(), &drawn) << "the section stays the one being drawn";
 }
 
 TEST_F(Pipes, ASectionWhoseStartObjectWasRemovedMeanwhileIsDropped)
@@ -336,10 +336,10 @@ TEST_F(Pipes, ASectionWhoseStartObjectWasRemovedMeanwhileIsDropped)
     pipe->setEnds(&source, nullptr);
     pipe->create(*shape, makeParams(kKindPipe, {source.vertices().front()}));
     DPipe& drawn = *pipe;
-    shape->BeginCreation(std::move(pipe));
+    shape->creation().Begin(std::move(pipe));
     source.setState(kStateRemoved, true);
     drawn.createMouseMove(*shape, 0, 10, 10);
-    EXPECT_EQ(shape->creationEntity(), nullptr);
+    EXPECT_EQ(shape->creation().entity(), nullptr);
 }
 
 TEST(SplitLength, HalvesFollowTheDrawnLengthsAndAddUpToTheStoredLength)

@@ -2,6 +2,7 @@
 // worked by hand, the status-bar text, creation by mouse, and the stored record with the objects
 // on a polyline (round trip and damaged records).
 #include "editor/model/testsupport/PolylineScheme.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/RecordingCanvases.h"
 
 #include "editor/common/Settings.h"
@@ -84,7 +85,7 @@ protected:
         auto entity = std::make_unique<T>();
         entity->create(*shape, makeParams(entity->kind(), {shape->ScreenToWorld(press)}));
         T& drawn = *entity;
-        shape->BeginCreation(std::move(entity));
+        shape->creation().Begin(std::move(entity));
         return drawn;
     }
     static std::string ansi(const char* utf8) { return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8); }
@@ -486,7 +487,7 @@ TEST_F(PolylineTest, LeftPressesAddVerticesAndADoubleClickFinishes)
     ASSERT_EQ(line.vertices().size(), 4u);
     // The double click's first press added a duplicate, which the double click drops.
     line.createMouseDown(*shape, kButtonLeft, kShiftLeftButton | kShiftDoubleClick, 512, 204);
-    EXPECT_EQ(shape->creationEntity(), nullptr);
+    EXPECT_EQ(shape->creation().entity(), nullptr);
     ASSERT_EQ(shape->layer(3).Count(), 1);
     DEntity& done = *shape->layer(3).GetEntity(0);
     EXPECT_EQ(&done, &line);
@@ -534,10 +535,10 @@ TEST_F(PolylineTest, RightPressRemovesTheLastFixedVertexOrCancels)
     EXPECT_EQ(line.vertices(), (PointArray{{-55000, 45000}, floating})) << "the middle vertex goes";
     EXPECT_EQ(DPolyline::HitIndex, 1);
     EXPECT_EQ(host.canvas.lines.size(), linesBefore + 2 + 1) << "outline erased (2 segments), drawn again (1)";
-    EXPECT_EQ(shape->creationEntity(), &line);
+    EXPECT_EQ(shape->creation().entity(), &line);
 
     line.createMouseDown(*shape, kButtonRight, kShiftRightButton, 452, 244);
-    EXPECT_EQ(shape->creationEntity(), nullptr) << "with two vertices the creation is cancelled";
+    EXPECT_EQ(shape->creation().entity(), nullptr) << "with two vertices the creation is cancelled";
     EXPECT_EQ(shape->layer(3).Count(), 0);
 }
 
@@ -550,7 +551,7 @@ TEST_F(PolylineTest, RightDoubleClickCancelsWithMoreVertices)
         line.createMouseDown(*shape, kButtonLeft, kShiftLeftButton, 452, y);
     }
     line.createMouseDown(*shape, kButtonRight, kShiftRightButton | kShiftDoubleClick, 452, 144);
-    EXPECT_EQ(shape->creationEntity(), nullptr);
+    EXPECT_EQ(shape->creation().entity(), nullptr);
     EXPECT_EQ(shape->layer(3).Count(), 0);
 }
 
@@ -561,17 +562,17 @@ TEST_F(PolylineTest, DoubleClickWithTooFewVerticesGoesOnDrawing)
     DPolyline& line = startDrawing({402, 294});
     line.createMouseMove(*shape, 0, 452, 294);
     line.createMouseDown(*shape, kButtonLeft, kShiftLeftButton | kShiftDoubleClick, 452, 294);
-    EXPECT_EQ(shape->creationEntity(), &line);
+    EXPECT_EQ(shape->creation().entity(), &line);
     EXPECT_EQ(line.vertices().size(), 2u);
     line.createMouseDown(*shape, kButtonRight, kShiftRightButton, 452, 294);
-    ASSERT_EQ(shape->creationEntity(), nullptr);
+    ASSERT_EQ(shape->creation().entity(), nullptr);
 
     // A polygon with two fixed vertices: the double click drops the duplicate and goes on.
     DPolygon& ring = startDrawing<DPolygon>({402, 294});
     ring.createMouseMove(*shape, 0, 452, 294);
     ring.createMouseDown(*shape, kButtonLeft, kShiftLeftButton, 452, 294);
     ring.createMouseDown(*shape, kButtonLeft, kShiftLeftButton | kShiftDoubleClick, 452, 294);
-    EXPECT_EQ(shape->creationEntity(), &ring);
+    EXPECT_EQ(shape->creation().entity(), &ring);
     EXPECT_EQ(ring.vertices().size(), 2u);
     EXPECT_EQ(shape->layer(3).Count(), 0);
     // The last vertex floats again: fixed once more, a third vertex lets it finish.
@@ -579,7 +580,7 @@ TEST_F(PolylineTest, DoubleClickWithTooFewVerticesGoesOnDrawing)
     ring.createMouseMove(*shape, 0, 452, 244);
     ring.createMouseDown(*shape, kButtonLeft, kShiftLeftButton, 452, 244);
     ring.createMouseDown(*shape, kButtonLeft, kShiftLeftButton | kShiftDoubleClick, 452, 244);
-    EXPECT_EQ(shape->creationEntity(), nullptr);
+    EXPECT_EQ(shape->creation().entity(), nullptr);
     ASSERT_EQ(shape->layer(3).Count(), 1);
     EXPECT_EQ(shape->layer(3).GetEntity(0)->vertices(),
               (PointArray{{-55000, 45000}, {-30000, 45000}, {-30000, 70000}}));
@@ -602,7 +603,7 @@ TEST_F(PolylineTest, TheDrawnEntityIsFreedOnceWhateverEndsTheDrawing)
         auto line = std::make_unique<CountedPolyline>(freed);
         line->create(*shape, makeParams(kKindPolyline, {{0, 0}}));
         DPolyline& drawn = *line;
-        shape->BeginCreation(std::move(line));
+        shape->creation().Begin(std::move(line));
         return drawn;
     };
     int cancelled = 0;

@@ -3,6 +3,7 @@
 // the outline of its own shape (the sections' bodies and a square at each object). The pictures
 // are left in test-output/model/fragment-following.png and fragment-dropped.png.
 #include "editor/model/testsupport/GuiApplication.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/NetworkDrawing.h"
 #include "editor/model/testsupport/TestOutput.h"
 
@@ -77,7 +78,7 @@ TEST(FragmentPaint, FollowingTheMouseThenDropped)
     EXPECT_GT(InkAround(canvas, middle, 1), 0);
 
     fragment->createKeyDown(*shape, 13, 0);
-    EXPECT_EQ(shape->creationEntity(), nullptr);
+    EXPECT_EQ(shape->creation().entity(), nullptr);
     canvas.clear(shape->colors().background);
     shape->Paint(canvas);
     ASSERT_TRUE(canvas.image().save(testOutputPath("fragment-dropped.png")));

@@ -2,6 +2,7 @@
 // (valves, a drain and an air vent on them), a building and a thermal chamber. The picture is left
 // in test-output/model/network.png for a person to look at.
 #include "editor/model/testsupport/GuiApplication.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/NetworkDrawing.h"
 #include "editor/model/testsupport/TestOutput.h"
 

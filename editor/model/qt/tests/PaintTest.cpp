@@ -1,6 +1,7 @@
 // Painting a scheme onto the back-buffer image: sheet, grid and entities at two scales saved
 // as PNG for a person to look at, and "draw twice to erase" holding pixel for pixel.
 #include "editor/model/testsupport/GuiApplication.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/TestOutput.h"
 #include "editor/model/testsupport/SampleScheme.h"
 

@@ -118,7 +118,7 @@ TEST_F(PolylinePaintTest, CancelledDrawingLeavesTheImageAsItWas)
     auto line = std::make_unique<DPolyline>();
     line->create(shape, makeParams(kKindPolyline, {shape.ScreenToWorld({100, 500})}));
     DPolyline& drawn = *line;
-    shape.BeginCreation(std::move(line));
+    shape.creation().Begin(std::move(line));
     for (PixelPoint p : {PixelPoint{300, 520}, PixelPoint{320, 420}, PixelPoint{500, 430}}) {
         for (int step = 1; step <= 4; ++step)
             drawn.createMouseMove(shape, 0, p.x - 8 * (4 - step), p.y + 3 * (4 - step));
@@ -129,7 +129,7 @@ TEST_F(PolylinePaintTest, CancelledDrawingLeavesTheImageAsItWas)
     drawn.createMouseDown(shape, kButtonRight, kShiftRightButton, 600, 560);
     EXPECT_NE(canvas.image(), before) << "one vertex taken back, the rest still shows";
     drawn.createMouseDown(shape, kButtonRight, kShiftRightButton | kShiftDoubleClick, 600, 560);
-    EXPECT_EQ(shape.creationEntity(), nullptr);
+    EXPECT_EQ(shape.creation().entity(), nullptr);
     EXPECT_EQ(canvas.image(), before) << "every rubber-band pixel erased";
 }
 
@@ -140,13 +140,13 @@ TEST_F(PolylinePaintTest, FinishedPolylineLooksAsAFreshPaintDrawsIt)
     DEntityParams params = makeParams(kKindPolyline, {shape.ScreenToWorld({100, 500})}, 0x0000FF);
     line->create(shape, params);
     DPolyline& drawn = *line;
-    shape.BeginCreation(std::move(line));
+    shape.creation().Begin(std::move(line));
     for (PixelPoint p : {PixelPoint{300, 520}, PixelPoint{320, 420}, PixelPoint{500, 430}}) {
         drawn.createMouseMove(shape, 0, p.x, p.y);
         drawn.createMouseDown(shape, kButtonLeft, kShiftLeftButton, p.x, p.y);
     }
     drawn.createMouseDown(shape, kButtonLeft, kShiftLeftButton | kShiftDoubleClick, 500, 430);
-    ASSERT_EQ(shape.creationEntity(), nullptr);
+    ASSERT_EQ(shape.creation().entity(), nullptr);
     ASSERT_EQ(drawn.vertices().size(), 4u);
     EXPECT_EQ(canvas.image(), freshPaint()) << "no rubber band left, the line drawn in its colour";
 }

@@ -2,6 +2,7 @@
 // standing upright, a text too small to draw leaving no pixel, and the leader of a caption
 // anchored at its bottom-right corner. The image is saved as PNG for a person to look at.
 #include "editor/model/testsupport/GuiApplication.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/TestOutput.h"
 #include "editor/model/testsupport/TextTestSupport.h"
 

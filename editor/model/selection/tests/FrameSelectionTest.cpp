@@ -1,6 +1,7 @@
 // Frame selection: outlines that cross the frame, bounds that merely meet it, and the segment
 // test of each kind of segment.
 #include "editor/model/testsupport/SampleScheme.h"
+#include "editor/model/editing/FixedViewHost.h"
 
 #include "editor/model/selection/FrameSelection.h"
 
@@ -19,8 +20,8 @@ protected:
     {
         DShape& shape = *sample.shape;
         shape.view().setFrame(true, left, top, right, bottom);
-        return shape.EntitiesInFrame({shape.WorldToScreenX(left), shape.WorldToScreenY(top)},
-                                     {shape.WorldToScreenX(right), shape.WorldToScreenY(bottom)});
+        return EntitiesInFrame(shape, {shape.WorldToScreenX(left), shape.WorldToScreenY(top)},
+                               {shape.WorldToScreenX(right), shape.WorldToScreenY(bottom)});
     }
     FixedViewHost host{800, 600};
     SampleScheme sample;

@@ -5,7 +5,7 @@
 #include "editor/model/testsupport/SelectionHost.h"
 
 #include "editor/model/selection/FrameSelection.h"
-#include "editor/model/document/RealLayer.h"
+#include "editor/model/document/Layer.h"
 #include "editor/model/selection/SelectedFragment.h"
 #include "editor/model/document/SelectedLayer.h"
 #include "editor/model/document/SelectedShape.h"

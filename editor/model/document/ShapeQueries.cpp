@@ -1,14 +1,31 @@
-// Queries of the document for the dialogs and the importers: the extent of the drawing in
-// trackbar terms, and whether a layer holds an entity of an identifier.
+// Queries of the document: the object under the mouse (for the tools that start or end a pipe
+// section on an object), the extent of the drawing in trackbar terms (dialogs), and whether a
+// layer holds an entity of an identifier (importers, the database check).
 #include "editor/model/document/Shape.h"
 
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
+#include "editor/model/core/LayerTable.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tevra::model {
+
+std::optional<PixelPoint> DShape::PopupPoint;
+bool DShape::ObjectToolHit = false;
+
+bool DShape::FindObjectAt(PixelPoint screenPoint)
+{
+    const WorldPoint world = ScreenToWorld(screenPoint);
+    for (DEntity* entity : layer(kLayerObjects).visibleList()) {
+        if (entity != nullptr && !entity->testState(kStateRemoved) && entity->hitTest(*this, world)) {
+            foundObject_ = entity;
+            return true;
+        }
+    }
+    return false;
+}
 
 void DShape::CalcExtent(DShapeExtents& result, float factor)
 {

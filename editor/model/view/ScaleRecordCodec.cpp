@@ -1,5 +1,5 @@
 // Writing and reading the 72-byte scale record, little-endian, with the 80-bit zoom.
-#include "editor/model/document/ScaleRecordCodec.h"
+#include "editor/model/view/ScaleRecordCodec.h"
 
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/ByteWriter.h"

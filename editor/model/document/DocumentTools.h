@@ -1,0 +1,44 @@
+// The tools' operations a document answers for its window that need the folders above it (the
+// kinds, the history, the cards): the drawing, zoom and card tools, committing a drawn entity,
+// deleting entities with their history record, and merging a fragment. The document holds one
+// set for itself (`DShape::tools()`), made by its host on first use; editing/ implements it
+// (`MakeEditingTools`).
+#pragma once
+
+#include <vector>
+
+namespace tevra::model {
+
+class DEntity;
+
+class DocumentTools {
+public:
+    virtual ~DocumentTools() = default;
+
+    // The drawing tools (objects, pipes, constructions, primitives, text).
+    virtual void DrawToolMouseDown(int button, int shift, int x, int y) = 0;
+    virtual void DrawToolMouseMove(int shift, int x, int y) = 0;
+    virtual void DrawToolMouseUp(int button, int shift, int x, int y) = 0;
+    // True while a drawing tool's press waits for a possible second press.
+    virtual bool waitingForDoubleClick() const = 0;
+    // A drawing tool's left press made by the program, not the mouse (an insertion resumed at
+    // the point where a menu was popped up): it starts at once, as a press would once the
+    // double-click time is over.
+    virtual void DrawToolPressNow(int x, int y) = 0;
+
+    // The zoom tool's release: zooms to the rubber band as one history record.
+    virtual void ZoomToRubberBand(int button, int shift, int x, int y) = 0;
+    // The card tool's press: the object card of the entity under a left press.
+    virtual void OpenCardAt(int button, int shift, int x, int y) = 0;
+
+    // The document's creation entity put on its layer and recorded (see DShape).
+    virtual void CommitCreatedEntity(bool add) = 0;
+    // Entities deleted or recorded as added, as one history record (see DShape).
+    virtual bool DeleteEntities(bool remove, const std::vector<DEntity*>& list) = 0;
+    // A fragment's own shape merged into the document, and its history part (see DShape).
+    virtual void MergeFragment(DEntity& fragment, const std::vector<bool>& layerFlags) = 0;
+    virtual void RecordMerge(DEntity& fragment, const std::vector<bool>& layerFlags,
+                             const std::vector<DEntity*>& noted) = 0;
+};
+
+} // namespace tevra::model

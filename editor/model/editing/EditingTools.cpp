@@ -1,0 +1,53 @@
+// The tool set a document of an editing host holds: one object per tool, each with the state it
+// keeps between mouse events, and the recorded operations.
+#include "editor/model/editing/EditingTools.h"
+
+#include "editor/model/editing/CardTool.h"
+#include "editor/model/editing/DrawTool.h"
+#include "editor/model/editing/ZoomTool.h"
+
+namespace tevra::model {
+
+namespace {
+
+class EditingTools final : public DocumentTools {
+public:
+    explicit EditingTools(DShape& shape) : shape_(shape), draw_(shape), zoom_(shape), card_(shape) {}
+
+    void DrawToolMouseDown(int button, int shift, int x, int y) override { draw_.MouseDown(button, shift, x, y); }
+    void DrawToolMouseMove(int shift, int x, int y) override { draw_.MouseMove(shift, x, y); }
+    void DrawToolMouseUp(int button, int shift, int x, int y) override { draw_.MouseUp(button, shift, x, y); }
+    bool waitingForDoubleClick() const override { return draw_.waitingForDoubleClick(); }
+    void DrawToolPressNow(int x, int y) override { draw_.PressNow(x, y); }
+    void ZoomToRubberBand(int button, int shift, int x, int y) override { zoom_.MouseUp(button, shift, x, y); }
+    void OpenCardAt(int button, int shift, int x, int y) override { card_.MouseDown(button, shift, x, y); }
+    void CommitCreatedEntity(bool add) override { CommitCreation(shape_, add); }
+    bool DeleteEntities(bool remove, const std::vector<DEntity*>& list) override
+    {
+        return DeleteOrRecordEntities(shape_, remove, list);
+    }
+    void MergeFragment(DEntity& fragment, const std::vector<bool>& layerFlags) override
+    {
+        MergeFragmentInto(shape_, fragment, layerFlags);
+    }
+    void RecordMerge(DEntity& fragment, const std::vector<bool>& layerFlags,
+                     const std::vector<DEntity*>& noted) override
+    {
+        RecordFragmentMerge(shape_, fragment, layerFlags, noted);
+    }
+
+private:
+    DShape& shape_;
+    DrawTool draw_;
+    ZoomTool zoom_;
+    CardTool card_;
+};
+
+} // namespace
+
+std::unique_ptr<DocumentTools> MakeEditingTools(DShape& shape)
+{
+    return std::make_unique<EditingTools>(shape);
+}
+
+} // namespace tevra::model
