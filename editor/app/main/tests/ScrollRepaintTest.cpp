@@ -157,6 +157,8 @@ TEST_F(ScrollRepaintTest, TheDocumentIsPaintedOnceForTheFirstPaintAndPlacedBefor
     TPaintBox* box = frame.PaintBox();
     ASSERT_TRUE(box->isVisible());
     model::DShape& shape = *frame.Shape();
+    // A trackbar step before the first paint moves the view without painting it.
+    frame.scbrHorz()->setValue(frame.scbrHorz()->value() + editor->HorzScrollStep());
     // The objects in view and where they are on the screen before any paint.
     std::vector<std::pair<model::DEntity*, model::PixelPoint>> inView;
     for (model::DEntity* entity : shape.layer(model::kLayerObjects).visibleList()) {
@@ -179,6 +181,9 @@ TEST_F(ScrollRepaintTest, TheDocumentIsPaintedOnceForTheFirstPaintAndPlacedBefor
         const model::PixelPoint painted = shape.WorldToScreen(entity->vertices().front());
         EXPECT_EQ(painted.x, at.x);
         EXPECT_EQ(painted.y, at.y);
+        // The layout may still have narrowed the box before the paint: only what stays in view.
+        if (at.x >= box->width() || at.y >= box->height())
+            continue;
         shape.setFoundObject(nullptr);
         EXPECT_TRUE(shape.FindObjectAt(at));
         EXPECT_EQ(shape.foundObject(), hitBefore[i]) << "the same object at " << at.x << "," << at.y;
