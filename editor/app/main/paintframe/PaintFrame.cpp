@@ -4,6 +4,7 @@
 
 #include "gui/widgets/DBevel.h"
 #include "editor/model/document/DocumentHost.h"
+#include "editor/model/core/NullCanvas.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/history/ViewHistory.h"
 #include "editor/model/qt/ImageCanvas.h"
@@ -102,6 +103,7 @@ ImageCanvas& TPaintBox::canvas()
 
 void TPaintBox::paintEvent(QPaintEvent*)
 {
+    frame_.PaintBoxPainting();
     QPainter painter(this);
     painter.drawImage(0, 0, canvas_->image());
 }
@@ -114,6 +116,7 @@ void TPaintBox::resizeEvent(QResizeEvent*)
 
 void TPaintBox::mousePressEvent(QMouseEvent* event)
 {
+    frame_.PaintWaitingDocument();
     if (onMouseDown) {
         const QPoint p = event->position().toPoint();
         onMouseDown(MouseButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
@@ -122,6 +125,7 @@ void TPaintBox::mousePressEvent(QMouseEvent* event)
 
 void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    frame_.PaintWaitingDocument();
     if (onMouseDown) {
         const QPoint p = event->position().toPoint();
         onMouseDown(MouseButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons(), true), p.x(),
@@ -131,6 +135,7 @@ void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* event)
 {
+    frame_.PaintWaitingDocument();
     if (onMouseMove) {
         const QPoint p = event->position().toPoint();
         onMouseMove(ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
@@ -139,6 +144,7 @@ void TPaintBox::mouseMoveEvent(QMouseEvent* event)
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
 {
+    frame_.PaintWaitingDocument();
     if (onMouseUp) {
         const QPoint p = event->position().toPoint();
         onMouseUp(MouseButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
@@ -147,6 +153,7 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
 
 void TPaintBox::wheelEvent(QWheelEvent* event)
 {
+    frame_.PaintWaitingDocument();
     if (onWheel) {
         onWheel(event->angleDelta().y());
     }
@@ -256,8 +263,50 @@ void TfrmPaint::SetShape(std::unique_ptr<DShape> shape)
     }
 }
 
+ImageCanvas& TfrmPaint::PaintCanvas()
+{
+    PaintWaitingDocument();
+    return paintBox_->canvas();
+}
+
+ImageCanvas& TfrmPaint::DocumentCanvas()
+{
+    return bufferSeen() ? PaintCanvas() : paintBox_->canvas();
+}
+
+bool TfrmPaint::bufferSeen() const
+{
+    return boxPainted_ && paintBox_->isVisible();
+}
+
 void TfrmPaint::RepaintDocument()
 {
+    if (!bufferSeen()) {
+        documentWaits_ = true;
+        placeView();
+        paintBox_->update();
+        return;
+    }
+    paintDocument();
+    paintBox_->update();
+}
+
+void TfrmPaint::PaintWaitingDocument()
+{
+    if (documentWaits_)
+        paintDocument();
+}
+
+void TfrmPaint::PaintBoxPainting()
+{
+    boxPainted_ = true;
+    PaintWaitingDocument();
+}
+
+void TfrmPaint::paintDocument()
+{
+    documentWaits_ = false;
+    ++documentPaints_;
     ImageCanvas& canvas = paintBox_->canvas();
     if (shape_) {
         canvas.clear(shape_->colors().background);
@@ -265,11 +314,28 @@ void TfrmPaint::RepaintDocument()
     } else {
         canvas.clear(0xFFFFFF);
     }
-    paintBox_->update();
+}
+
+void TfrmPaint::placeView()
+{
+    if (!shape_)
+        return;
+    // The reference point and the grid's sides as the painting sets them before it draws (the
+    // transform and grid snapping read them), the sheet painted on nothing.
+    NullCanvas nothing;
+    shape_->UpdateGridStep();
+    shape_->view().PaintBackground(
+        nothing, shape_->colors(), shape_->ViewWidth(), shape_->ViewHeight(),
+        {shape_->SheetLeft(), shape_->SheetTop(), shape_->SheetRight(), shape_->SheetBottom()});
 }
 
 void TfrmPaint::RepaintScrolled(int32_t dx, int32_t dy)
 {
+    // A buffer whose painting waits holds no document to move.
+    if (documentWaits_ || !bufferSeen()) {
+        RepaintDocument();
+        return;
+    }
     ImageCanvas& canvas = paintBox_->canvas();
     const int32_t width = canvas.width();
     const int32_t height = canvas.height();
@@ -311,6 +377,10 @@ void TfrmPaint::paintStrip(const model::PixelRect& strip)
 
 void TfrmPaint::RepaintDocumentRect(const model::PixelRect& rect)
 {
+    if (documentWaits_ || !bufferSeen()) {
+        RepaintDocument();
+        return;
+    }
     ImageCanvas& canvas = paintBox_->canvas();
     const QRect area = QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top)
                            .intersected(QRect(0, 0, canvas.width(), canvas.height()));

@@ -83,10 +83,25 @@ public:
                           const model::DShapeColors& colors);
     // Takes a document made elsewhere (a scheme read from a file).
     void SetShape(std::unique_ptr<model::DShape> shape);
-    model::ImageCanvas& PaintCanvas() { return paintBox_->canvas(); }
+    // The back buffer with the document painted in it (a painting that waits is done first).
+    model::ImageCanvas& PaintCanvas();
+    // The back buffer for the document's own measuring and drawing: as `PaintCanvas` once the
+    // paint box has been shown on the screen; until then the buffer as it stands, so that
+    // measuring texts does not paint a document nobody has seen.
+    model::ImageCanvas& DocumentCanvas();
     model::Colour PanelColor() const { return panelColor_; }
-    // Paints the document into the back buffer and shows it.
+    // Paints the document into the back buffer and shows it. Until the paint box has been
+    // painted on the screen for the first time (and while it is hidden) the painting waits for
+    // that paint, for its back buffer to be asked for, or for the mouse or a key to reach the
+    // window: a window is set up, scaled, resized and shown before its first paint, and each
+    // painting meanwhile would be thrown away. The view is placed at once all the same (its
+    // reference point and grid for the box's size), so that the document's screen positions are
+    // those the painting gives.
     void RepaintDocument();
+    // Does the painting that waits, if any.
+    void PaintWaitingDocument();
+    // How many times the whole document has been painted into the back buffer.
+    int DocumentPaints() const { return documentPaints_; }
     // After the view moved by (dx, dy) pixels: moves the back buffer's pixels along and paints
     // again only the strips that came into view, reaching 3 pixels into the moved pixels, then
     // shows it. A move by a whole view or more paints everything again.
@@ -127,11 +142,19 @@ public:
     // The paint box made its back buffer anew for its new size: the document is painted on it,
     // once the layout is done when the frame's layout resized the box.
     void PaintBoxResized();
+    // The paint box is being painted on the screen.
+    void PaintBoxPainting();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The back buffer is seen: the paint box is visible and has been painted at least once.
+    bool bufferSeen() const;
+    // Clears the back buffer and paints the whole document into it.
+    void paintDocument();
+    // Sets in the view what painting sets before it draws, drawing nothing.
+    void placeView();
     // Clears one strip of the back buffer and paints the document into it alone.
     void paintStrip(const model::PixelRect& strip);
 
@@ -148,6 +171,11 @@ private:
     // `FrameResize` is placing the children; the paint box was resized meanwhile.
     bool layingOut_ = false;
     bool paintBoxResized_ = false;
+    // The back buffer does not show the document: its painting waits (see `RepaintDocument`).
+    bool documentWaits_ = false;
+    // The paint box has been painted on the screen.
+    bool boxPainted_ = false;
+    int documentPaints_ = 0;
 };
 
 } // namespace tevra::app

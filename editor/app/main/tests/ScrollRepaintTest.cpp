@@ -6,6 +6,9 @@
 
 #include "editor/app/main/paintframe/PaintFrame.h"
 #include "editor/app/main/paintframe/ShiftImage.h"
+#include "editor/model/core/Entity.h"
+#include "editor/model/core/LayerTable.h"
+#include "editor/model/document/Layer.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/qt/ImageCanvas.h"
 
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tevra::app {
 namespace {
@@ -133,6 +137,57 @@ TEST_F(ScrollRepaintTest, TheFirstPaintShowsTheDocumentPaintedWhole)
     model::ImageCanvas background(box->width(), box->height());
     background.clear(shape.colors().background);
     EXPECT_GT(differingPixels(shown, background.image()), 1000) << "the demo's drawing is shown";
+}
+
+// As the program starts: the scheme of the command line is opened in the hidden main window,
+// which is then shown maximised. The window is set up, scaled, laid out and shown before its
+// first paint; the document is painted once, for that paint, and its screen positions (what a
+// click right after the start hits) are already those of the painting before it happens.
+TEST_F(ScrollRepaintTest, TheDocumentIsPaintedOnceForTheFirstPaintAndPlacedBeforeIt)
+{
+    const auto demo = std::filesystem::path(TEVRA_BINARY_DIR) / "product" / "Project" / "DEMO";
+    std::filesystem::copy(demo, dir.path() / "DEMO", std::filesystem::copy_options::recursive);
+    window->OpenSchemePath((dir.path() / "DEMO" / "DEMO").string());
+    TfrmEdMain* editor = window->ActiveEditorWindow();
+    ASSERT_NE(editor, nullptr);
+    TfrmPaint& frame = *editor->frmPaint();
+    EXPECT_EQ(frame.DocumentPaints(), 0) << "a hidden window's document is not painted";
+
+    window->showMaximized();
+    TPaintBox* box = frame.PaintBox();
+    ASSERT_TRUE(box->isVisible());
+    model::DShape& shape = *frame.Shape();
+    // A trackbar step before the first paint moves the view without painting it.
+    frame.scbrHorz()->setValue(frame.scbrHorz()->value() + editor->HorzScrollStep());
+    // The objects in view and where they are on the screen before any paint.
+    std::vector<std::pair<model::DEntity*, model::PixelPoint>> inView;
+    for (model::DEntity* entity : shape.layer(model::kLayerObjects).visibleList()) {
+        const model::PixelPoint at = shape.WorldToScreen(entity->vertices().front());
+        if (at.x > 0 && at.y > 0 && at.x < box->width() && at.y < box->height())
+            inView.emplace_back(entity, at);
+    }
+    ASSERT_GE(inView.size(), 3u) << "the demo's objects are in view at the start";
+    std::vector<model::DEntity*> hitBefore;
+    for (const auto& [entity, at] : inView) {
+        EXPECT_TRUE(shape.FindObjectAt(at)) << "a click on an object's place finds one";
+        hitBefore.push_back(shape.foundObject());
+    }
+    EXPECT_EQ(frame.DocumentPaints(), 0) << "placing the view paints nothing";
+
+    QApplication::processEvents();
+    EXPECT_EQ(frame.DocumentPaints(), 1) << "the document is painted once for the first paint";
+    for (size_t i = 0; i < inView.size(); ++i) {
+        const auto& [entity, at] = inView[i];
+        const model::PixelPoint painted = shape.WorldToScreen(entity->vertices().front());
+        EXPECT_EQ(painted.x, at.x);
+        EXPECT_EQ(painted.y, at.y);
+        // The layout may still have narrowed the box before the paint: only what stays in view.
+        if (at.x >= box->width() || at.y >= box->height())
+            continue;
+        shape.setFoundObject(nullptr);
+        EXPECT_TRUE(shape.FindObjectAt(at));
+        EXPECT_EQ(shape.foundObject(), hitBefore[i]) << "the same object at " << at.x << "," << at.y;
+    }
 }
 
 TEST_F(ScrollRepaintTest, EveryScrollStepLeavesTheBackBufferAsAFullRepaint)

@@ -576,6 +576,8 @@ int32_t TfrmEdMain::VertScrollStep() const
 
 void TfrmEdMain::FormKeyDown(int key, int shift)
 {
+    // A key may draw outlines over the back buffer: it shows the document first.
+    frmPaint_->PaintWaitingDocument();
     DShape& shape = Shape();
     if (shape.SelectedCount() == 1) {
         if (DEntity* selected = shape.selection()->GetSelectionEntity()) {

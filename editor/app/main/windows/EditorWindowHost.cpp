@@ -165,7 +165,7 @@ void TfrmEdMain::WindowHost::setCursor(CursorShape shape)
 
 Canvas* TfrmEdMain::WindowHost::paintCanvas()
 {
-    return &window_.frmPaint_->PaintCanvas();
+    return &window_.frmPaint_->DocumentCanvas();
 }
 
 void TfrmEdMain::WindowHost::applyScale()
