@@ -23,7 +23,11 @@ function(tevra_lighten_test_build target)
                                                  --param=asan-instrumentation-with-call-threshold=0)
     endif()
     # Marks the target as a test program for the precompiled headers (cmake/TevraPch.cmake).
-    set_target_properties(${target} PROPERTIES TEVRA_TEST_PROGRAM ON)
+    # In a unity build a test program's sources form one batch, not batches
+    # of eight: every translation unit of a sanitized test program loads the
+    # precompiled header and instantiates again the templates its headers
+    # left pending, several CPU-seconds before its own first line.
+    set_target_properties(${target} PROPERTIES TEVRA_TEST_PROGRAM ON UNITY_BUILD_BATCH_SIZE 0)
 endfunction()
 
 # Links with the fastest linker present: mold, then lld, then the default

@@ -33,6 +33,7 @@ set(TEVRA_UNITY_SKIPPED_SOURCES
     tevra_model_history         editor/model/history/PolylineHistory.cpp
     tevra_model_editing         editor/model/editing/PipeSplit.cpp
     tevra_model_records         editor/model/records/EntityTableUpdate.cpp
+    engine_calc_test            engine/calc/tests/hot_water_sequential_test.cpp
     model_texts_tests           editor/model/texts/tests/TextCaptionTest.cpp
     model_history_tests         editor/model/history/tests/FragmentHistoryTest.cpp
     model_benchmark             editor/model/bench/NetworkBenchmark.cpp

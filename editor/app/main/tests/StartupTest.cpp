@@ -42,7 +42,7 @@ TEST(Startup, CommandLineBecomesOneSchemePath)
 
 TEST(Startup, ProgramDirectoryIsWhereTheSettingsAre)
 {
-    testing::TempDir tree;
+    tevra::testing::TempDir tree;
     const auto bin = tree.path() / "bin";
     const auto product = tree.path() / "product";
     std::filesystem::create_directories(bin);
@@ -62,7 +62,7 @@ TEST(Startup, ProgramDirectoryIsWhereTheSettingsAre)
 TEST(Startup, ACopiedProductDirectoryRunsOnItself)
 {
     namespace fs = std::filesystem;
-    testing::TempDir elsewhere;
+    tevra::testing::TempDir elsewhere;
     const fs::path copy = elsewhere.path() / "Тевра копия";
     fs::copy(fs::path(TEVRA_BINARY_DIR) / "product", copy, fs::copy_options::recursive);
     fs::copy_file(fs::path(TEVRA_BINARY_DIR) / "bin" / "Tevraed", copy / "Tevraed");
