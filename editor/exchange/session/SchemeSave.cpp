@@ -11,6 +11,7 @@
 #include "editor/exchange/session/TableCarry.h"
 #include "editor/model/core/LayerTable.h"
 #include "editor/model/document/Shape.h"
+#include "editor/model/records/EntityTableUpdate.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 
@@ -120,7 +121,7 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
         storage::BuildTableLists(tables_);
         window.SetCaption(ansiOf(path));
         OpenSchemeDatabase(true);
-        shape_->UpdateEntityTable();
+        model::UpdateEntityTable(*shape_);
     }
     // The status rules of the save on the tables the scheme now has.
     if (IsHeatNetwork())

@@ -1,9 +1,10 @@
 // The entity base where it asks its document: a new identifier, the document's colours, layer
-// visibility when painting, the hit tolerance at the document's scale, and the entity's bounds in
-// the document's rectangle index.
+// visibility when painting, the hit tolerance at the document's scale, the entity's bounds in
+// the document's rectangle index, and the caption description the window holds for it.
 #include "editor/model/core/Entity.h"
 
 #include "editor/model/core/Canvas.h"
+#include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/ReferenceAtScreenCentre.h"
 #include "editor/model/document/SelectedShape.h"
@@ -86,6 +87,11 @@ void DEntity::reindex(DShape& shape)
         shape.layer(number).BuildIndex(false, shape);
         shape.layer(number).CollectVisibleInView(shape);
     }
+}
+
+const DResTextDescription* DEntity::CaptionDescription(const DShape& shape) const
+{
+    return shape.host().captionDescription(*this);
 }
 
 } // namespace tevra::model

@@ -1,13 +1,19 @@
-// The per-entity record operations of a layer: each runs over every entry in list order and
-// skips the empty ones.
+// The per-entity record operations of a layer, each run over every entry in list order skipping
+// the empty ones, and the document's own, run layer by layer.
 #include "editor/model/document/Layer.h"
 
 #include "editor/model/core/Entity.h"
+#include "editor/model/core/LayerTable.h"
+#include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Shape.h"
 #include "editor/common/SilentAbort.h"
 
+#include "editor/common/CodePageText.h"
 #include "editor/common/IdGenerator.h"
+#include "editor/common/RestoreScope.h"
 #include "editor/data/tables/FieldWrite.h"
+
+#include <cstdlib>
 
 #include <algorithm>
 
@@ -84,6 +90,63 @@ void DLayer::UpdateCaptions(DShape& shape)
         if (newCaption != nullptr && newCaption != oldCaption)
             replaceCaptionEntry(shape, oldCaption, oldBound, *newCaption);
     });
+}
+
+// --- the document's record operations, layer by layer -------------------------------------------
+
+void DShape::RenewEntityIDs()
+{
+    for (int number = 0; number < kLayerCount; ++number)
+        layer(number).RenewEntityIDs(*this);
+}
+
+void DShape::WriteAllRecords(bool update)
+{
+    storage::FieldWriteReportBatch oneReport;
+    for (int number = 0; number < kLayerCount; ++number)
+        if (number != kLayerPipes && number != kLayerInLineObjects)
+            layer(number).WriteRecords(*this, update);
+    layer(kLayerPipes).WriteRecords(*this, true);
+    layer(kLayerPipes).UpdateOwnerLinks(*this);
+    layer(kLayerObjects).UpdateOwnerLinks(*this);
+}
+
+void DShape::UpdateCaptions()
+{
+    documentState_ = kStateUpdatingCaptions;
+    RestoreScope updated([this] { documentState_ = 0; });
+    for (int number = 0; number < kLayerCount; ++number)
+        layer(number).UpdateCaptions(*this);
+}
+
+void RefreshInLineObjectStates(DShape& shape)
+{
+    shape.layer(kLayerInLineObjects).RefreshRecordStates(shape);
+}
+
+void DShape::RefreshRecordStates()
+{
+    for (int number : {kLayerPipes, kLayerInLineObjects, kLayerObjects, kLayerConstructions})
+        layer(number).RefreshRecordStates(*this);
+}
+
+std::string DShape::DefaultObjectName(const DEntity& entity) const
+{
+    std::string base;
+    switch (entity.kind()) {
+    case kKindObject:
+        base = host().objectNamePrefix(std::abs(entity.Subtype()));
+        break;
+    case kKindConstruction:
+        base = "\xc4\xee\xec-";
+        break; // "Дом-" in the ANSI code page
+    case kKindProportionalConstruction:
+        base = host().constructionNamePrefix(entity.params().perKindByte);
+        break;
+    default:
+        break;
+    }
+    return tevra::AnsiToOemStr(base);
 }
 
 } // namespace tevra::model

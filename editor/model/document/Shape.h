@@ -112,10 +112,6 @@ public:
     // Asks for a new name of every object, building and construction whose name is blank or
     // used by another entity of its kind. Nothing when the entity table is not open.
     void ValidateObjectNames();
-    // Brings the entity table in line with the objects, buildings and constructions: each one's
-    // record gets its list index and name renewed, or is appended (and filled when the entity
-    // has all its records). Nothing when the entity table is not open.
-    void UpdateEntityTable();
     // Re-creates every caption from its record; expression errors are not reported meanwhile.
     void UpdateCaptions();
     // Re-reads the look of pipes, objects on pipes, objects and constructions from their records.
@@ -324,7 +320,6 @@ protected:
     void readBodyWith(tevra::ByteReader& in, IConverter* converter);
 
 private:
-    void askForObjectName(DEntity& entity, tevra::dbf::Table& entityTable, const std::string& suffix);
     void readBody(tevra::ByteReader& in);
     void rebuildInLineObjectLayer();
 

@@ -1,5 +1,7 @@
 // Bringing the scheme's entity table in line with the document's named entities when a scheme
 // window opens and when a scheme is saved.
+#include "editor/model/records/EntityTableUpdate.h"
+
 #include "editor/model/document/Shape.h"
 
 #include "editor/model/document/DocumentHost.h"
@@ -66,9 +68,9 @@ storage::FieldWriteResult appendRecord(DShape& shape, DEntity& entity, dbf::Tabl
 
 } // namespace
 
-void DShape::UpdateEntityTable()
+void UpdateEntityTable(DShape& shape)
 {
-    dbf::Table* table = host().FindOpenTable(SchemeTableName(*this, std::string()));
+    dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, std::string()));
     if (table == nullptr)
         return;
     // Without its identifier tag the table cannot tell which entities have records: appending
@@ -81,15 +83,15 @@ void DShape::UpdateEntityTable()
     }
     storage::FieldWrites writes;
     for (int number : {kLayerObjects, kLayerConstructions}) {
-        for (DEntity* entity : std::vector<DEntity*>(layer(number).entities())) {
+        for (DEntity* entity : std::vector<DEntity*>(shape.layer(number).entities())) {
             if (entity == nullptr || !keepsEntityRecord(*entity))
                 continue;
             // The tag is there (selected above); a fill may have left the table in another.
             static_cast<void>(table->select_tag(kEntityIdTag));
             if (storage::SeekEntityID(*table, "EntityID", entity->entityId()))
-                writes += renewRecord(*this, *entity, *table);
+                writes += renewRecord(shape, *entity, *table);
             else
-                writes += appendRecord(*this, *entity, *table);
+                writes += appendRecord(shape, *entity, *table);
         }
     }
     static_cast<void>(table->select_tag(kEntityIdTag));

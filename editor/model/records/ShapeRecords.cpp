@@ -1,5 +1,6 @@
-// The whole-document operations on the scheme's tables: each goes through the record
-// operations of every entity, layer by layer.
+// The whole-document operations on the scheme's tables that need the tables' own knowledge: the
+// status pass over every record and the names checked against the entity table. Each goes through
+// the record operations of every entity, layer by layer.
 #include "editor/model/document/Shape.h"
 
 #include "editor/model/document/CardServices.h"
@@ -11,16 +12,42 @@
 #include "editor/model/core/LayerTable.h"
 
 #include "editor/common/CodePageText.h"
-#include "editor/common/RestoreScope.h"
 #include "editor/data/tables/ObjectNames.h"
 #include "editor/data/tables/TableMessages.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "tevra/dbf/table.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace tevra::model {
+
+namespace {
+
+// Asks the user, through the object card's name dialog, for a unique name of the entity and
+// writes it into the kind's table, the entity table and the records that refer to the entity.
+void askForObjectName(DShape& shape, DEntity& entity, dbf::Table& entityTable, const std::string& suffix)
+{
+    CardServices* cards = shape.host().cardServices();
+    if (cards == nullptr)
+        return;
+    shape.host().CentreEntity(entity);
+    const std::string proposal = tevra::OemToAnsiStr(
+        storage::MakeUniqueObjectNameIn(entityTable, shape.DefaultObjectName(entity), entity.kind()));
+    const std::string answer = cards->changeObjectName(shape, entity, 0, proposal);
+    if (answer.empty())
+        return;
+    const std::string name = tevra::AnsiToOemStr(answer);
+    // A name the kind's table refused is not given to the entity table and the references either.
+    const storage::FieldWriteResult written =
+        entity.WriteField(shape, true, shape.host().FindOpenTable(SchemeTableName(shape, suffix)), "Naim", name);
+    if (!written.ok()) {
+        storage::ReportFieldWriteFailure(storage::kTableErrorCaption, written);
+        return;
+    }
+    entity.SetName(shape, name, true);
+}
+
+} // namespace
 
 void DShape::SetRecordsStatus(const std::vector<int>& layerNumbers, int status)
 {
@@ -42,61 +69,6 @@ void DShape::SetRecordsStatus(const std::vector<int>& layerNumbers, int status)
     pass.Finish();
 }
 
-void DShape::RenewEntityIDs()
-{
-    for (int number = 0; number < kLayerCount; ++number)
-        layer(number).RenewEntityIDs(*this);
-}
-
-void DShape::WriteAllRecords(bool update)
-{
-    storage::FieldWriteReportBatch oneReport;
-    for (int number = 0; number < kLayerCount; ++number)
-        if (number != kLayerPipes && number != kLayerInLineObjects)
-            layer(number).WriteRecords(*this, update);
-    layer(kLayerPipes).WriteRecords(*this, true);
-    layer(kLayerPipes).UpdateOwnerLinks(*this);
-    layer(kLayerObjects).UpdateOwnerLinks(*this);
-}
-
-void DShape::UpdateCaptions()
-{
-    documentState_ = kStateUpdatingCaptions;
-    RestoreScope updated([this] { documentState_ = 0; });
-    for (int number = 0; number < kLayerCount; ++number)
-        layer(number).UpdateCaptions(*this);
-}
-
-void RefreshInLineObjectStates(DShape& shape)
-{
-    shape.layer(kLayerInLineObjects).RefreshRecordStates(shape);
-}
-
-void DShape::RefreshRecordStates()
-{
-    for (int number : {kLayerPipes, kLayerInLineObjects, kLayerObjects, kLayerConstructions})
-        layer(number).RefreshRecordStates(*this);
-}
-
-std::string DShape::DefaultObjectName(const DEntity& entity) const
-{
-    std::string base;
-    switch (entity.kind()) {
-    case kKindObject:
-        base = host().objectNamePrefix(std::abs(entity.Subtype()));
-        break;
-    case kKindConstruction:
-        base = "\xc4\xee\xec-";
-        break; // "Дом-" in the ANSI code page
-    case kKindProportionalConstruction:
-        base = host().constructionNamePrefix(entity.params().perKindByte);
-        break;
-    default:
-        break;
-    }
-    return tevra::AnsiToOemStr(base);
-}
-
 void DShape::ValidateObjectNames()
 {
     dbf::Table* entityTable = host().FindOpenTable(SchemeTableName(*this, std::string()));
@@ -116,32 +88,10 @@ void DShape::ValidateObjectNames()
             if (!storage::TrimBlanks(*name).empty() &&
                 storage::IsObjectNameUniqueIn(*entityTable, *name, entity->kind(), entity->entityId()))
                 continue;
-            askForObjectName(*entity, *entityTable, suffix);
+            askForObjectName(*this, *entity, *entityTable, suffix);
             static_cast<void>(entityTable->select_tag("NaimByObj")); // there a moment ago
         }
     }
-}
-
-void DShape::askForObjectName(DEntity& entity, dbf::Table& entityTable, const std::string& suffix)
-{
-    CardServices* cards = host().cardServices();
-    if (cards == nullptr)
-        return;
-    host().CentreEntity(entity);
-    const std::string proposal =
-        tevra::OemToAnsiStr(storage::MakeUniqueObjectNameIn(entityTable, DefaultObjectName(entity), entity.kind()));
-    const std::string answer = cards->changeObjectName(*this, entity, 0, proposal);
-    if (answer.empty())
-        return;
-    const std::string name = tevra::AnsiToOemStr(answer);
-    // A name the kind's table refused is not given to the entity table and the references either.
-    const storage::FieldWriteResult written =
-        entity.WriteField(*this, true, host().FindOpenTable(SchemeTableName(*this, suffix)), "Naim", name);
-    if (!written.ok()) {
-        storage::ReportFieldWriteFailure(storage::kTableErrorCaption, written);
-        return;
-    }
-    entity.SetName(*this, name, true);
 }
 
 } // namespace tevra::model

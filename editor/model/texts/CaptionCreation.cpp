@@ -2,7 +2,6 @@
 // are evaluated in place; a caption of another kind, or none, is replaced by a new one.
 #include "editor/model/records/CaptionDescription.h"
 #include "editor/model/core/Entity.h"
-#include "editor/model/document/DocumentHost.h"
 #include "editor/model/texts/InLineResText.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/texts/TextDefaults.h"
@@ -32,11 +31,6 @@ bool isPolylineKind(uint8_t kind)
 }
 
 } // namespace
-
-const DResTextDescription* DEntity::CaptionDescription(const DShape& shape) const
-{
-    return shape.host().captionDescription(*this);
-}
 
 bool DEntity::UpdateCaption(DShape& shape)
 {

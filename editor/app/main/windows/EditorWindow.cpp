@@ -26,6 +26,7 @@
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/history/ViewHistory.h"
+#include "editor/model/records/EntityTableUpdate.h"
 #include "editor/model/records/EntityTables.h"
 #include "editor/model/document/SelectedShape.h"
 #include "editor/model/qt/DesktopScreenMetrics.h"
@@ -222,7 +223,7 @@ void TfrmEdMain::FormCreate()
     Changed = 0;
     // The entity table follows the drawing: search and name checks see every object, also those
     // of a scheme imported from a DOS file.
-    Shape().UpdateEntityTable();
+    UpdateEntityTable(Shape());
     if (libraryRead_)
         insertion_->Build(library_);
     // The common data needs the scheme-level table of a heat-network scheme, bound with the tables.

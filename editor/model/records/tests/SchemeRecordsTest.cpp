@@ -4,6 +4,7 @@
 #include "editor/model/testsupport/RecordTestEntities.h"
 
 #include "editor/model/records/CaptionDescription.h"
+#include "editor/model/records/EntityTableUpdate.h"
 #include "editor/model/document/Layer.h"
 #include "editor/common/SilentAbort.h"
 #include "editor/data/tableset/SchemeTableSet.h"
@@ -227,7 +228,7 @@ TEST_F(NameValidation, EntityTableGainsMissingRecordsOnce)
     EXPECT_EQ(entities.go(1), tevra::dbf::ErrorCode::Ok);
     EXPECT_TRUE((storage::SetFieldText(entities, "Memory", "9")).ok());
 
-    shape->UpdateEntityTable();
+    UpdateEntityTable(*shape);
 
     ASSERT_EQ(entities.record_count(), 3);
     EXPECT_EQ(fieldAt(entities, 1, "Memory"), std::to_string(chamber.ListIndex()));
@@ -245,7 +246,7 @@ TEST_F(NameValidation, EntityTableGainsMissingRecordsOnce)
     dbf::Table& pos = host.table("pos");
     EXPECT_EQ(pos.go(1), tevra::dbf::ErrorCode::Ok);
     EXPECT_TRUE((storage::SetFieldText(pos, "NAIM", oemText("Ист-7"))).ok());
-    shape->UpdateEntityTable();
+    UpdateEntityTable(*shape);
     ASSERT_EQ(entities.record_count(), 3);
     EXPECT_EQ(fieldAt(entities, 2, "Add1"), oemText("Ист-7"));
     EXPECT_EQ(fieldAt(entities, 3, "Add1"), "");
