@@ -1,11 +1,10 @@
 // The select tool's editing of each entity kind: an interface per kind, declared beside the kind
 // (objects/ObjectEditTool.h, polylines/PolylineEditTool.h, texts/TextEditTool.h,
-// fragments/FragmentEditTool.h), made in editor/model/editing and held by the document. A kind's
+// fragments/FragmentEditTool.h), made in editor/model/editing and held by the document's tool set
+// (DocumentTools::editTools). A kind's
 // edit handlers stay its members and hand the work to its tool here; what a tool keeps between
 // mouse events (a drag's angle, the outline shown last) lives in the tool, one per document.
 #pragma once
-
-#include <memory>
 
 namespace tevra::model {
 
@@ -24,9 +23,6 @@ public:
     virtual ObjectEditTool& objects() = 0;
     virtual PipeEditTool& pipes() = 0;
     virtual FragmentEditTool& fragments() = 0;
-
-    // The tools of editor/model/editing, which every document holds from its creation.
-    static std::unique_ptr<EditTools> MakeStandard();
 };
 
 } // namespace tevra::model

@@ -10,6 +10,7 @@
 namespace tevra::model {
 
 class DEntity;
+class EditTools;
 
 class DocumentTools {
 public:
@@ -25,6 +26,9 @@ public:
     // the point where a menu was popped up): it starts at once, as a press would once the
     // double-click time is over.
     virtual void DrawToolPressNow(int x, int y) = 0;
+
+    // The select tool's editing of each entity kind (see core/EditTools.h).
+    virtual EditTools& editTools() = 0;
 
     // The zoom tool's release: zooms to the rubber band as one history record.
     virtual void ZoomToRubberBand(int button, int shift, int x, int y) = 0;

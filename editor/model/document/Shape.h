@@ -2,11 +2,11 @@
 // colour scheme, the scale record and the view transform.
 #pragma once
 
+#include "editor/model/core/EditTools.h"
 #include "editor/model/core/Colors.h"
 #include "editor/model/core/Geometry.h"
 #include "editor/model/core/StreamConverter.h"
 #include "editor/model/core/LayerTable.h"
-#include "editor/model/core/EditTools.h"
 #include "editor/model/view/ScaleParams.h"
 #include "editor/model/view/ScreenMetrics.h"
 #include "editor/model/document/CreationState.h"
@@ -289,8 +289,7 @@ public:
     static bool ObjectToolHit;
     // The select tool's editing of each entity kind (editor/model/editing's, unless another set
     // is installed); the kinds' edit handlers hand their work to it.
-    EditTools& editTools() const { return *editTools_; }
-    void setEditTools(std::unique_ptr<EditTools> tools) { editTools_ = std::move(tools); }
+    EditTools& editTools() const { return tools().editTools(); }
 
     // --- index bounds and visible lists ----------------------------------------------------
     virtual void RecalcBounds();
@@ -341,7 +340,6 @@ private:
     ToolPositions toolPositions_;
     SelectTool selectTool_{*this};
     RubberBand rubberBand_{*this};
-    std::unique_ptr<EditTools> editTools_ = EditTools::MakeStandard();
     mutable std::unique_ptr<DocumentTools> tools_;
 };
 

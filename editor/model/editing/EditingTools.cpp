@@ -1,9 +1,11 @@
 // The tool set a document of an editing host holds: one object per tool, each with the state it
 // keeps between mouse events, and the recorded operations.
 #include "editor/model/editing/EditingTools.h"
+#include "editor/model/core/EditTools.h"
 
 #include "editor/model/editing/CardTool.h"
 #include "editor/model/editing/DrawTool.h"
+#include "editor/model/editing/StandardEditTools.h"
 #include "editor/model/editing/ZoomTool.h"
 
 namespace tevra::model {
@@ -19,6 +21,7 @@ public:
     void DrawToolMouseUp(int button, int shift, int x, int y) override { draw_.MouseUp(button, shift, x, y); }
     bool waitingForDoubleClick() const override { return draw_.waitingForDoubleClick(); }
     void DrawToolPressNow(int x, int y) override { draw_.PressNow(x, y); }
+    EditTools& editTools() override { return *edit_; }
     void ZoomToRubberBand(int button, int shift, int x, int y) override { zoom_.MouseUp(button, shift, x, y); }
     void OpenCardAt(int button, int shift, int x, int y) override { card_.MouseDown(button, shift, x, y); }
     void CommitCreatedEntity(bool add) override { CommitCreation(shape_, add); }
@@ -41,6 +44,7 @@ private:
     DrawTool draw_;
     ZoomTool zoom_;
     CardTool card_;
+    std::unique_ptr<EditTools> edit_ = MakeStandardEditTools();
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The select tool's editing of every entity kind as this folder makes it: one tool object per
-// kind, held by each document from its creation, so that what a tool keeps between mouse events
+// kind, in each document's tool set, so that what a tool keeps between mouse events
 // belongs to the document being edited.
-#include "editor/model/core/EditTools.h"
+#include "editor/model/editing/StandardEditTools.h"
 
 #include "editor/model/editing/FragmentEditing.h"
 #include "editor/model/editing/ObjectEditing.h"
@@ -31,7 +31,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<EditTools> EditTools::MakeStandard()
+std::unique_ptr<EditTools> MakeStandardEditTools()
 {
     return std::make_unique<StandardEditTools>();
 }

@@ -3,6 +3,7 @@
 // (editing/FragmentEditing.cpp).
 #include "editor/model/fragments/Fragment.h"
 #include "editor/model/fragments/FragmentEditTool.h"
+#include "editor/model/core/EditTools.h"
 
 #include "editor/model/document/Shape.h"
 

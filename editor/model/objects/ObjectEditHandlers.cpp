@@ -2,6 +2,7 @@
 // object tool, which records what it commits in the history.
 #include "editor/model/objects/Object.h"
 #include "editor/model/objects/ObjectEditTool.h"
+#include "editor/model/core/EditTools.h"
 
 #include "editor/model/document/Shape.h"
 

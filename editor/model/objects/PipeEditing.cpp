@@ -2,6 +2,7 @@
 // dragged onto another object re-attached there, an inner vertex dropped on an object splitting
 // the section; an end moved over to another object; everything else is a polyline's editing.
 #include "editor/model/objects/Pipe.h"
+#include "editor/model/core/EditTools.h"
 
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/MouseInput.h"

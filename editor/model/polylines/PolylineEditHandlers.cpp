@@ -2,6 +2,7 @@
 // polyline tool, which records what it commits in the history.
 #include "editor/model/polylines/Polyline.h"
 #include "editor/model/polylines/PolylineEditTool.h"
+#include "editor/model/core/EditTools.h"
 
 #include "editor/model/document/Shape.h"
 

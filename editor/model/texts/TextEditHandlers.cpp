@@ -4,6 +4,7 @@
 #include "editor/model/texts/ResText.h"
 #include "editor/model/texts/Text.h"
 #include "editor/model/texts/TextEditTool.h"
+#include "editor/model/core/EditTools.h"
 
 #include "editor/model/document/Shape.h"
 
