@@ -293,4 +293,14 @@ void write_fixed_number(char* out, double value, int width, int decimals)
     write_fixed(out, value, width, decimals);
 }
 
+void write_integer_number(char* out, std::int64_t value, int width)
+{
+    const bool negative = value < 0;
+    // The magnitude in unsigned arithmetic, which the lowest value has too.
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    if (!write_scaled_right_justified(out, width, magnitude, 0, negative))
+        std::memset(out, '*', room_of(width));
+}
+
 } // namespace tevra::dbf

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
+#include <cstdint>
 
 using namespace tevra::dbf;
 
@@ -148,6 +150,30 @@ TEST(FieldCodec, NarrowFieldsAreFilledAsPrintfAndTheOverflowRulesFillThem)
         ASSERT_EQ(written(value, width, decimals), printfInField(value, width, decimals))
             << value << " in N(" << width << "," << decimals << ")";
     }
+}
+
+// Integers against std::to_chars' text right-justified, or asterisks: the
+// widths around each value's length, the extremes and random values.
+TEST(FieldCodec, IntegersAreRightJustifiedOrAsterisks)
+{
+    const auto plain = [](int64_t value, int width) {
+        const std::string text = std::to_string(value);
+        if (text.size() > static_cast<size_t>(std::max(width, 0)))
+            return std::string(static_cast<size_t>(std::max(width, 0)), '*');
+        return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+    };
+    std::vector<int64_t> values = {
+        0,       1,         -1,         9,         10,        -10,           99,         100,        -99, 12345,
+        -100000, 999999999, 1000000000, INT64_MAX, INT64_MIN, INT64_MIN + 1, 4294967296, -4294967296};
+    std::mt19937_64 random(54);
+    for (int k = 0; k < 20000; ++k)
+        values.push_back(static_cast<int64_t>(random()) >> (random() % 64));
+    for (const int64_t value : values)
+        for (int width = 0; width <= 22; ++width) {
+            std::string field(static_cast<size_t>(width), '?');
+            write_integer_number(field.data(), value, width);
+            ASSERT_EQ(field, plain(value, width)) << value << " in N(" << width << ",0)";
+        }
 }
 
 TEST(FieldCodec, CharacterFieldsAreCutOrBlankFilled)
