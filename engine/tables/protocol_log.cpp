@@ -115,6 +115,7 @@ void Protocol::open(const std::string& path)
     }
     path_ = path;
     written_.clear();
+    written_.reserve(kPendingLimit); // a run's whole log, without regrowing
     inFile_ = 0;
     notComputable_.clear();
 }

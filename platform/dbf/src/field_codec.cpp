@@ -212,6 +212,26 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
     return number >= 10 ? count + 1 : count;
 }
 
+// `count` blanks at `out`. The few blanks in front of a number are written
+// with fixed-size stores (two that overlap when needed), not a library call.
+[[gnu::always_inline]] inline void write_blanks(char* out, std::size_t count)
+{
+    static constexpr char kBlanks[] = "        ";
+    if (count >= 8 && count <= 16) {
+        std::memcpy(out, kBlanks, 8);
+        std::memcpy(out + count - 8, kBlanks, 8);
+    } else if (count >= 4 && count < 8) {
+        std::memcpy(out, kBlanks, 4);
+        std::memcpy(out + count - 4, kBlanks, 4);
+    } else if (count > 0 && count < 4) {
+        out[0] = ' ';
+        out[count / 2] = ' ';
+        out[count - 1] = ' ';
+    } else if (count > 16) {
+        std::memset(out, ' ', count);
+    }
+}
+
 // The usual case: the value rounded to `decimals` places (the integer of
 // scaled_to_integer, at most 9 decimals) fits the field. Its text is written
 // straight into the field from the right, as exact_fixed_text and
@@ -236,7 +256,7 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
     at = write_digits_before(at, whole, whole_digits);
     if (negative)
         *--at = '-';
-    std::memset(out, ' ', static_cast<std::size_t>(at - out));
+    write_blanks(out, static_cast<std::size_t>(at - out));
     return true;
 }
 
