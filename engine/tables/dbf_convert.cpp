@@ -325,10 +325,7 @@ std::optional<float> parseFixedField(std::string_view text, int decimals)
 
 void formatIntegerFieldInto(char* out, int64_t value, int width)
 {
-    std::array<char, 24> digits;
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    tevra::dbf::write_right_justified(out, std::string_view(digits.data(), static_cast<size_t>(end - digits.data())),
-                                      width);
+    tevra::dbf::write_integer_number(out, value, width);
 }
 
 std::string formatIntegerField(int64_t value, int width)

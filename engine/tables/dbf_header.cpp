@@ -92,9 +92,11 @@ bool sameName(const TableHeader::NameKey& a, const TableHeader::NameKey& b)
 
 size_t slotOf(const TableHeader::NameKey& key, size_t slotCount)
 {
-    // Fibonacci hashing of both parts; the slot count is a power of two.
+    // Fibonacci hashing of both parts: the slot is the product's top bits
+    // (the best mixed ones); the slot count is a power of two.
     const uint64_t mixed = (key.first8 ^ (uint64_t{key.last2} << 48) ^ key.last2) * 0x9E3779B97F4A7C15u;
-    return static_cast<size_t>(mixed >> 32) & (slotCount - 1);
+    const int slotBits = std::countr_zero(slotCount);
+    return static_cast<size_t>((mixed >> 32) >> (32 - slotBits));
 }
 
 // Every locator call looks a field up by name; a table has up to 150 of

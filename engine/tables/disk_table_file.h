@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/tables/byte_file.h"
+#include "engine/tables/few_bytes_copy.h"
 #include "engine/tables/fatal_exit_flush.h"
 
 #include <cstdint>
@@ -54,7 +55,7 @@ public:
         if (at == nullptr)
             return;
         BufferUpdate update;
-        std::memcpy(at, bytes.data(), bytes.size());
+        copyFewBytes(at, bytes.data(), bytes.size());
         if (offset < markedBegin_ || offset + length > markedEnd_)
             markChanged(offset, length);
     }

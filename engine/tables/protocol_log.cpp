@@ -88,10 +88,10 @@ Protocol::~Protocol()
 
 bool Protocol::writePending() noexcept
 {
-    if (fd_ < 0 || pending_.empty())
+    if (fd_ < 0 || inFile_ == written_.size())
         return true;
-    const bool written = writeAll(fd_, pending_.data(), pending_.size());
-    pending_.clear(); // keeps its storage: nothing is freed here
+    const bool written = writeAll(fd_, written_.data() + inFile_, written_.size() - inFile_);
+    inFile_ = written_.size();
     return written;
 }
 
@@ -115,6 +115,8 @@ void Protocol::open(const std::string& path)
     }
     path_ = path;
     written_.clear();
+    written_.reserve(kPendingLimit); // a run's whole log, without regrowing
+    inFile_ = 0;
     notComputable_.clear();
 }
 
@@ -137,19 +139,20 @@ void Protocol::close()
 
 void Protocol::line(std::initializer_list<LogItem> items)
 {
-    const size_t start = written_.size();
-    written_ += ' ';
-    for (const LogItem& item : items)
-        written_ += item.text();
-    written_ += kLineEnd;
-    if (fd_ < 0)
-        return;
-    const std::string_view text = std::string_view(written_).substr(start);
     bool written = true;
     {
+        // The pending lines are the end of `written_`, which a signal may
+        // write out: it waits while the text grows.
         BufferUpdate update;
-        pending_ += text;
-        if (pending_.size() >= kPendingLimit)
+        written_ += ' ';
+        for (const LogItem& item : items)
+            written_ += item.text();
+        written_ += kLineEnd;
+        if (fd_ < 0) {
+            inFile_ = written_.size(); // kept in memory only
+            return;
+        }
+        if (written_.size() - inFile_ >= kPendingLimit)
             written = writePending();
     }
     if (!written)

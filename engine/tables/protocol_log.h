@@ -77,8 +77,10 @@ private:
 
     int fd_ = -1;
     std::string path_;
-    std::string pending_; // lines not yet in the file
+    // Every line of this run; the lines from `inFile_` on are not yet in the
+    // file (a log line is written once, into this text only).
     std::string written_;
+    std::size_t inFile_ = 0;
     std::vector<std::string> notComputable_;
 };
 

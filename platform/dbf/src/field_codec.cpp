@@ -79,7 +79,7 @@ constexpr std::array<std::uint64_t, 10> kPowersOfTen = {1,      10,      100,   
 
 // The stored parts of a float or a double: value = mantissa * 2^exponent.
 template <typename Real>
-void decompose(Real value, std::uint64_t& mantissa, int& exponent)
+[[gnu::always_inline]] inline void decompose(Real value, std::uint64_t& mantissa, int& exponent)
 {
     if constexpr (std::is_same_v<Real, float>) {
         std::uint32_t bits = 0;
@@ -110,7 +110,7 @@ void decompose(Real value, std::uint64_t& mantissa, int& exponent)
 // of ten fits 64 bits (every float's does) and results below 2^64; empty
 // otherwise.
 template <typename Real>
-std::optional<std::uint64_t> scaled_to_integer(Real value, int decimals)
+[[gnu::always_inline]] inline std::optional<std::uint64_t> scaled_to_integer(Real value, int decimals)
 {
     if (decimals < 0 || decimals >= static_cast<int>(kPowersOfTen.size()))
         return std::nullopt;
@@ -183,69 +183,93 @@ std::optional<FixedText> exact_fixed_text(TextBuffer& scratch, Real value, int d
     return FixedText{first, length + places};
 }
 
+// The decimal digits, two at a time: kDigitPairs[2 * n], kDigitPairs[2 * n + 1].
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// The `count` last decimal digits of `number` (zeros in front of short
+// ones) ending at `end`; returns where they start.
+[[gnu::always_inline]] inline char* write_digits_before(char* end, std::uint64_t number, int count)
+{
+    for (; count >= 2; count -= 2) {
+        const auto pair = static_cast<std::size_t>(number % 100) * 2;
+        number /= 100;
+        end -= 2;
+        std::memcpy(end, kDigitPairs + pair, 2);
+    }
+    if (count > 0)
+        *--end = static_cast<char>('0' + number % 10);
+    return end;
+}
+
+// How many decimal digits `number` has (one for zero).
+[[gnu::always_inline]] inline int decimal_digit_count(std::uint64_t number)
+{
+    int count = 1;
+    for (; number >= 100; number /= 100)
+        count += 2;
+    return number >= 10 ? count + 1 : count;
+}
+
+// `count` blanks at `out`. The few blanks in front of a number are written
+// with fixed-size stores (two that overlap when needed), not a library call.
+[[gnu::always_inline]] inline void write_blanks(char* out, std::size_t count)
+{
+    static constexpr char kBlanks[] = "        ";
+    if (count >= 8 && count <= 16) {
+        std::memcpy(out, kBlanks, 8);
+        std::memcpy(out + count - 8, kBlanks, 8);
+    } else if (count >= 4 && count < 8) {
+        std::memcpy(out, kBlanks, 4);
+        std::memcpy(out + count - 4, kBlanks, 4);
+    } else if (count > 0 && count < 4) {
+        out[0] = ' ';
+        out[count / 2] = ' ';
+        out[count - 1] = ' ';
+    } else if (count > 16) {
+        std::memset(out, ' ', count);
+    }
+}
+
 // The usual case: the value rounded to `decimals` places (the integer of
-// scaled_to_integer) fits the field. Its text is written straight into the
-// field from the right, digit by digit, as exact_fixed_text and
-// write_right_justified would write it; false (nothing written) when it does
-// not fit, which the general way handles.
+// scaled_to_integer, at most 9 decimals) fits the field. Its text is written
+// straight into the field from the right, as exact_fixed_text and
+// write_right_justified would write it: the fraction's digits (zeros in
+// front of short ones), the point, the integer digits (a zero when there
+// are none), the sign, blanks. False (nothing written) when it does not
+// fit, which the general way handles.
 [[gnu::always_inline]] inline bool write_scaled_right_justified(char* out, int width, std::uint64_t scaled,
                                                                 int decimals, bool negative)
 {
-    // The decimal digits, two at a time from the right.
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                     "8081828384858687888990919293949596979899";
-    std::array<char, 24> digits;
-    char* const end = digits.data() + digits.size();
-    char* first = end;
-    while (scaled >= 100) {
-        const auto pair = static_cast<std::size_t>(scaled % 100) * 2;
-        scaled /= 100;
-        *--first = kPairs[pair + 1];
-        *--first = kPairs[pair];
-    }
-    if (scaled >= 10) {
-        *--first = kPairs[scaled * 2 + 1];
-        *--first = kPairs[scaled * 2];
-    } else {
-        *--first = static_cast<char>('0' + scaled);
-    }
-    const int digit_count = static_cast<int>(end - first);
-    const int integer_digits = digit_count > decimals ? digit_count - decimals : 1;
-    const int length = (negative ? 1 : 0) + integer_digits + (decimals > 0 ? 1 + decimals : 0);
+    const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(decimals)];
+    const std::uint64_t whole = scaled / unit;
+    const int whole_digits = decimal_digit_count(whole);
+    const int length = (negative ? 1 : 0) + whole_digits + (decimals > 0 ? 1 + decimals : 0);
     if (length > width)
         return false;
-    // From the right: the fraction (zeros in front of short digits), the
-    // point, the integer digits (a zero when there are none), the sign, blanks.
     char* at = out + width;
-    const char* digit = end;
-    for (int k = 0; k < decimals; ++k)
-        *--at = digit != first ? *--digit : '0';
-    if (decimals > 0)
+    if (decimals > 0) {
+        at = write_digits_before(at, scaled - whole * unit, decimals);
         *--at = '.';
-    if (digit == first)
-        *--at = '0';
-    while (digit != first)
-        *--at = *--digit;
+    }
+    at = write_digits_before(at, whole, whole_digits);
     if (negative)
         *--at = '-';
-    while (at != out)
-        *--at = ' ';
+    write_blanks(out, static_cast<std::size_t>(at - out));
     return true;
 }
 
+// Every number the fast way below leaves: the text of exact_fixed_text or
+// std::to_chars, its zero before the point left out when the width is
+// tight, then right-justified or asterisks. Out of line, so that the fast
+// way needs no room for its buffer.
 template <typename Real>
-void write_fixed(char* out, Real value, int width, int decimals)
+[[gnu::noinline]] void write_fixed_general(char* out, Real value, int width, int decimals)
 {
     if (!std::isfinite(value)) {
         std::memset(out, '*', room_of(width));
         return;
-    }
-    decimals = std::max(decimals, 0);
-    if (const std::optional<std::uint64_t> scaled = scaled_to_integer(value, decimals)) {
-        // A number that shows only zeros carries no sign.
-        if (write_scaled_right_justified(out, width, *scaled, decimals, std::signbit(value) && *scaled != 0))
-            return;
     }
     TextBuffer scratch(kIntegerRoom + static_cast<std::size_t>(decimals));
     const std::optional<FixedText> exact = exact_fixed_text(scratch, value, decimals);
@@ -263,6 +287,20 @@ void write_fixed(char* out, Real value, int width, int decimals)
     write_right_justified(out, std::string_view(text.first, text.length), width);
 }
 
+template <typename Real>
+void write_fixed(char* out, Real value, int width, int decimals)
+{
+    decimals = std::max(decimals, 0);
+    if (std::isfinite(value)) {
+        if (const std::optional<std::uint64_t> scaled = scaled_to_integer(value, decimals)) {
+            // A number that shows only zeros carries no sign.
+            if (write_scaled_right_justified(out, width, *scaled, decimals, std::signbit(value) && *scaled != 0))
+                return;
+        }
+    }
+    write_fixed_general(out, value, width, decimals);
+}
+
 } // namespace
 
 void write_fixed_number(char* out, float value, int width, int decimals)
@@ -273,6 +311,16 @@ void write_fixed_number(char* out, float value, int width, int decimals)
 void write_fixed_number(char* out, double value, int width, int decimals)
 {
     write_fixed(out, value, width, decimals);
+}
+
+void write_integer_number(char* out, std::int64_t value, int width)
+{
+    const bool negative = value < 0;
+    // The magnitude in unsigned arithmetic, which the lowest value has too.
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    if (!write_scaled_right_justified(out, width, magnitude, 0, negative))
+        std::memset(out, '*', room_of(width));
 }
 
 } // namespace tevra::dbf

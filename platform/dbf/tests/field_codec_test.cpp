@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
+#include <cstdint>
 
 using namespace tevra::dbf;
 
@@ -35,6 +38,22 @@ std::string printfRightJustified(double value, int decimals, int width)
     std::string number(text);
     if (number[0] == '-' && number.find_first_of("123456789") == std::string::npos)
         number.erase(0, 1);
+    return std::string(static_cast<size_t>(std::max(width - static_cast<int>(number.size()), 0)), ' ') + number;
+}
+
+// What a field of `width` holds by the plain rule: printf's text, its zero
+// before the point left out when the text is too wide, then right-justified,
+// or asterisks when it still does not fit.
+std::string printfInField(double value, int width, int decimals)
+{
+    std::string number = printfRightJustified(value, decimals, 0);
+    if (number.size() > static_cast<size_t>(width) && decimals > 0) {
+        const size_t zero = number[0] == '-' ? 1 : 0;
+        if (number.compare(zero, 2, "0.") == 0)
+            number.erase(zero, 1);
+    }
+    if (number.size() > static_cast<size_t>(width))
+        return std::string(static_cast<size_t>(width), '*');
     return std::string(static_cast<size_t>(width) - number.size(), ' ') + number;
 }
 
@@ -94,6 +113,67 @@ TEST(FieldCodec, TightFieldsDropTheLeadingZeroThenTakeAsterisks)
     for (const Case& c : cases)
         EXPECT_EQ(written(c.value, c.width, c.decimals), c.bytes)
             << c.value << " in N(" << c.width << "," << c.decimals << ")";
+}
+
+// Narrow fields are where the writer's integer way ends: a text that just
+// fits or is one character too wide, a rounding that adds a digit, ties at
+// the last place, values that round to zero with a sign, and the decimal
+// counts on both sides of the last one the integer way takes (9).
+TEST(FieldCodec, NarrowFieldsAreFilledAsPrintfAndTheOverflowRulesFillThem)
+{
+    std::mt19937_64 random(53);
+    const double borders[] = {
+        0.0,    -0.0,   0.5,        -0.5,        0.05,         0.95,        -0.95,   9.5,
+        9.95,   99.95,  999.995,    -9.995,      0.125,        0.375,       2.5,     3.5,
+        0.0049, -0.005, 1e-10,      -1e-10,      123456.75,    4294967296,  1e15,    9007199254740993.0,
+        1.0e19, 1.8e19, 1.85e19,    -1e19,       0.1,          0.3,         1 / 3.0, 2 / 3.0,
+        1e-300, 5e-324, 12345678.5, 0.000000001, 0.0000000005, 0.0000000015};
+    for (const double border : borders)
+        for (int decimals = 0; decimals <= 11; ++decimals)
+            for (int width = 1; width <= 24; ++width) {
+                ASSERT_EQ(written(border, width, decimals), printfInField(border, width, decimals))
+                    << border << " in N(" << width << "," << decimals << ")";
+                const auto asFloat = static_cast<float>(border);
+                ASSERT_EQ(written(asFloat, width, decimals), printfInField(asFloat, width, decimals))
+                    << asFloat << " (float) in N(" << width << "," << decimals << ")";
+            }
+    for (int k = 0; k < 200000; ++k) {
+        const int decimals = static_cast<int>(random() % 11);
+        const int width = 1 + static_cast<int>(random() % 14);
+        // Whole numbers of a quarter of the last place: ties, and values
+        // a hair on either side of them once they pass through a float.
+        const double places = std::ldexp(static_cast<double>(random() % 4000001) - 2e6, -2);
+        const double value = places / std::pow(10.0, decimals) * std::pow(10.0, static_cast<double>(random() % 5));
+        const auto asFloat = static_cast<float>(value);
+        ASSERT_EQ(written(asFloat, width, decimals), printfInField(asFloat, width, decimals))
+            << asFloat << " (float) in N(" << width << "," << decimals << ")";
+        ASSERT_EQ(written(value, width, decimals), printfInField(value, width, decimals))
+            << value << " in N(" << width << "," << decimals << ")";
+    }
+}
+
+// Integers against std::to_chars' text right-justified, or asterisks: the
+// widths around each value's length, the extremes and random values.
+TEST(FieldCodec, IntegersAreRightJustifiedOrAsterisks)
+{
+    const auto plain = [](int64_t value, int width) {
+        const std::string text = std::to_string(value);
+        if (text.size() > static_cast<size_t>(std::max(width, 0)))
+            return std::string(static_cast<size_t>(std::max(width, 0)), '*');
+        return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+    };
+    std::vector<int64_t> values = {
+        0,       1,         -1,         9,         10,        -10,           99,         100,        -99, 12345,
+        -100000, 999999999, 1000000000, INT64_MAX, INT64_MIN, INT64_MIN + 1, 4294967296, -4294967296};
+    std::mt19937_64 random(54);
+    for (int k = 0; k < 20000; ++k)
+        values.push_back(static_cast<int64_t>(random()) >> (random() % 64));
+    for (const int64_t value : values)
+        for (int width = 0; width <= 22; ++width) {
+            std::string field(static_cast<size_t>(width), '?');
+            write_integer_number(field.data(), value, width);
+            ASSERT_EQ(field, plain(value, width)) << value << " in N(" << width << ",0)";
+        }
 }
 
 TEST(FieldCodec, CharacterFieldsAreCutOrBlankFilled)

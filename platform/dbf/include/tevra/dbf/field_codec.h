@@ -49,6 +49,10 @@ inline void write_right_justified(char* out, std::string_view text, int width)
 void write_fixed_number(char* out, float value, int width, int decimals);
 void write_fixed_number(char* out, double value, int width, int decimals);
 
+// `value` as std::to_chars writes it, right-justified in `width` characters
+// at `out`, or `width` asterisks when it does not fit.
+void write_integer_number(char* out, std::int64_t value, int width);
+
 // A number text in the usual form: an optional minus, digits, and
 // optionally a point followed by digits; no blanks, no exponent.
 struct PlainDecimal {
