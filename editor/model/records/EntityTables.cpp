@@ -2,6 +2,7 @@
 #include "editor/model/records/EntityTables.h"
 
 #include "editor/model/core/EntityKinds.h"
+#include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Shape.h"
 
 namespace tevra::model {
