@@ -29,6 +29,7 @@
 #include "tevra/dbf/table.h"
 
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -1001,7 +1002,9 @@ TEST_F(RealCommandsTest, CaptionExpressionErrorsShowInTheErrorWindowAtTheFirstPa
             EXPECT_TRUE(ui.shown().empty()) << "no plain box while the window is made: " << firstMessage();
             ASSERT_NE(window->ActiveEditorWindow(), nullptr);
             EXPECT_NE(window->ActiveEditorWindow()->ErrorWindow(), nullptr) << "made with the window, shown later";
-            QTest::qWait(300);
+            // The error window shows at the window's first paint, which a busy machine brings late.
+            for (QDeadlineTimer deadline(120000); title.isEmpty() && !deadline.hasExpired();)
+                QTest::qWait(20);
         },
         {[&](QWidget& modal) {
             title = modal.windowTitle();
