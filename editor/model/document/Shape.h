@@ -4,6 +4,7 @@
 
 #include "editor/model/core/EditTools.h"
 #include "editor/model/core/Colors.h"
+#include "editor/model/core/EntityDocument.h"
 #include "editor/model/core/Geometry.h"
 #include "editor/model/core/StreamConverter.h"
 #include "editor/model/core/LayerTable.h"
@@ -54,7 +55,7 @@ struct DShapeExtents {
     int32_t verticalMin = 0;
 };
 
-class DShape {
+class DShape : public EntityDocument {
 public:
     // A new, empty scheme.
     static std::unique_ptr<DShape> Create(DocumentHost& host, const ScreenMetrics& screen, const DShapeExtents& extents,
@@ -346,5 +347,16 @@ private:
 // The look of every object on a pipe from its record (valve states show by colour); the editor
 // runs it when a window is created.
 void RefreshInLineObjectStates(DShape& shape);
+
+// The scheme document an entity member was handed as its document (every EntityDocument an
+// entity kind above core meets is a DShape).
+inline DShape& ShapeOf(EntityDocument& document)
+{
+    return static_cast<DShape&>(document);
+}
+inline const DShape& ShapeOf(const EntityDocument& document)
+{
+    return static_cast<const DShape&>(document);
+}
 
 } // namespace tevra::model
