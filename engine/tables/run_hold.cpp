@@ -96,22 +96,4 @@ std::unique_ptr<DiskTableFile> openHeldTableFile(const std::string& path, FileAc
     return std::make_unique<DiskTableFile>(path, fd, access, RecordLayout{}, size);
 }
 
-RunHold::~RunHold()
-{
-    for (int fd : descriptors_)
-        ::close(fd); // closing drops the lock
-}
-
-void RunHold::hold(const std::string& path)
-{
-    try {
-        int64_t size = 0;
-        const int fd = openAndHold(path, FileAccess::ReadOnly, size);
-        if (fd >= 0)
-            descriptors_.push_back(fd);
-    } catch (const FatalFileError&) {
-        // Not a regular file: left to the caller's own open, which reports it.
-    }
-}
-
 } // namespace netcalc

@@ -15,7 +15,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace netcalc {
 
@@ -27,22 +26,5 @@ namespace netcalc {
 // or cannot be queried. A file that cannot be locked is returned unlocked:
 // the run goes on, as its hold is advisory.
 std::unique_ptr<DiskTableFile> openHeldTableFile(const std::string& path, FileAccess access);
-
-// A hold on its own descriptor, for a program that holds a table set without
-// working on its files.
-class RunHold {
-public:
-    RunHold() = default;
-    ~RunHold();
-    RunHold(const RunHold&) = delete;
-    RunHold& operator=(const RunHold&) = delete;
-
-    // Locks the file, waiting for readers that hold it; a file that cannot
-    // be opened or locked is left to the caller's own open, which reports it.
-    void hold(const std::string& path);
-
-private:
-    std::vector<int> descriptors_;
-};
 
 } // namespace netcalc

@@ -3,7 +3,7 @@
 // (`RunHold`), the way the results viewer (a shared flock, not waiting), the
 // table engine's whole-file hold (an exclusive flock, not waiting) and an
 // editor's pack look at it; and the hold ends with the run.
-#include "engine/tables/run_hold.h"
+#include "engine/tables/tests/separate_hold.h"
 #include "engine/tables/table_context.h"
 #include "engine/tables/tests/test_dbf_builder.h"
 

@@ -1,7 +1,7 @@
 // The run's hold against an editor's pack: a table the engine holds for its run is never
 // rewritten under it (a second process holds it here, as netcalc does), and a hold waited for
 // while a pack renamed a new file into place ends up on the file that is there now.
-#include "engine/tables/run_hold.h"
+#include "engine/tables/tests/separate_hold.h"
 
 #include "tevra/dbf/table.h"
 #include "tools/testsupport/TempDir.h"
