@@ -17,10 +17,15 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TEVRA_SANITIZE)
 endif()
 set(ENGINE_OPTIMISED_CONFIG "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
 
-# An engine library: intermediate code beside its machine code.
+# An engine library: intermediate code beside its machine code. A program
+# that links it and is not marked ENGINE_WHOLE_PROGRAM links with -fno-lto:
+# the compiler's linker plugin would otherwise optimise the intermediate
+# code of every test program again at its link.
 function(engine_compile_for_whole_program target)
     if(ENGINE_WHOLE_PROGRAM)
         target_compile_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto -ffat-lto-objects>)
+        set(plain_program "$<NOT:$<BOOL:$<TARGET_PROPERTY:ENGINE_WHOLE_PROGRAM>>>")
+        target_link_options(${target} INTERFACE $<$<AND:${ENGINE_OPTIMISED_CONFIG},${plain_program}>:-fno-lto>)
     endif()
 endfunction()
 
@@ -29,6 +34,7 @@ endfunction()
 # every machine).
 function(engine_link_whole_program target)
     if(ENGINE_WHOLE_PROGRAM)
+        set_target_properties(${target} PROPERTIES ENGINE_WHOLE_PROGRAM ON)
         target_compile_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto>)
         target_link_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto -flto-partition=one>)
     endif()
