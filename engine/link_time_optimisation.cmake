@@ -1,10 +1,11 @@
 # netcalc is optimised as one program (link-time optimisation): the compiler
 # sees the readers, the calculation modules and the driver together, so it
 # inlines across their files and drops the calls, spills and re-checks at
-# their borders (about 4 % of a run's instructions on the demo and on the
-# benchmark's networks). The arithmetic is the same: no floating-point
-# option changes, and without FMA in the target no multiply-add can be
-# contracted, so every table stays byte for byte as before.
+# their borders (a whole run's instructions: 3.4 % fewer on the demo, 1.3 %
+# on the largest grid and 1.7 % on the largest chain of the benchmark). The
+# arithmetic is the same: no floating-point option changes, and without FMA
+# in the target no multiply-add can be contracted, so every table stays byte
+# for byte as before (tools/netcalc_compare/compare_tables.sh).
 #
 # The engine libraries are compiled to fat objects: besides the
 # intermediate code for netcalc's link they hold ordinary machine code, so
