@@ -24,8 +24,6 @@ public:
 
     // Whether `standardIcon` is one this style shares.
     static bool IsShared(StandardPixmap standardIcon);
-    // How many shared icons the base style has made so far (one per icon and direction).
-    int SharedIconsMade() const { return static_cast<int>(icons_.size()); }
 
 private:
     mutable std::map<std::pair<int, int>, QIcon> icons_;

@@ -8,12 +8,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
 
-#include <set>
+#include <memory>
+#include <vector>
 
 namespace tevra::app {
 namespace {
@@ -22,6 +24,22 @@ QImage pixels(const QIcon& icon, int size)
 {
     return icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
+
+// The plain style, counting the icons it is asked to make: all, and those of the shared kinds.
+class CountingStyle : public QProxyStyle {
+public:
+    explicit CountingStyle(const QString& name) : QProxyStyle(QStyleFactory::create(name)) {}
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        ++made;
+        if (SharedIconStyle::IsShared(standardIcon)) {
+            ++madeShared;
+        }
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    }
+    mutable int made = 0;
+    mutable int madeShared = 0;
+};
 
 // The application's style for one test, the plain one back after it.
 class ApplicationStyleScope {
@@ -51,8 +69,8 @@ class SharedIconStyleTest : public testing::MainWindowFixture {};
 TEST_F(SharedIconStyleTest, TheWindowShowsThePlainStylesPicturesAndEachIconIsMadeOnce)
 {
     const QString plainName = QApplication::style()->name();
-    auto* shared = new SharedIconStyle(QStyleFactory::create(plainName));
-    ApplicationStyleScope scope(shared);
+    auto* base = new CountingStyle(plainName);
+    ApplicationStyleScope scope(new SharedIconStyle(base));
     TfrmMain sharedWindow(dir.path() / "shared.stg");
     sharedWindow.resize(1000, 700);
 
@@ -77,19 +95,20 @@ TEST_F(SharedIconStyleTest, TheWindowShowsThePlainStylesPicturesAndEachIconIsMad
         EXPECT_EQ(pixels(sharedAction->icon(), 16), pixels(plainAction->icon(), 16)) << name;
     }
 
-    // Every bar asked for its extension arrow, yet the base style made fewer shared icons than bars.
-    const int made = shared->SharedIconsMade();
+    // Every bar asked for its extension arrow, yet the base style made fewer icons than there are bars.
+    const int made = base->madeShared;
     EXPECT_GE(made, 1);
     EXPECT_LT(made, static_cast<int>(under.size()));
     // A second window asks again for the same icons: none is made anew.
     TfrmMain again(dir.path() / "again.stg");
-    EXPECT_EQ(shared->SharedIconsMade(), made);
+    EXPECT_EQ(base->madeShared, made);
 }
 
 TEST_F(SharedIconStyleTest, ASharedIconFollowsTheLayoutDirectionAndOtherIconsAreTheBaseStyles)
 {
     const QString plainName = QApplication::style()->name();
-    SharedIconStyle shared(QStyleFactory::create(plainName));
+    auto* base = new CountingStyle(plainName);
+    SharedIconStyle shared(base);
     std::unique_ptr<QStyle> plain(QStyleFactory::create(plainName));
     QStyleOption rightToLeft;
     rightToLeft.direction = Qt::RightToLeft;
@@ -104,20 +123,21 @@ TEST_F(SharedIconStyleTest, ASharedIconFollowsTheLayoutDirectionAndOtherIconsAre
     EXPECT_EQ(pixels(shared.standardIcon(arrow, &leftToRight), 16), left);
     EXPECT_EQ(pixels(shared.standardIcon(arrow, &rightToLeft), 16), right);
     EXPECT_EQ(pixels(shared.standardIcon(arrow, &leftToRight), 16), left);
-    EXPECT_EQ(shared.SharedIconsMade(), 2);
+    EXPECT_EQ(base->made, 2);
     // Without an option the icon follows the application's direction.
     EXPECT_EQ(pixels(shared.standardIcon(arrow), 16), left);
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     const QImage shownRightToLeft = pixels(shared.standardIcon(arrow), 16);
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     EXPECT_EQ(shownRightToLeft, right);
-    EXPECT_EQ(shared.SharedIconsMade(), 2);
+    EXPECT_EQ(base->made, 2);
 
     // An icon outside the shared ones is the base style's, and is not kept.
     const QStyle::StandardPixmap folder = QStyle::SP_DirOpenIcon;
     ASSERT_FALSE(SharedIconStyle::IsShared(folder));
     EXPECT_EQ(pixels(shared.standardIcon(folder), 16), pixels(plain->standardIcon(folder), 16));
-    EXPECT_EQ(shared.SharedIconsMade(), 2);
+    EXPECT_EQ(pixels(shared.standardIcon(folder), 16), pixels(plain->standardIcon(folder), 16));
+    EXPECT_EQ(base->made, 4);
 }
 
 } // namespace
