@@ -3,6 +3,7 @@
 #include "editor/app/main/program/LauncherProtocol.h"
 #include "editor/app/main/windows/MainWindow.h"
 #include "editor/app/main/paintframe/PaintFrame.h"
+#include "editor/app/main/program/SharedIconStyle.h"
 #include "editor/app/main/program/Startup.h"
 #include "editor/common/ProgramDir.h"
 
@@ -52,6 +53,8 @@ int main(int argc, char* argv[])
     RestoreNumericLocale();
     // Qt's own dialogs and buttons speak Russian, as the rest of the program.
     tevra::gui::LoadQtTranslations(application);
+    // Before any widget, so that every tool bar and window shares the style's standard icons.
+    InstallSharedIconStyle();
     QuitAfterFirstPaint quitAfterFirstPaint;
     if (quitAfterFirstPaintRequested()) {
         application.installEventFilter(&quitAfterFirstPaint);

@@ -30,10 +30,21 @@ const QWidget* windowOfButtons(QStyle::ComplexControl control, const QWidget* wi
     return nullptr;
 }
 
+// The name of the style the application's style stands on: its own, or its base's when the
+// application's style is a proxy (the program shares the standard icons through one).
+QString applicationBaseStyleName()
+{
+    const QStyle* style = QApplication::style();
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) {
+        style = proxy->baseStyle();
+    }
+    return style->name();
+}
+
 // The application's own style with the close button of a locked window drawn disabled.
 class CloseLockStyle : public QProxyStyle {
 public:
-    explicit CloseLockStyle(QObject* owner) : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    explicit CloseLockStyle(QObject* owner) : QProxyStyle(QStyleFactory::create(applicationBaseStyleName()))
     {
         setParent(owner);
     }
