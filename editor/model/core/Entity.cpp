@@ -1,10 +1,11 @@
 // The entity base: creation from params, state, the drawing frame, colour and the layers a change
 // touches. What asks the entity's document (new identifiers, colours, visibility, scale, the
-// rectangle index) is in document/EntityInShape.cpp.
+// rectangle index) is in EntityInDocument.cpp.
 #include "editor/model/core/Entity.h"
 
 #include "editor/model/core/BoundRecord.h"
 #include "editor/model/core/Canvas.h"
+#include "editor/model/core/EntityDocument.h"
 #include "editor/model/core/LayerTable.h"
 
 #include <algorithm>
@@ -16,17 +17,17 @@ DEntity::~DEntity()
     detachAllKeyPoints();
 }
 
-void DEntity::takeParams(DShape& shape, DEntityParams params)
+void DEntity::takeParams(EntityDocument& document, DEntityParams params)
 {
     params_ = std::move(params);
-    substituteBackgroundPen(shape);
+    substituteBackgroundPen(document);
 }
 
-void DEntity::createFromParams(DShape& shape, const DEntityParams& params)
+void DEntity::createFromParams(EntityDocument& document, const DEntityParams& params)
 {
-    takeParams(shape, params);
+    takeParams(document, params);
     setState(kStateSelected, false);
-    init(shape);
+    init(document.shape());
 }
 
 void DEntity::init(DShape& /*shape*/)

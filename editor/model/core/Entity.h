@@ -30,6 +30,7 @@ namespace tevra::model {
 
 class Canvas;
 class DShape;
+class EntityDocument;
 class DLayer;
 class THistoryRecord;
 struct DBoundRecord;
@@ -85,12 +86,12 @@ public:
 
     // --- creation -----------------------------------------------------------------------
     // A new entity: takes the params, gets a new EntityID.
-    virtual void create(DShape& shape, DEntityParams params);
+    virtual void create(EntityDocument& document, DEntityParams params);
     // An entity keeping the EntityID of the params (importers, captions, fragment copies).
-    virtual void createFromParams(DShape& shape, const DEntityParams& params);
+    virtual void createFromParams(EntityDocument& document, const DEntityParams& params);
     // An entity whose common record has been read: reads its caption and links. Classes read
     // their own records after calling this.
-    virtual void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in);
+    virtual void createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in);
     virtual void init(DShape& shape);
 
     // Writes the common record, the caption and the links; classes write their own records
@@ -114,15 +115,15 @@ public:
     virtual void drawBody(DShape& shape, Canvas& canvas);
     virtual void drawSelectionMarks(DShape& shape, Canvas& canvas);
     virtual void draw(DShape& shape, Canvas& canvas);
-    virtual void paint(DShape& shape, Canvas& canvas);
-    void preparePenAndBrush(const DShape& shape, Canvas& canvas) const;
+    virtual void paint(EntityDocument& document, Canvas& canvas);
+    void preparePenAndBrush(const EntityDocument& document, Canvas& canvas) const;
 
     // --- geometry and index -----------------------------------------------------------------
-    virtual bool hitTest(const DShape& shape, WorldPoint point) const;
-    virtual PixelRect calcIndexBounds(DShape& shape);
+    virtual bool hitTest(const EntityDocument& document, WorldPoint point) const;
+    virtual PixelRect calcIndexBounds(EntityDocument& document);
     virtual PixelRect calcBoundsFor(const DShape& shape);
     virtual PixelRect getIndexBounds() const;
-    virtual void reindex(DShape& shape);
+    virtual void reindex(EntityDocument& document);
     virtual void sizeChanged(DShape& /*shape*/) {}
     virtual bool setColor(Colour colour);
 
@@ -166,7 +167,7 @@ public:
     void beginDragOfKeyPoints(const std::vector<int>& keyPointIndexes);
 
     // --- links ----------------------------------------------------------------------------------
-    virtual void resolveLinks(DShape& shape);
+    virtual void resolveLinks(EntityDocument& document);
     std::vector<DLinkRecord> buildLinkRecords() const;
 
     // --- records in the scheme's tables ------------------------------------------------------
@@ -211,7 +212,7 @@ public:
                              DTextParams text, bool reposition);
     // The caption expressions of the entity's kind or symbol: the window's description, asked of
     // the document's host (none without one).
-    virtual const DResTextDescription* CaptionDescription(const DShape& shape) const;
+    virtual const DResTextDescription* CaptionDescription(const EntityDocument& document) const;
     // The symbol a caption description is chosen by (0 for kinds without symbols).
     virtual int CaptionSymbol() const { return 0; }
     // Computes the caption's lines (ANSI) from the entity's record: false, and the lines left
@@ -258,7 +259,7 @@ public:
     int32_t stateBits() const { return state_; }
     // Selects or unselects the entity in the document's selection, drawing and erasing the
     // XOR selection marks in the order that leaves the screen right.
-    void SetSelected(DShape& shape, bool on);
+    void SetSelected(EntityDocument& document, bool on);
 
     // --- data -------------------------------------------------------------------------------------
     DEntityParams& params() { return params_; }
@@ -300,11 +301,11 @@ public:
     static void ClearDependents(DEntity& entity);
 
 protected:
-    void takeParams(DShape& shape, DEntityParams params);
-    void substituteBackgroundPen(const DShape& shape);
+    void takeParams(EntityDocument& document, DEntityParams params);
+    void substituteBackgroundPen(const EntityDocument& document);
 
 private:
-    void readCaption(DShape& shape, tevra::ByteReader& in);
+    void readCaption(EntityDocument& document, tevra::ByteReader& in);
     void readLinks(tevra::ByteReader& in);
     void detachAllKeyPoints();
 

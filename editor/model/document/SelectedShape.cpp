@@ -3,7 +3,7 @@
 // The frame round two or more entries (a DSelectedFragment) is made and placed in
 // selection/SelectionFrame.cpp.
 #include "editor/model/document/SelectedShape.h"
-#include "editor/model/document/ReferenceAtScreenCentre.h"
+#include "editor/model/core/ReferenceAtScreenCentre.h"
 
 #include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"

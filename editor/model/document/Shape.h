@@ -68,6 +68,24 @@ public:
     DShape(const DShape&) = delete;
     DShape& operator=(const DShape&) = delete;
 
+    // --- what its entities ask of it (the rest of EntityDocument are members below) ---------------
+    DShape& shape() override { return *this; }
+    PixelsPerUnit pixelsPerUnit() const override;
+    PixelPoint referencePoint() const override { return view_.referencePoint(); }
+    void setReferencePoint(PixelPoint point) override { view_.setReferencePoint(point); }
+    bool layerVisible(int number) const override;
+    const std::vector<DEntity*>& layerEntities(int number) const override;
+    void addToLayer(int number, DEntity& entity) override;
+    void reindexLayer(int number) override;
+    void refreshSelectedBounds() override;
+    DEntityParams readEntityParams(tevra::ByteReader& in) const override;
+    std::unique_ptr<DEntity> makeEntity(uint8_t kind) const override;
+    Canvas* selectionCanvas() override;
+    const std::vector<DEntity*>& selectedEntities() const override;
+    void changeSelected(DEntity& entity, bool on) override;
+    void rebuildSelectionIndexes() override;
+    const DResTextDescription* captionDescription(const DEntity& entity) const override;
+
     // --- stream --------------------------------------------------------------------------------
     // The body as stored: the bytes kept by keepBodyAsRead while the document is as it was read,
     // else the body in this program's own form (writeBody).
@@ -143,7 +161,7 @@ public:
     // not reported.
     static constexpr uint8_t kStateUpdatingCaptions = 5;
     void setDocumentState(uint8_t state) { documentState_ = state; }
-    int64_t generateId() const;
+    int64_t generateId() const override;
 
     // --- selection ----------------------------------------------------------------------------
     // The document's selection; none in a shape that is itself a selection.
@@ -171,7 +189,7 @@ public:
     void RecordMerge(DEntity& fragment, const std::vector<bool>& layerFlags, const std::vector<DEntity*>& noted);
 
     // --- view data ------------------------------------------------------------------------------
-    const DShapeColors& colors() const { return colors_; }
+    const DShapeColors& colors() const override { return colors_; }
     const DShapeExtents& extents() const { return *extents_; }
     void setExtents(const DShapeExtents& extents) { *extents_ = extents; }
     // The view: scale record, reference point and origin, transform, grid, frame.
@@ -187,7 +205,7 @@ public:
     int32_t ScreenToWorldX(int32_t sx) const { return view_.ScreenToWorldX(sx); }
     int32_t ScreenToWorldY(int32_t sy) const { return view_.ScreenToWorldY(sy); }
     WorldPoint ScreenToWorld(PixelPoint p) const { return {ScreenToWorldX(p.x), ScreenToWorldY(p.y)}; }
-    virtual PixelPoint GetScreenCentre() const;
+    PixelPoint GetScreenCentre() const override;
     void UpdateGridStep();
     void SetOriginFromScroll(int32_t h, int32_t v);
     int32_t SheetLeft() const;

@@ -8,7 +8,7 @@
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/SelectedShape.h"
-#include "editor/model/document/ReferenceAtScreenCentre.h"
+#include "editor/model/core/ReferenceAtScreenCentre.h"
 
 #include <algorithm>
 

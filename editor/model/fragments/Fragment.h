@@ -31,7 +31,7 @@ public:
 
     // A fragment has no tables and no caption, and binds no objects.
     const DEntityDbDescription* TableDescription(const DShape& /*shape*/) const override { return nullptr; }
-    const DResTextDescription* CaptionDescription(const DShape& /*shape*/) const override { return nullptr; }
+    const DResTextDescription* CaptionDescription(const EntityDocument& /*document*/) const override { return nullptr; }
     bool WriteRecords(DShape& /*shape*/, bool /*update*/) override { return true; }
     void SaveOwnerLinkState(DShape& /*shape*/, THistoryRecord& /*record*/) override {}
     void UpdateIdReferences(DShape& /*shape*/, int64_t /*newId*/) override {}

@@ -348,8 +348,9 @@ void DInsertedFragment::editKeyDown(DShape& shape, int key, int shift)
     DFragment::editKeyDown(shape, key, shift);
 }
 
-void DInsertedFragment::reindex(DShape& shape)
+void DInsertedFragment::reindex(EntityDocument& document)
 {
+    DShape& shape = ShapeOf(document);
     DFragment::reindex(shape);
     own_->RecalcBoundsFor(shape);
     own_->SortIndexes();
@@ -363,8 +364,9 @@ void DInsertedFragment::InvalidateRect(DShape& shape, const PixelRect& rect)
 
 // --- storage -------------------------------------------------------------------------------------
 
-void DInsertedFragment::createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in)
+void DInsertedFragment::createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in)
 {
+    DShape& shape = ShapeOf(document);
     DFragment::createFromStream(shape, params, in);
     const tevra::SizedRecordData record = tevra::ReadSizedRecord(in, 0);
     if (in.position() < record.end) {

@@ -75,12 +75,12 @@ public:
     void drawBody(DShape& shape, Canvas& canvas) override;
     void editMouseDown(DShape& shape, int button, int shift, int x, int y) override;
     void editKeyDown(DShape& shape, int key, int shift) override;
-    void reindex(DShape& shape) override;
+    void reindex(EntityDocument& document) override;
     // The scheme's window paints the rectangle again (a frame resize of the fragment).
     void InvalidateRect(DShape& shape, const PixelRect& rect) override;
 
     // --- storage ----------------------------------------------------------------------------
-    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override;
+    void createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in) override;
     void saveToStream(tevra::ByteWriter& out) const override;
 
     // Takes the own shape (one reference) and starts following the mouse in the scheme.

@@ -111,14 +111,14 @@ void RegisterConstructionClasses(EntityFactory& factory)
 
 // --- buildings -----------------------------------------------------------------------------------
 
-void DConstruction::create(DShape& shape, DEntityParams params)
+void DConstruction::create(EntityDocument& document, DEntityParams params)
 {
-    DPolygon::create(shape, std::move(params));
+    DPolygon::create(document, std::move(params));
 }
 
-void DConstruction::createFromParams(DShape& shape, const DEntityParams& params)
+void DConstruction::createFromParams(EntityDocument& document, const DEntityParams& params)
 {
-    DPolygon::createFromParams(shape, params);
+    DPolygon::createFromParams(document, params);
 }
 
 bool DConstruction::WriteRecords(DShape& shape, bool update)
@@ -141,9 +141,9 @@ void DConstruction::editMouseUp(DShape& shape, int button, int shift, int x, int
         BindObjectsInside(shape);
 }
 
-bool DConstruction::hitTest(const DShape& shape, WorldPoint point) const
+bool DConstruction::hitTest(const EntityDocument& document, WorldPoint point) const
 {
-    return DPolygon::hitTest(shape, point) || ContainsPoint(point);
+    return DPolygon::hitTest(document, point) || ContainsPoint(point);
 }
 
 void DConstruction::FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix)
@@ -247,9 +247,9 @@ void DProportionalConstruction::FillRecord(DShape& shape, dbf::Table& table, con
         storage::ThrowIfRefused(SetFieldText(table, "Subtype1", std::to_string(SymbolIndex())));
 }
 
-void DProportionalConstruction::createFromParams(DShape& shape, const DEntityParams& params)
+void DProportionalConstruction::createFromParams(EntityDocument& document, const DEntityParams& params)
 {
-    DConstruction::createFromParams(shape, params);
+    DConstruction::createFromParams(document, params);
 }
 
 int32_t DProportionalConstruction::ScaleFor(WorldPoint dragStart, WorldPoint mouse, int32_t symbolExtent)

@@ -17,11 +17,11 @@ class DConstruction : public DPolygon {
 public:
     uint8_t kind() const override { return kKindConstruction; }
     int32_t TipCode() const override { return 5; }
-    void create(DShape& shape, DEntityParams params) override;
-    void createFromParams(DShape& shape, const DEntityParams& params) override;
+    void create(EntityDocument& document, DEntityParams params) override;
+    void createFromParams(EntityDocument& document, const DEntityParams& params) override;
 
     // Near the outline, or inside it: a click inside a construction hits it.
-    bool hitTest(const DShape& shape, WorldPoint point) const override;
+    bool hitTest(const EntityDocument& document, WorldPoint point) const override;
 
     // The records, then (for a new construction) the objects inside bound to it.
     bool WriteRecords(DShape& shape, bool update) override;
@@ -72,8 +72,8 @@ public:
     // was given with setSymbolIndex; a symbol whose points are all at its origin cannot be drawn
     // and leaves the creation cancelled (check `creationRefused()`).
     void setSymbolIndex(int index) { pendingSymbol_ = index; }
-    void create(DShape& shape, DEntityParams params) override;
-    void createFromParams(DShape& shape, const DEntityParams& params) override;
+    void create(EntityDocument& document, DEntityParams params) override;
+    void createFromParams(EntityDocument& document, const DEntityParams& params) override;
     bool creationRefused() const { return refused_; }
     void createMouseMove(DShape& shape, int shift, int x, int y) override;
     void createMouseDown(DShape& shape, int button, int shift, int x, int y) override;

@@ -28,8 +28,9 @@ PointArray scaledAt(const PointArray& symbol, int32_t scale, WorldPoint origin)
 
 } // namespace
 
-void DProportionalConstruction::create(DShape& shape, DEntityParams params)
+void DProportionalConstruction::create(EntityDocument& document, DEntityParams params)
 {
+    DShape& shape = ShapeOf(document);
     params.perKindByte = static_cast<uint8_t>(pendingSymbol_);
     DConstruction::create(shape, std::move(params));
     const WorldPoint press = vertices().empty() ? WorldPoint{} : vertices().front();

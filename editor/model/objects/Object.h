@@ -50,10 +50,10 @@ public:
         subtype_ = subtype;
         angle_ = angle;
     }
-    void create(DShape& shape, DEntityParams params) override;
-    void createFromParams(DShape& shape, const DEntityParams& params) override;
+    void create(EntityDocument& document, DEntityParams params) override;
+    void createFromParams(EntityDocument& document, const DEntityParams& params) override;
     // The common part, then the object record; a damaged record ends the read.
-    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override;
+    void createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in) override;
     void saveToStream(tevra::ByteWriter& out) const override;
     void init(DShape& shape) override;
 
@@ -71,7 +71,7 @@ public:
     // The symbol turned about (0, 0): the screen rectangle as offsets from the vertex.
     void calcScreenBounds(const DShape& shape) override;
     // The screen rectangle (offsets added to the vertex's screen position) widened by 3 pixels.
-    bool hitTest(const DShape& shape, WorldPoint point) const override;
+    bool hitTest(const EntityDocument& document, WorldPoint point) const override;
     PixelRect getIndexBounds() const override;
     void drawBody(DShape& shape, Canvas& canvas) override;
     void drawSelectionMarks(DShape& shape, Canvas& canvas) override;
@@ -141,9 +141,9 @@ public:
 
     uint8_t kind() const override { return kKindInLineObject; }
 
-    void create(DShape& shape, DEntityParams params) override;
-    void createFromParams(DShape& shape, const DEntityParams& params) override;
-    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override;
+    void create(EntityDocument& document, DEntityParams params) override;
+    void createFromParams(EntityDocument& document, const DEntityParams& params) override;
+    void createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in) override;
     void saveToStream(tevra::ByteWriter& out) const override;
 
     // --- placement ------------------------------------------------------------------------------

@@ -27,14 +27,15 @@ void RegisterObjectClasses(EntityFactory& factory)
     factory.registerKind(kKindInLineObject, [] { return std::make_unique<DInLineObject>(); });
 }
 
-void DObject::create(DShape& shape, DEntityParams params)
+void DObject::create(EntityDocument& document, DEntityParams params)
 {
     params.kind = kind();
-    DEntity::create(shape, std::move(params));
+    DEntity::create(document, std::move(params));
 }
 
-void DObject::createFromParams(DShape& shape, const DEntityParams& params)
+void DObject::createFromParams(EntityDocument& document, const DEntityParams& params)
 {
+    DShape& shape = ShapeOf(document);
     DEntity::createFromParams(shape, params);
     this->params().kind = kind();
     calcScreenBounds(shape);
@@ -50,8 +51,9 @@ void DObject::init(DShape& shape)
     calcBounds();
 }
 
-void DObject::createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in)
+void DObject::createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in)
 {
+    DShape& shape = ShapeOf(document);
     if (params.vertices.size() != 1)
         throw SilentAbort("an object record does not hold exactly one vertex");
     DEntity::createFromStream(shape, params, in);
@@ -96,19 +98,20 @@ DInLineObject::~DInLineObject()
         owner_->RemoveInLineObject(this);
 }
 
-void DInLineObject::create(DShape& shape, DEntityParams params)
+void DInLineObject::create(EntityDocument& document, DEntityParams params)
 {
     params.layer = kLayerInLineObjects;
-    DObject::create(shape, std::move(params));
+    DObject::create(document, std::move(params));
 }
 
-void DInLineObject::createFromParams(DShape& shape, const DEntityParams& params)
+void DInLineObject::createFromParams(EntityDocument& document, const DEntityParams& params)
 {
-    DObject::createFromParams(shape, params);
+    DObject::createFromParams(document, params);
 }
 
-void DInLineObject::createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in)
+void DInLineObject::createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in)
 {
+    DShape& shape = ShapeOf(document);
     DObject::createFromStream(shape, params, in);
     placement_ = ReadInLinePlacementFor(shape, in);
 }

@@ -123,8 +123,9 @@ PixelRect DObject::ScreenRectAt(const DShape& shape) const
     return {s.x + offsets_.left, s.y + offsets_.top, s.x + offsets_.right, s.y + offsets_.bottom};
 }
 
-bool DObject::hitTest(const DShape& shape, WorldPoint point) const
+bool DObject::hitTest(const EntityDocument& document, WorldPoint point) const
 {
+    const DShape& shape = ShapeOf(document);
     const PixelRect r = ScreenRectAt(shape);
     const PixelPoint p = shape.WorldToScreen(point);
     return r.left - kHitMargin <= p.x && p.x <= r.right + kHitMargin && r.top - kHitMargin <= p.y &&

@@ -69,11 +69,11 @@ void RegisterPipeClass(EntityFactory& factory)
 
 // --- creation ----------------------------------------------------------------------------------
 
-void DPipe::create(DShape& shape, DEntityParams params)
+void DPipe::create(EntityDocument& document, DEntityParams params)
 {
     if (StartObject != nullptr && !StartObject->vertices().empty())
         params.vertices = {StartObject->vertices().front()};
-    DPolyline::create(shape, std::move(params));
+    DPolyline::create(document, std::move(params));
 }
 
 void DPipe::CreateWithEnds(DShape& shape, const DEntityParams& params)
@@ -81,8 +81,9 @@ void DPipe::CreateWithEnds(DShape& shape, const DEntityParams& params)
     DPolyline::createFromParams(shape, params);
 }
 
-void DPipe::createFromParams(DShape& shape, const DEntityParams& params)
+void DPipe::createFromParams(EntityDocument& document, const DEntityParams& params)
 {
+    DShape& shape = ShapeOf(document);
     CreateWithEnds(shape, params);
     if (StartObject != nullptr)
         AttachEnd(0, *StartObject);
@@ -104,8 +105,9 @@ void DPipe::AttachEnd(int end, DObject& object)
 
 // --- ends when a scheme is read ----------------------------------------------------------------
 
-void DPipe::resolveLinks(DShape& shape)
+void DPipe::resolveLinks(EntityDocument& document)
 {
+    DShape& shape = ShapeOf(document);
     DPolyline::resolveLinks(shape);
     if (keyPoints().empty())
         return;

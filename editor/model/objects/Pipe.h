@@ -36,9 +36,9 @@ public:
         EndObject = end;
     }
     // A section being drawn: two vertices at the start object's position, no end yet.
-    void create(DShape& shape, DEntityParams params) override;
+    void create(EntityDocument& document, DEntityParams params) override;
     // A complete section (importers): both ends attached.
-    void createFromParams(DShape& shape, const DEntityParams& params) override;
+    void createFromParams(EntityDocument& document, const DEntityParams& params) override;
     // As createFromParams without attaching the ends (the split completes it by the drawing rules).
     void CreateWithEnds(DShape& shape, const DEntityParams& params);
 
@@ -51,7 +51,7 @@ public:
     DObject* endObject() const { return EndObject; }
     // The stored links first; an end not attached to an object is looked up in the section's
     // record, and one found nowhere is reported ("Ошибка топологии") and left unset.
-    void resolveLinks(DShape& shape) override;
+    void resolveLinks(EntityDocument& document) override;
     // Binds end 0 (start) or 1 (end) from the `uch` record: true when the object it names was
     // found on the objects layer; otherwise the message text explains why.
     bool RebindEnd(DShape& shape, int end, std::string& text);

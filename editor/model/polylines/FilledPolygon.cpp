@@ -5,9 +5,9 @@
 
 namespace tevra::model {
 
-bool DFilledPolygon::hitTest(const DShape& shape, WorldPoint point) const
+bool DFilledPolygon::hitTest(const EntityDocument& document, WorldPoint point) const
 {
-    return DPolygon::hitTest(shape, point) || ContainsPoint(point);
+    return DPolygon::hitTest(document, point) || ContainsPoint(point);
 }
 
 void DFilledPolygon::drawBody(DShape& shape, Canvas& canvas)

@@ -49,25 +49,26 @@ DPolyline::~DPolyline()
 
 // --- creation and storage ------------------------------------------------------------------
 
-void DPolyline::create(DShape& shape, DEntityParams params)
+void DPolyline::create(EntityDocument& document, DEntityParams params)
 {
     const WorldPoint press = params.vertices.empty() ? WorldPoint{} : params.vertices.front();
     params.vertices.assign(2, press);
     params.kind = kind();
-    DEntity::create(shape, std::move(params));
+    DEntity::create(document, std::move(params));
     setState(kStateSelected, false);
 }
 
-void DPolyline::createFromParams(DShape& shape, const DEntityParams& params)
+void DPolyline::createFromParams(EntityDocument& document, const DEntityParams& params)
 {
-    DEntity::createFromParams(shape, params);
+    DEntity::createFromParams(document, params);
     this->params().kind = kind();
     buildKeyPoints();
     calcBounds();
 }
 
-void DPolyline::createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in)
+void DPolyline::createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in)
 {
+    DShape& shape = ShapeOf(document);
     DEntity::createFromStream(shape, params, in);
     buildKeyPoints();
     calcBounds();

@@ -32,10 +32,10 @@ public:
     // --- creation and storage -------------------------------------------------------------
     // A new polyline with two vertices at the first vertex of the params: the press point and
     // the floating end that follows the mouse.
-    void create(DShape& shape, DEntityParams params) override;
-    void createFromParams(DShape& shape, const DEntityParams& params) override;
+    void create(EntityDocument& document, DEntityParams params) override;
+    void createFromParams(EntityDocument& document, const DEntityParams& params) override;
     // The common part, then the objects on it; a damaged record throws SilentAbort.
-    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override;
+    void createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in) override;
     void saveToStream(tevra::ByteWriter& out) const override;
 
     // --- class constants ------------------------------------------------------------------
@@ -90,7 +90,7 @@ public:
     // The segments (0,1), (1,2), ... in order; the first hit wins.
     virtual bool HitOutline(const DShape& shape, WorldPoint point) const;
     // The bounds widened by 5 pixels, then the outline.
-    bool hitTest(const DShape& shape, WorldPoint point) const override;
+    bool hitTest(const EntityDocument& document, WorldPoint point) const override;
 
     // --- editing queries (the editing of vertices uses them) -------------------------------
     virtual bool IsEditing() const;
@@ -164,8 +164,8 @@ public:
     // frame; one of several: blue squares. Both with a dotted outline in the pen colour.
     void drawSelectionMarks(DShape& shape, Canvas& canvas) override;
     // The entity, then the objects on it and the objects its vertices are attached to.
-    void paint(DShape& shape, Canvas& canvas) override;
-    void reindex(DShape& shape) override;
+    void paint(EntityDocument& document, Canvas& canvas) override;
+    void reindex(EntityDocument& document) override;
 
     // --- creation by mouse --------------------------------------------------------------------
     // Fixes the floating vertex (at the grid node of the press when the grid is shown) and

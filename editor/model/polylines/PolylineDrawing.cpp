@@ -40,8 +40,9 @@ void DPolyline::drawXorOutline(DShape& shape, Canvas& canvas)
     canvas.pen.mode = PenMode::Copy;
 }
 
-void DPolyline::paint(DShape& shape, Canvas& canvas)
+void DPolyline::paint(EntityDocument& document, Canvas& canvas)
 {
+    DShape& shape = ShapeOf(document);
     DEntity::paint(shape, canvas);
     if (shape.layer(kLayerInLineObjects).visible())
         paintInLineObjects(shape, canvas);
@@ -75,8 +76,9 @@ void DPolyline::repaintAttachedObjects(DShape& shape, Canvas& canvas)
     }
 }
 
-void DPolyline::reindex(DShape& shape)
+void DPolyline::reindex(EntityDocument& document)
 {
+    DShape& shape = ShapeOf(document);
     DEntity::reindex(shape);
     calcBounds();
     for (DEntity* object : InLineObjects_) {

@@ -90,8 +90,9 @@ bool DPolyline::HitOutline(const DShape& shape, WorldPoint point) const
     return n >= 2 && nearVertex(shape, vertices().back(), point);
 }
 
-bool DPolyline::hitTest(const DShape& shape, WorldPoint point) const
+bool DPolyline::hitTest(const EntityDocument& document, WorldPoint point) const
 {
+    const DShape& shape = ShapeOf(document);
     return DEntity::hitTest(shape, point) && HitOutline(shape, point);
 }
 

@@ -89,12 +89,12 @@ void DSelectedFragment::ReleaseShape()
     cachedCopy_.reset();
 }
 
-bool DSelectedFragment::hitTest(const DShape& shape, WorldPoint point) const
+bool DSelectedFragment::hitTest(const EntityDocument& document, WorldPoint point) const
 {
-    if (!DConstruction::hitTest(shape, point))
+    if (!DConstruction::hitTest(document, point))
         return false;
     for (DEntity* entity : selection_->SelectedList())
-        if (entity && !entity->testState(kStateRemoved) && entity->hitTest(shape, point))
+        if (entity && !entity->testState(kStateRemoved) && entity->hitTest(document, point))
             return true;
     return false;
 }
@@ -132,8 +132,9 @@ void DSelectedFragment::editMouseUp(DShape& shape, int button, int shift, int x,
     selection_->UpdateVisible();
 }
 
-void DSelectedFragment::reindex(DShape& shape)
+void DSelectedFragment::reindex(EntityDocument& document)
 {
+    DShape& shape = ShapeOf(document);
     shape.RecalcVisibleLayers();
     shape.UpdateVisible();
 }

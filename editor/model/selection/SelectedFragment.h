@@ -27,7 +27,7 @@ public:
     // The frame rectangle in not-XOR mode in the scheme's XOR colour.
     void drawSelectionMarks(DShape& shape, Canvas& canvas) override;
     // Inside the frame and on one of the selected entities.
-    bool hitTest(const DShape& shape, WorldPoint point) const override;
+    bool hitTest(const EntityDocument& document, WorldPoint point) const override;
 
     // The frame corners from the selection's bounds; key points follow.
     void setCorners(WorldPoint topLeft, WorldPoint bottomRight);
@@ -54,7 +54,7 @@ public:
     // they now stand in.
     void editMouseUp(DShape& shape, int button, int shift, int x, int y) override;
     // The selected entities changed: the scheme's bounds and visible lists are renewed.
-    void reindex(DShape& shape) override;
+    void reindex(EntityDocument& document) override;
     // A side handle stretches the frame one way only: the other delta is kept aside (the
     // proportional constructions inside still scale by both).
     void BeginResize() override;

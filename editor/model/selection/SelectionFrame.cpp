@@ -2,7 +2,7 @@
 // them, made with the selection and placed over its entries.
 #include "editor/model/document/SelectedShape.h"
 
-#include "editor/model/document/ReferenceAtScreenCentre.h"
+#include "editor/model/core/ReferenceAtScreenCentre.h"
 #include "editor/model/document/SelectedLayer.h"
 #include "editor/model/selection/SelectedFragment.h"
 

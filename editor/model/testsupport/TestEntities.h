@@ -84,8 +84,9 @@ public:
             canvas.rectangle(a.x - 9, a.y - 9, b.x + 9, b.y + 9);
         }
     }
-    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override
+    void createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in) override
     {
+        DShape& shape = ShapeOf(document);
         DEntity::createFromStream(shape, params, in);
         buildKeyPoints();
         calcBounds();
@@ -145,9 +146,9 @@ public:
         }
         canvas.rectangle(s.x - 5, s.y - 5, s.x + 6, s.y + 6);
     }
-    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override
+    void createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in) override
     {
-        DEntity::createFromStream(shape, params, in);
+        DEntity::createFromStream(document, params, in);
         buildKeyPoints();
         calcBounds();
     }
@@ -185,9 +186,9 @@ public:
         resetKeyPointPositions();
         calcBounds();
     }
-    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override
+    void createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in) override
     {
-        TestObject::createFromStream(shape, params, in);
+        TestObject::createFromStream(document, params, in);
         const tevra::SizedRecordData object = tevra::ReadSizedRecord(in, 5);
         tevra::ByteReader objectFields(object.data);
         subtype = objectFields.readInt8();
@@ -241,9 +242,9 @@ public:
         canvas.brush = {shape.SelectedCount() == 1 ? Colour{0x000000} : Colour{0xFF0000}, BrushStyle::Solid};
         canvas.rectangle(s.x, s.y, s.x + 40, s.y + 12);
     }
-    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override
+    void createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in) override
     {
-        DEntity::createFromStream(shape, params, in);
+        DEntity::createFromStream(document, params, in);
         buildKeyPoints();
         calcBounds();
     }

@@ -11,8 +11,9 @@
 
 namespace tevra::model {
 
-void DInLineResText::createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in)
+void DInLineResText::createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in)
 {
+    DShape& shape = ShapeOf(document);
     DResText::createFromStream(shape, params, in);
     placement_ = ReadInLinePlacementFor(shape, in);
 }
@@ -59,8 +60,9 @@ void DInLineResText::drawSelectionMarks(DShape& shape, Canvas& canvas)
     canvas.rectangle(anchor.x - 3, anchor.y - 3, anchor.x + 3, anchor.y + 3);
 }
 
-bool DInLineResText::hitTest(const DShape& shape, WorldPoint point) const
+bool DInLineResText::hitTest(const EntityDocument& document, WorldPoint point) const
 {
+    const DShape& shape = ShapeOf(document);
     const PixelPoint pixel = shape.WorldToScreen(point);
     const PixelPoint anchor = GetScreenAnchor(shape);
     if (std::abs(pixel.x - anchor.x) <= 3 && std::abs(pixel.y - anchor.y) <= 3)

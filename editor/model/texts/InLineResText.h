@@ -10,13 +10,13 @@ class DInLineResText : public DResText {
 public:
     uint8_t kind() const override { return kKindInLineResText; }
 
-    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override;
+    void createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in) override;
     void saveToStream(tevra::ByteWriter& out) const override;
     void attachToOwner(DShape& shape, DEntity& owner) override;
     void placeOnOwner(DShape& shape) override { PlaceOnPipe(shape); }
 
     void drawSelectionMarks(DShape& shape, Canvas& canvas) override;
-    bool hitTest(const DShape& shape, WorldPoint point) const override;
+    bool hitTest(const EntityDocument& document, WorldPoint point) const override;
     // The anchor slides along the owner when pressed within 3 pixels of it (bit 8); the release
     // records the new place (kind 17). Other presses as a caption's.
     void editMouseDown(DShape& shape, int button, int shift, int x, int y) override;

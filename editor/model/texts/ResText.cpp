@@ -8,9 +8,9 @@
 
 namespace tevra::model {
 
-void DResText::createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in)
+void DResText::createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in)
 {
-    DText::createFromStream(shape, params, in);
+    DText::createFromStream(document, params, in);
     SkipCaptionRecord(in);
 }
 

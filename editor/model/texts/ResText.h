@@ -12,7 +12,7 @@ class DResText : public DText {
 public:
     uint8_t kind() const override { return kKindResText; }
 
-    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override;
+    void createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in) override;
     void saveToStream(tevra::ByteWriter& out) const override;
     void attachToOwner(DShape& shape, DEntity& owner) override;
 

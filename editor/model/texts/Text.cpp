@@ -37,8 +37,9 @@ void DText::createTextFromParams(DShape& shape, const DEntityParams& params, DTe
     MeasureText(shape, measuringCanvas(shape));
 }
 
-void DText::createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in)
+void DText::createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in)
 {
+    DShape& shape = ShapeOf(document);
     DEntity::createFromStream(shape, params, in);
     text_ = ReadTextParamsFor(shape, in);
     buildKeyPoints();

@@ -18,14 +18,14 @@ public:
     void createText(DShape& shape, DEntityParams params, DTextParams text);
     // A text keeping the EntityID of the params, measured on the document's canvas.
     void createTextFromParams(DShape& shape, const DEntityParams& params, DTextParams text);
-    void createFromStream(DShape& shape, const DEntityParams& params, tevra::ByteReader& in) override;
+    void createFromStream(EntityDocument& document, const DEntityParams& params, tevra::ByteReader& in) override;
     void saveToStream(tevra::ByteWriter& out) const override;
 
     void calcBounds() override;
     void calcScreenBounds(const DShape& shape) override;
     void drawBody(DShape& shape, Canvas& canvas) override;
     void drawSelectionMarks(DShape& shape, Canvas& canvas) override;
-    bool hitTest(const DShape& shape, WorldPoint point) const override;
+    bool hitTest(const EntityDocument& document, WorldPoint point) const override;
     void sizeChanged(DShape& shape) override;
     // --- editing with the select tool: handed to the document's text tool (TextEditTool.h) ---
     // A left double click opens the text dialog on the text; a left press moves it (turns it in

@@ -87,8 +87,9 @@ void DText::drawSelectionMarks(DShape& shape, Canvas& canvas)
     fillFrameMarks(shape, canvas);
 }
 
-bool DText::hitTest(const DShape& shape, WorldPoint point) const
+bool DText::hitTest(const EntityDocument& document, WorldPoint point) const
 {
+    const DShape& shape = ShapeOf(document);
     if (!testState(kStateDrawable) || !visibleAt(shape))
         return false;
     Canvas& canvas = measuringCanvas(shape);

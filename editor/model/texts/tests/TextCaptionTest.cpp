@@ -41,7 +41,7 @@ public:
     template <class... Args>
     explicit Captioned(Args&&... args) : Base(std::forward<Args>(args)...)
     {}
-    const DResTextDescription* CaptionDescription(const DShape&) const override { return &description; }
+    const DResTextDescription* CaptionDescription(const EntityDocument&) const override { return &description; }
     DResTextDescription description;
 };
 

@@ -2,22 +2,22 @@
 // computed, and back when the scope ends (also by an exception).
 #pragma once
 
-#include "editor/model/document/Shape.h"
+#include "editor/model/core/EntityDocument.h"
 
 namespace tevra::model {
 
 class ReferenceAtScreenCentre {
 public:
-    explicit ReferenceAtScreenCentre(DShape& shape) : shape_(shape), saved_(shape.view().referencePoint())
+    explicit ReferenceAtScreenCentre(EntityDocument& document) : document_(document), saved_(document.referencePoint())
     {
-        shape_.view().setReferencePoint(shape_.GetScreenCentre());
+        document_.setReferencePoint(document_.GetScreenCentre());
     }
-    ~ReferenceAtScreenCentre() { shape_.view().setReferencePoint(saved_); }
+    ~ReferenceAtScreenCentre() { document_.setReferencePoint(saved_); }
     ReferenceAtScreenCentre(const ReferenceAtScreenCentre&) = delete;
     ReferenceAtScreenCentre& operator=(const ReferenceAtScreenCentre&) = delete;
 
 private:
-    DShape& shape_;
+    EntityDocument& document_;
     PixelPoint saved_;
 };
 
