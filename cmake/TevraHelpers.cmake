@@ -151,9 +151,13 @@ function(tevra_test_suites_filter result)
 endfunction()
 
 # Creates the program <program> that holds the joined tests of one label.
+# Its sources are compiled in batches of eight, as the libraries' are, not in
+# one batch: a label has up to thirty test files, whose one translation unit
+# would be compiled alone at the end of the build.
 function(tevra_add_joined_test_program program)
     add_executable(${program})
     tevra_lighten_test_build(${program})
+    set_target_properties(${program} PROPERTIES UNITY_BUILD_BATCH_SIZE 8)
     target_link_libraries(${program} PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
     set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_compile_definitions(${program} PRIVATE
