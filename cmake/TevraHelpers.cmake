@@ -118,10 +118,14 @@ function(tevra_set_test_cost name)
     endif()
 endfunction()
 
-# Labels whose test programs are not joined into one (see tevra_add_test):
-# the model's tests each link only the folders they list, so that a test of
-# one folder cannot lean on a folder above it.
-set(TEVRA_TESTS_NOT_JOINED_LABELS model)
+# Labels whose test programs are joined into one (see tevra_add_test). The
+# model's tests stay apart: each links only the folders it lists, so that a
+# test of one folder cannot lean on a folder above it. The tests of app,
+# cards, exchange and printing compile joined (their helpers are renamed for
+# it) and join once a whole sanitized run of them has passed joined.
+set(TEVRA_JOINED_TEST_LABELS
+    bytes codepage common data dbf emf engine fixtures ini ipc preview product protocol testsupport tools ui
+    viewer)
 
 # The GoogleTest suites that the files define (TEST, TEST_F and TEST_P).
 function(tevra_test_suites result)
@@ -221,7 +225,7 @@ function(tevra_add_test name)
     cmake_parse_arguments(T "" "LABEL;PROGRAM" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
     set(join FALSE)
     if(TEVRA_TESTS_PER_PROGRAM AND TEVRA_JOIN_TEST_PROGRAMS AND NOT name IN_LIST TEVRA_TESTS_IN_FRESH_PROCESSES
-       AND NOT T_LABEL IN_LIST TEVRA_TESTS_NOT_JOINED_LABELS)
+       AND T_LABEL IN_LIST TEVRA_JOINED_TEST_LABELS)
         set(join TRUE)
     endif()
     if(NOT join)
