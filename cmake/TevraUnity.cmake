@@ -46,6 +46,18 @@ set(TEVRA_UNITY_SKIPPED_SOURCES
     viewer_reportwindow_tests   viewer/reportwindow/tests/ReportWindowsTest.cpp
 )
 
+# A joined test program that holds the tests of one program only compiles
+# them in one batch, as that program did (cmake/TevraHelpers.cmake).
+get_property(joined_programs GLOBAL PROPERTY TEVRA_JOINED_TEST_PROGRAMS)
+list(REMOVE_DUPLICATES joined_programs)
+foreach(program ${joined_programs})
+    get_property(joined_tests GLOBAL PROPERTY TEVRA_TESTS_JOINED_INTO_${program})
+    list(LENGTH joined_tests count)
+    if(count EQUAL 1)
+        set_target_properties(${program} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
+    endif()
+endforeach()
+
 # A test program joined with the others of its label (tevra_add_test) is no
 # target of its own to switch off: its sources are left out one by one.
 foreach(target ${TEVRA_UNITY_SKIPPED_TARGETS})
