@@ -118,23 +118,154 @@ function(tevra_set_test_cost name)
     endif()
 endfunction()
 
-# tevra_add_test(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>])
+# Labels whose test programs are joined into one (see tevra_add_test). The
+# model's tests stay apart: each links only the folders it lists, so that a
+# test of one folder cannot lean on a folder above it. The tests of app,
+# cards, exchange and printing compile joined (their helpers are renamed for
+# it) and join once a whole sanitized run of them has passed joined.
+set(TEVRA_JOINED_TEST_LABELS
+    bytes codepage common data dbf emf engine fixtures ini ipc preview product protocol testsupport tools ui
+    viewer)
+
+# The GoogleTest suites that the files define (TEST, TEST_F and TEST_P).
+function(tevra_test_suites result)
+    set(suites "")
+    foreach(file ${ARGN})
+        file(READ ${file} text)
+        string(REGEX MATCHALL "(^|[^A-Za-z0-9_])(TEST|TEST_F|TEST_P)\\([ \t\r\n]*[A-Za-z_][A-Za-z0-9_]*" found "${text}")
+        foreach(match ${found})
+            string(REGEX REPLACE "^.*\\([ \t\r\n]*" "" suite "${match}")
+            list(APPEND suites ${suite})
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES suites)
+    set(${result} ${suites} PARENT_SCOPE)
+endfunction()
+
+# A --gtest_filter pattern that selects the tests of the files and no others:
+# "Suite.*" for TEST and TEST_F, "*/Suite.*" for the instances of a TEST_P suite.
+function(tevra_test_suites_filter result)
+    tevra_test_suites(suites ${ARGN})
+    set(patterns "")
+    foreach(suite ${suites})
+        list(APPEND patterns "${suite}.*" "*/${suite}.*")
+    endforeach()
+    list(JOIN patterns ":" filter)
+    set(${result} "${filter}" PARENT_SCOPE)
+endfunction()
+
+# Creates the program <program> that holds the joined tests of one label.
+# Its sources are compiled in batches of eight, as the libraries' are, not in
+# one batch: a label has up to thirty test files, whose one translation unit
+# would be compiled alone at the end of the build.
+function(tevra_add_joined_test_program program)
+    add_executable(${program})
+    tevra_lighten_test_build(${program})
+    set_target_properties(${program} PROPERTIES UNITY_BUILD_BATCH_SIZE 8)
+    target_link_libraries(${program} PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_compile_definitions(${program} PRIVATE
+        TEVRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TEVRA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+endfunction()
+
+# Adds to the joined program <program> the tests <name> defines in <sources>.
+# Two tests of one program must not claim the same suite (their filters
+# would run each other's tests), nor give one macro two values.
+function(tevra_join_test program name sources libs definitions)
+    tevra_test_suites(suites ${sources})
+    foreach(suite ${suites})
+        get_property(owner GLOBAL PROPERTY TEVRA_SUITE_${program}_${suite})
+        if(owner AND NOT owner STREQUAL name)
+            message(FATAL_ERROR "The test suite ${suite} is defined by both ${owner} and ${name}, "
+                                "which are joined into ${program}: rename one of them.")
+        endif()
+        set_property(GLOBAL PROPERTY TEVRA_SUITE_${program}_${suite} ${name})
+    endforeach()
+    foreach(definition ${definitions})
+        string(REGEX REPLACE "=.*" "" macro "${definition}")
+        get_property(earlier GLOBAL PROPERTY TEVRA_DEFINITION_${program}_${macro})
+        if(earlier AND NOT earlier STREQUAL definition)
+            message(FATAL_ERROR "${name} defines ${definition}, but ${program} already has ${earlier}.")
+        endif()
+        set_property(GLOBAL PROPERTY TEVRA_DEFINITION_${program}_${macro} "${definition}")
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY TEVRA_JOINED_TEST_PROGRAMS ${program})
+    set_property(GLOBAL APPEND PROPERTY TEVRA_TESTS_JOINED_INTO_${program} ${name})
+    target_sources(${program} PRIVATE ${sources})
+    target_link_libraries(${program} PRIVATE ${libs})
+    target_compile_definitions(${program} PRIVATE ${definitions})
+endfunction()
+
+# The executable that holds the tests of tevra_add_test(<name> ...): <name>
+# itself, or the program its tests were joined into.
+function(tevra_test_program name result)
+    get_property(program GLOBAL PROPERTY TEVRA_TEST_PROGRAM_OF_${name})
+    if(NOT program)
+        set(program ${name})
+    endif()
+    set(${result} ${program} PARENT_SCOPE)
+endfunction()
+
+# tevra_add_test(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>]
+#                [DEFINITIONS <macro=value...>] [PROGRAM <program>])
 # The tree's paths reach the test as the macros TEVRA_SOURCE_DIR and TEVRA_BINARY_DIR.
 # Builds a GoogleTest program and registers its tests with CTest under the
 # given label (the folder name: codepage, dbf, model, engine, viewer, ...).
+#
+# Where one CTest test runs a whole program (TEVRA_TESTS_PER_PROGRAM, what
+# CI builds), the tests of one label are linked into one program,
+# <label>_test_program, and the CTest test <name> runs only the suites of its
+# own sources (--gtest_filter); tests whose sources bring their own main()
+# name a PROGRAM of their own to share. Each program cost several CPU-seconds before
+# its first own line (the precompiled header loaded, the templates its
+# headers leave pending instantiated, a link under the sanitizers), and
+# there were over a hundred of them. <name> stays a target (build it, add
+# dependencies to it); tevra_test_program gives the executable. A unity
+# build then compiles the label's test files together, so their file-local
+# helpers and fixtures must differ in name (or stand in cmake/TevraUnity.cmake).
 function(tevra_add_test name)
-    cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${T_SOURCES})
-    tevra_lighten_test_build(${name})
-    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    # gtest_discover_tests cannot carry more than one environment variable
-    # (it splits the value on ';'), so the tree's paths reach GoogleTest
-    # programs as the macros TEVRA_SOURCE_DIR and TEVRA_BINARY_DIR; test.sh
-    # also exports them for the tests that read the environment.
-    target_compile_definitions(${name} PRIVATE
-        TEVRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TEVRA_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    if(TEVRA_TESTS_PER_PROGRAM AND NOT name IN_LIST TEVRA_TESTS_IN_FRESH_PROCESSES)
+    cmake_parse_arguments(T "" "LABEL;PROGRAM" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+    set(join FALSE)
+    if(TEVRA_TESTS_PER_PROGRAM AND TEVRA_JOIN_TEST_PROGRAMS AND NOT name IN_LIST TEVRA_TESTS_IN_FRESH_PROCESSES
+       AND T_LABEL IN_LIST TEVRA_JOINED_TEST_LABELS)
+        set(join TRUE)
+    endif()
+    if(NOT join)
+        add_executable(${name} ${T_SOURCES})
+        tevra_lighten_test_build(${name})
+        target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+        set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+        # gtest_discover_tests cannot carry more than one environment variable
+        # (it splits the value on ';'), so the tree's paths reach GoogleTest
+        # programs as the macros TEVRA_SOURCE_DIR and TEVRA_BINARY_DIR; test.sh
+        # also exports them for the tests that read the environment.
+        target_compile_definitions(${name} PRIVATE
+            TEVRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TEVRA_BINARY_DIR="${CMAKE_BINARY_DIR}" ${T_DEFINITIONS})
+    endif()
+    if(join)
+        set(program ${T_LABEL}_test_program)
+        if(T_PROGRAM)
+            set(program ${T_PROGRAM})
+        endif()
+        if(NOT TARGET ${program})
+            tevra_add_joined_test_program(${program})
+        endif()
+        set(sources "")
+        foreach(source ${T_SOURCES})
+            get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+            list(APPEND sources ${source})
+        endforeach()
+        tevra_join_test(${program} ${name} "${sources}" "${T_LIBS}" "${T_DEFINITIONS}")
+        set_property(GLOBAL PROPERTY TEVRA_TEST_PROGRAM_OF_${name} ${program})
+        set_property(GLOBAL PROPERTY TEVRA_TEST_SOURCES_OF_${name} ${sources})
+        add_custom_target(${name} ALL)
+        add_dependencies(${name} ${program})
+        tevra_test_suites_filter(filter ${sources})
+        add_test(NAME ${name} COMMAND ${program} --gtest_filter=${filter}
+                 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        tevra_set_test_cost(${name})
+    elseif(TEVRA_TESTS_PER_PROGRAM AND NOT name IN_LIST TEVRA_TESTS_IN_FRESH_PROCESSES)
         # One CTest test runs all of the program's tests in one process.
         add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -46,8 +46,27 @@ set(TEVRA_UNITY_SKIPPED_SOURCES
     viewer_reportwindow_tests   viewer/reportwindow/tests/ReportWindowsTest.cpp
 )
 
+# A joined test program that holds the tests of one program only compiles
+# them in one batch, as that program did (cmake/TevraHelpers.cmake).
+get_property(joined_programs GLOBAL PROPERTY TEVRA_JOINED_TEST_PROGRAMS)
+list(REMOVE_DUPLICATES joined_programs)
+foreach(program ${joined_programs})
+    get_property(joined_tests GLOBAL PROPERTY TEVRA_TESTS_JOINED_INTO_${program})
+    list(LENGTH joined_tests count)
+    if(count EQUAL 1)
+        set_target_properties(${program} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
+    endif()
+endforeach()
+
+# A test program joined with the others of its label (tevra_add_test) is no
+# target of its own to switch off: its sources are left out one by one.
 foreach(target ${TEVRA_UNITY_SKIPPED_TARGETS})
-    if(TARGET ${target})
+    tevra_test_program(${target} program)
+    if(NOT program STREQUAL target)
+        get_property(sources GLOBAL PROPERTY TEVRA_TEST_SOURCES_OF_${target})
+        set_source_files_properties(${sources} TARGET_DIRECTORY ${program}
+            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    elseif(TARGET ${target})
         set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
     endif()
 endforeach()
@@ -59,6 +78,7 @@ if(count GREATER 0)
         math(EXPR j "${i} + 1")
         list(GET TEVRA_UNITY_SKIPPED_SOURCES ${i} target)
         list(GET TEVRA_UNITY_SKIPPED_SOURCES ${j} source)
+        tevra_test_program(${target} target)
         if(TARGET ${target})
             set_source_files_properties(${CMAKE_SOURCE_DIR}/${source}
                 TARGET_DIRECTORY ${target}

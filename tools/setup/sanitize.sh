@@ -5,7 +5,9 @@
 #     sanitize.sh [target...]
 # ./test.sh runs it, then every test in build-asan/. Each test program is
 # registered as one CTest test (TEVRA_TESTS_PER_PROGRAM): a sanitized process
-# is slow to start and end, and there are well over a thousand tests.
+# is slow to start and end, and there are well over a thousand tests. The
+# tests of one label are linked into one program there, each CTest test
+# running its own suites of it (cmake/TevraHelpers.cmake, tevra_add_test).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 "$root/tools/setup/install-deps.sh"

@@ -12,12 +12,12 @@ namespace netcalc {
 namespace {
 
 // A branch table of vectors; the closure branch is the last regular branch.
-struct Table {
+struct BranchTable {
     std::vector<int16_t> begin, end, element, pump, regulator, closed;
     std::vector<float> C1, C2, C3;
     int16_t regular = 0;
-    Table(std::vector<std::pair<int16_t, int16_t>> regulars, std::vector<int16_t> closedFlags,
-          std::vector<std::pair<int16_t, int16_t>> consumers)
+    BranchTable(std::vector<std::pair<int16_t, int16_t>> regulars, std::vector<int16_t> closedFlags,
+                std::vector<std::pair<int16_t, int16_t>> consumers)
     {
         int16_t e = 0;
         for (auto [a, b] : regulars) {
@@ -46,14 +46,15 @@ struct Table {
 
 // Source 1/2, plain nodes 3/4 and 5/6, consumer 7/8. The supply pipe 3 -> 5
 // is closed, so the consumer's supply node cannot be reached.
-Table closedValveNetwork()
+BranchTable closedValveNetwork()
 {
-    return Table({{1, 2}, {1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 7}, {6, 8}, {2, 0}}, {0, 0, 0, 1, 0, 0, 0, 1}, {{7, 8}});
+    return BranchTable({{1, 2}, {1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 7}, {6, 8}, {2, 0}}, {0, 0, 0, 1, 0, 0, 0, 1},
+                       {{7, 8}});
 }
 
 TEST(Zadvig, ClosedValveCutsOffWhatLiesBehindIt)
 {
-    Table t = closedValveNetwork();
+    BranchTable t = closedValveNetwork();
     std::vector<int16_t> state(8, 9);
     const Removal removed = cutOffByValves(t.view(), 8, 1, state);
     EXPECT_EQ(state, (std::vector<int16_t>{0, 0, 0, 0, 1, 0, 1, 0}));
@@ -70,7 +71,7 @@ TEST(Zadvig, ClosedValveCutsOffWhatLiesBehindIt)
 TEST(ChkIstoch, AnotherMainSourceIsFoundAnAdditionalOneIsNot)
 {
     // Sources 1 (pair 1/2) and 2 (pair 3/4) joined by a supply pipe 1 -> 3.
-    Table t({{1, 2}, {1, 3}, {3, 4}, {2, 0}}, {}, {});
+    BranchTable t({{1, 2}, {1, 3}, {3, 4}, {2, 0}}, {}, {});
     std::vector<SourceRecord> ist(2);
     ist[0].kind = std::string(text_code::kMainSourceKind.view()) + "   ";
     ist[1].kind = ist[0].kind;
@@ -130,7 +131,7 @@ TEST(Tupic, RemovesDeadEndsWithoutLoadAndTheirConsumers)
 {
     // Source 1/2; node 3/4 with a consumer 3 -> 4 (load); node 5/6 hangs on
     // node 3 without load; consumer 7/8 sits on node 5/6 with no flow.
-    Table t({{1, 2}, {1, 3}, {2, 4}, {3, 5}, {4, 6}, {2, 0}}, {}, {{3, 4}, {5, 6}});
+    BranchTable t({{1, 2}, {1, 3}, {2, 4}, {3, 5}, {4, 6}, {2, 0}}, {}, {{3, 4}, {5, 6}});
     std::vector<float> NODE_Q{0, 0, -10, 10, 0, 0};
     std::vector<int16_t> state(6, 0);
     const Removal removed = removeDeadEnds(t.view(), 6, 1, NODE_Q, state);
@@ -160,7 +161,7 @@ TEST(Tupic, NetworkWithoutLoadStopsTheRun)
         {"two parallel pump groups", {{1, 2}, {1, 2}, {1, 3}, {2, 4}, {2, 0}}, 4},
     };
     for (const Case& c : cases) {
-        Table t(c.regulars, {}, {});
+        BranchTable t(c.regulars, {}, {});
         std::vector<float> NODE_Q(static_cast<size_t>(c.nodes), 0.0f);
         std::vector<int16_t> state(static_cast<size_t>(c.nodes), 0);
         try {
@@ -179,7 +180,7 @@ TEST(Tupic, SecondSourceSupplyNodeIsStillADeadEnd)
     // Source 2 (pair 3/4) is the current one; the supply node 1 of source 1
     // hangs on node 3 without load and goes as a dead end, while the loaded
     // consumer 5 -> 6 keeps the rest.
-    Table t({{3, 4}, {1, 3}, {3, 5}, {4, 6}, {4, 0}}, {}, {{5, 6}});
+    BranchTable t({{3, 4}, {1, 3}, {3, 5}, {4, 6}, {4, 0}}, {}, {{5, 6}});
     std::vector<float> NODE_Q{0, 0, 0, 0, -10, 10};
     std::vector<int16_t> state(6, 0);
     const Removal removed = removeDeadEnds(t.view(), 6, 2, NODE_Q, state);
@@ -191,7 +192,7 @@ TEST(Tupic, SecondSourceSupplyNodeIsStillADeadEnd)
 TEST(Tupic, SourceReturnJoinedToASingleNodeStopsTheRun)
 {
     // Node 4 keeps a withdrawal but nothing feeds it except the source's return node.
-    Table t({{4, 2}, {2, 0}}, {}, {});
+    BranchTable t({{4, 2}, {2, 0}}, {}, {});
     std::vector<float> NODE_Q{0, 0, 0, 5};
     std::vector<int16_t> state(4, 0);
     try {

@@ -21,7 +21,7 @@
 namespace viewer {
 namespace {
 
-QString OutputPath(const QString& name)
+QString PicturePath(const QString& name)
 {
     QDir dir(TEVRA_BINARY_DIR);
     dir.mkpath("test-output/viewer");
@@ -90,8 +90,8 @@ TEST(DemoPicture, ChoiceWindowOnTheCalculatedDemoNetwork)
 
     const QImage mainPicture = main.grab().toImage();
     const QImage waysPicture = ways->grab().toImage();
-    EXPECT_TRUE(mainPicture.save(OutputPath("choice-window-demo.png")));
-    EXPECT_TRUE(waysPicture.save(OutputPath("way-list-demo.png")));
+    EXPECT_TRUE(mainPicture.save(PicturePath("choice-window-demo.png")));
+    EXPECT_TRUE(waysPicture.save(PicturePath("way-list-demo.png")));
     EXPECT_GT(DistinctColours(mainPicture), 4) << "the window was drawn";
     EXPECT_GT(DistinctColours(waysPicture), 4) << "the window was drawn";
 }

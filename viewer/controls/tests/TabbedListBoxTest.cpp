@@ -15,7 +15,7 @@
 namespace viewer {
 namespace {
 
-QApplication& App()
+QApplication& ControlsApp()
 {
     static int argc = 1;
     static char name[] = "viewer_controls_tests";
@@ -26,7 +26,7 @@ QApplication& App()
 
 TEST(TabbedListBox, ExtentFollowsTheLongestLine)
 {
-    App();
+    ControlsApp();
     TKwgTabbedListBox box;
     box.resize(400, 200);
     box.AddLine("medium line");
@@ -47,7 +47,7 @@ TEST(TabbedListBox, ExtentFollowsTheLongestLine)
 
 TEST(TabbedListBox, ScrollBarShowsOnlyWhenNarrowerThanTheLongestLine)
 {
-    App();
+    ControlsApp();
     TKwgTabbedListBox box;
     box.resize(2000, 200);
     box.show(); // a hidden widget gets its resize events only when shown
@@ -75,7 +75,7 @@ int DarkPixels(const QImage& image, QRect area)
 
 TEST(TabbedListBox, EachLineIsDrawnOnceInTheBoxsFont)
 {
-    App();
+    ControlsApp();
     TKwgTabbedListBox box;
     box.resize(1200, 120);
     const QString text = "Котельная ; ТК-1 ; ТК-3 ; ТК-4 ; Дом-1 ; Котельная ; ТК-2 ; ТК-3 ;";
@@ -101,7 +101,7 @@ TEST(TabbedListBox, EachLineIsDrawnOnceInTheBoxsFont)
 
 TEST(TabbedListBox, TabStopsApplyAtMostAThousandTimesFour)
 {
-    App();
+    ControlsApp();
     TKwgTabbedListBox box;
     for (int i = 1; i <= 1200; ++i)
         box.TabStops().Add(i * 2);
@@ -115,7 +115,7 @@ TEST(TabbedListBox, TabStopsApplyAtMostAThousandTimesFour)
 
 TEST(TabbedListBox, TabsWidenTheLine)
 {
-    App();
+    ControlsApp();
     TKwgTabbedListBox box;
     box.TabStops().Add(20); // 20 average characters
     const int tabbed = box.LineWidth("a\tb");

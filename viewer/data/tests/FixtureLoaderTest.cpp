@@ -73,7 +73,7 @@ Names BranchTexts(const TStructure& net)
     return texts;
 }
 
-Names Ways(const TStructure& net, const std::string& start, const std::string& end)
+Names FoundWays(const TStructure& net, const std::string& start, const std::string& end)
 {
     TNode* startNode = net.FindNode(Ansi(start));
     EXPECT_NE(startNode, nullptr) << start;
@@ -213,7 +213,7 @@ TEST_F(FixtureLoaderTest, ParallelAndRingWaysInBranchOrder)
         {"Дом-1", "", {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Ways(net, c.start, c.end), c.ways) << c.start << " -> " << c.end;
+        EXPECT_EQ(FoundWays(net, c.start, c.end), c.ways) << c.start << " -> " << c.end;
     }
 
     TCross cross;
@@ -320,7 +320,7 @@ TEST_F(FixtureLoaderTest, DemoNetworkWithHandSetResults)
     EXPECT_EQ(found, ends);
     ASSERT_FALSE(cross.Snapshot().empty());
     EXPECT_EQ(cross.At(0)->Length(), 600 + 450 + 380 + 300 + 60);
-    EXPECT_EQ(Ways(net, "Котельная", "Дом-6"), Names{"Котельная ТК-1 ТК-2 ТК-5 Дом-6"});
+    EXPECT_EQ(FoundWays(net, "Котельная", "Дом-6"), Names{"Котельная ТК-1 ТК-2 ТК-5 Дом-6"});
 }
 
 } // namespace

@@ -26,7 +26,7 @@ namespace {
 using test::RecordedLine;
 using test::RecordingCanvas;
 
-std::string Ansi(const std::string& utf8)
+std::string GraphAnsi(const std::string& utf8)
 {
     return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8);
 }
@@ -60,7 +60,7 @@ protected:
     // The way from the boiler house to a consumer.
     const TWay& WayTo(const std::string& end)
     {
-        FindWays(net, net.FindNode(Ansi("Котельная")), Ansi(end), cross);
+        FindWays(net, net.FindNode(GraphAnsi("Котельная")), GraphAnsi(end), cross);
         EXPECT_GE(cross.Count(), 1u);
         return *cross.At(cross.Count() - 1);
     }

@@ -54,7 +54,7 @@ TEST(PageOffsets, MovesThatLeaveThePageAreIgnored)
     }
 }
 
-QApplication& App()
+QApplication& PrintingApp()
 {
     static int argc = 1;
     static char name[] = "viewer_printing_tests";
@@ -76,7 +76,7 @@ protected:
     }
     QSize Page() const { return printer.pageLayout().paintRectPixels(printer.resolution()).size(); }
 
-    QApplication& app = App(); // before the printer
+    QApplication& app = PrintingApp(); // before the printer
     QPrinter printer{QPrinter::HighResolution};
     SettingsValues settings;
 };

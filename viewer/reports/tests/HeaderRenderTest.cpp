@@ -17,7 +17,7 @@
 namespace viewer {
 namespace {
 
-QGuiApplication& App()
+QGuiApplication& RenderApp()
 {
     static int argc = 1;
     static char name[] = "viewer_report_render_tests";
@@ -72,7 +72,7 @@ Rendered RenderHeader(int kind, int dataWidth)
 
 TEST(HeaderRender, BuiltInHeadersDrawAsFramedGrids)
 {
-    App();
+    RenderApp();
     const QString out = "viewer_report_headers"; // beside the test, in the build tree
     QDir().mkpath(out);
     for (int kind : {2, 5, 7}) {

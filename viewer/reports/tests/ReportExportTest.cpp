@@ -14,19 +14,19 @@
 namespace viewer {
 namespace {
 
-std::string Ansi(const std::string& utf8)
+std::string ExportAnsi(const std::string& utf8)
 {
     return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8);
 }
 
 TEST(ReportExportTest, LinesInTheirOrder)
 {
-    const std::string description = Ansi("(+!Объект)(+!Напор(+!под.)(+!обр.))");
-    ReportBody body(description, {{Ansi("ТК-1"), Ansi("ТК-2")}, {" 60.0", " 58.5"}, {"20.0", ""}}, "<>",
-                    {Ansi("Участки"), Ansi("Режим: ")}, {"", Ansi("Расчетный")}, 1);
+    const std::string description = ExportAnsi("(+!Объект)(+!Напор(+!под.)(+!обр.))");
+    ReportBody body(description, {{ExportAnsi("ТК-1"), ExportAnsi("ТК-2")}, {" 60.0", " 58.5"}, {"20.0", ""}}, "<>",
+                    {ExportAnsi("Участки"), ExportAnsi("Режим: ")}, {"", ExportAnsi("Расчетный")}, 1);
     const std::string expected = "OLDGBR\r\n2\r\n2\r\n3\r\n3\r\n1\r\n" + description + "\r\n" + "<>\xED\r\n" +
-                                 Ansi("Участки\r\nРежим: \r\n\r\nРасчетный\r\n") +
-                                 Ansi("ТК-1\r\n 60.0\r\n20.0\r\nТК-2\r\n 58.5\r\n\r\n");
+                                 ExportAnsi("Участки\r\nРежим: \r\n\r\nРасчетный\r\n") +
+                                 ExportAnsi("ТК-1\r\n 60.0\r\n20.0\r\nТК-2\r\n 58.5\r\n\r\n");
     EXPECT_EQ(ReportExportText(body), expected);
 
     tevra::testing::TempDir dir;

@@ -47,7 +47,7 @@ namespace {
 
 using test::App;
 
-std::string Ansi(const std::string& utf8)
+std::string FormAnsi(const std::string& utf8)
 {
     return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8);
 }
@@ -69,7 +69,7 @@ std::string ReadFile(const std::filesystem::path& path)
     return tevra::testing::readWholeFile(path);
 }
 
-QString OutputPath(const QString& name)
+QString ReportOutputPath(const QString& name)
 {
     const char* binary = std::getenv("TEVRA_BINARY_DIR");
     QDir dir(QString::fromUtf8(binary != nullptr ? binary : "/tmp"));
@@ -90,15 +90,15 @@ ReportContent SectionsContent(int rows)
     c.fixedColumns = layout.fixedColumns;
     c.columns.resize(26);
     for (int r = 0; r < rows; ++r) {
-        c.columns[0].push_back(Ansi("ТК-" + std::to_string(r + 1)));
-        c.columns[1].push_back(Ansi(r % 7 == 3 ? "Дом-" + std::to_string(r) : "ТК-" + std::to_string(r + 2)));
+        c.columns[0].push_back(FormAnsi("ТК-" + std::to_string(r + 1)));
+        c.columns[1].push_back(FormAnsi(r % 7 == 3 ? "Дом-" + std::to_string(r) : "ТК-" + std::to_string(r + 2)));
         for (int k = 2; k < 26; ++k)
             c.columns[k].push_back(std::to_string(100 + r) + "." + std::to_string(k % 10));
     }
     for (const char* label : {"Участки", "Путь ", "Режим: ", "Наружняя температура: "}) {
-        c.titleLabels.push_back(Ansi(label));
+        c.titleLabels.push_back(FormAnsi(label));
     }
-    c.titleValues = {"", Ansi("Котельная ... Дом-5"), Ansi("Расчетный"), "-26.0"};
+    c.titleValues = {"", FormAnsi("Котельная ... Дом-5"), FormAnsi("Расчетный"), "-26.0"};
     return c;
 }
 
@@ -192,9 +192,10 @@ TEST_F(ReportFormTest, PrintsEveryPageAfterTheQuestion)
     EXPECT_NE(page2.find("100."), std::string::npos);
     EXPECT_NE(lastFirstColumns.find("ТК-150"), std::string::npos);
     EXPECT_EQ(page1.find("ТК-150"), std::string::npos);
-    std::filesystem::copy_file(pdf, OutputPath("sections.pdf").toStdString(),
+    std::filesystem::copy_file(pdf, ReportOutputPath("sections.pdf").toStdString(),
                                std::filesystem::copy_options::overwrite_existing);
-    Shell("pdftoppm -r 60 -f 1 -l 2 -png '" + pdf.string() + "' '" + OutputPath("sections-page").toStdString() + "'");
+    Shell("pdftoppm -r 60 -f 1 -l 2 -png '" + pdf.string() + "' '" + ReportOutputPath("sections-page").toStdString() +
+          "'");
 }
 
 TEST_F(ReportFormTest, PrintThatCannotStartSaysWhyAndTheNextPrintWorks)
@@ -294,8 +295,8 @@ TEST_F(ReportFormTest, ExportWritesThePrnText)
 {
     ReportOrigin origin;
     origin.owner = ReportOwner::WayList;
-    origin.wayFirstName = Ansi("Котельная");
-    origin.wayLastName = Ansi("Дом-5");
+    origin.wayFirstName = FormAnsi("Котельная");
+    origin.wayLastName = FormAnsi("Дом-5");
     ReportContent content = SectionsContent(2);
     content.alignment = "<<>"; // shorter than the 26 columns
     auto form = MakeForm(content, origin);
@@ -322,12 +323,12 @@ TEST_F(ReportFormTest, ExportWritesThePrnText)
     EXPECT_EQ(lines[5], "2");
     EXPECT_EQ(lines[6], DefaultReportLayouts()[7].header);
     EXPECT_EQ(lines[7], "<<>" + std::string(23, '\xED'));
-    EXPECT_EQ(lines[9], Ansi("Путь "));
-    EXPECT_EQ(lines[13], Ansi("Котельная ... Дом-5"));
-    EXPECT_EQ(lines[16], Ansi("ТК-1"));
-    EXPECT_EQ(lines[17], Ansi("ТК-2"));
+    EXPECT_EQ(lines[9], FormAnsi("Путь "));
+    EXPECT_EQ(lines[13], FormAnsi("Котельная ... Дом-5"));
+    EXPECT_EQ(lines[16], FormAnsi("ТК-1"));
+    EXPECT_EQ(lines[17], FormAnsi("ТК-2"));
     EXPECT_EQ(lines[18], "100.2");
-    EXPECT_EQ(lines[16 + 26], Ansi("ТК-2"));
+    EXPECT_EQ(lines[16 + 26], FormAnsi("ТК-2"));
 
     dialogs.saveName = QString::fromStdString((scratch.path() / "missing" / "r.prn").string());
     EXPECT_FALSE(form->SaveAs());
@@ -384,7 +385,7 @@ TEST_F(ReportFormTest, GridShowsTheHeaderAndKeepsTheFixedColumns)
         QPainter painter(&screen);
         form->Grid().PaintContents(painter, screen.rect());
     }
-    screen.save(OutputPath("sections-grid.png"));
+    screen.save(ReportOutputPath("sections-grid.png"));
     // Scrolled sideways, the fixed columns stay and the next scrollable
     // column follows them.
     form->Grid().horizontalScrollBar()->setValue(5);
@@ -397,7 +398,7 @@ TEST_F(ReportFormTest, GridShowsTheHeaderAndKeepsTheFixedColumns)
         form->Grid().PaintContents(painter, scrolled.rect());
     }
     EXPECT_EQ(form->Body().header->firstVisible[0], 5);
-    scrolled.save(OutputPath("sections-grid-scrolled.png"));
+    scrolled.save(ReportOutputPath("sections-grid-scrolled.png"));
     // The fixed columns look the same in both.
     const int fixedWidth = form->Body().ColumnWidth(0, 0) + form->Body().ColumnWidth(1, 0);
     EXPECT_EQ(screen.copy(0, 0, fixedWidth - 2, 300), scrolled.copy(0, 0, fixedWidth - 2, 300));

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Oem;
 
-std::map<std::string, std::string> readStations(const fs::path& prefix)
+std::map<std::string, std::string> readStoredStations(const fs::path& prefix)
 {
     return testing::ReadObjects(prefix, "nas");
 }
@@ -150,7 +150,7 @@ TEST_F(NasCardTest, APickedPumpFillsAReturnLineGroup)
     EXPECT_TRUE(ui_.shown().empty());
     auto catalogue = testing::OpenTable(testing::ProductDir() + "nasosy.dbf");
     EXPECT_EQ(catalogue->bottom(), tevra::dbf::ErrorCode::Ok);
-    std::map<std::string, std::string> stored = readStations(dir_.path() / "DEMO");
+    std::map<std::string, std::string> stored = readStoredStations(dir_.path() / "DEMO");
     EXPECT_EQ(Oem(stored["НС-1.NAS_NAIM5"] + "          ").substr(0, 10),
               catalogue->field_text(catalogue->field_index("NAIM")));
     for (const auto& [field, pumpField] : {std::pair{"DK5", "DK"},

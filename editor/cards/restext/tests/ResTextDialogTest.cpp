@@ -48,7 +48,7 @@ private:
     ResTextDescriptions descriptions_;
 };
 
-std::string fileBytes(const fs::path& path)
+std::string schemeFileBytes(const fs::path& path)
 {
     return tevra::testing::readWholeFile(path);
 }
@@ -205,8 +205,8 @@ TEST_F(ResTextDialogTest, SavingWritesBothFilesAndTheCaptionsShowTheValues)
     EXPECT_EQ(window_.changed, 1);
     EXPECT_EQ(window_.repainted, 1);
 
-    const std::string scheme = fileBytes(demo_.schemeDir() + "DEMO.rst");
-    EXPECT_EQ(fileBytes(window_.programDir() + "HEAT.rst"), scheme);
+    const std::string scheme = schemeFileBytes(demo_.schemeDir() + "DEMO.rst");
+    EXPECT_EQ(schemeFileBytes(window_.programDir() + "HEAT.rst"), scheme);
     EXPECT_EQ(window_.textDescriptions().ObjectTextDescriptions[4]->expressions,
               (std::vector<std::string>{"NAIM", "\"H=\"+STR(PRESS_F,6,1)"}));
     // Read back and written again: the same bytes.

@@ -164,7 +164,7 @@ TEST(ToolbarLayout, SettingsRecordsOfOtherSizesReadTheirKnownPart)
 
 TEST(ToolbarLayout, FileIsReplacedWholeAndAFailedWriteLeavesTheOldOne)
 {
-    testing::TempDir dir;
+    tevra::testing::TempDir dir;
     const std::filesystem::path file = dir.path() / "Tevraed.stg";
     const std::string first = EncodeToolbarLayout(sampleBars(), LayoutSettings{true, 1, false});
     ASSERT_TRUE(WriteToolbarLayoutBytes(file, first));
