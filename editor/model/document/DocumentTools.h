@@ -1,16 +1,19 @@
 // The tools' operations a document answers for its window that need the folders above it (the
 // kinds, the history, the cards): the drawing, zoom and card tools, committing a drawn entity,
-// deleting entities with their history record, and merging a fragment. The document holds one
-// set for itself (`DShape::tools()`), made by its host on first use; editing/ implements it
-// (`MakeEditingTools`).
+// deleting entities with their history record, merging a fragment, the passes over the scheme's
+// tables and the selection's frame. The document holds one set for itself (`DShape::tools()`),
+// made by its host on first use; editing/ implements it (`MakeEditingTools`).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace tevra::model {
 
 class DEntity;
+class DSelectedShape;
 class EditTools;
+class SelectionFrame;
 
 class DocumentTools {
 public:
@@ -43,6 +46,16 @@ public:
     virtual void MergeFragment(DEntity& fragment, const std::vector<bool>& layerFlags) = 0;
     virtual void RecordMerge(DEntity& fragment, const std::vector<bool>& layerFlags,
                              const std::vector<DEntity*>& noted) = 0;
+    // The passes over the scheme's tables (see DShape::SetRecordsStatus, ValidateObjectNames).
+    virtual void SetRecordsStatus(const std::vector<int>& layerNumbers, int status) = 0;
+    virtual void ValidateObjectNames() = 0;
+
+    // The layer flags of the history's newest record when it is a fragment merge; none when the
+    // document has no history or its newest record is something else.
+    virtual const std::vector<bool>* newestMergeLayerFlags() const = 0;
+
+    // The frame round a selection of two or more of the document's entities (a fragment).
+    virtual std::unique_ptr<SelectionFrame> makeSelectionFrame(DSelectedShape& selection) = 0;
 };
 
 } // namespace tevra::model

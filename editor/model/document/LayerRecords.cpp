@@ -149,4 +149,14 @@ std::string DShape::DefaultObjectName(const DEntity& entity) const
     return tevra::AnsiToOemStr(base);
 }
 
+void DShape::SetRecordsStatus(const std::vector<int>& layerNumbers, int status)
+{
+    tools().SetRecordsStatus(layerNumbers, status);
+}
+
+void DShape::ValidateObjectNames()
+{
+    tools().ValidateObjectNames();
+}
+
 } // namespace tevra::model

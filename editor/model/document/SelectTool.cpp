@@ -1,10 +1,10 @@
 // The select tool: a press goes first to the entity the selection edits (the only selected
 // entity, or the frame round several), then picks the first entity hit in pick order (Shift
 // toggles it) or starts a rubber band; moves and the release go to that entity or the band.
+// The rubber band of the select and zoom tools, drawn in not-XOR as the mouse moves.
 #include "editor/model/document/SelectTool.h"
 
 #include "editor/model/document/Shape.h"
-#include "editor/model/document/RubberBand.h"
 
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/Canvas.h"
@@ -110,6 +110,58 @@ void SelectTool::MouseUp(int button, int shift, int x, int y)
         }
     }
     band.reset();
+}
+
+// --- the rubber band ---------------------------------------------------------------------
+
+bool RubberBand::active() const
+{
+    return shape_.view().frameShown();
+}
+
+WorldPoint RubberBand::start() const
+{
+    return shape_.view().frameStart();
+}
+
+WorldPoint RubberBand::end() const
+{
+    return shape_.view().frameEnd();
+}
+
+void RubberBand::reset()
+{
+    shape_.view().hideFrame();
+}
+
+void RubberBand::draw()
+{
+    if (Canvas* canvas = shape_.host().paintCanvas())
+        shape_.DrawSelectionFrame(*canvas);
+}
+
+void RubberBand::Begin(int button, int x, int y)
+{
+    if (button == kButtonLeft) {
+        const WorldPoint world = shape_.ScreenToWorld({x, y});
+        shape_.view().setFrame(true, world.x, world.y, world.x, world.y);
+        shape_.toolPositions().rubberBandStart = {x, y};
+        draw();
+    } else if (active()) {
+        draw();
+        reset();
+    }
+}
+
+void RubberBand::Track(int x, int y)
+{
+    if (!active())
+        return;
+    draw();
+    const WorldPoint world = shape_.ScreenToWorld({x, y});
+    const WorldPoint from = start();
+    shape_.view().setFrame(true, from.x, from.y, world.x, world.y);
+    draw();
 }
 
 } // namespace tevra::model

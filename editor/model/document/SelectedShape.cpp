@@ -1,7 +1,7 @@
 // The selection: adding and removing entities, bound records, copies and the
 // overrides that keep its index in step with the owner's view.
-// The frame round two or more entries (a DSelectedFragment) is made and placed in
-// selection/SelectionFrame.cpp.
+// The frame round two or more entries is made through the owner's tool set when first needed and
+// placed over the entries.
 #include "editor/model/document/SelectedShape.h"
 #include "editor/model/core/ReferenceAtScreenCentre.h"
 
@@ -9,12 +9,85 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/SelectedLayer.h"
+#include "editor/model/document/Shape.h"
 
 #include <algorithm>
 #include <limits>
 #include <unordered_set>
 
 namespace tevra::model {
+
+// --- the frame ---------------------------------------------------------------------------
+
+DSelectedShape::DSelectedShape(DShape& owner) : DMovingShape(owner)
+{
+    createLayers();
+    auto layer = std::make_unique<DSelectedLayer>();
+    selectionLayer_ = layer.get();
+    installLayer(0, std::move(layer));
+    Touch();
+}
+
+DSelectedShape::~DSelectedShape()
+{
+    frame_.reset();
+    selectionLayer_->FreeIndexes();
+}
+
+SelectionFrame& DSelectedShape::frame() const
+{
+    if (!frame_)
+        frame_ = owner().tools().makeSelectionFrame(const_cast<DSelectedShape&>(*this));
+    return *frame_;
+}
+
+void DSelectedShape::ReleaseFrameCopy()
+{
+    if (frame_)
+        frame_->ReleaseShape();
+}
+
+DEntity* DSelectedShape::GetSelectionEntity() const
+{
+    if (count() == 1)
+        return GetSelected(0);
+    if (count() >= 2)
+        return &frame().frameEntity();
+    return nullptr;
+}
+
+void DSelectedShape::UpdateFrame(Canvas& canvas)
+{
+    if (count() < 2)
+        return;
+    // The bounds round every record; the same as the heads and tails of the sorted lists once
+    // they are sorted, and right also between an append and the next sort.
+    PixelRect bounds{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
+                     std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
+    for (const DBoundRecord* record : selectionLayer_->byLeft()) {
+        bounds.left = std::min(bounds.left, record->left);
+        bounds.top = std::min(bounds.top, record->top);
+        bounds.right = std::max(bounds.right, record->right);
+        bounds.bottom = std::max(bounds.bottom, record->bottom);
+    }
+    DShape& view = owner();
+    SelectionFrame& placed = frame();
+    DEntity& entity = placed.frameEntity();
+    {
+        ReferenceAtScreenCentre atCentre(view);
+        placed.setCorners({view.ScreenToWorldX(bounds.left), view.ScreenToWorldY(bounds.top)},
+                          {view.ScreenToWorldX(bounds.right), view.ScreenToWorldY(bounds.bottom)});
+    }
+    entity.calcBounds();
+    entity.setScreenRect(bounds);
+    placed.setIndexBounds(bounds);
+    entity.drawSelectionMarks(view, canvas);
+    if (entity.testState(kStateDragged) && entity.testState(kStateOutlineShown)) {
+        entity.setState(kStateOutlineShown, false);
+        const WorldPoint last = entity.dragPoint();
+        entity.dragTo(view, canvas, last.x, last.y);
+    }
+}
 
 namespace {
 

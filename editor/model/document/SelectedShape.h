@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/model/document/MovingShape.h"
+#include "editor/model/core/Geometry.h"
 #include "editor/model/core/NullCanvas.h"
 
 #include <cstdint>
@@ -12,8 +13,33 @@
 
 namespace tevra::model {
 
+class DEntity;
 class DSelectedFragment;
 class DSelectedLayer;
+
+// The frame a selection of two or more entities shows round them: an entity of its own (a
+// fragment whose own shape is the selection) made above the document, where the fragments are.
+// The selection asks its owner's tool set for one (DocumentTools::makeSelectionFrame) the first
+// time it needs it, and places it over its entries.
+class SelectionFrame {
+public:
+    virtual ~SelectionFrame() = default;
+
+    // The frame as the selection's entity, and as the fragment it is.
+    virtual DEntity& frameEntity() = 0;
+    virtual DSelectedFragment& frameFragment() = 0;
+    // The frame corners from the selection's bounds (world units); key points follow.
+    virtual void setCorners(WorldPoint topLeft, WorldPoint bottomRight) = 0;
+    // The frame's index bounds: the selection's bounds in pixels, as they are.
+    virtual void setIndexBounds(const PixelRect& rect) = 0;
+    // Drops the frozen copy of the selection the frame keeps for its history records.
+    virtual void ReleaseShape() = 0;
+
+protected:
+    SelectionFrame() = default;
+    SelectionFrame(const SelectionFrame&) = default;
+    SelectionFrame& operator=(const SelectionFrame&) = default;
+};
 
 class DSelectedShape : public DMovingShape {
 public:
@@ -21,7 +47,8 @@ public:
     ~DSelectedShape() override;
 
     DSelectedLayer& selectionLayer() const { return *selectionLayer_; }
-    DSelectedFragment& fragment() const { return *fragment_; }
+    // The frame round two or more entries, made through the owner's tool set on first use.
+    DSelectedFragment& fragment() const { return frame().frameFragment(); }
     int32_t count() const;
     DEntity* GetSelected(int32_t index) const;
     const std::vector<DEntity*>& SelectedList() const;
@@ -47,6 +74,8 @@ public:
     void RefreshSingleBoundRecord();
     void ShareBoundRecords();
 
+    // Drops the frame's frozen copy of the selection (nothing when no frame was made yet).
+    void ReleaseFrameCopy();
     // Draws the frame round two or more selected entities in XOR: called before a change it
     // erases the frame, after it draws the new one. Fewer than two: nothing.
     void UpdateFrame(Canvas& canvas);
@@ -71,9 +100,10 @@ private:
     // One entry: a private record; two or more: the entities' own records.
     void settleBoundRecords();
     void drawMarksOf(DEntity& entity, Canvas& canvas);
+    SelectionFrame& frame() const;
 
     DSelectedLayer* selectionLayer_ = nullptr;
-    std::unique_ptr<DSelectedFragment> fragment_;
+    mutable std::unique_ptr<SelectionFrame> frame_;
     uint64_t changeTime_ = 0;
     NullCanvas nullCanvas_;
 };

@@ -158,30 +158,6 @@ void DShape::packLayers()
     }
 }
 
-void DShape::resolveAllLinks()
-{
-    for (auto& layer : layers_)
-        for (DEntity* entity : layer->entities())
-            if (entity)
-                entity->resolveLinks(*this);
-    // A resolved link moves the linked vertex, and every vertex attached to it, also on a line
-    // whose objects and caption were placed on it while it was read: they are placed again on
-    // the lines as they lie now, so that the body written next reads back as written.
-    for (auto& layer : layers_)
-        for (DEntity* entity : layer->entities()) {
-            if (entity == nullptr)
-                continue;
-            for (DEntity* object : entity->inLineObjects())
-                object->placeOnOwner(*this);
-            if (entity->caption() != nullptr)
-                entity->caption()->placeOnOwner(*this);
-        }
-    for (auto& layer : layers_)
-        for (DEntity* entity : layer->entities())
-            if (entity)
-                entity->storedLinks().clear();
-}
-
 bool DShape::isEmpty() const
 {
     for (const auto& layer : layers_)
@@ -222,6 +198,43 @@ constexpr int32_t kMaxOriginOffset = 1 << 29;
 int32_t viewOriginInRange(int32_t stored)
 {
     return std::clamp(stored, -kMaxOriginOffset, kMaxOriginOffset);
+}
+
+// Every entity resolves its stored links against the document's layers.
+void ResolveAllLinks(DShape& shape)
+{
+    for (int number = 0; number < kLayerCount; ++number)
+        for (DEntity* entity : shape.layer(number).entities())
+            if (entity)
+                entity->resolveLinks(shape);
+    // A resolved link moves the linked vertex, and every vertex attached to it, also on a line
+    // whose objects and caption were placed on it while it was read: they are placed again on
+    // the lines as they lie now, so that the body written next reads back as written.
+    for (int number = 0; number < kLayerCount; ++number)
+        for (DEntity* entity : shape.layer(number).entities()) {
+            if (entity == nullptr)
+                continue;
+            for (DEntity* object : entity->inLineObjects())
+                object->placeOnOwner(shape);
+            if (entity->caption() != nullptr)
+                entity->caption()->placeOnOwner(shape);
+        }
+    for (int number = 0; number < kLayerCount; ++number)
+        for (DEntity* entity : shape.layer(number).entities())
+            if (entity)
+                entity->storedLinks().clear();
+}
+
+// The objects on pipes listed again in their own layer, pipe by pipe.
+void RebuildInLineObjectLayer(DShape& shape)
+{
+    DLayer& inLine = shape.layer(kLayerInLineObjects);
+    for (DEntity* pipe : shape.layer(kLayerPipes).entities())
+        if (pipe)
+            for (DEntity* object : pipe->inLineObjects()) {
+                object->params().layer = kLayerInLineObjects;
+                inLine.AddEntity(object);
+            }
 }
 
 } // namespace
@@ -337,28 +350,18 @@ void DShape::readBody(tevra::ByteReader& in)
         layer(number).readFromStream(*this, in, number);
     }
 
-    rebuildInLineObjectLayer();
-    resolveAllLinks();
+    RebuildInLineObjectLayer(*this);
+    ResolveAllLinks(*this);
     UpdateGridStep();
 }
 
-void DShape::rebuildInLineObjectLayer()
+void MovePointerTo(DShape& shape, PixelPoint point)
 {
-    DLayer& inLine = layer(kLayerInLineObjects);
-    for (DEntity* pipe : layer(kLayerPipes).entities())
-        if (pipe)
-            for (DEntity* object : pipe->inLineObjects()) {
-                object->params().layer = kLayerInLineObjects;
-                inLine.AddEntity(object);
-            }
-}
-
-void DShape::MovePointerTo(PixelPoint point)
-{
-    if (point == toolPositions_.lastMouse)
+    PixelPoint& lastMouse = shape.toolPositions().lastMouse;
+    if (point == lastMouse)
         return;
-    toolPositions_.lastMouse = point;
-    host_->moveMouseCursor(point);
+    lastMouse = point;
+    shape.host().moveMouseCursor(point);
 }
 
 // --- the select tool and the rubber band ---------------------------------------------------

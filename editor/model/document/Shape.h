@@ -12,7 +12,6 @@
 #include "editor/model/view/ScreenMetrics.h"
 #include "editor/model/document/CreationState.h"
 #include "editor/model/document/DocumentTools.h"
-#include "editor/model/document/RubberBand.h"
 #include "editor/model/document/SelectTool.h"
 #include "editor/model/view/ShapeView.h"
 
@@ -114,7 +113,6 @@ public:
     void RecalcAllBounds();
     // Copies each vertex into its key point (texts and objects on pipes excepted).
     void SyncKeyPoints();
-    void resolveAllLinks();
     bool isEmpty() const;
     int32_t entityCount() const;
     // Every non-empty entity of every layer, layer by layer in list order.
@@ -261,10 +259,6 @@ public:
         PixelPoint rubberBandStart;
     };
     ToolPositions& toolPositions() { return toolPositions_; }
-    // A drag straightened the pointer: the mouse cursor is put on that paint-box point and it
-    // becomes the last mouse point; nothing when the pointer stands there already.
-    void MovePointerTo(PixelPoint point);
-    const ToolPositions& toolPositions() const { return toolPositions_; }
     // Where a pop-up insertion menu was opened (desktop pixels), shared by every window; the
     // next press of the entity being drawn only clears it.
     static std::optional<PixelPoint> PopupPoint;
@@ -306,9 +300,6 @@ public:
     bool LayerHasEntityID(int layerNumber, int64_t entityId) const;
     // A press of the objects tool on an object: the pipe menu follows at the release.
     static bool ObjectToolHit;
-    // The select tool's editing of each entity kind (editor/model/editing's, unless another set
-    // is installed); the kinds' edit handlers hand their work to it.
-    EditTools& editTools() const { return tools().editTools(); }
 
     // --- index bounds and visible lists ----------------------------------------------------
     virtual void RecalcBounds();
@@ -339,7 +330,6 @@ protected:
 
 private:
     void readBody(tevra::ByteReader& in);
-    void rebuildInLineObjectLayer();
 
     DocumentHost* host_;
     bool rotateMode_ = false;
@@ -361,6 +351,10 @@ private:
     RubberBand rubberBand_{*this};
     mutable std::unique_ptr<DocumentTools> tools_;
 };
+
+// A drag straightened the pointer: the mouse cursor is put on that paint-box point and it becomes
+// the document's last mouse point; nothing when the pointer stands there already.
+void MovePointerTo(DShape& shape, PixelPoint point);
 
 // The look of every object on a pipe from its record (valve states show by colour); the editor
 // runs it when a window is created.

@@ -3,10 +3,17 @@
 #include "editor/model/editing/EditingTools.h"
 #include "editor/model/core/EditTools.h"
 
+#include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/Shape.h"
 #include "editor/model/editing/CardTool.h"
 #include "editor/model/editing/DrawTool.h"
 #include "editor/model/editing/StandardEditTools.h"
 #include "editor/model/editing/ZoomTool.h"
+#include "editor/model/history/FragmentHistory.h"
+#include "editor/model/history/HistoryList.h"
+#include "editor/model/records/ShapeRecords.h"
+#include "editor/model/selection/ChosenShape.h"
+#include "editor/model/selection/SelectedFragment.h"
 
 namespace tevra::model {
 
@@ -37,6 +44,23 @@ public:
                      const std::vector<DEntity*>& noted) override
     {
         RecordFragmentMerge(shape_, fragment, layerFlags, noted);
+    }
+    void SetRecordsStatus(const std::vector<int>& layerNumbers, int status) override
+    {
+        MarkRecordsStatus(shape_, layerNumbers, status);
+    }
+    void ValidateObjectNames() override { ValidateNamesOf(shape_); }
+    const std::vector<bool>* newestMergeLayerFlags() const override
+    {
+        THistoryList* history = shape_.host().history();
+        if (!history || history->Count() == 0)
+            return nullptr;
+        const auto* merge = dynamic_cast<const TMergeFragment*>(&history->At(history->Count() - 1));
+        return merge ? &merge->layerFlags : nullptr;
+    }
+    std::unique_ptr<SelectionFrame> makeSelectionFrame(DSelectedShape& selection) override
+    {
+        return std::make_unique<DSelectedFragment>(selection);
     }
 
 private:

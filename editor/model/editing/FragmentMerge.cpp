@@ -264,32 +264,4 @@ void RecordFragmentMerge(DShape& shape, DEntity& fragmentEntity, const std::vect
     history->Add(std::move(record));
 }
 
-// After a merge the merged entities of the inserted shape become the selection.
-void DInsertedShape::SelectAllVisible()
-{
-    DShape& scheme = owner();
-    DSelectedShape* selection = scheme.selection();
-    THistoryList* history = scheme.host().history();
-    if (!selection || !history || history->Count() == 0)
-        return;
-    const auto* merge = dynamic_cast<const TMergeFragment*>(&history->At(history->Count() - 1));
-    if (!merge)
-        return;
-    std::vector<DEntity*> merged;
-    for (int number = 0; number < kLayerCount; ++number) {
-        if (isDerivedLayer(number) || !scheme.layer(number).visible())
-            continue;
-        if (static_cast<size_t>(number) >= merge->layerFlags.size() || !merge->layerFlags[static_cast<size_t>(number)])
-            continue;
-        for (DEntity* entity : layer(number).entities())
-            if (entity && !entity->testState(kStateRemoved))
-                merged.push_back(entity);
-    }
-    selection->AddList(merged);
-    for (DEntity* entity : merged)
-        entity->setState(kStateSelected, true);
-    selection->SortIndexes();
-    selection->UpdateVisible();
-}
-
 } // namespace tevra::model

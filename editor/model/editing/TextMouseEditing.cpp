@@ -132,7 +132,7 @@ void TextMouseEditing::DragTo(DText& text, DShape& shape, Canvas& canvas, int32_
     if (text.testState(kStateRotating)) {
         // The last mouse point straightened against the vertex is the pointer from now on.
         const PixelPoint mouse = StraightenTwiceOnScreen(shape, vertex, shape.toolPositions().lastMouse);
-        shape.MovePointerTo(mouse);
+        MovePointerTo(shape, mouse);
         dragged = shape.ScreenToWorld(mouse);
         dragTurn_ = VectorAngle(vertex.x, vertex.y, mouse.x, mouse.y);
         for (const PixelPoint& corner : frame) {
@@ -249,7 +249,7 @@ void TextMouseEditing::CaptionDragTo(DResText& text, DShape& shape, Canvas& canv
         const WorldPoint straightened =
             StraightenToAxis(anchor, pointer, StraightenToleranceFor(shape, anchor, pointer));
         if (straightened != pointer)
-            shape.MovePointerTo(shape.WorldToScreen(straightened));
+            MovePointerTo(shape, shape.WorldToScreen(straightened));
         pointer = straightened;
     }
     DragTo(text, shape, canvas, pointer.x, pointer.y);

@@ -91,12 +91,12 @@ bool DFragment::CollapsesOntoDragLines()
 
 void DFragment::editMouseUp(DShape& shape, int button, int shift, int x, int y)
 {
-    shape.editTools().fragments().MouseUp(*this, shape, button, shift, x, y);
+    shape.tools().editTools().fragments().MouseUp(*this, shape, button, shift, x, y);
 }
 
 void DFragment::RecordEditMove(DShape& shape, THistoryList& history, const PointArray& oldVertices)
 {
-    shape.editTools().fragments().RecordEditMove(*this, history, oldVertices);
+    shape.tools().editTools().fragments().RecordEditMove(*this, history, oldVertices);
 }
 
 } // namespace tevra::model

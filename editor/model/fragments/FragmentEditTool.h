@@ -1,5 +1,5 @@
 // The select tool's release of a fragment's frame, made in editor/model/editing and held by the
-// document (DShape::editTools): the own shape follows the frame, and the own shape's record and the
+// document (DShape::tools().editTools()): the own shape follows the frame, and the own shape's record and the
 // frame's move are one action in the history.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
+#include "editor/model/document/DocumentTools.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/core/LayerTable.h"
 #include "editor/model/fragments/Fragment.h"
@@ -24,6 +25,34 @@ DInsertedShape* DInsertedShape::CreateFromStream(DShape& target, tevra::ByteRead
         if (DMovingShape* nested = entity ? InsertedFragmentShape(*entity) : nullptr)
             nested->setOwner(target);
     return shape.release();
+}
+
+// After a merge the merged entities of the inserted shape become the selection: the merge is the
+// owner's newest history record, which holds the merged layers.
+void DInsertedShape::SelectAllVisible()
+{
+    DShape& scheme = owner();
+    DSelectedShape* selection = scheme.selection();
+    if (!selection)
+        return;
+    const std::vector<bool>* layerFlags = scheme.tools().newestMergeLayerFlags();
+    if (!layerFlags)
+        return;
+    std::vector<DEntity*> merged;
+    for (int number = 0; number < kLayerCount; ++number) {
+        if (isDerivedLayer(number) || !scheme.layer(number).visible())
+            continue;
+        if (static_cast<size_t>(number) >= layerFlags->size() || !(*layerFlags)[static_cast<size_t>(number)])
+            continue;
+        for (DEntity* entity : layer(number).entities())
+            if (entity && !entity->testState(kStateRemoved))
+                merged.push_back(entity);
+    }
+    selection->AddList(merged);
+    for (DEntity* entity : merged)
+        entity->setState(kStateSelected, true);
+    selection->SortIndexes();
+    selection->UpdateVisible();
 }
 
 DInsertedShape* DInsertedShape::CreateFromShape(DShape& target, std::unique_ptr<DShape> source)

@@ -51,7 +51,7 @@ WorldPoint DObject::StraightenPointer(DShape& shape, WorldPoint pointer)
             straightened = StraightenToAxis(*fixed, pointer, StraightenToleranceFor(shape, *fixed, pointer));
     }
     if (straightened != pointer)
-        shape.MovePointerTo(shape.WorldToScreen(straightened));
+        MovePointerTo(shape, shape.WorldToScreen(straightened));
     return straightened;
 }
 

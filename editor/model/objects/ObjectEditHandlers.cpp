@@ -10,49 +10,49 @@ namespace tevra::model {
 
 void DObject::editMouseDown(DShape& shape, int button, int shift, int x, int y)
 {
-    shape.editTools().objects().MouseDown(*this, shape, button, shift, x, y);
+    shape.tools().editTools().objects().MouseDown(*this, shape, button, shift, x, y);
 }
 
 void DObject::editMouseMove(DShape& shape, int shift, int x, int y)
 {
-    shape.editTools().objects().MouseMove(*this, shape, shift, x, y);
+    shape.tools().editTools().objects().MouseMove(*this, shape, shift, x, y);
 }
 
 void DObject::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
 {
-    shape.editTools().objects().DragTo(*this, shape, canvas, x, y);
+    shape.tools().editTools().objects().DragTo(*this, shape, canvas, x, y);
 }
 
 void DObject::endDrag(DShape& shape)
 {
-    shape.editTools().objects().EndDrag(*this, shape);
+    shape.tools().editTools().objects().EndDrag(*this, shape);
 }
 
 void DObject::editMouseUp(DShape& shape, int button, int shift, int x, int y)
 {
-    shape.editTools().objects().MouseUp(*this, shape, button, shift, x, y);
+    shape.tools().editTools().objects().MouseUp(*this, shape, button, shift, x, y);
 }
 
 void DObject::RecordObjectMove(DShape& shape, THistoryList& history, const PointArray& oldVertices)
 {
-    shape.editTools().objects().RecordMove(*this, history, oldVertices);
+    shape.tools().editTools().objects().RecordMove(*this, history, oldVertices);
 }
 
 // --- an object on a pipe ------------------------------------------------------------------------
 
 WorldPoint DInLineObject::ConstrainPoint(const DShape& shape, WorldPoint pointer)
 {
-    return shape.editTools().objects().ConstrainOnOwner(*this, shape, pointer);
+    return shape.tools().editTools().objects().ConstrainOnOwner(*this, shape, pointer);
 }
 
 void DInLineObject::editMouseUp(DShape& shape, int button, int shift, int x, int y)
 {
-    shape.editTools().objects().InLineMouseUp(*this, shape, button, shift, x, y);
+    shape.tools().editTools().objects().InLineMouseUp(*this, shape, button, shift, x, y);
 }
 
 void DInLineObject::RecordObjectMove(DShape& shape, THistoryList& history, const PointArray& /*oldVertices*/)
 {
-    shape.editTools().objects().RecordSlide(*this, history);
+    shape.tools().editTools().objects().RecordSlide(*this, history);
 }
 
 } // namespace tevra::model

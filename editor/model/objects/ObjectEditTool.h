@@ -1,5 +1,5 @@
 // The select tool's editing of network objects and pipe sections, made in editor/model/editing
-// and held by the document (DShape::editTools): the edit handlers of DObject and DInLineObject,
+// and held by the document (DShape::tools().editTools()): the edit handlers of DObject and DInLineObject,
 // and the re-attachment and split of a section, hand their work to it, since each is recorded in
 // the history.
 #pragma once

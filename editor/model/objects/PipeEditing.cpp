@@ -146,12 +146,12 @@ void DPipe::MoveEnd(DShape& shape, int end, DObject& target)
 
 void DPipe::ReattachEnd(DShape& shape, int end, DObject& target)
 {
-    shape.editTools().pipes().ReattachEnd(*this, shape, end, target);
+    shape.tools().editTools().pipes().ReattachEnd(*this, shape, end, target);
 }
 
 std::vector<DPipe*> DPipe::SplitAtVertex(DShape& shape, int k, DObject& target)
 {
-    return shape.editTools().pipes().SplitAtVertex(*this, shape, k, target);
+    return shape.tools().editTools().pipes().SplitAtVertex(*this, shape, k, target);
 }
 
 } // namespace tevra::model

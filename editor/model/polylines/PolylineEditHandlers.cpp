@@ -10,42 +10,42 @@ namespace tevra::model {
 
 void DPolyline::editMouseMove(DShape& shape, int shift, int x, int y)
 {
-    shape.editTools().polylines().MouseMove(*this, shape, shift, x, y);
+    shape.tools().editTools().polylines().MouseMove(*this, shape, shift, x, y);
 }
 
 void DPolyline::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
 {
-    shape.editTools().polylines().DragTo(*this, shape, canvas, x, y);
+    shape.tools().editTools().polylines().DragTo(*this, shape, canvas, x, y);
 }
 
 void DPolyline::editMouseDown(DShape& shape, int button, int shift, int x, int y)
 {
-    shape.editTools().polylines().MouseDown(*this, shape, button, shift, x, y);
+    shape.tools().editTools().polylines().MouseDown(*this, shape, button, shift, x, y);
 }
 
 void DPolyline::editMouseUp(DShape& shape, int button, int shift, int x, int y)
 {
-    shape.editTools().polylines().MouseUp(*this, shape, button, shift, x, y);
+    shape.tools().editTools().polylines().MouseUp(*this, shape, button, shift, x, y);
 }
 
 void DPolyline::endDrag(DShape& shape)
 {
-    shape.editTools().polylines().EndDrag(*this, shape);
+    shape.tools().editTools().polylines().EndDrag(*this, shape);
 }
 
 void DPolyline::RecordEditMove(DShape& shape, THistoryList& history, const PointArray& oldVertices)
 {
-    shape.editTools().polylines().RecordEditMove(*this, history, oldVertices);
+    shape.tools().editTools().polylines().RecordEditMove(*this, history, oldVertices);
 }
 
 void DPolyline::InsertPoint(DShape& shape, WorldPoint point, int index, TAddDeletePoint* record)
 {
-    shape.editTools().polylines().InsertPoint(*this, shape, point, index, record);
+    shape.tools().editTools().polylines().InsertPoint(*this, shape, point, index, record);
 }
 
 void DPolyline::DeletePoint(DShape& shape, int index, TAddDeletePoint* record)
 {
-    shape.editTools().polylines().DeletePoint(*this, shape, index, record);
+    shape.tools().editTools().polylines().DeletePoint(*this, shape, index, record);
 }
 
 void DPolyline::resetEditState()

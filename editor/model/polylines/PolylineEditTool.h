@@ -1,5 +1,5 @@
 // The select tool's editing of polylines and the kinds built on them, made in editor/model/editing
-// and held by the document (DShape::editTools): DPolyline's edit handlers and vertex edits hand
+// and held by the document (DShape::tools().editTools()): DPolyline's edit handlers and vertex edits hand
 // their work to it, since a committed edit is recorded in the history.
 #pragma once
 

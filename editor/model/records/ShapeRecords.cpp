@@ -1,6 +1,9 @@
 // The whole-document operations on the scheme's tables that need the tables' own knowledge: the
 // status pass over every record and the names checked against the entity table. Each goes through
-// the record operations of every entity, layer by layer.
+// the record operations of every entity, layer by layer. The document's own members of these names
+// reach them through its tool set.
+#include "editor/model/records/ShapeRecords.h"
+
 #include "editor/model/document/Shape.h"
 
 #include "editor/model/document/CardServices.h"
@@ -49,19 +52,19 @@ void askForObjectName(DShape& shape, DEntity& entity, dbf::Table& entityTable, c
 
 } // namespace
 
-void DShape::SetRecordsStatus(const std::vector<int>& layerNumbers, int status)
+void MarkRecordsStatus(DShape& shape, const std::vector<int>& layerNumbers, int status)
 {
     // Every table is read once and the records found in memory: a save marks tens of thousands
     // of records, and an index seek for each entity and table cost most of the save.
     storage::FieldWriteReportBatch oneReport; // a refused Status is shown once for the pass
-    RecordStatusPass pass(*this, status);
+    RecordStatusPass pass(shape, status);
     const bool allLayers = layerNumbers.size() == 1 && layerNumbers.front() == -1;
     for (int number = 0; number < kLayerCount; ++number) {
         const bool listed =
             allLayers || std::find(layerNumbers.begin(), layerNumbers.end(), number) != layerNumbers.end();
         if (!listed)
             continue;
-        const std::vector<DEntity*> entities = layer(number).entities(); // a copy, as the layer's own visit
+        const std::vector<DEntity*> entities = shape.layer(number).entities(); // a copy, as the layer's own visit
         for (const DEntity* entity : entities)
             if (entity != nullptr)
                 pass.Mark(*entity);
@@ -69,26 +72,26 @@ void DShape::SetRecordsStatus(const std::vector<int>& layerNumbers, int status)
     pass.Finish();
 }
 
-void DShape::ValidateObjectNames()
+void ValidateNamesOf(DShape& shape)
 {
-    dbf::Table* entityTable = host().FindOpenTable(SchemeTableName(*this, std::string()));
+    dbf::Table* entityTable = shape.host().FindOpenTable(SchemeTableName(shape, std::string()));
     // As IsObjectNameUnique: without the name tag no name can be told to clash.
     if (entityTable == nullptr || entityTable->select_tag("NaimByObj") != dbf::ErrorCode::Ok)
         return;
     for (int number : {kLayerObjects, kLayerConstructions}) {
-        for (DEntity* entity : std::vector<DEntity*>(layer(number).entities())) {
+        for (DEntity* entity : std::vector<DEntity*>(shape.layer(number).entities())) {
             if (entity == nullptr)
                 continue;
             const std::string suffix = NameTableSuffix(entity->kind(), entity->Subtype());
             if (suffix.empty())
                 continue;
-            const std::string* name = entity->GetName(*this);
+            const std::string* name = entity->GetName(shape);
             if (name == nullptr)
                 continue;
             if (!storage::TrimBlanks(*name).empty() &&
                 storage::IsObjectNameUniqueIn(*entityTable, *name, entity->kind(), entity->entityId()))
                 continue;
-            askForObjectName(*this, *entity, *entityTable, suffix);
+            askForObjectName(shape, *entity, *entityTable, suffix);
             static_cast<void>(entityTable->select_tag("NaimByObj")); // there a moment ago
         }
     }

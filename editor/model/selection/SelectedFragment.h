@@ -8,13 +8,14 @@
 
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/MovingShape.h"
+#include "editor/model/document/SelectedShape.h"
 #include "editor/model/fragments/Fragment.h"
 
 namespace tevra::model {
 
 class DSelectedShape;
 
-class DSelectedFragment : public DFragment {
+class DSelectedFragment : public DFragment, public SelectionFrame {
 public:
     explicit DSelectedFragment(DSelectedShape& selection);
     ~DSelectedFragment() override;
@@ -29,13 +30,15 @@ public:
     // Inside the frame and on one of the selected entities.
     bool hitTest(const EntityDocument& document, WorldPoint point) const override;
 
+    DEntity& frameEntity() override { return *this; }
+    DSelectedFragment& frameFragment() override { return *this; }
     // The frame corners from the selection's bounds; key points follow.
-    void setCorners(WorldPoint topLeft, WorldPoint bottomRight);
+    void setCorners(WorldPoint topLeft, WorldPoint bottomRight) override;
     // The screen rectangle of the two world corners, widened by 9 pixels on every side.
     PixelRect FrameRect(const DShape& shape) const;
     // Index bounds of the frame, kept in the fragment's own bound record: the selection's bounds
     // as they are (not widened for handles as a polyline's are).
-    void setIndexBounds(const PixelRect& rect) { ownRecord_.setRect(rect); }
+    void setIndexBounds(const PixelRect& rect) override { ownRecord_.setRect(rect); }
     PixelRect getIndexBounds() const override { return DEntity::getIndexBounds(); }
 
     DMovingShape* ownShape() const override;
@@ -44,7 +47,7 @@ public:
     ShapeReference<DMovingShape> GetShape() override;
     ShapeReference<DSelectedShape> GetSelectionCopy();
     // Drops the cached copy.
-    void ReleaseShape();
+    void ReleaseShape() override;
     bool hasCachedCopy() const { return static_cast<bool>(cachedCopy_); }
 
     // --- editing the selection through its frame ----------------------------------------------

@@ -14,61 +14,61 @@ namespace tevra::model {
 
 void DText::editMouseDown(DShape& shape, int button, int shift, int x, int y)
 {
-    shape.editTools().texts().MouseDown(*this, shape, button, shift, x, y);
+    shape.tools().editTools().texts().MouseDown(*this, shape, button, shift, x, y);
 }
 
 void DText::editMouseMove(DShape& shape, int shift, int x, int y)
 {
-    shape.editTools().texts().MouseMove(*this, shape, shift, x, y);
+    shape.tools().editTools().texts().MouseMove(*this, shape, shift, x, y);
 }
 
 void DText::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
 {
-    shape.editTools().texts().DragTo(*this, shape, canvas, x, y);
+    shape.tools().editTools().texts().DragTo(*this, shape, canvas, x, y);
 }
 
 void DText::endDrag(DShape& shape)
 {
-    shape.editTools().texts().EndDrag(*this, shape);
+    shape.tools().editTools().texts().EndDrag(*this, shape);
 }
 
 void DText::editMouseUp(DShape& shape, int button, int shift, int x, int y)
 {
-    shape.editTools().texts().MouseUp(*this, shape, button, shift, x, y);
+    shape.tools().editTools().texts().MouseUp(*this, shape, button, shift, x, y);
 }
 
 // --- DResText ----------------------------------------------------------------------------------------
 
 void DResText::editMouseDown(DShape& shape, int button, int shift, int x, int y)
 {
-    shape.editTools().texts().CaptionMouseDown(*this, shape, button, shift, x, y);
+    shape.tools().editTools().texts().CaptionMouseDown(*this, shape, button, shift, x, y);
 }
 
 void DResText::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
 {
-    shape.editTools().texts().CaptionDragTo(*this, shape, canvas, x, y);
+    shape.tools().editTools().texts().CaptionDragTo(*this, shape, canvas, x, y);
 }
 
 // --- DInLineResText ----------------------------------------------------------------------------------
 
 void DInLineResText::editMouseDown(DShape& shape, int button, int shift, int x, int y)
 {
-    shape.editTools().texts().InLineMouseDown(*this, shape, button, shift, x, y);
+    shape.tools().editTools().texts().InLineMouseDown(*this, shape, button, shift, x, y);
 }
 
 void DInLineResText::editMouseMove(DShape& shape, int shift, int x, int y)
 {
-    shape.editTools().texts().InLineMouseMove(*this, shape, shift, x, y);
+    shape.tools().editTools().texts().InLineMouseMove(*this, shape, shift, x, y);
 }
 
 void DInLineResText::dragTo(DShape& shape, Canvas& canvas, int32_t x, int32_t y)
 {
-    shape.editTools().texts().InLineDragTo(*this, shape, canvas, x, y);
+    shape.tools().editTools().texts().InLineDragTo(*this, shape, canvas, x, y);
 }
 
 void DInLineResText::editMouseUp(DShape& shape, int button, int shift, int x, int y)
 {
-    shape.editTools().texts().InLineMouseUp(*this, shape, button, shift, x, y);
+    shape.tools().editTools().texts().InLineMouseUp(*this, shape, button, shift, x, y);
 }
 
 } // namespace tevra::model

@@ -1,5 +1,5 @@
 // The select tool's editing of texts and captions, made in editor/model/editing and held by the
-// document (DShape::editTools): the edit handlers of DText, DResText and DInLineResText hand their
+// document (DShape::tools().editTools()): the edit handlers of DText, DResText and DInLineResText hand their
 // work to it, since the dialog's change, a move, a turn and an anchor's move are recorded in the
 // history.
 #pragma once

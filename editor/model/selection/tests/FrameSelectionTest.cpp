@@ -3,7 +3,7 @@
 #include "editor/model/testsupport/SampleScheme.h"
 #include "editor/model/editing/FixedViewHost.h"
 
-#include "editor/model/selection/FrameSelection.h"
+#include "editor/model/document/FrameSelection.h"
 
 #include <gtest/gtest.h>
 

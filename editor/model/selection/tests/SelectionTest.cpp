@@ -4,7 +4,7 @@
 #include "editor/model/testsupport/SampleScheme.h"
 #include "editor/model/testsupport/SelectionHost.h"
 
-#include "editor/model/selection/FrameSelection.h"
+#include "editor/model/document/FrameSelection.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/selection/SelectedFragment.h"
 #include "editor/model/document/SelectedLayer.h"
