@@ -106,10 +106,11 @@ public:
     virtual THistoryList* history() = 0;
     // A zoom change from `before` to `after`. When the record at the history's cursor is already a
     // scale change it is updated in place; otherwise the redo part is dropped and a new record
-    // added, only when `addToHistory` is set. Done on history(); a host may watch it.
-    virtual void recordZoomChange(const DScaleParams& before, const DScaleParams& after, bool addToHistory);
-    // A scale change made in the grid dialog: always a new history record.
-    virtual void addScaleChange(const DScaleParams& before, const DScaleParams& after);
+    // added, only when `addToHistory` is set. Done on history() (history/ScaleHistory.h's
+    // RecordZoomChange); a host may watch it.
+    virtual void recordZoomChange(const DScaleParams& before, const DScaleParams& after, bool addToHistory) = 0;
+    // A scale change made in the grid dialog: always a new history record (AddScaleChange).
+    virtual void addScaleChange(const DScaleParams& before, const DScaleParams& after) = 0;
 
     // The object cards of the window, none when the cards are not available.
     virtual CardServices* cardServices() = 0;

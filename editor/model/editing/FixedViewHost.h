@@ -5,6 +5,7 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/DocumentTools.h"
 #include "editor/model/editing/EditingTools.h"
+#include "editor/model/history/ScaleHistory.h"
 
 #include <memory>
 #include <optional>
@@ -49,6 +50,16 @@ public:
     Canvas* paintCanvas() override { return nullptr; }
     void applyScale() override {}
     THistoryList* history() override { return nullptr; }
+    void recordZoomChange(const DScaleParams& before, const DScaleParams& after, bool addToHistory) override
+    {
+        if (THistoryList* list = history())
+            RecordZoomChange(*list, before, after, addToHistory);
+    }
+    void addScaleChange(const DScaleParams& before, const DScaleParams& after) override
+    {
+        if (THistoryList* list = history())
+            AddScaleChange(*list, before, after);
+    }
     CardServices* cardServices() override { return nullptr; }
     tevra::dbf::Table* FindOpenTable(const std::string&) override { return nullptr; }
     tevra::dbf::Table* OpenSchemeTable(const std::string& fullName) override { return FindOpenTable(fullName); }

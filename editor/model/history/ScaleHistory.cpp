@@ -1,8 +1,6 @@
-// The scale change record, its merging, and the document host's default routing of scale changes
-// into the window's history.
+// The scale change record and its merging into the window's history.
 #include "editor/model/history/ScaleHistory.h"
 
-#include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Shape.h"
 
 namespace tevra::model {
@@ -33,18 +31,6 @@ void RecordZoomChange(THistoryList& history, const DScaleParams& before, const D
 void AddScaleChange(THistoryList& history, const DScaleParams& before, const DScaleParams& after)
 {
     history.Add(std::make_unique<TScaleChange>(before, after));
-}
-
-void DocumentHost::recordZoomChange(const DScaleParams& before, const DScaleParams& after, bool addToHistory)
-{
-    if (THistoryList* list = history())
-        RecordZoomChange(*list, before, after, addToHistory);
-}
-
-void DocumentHost::addScaleChange(const DScaleParams& before, const DScaleParams& after)
-{
-    if (THistoryList* list = history())
-        AddScaleChange(*list, before, after);
 }
 
 } // namespace tevra::model

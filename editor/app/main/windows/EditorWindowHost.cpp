@@ -7,6 +7,7 @@
 #include "editor/common/Paths.h"
 #include "editor/data/library/SymbolLibrary.h"
 #include "editor/data/tableset/ConfigTable.h"
+#include "editor/model/history/ScaleHistory.h"
 #include "editor/model/qt/ImageCanvas.h"
 #include "platform/codepage/CodePage.h"
 
@@ -176,6 +177,18 @@ void TfrmEdMain::WindowHost::applyScale()
 THistoryList* TfrmEdMain::WindowHost::history()
 {
     return window_.history_.get();
+}
+
+void TfrmEdMain::WindowHost::recordZoomChange(const DScaleParams& before, const DScaleParams& after, bool addToHistory)
+{
+    if (THistoryList* list = history())
+        RecordZoomChange(*list, before, after, addToHistory);
+}
+
+void TfrmEdMain::WindowHost::addScaleChange(const DScaleParams& before, const DScaleParams& after)
+{
+    if (THistoryList* list = history())
+        AddScaleChange(*list, before, after);
 }
 
 CardServices* TfrmEdMain::WindowHost::cardServices()

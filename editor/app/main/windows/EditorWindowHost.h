@@ -47,6 +47,9 @@ public:
     model::Canvas* paintCanvas() override;
     void applyScale() override;
     model::THistoryList* history() override;
+    void recordZoomChange(const model::DScaleParams& before, const model::DScaleParams& after,
+                          bool addToHistory) override;
+    void addScaleChange(const model::DScaleParams& before, const model::DScaleParams& after) override;
     model::CardServices* cardServices() override;
 
     tevra::dbf::Table* FindOpenTable(const std::string& fullName) override;
