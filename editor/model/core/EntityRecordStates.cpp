@@ -8,13 +8,13 @@
 #include "editor/model/history/HistoryRecord.h"
 #include "editor/model/objects/Construction.h"
 #include "editor/model/objects/Object.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/common/SilentAbort.h"
 
 namespace tevra::model {
 
-bool DEntity::AddRecordState(THistoryRecord& record, dbf::Table& table, const std::vector<std::string>& newValues,
+bool DEntity::AddRecordState(RecordedChange& record, dbf::Table& table, const std::vector<std::string>& newValues,
                              const std::vector<std::string>& oldValues, const std::vector<std::string>& fieldNames)
 {
     const std::vector<storage::FieldVariant> next(newValues.begin(), newValues.end());
@@ -33,50 +33,20 @@ bool DEntity::AddRecordState(THistoryRecord& record, dbf::Table& table, const st
     return true;
 }
 
-void DEntity::SaveDeletionState(DShape& shape, THistoryRecord& record, bool outOfUse)
+void DEntity::SaveDeletionState(EntityDocument& document, RecordedChange& record, bool outOfUse)
 {
-    const DEntityDbDescription* description = TableDescription(shape);
+    const DEntityDbDescription* description = TableDescription(document);
     if (description == nullptr)
         return;
     for (const DDatabaseDescription& tableDescription : *description) {
-        dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, tableDescription));
-        if (table == nullptr || !SeekRecord(shape, table))
+        dbf::Table* table = document.FindOpenTable(SchemeTableName(document, tableDescription));
+        if (table == nullptr || !SeekRecord(document, table))
             continue;
         if (outOfUse)
             AddRecordState(record, *table, {"3"}, {}, {"Status"});
         else
             AddRecordState(record, *table, {"1"}, {"3"}, {"Status"});
     }
-}
-
-// --- the owner links objects and constructions add to a recorded change ---------------------------
-
-void DObject::SaveOwnerLinkState(DShape& shape, THistoryRecord& record)
-{
-    if (!HasSchemeTables(shape) || !HasOwnerLink(AbsoluteSubtype()) || vertices().empty())
-        return;
-    dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, ObjectTableSuffix(AbsoluteSubtype())));
-    if (table == nullptr || !SeekRecord(shape, table))
-        return;
-    const auto* deletion = dynamic_cast<const TDeleteRestore*>(&record);
-    const DEntity* container =
-        deletion && deletion->removed ? nullptr : ContainingConstruction(shape, vertices().front());
-    AddRecordState(record, *table,
-                   {container ? std::to_string(container->TipCode()) : std::string(),
-                    container ? std::to_string(container->entityId()) : std::string()},
-                   {}, {"Tip2", "Nomer2"});
-    table->unlock();
-}
-
-void DConstruction::SaveOwnerLinkState(DShape& shape, THistoryRecord& record)
-{
-    bool removing = false;
-    bool adding = false;
-    if (record.kind() == HistoryKind::DeleteRestore) {
-        removing = static_cast<const TDeleteRestore&>(record).removed;
-        adding = !removing;
-    }
-    BindObjectsInside(shape, removing, adding, &record);
 }
 
 } // namespace tevra::model
