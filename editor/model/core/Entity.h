@@ -233,8 +233,8 @@ public:
     // record; a number with more decimals than the field has is cut, not rounded. NoField
     // without the table or the field, NoRecord when the sought record is missing, Refused
     // when the table refused the write.
-    storage::FieldWriteResult WriteField(const EntityDocument& document, bool seek, dbf::Table* table, std::string_view field,
-                                         std::string value) const;
+    storage::FieldWriteResult WriteField(const EntityDocument& document, bool seek, dbf::Table* table,
+                                         std::string_view field, std::string value) const;
     // The entity's name read again from its kind's table (OEM), kept as the stored name; the
     // stored name itself (which the caller may change), or null when none was ever read.
     std::string* GetName(EntityDocument& document);

@@ -1,16 +1,13 @@
-// An entity's table changes kept in a history record: the general record state, the Status
-// change of a deletion or restoration, and the owner links (Tip2, Nomer2; the objects a
-// construction binds) a deletion or another change of an object or a construction alters.
+// An entity's table changes kept in a recorded change: the general record state and the Status
+// change of a deletion or restoration.
 #include "editor/model/core/Entity.h"
-#include "editor/model/document/DocumentHost.h"
-#include "editor/model/document/Shape.h"
-#include "editor/model/history/EntityHistory.h"
-#include "editor/model/history/HistoryRecord.h"
-#include "editor/model/objects/Construction.h"
-#include "editor/model/objects/Object.h"
+#include "editor/model/core/EntityDocument.h"
 #include "editor/model/core/EntityTables.h"
-#include "editor/data/tables/RecordOperations.h"
+#include "editor/model/core/RecordedChange.h"
+
 #include "editor/common/SilentAbort.h"
+#include "editor/data/tables/RecordOperations.h"
+#include "tevra/dbf/table.h"
 
 namespace tevra::model {
 

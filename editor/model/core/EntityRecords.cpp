@@ -88,7 +88,8 @@ bool DEntity::SeekRecord(const EntityDocument& document, dbf::Table* table) cons
     return isOwnRecord(*table, idText, std::to_string(document.GetShapeID()));
 }
 
-std::string DEntity::ReadField(const EntityDocument& document, bool seek, dbf::Table* table, std::string_view field) const
+std::string DEntity::ReadField(const EntityDocument& document, bool seek, dbf::Table* table,
+                               std::string_view field) const
 {
     if (table == nullptr || table->field_index(field) < 0)
         return {};
@@ -97,8 +98,8 @@ std::string DEntity::ReadField(const EntityDocument& document, bool seek, dbf::T
     return table->field_text(table->field_index(field));
 }
 
-storage::FieldWriteResult DEntity::WriteField(const EntityDocument& document, bool seek, dbf::Table* table, std::string_view field,
-                                              std::string value) const
+storage::FieldWriteResult DEntity::WriteField(const EntityDocument& document, bool seek, dbf::Table* table,
+                                              std::string_view field, std::string value) const
 {
     storage::FieldWriteResult skipped;
     skipped.field = std::string(field);

@@ -16,7 +16,6 @@
 
 namespace tevra::model {
 
-
 using DBaseStates = std::vector<DRecordState>;
 
 // Writes the old (undo) or new values of every state into its table, in array order. Null writes

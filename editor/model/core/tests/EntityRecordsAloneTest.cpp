@@ -192,8 +192,7 @@ TEST_F(EntityRecordsAlone, AFieldOrRecordThatIsNotThereIsSaidSo)
               storage::FieldWriteStatus::NoRecord);
     EXPECT_EQ(unwritten.WriteField(document, true, &document.table("bui"), "NO_FIELD", "1").status,
               storage::FieldWriteStatus::NoField);
-    EXPECT_EQ(unwritten.WriteField(document, true, nullptr, "S_SUM", "1").status,
-              storage::FieldWriteStatus::NoField);
+    EXPECT_EQ(unwritten.WriteField(document, true, nullptr, "S_SUM", "1").status, storage::FieldWriteStatus::NoField);
     EXPECT_EQ(unwritten.ReadField(document, true, &document.table("bui"), "NAIM"), "");
 }
 
