@@ -4,6 +4,7 @@
 #include "editor/app/measure/RecordTransfer.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/model/objects/Pipe.h"
+#include "editor/model/document/Shape.h"
 #include "editor/model/polylines/Polygon.h"
 #include "platform/bytes/NumberText.h"
 #include "platform/codepage/CodePage.h"

@@ -2,6 +2,7 @@
 #include "editor/app/measure/RecordTransfer.h"
 
 #include "editor/model/core/Entity.h"
+#include "editor/model/document/Shape.h"
 #include "platform/ui/UiServices.h"
 #include "tevra/dbf/table.h"
 

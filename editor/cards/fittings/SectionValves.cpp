@@ -4,6 +4,7 @@
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableMessages.h"
 #include "editor/model/core/Entity.h"
+#include "editor/model/document/Shape.h"
 #include "tevra/dbf/table.h"
 
 namespace tevra::cards {

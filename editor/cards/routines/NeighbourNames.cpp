@@ -2,6 +2,7 @@
 #include "editor/cards/routines/NeighbourNames.h"
 
 #include "editor/cards/dataaware/FieldText.h"
+#include "editor/model/document/Shape.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/objects/Pipe.h"
 

@@ -7,7 +7,7 @@
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/polylines/Polyline.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 #include "editor/data/tables/TableMessages.h"
 #include "platform/codepage/CodePage.h"
 #include "tevra/dbf/table.h"

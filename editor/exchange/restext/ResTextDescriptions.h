@@ -6,7 +6,7 @@
 // these, so nothing here needs a window.
 #pragma once
 
-#include "editor/model/records/CaptionDescription.h"
+#include "editor/model/core/CaptionDescription.h"
 
 #include <cstdint>
 #include <memory>

@@ -32,7 +32,8 @@ class Canvas;
 class DShape;
 class EntityDocument;
 class DLayer;
-class THistoryRecord;
+class EntityDocument;
+class RecordedChange;
 struct DBoundRecord;
 struct DInLinePlacement;
 struct DTextParams;
@@ -173,21 +174,21 @@ public:
     // --- records in the scheme's tables ------------------------------------------------------
     // The tables that hold the entity's records; none when its kind has no tables or the scheme
     // is not a heat-network scheme. Objects answer by their subtype.
-    virtual const DEntityDbDescription* TableDescription(const DShape& shape) const;
+    virtual const DEntityDbDescription* TableDescription(const EntityDocument& document) const;
     // Creates (add mode) or renews (update mode) the entity's record in each of its open tables;
     // false when it has a table list and wrote none.
-    virtual bool WriteRecords(DShape& shape, bool update);
+    virtual bool WriteRecords(EntityDocument& document, bool update);
     // The type code written into `Tip`; 0 for kinds without one.
     virtual int32_t TipCode() const { return 0; }
     // Fills the kind-specific fields of a new or renewed record of the table.
-    virtual void FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix);
+    virtual void FillRecord(EntityDocument& document, dbf::Table& table, const std::string& suffix);
     // Writes the value into `Status` of each of the entity's records.
-    virtual void SetRecordsStatus(DShape& shape, int status);
+    virtual void SetRecordsStatus(EntityDocument& document, int status);
     // Rewrites the names (identifiers) other records hold of this entity; nothing here.
-    virtual void UpdateNameReferences(DShape& /*shape*/, const std::string& /*name*/) {}
-    virtual void UpdateIdReferences(DShape& /*shape*/, int64_t /*newId*/) {}
+    virtual void UpdateNameReferences(EntityDocument& /*document*/, const std::string& /*name*/) {}
+    virtual void UpdateIdReferences(EntityDocument& /*document*/, int64_t /*newId*/) {}
     // Re-reads the fields that change the entity's look; nothing here.
-    virtual void SyncFromRecord(DShape& /*shape*/) {}
+    virtual void SyncFromRecord(EntityDocument& /*document*/) {}
     // Writes which construction contains the entity; nothing here (objects do).
     virtual void UpdateOwnerLink(DShape& /*shape*/) {}
 
@@ -195,13 +196,13 @@ public:
     // Adds to the history record the change of the table's current record: the fields by name
     // with their new values (texts) and old values (an empty list: the fields' current values).
     // False, and nothing added, when no field changes.
-    bool AddRecordState(THistoryRecord& record, dbf::Table& table, const std::vector<std::string>& newValues,
+    bool AddRecordState(RecordedChange& record, dbf::Table& table, const std::vector<std::string>& newValues,
                         const std::vector<std::string>& oldValues, const std::vector<std::string>& fieldNames);
     // The Status of each of the entity's records: "3" when it goes out of use (deleted), "1"
     // when it comes back; written when the history record is added, undone with it.
-    virtual void SaveDeletionState(DShape& shape, THistoryRecord& record, bool outOfUse);
+    virtual void SaveDeletionState(EntityDocument& document, RecordedChange& record, bool outOfUse);
     // The owner-link fields a recorded change of this entity alters; nothing for most kinds.
-    virtual void SaveOwnerLinkState(DShape& /*shape*/, THistoryRecord& /*record*/) {}
+    virtual void SaveOwnerLinkState(EntityDocument& /*document*/, RecordedChange& /*record*/) {}
     // Re-creates the caption from the record; true when the caption changed. An entity kind
     // without caption expressions has no caption to make.
     virtual bool UpdateCaption(DShape& shape);
@@ -218,38 +219,38 @@ public:
     // Computes the caption's lines (ANSI) from the entity's record: false, and the lines left
     // alone, when the table is not open or holds no record of the entity. An expression that
     // does not parse gives a blank line and, unless every caption is being renewed, a message.
-    bool EvaluateCaptionLines(DShape& shape, const DResTextDescription& description,
+    bool EvaluateCaptionLines(EntityDocument& document, const DResTextDescription& description,
                               std::vector<std::string>& lines) const;
     // The symbol subtype of an object (negative for one on a pipe); 0 for other kinds.
     virtual int32_t Subtype() const { return 0; }
 
     // True when the table (not null) holds the entity's record; the table is then positioned
     // on it with tag `entityID` selected.
-    bool SeekRecord(const DShape& shape, dbf::Table* table) const;
+    bool SeekRecord(const EntityDocument& document, dbf::Table* table) const;
     // The field's text as stored, of the current record or (with seek) of the entity's record;
     // "" when the table, the field or the record is missing.
-    std::string ReadField(const DShape& shape, bool seek, dbf::Table* table, std::string_view field) const;
+    std::string ReadField(const EntityDocument& document, bool seek, dbf::Table* table, std::string_view field) const;
     // Writes the text into the field of the current record or (with seek) of the entity's
     // record; a number with more decimals than the field has is cut, not rounded. NoField
     // without the table or the field, NoRecord when the sought record is missing, Refused
     // when the table refused the write.
-    storage::FieldWriteResult WriteField(const DShape& shape, bool seek, dbf::Table* table, std::string_view field,
-                                         std::string value) const;
+    storage::FieldWriteResult WriteField(const EntityDocument& document, bool seek, dbf::Table* table,
+                                         std::string_view field, std::string value) const;
     // The entity's name read again from its kind's table (OEM), kept as the stored name; the
     // stored name itself (which the caller may change), or null when none was ever read.
-    std::string* GetName(DShape& shape);
+    std::string* GetName(EntityDocument& document);
     // Writes the name (OEM) into the entity table and, with propagate, into the records that
     // refer to the entity; the stored name, when there is one, becomes the name.
-    void SetName(DShape& shape, const std::string& name, bool propagate);
+    void SetName(EntityDocument& document, const std::string& name, bool propagate);
     // True when every described table with a suffix is open and holds the entity's record.
-    bool HasAllRecords(DShape& shape) const;
+    bool HasAllRecords(EntityDocument& document) const;
     // Gives the entity a new identifier in its records and in memory.
-    void ChangeEntityID(DShape& shape, int64_t newId);
+    void ChangeEntityID(EntityDocument& document, int64_t newId);
     // Copies the entity's record of each of its tables from the source scheme's tables
     // (directory + name) into the destination's, or again into the same table, under the new
     // identifier with the document's ShapeID and the status. Both tables must be open; nothing
     // is unlocked here. True when a record was copied.
-    bool CopyRecords(DShape& shape, int status, const std::string& destName, const std::string& destDir,
+    bool CopyRecords(EntityDocument& document, int status, const std::string& destName, const std::string& destDir,
                      const std::string& srcName, const std::string& srcDir, int64_t newId) const;
     std::optional<std::string>& storedName() { return storedName_; }
 

@@ -8,11 +8,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tevra {
 class ByteReader;
 } // namespace tevra
+
+namespace tevra::dbf {
+class Table;
+} // namespace tevra::dbf
 
 namespace tevra::model {
 
@@ -72,6 +77,22 @@ public:
     virtual const DResTextDescription* captionDescription(const DEntity& entity) const = 0;
 
     // --- records, captions, undo states and selection marks -------------------------------
+    // The document's identifier, written into `ShapeID` of every record of its entities.
+    virtual int64_t GetShapeID() const = 0;
+    // The names the scheme's tables are found by (ANSI): the symbol library in upper case, the
+    // scheme's name (the prefix of its table names), its directory and the template directory,
+    // both with a trailing '/'.
+    virtual std::string GetLibraryName() const = 0;
+    virtual std::string GetSchemeName() const = 0;
+    virtual std::string GetSchemeDir() const = 0;
+    virtual std::string GetTemplateDir() const = 0;
+    // The table of that full name (directory + name) among the tables the program holds open;
+    // null when it is not open.
+    virtual dbf::Table* FindOpenTable(const std::string& fullName) const = 0;
+    // What the document is busy with; while every caption is re-created, caption expression
+    // errors are not reported.
+    virtual uint8_t documentState() const = 0;
+    static constexpr uint8_t kStateUpdatingCaptions = 5;
 
 protected:
     EntityDocument() = default;

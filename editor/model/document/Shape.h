@@ -137,27 +137,25 @@ public:
     std::string DefaultObjectName(const DEntity& entity) const;
 
     // --- identity and host ----------------------------------------------------------------------
-    int64_t GetShapeID() const { return shapeId_; }
+    int64_t GetShapeID() const override { return shapeId_; }
     DocumentHost& host() const { return *host_; }
+    dbf::Table* FindOpenTable(const std::string& fullName) const override;
     // The names of the scheme the document belongs to (ANSI code page): the symbol library in
     // upper case ("HEAT.CML"), the file name without directory and extension (the prefix of the
     // table names), the window's scheme title and the scheme's directory with a trailing '/'.
     // A chosen part written as a fragment answers with its own.
-    virtual std::string GetLibraryName() const;
-    virtual std::string GetSchemeName() const;
+    std::string GetLibraryName() const override;
+    std::string GetSchemeName() const override;
     virtual std::string GetFileName() const;
-    virtual std::string GetSchemeDir() const;
-    std::string GetTemplateDir() const;
+    std::string GetSchemeDir() const override;
+    std::string GetTemplateDir() const override;
     // World units per screen pixel horizontally, set by the drawing export.
     int32_t UnitsPerPixel = 0;
     IConverter* converter() const { return converter_; }
     bool GetRotateMode() const { return rotateMode_; }
     void setRotateMode(bool on) { rotateMode_ = on; }
     Colour GetCurrentColor() const;
-    uint8_t documentState() const { return documentState_; }
-    // The document state while every caption is re-created: caption expression errors are then
-    // not reported.
-    static constexpr uint8_t kStateUpdatingCaptions = 5;
+    uint8_t documentState() const override { return documentState_; }
     void setDocumentState(uint8_t state) { documentState_ = state; }
     int64_t generateId() const override;
 

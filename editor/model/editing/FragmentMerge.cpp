@@ -17,7 +17,7 @@
 #include "editor/model/fragments/InsertedFragment.h"
 #include "editor/model/history/EntityHistory.h"
 #include "editor/model/history/FragmentHistory.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 #include "editor/model/document/SelectedShape.h"
 #include "editor/data/tables/TableMessages.h"
 #include "tevra/dbf/table.h"

@@ -12,7 +12,7 @@
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/InLineObjects.h"
 #include "editor/model/objects/Object.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 #include "editor/model/texts/Text.h"
 
 #include "editor/data/tables/RecordOperations.h"

@@ -30,11 +30,11 @@ public:
     virtual void InvalidateRect(DShape& /*shape*/, const PixelRect& /*rect*/) {}
 
     // A fragment has no tables and no caption, and binds no objects.
-    const DEntityDbDescription* TableDescription(const DShape& /*shape*/) const override { return nullptr; }
+    const DEntityDbDescription* TableDescription(const EntityDocument& /*document*/) const override { return nullptr; }
     const DResTextDescription* CaptionDescription(const EntityDocument& /*document*/) const override { return nullptr; }
-    bool WriteRecords(DShape& /*shape*/, bool /*update*/) override { return true; }
-    void SaveOwnerLinkState(DShape& /*shape*/, THistoryRecord& /*record*/) override {}
-    void UpdateIdReferences(DShape& /*shape*/, int64_t /*newId*/) override {}
+    bool WriteRecords(EntityDocument& /*document*/, bool /*update*/) override { return true; }
+    void SaveOwnerLinkState(EntityDocument& /*document*/, RecordedChange& /*record*/) override {}
+    void UpdateIdReferences(EntityDocument& /*document*/, int64_t /*newId*/) override {}
 
     // The release of a move, turn or frame resize: the own shape follows the frame. Handed to the
     // document's fragment tool (FragmentEditTool.h, made in editor/model/editing).

@@ -43,6 +43,10 @@ public:
     TDeleteRestore(std::vector<DEntity*> entities, bool removed);
     void apply(HistoryOwner& owner, bool undo) override;
     void dispose(HistoryOwner& owner, DisposeMode mode) override;
+    EntityPresenceChange presenceChange() const override
+    {
+        return removed ? EntityPresenceChange::Removed : EntityPresenceChange::Restored;
+    }
 
     std::vector<DEntity*> entities;
     std::vector<int32_t> listIndexes; // 1-based, as the layers numbered them when recorded

@@ -81,7 +81,7 @@ public:
 // recording is off, a roll-back), or kept for good (trimmed, or cleared keeping the changes).
 enum class DisposeMode { NotDone = 0, Permanent = 1 };
 
-class THistoryRecord {
+class THistoryRecord : public RecordedChange {
 public:
     explicit THistoryRecord(HistoryKind kind) : kind_(kind) {}
     virtual ~THistoryRecord() = default;
@@ -102,7 +102,7 @@ public:
 
     // The table fields changed with this record; null when none.
     std::unique_ptr<DBaseStates> states;
-    void addState(DRecordState state);
+    void addState(DRecordState state) override;
 
 private:
     HistoryKind kind_;

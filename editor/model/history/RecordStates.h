@@ -3,6 +3,8 @@
 // back, redo the new ones.
 #pragma once
 
+#include "editor/model/core/RecordedChange.h"
+
 #include "editor/data/record/DRecord.h"
 #include "tevra/dbf/table.h"
 
@@ -13,12 +15,6 @@
 #include <vector>
 
 namespace tevra::model {
-
-struct DRecordState {
-    dbf::Table* table = nullptr; // an open scheme table (the window keeps it open)
-    int64_t recordNumber = 0;
-    storage::DRecord record;
-};
 
 using DBaseStates = std::vector<DRecordState>;
 

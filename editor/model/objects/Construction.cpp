@@ -8,7 +8,7 @@
 #include "editor/model/core/LayerTable.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/Object.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 
 #include "editor/data/tables/ObjectNames.h"
 #include "editor/data/tables/RecordOperations.h"
@@ -71,7 +71,7 @@ std::vector<BoundRecord> recordsBoundTo(DShape& shape, int64_t constructionId)
 // Writes Tip2 and Nomer2 of a record (a value left empty clears the field); a field that would
 // not change is not written. With a history record the change becomes a record state of it.
 void writeBinding(const BoundRecord& record, const std::string* tip, const std::string* number,
-                  DEntity* owner = nullptr, THistoryRecord* history = nullptr)
+                  DEntity* owner = nullptr, RecordedChange* history = nullptr)
 {
     // Natural order (always there to select): the record is gone to by its number.
     if (record.table->select_tag("") != dbf::ErrorCode::Ok || record.table->go(record.recno) != dbf::ErrorCode::Ok)
@@ -121,8 +121,9 @@ void DConstruction::createFromParams(EntityDocument& document, const DEntityPara
     DPolygon::createFromParams(document, params);
 }
 
-bool DConstruction::WriteRecords(DShape& shape, bool update)
+bool DConstruction::WriteRecords(EntityDocument& document, bool update)
 {
+    DShape& shape = ShapeOf(document);
     const bool written = DPolygon::WriteRecords(shape, update);
     // A new building binds the objects standing inside it. With a history, the record that brings
     // the building in (its creation, a merge) binds them as its record states instead, so that
@@ -146,8 +147,9 @@ bool DConstruction::hitTest(const EntityDocument& document, WorldPoint point) co
     return DPolygon::hitTest(document, point) || ContainsPoint(point);
 }
 
-void DConstruction::FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix)
+void DConstruction::FillRecord(EntityDocument& document, dbf::Table& table, const std::string& suffix)
 {
+    DShape& shape = ShapeOf(document);
     DPolygon::FillRecord(shape, table, suffix);
     if (!HasSchemeTables(shape))
         return;
@@ -168,14 +170,15 @@ void DConstruction::FillRecord(DShape& shape, dbf::Table& table, const std::stri
         storage::ThrowIfRefused(SetFieldText(table, "Add1", *name));
 }
 
-void DConstruction::UpdateIdReferences(DShape& shape, int64_t newId)
+void DConstruction::UpdateIdReferences(EntityDocument& document, int64_t newId)
 {
+    DShape& shape = ShapeOf(document);
     const std::string newText = std::to_string(newId);
     for (const BoundRecord& record : recordsBoundTo(shape, entityId()))
         writeBinding(record, nullptr, &newText);
 }
 
-void DConstruction::BindObjectsInside(DShape& shape, bool removing, bool adding, THistoryRecord* record)
+void DConstruction::BindObjectsInside(DShape& shape, bool removing, bool adding, RecordedChange* record)
 {
     if (!HasSchemeTables(shape))
         return;
@@ -234,14 +237,16 @@ int32_t DProportionalConstruction::TipCode() const
     }
 }
 
-const DEntityDbDescription* DProportionalConstruction::TableDescription(const DShape& shape) const
+const DEntityDbDescription* DProportionalConstruction::TableDescription(const EntityDocument& document) const
 {
+    const DShape& shape = ShapeOf(document);
     // The heat-network library's construction symbols all keep their records in k-k.
     return DConstruction::TableDescription(shape);
 }
 
-void DProportionalConstruction::FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix)
+void DProportionalConstruction::FillRecord(EntityDocument& document, dbf::Table& table, const std::string& suffix)
 {
+    DShape& shape = ShapeOf(document);
     DConstruction::FillRecord(shape, table, suffix);
     if (HasSchemeTables(shape) && TrimBlanks(suffix).empty())
         storage::ThrowIfRefused(SetFieldText(table, "Subtype1", std::to_string(SymbolIndex())));

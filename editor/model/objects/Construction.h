@@ -24,15 +24,15 @@ public:
     bool hitTest(const EntityDocument& document, WorldPoint point) const override;
 
     // The records, then (for a new construction) the objects inside bound to it.
-    bool WriteRecords(DShape& shape, bool update) override;
+    bool WriteRecords(EntityDocument& document, bool update) override;
     // A committed move, rotation or resize binds the objects inside anew.
     void editMouseUp(DShape& shape, int button, int shift, int x, int y) override;
 
     // A new record: a unique name ("Дом-" and the first free number for a building) in its own
     // table, the name in the entity table's `Add1`.
-    void FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix) override;
+    void FillRecord(EntityDocument& document, dbf::Table& table, const std::string& suffix) override;
     // The objects bound to the old identifier are bound to the new one.
-    void UpdateIdReferences(DShape& shape, int64_t newId) override;
+    void UpdateIdReferences(EntityDocument& document, int64_t newId) override;
 
     // What binding changes: the objects no longer inside get `Tip2` and `Nomer2` emptied, those
     // still inside get `Tip2` renewed, those newly inside get both. Inside is decided over every
@@ -41,10 +41,10 @@ public:
     // bound yet). Heat-network schemes only; tables that are not open are skipped.
     // With a history record the changes go into it as record states (written when it is added,
     // undone with it) instead of into the tables at once.
-    void BindObjectsInside(DShape& shape, bool removing = false, bool adding = false, THistoryRecord* record = nullptr);
+    void BindObjectsInside(DShape& shape, bool removing = false, bool adding = false, RecordedChange* record = nullptr);
     // A recorded change of the building (move, vertex, deletion or restoration) re-binds the
     // objects inside it within that record: a deletion unbinds them, a creation binds only.
-    void SaveOwnerLinkState(DShape& shape, THistoryRecord& record) override;
+    void SaveOwnerLinkState(EntityDocument& document, RecordedChange& record) override;
 };
 
 class DProportionalConstruction : public DConstruction {
@@ -82,8 +82,8 @@ public:
     // The scale a drag to the grid point M gives: max(|dx|, |dy|) div the symbol extent.
     static int32_t ScaleFor(WorldPoint dragStart, WorldPoint mouse, int32_t symbolExtent);
 
-    const DEntityDbDescription* TableDescription(const DShape& shape) const override;
-    void FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix) override;
+    const DEntityDbDescription* TableDescription(const EntityDocument& document) const override;
+    void FillRecord(EntityDocument& document, dbf::Table& table, const std::string& suffix) override;
 
     bool CanInsertPoints() const override { return false; }
     bool CanEditPoints() const override { return false; }

@@ -102,23 +102,23 @@ public:
     const PixelRect& screenOffsets() const { return offsets_; }
 
     // --- records ------------------------------------------------------------------------------
-    const DEntityDbDescription* TableDescription(const DShape& shape) const override;
+    const DEntityDbDescription* TableDescription(const EntityDocument& document) const override;
     int32_t TipCode() const override;
-    void FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix) override;
+    void FillRecord(EntityDocument& document, dbf::Table& table, const std::string& suffix) override;
     // Writes into `Tip2` and `Nomer2` the type code and identifier of the first construction that
     // contains the object (empty texts when none does); sources, pumping stations, chambers,
     // branches, consumers and heat points only.
     void UpdateOwnerLink(DShape& shape) override;
     // The owner-link fields (Tip2, Nomer2: the containing construction) a recorded change alters:
     // empty when the change deletes the object, else the construction at its position.
-    void SaveOwnerLinkState(DShape& shape, THistoryRecord& record) override;
+    void SaveOwnerLinkState(EntityDocument& document, RecordedChange& record) override;
     // The pipes whose ends are attached to the object, each once, in attach order.
     std::vector<DEntity*> CollectPipes() const;
     // The object was renamed: the sections at it renew their end names (network objects only).
-    void UpdateNameReferences(DShape& shape, const std::string& name) override;
+    void UpdateNameReferences(EntityDocument& document, const std::string& name) override;
     // The object's identifier changes: the sections at it renew their end identifier; a section
     // that has the object at neither end is reported ("Ошибка топологии").
-    void UpdateIdReferences(DShape& shape, int64_t newId) override;
+    void UpdateIdReferences(EntityDocument& document, int64_t newId) override;
 
 protected:
     // The fill colour of elements not filled with the pen: the background for a standalone
@@ -168,10 +168,10 @@ public:
     void RecordObjectMove(DShape& shape, THistoryList& history, const PointArray& oldVertices) override;
 
     // --- records ------------------------------------------------------------------------------
-    void FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix) override;
+    void FillRecord(EntityDocument& document, dbf::Table& table, const std::string& suffix) override;
     // The valve state read from the record (both lines closed unless marked open), shown by
     // the fill colour.
-    void SyncFromRecord(DShape& shape) override;
+    void SyncFromRecord(EntityDocument& document) override;
     // The owner pipe's data copied into the object's record: the diameters of valves, drains
     // and air vents (only the supply one without withDiameters). The first refused write.
     storage::FieldWriteResult CopyPipeFields(DShape& shape, dbf::Table& table, bool withDiameters);
@@ -179,13 +179,13 @@ public:
     // of its kind on the owner section (`F_Zadv`/`B_Zadv`, `F_Komp_P`/`B_Komp_P`), one less when
     // the object goes out of use; for a valve also the section's valve state fields
     // (SectionValves.h) as they are with the valve in use or out of it.
-    void SaveDeletionState(DShape& shape, THistoryRecord& record, bool outOfUse) override;
+    void SaveDeletionState(EntityDocument& document, RecordedChange& record, bool outOfUse) override;
 
 protected:
     Colour SymbolFillColour(const DShape& shape) const override;
 
 private:
-    void SaveSectionValveState(DShape& shape, THistoryRecord& record, bool outOfUse);
+    void SaveSectionValveState(DShape& shape, RecordedChange& record, bool outOfUse);
     // The number of objects of the same subtype before this one on the owner, not removed.
     int SameSubtypeBefore() const;
     // The stored name of the owner section's first (0) or second (1) end object; none without.

@@ -4,7 +4,7 @@
 #include "editor/model/objects/Object.h"
 
 #include "editor/model/document/DocumentHost.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/core/LayerTable.h"
 #include "editor/model/objects/Pipe.h"
@@ -79,8 +79,9 @@ Colour ValveStateColour(uint8_t state)
     }
 }
 
-const DEntityDbDescription* DObject::TableDescription(const DShape& shape) const
+const DEntityDbDescription* DObject::TableDescription(const EntityDocument& document) const
 {
+    const DShape& shape = ShapeOf(document);
     if (!HasSchemeTables(shape))
         return nullptr;
     if (const DEntityDbDescription* tables = ObjectSubtypeTables(AbsoluteSubtype()))
@@ -94,8 +95,9 @@ int32_t DObject::TipCode() const
     return subtype < static_cast<int>(kObjectTipCodes.size()) ? kObjectTipCodes[static_cast<size_t>(subtype)] : 0;
 }
 
-void DObject::FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix)
+void DObject::FillRecord(EntityDocument& document, dbf::Table& table, const std::string& suffix)
 {
+    DShape& shape = ShapeOf(document);
     DEntity::FillRecord(shape, table, suffix);
     if (!HasSchemeTables(shape))
         return;
@@ -185,8 +187,9 @@ int DInLineObject::SameSubtypeBefore() const
     return 0; // not on the list
 }
 
-void DInLineObject::FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix)
+void DInLineObject::FillRecord(EntityDocument& document, dbf::Table& table, const std::string& suffix)
 {
+    DShape& shape = ShapeOf(document);
     DObject::FillRecord(shape, table, suffix);
     if (!HasSchemeTables(shape))
         return;
@@ -243,8 +246,9 @@ storage::FieldWriteResult DInLineObject::CopyPipeFields(DShape& shape, dbf::Tabl
     return writes.failure();
 }
 
-void DInLineObject::SaveDeletionState(DShape& shape, THistoryRecord& record, bool outOfUse)
+void DInLineObject::SaveDeletionState(EntityDocument& document, RecordedChange& record, bool outOfUse)
 {
+    DShape& shape = ShapeOf(document);
     DObject::SaveDeletionState(shape, record, outOfUse);
     if (!HasSchemeTables(shape) || owner_ == nullptr)
         return;
@@ -274,7 +278,7 @@ void DInLineObject::SaveDeletionState(DShape& shape, THistoryRecord& record, boo
         SaveSectionValveState(shape, record, outOfUse);
 }
 
-void DInLineObject::SaveSectionValveState(DShape& shape, THistoryRecord& record, bool outOfUse)
+void DInLineObject::SaveSectionValveState(DShape& shape, RecordedChange& record, bool outOfUse)
 {
     // The section carries its valves' state to the calculation: placing a valve, deleting it and
     // taking either back change the section's fields with it, in the same history record.
@@ -290,8 +294,9 @@ void DInLineObject::SaveSectionValveState(DShape& shape, THistoryRecord& record,
     sections->unlock();
 }
 
-void DInLineObject::SyncFromRecord(DShape& shape)
+void DInLineObject::SyncFromRecord(EntityDocument& document)
 {
+    DShape& shape = ShapeOf(document);
     if (!HasSchemeTables(shape) || !carriesPipeData(AbsoluteSubtype()))
         return;
     dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, ObjectTableSuffix(AbsoluteSubtype())));

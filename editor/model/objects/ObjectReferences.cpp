@@ -5,7 +5,7 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/Pipe.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableMessages.h"
@@ -15,8 +15,9 @@
 
 namespace tevra::model {
 
-void DObject::UpdateNameReferences(DShape& shape, const std::string& name)
+void DObject::UpdateNameReferences(EntityDocument& document, const std::string& name)
 {
+    DShape& shape = ShapeOf(document);
     if (kind() != kKindObject)
         return;
     dbf::Table* sections = OpenSectionTable(shape);
@@ -27,8 +28,9 @@ void DObject::UpdateNameReferences(DShape& shape, const std::string& name)
     sections->unlock();
 }
 
-void DObject::UpdateIdReferences(DShape& shape, int64_t newId)
+void DObject::UpdateIdReferences(EntityDocument& document, int64_t newId)
 {
+    DShape& shape = ShapeOf(document);
     if (kind() != kKindObject)
         return;
     dbf::Table* sections = OpenSectionTable(shape);

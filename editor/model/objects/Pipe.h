@@ -12,7 +12,7 @@
 
 namespace tevra::model {
 
-class THistoryRecord;
+class RecordedChange;
 
 class DObject;
 
@@ -62,14 +62,14 @@ public:
     // The end fields of the current record of the table; a missing end leaves its fields alone.
     // The first refused write.
     storage::FieldWriteResult WriteEndFields(DShape& shape, dbf::Table& table);
-    void FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix) override;
+    void FillRecord(EntityDocument& document, dbf::Table& table, const std::string& suffix) override;
     // The section's records, then those of every object on it.
-    bool WriteRecords(DShape& shape, bool update) override;
+    bool WriteRecords(EntityDocument& document, bool update) override;
     // The end fields renewed, and the owner fields of the valves, drains and air vents on it.
     void UpdateOwnerLink(DShape& shape) override;
     // An end object was renamed: the record's name of that end follows, and the valves on the
     // section that named the old end take the new name.
-    void UpdateNameReferences(DShape& shape, const std::string& name) override;
+    void UpdateNameReferences(EntityDocument& document, const std::string& name) override;
     // The length dialog's caption: "Naim1 - Naim2" (ANSI); "" when `uch` is not open.
     std::string GetSectionName(DShape& shape);
     // The objects on the section take its pen colour too.
@@ -115,7 +115,7 @@ public:
     // The objects on the section that named the old end name the new one. With a record the
     // renamed fields go into it as record states (written when it is added).
     void renameInLineRefs(DShape& shape, const std::string& oldName, const std::string& newName,
-                          THistoryRecord* record = nullptr);
+                          RecordedChange* record = nullptr);
 
 private:
     void renameValveRefs(DShape& shape, char digit, const std::string& oldName, const std::string& newName);

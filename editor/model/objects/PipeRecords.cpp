@@ -7,7 +7,7 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/Object.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 
 #include "editor/common/CodePageText.h"
 #include "editor/data/tables/RecordOperations.h"
@@ -81,15 +81,17 @@ storage::FieldWriteResult DPipe::WriteEndFields(DShape& shape, dbf::Table& table
     return writes.failure();
 }
 
-void DPipe::FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix)
+void DPipe::FillRecord(EntityDocument& document, dbf::Table& table, const std::string& suffix)
 {
+    DShape& shape = ShapeOf(document);
     DPolyline::FillRecord(shape, table, suffix);
     if (HasSchemeTables(shape) && TrimBlanks(suffix) == "uch")
         storage::ThrowIfRefused(WriteEndFields(shape, table));
 }
 
-bool DPipe::WriteRecords(DShape& shape, bool update)
+bool DPipe::WriteRecords(EntityDocument& document, bool update)
 {
+    DShape& shape = ShapeOf(document);
     // A section made by a split already has the old section's records copied under its
     // identifier: renewing them keeps one record per section (appending would double it).
     const bool renew = update || (TableDescription(shape) != nullptr && HasAllRecords(shape));
@@ -132,8 +134,9 @@ void DPipe::UpdateOwnerLink(DShape& shape)
     storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
 }
 
-void DPipe::UpdateNameReferences(DShape& shape, const std::string& /*name*/)
+void DPipe::UpdateNameReferences(EntityDocument& document, const std::string& /*name*/)
 {
+    DShape& shape = ShapeOf(document);
     dbf::Table* sections = OpenSectionTable(shape);
     if (!SeekRecord(shape, sections))
         return;
@@ -182,7 +185,7 @@ void DPipe::renameValveRefs(DShape& shape, char digit, const std::string& oldNam
 }
 
 void DPipe::renameInLineRefs(DShape& shape, const std::string& oldName, const std::string& newName,
-                             THistoryRecord* record)
+                             RecordedChange* record)
 {
     for (DEntity* entity : inLineObjects()) {
         auto* object = static_cast<DInLineObject*>(entity);

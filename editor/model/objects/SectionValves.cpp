@@ -3,6 +3,7 @@
 
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/model/core/Entity.h"
+#include "editor/model/document/Shape.h"
 #include "editor/model/objects/Object.h"
 #include "platform/codepage/CodePage.h"
 #include "tevra/dbf/table.h"

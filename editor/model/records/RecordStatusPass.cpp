@@ -4,7 +4,7 @@
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Shape.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableMessages.h"

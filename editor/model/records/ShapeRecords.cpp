@@ -9,7 +9,7 @@
 #include "editor/model/document/CardServices.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/Entity.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 #include "editor/model/records/RecordStatusPass.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/core/LayerTable.h"

@@ -7,7 +7,7 @@
 
 #include "editor/model/document/CardServices.h"
 #include "editor/model/editing/FixedViewHost.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "product/tablewriter/schema_table.h"
 #include "tools/testsupport/TempDir.h"
@@ -101,9 +101,9 @@ class RecordObject : public TestObject {
 public:
     explicit RecordObject(int32_t subtype) : TestObject(kKindObject), subtype_(subtype) {}
     int32_t Subtype() const override { return subtype_; }
-    const DEntityDbDescription* TableDescription(const DShape& shape) const override
+    const DEntityDbDescription* TableDescription(const EntityDocument& document) const override
     {
-        return HasSchemeTables(shape) ? ObjectSubtypeTables(std::abs(subtype_)) : nullptr;
+        return HasSchemeTables(document) ? ObjectSubtypeTables(std::abs(subtype_)) : nullptr;
     }
 
 private:

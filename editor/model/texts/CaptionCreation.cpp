@@ -1,6 +1,6 @@
 // Renewal of an entity's caption from its record: the lines of a caption of the right kind
 // are evaluated in place; a caption of another kind, or none, is replaced by a new one.
-#include "editor/model/records/CaptionDescription.h"
+#include "editor/model/core/CaptionDescription.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/texts/InLineResText.h"
 #include "editor/model/document/Shape.h"

@@ -12,7 +12,7 @@
 #include "editor/model/core/LayerTable.h"
 #include "editor/model/objects/Construction.h"
 #include "editor/model/objects/Pipe.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 #include "editor/model/document/SelectedShape.h"
 
 #include <QAction>

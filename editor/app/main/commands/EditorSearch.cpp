@@ -6,7 +6,7 @@
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/MouseInput.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 
 #include <QAction>
 #include <QMenu>

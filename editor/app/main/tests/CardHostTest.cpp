@@ -13,7 +13,7 @@
 #include "editor/cards/dataaware/DBEdit.h"
 #include "editor/cards/restext/ResTextDialog.h"
 #include "editor/model/objects/Construction.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 #include "tevra/dbf/table.h"
 
 #include <QMenu>

@@ -17,7 +17,7 @@
 #include "editor/exchange/restext/ResTextFile.h"
 #include "editor/model/fragments/InsertedFragment.h"
 #include "editor/model/history/HistoryList.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 #include "editor/model/document/SelectedShape.h"
 #include "editor/model/texts/Text.h"
 #include "gui/preview/PreviewForm.h"

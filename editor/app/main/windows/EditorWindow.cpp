@@ -27,7 +27,7 @@
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/history/ViewHistory.h"
 #include "editor/model/records/EntityTableUpdate.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 #include "editor/model/document/SelectedShape.h"
 #include "editor/model/qt/DesktopScreenMetrics.h"
 #include "editor/model/qt/ImageCanvas.h"

@@ -10,7 +10,7 @@
 #include "editor/data/tableset/ConfigTable.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/DocumentHost.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 #include "platform/codepage/CodePage.h"
 #include "tevra/dbf/table.h"
 

@@ -8,7 +8,7 @@
 
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/model/objects/Construction.h"
-#include "editor/model/records/CaptionDescription.h"
+#include "editor/model/core/CaptionDescription.h"
 #include "editor/model/selection/SelectedFragment.h"
 
 #include <gtest/gtest.h>

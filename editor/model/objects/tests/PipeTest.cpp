@@ -4,7 +4,7 @@
 #include "editor/model/testsupport/NetworkScheme.h"
 
 #include "editor/model/core/NullCanvas.h"
-#include "editor/model/records/CaptionDescription.h"
+#include "editor/model/core/CaptionDescription.h"
 #include "editor/model/texts/Text.h"
 #include "editor/model/objects/InLineObjects.h"
 #include "platform/bytes/ByteReader.h"

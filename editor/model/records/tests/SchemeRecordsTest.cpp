@@ -3,7 +3,7 @@
 // dialog, caption renewal and the order in which the layers are visited.
 #include "editor/model/testsupport/RecordTestEntities.h"
 
-#include "editor/model/records/CaptionDescription.h"
+#include "editor/model/core/CaptionDescription.h"
 #include "editor/model/records/EntityTableUpdate.h"
 #include "editor/model/document/Layer.h"
 #include "editor/common/SilentAbort.h"
@@ -368,11 +368,11 @@ TEST_F(SchemeRecords, FillErrorIsReportedAndTheNextTableWritten)
     class FailingSource : public RecordObject {
     public:
         FailingSource() : RecordObject(0) {}
-        void FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix) override
+        void FillRecord(EntityDocument& document, dbf::Table& table, const std::string& suffix) override
         {
             if (suffix == "pos")
                 throw std::runtime_error("field missing");
-            RecordObject::FillRecord(shape, table, suffix);
+            RecordObject::FillRecord(document, table, suffix);
         }
     };
     add<FailingSource>(makeParams(kKindObject, {{0, 0}}));
@@ -432,13 +432,13 @@ TEST_F(SchemeRecords, CaptionLinesFromTheRecord)
 class LoggingEntity : public TestObject {
 public:
     LoggingEntity(uint8_t kind, std::vector<std::string>& log) : TestObject(kind), log_(log) {}
-    bool WriteRecords(DShape&, bool update) override
+    bool WriteRecords(EntityDocument&, bool update) override
     {
         log_.push_back("write " + std::to_string(layerNumber()) + (update ? " update" : " add"));
         return true;
     }
     void UpdateOwnerLink(DShape&) override { log_.push_back("owner " + std::to_string(layerNumber())); }
-    void SyncFromRecord(DShape&) override { log_.push_back("sync " + std::to_string(layerNumber())); }
+    void SyncFromRecord(EntityDocument&) override { log_.push_back("sync " + std::to_string(layerNumber())); }
 
 private:
     std::vector<std::string>& log_;

@@ -4,7 +4,7 @@
 #include "editor/model/testsupport/RecordTestEntities.h"
 #include "editor/model/testsupport/TextTestSupport.h"
 
-#include "editor/model/records/CaptionDescription.h"
+#include "editor/model/core/CaptionDescription.h"
 #include "editor/model/document/Layer.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/ScriptedUiServices.h"

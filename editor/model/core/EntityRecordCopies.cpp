@@ -1,10 +1,9 @@
 // Copying an entity's records under a new identifier, from one scheme's tables into another's or
 // into the same tables (paste, fragment merge, pipe split).
 #include "editor/model/core/Entity.h"
+#include "editor/model/core/EntityDocument.h"
 
-#include "editor/model/document/DocumentHost.h"
-#include "editor/model/document/Shape.h"
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 
 #include "editor/data/tables/CopyTableRecords.h"
 #include "editor/data/tables/RecordAppend.h"
@@ -14,17 +13,17 @@
 
 namespace tevra::model {
 
-bool DEntity::CopyRecords(DShape& shape, int status, const std::string& destName, const std::string& destDir,
+bool DEntity::CopyRecords(EntityDocument& document, int status, const std::string& destName, const std::string& destDir,
                           const std::string& srcName, const std::string& srcDir, int64_t newId) const
 {
-    const DEntityDbDescription* description = TableDescription(shape);
+    const DEntityDbDescription* description = TableDescription(document);
     if (description == nullptr)
         return false;
     bool copied = false;
     storage::FieldWrites writes;
     for (const DDatabaseDescription& table : *description) {
-        dbf::Table* destination = shape.host().FindOpenTable(destDir + storage::TableNameIn(table, destName));
-        dbf::Table* source = shape.host().FindOpenTable(srcDir + storage::TableNameIn(table, srcName));
+        dbf::Table* destination = document.FindOpenTable(destDir + storage::TableNameIn(table, destName));
+        dbf::Table* source = document.FindOpenTable(srcDir + storage::TableNameIn(table, srcName));
         if (destination == nullptr || source == nullptr)
             continue;
         if (source->select_tag("entityID") != dbf::ErrorCode::Ok ||
@@ -41,7 +40,7 @@ bool DEntity::CopyRecords(DShape& shape, int status, const std::string& destName
             }
             writes += storage::CopyRecordFields(*source, *destination);
         }
-        writes += storage::SetFieldText(*destination, "ShapeID", std::to_string(shape.GetShapeID()));
+        writes += storage::SetFieldText(*destination, "ShapeID", std::to_string(document.GetShapeID()));
         writes += storage::SetFieldText(*destination, "EntityID", std::to_string(newId));
         writes += storage::SetFieldText(*destination, "Status", std::to_string(status));
         if (storage::TrimBlanks(table.suffix).empty())

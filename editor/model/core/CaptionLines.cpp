@@ -1,9 +1,8 @@
 // The lines of an entity's caption computed from its record: each expression of the caption
 // description is evaluated on the entity's record in its table.
-#include "editor/model/records/CaptionDescription.h"
-#include "editor/model/document/DocumentHost.h"
+#include "editor/model/core/CaptionDescription.h"
 #include "editor/model/core/Entity.h"
-#include "editor/model/document/Shape.h"
+#include "editor/model/core/EntityDocument.h"
 
 #include "editor/data/tables/RecordOperations.h"
 #include "platform/codepage/CodePage.h"
@@ -27,11 +26,11 @@ std::string CaptionExpressionErrorText(const std::string& oemExpression)
            "Ошибка в выражении для надписи над объектом." + "\n\r" + toUtf8(CodePage::Oem866, oemExpression);
 }
 
-bool DEntity::EvaluateCaptionLines(DShape& shape, const DResTextDescription& description,
+bool DEntity::EvaluateCaptionLines(EntityDocument& document, const DResTextDescription& description,
                                    std::vector<std::string>& lines) const
 {
-    dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, description.table));
-    if (!SeekRecord(shape, table))
+    dbf::Table* table = document.FindOpenTable(SchemeTableName(document, description.table));
+    if (!SeekRecord(document, table))
         return false;
     const std::optional<dbf::Record> record = table->read_record();
     if (!record)
@@ -40,7 +39,7 @@ bool DEntity::EvaluateCaptionLines(DShape& shape, const DResTextDescription& des
     for (const std::string& source : description.expressions) {
         const std::unique_ptr<dbf::Expression> expression = table->parse(source);
         if (expression == nullptr) {
-            if (shape.documentState() != DShape::kStateUpdatingCaptions)
+            if (document.documentState() != EntityDocument::kStateUpdatingCaptions)
                 currentUiServices().showMessage(MessageKind::Error, kCaptionErrorCaption,
                                                 CaptionExpressionErrorText(source), MessageButtons::Ok);
             lines.emplace_back(kBlankCaptionLine);

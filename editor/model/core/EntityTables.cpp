@@ -1,9 +1,8 @@
 // The table descriptions of the heat-network library's entities and the full names of tables.
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 
+#include "editor/model/core/EntityDocument.h"
 #include "editor/model/core/EntityKinds.h"
-#include "editor/model/document/DocumentHost.h"
-#include "editor/model/document/Shape.h"
 
 namespace tevra::model {
 
@@ -40,32 +39,32 @@ const DEntityDbDescription* KindTables(int kind)
     return tables.kinds[static_cast<size_t>(kind)];
 }
 
-std::string SchemeTableName(const DShape& shape, const DDatabaseDescription& table)
+std::string SchemeTableName(const EntityDocument& document, const DDatabaseDescription& table)
 {
-    const std::string prefix = table.prefixed ? shape.GetSchemeName() : std::string();
-    return shape.GetSchemeDir() + prefix + table.suffix;
+    const std::string prefix = table.prefixed ? document.GetSchemeName() : std::string();
+    return document.GetSchemeDir() + prefix + table.suffix;
 }
 
-std::string SchemeTableName(const DShape& shape, const std::string& suffix)
+std::string SchemeTableName(const EntityDocument& document, const std::string& suffix)
 {
     DDatabaseDescription table;
     table.suffix = suffix;
-    return SchemeTableName(shape, table);
+    return SchemeTableName(document, table);
 }
 
-std::string TemplateTableName(const DShape& shape, const std::string& suffix)
+std::string TemplateTableName(const EntityDocument& document, const std::string& suffix)
 {
-    return shape.GetTemplateDir() + suffix;
+    return document.GetTemplateDir() + suffix;
 }
 
-bool HasSchemeTables(const DShape& shape)
+bool HasSchemeTables(const EntityDocument& document)
 {
-    return shape.GetLibraryName() == kHeatNetworkLibrary;
+    return document.GetLibraryName() == kHeatNetworkLibrary;
 }
 
-dbf::Table* OpenSectionTable(DShape& shape)
+dbf::Table* OpenSectionTable(EntityDocument& document)
 {
-    return HasSchemeTables(shape) ? shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch"))) : nullptr;
+    return HasSchemeTables(document) ? document.FindOpenTable(SchemeTableName(document, std::string("uch"))) : nullptr;
 }
 
 } // namespace tevra::model

@@ -3,7 +3,7 @@
 // section, building, object symbol and construction symbol of a heat-network scheme.
 #pragma once
 
-#include "editor/model/records/EntityTables.h"
+#include "editor/model/core/EntityTables.h"
 
 #include <cstdint>
 #include <string>

@@ -2,10 +2,9 @@
 // status, the entity's name and its identifier. Tables are only ever found among the open ones;
 // a table that is not open, a missing field or a missing record is skipped without a message.
 #include "editor/model/core/Entity.h"
+#include "editor/model/core/EntityDocument.h"
 
-#include "editor/model/document/DocumentHost.h"
-#include "editor/model/records/EntityTables.h"
-#include "editor/model/document/Shape.h"
+#include "editor/model/core/EntityTables.h"
 
 #include "editor/data/tables/RecordAppend.h"
 #include "editor/data/tables/RecordOperations.h"
@@ -25,9 +24,9 @@ namespace {
 
 constexpr const char* kEntityIdTag = "entityID";
 
-dbf::Table* findSchemeTable(const DShape& shape, const DDatabaseDescription& description)
+dbf::Table* findSchemeTable(const EntityDocument& document, const DDatabaseDescription& description)
 {
-    return shape.host().FindOpenTable(SchemeTableName(shape, description));
+    return document.FindOpenTable(SchemeTableName(document, description));
 }
 
 // The record the table stands on belongs to the entity of the scheme.
@@ -74,32 +73,33 @@ void reportFillError(const std::string& suffix)
 
 } // namespace
 
-const DEntityDbDescription* DEntity::TableDescription(const DShape& shape) const
+const DEntityDbDescription* DEntity::TableDescription(const EntityDocument& document) const
 {
-    return HasSchemeTables(shape) ? KindTables(kind()) : nullptr;
+    return HasSchemeTables(document) ? KindTables(kind()) : nullptr;
 }
 
-bool DEntity::SeekRecord(const DShape& shape, dbf::Table* table) const
+bool DEntity::SeekRecord(const EntityDocument& document, dbf::Table* table) const
 {
     if (table == nullptr)
         return false;
     const std::string idText = std::to_string(entityId());
     if (table->select_tag(kEntityIdTag) != dbf::ErrorCode::Ok || table->seek(idText) != dbf::SeekResult::Found)
         return false;
-    return isOwnRecord(*table, idText, std::to_string(shape.GetShapeID()));
+    return isOwnRecord(*table, idText, std::to_string(document.GetShapeID()));
 }
 
-std::string DEntity::ReadField(const DShape& shape, bool seek, dbf::Table* table, std::string_view field) const
+std::string DEntity::ReadField(const EntityDocument& document, bool seek, dbf::Table* table,
+                               std::string_view field) const
 {
     if (table == nullptr || table->field_index(field) < 0)
         return {};
-    if (seek && !SeekRecord(shape, table))
+    if (seek && !SeekRecord(document, table))
         return {};
     return table->field_text(table->field_index(field));
 }
 
-storage::FieldWriteResult DEntity::WriteField(const DShape& shape, bool seek, dbf::Table* table, std::string_view field,
-                                              std::string value) const
+storage::FieldWriteResult DEntity::WriteField(const EntityDocument& document, bool seek, dbf::Table* table,
+                                              std::string_view field, std::string value) const
 {
     storage::FieldWriteResult skipped;
     skipped.field = std::string(field);
@@ -107,7 +107,7 @@ storage::FieldWriteResult DEntity::WriteField(const DShape& shape, bool seek, db
     if (table == nullptr || table->field_index(field) < 0)
         return skipped;
     skipped.tableFile = table->file_name();
-    if (seek && !SeekRecord(shape, table)) {
+    if (seek && !SeekRecord(document, table)) {
         skipped.status = storage::FieldWriteStatus::NoRecord;
         return skipped;
     }
@@ -115,16 +115,16 @@ storage::FieldWriteResult DEntity::WriteField(const DShape& shape, bool seek, db
     return SetFieldText(*table, field, cutToFieldDecimals(table->field(index), std::move(value)));
 }
 
-bool DEntity::WriteRecords(DShape& shape, bool update)
+bool DEntity::WriteRecords(EntityDocument& document, bool update)
 {
-    const DEntityDbDescription* description = TableDescription(shape);
+    const DEntityDbDescription* description = TableDescription(document);
     bool result = description == nullptr;
     const std::string idText = std::to_string(entityId());
     for (const DDatabaseDescription& tableDescription : description ? *description : DEntityDbDescription{}) {
-        dbf::Table* table = findSchemeTable(shape, tableDescription);
+        dbf::Table* table = findSchemeTable(document, tableDescription);
         if (table == nullptr)
             continue;
-        dbf::Table* templateTable = shape.host().FindOpenTable(TemplateTableName(shape, tableDescription.suffix));
+        dbf::Table* templateTable = document.FindOpenTable(TemplateTableName(document, tableDescription.suffix));
 
         bool renewing = false;
         if (update) {
@@ -146,12 +146,12 @@ bool DEntity::WriteRecords(DShape& shape, bool update)
                 storage::FieldWrites writes;
                 if (templateTable != nullptr && templateTable->top() == dbf::ErrorCode::Ok && !templateTable->eof())
                     writes += storage::CopyRecordFields(*templateTable, *table);
-                writes += SetFieldText(*table, "ShapeID", std::to_string(shape.GetShapeID()));
+                writes += SetFieldText(*table, "ShapeID", std::to_string(document.GetShapeID()));
                 writes += SetFieldText(*table, "EntityID", idText);
                 writes += SetFieldText(*table, "Status", update ? "0" : "1");
                 storage::ThrowIfRefused(writes.failure());
             }
-            FillRecord(shape, *table, tableDescription.suffix);
+            FillRecord(document, *table, tableDescription.suffix);
             if (storage::TrimBlanks(tableDescription.suffix).empty()) {
                 storage::ThrowIfRefused(
                     storage::EngineWriteResult(table->file_name(), "", table->select_tag(kEntityIdTag)));
@@ -165,13 +165,13 @@ bool DEntity::WriteRecords(DShape& shape, bool update)
         table->unlock();
         result = true;
     }
-    SyncFromRecord(shape);
+    SyncFromRecord(document);
     return result;
 }
 
-void DEntity::FillRecord(DShape& shape, dbf::Table& table, const std::string& suffix)
+void DEntity::FillRecord(EntityDocument& document, dbf::Table& table, const std::string& suffix)
 {
-    if (!HasSchemeTables(shape))
+    if (!HasSchemeTables(document))
         return;
     storage::ThrowIfRefused(SetFieldText(table, "Tip", std::to_string(TipCode())));
     if (!storage::TrimBlanks(suffix).empty())
@@ -201,43 +201,43 @@ storage::FieldWriteResult writeStatusWhenDifferent(dbf::Table& table, int status
 
 } // namespace
 
-void DEntity::SetRecordsStatus(DShape& shape, int status)
+void DEntity::SetRecordsStatus(EntityDocument& document, int status)
 {
-    const DEntityDbDescription* description = TableDescription(shape);
+    const DEntityDbDescription* description = TableDescription(document);
     if (description == nullptr)
         return;
     storage::FieldWrites writes;
     for (const DDatabaseDescription& tableDescription : *description) {
-        dbf::Table* table = findSchemeTable(shape, tableDescription);
+        dbf::Table* table = findSchemeTable(document, tableDescription);
         if (table == nullptr)
             continue;
-        if (SeekRecord(shape, table))
+        if (SeekRecord(document, table))
             writes += writeStatusWhenDifferent(*table, status);
         table->unlock();
     }
     storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
 }
 
-std::string* DEntity::GetName(DShape& shape)
+std::string* DEntity::GetName(EntityDocument& document)
 {
-    if (HasSchemeTables(shape)) {
+    if (HasSchemeTables(document)) {
         const std::string suffix = NameTableSuffix(kind(), Subtype());
-        dbf::Table* table = suffix.empty() ? nullptr : shape.host().FindOpenTable(SchemeTableName(shape, suffix));
-        if (SeekRecord(shape, table) && table->field_index("Naim") >= 0)
+        dbf::Table* table = suffix.empty() ? nullptr : document.FindOpenTable(SchemeTableName(document, suffix));
+        if (SeekRecord(document, table) && table->field_index("Naim") >= 0)
             storedName_ = table->field_text(table->field_index("Naim"));
     }
     return storedName_ ? &*storedName_ : nullptr;
 }
 
-void DEntity::SetName(DShape& shape, const std::string& name, bool propagate)
+void DEntity::SetName(EntityDocument& document, const std::string& name, bool propagate)
 {
-    if (dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, std::string()))) {
+    if (dbf::Table* table = document.FindOpenTable(SchemeTableName(document, std::string()))) {
         const std::string previousTag = table->selected_tag();
         if (table->select_tag(kEntityIdTag) == dbf::ErrorCode::Ok &&
             storage::SeekEntityID(*table, "EntityID", entityId())) {
             storage::ReportFieldWriteFailure(storage::kTableErrorCaption, SetFieldText(*table, "Add1", name));
             if (propagate)
-                UpdateNameReferences(shape, name);
+                UpdateNameReferences(document, name);
         }
         // The tag the table stood in was there a moment ago: selecting it again cannot fail.
         if (!previousTag.empty())
@@ -247,18 +247,18 @@ void DEntity::SetName(DShape& shape, const std::string& name, bool propagate)
         storedName_ = name;
 }
 
-bool DEntity::HasAllRecords(DShape& shape) const
+bool DEntity::HasAllRecords(EntityDocument& document) const
 {
-    const DEntityDbDescription* description = TableDescription(shape);
+    const DEntityDbDescription* description = TableDescription(document);
     if (description == nullptr)
         return true;
     for (const DDatabaseDescription& tableDescription : *description) {
         if (tableDescription.suffix.empty())
             continue;
-        dbf::Table* table = findSchemeTable(shape, tableDescription);
+        dbf::Table* table = findSchemeTable(document, tableDescription);
         if (table == nullptr)
             return false;
-        const bool found = SeekRecord(shape, table);
+        const bool found = SeekRecord(document, table);
         table->unlock();
         if (!found)
             return false;
@@ -266,15 +266,15 @@ bool DEntity::HasAllRecords(DShape& shape) const
     return true;
 }
 
-void DEntity::ChangeEntityID(DShape& shape, int64_t newId)
+void DEntity::ChangeEntityID(EntityDocument& document, int64_t newId)
 {
-    if (const DEntityDbDescription* description = TableDescription(shape)) {
+    if (const DEntityDbDescription* description = TableDescription(document)) {
         for (const DDatabaseDescription& tableDescription : *description) {
-            dbf::Table* table = findSchemeTable(shape, tableDescription);
-            if (!SeekRecord(shape, table))
+            dbf::Table* table = findSchemeTable(document, tableDescription);
+            if (!SeekRecord(document, table))
                 continue;
             const storage::FieldWriteResult written = SetFieldText(*table, "EntityID", std::to_string(newId));
-            UpdateIdReferences(shape, newId);
+            UpdateIdReferences(document, newId);
             table->unlock();
             storage::ReportFieldWriteFailure(storage::kTableErrorCaption, written);
         }

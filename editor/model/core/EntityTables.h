@@ -17,7 +17,7 @@ class Table;
 
 namespace tevra::model {
 
-class DShape;
+class EntityDocument;
 
 // The library whose schemes keep their network in tables.
 using storage::kHeatNetworkLibrary;
@@ -44,16 +44,16 @@ using storage::ObjectTableSuffix;
 std::string NameTableSuffix(int kind, int subtype);
 
 // Scheme directory + (scheme name when prefixed) + suffix: the full name of a scheme table.
-std::string SchemeTableName(const DShape& shape, const DDatabaseDescription& table);
+std::string SchemeTableName(const EntityDocument& document, const DDatabaseDescription& table);
 // Scheme directory + scheme name + suffix.
-std::string SchemeTableName(const DShape& shape, const std::string& suffix);
+std::string SchemeTableName(const EntityDocument& document, const std::string& suffix);
 // The template table of the suffix: template directory + suffix.
-std::string TemplateTableName(const DShape& shape, const std::string& suffix);
+std::string TemplateTableName(const EntityDocument& document, const std::string& suffix);
 
 // True when the document's scheme is drawn with the heat-network library.
-bool HasSchemeTables(const DShape& shape);
+bool HasSchemeTables(const EntityDocument& document);
 
 // The scheme's open pipe-section table `uch`; null when the scheme has no tables or it is not open.
-dbf::Table* OpenSectionTable(DShape& shape);
+dbf::Table* OpenSectionTable(EntityDocument& document);
 
 } // namespace tevra::model
