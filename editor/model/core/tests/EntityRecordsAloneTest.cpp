@@ -6,6 +6,7 @@
 #include "editor/model/core/EntityDocument.h"
 #include "editor/model/core/EntityTables.h"
 #include "editor/model/core/RecordedChange.h"
+#include "editor/model/core/tests/FakeEntityDocument.h"
 
 #include "editor/data/tables/RecordOperations.h"
 #include "platform/ui/ScriptedUiServices.h"
@@ -31,7 +32,7 @@ constexpr int64_t kShapeId = 42;
 
 // A scheme "s1" of the heat-network library in a temporary directory, with the tables the test
 // creates open.
-class FakeDocument : public EntityDocument {
+class FakeDocument : public testing::FakeEntityDocument {
 public:
     int64_t GetShapeID() const override { return kShapeId; }
     std::string GetLibraryName() const override { return library; }
