@@ -118,11 +118,6 @@ std::string DShape::GetTemplateDir() const
     return host().templateDir();
 }
 
-dbf::Table* DShape::FindOpenTable(const std::string& fullName) const
-{
-    return host().FindOpenTable(fullName);
-}
-
 int64_t DShape::generateId() const
 {
     return tevra::GenerateID();

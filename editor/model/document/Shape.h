@@ -54,24 +54,16 @@ struct DShapeExtents {
     int32_t verticalMin = 0;
 };
 
-class DShape : public EntityDocument {
+// The scheme document as its entities see it: the answers to EntityDocument that are not the
+// document's own members (those, such as GetShapeID, colors or generateId, are DShape's). Only
+// DShape derives from it; each answer works on the document through the document's members
+// (document/ShapeForEntities.cpp).
+class DocumentForEntities : public EntityDocument {
 public:
-    // A new, empty scheme.
-    static std::unique_ptr<DShape> Create(DocumentHost& host, const ScreenMetrics& screen, const DShapeExtents& extents,
-                                          const DShapeColors& colors);
-    // A scheme read from a body stream; throws SilentAbort when the body cannot be read.
-    static std::unique_ptr<DShape> CreateFromStream(DocumentHost& host, const ScreenMetrics& screen,
-                                                    tevra::ByteReader& in, const DShapeColors& colors,
-                                                    IConverter* converter = nullptr);
-    virtual ~DShape();
-    DShape(const DShape&) = delete;
-    DShape& operator=(const DShape&) = delete;
-
-    // --- what its entities ask of it (the rest of EntityDocument are members below) ---------------
-    DShape& shape() override { return *this; }
+    DShape& shape() override;
     PixelsPerUnit pixelsPerUnit() const override;
-    PixelPoint referencePoint() const override { return view_.referencePoint(); }
-    void setReferencePoint(PixelPoint point) override { view_.setReferencePoint(point); }
+    PixelPoint referencePoint() const override;
+    void setReferencePoint(PixelPoint point) override;
     bool layerVisible(int number) const override;
     const std::vector<DEntity*>& layerEntities(int number) const override;
     void addToLayer(int number, DEntity& entity) override;
@@ -84,6 +76,25 @@ public:
     void changeSelected(DEntity& entity, bool on) override;
     void rebuildSelectionIndexes() override;
     const DResTextDescription* captionDescription(const DEntity& entity) const override;
+    dbf::Table* FindOpenTable(const std::string& fullName) const override;
+
+private:
+    DShape& self();
+    const DShape& self() const;
+};
+
+class DShape : public DocumentForEntities {
+public:
+    // A new, empty scheme.
+    static std::unique_ptr<DShape> Create(DocumentHost& host, const ScreenMetrics& screen, const DShapeExtents& extents,
+                                          const DShapeColors& colors);
+    // A scheme read from a body stream; throws SilentAbort when the body cannot be read.
+    static std::unique_ptr<DShape> CreateFromStream(DocumentHost& host, const ScreenMetrics& screen,
+                                                    tevra::ByteReader& in, const DShapeColors& colors,
+                                                    IConverter* converter = nullptr);
+    virtual ~DShape();
+    DShape(const DShape&) = delete;
+    DShape& operator=(const DShape&) = delete;
 
     // --- stream --------------------------------------------------------------------------------
     // The body as stored: the bytes kept by keepBodyAsRead while the document is as it was read,
@@ -139,7 +150,6 @@ public:
     // --- identity and host ----------------------------------------------------------------------
     int64_t GetShapeID() const override { return shapeId_; }
     DocumentHost& host() const { return *host_; }
-    dbf::Table* FindOpenTable(const std::string& fullName) const override;
     // The names of the scheme the document belongs to (ANSI code page): the symbol library in
     // upper case ("HEAT.CML"), the file name without directory and extension (the prefix of the
     // table names), the window's scheme title and the scheme's directory with a trailing '/'.

@@ -10,75 +10,105 @@
 
 namespace tevra::model {
 
-PixelsPerUnit DShape::pixelsPerUnit() const
+DShape& DocumentForEntities::self()
 {
-    return {view_.scale().PixelsPerUnitX, view_.scale().PixelsPerUnitY};
+    return static_cast<DShape&>(*this);
 }
 
-bool DShape::layerVisible(int number) const
+const DShape& DocumentForEntities::self() const
 {
-    return layer(number).visible();
+    return static_cast<const DShape&>(*this);
 }
 
-const std::vector<DEntity*>& DShape::layerEntities(int number) const
+DShape& DocumentForEntities::shape()
 {
-    return layer(number).entities();
+    return self();
 }
 
-void DShape::addToLayer(int number, DEntity& entity)
+PixelPoint DocumentForEntities::referencePoint() const
 {
-    layer(number).AddEntity(&entity);
+    return self().view().referencePoint();
 }
 
-void DShape::reindexLayer(int number)
+void DocumentForEntities::setReferencePoint(PixelPoint point)
 {
-    layer(number).BuildIndex(false, *this);
-    layer(number).CollectVisibleInView(*this);
+    self().view().setReferencePoint(point);
 }
 
-void DShape::refreshSelectedBounds()
+dbf::Table* DocumentForEntities::FindOpenTable(const std::string& fullName) const
 {
-    if (selection())
-        selection()->RefreshSingleBoundRecord();
+    return self().host().FindOpenTable(fullName);
 }
 
-DEntityParams DShape::readEntityParams(tevra::ByteReader& in) const
+PixelsPerUnit DocumentForEntities::pixelsPerUnit() const
 {
-    return ReadEntityParamsFor(*this, in);
+    return {self().view().scale().PixelsPerUnitX, self().view().scale().PixelsPerUnitY};
 }
 
-std::unique_ptr<DEntity> DShape::makeEntity(uint8_t kind) const
+bool DocumentForEntities::layerVisible(int number) const
+{
+    return self().layer(number).visible();
+}
+
+const std::vector<DEntity*>& DocumentForEntities::layerEntities(int number) const
+{
+    return self().layer(number).entities();
+}
+
+void DocumentForEntities::addToLayer(int number, DEntity& entity)
+{
+    self().layer(number).AddEntity(&entity);
+}
+
+void DocumentForEntities::reindexLayer(int number)
+{
+    self().layer(number).BuildIndex(false, self());
+    self().layer(number).CollectVisibleInView(self());
+}
+
+void DocumentForEntities::refreshSelectedBounds()
+{
+    if (self().selection())
+        self().selection()->RefreshSingleBoundRecord();
+}
+
+DEntityParams DocumentForEntities::readEntityParams(tevra::ByteReader& in) const
+{
+    return ReadEntityParamsFor(self(), in);
+}
+
+std::unique_ptr<DEntity> DocumentForEntities::makeEntity(uint8_t kind) const
 {
     return EntityFactory::standard().make(kind);
 }
 
-Canvas* DShape::selectionCanvas()
+Canvas* DocumentForEntities::selectionCanvas()
 {
-    return selection() ? &selection()->ownerCanvas() : nullptr;
+    return self().selection() ? &self().selection()->ownerCanvas() : nullptr;
 }
 
-const std::vector<DEntity*>& DShape::selectedEntities() const
+const std::vector<DEntity*>& DocumentForEntities::selectedEntities() const
 {
-    return selection()->SelectedList();
+    return self().selection()->SelectedList();
 }
 
-void DShape::changeSelected(DEntity& entity, bool on)
+void DocumentForEntities::changeSelected(DEntity& entity, bool on)
 {
     if (on)
-        selection()->Add(entity);
+        self().selection()->Add(entity);
     else
-        selection()->Remove(entity);
+        self().selection()->Remove(entity);
 }
 
-void DShape::rebuildSelectionIndexes()
+void DocumentForEntities::rebuildSelectionIndexes()
 {
-    if (selection())
-        selection()->RebuildIndexes();
+    if (self().selection())
+        self().selection()->RebuildIndexes();
 }
 
-const DResTextDescription* DShape::captionDescription(const DEntity& entity) const
+const DResTextDescription* DocumentForEntities::captionDescription(const DEntity& entity) const
 {
-    return host().captionDescription(entity);
+    return self().host().captionDescription(entity);
 }
 
 } // namespace tevra::model
