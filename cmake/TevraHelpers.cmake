@@ -120,12 +120,13 @@ endfunction()
 
 # Labels whose test programs are joined into one (see tevra_add_test). The
 # model's tests stay apart: each links only the folders it lists, so that a
-# test of one folder cannot lean on a folder above it. The tests of app,
-# cards, exchange and printing compile joined (their helpers are renamed for
-# it) and join once a whole sanitized run of them has passed joined.
+# test of one folder cannot lean on a folder above it. The cards' tests stay
+# apart for now: joined into one program, LeakSanitizer reports what the Qt
+# application of their shared test environment allocates (its colour map) as
+# leaked, which none of them does apart.
 set(TEVRA_JOINED_TEST_LABELS
-    bytes codepage common data dbf emf engine fixtures ini ipc preview product protocol testsupport tools ui
-    viewer)
+    app bytes codepage common data dbf emf engine exchange fixtures ini ipc preview printing product protocol
+    testsupport tools ui viewer)
 
 # The GoogleTest suites that the files define (TEST, TEST_F and TEST_P).
 function(tevra_test_suites result)
