@@ -24,8 +24,6 @@ started=$SECONDS
 cd "$root/build-asan"
 export TEVRA_SOURCE_DIR="$root" TEVRA_BINARY_DIR="$root/build-asan"
 status=0
-# One test more than there are processors: many tests spend part of their time waiting (for a
-# child process, a window or a file lock), which left the processors a sixth idle.
-ctest --output-on-failure --parallel "$(($(nproc) + 1))" --timeout 1800 "$@" || status=$?
+ctest --output-on-failure --parallel "$(nproc)" --timeout 1800 "$@" || status=$?
 echo "stage tests: $((SECONDS - started)) s (exit status $status)"
 exit "$status"
