@@ -19,4 +19,23 @@ struct ActionPicturePixels {
 // Every picture; an action may have several, one a size.
 std::span<const ActionPicturePixels> BuiltActionPictures();
 
+// One pixmap of a shared standard icon (`SharedStandardPixmaps`) as the style gave it when the
+// program was built.
+struct StandardIconPixels {
+    int pixmap;    // QStyle::StandardPixmap
+    int direction; // Qt::LayoutDirection the icon was asked for in
+    int mode;      // QIcon::Mode and QIcon::State the pixmap is held for
+    int state;
+    int width;
+    int height;
+    int format; // QImage::Format_RGB32 or QImage::Format_ARGB32_Premultiplied
+    const uint32_t* pixels;
+};
+
+// Every pixmap of every shared standard icon, in both layout directions.
+std::span<const StandardIconPixels> BuiltStandardIcons();
+// The style (QStyle::name) and the icon theme (QIcon::themeName) they were taken under.
+const char* BuiltIconStyleName();
+const char* BuiltIconThemeName();
+
 } // namespace tevra::app

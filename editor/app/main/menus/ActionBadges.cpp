@@ -66,6 +66,19 @@ const std::array kStandard = {
     StandardActionIcon{"acDelete", QStyle::SP_TrashIcon},
 };
 
+const std::array kShared = {
+    QStyle::SP_ToolBarHorizontalExtensionButton,
+    QStyle::SP_ToolBarVerticalExtensionButton,
+    QStyle::SP_TitleBarMenuButton,
+    QStyle::SP_TitleBarMinButton,
+    QStyle::SP_TitleBarMaxButton,
+    QStyle::SP_TitleBarCloseButton,
+    QStyle::SP_TitleBarNormalButton,
+    QStyle::SP_TitleBarShadeButton,
+    QStyle::SP_TitleBarUnshadeButton,
+    QStyle::SP_TitleBarContextHelpButton,
+};
+
 } // namespace
 
 std::span<const ActionBadge> ActionBadges()
@@ -76,6 +89,11 @@ std::span<const ActionBadge> ActionBadges()
 std::span<const StandardActionIcon> StandardActionIcons()
 {
     return kStandard;
+}
+
+std::span<const QStyle::StandardPixmap> SharedStandardPixmaps()
+{
+    return kShared;
 }
 
 QImage DrawActionBadge(const ActionBadge& badge)

@@ -35,6 +35,11 @@ std::span<const StandardActionIcon> StandardActionIcons();
 // The sizes a standard icon is shown at: in the menus and on the tool bars.
 inline constexpr int kStandardIconSizes[] = {16, kActionBadgeSize};
 
+// The style's icons that every tool bar and window asks for again and again: the tool bar
+// extension arrows and the title bar buttons. They too are taken when the program is built, in
+// both layout directions and with every pixmap each icon holds.
+std::span<const QStyle::StandardPixmap> SharedStandardPixmaps();
+
 // The badge drawn as the tool bar shows it: kActionBadgeSize pixels square,
 // QImage::Format_ARGB32_Premultiplied. Needs a QGuiApplication (the application font).
 QImage DrawActionBadge(const ActionBadge& badge);

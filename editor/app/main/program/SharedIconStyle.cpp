@@ -1,31 +1,26 @@
 // The application's style with the tool bar arrows and title bar buttons made once.
 #include "editor/app/main/program/SharedIconStyle.h"
 
+#include "editor/app/main/menus/ActionBadges.h"
+
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <algorithm>
+
 namespace tevra::app {
 
-SharedIconStyle::SharedIconStyle(QStyle* base) : QProxyStyle(base) {}
+SharedIconStyle::SharedIconStyle(QStyle* base, std::span<const StandardIconPixels> built)
+    : QProxyStyle(base), built_(built)
+{}
 
 bool SharedIconStyle::IsShared(StandardPixmap standardIcon)
 {
-    switch (standardIcon) {
-    case SP_ToolBarHorizontalExtensionButton:
-    case SP_ToolBarVerticalExtensionButton:
-    case SP_TitleBarMenuButton:
-    case SP_TitleBarMinButton:
-    case SP_TitleBarMaxButton:
-    case SP_TitleBarCloseButton:
-    case SP_TitleBarNormalButton:
-    case SP_TitleBarShadeButton:
-    case SP_TitleBarUnshadeButton:
-    case SP_TitleBarContextHelpButton:
-        return true;
-    default:
-        return false;
-    }
+    const std::span<const StandardPixmap> shared = SharedStandardPixmaps();
+    return std::find(shared.begin(), shared.end(), standardIcon) != shared.end();
 }
 
 QIcon SharedIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
@@ -38,9 +33,38 @@ QIcon SharedIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleOpt
     const std::pair<int, int> key(static_cast<int>(standardIcon), static_cast<int>(direction));
     auto found = icons_.find(key);
     if (found == icons_.end()) {
-        found = icons_.emplace(key, QProxyStyle::standardIcon(standardIcon, option, widget)).first;
+        QIcon icon = builtIcon(standardIcon, direction);
+        if (icon.isNull()) {
+            icon = QProxyStyle::standardIcon(standardIcon, option, widget);
+        }
+        found = icons_.emplace(key, icon).first;
     }
     return found->second;
+}
+
+QIcon SharedIconStyle::builtIcon(StandardPixmap standardIcon, Qt::LayoutDirection direction) const
+{
+    QIcon icon;
+    for (const StandardIconPixels& each : built_) {
+        if (each.pixmap != static_cast<int>(standardIcon) || each.direction != static_cast<int>(direction)) {
+            continue;
+        }
+        const QImage image(reinterpret_cast<const uchar*>(each.pixels), each.width, each.height,
+                           static_cast<QImage::Format>(each.format));
+        icon.addPixmap(QPixmap::fromImage(image), static_cast<QIcon::Mode>(each.mode),
+                       static_cast<QIcon::State>(each.state));
+    }
+    return icon;
+}
+
+std::span<const StandardIconPixels> BuiltIconsFor(const QStyle& base)
+{
+    const QString theme = QIcon::themeName();
+    const bool sameTheme = theme == QString::fromUtf8(BuiltIconThemeName()) || theme == QStringLiteral("hicolor");
+    if (base.name() != QString::fromUtf8(BuiltIconStyleName()) || !sameTheme) {
+        return {};
+    }
+    return BuiltStandardIcons();
 }
 
 void InstallSharedIconStyle()
@@ -49,7 +73,7 @@ void InstallSharedIconStyle()
     if (base == nullptr) {
         return; // a style the factory does not know: the application keeps its own
     }
-    QApplication::setStyle(new SharedIconStyle(base));
+    QApplication::setStyle(new SharedIconStyle(base, BuiltIconsFor(*base)));
 }
 
 } // namespace tevra::app

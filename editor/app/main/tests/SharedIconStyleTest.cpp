@@ -4,6 +4,7 @@
 // for with a style option is still the base style's answer to that option.
 #include "AppTestSupport.h"
 
+#include "editor/app/main/menus/ActionBadges.h"
 #include "editor/app/main/program/SharedIconStyle.h"
 
 #include <QAction>
@@ -138,6 +139,63 @@ TEST_F(SharedIconStyleTest, ASharedIconFollowsTheLayoutDirectionAndOtherIconsAre
     EXPECT_EQ(pixels(shared.standardIcon(folder), 16), pixels(plain->standardIcon(folder), 16));
     EXPECT_EQ(pixels(shared.standardIcon(folder), 16), pixels(plain->standardIcon(folder), 16));
     EXPECT_EQ(base->made, 4);
+}
+
+QImage pixels(const QIcon& icon, const QSize& size, QIcon::Mode mode)
+{
+    return icon.pixmap(size, mode).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+TEST_F(SharedIconStyleTest, TheIconsMadeFromTheBuiltPixmapsAreThePlainStylesPixelForPixel)
+{
+    const QString plainName = QApplication::style()->name();
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(plainName));
+    const std::span<const StandardIconPixels> built = BuiltIconsFor(*plain);
+    // The build took the pictures under the style the tests run with.
+    ASSERT_FALSE(built.empty());
+    auto* base = new CountingStyle(plainName);
+    SharedIconStyle shared(base, built);
+    for (QStyle::StandardPixmap pixmap : SharedStandardPixmaps()) {
+        for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            QStyleOption option;
+            option.direction = direction;
+            const QIcon expected = plain->standardIcon(pixmap, &option);
+            const QIcon made = shared.standardIcon(pixmap, &option);
+            ASSERT_EQ(made.availableSizes(), expected.availableSizes()) << pixmap << " " << direction;
+            // At the sizes the icon holds, and scaled to those the windows show it at.
+            QList<QSize> sizes = expected.availableSizes();
+            sizes << QSize(10, 10) << QSize(16, 16) << QSize(22, 22) << QSize(24, 24);
+            for (const QSize& size : sizes) {
+                for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+                    EXPECT_EQ(pixels(made, size, mode), pixels(expected, size, mode))
+                        << pixmap << " " << direction << " " << size.width() << "x" << size.height() << " mode "
+                        << mode;
+                }
+            }
+        }
+    }
+    // No shared icon was asked of the base style: each came from the build's pixmaps.
+    EXPECT_EQ(base->madeShared, 0);
+}
+
+TEST_F(SharedIconStyleTest, UnderAnotherStyleTheBuiltPixmapsAreNotUsed)
+{
+    const QString plainName = QApplication::style()->name();
+    QString other;
+    for (const QString& key : QStyleFactory::keys()) {
+        if (key.compare(plainName, Qt::CaseInsensitive) != 0) {
+            other = key;
+        }
+    }
+    if (other.isEmpty()) {
+        GTEST_SKIP() << "no second style on this machine";
+    }
+    std::unique_ptr<QStyle> otherStyle(QStyleFactory::create(other));
+    ASSERT_NE(otherStyle, nullptr);
+    EXPECT_TRUE(BuiltIconsFor(*otherStyle).empty()) << other.toStdString();
+    // The program's own style takes them.
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(plainName));
+    EXPECT_FALSE(BuiltIconsFor(*plain).empty());
 }
 
 } // namespace
