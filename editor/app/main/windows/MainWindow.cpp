@@ -26,7 +26,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tevra::app {
 
@@ -434,17 +436,28 @@ void TfrmMain::activeWindowChanged()
 void TfrmMain::rebuildMenuBar()
 {
     // The active editor window's menus take the place of the main window's "Настройки".
-    QMenuBar* bar = menuBar();
-    bar->clear();
-    bar->addMenu(menus_["mnScheme"]);
+    std::vector<QMenu*> shown{menus_["mnScheme"]};
     if (TfrmEdMain* window = ActiveEditorWindow()) {
         for (QMenu* windowMenu : window->Menus()) {
-            bar->addMenu(windowMenu);
+            shown.push_back(windowMenu);
         }
     } else {
-        bar->addMenu(menus_["mnSettings"]);
+        shown.push_back(menus_["mnSettings"]);
     }
-    bar->addMenu(menus_["mnHelp"]);
+    shown.push_back(menus_["mnHelp"]);
+    // A window activated again shows the menus the bar holds already: the bar is left as it
+    // is (clearing and filling it lays it out anew).
+    QMenuBar* bar = menuBar();
+    const QList<QAction*> held = bar->actions();
+    const bool same = std::equal(shown.begin(), shown.end(), held.begin(), held.end(),
+                                 [](const QMenu* menu, const QAction* item) { return menu->menuAction() == item; });
+    if (same) {
+        return;
+    }
+    bar->clear();
+    for (QMenu* menu : shown) {
+        bar->addMenu(menu);
+    }
 }
 
 // --- modes ---------------------------------------------------------------------------------------------------
