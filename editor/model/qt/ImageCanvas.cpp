@@ -88,6 +88,7 @@ ImageCanvas& ImageCanvas::operator=(ImageCanvas&& other) noexcept
         image_ = std::move(other.image_);
         font_ = other.font_;
         fontKey_ = other.fontKey_;
+        measuredWith_.reset();
         current_ = other.current_;
         clip_ = other.clip_;
         clipped_ = other.clipped_;
@@ -105,6 +106,7 @@ void ImageCanvas::setFont(const QFont& font)
 {
     font_ = font;
     fontKey_ = font_.key().toStdString();
+    measuredWith_.reset();
 }
 
 QImage& ImageCanvas::image()
@@ -528,8 +530,21 @@ void ImageCanvas::textOut(int32_t x, int32_t y, const std::string& ansiText)
     painter.restore();
 }
 
-std::string ImageCanvas::measureFontKey() const
+namespace {
+
+// Whether two fonts are made alike by currentFont() (the escapement turns the line, not the font).
+bool sameMeasuredFont(const FontState& a, const FontState& b)
 {
+    return a.height == b.height && a.face == b.face && a.weight == b.weight && a.italic == b.italic &&
+           a.underline == b.underline && a.strikeout == b.strikeout;
+}
+
+} // namespace
+
+const std::string& ImageCanvas::measureFontKey() const
+{
+    if (measuredWith_ && sameMeasuredFont(*measuredWith_, font))
+        return measureKey_;
     // As currentFont() makes the font: the canvas font alone when it has no height.
     std::string key = fontKey_;
     if (font.height != 0) {
@@ -543,7 +558,9 @@ std::string ImageCanvas::measureFontKey() const
         key += font.strikeout ? 's' : '-';
     }
     key += '\n';
-    return key;
+    measureKey_ = std::move(key);
+    measuredWith_ = font;
+    return measureKey_;
 }
 
 int32_t ImageCanvas::textWidth(const std::string& ansiText) const

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tevra::model {
@@ -68,8 +69,9 @@ private:
     bool penDrawsAt(int step) const;
     void setUpPainter(QPainter& painter, bool withPen, bool withBrush) const;
     QFont currentFont() const;
-    // What names the current font in the cache of text measures (`textWidth`, `textHeight`).
-    std::string measureFontKey() const;
+    // What names the current font in the cache of text measures (`textWidth`, `textHeight`);
+    // made again only when the font changed since the last measure.
+    const std::string& measureFontKey() const;
     // The canvas's painter on the image, begun on first use.
     QPainter& painter();
     void endPainting() const;
@@ -90,6 +92,9 @@ private:
     QImage image_;
     QFont font_;
     std::string fontKey_; // font_.key(), taken when the font is set
+    // The last font measured with and its measure key (valid while measuredWith_ is set).
+    mutable std::optional<FontState> measuredWith_;
+    mutable std::string measureKey_;
     PixelPoint current_;
     mutable std::unique_ptr<QPainter> painter_;
     uchar* bits_ = nullptr;
