@@ -8,6 +8,7 @@
 //
 //   demoscheme <demo table prefix> <product directory>
 #include "editor/model/testsupport/NetworkDrawing.h"
+#include "editor/model/fragments/StandardEntityFactory.h"
 
 #include "editor/data/library/ReadSymbolLibrary.h"
 #include "editor/data/tables/RecordOperations.h"
@@ -282,8 +283,8 @@ int main(int argc, char** argv)
     exchange::SessionHost host(session, screen.widthPixels, screen.heightPixels);
     exchange::SchemeWindowSteps window;
     testing::registerObjectClasses();
-    RegisterPipeClass(EntityFactory::standard());
-    RegisterConstructionClasses(EntityFactory::standard());
+    RegisterPipeClass(StandardEntityFactory());
+    RegisterConstructionClasses(StandardEntityFactory());
     std::unique_ptr<DShape> shape = DShape::Create(host, screen, kExtents, builtInShapeColors(0));
     NullCanvas layOutGrid; // painting once lays out the grid the tools snap to
     shape->Paint(layOutGrid);

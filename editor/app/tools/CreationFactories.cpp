@@ -59,7 +59,7 @@ void startObjectOnPipe(DShape& shape, int symbolIndex, int x, int y)
 CreationState::Factory PrimitiveFactory(DShape& shape, uint8_t kind)
 {
     return [&shape, kind](int x, int y) {
-        std::unique_ptr<DEntity> entity = EntityFactory::standard().make(kind);
+        std::unique_ptr<DEntity> entity = shape.host().entityFactory().make(kind);
         if (!entity)
             return;
         const WorldPoint point = gridPoint(shape, x, y);

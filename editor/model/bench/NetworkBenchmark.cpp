@@ -8,6 +8,7 @@
 #include "editor/model/objects/InLineObjects.h"
 #include "editor/model/objects/Pipe.h"
 #include "editor/model/qt/ImageCanvas.h"
+#include "editor/model/fragments/StandardEntityFactory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +31,7 @@ SymbolHost<>& networkHost()
 std::unique_ptr<DShape> buildNetwork()
 {
     registerObjectClasses();
-    RegisterPipeClass(EntityFactory::standard());
+    RegisterPipeClass(StandardEntityFactory());
     auto shape =
         DShape::Create(networkHost(), kScreen, {kHalfSide, -kHalfSide, kHalfSide, -kHalfSide}, builtInShapeColors(0));
     std::mt19937 random(1);

@@ -1,5 +1,6 @@
 // The lines of an entity's caption computed from its record: each expression of the caption
-// description is evaluated on the entity's record in its table.
+// description is evaluated on the entity's record in its table. The caption entity itself is
+// made and renewed by the document's caption maker.
 #include "editor/model/core/CaptionDescription.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/EntityDocument.h"
@@ -50,6 +51,23 @@ bool DEntity::EvaluateCaptionLines(EntityDocument& document, const DResTextDescr
             lines.push_back(line);
     }
     return true;
+}
+
+bool DEntity::UpdateCaption(EntityDocument& document)
+{
+    const DResTextDescription* description = CaptionDescription(document);
+    if (description == nullptr)
+        return false;
+    const bool changed = document.captionMaker().renewCaption(document, *this, *description);
+    if (caption_ != nullptr && caption_->boundRecord() != nullptr)
+        caption_->reindex(document);
+    return changed;
+}
+
+void DEntity::CreateCaptionEntity(EntityDocument& document, const DResTextDescription& description,
+                                  DEntityParams params, const DTextParams& text, bool reposition)
+{
+    caption_ = document.captionMaker().makeCaption(document, *this, description, std::move(params), text, reposition);
 }
 
 } // namespace tevra::model

@@ -205,12 +205,13 @@ public:
     virtual void SaveOwnerLinkState(EntityDocument& /*document*/, RecordedChange& /*record*/) {}
     // Re-creates the caption from the record; true when the caption changed. An entity kind
     // without caption expressions has no caption to make.
-    virtual bool UpdateCaption(DShape& shape);
+    virtual bool UpdateCaption(EntityDocument& document);
     // Makes the caption the description asks for from the params and text parameters and gives
     // it to this entity: a text (kind 8), a caption on this polyline (kind 10; repositioned to
-    // the middle between the first and the last vertex when asked) or a caption (kind 9).
-    void CreateCaptionEntity(DShape& shape, const DResTextDescription& description, DEntityParams params,
-                             DTextParams text, bool reposition);
+    // the middle between the first and the last vertex when asked) or a caption (kind 9). Both
+    // are made by the document's caption maker.
+    void CreateCaptionEntity(EntityDocument& document, const DResTextDescription& description, DEntityParams params,
+                             const DTextParams& text, bool reposition);
     // The caption expressions of the entity's kind or symbol: the window's description, asked of
     // the document's host (none without one).
     virtual const DResTextDescription* CaptionDescription(const EntityDocument& document) const;

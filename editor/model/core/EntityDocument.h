@@ -22,6 +22,7 @@ class Table;
 namespace tevra::model {
 
 class Canvas;
+class CaptionMaker;
 class DEntity;
 class DShape;
 struct DEntityParams;
@@ -75,6 +76,8 @@ public:
 
     // The caption expressions the window holds for the entity's kind or symbol (none without).
     virtual const DResTextDescription* captionDescription(const DEntity& entity) const = 0;
+    // What makes, measures and renews the entities' captions (texts, made above the entity base).
+    virtual CaptionMaker& captionMaker() = 0;
 
     // --- records, captions, undo states and selection marks -------------------------------
     // The document's identifier, written into `ShapeID` of every record of its entities.

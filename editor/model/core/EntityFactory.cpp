@@ -1,5 +1,5 @@
-// The registry of entity classes by kind code. The standard factory, which knows the model's
-// own classes, is made above them (fragments/StandardEntityFactory.cpp).
+// The registry of entity classes by kind code. The full factory, which knows the model's own
+// classes, is made above them (fragments/StandardEntityFactory.cpp).
 #include "editor/model/core/EntityFactory.h"
 
 #include "editor/model/core/Entity.h"

@@ -1,5 +1,7 @@
 // Makes an empty entity object of a kind code. Each entity class registers its kind once, so
-// the stream readers can create entities of classes they do not know.
+// the stream readers can create entities of classes they do not know. A document makes its
+// entities through the factory its host gives it (DocumentHost::entityFactory); the full one,
+// which knows every kind of the model, is StandardEntityFactory() (fragments/).
 #pragma once
 
 #include <array>
@@ -15,9 +17,6 @@ class DEntity;
 class EntityFactory {
 public:
     using Maker = std::function<std::unique_ptr<DEntity>()>;
-
-    // The factory the documents use unless they are given another.
-    static EntityFactory& standard();
 
     void registerKind(int kind, Maker maker);
     bool knowsKind(int kind) const;

@@ -23,11 +23,13 @@ class SymbolLibrary;
 namespace tevra::model {
 
 class Canvas;
+class CaptionMaker;
 class CardServices;
 class DEntity;
 class DShape;
 class DocumentTools;
 class DoubleClickTimer;
+class EntityFactory;
 struct DResTextDescription;
 class THistoryList;
 
@@ -162,6 +164,12 @@ public:
     // The tool set of a document of this host (`DShape::tools()`, made on first use): the
     // editing library's (`MakeEditingTools`) for every host that edits.
     virtual std::unique_ptr<DocumentTools> makeTools(DShape& shape) = 0;
+    // The factory the document makes its entities with, by kind, as it reads its body: the
+    // model's full one (fragments/StandardEntityFactory.h) for every host of a real scheme.
+    virtual EntityFactory& entityFactory() = 0;
+    // What makes and renews the captions of the document's entities: the model's text captions
+    // (texts/CaptionCreation.h) for every host of a real scheme.
+    virtual CaptionMaker& captionMaker() = 0;
 };
 
 // Sets the host's preset text parameters for the life of the scope and clears them at its end,

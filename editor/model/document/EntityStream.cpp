@@ -5,6 +5,7 @@
 
 #include "editor/model/core/EntityFactory.h"
 #include "editor/model/core/LayerTable.h"
+#include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Shape.h"
 #include "editor/common/SilentAbort.h"
 
@@ -27,7 +28,7 @@ DEntityParams ReadEntityParamsFor(const DShape& shape, tevra::ByteReader& in)
 std::unique_ptr<DEntity> ReadEntity(DShape& shape, tevra::ByteReader& in)
 {
     DEntityParams params = ReadEntityParamsFor(shape, in);
-    std::unique_ptr<DEntity> entity = EntityFactory::standard().make(params.kind);
+    std::unique_ptr<DEntity> entity = shape.host().entityFactory().make(params.kind);
     if (!entity)
         throw SilentAbort("entity record of an unknown kind");
     entity->createFromStream(shape, params, in);

@@ -76,6 +76,7 @@ public:
     void changeSelected(DEntity& entity, bool on) override;
     void rebuildSelectionIndexes() override;
     const DResTextDescription* captionDescription(const DEntity& entity) const override;
+    CaptionMaker& captionMaker() override;
     dbf::Table* FindOpenTable(const std::string& fullName) const override;
 
 private:

@@ -79,7 +79,7 @@ DEntityParams DocumentForEntities::readEntityParams(tevra::ByteReader& in) const
 
 std::unique_ptr<DEntity> DocumentForEntities::makeEntity(uint8_t kind) const
 {
-    return EntityFactory::standard().make(kind);
+    return self().host().entityFactory().make(kind);
 }
 
 Canvas* DocumentForEntities::selectionCanvas()
@@ -109,6 +109,11 @@ void DocumentForEntities::rebuildSelectionIndexes()
 const DResTextDescription* DocumentForEntities::captionDescription(const DEntity& entity) const
 {
     return self().host().captionDescription(entity);
+}
+
+CaptionMaker& DocumentForEntities::captionMaker()
+{
+    return self().host().captionMaker();
 }
 
 } // namespace tevra::model

@@ -5,7 +5,9 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/DocumentTools.h"
 #include "editor/model/editing/EditingTools.h"
+#include "editor/model/fragments/StandardEntityFactory.h"
 #include "editor/model/history/ScaleHistory.h"
+#include "editor/model/texts/CaptionCreation.h"
 
 #include <memory>
 #include <optional>
@@ -79,6 +81,8 @@ public:
     const DResTextDescription* captionDescription(const DEntity&) const override { return nullptr; }
     std::optional<std::string> groundLevelDefault() const override { return std::nullopt; }
     std::unique_ptr<DocumentTools> makeTools(DShape& shape) override { return MakeEditingTools(shape); }
+    EntityFactory& entityFactory() override { return StandardEntityFactory(); }
+    CaptionMaker& captionMaker() override { return StandardCaptionMaker(); }
 
 private:
     int32_t width_;

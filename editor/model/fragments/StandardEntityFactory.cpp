@@ -1,6 +1,6 @@
-// The factory the documents use unless they are given another: every entity class of the model
-// (polylines, texts, objects, pipes, constructions, fragments) registered by its kind.
-#include "editor/model/core/EntityFactory.h"
+// The full factory: every entity class of the model (polylines, texts, objects, pipes,
+// constructions, fragments) registered by its kind.
+#include "editor/model/fragments/StandardEntityFactory.h"
 
 #include "editor/model/core/Entity.h"
 #include "editor/model/fragments/InsertedFragment.h"
@@ -12,9 +12,9 @@
 
 namespace tevra::model {
 
-EntityFactory& EntityFactory::standard()
+EntityFactory& StandardEntityFactory()
 {
-    // The classes of the model core are known from the start; tests may replace them.
+    // The classes of the model are known from the start; tests may replace them.
     static EntityFactory factory = [] {
         EntityFactory built;
         RegisterPolylineClasses(built);

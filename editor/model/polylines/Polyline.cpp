@@ -2,8 +2,6 @@
 // bounds and frame rectangles.
 #include "editor/model/polylines/Polyline.h"
 
-#include "editor/model/core/EntityFactory.h"
-#include "editor/model/document/EntityStream.h"
 #include "editor/model/document/Shape.h"
 #include "editor/common/SilentAbort.h"
 
@@ -76,11 +74,11 @@ void DPolyline::createFromStream(EntityDocument& document, const DEntityParams& 
     if (count < 0 || static_cast<size_t>(count) > in.remaining() / kSmallestEntityRecord)
         throw SilentAbort("count of objects on a polyline does not fit the stream");
     for (int32_t i = 0; i < count; ++i) {
-        DEntityParams objectParams = ReadEntityParamsFor(shape, in);
+        DEntityParams objectParams = document.readEntityParams(in);
         // Only objects on pipes sit on a polyline; anything else is a damaged record.
         if (objectParams.kind != kKindInLineObject)
             throw SilentAbort("a polyline carries an entity that is not an object on a pipe");
-        std::unique_ptr<DEntity> object = EntityFactory::standard().make(objectParams.kind);
+        std::unique_ptr<DEntity> object = document.makeEntity(objectParams.kind);
         if (!object)
             throw SilentAbort("objects on pipes are not known to the reader");
         object->createFromStream(shape, objectParams, in);

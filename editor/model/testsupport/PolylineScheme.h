@@ -6,6 +6,7 @@
 
 #include "editor/model/polylines/FilledPolygon.h"
 #include "editor/model/polylines/PolylineClasses.h"
+#include "editor/model/fragments/StandardEntityFactory.h"
 
 namespace tevra::model::testing {
 
@@ -13,7 +14,7 @@ namespace tevra::model::testing {
 inline void registerPolylineTestEntities()
 {
     registerTestEntities();
-    RegisterPolylineClasses(EntityFactory::standard());
+    RegisterPolylineClasses(StandardEntityFactory());
 }
 
 // A polyline class made from params as an importer makes it (key points and bounds built).

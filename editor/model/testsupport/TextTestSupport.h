@@ -6,13 +6,14 @@
 
 #include "editor/model/texts/InLineResText.h"
 #include "editor/model/texts/TextClasses.h"
+#include "editor/model/fragments/StandardEntityFactory.h"
 
 namespace tevra::model::testing {
 
 inline void registerTextTestEntities()
 {
     registerTestEntities();
-    RegisterTextClasses(EntityFactory::standard());
+    RegisterTextClasses(StandardEntityFactory());
 }
 
 // Lines at the document's own scale (so the height is drawn as it stands).

@@ -1,5 +1,7 @@
 // Renewal of an entity's caption from its record: the lines of a caption of the right kind
 // are evaluated in place; a caption of another kind, or none, is replaced by a new one.
+#include "editor/model/texts/CaptionCreation.h"
+
 #include "editor/model/core/CaptionDescription.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/texts/InLineResText.h"
@@ -32,75 +34,81 @@ bool isPolylineKind(uint8_t kind)
 
 } // namespace
 
-bool DEntity::UpdateCaption(DShape& shape)
+bool TextCaptionMaker::renewCaption(EntityDocument& document, DEntity& owner, const DResTextDescription& description)
 {
-    const DResTextDescription* description = CaptionDescription(shape);
-    if (description == nullptr)
-        return false;
+    DShape& shape = ShapeOf(document);
+    const DEntityParams& ownerParams = owner.params();
     bool changed = true;
-    auto* oldText = dynamic_cast<DText*>(caption_.get());
-    if (oldText != nullptr && oldText->kind() == description->captionKind) {
+    auto* oldText = dynamic_cast<DText*>(owner.caption());
+    if (oldText != nullptr && oldText->kind() == description.captionKind) {
         const std::vector<std::string> before = oldText->textParams().lines;
-        EvaluateCaptionLines(shape, *description, oldText->textParams().lines);
+        owner.EvaluateCaptionLines(shape, description, oldText->textParams().lines);
         changed = !sameLines(before, oldText->textParams().lines);
-    } else if (caption_ != nullptr) {
-        DEntityParams params = caption_->params();
+    } else if (owner.caption() != nullptr) {
+        DEntityParams params = owner.caption()->params();
         DTextParams text = oldText != nullptr ? oldText->textParams() : InitTextParams(shape);
-        EvaluateCaptionLines(shape, *description, text.lines);
-        CreateCaptionEntity(shape, *description, std::move(params), std::move(text), false);
+        owner.EvaluateCaptionLines(shape, description, text.lines);
+        owner.CreateCaptionEntity(shape, description, std::move(params), text, false);
     } else {
         DTextParams text = InitTextParams(shape);
         DEntityParams params;
         params.EntityID = shape.generateId();
-        params.penColour = params_.penColour;
-        params.layer = static_cast<uint8_t>(description->layer);
-        if (!params_.vertices.empty()) {
-            PixelPoint at = shape.WorldToScreen(params_.vertices.front());
+        params.penColour = ownerParams.penColour;
+        params.layer = static_cast<uint8_t>(description.layer);
+        if (!ownerParams.vertices.empty()) {
+            PixelPoint at = shape.WorldToScreen(ownerParams.vertices.front());
             at.y -= kCaptionLift;
             // An object's caption clears the top of its symbol.
-            if (params_.kind == kKindObject)
-                at.y -= std::max(0, at.y + kCaptionLift - screenRect_.top - 6);
+            if (ownerParams.kind == kKindObject)
+                at.y -= std::max(0, at.y + kCaptionLift - owner.screenRect().top - 6);
             params.vertices.push_back(shape.ScreenToWorld(at));
         }
-        EvaluateCaptionLines(shape, *description, text.lines);
-        CreateCaptionEntity(shape, *description, std::move(params), std::move(text), true);
+        owner.EvaluateCaptionLines(shape, description, text.lines);
+        owner.CreateCaptionEntity(shape, description, std::move(params), text, true);
     }
-    if (caption_ != nullptr && caption_->boundRecord() != nullptr)
-        caption_->reindex(shape);
     return changed;
 }
 
-void DEntity::CreateCaptionEntity(DShape& shape, const DResTextDescription& description, DEntityParams params,
-                                  DTextParams text, bool reposition)
+std::unique_ptr<DEntity> TextCaptionMaker::makeCaption(EntityDocument& document, DEntity& owner,
+                                                       const DResTextDescription& description, DEntityParams params,
+                                                       const DTextParams& text, bool reposition)
 {
+    DShape& shape = ShapeOf(document);
+    const DEntityParams& ownerParams = owner.params();
     std::unique_ptr<DText> caption;
     if (description.captionKind == kKindText) {
         params.kind = kKindText;
         caption = std::make_unique<DText>();
-        caption->createTextFromParams(shape, params, std::move(text));
-    } else if (description.captionKind == kKindInLineResText && isPolylineKind(params_.kind) &&
-               params_.vertices.size() >= 2) {
-        const WorldPoint first = params_.vertices.front();
-        const WorldPoint last = params_.vertices.back();
+        caption->createTextFromParams(shape, params, text);
+    } else if (description.captionKind == kKindInLineResText && isPolylineKind(ownerParams.kind) &&
+               ownerParams.vertices.size() >= 2) {
+        const WorldPoint first = ownerParams.vertices.front();
+        const WorldPoint last = ownerParams.vertices.back();
         // Halved toward zero, as the stored positions always were.
         if (reposition)
             params.vertices = {{first.x + (last.x - first.x) / 2, first.y + (last.y - first.y) / 2}};
         params.kind = kKindInLineResText;
         auto onPipe = std::make_unique<DInLineResText>();
-        onPipe->createTextFromParams(shape, params, std::move(text));
-        onPipe->placement() = {static_cast<int16_t>((static_cast<int32_t>(params_.vertices.size()) - 2) / 2), 0.5f};
-        onPipe->attachToOwner(shape, *this);
+        onPipe->createTextFromParams(shape, params, text);
+        onPipe->placement() = {static_cast<int16_t>((static_cast<int32_t>(ownerParams.vertices.size()) - 2) / 2), 0.5f};
+        onPipe->attachToOwner(shape, owner);
         caption = std::move(onPipe);
     } else {
         params.kind = kKindResText;
         auto owned = std::make_unique<DResText>();
-        owned->createTextFromParams(shape, params, std::move(text));
-        owned->attachToOwner(shape, *this);
+        owned->createTextFromParams(shape, params, text);
+        owned->attachToOwner(shape, owner);
         caption = std::move(owned);
     }
     caption->calcBounds();
     caption->calcScreenBounds(shape);
-    caption_ = std::move(caption);
+    return caption;
+}
+
+CaptionMaker& StandardCaptionMaker()
+{
+    static TextCaptionMaker maker;
+    return maker;
 }
 
 } // namespace tevra::model

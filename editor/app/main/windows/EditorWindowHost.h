@@ -8,6 +8,8 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/DoubleClickTimer.h"
 #include "editor/model/editing/EditingTools.h"
+#include "editor/model/fragments/StandardEntityFactory.h"
+#include "editor/model/texts/CaptionCreation.h"
 
 #include <functional>
 #include <memory>
@@ -76,6 +78,8 @@ public:
     {
         return model::MakeEditingTools(shape);
     }
+    model::EntityFactory& entityFactory() override { return model::StandardEntityFactory(); }
+    model::CaptionMaker& captionMaker() override { return model::StandardCaptionMaker(); }
 
 private:
     // The window's double-click timer as the drawing tools see it: a press it finishes is shown

@@ -10,6 +10,7 @@
 #include "editor/model/testsupport/TextTestSupport.h"
 #include "editor/model/texts/Text.h"
 #include "editor/model/texts/TextClasses.h"
+#include "editor/model/fragments/StandardEntityFactory.h"
 #include "platform/codepage/CodePage.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ inline std::string ansi(const std::string& utf8)
 inline std::unique_ptr<DShape> emptyScheme(DocumentHost& host, double zoom)
 {
     registerObjectClasses();
-    RegisterTextClasses(EntityFactory::standard());
+    RegisterTextClasses(StandardEntityFactory());
     auto shape = DShape::Create(host, testScreen(), {2000000, -2000000, 2000000, -2000000}, builtInShapeColors(0));
     shape->SetZoom(zoom, false);
     // The window shows the new scale.

@@ -9,6 +9,7 @@
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/testsupport/NetworkScheme.h"
+#include "editor/model/fragments/StandardEntityFactory.h"
 #include "platform/codepage/CodePage.h"
 #include "tevra/dbf/table.h"
 
@@ -28,7 +29,7 @@ std::string oem(const std::string& utf8)
 TEST(DosValveStates, ValvesTakeTheStatesOfTheirSections)
 {
     model::testing::registerObjectClasses();
-    RegisterPipeClass(EntityFactory::standard());
+    RegisterPipeClass(StandardEntityFactory());
     model::testing::NetworkHost host;
     host.library = "HEAT.CML";
     host.createNetworkTables();

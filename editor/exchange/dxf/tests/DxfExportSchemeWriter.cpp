@@ -22,6 +22,7 @@
 #include "editor/exchange/dxf/DxfWriter.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/qt/ImageCanvas.h"
+#include "editor/model/fragments/StandardEntityFactory.h"
 #include "product/symbols/SymbolLibraryDecoder.h"
 #include "tools/testsupport/ReadWholeFile.h"
 
@@ -127,9 +128,9 @@ int exportDemo(const storage::SymbolLibraryFile& libraryFile, const std::string&
     const std::string body = tevra::testing::readWholeFile(bodyPath);
     ProductWindow window(storage::SymbolLibrary(libraryFile, 1.0f), 1600, 1200);
     registerObjectClasses();
-    RegisterPipeClass(EntityFactory::standard());
-    RegisterConstructionClasses(EntityFactory::standard());
-    RegisterTextClasses(EntityFactory::standard());
+    RegisterPipeClass(StandardEntityFactory());
+    RegisterConstructionClasses(StandardEntityFactory());
+    RegisterTextClasses(StandardEntityFactory());
     tevra::ByteReader reader{std::string_view(body)};
     auto shape = DShape::CreateFromStream(window, testScreen(), reader, builtInShapeColors(0));
     shape->RebuildIndexes();

@@ -6,6 +6,7 @@
 #include "editor/model/document/Shape.h"
 #include "editor/model/testsupport/ObjectScheme.h"
 #include "editor/model/testsupport/TextTestSupport.h"
+#include "editor/model/fragments/StandardEntityFactory.h"
 #include "platform/bytes/NumberText.h"
 #include "platform/ui/ScriptedUiServices.h"
 
@@ -78,7 +79,7 @@ TEST_F(DxfExportTest, FailureNamesThePathAsGiven)
 
 TEST_F(DxfExportTest, TopAnchoredTextGoesDownInOrderAndTurnedTextHasItsAngle)
 {
-    RegisterTextClasses(EntityFactory::standard());
+    RegisterTextClasses(StandardEntityFactory());
     shape_->addEntity(makeText(*shape_, {1000, 2000}, textParams(*shape_, {"one", "two", "three"}, 16, 0)));
     shape_->addEntity(makeText(*shape_, {0, 0}, textParams(*shape_, {"turned"}, 16, 4, 455)));
     const auto all = groups(DxfFileBytes(*shape_));

@@ -5,6 +5,7 @@
 #include "editor/model/document/Shape.h"
 #include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/NetworkDrawing.h"
+#include "editor/model/fragments/StandardEntityFactory.h"
 
 using namespace tevra::model;
 
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool registered = [] {
         testing::registerObjectClasses();
-        RegisterConstructionClasses(EntityFactory::standard());
+        RegisterConstructionClasses(StandardEntityFactory());
         return true;
     }();
     (void)registered;

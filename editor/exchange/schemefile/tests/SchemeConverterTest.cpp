@@ -10,6 +10,7 @@
 #include "editor/common/SilentAbort.h"
 #include "editor/model/testsupport/ObjectScheme.h"
 #include "editor/model/testsupport/TextTestSupport.h"
+#include "editor/model/fragments/StandardEntityFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +156,7 @@ TEST(SchemeConverter, AnOldBodyReadsIntoTheSameScheme)
 {
     SymbolHost<> host(1024, 768);
     std::unique_ptr<DShape> shape = buildObjectScheme(host);
-    RegisterTextClasses(EntityFactory::standard());
+    RegisterTextClasses(StandardEntityFactory());
     DTextParams text = textParams(*shape, {"\xd2\xca-1", "second line"}, 20, 4, 300);
     shape->addEntity(makeText(*shape, {1000, -2000}, text));
     shape->packLayers();

@@ -11,6 +11,7 @@
 #include "editor/common/SilentAbort.h"
 #include "editor/model/testsupport/ObjectScheme.h"
 #include "editor/model/texts/TextClasses.h"
+#include "editor/model/fragments/StandardEntityFactory.h"
 
 #include <cstdlib>
 
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool registered = [] {
         testing::registerObjectClasses();
-        RegisterTextClasses(EntityFactory::standard());
+        RegisterTextClasses(StandardEntityFactory());
         return true;
     }();
     (void)registered;

@@ -42,6 +42,8 @@ public:
     void changeSelected(DEntity&, bool) override { ++selectionChanged; }
     void rebuildSelectionIndexes() override {}
     const DResTextDescription* captionDescription(const DEntity&) const override { return nullptr; }
+    // No caption descriptions, so no caption is ever made.
+    CaptionMaker& captionMaker() override { throw std::logic_error("the fake document makes no captions"); }
 
     // No tables: the scheme has no name and none of its tables is open.
     int64_t GetShapeID() const override { return 0; }

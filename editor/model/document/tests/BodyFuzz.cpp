@@ -9,6 +9,7 @@
 #include "editor/model/polylines/PolylineClasses.h"
 
 #include "editor/model/editing/FixedViewHost.h"
+#include "editor/model/fragments/StandardEntityFactory.h"
 #include "editor/common/SilentAbort.h"
 
 #include <cstdlib>
@@ -20,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool registered = [] {
         testing::registerTestEntities();
         // The model's own readers of polylines, objects, pipe sections and constructions.
-        RegisterPolylineClasses(EntityFactory::standard());
-        RegisterObjectClasses(EntityFactory::standard());
-        RegisterPipeClass(EntityFactory::standard());
-        RegisterConstructionClasses(EntityFactory::standard());
+        RegisterPolylineClasses(StandardEntityFactory());
+        RegisterObjectClasses(StandardEntityFactory());
+        RegisterPipeClass(StandardEntityFactory());
+        RegisterConstructionClasses(StandardEntityFactory());
         return true;
     }();
     (void)registered;

@@ -477,8 +477,9 @@ public:
     CaptionedObject(Renewal renewal, std::vector<int>& states)
         : TestObject(kKindObject), renewal_(renewal), states_(states)
     {}
-    bool UpdateCaption(DShape& shape) override
+    bool UpdateCaption(EntityDocument& document) override
     {
+        DShape& shape = ShapeOf(document);
         states_.push_back(shape.documentState());
         if (renewal_ == Renewal::Fails)
             throw std::runtime_error("caption failed");
