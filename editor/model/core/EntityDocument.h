@@ -42,6 +42,7 @@ public:
 
     // The scheme document itself, handed on to the members of the entity kinds that take it.
     virtual DShape& shape() = 0;
+    virtual const DShape& shape() const = 0;
     // A new EntityID, unique in the document.
     virtual int64_t generateId() const = 0;
     virtual const DShapeColors& colors() const = 0;

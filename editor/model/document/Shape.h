@@ -61,6 +61,7 @@ struct DShapeExtents {
 class DocumentForEntities : public EntityDocument {
 public:
     DShape& shape() override;
+    const DShape& shape() const override;
     PixelsPerUnit pixelsPerUnit() const override;
     PixelPoint referencePoint() const override;
     void setReferencePoint(PixelPoint point) override;
@@ -369,15 +370,16 @@ void MovePointerTo(DShape& shape, PixelPoint point);
 // runs it when a window is created.
 void RefreshInLineObjectStates(DShape& shape);
 
-// The scheme document an entity member was handed as its document (every EntityDocument an
-// entity kind above core meets is a DShape).
+// The scheme document an entity member was handed as its document. Every EntityDocument an
+// entity kind above core meets is a DShape; asking the document itself (not casting) keeps a
+// document of another kind, such as a test's fake, from being taken for one.
 inline DShape& ShapeOf(EntityDocument& document)
 {
-    return static_cast<DShape&>(document);
+    return document.shape();
 }
 inline const DShape& ShapeOf(const EntityDocument& document)
 {
-    return static_cast<const DShape&>(document);
+    return document.shape();
 }
 
 } // namespace tevra::model

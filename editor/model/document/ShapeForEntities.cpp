@@ -25,6 +25,11 @@ DShape& DocumentForEntities::shape()
     return self();
 }
 
+const DShape& DocumentForEntities::shape() const
+{
+    return self();
+}
+
 PixelPoint DocumentForEntities::referencePoint() const
 {
     return self().view().referencePoint();

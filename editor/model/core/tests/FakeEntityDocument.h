@@ -21,6 +21,11 @@ public:
         ++schemeAsked;
         throw std::logic_error("the fake document holds no scheme");
     }
+    const DShape& shape() const override
+    {
+        ++schemeAsked;
+        throw std::logic_error("the fake document holds no scheme");
+    }
     int64_t generateId() const override { return nextId; }
     const DShapeColors& colors() const override { return colours; }
     PixelsPerUnit pixelsPerUnit() const override { return scale; }
@@ -63,7 +68,7 @@ public:
     std::vector<int> reindexed;
     int selectedBoundsRefreshed = 0;
     int selectionChanged = 0;
-    int schemeAsked = 0;
+    mutable int schemeAsked = 0;
 };
 
 } // namespace tevra::model::testing
