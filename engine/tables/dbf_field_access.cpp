@@ -5,7 +5,9 @@
 #include "engine/tables/run_errors.h"
 #include "tevra/dbf/field_codec.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace netcalc {
@@ -127,8 +129,12 @@ void DBF_PUTBUF(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
 
 std::string textPrefix(std::string_view text, std::size_t length)
 {
-    std::string prefix(text.substr(0, length));
-    prefix.resize(length, ' ');
+    // Made at its final length at once: a shorter text would otherwise be
+    // copied, then the string grown (a second block) to be blank-filled.
+    std::string prefix(length, ' ');
+    const std::size_t kept = std::min(length, text.size());
+    if (kept > 0)
+        std::memcpy(prefix.data(), text.data(), kept);
     return prefix;
 }
 
