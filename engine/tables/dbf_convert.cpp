@@ -7,6 +7,7 @@
 #include "tevra/dbf/field_codec.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -178,8 +179,18 @@ const char* skipBlanks(const char* at, const char* end)
 {
     constexpr uint64_t kEightBlanks = 0x2020202020202020u;
     uint64_t eight = 0;
-    while (end - at >= 8 && (std::memcpy(&eight, at, 8), eight == kEightBlanks))
+    while (end - at >= 8) {
+        std::memcpy(&eight, at, 8);
+        if (eight != kEightBlanks) {
+            // The first byte that differs from a blank: the lowest set bit of
+            // the difference in the little-endian load, found at once instead
+            // of byte by byte (a number is right-justified behind blanks).
+            if constexpr (std::endian::native == std::endian::little)
+                return at + std::countr_zero(eight ^ kEightBlanks) / 8;
+            break;
+        }
         at += 8;
+    }
     while (at != end && *at == ' ')
         ++at;
     return at;
