@@ -7,7 +7,10 @@
 #include "engine/tables/engine_messages.h"
 #include "engine/tables/field_locators.h"
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace netcalc {
 namespace {
@@ -126,6 +129,25 @@ PipeValues pipeValues(const PipeInputs& pipe, const CommonData& common, float an
     return values;
 }
 
+// Whether two object names are the same text. Section ends are matched to
+// objects, and names checked for doubles, by scans over every object's name;
+// names are blank-filled to ten characters and most pairs differ in their
+// first eight bytes, which one comparison of two integers tells, before the
+// byte-wise comparison of the whole text.
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.size() >= sizeof(uint64_t)) {
+        uint64_t first = 0, second = 0;
+        std::memcpy(&first, a.data(), sizeof first);
+        std::memcpy(&second, b.data(), sizeof second);
+        if (first != second)
+            return false;
+    }
+    return a == b;
+}
+
 // The objects in object order with their first nodes: the objects before
 // the booster stations have one node pair, boosters and regulators two.
 class ObjectIndex {
@@ -138,7 +160,7 @@ public:
     std::optional<int16_t> firstNode(const std::string& name) const
     {
         for (size_t m = 1; m <= names_.size(); ++m)
-            if (names_[m - 1] == name)
+            if (sameName(names_[m - 1], name))
                 return static_cast<int16_t>(firstNodeOf(static_cast<int>(m)));
         return std::nullopt;
     }
@@ -158,7 +180,7 @@ void logDuplicateNames(TableContext& context, std::span<const std::string> names
 {
     for (size_t i = 0; i < names.size(); ++i)
         for (size_t j = i + 1; j < names.size(); ++j)
-            if (names[i] == names[j])
+            if (sameName(names[i], names[j]))
                 context.log.line(
                     {text::kObjectWord.view(), static_cast<int64_t>(i + 1), names[i], text::kDescribedTwice.view()});
 }
@@ -167,7 +189,7 @@ void logDuplicateNames(TableContext& context, std::span<const std::string> names
 size_t findSlot(SideSlots& slots, int side, const std::string& object, const std::string& leadsTo)
 {
     for (size_t s = static_cast<size_t>(side) + 1; s <= slots.count(); s += 2)
-        if (slots.objectName(s) == object && slots.sideName(s) == leadsTo)
+        if (sameName(slots.objectName(s), object) && sameName(slots.sideName(s), leadsTo))
             return s;
     return 0;
 }
@@ -184,8 +206,8 @@ std::pair<int16_t, int16_t> attachedEnds(NetworkDescription& network, int side, 
     SideSlots& boosters = network.boosterSlots;
     SideSlots& regulators = network.regulatorSlots;
     for (size_t s = static_cast<size_t>(side) + 1; s <= boosters.count(); s += 2) {
-        const bool fromFirst = boosters.objectName(s) == name1 && boosters.sideName(s) == name2;
-        const bool fromSecond = boosters.objectName(s) == name2 && boosters.sideName(s) == name1;
+        const bool fromFirst = sameName(boosters.objectName(s), name1) && sameName(boosters.sideName(s), name2);
+        const bool fromSecond = sameName(boosters.objectName(s), name2) && sameName(boosters.sideName(s), name1);
         if (!fromFirst && !fromSecond)
             continue;
         const size_t regulator =
