@@ -35,8 +35,8 @@ void startRun(RunContext& c, const std::optional<std::string>& prefix)
     c.prefix = prefix;
     c.loops = LoopCounters{};
     c.IERR() = error_code::kNone;
-    std::fill(c.pools.IROM.begin(), c.pools.IROM.end(), int16_t{0});
-    std::fill(c.pools.ROM.begin(), c.pools.ROM.end(), 0.0f);
+    c.pools.clearInts(1);
+    c.pools.clearReals(1);
 }
 
 int clearTable(RunContext& c, TableId id)
