@@ -50,15 +50,15 @@ int locatePipe(TableContext& context, const TableHeader& header, char x, PipeFie
     return rest ? 0 : 1;
 }
 
-struct PipeInputs {
+struct PipeRecord {
     float length, outer, wall, orificeFlow, orificeLoss, orifice, zeta, growth, normLoss;
     std::string valve, laying;
     int16_t year;
 };
 
-PipeInputs readPipe(const RecordFields& record, const PipeFields& f)
+PipeRecord readPipe(const RecordFields& record, const PipeFields& f)
 {
-    PipeInputs pipe{};
+    PipeRecord pipe{};
     pipe.length = record.real(f.length);
     pipe.valve = record.text(f.valve, kValveKept);
     pipe.outer = record.real(f.outer);
@@ -85,7 +85,7 @@ struct PipeValues {
     std::string_view fault;
 };
 
-PipeValues pipeValues(const PipeInputs& pipe, const CommonData& common, float annualWaterTemperature,
+PipeValues pipeValues(const PipeRecord& pipe, const CommonData& common, float annualWaterTemperature,
                       std::string_view heatLossFault)
 {
     PipeValues values;
@@ -253,12 +253,19 @@ int readSections(TableContext& context, const CommonData& common, NetworkDescrip
     const ElementCounts counts = elementCountsOf(context);
     const ElementBases bases(counts);
     const ObjectIndex objects(names, counts.nnas + counts.nkrd);
+    if (network.pipeInputs != nullptr)
+        network.pipeInputs->assign(2 * static_cast<size_t>(table.live.count()), PipeInputs{});
     const auto channel = context.openTable(TableId::uch, FileAccess::ReadOnly);
     for (int i = 1; i <= table.live.count(); ++i) {
         const RecordFields record(*channel, livePosition(table, i));
         const std::string first = record.text(name1, kNameKept);
         const std::string second = record.text(name2, kNameKept);
-        const std::array<PipeInputs, 2> pipes = {readPipe(record, supply), readPipe(record, ret)};
+        const std::array<PipeRecord, 2> pipes = {readPipe(record, supply), readPipe(record, ret)};
+        if (network.pipeInputs != nullptr)
+            for (size_t side = 0; side < 2; ++side)
+                (*network.pipeInputs)[2 * static_cast<size_t>(i - 1) + side] = {
+                    pipes[side].length, pipes[side].orificeFlow, pipes[side].orificeLoss, pipes[side].orifice,
+                    pipes[side].zeta};
         const std::optional<int16_t> N1 = objects.firstNode(first);
         const std::optional<int16_t> N2 = objects.firstNode(second);
         if (!N1)
@@ -283,7 +290,7 @@ int readSections(TableContext& context, const CommonData& common, NetworkDescrip
                 return refuseInput(context, TableId::uch, sectionName, values[side].fault);
         }
         for (int side = 0; side < 2; ++side) {
-            const PipeInputs& pipe = pipes[static_cast<size_t>(side)];
+            const PipeRecord& pipe = pipes[static_cast<size_t>(side)];
             const PipeValues& value = values[static_cast<size_t>(side)];
             std::pair<int16_t, int16_t> ends{static_cast<int16_t>(*N1 + side), static_cast<int16_t>(*N2 + side)};
             if (beginsWith(pipe.valve, text_code::kValveOpen))
