@@ -184,6 +184,12 @@ bool PODOG_HAR(const HeaterGeometry& heater, float G1, float G2, float t1, float
     return true;
 }
 
+float annulusSpeed(const HeaterTerms& heater, float G1, float t1)
+{
+    const HeaterTerms::Terms& a = heater.terms();
+    return a.areasValid ? speedPerHour(G1, t1, a.annulusPerHour) : 0.0f;
+}
+
 bool PODOG_HAR(const HeaterTerms& heater, float G1, float G2, float t1, float t2, int16_t sections, float phi,
                HeaterHydraulics& out)
 {
