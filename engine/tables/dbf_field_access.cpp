@@ -63,23 +63,31 @@ private:
 
 } // namespace
 
-int32_t DBF_GETI(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
+int32_t integerFieldValue(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field, std::string_view text)
 {
-    const std::string_view text = readField(channel, recordPosition, field);
     const auto value = parseIntegerField(text);
     if (!value)
         notANumber(channel, recordPosition, field, text);
     return *value;
 }
 
-float DBF_GETR(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
+float realFieldValue(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field, std::string_view text)
 {
-    const std::string_view text = readField(channel, recordPosition, field);
     const auto value =
         field.format == FieldFormat::Fixed ? parseFixedField(text, field.decimals) : parseFixedField(text, 0);
     if (!value)
         notANumber(channel, recordPosition, field, text);
     return *value;
+}
+
+int32_t DBF_GETI(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
+{
+    return integerFieldValue(channel, recordPosition, field, readField(channel, recordPosition, field));
+}
+
+float DBF_GETR(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
+{
+    return realFieldValue(channel, recordPosition, field, readField(channel, recordPosition, field));
 }
 
 std::string DBF_GETC(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
