@@ -355,7 +355,7 @@ bool readUsualNumber(std::string_view text, int decimals, float& value)
 // texts many times over (the same default in every record, one pipe size
 // for many sections), and reading a text is a pure function of its bytes
 // and the decimals, so a text met again takes the value it gave before
-// instead of being read anew. Texts of up to 16 bytes are kept, in 256
+// instead of being read anew. Texts of up to 16 bytes are kept, in 512
 // places chosen by a hash of the text; a text that is no number is not kept.
 class RecentNumbers {
 public:
@@ -411,9 +411,9 @@ private:
         const uint64_t mixed = (key.head ^ (key.tail * 0x9E3779B97F4A7C15u) ^ (uint64_t{key.length} << 32) ^
                                 static_cast<uint32_t>(key.decimals)) *
                                0x9E3779B97F4A7C15u;
-        return static_cast<size_t>(mixed >> (64 - 8));
+        return static_cast<size_t>(mixed >> (64 - 9));
     }
-    std::array<Entry, 256> entries_{};
+    std::array<Entry, 512> entries_{};
 };
 
 thread_local RecentNumbers recentNumbers;
