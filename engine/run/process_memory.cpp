@@ -21,6 +21,7 @@
 #include "engine/run/small_block_region.h"
 
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 namespace {
@@ -29,6 +30,13 @@ constexpr std::size_t kRegionSize = std::size_t{1} << 20;
 
 alignas(netcalc::SmallBlockRegion::kAlignment) char regionBytes[kRegionSize];
 netcalc::SmallBlockRegion region(regionBytes, kRegionSize);
+
+// With the small blocks in the region, the C library's heap holds the large
+// blocks alone, and freeing them at the end of a run leaves a large free
+// top that it would give back to the system at once: a system call that
+// takes milliseconds on a busy machine, more than the whole calculation.
+// The heap is never trimmed, as the process ends right after.
+const bool heapKeptWhole = mallopt(M_TRIM_THRESHOLD, -1) != 0;
 
 } // namespace
 
