@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace netcalc {
 namespace {
@@ -23,8 +24,8 @@ constexpr std::array<TableId, kTableCount> kClearingOrder = {TableId::oid, Table
 constexpr std::array<TableId, 9> kObjectTables = {TableId::pos, TableId::ctp, TableId::zdv, TableId::tk, TableId::pot,
                                                   TableId::nas, TableId::krd, TableId::uch, TableId::obp};
 
-constexpr int kReportLabelWidth = 42;
-constexpr int kReportNumberWidth = 4;
+constexpr size_t kReportLabelWidth = 42;
+constexpr size_t kReportNumberWidth = 4;
 constexpr int kStationGroupNames = 4; // extra names per booster station
 constexpr int kRegulatorNames = 6;    // extra names per regulator
 
@@ -34,8 +35,8 @@ void startRun(RunContext& c, const std::optional<std::string>& prefix)
     c.prefix = prefix;
     c.loops = LoopCounters{};
     c.IERR() = error_code::kNone;
-    std::fill(c.pools.IROM.begin(), c.pools.IROM.end(), int16_t{0});
-    std::fill(c.pools.ROM.begin(), c.pools.ROM.end(), 0.0f);
+    c.pools.clearInts(1);
+    c.pools.clearReals(1);
 }
 
 int clearTable(RunContext& c, TableId id)
@@ -296,7 +297,19 @@ void numberingReport(RunContext& context, const NumberingReport& report)
 
 void reportLine(RunContext& context, std::string_view label, int16_t value)
 {
-    context.log().line({paddedRight(label, kReportLabelWidth), rightJustified(value, kReportNumberWidth)});
+    // The label padded on the right to its column and the number
+    // right-justified in its own (wider when it needs to be), as
+    // `paddedRight` and `rightJustified` give them, put together on the
+    // stack: the numbering modules report six lines at every step.
+    std::array<char, 24> digits;
+    const auto count =
+        static_cast<size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr - digits.data());
+    const size_t labelBlanks = label.size() < kReportLabelWidth ? kReportLabelWidth - label.size() : 0;
+    const size_t numberBlanks = count < kReportNumberWidth ? kReportNumberWidth - count : 0;
+    std::array<char, kReportLabelWidth + kReportNumberWidth> blanks;
+    blanks.fill(' ');
+    context.log().line({label, std::string_view(blanks.data(), labelBlanks),
+                        std::string_view(blanks.data(), numberBlanks), std::string_view(digits.data(), count)});
 }
 
 void RASCHET(RunContext& c, const std::optional<std::string>& prefix)

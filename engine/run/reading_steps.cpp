@@ -132,7 +132,10 @@ int READ_KRD(RunContext& c)
 
 int READ_UCH(RunContext& c)
 {
-    return readInto(c, [&](NetworkDescription& network) { return readSections(c.tables, c.common, network); });
+    return readInto(c, [&](NetworkDescription& network) {
+        network.pipeInputs = &c.writing.pipeInputs;
+        return readSections(c.tables, c.common, network);
+    });
 }
 
 } // namespace netcalc

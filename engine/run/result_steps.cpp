@@ -70,6 +70,7 @@ void gatherResults(RunContext& c)
     r.makeUpTemperatures = w.makeUpTemperatures;
     r.mainSource = w.mainSource;
     r.simplifiedSource = w.simplifiedSource;
+    r.pipeInputs = w.pipeInputs;
     if (r.IERR != 0)
         return; // only the node states are written
 

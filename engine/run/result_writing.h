@@ -14,6 +14,8 @@ struct ResultWriting {
     std::vector<float> makeUpTemperatures;
     std::vector<char> mainSource, simplifiedSource;
     std::vector<int16_t> controlNodes;
+    // The pipe inputs of every live section record, kept by `READ_UCH`.
+    std::vector<PipeInputs> pipeInputs;
 };
 
 } // namespace netcalc

@@ -228,7 +228,7 @@ Outcome prepareNumbering(RunContext& c)
     if (CHK_POOLS(c.tables,
                   c.layout.layPass(s.totalAfterDeadEnds, s.regularAfterDeadEnds, c.nodeCount, c.wideCounts)) != 0)
         return Outcome::failed;
-    std::fill(c.pools.IROM.begin() + c.layout.pass.branchEnds.end(), c.pools.IROM.end(), int16_t{0});
+    c.pools.clearInts(c.layout.pass.branchEnds.end());
     logModule(c, "INDZER");
     INDZER(c);
     // The incidence arrays are laid out and checked before `FORKBU` fills

@@ -7,6 +7,7 @@
 #include "tevra/dbf/field_codec.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -102,9 +103,9 @@ std::string formatted(int width, auto formatInto)
     return text;
 }
 
-} // namespace
-
-std::optional<int32_t> parseIntegerField(std::string_view text)
+// Every integer field text: blanks anywhere, a sign, digits up to the range
+// of a 32-bit integer.
+std::optional<int32_t> parseIntegerText(std::string_view text)
 {
     NonBlankCursor cursor(text);
     if (cursor.done())
@@ -128,6 +129,32 @@ std::optional<int32_t> parseIntegerField(std::string_view text)
     if (value > INT32_MAX || value < INT32_MIN)
         return std::nullopt;
     return static_cast<int32_t>(value);
+}
+
+} // namespace
+
+std::optional<int32_t> parseIntegerField(std::string_view text)
+{
+    // The usual text in one pass: blanks, an optional minus, one to nine
+    // digits (too few to overflow), blanks. Any other text (a plus sign,
+    // blanks between digits, more digits) is read the general way.
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end && *at == ' ')
+        ++at;
+    const bool minus = at != end && *at == '-';
+    if (minus)
+        ++at;
+    const char* const digits = at;
+    int32_t value = 0;
+    while (at != end && at - digits < 9 && isDigit(*at))
+        value = value * 10 + (*at++ - '0');
+    const bool someDigits = at != digits;
+    while (at != end && *at == ' ')
+        ++at;
+    if (someDigits && at == end)
+        return minus ? -value : value;
+    return parseIntegerText(text);
 }
 
 namespace {
@@ -178,8 +205,18 @@ const char* skipBlanks(const char* at, const char* end)
 {
     constexpr uint64_t kEightBlanks = 0x2020202020202020u;
     uint64_t eight = 0;
-    while (end - at >= 8 && (std::memcpy(&eight, at, 8), eight == kEightBlanks))
+    while (end - at >= 8) {
+        std::memcpy(&eight, at, 8);
+        if (eight != kEightBlanks) {
+            // The first byte that differs from a blank: the lowest set bit of
+            // the difference in the little-endian load, found at once instead
+            // of byte by byte (a number is right-justified behind blanks).
+            if constexpr (std::endian::native == std::endian::little)
+                return at + std::countr_zero(eight ^ kEightBlanks) / 8;
+            break;
+        }
         at += 8;
+    }
     while (at != end && *at == ' ')
         ++at;
     return at;
@@ -314,13 +351,93 @@ bool readUsualNumber(std::string_view text, int decimals, float& value)
     return floatOf(normal.view(), negative, negativeExponent);
 }
 
-} // namespace
+// The number texts read last, with their values. A table set repeats its
+// texts many times over (the same default in every record, one pipe size
+// for many sections), and reading a text is a pure function of its bytes
+// and the decimals, so a text met again takes the value it gave before
+// instead of being read anew. Texts of up to 16 bytes are kept, in 512
+// places chosen by a hash of the text; a text that is no number is not kept.
+class RecentNumbers {
+public:
+    static constexpr size_t kLongestText = 16;
 
-std::optional<float> parseFixedField(std::string_view text, int decimals)
+    // The text as a key: its length and decimals, and two words that hold
+    // all of its bytes (overlapping loads of its first and last bytes).
+    struct Key {
+        uint64_t head = 0, tail = 0;
+        uint32_t length = 0;
+        int32_t decimals = 0;
+        bool operator==(const Key&) const = default;
+    };
+    static Key keyOf(std::string_view text, int decimals)
+    {
+        Key key;
+        key.length = static_cast<uint32_t>(text.size());
+        key.decimals = decimals;
+        const char* at = text.data();
+        const size_t n = text.size();
+        if (n >= 8) {
+            std::memcpy(&key.head, at, 8);
+            std::memcpy(&key.tail, at + n - 8, 8);
+        } else if (n >= 4) {
+            uint32_t first = 0, last = 0;
+            std::memcpy(&first, at, 4);
+            std::memcpy(&last, at + n - 4, 4);
+            key.head = first;
+            key.tail = last;
+        } else if (n > 0) {
+            key.head = static_cast<unsigned char>(at[0]) |
+                       static_cast<unsigned>(static_cast<unsigned char>(at[n / 2])) << 8 |
+                       static_cast<unsigned>(static_cast<unsigned char>(at[n - 1])) << 16;
+        }
+        return key;
+    }
+
+    const float* find(const Key& key) const
+    {
+        const Entry& entry = entries_[placeOf(key)];
+        return entry.kept && entry.key == key ? &entry.value : nullptr;
+    }
+    void keep(const Key& key, float value) { entries_[placeOf(key)] = {true, key, value}; }
+
+private:
+    struct Entry {
+        bool kept = false;
+        Key key;
+        float value = 0;
+    };
+    static size_t placeOf(const Key& key)
+    {
+        const uint64_t mixed = (key.head ^ (key.tail * 0x9E3779B97F4A7C15u) ^ (uint64_t{key.length} << 32) ^
+                                static_cast<uint32_t>(key.decimals)) *
+                               0x9E3779B97F4A7C15u;
+        return static_cast<size_t>(mixed >> (64 - 9));
+    }
+    std::array<Entry, 512> entries_{};
+};
+
+thread_local RecentNumbers recentNumbers;
+
+std::optional<float> readFixedField(std::string_view text, int decimals)
 {
     if (float value = 0.0f; readUsualNumber(text, decimals, value))
         return value;
     return parseUnusualFixedField(text, decimals);
+}
+
+} // namespace
+
+std::optional<float> parseFixedField(std::string_view text, int decimals)
+{
+    if (text.size() > RecentNumbers::kLongestText)
+        return readFixedField(text, decimals);
+    const RecentNumbers::Key key = RecentNumbers::keyOf(text, decimals);
+    if (const float* kept = recentNumbers.find(key))
+        return *kept;
+    const std::optional<float> value = readFixedField(text, decimals);
+    if (value)
+        recentNumbers.keep(key, *value);
+    return value;
 }
 
 void formatIntegerFieldInto(char* out, int64_t value, int width)

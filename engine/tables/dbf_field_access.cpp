@@ -5,7 +5,9 @@
 #include "engine/tables/run_errors.h"
 #include "tevra/dbf/field_codec.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace netcalc {
@@ -61,23 +63,31 @@ private:
 
 } // namespace
 
-int32_t DBF_GETI(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
+int32_t integerFieldValue(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field, std::string_view text)
 {
-    const std::string_view text = readField(channel, recordPosition, field);
     const auto value = parseIntegerField(text);
     if (!value)
         notANumber(channel, recordPosition, field, text);
     return *value;
 }
 
-float DBF_GETR(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
+float realFieldValue(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field, std::string_view text)
 {
-    const std::string_view text = readField(channel, recordPosition, field);
     const auto value =
         field.format == FieldFormat::Fixed ? parseFixedField(text, field.decimals) : parseFixedField(text, 0);
     if (!value)
         notANumber(channel, recordPosition, field, text);
     return *value;
+}
+
+int32_t DBF_GETI(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
+{
+    return integerFieldValue(channel, recordPosition, field, readField(channel, recordPosition, field));
+}
+
+float DBF_GETR(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
+{
+    return realFieldValue(channel, recordPosition, field, readField(channel, recordPosition, field));
 }
 
 std::string DBF_GETC(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
@@ -127,8 +137,12 @@ void DBF_PUTBUF(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
 
 std::string textPrefix(std::string_view text, std::size_t length)
 {
-    std::string prefix(text.substr(0, length));
-    prefix.resize(length, ' ');
+    // Made at its final length at once: a shorter text would otherwise be
+    // copied, then the string grown (a second block) to be blank-filled.
+    std::string prefix(length, ' ');
+    const std::size_t kept = std::min(length, text.size());
+    if (kept > 0)
+        std::memcpy(prefix.data(), text.data(), kept);
     return prefix;
 }
 

@@ -31,6 +31,11 @@ struct FLD_LOC {
 
 int32_t DBF_GETI(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field);
 float DBF_GETR(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field);
+// The value of the field whose text, as it stands in the file, is given
+// (what `DBF_GETI` and `DBF_GETR` read once they have the text); the channel
+// and position name the field when the text is no number.
+int32_t integerFieldValue(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field, std::string_view text);
+float realFieldValue(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field, std::string_view text);
 // The field's text as it stands, all `WIDTH` bytes.
 std::string DBF_GETC(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field);
 // The same text where the file keeps it, not copied: valid while the

@@ -144,10 +144,22 @@ void Protocol::line(std::initializer_list<LogItem> items)
         // The pending lines are the end of `written_`, which a signal may
         // write out: it waits while the text grows.
         BufferUpdate update;
-        written_ += ' ';
+        // The line is made at its full length at once and its items copied
+        // in: one growth of the text instead of an append per item.
+        size_t length = 2; // the leading blank and the line end
         for (const LogItem& item : items)
-            written_ += item.text();
-        written_ += kLineEnd;
+            length += item.text().size();
+        const size_t start = written_.size();
+        written_.resize(start + length);
+        char* out = written_.data() + start;
+        *out++ = ' ';
+        for (const LogItem& item : items) {
+            const std::string_view text = item.text();
+            if (!text.empty())
+                std::memcpy(out, text.data(), text.size());
+            out += text.size();
+        }
+        *out = kLineEnd;
         if (fd_ < 0) {
             inFile_ = written_.size(); // kept in memory only
             return;

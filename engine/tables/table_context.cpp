@@ -3,7 +3,6 @@
 
 #include "engine/tables/run_errors.h"
 #include "engine/tables/run_hold.h"
-#include "platform/bytes/AsciiCase.h"
 #include "platform/bytes/FileLookup.h"
 
 #include <cerrno>
@@ -15,6 +14,10 @@ namespace {
 
 constexpr std::array<const char*, kTableCount> kSuffixes = {"oid.dbf", "pos.dbf", "ctp.dbf", "zdv.dbf", "tk.dbf",
                                                             "pot.dbf", "nas.dbf", "krd.dbf", "uch.dbf", "obp.dbf"};
+// The suffixes in capitals, as the log names the tables: a constant, since
+// the driver logs a table's name at every step.
+constexpr std::array<std::string_view, kTableCount> kLogNames = {"OID.DBF", "POS.DBF", "CTP.DBF", "ZDV.DBF", "TK.DBF",
+                                                                 "POT.DBF", "NAS.DBF", "KRD.DBF", "UCH.DBF", "OBP.DBF"};
 
 // Opens the table's file for writing when it can, else for reading, noting
 // why it could not be written.
@@ -109,9 +112,9 @@ std::string tableSuffix(TableId id)
     return kSuffixes[static_cast<size_t>(id) - 1];
 }
 
-std::string tableLogName(TableId id)
+std::string_view tableLogName(TableId id)
 {
-    return tevra::asciiToUpper(tableSuffix(id));
+    return kLogNames[static_cast<size_t>(id) - 1];
 }
 
 std::string tableFileName(const std::optional<std::string>& prefix, TableId id)

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace netcalc {
@@ -27,7 +28,7 @@ inline constexpr int kTableCount = 10;
 // "oid.dbf" ... "obp.dbf".
 std::string tableSuffix(TableId id);
 // "OID.DBF" ... "OBP.DBF", as the log names the tables.
-std::string tableLogName(TableId id);
+std::string_view tableLogName(TableId id);
 
 // `LIVE_LIST`: the record numbers of the live records in file order.
 // Object k of the table is record `records[k - 1]`.

@@ -106,12 +106,7 @@ public:
     }
     Means means() const { return {(tau_ + tm_) / 2, (t2in_ + tout_) / 2, (tm_ + tr_) / 2, (d_.tc + tx_) / 2}; }
     float tout() const { return tout_; }
-    float networkSpeed(const Means& m) const
-    {
-        HeaterHydraulics h;
-        PODOG_HAR(slotTerms_, gn_, g2_, m[0], m[1], N2_, slot_.lossFactor, h);
-        return h.w1;
-    }
+    float networkSpeed(const Means& m) const { return annulusSpeed(slotTerms_, gn_, m[0]); }
     // Logs the network water running too fast at the current flow.
     bool warnedTooFast(const ConsumerLog& who, const Means& m) const
     {
@@ -211,9 +206,10 @@ public:
     // Logs the network water running too fast in either stage at the current flow.
     bool warnedTooFast(const ConsumerLog& who, const Means& m) const
     {
-        HeaterHydraulics a, b;
-        speeds(m, a, b);
-        return WARN_SKOR2(who.log, a.w1, b.w1, who.name, tout_);
+        // The network water's speed in each stage, as `speeds` gives them.
+        const float stageOne = annulusSpeed(termsA_, gnA_ + goA_, m[2]);
+        const float stageTwo = G_ > 0.0f ? annulusSpeed(termsB_, gnB_, m[0]) : 0.0f;
+        return WARN_SKOR2(who.log, stageOne, stageTwo, who.name, tout_);
     }
     void store(const Means& m, HotWaterHeaterRecord& record) const
     {

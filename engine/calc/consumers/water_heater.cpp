@@ -48,6 +48,20 @@ bool flowAreas(const HeaterGeometry& heater, FlowAreas& a)
     return heater.tubes > 0 && a.annulus > 0.0f && a.tubes > 0.0f && a.dIn > 0.0f && a.dOut > a.dIn;
 }
 
+// `sectionLengthOf` on the flow areas of a heater that gives them.
+std::optional<int> sectionLengthOfAreas(const HeaterGeometry& heater, const FlowAreas& a)
+{
+    const float meanDiameter = (a.dOut + a.dIn) / 2;
+    const float perMetre = heater.tubes * kHeaterPi * meanDiameter;
+    // Checked wide first: a 32-bit quotient could overflow, and a length
+    // beyond the range of an int cannot be converted.
+    const double wide = double{heater.sectionSurface} / double{perMetre};
+    if (!(perMetre > 0.0f) || !(std::fabs(wide) <= kLongestSection))
+        return std::nullopt;
+    const float sectionLength = heater.sectionSurface / perMetre;
+    return static_cast<int>(std::nearbyint(sectionLength));
+}
+
 // Speed in m/s of a flow G t/h at t °C through an area whose product with
 // 3600 s/h is given.
 float speedPerHour(float G, float t, float areaPerHour)
@@ -104,7 +118,7 @@ const HeaterTerms::Terms& HeaterTerms::terms() const
     t.annulusPerHour = a.annulus * kSecondsPerHour;
     t.tubesPerHour = a.tubes * kSecondsPerHour;
     t.wallResistance = wallResistance(a.dIn, a.dOut);
-    t.sectionLength = sectionLengthOf(heater_).value_or(0);
+    t.sectionLength = sectionLengthOfAreas(heater_, a).value_or(0); // the areas just found, not found again
     const float n = heater_.tubes;
     const float de = (a.D * a.D - n * a.dOut * a.dOut) / (n * a.dOut + a.D);
     t.diameterValid = de > 0.0f;
@@ -143,15 +157,7 @@ std::optional<int> sectionLengthOf(const HeaterGeometry& heater)
     FlowAreas a;
     if (!flowAreas(heater, a))
         return 0;
-    const float meanDiameter = (a.dOut + a.dIn) / 2;
-    const float perMetre = heater.tubes * kHeaterPi * meanDiameter;
-    // Checked wide first: a 32-bit quotient could overflow, and a length
-    // beyond the range of an int cannot be converted.
-    const double wide = double{heater.sectionSurface} / double{perMetre};
-    if (!(perMetre > 0.0f) || !(std::fabs(wide) <= kLongestSection))
-        return std::nullopt;
-    const float sectionLength = heater.sectionSurface / perMetre;
-    return static_cast<int>(std::nearbyint(sectionLength));
+    return sectionLengthOfAreas(heater, a);
 }
 
 namespace {
@@ -182,6 +188,12 @@ bool PODOG_HAR(const HeaterGeometry& heater, float G1, float G2, float t1, float
     heaterHydraulics(a.annulus * kSecondsPerHour, a.tubes * kSecondsPerHour, length, heater.tubeInnerDiameter, G1, G2,
                      t1, t2, sections, phi, out);
     return true;
+}
+
+float annulusSpeed(const HeaterTerms& heater, float G1, float t1)
+{
+    const HeaterTerms::Terms& a = heater.terms();
+    return a.areasValid ? speedPerHour(G1, t1, a.annulusPerHour) : 0.0f;
 }
 
 bool PODOG_HAR(const HeaterTerms& heater, float G1, float G2, float t1, float t2, int16_t sections, float phi,

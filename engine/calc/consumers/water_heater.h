@@ -57,6 +57,12 @@ struct HeaterHydraulics {
     float dH1 = 0, dH2 = 0; // annulus and tube pressure losses
 };
 
+// The annulus speed of a heater at the flow G1 and mean temperature t1,
+// `PODOG_HAR`'s `w1` (0 when the tubes give no flow areas): the speed
+// warnings of the flow searches need it alone, at every step of a search,
+// and not the other speed and the two losses.
+float annulusSpeed(const HeaterTerms& heater, float G1, float t1);
+
 // The length of one heater section in whole metres (sections are 2 m or
 // 4 m long): NINT(FN / (n π dm)). 0 when the tubes give no flow areas;
 // empty when the length is no whole number the engine can hold (a section

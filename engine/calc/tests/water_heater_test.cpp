@@ -178,6 +178,27 @@ TEST(WaterHeater, TermsKeptForManyCallsGiveThePlainCoefficientAndSpeedsBitForBit
     }
 }
 
+TEST(WaterHeater, AnnulusSpeedIsThatOfTheFullHydraulicsBitForBit)
+{
+    HeaterGeometry wide = sectionalHeater();
+    wide.shellDiameter = 259;
+    wide.tubes = 109;
+    HeaterGeometry noAreas = sectionalHeater();
+    noAreas.tubes = 0; // no flow areas: no speed
+    const float flows[] = {0, 0.002f, 0.37f, 3.3f, 55, 800};
+    const float temperatures[] = {5, 40.25f, 64.3f, 118.25f, 150};
+    for (const HeaterGeometry& g : {sectionalHeater(), wide, noAreas}) {
+        const HeaterTerms terms(g);
+        for (const float G1 : flows)
+            for (const float t1 : temperatures) {
+                HeaterHydraulics h;
+                PODOG_HAR(terms, G1, 4, t1, 40, 3, 1.25f, h);
+                EXPECT_EQ(std::bit_cast<uint32_t>(annulusSpeed(terms, G1, t1)), std::bit_cast<uint32_t>(h.w1))
+                    << G1 << " " << t1;
+            }
+    }
+}
+
 TEST(WaterHeater, SpeedWarningsStartAboveFiveMetresPerSecond)
 {
     Protocol log;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace netcalc {
 
@@ -83,6 +84,16 @@ struct SideSlots {
     int16_t& row(size_t s) { return rows[s - 1]; }
 };
 
+// The inputs a pipe's results are worked out from (`p_DLINA`, `p_DIAF_RAS`,
+// `p_DIAF_POT`, `p_D_DIAF`, `p_SUMSOPR`), as the section reader reads them.
+struct PipeInputs {
+    float length = 0;          // p_DLINA
+    float orificeFlow = 0;     // p_DIAF_RAS
+    float orificeLoss = 0;     // p_DIAF_POT
+    float orificeDiameter = 0; // p_D_DIAF
+    float localSum = 0;        // p_SUMSOPR
+};
+
 struct NetworkDescription {
     RunningNumbers numbers;
     std::span<std::string> romc; // object names, 10 characters
@@ -96,6 +107,10 @@ struct NetworkDescription {
     int16_t regulatorRowCount = 0;     // rows made by the regulator reader
     int16_t closedSupplyPipes = 0;     // `O_KOL_Z_F`
     int16_t closedReturnPipes = 0;     // `O_KOL_Z_B`
+    // When given, the section reader keeps here the pipe inputs of every
+    // live section record (supply, then return), so that the section
+    // writer need not read them from the table again.
+    std::vector<PipeInputs>* pipeInputs = nullptr;
 };
 
 // The live counts that fix the element numbers.

@@ -7,7 +7,10 @@
 #include "engine/tables/engine_messages.h"
 #include "engine/tables/field_locators.h"
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace netcalc {
 namespace {
@@ -47,15 +50,15 @@ int locatePipe(TableContext& context, const TableHeader& header, char x, PipeFie
     return rest ? 0 : 1;
 }
 
-struct PipeInputs {
+struct PipeRecord {
     float length, outer, wall, orificeFlow, orificeLoss, orifice, zeta, growth, normLoss;
     std::string valve, laying;
     int16_t year;
 };
 
-PipeInputs readPipe(const RecordFields& record, const PipeFields& f)
+PipeRecord readPipe(const RecordFields& record, const PipeFields& f)
 {
-    PipeInputs pipe{};
+    PipeRecord pipe{};
     pipe.length = record.real(f.length);
     pipe.valve = record.text(f.valve, kValveKept);
     pipe.outer = record.real(f.outer);
@@ -82,7 +85,7 @@ struct PipeValues {
     std::string_view fault;
 };
 
-PipeValues pipeValues(const PipeInputs& pipe, const CommonData& common, float annualWaterTemperature,
+PipeValues pipeValues(const PipeRecord& pipe, const CommonData& common, float annualWaterTemperature,
                       std::string_view heatLossFault)
 {
     PipeValues values;
@@ -126,6 +129,25 @@ PipeValues pipeValues(const PipeInputs& pipe, const CommonData& common, float an
     return values;
 }
 
+// Whether two object names are the same text. Section ends are matched to
+// objects, and names checked for doubles, by scans over every object's name;
+// names are blank-filled to ten characters and most pairs differ in their
+// first eight bytes, which one comparison of two integers tells, before the
+// byte-wise comparison of the whole text.
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.size() >= sizeof(uint64_t)) {
+        uint64_t first = 0, second = 0;
+        std::memcpy(&first, a.data(), sizeof first);
+        std::memcpy(&second, b.data(), sizeof second);
+        if (first != second)
+            return false;
+    }
+    return a == b;
+}
+
 // The objects in object order with their first nodes: the objects before
 // the booster stations have one node pair, boosters and regulators two.
 class ObjectIndex {
@@ -138,7 +160,7 @@ public:
     std::optional<int16_t> firstNode(const std::string& name) const
     {
         for (size_t m = 1; m <= names_.size(); ++m)
-            if (names_[m - 1] == name)
+            if (sameName(names_[m - 1], name))
                 return static_cast<int16_t>(firstNodeOf(static_cast<int>(m)));
         return std::nullopt;
     }
@@ -158,7 +180,7 @@ void logDuplicateNames(TableContext& context, std::span<const std::string> names
 {
     for (size_t i = 0; i < names.size(); ++i)
         for (size_t j = i + 1; j < names.size(); ++j)
-            if (names[i] == names[j])
+            if (sameName(names[i], names[j]))
                 context.log.line(
                     {text::kObjectWord.view(), static_cast<int64_t>(i + 1), names[i], text::kDescribedTwice.view()});
 }
@@ -167,7 +189,7 @@ void logDuplicateNames(TableContext& context, std::span<const std::string> names
 size_t findSlot(SideSlots& slots, int side, const std::string& object, const std::string& leadsTo)
 {
     for (size_t s = static_cast<size_t>(side) + 1; s <= slots.count(); s += 2)
-        if (slots.objectName(s) == object && slots.sideName(s) == leadsTo)
+        if (sameName(slots.objectName(s), object) && sameName(slots.sideName(s), leadsTo))
             return s;
     return 0;
 }
@@ -184,8 +206,8 @@ std::pair<int16_t, int16_t> attachedEnds(NetworkDescription& network, int side, 
     SideSlots& boosters = network.boosterSlots;
     SideSlots& regulators = network.regulatorSlots;
     for (size_t s = static_cast<size_t>(side) + 1; s <= boosters.count(); s += 2) {
-        const bool fromFirst = boosters.objectName(s) == name1 && boosters.sideName(s) == name2;
-        const bool fromSecond = boosters.objectName(s) == name2 && boosters.sideName(s) == name1;
+        const bool fromFirst = sameName(boosters.objectName(s), name1) && sameName(boosters.sideName(s), name2);
+        const bool fromSecond = sameName(boosters.objectName(s), name2) && sameName(boosters.sideName(s), name1);
         if (!fromFirst && !fromSecond)
             continue;
         const size_t regulator =
@@ -231,12 +253,19 @@ int readSections(TableContext& context, const CommonData& common, NetworkDescrip
     const ElementCounts counts = elementCountsOf(context);
     const ElementBases bases(counts);
     const ObjectIndex objects(names, counts.nnas + counts.nkrd);
+    if (network.pipeInputs != nullptr)
+        network.pipeInputs->assign(2 * static_cast<size_t>(table.live.count()), PipeInputs{});
     const auto channel = context.openTable(TableId::uch, FileAccess::ReadOnly);
     for (int i = 1; i <= table.live.count(); ++i) {
         const RecordFields record(*channel, livePosition(table, i));
         const std::string first = record.text(name1, kNameKept);
         const std::string second = record.text(name2, kNameKept);
-        const std::array<PipeInputs, 2> pipes = {readPipe(record, supply), readPipe(record, ret)};
+        const std::array<PipeRecord, 2> pipes = {readPipe(record, supply), readPipe(record, ret)};
+        if (network.pipeInputs != nullptr)
+            for (size_t side = 0; side < 2; ++side)
+                (*network.pipeInputs)[2 * static_cast<size_t>(i - 1) + side] = {
+                    pipes[side].length, pipes[side].orificeFlow, pipes[side].orificeLoss, pipes[side].orifice,
+                    pipes[side].zeta};
         const std::optional<int16_t> N1 = objects.firstNode(first);
         const std::optional<int16_t> N2 = objects.firstNode(second);
         if (!N1)
@@ -261,7 +290,7 @@ int readSections(TableContext& context, const CommonData& common, NetworkDescrip
                 return refuseInput(context, TableId::uch, sectionName, values[side].fault);
         }
         for (int side = 0; side < 2; ++side) {
-            const PipeInputs& pipe = pipes[static_cast<size_t>(side)];
+            const PipeRecord& pipe = pipes[static_cast<size_t>(side)];
             const PipeValues& value = values[static_cast<size_t>(side)];
             std::pair<int16_t, int16_t> ends{static_cast<int16_t>(*N1 + side), static_cast<int16_t>(*N2 + side)};
             if (beginsWith(pipe.valve, text_code::kValveOpen))

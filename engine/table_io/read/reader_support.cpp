@@ -19,7 +19,7 @@ ElementCounts elementCountsOf(const TableContext& context)
 
 int refuseInput(TableContext& context, TableId table, std::string_view name, std::string_view reason)
 {
-    context.log.line({text::kInputError.view(), tableLogName(table) + " " + std::string(name), reason});
+    context.log.line({text::kInputError.view(), std::string(tableLogName(table)) + " " + std::string(name), reason});
     context.IERR = error_code::kInvalidInput;
     return 1;
 }

@@ -8,7 +8,12 @@
 #include "engine/tables/cp866_literal.h"
 #include "engine/tables/engine_messages.h"
 
+#include "engine/tables/field_locators.h"
+
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
 
 #include <functional>
 
@@ -570,6 +575,55 @@ TEST(NetworkReaders, LongNamesAreKnownByTheirFirstTenCharacters)
     NetworkDescription& d = storage.description;
     ASSERT_EQ(READ_TK(run.context, d.romc, d.numbers.nextObject, d.numbers.nextNode, d.levels), 0);
     EXPECT_EQ(d.romc[0], "ABCDEFGHIJ");
+}
+
+// The pipe inputs the section reader keeps for the section writer are the
+// values the writer would read from the same fields itself, for every live
+// record, a deleted one skipped and one left out of the calculation kept.
+TEST(NetworkReaders, KeptPipeInputsAreTheFieldsAsTheWriterReadsThem)
+{
+    TestTable tk(objectFields());
+    tk.add({"T1", "0"}).add({"T2", "0"});
+    TestTable uch = sectionTable();
+    // DLINA, DIAM, D_N, STENKA, D_DIAF, DIAF_RAS, DIAF_POT, SUMSOPR, P_SHER, Q_NORM, POLOG, SPOSOB, GODZAKL
+    const auto pipe = [](const char* length, const char* orifice, const char* flow, const char* loss,
+                         const char* zeta) {
+        return std::vector<std::string>{length, "100", "108", "4",      orifice,     flow,  loss,
+                                        zeta,   "0",   "50",  s(kOpen), s(kChannel), "2000"};
+    };
+    uch.add(values({{"T1", "T2"}, pipe("120.5", "0", "100", "20", "3.25"), pipe("0.001", "45.5", "0", "0", "0")}));
+    uch.add(values({{"T2", "T1"}, pipe("9", "0", "0", "0", "0"), pipe("9", "0", "0", "0", "0")}), true);
+    uch.add(values({{"T2", "NOWHERE"}, pipe("77.125", "12", "0", "0", "1.5"), pipe("100.5", "3", "0", "0", "0")}));
+    uch.add(values({{"T1", "T2"}, pipe("0.5", "", "33.3", "4.44", "0"), pipe("5", "0", "0", "0", "99999.999")}));
+    test::TableSetRun run;
+    run.open({{TableId::tk, tk}, {TableId::uch, uch}});
+    test::NetworkStorage storage;
+    NetworkDescription& d = storage.description;
+    std::vector<PipeInputs> kept;
+    d.pipeInputs = &kept;
+    ASSERT_EQ(READ_TK(run.context, d.romc, d.numbers.nextObject, d.numbers.nextNode, d.levels), 0);
+    ASSERT_EQ(readSections(run.context, commonData(), d), 0);
+
+    const Table& table = run.context.table(TableId::uch);
+    ASSERT_EQ(kept.size(), 2 * static_cast<size_t>(table.live.count()));
+    const auto channel = run.context.openTable(TableId::uch, FileAccess::ReadOnly);
+    for (int64_t i = 1; i <= table.live.count(); ++i) {
+        const int64_t position = table.header.recordPosition(table.live.record(i));
+        for (size_t side = 0; side < 2; ++side) {
+            const std::string p = side == 0 ? "F_" : "B_";
+            const auto read = [&](const char* stem) {
+                FLD_LOC field;
+                EXPECT_EQ(DBF_LOCIN(run.context, p + stem, FieldKind::R, table.header, field), 0);
+                return std::bit_cast<uint32_t>(DBF_GETR(*channel, position, field));
+            };
+            const PipeInputs& k = kept[2 * static_cast<size_t>(i - 1) + side];
+            EXPECT_EQ(std::bit_cast<uint32_t>(k.length), read("DLINA")) << i << " " << side;
+            EXPECT_EQ(std::bit_cast<uint32_t>(k.orificeFlow), read("DIAF_RAS")) << i << " " << side;
+            EXPECT_EQ(std::bit_cast<uint32_t>(k.orificeLoss), read("DIAF_POT")) << i << " " << side;
+            EXPECT_EQ(std::bit_cast<uint32_t>(k.orificeDiameter), read("D_DIAF")) << i << " " << side;
+            EXPECT_EQ(std::bit_cast<uint32_t>(k.localSum), read("SUMSOPR")) << i << " " << side;
+        }
+    }
 }
 
 TEST(NetworkReaders, SectionDrawnTowardsABoosterStationAttachesToItsOutlet)

@@ -6,9 +6,13 @@
 #include "engine/table_io/write/write_section_results.h"
 #include "engine/table_io/write/write_source_results.h"
 
+#include "platform/bytes/NumberText.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace netcalc {
 namespace {
@@ -86,6 +90,47 @@ TEST(RegulatorResults, ExponentFormAndState)
     EXPECT_EQ(regulatorState(0), 1);
     EXPECT_EQ(regulatorState(100), 0);
     EXPECT_EQ(regulatorState(100.5f), 2);
+}
+
+// The exponent form put together with the general number formatting and
+// string concatenation, the way the writers once made it: the writers' text
+// must stay the same byte for byte.
+std::string plainExponentForm(double value, int width)
+{
+    int exponent = 0;
+    double scaled = 0;
+    if (value != 0) {
+        exponent = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
+        scaled = std::fabs(value) / std::pow(10.0, exponent);
+        if (std::nearbyint(scaled * 1e6) >= 1e6) {
+            scaled /= 10;
+            ++exponent;
+        }
+    }
+    std::string digits = tevra::formatNumber(std::nearbyint(scaled * 1e6), tevra::NumberFormat::Fixed, 0);
+    digits.insert(0, digits.size() < 6 ? 6 - digits.size() : 0, '0');
+    std::string exponentDigits = std::to_string(std::abs(exponent));
+    exponentDigits.insert(0, exponentDigits.size() < 2 ? 2 - exponentDigits.size() : 0, '0');
+    const std::string result =
+        std::string(value < 0 ? "-" : "") + "0." + digits + "E" + (exponent < 0 ? '-' : '+') + exponentDigits;
+    if (static_cast<int>(result.size()) > width || std::abs(exponent) > 99)
+        return std::string(static_cast<size_t>(width), '*');
+    return std::string(static_cast<size_t>(width) - result.size(), ' ') + result;
+}
+
+TEST(RegulatorResults, ExponentFormIsThePlainFormattingByteForByte)
+{
+    std::vector<double> values = {0,       1,        -1,       0.1,      0.09999995, 0.099999949, 9.9999995,
+                                  9.99999, 999999.5, 1e-99,    9.9e-100, 1e-100,     1e99,        9.999999e98,
+                                  1e100,   -4.25e-7, 123.4567, 3e-5,     7.77e15,    -1.0000005,  2.5e-308};
+    // A sweep over every decade the form can show, with mantissas that round
+    // up, down and to the next power of ten.
+    for (int e = -101; e <= 101; e += 3)
+        for (double m : {0.1, 0.1234565, 0.5, 0.9999994, 0.9999995, 0.99999999})
+            values.push_back((e % 2 == 0 ? -m : m) * std::pow(10.0, e));
+    for (const double value : values)
+        for (const int width : {10, 12, 13, 14, 20})
+            EXPECT_EQ(exponentForm(value, width), plainExponentForm(value, width)) << value << " " << width;
 }
 
 TEST(SectionResults, LossSplitAndZeroFlow)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/table_io/clear/oid_outputs.h"
+#include "engine/table_io/read/network_description.h"
 #include "engine/table_io/read/table_readers.h"
 
 #include <cstdint>
@@ -66,6 +67,9 @@ struct SubschemeResults {
     std::span<const float> makeUpTemperatures; // by source, `T_WATER`
     std::span<const char> mainSource;          // by source: 1 when its `PRIZN_IST` begins with "О"
     std::span<const char> simplifiedSource;    // by source: 1 when given by set heads
+    // By live section record and side (2 (i - 1) for the supply pipe of
+    // record i, one more for its return), as the section reader read them.
+    std::span<const PipeInputs> pipeInputs;
 
     // `ELEM_CURSOR`: 0-based position in `elements`.
     size_t cursor = 0;

@@ -3,10 +3,12 @@
 
 #include "engine/table_io/write/write_node_results.h"
 #include "engine/tables/field_locators.h"
-#include "platform/bytes/NumberText.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 namespace netcalc {
 namespace {
@@ -43,16 +45,37 @@ std::string exponentForm(double value, int width)
             ++exponent;
         }
     }
-    // Six digits of the mantissa and at least two of the exponent, zero-padded.
-    std::string digits = tevra::formatNumber(std::nearbyint(scaled * 1e6), tevra::NumberFormat::Fixed, 0);
-    digits.insert(0, digits.size() < 6 ? 6 - digits.size() : 0, '0');
-    std::string exponentDigits = std::to_string(std::abs(exponent));
-    exponentDigits.insert(0, exponentDigits.size() < 2 ? 2 - exponentDigits.size() : 0, '0');
-    const std::string result =
-        std::string(value < 0 ? "-" : "") + "0." + digits + "E" + (exponent < 0 ? '-' : '+') + exponentDigits;
-    if (static_cast<int>(result.size()) > width || std::abs(exponent) > 99)
-        return std::string(static_cast<size_t>(width), '*');
-    return std::string(static_cast<size_t>(width) - result.size(), ' ') + result;
+    const auto room = static_cast<size_t>(width);
+    if (std::abs(exponent) > 99)
+        return std::string(room, '*');
+    // The text is put together in a small buffer: a sign, "0.", six digits
+    // of the mantissa (a whole number below 10^6, zero-padded), the letter
+    // E, the exponent's sign and at least two of its digits (zero-padded).
+    std::array<char, 24> text;
+    size_t length = 0;
+    const auto put = [&](char c) { text[length++] = c; };
+    const auto putDigits = [&](int64_t number, size_t least) {
+        std::array<char, 20> digits;
+        const auto count = static_cast<size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr -
+                                               digits.data());
+        for (size_t pad = count; pad < least; ++pad)
+            put('0');
+        for (size_t i = 0; i < count; ++i)
+            put(digits[i]);
+    };
+    if (value < 0)
+        put('-');
+    put('0');
+    put('.');
+    putDigits(static_cast<int64_t>(std::nearbyint(scaled * 1e6)), kExponentDigits);
+    put('E');
+    put(exponent < 0 ? '-' : '+');
+    putDigits(std::abs(exponent), 2);
+    if (length > room)
+        return std::string(room, '*');
+    std::string result(room - length, ' ');
+    result.append(text.data(), length);
+    return result;
 }
 
 int regulatorState(float S)

@@ -100,10 +100,16 @@ int writeSectionResults(TableContext& context, SubschemeResults& results)
                     DBF_PUTI(*channel, 0, position, p.out[kNum]);
                 continue;
             }
-            const PipeInputs in{
-                DBF_GETR(*channel, position, p.in[kDlina]), DBF_GETR(*channel, position, p.in[kDiafRas]),
-                DBF_GETR(*channel, position, p.in[kDiafPot]), DBF_GETR(*channel, position, p.in[kDDiaf]),
-                DBF_GETR(*channel, position, p.in[kSumsopr])};
+            // The inputs as the section reader read them from these very
+            // fields, which no step writes; read here when it kept none.
+            const size_t kept = 2 * static_cast<size_t>(i - 1) + side;
+            const PipeInputs in = kept < results.pipeInputs.size()
+                                      ? results.pipeInputs[kept]
+                                      : PipeInputs{DBF_GETR(*channel, position, p.in[kDlina]),
+                                                   DBF_GETR(*channel, position, p.in[kDiafRas]),
+                                                   DBF_GETR(*channel, position, p.in[kDiafPot]),
+                                                   DBF_GETR(*channel, position, p.in[kDDiaf]),
+                                                   DBF_GETR(*channel, position, p.in[kSumsopr])};
             const int16_t inletNode = e->flow >= 0 ? e->endNode : e->beginNode;
             const double inlet = results.temperature(inletNode);
             const PipeResult r = pipeResult(*e, in, inlet, results.common);

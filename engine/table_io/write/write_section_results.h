@@ -9,14 +9,6 @@
 
 namespace netcalc {
 
-struct PipeInputs {
-    float length = 0;          // p_DLINA
-    float orificeFlow = 0;     // p_DIAF_RAS
-    float orificeLoss = 0;     // p_DIAF_POT
-    float orificeDiameter = 0; // p_D_DIAF
-    float localSum = 0;        // p_SUMSOPR
-};
-
 struct PipeResult {
     float speed = 0, temperatureDrop = 0, loss = 0, orificeLoss = 0, localLoss = 0, specificLoss = 0;
 };

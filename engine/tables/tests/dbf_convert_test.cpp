@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace netcalc {
 namespace {
@@ -40,6 +46,72 @@ TEST(DbfConvert, ReadsIntegers)
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseIntegerField(c.text), c.value) << '"' << c.text << '"';
+}
+
+// An integer text as the general reading takes it, written plainly for the
+// test: blanks ignored everywhere, a sign, digits, within 32 bits.
+std::optional<int32_t> plainInteger(std::string_view text)
+{
+    std::string kept;
+    for (const char c : text)
+        if (c != ' ')
+            kept += c;
+    if (kept.empty())
+        return 0;
+    size_t at = 0;
+    bool negative = false;
+    if (kept[0] == '+' || kept[0] == '-') {
+        negative = kept[0] == '-';
+        at = 1;
+    }
+    if (at == kept.size() || kept.size() - at > 12)
+        return std::nullopt;
+    int64_t value = 0;
+    for (; at < kept.size(); ++at) {
+        if (kept[at] < '0' || kept[at] > '9')
+            return std::nullopt;
+        value = value * 10 + (kept[at] - '0');
+    }
+    value = negative ? -value : value;
+    if (value > INT32_MAX || value < INT32_MIN)
+        return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+TEST(DbfConvert, UsualIntegerTextsReadInOnePassAsTheGeneralWayReadsThem)
+{
+    const char* const texts[] = {"0",          "   7",       "-0",         "  -123",      "123456789",  "-123456789",
+                                 "1234567890", "2147483647", "2147483648", "-2147483648", " 12 ",       "1 2",
+                                 "-",          "  -  ",      " - 5",       "+5",          "0000000012", "000000000012",
+                                 "12-",        "1.0",        "",           "          ",  "99999999999"};
+    for (const char* text : texts)
+        EXPECT_EQ(parseIntegerField(text), plainInteger(text)) << '"' << text << '"';
+}
+
+// A number text read again gives the value it gave the first time: each
+// text's value, read in several orders (so that texts meet where they are
+// kept), is that of the same text behind blanks that make it too long to
+// be kept, read afresh every time.
+TEST(DbfConvert, NumberTextsReadAgainKeepTheirValuesBitForBit)
+{
+    std::vector<std::pair<std::string, int>> texts = {
+        {"  70.0", 1}, {"0.0100", 4}, {"   1.50", 2}, {"     125", 2}, {"125", 0},      {"-0.00", 2}, {"1.5E2", 2},
+        {"1 . 5", 1},  {"abc", 2},    {"", 2},        {"7", 3},        {"12345678", 0}, {"-3.25", 2}, {"1e60", 2},
+        {"0.5", 1},    {".5", 1},     {"9", 0},       {"9", 1},        {"99", 2},       {"1.2.3", 2}};
+    for (int k = 0; k < 300; ++k) // enough texts to meet each other where they are kept
+        texts.emplace_back(std::to_string(k % 97) + "." + std::to_string(k % 10), k % 3);
+    const auto afresh = [](const std::string& text, int decimals) {
+        return parseFixedField(std::string(20, ' ') + text, decimals);
+    };
+    const auto bits = [](const std::optional<float>& value) {
+        return value ? std::optional<uint32_t>(std::bit_cast<uint32_t>(*value)) : std::nullopt;
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& [text, decimals] : texts)
+            EXPECT_EQ(bits(parseFixedField(text, decimals)), bits(afresh(text, decimals)))
+                << '"' << text << "\" " << decimals << " round " << round;
+        std::reverse(texts.begin(), texts.end());
+    }
 }
 
 struct RealReadCase {

@@ -5,6 +5,7 @@
 
 #include "engine/tables/run_errors.h"
 #include "engine/tables/tests/test_dbf_builder.h"
+#include "platform/bytes/AsciiCase.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,14 @@
 
 namespace netcalc {
 namespace {
+
+TEST(TableContext, EveryTableIsLoggedByItsSuffixInCapitals)
+{
+    for (int k = 1; k <= kTableCount; ++k) {
+        const auto id = static_cast<TableId>(k);
+        EXPECT_EQ(tableLogName(id), tevra::asciiToUpper(tableSuffix(id))) << k;
+    }
+}
 
 TEST(TableContext, EveryChannelOfARunWorksOnTheFileReadOnce)
 {
