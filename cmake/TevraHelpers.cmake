@@ -82,8 +82,9 @@ set(TEVRA_TESTS_IN_FRESH_PROCESSES app_insertion_tests app_main_tests)
 # not got: without these, a long test that happens to start last keeps one
 # core busy alone at the end of the test stage.
 set(TEVRA_TEST_COSTS
-    demo_scheme_body_mutants 114
     model_history_tests 63
+    demo_scheme_body_mutants_even_bytes 60
+    demo_scheme_body_mutants_odd_bytes 60
     dbf_tests 45
     exchange_session_tests 31
     cards_pot_tests 29
