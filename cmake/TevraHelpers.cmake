@@ -82,8 +82,9 @@ set(TEVRA_TESTS_IN_FRESH_PROCESSES app_insertion_tests app_main_tests)
 # not got: without these, a long test that happens to start last keeps one
 # core busy alone at the end of the test stage.
 set(TEVRA_TEST_COSTS
-    demo_scheme_body_mutants 114
     model_history_tests 63
+    demo_scheme_body_mutants_even_bytes 60
+    demo_scheme_body_mutants_odd_bytes 60
     dbf_tests 45
     exchange_session_tests 31
     cards_pot_tests 29
@@ -120,13 +121,14 @@ endfunction()
 
 # Labels whose test programs are joined into one (see tevra_add_test). The
 # model's tests stay apart: each links only the folders it lists, so that a
-# test of one folder cannot lean on a folder above it. The cards' tests stay
-# apart for now: joined into one program, LeakSanitizer reports what the Qt
-# application of their shared test environment allocates (its colour map) as
-# leaked, which none of them does apart.
+# test of one folder cannot lean on a folder above it. A joined program has
+# one Qt application for all its tests: whatever makes one must first look
+# for the one that is there (QApplication::instance()), as a second one
+# replaces the first's process-wide state (its colour map among it), which
+# then leaks.
 set(TEVRA_JOINED_TEST_LABELS
-    app bytes codepage common data dbf emf engine exchange fixtures ini ipc preview printing product protocol
-    testsupport tools ui viewer)
+    app bytes cards codepage common data dbf emf engine exchange fixtures ini ipc preview printing product
+    protocol testsupport tools ui viewer)
 
 # The GoogleTest suites that the files define (TEST, TEST_F and TEST_P).
 function(tevra_test_suites result)

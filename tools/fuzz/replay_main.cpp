@@ -3,10 +3,13 @@
 // uses it to replay each reader's small corpus without needing libFuzzer.
 // With --single-byte-mutants first, each file's single-byte mutants are fed
 // too: every byte in turn with its lowest or highest bit flipped, or set to
-// 0x00 or 0xFF.
+// 0x00 or 0xFF. With --single-byte-mutants=K/N only the mutants of every N-th
+// byte from byte K are fed: N processes given the parts 0/N ... N-1/N
+// between them feed every mutant once, on as many processors.
 // Included by its relative path: replay targets link only the reader under test.
 #include "../testsupport/ReadWholeFile.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -19,6 +22,10 @@ namespace {
 
 bool replayWithMutants = false;
 
+// The bytes whose mutants this process feeds: offsets partFirst, partFirst + partStep, ...
+size_t partFirst = 0;
+size_t partStep = 1;
+
 void feedInput(const std::string& bytes)
 {
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -28,7 +35,7 @@ void feedInput(const std::string& bytes)
 int feedSingleByteMutants(const std::string& bytes)
 {
     int fed = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
+    for (size_t i = partFirst; i < bytes.size(); i += partStep) {
         const auto original = static_cast<unsigned char>(bytes[i]);
         const unsigned char values[] = {static_cast<unsigned char>(original ^ 0x01),
                                         static_cast<unsigned char>(original ^ 0x80), 0x00, 0xFF};
@@ -59,6 +66,20 @@ int replayFile(const std::filesystem::path& path, int& mutants)
     return 0;
 }
 
+// Reads the part "K/N" of --single-byte-mutants=K/N; false when it is not 0 <= K < N.
+bool readMutantPart(const std::string& part)
+{
+    const size_t slash = part.find('/');
+    if (slash == std::string::npos)
+        return false;
+    const char* const begin = part.data();
+    const char* const end = begin + part.size();
+    const auto [kEnd, kError] = std::from_chars(begin, begin + slash, partFirst);
+    const auto [nEnd, nError] = std::from_chars(begin + slash + 1, end, partStep);
+    return kError == std::errc() && kEnd == begin + slash && nError == std::errc() && nEnd == end && partStep > 0 &&
+           partFirst < partStep;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -67,7 +88,16 @@ int main(int argc, char** argv)
     int count = 0;
     int mutants = 0;
     int first = 1;
-    if (argc > 1 && std::string(argv[1]) == "--single-byte-mutants") {
+    const std::string option = argc > 1 ? argv[1] : "";
+    const std::string partOption = "--single-byte-mutants=";
+    if (option == "--single-byte-mutants") {
+        replayWithMutants = true;
+        first = 2;
+    } else if (option.starts_with(partOption)) {
+        if (!readMutantPart(option.substr(partOption.size()))) {
+            std::fprintf(stderr, "%s: the part is K/N with 0 <= K < N\n", option.c_str());
+            return 2;
+        }
         replayWithMutants = true;
         first = 2;
     }

@@ -27,8 +27,13 @@
 
 namespace tevra::app::testing {
 
+// The application of the test program, made once. A program that holds other tests too may
+// have one already: a second would take over the first's process-wide state (the widgets'
+// colour map among it), which then leaks.
 inline void ensureApplication()
 {
+    if (QApplication::instance())
+        return;
     static int argc = 1;
     static char name[] = "app_main_tests";
     static char* argv[] = {name, nullptr};
