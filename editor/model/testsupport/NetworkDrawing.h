@@ -9,7 +9,7 @@
 #include "editor/model/core/NullCanvas.h"
 #include "editor/model/objects/Construction.h"
 #include "editor/model/objects/Pipe.h"
-#include "editor/model/fragments/StandardEntityFactory.h"
+#include "editor/model/testsupport/TestEntityFactory.h"
 #include "platform/codepage/CodePage.h"
 
 #include <string>
@@ -54,8 +54,8 @@ inline storage::SymbolLibraryFile networkSymbolFile()
 inline std::unique_ptr<DShape> makeNetworkShape(DocumentHost& host)
 {
     registerObjectClasses();
-    RegisterPipeClass(StandardEntityFactory());
-    RegisterConstructionClasses(StandardEntityFactory());
+    RegisterPipeClass(TestEntityFactory());
+    RegisterConstructionClasses(TestEntityFactory());
     auto shape = DShape::Create(host, testScreen(), {400000, -400000, 300000, -300000}, builtInShapeColors(0));
     // Painting once lays out the grid the tools snap to.
     NullCanvas canvas;

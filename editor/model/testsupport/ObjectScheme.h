@@ -7,7 +7,7 @@
 #include "editor/model/editing/FixedViewHost.h"
 
 #include "editor/model/objects/Object.h"
-#include "editor/model/fragments/StandardEntityFactory.h"
+#include "editor/model/testsupport/TestEntityFactory.h"
 #include "editor/data/library/SymbolLibrary.h"
 
 namespace tevra::model::testing {
@@ -53,7 +53,7 @@ public:
 inline void registerObjectClasses()
 {
     registerPolylineTestEntities();
-    RegisterObjectClasses(StandardEntityFactory());
+    RegisterObjectClasses(TestEntityFactory());
 }
 
 inline std::unique_ptr<DObject> makeObject(DShape& shape, int8_t subtype, WorldPoint at, float angle = 0.0f)

@@ -6,7 +6,7 @@
 
 #include "editor/model/polylines/FilledPolygon.h"
 #include "editor/model/polylines/PolylineClasses.h"
-#include "editor/model/fragments/StandardEntityFactory.h"
+#include "editor/model/testsupport/TestEntityFactory.h"
 
 namespace tevra::model::testing {
 
@@ -14,7 +14,7 @@ namespace tevra::model::testing {
 inline void registerPolylineTestEntities()
 {
     registerTestEntities();
-    RegisterPolylineClasses(StandardEntityFactory());
+    RegisterPolylineClasses(TestEntityFactory());
 }
 
 // A polyline class made from params as an importer makes it (key points and bounds built).

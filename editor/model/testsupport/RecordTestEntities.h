@@ -7,6 +7,7 @@
 
 #include "editor/model/document/CardServices.h"
 #include "editor/model/editing/FixedViewHost.h"
+#include "editor/model/testsupport/CaptionTestHost.h"
 #include "editor/model/core/EntityTables.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "product/tablewriter/schema_table.h"
@@ -46,10 +47,19 @@ public:
     std::deque<std::string> answers;
 };
 
-// The editor window of a scheme "s1" in a temporary directory whose tables the test opens.
-class TablesHost : public FixedViewHost {
+// The layout of a scheme table of the suffix (the entity table for "").
+inline const schema::Table& schemeTableLayout(const std::string& suffix)
+{
+    return *schema::Schema::builtin().find(suffix.empty() ? "entity" : suffix);
+}
+
+// The editor window of a scheme "s1" in a temporary directory whose tables the test opens, over
+// a windowless host of the test's level: the full one (TablesHost) for the tests of the tools
+// and above, the one with the captions and no tools (CaptionTablesHost) below them.
+template <class Base>
+class TablesHostOver : public Base {
 public:
-    TablesHost() : FixedViewHost(800, 600) {}
+    TablesHostOver() : Base(800, 600) {}
     std::string libraryName() const override { return library; }
     std::string schemeName() const override { return "s1"; }
     std::string schemeDir() const override { return dir.path().string() + "/"; }
@@ -76,10 +86,7 @@ public:
     std::vector<DEntity*> centred;
     ScriptedNameDialog dialog;
 
-    static const schema::Table& layoutOf(const std::string& suffix)
-    {
-        return *schema::Schema::builtin().find(suffix.empty() ? "entity" : suffix);
-    }
+    static const schema::Table& layoutOf(const std::string& suffix) { return schemeTableLayout(suffix); }
 
 private:
     tevra::dbf::Table& createAt(const std::string& name, const std::string& suffix)
@@ -88,12 +95,14 @@ private:
         return *open[name];
     }
 };
+using TablesHost = TablesHostOver<FixedViewHost>;
+using CaptionTablesHost = TablesHostOver<CaptionTestHost>;
 
 // Appends a record (field texts in UTF-8) to a table of the suffix's layout.
 inline void appendRow(tevra::dbf::Table& table, const std::string& suffix, const product::FieldTexts& values,
                       bool deleted = false)
 {
-    product::append_record(table, TablesHost::layoutOf(suffix), values, deleted, "test row");
+    product::append_record(table, schemeTableLayout(suffix), values, deleted, "test row");
 }
 
 // An object of a symbol subtype (negative on a pipe): its tables are its subtype's.

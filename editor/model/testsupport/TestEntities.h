@@ -5,7 +5,7 @@
 
 #include "editor/model/core/Canvas.h"
 #include "editor/model/core/Entity.h"
-#include "editor/model/fragments/StandardEntityFactory.h"
+#include "editor/model/testsupport/TestEntityFactory.h"
 #include "editor/model/document/EntityStream.h"
 #include "editor/model/document/Shape.h"
 
@@ -260,7 +260,7 @@ inline std::string bodyOf(const DShape& shape)
 
 inline void registerTestEntities()
 {
-    EntityFactory& factory = StandardEntityFactory();
+    EntityFactory& factory = TestEntityFactory();
     for (uint8_t kind : {kKindPolyline, kKindPolygon, kKindFilledPolygon, kKindPipe})
         factory.registerKind(kind, [kind] { return std::make_unique<TestPolyline>(kind); });
     factory.registerKind(kKindObject, [] { return std::make_unique<TestObject>(kKindObject); });

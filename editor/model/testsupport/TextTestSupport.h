@@ -6,14 +6,14 @@
 
 #include "editor/model/texts/InLineResText.h"
 #include "editor/model/texts/TextClasses.h"
-#include "editor/model/fragments/StandardEntityFactory.h"
+#include "editor/model/testsupport/TestEntityFactory.h"
 
 namespace tevra::model::testing {
 
 inline void registerTextTestEntities()
 {
     registerTestEntities();
-    RegisterTextClasses(StandardEntityFactory());
+    RegisterTextClasses(TestEntityFactory());
 }
 
 // Lines at the document's own scale (so the height is drawn as it stands).

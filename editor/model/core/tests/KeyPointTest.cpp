@@ -1,7 +1,7 @@
 // Key points: chains and rings, attaching and detaching, destruction, drag copies and
 // dependents.
 #include "editor/model/testsupport/SampleScheme.h"
-#include "editor/model/editing/FixedViewHost.h"
+#include "editor/model/testsupport/WindowlessTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ protected:
     {
         return makeEntity<TestObject>(*shape, makeParams(kKindObject, {at}), kKindObject);
     }
-    FixedViewHost host{800, 600};
+    WindowlessTestHost host{800, 600};
     std::unique_ptr<DShape> shape;
 };
 

@@ -1,6 +1,6 @@
 // The layer's rectangle index against a brute-force scan, visibility, packing and capacity.
 #include "editor/model/testsupport/SampleScheme.h"
-#include "editor/model/editing/FixedViewHost.h"
+#include "editor/model/testsupport/WindowlessTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ protected:
         layer().AddEntity(box);
         return *box;
     }
-    FixedViewHost host{800, 600};
+    WindowlessTestHost host{800, 600};
     std::unique_ptr<DShape> shape;
 };
 

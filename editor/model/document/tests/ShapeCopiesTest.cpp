@@ -1,6 +1,6 @@
 // Documents sharing another's entities, and the neighbour segments drawn for key point runs.
 #include "editor/model/testsupport/RecordingCanvases.h"
-#include "editor/model/editing/FixedViewHost.h"
+#include "editor/model/testsupport/WindowlessTestHost.h"
 #include "editor/model/testsupport/SampleScheme.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ namespace {
 
 TEST(ShapeCopies, CopyOfTheLayersSharesEntitiesAndLeavesOutUndrawableOnes)
 {
-    FixedViewHost host(800, 600);
+    WindowlessTestHost host(800, 600);
     SampleScheme sample = buildSampleScheme(host);
     DShape& source = *sample.shape;
     source.layer(3).setVisibleFlag(false);
@@ -38,7 +38,7 @@ TEST(ShapeCopies, CopyOfTheLayersSharesEntitiesAndLeavesOutUndrawableOnes)
 TEST(NeighbourSegments, EachSegmentOnceOpenAndClosedRuns)
 {
     registerTestEntities();
-    FixedViewHost host(800, 600);
+    WindowlessTestHost host(800, 600);
     auto shape = DShape::Create(host, testScreen(), {}, builtInShapeColors(0));
     auto open = makeEntity<TestPolyline>(
         *shape, makeParams(kKindPolyline, {{0, 0}, {1000, 0}, {2000, 0}, {3000, 0}, {4000, 0}}), kKindPolyline);

@@ -1,7 +1,7 @@
 // The scheme body stream: byte-identical round trips, the stored layout, edge cases of reading
 // and damaged bodies, which must end in the silent abort and never overrun.
 #include "editor/model/testsupport/SampleScheme.h"
-#include "editor/model/editing/FixedViewHost.h"
+#include "editor/model/testsupport/WindowlessTestHost.h"
 
 #include "editor/model/core/NullCanvas.h"
 #include "editor/model/view/ScaleRecordCodec.h"
@@ -26,7 +26,7 @@ protected:
         tevra::ByteReader in(body);
         return DShape::CreateFromStream(host, testScreen(), in, builtInShapeColors(0));
     }
-    FixedViewHost host{800, 600};
+    WindowlessTestHost host{800, 600};
     SampleScheme sample;
 };
 
@@ -402,7 +402,7 @@ TEST_F(ShapeStreamTest, UnusableScaleRecordIsRecomputedOrFailsTheOpen)
 TEST(ShapeCreate, NewDocumentDefaults)
 {
     registerTestEntities();
-    FixedViewHost host(800, 600);
+    WindowlessTestHost host(800, 600);
     auto shape = DShape::Create(host, testScreen(), {}, builtInShapeColors(0));
     auto other = DShape::Create(host, testScreen(), {}, builtInShapeColors(0));
     EXPECT_EQ(shape->view().scale().ScaleIndex, 5);
@@ -420,7 +420,7 @@ TEST(ShapeCreate, NewDocumentDefaults)
 TEST(ShapeCreate, BackgroundPenBecomesTheSubstituteAndRemovedEntitiesLeaveTheSchemeEmpty)
 {
     registerTestEntities();
-    FixedViewHost host(800, 600);
+    WindowlessTestHost host(800, 600);
     auto shape = DShape::Create(host, testScreen(), {}, builtInShapeColors(0));
     auto& line = shape->addEntity(
         makeEntity<TestPolyline>(*shape, makeParams(kKindPolyline, {{0, 0}, {1, 1}}, 0xFFFFFF), kKindPolyline));

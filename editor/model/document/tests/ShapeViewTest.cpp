@@ -1,6 +1,6 @@
 // The view transform, grid bookkeeping and snapping, hit tolerance, vector angles and zoom.
 #include "editor/model/testsupport/RecordingCanvases.h"
-#include "editor/model/editing/FixedViewHost.h"
+#include "editor/model/testsupport/WindowlessTestHost.h"
 #include "editor/model/testsupport/SampleScheme.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ protected:
         shape->view().setOriginOffset({512 - x, 384 - y});
         shape->UpdateGridStep();
     }
-    FixedViewHost host{800, 600};
+    WindowlessTestHost host{800, 600};
     std::unique_ptr<DShape> shape;
 };
 
@@ -50,7 +50,7 @@ TEST_F(ShapeViewTest, GridStepInPixelsAndRoundTripWhenFactorIsAtLeastOne)
 TEST_F(ShapeViewTest, ScreenCentreRoundsHalvesToEven)
 {
     EXPECT_EQ(shape->GetScreenCentre(), (PixelPoint{512, 384}));
-    FixedViewHost other(800, 600);
+    WindowlessTestHost other(800, 600);
     auto odd = DShape::Create(other, {1921, 1081, 508.0, 286.0}, {}, builtInShapeColors(0));
     EXPECT_EQ(odd->GetScreenCentre(), (PixelPoint{960, 540})); // 960.5 and 540.5 go to even
 }
@@ -153,9 +153,9 @@ TEST(VectorAngles, TableOfDirections)
     EXPECT_NEAR(-std::sin(turned) * 10, -10, 1e-9) << "above the anchor: a smaller screen y";
 }
 
-class RecordingHost : public FixedViewHost {
+class RecordingHost : public WindowlessTestHost {
 public:
-    RecordingHost() : FixedViewHost(800, 600) {}
+    RecordingHost() : WindowlessTestHost(800, 600) {}
     void recordZoomChange(const DScaleParams& before, const DScaleParams& after, bool add) override
     {
         changes.push_back({before.Zoom, after.Zoom, add});

@@ -68,7 +68,7 @@ protected:
                    {"NAIM", name}});
     }
 
-    TablesHost host;
+    CaptionTablesHost host;
     std::unique_ptr<DShape> shape;
     dbf::Table* pos = nullptr;
     ScriptedUiServices ui;

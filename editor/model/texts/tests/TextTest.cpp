@@ -1,7 +1,7 @@
 // Texts and captions: the font at the document's scale, the frame layout, visibility and hit
 // test, the placement of a caption on its pipe and the stored records.
 #include "editor/model/testsupport/TextTestSupport.h"
-#include "editor/model/editing/FixedViewHost.h"
+#include "editor/model/testsupport/CaptionTestHost.h"
 
 #include "editor/model/document/Layer.h"
 #include "editor/model/core/NullCanvas.h"
@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override { registerTestEntities(); }
 
-    FixedViewHost host{800, 600};
+    CaptionTestHost host{800, 600};
     std::unique_ptr<DShape> shape;
 };
 
