@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -136,6 +137,53 @@ TEST_F(MainWindowTest, WindowAndSelectionRulesFollowTheActiveScheme)
     EXPECT_FALSE(editor->menu("mnData")->menuAction()->isVisible());
     EXPECT_FALSE(window->action("acDataCommon")->isEnabled());
     EXPECT_FALSE(window->action("acDataFind")->isEnabled());
+}
+
+// The menu bar holds the menus of the window the MDI area makes active, each window's own, and
+// the main window's settings menu again once no scheme window is left; a window activated again
+// keeps the menus it shows.
+TEST_F(MainWindowTest, TheMenuBarFollowsTheActiveWindowAndComesBackWhenTheLastCloses)
+{
+    const auto barMenus = [&] {
+        std::vector<QAction*> held;
+        for (QAction* top : window->menuBar()->actions()) {
+            held.push_back(top);
+        }
+        return held;
+    };
+    const auto menusOf = [&](TfrmEdMain* editor) {
+        std::vector<QAction*> expected{window->menu("mnScheme")->menuAction()};
+        for (QMenu* menu : editor->Menus()) {
+            expected.push_back(menu->menuAction());
+        }
+        expected.push_back(window->menu("mnHelp")->menuAction());
+        return expected;
+    };
+    const std::vector<QAction*> withoutScheme = barMenus();
+    ASSERT_EQ(withoutScheme.size(), 3u);
+    EXPECT_EQ(withoutScheme[1], window->menu("mnSettings")->menuAction());
+
+    TfrmEdMain* first = addSchemeWindow(false);
+    TfrmEdMain* second = addSchemeWindow(false);
+    const auto activate = [&](TfrmEdMain* editor) {
+        window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(editor->parentWidget()));
+        QApplication::processEvents();
+    };
+    activate(first);
+    EXPECT_EQ(barMenus(), menusOf(first));
+    activate(second);
+    EXPECT_EQ(barMenus(), menusOf(second));
+    EXPECT_NE(menusOf(first), menusOf(second));
+    activate(second);
+    EXPECT_EQ(barMenus(), menusOf(second));
+    activate(first);
+    EXPECT_EQ(barMenus(), menusOf(first));
+
+    for (TfrmEdMain* editor : {first, second}) {
+        ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(editor->parentWidget())->close());
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(barMenus(), withoutScheme);
 }
 
 TEST_F(MainWindowTest, ModesShowTheirSchemeBarAndItems)
