@@ -1,11 +1,10 @@
 // The hand-off block and the single-instance hand-off (see HandOff.h).
 #include "HandOff.h"
 
+#include "LocalSocket.h"
 #include "SocketPaths.h"
 
 #include <QElapsedTimer>
-#include <QLocalSocket>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -27,27 +26,25 @@ std::string GetText(std::string_view block, std::size_t offset)
 }
 
 // Reads exactly `count` bytes, waiting at most `timeoutMs` in all.
-bool ReadExactly(QLocalSocket& socket, std::size_t count, std::string& out, int timeoutMs)
+bool ReadExactly(LocalSocket& socket, std::size_t count, std::string& out, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
     while (out.size() < count) {
         const int left = timeoutMs - static_cast<int>(clock.elapsed());
-        if (socket.bytesAvailable() == 0 && (left <= 0 || !socket.waitForReadyRead(left)))
+        if (socket.BytesAvailable() == 0 && (left <= 0 || !socket.WaitForReadable(left)))
             return false;
-        const QByteArray data = socket.read(static_cast<qint64>(count - out.size()));
-        out.append(data.constData(), static_cast<std::size_t>(data.size()));
+        out += socket.Read(count - out.size());
     }
     return true;
 }
 
 // Sends one frame and waits for its answer without an event loop: the
 // running instance never calls back into a starting one.
-bool Exchange(QLocalSocket& socket, const Message& message, int timeoutMs)
+bool Exchange(LocalSocket& socket, const Message& message, int timeoutMs)
 {
-    const std::string frame = EncodeFrame(message);
-    socket.write(frame.data(), static_cast<qint64>(frame.size()));
-    if (!socket.waitForBytesWritten(timeoutMs) && socket.bytesToWrite() > 0)
+    socket.Write(EncodeFrame(message));
+    if (!socket.WaitForWritten(timeoutMs) && socket.BytesToWrite() > 0)
         return false;
     std::string ack;
     return ReadExactly(socket, kAckSize, ack, timeoutMs);
@@ -104,9 +101,8 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& parameters
     // A lock left by a program that died is taken over (QLockFile knows its
     // owner's process id); a live holder is waited for.
     lock_.tryLock(kTimeoutMs);
-    QLocalSocket socket;
-    socket.connectToServer(socketPath_);
-    if (!socket.waitForConnected(kTimeoutMs))
+    LocalSocket socket;
+    if (!socket.ConnectTo(socketPath_, kTimeoutMs))
         return HandOffResult::NoRunningInstance; // lock kept until Listen
     // A live instance answers: the lock has done its work, and holding it
     // would keep a third start waiting while the instance serves this one.
@@ -126,7 +122,7 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& parameters
     if (!parameters.empty() && !Exchange(socket, Message{messages_.open, 0, 0, block->Encode()}, kTimeoutMs)) {
         return HandOffResult::Failed;
     }
-    socket.disconnectFromServer();
+    socket.Abort();
     return HandOffResult::HandedOff;
 }
 

@@ -2,13 +2,14 @@
 // MessageEndpoint.h).
 #include "MessageEndpoint.h"
 
+#include "LocalServer.h"
+#include "LocalSocket.h"
 #include "SocketPaths.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
 #include <QPointer>
 #include <QTimer>
 
@@ -22,11 +23,6 @@ namespace tevra::ipc {
 
 namespace {
 
-std::string ToBytes(const QByteArray& data)
-{
-    return std::string(data.constData(), static_cast<std::size_t>(data.size()));
-}
-
 std::int64_t NowMs()
 {
     static const QElapsedTimer clock = [] {
@@ -39,11 +35,11 @@ std::int64_t NowMs()
 
 } // namespace
 
-bool PeerIsSameUser(QLocalSocket& socket)
+bool PeerIsSameUser(const LocalSocket& socket)
 {
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    const int fd = static_cast<int>(socket.socketDescriptor());
+    const int fd = socket.Descriptor();
     if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
         return false;
     return credentials.uid == getuid();
@@ -60,15 +56,14 @@ MessageEndpoint::MessageEndpoint(QString socketPath, std::uint32_t number, QObje
 MessageEndpoint::~MessageEndpoint()
 {
     if (server_ != nullptr)
-        server_->close();
+        server_->Close();
 }
 
 bool MessageEndpoint::Listen()
 {
     if (server_ == nullptr) {
-        server_ = new QLocalServer(this);
-        server_->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(server_, &QLocalServer::newConnection, this, [this] { Accept(); });
+        server_ = new LocalServer(this);
+        server_->SetOnNewConnection([this] { Accept(); });
     }
     if (watch_ == nullptr) {
         watch_ = new QTimer(this);
@@ -77,12 +72,11 @@ bool MessageEndpoint::Listen()
     }
     // A socket someone still answers on belongs to a live program; only a
     // file nobody listens on any more is removed and made anew.
-    QLocalSocket probe;
-    probe.connectToServer(SocketPath());
-    if (probe.waitForConnected(kProbeTimeoutMs))
+    LocalSocket probe;
+    if (probe.ConnectTo(SocketPath(), kProbeTimeoutMs))
         return false;
-    QLocalServer::removeServer(SocketPath());
-    listening_ = server_->listen(SocketPath());
+    QFile::remove(SocketPath());
+    listening_ = server_->Listen(SocketPath());
     if (listening_)
         watch_->start();
     return listening_;
@@ -91,24 +85,30 @@ bool MessageEndpoint::Listen()
 void MessageEndpoint::Watch()
 {
     const std::int64_t now = NowMs();
-    std::vector<QPointer<QLocalSocket>> idle;
+    std::vector<LocalSocket*> idle;
     for (const auto& [socket, state] : connections_)
         if (!state->busy && now - state->lastActiveMs > kIdleTimeoutMs)
-            idle.emplace_back(socket);
-    for (const QPointer<QLocalSocket>& socket : idle)
-        if (socket)
-            socket->abort();
-    // Qt closes a server whose accept fails (the program ran out of files)
+            idle.push_back(socket);
+    for (LocalSocket* socket : idle)
+        Drop(socket);
+    // The server closes when an accept fails (the program ran out of files)
     // and removes its socket file; the endpoint then listens anew.
-    if (listening_ && (!server_->isListening() || !QFileInfo::exists(SocketPath()))) {
-        server_->close();
+    if (listening_ && (!server_->IsListening() || !QFileInfo::exists(SocketPath()))) {
+        server_->Close();
         Listen();
     }
 }
 
-void MessageEndpoint::DropLeastActive(QLocalSocket* keep)
+void MessageEndpoint::Drop(LocalSocket* socket)
 {
-    QLocalSocket* oldest = nullptr;
+    connections_.erase(socket);
+    socket->Abort();
+    socket->deleteLater();
+}
+
+void MessageEndpoint::DropLeastActive(LocalSocket* keep)
+{
+    LocalSocket* oldest = nullptr;
     std::int64_t oldestMs = 0;
     for (const auto& [socket, state] : connections_) {
         if (socket == keep || state->busy)
@@ -118,67 +118,62 @@ void MessageEndpoint::DropLeastActive(QLocalSocket* keep)
             oldestMs = state->lastActiveMs;
         }
     }
-    if (oldest != nullptr) {
-        connections_.erase(oldest);
-        oldest->abort();
-        oldest->deleteLater();
-    }
+    if (oldest != nullptr)
+        Drop(oldest);
 }
 
 void MessageEndpoint::Accept()
 {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    while (LocalSocket* socket = server_->NextPendingConnection()) {
         if (!PeerIsSameUser(*socket)) {
-            socket->abort();
+            socket->Abort();
+            socket->deleteLater();
             continue;
         }
         auto state = std::make_shared<Connection>();
         state->lastActiveMs = NowMs();
         connections_[socket] = state;
-        connect(socket, &QObject::destroyed, this, [this, socket] { connections_.erase(socket); });
         if (connections_.size() > kMaxConnections)
             DropLeastActive(socket);
-        if (!greeting_.empty()) {
-            socket->write(greeting_.data(), static_cast<qint64>(greeting_.size()));
-            socket->flush();
-        }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Serve(socket); });
-        if (socket->bytesAvailable() > 0)
+        if (!greeting_.empty())
+            socket->Write(greeting_);
+        socket->SetOnClosed([this, socket] { Drop(socket); });
+        socket->SetOnReadyRead([this, socket] { Serve(socket); });
+        if (socket->BytesAvailable() > 0)
             Serve(socket);
     }
 }
 
-void MessageEndpoint::Serve(QLocalSocket* rawSocket)
+void MessageEndpoint::Serve(LocalSocket* rawSocket)
 {
-    QPointer<QLocalSocket> socket(rawSocket);
+    QPointer<LocalSocket> socket(rawSocket);
     const auto found = connections_.find(rawSocket);
     if (found == connections_.end())
         return;
     const std::shared_ptr<Connection> state = found->second;
-    if (socket->bytesAvailable() > 0) {
-        state->reader.Feed(ToBytes(socket->readAll()));
+    if (socket->BytesAvailable() > 0) {
+        state->reader.Feed(socket->ReadAll());
         state->lastActiveMs = NowMs();
     }
     if (state->reader.Broken()) {
-        socket->abort(); // before any handler: nothing of the frame is shown
+        Drop(socket); // before any handler: nothing of the frame is shown
         return;
     }
     if (state->busy || handling_ >= maxNested_)
         return; // handled in turn when a running handler returns
     state->busy = true;
     while (socket) {
-        state->reader.Feed(ToBytes(socket->readAll()));
+        state->reader.Feed(socket->ReadAll());
         const std::optional<Message> message = state->reader.Next();
         if (state->reader.Broken()) {
-            socket->abort();
+            Drop(socket);
             break;
         }
         if (!message)
             break;
         // A sender that has gone gave up waiting for this frame: it is not acted on.
-        if (socket->state() != QLocalSocket::ConnectedState) {
-            socket->abort();
+        if (!socket->IsConnected()) {
+            Drop(socket);
             break;
         }
         ++handling_;
@@ -187,9 +182,7 @@ void MessageEndpoint::Serve(QLocalSocket* rawSocket)
         if (!socket)
             break;
         state->lastActiveMs = NowMs();
-        const std::string ack = EncodeAck(result);
-        socket->write(ack.data(), static_cast<qint64>(ack.size()));
-        socket->flush();
+        socket->Write(EncodeAck(result));
     }
     state->busy = false;
     ServeWaiting();
@@ -199,11 +192,11 @@ void MessageEndpoint::ServeWaiting()
 {
     if (handling_ >= maxNested_)
         return;
-    std::vector<QPointer<QLocalSocket>> waiting;
+    std::vector<QPointer<LocalSocket>> waiting;
     for (const auto& [socket, state] : connections_)
         if (!state->busy && state->reader.HasFrame())
             waiting.emplace_back(socket);
-    for (const QPointer<QLocalSocket>& socket : waiting)
+    for (const QPointer<LocalSocket>& socket : waiting)
         if (socket && handling_ < maxNested_)
             Serve(socket);
 }
@@ -215,36 +208,32 @@ std::optional<std::uint32_t> MessageEndpoint::Send(std::uint32_t target, const M
 
 std::optional<std::uint32_t> MessageEndpoint::SendToPath(const QString& path, const Message& message, int timeoutMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(timeoutMs))
+    LocalSocket socket;
+    if (!socket.ConnectTo(path, timeoutMs))
         return std::nullopt;
 
-    QByteArray answer;
+    std::string answer;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
-    QObject::connect(&socket, &QLocalSocket::readyRead, &loop, [&] {
-        answer += socket.readAll();
-        if (answer.size() >= static_cast<qsizetype>(kAckSize))
+    socket.SetOnReadyRead([&] {
+        answer += socket.ReadAll();
+        if (answer.size() >= kAckSize)
             loop.quit();
     });
-    QObject::connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QLocalSocket::errorOccurred, &loop, &QEventLoop::quit);
+    socket.SetOnClosed([&] { loop.quit(); });
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
 
-    const std::string frame = EncodeFrame(message);
-    socket.write(frame.data(), static_cast<qint64>(frame.size()));
-    socket.flush();
+    socket.Write(EncodeFrame(message));
     timer.start(timeoutMs);
     // Waiting in an event loop lets this program's own endpoints answer
     // messages that arrive meanwhile; the user's input waits.
-    if (answer.size() < static_cast<qsizetype>(kAckSize))
+    if (answer.size() < kAckSize && socket.IsConnected())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    answer += socket.readAll();
-    if (answer.size() < static_cast<qsizetype>(kAckSize))
+    answer += socket.ReadAll();
+    if (answer.size() < kAckSize)
         return std::nullopt;
-    return DecodeAck(std::string_view(answer.constData(), kAckSize));
+    return DecodeAck(std::string_view(answer.data(), kAckSize));
 }
 
 } // namespace tevra::ipc

@@ -23,11 +23,12 @@
 #include <string>
 #include <unordered_map>
 
-class QLocalServer;
-class QLocalSocket;
 class QTimer;
 
 namespace tevra::ipc {
+
+class LocalServer;
+class LocalSocket;
 
 class MessageEndpoint : public QObject {
 public:
@@ -81,12 +82,14 @@ public:
 
 private:
     void Accept();
-    void Serve(QLocalSocket* socket);
+    void Serve(LocalSocket* socket);
     // Frames that arrived while a handler ran, handled now in turn.
     void ServeWaiting();
     // Drops idle connections and listens again when the server stopped.
     void Watch();
-    void DropLeastActive(QLocalSocket* keep);
+    void DropLeastActive(LocalSocket* keep);
+    // Closes a connection at once and forgets it; the socket goes from the event loop.
+    void Drop(LocalSocket* socket);
 
     // What one accepted connection has received, whether its frames are
     // being handled right now (a handler may run an event loop of its own;
@@ -101,9 +104,9 @@ private:
     QString socketPath_;
     std::uint32_t number_;
     std::string greeting_;
-    QLocalServer* server_ = nullptr;
+    LocalServer* server_ = nullptr;
     Handler handler_;
-    std::unordered_map<QLocalSocket*, std::shared_ptr<Connection>> connections_;
+    std::unordered_map<LocalSocket*, std::shared_ptr<Connection>> connections_;
     // Handlers running now, one inside the other.
     int handling_ = 0;
     int maxNested_ = 1;
@@ -112,6 +115,6 @@ private:
 };
 
 // True when the peer of a connected local socket runs as this user.
-bool PeerIsSameUser(QLocalSocket& socket);
+bool PeerIsSameUser(const LocalSocket& socket);
 
 } // namespace tevra::ipc

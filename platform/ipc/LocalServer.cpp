@@ -1,0 +1,105 @@
+// A listening Unix-domain socket on the event loop (see LocalServer.h).
+#include "LocalServer.h"
+
+#include "LocalSocket.h"
+#include "SocketAddress.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <optional>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tevra::ipc {
+
+namespace {
+
+// A listening socket bound at `path`; -1 on failure.
+int ListeningSocket(const QString& path)
+{
+    const std::optional<sockaddr_un> address = SocketAddress(path);
+    if (!address)
+        return -1;
+    const int descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (descriptor < 0)
+        return -1;
+    if (bind(descriptor, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+        listen(descriptor, LocalServer::kBacklog) != 0) {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+} // namespace
+
+LocalServer::LocalServer(QObject* parent) : QObject(parent) {}
+
+LocalServer::~LocalServer()
+{
+    Close();
+}
+
+bool LocalServer::Listen(const QString& path)
+{
+    Close();
+    // Bound in a private folder beside the final name, made owner-only and
+    // only then moved to its name: no other user can reach it meanwhile.
+    QTemporaryDir folder(QFileInfo(path).absolutePath() + "/");
+    if (!folder.isValid())
+        return false;
+    const QString bound = folder.filePath("s");
+    const int descriptor = ListeningSocket(bound);
+    if (descriptor < 0)
+        return false;
+    if (chmod(QFile::encodeName(bound).constData(), S_IRWXU) != 0 ||
+        rename(QFile::encodeName(bound).constData(), QFile::encodeName(path).constData()) != 0) {
+        close(descriptor);
+        return false;
+    }
+    descriptor_ = descriptor;
+    path_ = path;
+    notifier_ = new QSocketNotifier(descriptor_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+        if (onNewConnection_)
+            onNewConnection_();
+    });
+    return true;
+}
+
+void LocalServer::Close()
+{
+    if (descriptor_ < 0)
+        return;
+    // Close may run from inside the notifier's own call: it goes later.
+    notifier_->setEnabled(false);
+    notifier_->deleteLater();
+    notifier_ = nullptr;
+    close(descriptor_);
+    descriptor_ = -1;
+    QFile::remove(path_);
+}
+
+LocalSocket* LocalServer::NextPendingConnection()
+{
+    if (descriptor_ < 0)
+        return nullptr;
+    for (;;) {
+        const int connection = accept4(descriptor_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (connection >= 0)
+            return new LocalSocket(connection, this);
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            Close();
+        return nullptr;
+    }
+}
+
+} // namespace tevra::ipc
