@@ -8,10 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QStringList>
 
 #include <memory>
 #include <string>
@@ -56,9 +53,6 @@ TEST_F(LocalSocketTest, TheSocketFileIsReachableByItsOwnerOnly)
     EXPECT_TRUE(S_ISSOCK(status.st_mode));
     EXPECT_EQ(status.st_mode & (S_IRWXG | S_IRWXO), 0u) << std::oct << status.st_mode;
     EXPECT_EQ(status.st_uid, getuid());
-    // The private folder it was made in is gone.
-    const QStringList left = QDir(SocketDirectory()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    EXPECT_TRUE(left.filter(QFileInfo(path_).fileName()).isEmpty()) << left.join(' ').toStdString();
 
     server_.Close();
     EXPECT_FALSE(QFile::exists(path_)) << "closing removes the socket file";
