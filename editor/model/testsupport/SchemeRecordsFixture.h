@@ -5,6 +5,9 @@
 #pragma once
 
 #include "editor/model/testsupport/RecordTestEntities.h"
+#include "editor/model/testsupport/CodePageText.h"
+
+#include "platform/codepage/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,12 @@
 #include <utility>
 
 namespace tevra::model::testing {
+
+// The text the name dialog is asked and answers with, in the ANSI code page.
+inline std::string ansi(const std::string& utf8)
+{
+    return fromUtf8(CodePage::Ansi1251, utf8);
+}
 
 template <class Host>
 class SchemeRecordsOver : public ::testing::Test {

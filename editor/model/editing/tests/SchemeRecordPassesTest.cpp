@@ -4,21 +4,11 @@
 #include "editor/model/testsupport/SchemeRecordsFixture.h"
 
 #include "editor/model/document/Layer.h"
-#include "platform/codepage/CodePage.h"
 
 #include <gtest/gtest.h>
 
 namespace tevra::model::testing {
 namespace {
-
-std::string oemText(const std::string& utf8)
-{
-    return fromUtf8(CodePage::Oem866, utf8);
-}
-std::string ansi(const std::string& utf8)
-{
-    return fromUtf8(CodePage::Ansi1251, utf8);
-}
 
 using SchemeRecords = SchemeRecordsOver<TablesHost>;
 using NameValidation = NameValidationOver<TablesHost>;

@@ -9,7 +9,6 @@
 #include "editor/model/document/Layer.h"
 #include "editor/common/SilentAbort.h"
 #include "editor/data/tableset/SchemeTableSet.h"
-#include "platform/codepage/CodePage.h"
 #include "platform/ui/ScriptedUiServices.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +17,6 @@
 
 namespace tevra::model::testing {
 namespace {
-
-std::string oemText(const std::string& utf8)
-{
-    return fromUtf8(CodePage::Oem866, utf8);
-}
-std::string ansi(const std::string& utf8)
-{
-    return fromUtf8(CodePage::Ansi1251, utf8);
-}
 
 using SchemeRecords = SchemeRecordsOver<WindowlessTablesHost>;
 using NameValidation = NameValidationOver<WindowlessTablesHost>;
