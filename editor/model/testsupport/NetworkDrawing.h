@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/model/testsupport/ObjectScheme.h"
+#include "editor/model/testsupport/CodePageText.h"
 
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/core/NullCanvas.h"
@@ -16,11 +17,6 @@
 #include <vector>
 
 namespace tevra::model::testing {
-
-inline std::string oemText(const std::string& utf8)
-{
-    return fromUtf8(CodePage::Oem866, utf8);
-}
 
 // The test symbols, a line type with a valve on the first segment at 0.5 (code 0), a drain
 // on the middle segment at 0.25 (code 1) and an air vent on the last segment at 0.75 (code 2),

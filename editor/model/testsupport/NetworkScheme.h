@@ -1,5 +1,7 @@
 // A heat-network scheme for the tests of pipe sections and constructions: a window with real
-// tables made from the product schema and the network test symbols.
+// tables made from the product schema and the network test symbols, over a windowless host of
+// the test's level: the full one (NetworkHost) for the tests of the tools and above, the one with
+// the captions and no tools (CaptionNetworkHost) for the tests of the kinds below them.
 #pragma once
 
 #include "editor/model/testsupport/NetworkDrawing.h"
@@ -7,7 +9,8 @@
 
 namespace tevra::model::testing {
 
-class NetworkHost : public TablesHost {
+template <class Base>
+class NetworkHostOver : public Base {
 public:
     const storage::SymbolLibrary* symbolLibrary() const override { return &symbols; }
     std::optional<std::string> groundLevelDefault() const override { return std::string("100"); }
@@ -21,7 +24,7 @@ public:
     {
         for (const char* suffix :
              {"", "pos", "tk", "zdv", "pot", "nas", "krd", "uch", "zad", "dre", "voz", "bui", "k-k"})
-            createTable(suffix);
+            this->createTable(suffix);
     }
 
     storage::SymbolLibrary symbols{networkSymbolFile(), 1.0f};
@@ -30,5 +33,7 @@ public:
     std::vector<PixelPoint> cursorMoves; // where the mouse cursor was put, in order
     Canvas* canvas = nullptr;
 };
+using NetworkHost = NetworkHostOver<TablesHost>;
+using CaptionNetworkHost = NetworkHostOver<CaptionTablesHost>;
 
 } // namespace tevra::model::testing

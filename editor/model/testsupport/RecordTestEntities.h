@@ -55,7 +55,8 @@ inline const schema::Table& schemeTableLayout(const std::string& suffix)
 
 // The editor window of a scheme "s1" in a temporary directory whose tables the test opens, over
 // a windowless host of the test's level: the full one (TablesHost) for the tests of the tools
-// and above, the one with the captions and no tools (CaptionTablesHost) below them.
+// and above, the one with the captions and no tools (CaptionTablesHost) below them, and the one
+// with neither (WindowlessTablesHost) below the texts.
 template <class Base>
 class TablesHostOver : public Base {
 public:
@@ -97,6 +98,7 @@ private:
 };
 using TablesHost = TablesHostOver<FixedViewHost>;
 using CaptionTablesHost = TablesHostOver<CaptionTestHost>;
+using WindowlessTablesHost = TablesHostOver<WindowlessTestHost>;
 
 // Appends a record (field texts in UTF-8) to a table of the suffix's layout.
 inline void appendRow(tevra::dbf::Table& table, const std::string& suffix, const product::FieldTexts& values,

@@ -1,6 +1,7 @@
 // Network objects and objects on pipes: placement on the owner and the direction they face,
 // the symbol's screen rectangle and hit test, the valve state colours, and the stored records.
 #include "editor/model/testsupport/ObjectScheme.h"
+#include "editor/model/testsupport/CaptionTestHost.h"
 
 #include "editor/model/document/Layer.h"
 #include "editor/model/core/LayerTable.h"
@@ -44,7 +45,7 @@ protected:
         return DShape::CreateFromStream(host, testScreen(), in, builtInShapeColors(0));
     }
 
-    SymbolHost<> host{800, 600};
+    SymbolHost<CaptionTestHost> host{800, 600};
     std::unique_ptr<DShape> shape;
 };
 

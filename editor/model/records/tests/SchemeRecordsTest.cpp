@@ -1,14 +1,14 @@
 // The document's operations on the scheme's tables, on real tables in a temporary directory:
-// creating and renewing records, their status, new identifiers, name validation with the name
-// dialog, caption renewal and the order in which the layers are visited.
-#include "editor/model/testsupport/RecordTestEntities.h"
+// creating and renewing records, new identifiers, the entity table and the stored names, caption
+// renewal and the order in which the layers are visited. The passes it runs through its tools
+// (the status, the name check) are tried in editing/tests/SchemeRecordPassesTest.cpp.
+#include "editor/model/testsupport/SchemeRecordsFixture.h"
 
 #include "editor/model/core/CaptionDescription.h"
 #include "editor/model/records/EntityTableUpdate.h"
 #include "editor/model/document/Layer.h"
 #include "editor/common/SilentAbort.h"
 #include "editor/data/tableset/SchemeTableSet.h"
-#include "platform/codepage/CodePage.h"
 #include "platform/ui/ScriptedUiServices.h"
 
 #include <gtest/gtest.h>
@@ -18,44 +18,8 @@
 namespace tevra::model::testing {
 namespace {
 
-std::string oemText(const std::string& utf8)
-{
-    return fromUtf8(CodePage::Oem866, utf8);
-}
-std::string ansi(const std::string& utf8)
-{
-    return fromUtf8(CodePage::Ansi1251, utf8);
-}
-
-class SchemeRecords : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        registerTestEntities();
-        shape = DShape::Create(host, testScreen(), {400000, -400000, 300000, -300000}, builtInShapeColors(0));
-    }
-
-    template <class T, class... Args>
-    T& add(DEntityParams params, Args&&... args)
-    {
-        return addNewEntity<T>(*shape, std::move(params), std::forward<Args>(args)...);
-    }
-    RecordObject& addObject(int subtype, WorldPoint at = {0, 0})
-    {
-        return add<RecordObject>(makeParams(kKindObject, {at}), subtype);
-    }
-    TestObject& addBuilding()
-    {
-        return add<TestObject>(makeParams(kKindConstruction, {{1000, 1000}}), kKindConstruction);
-    }
-    TestPolyline& addPipe() { return add<TestPolyline>(makeParams(kKindPipe, {{0, 0}, {5000, 0}}), kKindPipe); }
-
-    std::string shapeId() const { return std::to_string(shape->GetShapeID()); }
-    static std::string id(const DEntity& entity) { return std::to_string(entity.entityId()); }
-
-    TablesHost host;
-    std::unique_ptr<DShape> shape;
-};
+using SchemeRecords = SchemeRecordsOver<WindowlessTablesHost>;
+using NameValidation = NameValidationOver<WindowlessTablesHost>;
 
 TEST_F(SchemeRecords, AddModeCreatesOneRecordPerTableFromTheTemplate)
 {
@@ -130,52 +94,6 @@ TEST_F(SchemeRecords, UpdateModeKeepsTheFirstRecordAndDeletesDuplicates)
     EXPECT_TRUE(deletedAt(entities, 2));
 }
 
-TEST_F(SchemeRecords, OtherLibrariesHaveNoTables)
-{
-    host.library = "PLAN.CML";
-    addObject(0);
-    addBuilding();
-    addPipe();
-    for (const char* suffix : {"pos", "bui", "uch", ""})
-        host.createTable(suffix);
-    shape->WriteAllRecords(false);
-    shape->SetRecordsStatus({-1}, 0);
-    for (const char* suffix : {"pos", "bui", "uch", ""})
-        EXPECT_EQ(host.table(suffix).record_count(), 0) << suffix;
-    EXPECT_TRUE(shape->layer(6).entities().front()->WriteRecords(*shape, false));
-}
-
-TEST_F(SchemeRecords, StatusGoesOnlyIntoTheListedLayers)
-{
-    addObject(0);
-    addBuilding();
-    addPipe();
-    for (const char* suffix : {"pos", "bui", "uch", ""})
-        host.createTable(suffix);
-    shape->WriteAllRecords(false);
-    shape->SetRecordsStatus({6}, 3);
-    EXPECT_EQ(fieldAt(host.table("pos"), 1, "Status"), "3");
-    EXPECT_EQ(fieldAt(host.table(""), 1, "Status"), "3") << "the object's entity record";
-    EXPECT_EQ(fieldAt(host.table(""), 2, "Status"), "1") << "the building's entity record";
-    EXPECT_EQ(fieldAt(host.table("bui"), 1, "Status"), "1");
-    EXPECT_EQ(fieldAt(host.table("uch"), 1, "Status"), "0");
-
-    shape->SetRecordsStatus({4, 6, 7}, 0);
-    for (const char* suffix : {"pos", "bui", "uch"})
-        EXPECT_EQ(fieldAt(host.table(suffix), 1, "Status"), "0") << suffix;
-    EXPECT_EQ(fieldAt(host.table(""), 2, "Status"), "0");
-}
-
-TEST_F(SchemeRecords, RecordsOfAnotherSchemeAreNotTouched)
-{
-    RecordObject& source = addObject(0);
-    dbf::Table& pos = host.createTable("pos");
-    appendRow(pos, "pos", {{"SHAPEID", "77"}, {"ENTITYID", id(source)}, {"STATUS", "1"}});
-    shape->SetRecordsStatus({-1}, 0);
-    EXPECT_EQ(fieldAt(pos, 1, "Status"), "1");
-    EXPECT_FALSE(source.SeekRecord(*shape, &pos));
-}
-
 TEST_F(SchemeRecords, RenewedIdentifiersReachTheRecords)
 {
     RecordObject& source = addObject(0);
@@ -197,24 +115,6 @@ TEST_F(SchemeRecords, RenewedIdentifiersReachTheRecords)
     EXPECT_EQ(fieldAt(host.table("bui"), 1, "EntityID"), id(building));
     EXPECT_TRUE(source.HasAllRecords(*shape));
 }
-
-// Objects named in their subtype table (Naim) and in the entity table (Add1).
-class NameValidation : public SchemeRecords {
-protected:
-    RecordObject& namedObject(int subtype, const std::string& suffix, const std::string& name)
-    {
-        RecordObject& object = addObject(subtype);
-        appendRow(host.table(suffix), suffix, {{"SHAPEID", shapeId()}, {"ENTITYID", id(object)}, {"NAIM", name}});
-        appendRow(host.table(""), "", {{"ENTITYID", id(object)}, {"ENTITIES", "3"}, {"ADD1", name}});
-        return object;
-    }
-    void SetUp() override
-    {
-        SchemeRecords::SetUp();
-        for (const char* suffix : {"pos", "tk", "bui", ""})
-            host.createTable(suffix);
-    }
-};
 
 TEST_F(NameValidation, EntityTableGainsMissingRecordsOnce)
 {
@@ -265,50 +165,6 @@ TEST(EntityTables, TheModelsDescriptionsAreTheWindowsTableSet)
     // Constructions keep their records in the tables of their construction symbol.
     EXPECT_EQ(KindTables(kKindProportionalConstruction), set.ConstructionTableLists[0]);
     EXPECT_EQ(KindTables(kKindProportionalConstruction), set.ConstructionTableLists[1]);
-}
-
-TEST_F(NameValidation, BlankAndDuplicateNamesAreAskedFor)
-{
-    RecordObject& first = namedObject(4, "tk", "ТК-1");
-    RecordObject& twin = namedObject(4, "tk", "ТК-1");
-    RecordObject& blank = namedObject(0, "pos", "");
-    TestObject& building = addBuilding();
-    appendRow(host.table("bui"), "bui", {{"SHAPEID", shapeId()}, {"ENTITYID", id(building)}, {"NAIM", "Дом-1"}});
-    appendRow(host.table(""), "", {{"ENTITYID", id(building)}, {"ENTITIES", "6"}, {"ADD1", "Дом-1"}});
-    host.dialog.answers = {ansi("ТК-7"), ""};
-
-    shape->ValidateObjectNames();
-
-    // Both holders of "ТК-1" clash; once the first is renamed the second is unique.
-    ASSERT_EQ(host.dialog.questions.size(), 2u);
-    EXPECT_EQ(host.dialog.questions[0].entity, &first);
-    EXPECT_EQ(host.dialog.questions[0].proposal, ansi("ТК-2"));
-    EXPECT_EQ(host.dialog.questions[0].mode, 0);
-    EXPECT_EQ(host.dialog.questions[1].entity, &blank);
-    EXPECT_EQ(host.dialog.questions[1].proposal, ansi("Ист-1"));
-    EXPECT_EQ(host.centred, (std::vector<DEntity*>{&first, &blank}));
-
-    EXPECT_EQ(fieldAt(host.table("tk"), 1, "NAIM"), oemText("ТК-7"));
-    EXPECT_EQ(fieldAt(host.table(""), 1, "ADD1"), oemText("ТК-7"));
-    ASSERT_NE(first.GetName(*shape), nullptr);
-    EXPECT_EQ(storage::TrimBlanks(*first.GetName(*shape)), oemText("ТК-7"));
-    EXPECT_EQ(fieldAt(host.table("tk"), 2, "NAIM"), oemText("ТК-1")) << "the twin keeps its name";
-    EXPECT_EQ(fieldAt(host.table("pos"), 1, "NAIM"), "") << "a cancelled dialog changes nothing";
-    EXPECT_EQ(fieldAt(host.table("bui"), 1, "NAIM"), oemText("Дом-1"));
-
-    host.dialog.questions.clear();
-    shape->ValidateObjectNames();
-    ASSERT_EQ(host.dialog.questions.size(), 1u) << "only the still blank name";
-    EXPECT_EQ(host.dialog.questions[0].entity, &blank);
-    (void)twin;
-}
-
-TEST_F(NameValidation, NothingWithoutTheEntityTable)
-{
-    addObject(0);
-    host.open.erase(host.schemeDir() + "s1");
-    shape->ValidateObjectNames();
-    EXPECT_TRUE(host.dialog.questions.empty());
 }
 
 TEST_F(NameValidation, StoredNameBridgesMissingRecords)

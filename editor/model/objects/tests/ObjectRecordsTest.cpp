@@ -17,7 +17,7 @@ std::string oem(const std::string& utf8)
 }
 
 // A heat-network window with the test symbols and a configured ground level.
-class ObjectTablesHost : public SymbolHost<TablesHost> {
+class ObjectTablesHost : public SymbolHost<CaptionTablesHost> {
 public:
     std::optional<std::string> groundLevelDefault() const override { return groundLevel; }
     std::optional<std::string> groundLevel = "123.5";
