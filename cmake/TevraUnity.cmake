@@ -14,8 +14,6 @@ set(TEVRA_UNITY_SKIPPED_TARGETS
     engine_calc
     engine_run
     engine_table_io
-    engine_table_io_test
-    engine_tables_test
 )
 
 # Single files: the target, then the source relative to the top of the tree.
@@ -33,7 +31,6 @@ set(TEVRA_UNITY_SKIPPED_SOURCES
     tevra_model_history         editor/model/history/PolylineHistory.cpp
     tevra_model_editing         editor/model/editing/PipeSplit.cpp
     tevra_model_records         editor/model/records/EntityTableUpdate.cpp
-    engine_calc_test            engine/calc/tests/hot_water_sequential_test.cpp
     model_texts_tests           editor/model/texts/tests/TextCaptionTest.cpp
     model_history_tests         editor/model/history/tests/FragmentHistoryTest.cpp
     model_benchmark             editor/model/bench/NetworkBenchmark.cpp
