@@ -25,8 +25,6 @@ set(TEVRA_UNITY_SKIPPED_SOURCES
     tevra_cards_fittings        editor/cards/fittings/SectionValves.cpp
     tevra_cards_fittings        editor/cards/fittings/CardDRE.cpp
     tevra_cards_fittings        editor/cards/fittings/CardZAD.cpp
-    data_tables_tests           editor/data/tables/tests/TableCacheTest.cpp
-    data_tableset_tests         editor/data/tableset/tests/SchemeDatabaseTest.cpp
     tevra_model_history         editor/model/history/FragmentHistory.cpp
     tevra_model_history         editor/model/history/PolylineHistory.cpp
     tevra_model_editing         editor/model/editing/PipeSplit.cpp
@@ -35,12 +33,7 @@ set(TEVRA_UNITY_SKIPPED_SOURCES
     model_history_tests         editor/model/history/tests/FragmentHistoryTest.cpp
     model_benchmark             editor/model/bench/NetworkBenchmark.cpp
     viewer_data                 viewer/data/Data.cpp
-    viewer_graph_painter_tests  viewer/graphs/tests/TemperatureSpeedGraphTest.cpp
-    viewer_reportdata_tests     viewer/reportdata/tests/ConsumerReportsTest.cpp
-    viewer_reportdata_tests     viewer/reportdata/tests/ReportBuilderTest.cpp
-    viewer_reportdata_tests     viewer/reportdata/tests/SectionReportsTest.cpp
     viewer_reportwindow         viewer/reportwindow/ReportForm.cpp
-    viewer_reportwindow_tests   viewer/reportwindow/tests/ReportWindowsTest.cpp
 )
 
 # A joined test program that holds the tests of one program only compiles
