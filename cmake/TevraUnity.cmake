@@ -14,8 +14,6 @@ set(TEVRA_UNITY_SKIPPED_TARGETS
     engine_calc
     engine_run
     engine_table_io
-    engine_table_io_test
-    engine_tables_test
 )
 
 # Single files: the target, then the source relative to the top of the tree.
@@ -27,23 +25,15 @@ set(TEVRA_UNITY_SKIPPED_SOURCES
     tevra_cards_fittings        editor/cards/fittings/SectionValves.cpp
     tevra_cards_fittings        editor/cards/fittings/CardDRE.cpp
     tevra_cards_fittings        editor/cards/fittings/CardZAD.cpp
-    data_tables_tests           editor/data/tables/tests/TableCacheTest.cpp
-    data_tableset_tests         editor/data/tableset/tests/SchemeDatabaseTest.cpp
     tevra_model_history         editor/model/history/FragmentHistory.cpp
     tevra_model_history         editor/model/history/PolylineHistory.cpp
     tevra_model_editing         editor/model/editing/PipeSplit.cpp
     tevra_model_records         editor/model/records/EntityTableUpdate.cpp
-    engine_calc_test            engine/calc/tests/hot_water_sequential_test.cpp
     model_texts_tests           editor/model/texts/tests/TextCaptionTest.cpp
     model_history_tests         editor/model/history/tests/FragmentHistoryTest.cpp
     model_benchmark             editor/model/bench/NetworkBenchmark.cpp
     viewer_data                 viewer/data/Data.cpp
-    viewer_graph_painter_tests  viewer/graphs/tests/TemperatureSpeedGraphTest.cpp
-    viewer_reportdata_tests     viewer/reportdata/tests/ConsumerReportsTest.cpp
-    viewer_reportdata_tests     viewer/reportdata/tests/ReportBuilderTest.cpp
-    viewer_reportdata_tests     viewer/reportdata/tests/SectionReportsTest.cpp
     viewer_reportwindow         viewer/reportwindow/ReportForm.cpp
-    viewer_reportwindow_tests   viewer/reportwindow/tests/ReportWindowsTest.cpp
 )
 
 # A joined test program that holds the tests of one program only compiles

@@ -22,7 +22,7 @@ using testing::sectionalHeater;
 
 // An individual heating point: 0.5 Gcal/h heating by elevator (150/70, 95),
 // 0.1 Gcal/h ventilation, 0.15 Gcal/h mean hot water, at -10 °C outdoors.
-SequentialSchemeInput point(bool preconnected = false)
+SequentialSchemeInput sequentialPoint(bool preconnected = false)
 {
     SequentialSchemeInput in;
     in.th = 60;
@@ -65,7 +65,7 @@ TEST(SequentialScheme, ShareSearchReachesTheHotWaterTemperature)
     for (const bool preconnected : {false, true}) {
         Protocol log;
         const ConsumerLog who{log, "Дом 1     ", "ИТП"};
-        const SequentialSchemeInput in = point(preconnected);
+        const SequentialSchemeInput in = sequentialPoint(preconnected);
         HotWaterHeaterRecord record;
         record.stageOne.fill(7);
         SequentialSchemeResult out;
@@ -93,7 +93,7 @@ TEST(SequentialScheme, VentilationOnlyHasNoHeatingFactor)
 {
     Protocol log;
     const ConsumerLog who{log, "Дом 2     ", "ИТП"};
-    SequentialSchemeInput in = point();
+    SequentialSchemeInput in = sequentialPoint();
     in.heatingLoad = 0;
     in.G_OT = 0;
     in.G_VEN = 4;
@@ -111,7 +111,7 @@ TEST(SequentialScheme, WithoutCirculationStageTwoTakesTheStageOneWater)
 {
     Protocol log;
     const ConsumerLog who{log, "Дом 3     ", "ИТП"};
-    SequentialSchemeInput in = point();
+    SequentialSchemeInput in = sequentialPoint();
     in.circulation = 0;
     HotWaterHeaterRecord record;
     SequentialSchemeResult out;
@@ -123,7 +123,7 @@ TEST(SequentialScheme, IndependentHeatingWritesABalancedHeaterRecord)
 {
     Protocol log;
     const ConsumerLog who{log, "Дом 4     ", "ИТП"};
-    SequentialSchemeInput in = point();
+    SequentialSchemeInput in = sequentialPoint();
     in.scheme = HeatingScheme::independent;
     in.heatingHeater = sectionalHeater(8);
     in.Gc = 500.0f / 25;
@@ -143,7 +143,7 @@ TEST(SequentialScheme, TooSmallStageTwoCannotReachTheTemperature)
 {
     Protocol log;
     const ConsumerLog who{log, "Дом 5     ", "ИТП"};
-    SequentialSchemeInput in = point(true);
+    SequentialSchemeInput in = sequentialPoint(true);
     in.stageTwo = sectionalHeater(1);
     in.hotWaterLoad = 0.6f;
     in.tau = 75;
@@ -162,7 +162,7 @@ TEST(SequentialScheme, OverheatedHotWaterShrinksTheTapFlowUntilItSettles)
 {
     Protocol log;
     const ConsumerLog who{log, "Дом 6     ", "ИТП"};
-    SequentialSchemeInput in = point();
+    SequentialSchemeInput in = sequentialPoint();
     in.stageOne = sectionalHeater(12);
     in.hotWaterLoad = 0.03f;
     in.tau = 130;
@@ -187,7 +187,7 @@ TEST(SequentialScheme, DegenerateInputsAreLogged)
           +[](SequentialSchemeInput& in) { in.R_T_NV = in.T_VN; }}) {
         Protocol log;
         const ConsumerLog who{log, "Дом 7     ", "ИТП"};
-        SequentialSchemeInput in = point();
+        SequentialSchemeInput in = sequentialPoint();
         spoil(in);
         HotWaterHeaterRecord record;
         SequentialSchemeResult out;

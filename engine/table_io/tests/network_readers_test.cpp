@@ -21,8 +21,8 @@ namespace netcalc {
 namespace {
 
 using test::name10;
+using test::NumberTable;
 using test::TestField;
-using TestTable = test::NumberTable;
 using TableMap = std::map<TableId, test::TestTable>;
 
 constexpr Cp866Literal kOpen{u8"Открыта"};
@@ -114,9 +114,9 @@ struct Pipe {
     }
 };
 
-TestTable sectionTable()
+NumberTable sectionTable()
 {
-    return TestTable(join({{{"NAIM1", 'C', 10, 0}, {"NAIM2", 'C', 10, 0}}, pipeFields("F"), pipeFields("B")}));
+    return NumberTable(join({{{"NAIM1", 'C', 10, 0}, {"NAIM2", 'C', 10, 0}}, pipeFields("F"), pipeFields("B")}));
 }
 
 std::vector<std::string> section(const std::string& a, const std::string& b, const Pipe& supply, const Pipe& ret)
@@ -184,31 +184,31 @@ TEST_F(NetworkReadersTest, FixtureWithEveryStationJumperRegulatorAndSectionKind)
 {
     const Group twoPumps = {"2", "3.5", "0.5", "100", "50", "200", "35"};
     const Group onePump = {"1", "4", "1", "50", "60", "150", "40"};
-    TestTable ctp(join({objectFields(), pumpFields(1, 3), {{"RASH_NOMIN", 'N', 8, 2}, {"POT_NOMIN", 'N', 8, 2}}}));
+    NumberTable ctp(join({objectFields(), pumpFields(1, 3), {{"RASH_NOMIN", 'N', 8, 2}, {"POT_NOMIN", 'N', 8, 2}}}));
     ctp.add(values({{"CTP1", "10"}, twoPumps, kIdle, kIdle, {"100", "20"}}));
 
-    TestTable zdv(join({objectFields(),
-                        {{"POLOG_ZADV", 'C', 20, 0},
-                         {"DLINA", 'N', 8, 2},
-                         {"D_N", 'N', 8, 2},
-                         {"STENKA", 'N', 6, 2},
-                         {"SUMSOPR", 'N', 6, 2}}}));
+    NumberTable zdv(join({objectFields(),
+                          {{"POLOG_ZADV", 'C', 20, 0},
+                           {"DLINA", 'N', 8, 2},
+                           {"D_N", 'N', 8, 2},
+                           {"STENKA", 'N', 6, 2},
+                           {"SUMSOPR", 'N', 6, 2}}}));
     zdv.add({"ZDV1", "12", s(kOpen), "5", "159", "4.5", "2"});
     zdv.add({"ZDV2", "12", s(kClosed), "5", "159", "4.5", "2"});
 
-    TestTable tk(objectFields());
+    NumberTable tk(objectFields());
     tk.add({"T1", "1"}).add({"gone", "0"}, true).add({"T2", "2"}).add({"T3", "3"});
 
-    TestTable nas(
+    NumberTable nas(
         join({objectFields(), {{"NAIM_F", 'C', 10, 0}}, pumpFields(1, 3), {{"NAIM_B", 'C', 10, 0}}, pumpFields(4, 6)}));
     nas.add(values({{"P1", "20", "T2"}, onePump, kIdle, kIdle, {"R1"}, kIdle, onePump, kIdle}));
 
-    TestTable krd(join({objectFields(), regulatorSide("F", true), regulatorSide("B", false)}));
+    NumberTable krd(join({objectFields(), regulatorSide("F", true), regulatorSide("B", false)}));
     krd.add(values({{"R1", "30"},
                     {"T3", s(kInstalled), "2", "45", "10", "80", "5", "30", s(kBeforeItself)},
                     {"P1", s(kInstalled), "20", "4", "11", "81", "6", "31", "P"}}));
 
-    TestTable uch = sectionTable();
+    NumberTable uch = sectionTable();
     Pipe aboveGround;
     aboveGround.laying = s(kAboveGround);
     aboveGround.normLoss = "40";
@@ -340,33 +340,33 @@ TEST_F(NetworkReadersTest, FixtureWithEveryStationJumperRegulatorAndSectionKind)
     EXPECT_EQ(context_.log.written(), expectedLog);
 }
 
-TestTable ctpTable()
+NumberTable ctpTable()
 {
-    return TestTable(join({objectFields(), pumpFields(1, 3), {{"RASH_NOMIN", 'N', 8, 2}, {"POT_NOMIN", 'N', 8, 2}}}));
+    return NumberTable(join({objectFields(), pumpFields(1, 3), {{"RASH_NOMIN", 'N', 8, 2}, {"POT_NOMIN", 'N', 8, 2}}}));
 }
-TestTable nasTable()
+NumberTable nasTable()
 {
-    return TestTable(
+    return NumberTable(
         join({objectFields(), {{"NAIM_F", 'C', 10, 0}}, pumpFields(1, 3), {{"NAIM_B", 'C', 10, 0}}, pumpFields(4, 6)}));
 }
-TestTable krdTable()
+NumberTable krdTable()
 {
-    return TestTable(join({objectFields(), regulatorSide("F", true), regulatorSide("B", false)}));
+    return NumberTable(join({objectFields(), regulatorSide("F", true), regulatorSide("B", false)}));
 }
-TestTable zdvTable()
+NumberTable zdvTable()
 {
-    return TestTable(join({objectFields(),
-                           {{"POLOG_ZADV", 'C', 20, 0},
-                            {"DLINA", 'N', 8, 2},
-                            {"D_N", 'N', 8, 2},
-                            {"STENKA", 'N', 6, 2},
-                            {"SUMSOPR", 'N', 6, 2}}}));
+    return NumberTable(join({objectFields(),
+                             {{"POLOG_ZADV", 'C', 20, 0},
+                              {"DLINA", 'N', 8, 2},
+                              {"D_N", 'N', 8, 2},
+                              {"STENKA", 'N', 6, 2},
+                              {"SUMSOPR", 'N', 6, 2}}}));
 }
 const Group kOnePump = {"1", "4", "1", "50", "60", "150", "40"};
 
 TEST_F(NetworkReadersTest, MixingStationsWithoutWorkingPumpsStillCountAndAreNamedOnTheConsole)
 {
-    TestTable ctp = ctpTable();
+    NumberTable ctp = ctpTable();
     ctp.add(values({{"M1", "1"}, kIdle, kIdle, kIdle, {"0", "0"}}));
     ctp.add(values({{"M2", "1"}, kIdle, kIdle, kOnePump, {"0", "0"}}));
     open({{TableId::ctp, ctp}});
@@ -383,7 +383,7 @@ TEST_F(NetworkReadersTest, MixingStationsWithoutWorkingPumpsStillCountAndAreName
 
 TEST_F(NetworkReadersTest, BoosterWithPumpsOnlyInGroupFive)
 {
-    TestTable nas = nasTable();
+    NumberTable nas = nasTable();
     nas.add(values({{"P1", "0", "A"}, kIdle, kIdle, kIdle, {"B"}, kIdle, kOnePump, kIdle}));
     nas.add(values({{"P2", "0", "A"}, kOnePump, kIdle, kIdle, {"B"}, kIdle, kIdle, kIdle}));
     open({{TableId::nas, nas}});
@@ -406,7 +406,7 @@ TEST_F(NetworkReadersTest, BoosterWithPumpsOnlyInGroupFive)
 
 TEST_F(NetworkReadersTest, RegulatorSidesAndRowCount)
 {
-    TestTable krd = krdTable();
+    NumberTable krd = krdTable();
     const std::vector<std::string> off = {"", s(kNotInstalled), "0", "0", "0", "0", "0", "0", ""};
     const std::vector<std::string> on = {"X", s(kInstalled), "2", "45", "10", "80", "5", "30", "A"};
     krd.add(values({{"R1", "30"}, on, off}));
@@ -440,9 +440,9 @@ int readSectionsAfterTwoNodes(TableContext& context, const CommonData& common, N
 
 TableMap sectionSet(const Pipe& supply, const Pipe& ret)
 {
-    TestTable tk(objectFields());
+    NumberTable tk(objectFields());
     tk.add({"A", "0"}).add({"B", "0"});
-    TestTable uch = sectionTable();
+    NumberTable uch = sectionTable();
     uch.add(section("A", "B", supply, ret));
     return {{TableId::tk, tk}, {TableId::uch, uch}};
 }
@@ -460,13 +460,13 @@ TEST(NetworkReaders, InputsThatWouldDivideByZeroRefuseTheRun)
     noLength.length = "0";
     noBore.wall = "54"; // d = 108 - 2 x 54
     air.laying = s(kAboveGround);
-    TestTable krd = krdTable();
+    NumberTable krd = krdTable();
     krd.add(values({{"R1", "30"},
                     {"X", s(kInstalled), "0", "45", "10", "80", "5", "30", "A"},
                     {"", s(kNotInstalled), "0", "0", "0", "0", "0", "0", ""}}));
-    TestTable zdv = zdvTable();
+    NumberTable zdv = zdvTable();
     zdv.add({"J1", "1", s(kOpen), "0", "159", "4.5", "0"});
-    TestTable ctp = ctpTable();
+    NumberTable ctp = ctpTable();
     ctp.add(values({{"M1", "1"}, {"1", "0", "0", "100", "50", "100", "35"}, kIdle, kIdle, {"0", "0"}}));
     auto unchanged = [](CommonData&) {};
     const Reader regulators = [](TableContext& c, const CommonData&, NetworkDescription& d) {
@@ -548,7 +548,7 @@ TEST(NetworkReaders, LayingDecidesTheSurroundings)
 
 TEST(NetworkReaders, NameGivenThreeTimesIsLoggedForEachPair)
 {
-    TestTable tk(objectFields());
+    NumberTable tk(objectFields());
     tk.add({"T", "0"}).add({"U", "0"}).add({"T", "0"}).add({"T", "0"});
     test::TableSetRun run;
     run.open({{TableId::tk, tk}});
@@ -567,7 +567,7 @@ TEST(NetworkReaders, NameGivenThreeTimesIsLoggedForEachPair)
 
 TEST(NetworkReaders, LongNamesAreKnownByTheirFirstTenCharacters)
 {
-    TestTable tk({{"NAIM", 'C', 14, 0}, {"GEO_OTM", 'N', 8, 2}});
+    NumberTable tk({{"NAIM", 'C', 14, 0}, {"GEO_OTM", 'N', 8, 2}});
     tk.add({"ABCDEFGHIJKLMN", "1"});
     test::TableSetRun run;
     run.open({{TableId::tk, tk}});
@@ -582,9 +582,9 @@ TEST(NetworkReaders, LongNamesAreKnownByTheirFirstTenCharacters)
 // record, a deleted one skipped and one left out of the calculation kept.
 TEST(NetworkReaders, KeptPipeInputsAreTheFieldsAsTheWriterReadsThem)
 {
-    TestTable tk(objectFields());
+    NumberTable tk(objectFields());
     tk.add({"T1", "0"}).add({"T2", "0"});
-    TestTable uch = sectionTable();
+    NumberTable uch = sectionTable();
     // DLINA, DIAM, D_N, STENKA, D_DIAF, DIAF_RAS, DIAF_POT, SUMSOPR, P_SHER, Q_NORM, POLOG, SPOSOB, GODZAKL
     const auto pipe = [](const char* length, const char* orifice, const char* flow, const char* loss,
                          const char* zeta) {
@@ -631,11 +631,11 @@ TEST(NetworkReaders, SectionDrawnTowardsABoosterStationAttachesToItsOutlet)
     // Booster P (first node 1, supply side to T) and node T (first node 5);
     // the section drawn from T to P: supply pipe 5 to P's outlet 3; the
     // return side has no pumps, so the return pipe runs 6 to 2.
-    TestTable nas = nasTable();
+    NumberTable nas = nasTable();
     nas.add(values({{"P", "0", "T"}, kOnePump, kIdle, kIdle, {"T"}, kIdle, kIdle, kIdle}));
-    TestTable tk(objectFields());
+    NumberTable tk(objectFields());
     tk.add({"T", "0"});
-    TestTable uch = sectionTable();
+    NumberTable uch = sectionTable();
     uch.add(section("T", "P", Pipe{}, Pipe{}));
     test::TableSetRun run;
     run.open({{TableId::nas, nas}, {TableId::tk, tk}, {TableId::uch, uch}});
@@ -658,7 +658,7 @@ TEST(NetworkReaders, MissingFieldGivesErrorCodeThree)
     std::vector<TestField> fields =
         join({{{"NAIM1", 'C', 10, 0}, {"NAIM2", 'C', 10, 0}}, pipeFields("F"), pipeFields("B")});
     std::erase_if(fields, [](const TestField& f) { return f.name == "F_Q_NORM"; });
-    TestTable uch(fields);
+    NumberTable uch(fields);
     uch.add({"A", "B"});
     test::TableSetRun run;
     run.open({{TableId::uch, uch}});

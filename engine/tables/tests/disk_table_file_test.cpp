@@ -6,16 +6,15 @@
 #include "engine/tables/disk_table_file.h"
 #include "engine/tables/fp_guard.h"
 #include "engine/tables/run_errors.h"
-#include "tools/testsupport/ReadWholeFile.h"
+#include "engine/tables/tests/scratch_files.h"
+#include "engine/tables/tests/trap_operands.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
 #include <fstream>
 #include <set>
 #include <vector>
-#include <iterator>
 #include <string>
 
 namespace netcalc {
@@ -34,21 +33,9 @@ std::string originalBytes()
     return bytes;
 }
 
-std::string tempPath(const std::string& name)
-{
-    return (std::filesystem::path(::testing::TempDir()) / name).string();
-}
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string readFile(const std::string& path)
-{
-    return tevra::testing::readWholeFile(path);
-}
+using test::readFile;
+using test::tempPath;
+using test::writeFile;
 
 // Changes bytes of the file behind the table file's back.
 void patchFile(const std::string& path, int64_t offset, const std::string& bytes)
@@ -207,7 +194,7 @@ TEST(DiskTableFile, AnExceptionLeavesTheWritesBeforeItInTheFile)
     EXPECT_EQ(readFile(path), expected);
 }
 
-volatile float zero = 0.0f;
+using test::zero;
 
 TEST(DiskTableFileDeathTest, AFatalArithmeticErrorLeavesTheWritesBeforeItInTheFile)
 {

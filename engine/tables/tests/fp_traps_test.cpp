@@ -3,6 +3,7 @@
 // results do not.
 #include "engine/tables/dbf_convert.h"
 #include "engine/tables/fp_guard.h"
+#include "engine/tables/tests/trap_operands.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 namespace netcalc {
 namespace {
 
-volatile float zero = 0.0f;
+using test::zero;
 volatile float big = 3.0e38f;
 volatile float tiny = 1.0e-30f;
 

@@ -4,30 +4,21 @@
 #include "engine/tables/fp_guard.h"
 #include "engine/tables/protocol_log.h"
 #include "engine/tables/run_errors.h"
-#include "tools/testsupport/ReadWholeFile.h"
+#include "engine/tables/tests/scratch_files.h"
+#include "engine/tables/tests/trap_operands.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace netcalc {
 namespace {
 
-std::string tempPath(const std::string& name)
-{
-    return (std::filesystem::path(::testing::TempDir()) / name).string();
-}
-
-std::string readFile(const std::string& path)
-{
-    return tevra::testing::readWholeFile(path);
-}
+using test::readFile;
+using test::tempPath;
 
 // Lines as the engine writes them: a leading blank, integers right-justified in six.
-const std::string kExpected = " Module INDZER\n Nodes    17\n     -3text\n";
+const std::string kThreeLines = " Module INDZER\n Nodes    17\n     -3text\n";
 
 void logThreeLines(Protocol& log)
 {
@@ -43,8 +34,8 @@ TEST(ProtocolLog, ClosingWritesEveryLineInOrder)
     log.open(path);
     logThreeLines(log);
     log.close();
-    EXPECT_EQ(readFile(path), kExpected);
-    EXPECT_EQ(log.written(), kExpected);
+    EXPECT_EQ(readFile(path), kThreeLines);
+    EXPECT_EQ(log.written(), kThreeLines);
 }
 
 TEST(ProtocolLog, ALongLogReachesTheFileWhole)
@@ -74,10 +65,10 @@ TEST(ProtocolLog, AnExceptionLeavesTheLinesBeforeItInTheFile)
         throw FatalFileError("a field holds no number");
     };
     EXPECT_THROW(run(), FatalFileError);
-    EXPECT_EQ(readFile(path), kExpected);
+    EXPECT_EQ(readFile(path), kThreeLines);
 }
 
-volatile float zero = 0.0f;
+using test::zero;
 
 TEST(ProtocolLogDeathTest, AFatalArithmeticErrorLeavesTheLinesBeforeItInTheFile)
 {
@@ -92,7 +83,7 @@ TEST(ProtocolLogDeathTest, AFatalArithmeticErrorLeavesTheLinesBeforeItInTheFile)
             (void)x;
         },
         ::testing::ExitedWithCode(1), "division by zero");
-    EXPECT_EQ(readFile(path), kExpected);
+    EXPECT_EQ(readFile(path), kThreeLines);
 }
 
 } // namespace

@@ -5,38 +5,23 @@
 #include "engine/tables/disk_table_file.h"
 #include "engine/tables/fatal_exit_flush.h"
 #include "engine/tables/protocol_log.h"
+#include "engine/tables/tests/scratch_files.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace netcalc {
 namespace {
 
-constexpr RecordLayout kLayout{4, 6}; // a 4-byte header, 6-byte records
+constexpr RecordLayout kFlushLayout{4, 6}; // a 4-byte header, 6-byte records
 const std::string kOriginal = "HEAD" + std::string("aaaaaa") + "bbbbbb" + "cccccc";
 
-std::string tempPath(const std::string& name)
-{
-    return (std::filesystem::path(::testing::TempDir()) / name).string();
-}
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::readFile;
+using test::tempPath;
+using test::writeFile;
 
 struct SignalCase {
     int signal;
@@ -56,7 +41,7 @@ TEST(TerminationFlushDeathTest, ASignalFromOutsideLeavesEveryWriteInTheFiles)
                 Protocol protocol;
                 protocol.open(log);
                 protocol.line({"before the signal"});
-                auto file = openDiskFile(table, FileAccess::ReadWrite, kLayout);
+                auto file = openDiskFile(table, FileAccess::ReadWrite, kFlushLayout);
                 file->writeAt(5, "XY");
                 file->writeAt(16, "Z");
                 std::raise(c.signal);
@@ -76,7 +61,7 @@ TEST(TerminationFlushDeathTest, ASignalDuringABufferChangeWaitsForIt)
     EXPECT_EXIT(
         {
             flushPendingWritesOnTermination();
-            auto file = openDiskFile(table, FileAccess::ReadWrite, kLayout);
+            auto file = openDiskFile(table, FileAccess::ReadWrite, kFlushLayout);
             {
                 BufferUpdate update;
                 file->writeAt(4, "1");

@@ -31,15 +31,8 @@ std::string GraphAnsi(const std::string& utf8)
     return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8);
 }
 
-using Segment = std::array<int, 4>;
-
-std::vector<Segment> Segments(const std::vector<RecordedLine>& lines)
-{
-    std::vector<Segment> out;
-    for (const RecordedLine& l : lines)
-        out.push_back({l.x1, l.y1, l.x2, l.y2});
-    return out;
-}
+using test::Segment;
+using test::Segments;
 
 constexpr GraphColour kYellow{255, 255, 0};
 constexpr GraphColour kBlue{0, 0, 255};

@@ -5,6 +5,7 @@
 
 #include "viewer/interfaces/GraphCanvas.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -112,5 +113,16 @@ private:
     PenStyle style_ = PenStyle::Solid;
     bool bold_ = false;
 };
+
+// A line's end points as {x1, y1, x2, y2}, to compare drawings without their pens.
+using Segment = std::array<int, 4>;
+
+inline std::vector<Segment> Segments(const std::vector<RecordedLine>& lines)
+{
+    std::vector<Segment> out;
+    for (const RecordedLine& l : lines)
+        out.push_back({l.x1, l.y1, l.x2, l.y2});
+    return out;
+}
 
 } // namespace viewer::test

@@ -14,15 +14,8 @@ namespace viewer {
 namespace {
 
 using test::RecordingCanvas;
-using Segment = std::array<int, 4>;
-
-std::vector<Segment> Segments(const std::vector<test::RecordedLine>& lines)
-{
-    std::vector<Segment> out;
-    for (const auto& l : lines)
-        out.push_back({l.x1, l.y1, l.x2, l.y2});
-    return out;
-}
+using test::Segment;
+using test::Segments;
 
 bool HasText(const RecordingCanvas& canvas, const std::string& text, int x, int y)
 {

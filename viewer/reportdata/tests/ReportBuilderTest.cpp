@@ -14,8 +14,6 @@
 namespace viewer::test {
 namespace {
 
-const std::string kFixture = VIEWER_REPORTDATA_TESTS_DIR "/reports.net";
-
 class ReportBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(scheme.loaded); }
@@ -41,7 +39,7 @@ protected:
         return out;
     }
 
-    LoadedScheme scheme{kFixture};
+    LoadedScheme scheme{kReportsFixture};
     tevra::ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
 };
@@ -119,7 +117,7 @@ TEST_F(ReportBuilderTest, TableThatDoesNotOpenGivesAnErrorBox)
     EXPECT_EQ(ui.shown()[0].kind, tevra::MessageKind::Error);
     EXPECT_EQ(ui.shown()[0].text, "Ошибка доступа к файлу - " + scheme.prefix + "KRD.DBF");
     // The request can be repeated once the table is back.
-    tevra::fixtures::write_network(tevra::fixtures::read_network_file(kFixture), scheme.prefix);
+    tevra::fixtures::write_network(tevra::fixtures::read_network_file(kReportsFixture), scheme.prefix);
     EXPECT_TRUE(BuildReport(Request(2, ReportOwner::SchemeWide, scheme.All())).has_value());
 }
 

@@ -29,9 +29,12 @@ inline std::string AnsiOf(const std::string& utf8)
     return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8);
 }
 
-using Row = std::map<std::size_t, std::string>;
+// The hand-set network of the report tests.
+inline const std::string kReportsFixture = VIEWER_REPORTDATA_TESTS_DIR "/reports.net";
 
-inline void ExpectRows(const ReportColumns& columns, const std::vector<Row>& rows, const char* what)
+using ReportRow = std::map<std::size_t, std::string>;
+
+inline void ExpectRows(const ReportColumns& columns, const std::vector<ReportRow>& rows, const char* what)
 {
     ASSERT_EQ(columns.RowCount(), rows.size()) << what;
     for (std::size_t r = 0; r < rows.size(); ++r) {

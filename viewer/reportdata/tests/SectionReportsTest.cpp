@@ -13,15 +13,13 @@
 namespace viewer::test {
 namespace {
 
-const std::string kFixture = VIEWER_REPORTDATA_TESTS_DIR "/reports.net";
-
 class SectionReportsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(scheme.loaded); }
     ReportColumns Columns(int kind) { return ReportColumns(static_cast<std::size_t>(ReportColumnCount(kind))); }
     NodeSelection Way() const { return scheme.Named({"Котельная", "ТК-1", "ТК-2", "Дом-2"}); }
 
-    LoadedScheme scheme{kFixture};
+    LoadedScheme scheme{kReportsFixture};
     tevra::ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
     TData data{scheme.prefix};
@@ -198,12 +196,12 @@ TEST_F(SectionReportsTest, SchemeOrificesInTheOrderOfTheirFlowDirection)
 {
     ReportColumns columns = Columns(10);
     ASSERT_TRUE(ReadSchemeOrifices(data, scheme.net, columns).ok());
-    const Row supplyBlank = {{2, " "}, {3, " "}, {4, " "}, {8, " "}, {9, " "}, {10, " "}, {11, " "}};
-    const Row returnBlank = {{5, " "}, {6, " "}, {7, " "}, {12, " "}, {13, " "}, {14, " "}, {15, " "}};
-    Row first = {{0, "Дом-1"}, {1, "ТК-1"},      {5, " "},      {6, "9.000"},  {7, "2.40"},
-                 {12, "24.5"}, {13, "    9.50"}, {14, "  5.6"}, {15, "  2.50"}};
+    const ReportRow supplyBlank = {{2, " "}, {3, " "}, {4, " "}, {8, " "}, {9, " "}, {10, " "}, {11, " "}};
+    const ReportRow returnBlank = {{5, " "}, {6, " "}, {7, " "}, {12, " "}, {13, " "}, {14, " "}, {15, " "}};
+    ReportRow first = {{0, "Дом-1"}, {1, "ТК-1"},      {5, " "},      {6, "9.000"},  {7, "2.40"},
+                       {12, "24.5"}, {13, "    9.50"}, {14, "  5.6"}, {15, "  2.50"}};
     first.insert(supplyBlank.begin(), supplyBlank.end());
-    Row second = {{0, "Дом-2"}, {1, "ТК-2"}, {2, " "}, {8, " "}, {9, "    0.00"}, {10, " "}, {11, "  4.00"}};
+    ReportRow second = {{0, "Дом-2"}, {1, "ТК-2"}, {2, " "}, {8, " "}, {9, "    0.00"}, {10, " "}, {11, "  4.00"}};
     second.insert(returnBlank.begin(), returnBlank.end());
     ExpectRows(columns,
                {

@@ -9,14 +9,12 @@
 namespace viewer::test {
 namespace {
 
-const std::string kFixture = VIEWER_REPORTDATA_TESTS_DIR "/reports.net";
-
 class StationReportsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(scheme.loaded); }
     ReportColumns Columns(int kind) { return ReportColumns(static_cast<std::size_t>(ReportColumnCount(kind))); }
 
-    LoadedScheme scheme{kFixture};
+    LoadedScheme scheme{kReportsFixture};
     tevra::ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
     TData data{scheme.prefix};

@@ -25,11 +25,11 @@
 namespace viewer {
 namespace {
 
-std::string Ansi(const std::string& utf8)
+std::string WindowAnsi(const std::string& utf8)
 {
     return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8);
 }
-std::string Utf8(const std::string& ansi)
+std::string WindowUtf8(const std::string& ansi)
 {
     return tevra::toUtf8(tevra::CodePage::Ansi1251, ansi);
 }
@@ -74,7 +74,7 @@ protected:
 TEST_F(ReportWindowsTest, WayListReportsNameTheirWayAndComeBackOnce)
 {
     auto cross = std::make_unique<TCross>();
-    TNode* start = net.FindNode(Ansi("Котельная"));
+    TNode* start = net.FindNode(WindowAnsi("Котельная"));
     FindWays(net, start, "", *cross);
     TSelectWays ways(nullptr, "test", prefix, net, net.IndexOf(start), -1, std::move(cross), hooks);
     ASSERT_TRUE(ways.ReportAction(7)->isEnabled()) << "the hook is set";
@@ -87,8 +87,8 @@ TEST_F(ReportWindowsTest, WayListReportsNameTheirWayAndComeBackOnce)
     EXPECT_EQ(sections->windowTitle().toStdString(), "Участки");
     // The ways are sorted by their end: the first runs Котельная - ТК-1 -
     // ТК-3 - ТК-4 - Дом-1.
-    EXPECT_EQ(Utf8(sections->Body().titleLabels[1]), "Путь ");
-    EXPECT_EQ(Utf8(sections->Body().titleValues[1]), "Котельная ... Дом-1");
+    EXPECT_EQ(WindowUtf8(sections->Body().titleLabels[1]), "Путь ");
+    EXPECT_EQ(WindowUtf8(sections->Body().titleValues[1]), "Котельная ... Дом-1");
     EXPECT_EQ(sections->Body().RowCount(), 4u);
     EXPECT_TRUE(sections->ProposedExportName().endsWith(QString::fromUtf8("Котельная ... Дом-1uch.prn")));
 
@@ -128,7 +128,7 @@ TEST_F(ReportWindowsTest, ObjectChoiceReportsAreSchemeWide)
     ASSERT_NE(consumers, nullptr);
     EXPECT_EQ(consumers->windowTitle().toStdString(), "Абоненты");
     for (const std::string& label : consumers->Body().titleLabels)
-        EXPECT_NE(Utf8(label), "Путь ");
+        EXPECT_NE(WindowUtf8(label), "Путь ");
 
     choice.ResultsAction(7)->trigger();
     auto* sections = dynamic_cast<ReportForm*>(choice.ReportWindow(7));
@@ -142,8 +142,8 @@ TEST_F(ReportWindowsTest, SchemeWideRequestsHaveNoWayLine)
     auto* form = dynamic_cast<ReportForm*>(window);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->Kind(), 7);
-    EXPECT_EQ(Utf8(form->Body().titleLabels[0]), "Участки");
-    EXPECT_EQ(Utf8(form->Body().titleLabels[1]), "Режим: ");
+    EXPECT_EQ(WindowUtf8(form->Body().titleLabels[0]), "Участки");
+    EXPECT_EQ(WindowUtf8(form->Body().titleLabels[1]), "Режим: ");
     // All twelve sections: each has F_NUM 1 or B_NUM 1 (one only B_NUM).
     EXPECT_EQ(form->Body().RowCount(), 12u);
     EXPECT_EQ(form->ProposedExportName().toStdString(), prefix + "uch.prn");

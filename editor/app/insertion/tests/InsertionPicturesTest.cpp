@@ -2,6 +2,7 @@
 // from the symbol bounds, the mirrored y, fills of filled and unfilled closed elements, the line
 // type's width and baseline.
 #include "editor/app/insertion/InsertionPictures.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <QApplication>
 
@@ -14,14 +15,7 @@ using storage::SymbolElementKind;
 
 class InsertionPicturesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "app_insertion_tests";
-        static char* argv[] = {name, nullptr};
-        static QApplication* app = new QApplication(argc, argv);
-        (void)app;
-    }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication("app_insertion_tests"); }
     static bool isBlack(const QImage& image, int x, int y) { return image.pixelColor(x, y) == QColor(Qt::black); }
     static bool isWhite(const QImage& image, int x, int y) { return image.pixelColor(x, y) == QColor(Qt::white); }
     static bool isBackground(const QImage& image, int x, int y)

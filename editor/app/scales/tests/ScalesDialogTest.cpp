@@ -4,6 +4,7 @@
 
 #include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/document/Shape.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,13 +35,7 @@ public:
 
 class ScalesDialogTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "app_scales_tests";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication("app_scales_tests"); }
     void SetUp() override
     {
         // 1024 x 768 pixels at 4 pixels per millimetre.
@@ -50,6 +45,26 @@ protected:
     std::unique_ptr<model::DShape> document;
     TfrmScales dialog;
 };
+
+// The suite's set-up in a program whose earlier tests made the application: it keeps that one
+// (a second would take over the first's process-wide state).
+class ScalesDialogSuiteSetUp : public ScalesDialogTest {
+public:
+    using ScalesDialogTest::SetUpTestSuite;
+};
+
+TEST(ScalesDialogApplication, SetUpKeepsTheApplicationThatIsThere)
+{
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "earlier_widget_tests";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    QCoreApplication* const earlier = QApplication::instance();
+    ScalesDialogSuiteSetUp::SetUpTestSuite();
+    EXPECT_EQ(QApplication::instance(), earlier);
+}
 
 TEST_F(ScalesDialogTest, FormHasItsCaptionScaleListAndRange)
 {

@@ -25,7 +25,7 @@ using testing::readWithDbfread;
 using testing::Row;
 using testing::writeTable;
 
-std::string oem(const std::string& utf8)
+std::string toOem866(const std::string& utf8)
 {
     return fromUtf8(CodePage::Oem866, utf8);
 }
@@ -100,7 +100,7 @@ protected:
             {{{"SHAPEID", "100"},
               {"ENTITYID", "201"},
               {"STATUS", "0"},
-              {"NAIM", oem("ТК-1")},
+              {"NAIM", toOem866("ТК-1")},
               {"GEO_OTM", "12.5"},
               {"EXTRA", "keep1"}}},
             {{{"SHAPEID", "100"},
@@ -134,8 +134,8 @@ protected:
         using testing::padRight;
         switch (row) {
         case 0:
-            return {{"SHAPEID", padRight("100", 20)},    {"ENTITYID", padRight("201", 20)}, {"STATUS", " 0"},
-                    {"NAIM", padRight(oem("ТК-1"), 10)}, {"GEO_OTM", padLeft("12.50", 8)},  {"EXTRA", "keep1  "}};
+            return {{"SHAPEID", padRight("100", 20)},         {"ENTITYID", padRight("201", 20)}, {"STATUS", " 0"},
+                    {"NAIM", padRight(toOem866("ТК-1"), 10)}, {"GEO_OTM", padLeft("12.50", 8)},  {"EXTRA", "keep1  "}};
         case 1:
             return {{"SHAPEID", padRight("100", 20)},
                     {"ENTITYID", padRight("202", 20)},

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using testing::readWithDbfread;
 
 constexpr int64_t kShapeId = 20261214174501;
-constexpr LibrarySymbolCounts kHeatCounts{12, 3, 3};
+constexpr LibrarySymbolCounts kHeatSymbolCounts{12, 3, 3};
 
 const std::vector<std::string> kSuffixes = {"oid", "uch", "bui", "",    "pos", "nas", "ctp", "krd", "tk", "zdv",
                                             "obp", "pot", "zad", "dre", "voz", "k-k", "lik", "jun", "dop"};
@@ -60,7 +60,7 @@ protected:
 
     void prepareNewScheme(const std::string& library = "HEAT.CML")
     {
-        PrepareNewTables(set_, cache_, paths_, library, "s1", kHeatCounts, kShapeId);
+        PrepareNewTables(set_, cache_, paths_, library, "s1", kHeatSymbolCounts, kShapeId);
     }
 
     tevra::testing::TempDir dir_;
@@ -181,7 +181,7 @@ TEST_F(SchemeDatabaseTest, MissingFieldOfAnExistingSchemeIsAddedOnOpen)
             copyProductTemplates();
         // An existing scheme: every table from its template, the tk table of an older kind
         // without most of its fields but with a record.
-        BuildTableDescriptions(set_, "HEAT.CML", "s1", kHeatCounts);
+        BuildTableDescriptions(set_, "HEAT.CML", "s1", kHeatSymbolCounts);
         CreateMissingTables(set_, cache_, paths_);
         fs::remove(schemeFile("tk", ".cdx"));
         testing::writeTable(paths_.schemeDir + "s1tk",
