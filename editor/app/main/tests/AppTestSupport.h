@@ -15,6 +15,7 @@
 #include "editor/model/polylines/Polyline.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,18 +28,10 @@
 
 namespace tevra::app::testing {
 
-// The application of the test program, made once. A program that holds other tests too may
-// have one already: a second would take over the first's process-wide state (the widgets'
-// colour map among it), which then leaks.
+// The application of the test program, made once (or the one another test made already).
 inline void ensureApplication()
 {
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "app_main_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
+    tevra::testing::ensureApplication("app_main_tests");
 }
 
 // 1024 x 768 pixels at 4 pixels per millimetre, whatever screen the tests run on.
