@@ -292,7 +292,8 @@ void TfrmMain::buildToolBars()
                 bar->addAction(actions_[entry]);
             }
         }
-        addToolBar(Qt::TopToolBarArea, bar);
+        // Not docked here: the layout file's placing (`LoadToolbarLayout`) docks every bar, and a
+        // bar docked twice is laid out twice.
         toolBars_[static_cast<size_t>(i)] = bar;
     }
     nameButton(toolBars_[0], items_["mnNewScheme"], "btnStdNew");
