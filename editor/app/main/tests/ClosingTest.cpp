@@ -105,5 +105,41 @@ TEST_F(ClosingTest, ProgramStaysWhenASaveFailsOnTheWayOut)
     EXPECT_EQ(window->EditorWindows().size(), 1u);
 }
 
+TEST_F(ClosingTest, AfterAFailedSaveOnTheWayOutTheMenuBarAndActionsFollowTheWindowThatStays)
+{
+    const auto barMenus = [&] {
+        std::vector<QAction*> held;
+        for (QAction* top : window->menuBar()->actions()) {
+            held.push_back(top);
+        }
+        return held;
+    };
+    const auto menusOf = [&](TfrmEdMain* editor) {
+        std::vector<QAction*> expected{window->menu("mnScheme")->menuAction()};
+        for (QMenu* menu : editor->Menus()) {
+            expected.push_back(menu->menuAction());
+        }
+        expected.push_back(window->menu("mnHelp")->menuAction());
+        return expected;
+    };
+    TfrmEdMain* stays = changedWindow("plan");
+    stays->FileName = (dir.path() / "no such folder" / "plan").string();
+    // The window that closes first is the active one, with a selection: "acCut" is enabled.
+    TfrmEdMain* closes = addSchemeWindow();
+    closes->menuItem("mnSelectAll")->trigger();
+    window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(closes->parentWidget()));
+    QApplication::processEvents();
+    window->UpdateActions();
+    ASSERT_EQ(barMenus(), menusOf(closes));
+    ASSERT_TRUE(window->action("acCut")->isEnabled());
+
+    ui.answerNext(MessageAnswer::Yes);
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(window->EditorWindows(), std::vector<TfrmEdMain*>{stays});
+    EXPECT_EQ(barMenus(), menusOf(stays));
+    EXPECT_FALSE(window->action("acCut")->isEnabled()) << "the window that stays has no selection";
+    EXPECT_TRUE(window->action("acStdSave")->isEnabled());
+}
+
 } // namespace
 } // namespace tevra::app

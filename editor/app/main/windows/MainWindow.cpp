@@ -426,6 +426,12 @@ std::vector<TfrmEdMain*> TfrmMain::EditorWindows() const
 
 void TfrmMain::activeWindowChanged()
 {
+    // While the program ends, its editor windows close one after another: the menu bar and the
+    // actions are not brought up to date through each of them (a close refused on the way brings
+    // them up to date once, `closeEvent`).
+    if (closing_ != 0) {
+        return;
+    }
     // An editor window that becomes active brings the default cursor back.
     if (ActiveEditorWindow() != nullptr) {
         SetApplicationCursor(0);
@@ -817,8 +823,10 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         }
     }
     if (refused) {
-        // A scheme whose save failed stays open, and so does the program.
+        // A scheme whose save failed stays open, and so does the program; the menu bar and the
+        // actions follow the windows that stay.
         closing_ = 0;
+        activeWindowChanged();
         event->ignore();
         return;
     }
