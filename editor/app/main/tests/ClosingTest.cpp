@@ -1,12 +1,17 @@
 // Closing editor windows: the save question with its two captions and button sets, a refused
-// close, a failed save that keeps the window open and changed, and the program asking once per
-// changed window.
+// close, a failed save that keeps the window open and changed, the program asking once per
+// changed window, and the menu bar and actions following the window a failed save keeps open
+// when the program was to end.
 #include "AppTestSupport.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <filesystem>
+#include <vector>
 
 namespace tevra::app {
 namespace {
