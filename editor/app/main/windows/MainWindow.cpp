@@ -426,10 +426,10 @@ std::vector<TfrmEdMain*> TfrmMain::EditorWindows() const
 
 void TfrmMain::activeWindowChanged()
 {
-    // While the program ends, its editor windows close one after another: the menu bar and the
-    // actions are not brought up to date through each of them (a close refused on the way brings
-    // them up to date once, `closeEvent`).
-    if (closing_ != 0) {
+    // While the program ends and its last editor window has closed, the menu bar and the actions
+    // are left as they are: the main window closes next (a close refused on the way brings them up
+    // to date, `closeEvent`). A window still open that becomes active shows its menus as ever.
+    if (closing_ != 0 && ActiveEditorWindow() == nullptr) {
         return;
     }
     // An editor window that becomes active brings the default cursor back.
