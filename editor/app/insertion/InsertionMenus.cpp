@@ -179,8 +179,18 @@ ItemSize InsertionMenus::measure(InsertionGroup group, int imageIndex) const
     const QImage picture = imageIndex >= 0 && imageIndex < static_cast<int>(pictures.size())
                                ? pictures[static_cast<size_t>(imageIndex)]
                                : QImage();
-    return MeasureInsertionItem(group, textHeight(), longestTextWidth_[static_cast<size_t>(group)],
-                                widest_[static_cast<size_t>(group)], picture);
+    return MeasureInsertionItem(group, textHeight(), longestTextWidth(group), widest_[static_cast<size_t>(group)],
+                                picture);
+}
+
+int InsertionMenus::longestTextWidth(InsertionGroup group) const
+{
+    // Measured when an item is first measured (its menu laid out), not while the window is made.
+    const auto g = static_cast<size_t>(group);
+    if (!longestTextWidth_[g]) {
+        longestTextWidth_[g] = longestText_[g].isEmpty() ? 0 : textWidth(longestText_[g]);
+    }
+    return *longestTextWidth_[g];
 }
 
 void InsertionMenus::clear()
@@ -191,7 +201,8 @@ void InsertionMenus::clear()
         pictures_[g].clear();
         captions_[g].clear();
         widest_[g] = 0;
-        longestTextWidth_[g] = 0;
+        longestText_[g].clear();
+        longestTextWidth_[g].reset();
     }
     longestObjectName_ = -1;
     longestConstructionName_ = -1;
@@ -242,7 +253,7 @@ void InsertionMenus::Build(const storage::SymbolLibrary& library)
                           : nullptr;
     menus_[objects]->insertSeparator(before);
     if (longestObjectName_ >= 0)
-        longestTextWidth_[objects] = textWidth(captions_[objects][static_cast<size_t>(longestObjectName_)]);
+        longestText_[objects] = captions_[objects][static_cast<size_t>(longestObjectName_)];
 
     const auto constructions = static_cast<size_t>(InsertionGroup::Constructions);
     addItem(InsertionGroup::Constructions, QStringLiteral("Здание"), 0, BuildingPicture());
@@ -256,16 +267,15 @@ void InsertionMenus::Build(const storage::SymbolLibrary& library)
         std::vector<QString> names(captions_[constructions].begin() + 1, captions_[constructions].end());
         keepLongest(longestConstructionName_, names, static_cast<int>(i));
     }
-    longestTextWidth_[constructions] = textWidth(
-        longestConstructionName_ >= 0 ? captions_[constructions][static_cast<size_t>(longestConstructionName_) + 1]
-                                      : QStringLiteral("Здание"));
+    longestText_[constructions] = longestConstructionName_ >= 0
+                                      ? captions_[constructions][static_cast<size_t>(longestConstructionName_) + 1]
+                                      : QStringLiteral("Здание");
 
     const char* primitiveCaptions[] = {"Ломанная", "Многоугольник", kPrimitiveCaption};
     for (int i = 0; i < 3; ++i)
         addItem(InsertionGroup::Primitives, QString::fromUtf8(primitiveCaptions[i]), i, PrimitivePicture(i));
     widest_[static_cast<size_t>(InsertionGroup::Primitives)] = kPrimitivePictureWidth;
-    longestTextWidth_[static_cast<size_t>(InsertionGroup::Primitives)] =
-        textWidth(QString::fromUtf8(kPrimitiveCaption));
+    longestText_[static_cast<size_t>(InsertionGroup::Primitives)] = QString::fromUtf8(kPrimitiveCaption);
 
     const auto pipes = static_cast<size_t>(InsertionGroup::Pipes);
     const auto& lineTypes = library.lineTypes();

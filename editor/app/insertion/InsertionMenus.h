@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -90,6 +91,7 @@ private:
     QAction* addItem(InsertionGroup group, const QString& caption, int imageIndex, const QImage& picture);
     void clear();
     int textWidth(const QString& text) const;
+    int longestTextWidth(InsertionGroup group) const;
     int textHeight() const;
 
     std::array<QMenu*, kInsertionGroupCount> menus_;
@@ -99,7 +101,9 @@ private:
     std::array<std::vector<QImage>, kInsertionGroupCount> pictures_;
     std::array<std::vector<QString>, kInsertionGroupCount> captions_;
     std::array<int, kInsertionGroupCount> widest_{};
-    std::array<int, kInsertionGroupCount> longestTextWidth_{};
+    // Each group's longest caption (none for the pipes), and its width once an item was measured.
+    std::array<QString, kInsertionGroupCount> longestText_;
+    mutable std::array<std::optional<int>, kInsertionGroupCount> longestTextWidth_;
     int longestObjectName_ = -1;
     int longestConstructionName_ = -1;
 };

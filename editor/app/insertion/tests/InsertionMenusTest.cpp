@@ -119,6 +119,34 @@ TEST_F(InsertionMenusTest, WidestPictureAndLongestNames)
               owner.fontMetrics().horizontalAdvance(QStringLiteral("Здание")) + 18 + 4);
 }
 
+TEST_F(InsertionMenusTest, MenusBuiltAgainAreMeasuredByTheirNewLongestNames)
+{
+    // Built from one library, measured, then built from another on the same menus: the items are
+    // as wide as the new library's longest names with the new widest pictures.
+    struct Case {
+        int network, constructions;
+        QString longestObject, longestConstruction;
+    };
+    const Case cases[] = {
+        {3, 2, QStringLiteral("Sxxx"), QStringLiteral("Long name")},
+        {6, 0, QStringLiteral("Sxxxxxx"), QStringLiteral("Здание")},
+        {1, 1, QStringLiteral("Sx"), QStringLiteral("Long name")},
+    };
+    InsertionMenus insertion(menus, &owner);
+    const QFontMetrics metrics = owner.fontMetrics();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.longestObject.toStdString());
+        insertion.Build(storage::SymbolLibrary(libraryFile(c.network, 0, c.constructions, 1), 1.0f));
+        EXPECT_EQ(insertion.measure(InsertionGroup::Objects, 0).width,
+                  metrics.horizontalAdvance(c.longestObject) + insertion.widestPicture(InsertionGroup::Objects) + 4);
+        EXPECT_EQ(insertion.measure(InsertionGroup::Constructions, 0).width,
+                  metrics.horizontalAdvance(c.longestConstruction) +
+                      insertion.widestPicture(InsertionGroup::Constructions) + 4);
+        EXPECT_EQ(insertion.measure(InsertionGroup::Primitives, 0).width,
+                  metrics.horizontalAdvance(QStringLiteral("Заполненный многоугольник")) + kPrimitivePictureWidth + 4);
+    }
+}
+
 TEST_F(InsertionMenusTest, MeasureRules)
 {
     const QImage tall(10, 30, QImage::Format_RGB32);

@@ -1,12 +1,17 @@
 // Closing editor windows: the save question with its two captions and button sets, a refused
-// close, a failed save that keeps the window open and changed, and the program asking once per
-// changed window.
+// close, a failed save that keeps the window open and changed, the program asking once per
+// changed window, and the menu bar and actions following the window a failed save keeps open
+// when the program was to end.
 #include "AppTestSupport.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <filesystem>
+#include <vector>
 
 namespace tevra::app {
 namespace {
@@ -103,6 +108,42 @@ TEST_F(ClosingTest, ProgramStaysWhenASaveFailsOnTheWayOut)
     EXPECT_FALSE(window->close());
     EXPECT_FALSE(window->Closing());
     EXPECT_EQ(window->EditorWindows().size(), 1u);
+}
+
+TEST_F(ClosingTest, AfterAFailedSaveOnTheWayOutTheMenuBarAndActionsFollowTheWindowThatStays)
+{
+    const auto barMenus = [&] {
+        std::vector<QAction*> held;
+        for (QAction* top : window->menuBar()->actions()) {
+            held.push_back(top);
+        }
+        return held;
+    };
+    const auto menusOf = [&](TfrmEdMain* editor) {
+        std::vector<QAction*> expected{window->menu("mnScheme")->menuAction()};
+        for (QMenu* menu : editor->Menus()) {
+            expected.push_back(menu->menuAction());
+        }
+        expected.push_back(window->menu("mnHelp")->menuAction());
+        return expected;
+    };
+    TfrmEdMain* stays = changedWindow("plan");
+    stays->FileName = (dir.path() / "no such folder" / "plan").string();
+    // The window that closes first is the active one, with a selection: "acCut" is enabled.
+    TfrmEdMain* closes = addSchemeWindow();
+    closes->menuItem("mnSelectAll")->trigger();
+    window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(closes->parentWidget()));
+    QApplication::processEvents();
+    window->UpdateActions();
+    ASSERT_EQ(barMenus(), menusOf(closes));
+    ASSERT_TRUE(window->action("acCut")->isEnabled());
+
+    ui.answerNext(MessageAnswer::Yes);
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(window->EditorWindows(), std::vector<TfrmEdMain*>{stays});
+    EXPECT_EQ(barMenus(), menusOf(stays));
+    EXPECT_FALSE(window->action("acCut")->isEnabled()) << "the window that stays has no selection";
+    EXPECT_TRUE(window->action("acStdSave")->isEnabled());
 }
 
 } // namespace

@@ -292,7 +292,8 @@ void TfrmMain::buildToolBars()
                 bar->addAction(actions_[entry]);
             }
         }
-        addToolBar(Qt::TopToolBarArea, bar);
+        // Not docked here: the layout file's placing (`LoadToolbarLayout`) docks every bar, and a
+        // bar docked twice is laid out twice.
         toolBars_[static_cast<size_t>(i)] = bar;
     }
     nameButton(toolBars_[0], items_["mnNewScheme"], "btnStdNew");
@@ -425,6 +426,12 @@ std::vector<TfrmEdMain*> TfrmMain::EditorWindows() const
 
 void TfrmMain::activeWindowChanged()
 {
+    // While the program ends and its last editor window has closed, the menu bar and the actions
+    // are left as they are: the main window closes next (a close refused on the way brings them up
+    // to date, `closeEvent`). A window still open that becomes active shows its menus as ever.
+    if (closing_ != 0 && ActiveEditorWindow() == nullptr) {
+        return;
+    }
     // An editor window that becomes active brings the default cursor back.
     if (ActiveEditorWindow() != nullptr) {
         SetApplicationCursor(0);
@@ -816,8 +823,10 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         }
     }
     if (refused) {
-        // A scheme whose save failed stays open, and so does the program.
+        // A scheme whose save failed stays open, and so does the program; the menu bar and the
+        // actions follow the windows that stay.
         closing_ = 0;
+        activeWindowChanged();
         event->ignore();
         return;
     }
