@@ -35,7 +35,7 @@ set(TEVRA_UNITY_SKIPPED_SOURCES
     tevra_model_records         editor/model/records/EntityTableUpdate.cpp
     engine_calc_test            engine/calc/tests/hot_water_sequential_test.cpp
     model_texts_tests           editor/model/texts/tests/TextCaptionTest.cpp
-    model_history_tests         editor/model/history/tests/FragmentHistoryTest.cpp
+    model_editing_history_tests editor/model/editing/tests/FragmentHistoryTest.cpp
     model_benchmark             editor/model/bench/NetworkBenchmark.cpp
     viewer_data                 viewer/data/Data.cpp
     viewer_graph_painter_tests  viewer/graphs/tests/TemperatureSpeedGraphTest.cpp
