@@ -6,8 +6,8 @@
 #include "editor/model/testsupport/TestEntities.h"
 
 #include "editor/model/document/CardServices.h"
+#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/CaptionTestHost.h"
-#include "editor/model/testsupport/ModelTestHost.h"
 #include "editor/model/core/EntityTables.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "product/tablewriter/schema_table.h"
@@ -54,9 +54,8 @@ inline const schema::Table& schemeTableLayout(const std::string& suffix)
 }
 
 // The editor window of a scheme "s1" in a temporary directory whose tables the test opens, over
-// a windowless host: the program's own level's (TablesHost, on testsupport/ModelTestHost.h: with
-// the tools in the tools' tests and above, without them below), or the one with the captions and
-// no tools (CaptionTablesHost).
+// a windowless host of the test's level: the full one (TablesHost) for the tests of the tools
+// and above, the one with the captions and no tools (CaptionTablesHost) below them.
 template <class Base>
 class TablesHostOver : public Base {
 public:
@@ -96,7 +95,7 @@ private:
         return *open[name];
     }
 };
-using TablesHost = TablesHostOver<ModelTestHost>;
+using TablesHost = TablesHostOver<FixedViewHost>;
 using CaptionTablesHost = TablesHostOver<CaptionTestHost>;
 
 // Appends a record (field texts in UTF-8) to a table of the suffix's layout.
