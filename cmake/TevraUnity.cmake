@@ -30,7 +30,7 @@ set(TEVRA_UNITY_SKIPPED_SOURCES
     tevra_model_editing         editor/model/editing/PipeSplit.cpp
     tevra_model_records         editor/model/records/EntityTableUpdate.cpp
     model_texts_tests           editor/model/texts/tests/TextCaptionTest.cpp
-    model_history_tests         editor/model/history/tests/FragmentHistoryTest.cpp
+    model_editing_history_tests editor/model/editing/tests/FragmentHistoryTest.cpp
     model_benchmark             editor/model/bench/NetworkBenchmark.cpp
     viewer_data                 viewer/data/Data.cpp
     viewer_reportwindow         viewer/reportwindow/ReportForm.cpp

@@ -1,10 +1,11 @@
-// What the history tests share: a polyline class that counts its destructions, a history owner
+// What the history tests share: the polylines that count their destructions, a history owner
 // that remembers what the history told it, a small table of named records on disk, and the
 // action limit set through the settings file.
 #pragma once
 
+#include "editor/model/testsupport/CountedPolylines.h"
+#include "editor/model/testsupport/ModelTestHost.h"
 #include "editor/model/testsupport/SampleScheme.h"
-#include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/TestEntities.h"
 
 #include "editor/common/Settings.h"
@@ -20,43 +21,6 @@
 #include <string>
 
 namespace tevra::model::testing {
-
-// The layer the counting polylines live on.
-constexpr int kLineLayer = defaultLayerOfKind(kKindPolyline);
-
-// Every destruction is checked against the set of live instances, so a second destruction of the
-// same entity is reported instead of passing unnoticed.
-class CountedPolyline : public TestPolyline {
-public:
-    CountedPolyline() : TestPolyline(kKindPolyline) { live().insert(asEntity()); }
-    ~CountedPolyline() override
-    {
-        if (live().erase(asEntity()) == 0)
-            ++doubleDestructions();
-        ++destructions();
-    }
-    // Kept as entity addresses, so asking about an entity that is already freed compares
-    // addresses and never casts a dangling pointer.
-    static std::set<const DEntity*>& live()
-    {
-        static std::set<const DEntity*> set;
-        return set;
-    }
-    static int& destructions()
-    {
-        static int count = 0;
-        return count;
-    }
-    static int& doubleDestructions()
-    {
-        static int count = 0;
-        return count;
-    }
-    static bool isLive(const DEntity* entity) { return live().count(entity) > 0; }
-
-private:
-    const DEntity* asEntity() const { return this; }
-};
 
 class RecordingOwner : public HistoryOwner {
 public:
@@ -106,16 +70,30 @@ private:
     tevra::testing::TempDir dir_;
 };
 
-// A polyline of the counting class at (x, y), (x + 1000, y), not yet in a document.
-inline std::unique_ptr<CountedPolyline> countedLine(DShape& shape, int32_t x, int32_t y, Colour colour = 0x0000FF)
-{
-    return makeEntity<CountedPolyline>(shape, makeParams(kKindPolyline, {{x, y}, {x + 1000, y}}, colour));
-}
+// A record of a grouped kind that logs its do and undo steps by its name.
+class LoggingRecord : public THistoryRecord {
+public:
+    LoggingRecord(std::string name, std::vector<std::string>& log, int* disposals = nullptr)
+        : THistoryRecord(HistoryKind::MoveEntity), name_(std::move(name)), log_(log), disposals_(disposals)
+    {}
+    void apply(HistoryOwner&, bool undo) override { log_.push_back((undo ? "undo " : "do ") + name_); }
+    void dispose(HistoryOwner&, DisposeMode mode) override
+    {
+        log_.push_back((mode == DisposeMode::NotDone ? "drop " : "keep ") + name_);
+        if (disposals_)
+            ++*disposals_;
+    }
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+    int* disposals_;
+};
 
 // A window without widgets whose document records into a history.
-class HistoryHost : public FixedViewHost {
+class HistoryHost : public ModelTestHost {
 public:
-    HistoryHost() : FixedViewHost(800, 600) {}
+    HistoryHost() : ModelTestHost(800, 600) {}
     THistoryList* history() override { return list; }
     Canvas* paintCanvas() override { return canvas; }
     void moveMouseCursor(PixelPoint point) override { cursorMoves.push_back(point); }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "editor/model/testsupport/PolylineScheme.h"
-#include "editor/model/editing/FixedViewHost.h"
+#include "editor/model/testsupport/ModelTestHost.h"
 
 #include "editor/model/objects/Object.h"
 #include "editor/model/testsupport/TestEntityFactory.h"
@@ -40,7 +40,7 @@ inline storage::SymbolLibraryFile testSymbolFile(bool valveOriented)
 }
 
 // A window of a fixed view size whose library holds the test symbols.
-template <class Base = FixedViewHost>
+template <class Base = ModelTestHost>
 class SymbolHost : public Base {
 public:
     using Base::Base;

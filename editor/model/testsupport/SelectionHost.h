@@ -3,16 +3,16 @@
 #pragma once
 
 #include "editor/model/core/Canvas.h"
-#include "editor/model/editing/FixedViewHost.h"
+#include "editor/model/testsupport/ModelTestHost.h"
 
 #include <string>
 #include <vector>
 
 namespace tevra::model::testing {
 
-class SelectionHost : public FixedViewHost {
+class SelectionHost : public ModelTestHost {
 public:
-    SelectionHost() : FixedViewHost(800, 600) {}
+    SelectionHost() : ModelTestHost(800, 600) {}
     Canvas* paintCanvas() override { return canvas; }
     void setCursor(CursorShape shape) override
     {

@@ -1,7 +1,7 @@
 // The point rules of shape transforms: the frame resize distances for every handle (worked out by
 // hand), halves rounded to even, a zero-width frame, turns checked against plain geometry, and a
 // turn undone by the mirrored point.
-#include "editor/model/testsupport/HistoryTestSupport.h"
+#include "editor/model/testsupport/CountedPolylines.h"
 
 #include "editor/model/fragments/ShapeTransforms.h"
 
@@ -52,7 +52,7 @@ TEST(ShapeTransforms, ResizeRoundsHalvesToEvenAndLeavesAZeroWidthAlone)
 
 TEST(ShapeTransforms, TurnBringsTheStartDirectionOntoThePointAndTheMirrorTurnsBack)
 {
-    HistoryScheme s;
+    CountedScheme s;
     const WorldPoint centre{10000, -20000};
     struct Case {
         WorldPoint point;
@@ -79,7 +79,7 @@ TEST(ShapeTransforms, TurnBringsTheStartDirectionOntoThePointAndTheMirrorTurnsBa
 
 TEST(ShapeTransforms, FullShapeOffsetMovesVerticesAndLeavesKeyPoints)
 {
-    HistoryScheme s;
+    CountedScheme s;
     DEntity& line = s.shape->addEntity(countedLine(*s.shape, 100, 200));
     OffsetFullShape(*s.shape, 30, -40);
     EXPECT_EQ(line.vertices(), (PointArray{{130, 160}, {1130, 160}}));

@@ -7,26 +7,6 @@
 namespace tevra::model::testing {
 namespace {
 
-// A record of a grouped kind that logs its do and undo steps by its name.
-class LoggingRecord : public THistoryRecord {
-public:
-    LoggingRecord(std::string name, std::vector<std::string>& log, int* disposals = nullptr)
-        : THistoryRecord(HistoryKind::MoveEntity), name_(std::move(name)), log_(log), disposals_(disposals)
-    {}
-    void apply(HistoryOwner&, bool undo) override { log_.push_back((undo ? "undo " : "do ") + name_); }
-    void dispose(HistoryOwner&, DisposeMode mode) override
-    {
-        log_.push_back((mode == DisposeMode::NotDone ? "drop " : "keep ") + name_);
-        if (disposals_)
-            ++*disposals_;
-    }
-
-private:
-    std::string name_;
-    std::vector<std::string>& log_;
-    int* disposals_;
-};
-
 TEST(History, UndoAndRedoOutOfRangeOnlyRefreshTheMenu)
 {
     HistoryScheme s;
@@ -102,56 +82,6 @@ TEST(History, EmptyGroupKeepsTheRedoTail)
     EXPECT_TRUE(s.history.CanRedo());
     s.history.Redo();
     EXPECT_EQ(log.back(), "do b");
-}
-
-TEST(History, NewChangeDropsTheTailAndFreesWhatItHeldOnce)
-{
-    HistoryScheme s;
-    CountedPolyline::destructions() = 0;
-    CountedPolyline::doubleDestructions() = 0;
-    DEntity& kept = s.shape->addEntity(countedLine(*s.shape, 0, 0));
-    DEntity& created = AddCreatedEntity(s.history, *s.shape, countedLine(*s.shape, 0, 5000));
-    ASSERT_TRUE(s.shape->DeleteEntities(true, {&kept}));
-    EXPECT_TRUE(kept.testState(kStateRemoved));
-
-    s.history.Undo(); // kept restored
-    s.history.Undo(); // created taken away, still held by its record
-    EXPECT_FALSE(kept.testState(kStateRemoved));
-    EXPECT_TRUE(created.testState(kStateRemoved));
-    EXPECT_EQ(CountedPolyline::destructions(), 0);
-
-    std::vector<std::string> log;
-    s.history.Add(std::make_unique<LoggingRecord>("new", log));
-    EXPECT_EQ(CountedPolyline::destructions(), 1) << "the undone creation frees its entity";
-    EXPECT_FALSE(CountedPolyline::isLive(&created));
-    EXPECT_TRUE(CountedPolyline::isLive(&kept)) << "an undone deletion frees nothing";
-    EXPECT_EQ(s.shape->layer(kLineLayer).GetEntity(1), nullptr);
-    EXPECT_EQ(s.history.Count(), 1);
-
-    s.history.ClearAll(true);
-    s.shape.reset();
-    EXPECT_EQ(CountedPolyline::destructions(), 2);
-    EXPECT_EQ(CountedPolyline::doubleDestructions(), 0);
-}
-
-TEST(History, DeletedEntitiesAreFreedOnlyWhenTheDeletionBecomesPermanent)
-{
-    struct Case {
-        const char* what;
-        bool clearKeeping;
-        int freedByHistory;
-    };
-    for (const Case& c : {Case{"closing keeps the changes", true, 1}, Case{"closing rolls back", false, 0}}) {
-        HistoryScheme s;
-        CountedPolyline::destructions() = 0;
-        DEntity& line = s.shape->addEntity(countedLine(*s.shape, 0, 0));
-        ASSERT_TRUE(s.shape->DeleteEntities(true, {&line}));
-        s.history.ClearAll(c.clearKeeping);
-        EXPECT_EQ(CountedPolyline::destructions(), c.freedByHistory) << c.what;
-        EXPECT_EQ(s.shape->layer(kLineLayer).GetEntity(0) == nullptr, c.freedByHistory == 1) << c.what;
-        s.shape.reset();
-        EXPECT_EQ(CountedPolyline::destructions(), 1) << c.what;
-    }
 }
 
 TEST(History, TrimKeepsTheLimitCountsAGroupAsOneAndDetachesStates)

@@ -2,7 +2,7 @@
 // only into the record at the cursor, undone and redone against a paint frame that records its
 // own scrolls as the editor window's frame does.
 #include "editor/model/testsupport/HistoryTestSupport.h"
-#include "editor/model/editing/FixedViewHost.h"
+#include "editor/model/testsupport/ModelTestHost.h"
 
 #include "editor/model/history/ViewHistory.h"
 
@@ -69,7 +69,7 @@ struct ViewScheme {
         owner.tracking = true;
         owner.scrollToTrackBars();
     }
-    FixedViewHost host{800, 600};
+    ModelTestHost host{800, 600};
     std::unique_ptr<DShape> shape;
     FrameOwner owner;
     THistoryList history{owner};

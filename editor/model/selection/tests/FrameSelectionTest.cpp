@@ -1,7 +1,7 @@
 // Frame selection: outlines that cross the frame, bounds that merely meet it, and the segment
 // test of each kind of segment.
 #include "editor/model/testsupport/SampleScheme.h"
-#include "editor/model/editing/FixedViewHost.h"
+#include "editor/model/testsupport/ModelTestHost.h"
 
 #include "editor/model/document/FrameSelection.h"
 
@@ -23,7 +23,7 @@ protected:
         return EntitiesInFrame(shape, {shape.WorldToScreenX(left), shape.WorldToScreenY(top)},
                                {shape.WorldToScreenX(right), shape.WorldToScreenY(bottom)});
     }
-    FixedViewHost host{800, 600};
+    ModelTestHost host{800, 600};
     SampleScheme sample;
 };
 
