@@ -82,7 +82,7 @@ set(TEVRA_TESTS_IN_FRESH_PROCESSES app_insertion_tests app_main_tests)
 # not got: without these, a long test that happens to start last keeps one
 # core busy alone at the end of the test stage.
 set(TEVRA_TEST_COSTS
-    model_history_tests 63
+    model_editing_history_tests 63
     demo_scheme_body_mutants_even_bytes 60
     demo_scheme_body_mutants_odd_bytes 60
     dbf_tests 45
@@ -101,7 +101,7 @@ set(TEVRA_TEST_COSTS
     netcalc_table_set_runs 14
     netcalc_damaged_tables 14
     cards_uch_tests 14
-    model_objects_tests 13
+    model_editing_kinds_tests 13
     engine_object_record_readers_test 13
     data_tableset_tests 12
     cards_pos_tests 12
