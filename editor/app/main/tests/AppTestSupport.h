@@ -20,11 +20,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace tevra::app::testing {
 
@@ -78,6 +81,24 @@ T& addPolyline(model::DShape& shape, const model::DEntityParams& params)
     T& added = *entity;
     shape.addEntity(std::move(entity));
     return added;
+}
+
+// The top-level menus the main window's menu bar holds, in their order.
+inline std::vector<QAction*> menuBarMenus(const TfrmMain& window)
+{
+    const QList<QAction*> held = window.menuBar()->actions();
+    return {held.begin(), held.end()};
+}
+
+// The menu bar while <editor> is the active scheme window: the main window's "Схема", the
+// window's own menus, the main window's "Помощь".
+inline std::vector<QAction*> schemeWindowMenuBar(const TfrmMain& window, const TfrmEdMain& editor)
+{
+    std::vector<QAction*> expected{window.menu("mnScheme")->menuAction()};
+    for (QMenu* menu : editor.Menus())
+        expected.push_back(menu->menuAction());
+    expected.push_back(window.menu("mnHelp")->menuAction());
+    return expected;
 }
 
 // A district drawn with the model's own classes: a filled block, the outline of a building,

@@ -112,21 +112,8 @@ TEST_F(ClosingTest, ProgramStaysWhenASaveFailsOnTheWayOut)
 
 TEST_F(ClosingTest, AfterAFailedSaveOnTheWayOutTheMenuBarAndActionsFollowTheWindowThatStays)
 {
-    const auto barMenus = [&] {
-        std::vector<QAction*> held;
-        for (QAction* top : window->menuBar()->actions()) {
-            held.push_back(top);
-        }
-        return held;
-    };
-    const auto menusOf = [&](TfrmEdMain* editor) {
-        std::vector<QAction*> expected{window->menu("mnScheme")->menuAction()};
-        for (QMenu* menu : editor->Menus()) {
-            expected.push_back(menu->menuAction());
-        }
-        expected.push_back(window->menu("mnHelp")->menuAction());
-        return expected;
-    };
+    const auto barMenus = [&] { return testing::menuBarMenus(*window); };
+    const auto menusOf = [&](TfrmEdMain* editor) { return testing::schemeWindowMenuBar(*window, *editor); };
     TfrmEdMain* stays = changedWindow("plan");
     stays->FileName = (dir.path() / "no such folder" / "plan").string();
     // The window that closes first is the active one, with a selection: "acCut" is enabled.

@@ -144,21 +144,8 @@ TEST_F(MainWindowTest, WindowAndSelectionRulesFollowTheActiveScheme)
 // keeps the menus it shows.
 TEST_F(MainWindowTest, TheMenuBarFollowsTheActiveWindowAndComesBackWhenTheLastCloses)
 {
-    const auto barMenus = [&] {
-        std::vector<QAction*> held;
-        for (QAction* top : window->menuBar()->actions()) {
-            held.push_back(top);
-        }
-        return held;
-    };
-    const auto menusOf = [&](TfrmEdMain* editor) {
-        std::vector<QAction*> expected{window->menu("mnScheme")->menuAction()};
-        for (QMenu* menu : editor->Menus()) {
-            expected.push_back(menu->menuAction());
-        }
-        expected.push_back(window->menu("mnHelp")->menuAction());
-        return expected;
-    };
+    const auto barMenus = [&] { return testing::menuBarMenus(*window); };
+    const auto menusOf = [&](TfrmEdMain* editor) { return testing::schemeWindowMenuBar(*window, *editor); };
     const std::vector<QAction*> withoutScheme = barMenus();
     ASSERT_EQ(withoutScheme.size(), 3u);
     EXPECT_EQ(withoutScheme[1], window->menu("mnSettings")->menuAction());
