@@ -1,9 +1,8 @@
 // Deleting a pipe section with the objects on it as one history record, on real tables: Status 3
 // in every record, one undo restores all of them with their Status, and letting the deletion go
 // for good frees the objects and the section once each.
-#include "editor/model/testsupport/HistoryTestSupport.h"
 #include "editor/model/testsupport/NetworkDrawing.h"
-#include "editor/model/testsupport/NetworkScheme.h"
+#include "editor/model/testsupport/NetworkHistoryFixture.h"
 
 #include "editor/model/document/Layer.h"
 #include "editor/model/objects/Construction.h"
@@ -18,27 +17,8 @@
 namespace tevra::model::testing {
 namespace {
 
-class NetworkHistoryHost : public NetworkHost {
-public:
-    THistoryList* history() override { return &list; }
-    RecordingOwner owner;
-    THistoryList list{owner};
-};
-
-class NetworkHistory : public ::testing::Test {
+class NetworkHistory : public NetworkHistoryFixture {
 protected:
-    void SetUp() override
-    {
-        host.createNetworkTables();
-        shape = makeNetworkShape(host);
-        host.owner.shape = shape.get();
-    }
-    void TearDown() override
-    {
-        host.list.ClearAll(true);
-        shape.reset();
-        registerTestEntities();
-    }
     std::string status(const char* suffix, const DEntity& entity)
     {
         dbf::Table& table = host.table(suffix);
@@ -56,9 +36,6 @@ protected:
         }
         return "<no record>";
     }
-
-    NetworkHistoryHost host;
-    std::unique_ptr<DShape> shape;
 };
 
 TEST_F(NetworkHistory, SectionWithItsObjectsIsDeletedAndRestoredAsOneRecord)

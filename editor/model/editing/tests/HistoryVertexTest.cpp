@@ -1,9 +1,8 @@
 // Records of vertices and pipe ends: a vertex inserted or deleted by the user is one record whose
 // undo gives every object on the polyline its own place back; a pipe end moved to another object
 // is one record whose undo puts the attachment and the section's end fields back (real tables).
-#include "editor/model/testsupport/HistoryTestSupport.h"
 #include "editor/model/testsupport/NetworkDrawing.h"
-#include "editor/model/testsupport/NetworkScheme.h"
+#include "editor/model/testsupport/NetworkHistoryFixture.h"
 
 #include "editor/model/document/Layer.h"
 #include "editor/model/history/PolylineHistory.h"
@@ -14,27 +13,8 @@
 namespace tevra::model::testing {
 namespace {
 
-class VertexHistoryHost : public NetworkHost {
-public:
-    THistoryList* history() override { return &list; }
-    RecordingOwner owner;
-    THistoryList list{owner};
-};
-
-class VertexHistory : public ::testing::Test {
+class VertexHistory : public NetworkHistoryFixture {
 protected:
-    void SetUp() override
-    {
-        host.createNetworkTables();
-        shape = makeNetworkShape(host);
-        host.owner.shape = shape.get();
-    }
-    void TearDown() override
-    {
-        host.list.ClearAll(true);
-        shape.reset();
-        registerTestEntities();
-    }
     DPolyline& addLine(PointArray points)
     {
         auto line = std::make_unique<DPolyline>();
@@ -50,9 +30,6 @@ protected:
         dbf::Table& table = host.table("uch");
         return pipe.SeekRecord(*shape, &table) ? storage::TrimmedField(table, field) : std::string("<no record>");
     }
-
-    VertexHistoryHost host;
-    std::unique_ptr<DShape> shape;
 };
 
 TEST_F(VertexHistory, AnInsertedVertexUndoesAndRedoesWithTheObjectsOwnPlaces)

@@ -1,9 +1,8 @@
 // Editing network objects with the select tool, driven through the document's select handlers:
 // a dragged object takes the ends of its sections along and one undo puts everything back; a
 // turn in rotate mode is one record; an object on a pipe slides along it; a right press cancels.
-#include "editor/model/testsupport/HistoryTestSupport.h"
 #include "editor/model/testsupport/NetworkDrawing.h"
-#include "editor/model/testsupport/NetworkScheme.h"
+#include "editor/model/testsupport/NetworkHistoryFixture.h"
 
 #include "editor/model/document/Layer.h"
 #include "editor/model/core/NullCanvas.h"
@@ -17,27 +16,12 @@
 namespace tevra::model::testing {
 namespace {
 
-class EditingHost : public NetworkHost {
-public:
-    THistoryList* history() override { return &list; }
-    RecordingOwner owner;
-    THistoryList list{owner};
-};
-
-class ObjectEditing : public ::testing::Test {
+class ObjectEditing : public NetworkHistoryFixture {
 protected:
     void SetUp() override
     {
         host.canvas = &canvas;
-        host.createNetworkTables();
-        shape = makeNetworkShape(host);
-        host.owner.shape = shape.get();
-    }
-    void TearDown() override
-    {
-        host.list.ClearAll(true);
-        shape.reset();
-        registerTestEntities();
+        NetworkHistoryFixture::SetUp();
     }
     // A press on `from`, a drag over `through` and the release there, all world points.
     void drag(WorldPoint from, WorldPoint to, int extraShift = 0)
@@ -56,8 +40,6 @@ protected:
     }
 
     NullCanvas canvas;
-    EditingHost host;
-    std::unique_ptr<DShape> shape;
 };
 
 TEST_F(ObjectEditing, ADraggedObjectTakesItsSectionEndsAlongAndOneUndoPutsThemBack)
