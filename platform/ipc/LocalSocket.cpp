@@ -96,8 +96,14 @@ void LocalSocket::Adopt(int descriptor)
 
 void LocalSocket::Release()
 {
-    delete readNotifier_;
-    delete writeNotifier_;
+    // Release may run from inside a notifier's own signal (a close met while reading): the
+    // notifiers are switched off now and go later, as the server's do.
+    for (QSocketNotifier* notifier : {readNotifier_, writeNotifier_}) {
+        if (notifier != nullptr) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+    }
     readNotifier_ = nullptr;
     writeNotifier_ = nullptr;
     if (descriptor_ >= 0)
