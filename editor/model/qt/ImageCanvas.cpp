@@ -42,17 +42,20 @@ void drawQtPolygon(QPainter& qt, const std::vector<PixelPoint>& points)
     qt.drawPolygon(qtPolygon(points));
 }
 
-// Text widths and line heights by font and text. Laying a text out is the dearest part of
-// measuring and painting the captions, and the same captions are measured again at every layout
-// and paint; a font and a text measure the same for the whole run. Emptied when it grows large
-// (every zoom step brings new font heights).
-std::unordered_map<std::string, int32_t>& textMeasures()
+// Text widths by font and text. Laying a text out is the dearest part of measuring and painting
+// the captions, and the same captions are measured again at every layout and paint; a font and a
+// text measure the same for the whole run. Emptied when it grows large (every zoom step brings
+// new font heights); a canvas holding the widths of one font takes them again then.
+struct TextWidths {
+    std::unordered_map<std::string, std::unordered_map<std::string, int32_t>> byFont; // by measure key
+    size_t count = 0;
+    uint64_t generation = 0; // counts the times it was emptied
+};
+
+TextWidths& textWidths()
 {
-    thread_local std::unordered_map<std::string, int32_t> measures;
-    constexpr size_t kLargestCount = 50000;
-    if (measures.size() > kLargestCount)
-        measures.clear();
-    return measures;
+    thread_local TextWidths widths;
+    return widths;
 }
 
 } // namespace
@@ -69,6 +72,7 @@ ImageCanvas::ImageCanvas(ImageCanvas&& other) noexcept
     : Canvas(other),
       font_(other.font_),
       fontKey_(other.fontKey_),
+      textFonts_(std::move(other.textFonts_)),
       current_(other.current_),
       clip_(other.clip_),
       clipped_(other.clipped_),
@@ -88,6 +92,7 @@ ImageCanvas& ImageCanvas::operator=(ImageCanvas&& other) noexcept
         image_ = std::move(other.image_);
         font_ = other.font_;
         fontKey_ = other.fontKey_;
+        textFonts_ = std::move(other.textFonts_);
         measuredWith_.reset();
         current_ = other.current_;
         clip_ = other.clip_;
@@ -139,6 +144,7 @@ void ImageCanvas::applyClip(QPainter& painter) const
 void ImageCanvas::endPainting() const
 {
     painter_.reset();
+    painterFontKey_.clear();
 }
 
 void ImageCanvas::clear(Colour colour)
@@ -319,8 +325,12 @@ void ImageCanvas::drawFigure(FigureKind kind, const std::vector<PixelPoint>& poi
         const int64_t boxBottom = int64_t{bottom} + reach + 1;
         const bool cut =
             boxLeft < clip_.left || boxTop < clip_.top || boxRight > clip_.right || boxBottom > clip_.bottom;
+        // Only dashes and dots start elsewhere where the image's edge alone cuts the figure: Qt
+        // draws a solid stroke or a fill cut there with the pixels it has whole, so those are
+        // drawn straight on the image, which spares copying the box twice.
+        const bool dashed = withPen && (pen.style == PenStyle::Dash || pen.style == PenStyle::Dot);
         // A box this small that meets the clip lies near the image, so its sides fit in int32.
-        if (cut && (boxRight - boxLeft) * (boxBottom - boxTop) <= kLargestWholeArea) {
+        if (cut && (clipped_ || dashed) && (boxRight - boxLeft) * (boxBottom - boxTop) <= kLargestWholeArea) {
             drawWhole({static_cast<int32_t>(boxLeft), static_cast<int32_t>(boxTop), static_cast<int32_t>(boxRight),
                        static_cast<int32_t>(boxBottom)},
                       points, withPen, withBrush, draw);
@@ -368,18 +378,29 @@ void ImageCanvas::drawWhole(const PixelRect& box, const std::vector<PixelPoint>&
                             const std::function<void(QPainter&, const std::vector<PixelPoint>&)>& draw)
 {
     // The figure is drawn whole on an image of its own holding the pixels under it (a not-XOR
-    // pen needs them), then only what lies in the clip is copied back.
+    // pen needs them), then only what lies in the clip is copied back. The part of the box off
+    // the image is white.
     QImage whole(box.right - box.left, box.bottom - box.top, QImage::Format_RGB32);
-    whole.fill(Qt::white);
     const int32_t fromLeft = std::max(box.left, 0);
     const int32_t fromTop = std::max(box.top, 0);
     const int32_t toRight = std::min(box.right, image_.width());
     const int32_t toBottom = std::min(box.bottom, image_.height());
     takePixels();
-    for (int32_t y = fromTop; y < toBottom; ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(bits_ + y * stride_);
-        auto* to = reinterpret_cast<QRgb*>(whole.scanLine(y - box.top));
+    uchar* wholeBits = whole.bits();
+    const qsizetype wholeStride = whole.bytesPerLine();
+    const auto wholeRow = [&](int32_t y) { return reinterpret_cast<QRgb*>(wholeBits + (y - box.top) * wholeStride); };
+    const auto imageRow = [&](int32_t y) { return reinterpret_cast<QRgb*>(bits_ + y * stride_); };
+    constexpr QRgb kWhite = 0xFFFFFFFFu;
+    for (int32_t y = box.top; y < box.bottom; ++y) {
+        QRgb* to = wholeRow(y);
+        if (y < fromTop || y >= toBottom || fromLeft >= toRight) {
+            std::fill(to, to + (box.right - box.left), kWhite);
+            continue;
+        }
+        std::fill(to, to + (fromLeft - box.left), kWhite);
+        const QRgb* from = imageRow(y);
         std::copy(from + fromLeft, from + toRight, to + (fromLeft - box.left));
+        std::fill(to + (toRight - box.left), to + (box.right - box.left), kWhite);
     }
     std::vector<PixelPoint> shifted;
     shifted.reserve(points.size());
@@ -390,13 +411,14 @@ void ImageCanvas::drawWhole(const PixelRect& box, const std::vector<PixelPoint>&
         setUpPainter(qt, withPen, withBrush);
         draw(qt, shifted);
     }
+    wholeBits = whole.bits();
+    const int32_t first = std::max(fromLeft, clip_.left);
+    const int32_t last = std::min(toRight, clip_.right);
+    if (first >= last)
+        return;
     for (int32_t y = std::max(fromTop, clip_.top); y < std::min(toBottom, clip_.bottom); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(whole.constScanLine(y - box.top));
-        auto* to = reinterpret_cast<QRgb*>(bits_ + y * stride_);
-        const int32_t first = std::max(fromLeft, clip_.left);
-        const int32_t last = std::min(toRight, clip_.right);
-        if (first < last)
-            std::copy(from + (first - box.left), from + (last - box.left), to + first);
+        const QRgb* from = wholeRow(y);
+        std::copy(from + (first - box.left), from + (last - box.left), imageRow(y) + first);
     }
 }
 
@@ -514,20 +536,23 @@ QFont ImageCanvas::currentFont() const
 
 void ImageCanvas::textOut(int32_t x, int32_t y, const std::string& ansiText)
 {
+    const TextFont& chosen = textFont();
     QPainter& painter = this->painter();
-    painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QFont chosen = currentFont();
-    painter.setFont(chosen);
+    // The painter makes a font of its own from every font it is given, which finds its glyph
+    // engine again; lines in one font one after another keep the one it has.
+    if (painterFontKey_ != measureFontKey()) {
+        painter.setFont(chosen.font);
+        painterFontKey_ = measureFontKey();
+    }
     painter.setPen(qColour(pen.colour));
-    const QString text = QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, ansiText));
-    const QFontMetrics metrics(chosen);
-    // The escapement turns the line counter-clockwise on screen about its top-left corner.
+    // The escapement turns the line counter-clockwise on screen about its top-left corner. Only
+    // texts turn the painter, so it goes back to no turn after each.
     painter.translate(x, y);
     painter.rotate(-font.escapement / 10.0);
-    painter.drawText(0, metrics.ascent(), text);
-    painter.restore();
+    painter.drawText(0, chosen.ascent, QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, ansiText)));
+    painter.resetTransform();
 }
 
 namespace {
@@ -560,34 +585,61 @@ const std::string& ImageCanvas::measureFontKey() const
     key += '\n';
     measureKey_ = std::move(key);
     measuredWith_ = font;
+    fontWidths_ = nullptr;
     return measureKey_;
+}
+
+const ImageCanvas::TextFont& ImageCanvas::textFont() const
+{
+    const std::string& key = measureFontKey();
+    if (const auto found = textFonts_.find(key); found != textFonts_.end())
+        return found->second;
+    // Every zoom step brings new font heights.
+    constexpr size_t kLargestCount = 200;
+    if (textFonts_.size() >= kLargestCount)
+        textFonts_.clear();
+    TextFont made;
+    made.font = currentFont();
+    const QFontMetrics metrics(made.font);
+    made.ascent = metrics.ascent();
+    made.height = metrics.height();
+    return textFonts_.emplace(key, std::move(made)).first->second;
+}
+
+std::unordered_map<std::string, int32_t>& ImageCanvas::widthsInFont() const
+{
+    const std::string& key = measureFontKey();
+    TextWidths& all = textWidths();
+    if (!fontWidths_ || fontWidthsGeneration_ != all.generation) {
+        fontWidths_ = &all.byFont[key];
+        fontWidthsGeneration_ = all.generation;
+    }
+    return *fontWidths_;
 }
 
 int32_t ImageCanvas::textWidth(const std::string& ansiText) const
 {
-    std::string key = measureFontKey();
-    key += 'w';
-    key += ansiText;
-    auto& measures = textMeasures();
-    if (const auto found = measures.find(key); found != measures.end())
+    const auto& known = widthsInFont();
+    if (const auto found = known.find(ansiText); found != known.end())
         return found->second;
-    const QFontMetrics metrics(currentFont());
+    const QFontMetrics metrics(textFont().font);
     const int32_t width =
         metrics.horizontalAdvance(QString::fromStdString(tevra::toUtf8(tevra::CodePage::Ansi1251, ansiText)));
-    measures.emplace(std::move(key), width);
+    constexpr size_t kLargestCount = 50000;
+    TextWidths& all = textWidths();
+    if (all.count >= kLargestCount) {
+        all.byFont.clear();
+        all.count = 0;
+        ++all.generation;
+    }
+    widthsInFont().emplace(ansiText, width);
+    ++all.count;
     return width;
 }
 
 int32_t ImageCanvas::textHeight(const std::string& /*ansiText*/) const
 {
-    std::string key = measureFontKey();
-    key += 'h';
-    auto& measures = textMeasures();
-    if (const auto found = measures.find(key); found != measures.end())
-        return found->second;
-    const int32_t height = QFontMetrics(currentFont()).height();
-    measures.emplace(std::move(key), height);
-    return height;
+    return textFont().height;
 }
 
 } // namespace tevra::model

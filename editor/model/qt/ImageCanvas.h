@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace tevra::model {
 
@@ -59,6 +60,13 @@ public:
     void clearClip();
 
 private:
+    // A font texts are measured and written with, and its line measures.
+    struct TextFont {
+        QFont font;
+        int32_t ascent = 0;
+        int32_t height = 0;
+    };
+
     // The image's pixels for the drawing call under way (one detach check per call, not one
     // per pixel); plot and span write through them.
     void takePixels();
@@ -72,6 +80,10 @@ private:
     // What names the current font in the cache of text measures (`textWidth`, `textHeight`);
     // made again only when the font changed since the last measure.
     const std::string& measureFontKey() const;
+    // The current font as Qt makes it, kept by its measure key for the run.
+    const TextFont& textFont() const;
+    // The widths measured so far in the current font, by text.
+    std::unordered_map<std::string, int32_t>& widthsInFont() const;
     // The canvas's painter on the image, begun on first use.
     QPainter& painter();
     void endPainting() const;
@@ -79,10 +91,10 @@ private:
     // small and drawn in copy mode, else drawn with `draw` straight on the image.
     void drawFigure(FigureKind kind, const std::vector<PixelPoint>& points, bool withPen, bool withBrush,
                     const std::function<void(QPainter&, const std::vector<PixelPoint>&)>& draw);
-    // Draws a figure that the clip or the image's edge cuts as if nothing cut it, and keeps what
-    // lies in the clip: Qt cutting a stroke starts its dots elsewhere, so the part in view would
-    // differ from the same figure drawn whole and then scrolled into view. `box` holds the figure
-    // with its pen.
+    // Draws a figure that the clip (or, for a dashed or dotted pen, the image's edge) cuts as if
+    // nothing cut it, and keeps what lies in the clip: Qt cutting a stroke starts its dots
+    // elsewhere, so the part in view would differ from the same figure drawn whole and then
+    // scrolled into view. `box` holds the figure with its pen.
     void drawWhole(const PixelRect& box, const std::vector<PixelPoint>& points, bool withPen, bool withBrush,
                    const std::function<void(QPainter&, const std::vector<PixelPoint>&)>& draw);
     // Cut figures larger than this (in pixels) are drawn cut: a figure far past the view would
@@ -92,11 +104,20 @@ private:
     QImage image_;
     QFont font_;
     std::string fontKey_; // font_.key(), taken when the font is set
+    // The Qt fonts by measure key: a QFont made afresh finds its glyph engine again at its first
+    // measure or paint, one kept finds it once.
+    mutable std::unordered_map<std::string, TextFont> textFonts_;
     // The last font measured with and its measure key (valid while measuredWith_ is set).
     mutable std::optional<FontState> measuredWith_;
     mutable std::string measureKey_;
+    // The widths of the font last measured with, and the times the widths were emptied then
+    // (set again after either changes).
+    mutable std::unordered_map<std::string, int32_t>* fontWidths_ = nullptr;
+    mutable uint64_t fontWidthsGeneration_ = 0;
     PixelPoint current_;
     mutable std::unique_ptr<QPainter> painter_;
+    // The measure key of the font last given to the painter (empty while it has none).
+    mutable std::string painterFontKey_;
     uchar* bits_ = nullptr;
     qsizetype stride_ = 0;
     PixelRect clip_; // where drawing may write: the whole image unless a clip is set
