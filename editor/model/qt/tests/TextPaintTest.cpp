@@ -10,6 +10,7 @@
 #include "platform/codepage/CodePage.h"
 
 #include <QDir>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,123 @@ TEST(TextMeasures, EveryMeasureIsTheFontsOwnThroughFontChanges)
                 << "round " << round << " at " << each.font.height;
         }
     }
+}
+
+// What one text looks like written alone by a fresh painter in the font its state asks for, as
+// Qt writes it: the turn about its top-left corner, the baseline one ascent below it.
+void writeAlone(QImage& image, const QFont& canvasFont, const FontState& state, Colour colour, PixelPoint at,
+                const std::string& ansiText)
+{
+    QFont font = canvasFont;
+    if (state.height != 0) {
+        if (!state.face.empty())
+            font.setFamily(QString::fromStdString(toUtf8(CodePage::Ansi1251, state.face)));
+        font.setPixelSize(std::abs(state.height));
+        font.setWeight(state.weight >= 700 ? QFont::Bold : QFont::Normal);
+        font.setItalic(state.italic);
+        font.setUnderline(state.underline);
+        font.setStrikeOut(state.strikeout);
+    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(static_cast<QRgb>(colourToRgb(colour) | 0xFF000000u)));
+    painter.translate(at.x, at.y);
+    painter.rotate(-state.escapement / 10.0);
+    painter.drawText(0, QFontMetrics(font).ascent(), QString::fromStdString(toUtf8(CodePage::Ansi1251, ansiText)));
+}
+
+// A wide line the painter draws after a text, which the text's turn must not reach.
+void drawLineAlone(QImage& image, Colour colour, PixelPoint from, PixelPoint to)
+{
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(QColor::fromRgb(static_cast<QRgb>(colourToRgb(colour) | 0xFF000000u)));
+    pen.setWidth(3);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.drawLine(from.x, from.y, to.x, to.y);
+}
+
+// Texts written one after another through the canvas's one painter, with fonts changing, coming
+// back and staying, a wide line between them and the image handed out on the way, have every
+// pixel of the same texts written each alone.
+TEST(TextPixels, EveryTextHasThePixelsOfItWrittenAlone)
+{
+    ensureGuiApplication();
+    QFont sans("DejaVu Sans");
+    sans.setPixelSize(11);
+    QFont serif("DejaVu Serif");
+    serif.setPixelSize(15);
+    struct Case {
+        const QFont* canvasFont;
+        FontState font;
+        Colour colour;
+        std::string text;
+        bool handOutAfter; // the image handed out after the text (its painter ends)
+    };
+    const auto font = [](std::string face, int32_t height, int32_t weight, bool italic, bool underline, bool strikeout,
+                         int32_t escapement) {
+        return FontState{std::move(face), height, weight, italic, underline, strikeout, escapement};
+    };
+    const std::string names = "\xc1\xee\xeb\xfc\xed\xe8\xf6\xe0"; // Bolnitsa in Cyrillic
+    const std::string measure = "Dc= 0.0 \xf8";
+    const Case cases[] = {
+        {&sans, FontState{}, 0x000000, "H=  0.0", false},
+        {&sans, font("", 16, 400, false, false, false, 1), 0x0000FF, names, false},
+        {&sans, font("", 16, 400, false, false, false, 1), 0x0000FF, measure, false},
+        {&sans, font("", 16, 400, false, false, false, 1), 0x008000, "350/ 159", true},
+        {&sans, font("", 16, 400, false, false, false, 1), 0x008000, "N=  0", false},
+        {&sans, font("DejaVu Serif", 19, 700, false, false, false, 0), 0xFF0000, names, false},
+        {&sans, font("DejaVu Sans Mono", 12, 400, true, false, false, 900), 0x800080, measure, false},
+        {&sans, font("", -25, 700, true, false, false, 450), 0x004080, "W\xc4\xee\xec-6", false},
+        {&sans, font("", 14, 400, false, true, false, 0), 0x000000, "under lined", false},
+        {&sans, font("", 14, 400, false, false, true, 2700), 0x000000, "struck", false},
+        {&sans, font("Arial", 9, 400, false, true, true, 1800), 0x808000, "\xd2\xca-5 ab", true},
+        {&serif, FontState{}, 0x000080, "H=  0.0", false},
+        {&serif, font("", 16, 400, false, false, false, 1), 0x0000FF, names, false},
+        {&serif, font("", 16, 400, false, false, false, 3599), 0x0000FF, "", false},
+        {&sans, font("", 16, 400, false, false, false, 1), 0xFF00FF, "N=  0", false},
+        {&sans, font("", 16, 400, false, false, false, 123), 0x00A0A0, measure, false},
+    };
+    constexpr int32_t kSide = 400;
+    ImageCanvas canvas(kSide, kSide);
+    canvas.clear(0xFFFFFF);
+    QImage expected(kSide, kSide, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    int32_t index = 0;
+    for (const Case& each : cases) {
+        const PixelPoint at{40 + (index % 4) * 90, 60 + (index / 4) * 90};
+        canvas.setFont(*each.canvasFont);
+        canvas.font = each.font;
+        canvas.pen = {each.colour, 1, PenStyle::Solid, PenMode::Copy};
+        canvas.textOut(at.x, at.y, each.text);
+        writeAlone(expected, *each.canvasFont, each.font, each.colour, at, each.text);
+        // Longer than a sprite, so the canvas's painter draws it.
+        const PixelPoint from{at.x - 30, at.y + 25 + index % 3};
+        const PixelPoint to{at.x + 60, at.y + 45};
+        canvas.pen = {0x40C040, 3, PenStyle::Solid, PenMode::Copy};
+        canvas.moveTo(from.x, from.y);
+        canvas.lineTo(to.x, to.y);
+        drawLineAlone(expected, 0x40C040, from, to);
+        if (each.handOutAfter) {
+            ASSERT_EQ(canvas.image().width(), kSide);
+        }
+        ++index;
+    }
+    const QImage& written = canvas.image();
+    int different = 0;
+    int inked = 0;
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x) {
+            different += written.pixel(x, y) != expected.pixel(x, y);
+            inked += (written.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu && (written.pixel(x, y) & 0xFFFFFFu) != 0x40C040u;
+        }
+    EXPECT_EQ(different, 0);
+    EXPECT_GT(inked, 1500) << "the texts are written";
+    if (different != 0)
+        written.save(testOutputPath("text-pixels.png"));
 }
 
 } // namespace
