@@ -211,7 +211,7 @@ void ImageCanvas::takePixels()
     stride_ = image_.bytesPerLine();
 }
 
-void ImageCanvas::plot(int32_t x, int32_t y, uint32_t rgb, PenMode mode)
+inline void ImageCanvas::plot(int32_t x, int32_t y, uint32_t rgb, PenMode mode)
 {
     if (x < clip_.left || y < clip_.top || x >= clip_.right || y >= clip_.bottom)
         return;
@@ -230,19 +230,19 @@ void ImageCanvas::span(int32_t left, int32_t right, int32_t y, uint32_t rgb, Pen
         plot(x, y, rgb, mode);
 }
 
-bool ImageCanvas::penDrawsAt(int step) const
+ImageCanvas::ThinPattern ImageCanvas::thinPattern() const
 {
     switch (pen.style) {
     case PenStyle::Solid:
-        return true;
+        return {1, 1};
     case PenStyle::Dash:
-        return step % 9 < 6;
+        return {6, 9};
     case PenStyle::Dot:
-        return step % 2 == 0;
+        return {1, 2};
     case PenStyle::Clear:
-        return false;
+        return {0, 1};
     }
-    return true;
+    return {1, 1};
 }
 
 void ImageCanvas::thinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
@@ -251,6 +251,9 @@ void ImageCanvas::thinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     // wholly outside the clip sets no pixel: it is not walked.
     if (std::max(x0, x1) < clip_.left || std::min(x0, x1) >= clip_.right || std::max(y0, y1) < clip_.top ||
         std::min(y0, y1) >= clip_.bottom)
+        return;
+    const ThinPattern pattern = thinPattern();
+    if (pattern.on == 0)
         return;
     const uint32_t rgb = colourToRgb(pen.colour);
     takePixels();
@@ -261,9 +264,13 @@ void ImageCanvas::thinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     int64_t error = dx + dy;
     int64_t x = x0;
     int64_t y = y0;
-    for (int step = 0; !(x == x1 && y == y1); ++step) {
-        if (penDrawsAt(step))
+    // The place in the pen's pattern, counted from the line's first pixel.
+    int32_t phase = 0;
+    while (!(x == x1 && y == y1)) {
+        if (phase < pattern.on)
             plot(static_cast<int32_t>(x), static_cast<int32_t>(y), rgb, pen.mode);
+        if (++phase == pattern.period)
+            phase = 0;
         const int64_t doubled = 2 * error;
         if (doubled >= dy) {
             error += dy;

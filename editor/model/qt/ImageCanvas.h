@@ -74,7 +74,12 @@ private:
     void plot(int32_t x, int32_t y, uint32_t rgb, PenMode mode);
     void span(int32_t left, int32_t right, int32_t y, uint32_t rgb, PenMode mode); // left..right-1
     void thinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-    bool penDrawsAt(int step) const;
+    // Of every `period` pixels along a thin line the pen sets the first `on`.
+    struct ThinPattern {
+        int32_t on;
+        int32_t period;
+    };
+    ThinPattern thinPattern() const;
     void setUpPainter(QPainter& painter, bool withPen, bool withBrush) const;
     QFont currentFont() const;
     // What names the current font in the cache of text measures (`textWidth`, `textHeight`);
