@@ -1,6 +1,7 @@
 // Texts and captions painted on the back-buffer image: lines in the pen colour, a turned text
 // standing upright, a text too small to draw leaving no pixel, and the leader of a caption
-// anchored at its bottom-right corner. The image is saved as PNG for a person to look at.
+// anchored at its bottom-right corner. The image is saved as PNG for a person to look at. Texts
+// written through the canvas have the pixels Qt writes for each alone, and measure as Qt does.
 #include "editor/model/testsupport/GuiApplication.h"
 #include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/TestOutput.h"
