@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gui/preview/PreviewOwner.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -16,13 +17,7 @@ namespace tevra::gui::testing {
 // the process: destroying it after a modal window has run crashes in Qt's exit handlers.
 inline void ensureApplication()
 {
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "preview_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    (void)application;
+    tevra::testing::ensureApplication("preview_tests");
 }
 
 struct ReceivedMessage {

@@ -12,6 +12,7 @@
 #include "editor/model/texts/TextClasses.h"
 #include "editor/model/fragments/StandardEntityFactory.h"
 #include "platform/codepage/CodePage.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,13 +28,7 @@ using namespace tevra::model::testing;
 // The one application object of the test program, kept to the end of the process.
 inline void ensureApplication()
 {
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "app_printing_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    (void)application;
+    tevra::testing::ensureApplication("app_printing_tests");
 }
 
 // Where the printing tests leave pictures for a person to look at.
