@@ -11,15 +11,21 @@
 #include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstring>
 
 namespace tevra::app {
 
 namespace {
 
-// Columns rasterised at each end of the groove: the rounded corner and its antialiased outline
-// lie within the first and last four; the rest only widens the margin.
+// Lines (columns of a horizontal groove, rows of a vertical one) rasterised at each end of the
+// groove: the rounded corners and their antialiased outlines lie within the first and last five;
+// the last of the first end's lines is one of the alike middle ones.
 constexpr int kRasterisedEnd = 6;
+
+// How far the rounded rectangle drawn for one end reaches along the bar: its other rounded end,
+// with the outline's antialiasing about it, stays out of the end's lines.
+constexpr int kEndShapeSpan = kRasterisedEnd + 4;
 
 // The colours of one of the groove's two pixmaps.
 struct GrooveLook {
@@ -118,16 +124,20 @@ QRectF shapeEnd(const QRectF& shape, bool horizontal, bool first, int span)
     return {shape.left(), top, shape.width(), static_cast<qreal>(span)};
 }
 
-// The groove of a pixmap of `size`, where the painter's clip lets it: the rounded rectangle
-// `outline` filled with the gradient, and for the highlighted groove the light line along
-// `innerLine` (the two shapes Fusion draws, or parts of them).
-void paintGrooveShape(QPainter& painter, const QSize& size, bool horizontal, const GrooveLook& look,
-                      const QRectF& outline, const QRectF& innerLine)
+// A piece of the groove: the rounded rectangle `outline` filled with the gradient, and for the
+// highlighted groove the light line along `innerLine` (the two shapes Fusion draws, or parts of
+// them), clipped to `clip`.
+struct GroovePiece {
+    QRect clip;
+    QRectF outline;
+    QRectF innerLine;
+};
+
+// The pieces of the groove of a pixmap of `size`, painted with the painter set up once.
+void paintGroove(QPainter& painter, const QSize& size, bool horizontal, const GrooveLook& look,
+                 std::initializer_list<GroovePiece> pieces)
 {
     const QRect whole(QPoint(0, 0), size);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(0.5, 0.5);
     // Across the bar: the colour depends on the row (horizontal) or the column (vertical) only.
     QLinearGradient gradient;
     if (horizontal) {
@@ -139,15 +149,28 @@ void paintGrooveShape(QPainter& painter, const QSize& size, bool horizontal, con
     }
     gradient.setColorAt(0, look.gradientStart);
     gradient.setColorAt(1, look.gradientStop);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    // The shapes on the pixels' centres; each piece's clip given in those coordinates, so that it
+    // falls on whole pixels. The pen and brush set once for all pieces (the pieces' clips do not
+    // overlap, so the light line may follow every piece's outline).
+    painter.translate(0.5, 0.5);
+    const auto clipTo = [&painter](const GroovePiece& piece) {
+        painter.setClipRect(QRectF(piece.clip).translated(-0.5, -0.5));
+    };
     painter.setPen(QPen(look.outline));
     painter.setBrush(gradient);
-    painter.drawRoundedRect(outline, 1, 1);
+    for (const GroovePiece& piece : pieces) {
+        clipTo(piece);
+        painter.drawRoundedRect(piece.outline, 1, 1);
+    }
     if (look.innerLine) {
         painter.setPen(fusionInnerContrastLine());
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(innerLine, 1, 1);
+        for (const GroovePiece& piece : pieces) {
+            clipTo(piece);
+            painter.drawRoundedRect(piece.innerLine, 1, 1);
+        }
     }
-    painter.restore();
 }
 
 // The `unit` bytes at `run` repeated until `total` bytes from `run` on hold copies of them, by
@@ -191,7 +214,8 @@ QImage groovePixels(const QSize& size, bool horizontal, const GrooveLook& look)
     QPainter painter(&image);
     const int length = horizontal ? size.width() : size.height();
     if (length <= 2 * kRasterisedEnd) {
-        paintGrooveShape(painter, size, horizontal, look, grooveOutline(size), grooveInnerLine(size));
+        paintGroove(painter, size, horizontal, look,
+                    {{QRect(QPoint(0, 0), size), grooveOutline(size), grooveInnerLine(size)}});
         return image;
     }
     // Each end at its true place: where a corner lies changes how the rasteriser rounds its
@@ -199,14 +223,14 @@ QImage groovePixels(const QSize& size, bool horizontal, const GrooveLook& look)
     // a rounded rectangle of its own just past the end's lines, clipped to them: the rasteriser
     // sweeps every line a fill spans and steps along every pixel of an outline's edge, clipped
     // or not.
-    for (const bool first : {true, false}) {
+    const auto end = [&](bool first) {
         const int start = first ? 0 : length - kRasterisedEnd;
-        painter.setClipRect(horizontal ? QRect(start, 0, kRasterisedEnd, size.height())
-                                       : QRect(0, start, size.width(), kRasterisedEnd));
-        paintGrooveShape(painter, size, horizontal, look,
-                         shapeEnd(grooveOutline(size), horizontal, first, 2 * kRasterisedEnd),
-                         shapeEnd(grooveInnerLine(size), horizontal, first, 2 * kRasterisedEnd));
-    }
+        return GroovePiece{horizontal ? QRect(start, 0, kRasterisedEnd, size.height())
+                                      : QRect(0, start, size.width(), kRasterisedEnd),
+                           shapeEnd(grooveOutline(size), horizontal, first, kEndShapeSpan),
+                           shapeEnd(grooveInnerLine(size), horizontal, first, kEndShapeSpan)};
+    };
+    paintGroove(painter, size, horizontal, look, {end(true), end(false)});
     painter.end();
     // Between the ends every line is alike: the last of the first end stands for all.
     copyAlong(image, horizontal, kRasterisedEnd - 1, kRasterisedEnd, length - kRasterisedEnd);
