@@ -1,10 +1,8 @@
-// Measurements of the editor's windows (offscreen): making and showing the main window, one
-// trackbar scroll step of the model benchmarks' 20 000-entity scheme with its repaint, and the
-// first paint of the two window-long trackbars under Fusion and under the program's style.
+// Measurements of the editor's windows (offscreen): making and showing the main window, and
+// one trackbar scroll step of the model benchmarks' 20 000-entity scheme with its repaint.
 #include "editor/app/main/windows/EditorWindow.h"
 #include "editor/app/main/windows/MainWindow.h"
 #include "editor/app/main/paintframe/PaintFrame.h"
-#include "editor/app/main/program/SharedIconStyle.h"
 #include "editor/model/bench/BenchScheme.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/core/LayerTable.h"
@@ -12,15 +10,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPainter>
-#include <QPixmapCache>
 #include <QSlider>
-#include <QStyleFactory>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -130,35 +124,5 @@ void BM_ScrollRepaint20000(benchmark::State& state)
 BENCHMARK(BM_ScrollRepaint20000)->Arg(7)->Arg(9)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// The two trackbars of a 1280 x 1024 window painted as at the first paint, with no groove or
-// handle drawn before: under Fusion itself (0) and under the program's style (1).
-void BM_TrackBarsFirstPaint(benchmark::State& state)
-{
-    ensureApplication();
-    std::unique_ptr<QStyle> style(QStyleFactory::create(QStringLiteral("Fusion")));
-    if (state.range(0) == 1) {
-        style = std::make_unique<SharedIconStyle>(style.release());
-    }
-    QSlider horizontal(Qt::Horizontal);
-    horizontal.setGeometry(0, 0, 1263, 13);
-    QSlider vertical(Qt::Vertical);
-    vertical.setGeometry(0, 0, 17, 900);
-    vertical.setInvertedAppearance(true);
-    QImage canvas(1263, 900, QImage::Format_ARGB32_Premultiplied);
-    for (QSlider* bar : {&horizontal, &vertical}) {
-        bar->setStyle(style.get());
-        bar->setRange(-100000, 400);
-        bar->setValue(-500);
-    }
-    for (auto _ : state) {
-        QPixmapCache::clear();
-        for (QSlider* bar : {&horizontal, &vertical}) {
-            bar->render(&canvas);
-        }
-        benchmark::DoNotOptimize(canvas.constBits());
-    }
-}
-BENCHMARK(BM_TrackBarsFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -237,17 +237,10 @@ QImage groovePixels(const QSize& size, bool horizontal, const GrooveLook& look)
     return image;
 }
 
-// The cached pixmap of one of the two grooves. The key holds all Fusion's own key holds (so no
-// change the style would draw anew finds an old pixmap here): the state, the direction, the
-// active sub-controls, the palette and the size.
+// The cached pixmap of one of the two grooves.
 QPixmap groovePixmap(const QStyleOptionSlider& slider, const QSize& size, bool highlighted)
 {
-    const QString key = QStringLiteral("tevra_fusion_slider_groove_") + QLatin1Char(highlighted ? 'h' : 'p') +
-                        QString::number(static_cast<uint>(slider.state), 16) + QLatin1Char('_') +
-                        QString::number(static_cast<int>(slider.direction)) + QLatin1Char('_') +
-                        QString::number(static_cast<uint>(slider.activeSubControls), 16) + QLatin1Char('_') +
-                        QString::number(slider.palette.cacheKey(), 16) + QLatin1Char('_') +
-                        QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
+    const QString key = FusionSliderGrooveKey(slider, size, highlighted);
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap)) {
         return pixmap;
@@ -277,6 +270,16 @@ QRect highlightedPart(const QStyleOptionSlider& slider, const QRect& groove, con
 }
 
 } // namespace
+
+QString FusionSliderGrooveKey(const QStyleOptionSlider& slider, const QSize& size, bool highlighted)
+{
+    return QStringLiteral("tevra_fusion_slider_groove_") + QLatin1Char(highlighted ? 'h' : 'p') +
+           QString::number(static_cast<uint>(slider.state), 16) + QLatin1Char('_') +
+           QString::number(static_cast<int>(slider.direction)) + QLatin1Char('_') +
+           QString::number(static_cast<uint>(slider.activeSubControls), 16) + QLatin1Char('_') +
+           QString::number(slider.palette.cacheKey(), 16) + QLatin1Char('_') + QString::number(size.width()) +
+           QLatin1Char('x') + QString::number(size.height());
+}
 
 bool CanDrawFusionSliderGroove(const QStyleOptionSlider& slider)
 {

@@ -11,13 +11,21 @@
 // The result is the style's own pixmap pixel for pixel (the tests compare them).
 #pragma once
 
+#include <QString>
 #include <QStyle>
 
 class QPainter;
+class QSize;
 class QStyleOptionSlider;
 class QWidget;
 
 namespace tevra::app {
+
+// The key in QPixmapCache of the groove pixmap of `slider` (its groove `size`), the highlighted
+// one or the plain one. It holds all Fusion's own key holds, so that no change the style would
+// draw anew finds an old pixmap: the state, the direction, the active sub-controls, the palette
+// and the size.
+QString FusionSliderGrooveKey(const QStyleOptionSlider& slider, const QSize& size, bool highlighted);
 
 // Whether DrawFusionSliderGroove can stand in for the Fusion style's groove of `slider`: not on
 // a slider with tick marks (after a groove it rasterises anew, Fusion draws the ticks in the

@@ -6,6 +6,7 @@
 #include "AppTestSupport.h"
 
 #include "editor/app/main/paintframe/PaintFrame.h"
+#include "editor/app/main/program/FusionSliderGroove.h"
 #include "editor/app/main/program/SharedIconStyle.h"
 
 #include <QPainter>
@@ -156,6 +157,15 @@ TEST(FusionSliderGrooveTest, EverySliderIsFusionsPixelForPixelFirstDrawnAndFromT
                                 std::to_string(length) + "x" + std::to_string(thickness) + " at " +
                                 std::to_string(value) + (inverted ? " inverted " : " ") + state.name;
                             ASSERT_EQ(differences(first, expected), "") << where;
+                            // The style drew the groove itself, but for the tick marks Fusion draws.
+                            const QSize groove =
+                                shared.subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, &slider)
+                                    .size();
+                            QPixmap kept;
+                            const bool drawnHere =
+                                QPixmapCache::find(FusionSliderGrooveKey(option, groove, false), &kept) &&
+                                QPixmapCache::find(FusionSliderGrooveKey(option, groove, true), &kept);
+                            EXPECT_EQ(drawnHere, slider.tickPosition() == QSlider::NoTicks) << where;
                             ASSERT_EQ(differences(cached, expectedCached), "") << where << ", from the cache";
                             ++compared;
                         }
