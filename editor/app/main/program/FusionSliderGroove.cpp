@@ -11,6 +11,7 @@
 #include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <cstring>
 
@@ -273,12 +274,15 @@ QRect highlightedPart(const QStyleOptionSlider& slider, const QRect& groove, con
 
 QString FusionSliderGrooveKey(const QStyleOptionSlider& slider, const QSize& size, bool highlighted)
 {
-    return QStringLiteral("tevra_fusion_slider_groove_") + QLatin1Char(highlighted ? 'h' : 'p') +
-           QString::number(static_cast<uint>(slider.state), 16) + QLatin1Char('_') +
-           QString::number(static_cast<int>(slider.direction)) + QLatin1Char('_') +
-           QString::number(static_cast<uint>(slider.activeSubControls), 16) + QLatin1Char('_') +
-           QString::number(slider.palette.cacheKey(), 16) + QLatin1Char('_') + QString::number(size.width()) +
-           QLatin1Char('x') + QString::number(size.height());
+    // Written at once: joined from a dozen strings, each made anew, the key cost several thousand
+    // instructions at every look-up, and every paint of a slider looks up two.
+    char key[128];
+    const int length =
+        std::snprintf(key, sizeof key, "tevra_fusion_slider_groove_%c%x_%d_%x_%llx_%dx%d", highlighted ? 'h' : 'p',
+                      static_cast<unsigned>(slider.state), static_cast<int>(slider.direction),
+                      static_cast<unsigned>(slider.activeSubControls),
+                      static_cast<unsigned long long>(slider.palette.cacheKey()), size.width(), size.height());
+    return QString::fromLatin1(key, length);
 }
 
 bool CanDrawFusionSliderGroove(const QStyleOptionSlider& slider)
