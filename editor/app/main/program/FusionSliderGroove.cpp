@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
 
 namespace tevra::app {
 
@@ -73,7 +73,7 @@ bool hasKeyboardFocus(const QStyleOption& option)
     return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
 }
 
-QColor grooveOutline(const QStyleOption& option)
+QColor outlineColour(const QStyleOption& option)
 {
     return hasKeyboardFocus(option) ? fusionHighlightedOutline(option.palette) : fusionOutline(option.palette);
 }
@@ -84,14 +84,14 @@ GrooveLook plainLook(const QStyleOption& option)
     QColor groove;
     groove.setHsv(button.hue(), std::min(255, button.saturation()),
                   std::min(255, static_cast<int>(button.value() * 0.9)));
-    return {grooveOutline(option), groove.darker(110), groove.lighter(110), false};
+    return {outlineColour(option), groove.darker(110), groove.lighter(110), false};
 }
 
 GrooveLook highlightedLook(const QStyleOption& option)
 {
     const QColor highlight = option.palette.color(QPalette::Highlight);
     // The darker of the groove's outline and the highlight's.
-    QColor outline = grooveOutline(option);
+    QColor outline = outlineColour(option);
     const QColor highlightOutline = highlight.darker(140);
     if (qGray(outline.rgb()) > qGray(highlightOutline.rgb())) {
         outline = highlightOutline;

@@ -1,13 +1,13 @@
 // A slider's groove as the Fusion style draws it, made without rasterising its whole length.
 // Fusion draws the groove into two pixmaps as long as the slider (the plain groove and the
 // highlighted part before the handle), each a rounded rectangle filled antialiased with a
-// gradient across the bar; the paint frame's two track bars span the window, and those four
-// rounded rectangles were most of what the editor's first paint cost beside the scheme.
-// Across the bar's length everything between the rounded ends is alike: the gradient runs
-// across the bar only and the edges run straight along it, so every column (row, for a vertical
-// bar) of the middle is the same. Only the ends are rasterised here, each at its true place in the
-// full-length pixmap (clipped to its few columns), since where a corner lies changes how the
-// rasteriser rounds its coverage; the middle is the last column of the first end copied along.
+// gradient across the bar and outlined; for the paint frame's two window-long track bars those
+// four rectangles cost some 5 M instructions of the editor's first paint.
+// Between the rounded ends every line across the bar (column of a horizontal bar, row of a
+// vertical one) is alike: the gradient runs across the bar only and the edges run straight
+// along it. So only the ends are rasterised, each where it lies in the full-length pixmap (where
+// a corner lies changes how the rasteriser rounds its coverage, so a corner drawn elsewhere and
+// moved there can be a grey level off), and the middle is one line copied along.
 // The result is the style's own pixmap pixel for pixel (the tests compare them).
 #pragma once
 
