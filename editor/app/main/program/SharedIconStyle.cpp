@@ -1,20 +1,25 @@
-// The application's style with the tool bar arrows and title bar buttons made once.
+// The application's style with the tool bar arrows and title bar buttons made once, and Fusion's
+// slider grooves drawn without rasterising their whole length.
 #include "editor/app/main/program/SharedIconStyle.h"
 
 #include "editor/app/main/menus/ActionBadges.h"
+#include "editor/app/main/program/FusionSliderGroove.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 
 namespace tevra::app {
 
 SharedIconStyle::SharedIconStyle(QStyle* base, std::span<const StandardIconPixels> built)
-    : QProxyStyle(base), built_(built)
+    : QProxyStyle(base),
+      built_(built),
+      baseIsFusion_(baseStyle()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0)
 {}
 
 bool SharedIconStyle::IsShared(StandardPixmap standardIcon)
@@ -40,6 +45,20 @@ QIcon SharedIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleOpt
         found = icons_.emplace(key, icon).first;
     }
     return found->second;
+}
+
+void SharedIconStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                         const QWidget* widget) const
+{
+    const auto* slider = control == CC_Slider ? qstyleoption_cast<const QStyleOptionSlider*>(option) : nullptr;
+    if (!baseIsFusion_ || slider == nullptr || painter == nullptr || !CanDrawFusionSliderGroove(*slider)) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    DrawFusionSliderGroove(*this, *slider, *painter, widget);
+    QStyleOptionSlider rest(*slider);
+    rest.subControls &= ~SC_SliderGroove;
+    QProxyStyle::drawComplexControl(control, &rest, painter, widget);
 }
 
 QIcon SharedIconStyle::builtIcon(StandardPixmap standardIcon, Qt::LayoutDirection direction) const

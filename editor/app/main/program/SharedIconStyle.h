@@ -6,6 +6,9 @@
 // without one), which is part of the key; any other icon goes to the style every time.
 // The program's style takes them from the pixmaps the build made of them (ActionBadgePixels.h), so
 // that it reads no image file, nor loads the image reader plug-ins, to show its first window.
+// On the Fusion style it also draws the sliders' grooves, pixel for pixel as Fusion does, without
+// rasterising their whole length (FusionSliderGroove.h): the paint frame's track bars span the
+// window, and their grooves were most of what its first paint cost beside the scheme.
 #pragma once
 
 #include "editor/app/main/menus/ActionBadgePixels.h"
@@ -28,6 +31,9 @@ public:
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
 
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+
     // Whether `standardIcon` is one this style shares.
     static bool IsShared(StandardPixmap standardIcon);
 
@@ -36,6 +42,7 @@ private:
     QIcon builtIcon(StandardPixmap standardIcon, Qt::LayoutDirection direction) const;
 
     std::span<const StandardIconPixels> built_;
+    bool baseIsFusion_ = false;
     mutable std::map<std::pair<int, int>, QIcon> icons_;
 };
 
