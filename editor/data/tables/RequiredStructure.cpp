@@ -4,24 +4,62 @@
 #include "platform/bytes/AsciiCase.h"
 #include "product/tablewriter/schema_table.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 namespace tevra::storage {
 
 namespace {
 
-// The entries' names, upper-cased as ASCII, to the index of the first entry of each: fields and tags
-// alike are looked up by name ignoring the case of ASCII letters. Every table of a scheme is
-// compared at each opening, so the names are indexed once rather than searched for each required
-// entry.
-template <typename Entry>
-std::unordered_map<std::string, int> firstIndexByName(const std::vector<Entry>& entries)
+// Fields and tags alike are looked up by name ignoring the case of ASCII letters, and the first
+// entry of a name is the one that counts. Every table of a scheme is compared at each opening, so
+// the names are compared through a hash made once per name without a copy, and only names whose
+// hashes match are compared letter by letter. The hash clears each byte's 0x20 bit, so names that
+// differ only in the case of ASCII letters hash alike (other bytes may collide; the comparison
+// that follows tells them apart).
+std::uint64_t caseBlindHash(std::string_view name)
 {
-    std::unordered_map<std::string, int> index;
-    index.reserve(entries.size());
+    std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(c) & 0xDFU;
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+// An entry's name hash and its position.
+struct NameKey {
+    std::uint64_t hash = 0;
+    int position = 0;
+    bool operator<(const NameKey& other) const
+    {
+        return hash != other.hash ? hash < other.hash : position < other.position;
+    }
+};
+
+// The entries' keys ordered by hash, entries of one hash in their own order.
+template <typename Entry>
+std::vector<NameKey> keysByHash(const std::vector<Entry>& entries)
+{
+    std::vector<NameKey> keys;
+    keys.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
-        index.try_emplace(tevra::asciiToUpper(entries[i].name), static_cast<int>(i));
-    return index;
+        keys.push_back({caseBlindHash(entries[i].name), static_cast<int>(i)});
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// The position of the first entry named `name` (ignoring ASCII case), or -1.
+template <typename Entry>
+int firstNamed(const std::vector<Entry>& entries, const std::vector<NameKey>& keys, std::string_view name)
+{
+    const NameKey wanted{caseBlindHash(name), -1};
+    for (auto key = std::lower_bound(keys.begin(), keys.end(), wanted); key != keys.end() && key->hash == wanted.hash;
+         ++key)
+        if (tevra::equalsIgnoreAsciiCase(entries[static_cast<size_t>(key->position)].name, name))
+            return key->position;
+    return -1;
 }
 
 // The required entries that are missing among `present` or differ by `same`, in required order.
@@ -29,11 +67,10 @@ template <typename Required, typename Present, typename Same>
 std::vector<DValueFound> compareByName(const std::vector<Required>& required, const std::vector<Present>& present,
                                        Same same)
 {
-    const std::unordered_map<std::string, int> index = firstIndexByName(present);
+    const std::vector<NameKey> keys = keysByHash(present);
     std::vector<DValueFound> differences;
     for (size_t i = 0; i < required.size(); ++i) {
-        const auto entry = index.find(tevra::asciiToUpper(required[i].name));
-        const int found = entry == index.end() ? -1 : entry->second;
+        const int found = firstNamed(present, keys, required[i].name);
         if (found < 0 || !same(required[i], present[static_cast<size_t>(found)]))
             differences.push_back({required[i].name, static_cast<int>(i), found});
     }

@@ -32,7 +32,9 @@ public:
 
 private:
     const Token& peek() const { return tokens_[pos_]; }
-    Token take() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
+    // The token at hand, stepping past it (the end token stays). A reference: tokens live as long
+    // as the parser.
+    const Token& take() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
     bool accept(TokenKind kind)
     {
         if (peek().kind != kind)
@@ -197,13 +199,13 @@ private:
 
     std::unique_ptr<Node> parse_primary()
     {
-        Token token = take();
-        auto node = std::make_unique<Node>();
+        const Token& token = take();
         switch (token.kind) {
         case TokenKind::Number: {
             auto value = parse_number(token.text);
             if (!value)
                 return fail("bad number " + token.text);
+            auto node = std::make_unique<Node>();
             node->kind = NodeKind::Literal;
             node->type = 'N';
             node->literal.type = 'N';
@@ -213,20 +215,24 @@ private:
             node->decimals = dot == std::string::npos ? 0 : static_cast<int>(token.text.size() - dot - 1);
             return node;
         }
-        case TokenKind::String:
+        case TokenKind::String: {
+            auto node = std::make_unique<Node>();
             node->kind = NodeKind::Literal;
             node->type = 'C';
             node->literal.type = 'C';
             node->literal.text = token.text;
             node->length = static_cast<int>(token.text.size());
             return node;
-        case TokenKind::Logical:
+        }
+        case TokenKind::Logical: {
+            auto node = std::make_unique<Node>();
             node->kind = NodeKind::Literal;
             node->type = 'L';
             node->literal.type = 'L';
             node->literal.logical = token.text == "T";
             node->length = 1;
             return node;
+        }
         case TokenKind::LeftParen: {
             auto inner = parse_or();
             if (!inner)
