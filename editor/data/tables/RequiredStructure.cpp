@@ -4,8 +4,7 @@
 #include "platform/bytes/AsciiCase.h"
 #include "product/tablewriter/schema_table.h"
 
-#include <algorithm>
-#include <cstdint>
+#include <array>
 #include <string_view>
 
 namespace tevra::storage {
@@ -13,64 +12,66 @@ namespace tevra::storage {
 namespace {
 
 // Fields and tags alike are looked up by name ignoring the case of ASCII letters, and the first
-// entry of a name is the one that counts. Every table of a scheme is compared at each opening, so
-// the names are compared through a hash made once per name without a copy, and only names whose
-// hashes match are compared letter by letter. The hash clears each byte's 0x20 bit, so names that
-// differ only in the case of ASCII letters hash alike (other bytes may collide; the comparison
-// that follows tells them apart).
-std::uint64_t caseBlindHash(std::string_view name)
-{
-    std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
-    for (const char c : name) {
-        hash ^= static_cast<unsigned char>(c) & 0xDFU;
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
-
-// An entry's name hash and its position.
-struct NameKey {
-    std::uint64_t hash = 0;
-    int position = 0;
-    bool operator<(const NameKey& other) const
+// entry of a name is the one that counts. Every table of a scheme is compared at each opening,
+// tables of a hundred fields among them, so the entries are put in hash chains once and each
+// required name is looked for in its own chain only.
+class EntriesByName {
+public:
+    template <typename Entry>
+    explicit EntriesByName(const std::vector<Entry>& entries) : next_(entries.size(), -1)
     {
-        return hash != other.hash ? hash < other.hash : position < other.position;
+        heads_.fill(-1);
+        // From the last entry to the first, so that each chain runs in the entries' order.
+        for (size_t i = entries.size(); i-- > 0;) {
+            int& head = heads_[bucketOf(entries[i].name)];
+            next_[i] = head;
+            head = static_cast<int>(i);
+        }
     }
+
+    // The position of the first entry named `name`, or -1.
+    template <typename Entry>
+    int firstNamed(const std::vector<Entry>& entries, std::string_view name) const
+    {
+        for (int at = heads_[bucketOf(name)]; at >= 0; at = next_[static_cast<size_t>(at)]) {
+            const std::string& own = entries[static_cast<size_t>(at)].name;
+            if (own.size() == name.size() && tevra::equalsIgnoreAsciiCase(own, name))
+                return at;
+        }
+        return -1;
+    }
+
+private:
+    static constexpr size_t kBuckets = 256;
+
+    // A few bytes and the length, each byte with its 0x20 bit cleared: names that differ only in
+    // the case of ASCII letters fall in one bucket (others may share it too; the lookup compares
+    // whole names). Field names are short and differ mostly at an end, so the ends and the middle
+    // spread them well enough without a walk over every byte.
+    static size_t bucketOf(std::string_view name)
+    {
+        if (name.empty())
+            return 0;
+        const auto folded = [&name](size_t at) {
+            return static_cast<size_t>(static_cast<unsigned char>(name[at]) & 0xDFU);
+        };
+        const size_t last = name.size() - 1;
+        return (name.size() * 131 + folded(0) * 31 + folded(last / 2) * 7 + folded(last)) % kBuckets;
+    }
+
+    std::array<int, kBuckets> heads_;
+    std::vector<int> next_;
 };
-
-// The entries' keys ordered by hash, entries of one hash in their own order.
-template <typename Entry>
-std::vector<NameKey> keysByHash(const std::vector<Entry>& entries)
-{
-    std::vector<NameKey> keys;
-    keys.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        keys.push_back({caseBlindHash(entries[i].name), static_cast<int>(i)});
-    std::sort(keys.begin(), keys.end());
-    return keys;
-}
-
-// The position of the first entry named `name` (ignoring ASCII case), or -1.
-template <typename Entry>
-int firstNamed(const std::vector<Entry>& entries, const std::vector<NameKey>& keys, std::string_view name)
-{
-    const NameKey wanted{caseBlindHash(name), -1};
-    for (auto key = std::lower_bound(keys.begin(), keys.end(), wanted); key != keys.end() && key->hash == wanted.hash;
-         ++key)
-        if (tevra::equalsIgnoreAsciiCase(entries[static_cast<size_t>(key->position)].name, name))
-            return key->position;
-    return -1;
-}
 
 // The required entries that are missing among `present` or differ by `same`, in required order.
 template <typename Required, typename Present, typename Same>
 std::vector<DValueFound> compareByName(const std::vector<Required>& required, const std::vector<Present>& present,
                                        Same same)
 {
-    const std::vector<NameKey> keys = keysByHash(present);
+    const EntriesByName byName(present);
     std::vector<DValueFound> differences;
     for (size_t i = 0; i < required.size(); ++i) {
-        const int found = firstNamed(present, keys, required[i].name);
+        const int found = byName.firstNamed(present, required[i].name);
         if (found < 0 || !same(required[i], present[static_cast<size_t>(found)]))
             differences.push_back({required[i].name, static_cast<int>(i), found});
     }

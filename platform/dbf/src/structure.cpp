@@ -93,11 +93,13 @@ ErrorCode parse_header(std::string_view bytes, std::uint64_t file_size, Structur
         const std::string_view name = trim_blanks(raw.name);
         if (name.empty())
             return ErrorCode::NotDataFile;
-        // Made in place: every table of a scheme is read at each opening.
+        // Made in place, ASCII letters upper-cased as they are copied: every table of a scheme is
+        // read at each opening.
         FieldInfo& f = s.fields.emplace_back();
         f.name.assign(name);
         for (char& c : f.name)
-            c = asciiToUpper(c);
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
         f.type = static_cast<char>(asciiToUpper(raw.type));
         f.length = raw.width;
         f.decimals = raw.decimals;

@@ -8,6 +8,7 @@
 #include "tevra/dbf/field_value.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tevra::dbf {
@@ -308,11 +309,10 @@ private:
 
 // Character relation with dBASE's inexact rule: compare up to the length of
 // the right operand; a shorter left operand is blank-filled.
-int compare_text(std::string left, const std::string& right)
+int compare_text(std::string_view left, std::string_view right)
 {
-    left.resize(right.size(), ' ');
     for (std::size_t i = 0; i < right.size(); ++i) {
-        auto a = static_cast<unsigned char>(left[i]);
+        auto a = static_cast<unsigned char>(i < left.size() ? left[i] : ' ');
         auto b = static_cast<unsigned char>(right[i]);
         if (a != b)
             return a < b ? -1 : 1;
@@ -429,11 +429,13 @@ Value evaluate_node(const Node& node, const Record& record)
     case NodeKind::Binary:
         return evaluate_binary(node, record);
     case NodeKind::Function: {
-        std::vector<Value> args;
-        args.reserve(node.args.size());
-        for (const auto& arg : node.args)
-            args.push_back(evaluate_node(*arg, record));
-        return call_function(node, args, record);
+        // The arguments live on the stack: evaluation runs for every record an index or a
+        // caption visits.
+        std::array<Value, kMaxFunctionArguments> args;
+        const std::size_t count = std::min(node.args.size(), args.size());
+        for (std::size_t i = 0; i < count; ++i)
+            args[i] = evaluate_node(*node.args[i], record);
+        return call_function(node, std::span<const Value>(args.data(), count), record);
     }
     }
     return Value{};
@@ -441,7 +443,7 @@ Value evaluate_node(const Node& node, const Record& record)
 
 } // namespace
 
-std::string value_text(const Node& node, const Value& value)
+std::string value_text(const Node& node, Value value)
 {
     switch (node.type) {
     case 'N':
@@ -449,7 +451,7 @@ std::string value_text(const Node& node, const Value& value)
     case 'L':
         return value.logical ? "T" : "F";
     default: {
-        std::string text = value.text;
+        std::string text = std::move(value.text);
         text.resize(static_cast<std::size_t>(node.length), ' ');
         return text;
     }

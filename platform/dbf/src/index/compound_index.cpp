@@ -949,6 +949,12 @@ ErrorCode CompoundIndex::update(const Record* old_record, const Record* new_reco
 {
     if (tags_.empty())
         return ErrorCode::Ok;
+    // A record written back as it was moves no entry: keys and filters see only its bytes and its
+    // number. Callers that renew a field with the value it holds (the editor does so for every
+    // object when a scheme opens) need not have every tag's keys made twice.
+    if (old_record && new_record && old_record->record_number() == new_record->record_number() &&
+        old_record->bytes() == new_record->bytes())
+        return ErrorCode::Ok;
     // What each tag holds of the record before and after. A write that moves
     // no tag's entry (most field writes: the field is in no key or filter)
     // leaves the index file alone and takes no update lock.
