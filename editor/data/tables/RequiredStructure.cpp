@@ -35,7 +35,8 @@ public:
     {
         for (int at = heads_[bucketOf(name)]; at >= 0; at = next_[static_cast<size_t>(at)]) {
             const std::string& own = entries[static_cast<size_t>(at)].name;
-            if (own.size() == name.size() && tevra::equalsIgnoreAsciiCase(own, name))
+            // Names mostly come spelt alike: the plain comparison first.
+            if (own.size() == name.size() && (own == name || tevra::equalsIgnoreAsciiCase(own, name)))
                 return at;
         }
         return -1;

@@ -359,9 +359,10 @@ Value evaluate_binary(const Node& node, const Record& record)
         out.logical = right.text.find(left.text) != std::string::npos;
         return out;
     case TokenKind::Plus:
-        if (node.type == 'C')
-            out.text = left.text + right.text;
-        else
+        if (node.type == 'C') {
+            out.text = std::move(left.text);
+            out.text += right.text;
+        } else
             out.number = left.number + right.number;
         return out;
     case TokenKind::Minus:
@@ -435,7 +436,7 @@ Value evaluate_node(const Node& node, const Record& record)
         const std::size_t count = std::min(node.args.size(), args.size());
         for (std::size_t i = 0; i < count; ++i)
             args[i] = evaluate_node(*node.args[i], record);
-        return call_function(node, std::span<const Value>(args.data(), count), record);
+        return call_function(node, std::span<Value>(args.data(), count), record);
     }
     }
     return Value{};

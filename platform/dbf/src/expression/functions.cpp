@@ -172,7 +172,7 @@ bool type_function(Node& node, std::string& reason)
     return true;
 }
 
-Value call_function(const Node& node, std::span<const Value> args, const Record& record)
+Value call_function(const Node& node, std::span<Value> args, const Record& record)
 {
     Value out;
     out.type = node.type;
@@ -186,7 +186,7 @@ Value call_function(const Node& node, std::span<const Value> args, const Record&
         break;
     }
     case FunctionId::Iif:
-        out = args[0].logical ? args[1] : args[2];
+        out = std::move(args[0].logical ? args[1] : args[2]);
         if (out.type == 'C')
             out.text.resize(static_cast<std::size_t>(node.length), ' ');
         break;

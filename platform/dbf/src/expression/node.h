@@ -56,10 +56,11 @@ struct Node {
 // False (with a reason) for an unknown function or wrong arguments.
 bool type_function(Node& node, std::string& reason);
 
-// Evaluates a function node whose arguments are already evaluated.
 // No function takes more than this many arguments (type_function refuses more).
 constexpr std::size_t kMaxFunctionArguments = 3;
-Value call_function(const Node& node, std::span<const Value> args, const Record& record);
+// Evaluates a function node whose arguments are already evaluated (a result may take an
+// argument's text over).
+Value call_function(const Node& node, std::span<Value> args, const Record& record);
 
 // A value as text of the node's static length (see Expression::text).
 std::string value_text(const Node& node, Value value);
