@@ -4,36 +4,75 @@
 #include "platform/bytes/AsciiCase.h"
 #include "product/tablewriter/schema_table.h"
 
-#include <unordered_map>
+#include <array>
+#include <string_view>
 
 namespace tevra::storage {
 
 namespace {
 
-// The entries' names, upper-cased as ASCII, to the index of the first entry of each: fields and tags
-// alike are looked up by name ignoring the case of ASCII letters. Every table of a scheme is
-// compared at each opening, so the names are indexed once rather than searched for each required
-// entry.
-template <typename Entry>
-std::unordered_map<std::string, int> firstIndexByName(const std::vector<Entry>& entries)
-{
-    std::unordered_map<std::string, int> index;
-    index.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        index.try_emplace(tevra::asciiToUpper(entries[i].name), static_cast<int>(i));
-    return index;
-}
+// Fields and tags alike are looked up by name ignoring the case of ASCII letters, and the first
+// entry of a name is the one that counts. Every table of a scheme is compared at each opening,
+// tables of a hundred fields among them, so the entries are put in hash chains once and each
+// required name is looked for in its own chain only.
+class EntriesByName {
+public:
+    template <typename Entry>
+    explicit EntriesByName(const std::vector<Entry>& entries) : next_(entries.size(), -1)
+    {
+        heads_.fill(-1);
+        // From the last entry to the first, so that each chain runs in the entries' order.
+        for (size_t i = entries.size(); i-- > 0;) {
+            int& head = heads_[bucketOf(entries[i].name)];
+            next_[i] = head;
+            head = static_cast<int>(i);
+        }
+    }
+
+    // The position of the first entry named `name`, or -1.
+    template <typename Entry>
+    int firstNamed(const std::vector<Entry>& entries, std::string_view name) const
+    {
+        for (int at = heads_[bucketOf(name)]; at >= 0; at = next_[static_cast<size_t>(at)]) {
+            const std::string& own = entries[static_cast<size_t>(at)].name;
+            // Names mostly come spelt alike: the plain comparison first.
+            if (own.size() == name.size() && (own == name || tevra::equalsIgnoreAsciiCase(own, name)))
+                return at;
+        }
+        return -1;
+    }
+
+private:
+    static constexpr size_t kBuckets = 256;
+
+    // A few bytes and the length, each byte with its 0x20 bit cleared: names that differ only in
+    // the case of ASCII letters fall in one bucket (others may share it too; the lookup compares
+    // whole names). Field names are short and differ mostly at an end, so the ends and the middle
+    // spread them well enough without a walk over every byte.
+    static size_t bucketOf(std::string_view name)
+    {
+        if (name.empty())
+            return 0;
+        const auto folded = [&name](size_t at) {
+            return static_cast<size_t>(static_cast<unsigned char>(name[at]) & 0xDFU);
+        };
+        const size_t last = name.size() - 1;
+        return (name.size() * 131 + folded(0) * 31 + folded(last / 2) * 7 + folded(last)) % kBuckets;
+    }
+
+    std::array<int, kBuckets> heads_;
+    std::vector<int> next_;
+};
 
 // The required entries that are missing among `present` or differ by `same`, in required order.
 template <typename Required, typename Present, typename Same>
 std::vector<DValueFound> compareByName(const std::vector<Required>& required, const std::vector<Present>& present,
                                        Same same)
 {
-    const std::unordered_map<std::string, int> index = firstIndexByName(present);
+    const EntriesByName byName(present);
     std::vector<DValueFound> differences;
     for (size_t i = 0; i < required.size(); ++i) {
-        const auto entry = index.find(tevra::asciiToUpper(required[i].name));
-        const int found = entry == index.end() ? -1 : entry->second;
+        const int found = byName.firstNamed(present, required[i].name);
         if (found < 0 || !same(required[i], present[static_cast<size_t>(found)]))
             differences.push_back({required[i].name, static_cast<int>(i), found});
     }

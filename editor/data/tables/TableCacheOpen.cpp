@@ -82,13 +82,14 @@ void TableCache::openOne(const std::string& directory, const SchemeTableRequest&
 
     IndexPlan index = planIndex(*table, request.tags);
     if (request.fields) {
-        const std::vector<dbf::FieldInfo> own = table->structure().fields;
+        const std::vector<dbf::FieldInfo>& own = table->structure().fields;
         const std::vector<DValueFound> differences = CompareRequiredFields(*request.fields, own);
         if (!differences.empty()) {
             if (ask && !AskAddFields(JoinDifferenceNames(differences), fullName + ".dbf"))
                 return;
-            table = RebuildTableFields(storage_, directory, request.name, std::move(table),
-                                       RebuiltFieldList(*request.fields, own, differences), index.tags);
+            // The list is made before the rebuild takes the table whose fields it reads.
+            std::vector<dbf::FieldSpec> fields = RebuiltFieldList(*request.fields, own, differences);
+            table = RebuildTableFields(storage_, directory, request.name, std::move(table), fields, index.tags);
             index.rebuild = false;
         }
     }

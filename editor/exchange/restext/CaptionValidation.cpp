@@ -23,8 +23,9 @@ struct Check {
         dbf::Table* table = openTable(schemeDir + storage::TableNameIn(description->table, schemeName));
         if (!table)
             return;
+        // The table keeps the parses: the captions drawn next use them again.
         for (const std::string& expression : description->expressions)
-            if (!table->parse(expression))
+            if (!table->parsed(expression))
                 errors.push_back("Ошибка в выражении для надписи над " + label + ": " +
                                  toUtf8(CodePage::Oem866, expression));
     }

@@ -38,7 +38,8 @@ bool DEntity::EvaluateCaptionLines(EntityDocument& document, const DResTextDescr
         return false;
     lines.clear();
     for (const std::string& source : description.expressions) {
-        const std::unique_ptr<dbf::Expression> expression = table->parse(source);
+        // Every entity of a kind shares its caption's expressions: the table keeps their parses.
+        const std::shared_ptr<const dbf::Expression> expression = table->parsed(source);
         if (expression == nullptr) {
             if (document.documentState() != EntityDocument::kStateUpdatingCaptions)
                 currentUiServices().showMessage(MessageKind::Error, kCaptionErrorCaption,

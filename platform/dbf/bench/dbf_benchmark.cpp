@@ -1,8 +1,10 @@
 // Benchmark of the table engine on a scheme-sized table: 30 fields, 3 tags.
 // Open, build (create + index), a dump of every record, 20 000 seeks, 2 000
 // keyed field writes with index upkeep, and pack, at several record counts to
-// show how they grow. tools/benchmark/dbf_benchmark.py sets TEVRA_DBF_DUMP_FILE
-// to time the dump on the file it also gives python3-dbfread.
+// show how they grow; and the parse of a table's and a caption's expressions.
+// tools/benchmark/dbf_benchmark.py sets TEVRA_DBF_DUMP_FILE to time the dump
+// on the file it also gives python3-dbfread.
+#include "tevra/dbf/expression.h"
 #include "tevra/dbf/table.h"
 
 #include <benchmark/benchmark.h>
@@ -197,6 +199,25 @@ void BM_Pack(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Pack)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Parsing the expressions a scheme table is opened with (its tags' keys and filter) and a
+// caption's: the editor parses them for every table and caption description it opens.
+void BM_ParseExpressions(benchmark::State& state)
+{
+    const auto structure = std::make_shared<const Structure>(structure_from_specs(fields()));
+    const std::vector<std::string> texts = {
+        "EntityID", "ShapeID", "UPPER(NAIM)", kFilterF,
+        "IIF(STATUS = 1, 'H=' + STR(VALUE1, 6, 1), SPACE(8)) + TRIM(NAIM) + STR(VALUE2 * 2 - VALUE3, 10, 3)"};
+    for (auto _ : state)
+        for (const std::string& text : texts) {
+            auto expression = Expression::parse(structure, text);
+            if (!expression)
+                std::abort();
+            benchmark::DoNotOptimize(expression);
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+}
+BENCHMARK(BM_ParseExpressions)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -29,13 +29,25 @@ bool name_char(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// Whether `stored` is `wanted` with its ASCII letters upper-cased (made without a copy: every
+// field named in an expression is looked up so).
+bool is_upper_cased(std::string_view stored, std::string_view wanted)
+{
+    if (stored.size() != wanted.size())
+        return false;
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        if (stored[i] != asciiToUpper(wanted[i]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int Structure::find(std::string_view name) const
 {
-    std::string wanted = asciiToUpper(trim_blanks(name));
+    const std::string_view wanted = trim_blanks(name);
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].name == wanted)
+        if (is_upper_cased(fields[i].name, wanted))
             return static_cast<int>(i);
     return -1;
 }
@@ -69,6 +81,7 @@ ErrorCode parse_header(std::string_view bytes, std::uint64_t file_size, Structur
         return ErrorCode::NotDataFile;
 
     int offset = 1;
+    s.fields.reserve(static_cast<std::size_t>((s.header_length - kHeaderFixedLength) / kDescriptorLength));
     for (int pos = kHeaderFixedLength; pos + kDescriptorLength <= s.header_length; pos += kDescriptorLength) {
         const char* d = p + pos;
         if (ends_descriptors(d))
@@ -77,10 +90,16 @@ ErrorCode parse_header(std::string_view bytes, std::uint64_t file_size, Structur
         // A name must end with a NUL inside its eleven bytes.
         if (raw.name.empty() || raw.name.size() == kStoredNameLength)
             return ErrorCode::NotDataFile;
-        FieldInfo f;
-        f.name = asciiToUpper(trim_blanks(raw.name));
-        if (f.name.empty())
+        const std::string_view name = trim_blanks(raw.name);
+        if (name.empty())
             return ErrorCode::NotDataFile;
+        // Made in place, ASCII letters upper-cased as they are copied: every table of a scheme is
+        // read at each opening.
+        FieldInfo& f = s.fields.emplace_back();
+        f.name.assign(name);
+        for (char& c : f.name)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
         f.type = static_cast<char>(asciiToUpper(raw.type));
         f.length = raw.width;
         f.decimals = raw.decimals;
@@ -95,7 +114,6 @@ ErrorCode parse_header(std::string_view bytes, std::uint64_t file_size, Structur
         offset += f.length;
         if (offset > s.record_length)
             return ErrorCode::NotDataFile;
-        s.fields.push_back(std::move(f));
     }
     if (s.fields.empty())
         return ErrorCode::NotDataFile;

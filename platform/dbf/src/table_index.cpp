@@ -14,6 +14,21 @@ std::unique_ptr<Expression> Table::parse(std::string_view text) const
     return Expression::parse(structure_, text);
 }
 
+std::shared_ptr<const Expression> Table::parsed(std::string_view text) const
+{
+    // A few texts per table are usual (captions, filters); an unusual caller with many distinct
+    // texts starts the list afresh rather than growing it without end.
+    constexpr std::size_t kMaxParsedTexts = 64;
+    for (const ParsedText& known : parsed_)
+        if (known.structure == structure_ && known.text == text)
+            return known.expression;
+    if (parsed_.size() >= kMaxParsedTexts)
+        parsed_.clear();
+    std::shared_ptr<const Expression> expression = Expression::parse(structure_, text);
+    parsed_.push_back(ParsedText{structure_, std::string(text), expression});
+    return expression;
+}
+
 ErrorCode Table::load_records(std::vector<Record>& out)
 {
     out.clear();

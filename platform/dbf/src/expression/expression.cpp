@@ -8,6 +8,7 @@
 #include "tevra/dbf/field_value.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tevra::dbf {
@@ -32,7 +33,9 @@ public:
 
 private:
     const Token& peek() const { return tokens_[pos_]; }
-    Token take() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
+    // The token at hand, stepping past it (the end token stays). A reference: tokens live as long
+    // as the parser.
+    const Token& take() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
     bool accept(TokenKind kind)
     {
         if (peek().kind != kind)
@@ -197,13 +200,13 @@ private:
 
     std::unique_ptr<Node> parse_primary()
     {
-        Token token = take();
-        auto node = std::make_unique<Node>();
+        const Token& token = take();
         switch (token.kind) {
         case TokenKind::Number: {
             auto value = parse_number(token.text);
             if (!value)
                 return fail("bad number " + token.text);
+            auto node = std::make_unique<Node>();
             node->kind = NodeKind::Literal;
             node->type = 'N';
             node->literal.type = 'N';
@@ -213,20 +216,24 @@ private:
             node->decimals = dot == std::string::npos ? 0 : static_cast<int>(token.text.size() - dot - 1);
             return node;
         }
-        case TokenKind::String:
+        case TokenKind::String: {
+            auto node = std::make_unique<Node>();
             node->kind = NodeKind::Literal;
             node->type = 'C';
             node->literal.type = 'C';
             node->literal.text = token.text;
             node->length = static_cast<int>(token.text.size());
             return node;
-        case TokenKind::Logical:
+        }
+        case TokenKind::Logical: {
+            auto node = std::make_unique<Node>();
             node->kind = NodeKind::Literal;
             node->type = 'L';
             node->literal.type = 'L';
             node->literal.logical = token.text == "T";
             node->length = 1;
             return node;
+        }
         case TokenKind::LeftParen: {
             auto inner = parse_or();
             if (!inner)
@@ -302,11 +309,10 @@ private:
 
 // Character relation with dBASE's inexact rule: compare up to the length of
 // the right operand; a shorter left operand is blank-filled.
-int compare_text(std::string left, const std::string& right)
+int compare_text(std::string_view left, std::string_view right)
 {
-    left.resize(right.size(), ' ');
     for (std::size_t i = 0; i < right.size(); ++i) {
-        auto a = static_cast<unsigned char>(left[i]);
+        auto a = static_cast<unsigned char>(i < left.size() ? left[i] : ' ');
         auto b = static_cast<unsigned char>(right[i]);
         if (a != b)
             return a < b ? -1 : 1;
@@ -353,9 +359,10 @@ Value evaluate_binary(const Node& node, const Record& record)
         out.logical = right.text.find(left.text) != std::string::npos;
         return out;
     case TokenKind::Plus:
-        if (node.type == 'C')
-            out.text = left.text + right.text;
-        else
+        if (node.type == 'C') {
+            out.text = std::move(left.text);
+            out.text += right.text;
+        } else
             out.number = left.number + right.number;
         return out;
     case TokenKind::Minus:
@@ -423,11 +430,13 @@ Value evaluate_node(const Node& node, const Record& record)
     case NodeKind::Binary:
         return evaluate_binary(node, record);
     case NodeKind::Function: {
-        std::vector<Value> args;
-        args.reserve(node.args.size());
-        for (const auto& arg : node.args)
-            args.push_back(evaluate_node(*arg, record));
-        return call_function(node, args, record);
+        // The arguments live on the stack: evaluation runs for every record an index or a
+        // caption visits.
+        std::array<Value, kMaxFunctionArguments> args;
+        const std::size_t count = std::min(node.args.size(), args.size());
+        for (std::size_t i = 0; i < count; ++i)
+            args[i] = evaluate_node(*node.args[i], record);
+        return call_function(node, std::span<Value>(args.data(), count), record);
     }
     }
     return Value{};
@@ -435,7 +444,7 @@ Value evaluate_node(const Node& node, const Record& record)
 
 } // namespace
 
-std::string value_text(const Node& node, const Value& value)
+std::string value_text(const Node& node, Value value)
 {
     switch (node.type) {
     case 'N':
@@ -443,7 +452,7 @@ std::string value_text(const Node& node, const Value& value)
     case 'L':
         return value.logical ? "T" : "F";
     default: {
-        std::string text = value.text;
+        std::string text = std::move(value.text);
         text.resize(static_cast<std::size_t>(node.length), ' ');
         return text;
     }

@@ -21,6 +21,8 @@ bool is_letter(char c)
 bool tokenize(std::string_view text, std::vector<Token>& out)
 {
     out.clear();
+    // Room for the usual short expression at once rather than growing token by token.
+    out.reserve(16);
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {

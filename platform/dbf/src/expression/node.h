@@ -5,6 +5,7 @@
 #include "tevra/dbf/expression.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,38 @@ namespace tevra::dbf::expr {
 
 enum class NodeKind { Literal, Field, Not, Negate, Binary, Function };
 
+// The built-in functions, told apart once when an expression is parsed rather than by name at
+// every evaluation.
+enum class FunctionId {
+    Str,
+    Iif,
+    Deleted,
+    Trim,
+    Rtrim,
+    Ltrim,
+    Alltrim,
+    Substr,
+    Left,
+    Right,
+    Upper,
+    Lower,
+    Val,
+    Recno,
+    Space,
+    Len,
+    Abs,
+    Int,
+    Round,
+    Dtos,
+};
+
 struct Node {
     NodeKind kind = NodeKind::Literal;
-    TokenKind op = TokenKind::End; // Binary: the operator
-    Value literal;                 // Literal: the value
-    int field = -1;                // Field: index in the structure
-    std::string function;          // Function: upper-case name
+    TokenKind op = TokenKind::End;            // Binary: the operator
+    Value literal;                            // Literal: the value
+    int field = -1;                           // Field: index in the structure
+    std::string function;                     // Function: upper-case name
+    FunctionId function_id = FunctionId::Str; // Function: which one (fixed by type_function)
     std::vector<std::unique_ptr<Node>> args;
     // Static type, result length and decimals, fixed at parse time.
     char type = 'C';
@@ -25,14 +52,17 @@ struct Node {
     int decimals = 0;
 };
 
-// Checks a function call's arguments and fixes its type and length.
+// Checks a function call's arguments and fixes which function it is, its type and length.
 // False (with a reason) for an unknown function or wrong arguments.
 bool type_function(Node& node, std::string& reason);
 
-// Evaluates a function node whose arguments are already evaluated.
-Value call_function(const Node& node, const std::vector<Value>& args, const Record& record);
+// No function takes more than this many arguments (type_function refuses more).
+constexpr std::size_t kMaxFunctionArguments = 3;
+// Evaluates a function node whose arguments are already evaluated (a result may take an
+// argument's text over).
+Value call_function(const Node& node, std::span<Value> args, const Record& record);
 
 // A value as text of the node's static length (see Expression::text).
-std::string value_text(const Node& node, const Value& value);
+std::string value_text(const Node& node, Value value);
 
 } // namespace tevra::dbf::expr

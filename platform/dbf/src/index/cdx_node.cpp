@@ -122,13 +122,13 @@ bool decode_node(std::string_view page, int key_length, char pad, std::uint64_t 
         return false;
     int key_end = kPageSize; // keys are taken from the end backwards
     std::string previous(static_cast<std::size_t>(key_length), pad);
+    out.entries.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         std::uint64_t packed = 0;
         for (int b = 0; b < entry_bytes; ++b)
             packed |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[kLeafHeader + i * entry_bytes + b]))
                       << (8 * b);
-        Entry entry;
-        entry.recno = static_cast<std::uint32_t>(packed & mask_of(recno_bits));
+        const auto recno = static_cast<std::uint32_t>(packed & mask_of(recno_bits));
         int dup = static_cast<int>((packed >> recno_bits) & mask_of(dup_bits));
         int trail = static_cast<int>((packed >> (recno_bits + dup_bits)) & mask_of(trail_bits));
         int stored = key_length - dup - trail;
@@ -139,11 +139,15 @@ bool decode_node(std::string_view page, int key_length, char pad, std::uint64_t 
         key_end -= stored;
         if (key_end < kLeafHeader + count * entry_bytes)
             return false;
-        entry.key = previous.substr(0, static_cast<std::size_t>(dup));
+        // Made in place at its full length: the bytes it shares with the previous key, its own,
+        // then its trailing pad (every walk of a tag decodes its leaves so).
+        Entry& entry = out.entries.emplace_back();
+        entry.recno = recno;
+        entry.key.reserve(static_cast<std::size_t>(key_length));
+        entry.key.assign(previous, 0, static_cast<std::size_t>(dup));
         entry.key.append(p + key_end, static_cast<std::size_t>(stored));
         entry.key.append(static_cast<std::size_t>(trail), pad);
         previous = entry.key;
-        out.entries.push_back(std::move(entry));
     }
     return true;
 }

@@ -8,6 +8,8 @@
 #include "platform/bytes/AsciiCase.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace tevra::dbf {
 namespace {
@@ -212,7 +214,7 @@ ErrorCode CompoundIndex::open(std::unique_ptr<FileIo> file, std::shared_ptr<cons
         tag.info.unique = (options & kOptionUnique) != 0;
         tag.info.descending = read_u16(th.data() + 502) != 0;
         // The expression pool: key expression, NUL, filter expression, NUL.
-        std::string pool = th.substr(512);
+        const std::string_view pool = std::string_view(th).substr(512);
         std::size_t end_key = pool.find('\0');
         if (end_key == std::string::npos)
             return ErrorCode::IndexDamaged;
@@ -495,10 +497,11 @@ ErrorCode CompoundIndex::read_node(const Tag& tag, std::uint32_t offset, Node& n
     if (offset % kPageSize != 0 || offset < static_cast<std::uint32_t>(kHeaderSize) ||
         static_cast<std::uint64_t>(offset) + kPageSize > size)
         return ErrorCode::IndexDamaged;
-    std::string page(static_cast<std::size_t>(kPageSize), '\0');
+    // On the stack: every walk reads its nodes so.
+    std::array<char, kPageSize> page;
     if (!file_->read_exact(offset, page.data(), page.size()))
         return ErrorCode::IndexDamaged;
-    if (!cdx::decode_node(page, tag.key_length, tag.pad, size, node))
+    if (!cdx::decode_node(std::string_view(page.data(), page.size()), tag.key_length, tag.pad, size, node))
         return ErrorCode::IndexDamaged;
     node.offset = offset;
     return ErrorCode::Ok;
@@ -948,6 +951,12 @@ ErrorCode CompoundIndex::update(const Record* old_record, const Record* new_reco
                                 std::vector<std::pair<int, std::string>>& orphaned)
 {
     if (tags_.empty())
+        return ErrorCode::Ok;
+    // A record written back as it was moves no entry: keys and filters see only its bytes and its
+    // number. Callers that renew a field with the value it holds (the editor does so for every
+    // object when a scheme opens) need not have every tag's keys made twice.
+    if (old_record && new_record && old_record->record_number() == new_record->record_number() &&
+        old_record->bytes() == new_record->bytes())
         return ErrorCode::Ok;
     // What each tag holds of the record before and after. A write that moves
     // no tag's entry (most field writes: the field is in no key or filter)

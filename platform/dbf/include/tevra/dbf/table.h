@@ -183,6 +183,11 @@ public:
     // --- Expressions -------------------------------------------------------
     // Parses an expression against this table; nullptr when it does not parse.
     std::unique_ptr<Expression> parse(std::string_view text) const;
+    // The same, kept with the table: a text is parsed once and the parse served again for as
+    // long as the table keeps its structure (it does while open), so callers that evaluate the
+    // same expressions on many records pay for the parse once. A text that does not parse gives
+    // nullptr every time. The table keeps a bounded number of texts.
+    std::shared_ptr<const Expression> parsed(std::string_view text) const;
 
     // The record numbers of the records that `filter` admits ("" = all,
     // deleted ones included), ordered by `key` as an index tag would order
@@ -235,6 +240,15 @@ private:
     int selected_tag_ = -1;
     std::string current_key_; // key of the current record in the selected tag
     std::string seek_key_;    // key of the last seek
+
+    // One text parsed by `parsed`, with the structure it was parsed against: a parse holds
+    // field positions, so it is served only to the same structure and the same text.
+    struct ParsedText {
+        std::shared_ptr<const Structure> structure;
+        std::string text;
+        std::shared_ptr<const Expression> expression; // nullptr: the text does not parse
+    };
+    mutable std::vector<ParsedText> parsed_;
 };
 
 } // namespace tevra::dbf
