@@ -230,6 +230,8 @@ TEST_F(HiddenBarTest, AHiddenBarShowsItsButtonsWhenShown)
         EXPECT_TRUE(bar->isVisible());
         EXPECT_EQ(itemsOf(*bar), expected);
         EXPECT_EQ(bar->sizeHint(), reference.ToolBars()[c.bar]->sizeHint());
+        // For a person to look at: the window with the bar just shown.
+        shown.grab().save(testing::testOutputPath(QStringLiteral("hidden_bar_shown_%1.png").arg(&c - cases)));
     }
 }
 
