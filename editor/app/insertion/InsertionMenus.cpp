@@ -17,6 +17,7 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace tevra::app {
 
@@ -173,14 +174,36 @@ int InsertionMenus::textHeight() const
     return metricsOf(owner_).height();
 }
 
+const std::vector<QImage>& InsertionMenus::pictures(InsertionGroup group) const
+{
+    const auto g = static_cast<size_t>(group);
+    if (!pictures_[g]) {
+        std::vector<QImage> drawn;
+        drawn.reserve(drawers_[g].size());
+        for (const PictureDrawer& draw : drawers_[g])
+            drawn.push_back(draw());
+        pictures_[g] = std::move(drawn);
+    }
+    return *pictures_[g];
+}
+
+int InsertionMenus::widestPicture(InsertionGroup group) const
+{
+    if (const std::optional<int> fixed = fixedWidest_[static_cast<size_t>(group)])
+        return *fixed;
+    int widest = 0;
+    for (const QImage& picture : pictures(group))
+        widest = std::max(widest, picture.width());
+    return widest;
+}
+
 ItemSize InsertionMenus::measure(InsertionGroup group, int imageIndex) const
 {
-    const auto& pictures = pictures_[static_cast<size_t>(group)];
+    const auto& pictures = this->pictures(group);
     const QImage picture = imageIndex >= 0 && imageIndex < static_cast<int>(pictures.size())
                                ? pictures[static_cast<size_t>(imageIndex)]
                                : QImage();
-    return MeasureInsertionItem(group, textHeight(), longestTextWidth(group), widest_[static_cast<size_t>(group)],
-                                picture);
+    return MeasureInsertionItem(group, textHeight(), longestTextWidth(group), widestPicture(group), picture);
 }
 
 int InsertionMenus::longestTextWidth(InsertionGroup group) const
@@ -198,9 +221,10 @@ void InsertionMenus::clear()
     for (size_t g = 0; g < menus_.size(); ++g) {
         menus_[g]->clear();
         items_[g].clear();
-        pictures_[g].clear();
+        drawers_[g].clear();
+        pictures_[g].reset();
         captions_[g].clear();
-        widest_[g] = 0;
+        fixedWidest_[g].reset();
         longestText_[g].clear();
         longestTextWidth_[g].reset();
     }
@@ -208,7 +232,7 @@ void InsertionMenus::clear()
     longestConstructionName_ = -1;
 }
 
-QAction* InsertionMenus::addItem(InsertionGroup group, const QString& caption, int imageIndex, const QImage& picture)
+QAction* InsertionMenus::addItem(InsertionGroup group, const QString& caption, int imageIndex, PictureDrawer picture)
 {
     const auto g = static_cast<size_t>(group);
     auto* action = new QWidgetAction(menus_[g]);
@@ -218,9 +242,9 @@ QAction* InsertionMenus::addItem(InsertionGroup group, const QString& caption, i
     connect(action, &QAction::triggered, this, [this, group, imageIndex] { Choose(group, imageIndex); });
     menus_[g]->addAction(action);
     items_[g].push_back(action);
-    pictures_[g].push_back(picture);
+    drawers_[g].push_back(std::move(picture));
+    pictures_[g].reset();
     captions_[g].push_back(caption);
-    widest_[g] = std::max(widest_[g], picture.width());
     return action;
 }
 
@@ -242,7 +266,7 @@ void InsertionMenus::Build(const storage::SymbolLibrary& library)
     const auto& symbols = library.objectSymbols();
     for (size_t i = 0; i < symbols.size(); ++i) {
         addItem(InsertionGroup::Objects, fromAnsi(symbols[i].name), static_cast<int>(i),
-                ObjectSymbolPicture(symbols[i]));
+                [symbol = symbols[i]] { return ObjectSymbolPicture(symbol); });
         keepLongest(longestObjectName_, captions_[objects], static_cast<int>(i));
     }
     // The separator between the network objects and the objects on pipes (after the last item
@@ -256,13 +280,13 @@ void InsertionMenus::Build(const storage::SymbolLibrary& library)
         longestText_[objects] = captions_[objects][static_cast<size_t>(longestObjectName_)];
 
     const auto constructions = static_cast<size_t>(InsertionGroup::Constructions);
-    addItem(InsertionGroup::Constructions, QStringLiteral("Здание"), 0, BuildingPicture());
+    addItem(InsertionGroup::Constructions, QStringLiteral("Здание"), 0, [] { return BuildingPicture(); });
     const auto& constructionSymbols = library.constructionSymbols();
     if (!constructionSymbols.empty())
         menus_[constructions]->addSeparator();
     for (size_t i = 0; i < constructionSymbols.size(); ++i) {
         addItem(InsertionGroup::Constructions, fromAnsi(constructionSymbols[i].name), static_cast<int>(i) + 1,
-                ConstructionPicture(constructionSymbols[i]));
+                [symbol = constructionSymbols[i]] { return ConstructionPicture(symbol); });
         // The names are those of the library constructions; "Здание" only counts without any.
         std::vector<QString> names(captions_[constructions].begin() + 1, captions_[constructions].end());
         keepLongest(longestConstructionName_, names, static_cast<int>(i));
@@ -273,17 +297,22 @@ void InsertionMenus::Build(const storage::SymbolLibrary& library)
 
     const char* primitiveCaptions[] = {"Ломанная", "Многоугольник", kPrimitiveCaption};
     for (int i = 0; i < 3; ++i)
-        addItem(InsertionGroup::Primitives, QString::fromUtf8(primitiveCaptions[i]), i, PrimitivePicture(i));
-    widest_[static_cast<size_t>(InsertionGroup::Primitives)] = kPrimitivePictureWidth;
+        addItem(InsertionGroup::Primitives, QString::fromUtf8(primitiveCaptions[i]), i,
+                [i] { return PrimitivePicture(i); });
+    fixedWidest_[static_cast<size_t>(InsertionGroup::Primitives)] = kPrimitivePictureWidth;
     longestText_[static_cast<size_t>(InsertionGroup::Primitives)] = QString::fromUtf8(kPrimitiveCaption);
 
     const auto pipes = static_cast<size_t>(InsertionGroup::Pipes);
     const auto& lineTypes = library.lineTypes();
+    // The line types' placed symbols, shared by their pictures.
+    const auto normalSymbols = std::make_shared<const std::vector<storage::ObjectSymbol>>(library.normalSymbols());
     for (size_t i = 0; i < lineTypes.size(); ++i) {
         if (i > 0)
             menus_[pipes]->addSeparator();
         addItem(InsertionGroup::Pipes, QString(), static_cast<int>(i),
-                LineTypePicture(lineTypes[i], library.normalSymbols(), library.symbolScale()));
+                [lineType = lineTypes[i], normalSymbols, scale = library.symbolScale()] {
+                    return LineTypePicture(lineType, *normalSymbols, scale);
+                });
     }
 }
 

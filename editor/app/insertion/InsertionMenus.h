@@ -72,9 +72,11 @@ public:
     QMenu* menu(InsertionGroup group) const { return menus_[static_cast<size_t>(group)]; }
     // The non-separator items of a group in order (their image index is their position).
     const std::vector<QAction*>& items(InsertionGroup group) const { return items_[static_cast<size_t>(group)]; }
-    const std::vector<QImage>& pictures(InsertionGroup group) const { return pictures_[static_cast<size_t>(group)]; }
+    // The pictures of a group's items in order, drawn when first wanted (an item measured or
+    // painted), not while the window is made.
+    const std::vector<QImage>& pictures(InsertionGroup group) const;
     // The width of the widest picture of a group (the sub-menu's Tag).
-    int widestPicture(InsertionGroup group) const { return widest_[static_cast<size_t>(group)]; }
+    int widestPicture(InsertionGroup group) const;
     // The index of the longest object and construction name (-1 without any).
     int longestObjectName() const { return longestObjectName_; }
     int longestConstructionName() const { return longestConstructionName_; }
@@ -88,7 +90,10 @@ public:
     std::function<void(InsertionGroup)> onChosen;
 
 private:
-    QAction* addItem(InsertionGroup group, const QString& caption, int imageIndex, const QImage& picture);
+    // Draws one item's picture from what the library gave for it.
+    using PictureDrawer = std::function<QImage()>;
+
+    QAction* addItem(InsertionGroup group, const QString& caption, int imageIndex, PictureDrawer picture);
     void clear();
     int textWidth(const QString& text) const;
     int longestTextWidth(InsertionGroup group) const;
@@ -98,9 +103,11 @@ private:
     QWidget* owner_;
     InsertionChoices choices_;
     std::array<std::vector<QAction*>, kInsertionGroupCount> items_;
-    std::array<std::vector<QImage>, kInsertionGroupCount> pictures_;
+    std::array<std::vector<PictureDrawer>, kInsertionGroupCount> drawers_;
+    mutable std::array<std::optional<std::vector<QImage>>, kInsertionGroupCount> pictures_;
     std::array<std::vector<QString>, kInsertionGroupCount> captions_;
-    std::array<int, kInsertionGroupCount> widest_{};
+    // A group whose pictures stand in a column of their own width (the primitives').
+    std::array<std::optional<int>, kInsertionGroupCount> fixedWidest_;
     // Each group's longest caption (none for the pipes), and its width once an item was measured.
     std::array<QString, kInsertionGroupCount> longestText_;
     mutable std::array<std::optional<int>, kInsertionGroupCount> longestTextWidth_;

@@ -8,6 +8,8 @@
 #include "editor/common/Settings.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QWindow>
 
 #include <cctype>
 #include <clocale>
@@ -101,6 +103,17 @@ TfrmMain* CreateMainWindow(const std::vector<std::string>& arguments)
         main->HandleOpenSchemePathMessage(path);
     }
     return main;
+}
+
+void ShowMainWindow(TfrmMain& main)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The native window is made now (showing would make it anyway) so that its frame is known.
+        main.winId();
+        const QMargins frame = main.windowHandle() != nullptr ? main.windowHandle()->frameMargins() : QMargins();
+        main.setGeometry(screen->availableGeometry().marginsRemoved(frame));
+    }
+    main.showMaximized();
 }
 
 } // namespace tevra::app

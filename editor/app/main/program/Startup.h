@@ -41,4 +41,9 @@ void InitialiseEditorUnits(const std::filesystem::path& programDir);
 // runs the message loop.
 TfrmMain* CreateMainWindow(const std::vector<std::string>& arguments);
 
+// Shows the main window maximised over the primary screen's free area. Without a window manager
+// a maximised window keeps the size it has, so it is given that area first, less the frame the
+// platform puts around it: the window is laid out once, at the size it is shown at.
+void ShowMainWindow(TfrmMain& main);
+
 } // namespace tevra::app

@@ -13,7 +13,6 @@
 #include "gui/ui/QtUiServices.h"
 
 #include <QApplication>
-#include <QScreen>
 
 #include <cstdlib>
 #include <memory>
@@ -80,11 +79,7 @@ int main(int argc, char* argv[])
         self, [&launcher](const tevra::ipc::Message& message) { return launcher.HandleLauncherMessage(message); },
         [&launcher](const tevra::ipc::Message& message) { return launcher.AnswerFor(message); });
     endpoint.Listen();
-    // Without a window manager a maximised window keeps its size: take the screen's free area.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        main->setGeometry(screen->availableGeometry());
-    }
-    main->showMaximized();
+    ShowMainWindow(*main);
     const int status = application.exec();
     tevra::installUiServices(nullptr);
     return status;

@@ -2,6 +2,8 @@
 // layout file (the rest in one row on top), writing and reading the file.
 #include "editor/app/main/windows/MainWindow.h"
 
+#include "editor/app/main/windows/DeferredToolBar.h"
+
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -52,6 +54,15 @@ void makeFloating(QToolBar* bar, const BarPlacement& placement)
     const int width = std::max(1, placement.width - placement.left);
     const int height = std::max(1, placement.height - placement.top);
     bar->setGeometry(placement.left, placement.top, width, height);
+}
+
+// A bar shown already is not shown again: showing it lays its buttons out at the size it has
+// before the window's layout gives it its own.
+void showOrHide(QToolBar* bar, bool visible)
+{
+    if (!visible || bar->isHidden()) {
+        bar->setVisible(visible);
+    }
 }
 
 } // namespace
@@ -110,9 +121,15 @@ void TfrmMain::PlaceBars(const std::vector<BarPlacement>& placed)
             fallback.tag = kControlBarTop;
             fallback.top = 0;
             fallback.left = rowLeft;
-            fallback.width = toolBars_[i]->sizeHint().width();
-            fallback.height = toolBars_[i]->sizeHint().height();
             fallback.visible = !toolBars_[i]->isHidden();
+            // A shown bar's width moves the next ones along the row: it is measured with its buttons.
+            if (auto* deferred = dynamic_cast<DeferredToolBar*>(toolBars_[i]);
+                deferred != nullptr && fallback.visible) {
+                deferred->EnsureFilled();
+            }
+            const QSize size = toolBars_[i]->sizeHint();
+            fallback.width = size.width();
+            fallback.height = size.height();
             all.push_back(fallback);
         }
         if (all[i].visible) {
@@ -120,8 +137,12 @@ void TfrmMain::PlaceBars(const std::vector<BarPlacement>& placed)
         }
     }
 
+    // Bars docked already leave their places first; a bar never docked (the first placing) has
+    // none to leave, and taking it off would hide it only to show it again.
     for (QToolBar* bar : toolBars_) {
-        removeToolBar(bar);
+        if (toolBarArea(bar) != Qt::NoToolBarArea) {
+            removeToolBar(bar);
+        }
     }
     // Docked bars by side, in rows: a row holds the bars of one top (one left on the vertical
     // sides), ordered along the row.
@@ -153,7 +174,7 @@ void TfrmMain::PlaceBars(const std::vector<BarPlacement>& placed)
             QToolBar* bar = toolBars_[index];
             bar->setWindowFlags(Qt::Widget);
             addToolBar(areaOfTag(tag), bar);
-            bar->setVisible(all[index].visible);
+            showOrHide(bar, all[index].visible);
         }
     }
     for (size_t i = 0; i < all.size(); ++i) {
@@ -161,7 +182,7 @@ void TfrmMain::PlaceBars(const std::vector<BarPlacement>& placed)
             QToolBar* bar = toolBars_[i];
             addToolBar(Qt::TopToolBarArea, bar);
             makeFloating(bar, all[i]);
-            bar->setVisible(all[i].visible);
+            showOrHide(bar, all[i].visible);
         }
     }
 }

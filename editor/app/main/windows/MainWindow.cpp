@@ -4,6 +4,7 @@
 
 #include "editor/app/main/menus/ActionIcons.h"
 #include "editor/app/main/menus/MenuTable.h"
+#include "editor/app/main/windows/DeferredToolBar.h"
 #include "editor/app/main/windows/EditorWindow.h"
 #include "editor/app/main/paintframe/ShiftImage.h"
 #include "editor/app/measure/TextDialog.h"
@@ -27,6 +28,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -64,6 +66,9 @@ TfrmMain::TfrmMain(std::filesystem::path layoutFile, QWidget* parent)
 
     buildActions();
     buildMenus();
+    // The actions take their states before the tool bars show them: a button made for an action
+    // takes its state, one whose action changes later is told of each change.
+    UpdateActions();
     buildToolBars();
     buildStatusBar();
     connectCommands();
@@ -89,6 +94,10 @@ TfrmMain::~TfrmMain()
     disconnect(mdiArea_, nullptr, this, nullptr);
     updateTimer_->stop();
     qApp->removeEventFilter(this);
+    // The bars and menus go before the actions they show: an action that goes first takes itself
+    // out of every bar and menu showing it, one by one, each laid out anew.
+    qDeleteAll(findChildren<QToolBar*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
     delete swatch_;
 }
 
@@ -234,21 +243,17 @@ void TfrmMain::buildMenus()
     actions_["acTevraInsertFragment"]->setMenu(menus_["popTevraInsertFragment"]);
 }
 
-void TfrmMain::nameButton(QToolBar* bar, QAction* action, const char* buttonName)
-{
-    if (QWidget* button = bar->widgetForAction(action)) {
-        button->setObjectName(text(buttonName));
-    }
-}
+namespace {
 
-void TfrmMain::buildToolBars()
+struct BarSpec {
+    const char* name;
+    const char* caption;
+    std::vector<const char*> entries; // action names ("mn..." a menu item), "|" a separator
+};
+
+const std::array<BarSpec, kToolBarCount>& barSpecs()
 {
-    struct BarSpec {
-        const char* name;
-        const char* caption;
-        std::vector<const char*> entries; // action names, "|" a separator
-    };
-    const BarSpec specs[kToolBarCount] = {
+    static const std::array<BarSpec, kToolBarCount> specs = {{
         {"tlbrStandart",
          "Схема",
          {"mnNewScheme", "mnOpenScheme", "acStdSave", "|", "acInsertFragment", "acStdSaveFragment", "|", "acImport",
@@ -268,7 +273,14 @@ void TfrmMain::buildToolBars()
          {"acSelect", "|", "acCut", "acCopy", "acPaste", "acDelete", "|", "acRotate", "acChangeColor", "acSetColor"}},
         {"tlbrUndoRedo", "Откат", {"acUndo", "acRedo"}},
         {"tlbrInsertions", "Вставка", {"acObjects", "acPipes", "acConstructions", "|", "acPrimitives", "acText"}},
-    };
+    }};
+    return specs;
+}
+
+} // namespace
+
+void TfrmMain::buildToolBars()
+{
     for (auto& [name, action] : actions_) {
         action->setIcon(ActionIcon(name));
     }
@@ -276,29 +288,35 @@ void TfrmMain::buildToolBars()
         items_[item]->setIcon(ActionIcon(item));
     }
     for (int i = 0; i < kToolBarCount; ++i) {
-        auto* bar = new QToolBar(text(specs[i].caption), this);
-        bar->setObjectName(text(specs[i].name));
+        const BarSpec& spec = barSpecs()[static_cast<size_t>(i)];
+        auto* bar =
+            new DeferredToolBar(text(spec.caption), this, [this, i](QToolBar& filled) { fillToolBar(filled, i); });
+        bar->setObjectName(text(spec.name));
         bar->setMovable(true);
         bar->setFloatable(true);
         // The size and style first, so that each button is made with them and not laid out again.
         bar->setIconSize(QSize(22, 22));
         bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        for (const char* entry : specs[i].entries) {
-            if (std::string_view(entry) == "|") {
-                bar->addSeparator();
-            } else if (std::string_view(entry).starts_with("mn")) {
-                bar->addAction(items_[entry]);
-            } else {
-                bar->addAction(actions_[entry]);
-            }
-        }
         // Not docked here: the layout file's placing (`LoadToolbarLayout`) docks every bar, and a
         // bar docked twice is laid out twice.
         toolBars_[static_cast<size_t>(i)] = bar;
     }
-    nameButton(toolBars_[0], items_["mnNewScheme"], "btnStdNew");
-    nameButton(toolBars_[0], items_["mnOpenScheme"], "btnStdOpen");
-    const std::pair<const char*, const char*> buttons[] = {{"acZoom", "btnZoom"},
+}
+
+void TfrmMain::fillToolBar(QToolBar& bar, int index)
+{
+    for (const char* entry : barSpecs()[static_cast<size_t>(index)].entries) {
+        if (std::string_view(entry) == "|") {
+            bar.addSeparator();
+        } else if (std::string_view(entry).starts_with("mn")) {
+            bar.addAction(items_[entry]);
+        } else {
+            bar.addAction(actions_[entry]);
+        }
+    }
+    const std::pair<const char*, const char*> buttons[] = {{"mnNewScheme", "btnStdNew"},
+                                                           {"mnOpenScheme", "btnStdOpen"},
+                                                           {"acZoom", "btnZoom"},
                                                            {"acMove", "btnMove"},
                                                            {"acSelect", "btnSelect"},
                                                            {"acObjects", "btnObjects"},
@@ -312,17 +330,34 @@ void TfrmMain::buildToolBars()
                                                            {"acRotate", "btnRotate"},
                                                            {"acSetColor", "btnSetColor"}};
     for (const auto& [actionName, buttonName] : buttons) {
-        for (QToolBar* bar : toolBars_) {
-            nameButton(bar, actions_[actionName], buttonName);
+        QAction* action = std::string_view(actionName).starts_with("mn") ? items_[actionName] : actions_[actionName];
+        if (QWidget* button = bar.widgetForAction(action)) {
+            button->setObjectName(text(buttonName));
         }
     }
     for (const char* dropDown : {"acImport", "acExport", "acTevraInsertFragment"}) {
-        for (QToolBar* bar : toolBars_) {
-            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(actions_[dropDown]))) {
-                button->setPopupMode(QToolButton::InstantPopup);
-            }
+        if (auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(actions_[dropDown]))) {
+            button->setPopupMode(QToolButton::InstantPopup);
         }
     }
+}
+
+void TfrmMain::fillShownBars()
+{
+    for (QToolBar* bar : toolBars_) {
+        if (auto* deferred = dynamic_cast<DeferredToolBar*>(bar); deferred != nullptr && !bar->isHidden()) {
+            deferred->EnsureFilled();
+        }
+    }
+}
+
+void TfrmMain::setVisible(bool visible)
+{
+    // The bars that show with the window have their buttons before the window is laid out.
+    if (visible) {
+        fillShownBars();
+    }
+    QMainWindow::setVisible(visible);
 }
 
 void TfrmMain::buildStatusBar()
@@ -396,10 +431,15 @@ QStatusBar* TfrmMain::StatusBar() const
 
 void TfrmMain::AddEditorWindow(TfrmEdMain* window)
 {
+    // A sub-window measures and elides its title at every size and state it passes through on
+    // the way to maximised, where its title bar is not drawn: it takes the title once it stands.
+    const QString title = window->windowTitle();
+    window->setWindowTitle(QString());
     QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setMinimumSize(300, 300);
     sub->showMaximized();
+    window->setWindowTitle(title);
     mdiArea_->setActiveSubWindow(sub);
     activeWindowChanged();
 }

@@ -206,6 +206,10 @@ public:
     // parameters start new texts.
     TfrmTextParams* frmTextParams();
 
+    // Before the window shows, the bars that show with it get their buttons (a hidden bar gets
+    // them when it is shown).
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -216,7 +220,10 @@ private:
     void buildToolBars();
     void buildStatusBar();
     QAction* makeAction(const char* name, const char* caption, const char* hint);
-    void nameButton(QToolBar* bar, QAction* action, const char* buttonName);
+    // Makes the buttons of tool bar `index`, its named buttons and drop-down buttons.
+    void fillToolBar(QToolBar& bar, int index);
+    // Makes the buttons of the bars that are not hidden.
+    void fillShownBars();
     void connectCommands();
     void connectDialogCommands();
     void connectExchangeCommands();
