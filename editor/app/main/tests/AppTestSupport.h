@@ -143,6 +143,14 @@ protected:
         window.reset();
         SetProgramDir({});
     }
+    // The program directory becomes a copy of the product's: library, templates, catalogues,
+    // configuration and the demo scheme.
+    void copyProductIntoProgramDir()
+    {
+        std::filesystem::copy(std::filesystem::path(TEVRA_BINARY_DIR) / "product", dir.path(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    }
     // A new editor window with the small scheme, added to the main window.
     TfrmEdMain* addSchemeWindow(bool withEntities = true)
     {

@@ -46,11 +46,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        // The program directory is a copy of the product's: library, templates, catalogues,
-        // configuration and the demo scheme.
-        std::filesystem::copy(std::filesystem::path(TEVRA_BINARY_DIR) / "product", dir.path(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        copyProductIntoProgramDir();
         ASSERT_TRUE(std::filesystem::exists(demoDir() / "DEMO.wgrf")) << "the build writes the demo scheme";
         PrepareDemo();
         window->show();

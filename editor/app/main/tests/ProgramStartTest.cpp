@@ -45,9 +45,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        std::filesystem::copy(std::filesystem::path(TEVRA_BINARY_DIR) / "product", dir.path(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        copyProductIntoProgramDir();
         schemePath = (dir.path() / "Project" / "DEMO" / "DEMO.wgrf").string();
         ASSERT_TRUE(std::filesystem::exists(schemePath)) << "the build writes the demo scheme";
         // As the command line is handed over: the window is made, not shown yet.
