@@ -303,15 +303,19 @@ void TfrmMain::buildToolBars()
     }
 }
 
+QAction* TfrmMain::barEntryAction(const char* name)
+{
+    // The bars show a few menu items ("mn…") beside the actions.
+    return std::string_view(name).starts_with("mn") ? items_[name] : actions_[name];
+}
+
 void TfrmMain::fillToolBar(QToolBar& bar, int index)
 {
     for (const char* entry : barSpecs()[static_cast<size_t>(index)].entries) {
         if (std::string_view(entry) == "|") {
             bar.addSeparator();
-        } else if (std::string_view(entry).starts_with("mn")) {
-            bar.addAction(items_[entry]);
         } else {
-            bar.addAction(actions_[entry]);
+            bar.addAction(barEntryAction(entry));
         }
     }
     const std::pair<const char*, const char*> buttons[] = {{"mnNewScheme", "btnStdNew"},
@@ -330,8 +334,7 @@ void TfrmMain::fillToolBar(QToolBar& bar, int index)
                                                            {"acRotate", "btnRotate"},
                                                            {"acSetColor", "btnSetColor"}};
     for (const auto& [actionName, buttonName] : buttons) {
-        QAction* action = std::string_view(actionName).starts_with("mn") ? items_[actionName] : actions_[actionName];
-        if (QWidget* button = bar.widgetForAction(action)) {
+        if (QWidget* button = bar.widgetForAction(barEntryAction(actionName))) {
             button->setObjectName(text(buttonName));
         }
     }

@@ -222,6 +222,8 @@ private:
     QAction* makeAction(const char* name, const char* caption, const char* hint);
     // Makes the buttons of tool bar `index`, its named buttons and drop-down buttons.
     void fillToolBar(QToolBar& bar, int index);
+    // The action or menu item a tool bar's entry names.
+    QAction* barEntryAction(const char* name);
     // Makes the buttons of the bars that are not hidden.
     void fillShownBars();
     void connectCommands();
