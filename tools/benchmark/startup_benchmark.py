@@ -6,10 +6,10 @@
 
 Times `Tevraed <scheme>` from process start until the opened scheme has been
 painted: the program runs offscreen (QT_QPA_PLATFORM=offscreen) with
-TEVRAED_QUIT_AFTER_FIRST_PAINT=1, which makes it quit once an editor window's
-drawing has been painted for the first time, so the figure is the whole
-process, start to exit (the exit after the paint included: an upper bound of
-start-up to paint). The scheme is the demo scheme the build writes
+TEVRAED_QUIT_AFTER_FIRST_PAINT=1, which ends its process once an editor
+window's drawing has been painted for the first time, without the program's
+usual end, so the figure is the whole process from its start to the first
+paint. The scheme is the demo scheme the build writes
 (build/product/Project/DEMO/DEMO.wgrf, target demo_scheme); every run opens a
 fresh copy of its folder, and the copy is not timed. One warm-up run is not
 counted. Prints the median, the fastest and the slowest of N runs (default
@@ -25,8 +25,8 @@ and prints the functions that take most of the time (children included).
 The absolute figures swing with the machine's load, so every round also runs
 the yardstick, build/bench/startup_yardstick (tools/benchmark/startup_yardstick.cpp,
 target startup_yardstick): a bare Qt Widgets program that shows one main
-window with a menu bar and quits on its first paint, offscreen like the
-editor. The script prints the median of the paired ratios editor / yardstick
+window with a menu bar and ends its process on its first paint, offscreen
+like the editor. The script prints the median of the paired ratios editor / yardstick
 of the wall and the processor time (goal: at most 1.3). With --instructions it
 also counts both whole processes' instructions once under valgrind's
 callgrind, which the load does not change, and prints their ratio (goal: at

@@ -1,6 +1,6 @@
 // The yardstick of the editor's start-up: the least a Qt 6 Widgets program does to show a main
-// window with a menu bar. It quits once the window's central widget has been painted for the
-// first time, as the editor does under TEVRAED_QUIT_AFTER_FIRST_PAINT, so that
+// window with a menu bar. Its process ends once the window's central widget has been painted for
+// the first time, as the editor's does under TEVRAED_QUIT_AFTER_FIRST_PAINT, so that
 // tools/benchmark/startup_benchmark.py times both programs the same way.
 #include <QApplication>
 #include <QMainWindow>
@@ -8,6 +8,9 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -17,8 +20,15 @@ protected:
     {
         if (!painted_) {
             painted_ = true;
-            // Queued, so that this paint ends first.
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            // Queued, so that this paint ends first; then the process ends there, as the editor's
+            // does, so that both are timed from start to the first paint and not beyond.
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    std::fflush(nullptr);
+                    std::_Exit(EXIT_SUCCESS);
+                },
+                Qt::QueuedConnection);
         }
     }
 

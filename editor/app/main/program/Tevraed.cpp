@@ -14,6 +14,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -21,9 +22,10 @@
 
 namespace {
 
-// With TEVRAED_QUIT_AFTER_FIRST_PAINT set (to anything not empty) the program ends once an editor
+// With TEVRAED_QUIT_AFTER_FIRST_PAINT set (to anything not empty) the process ends once an editor
 // window's drawing has been painted for the first time, so that the start-up benchmark
-// (tools/benchmark/startup_benchmark.py) can time start-up to an opened scheme.
+// (tools/benchmark/startup_benchmark.py) times start-up to an opened scheme and nothing after it:
+// the process ends there, without the program's usual end (its yardstick ends the same way).
 class QuitAfterFirstPaint : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -31,9 +33,16 @@ protected:
         if (event->type() == QEvent::Paint && qobject_cast<tevra::app::TPaintBox*>(watched) != nullptr) {
             qApp->removeEventFilter(this);
             // Queued, so that the paint handler below this filter finishes first.
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(qApp, &endAtFirstPaint, Qt::QueuedConnection);
         }
         return false;
+    }
+
+private:
+    static void endAtFirstPaint()
+    {
+        std::fflush(nullptr);
+        std::_Exit(EXIT_SUCCESS);
     }
 };
 
