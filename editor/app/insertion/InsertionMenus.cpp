@@ -240,12 +240,30 @@ QAction* InsertionMenus::addItem(InsertionGroup group, const QString& caption, i
     action->setData(imageIndex);
     action->setDefaultWidget(new InsertionItemWidget(*this, group, imageIndex, action));
     connect(action, &QAction::triggered, this, [this, group, imageIndex] { Choose(group, imageIndex); });
+    setHint(group, *action);
     menus_[g]->addAction(action);
     items_[g].push_back(action);
     drawers_[g].push_back(std::move(picture));
     pictures_[g].reset();
     captions_[g].push_back(caption);
     return action;
+}
+
+void InsertionMenus::addSeparator(InsertionGroup group, QAction* before)
+{
+    QMenu* menu = menus_[static_cast<size_t>(group)];
+    auto* separator = new QAction(menu);
+    separator->setSeparator(true);
+    setHint(group, *separator);
+    menu->insertAction(before, separator);
+}
+
+void InsertionMenus::setHint(InsertionGroup group, QAction& item) const
+{
+    if (itemHint) {
+        if (const QString hint = itemHint(group, item); !hint.isEmpty())
+            item.setStatusTip(hint);
+    }
 }
 
 namespace {
@@ -275,7 +293,7 @@ void InsertionMenus::Build(const storage::SymbolLibrary& library)
     QAction* before = separatorAt < static_cast<int>(items_[objects].size())
                           ? items_[objects][static_cast<size_t>(separatorAt)]
                           : nullptr;
-    menus_[objects]->insertSeparator(before);
+    addSeparator(InsertionGroup::Objects, before);
     if (longestObjectName_ >= 0)
         longestText_[objects] = captions_[objects][static_cast<size_t>(longestObjectName_)];
 
@@ -283,7 +301,7 @@ void InsertionMenus::Build(const storage::SymbolLibrary& library)
     addItem(InsertionGroup::Constructions, QStringLiteral("Здание"), 0, [] { return BuildingPicture(); });
     const auto& constructionSymbols = library.constructionSymbols();
     if (!constructionSymbols.empty())
-        menus_[constructions]->addSeparator();
+        addSeparator(InsertionGroup::Constructions);
     for (size_t i = 0; i < constructionSymbols.size(); ++i) {
         addItem(InsertionGroup::Constructions, fromAnsi(constructionSymbols[i].name), static_cast<int>(i) + 1,
                 [symbol = constructionSymbols[i]] { return ConstructionPicture(symbol); });
@@ -302,13 +320,12 @@ void InsertionMenus::Build(const storage::SymbolLibrary& library)
     fixedWidest_[static_cast<size_t>(InsertionGroup::Primitives)] = kPrimitivePictureWidth;
     longestText_[static_cast<size_t>(InsertionGroup::Primitives)] = QString::fromUtf8(kPrimitiveCaption);
 
-    const auto pipes = static_cast<size_t>(InsertionGroup::Pipes);
     const auto& lineTypes = library.lineTypes();
     // The line types' placed symbols, shared by their pictures.
     const auto normalSymbols = std::make_shared<const std::vector<storage::ObjectSymbol>>(library.normalSymbols());
     for (size_t i = 0; i < lineTypes.size(); ++i) {
         if (i > 0)
-            menus_[pipes]->addSeparator();
+            addSeparator(InsertionGroup::Pipes);
         addItem(InsertionGroup::Pipes, QString(), static_cast<int>(i),
                 [lineType = lineTypes[i], normalSymbols, scale = library.symbolScale()] {
                     return LineTypePicture(lineType, *normalSymbols, scale);

@@ -88,12 +88,18 @@ public:
     // and resumes an interrupted insertion).
     void Choose(InsertionGroup group, int imageIndex);
     std::function<void(InsertionGroup)> onChosen;
+    // The hint of an item or a separator of a group, taken before it joins its menu (a change to
+    // an item in a menu is an event the menu handles); without a rule the items have none.
+    std::function<QString(InsertionGroup, const QAction&)> itemHint;
 
 private:
     // Draws one item's picture from what the library gave for it.
     using PictureDrawer = std::function<QImage()>;
 
     QAction* addItem(InsertionGroup group, const QString& caption, int imageIndex, PictureDrawer picture);
+    // A separator before `before` (at the end when null).
+    void addSeparator(InsertionGroup group, QAction* before = nullptr);
+    void setHint(InsertionGroup group, QAction& item) const;
     void clear();
     int textWidth(const QString& text) const;
     int longestTextWidth(InsertionGroup group) const;

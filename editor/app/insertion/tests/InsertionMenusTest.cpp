@@ -256,6 +256,22 @@ TEST_F(InsertionWindowTest, MenusAreBuiltFromTheLibrary)
         EXPECT_FALSE(item->text().isEmpty());
 }
 
+// The window's library read once it was set up: its items show their hints in the status bar as
+// those made while the window was set up do (an object or construction its name, a line type
+// "Участок").
+TEST_F(InsertionWindowTest, ItemsOfALibraryReadAgainShowTheirHints)
+{
+    const InsertionMenus& insertion = editor->Insertion();
+    for (InsertionGroup group : {InsertionGroup::Objects, InsertionGroup::Constructions, InsertionGroup::Primitives}) {
+        ASSERT_FALSE(insertion.items(group).empty());
+        for (QAction* item : insertion.items(group))
+            EXPECT_EQ(item->statusTip(), item->text()) << static_cast<int>(group);
+    }
+    ASSERT_FALSE(insertion.items(InsertionGroup::Pipes).empty());
+    for (QAction* item : editor->menu("mnPipes")->actions())
+        EXPECT_EQ(item->statusTip(), QStringLiteral("Участок")) << item->isSeparator();
+}
+
 TEST_F(InsertionWindowTest, ChoosingAnObjectMakesTheObjectsToolCurrentAndAPressPlacesIt)
 {
     TfrmEdMain* second = addSchemeWindow(false);

@@ -64,10 +64,7 @@ void TfrmEdMain::ShowSearchMenu()
             search_->SearchKind(kind, item->data().toInt(), captionOf(item).toStdString());
         });
     }
-    for (QAction* item : menuByName_["mnData"]->actions()) {
-        if (item->objectName() == QStringLiteral("mnSearchSep"))
-            item->setVisible(true);
-    }
+    items_["mnSearchSep"]->setVisible(true);
     items_["mnSearch"]->setVisible(true);
     items_["mnSearchContinue"]->setVisible(true);
     menuByName_["mnData"]->menuAction()->setVisible(true);

@@ -11,11 +11,25 @@ namespace tevra::app {
 
 namespace {
 
-QAction* addBoundItem(QMenu& menu, const MenuRow& row, MenuRegistry& registry)
+// Object names are ASCII identifiers.
+void nameOf(QObject& object, const char* name)
+{
+    object.setObjectName(QLatin1StringView(name));
+}
+
+void setHint(QAction& item, const MenuRow& row)
+{
+    if (row.hintOf != nullptr)
+        item.setStatusTip(row.hintOf->statusTip());
+    else if (row.hint != nullptr)
+        item.setStatusTip(QString::fromUtf8(row.hint));
+}
+
+QAction* makeBoundItem(QMenu& menu, const MenuRow& row, MenuRegistry& registry)
 {
     QAction* action = row.action;
-    QAction* item = menu.addAction(action->text());
-    item->setObjectName(QString::fromUtf8(row.name));
+    auto* item = new QAction(action->text(), &menu);
+    nameOf(*item, row.name);
     item->setStatusTip(action->statusTip());
     item->setCheckable(action->isCheckable());
     item->setEnabled(action->isEnabled());
@@ -32,12 +46,11 @@ QAction* addBoundItem(QMenu& menu, const MenuRow& row, MenuRegistry& registry)
     return item;
 }
 
-QAction* addItem(QMenu& menu, const MenuRow& row, QObject& context)
+QAction* makeItem(QMenu& menu, const MenuRow& row, QObject& context)
 {
-    QAction* item = menu.addAction(QString::fromUtf8(row.caption));
-    item->setObjectName(QString::fromUtf8(row.name));
-    if (row.hint != nullptr)
-        item->setStatusTip(QString::fromUtf8(row.hint));
+    auto* item = new QAction(QString::fromUtf8(row.caption), &menu);
+    nameOf(*item, row.name);
+    setHint(*item, row);
     if (!row.shortcut.isEmpty())
         item->setShortcut(row.shortcut);
     if (row.data != 0)
@@ -80,28 +93,34 @@ void BuildMenus(std::span<const MenuRow> rows, QObject& context, const MakeMenu&
         if (open.empty())
             throw std::logic_error("a menu table row stands before its menu");
         QMenu& menu = *open.back();
-        const QString name = QString::fromUtf8(row.name);
+        const bool named = *row.name != '\0';
         switch (row.kind) {
         case MenuRowKind::Item: {
-            QAction* item = row.action != nullptr ? addBoundItem(menu, row, registry) : addItem(menu, row, context);
+            QAction* item = row.action != nullptr ? makeBoundItem(menu, row, registry) : makeItem(menu, row, context);
             applyStates(*item, row);
+            menu.addAction(item);
             registry.items[row.name] = item;
             break;
         }
         case MenuRowKind::Separator: {
-            QAction* separator = menu.addSeparator();
+            auto* separator = new QAction(&menu);
+            separator->setSeparator(true);
             applyStates(*separator, row);
-            if (!name.isEmpty()) {
-                separator->setObjectName(name);
+            if (named) {
+                nameOf(*separator, row.name);
                 registry.items[row.name] = separator;
             }
+            menu.addAction(separator);
             break;
         }
         case MenuRowKind::SubMenu: {
-            QMenu* sub = menu.addMenu(QString::fromUtf8(row.caption));
-            sub->menuAction()->setObjectName(name);
-            applyStates(*sub->menuAction(), row);
-            registry.items[row.name] = sub->menuAction();
+            auto* sub = new QMenu(QString::fromUtf8(row.caption), &menu);
+            QAction* title = sub->menuAction();
+            nameOf(*title, row.name);
+            setHint(*title, row);
+            applyStates(*title, row);
+            menu.addMenu(sub);
+            registry.items[row.name] = title;
             registry.menus[row.name] = sub;
             connectOpening(*sub, row, context);
             open.push_back(sub);

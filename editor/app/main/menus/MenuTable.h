@@ -32,6 +32,8 @@ struct MenuRow {
     const char* caption = "";
     // The hint in the status bar; none when null.
     const char* hint = nullptr;
+    // An item that stands for this action shows its hint (in place of `hint`).
+    const QAction* hintOf = nullptr;
     QKeySequence shortcut = {};
     bool checkable = false;
     bool disabled = false;
@@ -60,7 +62,8 @@ struct MenuRegistry {
 using MakeMenu = std::function<QMenu*(const MenuRow&)>;
 
 // Builds the table's menus in order. Handlers run with `context` as the receiver, so they end
-// with it.
+// with it. Each item, separator and sub-menu takes all its properties before it joins its menu:
+// a property changed on an item in a menu is an event the menu handles, one per property.
 void BuildMenus(std::span<const MenuRow> rows, QObject& context, const MakeMenu& makeMenu, MenuRegistry registry);
 
 } // namespace tevra::app

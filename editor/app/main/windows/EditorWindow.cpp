@@ -86,6 +86,17 @@ QString layerCaption(const DLayer& layer)
     return QString::fromStdString(layer.name());
 }
 
+// The prefixes of the hints of the items made from data (see ItemHint).
+QString layerHintPrefix()
+{
+    return QStringLiteral("Слой ");
+}
+
+QString insertionHintPrefix(InsertionGroup group)
+{
+    return group == InsertionGroup::Pipes ? QStringLiteral("Участок") : QString();
+}
+
 std::string toAnsi(const QString& text)
 {
     return fromUtf8(CodePage::Ansi1251, text.toStdString());
@@ -184,6 +195,9 @@ TfrmEdMain::TfrmEdMain(TfrmMain& main, const ScreenMetrics& screen)
         {menuByName_["mnObjects"], menuByName_["mnPipes"], menuByName_["mnConstructions"], menuByName_["mnPrimitives"]},
         this);
     insertion_->onChosen = [this](InsertionGroup group) { insertionChosen(group); };
+    insertion_->itemHint = [](InsertionGroup group, const QAction& item) {
+        return ItemHint(item, insertionHintPrefix(group));
+    };
     connectSearchItems();
     connectMeasureItems();
     connectEditCommands();
@@ -248,7 +262,7 @@ void TfrmEdMain::FormCreate()
     menuByName_["mnData"]->menuAction()->setVisible(items_["mnCommonData"]->isVisible() ||
                                                     items_["mnSearch"]->isVisible());
     items_["mnResText"]->setVisible(GetLibraryName() == "HEAT.CML");
-    copyActionHints();
+    setSearchItemHints();
     ApplyScale();
     frmPaint_->TrackScrolling = true;
     setUp_ = true;
@@ -257,7 +271,7 @@ void TfrmEdMain::FormCreate()
 QMenu* TfrmEdMain::makeMenu(const MenuRow& row)
 {
     auto* menu = new QMenu(QString::fromUtf8(row.caption), this);
-    menu->setObjectName(QString::fromUtf8(row.name));
+    menu->setObjectName(QLatin1StringView(row.name));
     menus_.push_back(menu);
     menuByName_[row.name] = menu;
     return menu;
@@ -277,20 +291,28 @@ void TfrmEdMain::buildMenus()
             main_.UpdateActions();
         };
     };
+    // Items that stand for the main window's tool actions show the actions' hints.
+    const auto hintOf = [this](const char* actionName) { return main_.action(actionName); };
     const MenuRow rows[] = {
         {.kind = Menu, .name = "mnEdit", .caption = "Редактирование", .run = [this] { mnEditClick(); }},
         {.name = "mnUndo",
          .caption = "Отменить действие",
+         .hintOf = hintOf("acUndo"),
          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Z),
          .disabled = true,
          .run = [this] { mnUndoClick(); }},
         {.name = "mnRedo",
          .caption = "Повторить действие",
+         .hintOf = hintOf("acRedo"),
          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Y),
          .disabled = true,
          .run = [this] { mnRedoClick(); }},
         {.kind = Separator},
-        {.name = "mnSelect", .caption = "Выделить", .checkable = true, .run = runs("acSelect")},
+        {.name = "mnSelect",
+         .caption = "Выделить",
+         .hintOf = hintOf("acSelect"),
+         .checkable = true,
+         .run = runs("acSelect")},
         {.kind = Separator},
         {.name = "mnCut",
          .caption = "Вырезать",
@@ -305,7 +327,7 @@ void TfrmEdMain::buildMenus()
          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
          .run = clipboard(&FragmentClipboard::Paste)},
         {.kind = Separator},
-        {.name = "mnDelete", .caption = "Удалить", .run = runs("acDelete")},
+        {.name = "mnDelete", .caption = "Удалить", .hintOf = hintOf("acDelete"), .run = runs("acDelete")},
         {.name = "mnSelectAll",
          .caption = "Выделить все",
          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_A),
@@ -315,10 +337,13 @@ void TfrmEdMain::buildMenus()
                  frmPaint_->RepaintDocument();
              }},
         {.kind = Separator},
-        {.name = "mnRotate", .caption = "Повернуть", .run = runs("acRotate")},
+        {.name = "mnRotate", .caption = "Повернуть", .hintOf = hintOf("acRotate"), .run = runs("acRotate")},
         {.kind = SubMenu, .name = "mnColor", .caption = "Цвет"},
-        {.name = "mnSetColor", .caption = "Выбрать", .run = runs("acSetColor")},
-        {.name = "mnChangeColor", .caption = "Изменить", .run = runs("acChangeColor")},
+        {.name = "mnSetColor", .caption = "Выбрать", .hintOf = hintOf("acSetColor"), .run = runs("acSetColor")},
+        {.name = "mnChangeColor",
+         .caption = "Изменить",
+         .hintOf = hintOf("acChangeColor"),
+         .run = runs("acChangeColor")},
         {.kind = EndSubMenu},
         {.kind = SubMenu, .name = "mnChangeText", .caption = "Изменить текст"},
         // Captioned with the name of layer 3 when the scheme's layers are known.
@@ -329,24 +354,40 @@ void TfrmEdMain::buildMenus()
 
         {.kind = Menu, .name = "mnInsertions", .caption = "Вставка", .run = [] { TfrmMain::PopupPoint().reset(); }},
         // Filled from the library's insertion choices.
-        {.kind = SubMenu, .name = "mnObjects", .caption = "Объекты расчетной схемы", .checkable = true},
+        {.kind = SubMenu,
+         .name = "mnObjects",
+         .caption = "Объекты расчетной схемы",
+         .hintOf = hintOf("acObjects"),
+         .checkable = true},
         {.kind = EndSubMenu},
-        {.kind = SubMenu, .name = "mnPipes", .caption = "Участки", .checkable = true},
+        {.kind = SubMenu, .name = "mnPipes", .caption = "Участки", .hintOf = hintOf("acPipes"), .checkable = true},
         {.kind = EndSubMenu},
-        {.kind = SubMenu, .name = "mnConstructions", .caption = "Здания и сооружения", .checkable = true},
+        {.kind = SubMenu,
+         .name = "mnConstructions",
+         .caption = "Здания и сооружения",
+         .hintOf = hintOf("acConstructions"),
+         .checkable = true},
         {.kind = EndSubMenu},
         {.kind = Separator},
-        {.kind = SubMenu, .name = "mnPrimitives", .caption = "Графические примитивы", .checkable = true},
+        {.kind = SubMenu,
+         .name = "mnPrimitives",
+         .caption = "Графические примитивы",
+         .hintOf = hintOf("acPrimitives"),
+         .checkable = true},
         {.kind = EndSubMenu},
         {.kind = Separator},
-        {.name = "mnText", .caption = "Текст", .checkable = true, .run = runs("acText")},
+        {.name = "mnText", .caption = "Текст", .hintOf = hintOf("acText"), .checkable = true, .run = runs("acText")},
 
         {.kind = Menu, .name = "mnData", .caption = "Данные"},
-        {.name = "mnCommonData", .caption = "Общие данные"},
-        {.name = "mnCard", .caption = "Карточка объекта", .checkable = true, .run = runs("acCard")},
+        {.name = "mnCommonData", .caption = "Общие данные", .hintOf = hintOf("acDataCommon")},
+        {.name = "mnCard",
+         .caption = "Карточка объекта",
+         .hintOf = hintOf("acCard"),
+         .checkable = true,
+         .run = runs("acCard")},
         // The search appears once the scheme's entity table is open.
         {.kind = Separator, .name = "mnSearchSep", .hidden = true},
-        {.kind = SubMenu, .name = "mnSearch", .caption = "Поиск", .hidden = true},
+        {.kind = SubMenu, .name = "mnSearch", .caption = "Поиск", .hintOf = hintOf("acDataFind"), .hidden = true},
         {.name = "mnSearchNaim", .caption = "Все объекты", .hint = "Поиск среди всех объектов"},
         {.kind = Separator},
         {.kind = EndSubMenu},
@@ -363,24 +404,43 @@ void TfrmEdMain::buildMenus()
         {.kind = Menu, .name = "mnImage", .caption = "Изображение"},
         {.name = "mnRefresh",
          .caption = "Обновить",
+         .hintOf = hintOf("acRefresh"),
          .shortcut = QKeySequence(Qt::Key_F4),
          .run = [this] { frmPaint_->RepaintDocument(); }},
         {.kind = Separator},
-        {.name = "mnZoomAll", .caption = "Показать все", .run = [this] { mnZoomAllClick(); }},
+        {.name = "mnZoomAll",
+         .caption = "Показать все",
+         .hintOf = hintOf("acZoomAll"),
+         .run = [this] { mnZoomAllClick(); }},
         {.kind = Separator},
-        {.name = "mnZoomIn", .caption = "Приблизить", .run = [this] { FormKeyDown(kKeyNumPlus, 0); }},
-        {.name = "mnZoom", .caption = "Приблизить в окне", .checkable = true, .run = runs("acZoom")},
-        {.name = "mnZoomOut", .caption = "Отдалить", .run = [this] { FormKeyDown(kKeyNumMinus, 0); }},
+        {.name = "mnZoomIn",
+         .caption = "Приблизить",
+         .hintOf = hintOf("acZoomIn"),
+         .run = [this] { FormKeyDown(kKeyNumPlus, 0); }},
+        {.name = "mnZoom",
+         .caption = "Приблизить в окне",
+         .hintOf = hintOf("acZoom"),
+         .checkable = true,
+         .run = runs("acZoom")},
+        {.name = "mnZoomOut",
+         .caption = "Отдалить",
+         .hintOf = hintOf("acZoomOut"),
+         .run = [this] { FormKeyDown(kKeyNumMinus, 0); }},
         {.kind = Separator},
-        {.name = "mnMove", .caption = "Сдвиг", .checkable = true, .run = runs("acMove")},
+        {.name = "mnMove", .caption = "Сдвиг", .hintOf = hintOf("acMove"), .checkable = true, .run = runs("acMove")},
         {.kind = Separator},
         {.name = "mnSmallObjects",
          .caption = "Маленькие объекты",
+         .hintOf = hintOf("acSmallObjects"),
          .checkable = true,
          .run = [this] { mnSmallObjectsClick(); }},
         {.kind = Separator},
         // Filled with the scheme's layers.
-        {.kind = SubMenu, .name = "mnLayers", .caption = "Видимость слоёв", .run = [this] { mnLayersClick(); }},
+        {.kind = SubMenu,
+         .name = "mnLayers",
+         .caption = "Видимость слоёв",
+         .hintOf = hintOf("acLayers"),
+         .run = [this] { mnLayersClick(); }},
         {.kind = EndSubMenu},
 
         {.kind = Menu,
@@ -389,12 +449,13 @@ void TfrmEdMain::buildMenus()
          .run = [this] { items_["mnStatusBar"]->setChecked(!main_.StatusBar()->isHidden()); }},
         {.name = "mnGrid",
          .caption = "Сетка",
+         .hintOf = hintOf("acGrid"),
          .run =
              [this] {
                  if (main_.frmScales() != nullptr)
                      main_.frmScales()->Execute(Shape());
              }},
-        {.name = "mnShapeExtent", .caption = "Рабочая область"},
+        {.name = "mnShapeExtent", .caption = "Рабочая область", .hintOf = hintOf("acShapeExtent")},
         {.kind = Separator},
         {.name = "mnSetToolBars",
          .caption = "Панели инструментов",
@@ -412,13 +473,23 @@ void TfrmEdMain::buildLayerMenu()
     QMenu* layers = menuByName_["mnLayers"];
     layers->clear();
     layerItems_.clear();
+    const QString hintPrefix = layerHintPrefix();
+    // Each item takes its states and hint before it joins the menu: a change to an item in a
+    // menu is an event the menu handles.
+    const auto addSeparator = [layers, &hintPrefix] {
+        auto* separator = new QAction(layers);
+        separator->setSeparator(true);
+        separator->setStatusTip(ItemHint(*separator, hintPrefix));
+        layers->addAction(separator);
+    };
     for (int number = 0; number < kLayerCount; ++number) {
         if (number == 12) {
-            layers->addSeparator();
+            addSeparator();
         }
         const DLayer& layer = Shape().layer(number);
-        QAction* item = layers->addAction(layerCaption(layer));
+        auto* item = new QAction(layerCaption(layer), layers);
         item->setObjectName(QStringLiteral("mnLayer%1").arg(number));
+        item->setStatusTip(ItemHint(*item, hintPrefix));
         item->setData(number);
         item->setCheckable(true);
         item->setChecked(layer.visible());
@@ -427,50 +498,19 @@ void TfrmEdMain::buildLayerMenu()
             item->setEnabled(false);
         }
         connect(item, &QAction::triggered, this, [this, item] { LayerItemClick(item); });
+        layers->addAction(item);
         layerItems_.push_back(item);
         if (number == 3 || number == 7) {
-            layers->addSeparator();
+            addSeparator();
         }
     }
     items_["mnGeoText"]->setText(layerCaption(Shape().layer(3)));
 }
 
-void TfrmEdMain::copyActionHints()
+void TfrmEdMain::setSearchItemHints()
 {
-    const std::pair<const char*, const char*> hints[] = {{"mnSelect", "acSelect"},
-                                                         {"mnObjects", "acObjects"},
-                                                         {"mnPipes", "acPipes"},
-                                                         {"mnConstructions", "acConstructions"},
-                                                         {"mnPrimitives", "acPrimitives"},
-                                                         {"mnText", "acText"},
-                                                         {"mnRotate", "acRotate"},
-                                                         {"mnChangeColor", "acChangeColor"},
-                                                         {"mnSetColor", "acSetColor"},
-                                                         {"mnDelete", "acDelete"},
-                                                         {"mnCard", "acCard"},
-                                                         {"mnCommonData", "acDataCommon"},
-                                                         {"mnSearch", "acDataFind"},
-                                                         {"mnRefresh", "acRefresh"},
-                                                         {"mnZoomAll", "acZoomAll"},
-                                                         {"mnZoomIn", "acZoomIn"},
-                                                         {"mnZoomOut", "acZoomOut"},
-                                                         {"mnZoom", "acZoom"},
-                                                         {"mnMove", "acMove"},
-                                                         {"mnSmallObjects", "acSmallObjects"},
-                                                         {"mnLayers", "acLayers"},
-                                                         {"mnUndo", "acUndo"},
-                                                         {"mnRedo", "acRedo"},
-                                                         {"mnGrid", "acGrid"},
-                                                         {"mnShapeExtent", "acShapeExtent"}};
-    for (const auto& [itemName, actionName] : hints) {
-        items_[itemName]->setStatusTip(main_.action(actionName)->statusTip());
-    }
-    // The items made from the library, the layers and the search kinds.
-    const std::pair<const char*, const char*> itemHints[] = {{"mnSearch", "Поиск: "}, {"mnObjects", ""},
-                                                             {"mnConstructions", ""}, {"mnPrimitives", ""},
-                                                             {"mnPipes", "Участок"},  {"mnLayers", "Слой "}};
-    for (const auto& [menuName, prefix] : itemHints)
-        SetItemHints(*menuByName_[menuName], QString::fromUtf8(prefix));
+    // The search kinds are made from the library by the search (`AddSearchItems`).
+    SetItemHints(*menuByName_["mnSearch"], QStringLiteral("Поиск: "));
 }
 
 // --- names and queries -----------------------------------------------------------------------------------

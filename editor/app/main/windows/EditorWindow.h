@@ -257,7 +257,7 @@ private:
     void buildLayerMenu();
     // A menu of the window's bar (the first row of its part of the menu table).
     QMenu* makeMenu(const MenuRow& row);
-    void copyActionHints();
+    void setSearchItemHints();
     // The drawing tools' handlers installed with the cross cursor; each DoSelect* then stores its
     // creation factory, made from the insertion choices.
     void installDrawingTool();

@@ -105,10 +105,12 @@ TfrmMain::~TfrmMain()
 
 QAction* TfrmMain::makeAction(const char* name, const char* caption, const char* hint)
 {
-    auto* action = new QAction(text(caption), this);
-    action->setObjectName(text(name));
-    action->setStatusTip(text(hint != nullptr ? hint : caption));
-    action->setToolTip(text(hint != nullptr ? hint : caption));
+    const QString shown = text(caption);
+    const QString tip = hint != nullptr ? text(hint) : shown;
+    auto* action = new QAction(shown, this);
+    action->setObjectName(QLatin1StringView(name));
+    action->setStatusTip(tip);
+    action->setToolTip(tip);
     actions_[name] = action;
     return action;
 }
@@ -167,7 +169,7 @@ void TfrmMain::buildMenus()
     // The menus of the bar are known by their titles' names.
     const auto barMenu = [this](const MenuRow& row) {
         auto* menu = new QMenu(text(row.caption), this);
-        menu->menuAction()->setObjectName(text(row.name));
+        menu->menuAction()->setObjectName(QLatin1StringView(row.name));
         menus_[row.name] = menu;
         items_[row.name] = menu->menuAction();
         return menu;
@@ -222,7 +224,7 @@ void TfrmMain::buildMenus()
     // The pop-up menus of the drop-down buttons, known by their own names.
     const auto dropDown = [this](const MenuRow& row) {
         auto* menu = new QMenu(this);
-        menu->setObjectName(text(row.name));
+        menu->setObjectName(QLatin1StringView(row.name));
         menus_[row.name] = menu;
         return menu;
     };
@@ -495,18 +497,24 @@ void TfrmMain::rebuildMenuBar()
         shown.push_back(menus_["mnSettings"]);
     }
     shown.push_back(menus_["mnHelp"]);
-    // A window activated again shows the menus the bar holds already: the bar is left as it
-    // is (clearing and filling it lays it out anew).
+    // Only the menus that change go and come: a menu the bar keeps (the scheme menu and the help,
+    // or all of them when a window is activated again) is neither taken off nor added again, each
+    // of which the bar handles as an event and lays itself out for.
     QMenuBar* bar = menuBar();
-    const QList<QAction*> held = bar->actions();
-    const bool same = std::equal(shown.begin(), shown.end(), held.begin(), held.end(),
-                                 [](const QMenu* menu, const QAction* item) { return menu->menuAction() == item; });
-    if (same) {
-        return;
+    for (QAction* held : bar->actions()) {
+        const bool stays =
+            std::any_of(shown.begin(), shown.end(), [held](const QMenu* menu) { return menu->menuAction() == held; });
+        if (!stays) {
+            bar->removeAction(held);
+        }
     }
-    bar->clear();
-    for (QMenu* menu : shown) {
-        bar->addMenu(menu);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const QList<QAction*> held = bar->actions();
+        QAction* wanted = shown[i]->menuAction();
+        QAction* standing = static_cast<qsizetype>(i) < held.size() ? held[static_cast<qsizetype>(i)] : nullptr;
+        if (standing != wanted) {
+            bar->insertAction(standing, wanted);
+        }
     }
 }
 
