@@ -484,6 +484,59 @@ TEST_F(IndexTest, CheckReportsAStaleIndexAndReindexMendsIt)
     EXPECT_EQ(walk("SearchNaim"), (std::vector<std::int64_t>{3, 1, 2}));
 }
 
+// Field bytes written into the file behind the index's back, each as another program would; the
+// check must find every one stale, and a file left as the index knows it sound.
+TEST_F(IndexTest, CheckFindsEveryWriteTheIndexMissed)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::int64_t, std::string>> names; // record, new name
+        std::int64_t statusTwoRecord;                            // 0: none
+        ErrorCode expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing written", {}, 0, ErrorCode::Ok},
+        {"a name rewritten alike", {{2, "A"}}, 0, ErrorCode::Ok},
+        {"a new key", {{1, "B"}}, 0, ErrorCode::IndexStale},
+        {"two names swapped: the same keys on other records", {{1, "A"}, {2, "C"}}, 0, ErrorCode::IndexStale},
+        {"a record takes another's key", {{1, "A"}}, 0, ErrorCode::IndexStale},
+        {"a record the filters now leave out", {}, 2, ErrorCode::IndexStale},
+    };
+    for (const Case& c : cases) {
+        table_.reset();
+        rows_.clear();
+        SetUp(); // a fresh table in place of the last case's
+        for (const char* name : {"C", "A", "C"})
+            append({"", 0, 3, 4, 0, name, false});
+        std::string& bytes = storage_.bytes("/s/scheme.dbf");
+        const Structure& s = table_->structure();
+        const auto fieldAt = [&s](std::int64_t record, int field) {
+            return static_cast<std::size_t>(s.header_length + (record - 1) * s.record_length + s.fields[field].offset);
+        };
+        for (const auto& [record, name] : c.names)
+            bytes.replace(fieldAt(record, 5), 10, pad(name, 10));
+        if (c.statusTwoRecord > 0)
+            bytes.replace(fieldAt(c.statusTwoRecord, 1), 2, " 2");
+        EXPECT_EQ(table_->check_index(), c.expected) << c.what;
+    }
+}
+
+// A unique tag's entry may name a later record of its key (the first one had the key taken away
+// and given back): the index is sound all the same.
+TEST_F(IndexTest, CheckTakesAUniqueKeyHeldByALaterRecord)
+{
+    append({"1", 0, 3, 4, 0, "C", false});
+    append({"2", 0, 3, 4, 0, "A", false});
+    append({"3", 0, 3, 4, 0, "C", false});
+    ASSERT_EQ(table_->go(1), ErrorCode::Ok);
+    ASSERT_EQ(table_->write_field(5, "D"), ErrorCode::Ok);
+    ASSERT_EQ(table_->write_field(5, "C"), ErrorCode::Ok);
+    ASSERT_EQ(table_->select_tag("NaimOnce"), ErrorCode::Ok);
+    ASSERT_EQ(table_->seek("C"), SeekResult::Found);
+    ASSERT_EQ(table_->record_number(), 3);
+    EXPECT_EQ(table_->check_index(), ErrorCode::Ok);
+}
+
 TEST_F(IndexTest, CreateIndexReplacesTheTagsAndBadTagsAreRefused)
 {
     append({"7", 0, 3, 4, 0, "A", false});
