@@ -7,34 +7,15 @@
 #include "editor/common/Settings.h"
 #include "product/symbols/SymbolLibraryDecoder.h"
 #include "platform/bytes/AsciiCase.h"
+#include "platform/bytes/AtomicFile.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace tevra::storage {
 
 namespace {
-
-// The whole file, or nothing when it does not open or read.
-std::optional<std::string> readWholeFile(const std::filesystem::path& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 // The file itself, or its name in another letter case in the same directory.
 std::filesystem::path existingPath(const std::filesystem::path& path)
