@@ -234,10 +234,8 @@ ErrorCode Table::select_tag(std::string_view name)
     if (tag < 0)
         return ErrorCode::TagName;
     selected_tag_ = tag;
-    if (!eof_) {
-        auto record = read_record();
-        current_key_ = record ? index_->key_of(tag, *record) : std::string();
-    }
+    if (!eof_)
+        current_key_made_ = false;
     return ErrorCode::Ok;
 }
 
@@ -290,7 +288,7 @@ ErrorCode Table::tag_skip(std::int64_t n)
     bool forward = n > 0;
     for (std::int64_t i = 0; i < (forward ? n : -n); ++i) {
         std::optional<IndexEntry> next;
-        ErrorCode code = index_->step(selected_tag_, IndexEntry{current_key_, recno_}, forward != descending, next);
+        ErrorCode code = index_->step(selected_tag_, IndexEntry{current_key(), recno_}, forward != descending, next);
         if (code != ErrorCode::Ok) {
             recno_ = record_count() + 1;
             eof_ = true;
@@ -351,7 +349,7 @@ SeekResult Table::seek_next()
         return SeekResult::Eof;
     bool descending = index_->tag(selected_tag_).descending;
     std::optional<IndexEntry> next;
-    if (index_->step(selected_tag_, IndexEntry{current_key_, recno_}, !descending, next) != ErrorCode::Ok)
+    if (index_->step(selected_tag_, IndexEntry{current_key(), recno_}, !descending, next) != ErrorCode::Ok)
         return SeekResult::Eof;
     if (!next)
         return position_from_index(false, 0);

@@ -452,6 +452,39 @@ TEST_F(IndexTest, UniqueTagKeepsTheFirstRecordOfAKey)
     EXPECT_EQ(table_->check_index(), ErrorCode::Ok);
 }
 
+// A walk in tag order goes on from the record gone to by number, or from the record current when
+// the tag was selected: each step lands on the neighbour the brute-force order names.
+TEST_F(IndexTest, StepsFromARecordGoneToByNumberOrCurrentWhenTheTagWasSelected)
+{
+    for (const char* name : {"C", "A", "B", "A", "D"})
+        append({"", 0, 3, 4, 0, name, false});
+    std::vector<std::int64_t> order;
+    for (const auto& entry : expected("SEARCHNAIM"))
+        order.push_back(entry.second);
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        for (const bool selectAfterGo : {false, true}) {
+            if (!selectAfterGo)
+                ASSERT_EQ(table_->select_tag("SearchNaim"), ErrorCode::Ok);
+            else
+                ASSERT_EQ(table_->select_tag(""), ErrorCode::Ok);
+            ASSERT_EQ(table_->go(order[at]), ErrorCode::Ok);
+            if (selectAfterGo)
+                ASSERT_EQ(table_->select_tag("SearchNaim"), ErrorCode::Ok);
+            ASSERT_EQ(table_->skip(1), ErrorCode::Ok);
+            if (at + 1 < order.size())
+                EXPECT_EQ(table_->record_number(), order[at + 1]) << at << " " << selectAfterGo;
+            else
+                EXPECT_TRUE(table_->eof()) << at << " " << selectAfterGo;
+            ASSERT_EQ(table_->go(order[at]), ErrorCode::Ok);
+            ASSERT_EQ(table_->skip(-1), ErrorCode::Ok);
+            if (at > 0)
+                EXPECT_EQ(table_->record_number(), order[at - 1]) << at << " " << selectAfterGo;
+            else
+                EXPECT_TRUE(table_->bof()) << at << " " << selectAfterGo;
+        }
+    }
+}
+
 TEST_F(IndexTest, SkipsBackwardsAndStopsAtBothEnds)
 {
     for (const char* name : {"C", "A", "B"})
