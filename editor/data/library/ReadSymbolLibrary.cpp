@@ -24,6 +24,20 @@ std::filesystem::path existingPath(const std::filesystem::path& path)
     return found ? *found : path;
 }
 
+// Reads and decodes the library file at `path`; a failure names the file as `shown`.
+bool readLibraryAt(const std::filesystem::path& path, const std::filesystem::path& shown, float objectSize,
+                   SymbolLibrary& library, UiServices& ui)
+{
+    SymbolLibraryFile contents;
+    const std::optional<std::string> bytes = readWholeFile(path);
+    const bool whole = bytes && DecodeSymbolLibrary(*bytes, contents);
+    library = SymbolLibrary(contents, objectSize);
+    if (!whole) {
+        ui.showError(kErrorCaption, std::string(kLibraryAccessMessage) + shown.string());
+    }
+    return whole;
+}
+
 } // namespace
 
 std::string SymbolLibraryPath(std::string_view libraryName)
@@ -33,14 +47,7 @@ std::string SymbolLibraryPath(std::string_view libraryName)
 
 bool ReadSymbolLibraryFile(const std::filesystem::path& path, float objectSize, SymbolLibrary& library, UiServices& ui)
 {
-    SymbolLibraryFile contents;
-    const std::optional<std::string> bytes = readWholeFile(existingPath(path));
-    const bool whole = bytes && DecodeSymbolLibrary(*bytes, contents);
-    library = SymbolLibrary(contents, objectSize);
-    if (!whole) {
-        ui.showError(kErrorCaption, std::string(kLibraryAccessMessage) + path.string());
-    }
-    return whole;
+    return readLibraryAt(existingPath(path), path, objectSize, library, ui);
 }
 
 bool ReadSymbolLibrary(std::string_view libraryName, SymbolLibrary& library, UiServices& ui)
@@ -53,7 +60,8 @@ bool ReadSymbolLibrary(std::string_view libraryName, SymbolLibrary& library, UiS
         ui.showError(kErrorCaption, std::string(kLibraryAccessMessage) + SymbolLibraryPath(libraryName));
         return false;
     }
-    return ReadSymbolLibraryFile(*found, GetObjectSize(), library, ui);
+    // The name found is the file's own: no second lookup in another letter case.
+    return readLibraryAt(*found, *found, GetObjectSize(), library, ui);
 }
 
 bool ReadSymbolLibrary(std::string_view libraryName, SymbolLibrary& library)
