@@ -1,4 +1,4 @@
-// Atomic file replacement through a temporary file and rename(2).
+// Whole-file reads, and atomic file replacement through a temporary file and rename(2).
 #include "platform/bytes/AtomicFile.h"
 
 #include <cerrno>
@@ -32,7 +32,55 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+// Closes the descriptor whatever way the read ends.
+class ReadDescriptor {
+public:
+    explicit ReadDescriptor(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~ReadDescriptor()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    ReadDescriptor(const ReadDescriptor&) = delete;
+    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
 } // namespace
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path)
+{
+    const ReadDescriptor file(path);
+    struct stat status {};
+    if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    // The size is a first guess only: the file may grow or shrink while it is read.
+    std::string bytes(static_cast<size_t>(status.st_size) + 1, '\0');
+    size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(file.fd(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error)
 {

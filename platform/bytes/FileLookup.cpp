@@ -3,11 +3,38 @@
 
 #include "platform/bytes/AsciiCase.h"
 
+#include <dirent.h>
+
 #include <system_error>
 
 namespace tevra {
 
 namespace {
+
+// The name of the entry of `dir` that matches `name` ignoring ASCII letter case, the first in
+// byte order when several do. The directory is read with readdir: the table engine looks each
+// table's index up here, and a table without one (the configuration table) costs a walk over the
+// whole product directory at every opening, which directory_iterator makes a path and a status for
+// each entry of.
+std::optional<std::string> matchingEntryName(const std::filesystem::path& dir, const std::string& name)
+{
+    DIR* stream = ::opendir(dir.c_str());
+    if (stream == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::string> best;
+    while (const dirent* entry = ::readdir(stream)) {
+        const std::string_view entryName(entry->d_name);
+        if (entryName == "." || entryName == ".." || !equalsIgnoreAsciiCase(entryName, name)) {
+            continue;
+        }
+        if (!best || entryName < *best) {
+            best.emplace(entryName);
+        }
+    }
+    ::closedir(stream);
+    return best;
+}
 
 std::optional<std::filesystem::path> findEntry(const std::filesystem::path& dir, const std::string& name)
 {
@@ -16,21 +43,11 @@ std::optional<std::filesystem::path> findEntry(const std::filesystem::path& dir,
     if (std::filesystem::exists(std::filesystem::symlink_status(exact, error))) {
         return exact;
     }
-    std::optional<std::filesystem::path> best;
-    std::filesystem::directory_iterator entries(dir, error);
-    if (error) {
+    const std::optional<std::string> matching = matchingEntryName(dir, name);
+    if (!matching) {
         return std::nullopt;
     }
-    for (const auto& entry : entries) {
-        const std::string entryName = entry.path().filename().string();
-        if (!equalsIgnoreAsciiCase(entryName, name)) {
-            continue;
-        }
-        if (!best || entryName < best->filename().string()) {
-            best = entry.path();
-        }
-    }
-    return best;
+    return dir / *matching;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // library, so a program can create any table without outside files.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -75,6 +76,12 @@ public:
     static Schema load_directory(const std::string& directory);
     // The schema built into the library from product/schema.
     static const Schema& builtin();
+    // One field (by name, else by its "aka" name) or one tag of a built-in table, both names
+    // ASCII case ignored, read from the built-in rows without building the whole schema: a
+    // program that needs a few of them at start-up pays for those alone. Nothing when the table
+    // or the entry is not there.
+    static std::optional<Field> builtin_field(std::string_view table_name, std::string_view field_name);
+    static std::optional<Tag> builtin_tag(std::string_view table_name, std::string_view tag_name);
 
     const std::vector<Table>& tables() const { return tables_; }
     // By table name (case-insensitive); nullptr when there is none.

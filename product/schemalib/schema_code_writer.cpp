@@ -2,7 +2,8 @@
 //   schema_code_writer <output.cpp> <schema directory>
 // It reads and checks every "*.schema" file under the directory with the schema reader and writes
 // a source that defines Schema::builtin() from constant rows, so that a program gets its schema
-// without reading text at run time. A fault in the texts fails the build with the reader's message.
+// without reading text at run time, and Schema::builtin_field and builtin_tag, which read single
+// entries from those rows. A fault in the texts fails the build with the reader's message.
 #include "schemalib/schema.h"
 
 #include <cstdio>
@@ -74,6 +75,53 @@ void writeTag(std::ostream& out, const Tag& tag)
         << boolean(tag.unique) << ", " << boolean(tag.descending) << "},\n";
 }
 
+// Schema::builtin_field and builtin_tag: a walk over one table's rows, the names compared in place.
+void writeRowLookups(std::ostream& out)
+{
+    out << "namespace {\n\n"
+           "char upperAscii(char c)\n{\n"
+           "    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;\n}\n\n"
+           "// A row's name is the wanted one, ASCII case ignored; most differ at the first letter, so the\n"
+           "// row's name is not measured first.\n"
+           "bool rowNamed(const char* row, std::string_view name)\n{\n"
+           "    for (const char c : name) {\n"
+           "        if (*row == '\\0' || upperAscii(*row) != upperAscii(c))\n"
+           "            return false;\n"
+           "        ++row;\n"
+           "    }\n"
+           "    return *row == '\\0';\n}\n\n"
+           "const TableRow* builtinTable(std::string_view name)\n{\n"
+           "    for (const TableRow& row : kTables)\n"
+           "        if (rowNamed(row.name, name))\n"
+           "            return &row;\n"
+           "    return nullptr;\n}\n\n"
+           "Field fieldOfRow(const FieldRow& f)\n{\n"
+           "    return {f.name, f.type, f.width, f.decimals, f.engine_in, f.engine_out, f.aka};\n}\n\n"
+           "} // namespace\n\n"
+           "std::optional<Field> Schema::builtin_field(std::string_view table_name, std::string_view field_name)\n{\n"
+           "    const TableRow* table = builtinTable(table_name);\n"
+           "    if (table == nullptr)\n"
+           "        return std::nullopt;\n"
+           "    const FieldRow* first = kFields + table->first_field;\n"
+           "    const FieldRow* end = first + table->field_count;\n"
+           "    for (const FieldRow* f = first; f != end; ++f)\n"
+           "        if (rowNamed(f->name, field_name))\n"
+           "            return fieldOfRow(*f);\n"
+           "    for (const FieldRow* f = first; f != end; ++f)\n"
+           "        if (f->aka[0] != '\\0' && rowNamed(f->aka, field_name))\n"
+           "            return fieldOfRow(*f);\n"
+           "    return std::nullopt;\n}\n\n"
+           "std::optional<Tag> Schema::builtin_tag(std::string_view table_name, std::string_view tag_name)\n{\n"
+           "    const TableRow* table = builtinTable(table_name);\n"
+           "    if (table == nullptr)\n"
+           "        return std::nullopt;\n"
+           "    for (std::size_t i = table->first_tag; i < table->first_tag + table->tag_count; ++i)\n"
+           "        if (rowNamed(kTags[i].name, tag_name))\n"
+           "            return Tag{kTags[i].name, kTags[i].key, kTags[i].filter, kTags[i].unique, "
+           "kTags[i].descending};\n"
+           "    return std::nullopt;\n}\n\n";
+}
+
 // Every table's fields and tags as one run of rows each; a table names its first row and count.
 void writeSource(std::ostream& out, const Schema& schema)
 {
@@ -137,7 +185,9 @@ void writeSource(std::ostream& out, const Schema& schema)
            "        }\n"
            "        return built;\n"
            "    }();\n"
-           "    return schema;\n}\n\n} // namespace tevra::schema\n";
+           "    return schema;\n}\n\n";
+    writeRowLookups(out);
+    out << "} // namespace tevra::schema\n";
 }
 
 } // namespace

@@ -57,6 +57,45 @@ TEST(SchemaBuiltin, EqualsTheSchemaTextsFieldByField)
     }
 }
 
+// A single field or tag read from the rows is the one the whole built schema gives for the same
+// names, in any letter case and by a field's other name too; what is not there gives nothing.
+TEST(SchemaBuiltin, SingleEntriesAreThoseOfTheWholeSchema)
+{
+    const auto lower = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    size_t akaNames = 0;
+    for (const Table& table : Schema::builtin().tables()) {
+        for (const Field& field : table.fields) {
+            std::vector<std::string> names = {field.name, lower(field.name)};
+            if (!field.aka.empty()) {
+                names.push_back(lower(field.aka));
+                ++akaNames;
+            }
+            for (const std::string& name : names) {
+                const std::optional<Field> single = Schema::builtin_field(lower(table.name), name);
+                const Field* whole = table.find_field(name);
+                ASSERT_TRUE(single.has_value()) << table.name << "." << name;
+                ASSERT_NE(whole, nullptr) << table.name << "." << name;
+                expectSameField(*single, *whole, table.name + "." + name);
+            }
+        }
+        for (const Tag& tag : table.tags) {
+            const std::optional<Tag> single = Schema::builtin_tag(table.name, lower(tag.name));
+            ASSERT_TRUE(single.has_value()) << table.name << " tag " << tag.name;
+            expectSameTag(*single, tag, table.name + " tag " + tag.name);
+        }
+        EXPECT_FALSE(Schema::builtin_field(table.name, "NO_FIELD").has_value()) << table.name;
+        EXPECT_FALSE(Schema::builtin_tag(table.name, "NO_TAG").has_value()) << table.name;
+    }
+    EXPECT_GT(akaNames, 0u); // the other names were looked up at all
+    EXPECT_FALSE(Schema::builtin_field("no_table", "SHAPEID").has_value());
+    EXPECT_FALSE(Schema::builtin_tag("no_table", "SHAPEID").has_value());
+}
+
 TEST(SchemaBuiltin, CarriesEveryKindOfValueTheTextsUse)
 {
     // The comparison above means something only if the texts exercise every member: engine kinds

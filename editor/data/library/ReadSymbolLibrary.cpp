@@ -7,40 +7,35 @@
 #include "editor/common/Settings.h"
 #include "product/symbols/SymbolLibraryDecoder.h"
 #include "platform/bytes/AsciiCase.h"
+#include "platform/bytes/AtomicFile.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace tevra::storage {
 
 namespace {
 
-// The whole file, or nothing when it does not open or read.
-std::optional<std::string> readWholeFile(const std::filesystem::path& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 // The file itself, or its name in another letter case in the same directory.
 std::filesystem::path existingPath(const std::filesystem::path& path)
 {
     const auto found = FindLibraryFile(path.parent_path(), fromUtf8(CodePage::Ansi1251, path.filename().string()));
     return found ? *found : path;
+}
+
+// Reads and decodes the library file at `path`; a failure names the file as `shown`.
+bool readLibraryAt(const std::filesystem::path& path, const std::filesystem::path& shown, float objectSize,
+                   SymbolLibrary& library, UiServices& ui)
+{
+    SymbolLibraryFile contents;
+    const std::optional<std::string> bytes = readWholeFile(path);
+    const bool whole = bytes && DecodeSymbolLibrary(*bytes, contents);
+    library = SymbolLibrary(contents, objectSize);
+    if (!whole) {
+        ui.showError(kErrorCaption, std::string(kLibraryAccessMessage) + shown.string());
+    }
+    return whole;
 }
 
 } // namespace
@@ -52,14 +47,7 @@ std::string SymbolLibraryPath(std::string_view libraryName)
 
 bool ReadSymbolLibraryFile(const std::filesystem::path& path, float objectSize, SymbolLibrary& library, UiServices& ui)
 {
-    SymbolLibraryFile contents;
-    const std::optional<std::string> bytes = readWholeFile(existingPath(path));
-    const bool whole = bytes && DecodeSymbolLibrary(*bytes, contents);
-    library = SymbolLibrary(contents, objectSize);
-    if (!whole) {
-        ui.showError(kErrorCaption, std::string(kLibraryAccessMessage) + path.string());
-    }
-    return whole;
+    return readLibraryAt(existingPath(path), path, objectSize, library, ui);
 }
 
 bool ReadSymbolLibrary(std::string_view libraryName, SymbolLibrary& library, UiServices& ui)
@@ -72,7 +60,8 @@ bool ReadSymbolLibrary(std::string_view libraryName, SymbolLibrary& library, UiS
         ui.showError(kErrorCaption, std::string(kLibraryAccessMessage) + SymbolLibraryPath(libraryName));
         return false;
     }
-    return ReadSymbolLibraryFile(*found, GetObjectSize(), library, ui);
+    // The name found is the file's own: no second lookup in another letter case.
+    return readLibraryAt(*found, *found, GetObjectSize(), library, ui);
 }
 
 bool ReadSymbolLibrary(std::string_view libraryName, SymbolLibrary& library)

@@ -18,11 +18,29 @@ TableCache::~TableCache()
     FreeTableCache();
 }
 
+namespace {
+
+// Whether the cache key `upper` is `name` with its Latin letters upper-cased, without a copy of
+// the name: every caption and record lookup asks the cache. Compared from the end, as the names
+// of one directory share its path and differ in the table name.
+bool isUpperLatinOf(const std::string& upper, const std::string& name)
+{
+    if (upper.size() != name.size())
+        return false;
+    for (size_t i = name.size(); i-- > 0;) {
+        const char c = name[i];
+        if (upper[i] != (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 DBaseDescriptor* TableCache::FindOpenTableEntry(const std::string& fullName)
 {
-    const std::string key = UpperLatin(fullName);
     for (const auto& entry : entries_)
-        if (entry->fullName == key)
+        if (isUpperLatinOf(entry->fullName, fullName))
             return entry.get();
     return nullptr;
 }

@@ -4,28 +4,21 @@
 #include "platform/bytes/AsciiCase.h"
 #include "product/schemalib/schema.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace tevra::storage {
 
 namespace {
 
-const schema::Table& schemaTable(const char* name)
-{
-    const schema::Table* table = schema::Schema::builtin().find(name);
-    if (table == nullptr)
-        throw std::logic_error(std::string("the product schema has no table ") + name);
-    return *table;
-}
-
-// The named fields, spelt as given, with the type, width and decimals of the schema table.
+// The named fields, spelt as given, with the type, width and decimals of the schema table. Each is
+// read from the built-in schema's rows alone: the lists need a few dozen of its thousand fields.
 RequiredFields fieldsNamed(const char* tableName, std::initializer_list<const char*> names)
 {
-    const schema::Table& table = schemaTable(tableName);
     RequiredFields fields;
     for (const char* name : names) {
-        const schema::Field* field = table.find_field(name);
-        if (field == nullptr || !equalsIgnoreAsciiCase(field->name, name))
+        const std::optional<schema::Field> field = schema::Schema::builtin_field(tableName, name);
+        if (!field || !equalsIgnoreAsciiCase(field->name, name))
             throw std::logic_error(std::string("the product schema of ") + tableName + " has no field " + name);
         fields.push_back({name, field->type, field->width, field->decimals});
     }
@@ -34,14 +27,10 @@ RequiredFields fieldsNamed(const char* tableName, std::initializer_list<const ch
 
 RequiredTags tagsNamed(const char* tableName, std::initializer_list<const char*> names)
 {
-    const schema::Table& table = schemaTable(tableName);
     RequiredTags tags;
     for (const char* name : names) {
-        const schema::Tag* found = nullptr;
-        for (const schema::Tag& tag : table.tags)
-            if (equalsIgnoreAsciiCase(tag.name, name))
-                found = &tag;
-        if (found == nullptr)
+        const std::optional<schema::Tag> found = schema::Schema::builtin_tag(tableName, name);
+        if (!found)
             throw std::logic_error(std::string("the product schema of ") + tableName + " has no tag " + name);
         tags.push_back({name, found->key, found->filter, found->unique, found->descending});
     }

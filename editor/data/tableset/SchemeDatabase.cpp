@@ -38,7 +38,9 @@ std::vector<SchemeTableRequest> templateRequests(const SchemeTableSet& set)
 RequiredStructure templateStructure(dbf::Table& templateTable, const DDatabaseDescription& description)
 {
     RequiredStructure structure;
-    for (const dbf::FieldInfo& field : templateTable.structure().fields)
+    const std::vector<dbf::FieldInfo>& fields = templateTable.structure().fields;
+    structure.fields.reserve(fields.size());
+    for (const dbf::FieldInfo& field : fields)
         structure.fields.push_back({field.name, field.type, field.length, field.decimals});
     structure.tags = templateTable.has_index() ? templateTable.tags() : RequiredTagsFor(description);
     return structure;

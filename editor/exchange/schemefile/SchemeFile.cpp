@@ -8,14 +8,14 @@
 #include "editor/common/SilentAbort.h"
 #include "editor/model/document/Shape.h"
 
+#include "platform/bytes/AtomicFile.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/ByteWriter.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 
-#include <fstream>
 #include <memory>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace tevra::exchange {
@@ -39,25 +39,15 @@ std::string withPlaceholder(std::string_view pattern, std::string_view value)
     throw model::SilentAbort("scheme file format not supported");
 }
 
-bool readWholeFile(const std::filesystem::path& path, std::string& bytes)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
-
 } // namespace
 
 SchemeFileRead ReadSchemeFileHead(const std::filesystem::path& path)
 {
     SchemeFileRead file;
-    if (!readWholeFile(path, file.bytes))
+    std::optional<std::string> bytes = tevra::readWholeFile(path);
+    if (!bytes)
         reportUnsupportedFormat();
+    file.bytes = std::move(*bytes);
     tevra::ByteReader in(file.bytes);
     try {
         file.head = CheckSchemeFileHead(in);

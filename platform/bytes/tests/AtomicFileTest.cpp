@@ -77,5 +77,26 @@ TEST_F(AtomicFileTest, MissingDirectoryFails)
     EXPECT_FALSE(error.empty());
 }
 
+// Every byte comes back, whatever the size (empty, odd, beyond any first read), NULs and line ends
+// included; what is no regular file gives nothing.
+TEST_F(AtomicFileTest, ReadsWholeFilesAndNothingElse)
+{
+    std::string large(200000, '\0');
+    for (size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>(i * 7 % 251);
+    }
+    for (const std::string& bytes : {std::string(), std::string("a\0b\r\n", 5), large}) {
+        const fs::path file = dir_ / "scheme.wgrf";
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(file, bytes, error)) << error;
+        const std::optional<std::string> read = readWholeFile(file);
+        ASSERT_TRUE(read.has_value()) << bytes.size();
+        EXPECT_EQ(*read, bytes) << bytes.size();
+    }
+    fs::create_directory(dir_ / "sub");
+    EXPECT_FALSE(readWholeFile(dir_ / "sub").has_value());
+    EXPECT_FALSE(readWholeFile(dir_ / "missing.wgrf").has_value());
+}
+
 } // namespace
 } // namespace tevra

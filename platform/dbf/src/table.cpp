@@ -237,11 +237,21 @@ ErrorCode Table::position_on(std::int64_t recno, const std::string* key)
     bof_ = false;
     if (key) {
         current_key_ = *key;
-    } else if (selected_tag_ >= 0 && index_) {
-        auto record = read_at(recno);
-        current_key_ = record ? index_->key_of(selected_tag_, *record) : std::string();
+        current_key_made_ = true;
+    } else {
+        current_key_made_ = false;
     }
     return ErrorCode::Ok;
+}
+
+const std::string& Table::current_key()
+{
+    if (!current_key_made_) {
+        std::optional<Record> record = selected_tag_ >= 0 && index_ ? read_at(recno_) : std::nullopt;
+        current_key_ = record ? index_->key_of(selected_tag_, *record) : std::string();
+        current_key_made_ = true;
+    }
+    return current_key_;
 }
 
 ErrorCode Table::top()
@@ -394,6 +404,7 @@ ErrorCode Table::store(const Record& old_record, const Record& new_record)
         code = index_change(&old_record, &stored);
         if (selected_tag_ >= 0 && index_)
             current_key_ = index_->key_of(selected_tag_, stored);
+        current_key_made_ = true;
     }
     release_write_lock(old_record.record_number(), temporary);
     return code;
@@ -507,6 +518,7 @@ ErrorCode Table::append_bytes(const Record& record)
         if (code == ErrorCode::Ok) {
             if (selected_tag_ >= 0 && index_)
                 current_key_ = index_->key_of(selected_tag_, stored);
+            current_key_made_ = true;
             recno_ = count + 1;
             eof_ = bof_ = false;
         }

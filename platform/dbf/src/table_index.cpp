@@ -119,6 +119,24 @@ ErrorCode Table::rebuild_after_rewrite(const std::vector<Record>* kept_records)
     return index_->rebuild(*kept_records);
 }
 
+namespace {
+
+// One entry the records call for: the key lies in the list of every record's key.
+struct ExpectedEntry {
+    const std::string* key;
+    std::int64_t recno;
+};
+
+bool expected_before(const ExpectedEntry& a, const ExpectedEntry& b)
+{
+    return *a.key != *b.key ? *a.key < *b.key : a.recno < b.recno;
+}
+
+} // namespace
+
+// Each record's key is made once per tag: the entries expected and a unique tag's choice of the
+// record that holds a key are read from the same list. Records are visited in their order, so
+// a tag whose keys rise with the record number (the usual identifier tags) needs no sort.
 ErrorCode Table::check_index()
 {
     if (!index_)
@@ -127,27 +145,33 @@ ErrorCode Table::check_index()
     ErrorCode code = load_records(records);
     if (code != ErrorCode::Ok)
         return code;
+    std::vector<std::string> keys(records.size());
+    std::vector<char> admitted(records.size());
+    std::vector<IndexEntry> stored;
+    std::vector<ExpectedEntry> expected;
     for (int t = 0; t < index_->tag_count(); ++t) {
-        std::vector<IndexEntry> stored;
         if (index_->read_all(t, stored) != ErrorCode::Ok)
             return ErrorCode::IndexDamaged;
-        std::vector<IndexEntry> expected;
-        for (const Record& r : records)
-            if (index_->admits(t, r))
-                expected.push_back(IndexEntry{index_->key_of(t, r), r.record_number()});
-        std::stable_sort(expected.begin(), expected.end(), [](const IndexEntry& a, const IndexEntry& b) {
-            return a.key != b.key ? a.key < b.key : a.recno < b.recno;
-        });
+        expected.clear();
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            admitted[r] = index_->admits(t, records[r]);
+            if (!admitted[r])
+                continue;
+            keys[r] = index_->key_of(t, records[r]);
+            expected.push_back(ExpectedEntry{&keys[r], records[r].record_number()});
+        }
+        if (!std::is_sorted(expected.begin(), expected.end(), expected_before))
+            std::stable_sort(expected.begin(), expected.end(), expected_before);
         if (index_->tag(t).unique) {
             // One entry per key, naming any record that has the key.
             auto last = std::unique(expected.begin(), expected.end(),
-                                    [](const IndexEntry& a, const IndexEntry& b) { return a.key == b.key; });
+                                    [](const ExpectedEntry& a, const ExpectedEntry& b) { return *a.key == *b.key; });
             expected.erase(last, expected.end());
             for (std::size_t i = 0; i < stored.size() && i < expected.size(); ++i) {
                 const IndexEntry& s = stored[i];
-                bool holds = s.recno >= 1 && s.recno <= static_cast<std::int64_t>(records.size()) &&
-                             index_->admits(t, records[static_cast<std::size_t>(s.recno - 1)]) &&
-                             index_->key_of(t, records[static_cast<std::size_t>(s.recno - 1)]) == s.key;
+                const auto at = static_cast<std::size_t>(s.recno - 1);
+                bool holds = s.recno >= 1 && s.recno <= static_cast<std::int64_t>(records.size()) && admitted[at] &&
+                             keys[at] == s.key;
                 if (holds)
                     expected[i].recno = s.recno;
             }
@@ -155,7 +179,7 @@ ErrorCode Table::check_index()
         if (stored.size() != expected.size())
             return ErrorCode::IndexStale;
         for (std::size_t i = 0; i < stored.size(); ++i)
-            if (stored[i].key != expected[i].key || stored[i].recno != expected[i].recno)
+            if (stored[i].key != *expected[i].key || stored[i].recno != expected[i].recno)
                 return ErrorCode::IndexStale;
     }
     return ErrorCode::Ok;
@@ -210,10 +234,8 @@ ErrorCode Table::select_tag(std::string_view name)
     if (tag < 0)
         return ErrorCode::TagName;
     selected_tag_ = tag;
-    if (!eof_) {
-        auto record = read_record();
-        current_key_ = record ? index_->key_of(tag, *record) : std::string();
-    }
+    if (!eof_)
+        current_key_made_ = false;
     return ErrorCode::Ok;
 }
 
@@ -266,7 +288,7 @@ ErrorCode Table::tag_skip(std::int64_t n)
     bool forward = n > 0;
     for (std::int64_t i = 0; i < (forward ? n : -n); ++i) {
         std::optional<IndexEntry> next;
-        ErrorCode code = index_->step(selected_tag_, IndexEntry{current_key_, recno_}, forward != descending, next);
+        ErrorCode code = index_->step(selected_tag_, IndexEntry{current_key(), recno_}, forward != descending, next);
         if (code != ErrorCode::Ok) {
             recno_ = record_count() + 1;
             eof_ = true;
@@ -327,7 +349,7 @@ SeekResult Table::seek_next()
         return SeekResult::Eof;
     bool descending = index_->tag(selected_tag_).descending;
     std::optional<IndexEntry> next;
-    if (index_->step(selected_tag_, IndexEntry{current_key_, recno_}, !descending, next) != ErrorCode::Ok)
+    if (index_->step(selected_tag_, IndexEntry{current_key(), recno_}, !descending, next) != ErrorCode::Ok)
         return SeekResult::Eof;
     if (!next)
         return position_from_index(false, 0);

@@ -218,6 +218,65 @@ TEST_F(ExpressionTest, NotBindsLooserThanARelation)
     EXPECT_EQ(text_of("STR(7/2,4,1)"), " 3.5");
 }
 
+// Numbers compared and conditions joined, with values worked out by hand: fields, literals,
+// negation and the four operations on either side, joins where either side decides, and the
+// parts that are no plain number (a function, a character or logical field) inside them.
+TEST_F(ExpressionTest, NumberRelationsAndJoinsGiveHandWorkedValues)
+{
+    set("STATUS", "2");
+    set("F_DLINA", "12.5");
+    set("F_DIAM", "100");
+    set("USE_TYP", "T");
+    set("NAIM", "AB");
+    struct Case {
+        const char* expression;
+        bool value;
+    } cases[] = {
+        {"STATUS = 2", true},
+        {"STATUS # 2", false},
+        {"-STATUS < -1", true},
+        {"F_DLINA * 2 = 25", true},
+        {"F_DLINA / 0 = 0", true}, // a division by zero gives 0
+        {"F_DIAM - F_DLINA * 8 >= 0", true},
+        {"F_DIAM + 1 > 101", false},
+        {"2 <= STATUS", true},
+        {"STATUS = 2 .AND. F_DIAM = 100", true},
+        {"STATUS = 3 .AND. F_DIAM = 100", false},
+        {"STATUS = 3 .OR. F_DIAM = 100", true},
+        {"STATUS = 2 .OR. F_DIAM = 5", true},
+        {".NOT. (STATUS = 2 .OR. STATUS = 3)", false},
+        {"USE_TYP .AND. .NOT. STATUS = 3", true},
+        {".NOT. USE_TYP .OR. VAL(\"3\") = STATUS + 1", true},
+        {"LEN(NAIM) = 10 .AND. NAIM = \"AB\"", true},
+        {"ROUND(F_DLINA, 0) = 12 .AND. .NOT. DELETED()", true}, // halves round to even
+        {"IIF(USE_TYP, 1, 2) + STATUS = 3", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(true_of(c.expression), c.value) << c.expression;
+
+    struct NumberCase {
+        const char* expression;
+        double value;
+    } numbers[] = {
+        {"F_DLINA * 2 - -STATUS", 27.0},
+        {"(F_DIAM + STATUS) / 4", 25.5},
+        {"IIF(USE_TYP, F_DIAM, 0) / 8", 12.5},
+        {"NAIM", 0.0},
+        {"STATUS = 2", 0.0},
+    };
+    for (const NumberCase& c : numbers) {
+        auto e = parse(c.expression);
+        ASSERT_TRUE(e) << c.expression;
+        EXPECT_DOUBLE_EQ(e->number(record_), c.value) << c.expression;
+    }
+    // Only a logical expression is ever true.
+    for (const char* notLogical : {"STATUS", "NAIM", "F_DLINA * 2"}) {
+        auto e = parse(notLogical);
+        ASSERT_TRUE(e) << notLogical;
+        EXPECT_FALSE(e->is_true(record_)) << notLogical;
+    }
+}
+
 TEST_F(ExpressionTest, CharacterRelationsCompareUpToTheRightOperand)
 {
     set("NAIM", "ABC");

@@ -452,6 +452,39 @@ TEST_F(IndexTest, UniqueTagKeepsTheFirstRecordOfAKey)
     EXPECT_EQ(table_->check_index(), ErrorCode::Ok);
 }
 
+// A walk in tag order goes on from the record gone to by number, or from the record current when
+// the tag was selected: each step lands on the neighbour the brute-force order names.
+TEST_F(IndexTest, StepsFromARecordGoneToByNumberOrCurrentWhenTheTagWasSelected)
+{
+    for (const char* name : {"C", "A", "B", "A", "D"})
+        append({"", 0, 3, 4, 0, name, false});
+    std::vector<std::int64_t> order;
+    for (const auto& entry : expected("SEARCHNAIM"))
+        order.push_back(entry.second);
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        for (const bool selectAfterGo : {false, true}) {
+            if (!selectAfterGo)
+                ASSERT_EQ(table_->select_tag("SearchNaim"), ErrorCode::Ok);
+            else
+                ASSERT_EQ(table_->select_tag(""), ErrorCode::Ok);
+            ASSERT_EQ(table_->go(order[at]), ErrorCode::Ok);
+            if (selectAfterGo)
+                ASSERT_EQ(table_->select_tag("SearchNaim"), ErrorCode::Ok);
+            ASSERT_EQ(table_->skip(1), ErrorCode::Ok);
+            if (at + 1 < order.size())
+                EXPECT_EQ(table_->record_number(), order[at + 1]) << at << " " << selectAfterGo;
+            else
+                EXPECT_TRUE(table_->eof()) << at << " " << selectAfterGo;
+            ASSERT_EQ(table_->go(order[at]), ErrorCode::Ok);
+            ASSERT_EQ(table_->skip(-1), ErrorCode::Ok);
+            if (at > 0)
+                EXPECT_EQ(table_->record_number(), order[at - 1]) << at << " " << selectAfterGo;
+            else
+                EXPECT_TRUE(table_->bof()) << at << " " << selectAfterGo;
+        }
+    }
+}
+
 TEST_F(IndexTest, SkipsBackwardsAndStopsAtBothEnds)
 {
     for (const char* name : {"C", "A", "B"})
@@ -482,6 +515,59 @@ TEST_F(IndexTest, CheckReportsAStaleIndexAndReindexMendsIt)
     ASSERT_EQ(table_->reindex(), ErrorCode::Ok);
     EXPECT_EQ(table_->check_index(), ErrorCode::Ok);
     EXPECT_EQ(walk("SearchNaim"), (std::vector<std::int64_t>{3, 1, 2}));
+}
+
+// Field bytes written into the file behind the index's back, each as another program would; the
+// check must find every one stale, and a file left as the index knows it sound.
+TEST_F(IndexTest, CheckFindsEveryWriteTheIndexMissed)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::int64_t, std::string>> names; // record, new name
+        std::int64_t statusTwoRecord;                            // 0: none
+        ErrorCode expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing written", {}, 0, ErrorCode::Ok},
+        {"a name rewritten alike", {{2, "A"}}, 0, ErrorCode::Ok},
+        {"a new key", {{1, "B"}}, 0, ErrorCode::IndexStale},
+        {"two names swapped: the same keys on other records", {{1, "A"}, {2, "C"}}, 0, ErrorCode::IndexStale},
+        {"a record takes another's key", {{1, "A"}}, 0, ErrorCode::IndexStale},
+        {"a record the filters now leave out", {}, 2, ErrorCode::IndexStale},
+    };
+    for (const Case& c : cases) {
+        table_.reset();
+        rows_.clear();
+        SetUp(); // a fresh table in place of the last case's
+        for (const char* name : {"C", "A", "C"})
+            append({"", 0, 3, 4, 0, name, false});
+        std::string& bytes = storage_.bytes("/s/scheme.dbf");
+        const Structure& s = table_->structure();
+        const auto fieldAt = [&s](std::int64_t record, int field) {
+            return static_cast<std::size_t>(s.header_length + (record - 1) * s.record_length + s.fields[field].offset);
+        };
+        for (const auto& [record, name] : c.names)
+            bytes.replace(fieldAt(record, 5), 10, pad(name, 10));
+        if (c.statusTwoRecord > 0)
+            bytes.replace(fieldAt(c.statusTwoRecord, 1), 2, " 2");
+        EXPECT_EQ(table_->check_index(), c.expected) << c.what;
+    }
+}
+
+// A unique tag's entry may name a later record of its key (the first one had the key taken away
+// and given back): the index is sound all the same.
+TEST_F(IndexTest, CheckTakesAUniqueKeyHeldByALaterRecord)
+{
+    append({"1", 0, 3, 4, 0, "C", false});
+    append({"2", 0, 3, 4, 0, "A", false});
+    append({"3", 0, 3, 4, 0, "C", false});
+    ASSERT_EQ(table_->go(1), ErrorCode::Ok);
+    ASSERT_EQ(table_->write_field(5, "D"), ErrorCode::Ok);
+    ASSERT_EQ(table_->write_field(5, "C"), ErrorCode::Ok);
+    ASSERT_EQ(table_->select_tag("NaimOnce"), ErrorCode::Ok);
+    ASSERT_EQ(table_->seek("C"), SeekResult::Found);
+    ASSERT_EQ(table_->record_number(), 3);
+    EXPECT_EQ(table_->check_index(), ErrorCode::Ok);
 }
 
 TEST_F(IndexTest, CreateIndexReplacesTheTagsAndBadTagsAreRefused)

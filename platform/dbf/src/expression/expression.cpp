@@ -342,8 +342,148 @@ bool relation_holds(TokenKind op, int order)
 
 Value evaluate_node(const Node& node, const Record& record);
 
+// Filters, identifier keys and caption conditions are numbers compared and conditions joined,
+// evaluated for every record an index check or a caption visits. Those parts are worked out
+// below as plain numbers and truth values, with no Value (and no text) made for each node; each
+// gives exactly the `number` or `logical` evaluate_node gives, which every other node still
+// comes from.
+
+bool is_arithmetic(const Node& node)
+{
+    if (node.kind != NodeKind::Binary || node.type == 'C')
+        return false;
+    return node.op == TokenKind::Plus || node.op == TokenKind::Minus || node.op == TokenKind::Star ||
+           node.op == TokenKind::Slash;
+}
+
+bool is_join(const Node& node)
+{
+    return node.kind == NodeKind::Binary && (node.op == TokenKind::And || node.op == TokenKind::Or);
+}
+
+// Nodes whose Value always has the type 'N' (a relation reads its left operand's type).
+bool yields_number(const Node& node)
+{
+    switch (node.kind) {
+    case NodeKind::Field:
+        return node.type == 'N';
+    case NodeKind::Literal:
+        return node.literal.type == 'N';
+    case NodeKind::Negate:
+        return yields_number(*node.args[0]);
+    case NodeKind::Binary:
+        return is_arithmetic(node) && node.type == 'N';
+    default:
+        return false;
+    }
+}
+
+// A relation (= # <> < <= > >=) whose left operand is a number.
+bool is_number_relation(const Node& node)
+{
+    if (node.kind != NodeKind::Binary)
+        return false;
+    switch (node.op) {
+    case TokenKind::Equal:
+    case TokenKind::NotEqual:
+    case TokenKind::Less:
+    case TokenKind::LessEqual:
+    case TokenKind::Greater:
+    case TokenKind::GreaterEqual:
+        return yields_number(*node.args[0]);
+    default:
+        return false;
+    }
+}
+
+// Nodes whose Value always has the type 'L' (is_true asks for it).
+bool yields_logical(const Node& node)
+{
+    switch (node.kind) {
+    case NodeKind::Field:
+        return node.type == 'L';
+    case NodeKind::Literal:
+        return node.literal.type == 'L';
+    case NodeKind::Not:
+        return yields_logical(*node.args[0]);
+    case NodeKind::Binary:
+        return node.type == 'L';
+    default:
+        return false;
+    }
+}
+
+// evaluate_node(node, record).number
+double evaluate_number(const Node& node, const Record& record)
+{
+    if (node.kind == NodeKind::Field && node.type == 'N')
+        return parse_number(record.field(node.field)).value_or(0.0);
+    if (node.kind == NodeKind::Literal)
+        return node.literal.number;
+    if (node.kind == NodeKind::Negate)
+        return -evaluate_number(*node.args[0], record);
+    if (!is_arithmetic(node))
+        return evaluate_node(node, record).number;
+    const double left = evaluate_number(*node.args[0], record);
+    const double right = evaluate_number(*node.args[1], record);
+    switch (node.op) {
+    case TokenKind::Plus:
+        return left + right;
+    case TokenKind::Minus:
+        return left - right;
+    case TokenKind::Star:
+        return left * right;
+    default:
+        return right == 0 ? 0 : left / right;
+    }
+}
+
+// evaluate_node(node, record).logical (a join stops early: no function has a side effect)
+bool evaluate_logical(const Node& node, const Record& record)
+{
+    switch (node.kind) {
+    case NodeKind::Literal:
+        return node.literal.logical;
+    case NodeKind::Field:
+        if (node.type != 'L')
+            return false;
+        if (const std::string_view bytes = record.field(node.field); !bytes.empty())
+            return logical_true(bytes[0]);
+        return false;
+    case NodeKind::Not:
+        return !evaluate_logical(*node.args[0], record);
+    default:
+        break;
+    }
+    if (is_join(node))
+        return node.op == TokenKind::And
+                   ? evaluate_logical(*node.args[0], record) && evaluate_logical(*node.args[1], record)
+                   : evaluate_logical(*node.args[0], record) || evaluate_logical(*node.args[1], record);
+    if (is_number_relation(node)) {
+        const double left = evaluate_number(*node.args[0], record);
+        const double right = evaluate_number(*node.args[1], record);
+        return relation_holds(node.op, left < right ? -1 : (left > right ? 1 : 0));
+    }
+    return evaluate_node(node, record).logical;
+}
+
+// Numbers and conditions take the direct way; a text joined or cut is made as before.
 Value evaluate_binary(const Node& node, const Record& record)
 {
+    if (node.type != 'C') {
+        if (is_arithmetic(node)) {
+            Value out;
+            out.type = node.type;
+            out.number = evaluate_number(node, record);
+            return out;
+        }
+        if (is_join(node) || is_number_relation(node)) {
+            Value out;
+            out.type = node.type;
+            out.logical = evaluate_logical(node, record);
+            return out;
+        }
+    }
     Value left = evaluate_node(*node.args[0], record);
     Value right = evaluate_node(*node.args[1], record);
     Value out;
@@ -513,13 +653,15 @@ std::string Expression::text(const Record& record) const
 
 bool Expression::is_true(const Record& record) const
 {
+    if (expr::yields_logical(*root_))
+        return expr::evaluate_logical(*root_, record);
     Value v = evaluate(record);
     return v.type == 'L' && v.logical;
 }
 
 double Expression::number(const Record& record) const
 {
-    return evaluate(record).number;
+    return expr::evaluate_number(*root_, record);
 }
 
 } // namespace tevra::dbf

@@ -215,6 +215,7 @@ private:
     SeekResult position_from_index(bool found, std::int64_t recno, const std::string* key = nullptr);
     ErrorCode tag_top(bool last);
     ErrorCode tag_skip(std::int64_t n);
+    const std::string& current_key();
     ErrorCode open_index_file(bool writable);
     ErrorCode load_records(std::vector<Record>& out);
     SeekResult seek_from(bool forward_from_current);
@@ -238,8 +239,12 @@ private:
 
     std::unique_ptr<CompoundIndex> index_;
     int selected_tag_ = -1;
-    std::string current_key_; // key of the current record in the selected tag
-    std::string seek_key_;    // key of the last seek
+    // The key of the current record in the selected tag, made when a walk in tag order first
+    // needs it (see current_key()): selecting a tag and going to a record are mostly followed by
+    // a seek, which needs none.
+    std::string current_key_;
+    bool current_key_made_ = true;
+    std::string seek_key_; // key of the last seek
 
     // One text parsed by `parsed`, with the structure it was parsed against: a parse holds
     // field positions, so it is served only to the same structure and the same text.
