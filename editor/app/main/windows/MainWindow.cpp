@@ -818,7 +818,9 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
             QMetaObject::invokeMethod(
                 this, [this] { ReturnFocusToScheme(); }, Qt::QueuedConnection);
     }
-    if (watched == statusBar() && event->type() == QEvent::Resize) {
+    // The type first: this filter sees every event of the program, and finding the status bar
+    // costs more than comparing a number.
+    if (event->type() == QEvent::Resize && watched == statusBar()) {
         StatusBarResize();
     }
     if (event->type() == QEvent::StatusTip) {
