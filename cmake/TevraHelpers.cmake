@@ -158,13 +158,16 @@ function(tevra_test_suites_filter result)
 endfunction()
 
 # Creates the program <program> that holds the joined tests of one label.
-# Its sources are compiled in batches of eight, as the libraries' are, not in
-# one batch: a label has up to thirty test files, whose one translation unit
-# would be compiled alone at the end of the build.
+# Its sources are compiled in batches of sixteen, not in one batch: a label
+# has up to fifty test files, whose one translation unit would be compiled
+# alone at the end of the build. Nor in the libraries' batches of eight: each
+# batch of a test program loads the precompiled header and instantiates the
+# sanitized GoogleTest and Qt templates its files share again, and two
+# batches of eight cost about a third more processor time than one of sixteen.
 function(tevra_add_joined_test_program program)
     add_executable(${program})
     tevra_lighten_test_build(${program})
-    set_target_properties(${program} PROPERTIES UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${program} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
     target_link_libraries(${program} PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
     set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_compile_definitions(${program} PRIVATE

@@ -17,8 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tevra::model::testing {
 
@@ -152,6 +155,30 @@ struct NamedTable {
         if (!record)
             return {};
         return {trimmed(record->field(0)), trimmed(record->field(1)), trimmed(record->field(2))};
+    }
+    // The three fields of every row, decoded from the file's bytes in one read: the header
+    // gives the record count (bytes 4-7), where the records start (8-9) and their length
+    // (10-11); a record is its deletion mark, then NAIM (20), X (10) and STATUS (2). A check
+    // after every step of a long random sequence reads all rows this way, as a read through
+    // the table costs several system calls a row.
+    std::vector<std::vector<std::string>> rows() const
+    {
+        const std::string file = bytes();
+        const auto byteAt = [&file](size_t at) { return static_cast<uint32_t>(static_cast<unsigned char>(file[at])); };
+        if (file.size() < 12)
+            return {};
+        const uint32_t count = byteAt(4) | byteAt(5) << 8 | byteAt(6) << 16 | byteAt(7) << 24;
+        const size_t start = byteAt(8) | byteAt(9) << 8;
+        const size_t length = byteAt(10) | byteAt(11) << 8;
+        if (length < 33)
+            return {};
+        std::vector<std::vector<std::string>> result;
+        for (size_t i = 0; i < count && start + (i + 1) * length <= file.size(); ++i) {
+            const std::string_view record = std::string_view(file).substr(start + i * length, length);
+            result.push_back(
+                {trimmed(record.substr(1, 20)), trimmed(record.substr(21, 10)), trimmed(record.substr(31, 2))});
+        }
+        return result;
     }
     // Sets the fields of the row and returns the state the history keeps.
     DRecordState change(int64_t row, const std::vector<std::string>& names, const std::vector<std::string>& texts)

@@ -374,11 +374,11 @@ private:
     void compareTable()
     {
         const auto& rows = model_.current().rows;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const int64_t row = static_cast<int64_t>(i) + 1;
-            ASSERT_EQ(table_.row(row), (std::vector<std::string>{rows[i].name, rows[i].x, rows[i].status}))
-                << "row " << row;
-        }
+        const std::vector<std::vector<std::string>> inFile = table_.rows();
+        ASSERT_EQ(inFile.size(), rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            ASSERT_EQ(inFile[i], (std::vector<std::string>{rows[i].name, rows[i].x, rows[i].status}))
+                << "row " << i + 1;
     }
 
     NamedTable& table_;
