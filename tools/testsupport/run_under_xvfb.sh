@@ -3,10 +3,11 @@
 # platform: the tests that must see what a real X server shows, or press real keys through it.
 # No window manager unless --openbox is given. Exit status 77 (skipped) when Xvfb, openbox (with
 # --openbox) or a tool named with --needs is not installed (tools/setup/apt-packages.txt).
+# xdpyinfo (x11-utils) checks that the server answers before the program starts.
 #   run_under_xvfb.sh [--openbox] [--needs <tool>]... <program> [arguments...]
 set -euo pipefail
 wm=""
-tools=(Xvfb)
+tools=(Xvfb xdpyinfo)
 while [ $# -gt 0 ]; do
     case "$1" in
         --openbox) wm="openbox"; tools+=(openbox); shift ;;
@@ -29,17 +30,43 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-# Xvfb picks a free display itself and writes its number to the pipe.
-exec 3<> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 1 100); do
-    display="$(head -n1 "$work/display" 2>/dev/null || true)"
-    [ -n "$display" ] && break
-    sleep 0.1
+# Xvfb picks a free display itself and writes its number to the file. On a busy machine a server
+# started beside others can name a display that no client then reaches (two servers racing for one
+# number), so the display is tried with a client first, and a server that cannot be reached is
+# replaced by a new one.
+start_xvfb() { # sets xvfb_pid and display; fails when the server names no display
+    : >"$work/display"
+    exec 3<> "$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    display=""
+    for _ in $(seq 1 100); do
+        display="$(head -n1 "$work/display" 2>/dev/null || true)"
+        [ -n "$display" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+display_answers() { # up to ten seconds: a busy machine answers late
+    for _ in $(seq 1 100); do
+        xdpyinfo -display ":$display" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+reachable=""
+for attempt in 1 2 3; do
+    if start_xvfb && display_answers; then
+        reachable=1
+        break
+    fi
+    echo "Xvfb (attempt $attempt) gave no reachable display ${display:+:$display}; starting another" >&2
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
 done
-if [ -z "$display" ]; then
+if [ -z "$reachable" ]; then
     echo "Xvfb did not start:" >&2
     cat "$work/xvfb.log" >&2
     exit 1
