@@ -30,14 +30,16 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-# Xvfb picks a free display itself and writes its number to the file. On a busy machine a server
-# started beside others can name a display that no client then reaches (two servers racing for one
-# number), so the display is tried with a client first, and a server that cannot be reached is
-# replaced by a new one.
+# Xvfb picks a free display itself and writes its number to the file. -noreset: by default the
+# server resets itself each time its last client leaves, and a client that connects during that reset
+# is dropped before its setup is answered ("could not connect to display"). The tests' helpers
+# (xdotool, xdpyinfo, xwininfo) connect and leave again and again while the program under test is
+# still starting, so on a busy machine the program's own connection could fall into a reset.
+# The display is then tried with a client, and a server no client reaches is replaced by a new one.
 start_xvfb() { # sets xvfb_pid and display; fails when the server names no display
     : >"$work/display"
     exec 3<> "$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     display=""
