@@ -159,6 +159,11 @@ TfrmImportDlg::TfrmImportDlg(QWidget* parent) : QDialog(parent)
     connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
+    // The name can only be chosen through "...": until it is, OK (and Enter) would close the dialog
+    // with nothing to import, so OK waits for the file.
+    connect(edImportFileName_, &QLineEdit::textChanged, this,
+            [this](const QString& name) { btnOk_->setEnabled(!name.isEmpty()); });
+    btnOk_->setEnabled(false);
     chooseFile = [this](const QString& title, const QString& filter) -> std::optional<QString> {
         const QString path = QFileDialog::getOpenFileName(this, title, QString::fromStdString(GetExeDir()), filter);
         if (path.isEmpty())
@@ -180,8 +185,11 @@ bool TfrmImportDlg::Execute(const QString& title, int filterIndex, const ModalRu
 
 void TfrmImportDlg::Button1Click()
 {
-    if (const std::optional<QString> path = chooseFile(title_, filter_))
+    if (const std::optional<QString> path = chooseFile(title_, filter_)) {
         edImportFileName_->setText(*path);
+        // Enter after the choice imports: the focused "..." would otherwise take it and ask again.
+        btnOk_->setFocus();
+    }
 }
 
 // --- error list --------------------------------------------------------------------------------------

@@ -48,13 +48,14 @@ public:
     // Fills the library list, sets the caption and filter, empties the file name and runs the
     // dialog; true on OK.
     bool Execute(const QString& title, int filterIndex, const ModalRunner& run = RunDialogModally);
-    // "...": the chosen file goes into the read-only file name.
+    // "...": the chosen file goes into the read-only file name, and OK takes the focus.
     void Button1Click();
     // The open dialog (title, filter): the chosen existing file or none; replaceable for tests.
     std::function<std::optional<QString>(const QString& title, const QString& filter)> chooseFile;
 
     QLineEdit* edImportFileName() const { return edImportFileName_; }
     QComboBox* cmbCmlName() const { return cmbCmlName_; }
+    QPushButton* button1() const { return button1_; }
     QPushButton* btnOk() const { return btnOk_; }
     QPushButton* btnCancel() const { return btnCancel_; }
 

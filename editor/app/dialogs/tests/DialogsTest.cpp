@@ -11,6 +11,7 @@
 #include "product/tablewriter/schema_table.h"
 #include "tevra/dbf/table.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -294,16 +295,39 @@ TEST_F(DialogsTest, ImportAboutAndErrorList)
         askedFilter = filter;
         return QStringLiteral("/data/plan.dxf");
     };
-    EXPECT_TRUE(importDialog.Execute(QStringLiteral("Импорт DXF"), 2, [](QDialog& d) {
-        static_cast<TfrmImportDlg&>(d).Button1Click();
+    bool okBeforeAFile = true;
+    bool okWithTheFile = false;
+    QWidget* focusAfterTheChoice = nullptr;
+    EXPECT_TRUE(importDialog.Execute(QStringLiteral("Импорт DXF"), 2, [&](QDialog& d) {
+        auto& form = static_cast<TfrmImportDlg&>(d);
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+        okBeforeAFile = form.btnOk()->isEnabled();
+        form.button1()->setFocus(); // as after a click on "..."
+        form.Button1Click();
+        okWithTheFile = form.btnOk()->isEnabled();
+        focusAfterTheChoice = QApplication::focusWidget();
+        form.hide();
         return true;
     }));
+    // OK (the default button, Enter) waits for a file: without one it would close on nothing. Once
+    // the file is chosen, Enter goes to OK and not again to "...".
+    EXPECT_FALSE(okBeforeAFile);
+    EXPECT_TRUE(okWithTheFile);
+    EXPECT_EQ(focusAfterTheChoice, importDialog.btnOk());
     EXPECT_EQ(importDialog.windowTitle(), QStringLiteral("Импорт DXF"));
     EXPECT_EQ(askedTitle, QStringLiteral("Импорт DXF"));
     EXPECT_EQ(askedFilter, QStringLiteral("Autocad DXF (*.dxf)"));
     EXPECT_EQ(importDialog.edImportFileName()->text(), QStringLiteral("/data/plan.dxf"));
     EXPECT_TRUE(importDialog.edImportFileName()->isReadOnly());
     picture(importDialog, "import");
+    // Shown again, the dialog starts with no file, and OK waits again.
+    EXPECT_FALSE(importDialog.Execute(QStringLiteral("Импорт DXF"), 2, [&](QDialog& d) {
+        okBeforeAFile = static_cast<TfrmImportDlg&>(d).btnOk()->isEnabled();
+        return false;
+    }));
+    EXPECT_FALSE(okBeforeAFile);
 
     TfrmAbout about;
     QString opened;
