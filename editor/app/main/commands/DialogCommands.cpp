@@ -117,8 +117,12 @@ void TfrmMain::CommandImport(int tag)
                 TfrmEdMain::CreateFromDXF(*this, ansiOf(dialog.cmbCmlName()->currentText().toStdString()), drawing);
             if (window == nullptr)
                 return;
-            // Its tables, and at its first save its scheme file, take the free name.
+            // Its tables, and at its first save its scheme file, take the free name. The title, the
+            // drawing's path, becomes the scheme's at the first save; under another name it names that
+            // scheme at once, or a save would show the name of the scheme left beside it.
             window->FileName = *schemeBase;
+            if (*schemeBase != GetFileDir(drawing) + FileNameWithoutExt(drawing))
+                window->SetCaption(ansiOf(*schemeBase + ".wgrf"));
             AddEditorWindow(window);
             window->PrepareNewTables();
             window->CreateImportedRecords();

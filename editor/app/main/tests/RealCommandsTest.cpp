@@ -698,11 +698,15 @@ TEST_F(RealCommandsTest, ADrawingImportedBesideItsSchemeLeavesTheSchemeAsItWas)
     TfrmEdMain* imported = window->ActiveEditorWindow();
     EXPECT_EQ(imported->FileName, (demoDir() / "DEMO1").string());
     EXPECT_FALSE(imported->Shape().allEntities().empty());
+    // The title names the scheme the user agreed to, before and after the save, never the demo.
+    const std::string importedTitle = (demoDir() / "DEMO1.wgrf").string();
+    EXPECT_EQ(imported->windowTitle().toStdString(), importedTitle);
     window->action("acStdSave")->trigger(); // Ctrl+S
     QApplication::processEvents();
     EXPECT_TRUE(fs::exists(demoDir() / "DEMO1.wgrf"));
     EXPECT_TRUE(fs::exists(demoDir() / "DEMO1oid.dbf"));
     EXPECT_EQ(imported->Changed, 0) << "saved";
+    EXPECT_EQ(imported->windowTitle().toStdString(), importedTitle);
 
     const std::map<std::string, std::string> after = schemeFiles();
     for (const auto& [name, bytes] : before) {
