@@ -21,7 +21,10 @@ void PrepareViewerApplication(QApplication& application)
 {
     ResetNumericLocale();
     application.setApplicationName("QvPv");
-    application.setApplicationDisplayName(kApplicationTitle);
+    // No display name: on X11 Qt adds it to every title that does not end with it, so the main
+    // window's "<title> - [<scheme> - <window>]" would carry the title twice and a window manager
+    // that shortens long titles would cut out the scheme's name. The titles name the program
+    // themselves, and a box without a caption of its own is given the program's title.
     tevra::gui::LoadQtTranslations(application);
 }
 

@@ -12,6 +12,7 @@
 #include "viewer/printing/PageSetup.h"
 #include "viewer/printing/ViewerPrinter.h"
 #include "viewer/printing/ViewerServices.h"
+#include "viewer/reportdata/ReportMessages.h"
 #include "viewer/settings/KwDefault.h"
 
 #include "gui/printing/PrintStart.h"
@@ -56,9 +57,10 @@ QString Utf8(const char* text)
     return QString::fromUtf8(text);
 }
 
+// The graph window's boxes have no caption of their own: they take the program's title.
 void ShowError(std::string_view text)
 {
-    tevra::currentUiServices().showError("", text);
+    tevra::currentUiServices().showError(kViewerCaption, text);
 }
 
 } // namespace
@@ -831,7 +833,7 @@ void TGraphForm::Print()
     saved_ = kept;
     if (pagesAfter <= 0 || painter_->width != widthBefore) {
         RestoreScreen();
-        tevra::currentUiServices().showMessage(tevra::MessageKind::Information, "", kPrinterChangedMessage,
+        tevra::currentUiServices().showMessage(tevra::MessageKind::Information, kViewerCaption, kPrinterChangedMessage,
                                                tevra::MessageButtons::Ok);
         return;
     }

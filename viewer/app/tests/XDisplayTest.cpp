@@ -1,7 +1,8 @@
 // What a real X server (Xvfb, no window manager) shows of the viewer: the
 // open "Схема" menu and a message box are painted on the screen as they
 // paint themselves, and the report window, the print preview and a restored
-// scheme window open at a usable size. Run by run_under_xvfb.sh.
+// scheme window open at a usable size, and the title bar shows the titles
+// the windows set. Run by run_under_xvfb.sh.
 #include "AppTestSupport.h"
 #include "ChoiceWindow.h"
 #include "ViewerMessages.h"
@@ -19,6 +20,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -67,6 +70,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through run_under_xvfb.sh";
+        PrepareViewerApplication(*qApp); // as the program, before its first window
         InstallReportHooks(hooks, services);
         test::WriteTableSet(test::kParallelRing, prefix);
         // The shipped settings beside the program: no first-start box.
@@ -114,6 +118,35 @@ TEST_F(XDisplayTest, MessageBoxIsPaintedOnTheScreen)
     });
     ui.showError(kApplicationTitle, "Ошибка доступа к конфигурационному файлу");
     EXPECT_LT(unpainted, 0.02);
+}
+
+// The title the X server holds for a window (_NET_WM_NAME, what a window manager shows), read by
+// xprop; empty when it cannot be read.
+QString TitleOnTheServer(const QWidget& window)
+{
+    QProcess xprop;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8"); // the title as UTF-8, not octal escapes
+    xprop.setProcessEnvironment(environment);
+    xprop.start("xprop", {"-id", QString::number(window.winId()), "-notype", "_NET_WM_NAME"});
+    if (!xprop.waitForFinished(60000))
+        return {};
+    const QString printed = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    const qsizetype first = printed.indexOf('"');
+    const qsizetype last = printed.lastIndexOf('"');
+    return first >= 0 && last > first ? printed.mid(first + 1, last - first - 1) : QString();
+}
+
+// The main window shows on the server the title it sets: the program's title once, with the open
+// scheme's window after it, and nothing added.
+TEST_F(XDisplayTest, TheTitleBarShowsTheProgramsTitleOnceAndTheSchemeWindow)
+{
+    TMainForm& main = viewer_->MainWindow();
+    TChoiceObjects* choice = main.ActiveChoice();
+    ASSERT_NE(choice, nullptr);
+    const std::string expected = kApplicationTitle + (" - [" + choice->windowTitle().toStdString() + "]");
+    EXPECT_EQ(main.windowTitle().toStdString(), expected);
+    EXPECT_EQ(TitleOnTheServer(main).toStdString(), expected);
 }
 
 TEST_F(XDisplayTest, ReportPreviewAndSchemeWindowsOpenUsable)
