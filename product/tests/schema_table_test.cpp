@@ -30,8 +30,6 @@ protected:
     tevra::testing::TempDir dir_;
 };
 
-} // namespace
-
 TEST_F(SchemaTableTest, WritesStructureIndexAndValues)
 {
     const schema::Table& table = *test_schema().find("t");
@@ -106,3 +104,5 @@ TEST_F(SchemaTableTest, EveryBuiltInTableIsCreatedWithItsIndex)
         EXPECT_EQ(file->tags().size(), table.tags.size()) << table.name;
     }
 }
+
+} // namespace

@@ -14,7 +14,7 @@ class IdGeneratorTest : public ::testing::Test {
 protected:
     ClockReading now_{2026, 12, 13, 20, 38, 41, 123};
     // The program's common state for the test: its generator reads the fake clock.
-    CommonState state_{.ids = IdGenerator([this] { return now_; })};
+    CommonState state_{.settings = {}, .ids = IdGenerator([this] { return now_; }), .strings = {}};
     ProgramCommonState::Scope scope_{state_};
 };
 

@@ -326,9 +326,10 @@ TEST(DbfConvert, TheUsualTextsAndTheirNeighboursReadAsTheNumbersTheyWrite)
     for (const Case& c : cases) {
         const std::optional<float> value = parseFixedField(c.text, c.decimals);
         ASSERT_EQ(value.has_value(), c.expected.has_value()) << '"' << c.text << '"';
-        if (value)
+        if (value) {
             EXPECT_EQ(std::memcmp(&*value, &*c.expected, sizeof(float)), 0)
                 << '"' << c.text << "\" read as " << *value << ", not " << *c.expected;
+        }
     }
 }
 

@@ -248,7 +248,7 @@ TEST(DiskTableFile, WritesAndFlushesLeaveTheBytesTheStraightforwardWriteBackLeav
     };
     const auto W = [](int64_t offset, std::string bytes) { return Step{'W', offset, std::move(bytes)}; };
     const auto P = [](int64_t offset, std::string bytes) { return Step{'P', offset, std::move(bytes)}; };
-    const Step F{'F'};
+    const Step F{'F', 0, {}};
     struct Case {
         const char* name;
         int64_t cut; // bytes cut off the end of the file: a partial last record

@@ -76,8 +76,6 @@ protected:
     Record record_;
 };
 
-} // namespace
-
 TEST_F(ExpressionTest, SectionCaptionsShowLengthAndDiameter)
 {
     set("F_DLINA", "125.6");
@@ -356,3 +354,5 @@ TEST_F(ExpressionTest, FieldNamesAndKeywordsInAnyCase)
     EXPECT_TRUE(true_of("status = 1 .and. Status=1 .AnD. sTaTuS # 2"));
     EXPECT_EQ(text_of("str(Status,2,0)"), " 1");
 }
+
+} // namespace

@@ -158,8 +158,6 @@ std::vector<std::int64_t> recnos(const std::vector<std::pair<std::string, std::i
     return out;
 }
 
-} // namespace
-
 TEST_F(IndexTest, CreateWritesTheTagsWithTheirDefinitions)
 {
     std::vector<TagInfo> tags = table_->tags();
@@ -468,8 +466,9 @@ TEST_F(IndexTest, StepsFromARecordGoneToByNumberOrCurrentWhenTheTagWasSelected)
             else
                 ASSERT_EQ(table_->select_tag(""), ErrorCode::Ok);
             ASSERT_EQ(table_->go(order[at]), ErrorCode::Ok);
-            if (selectAfterGo)
+            if (selectAfterGo) {
                 ASSERT_EQ(table_->select_tag("SearchNaim"), ErrorCode::Ok);
+            }
             ASSERT_EQ(table_->skip(1), ErrorCode::Ok);
             if (at + 1 < order.size())
                 EXPECT_EQ(table_->record_number(), order[at + 1]) << at << " " << selectAfterGo;
@@ -748,3 +747,5 @@ TEST(IndexFile, AWriteThatMovesNoKeyLeavesTheIndexAlone)
     ASSERT_EQ(table->select_tag("SearchNaim"), ErrorCode::Ok);
     EXPECT_EQ(table->seek("A"), SeekResult::Found);
 }
+
+} // namespace

@@ -97,8 +97,9 @@ void makeTable(Storage& storage, const std::string& name, int count)
         ASSERT_EQ(table->append_blank(), ErrorCode::Ok);
         EXPECT_EQ(table->write_field(0, std::to_string(i)), tevra::dbf::ErrorCode::Ok);
         EXPECT_EQ(table->write_field(1, "object " + std::to_string(i)), tevra::dbf::ErrorCode::Ok);
-        if (i % 3 == 0)
+        if (i % 3 == 0) {
             EXPECT_EQ(table->set_deleted(true), tevra::dbf::ErrorCode::Ok);
+        }
     }
 }
 

@@ -190,7 +190,6 @@ TEST_F(EditorToolsTest, ThePrimitivesToolDrawsAPolylineThatOneUndoTakesAway)
     EXPECT_TRUE(drawn->testState(kStateRemoved));
 }
 
-} // namespace
 // What the window does for the document: a straightened pointer moves the mouse cursor to that
 // point of the paint box; a rectangle asked for is painted again from the document while the rest
 // of the back buffer (outlines drawn in not-XOR) stays as it is.
@@ -217,5 +216,7 @@ TEST_F(EditorToolsTest, TheWindowMovesTheMouseCursorAndPaintsARectangleAgainForT
     EXPECT_EQ(after.pixel(outside), mark) << "outside the rectangle the buffer stays";
     EXPECT_EQ(after.pixel(QPoint(60, 70)), mark);
 }
+
+} // namespace
 
 } // namespace tevra::app
