@@ -65,11 +65,6 @@ CodePagePath pathToCodePage(CodePage page, std::string_view name)
     return result;
 }
 
-std::size_t pathCharacterCount(std::string_view name)
-{
-    return utf8ToUtf32(name).size();
-}
-
 bool isValidUtf8(std::string_view bytes)
 {
     return utf32ToUtf8(utf8ToUtf32(bytes)) == bytes;

@@ -10,7 +10,6 @@
 
 #include "platform/codepage/CodePage.h"
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,10 +28,6 @@ struct CodePagePath {
 // `name` (UTF-8) in `page`. Fails on a character the code page lacks and on
 // bytes that are no UTF-8 (a name written under another code page).
 CodePagePath pathToCodePage(CodePage page, std::string_view name);
-
-// The characters of a file-system name, counted as the code pages count
-// them: one a character, whatever UTF-8 spends on it.
-std::size_t pathCharacterCount(std::string_view name);
 
 // True when the bytes are well-formed UTF-8 (plain ASCII is).
 bool isValidUtf8(std::string_view bytes);

@@ -71,18 +71,17 @@ TEST_P(PathTextTable, ConvertsExactlyAsIconvOrNamesWhatItCannot)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, PathTextTable,
-    ::testing::Values(
-        NameCase{"ascii", CodePage::Ansi1251, "/home/user/Project/DEMO/DEMO", nullptr},
-        // The editor's proposed folder begins with a Latin C.
-        NameCase{"cyrillic", CodePage::Ansi1251, "/home/Иван/Cхема1/WALK", nullptr},
-        NameCase{"blanks", CodePage::Ansi1251, "/tmp/Папка схем/ Мои схемы /WALK uch.prn", nullptr},
-        NameCase{"yo number sign euro", CodePage::Ansi1251, "/tmp/Ёлка №5 €/x", nullptr},
-        NameCase{"ansi lacks e acute", CodePage::Ansi1251, "/tmp/café/WALK", "«é» (U+00E9)"},
-        NameCase{"ansi lacks sigma", CodePage::Ansi1251, "/tmp/Σχήμα/WALK", "«Σ» (U+03A3)"},
-        NameCase{"ansi lacks cjk", CodePage::Ansi1251, "/tmp/Папка/图/x", "«图» (U+56FE)"},
-        NameCase{"not utf8", CodePage::Ansi1251, "/tmp/\xCF\xE0\xEF\xEA\xE0/x", "байт 0xCF"},
-        NameCase{"oem cyrillic blanks", CodePage::Oem866, "/tmp/Папка схем/Ёж №5", nullptr},
-        NameCase{"oem lacks euro", CodePage::Oem866, "/tmp/цена €/x", "«€» (U+20AC)"}),
+    ::testing::Values(NameCase{"ascii", CodePage::Ansi1251, "/home/user/Project/DEMO/DEMO", nullptr},
+                      // The editor's proposed folder begins with a Latin C.
+                      NameCase{"cyrillic", CodePage::Ansi1251, "/home/Иван/Cхема1/WALK", nullptr},
+                      NameCase{"blanks", CodePage::Ansi1251, "/tmp/Папка схем/ Мои схемы /WALK uch.prn", nullptr},
+                      NameCase{"yo number sign euro", CodePage::Ansi1251, "/tmp/Ёлка №5 €/x", nullptr},
+                      NameCase{"ansi lacks e acute", CodePage::Ansi1251, "/tmp/café/WALK", "«é» (U+00E9)"},
+                      NameCase{"ansi lacks sigma", CodePage::Ansi1251, "/tmp/Σχήμα/WALK", "«Σ» (U+03A3)"},
+                      NameCase{"ansi lacks cjk", CodePage::Ansi1251, "/tmp/Папка/图/x", "«图» (U+56FE)"},
+                      NameCase{"not utf8", CodePage::Ansi1251, "/tmp/\xCF\xE0\xEF\xEA\xE0/x", "байт 0xCF"},
+                      NameCase{"oem cyrillic blanks", CodePage::Oem866, "/tmp/Папка схем/Ёж №5", nullptr},
+                      NameCase{"oem lacks euro", CodePage::Oem866, "/tmp/цена €/x", "«€» (U+20AC)"}),
     [](const ::testing::TestParamInfo<NameCase>& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -113,14 +112,6 @@ TEST(PathText, EveryByteOfBothCodePagesComesInAsIconvReadsIt)
     }
 }
 
-TEST(PathText, CharactersAreCountedAsTheCodePageCountsThem)
-{
-    const std::string name = "/tmp/Папка схем/Cхема1/WALK";
-    EXPECT_EQ(pathCharacterCount(name), pathToCodePage(CodePage::Ansi1251, name).bytes.size());
-    EXPECT_EQ(pathCharacterCount(name), 27u);
-    EXPECT_GT(name.size(), 27u);
-}
-
 TEST(PathText, SettingsFilesAreUtf8OnlyWhenTheirBytesSayItAndHoldMoreThanAscii)
 {
     struct Case {
@@ -140,7 +131,7 @@ TEST(PathText, SettingsFilesAreUtf8OnlyWhenTheirBytesSayItAndHoldMoreThanAscii)
     for (const Case& c : cases)
         EXPECT_EQ(settingsEncodingOf(c.bytes), c.expected) << c.bytes;
     EXPECT_TRUE(isValidUtf8("Cхема1"));
-    EXPECT_FALSE(isValidUtf8("\xC0\xAF")); // an overlong '/'
+    EXPECT_FALSE(isValidUtf8("\xC0\xAF"));     // an overlong '/'
     EXPECT_FALSE(isValidUtf8("\xED\xA0\x80")); // a surrogate
 }
 

@@ -81,10 +81,13 @@ TEST(HandOffBlock, SecondStartStoresItsParameters)
         {{"/Папка схем/Cхема1/WALK", "Учебная сеть"},
          "/\xCF\xE0\xEF\xEA\xE0 \xF1\xF5\xE5\xEC/C\xF5\xE5\xEC\xE0"
          "1/WALK",
-         "\xD3\xF7\xE5\xE1\xED\xE0\xFF \xF1\xE5\xF2\xFC", ""},
+         "\xD3\xF7\xE5\xE1\xED\xE0\xFF \xF1\xE5\xF2\xFC",
+         ""},
         // 300 characters, 450 bytes of UTF-8: cut after 255 characters.
-        {{std::string(150, 'x') + ya150}, std::string(150, 'x') + std::string(105, '\xFF'),
-         std::string(150, 'x') + std::string(105, '\xFF'), ""},
+        {{std::string(150, 'x') + ya150},
+         std::string(150, 'x') + std::string(105, '\xFF'),
+         std::string(150, 'x') + std::string(105, '\xFF'),
+         ""},
         {{"/srv/café/WALK", "Демо"}, "old prefix", "old title", "«é» (U+00E9)"},
         {{"/p/DEMO", "Σχήμα"}, "old prefix", "old title", "«Σ» (U+03A3)"},
     };
