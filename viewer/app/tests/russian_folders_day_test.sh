@@ -39,7 +39,7 @@ for file in "$prefix.wgrf" "${prefix}pot.dbf" "${prefix}oid.dbf" "$prefix.dxf" "
 done
 
 # 2. The engine's error code, read independently of the programs.
-code="$(python3 -c 'import dbfread,sys; print([r["O_ARTSET"] for r in dbfread.DBF(sys.argv[1], encoding="cp866")][0])' \
+code="$(/usr/bin/python3 -c 'import dbfread,sys; print([r["O_ARTSET"] for r in dbfread.DBF(sys.argv[1], encoding="cp866")][0])' \
     "${prefix}oid.dbf")"
 [ "$code" = "0" ] || fail "the engine's error code is '$code'"
 
