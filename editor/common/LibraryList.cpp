@@ -4,7 +4,7 @@
 #include "editor/common/ProgramDir.h"
 #include "platform/bytes/AsciiCase.h"
 #include "platform/bytes/FileLookup.h"
-#include "platform/codepage/CodePage.h"
+#include "platform/codepage/PathText.h"
 #include "platform/ui/UiServices.h"
 
 #include <algorithm>
@@ -58,7 +58,7 @@ std::optional<std::filesystem::path> FindLibraryFile(const std::filesystem::path
     if (!plainName)
         return std::nullopt;
     const std::optional<std::filesystem::path> found =
-        findFileCaseInsensitive(programDir, toUtf8(CodePage::Ansi1251, libraryName));
+        findFileCaseInsensitive(programDir, pathFromCodePage(CodePage::Ansi1251, libraryName));
     std::error_code error;
     if (!found || !std::filesystem::is_regular_file(*found, error))
         return std::nullopt;

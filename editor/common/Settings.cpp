@@ -36,7 +36,7 @@ EditorSettings readSettings(const IniDocument& ini, const std::filesystem::path&
     const EditorSettings defaults;
     EditorSettings read;
     read.tevraDir = complexDirectory(
-        windowsPathToLinux(readIniString(ini, kSettingsSection, "TEVRADir", defaults.tevraDir)), settingsDir);
+        windowsPathToLinux(readIniPath(ini, kSettingsSection, "TEVRADir", defaults.tevraDir)), settingsDir);
     read.shapeColorsNumber =
         std::clamp(readIniInteger(ini, kSettingsSection, "ShapeColorsNumber", defaults.shapeColorsNumber), 0, 3);
     const auto objectSize = static_cast<float>(readIniFloat(ini, kSettingsSection, "ObjectSize", defaults.objectSize));

@@ -3,10 +3,12 @@
 // The editor never writes the file.
 //
 //   key                     default  held as                 limits
-//   TEVRADir                empty    text (a Windows path     SetTevraDir replaces it
-//                                    is converted to Linux;
-//                                    a relative one is taken
-//                                    from the file's folder)
+//   TEVRADir                empty    folder name as the file  SetTevraDir replaces it
+//                                    system spells it (a
+//                                    Windows path is converted
+//                                    to Linux; a relative one
+//                                    is taken from the file's
+//                                    folder)
 //   ShapeColorsNumber       1        integer                 0..3
 //   ObjectSize              1.0      32-bit float            0.2..9
 //   ActionNumberLimit       15       integer                 none
@@ -14,7 +16,8 @@
 //   AskForChangeStructure   true     boolean
 //   AngleStraighter         5        integer                 1..10
 //
-// Booleans are integers (0 false, any other number true). A missing file or
+// The file is read in code page 1251 unless its bytes are UTF-8
+// (platform/ini/IniDocument.h). Booleans are integers (0 false, any other number true). A missing file or
 // key, or a value that does not parse, gives the default. ObjectSize takes '.'
 // or ',' as its decimal separator, since the file may come from a Russian
 // Windows.

@@ -2,10 +2,13 @@
 #include "platform/ini/IniDocument.h"
 
 #include "platform/bytes/AsciiCase.h"
+#include "platform/codepage/CodePage.h"
 
 namespace tevra {
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view trimBlanks(std::string_view text)
 {
@@ -41,9 +44,24 @@ IniDocument::Line IniDocument::parseLine(std::string_view text)
     return line;
 }
 
+std::string IniDocument::toFile(std::string_view ansi) const
+{
+    return encoding_ == SettingsEncoding::Utf8 ? toUtf8(CodePage::Ansi1251, ansi) : std::string(ansi);
+}
+
+std::string IniDocument::fromFile(std::string_view text) const
+{
+    return encoding_ == SettingsEncoding::Utf8 ? fromUtf8(CodePage::Ansi1251, text) : std::string(text);
+}
+
 IniDocument IniDocument::parse(std::string_view bytes)
 {
     IniDocument document;
+    document.encoding_ = settingsEncodingOf(bytes);
+    if (document.encoding_ == SettingsEncoding::Utf8 && bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        document.byteOrderMark_ = true;
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
     bool lineEndKnown = false;
     size_t start = 0;
     while (start < bytes.size()) {
@@ -75,7 +93,7 @@ IniDocument IniDocument::parse(std::string_view bytes)
 
 std::string IniDocument::serialize() const
 {
-    std::string out;
+    std::string out(byteOrderMark_ ? kByteOrderMark : std::string_view());
     for (const Line& line : lines_) {
         out += line.text;
         out += line.end;
@@ -126,7 +144,7 @@ std::optional<size_t> IniDocument::findEntry(size_t header, std::string_view key
 
 bool IniDocument::hasSection(std::string_view section) const
 {
-    return findSection(section).has_value();
+    return findSection(toFile(section)).has_value();
 }
 
 bool IniDocument::hasKey(std::string_view section, std::string_view key) const
@@ -136,15 +154,26 @@ bool IniDocument::hasKey(std::string_view section, std::string_view key) const
 
 std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const
 {
-    const auto header = findSection(section);
+    const auto header = findSection(toFile(section));
     if (!header) {
         return std::nullopt;
     }
-    const auto entry = findEntry(*header, key);
+    const auto entry = findEntry(*header, toFile(key));
     if (!entry) {
         return std::nullopt;
     }
-    return lines_[*entry].value;
+    return fromFile(lines_[*entry].value);
+}
+
+std::optional<std::string> IniDocument::pathValue(std::string_view section, std::string_view key) const
+{
+    const auto header = findSection(toFile(section));
+    const auto entry = header ? findEntry(*header, toFile(key)) : std::nullopt;
+    if (!entry) {
+        return std::nullopt;
+    }
+    const std::string& text = lines_[*entry].value;
+    return encoding_ == SettingsEncoding::Utf8 ? text : pathFromCodePage(CodePage::Ansi1251, text);
 }
 
 std::vector<std::string> IniDocument::sectionNames() const
@@ -152,7 +181,7 @@ std::vector<std::string> IniDocument::sectionNames() const
     std::vector<std::string> names;
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i].kind == LineKind::Section && findSection(lines_[i].name) == i) {
-            names.push_back(lines_[i].name);
+            names.push_back(fromFile(lines_[i].name));
         }
     }
     return names;
@@ -161,20 +190,39 @@ std::vector<std::string> IniDocument::sectionNames() const
 std::vector<std::string> IniDocument::keyNames(std::string_view section) const
 {
     std::vector<std::string> names;
-    const auto header = findSection(section);
+    const auto header = findSection(toFile(section));
     if (!header) {
         return names;
     }
     const size_t end = sectionEnd(*header);
     for (size_t i = *header + 1; i < end; ++i) {
         if (lines_[i].kind == LineKind::Entry && findEntry(*header, lines_[i].name) == i) {
-            names.push_back(lines_[i].name);
+            names.push_back(fromFile(lines_[i].name));
         }
     }
     return names;
 }
 
 void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value)
+{
+    setFileValue(toFile(section), toFile(key), toFile(value));
+}
+
+std::string IniDocument::setPathValue(std::string_view section, std::string_view key, std::string_view path)
+{
+    if (encoding_ == SettingsEncoding::Utf8) {
+        setFileValue(toFile(section), toFile(key), path);
+        return {};
+    }
+    const CodePagePath ansi = pathToCodePage(CodePage::Ansi1251, path);
+    if (!ansi.ok()) {
+        return ansi.failure;
+    }
+    setFileValue(section, key, ansi.bytes);
+    return {};
+}
+
+void IniDocument::setFileValue(std::string_view section, std::string_view key, std::string_view value)
 {
     auto header = findSection(section);
     if (!header) {
@@ -203,12 +251,12 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
 
 bool IniDocument::removeKey(std::string_view section, std::string_view key)
 {
-    const auto header = findSection(section);
+    const auto header = findSection(toFile(section));
     if (!header) {
         return false;
     }
     bool removed = false;
-    while (const auto entry = findEntry(*header, key)) {
+    while (const auto entry = findEntry(*header, toFile(key))) {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*entry));
         removed = true;
     }
@@ -217,7 +265,7 @@ bool IniDocument::removeKey(std::string_view section, std::string_view key)
 
 bool IniDocument::removeSection(std::string_view section)
 {
-    const auto header = findSection(section);
+    const auto header = findSection(toFile(section));
     if (!header) {
         return false;
     }

@@ -51,6 +51,12 @@ std::string readIniString(const IniDocument& ini, std::string_view section, std:
     return ini.value(section, key).value_or(std::string(fallback));
 }
 
+std::string readIniPath(const IniDocument& ini, std::string_view section, std::string_view key,
+                        std::string_view fallback)
+{
+    return ini.pathValue(section, key).value_or(std::string(fallback));
+}
+
 int32_t readIniInteger(const IniDocument& ini, std::string_view section, std::string_view key, int32_t fallback)
 {
     int32_t value = 0;

@@ -14,6 +14,10 @@ namespace tevra {
 
 std::string readIniString(const IniDocument& ini, std::string_view section, std::string_view key,
                           std::string_view fallback);
+// A value that names a file or folder, spelled for the file system (UTF-8)
+// whatever the file's encoding (IniDocument::pathValue).
+std::string readIniPath(const IniDocument& ini, std::string_view section, std::string_view key,
+                        std::string_view fallback);
 // Decimal with an optional sign, or hexadecimal as "$1F" or "0x1F"; it must
 // fit 32 bits.
 int32_t readIniInteger(const IniDocument& ini, std::string_view section, std::string_view key, int32_t fallback);

@@ -3,6 +3,7 @@
 
 #include "LocalSocket.h"
 #include "SocketPaths.h"
+#include "platform/codepage/PathText.h"
 
 #include <QElapsedTimer>
 
@@ -75,16 +76,34 @@ std::optional<HandOffBlock> HandOffBlock::Decode(std::string_view bytes)
     return block;
 }
 
-void HandOffBlock::StoreParameters(const std::vector<std::string>& parameters)
+std::string HandOffBlock::StoreParameters(const std::vector<std::string>& parameters)
 {
-    prefix = parameters.empty() ? std::string() : parameters[0];
-    if (parameters.size() >= 2) {
-        title = parameters[1];
-    } else if (parameters.size() == 1) {
-        title = parameters[0];
+    std::vector<std::string> ansi;
+    for (const std::string& parameter : parameters) {
+        const CodePagePath converted = pathToCodePage(CodePage::Ansi1251, parameter);
+        if (!converted.ok())
+            return converted.failure;
+        ansi.push_back(converted.bytes);
+    }
+    prefix = ansi.empty() ? std::string() : ansi[0];
+    if (ansi.size() >= 2) {
+        title = ansi[1];
+    } else if (ansi.size() == 1) {
+        title = ansi[0];
     }
     prefix.resize(std::min(prefix.size(), kMaxText));
     title.resize(std::min(title.size(), kMaxText));
+    return {};
+}
+
+std::string HandOffBlock::PrefixPath() const
+{
+    return pathFromCodePage(CodePage::Ansi1251, prefix);
+}
+
+std::string HandOffBlock::TitleText() const
+{
+    return toUtf8(CodePage::Ansi1251, title);
 }
 
 SingleInstance::SingleInstance(const QString& programPath, const QString& suffix, HandOffMessages messages)
@@ -115,7 +134,9 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& parameters
     std::optional<HandOffBlock> block = HandOffBlock::Decode(greeting);
     if (!block)
         return HandOffResult::Failed;
-    block->StoreParameters(parameters);
+    refusal_ = block->StoreParameters(parameters);
+    if (!refusal_.empty())
+        return HandOffResult::NameRefused;
 
     if (!Exchange(socket, Message{messages_.restore, 0, 0, {}}, kTimeoutMs))
         return HandOffResult::Failed;

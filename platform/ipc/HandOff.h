@@ -24,7 +24,7 @@ namespace tevra::ipc {
 
 // The hand-off block: window (4 bytes, little-endian) at offset 0; the table
 // path prefix at 4 and the scheme title at 260, each a length byte followed
-// by up to 255 characters.
+// by up to 255 characters of code page 1251 (so a cut never splits one).
 struct HandOffBlock {
     static constexpr std::size_t kSize = 516;
     static constexpr std::size_t kPrefixOffset = 4;
@@ -32,23 +32,31 @@ struct HandOffBlock {
     static constexpr std::size_t kMaxText = 255;
 
     std::uint32_t window = 0;
-    std::string prefix;
-    std::string title;
+    std::string prefix; // code page 1251
+    std::string title;  // code page 1251
 
     // The 516 bytes; texts longer than 255 characters are cut.
     std::string Encode() const;
     // Nothing unless `bytes` is exactly 516 bytes long.
     static std::optional<HandOffBlock> Decode(std::string_view bytes);
-    // Stores a second start's parameters: parameter 1 (empty when absent) as
-    // the prefix; parameter 2 as the title, or parameter 1 when it is the
-    // only one; with none the title stays.
-    void StoreParameters(const std::vector<std::string>& parameters);
+    // Stores a second start's parameters (UTF-8, as the command line gives
+    // them) in code page 1251: parameter 1 (empty when absent) as the prefix;
+    // parameter 2 as the title, or parameter 1 when it is the only one; with
+    // none the title stays. A parameter with a character the code page lacks
+    // leaves the block as it was; the message naming it is returned (empty
+    // on success).
+    std::string StoreParameters(const std::vector<std::string>& parameters);
+
+    // The prefix as the file system spells it, and the title, both UTF-8.
+    std::string PrefixPath() const;
+    std::string TitleText() const;
 };
 
 enum class HandOffResult {
     NoRunningInstance, // start normally
     HandedOff,         // the running instance has it: end this process
     Failed,            // an instance answered but the hand-off broke off
+    NameRefused,       // the block cannot carry a parameter (Refusal() says why): start normally
 };
 
 // The two messages a second start sends: first restore, then (only with
@@ -67,6 +75,8 @@ public:
     ~SingleInstance();
 
     const QString& SocketPath() const { return socketPath_; }
+    // Why the last hand-off was NameRefused.
+    const std::string& Refusal() const { return refusal_; }
 
     // Takes the start-up lock (so two programs starting together cannot both
     // take the socket) and hands the parameters to a running instance.
@@ -89,6 +99,7 @@ private:
     std::uint32_t Receive(const Message& message);
 
     QString socketPath_;
+    std::string refusal_;
     HandOffMessages messages_;
     QLockFile lock_;
     std::unique_ptr<MessageEndpoint> server_;

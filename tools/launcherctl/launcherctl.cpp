@@ -13,7 +13,7 @@
 //     tevra <dir>        copy-data SetTvra: the product directory
 //   Every send prints "sent <result>" or "unreachable".
 #include "gui/protocol/ProtocolMessages.h"
-#include "platform/codepage/CodePage.h"
+#include "platform/codepage/PathText.h"
 #include "platform/ipc/MessageEndpoint.h"
 
 #include <QCoreApplication>
@@ -75,10 +75,15 @@ int main(int argc, char* argv[])
         replies.push_back(message);
         return 0u;
     });
-    // Texts go over in the ANSI code page, as the programs expect them.
-    const auto copyData = [&](uint32_t kind, const char* utf8) {
-        return Message{tevra::ipc::kCopyDataMessage, self, kind,
-                       tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8) + std::string(1, '\0')};
+    // Texts go over in the ANSI code page, as the programs expect them; one that code page cannot
+    // hold is not sent.
+    const auto copyData = [&](uint32_t kind, const char* utf8) -> std::optional<Message> {
+        const tevra::CodePagePath ansi = tevra::pathToCodePage(tevra::CodePage::Ansi1251, utf8);
+        if (!ansi.ok()) {
+            std::fprintf(stderr, "%s\n", ansi.failure.c_str());
+            return std::nullopt;
+        }
+        return Message{tevra::ipc::kCopyDataMessage, self, kind, ansi.bytes + std::string(1, '\0')};
     };
 
     for (int i = 2; i < argc; ++i) {
@@ -112,7 +117,10 @@ int main(int argc, char* argv[])
             report(MessageEndpoint::Send(*target, Message{ids.setTevra, 0, 0, {}}));
         } else if ((command == "open" || command == "name" || command == "tevra") && hasArgument) {
             const uint32_t kind = command == "open" ? ids.openScheme : command == "name" ? ids.getName : ids.setTevra;
-            report(MessageEndpoint::Send(*target, copyData(kind, argv[++i])));
+            const std::optional<Message> message = copyData(kind, argv[++i]);
+            if (!message)
+                return 2;
+            report(MessageEndpoint::Send(*target, *message));
         } else {
             std::fprintf(stderr, "unknown command: %s\n", command.c_str());
             return 2;

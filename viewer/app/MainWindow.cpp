@@ -13,6 +13,7 @@
 #include "ViewerMessages.h"
 #include "viewer/printing/ViewerPrinter.h"
 #include "gui/qtsupport/MaximisedWindow.h"
+#include "platform/codepage/PathText.h"
 #include "platform/ipc/HandOff.h"
 #include "platform/ui/UiServices.h"
 
@@ -313,11 +314,14 @@ std::uint32_t TMainForm::HandleLauncherMessage(const tevra::ipc::Message& messag
     }
     if (!link_.AcceptsCopyData(message))
         return 0; // default handling: nothing happens
-    const QString text = QString::fromLocal8Bit(tevra::protocol::CopyDataText(message));
+    // The controller's texts are in code page 1251: a path prefix, spelled
+    // for the file system here, or a title.
+    const std::string text = tevra::protocol::CopyDataText(message);
     const std::uint32_t kind = tevra::protocol::CopyDataKind(message);
     if (kind == ids.openScheme) {
         SetLauncherMode();
-        LoadScheme(false, kChosenSchemeLabel, text, QString());
+        LoadScheme(false, kChosenSchemeLabel,
+                   QString::fromStdString(tevra::pathFromCodePage(tevra::CodePage::Ansi1251, text)), QString());
         if (TChoiceObjects* choice = ActiveChoice()) {
             auto* frame = static_cast<QMdiSubWindow*>(choice->parentWidget());
             frame->setSystemMenu(nullptr);
@@ -326,8 +330,8 @@ std::uint32_t TMainForm::HandleLauncherMessage(const tevra::ipc::Message& messag
         }
     } else if (kind == ids.getName) {
         if (TChoiceObjects* choice = ActiveChoice()) {
-            choice->parentWidget()->setWindowTitle("Выбранная схема - " + text);
-            choice->Network().title = QtToAnsi(text);
+            choice->parentWidget()->setWindowTitle("Выбранная схема - " + AnsiToQt(text));
+            choice->Network().title = text;
         }
     }
     return 0;
@@ -379,8 +383,8 @@ void TMainForm::OpenHandedOffScheme(const tevra::ipc::Message& message)
     const std::optional<tevra::ipc::HandOffBlock> block = tevra::ipc::HandOffBlock::Decode(message.bytes);
     if (!block)
         return;
-    const QString prefix = QString::fromStdString(block->prefix);
-    const QString title = QString::fromStdString(block->title);
+    const QString prefix = QString::fromStdString(block->PrefixPath());
+    const QString title = QString::fromStdString(block->TitleText());
     if (!LauncherMode()) {
         LoadScheme(true, prefix, prefix, title);
     } else {

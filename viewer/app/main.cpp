@@ -55,6 +55,10 @@ int main(int argc, char** argv)
     case tevra::ipc::HandOffResult::Failed:
         ui.showError(viewer::kApplicationTitle, "Ошибка доступа к файлу памяти");
         break;
+    case tevra::ipc::HandOffResult::NameRefused:
+        // The running viewer cannot be told this name; this start opens it itself.
+        ui.showError(viewer::kApplicationTitle, instance.Refusal());
+        break;
     case tevra::ipc::HandOffResult::NoRunningInstance:
         break;
     }

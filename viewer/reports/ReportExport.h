@@ -20,7 +20,8 @@ bool WriteReportExport(const std::filesystem::path& path, const ReportBody& body
 // The name the save dialog proposes: for a scheme-wide report the scheme's
 // path prefix + the kind's file code; for a way report the way's ends
 // joined by " ... " (cut to 25 characters) + the file code; then ".prn".
-// Names are code page 1251 bytes.
+// The scheme's prefix and its name are spelled for the file system (UTF-8);
+// object names and the way's name are code page 1251 bytes.
 std::string SchemeReportExportName(const std::string& schemePrefix, const std::string& fileCode);
 std::string WayReportExportName(const std::string& firstName, const std::string& lastName, const std::string& fileCode);
 

@@ -370,11 +370,12 @@ void ReportForm::RunSearch()
 
 QString ReportForm::ProposedExportName() const
 {
+    // A scheme's prefix is a file name as the file system spells it; the
+    // way's object names are texts of code page 1251.
     const std::string code = ReportFileCode(kind_);
-    const std::string name = origin_.owner == ReportOwner::SchemeWide
-                                 ? SchemeReportExportName(origin_.schemePrefix, code)
-                                 : WayReportExportName(origin_.wayFirstName, origin_.wayLastName, code);
-    return FromAnsi(name);
+    if (origin_.owner == ReportOwner::SchemeWide)
+        return QString::fromStdString(SchemeReportExportName(origin_.schemePrefix, code));
+    return FromAnsi(WayReportExportName(origin_.wayFirstName, origin_.wayLastName, code));
 }
 
 bool ReportForm::SaveAs()

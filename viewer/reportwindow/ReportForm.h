@@ -44,8 +44,8 @@ struct ReportServices {
 // Where a report came from, for the name its export proposes.
 struct ReportOrigin {
     ReportOwner owner = ReportOwner::SchemeWide;
-    std::string schemePrefix; // scheme-wide reports (code page 1251)
-    std::string wayFirstName; // way reports: the way's first and last object
+    std::string schemePrefix; // scheme-wide reports, as the file system spells it (UTF-8)
+    std::string wayFirstName; // way reports: the way's first and last object (code page 1251)
     std::string wayLastName;
 };
 

@@ -119,6 +119,29 @@ TEST_F(SettingsTest, RelativeTevraDirIsTakenFromTheSettingsFilesFolder)
     }
 }
 
+// A settings file written on a Russian Windows is in code page 1251; one written by a Linux
+// editor is UTF-8. Either names the same folder, spelled as the file system spells it.
+TEST_F(SettingsTest, CyrillicTevraDirIsReadInTheFilesEncoding)
+{
+    struct Case {
+        const char* what;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"1251", ".\\\xCF\xE0\xEF\xEA\xE0 \xF1\xF5\xE5\xEC\\"},
+        {"utf-8", ".\\Папка схем\\"},
+        {"utf-8 with byte order mark", ".\\Папка схем\\"},
+    };
+    const std::string expected = dir_.path().lexically_normal().string() + "/Папка схем/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string mark = std::string(c.what).find("mark") != std::string::npos ? "\xEF\xBB\xBF" : "";
+        load("Lumisol.ini", mark + "[Common]\r\nTEVRADir=" + c.value + "\r\nObjectSize=2\r\n");
+        EXPECT_EQ(GetTevraDir(), expected);
+        EXPECT_EQ(GetObjectSize(), 2.0f);
+    }
+}
+
 TEST_F(SettingsTest, TevraDirFollowsSetTevraDirAndShutdownClearsIt)
 {
     load("Lumisol.ini", "[Common]\nTEVRADir=/opt/tevra/\n");

@@ -8,7 +8,7 @@
 #include "product/symbols/SymbolLibraryDecoder.h"
 #include "platform/bytes/AsciiCase.h"
 #include "platform/bytes/AtomicFile.h"
-#include "platform/codepage/CodePage.h"
+#include "platform/codepage/PathText.h"
 #include "platform/ui/UiServices.h"
 
 #include <optional>
@@ -20,7 +20,10 @@ namespace {
 // The file itself, or its name in another letter case in the same directory.
 std::filesystem::path existingPath(const std::filesystem::path& path)
 {
-    const auto found = FindLibraryFile(path.parent_path(), fromUtf8(CodePage::Ansi1251, path.filename().string()));
+    // The lookup takes the name as the scheme file stores it; one that code page cannot hold can
+    // only be the file itself.
+    const CodePagePath name = pathToCodePage(CodePage::Ansi1251, path.filename().string());
+    const auto found = name.ok() ? FindLibraryFile(path.parent_path(), name.bytes) : std::nullopt;
     return found ? *found : path;
 }
 
@@ -42,7 +45,7 @@ bool readLibraryAt(const std::filesystem::path& path, const std::filesystem::pat
 
 std::string SymbolLibraryPath(std::string_view libraryName)
 {
-    return GetExeDir() + toUtf8(CodePage::Ansi1251, asciiToUpper(libraryName));
+    return GetExeDir() + pathFromCodePage(CodePage::Ansi1251, asciiToUpper(libraryName));
 }
 
 bool ReadSymbolLibraryFile(const std::filesystem::path& path, float objectSize, SymbolLibrary& library, UiServices& ui)

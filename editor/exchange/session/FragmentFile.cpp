@@ -5,7 +5,7 @@
 #include "editor/exchange/schemefile/SchemeConverter.h"
 #include "editor/model/fragments/InsertedFragment.h"
 #include "platform/bytes/ByteReader.h"
-#include "platform/codepage/CodePage.h"
+#include "platform/codepage/PathText.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableCache.h"
 #include "platform/ui/UiServices.h"
@@ -43,9 +43,14 @@ model::DInsertedFragment* InsertFragmentFile(model::DShape& scheme, std::string_
     // The head check set the stream version: a fragment file of an older version reads its
     // records through that version's converter, as a scheme file does.
     const std::unique_ptr<model::IConverter> converter = CreateSchemeConverter();
+    // The fragment keeps its file's name in the scheme, in code page 1251.
+    const CodePagePath name = pathToCodePage(CodePage::Ansi1251, path.string());
+    if (!name.ok()) {
+        currentUiServices().showError(kInsertFragmentCaption, name.failure);
+        return nullptr;
+    }
     try {
-        return model::DInsertedFragment::CreateFromFragment(fromUtf8(CodePage::Ansi1251, path.string()), scheme, in,
-                                                            converter.get());
+        return model::DInsertedFragment::CreateFromFragment(name.bytes, scheme, in, converter.get());
     } catch (const model::StreamEndedAbort&) {
         currentUiServices().showError(kInsertFragmentCaption, kUnsupportedFormatText);
         return nullptr;

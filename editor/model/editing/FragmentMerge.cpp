@@ -20,6 +20,7 @@
 #include "editor/model/core/EntityTables.h"
 #include "editor/model/document/SelectedShape.h"
 #include "editor/data/tables/TableMessages.h"
+#include "platform/codepage/PathText.h"
 #include "tevra/dbf/table.h"
 
 #include <algorithm>
@@ -118,7 +119,9 @@ void MergeFragmentInto(DShape& shape, DEntity& fragmentEntity, const std::vector
 
     const std::string targetDir = shape.GetSchemeDir();
     const std::string targetName = shape.GetSchemeName();
-    const std::string& sourceName = fragment->SourceName();
+    // The fragment keeps its source's name as the scheme file stores it (code page 1251); its
+    // tables lie where the file system spells that name.
+    const std::string sourceName = tevra::pathFromCodePage(tevra::CodePage::Ansi1251, fragment->SourceName());
     const std::string sourceDir = sourceName.empty() ? std::string() : tevra::GetFileDir(sourceName);
     const std::string sourceScheme = sourceName.empty() ? std::string() : tevra::FileNameWithoutExt(sourceName);
     const bool heatNetwork = HasSchemeTables(shape);

@@ -2,6 +2,7 @@
 // hand-offs between a running instance and later starts (run on threads of
 // their own here, as they would be separate processes).
 #include "QtTestApp.h"
+#include "platform/codepage/PathText.h"
 #include "platform/ipc/HandOff.h"
 
 #include <gtest/gtest.h>
@@ -57,27 +58,61 @@ TEST(HandOffBlock, TextsLongerThan255CharactersAreCut)
     EXPECT_EQ(decoded->title, std::string(255, 't'));
 }
 
+// The command line is UTF-8, the block code page 1251: a Russian name goes in as the code page
+// spells it and comes out as the file system does; the cut at 255 counts characters; a name the
+// code page cannot hold leaves the block as it was and is named in the message.
 TEST(HandOffBlock, SecondStartStoresItsParameters)
 {
     struct Case {
         std::vector<std::string> parameters;
-        std::string prefix, title;
+        std::string prefix, title; // as the block holds them
+        std::string refusal;       // the part of the message that names the character
     };
+    const std::string demo = "\xC4\xE5\xEC\xEE"; // "Демо"
+    std::string ya150;
+    for (int i = 0; i < 150; ++i)
+        ya150 += "я"; // 0xFF in code page 1251
     const Case cases[] = {
-        {{}, "", "old title"},               // none: the title stays
-        {{"/p/DEMO"}, "/p/DEMO", "/p/DEMO"}, // one: it is the title too
-        {{"/p/DEMO", "Демо"}, "/p/DEMO", "Демо"},
-        {{"/p/DEMO", "Демо", "extra"}, "/p/DEMO", "Демо"},
-        {{std::string(300, 'x')}, std::string(255, 'x'), std::string(255, 'x')},
+        {{}, "", "old title", ""},               // none: the title stays
+        {{"/p/DEMO"}, "/p/DEMO", "/p/DEMO", ""}, // one: it is the title too
+        {{"/p/DEMO", "Демо"}, "/p/DEMO", demo, ""},
+        {{"/p/DEMO", "Демо", "extra"}, "/p/DEMO", demo, ""},
+        {{std::string(300, 'x')}, std::string(255, 'x'), std::string(255, 'x'), ""},
+        {{"/Папка схем/Cхема1/WALK", "Учебная сеть"},
+         "/\xCF\xE0\xEF\xEA\xE0 \xF1\xF5\xE5\xEC/C\xF5\xE5\xEC\xE0"
+         "1/WALK",
+         "\xD3\xF7\xE5\xE1\xED\xE0\xFF \xF1\xE5\xF2\xFC",
+         ""},
+        // 300 characters, 450 bytes of UTF-8: cut after 255 characters.
+        {{std::string(150, 'x') + ya150},
+         std::string(150, 'x') + std::string(105, '\xFF'),
+         std::string(150, 'x') + std::string(105, '\xFF'),
+         ""},
+        {{"/srv/café/WALK", "Демо"}, "old prefix", "old title", "«é» (U+00E9)"},
+        {{"/p/DEMO", "Σχήμα"}, "old prefix", "old title", "«Σ» (U+03A3)"},
     };
     for (const Case& c : cases) {
         HandOffBlock block;
         block.prefix = "old prefix";
         block.title = "old title";
-        block.StoreParameters(c.parameters);
-        EXPECT_EQ(block.prefix, c.prefix);
-        EXPECT_EQ(block.title, c.title);
+        const std::string refusal = block.StoreParameters(c.parameters);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(refusal, "");
+            EXPECT_EQ(block.prefix, c.prefix);
+            EXPECT_EQ(block.title, c.title);
+            EXPECT_EQ(block.PrefixPath(), tevra::pathFromCodePage(CodePage::Ansi1251, block.prefix));
+        } else {
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+            EXPECT_EQ(block.prefix, c.prefix);
+            EXPECT_EQ(block.title, c.title);
+        }
     }
+    HandOffBlock russian;
+    ASSERT_EQ(russian.StoreParameters({"/Папка схем/Cхема1/WALK", "Учебная сеть"}), "");
+    const std::optional<HandOffBlock> decoded = HandOffBlock::Decode(russian.Encode());
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->PrefixPath(), "/Папка схем/Cхема1/WALK");
+    EXPECT_EQ(decoded->TitleText(), "Учебная сеть");
 }
 
 struct Received {
@@ -131,7 +166,7 @@ TEST_F(HandOffTest, ASecondStartRestoresAndOpensInTheRunningInstance)
     ASSERT_TRUE(got[1].block.has_value());
     EXPECT_EQ(got[1].block->window, 4321u) << "the block comes from the running instance";
     EXPECT_EQ(got[1].block->prefix, "/p/DEMO");
-    EXPECT_EQ(got[1].block->title, "Демо");
+    EXPECT_EQ(got[1].block->TitleText(), "Демо");
 
     // Without parameters only the restore message is sent.
     got.clear();

@@ -44,12 +44,12 @@ protected:
     {
         return Message{tevra::ipc::kCopyDataMessage, sender, kind, bytes};
     }
+    // The block as a later start fills it from its command line (UTF-8).
     Message OpenShared(const std::string& prefix, const std::string& title)
     {
         tevra::ipc::HandOffBlock block;
         block.window = 1;
-        block.prefix = prefix;
-        block.title = title;
+        EXPECT_EQ(block.StoreParameters({prefix, title}), "");
         return Message{kOpenSharedMessage, 0, 0, block.Encode()};
     }
 
@@ -151,13 +151,41 @@ TEST_F(MainWindowTest, ControllerConnectsOpensAndNamesTheScheme)
     EXPECT_FALSE(choice->OkButton()->isEnabled());
     EXPECT_FALSE(choice->CancelButton()->isEnabled());
 
-    main.HandleLauncherMessage(CopyData(kController, ids.getName, "Квартал 5"));
+    // The controller's texts are in code page 1251: "Квартал 5".
+    main.HandleLauncherMessage(CopyData(kController, ids.getName, "\xCA\xE2\xE0\xF0\xF2\xE0\xEB 5"));
     EXPECT_EQ(choice->parentWidget()->windowTitle(), "Выбранная схема - Квартал 5");
     EXPECT_EQ(choice->Network().title, "\xCA\xE2\xE0\xF0\xF2\xE0\xEB 5") << "held in code page 1251";
 
     // Another window's copy-data changes nothing.
-    main.HandleLauncherMessage(CopyData(kController + 1, ids.getName, "Чужое"));
+    main.HandleLauncherMessage(CopyData(kController + 1, ids.getName, "\xD7\xF3\xE6\xEE\xE5"));
     EXPECT_EQ(choice->parentWidget()->windowTitle(), "Выбранная схема - Квартал 5");
+    EXPECT_TRUE(ui.shown().empty());
+}
+
+// A scheme in folders with Russian names and blanks reaches the viewer from the controller (code
+// page 1251) and from a later start (its command line is UTF-8, the block 1251): both open the
+// tables where the file system has them, under the title sent.
+TEST_F(MainWindowTest, SchemesInRussianFoldersOpenFromTheControllerAndFromLaterStarts)
+{
+    const std::filesystem::path folder = dir.path() / "Папка схем" / "Cхема1";
+    std::filesystem::create_directories(folder);
+    const std::string russian = (folder / "WALK").string();
+    test::WriteTableSet(test::kParallelRing, russian);
+    const std::string ansiFolders = "/\xCF\xE0\xEF\xEA\xE0 \xF1\xF5\xE5\xEC/C\xF5\xE5\xEC\xE0"
+                                    "1/WALK";
+    const protocol::ProtocolMessageIds& ids = protocol::ProtocolIds();
+    main.HandleLauncherMessage(Message{ids.connect, kThread, kController, {}});
+    main.HandleLauncherMessage(CopyData(kController, ids.openScheme, dir.path().string() + ansiFolders));
+    for (const auto& shown : ui.shown())
+        ADD_FAILURE() << shown.text;
+    ASSERT_EQ(main.ChoiceWindows().size(), 1u);
+    EXPECT_EQ(main.ChoiceWindows()[0]->PathPrefix(), russian);
+
+    main.HandleHandOffMessage(OpenShared(russian, "Учебная сеть"));
+    QApplication::processEvents();
+    ASSERT_EQ(main.ChoiceWindows().size(), 1u);
+    EXPECT_EQ(main.ChoiceWindows()[0]->PathPrefix(), russian);
+    EXPECT_EQ(main.ChoiceWindows()[0]->windowTitle(), "Учебная сеть - Выбор объектов");
     EXPECT_TRUE(ui.shown().empty());
 }
 

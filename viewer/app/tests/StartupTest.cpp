@@ -26,11 +26,13 @@
 #include "viewer/reportwindow/ReportHooks.h"
 #include "gui/printing/PrintStart.h"
 #include "gui/printing/tests/ModalAnswers.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QDialog>
+#include <QFileDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -325,13 +327,137 @@ TEST_F(StartupTest, PrintFailedForWantOfAPrinterLeavesTheNextPrintWorking)
                                 QString::fromLocal8Bit(shots) + "/viewer_graph_printed_without_printer"});
 }
 
-// A later start's request as it arrives from the hand-off socket.
+// A later start's request as it arrives from the hand-off socket, its block filled from the
+// start's command line.
 tevra::ipc::Message OpenShared(const QString& prefix, const QString& title)
 {
     tevra::ipc::HandOffBlock block;
-    block.prefix = prefix.toStdString();
-    block.title = title.toStdString();
+    EXPECT_EQ(block.StoreParameters({prefix.toStdString(), title.toStdString()}), "");
     return tevra::ipc::Message{kOpenSharedMessage, 0, 0, block.Encode()};
+}
+
+// The viewer's half of a day in folders with Russian names and blanks (the editor's half leaves
+// its calculated scheme in TEVRA_DAY_DIR; without it a calculated set is written here): the scheme
+// from the command line and from a later start, every report of the whole scheme saved through
+// Qt's own save dialog under the name it proposes and printed to PDF, its pages saved as ".EMF"
+// from the preview, and a way's pressure graph printed. Each file lands under its name and is
+// read back by pdfinfo, pdftotext and emf2svg-conv.
+TEST_F(StartupTest, ADayInRussianFoldersLandsEveryFileUnderItsName)
+{
+    InstallGraphHooks(hooks, services);
+    InstallReportHooks(hooks, services);
+    std::filesystem::path prefix = programDir.path() / "Папка схем" / "Cхема1" / "WALK";
+    if (const char* day = std::getenv("TEVRA_DAY_DIR")) {
+        prefix = std::filesystem::path(day) / "Мои схемы" / "Cхема1";
+    } else {
+        std::filesystem::create_directories(prefix.parent_path());
+        test::WriteTableSet(test::kParallelRing, prefix.string());
+    }
+    // The settings files the build ships beside the program, as a user's first start has them.
+    for (const char* name : {"reports.ini", "QvPv.stg"})
+        std::filesystem::copy_file(std::filesystem::path(TEVRA_BINARY_DIR) / "bin" / name, programDir.path() / name);
+    const QString title = QStringLiteral("Учебная сеть");
+    RunningViewer viewer(Program(), nullptr, ui, hooks, services);
+    ASSERT_TRUE(viewer.OpenCommandLine({prefix.string(), title.toStdString()}))
+        << (ui.shown().empty() ? "" : ui.shown()[0].text);
+    viewer.MainWindow().HandleHandOffMessage(OpenShared(QString::fromStdString(prefix.string()), title));
+    QApplication::processEvents();
+    TChoiceObjects* choice = viewer.MainWindow().ActiveChoice();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->PathPrefix(), prefix.string());
+    EXPECT_EQ(choice->windowTitle(), title + " - Выбор объектов");
+    for (const auto& shown : ui.shown())
+        ADD_FAILURE() << shown.text;
+    ui.clear();
+
+    int reports = 0;
+    for (int kind = 0; kind < 9; ++kind) {
+        choice->ResultsAction(kind)->trigger();
+        auto* report = dynamic_cast<ReportForm*>(choice->ReportWindow(kind));
+        if (report == nullptr) {
+            ui.clear(); // no object of the kind in the scheme, as the box said
+            continue;
+        }
+        ++reports;
+        const QString expected = report->ProposedExportName();
+        SCOPED_TRACE(expected.toStdString());
+        EXPECT_TRUE(expected.startsWith(QString::fromStdString(prefix.string()))) << expected.toStdString();
+        EXPECT_TRUE(expected.endsWith(".prn"));
+        // "Сохранить как...": Qt's save dialog shows the proposed name, and the user saves.
+        QString offered;
+        {
+            tevra::gui::testing::ModalAnswers save({[&offered, kind](QWidget& modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(&modal);
+                ASSERT_NE(dialog, nullptr) << modal.metaObject()->className();
+                tevra::gui::testing::ShotIfAsked(QString("viewer_save_dialog_russian_folder_%1.png").arg(kind));
+                offered = dialog->selectedFiles().value(0);
+                static_cast<QDialog*>(dialog)->accept(); // the dialog's own accept: its "Сохранить"
+            }});
+            EXPECT_TRUE(report->SaveAs());
+            EXPECT_EQ(save.answered(), 1u);
+        }
+        EXPECT_EQ(offered, expected);
+        const std::filesystem::path prn = expected.toStdString();
+        ASSERT_TRUE(std::filesystem::exists(prn));
+        EXPECT_EQ(tevra::testing::readWholeFile(prn).substr(0, 8), "OLDGBR\r\n");
+
+        // Printed to PDF beside the scheme.
+        const QString pdf = expected.chopped(4) + ".pdf";
+        report->Printer().setOutputFormat(QPrinter::PdfFormat);
+        report->Printer().setOutputFileName(pdf);
+        ui.answerNext(tevra::MessageAnswer::Yes);
+        report->Print();
+        ASSERT_TRUE(QFile::exists(pdf)) << (ui.shown().empty() ? "" : ui.shown().back().text);
+        EXPECT_TRUE(RunCommand("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+[1-9]")));
+        EXPECT_TRUE(RunCommand("pdftotext", {"-f", "1", "-l", "1", pdf, "-"}).contains(report->windowTitle()));
+
+        // The preview's pages as ".EMF" files, named into the scheme's folder.
+        const QString pages = expected.chopped(4) + "-страница";
+        ui.typeNext(pages.toStdString());
+        tevra::gui::testing::ModalAnswers preview({[](QWidget& modal) {
+            for (QPushButton* button : modal.findChildren<QPushButton*>())
+                if (button->toolTip() == QStringLiteral("Сохранить в формате EMF"))
+                    button->click();
+            modal.close();
+        }});
+        report->Preview();
+        EXPECT_EQ(preview.answered(), 1u);
+        const QString firstPage = pages + "1.EMF";
+        ASSERT_TRUE(QFile::exists(firstPage)) << firstPage.toStdString();
+        const QString svg = QString::fromStdString((programDir.path() / "page.svg").string());
+        RunCommand("emf2svg-conv", {"-i", firstPage, "-o", svg});
+        EXPECT_TRUE(QFile::exists(svg));
+        QFile::remove(svg);
+        for (const auto& shown : ui.shown())
+            if (shown.kind == tevra::MessageKind::Error)
+                ADD_FAILURE() << shown.text;
+        ui.clear();
+    }
+    EXPECT_GE(reports, 4);
+
+    // A way's pressure graph, printed to PDF in the scheme's folder.
+    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
+        const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name;
+        choice->SelectCell(items[0]->row(), items[0]->column());
+        if (start)
+            choice->ChooseStart();
+        else
+            choice->ChooseEnd();
+    }
+    choice->WaysButton()->click();
+    ASSERT_EQ(choice->WayWindows().size(), 1u);
+    choice->WayWindows()[0]->GraphAction(0)->trigger();
+    const QList<TGraphForm*> graphs = choice->WayWindows()[0]->findChildren<TGraphForm*>();
+    ASSERT_EQ(graphs.size(), 1);
+    const QString graphPdf = QString::fromStdString(prefix.string()) + " график.pdf";
+    tevra::gui::testing::ModalAnswers answers(
+        {[&graphPdf](QWidget& modal) { tevra::gui::testing::PrintIntoFile(modal, graphPdf); },
+         [&graphPdf](QWidget& modal) { tevra::gui::testing::PrintIntoFile(modal, graphPdf); }});
+    graphs[0]->Item("CanPrint")->trigger();
+    ASSERT_TRUE(QFile::exists(graphPdf));
+    EXPECT_TRUE(RunCommand("pdftotext", {"-f", "1", "-l", "1", graphPdf, "-"})
+                    .contains("Пьезометрический график: Котельная ... Дом-1"));
 }
 
 TEST_F(StartupTest, LaterStartsInNormalModeLeaveTheOtherSchemesWindowsOpen)

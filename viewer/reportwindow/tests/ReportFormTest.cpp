@@ -344,6 +344,26 @@ TEST_F(ReportFormTest, SchemeWideExportProposesThePrefix)
     EXPECT_EQ(form->ProposedExportName().toStdString(), "/data/schemes/DEMOuch.prn");
 }
 
+// A scheme in folders with Russian names and a blank: the dialog is offered the folder as the file
+// system spells it, and the name proposed, once accepted, is where the export lands.
+TEST_F(ReportFormTest, SchemeWideExportInARussianFolderLandsThere)
+{
+    tevra::testing::TempDir scratch;
+    const std::filesystem::path folder = scratch.path() / "Папка схем" / "Cхема1";
+    std::filesystem::create_directories(folder);
+    ReportOrigin origin;
+    origin.schemePrefix = (folder / "WALK").string();
+    auto form = MakeForm(SectionsContent(1), origin);
+    const QString expected = QString::fromStdString((folder / "WALKuch.prn").string());
+    EXPECT_EQ(form->ProposedExportName(), expected);
+    dialogs.saveName = expected;
+    EXPECT_TRUE(form->SaveAs());
+    EXPECT_EQ(dialogs.proposedName, expected);
+    EXPECT_EQ(dialogs.startDirectory, QString::fromStdString(folder.string()));
+    EXPECT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
+    EXPECT_EQ(tevra::testing::readWholeFile(folder / "WALKuch.prn").substr(0, 8), "OLDGBR\r\n");
+}
+
 TEST_F(ReportFormTest, MoreHeaderColumnsThanColumnsClosesTheWindow)
 {
     ReportContent content = SectionsContent(2);

@@ -14,7 +14,8 @@
 #include "editor/common/SilentAbort.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/exchange/session/SchemeSession.h"
-#include "platform/codepage/CodePage.h"
+#include "editor/common/LibraryList.h"
+#include "platform/codepage/PathText.h"
 #include "platform/ui/UiServices.h"
 
 #include <QAction>
@@ -35,6 +36,18 @@ constexpr const char* kSaveFragmentCaption = "Сохранить фрагмен�
 std::string ansiOf(const std::string& utf8)
 {
     return fromUtf8(CodePage::Ansi1251, utf8);
+}
+
+// The chosen library's file name as the scheme file stores it (code page 1251); nothing, after
+// saying which character it lacks, when that code page cannot hold the name.
+std::optional<std::string> storedLibraryName(const QComboBox& chosen)
+{
+    const CodePagePath name = pathToCodePage(CodePage::Ansi1251, chosen.currentText().toStdString());
+    if (!name.ok()) {
+        currentUiServices().showError(std::string(kErrorCaption), name.failure);
+        return std::nullopt;
+    }
+    return name.bytes;
 }
 
 } // namespace
@@ -69,7 +82,10 @@ TfrmEdMain* TfrmMain::CommandNewScheme()
     exchange::TCreateStructure answers = exchange::NewSchemeDefaults();
     const std::string path = dialog.SchemePath();
     answers.fileName = path.substr(0, path.size() - std::string(".wgrf").size());
-    answers.libraryName = ansiOf(dialog.cmbCmlName()->currentText().toStdString());
+    const std::optional<std::string> library = storedLibraryName(*dialog.cmbCmlName());
+    if (!library)
+        return nullptr;
+    answers.libraryName = *library;
     TfrmEdMain* window = TfrmEdMain::CreateScheme(*this, answers);
     if (window == nullptr)
         return nullptr;
@@ -109,12 +125,14 @@ void TfrmMain::CommandImport(int tag)
                 dialog.edImportFileName()->text().isEmpty())
                 return;
             const std::string drawing = dialog.edImportFileName()->text().toStdString();
+            const std::optional<std::string> library = storedLibraryName(*dialog.cmbCmlName());
+            if (!library)
+                return;
             const std::optional<std::string> schemeBase = ImportSchemeBase(drawing);
             if (!schemeBase)
                 return;
             WaitCursorScope wait;
-            window =
-                TfrmEdMain::CreateFromDXF(*this, ansiOf(dialog.cmbCmlName()->currentText().toStdString()), drawing);
+            window = TfrmEdMain::CreateFromDXF(*this, *library, drawing);
             if (window == nullptr)
                 return;
             // Its tables, and at its first save its scheme file, take the free name. The title, the

@@ -6,7 +6,7 @@
 #include "editor/app/main/windows/MainWindow.h"
 #include "editor/common/Settings.h"
 #include "platform/bytes/FileLookup.h"
-#include "platform/codepage/CodePage.h"
+#include "platform/codepage/PathText.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -20,7 +20,7 @@ namespace {
 // Texts of copy-data are in the ANSI code page; paths on this system are UTF-8.
 std::string ansiPathToLocal(const std::string& ansi)
 {
-    return windowsPathToLinux(toUtf8(CodePage::Ansi1251, ansi));
+    return windowsPathToLinux(pathFromCodePage(CodePage::Ansi1251, ansi));
 }
 
 } // namespace

@@ -46,7 +46,15 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        copyProductIntoProgramDir();
+        if (productDir() == dir.path()) {
+            copyProductIntoProgramDir();
+        } else {
+            // The product directory lies elsewhere: the program runs on it, settings included.
+            std::filesystem::copy(std::filesystem::path(TEVRA_BINARY_DIR) / "product", productDir(),
+                                  std::filesystem::copy_options::recursive);
+            SetProgramDir(productDir());
+            LoadSettings(productDir());
+        }
         ASSERT_TRUE(std::filesystem::exists(demoDir() / "DEMO.wgrf")) << "the build writes the demo scheme";
         PrepareDemo();
         window->show();
@@ -60,7 +68,9 @@ protected:
     // What a test does to the demo's files before the demo opens (a calculation, say).
     virtual void PrepareDemo() {}
 
-    std::filesystem::path demoDir() const { return dir.path() / "Project" / "DEMO"; }
+    // The program's and the product's directory: the test's own folder unless a test names another.
+    virtual std::filesystem::path productDir() const { return dir.path(); }
+    std::filesystem::path demoDir() const { return productDir() / "Project" / "DEMO"; }
 
     // The network object of the demo named `name`.
     DEntity* object(const std::string& name)
@@ -144,9 +154,14 @@ protected:
     // One record of a scheme table as python3-dbfread reads it: field -> trimmed text (UTF-8).
     std::map<std::string, std::string> readBack(const std::string& table, int64_t entityId)
     {
+        return readRecord(demoDir() / (table + ".dbf"), entityId);
+    }
+    // The same for the table file of any scheme.
+    static std::map<std::string, std::string> readRecord(const std::filesystem::path& tableFile, int64_t entityId)
+    {
         const std::string command = "/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
-                                    "/editor/cards/testsupport/read_record.py '" + (demoDir() / table).string() +
-                                    ".dbf' " + std::to_string(entityId);
+                                    "/editor/cards/testsupport/read_record.py '" + tableFile.string() + "' " +
+                                    std::to_string(entityId);
         std::map<std::string, std::string> values;
         FILE* pipe = popen(command.c_str(), "r");
         if (pipe == nullptr)

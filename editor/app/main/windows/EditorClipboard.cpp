@@ -12,6 +12,9 @@
 #include "editor/common/SilentAbort.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/ByteWriter.h"
+#include "platform/codepage/PathText.h"
+#include "platform/ui/UiServices.h"
+#include "editor/common/LibraryList.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -22,12 +25,19 @@ void FragmentClipboard::Copy(TfrmEdMain& window)
 {
     if (window.Shape().SelectedCount() == 0)
         return;
+    // The copy names its scheme as a fragment does, in code page 1251, so that a paste finds the
+    // records to copy; a name that code page cannot hold is said and nothing is copied.
+    const CodePagePath source = pathToCodePage(CodePage::Ansi1251, window.FileName);
+    if (!source.ok()) {
+        currentUiServices().showError(kErrorCaption, source.failure);
+        return;
+    }
     WaitCursorScope wait;
     // The chosen copy shares the document's extents and frees its own indexes when it goes.
     std::unique_ptr<model::DChosenShape> chosen = window.Shape().CreateChosenShape("CopiedFragment");
     tevra::ByteWriter out;
     chosen->saveToStream(out);
-    source_ = window.FileName;
+    source_ = source.bytes;
     body_ = out.bytes();
 }
 
