@@ -27,4 +27,8 @@ inline bool IsKeyPointFree(const DKeyPoint& keyPoint)
     return keyPoint.connected == nullptr;
 }
 
+// Links each key point to the ones of its neighbouring vertices, in the list's order; a closed
+// figure's first and last are neighbours too.
+void ChainKeyPoints(const std::vector<std::unique_ptr<DKeyPoint>>& keyPoints, bool closed);
+
 } // namespace tevra::model
