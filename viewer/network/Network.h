@@ -25,7 +25,6 @@ public:
     TNode* target;        // the node the branch leads to
     std::int32_t length;  // m: the larger of the rounded pipe lengths
     SectionRecord section;
-    bool visited = false;         // way-search mark
     bool ownerIsFirstEnd = false; // the section record names the owner first (NAIM1)
 };
 
@@ -57,9 +56,6 @@ public:
     TBranch* BranchTo(const TNode* target) const;
     // The first branch whose target bears the same name as that node.
     TBranch* BranchToName(const TNode* target) const;
-    // The first snapshot branch not yet visited, or nullptr.
-    TBranch* FirstUnvisited() const;
-    void ClearVisited();
 
 private:
     std::vector<std::unique_ptr<TBranch>> owned_;
