@@ -25,6 +25,16 @@ void ChainKeyPoints(const std::vector<std::unique_ptr<DKeyPoint>>& keyPoints, bo
     }
 }
 
+void LinkToDragCopies(const std::vector<std::unique_ptr<DKeyPoint>>& copies)
+{
+    for (const auto& copy : copies) {
+        if (copy->previous && copy->previous->dragCopy)
+            copy->previous = copy->previous->dragCopy;
+        if (copy->next && copy->next->dragCopy)
+            copy->next = copy->next->dragCopy;
+    }
+}
+
 void DEntity::buildKeyPoints()
 {
     detachAllKeyPoints();
@@ -147,14 +157,8 @@ void DEntity::beginDependentDrag(DShape& shape)
 
 void DEntity::linkDragCopies()
 {
-    if (testState(kStateDependent)) {
-        for (auto& copy : dragCopies_) {
-            if (copy->previous && copy->previous->dragCopy)
-                copy->previous = copy->previous->dragCopy;
-            if (copy->next && copy->next->dragCopy)
-                copy->next = copy->next->dragCopy;
-        }
-    }
+    if (testState(kStateDependent))
+        LinkToDragCopies(dragCopies_);
     for (DEntity* dependent : dependents_)
         dependent->linkDragCopies();
 }
