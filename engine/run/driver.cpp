@@ -299,8 +299,8 @@ void reportLine(RunContext& context, std::string_view label, int16_t value)
 {
     // The label padded on the right to its column and the number
     // right-justified in its own (wider when it needs to be), as
-    // `paddedRight` and `rightJustified` give them, put together on the
-    // stack: the numbering modules report six lines at every step.
+    // `rightJustified` gives it, put together on the stack: the numbering
+    // modules report six lines at every step.
     std::array<char, 24> digits;
     const auto count =
         static_cast<size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr - digits.data());

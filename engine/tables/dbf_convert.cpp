@@ -471,11 +471,6 @@ void formatIntegerAsFixedInto(char* out, int64_t value, int width, int decimals)
     }
 }
 
-std::string formatIntegerAsFixed(int64_t value, int width, int decimals)
-{
-    return formatted(width, [&](char* out) { formatIntegerAsFixedInto(out, value, width, decimals); });
-}
-
 void formatFixedFieldInto(char* out, float value, int width, int decimals)
 {
     tevra::dbf::write_fixed_number(out, value, width, decimals);

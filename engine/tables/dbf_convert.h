@@ -30,7 +30,6 @@ std::string formatIntegerField(int64_t value, int width);
 // An integer through a fixed-point field: its digits, then the decimal point
 // and `decimals` zeros ("3" in N(4,1) is " 3.0"), right-justified, or asterisks.
 void formatIntegerAsFixedInto(char* out, int64_t value, int width, int decimals);
-std::string formatIntegerAsFixed(int64_t value, int width, int decimals);
 // The value rounded to `decimals` places, right-justified, or asterisks.
 void formatFixedFieldInto(char* out, float value, int width, int decimals);
 std::string formatFixedField(float value, int width, int decimals);

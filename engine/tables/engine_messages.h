@@ -95,8 +95,6 @@ inline constexpr Cp866Literal kLastValuesKept{u8"   Приняты значен�
 inline constexpr Cp866Literal kConsumerNotCalculated{u8"   Расчет невозможен: "};
 inline constexpr Cp866Literal kHeaterGeometryInvalid{u8"неверные размеры подогревателя"};
 inline constexpr Cp866Literal kEqualTemperatures{u8"равные температуры в знаменателе"};
-inline constexpr Cp866Literal kZeroFlow{u8"нулевой расход"};
-inline constexpr Cp866Literal kZeroLoad{u8"нулевая нагрузка"};
 inline constexpr Cp866Literal kDegenerateBalance{u8"вырожденная система уравнений баланса"};
 
 // Thermal stage.

@@ -47,14 +47,6 @@ std::string rightJustified(int64_t number, int width)
     return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
 }
 
-std::string paddedRight(std::string_view text, std::size_t width)
-{
-    std::string padded(text);
-    if (padded.size() < width)
-        padded.append(width - padded.size(), ' ');
-    return padded;
-}
-
 LogItem::LogItem(int64_t number)
 {
     // Right-justified in kLogIntegerWidth characters, as `rightJustified` writes it.

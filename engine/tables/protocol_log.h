@@ -45,8 +45,6 @@ private:
 
 // Right-justifies a number in a field of the given width (wider when needed).
 std::string rightJustified(int64_t number, int width);
-// Pads a text with blanks on the right to the given width.
-std::string paddedRight(std::string_view text, std::size_t width);
 
 class Protocol : private PendingWritesOwner {
 public:

@@ -27,8 +27,6 @@ public:
 
     // Starts listening; false when the endpoint cannot be opened (the program runs on without).
     bool Listen() { return endpoint_.Listen(); }
-    ipc::MessageEndpoint& Endpoint() { return endpoint_; }
-    const ipc::SerialQueue& Queue() const { return queue_; }
 
     // What the endpoint's handler does with one frame.
     std::uint32_t Receive(const ipc::Message& message);

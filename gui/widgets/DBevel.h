@@ -21,7 +21,6 @@ public:
     void setKwCtl3D(DBevelShape style);
     Shape shape() const { return shape_; }
     void setShape(Shape shape);
-    Style bevelStyle() const { return style_; }
     void setBevelStyle(Style style);
     // How many repaints the setters have asked for.
     int repaintRequests() const { return repaintRequests_; }

@@ -42,15 +42,6 @@ void DPanel::setPanelColour(const QColor& colour)
     requestRepaint();
 }
 
-void DPanel::setBevels(Bevel outer, Bevel inner, int bevelWidth, int borderWidth)
-{
-    outer_ = outer;
-    inner_ = inner;
-    bevelWidth_ = bevelWidth;
-    borderWidth_ = borderWidth;
-    requestRepaint();
-}
-
 QRect DPanel::contentRect() const
 {
     QRect r = rect();

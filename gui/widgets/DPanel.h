@@ -21,9 +21,7 @@ public:
     void setCaption(const QString& caption);
     Qt::Alignment alignment() const { return alignment_; }
     void setAlignment(Qt::Alignment alignment);
-    QColor panelColour() const { return colour_; }
     void setPanelColour(const QColor& colour);
-    void setBevels(Bevel outer, Bevel inner, int bevelWidth, int borderWidth);
     int repaintRequests() const { return repaintRequests_; }
 
     // The rectangle that is filled and holds the caption.

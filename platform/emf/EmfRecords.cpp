@@ -246,11 +246,6 @@ void RecordWriter::intersectClipRect(const Rect& box)
     appendBox(EMR_INTERSECTCLIPRECT, box);
 }
 
-void RecordWriter::saveDC()
-{
-    appendValues(EMR_SAVEDC, {});
-}
-
 void RecordWriter::restoreDC()
 {
     // -1: the state saved last.

@@ -27,7 +27,6 @@ enum RecordType : uint32_t {
     EMR_SETTEXTCOLOR = 24,
     EMR_MOVETOEX = 27,
     EMR_INTERSECTCLIPRECT = 30,
-    EMR_SAVEDC = 33,
     EMR_RESTOREDC = 34,
     EMR_SELECTOBJECT = 37,
     EMR_CREATEBRUSHINDIRECT = 39,
@@ -133,7 +132,6 @@ public:
     void setTextColour(ColorRef colour);
     void resetClip();
     void intersectClipRect(const Rect& box);
-    void saveDC();
     void restoreDC();
 
     // --- drawing (device pixels) ----------------------------------------------------------------

@@ -66,11 +66,6 @@ public:
     // Connections open right now.
     std::size_t ConnectionCount() const { return connections_.size(); }
     void SetHandler(Handler handler) { handler_ = std::move(handler); }
-    // How many handlers may run inside one another (a handler that shows a
-    // box runs an event loop, in which further frames arrive). One by
-    // default: later frames wait their turn instead of opening boxes on top
-    // of the first.
-    void SetMaxNestedHandlers(int count) { maxNested_ = count; }
 
     // Sends to the endpoint numbered `target` and returns its result, or
     // nothing when it cannot be reached or does not answer in time.
@@ -109,6 +104,9 @@ private:
     std::unordered_map<LocalSocket*, std::shared_ptr<Connection>> connections_;
     // Handlers running now, one inside the other.
     int handling_ = 0;
+    // How many handlers may run inside one another (a handler that shows a
+    // box runs an event loop, in which further frames arrive). One: later
+    // frames wait their turn instead of opening boxes on top of the first.
     int maxNested_ = 1;
     bool listening_ = false;
     QTimer* watch_ = nullptr;

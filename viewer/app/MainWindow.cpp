@@ -117,7 +117,7 @@ TMainForm::TMainForm(const ViewerHooks& hooks, ViewerServices& services, QWidget
     // The viewer has no help file (there is no help engine for it on this
     // platform), so "&Помощь" holds only the about box.
     QMenu* help = menuBar()->addMenu("&Помощь");
-    about_ = help->addAction("&О программе", this, [this] {
+    help->addAction("&О программе", this, [this] {
         TAboutBox box(this);
         box.exec();
     });

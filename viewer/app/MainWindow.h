@@ -81,12 +81,9 @@ public:
     TParamPage* PageSetup() const { return pageSetup_; }
 
     // The menu commands.
-    QAction* OpenAction() const { return open_; }         // "&Открыть"
-    QAction* OverviewAction() const { return overview_; } // "&Обзор"
-    QAction* CloseAction() const { return close_; }       // "&Закрыть"
-    QAction* ExitAction() const { return exit_; }         // "&Выход"
-    QAction* AboutAction() const { return about_; }       // "&О программе"
-    QAction* SaveDefaultAction() const { return saveDefault_; }
+    QAction* OpenAction() const { return open_; }   // "&Открыть"
+    QAction* CloseAction() const { return close_; } // "&Закрыть"
+    QAction* ExitAction() const { return exit_; }   // "&Выход"
     QMenu* SchemeMenu() const { return schemeMenu_; }
 
     void CloseScheme();   // "&Закрыть"
@@ -113,7 +110,6 @@ private:
     QAction* overview_;
     QAction* close_;
     QAction* exit_;
-    QAction* about_;
     QAction* saveDefault_;
     QPointer<QAction> mergedResults_; // a closed scheme window takes its menu along
     TOpenProject* openDialog_;

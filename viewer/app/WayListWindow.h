@@ -50,7 +50,6 @@ public:
     // The buttons and the report menu, for tests and the hooks' owners.
     QAction* GraphAction(int kind) const { return graphActions_[kind]; }
     QAction* ReportAction(int kind) const { return reportActions_[kind]; }
-    QAction* LongestWayAction() const { return longestWay_; }
     QPushButton* OkButton() const { return okButton_; }
     QPushButton* CancelButton() const { return cancelButton_; }
     TKwgTabbedListBox* List() const { return list_; }

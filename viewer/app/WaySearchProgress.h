@@ -26,7 +26,6 @@ public:
     ~WaySearchProgress() override;
 
     bool Progress(std::size_t waysFound, double doneFraction) override;
-    bool Cancelled() const { return cancelled_; }
     // The dialog while it exists (for tests that press its cancel button).
     QProgressDialog* Dialog() const { return dialog_.get(); }
 

@@ -212,9 +212,4 @@ bool IsFirstEnd(const TNode& node, std::string_view firstEndName)
     return node.Name() == firstEndName;
 }
 
-bool IsSecondEnd(const TNode& node, std::string_view secondEndName)
-{
-    return node.Name() == secondEndName;
-}
-
 } // namespace viewer

@@ -64,9 +64,8 @@ private:
     std::vector<std::string> missingTables_;
 };
 
-// The section report's end tests: a node passes when its name equals the
-// section's first, respectively second, end name.
+// The section report's end test: a node passes when its name equals the
+// section's first end name.
 bool IsFirstEnd(const TNode& node, std::string_view firstEndName);
-bool IsSecondEnd(const TNode& node, std::string_view secondEndName);
 
 } // namespace viewer

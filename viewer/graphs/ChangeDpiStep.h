@@ -34,10 +34,8 @@ public:
 
     QSlider* TrackBar() const { return trackBar_; }
     QToolButton* DpiUp() const { return dpiUp_; }
-    QToolButton* DpiDown() const { return dpiDown_; }
     QToolButton* StepUp() const { return stepUp_; }
     QToolButton* StepDown() const { return stepDown_; }
-    QLabel* DpiLabel() const { return dpiLabel_; }
     QLabel* StepLabel() const { return stepLabel_; }
 
 private:

@@ -95,7 +95,6 @@ public:
     QAction* Item(const QString& name) const;
     QSlider* TrackBar() const { return trackBar_; }
     NodeTableHeader* Header() const { return header_; }
-    int ScrollStep() const { return scrollStep_; }
     int PageCount() const { return pageCount_; }
     QSize PaintBoxSize() const;
     bool TimerRunning() const { return timer_.isActive(); }

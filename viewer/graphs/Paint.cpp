@@ -118,8 +118,6 @@ void TPaint::Measure()
 
 void TPaint::SetAxis(float rawLow, float rawHigh)
 {
-    rawLow_ = rawLow;
-    rawHigh_ = rawHigh;
     axis_ = CalcAxisStep(rawLow, rawHigh);
 }
 

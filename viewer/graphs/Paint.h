@@ -136,8 +136,6 @@ public:
     int NodeX(int i) const { return nodeX_.at(static_cast<std::size_t>(i)); }
 
     const AxisRange& Axis() const { return axis_; }
-    float RawLow() const { return rawLow_; }
-    float RawHigh() const { return rawHigh_; }
     // Sets the value axis and the raw range it was made from.
     void SetAxis(float rawLow, float rawHigh);
 
@@ -237,7 +235,6 @@ private:
     std::int32_t lengthBeforeFirst_ = 0;
     std::vector<int> nodeX_;
     AxisRange axis_{0, 1, 0.1f};
-    float rawLow_ = 0, rawHigh_ = 1;
     std::vector<NodeTableTexts> headerTexts_;
 };
 

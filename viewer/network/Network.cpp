@@ -52,17 +52,6 @@ TBranch* TNode::BranchToName(const TNode* target) const
     return FirstThat([target](const TBranch* b) { return b->target->Name() == target->Name(); });
 }
 
-TBranch* TNode::FirstUnvisited() const
-{
-    return FirstThat([](const TBranch* b) { return !b->visited; });
-}
-
-void TNode::ClearVisited()
-{
-    for (TBranch* b : items_)
-        b->visited = false;
-}
-
 int TStructure::Compare(std::string_view a, std::string_view b) const
 {
     const int c = a.compare(b);

@@ -57,9 +57,6 @@ public:
     TBranch* BranchTo(const TNode* target) const;
     // The first branch whose target bears the same name as that node.
     TBranch* BranchToName(const TNode* target) const;
-    // The first snapshot branch not yet visited, or nullptr.
-    TBranch* FirstUnvisited() const;
-    void ClearVisited();
 
 private:
     std::vector<std::unique_ptr<TBranch>> owned_;

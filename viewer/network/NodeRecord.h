@@ -80,7 +80,6 @@ struct RegulatorValues {
 // One calculated object. Only the part matching `kind` is filled; the others
 // keep their defaults.
 struct NodeRecord {
-    std::int32_t screenX = 0; // x pixel set by the graph painters
     std::int32_t ordinal = 0; // position in its table, from 1
     NodeKindCode kind = NodeKindCode::PlainPoint;
     std::string name;            // NAIM, at most 10 characters

@@ -120,10 +120,6 @@ float TWay::SectionValue(std::size_t i, WaySectionValue value) const
         return s.supplyDiameter;
     case WaySectionValue::ReturnDiameter:
         return s.returnDiameter;
-    case WaySectionValue::SupplyFlow:
-        return static_cast<float>(s.supplyFlow);
-    case WaySectionValue::ReturnFlow:
-        return static_cast<float>(s.returnFlow);
     case WaySectionValue::SupplyCooling:
         return s.supplyCooling;
     case WaySectionValue::ReturnCooling:

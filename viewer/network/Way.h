@@ -27,8 +27,6 @@ enum class WaySectionValue {
     ReturnSpeed,
     SupplyDiameter,
     ReturnDiameter,
-    SupplyFlow,
-    ReturnFlow,
     SupplyCooling,
     ReturnCooling,
     SupplyOrificeLoss,

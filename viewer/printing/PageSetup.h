@@ -30,7 +30,6 @@ public:
         pageWidth_ = width;
         pageHeight_ = height;
     }
-    int MinimumExtent() const { return minimumExtent_; }
     void SetMinimumExtent(int extent) { minimumExtent_ = extent; }
     bool Landscape() const { return landscape_; }
     void SetLandscape(bool landscape) { landscape_ = landscape; }
@@ -69,7 +68,6 @@ public:
     int GetOffsetX();
     int GetOffsetY();
     bool Landscape() const { return offsets_.Landscape(); }
-    bool ColourPrinting() const { return colour_; }
     void SetColourPrinting(bool colour);
     // The five graph colours for printing: colour or all black.
     const GraphPalette& PrintPalette() const { return colour_ ? kColourPrintPalette : kBlackWhitePalette; }
@@ -88,7 +86,6 @@ public:
     void SaveDefaults();
 
     // The dialog's controls, for the scripted answers.
-    QRadioButton* PortraitButton() const { return portrait_; }
     QRadioButton* LandscapeButton() const { return landscapeButton_; }
     QSpinBox* LeftEdit() const { return leftEdit_; }
     QSpinBox* TopEdit() const { return topEdit_; }

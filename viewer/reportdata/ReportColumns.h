@@ -29,7 +29,6 @@ public:
     void DropLastRow();
 
     const std::string& Cell(std::size_t row, std::size_t column) const { return columns_.at(column).at(row); }
-    const std::vector<std::string>& Column(std::size_t column) const { return columns_.at(column); }
     const std::vector<std::vector<std::string>>& All() const { return columns_; }
 
 private:

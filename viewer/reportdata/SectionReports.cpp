@@ -65,10 +65,8 @@ std::string GaugeText(const TStructure& scheme, const std::string& name, bool su
 void WriteSchemeSection(TTable& t, const TStructure& scheme, ReportColumns& columns)
 {
     const SchemeValues& s = scheme.scheme;
+    // The row's flows are shown as they run from its start.
     const SectionEnds ends = EndsOf(t);
-    // The row starts at NAIM1 when the supply flow is negative (EndsOf); its
-    // flows are shown as they run from the start.
-    const bool startIsFirstEnd = t.Field("F_RASH").AsFloat() < 0;
     const std::size_t row = columns.StartRow();
     columns.Set(row, 0, ends.start);
     columns.Set(row, 1, ends.end);
@@ -102,7 +100,7 @@ void WriteSchemeSection(TTable& t, const TStructure& scheme, ReportColumns& colu
             continue;
         }
         const double flow = t.Field(p + "RASH").AsFloat();
-        columns.Set(row, line.first, FloatToStrWidth(9, 2, FlowFrom(flow, startIsFirstEnd)));
+        columns.Set(row, line.first, FloatToStrWidth(9, 2, FlowFrom(flow, ends.startIsFirstEnd)));
         columns.Set(row, line.first + 1, FloatToStrWidth(5, 1, t.Field(p + "SKOR").AsFloat()));
         columns.Set(row, line.first + 2, GaugeText(scheme, ends.start, line.supply));
         columns.Set(row, line.first + 3, GaugeText(scheme, ends.end, line.supply));

@@ -47,8 +47,8 @@ SectionEnds EndsOf(TTable& t)
     const std::string first = t.Field("NAIM1").AsString();
     const std::string second = t.Field("NAIM2").AsString();
     if (t.Field("F_RASH").AsFloat() < 0)
-        return {first, second};
-    return {second, first};
+        return {first, second, true};
+    return {second, first, false};
 }
 
 } // namespace viewer

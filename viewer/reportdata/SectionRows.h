@@ -30,6 +30,7 @@ std::vector<std::int64_t> OrderedRecords(TData& data, const char* key, const cha
 // negative supply flow runs from NAIM1 to NAIM2, any other from NAIM2.
 struct SectionEnds {
     std::string start, end;
+    bool startIsFirstEnd = false; // the start is NAIM1
 };
 SectionEnds EndsOf(TTable& t);
 

@@ -29,7 +29,6 @@ namespace viewer {
 
 namespace {
 
-constexpr int kScreen = 0;
 // The page set-up never offers a printable extent below this (printer
 // units).
 constexpr int kMinimumPrintableExtent = 100;

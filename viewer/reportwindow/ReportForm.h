@@ -83,7 +83,6 @@ public:
     void SaveFontAsDefault();
 
     QMenu* PopupMenu() const { return menu_; }
-    QAction* FindNextAction() const { return findNextAction_; }
     QPrinter& Printer() { return printer_; }
     ReportGrid& Grid() { return *grid_; }
     ReportBody& Body() { return body_; }

@@ -33,7 +33,6 @@ public:
 
     // The listed folder (UTF-8, no trailing '/').
     const std::string& Directory() const { return directory_; }
-    const std::string& Root() const { return root_; }
     // Lists `directory` (or the nearest existing folder above it) below the drive root `root`.
     void SetDirectory(const std::string& root, const std::string& directory);
     // Lists the folder of the entry at `row` (what a double click or Enter on it does).

@@ -47,7 +47,6 @@ public:
     // The listed folder's path shown above the lists.
     QLineEdit* DirectoryPath() const { return directoryPath_; }
     QPushButton* OkBtn() const { return okBtn_; }
-    QPushButton* BitBtn2() const { return cancelBtn_; }
     QPushButton* Button1() const { return button1_; }
 
 private:

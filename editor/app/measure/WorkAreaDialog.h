@@ -59,9 +59,6 @@ public:
     QSlider* scbrVertMin() const { return vertMin_; }
     QSlider* scbrVertMax() const { return vertMax_; }
     QSpinBox* speHorzMin() const { return speHorzMin_; }
-    QSpinBox* speHorzMax() const { return speHorzMax_; }
-    QSpinBox* speVertMin() const { return speVertMin_; }
-    QSpinBox* speVertMax() const { return speVertMax_; }
 
 private:
     void trackBarChanged(QSlider* bar, QSpinBox* spin);

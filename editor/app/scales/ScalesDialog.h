@@ -46,7 +46,6 @@ public:
     QCheckBox* alignToGrid() const { return checkBox1_; }
     QSpinBox* spdXSize() const { return spdXSize_; }
     QSpinBox* spdYSize() const { return spdYSize_; }
-    QPushButton* okButton() const { return bitBtn1_; }
     QPushButton* cancelButton() const { return bitBtn2_; }
 
 protected:

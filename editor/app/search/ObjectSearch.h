@@ -58,9 +58,6 @@ public:
     // The key of a kind search: kind and tag as two right-aligned characters each, then the name.
     static std::string KindKey(int kind, int tag, const std::string& oemName);
 
-    const std::string& SearchKey() const { return searchKey_; }
-    const std::string& SearchTag() const { return searchTag_; }
-
 private:
     bool continueEnabled() const;
     void setContinueEnabled(bool enabled);

@@ -38,7 +38,7 @@ TfrmCardCTP::TfrmCardCTP(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
         ctpTable.addField(name, FieldKind::String);
     ctpTable.addField("GEO_OTM", FieldKind::Float);
     for (int group = 1; group <= 3; ++group)
-        DeclarePumpGroupFields(ctpTable, group, 0, {"FACT_NAP_", "MODE_", "SUM_RASH_"});
+        DeclarePumpGroupFields(ctpTable, group, nullptr, {"FACT_NAP_", "MODE_", "SUM_RASH_"});
     for (const char* name : {"RASH_NOMIN", "POT_NOMIN"})
         ctpTable.addField(name, FieldKind::Float);
     for (const char* name : kOutputFields)

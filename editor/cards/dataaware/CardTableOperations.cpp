@@ -3,6 +3,7 @@
 
 #include "editor/cards/dataaware/DataErrors.h"
 #include "editor/cards/dataaware/TableDataSet.h"
+#include "editor/data/tableset/SchemaField.h"
 #include "platform/ui/UiServices.h"
 
 namespace tevra::cards {
@@ -20,6 +21,12 @@ bool PostCardTable(DataSet& dataSet)
         currentUiServices().showError(kCardCloseCaption, kNotSavedMessage);
     }
     return false;
+}
+
+void AddSchemaStringFields(DataSet& dataSet, const char* tableName, std::initializer_list<std::string> names)
+{
+    for (const std::string& name : names)
+        dataSet.addField(name, FieldKind::String, storage::SchemaField(tableName, name).length);
 }
 
 void SizeCardStringFields(DataSet& dataSet, storage::TableCache& cache, const std::string& fullName)

@@ -1,5 +1,5 @@
 // The table operations the cards share on their data sets: posting a card's record with the
-// user told why it failed, fitting the card's text fields to the table's widths, putting a
+// user told why it failed, text fields as wide as the schema's or the table's, putting a
 // field back from a record copy, and taking such a copy of the current record.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include "editor/data/record/DRecord.h"
 #include "editor/data/tables/TableCache.h"
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,11 @@ inline constexpr const char* kNotSavedMessage = "Изменения не сох�
 // the data set then stays in edit state with the user's changes. True when posted or when
 // there was nothing to post.
 bool PostCardTable(DataSet& dataSet);
+
+// Adds text fields to the data set, each as wide as the field of that name in the product
+// schema's table `tableName` (a scheme table's suffix, or a catalogue's name). Throws
+// std::logic_error naming the table and the field when the schema has no such field.
+void AddSchemaStringFields(DataSet& dataSet, const char* tableName, std::initializer_list<std::string> names);
 
 // Gives every text field of the data set the width of the character field of the same name in
 // the cached open table `fullName`; nothing when that table is not open.

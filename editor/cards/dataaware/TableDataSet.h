@@ -17,7 +17,6 @@ public:
     ~TableDataSet() override;
 
     // The directory of the table (with its trailing '/'): the database it is bound to.
-    const std::string& databaseDir() const { return databaseDir_; }
     void setDatabaseDir(const std::string& directory) { databaseDir_ = directory; }
     // The table's file name without extension (a scheme table: scheme name + suffix).
     const std::string& tableName() const { return tableName_; }
@@ -27,7 +26,6 @@ public:
     // Orders by a tag of the production index ("" natural order). DatabaseError when the
     // index has no such tag.
     void selectTag(const std::string& tag);
-    const std::string& selectedTag() const { return tag_; }
 
     // Moves to the record whose key in the selected tag equals `key` (blanks at the end of a
     // text key do not count). False leaves the cursor where it was.

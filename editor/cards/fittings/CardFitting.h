@@ -63,8 +63,6 @@ protected:
     // suffix: the table ("zad", "dre", "voz"); typeCatalogue: typ_zapr or typ_voz.
     TfrmCardFitting(CardHost& host, QWidget* owner, const char* caption, const char* suffix);
 
-    // The card's own rows of a page, after the common ones; the rows at the end.
-    virtual void AddPipeRows(int /*pipe*/, QWidget* /*page*/) {}
     // The card's own loading after the record was found; false stops it (ErrorText set).
     virtual bool LoadFitting() { return true; }
     // The fields copied to the other pipe, by suffix ("_Type", ...).

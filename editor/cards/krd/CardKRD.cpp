@@ -40,28 +40,20 @@ TfrmCardKRD::TfrmCardKRD(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     for (const char* name : {"SHAPEID", "ENTITYID"})
         krdTable.addField(name, FieldKind::String);
     krdTable.addField("STATUS", FieldKind::Float);
-    krdTable.addField("SCH", FieldKind::String, 3);
-    krdTable.addField("TIP", FieldKind::String, 2);
-    krdTable.addField("NOMER", FieldKind::String, 5);
-    krdTable.addField("NAIM", FieldKind::String, 10);
+    AddSchemaStringFields(krdTable, "krd", {"SCH", "TIP", "NOMER", "NAIM"});
     krdTable.addField("GEO_OTM", FieldKind::Float);
     for (int side = 1; side <= 2; ++side) {
         const std::string n = std::to_string(side);
-        krdTable.addField("SCH" + n, FieldKind::String, 3);
-        krdTable.addField("TIP" + n, FieldKind::String, 2);
-        krdTable.addField("NOMER" + n, FieldKind::String, 5);
-        krdTable.addField(sideField("NAIM_", side), FieldKind::String, 10);
+        AddSchemaStringFields(krdTable, "krd", {"SCH" + n, "TIP" + n, "NOMER" + n, sideField("NAIM_", side)});
         krdTable.addField(sideField("PRESS_R_", side), FieldKind::Float);
     }
     for (int side = 1; side <= 2; ++side) {
-        krdTable.addField(sideField("MODE_R_", side), FieldKind::String, 9);
-        krdTable.addField(sideField("NAIM_R_", side), FieldKind::String, 10);
-        krdTable.addField(sideField("TIP_R_", side), FieldKind::String, 10);
+        AddSchemaStringFields(krdTable, "krd",
+                              {sideField("MODE_R_", side), sideField("NAIM_R_", side), sideField("TIP_R_", side)});
         for (const char* prefix : {"MAX_PR_", "ZONA_", "DIAM_", "PR_MIN_", "PR_MAX_", "PROPUSK_"})
             krdTable.addField(sideField(prefix, side), FieldKind::Float);
     }
-    krdTable.addField("POD_SOPR", FieldKind::String, 12);
-    krdTable.addField("OBR_SOPR", FieldKind::String, 12);
+    AddSchemaStringFields(krdTable, "krd", {"POD_SOPR", "OBR_SOPR"});
     for (const char* name : kOutputFields)
         krdTable.addField(name, FieldKind::Float);
 

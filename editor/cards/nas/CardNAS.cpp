@@ -37,23 +37,18 @@ TfrmCardNAS::TfrmCardNAS(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     for (const char* name : {"SHAPEID", "ENTITYID"})
         nasTable.addField(name, FieldKind::String);
     nasTable.addField("STATUS", FieldKind::Float);
-    nasTable.addField("SCH", FieldKind::String, 3);
-    nasTable.addField("TIP", FieldKind::String, 2);
-    nasTable.addField("NOMER", FieldKind::String, 5);
-    nasTable.addField("NAIM", FieldKind::String, 10);
+    AddSchemaStringFields(nasTable, "nas", {"SCH", "TIP", "NOMER", "NAIM"});
     nasTable.addField("GEO_OTM", FieldKind::Float);
     for (int group = 1; group <= 6; ++group)
-        DeclarePumpGroupFields(nasTable, group, 10, {"FACT_NAP_", "SUM_RASH_", "MODE_"});
+        DeclarePumpGroupFields(nasTable, group, "nas", {"FACT_NAP_", "SUM_RASH_", "MODE_"});
     for (const char* side : {"1", "2"}) {
-        nasTable.addField(std::string("SCH") + side, FieldKind::String, 3);
-        nasTable.addField(std::string("TIP") + side, FieldKind::String, 2);
-        nasTable.addField(std::string("NOMER") + side, FieldKind::String, 5);
-        nasTable.addField(side[0] == '1' ? "NAIM_F" : "NAIM_B", FieldKind::String, 10);
+        AddSchemaStringFields(nasTable, "nas",
+                              {std::string("SCH") + side, std::string("TIP") + side, std::string("NOMER") + side,
+                               side[0] == '1' ? "NAIM_F" : "NAIM_B"});
     }
     for (const char* name : kOutputFields)
         nasTable.addField(name, FieldKind::Float);
-    nasTable.addField("ADRESS", FieldKind::String, 30);
-    nasTable.addField("NAIM_NAS", FieldKind::String, 25);
+    AddSchemaStringFields(nasTable, "nas", {"ADRESS", "NAIM_NAS"});
 
     DBEdit1 = Track(new DBEdit(this));
     DBEdit1->setDataSource(&nasSource);

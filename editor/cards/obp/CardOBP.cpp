@@ -1,6 +1,7 @@
 // The generalised consumer card: its fields, layout, loading and the hot-water controls.
 #include "editor/cards/obp/CardOBP.h"
 
+#include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
 #include "editor/model/core/Entity.h"
 
@@ -9,12 +10,6 @@
 namespace tevra::cards {
 
 namespace {
-
-constexpr const char* kStringFields[][2] = {
-    {"SCH", "3"},   {"TIP", "2"},       {"NOMER", "5"},      {"NAIM", "10"},      {"SCH1", "3"},
-    {"TIP1", "2"},  {"NOMER1", "5"},    {"NAIM_ABON", "30"}, {"POLOG_ZADV", "7"}, {"GRFNAIM", "6"},
-    {"ZABOR", "5"}, {"SHEMA_GVS", "8"}, {"IST_T_CO", "10"},  {"NAME_CTP", "10"},  {"IST_T_GVS", "10"},
-};
 
 constexpr const char* kFloatFields[] = {
     "STATUS",    "GEO_OTM",    "PROC_N_PR",  "NAGR_OTOPL", "RASH_OTOPL", "NO_T_N",    "NO_T_POD",
@@ -64,8 +59,9 @@ void TfrmCardOBP::declareFields()
 {
     obpTable.addField("SHAPEID", FieldKind::String);
     obpTable.addField("ENTITYID", FieldKind::String);
-    for (const auto& [name, size] : kStringFields)
-        obpTable.addField(name, FieldKind::String, std::stoi(size));
+    AddSchemaStringFields(obpTable, "obp",
+                          {"SCH", "TIP", "NOMER", "NAIM", "SCH1", "TIP1", "NOMER1", "NAIM_ABON", "POLOG_ZADV",
+                           "GRFNAIM", "ZABOR", "SHEMA_GVS", "IST_T_CO", "NAME_CTP", "IST_T_GVS"});
     for (const char* name : kFloatFields)
         obpTable.addField(name, FieldKind::Float);
     vodo_zabTable.addField("ZABOR", FieldKind::String);

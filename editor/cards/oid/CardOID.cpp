@@ -1,6 +1,7 @@
 // The common-data card: its fields, layout, loading and limits.
 #include "editor/cards/oid/CardOID.h"
 
+#include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
 #include "editor/model/document/Shape.h"
 
@@ -68,16 +69,13 @@ TfrmCardOID::TfrmCardOID(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
 
 void TfrmCardOID::declareFields()
 {
-    oidTable.addField("SHAPEID", FieldKind::String, 20);
-    oidTable.addField("REZIM", FieldKind::String, 11);
-    oidTable.addField("SPOS_RAS", FieldKind::String, 3);
-    oidTable.addField("PODBOR_EL", FieldKind::String, 14);
+    AddSchemaStringFields(oidTable, "oid", {"SHAPEID", "REZIM", "SPOS_RAS", "PODBOR_EL"});
     for (const NumberField& number : kNumberFields)
         oidTable.addField(number.name, FieldKind::Float);
-    oidTable.addField("DOP_INF", FieldKind::String, 200);
+    AddSchemaStringFields(oidTable, "oid", {"DOP_INF"});
     for (const char* name : kEngineFields)
         oidTable.addField(name, FieldKind::Float);
-    rezimTable.addField("REZIM", FieldKind::String, 11);
+    AddSchemaStringFields(rezimTable, "rezim", {"REZIM"});
     pressureTable.addField("PRESSURE", FieldKind::Float);
 }
 

@@ -64,7 +64,7 @@ void TfrmCardPOS::declareFields()
 {
     posTable.addField("SHAPEID", FieldKind::String);
     posTable.addField("ENTITYID", FieldKind::String);
-    posTable.addField("NAIM", FieldKind::String, 10);
+    AddSchemaStringFields(posTable, "pos", {"NAIM"});
     posTable.addField("TIP2", FieldKind::String);
     posTable.addField("NOMER2", FieldKind::String);
     posTable.addField("PRIZN_IST", FieldKind::String);
@@ -77,7 +77,7 @@ void TfrmCardPOS::declareFields()
     posTable.addField("RASH_NOMIN", FieldKind::Float);
     posTable.addField("POT_NOMIN", FieldKind::Float);
     for (int group = 1; group <= 3; ++group)
-        DeclarePumpGroupFields(posTable, group, 0);
+        DeclarePumpGroupFields(posTable, group, nullptr);
     for (const auto& [field, chartField] : kChartValues)
         posTable.addField(field, FieldKind::Float);
     for (const char* name : kOtherFloatFields)

@@ -16,12 +16,14 @@ namespace tevra::cards {
 
 namespace {
 
-// Text fields with the widths the card gives them; 0 keeps the table's width.
-constexpr std::pair<const char*, int> kStringFields[] = {
-    {"SHAPEID", 0},    {"ENTITYID", 0},  {"SCH", 0},       {"TIP", 0},     {"NOMER", 0},      {"NAIM", 10},
-    {"TIP2", 0},       {"NOMER2", 0},    {"ADRESS", 30},   {"TYP_POT", 6}, {"IST_T_CO", 10},  {"NAIM_ABON", 25},
-    {"POLOG_ZADV", 7}, {"MODE_RR", 9},   {"NAIM_RR", 10},  {"GRFNAIM", 6}, {"SHEMA_OTOP", 9}, {"TYP_PR_OT", 15},
-    {"DIAM_TR", 3},    {"GRFNAIM_A", 6}, {"SHEMA_GVS", 7}, {"ZABOR", 5},   {"SOPR_AB", 0},    {"NAME_CTP", 0},
+// Text fields in record order: true where the card bounds the field to its width in the schema,
+// false where it leaves it unbounded.
+constexpr std::pair<const char*, bool> kStringFields[] = {
+    {"SHAPEID", false},  {"ENTITYID", false},  {"SCH", false},       {"TIP", false},      {"NOMER", false},
+    {"NAIM", true},      {"TIP2", false},      {"NOMER2", false},    {"ADRESS", true},    {"TYP_POT", true},
+    {"IST_T_CO", true},  {"NAIM_ABON", true},  {"POLOG_ZADV", true}, {"MODE_RR", true},   {"NAIM_RR", true},
+    {"GRFNAIM", true},   {"SHEMA_OTOP", true}, {"TYP_PR_OT", true},  {"DIAM_TR", true},   {"GRFNAIM_A", true},
+    {"SHEMA_GVS", true}, {"ZABOR", true},      {"SOPR_AB", false},   {"NAME_CTP", false},
 };
 
 // The numeric fields of the record outside the heater stages.
@@ -329,13 +331,16 @@ TfrmCardPOT::TfrmCardPOT(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
 
 void TfrmCardPOT::declareFields()
 {
-    for (const auto& [name, size] : kStringFields)
-        potTable.addField(name, FieldKind::String, size);
+    for (const auto& [name, bounded] : kStringFields) {
+        if (bounded)
+            AddSchemaStringFields(potTable, "pot", {name});
+        else
+            potTable.addField(name, FieldKind::String);
+    }
     for (const char* name : kFloatFields)
         potTable.addField(name, FieldKind::Float);
     for (int stage = 0; stage <= 2; ++stage) {
-        potTable.addField(stageName("TYP_VVP", stage), FieldKind::String, 11);
-        potTable.addField(stageName("NAME_PDG", stage), FieldKind::String, 10);
+        AddSchemaStringFields(potTable, "pot", {stageName("TYP_VVP", stage), stageName("NAME_PDG", stage)});
         for (const char* stem : kStageStrings)
             potTable.addField(stageName(stem, stage), FieldKind::String);
         for (const char* stem : kStageFloats)

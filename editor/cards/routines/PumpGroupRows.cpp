@@ -2,6 +2,7 @@
 #include "editor/cards/routines/PumpGroupRows.h"
 
 #include "editor/cards/base/CardChoice.h"
+#include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
 #include "editor/cards/routines/PumpGroups.h"
 
@@ -23,10 +24,13 @@ PumpGroupRows::PumpGroupRows(int groups)
       runningEdits(static_cast<std::size_t>(groups))
 {}
 
-void PumpGroupRows::DeclarePumpGroupFields(DataSet& table, int group, int nameSize,
+void PumpGroupRows::DeclarePumpGroupFields(DataSet& table, int group, const char* nameWidthTable,
                                            std::initializer_list<const char*> moreFloats)
 {
-    table.addField(pumpGroupField("NAS_NAIM", group), FieldKind::String, nameSize);
+    if (nameWidthTable != nullptr)
+        AddSchemaStringFields(table, nameWidthTable, {pumpGroupField("NAS_NAIM", group)});
+    else
+        table.addField(pumpGroupField("NAS_NAIM", group), FieldKind::String);
     table.addField(pumpGroupField("DK", group), FieldKind::Float);
     for (const char* suffix : {"_KOL", "_KOL_R", "_G1", "_H1", "_G2", "_H2"})
         table.addField(pumpGroupField("X", group, suffix), FieldKind::Float);

@@ -39,10 +39,10 @@ public:
     // What the pump picker is handed and hands back.
     DCardChoiceParams pumpChoice;
 
-    // Declares group n's fields (the pump's name `nameSize` long, 0 for the table's own
-    // length), then the float fields `prefix`+n of `moreFloats`, and keeps the group's running
-    // count within its installed count.
-    static void DeclarePumpGroupFields(DataSet& table, int group, int nameSize,
+    // Declares group n's fields (the pump's name as wide as in the schema's table
+    // `nameWidthTable`, or unbounded when that is null), then the float fields `prefix`+n of
+    // `moreFloats`, and keeps the group's running count within its installed count.
+    static void DeclarePumpGroupFields(DataSet& table, int group, const char* nameWidthTable,
                                        std::initializer_list<const char*> moreFloats = {});
     // Once the record is open: the running count bounded by the loaded installed count, the
     // counts' labels for the close check, and the pump's name left out of it.

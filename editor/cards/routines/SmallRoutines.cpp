@@ -1,4 +1,4 @@
-// The address picker's text helper and the default-copy entries.
+// The address picker's text helper.
 #include "editor/cards/routines/SmallRoutines.h"
 
 namespace tevra::cards {
@@ -12,10 +12,5 @@ int PosOrLength(const std::string& a, const std::string& b, bool position)
     std::size_t found = b.find(a);
     return found == std::string::npos ? 0 : static_cast<int>(found) + 1;
 }
-
-void CopyPipeDefaults(dbf::Table*, dbf::Table*) {}
-void CopySourceDefaults(dbf::Table*, dbf::Table*) {}
-void CopyConsumerDefaults(dbf::Table*, dbf::Table*) {}
-void CopyRegulatorDefaults(dbf::Table*, dbf::Table*) {}
 
 } // namespace tevra::cards

@@ -1,6 +1,7 @@
 // The node card: its fields, layout and loading.
 #include "editor/cards/tk/CardTK.h"
 
+#include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
 #include "editor/model/core/Entity.h"
 
@@ -26,15 +27,11 @@ TfrmCardTK::TfrmCardTK(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     tkTable.addField("SHAPEID", FieldKind::String);
     tkTable.addField("ENTITYID", FieldKind::String);
     tkTable.addField("STATUS", FieldKind::Float);
-    tkTable.addField("SCH", FieldKind::String, 3);
-    tkTable.addField("TIP", FieldKind::String, 2);
-    tkTable.addField("NOMER", FieldKind::String, 5);
-    tkTable.addField("NAIM", FieldKind::String, 10);
+    AddSchemaStringFields(tkTable, "tk", {"SCH", "TIP", "NOMER", "NAIM"});
     tkTable.addField("GEO_OTM", FieldKind::Float);
     for (const char* name : kOutputFields)
         tkTable.addField(name, FieldKind::Float);
-    tkTable.addField("TIP2", FieldKind::String, 2);
-    tkTable.addField("NOMER2", FieldKind::String, 5);
+    AddSchemaStringFields(tkTable, "tk", {"TIP2", "NOMER2"});
 
     DBEdit2 = Track(new DBEdit(this));
     DBEdit2->setDataSource(&tkSource);

@@ -1,6 +1,7 @@
 // The card of a node with a jumper: its fields, layout, loading and the pipe choice.
 #include "editor/cards/zdv/CardZDV.h"
 
+#include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
 #include "editor/model/core/Entity.h"
 
@@ -33,23 +34,18 @@ TfrmCardZDV::TfrmCardZDV(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     zdvTable.addField("SHAPEID", FieldKind::String);
     zdvTable.addField("ENTITYID", FieldKind::String);
     zdvTable.addField("STATUS", FieldKind::Float);
-    zdvTable.addField("SCH", FieldKind::String, 3);
-    zdvTable.addField("TIP", FieldKind::String, 2);
-    zdvTable.addField("NOMER", FieldKind::String, 5);
-    zdvTable.addField("NAIM", FieldKind::String, 10);
+    AddSchemaStringFields(zdvTable, "zdv", {"SCH", "TIP", "NOMER", "NAIM"});
     for (const char* name : {"GEO_OTM"})
         zdvTable.addField(name, FieldKind::Float);
-    zdvTable.addField("POLOG_ZADV", FieldKind::String, 7);
+    AddSchemaStringFields(zdvTable, "zdv", {"POLOG_ZADV"});
     for (const char* name : {"DLINA", "DIAMETR", "SUMSOPR"})
         zdvTable.addField(name, FieldKind::Float);
-    zdvTable.addField("NAIM_D", FieldKind::String, 30);
+    AddSchemaStringFields(zdvTable, "zdv", {"NAIM_D"});
     for (const char* name : {"D_N", "STENKA", "D_ZADV"})
         zdvTable.addField(name, FieldKind::Float);
-    zdvTable.addField("MAT_TR", FieldKind::String, 10);
-    zdvTable.addField("MAT_OBOL", FieldKind::String, 10);
-    zdvTable.addField("ZAVOD", FieldKind::String, 10);
+    AddSchemaStringFields(zdvTable, "zdv", {"MAT_TR", "MAT_OBOL", "ZAVOD"});
     zdvTable.addField("SHER", FieldKind::Float);
-    zdvTable.addField("TIP2", FieldKind::String, 2);
+    AddSchemaStringFields(zdvTable, "zdv", {"TIP2"});
     zdvTable.addField("NOMER2", FieldKind::String);
     for (const char* name : kOutputFields)
         zdvTable.addField(name, FieldKind::Float);

@@ -1,7 +1,8 @@
 // The required field and tag lists, taken by name from the product schema.
 #include "editor/data/tableset/RequiredLists.h"
 
-#include "platform/bytes/AsciiCase.h"
+#include "editor/data/tableset/SchemaField.h"
+
 #include "product/schemalib/schema.h"
 
 #include <optional>
@@ -11,17 +12,12 @@ namespace tevra::storage {
 
 namespace {
 
-// The named fields, spelt as given, with the type, width and decimals of the schema table. Each is
-// read from the built-in schema's rows alone: the lists need a few dozen of its thousand fields.
+// The named fields, spelt as given, with the type, width and decimals of the schema table.
 RequiredFields fieldsNamed(const char* tableName, std::initializer_list<const char*> names)
 {
     RequiredFields fields;
-    for (const char* name : names) {
-        const std::optional<schema::Field> field = schema::Schema::builtin_field(tableName, name);
-        if (!field || !equalsIgnoreAsciiCase(field->name, name))
-            throw std::logic_error(std::string("the product schema of ") + tableName + " has no field " + name);
-        fields.push_back({name, field->type, field->width, field->decimals});
-    }
+    for (const char* name : names)
+        fields.push_back(SchemaField(tableName, name));
     return fields;
 }
 

@@ -37,10 +37,6 @@ public:
     DxfEntryKind kind() const { return kind_; }
     DxfEntry* parent() const { return parent_; }
     const std::vector<std::unique_ptr<DxfEntry>>& children() const { return children_; }
-    bool isEntity() const
-    {
-        return kind_ != DxfEntryKind::Main && kind_ != DxfEntryKind::Section && kind_ != DxfEntryKind::Entities;
-    }
     bool isComplete() const;
     // The first value of the group, or its default (62 and 70: 0) when an optional group has
     // none; the entry must be complete and have the group.

@@ -113,11 +113,6 @@ void DConvert0001::ReadTextParams(tevra::ByteReader& in, model::DTextParams& par
     in.seek(record.end);
 }
 
-void DConvert0001::SkipResTextParams(tevra::ByteReader& in)
-{
-    in.seek(tevra::ReadSizedRecord(in, 4).end);
-}
-
 void DConvert0001::ReadObjectParams(tevra::ByteReader& in, model::DObjectParams& params)
 {
     const tevra::SizedRecordData record = tevra::ReadSizedRecord(in, kOldObjectRecordSize);

@@ -13,7 +13,6 @@ class DConvert0001 : public model::IConverter {
 public:
     void ReadEntityParams(tevra::ByteReader& in, model::DEntityParams& params) override;
     void ReadTextParams(tevra::ByteReader& in, model::DTextParams& params) override;
-    void SkipResTextParams(tevra::ByteReader& in) override;
     void ReadObjectParams(tevra::ByteReader& in, model::DObjectParams& params) override;
     void ReadInLinePlacement(tevra::ByteReader& in, model::DInLinePlacement& placement) override;
 };

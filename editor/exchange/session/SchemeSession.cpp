@@ -38,7 +38,7 @@ int32_t NewSchemeTrackbarPosition(int32_t minimum, int32_t maximum)
     return static_cast<int32_t>(maximum - (static_cast<int64_t>(maximum) - minimum) / 2);
 }
 
-int32_t ImportedTrackbarPosition(int32_t minimum, int32_t maximum)
+int32_t TrackbarMiddle(int32_t minimum, int32_t maximum)
 {
     return static_cast<int32_t>(minimum + (static_cast<int64_t>(maximum) - minimum) / 2);
 }

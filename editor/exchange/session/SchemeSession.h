@@ -49,8 +49,9 @@ TCreateStructure NewSchemeDefaults();
 
 // The trackbar position of a new scheme: maximum - (maximum - minimum) div 2.
 int32_t NewSchemeTrackbarPosition(int32_t minimum, int32_t maximum);
-// The trackbar position of an imported scheme: minimum + (maximum - minimum) div 2.
-int32_t ImportedTrackbarPosition(int32_t minimum, int32_t maximum);
+// The middle of a trackbar range, minimum + (maximum - minimum) div 2: the position of an
+// imported or opened scheme, and of a position its range no longer holds.
+int32_t TrackbarMiddle(int32_t minimum, int32_t maximum);
 
 // How a save ended.
 enum class SaveOutcome {

@@ -253,12 +253,10 @@ public:
     // is unlocked here. True when a record was copied.
     bool CopyRecords(EntityDocument& document, int status, const std::string& destName, const std::string& destDir,
                      const std::string& srcName, const std::string& srcDir, int64_t newId) const;
-    std::optional<std::string>& storedName() { return storedName_; }
 
     // --- state ------------------------------------------------------------------------------------
     void setState(int bit, bool on);
     bool testState(int bit) const { return (state_ >> bit) & 1; }
-    int32_t stateBits() const { return state_; }
     // Selects or unselects the entity in the document's selection, drawing and erasing the
     // XOR selection marks in the order that leaves the screen right.
     void SetSelected(EntityDocument& document, bool on);

@@ -76,12 +76,6 @@ inline int32_t roundEven(long double value)
     return static_cast<int32_t>(rounded);
 }
 
-// "div" of the scheme code: integer division truncating toward zero (C++ already does this).
-inline int32_t divTrunc(int32_t a, int32_t b)
-{
-    return a / b;
-}
-
 // Direction of the vector from the second point to the first, counter-clockwise as seen on a
 // screen whose y grows downwards; radians in [0, 2*pi), 0 when the points coincide.
 double VectorAngleScreen(double x1, double y1, double x2, double y2);

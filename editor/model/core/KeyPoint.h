@@ -27,4 +27,12 @@ inline bool IsKeyPointFree(const DKeyPoint& keyPoint)
     return keyPoint.connected == nullptr;
 }
 
+// Links each key point to the ones of its neighbouring vertices, in the list's order; a closed
+// figure's first and last are neighbours too.
+void ChainKeyPoints(const std::vector<std::unique_ptr<DKeyPoint>>& keyPoints, bool closed);
+
+// Points each drag copy's neighbours at their own drag copies where they have one, so that the
+// copies of a dragged chain are chained to each other.
+void LinkToDragCopies(const std::vector<std::unique_ptr<DKeyPoint>>& copies);
+
 } // namespace tevra::model

@@ -12,6 +12,29 @@ namespace {
 WorldPoint sharedDragPoint;
 } // namespace
 
+void ChainKeyPoints(const std::vector<std::unique_ptr<DKeyPoint>>& keyPoints, bool closed)
+{
+    const size_t n = keyPoints.size();
+    for (size_t i = 0; i < n; ++i) {
+        keyPoints[i]->previous = i > 0 ? keyPoints[i - 1].get() : nullptr;
+        keyPoints[i]->next = i + 1 < n ? keyPoints[i + 1].get() : nullptr;
+    }
+    if (closed && n > 1) {
+        keyPoints.front()->previous = keyPoints.back().get();
+        keyPoints.back()->next = keyPoints.front().get();
+    }
+}
+
+void LinkToDragCopies(const std::vector<std::unique_ptr<DKeyPoint>>& copies)
+{
+    for (const auto& copy : copies) {
+        if (copy->previous && copy->previous->dragCopy)
+            copy->previous = copy->previous->dragCopy;
+        if (copy->next && copy->next->dragCopy)
+            copy->next = copy->next->dragCopy;
+    }
+}
+
 void DEntity::buildKeyPoints()
 {
     detachAllKeyPoints();
@@ -22,15 +45,7 @@ void DEntity::buildKeyPoints()
         keyPoint->position = std::make_shared<WorldPoint>(vertex);
         keyPoints_.push_back(std::move(keyPoint));
     }
-    const size_t n = keyPoints_.size();
-    for (size_t i = 0; i < n; ++i) {
-        keyPoints_[i]->previous = i > 0 ? keyPoints_[i - 1].get() : nullptr;
-        keyPoints_[i]->next = i + 1 < n ? keyPoints_[i + 1].get() : nullptr;
-    }
-    if (isClosedFigure() && n > 1) {
-        keyPoints_.front()->previous = keyPoints_.back().get();
-        keyPoints_.back()->next = keyPoints_.front().get();
-    }
+    ChainKeyPoints(keyPoints_, isClosedFigure());
 }
 
 void DEntity::storeKeyPoints()
@@ -142,14 +157,8 @@ void DEntity::beginDependentDrag(DShape& shape)
 
 void DEntity::linkDragCopies()
 {
-    if (testState(kStateDependent)) {
-        for (auto& copy : dragCopies_) {
-            if (copy->previous && copy->previous->dragCopy)
-                copy->previous = copy->previous->dragCopy;
-            if (copy->next && copy->next->dragCopy)
-                copy->next = copy->next->dragCopy;
-        }
-    }
+    if (testState(kStateDependent))
+        LinkToDragCopies(dragCopies_);
     for (DEntity* dependent : dependents_)
         dependent->linkDragCopies();
 }

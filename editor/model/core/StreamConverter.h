@@ -29,7 +29,6 @@ public:
     virtual ~IConverter() = default;
     virtual void ReadEntityParams(tevra::ByteReader& in, DEntityParams& params) = 0;
     virtual void ReadTextParams(tevra::ByteReader& in, DTextParams& params) = 0;
-    virtual void SkipResTextParams(tevra::ByteReader& in) = 0;
     virtual void ReadObjectParams(tevra::ByteReader& in, DObjectParams& params) = 0;
     virtual void ReadInLinePlacement(tevra::ByteReader& in, DInLinePlacement& placement) = 0;
 };

@@ -29,33 +29,21 @@ enum class CardClass {
     OID, // the scheme's common data (no entity)
 };
 
-// The message shown when a card finds no data for its entity.
-inline constexpr const char* kCardNoDataMessage =
-    "Карточка не может быть открыта. Данные по объекту отсутствуют или повреждены";
-inline constexpr const char* kCardInitFailedMessage = "Ошибка инициализации компонентов формы";
-
 class CardServices {
 public:
     virtual ~CardServices() = default;
 
     // Opens the card of the class for the entity (none for OID) modally and returns after the
-    // user has closed it. When the card finds no data it shows kCardNoDataMessage and throws
+    // user has closed it. When the card finds no data it says so and throws
     // SilentAbort; any exception means no card is open.
     virtual void openCard(CardClass cardClass, int parameter, DEntity* entity, DShape& document) = 0;
 
     // The result-text dialog of the window, shown modally.
     virtual void showResTextDialog() = 0;
 
-    // Reads a result-text ".rst" file into the window's caption descriptions; false when the
-    // file does not open.
-    virtual bool readResTextFile(const std::string& path) = 0;
-
     // Asks for a new name of the entity (ANSI); the confirmed name, or empty when cancelled.
     virtual std::string changeObjectName(DShape& document, DEntity& entity, int mode,
                                          const std::string& proposedName) = 0;
-
-    // Called when a pipe section fills a new record; copies nothing.
-    virtual void copyPipeDefaults() {}
 };
 
 } // namespace tevra::model

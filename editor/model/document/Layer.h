@@ -50,12 +50,10 @@ public:
     void shareIndexesOf(const DLayer& other);
     // Takes the entity out of the list without freeing it (the entry becomes empty).
     void EmptyEntry(int32_t index);
-    int32_t Capacity() const { return capacity_; }
     void SetCapacity(int32_t n);
     static int32_t GrowCapacity(int32_t n);
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
     bool visible() const { return visible_; }
     bool SetVisible(DShape& shape, bool visible);
     void setVisibleFlag(bool visible) { visible_ = visible; }
@@ -139,12 +137,6 @@ private:
     int64_t largestHeight_ = 0;
     int32_t lastQueryExamined_ = 0;
     int32_t indexedCount_ = 0; // entries covered by bound records; later ones have none yet
-};
-
-// The layer record of a stored layer: entry count and visibility.
-struct StoredLayerRecord {
-    int32_t entryCount = 0;
-    uint8_t visible = 1;
 };
 
 // The layer class of the stored figure layers (0, 1, 2, 4, 7 and 12): a plain layer, kept as a

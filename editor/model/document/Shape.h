@@ -231,7 +231,6 @@ public:
     virtual void Paint(Canvas& canvas);
     virtual void DrawEntity(DEntity& entity, Canvas& canvas);
     void DrawSelectionFrame(Canvas& canvas);
-    static Colour MarkColor() { return 0xFFFFFF; }
     void DrawWorldPolyline(Canvas& canvas, const PointArray& points) const;
     // For a run of key points, each segment joining one of them to its previous or next vertex,
     // each segment once (a closed run does not repeat its closing segment).
@@ -317,7 +316,6 @@ public:
     virtual void RecalcVisibleLayers();
     virtual void SortIndexes();
     virtual void UpdateVisible();
-    void QueryRectAllLayers(PixelPoint p1, PixelPoint p2, std::vector<DEntity*>& list);
 
     // --- scale ------------------------------------------------------------------------------
     // A zoom change: ignored outside 1e-6..1; recorded in the window's history.

@@ -144,16 +144,6 @@ void DShape::UpdateVisible()
         selection_->UpdateVisible();
 }
 
-void DShape::QueryRectAllLayers(PixelPoint p1, PixelPoint p2, std::vector<DEntity*>& list)
-{
-    const PixelPoint origin = view_.originOffset();
-    const PixelPoint a{p1.x + origin.x, p1.y + origin.y};
-    const PixelPoint b{p2.x + origin.x, p2.y + origin.y};
-    for (int number = 0; number < kLayerCount; ++number)
-        if (!isDerivedLayer(number))
-            layer(number).QueryRect(a, b, list);
-}
-
 // --- zoom ---------------------------------------------------------------------------------------
 
 void DShape::SetZoom(double zoom, bool record)

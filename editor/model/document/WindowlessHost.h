@@ -33,11 +33,6 @@ public:
     {}
     int32_t viewWidth() const override { return width_; }
     int32_t viewHeight() const override { return height_; }
-    void setViewSize(int32_t width, int32_t height)
-    {
-        width_ = width;
-        height_ = height;
-    }
 
     int32_t pixelsPerInch() const override { return 96; }
     char decimalSeparator() const override { return '.'; }

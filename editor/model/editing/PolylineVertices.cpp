@@ -6,6 +6,7 @@
 #include "editor/model/polylines/Polyline.h"
 
 #include "editor/model/core/Canvas.h"
+#include "editor/model/core/KeyPoint.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Shape.h"
 
@@ -51,15 +52,7 @@ void PolylineEditing::InsertPoint(DPolyline& line, DShape& shape, WorldPoint poi
     auto& points = line.keyPoints();
     points.insert(points.begin() + (index + 1), std::move(added));
     // Chain it in between its neighbours; a ring closes over it.
-    const size_t count = points.size();
-    for (size_t i = 0; i < count; ++i) {
-        points[i]->previous = i > 0 ? points[i - 1].get() : nullptr;
-        points[i]->next = i + 1 < count ? points[i + 1].get() : nullptr;
-    }
-    if (line.isClosedFigure() && count > 1) {
-        points.front()->previous = points.back().get();
-        points.back()->next = points.front().get();
-    }
+    ChainKeyPoints(points, line.isClosedFigure());
     line.storeKeyPoints();
     std::vector<DEntity*> placed = line.inLineObjects();
     if (line.caption())
@@ -105,15 +98,7 @@ void PolylineEditing::DeletePoint(DPolyline& line, DShape& shape, int index, TAd
     while (!removed->attached.empty())
         DEntity::DisconnectKeyPoint(*removed, *removed->attached.front());
     line.JoinKeyPointLists(std::move(before), std::move(after));
-    const size_t count = points.size();
-    for (size_t i = 0; i < count; ++i) {
-        points[i]->previous = i > 0 ? points[i - 1].get() : nullptr;
-        points[i]->next = i + 1 < count ? points[i + 1].get() : nullptr;
-    }
-    if (line.isClosedFigure() && count > 1) {
-        points.front()->previous = points.back().get();
-        points.back()->next = points.front().get();
-    }
+    ChainKeyPoints(points, line.isClosedFigure());
     line.storeKeyPoints();
     std::vector<DEntity*> placed = line.inLineObjects();
     if (line.caption())

@@ -299,11 +299,6 @@ void DCopiedFragment::Commit(DShape& scheme)
     scheme.host().repaintView();
 }
 
-bool IsPastingFragment(const DShape& scheme)
-{
-    return PastingFragment && dynamic_cast<const DCopiedFragment*>(scheme.creation().entity()) != nullptr;
-}
-
 // --- a dropped fragment --------------------------------------------------------------------------
 
 void DInsertedFragment::drawBody(DShape& shape, Canvas& canvas)

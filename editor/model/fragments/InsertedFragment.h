@@ -58,7 +58,6 @@ public:
     const std::string& SourceName() const { return sourceName_; }
     // The drop point while following the mouse; none afterwards.
     std::optional<WorldPoint> dropPoint() const;
-    WorldPoint frameOrigin() const { return frameOrigin_; }
 
     // --- following the mouse ----------------------------------------------------------------
     void createMouseMove(DShape& shape, int shift, int x, int y) override;
@@ -118,8 +117,6 @@ public:
 
 // True while a pasted fragment is being merged (shared by every window).
 extern bool PastingFragment;
-// True when the scheme's creation entity is a pasted fragment being merged.
-bool IsPastingFragment(const DShape& scheme);
 
 // Registers kind 11 in an entity factory (the standard factory has it from the start).
 void RegisterFragmentClasses(EntityFactory& factory);

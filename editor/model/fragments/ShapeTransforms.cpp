@@ -256,11 +256,6 @@ void RotateFullShape(DShape& shape, double theta, WorldPoint centre)
     });
 }
 
-bool IsSelectionShape(const DShape& shape)
-{
-    return dynamic_cast<const DSelectedShape*>(&shape) != nullptr;
-}
-
 // --- offset ----------------------------------------------------------------------------------
 
 void ShapeOffset(DMovingShape& shape, int32_t dx, int32_t dy)

@@ -62,10 +62,6 @@ struct ShapeScaleArgs {
     WorldPoint newSecond;
 };
 
-// True for the frozen copy of a selection (its entries are the scheme's entities); false for a
-// full shape.
-bool IsSelectionShape(const DShape& shape);
-
 // The shape moved by (dx, dy).
 void ShapeOffset(DMovingShape& shape, int32_t dx, int32_t dy);
 // The shape turned about the centre by the direction from the centre to the point, the point

@@ -112,8 +112,6 @@ public:
     // The owner-link fields (Tip2, Nomer2: the containing construction) a recorded change alters:
     // empty when the change deletes the object, else the construction at its position.
     void SaveOwnerLinkState(EntityDocument& document, RecordedChange& record) override;
-    // The pipes whose ends are attached to the object, each once, in attach order.
-    std::vector<DEntity*> CollectPipes() const;
     // The object was renamed: the sections at it renew their end names (network objects only).
     void UpdateNameReferences(EntityDocument& document, const std::string& name) override;
     // The object's identifier changes: the sections at it renew their end identifier; a section

@@ -152,20 +152,6 @@ void DObject::UpdateOwnerLink(DShape& shape)
     storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
 }
 
-std::vector<DEntity*> DObject::CollectPipes() const
-{
-    std::vector<DEntity*> pipes;
-    if (keyPoints().empty())
-        return pipes;
-    for (const DKeyPoint* attached : keyPoints().front()->attached) {
-        DEntity* owner = attached ? attached->owner : nullptr;
-        if (owner != nullptr && owner->kind() == kKindPipe &&
-            std::find(pipes.begin(), pipes.end(), owner) == pipes.end())
-            pipes.push_back(owner);
-    }
-    return pipes;
-}
-
 // --- objects on pipes -------------------------------------------------------------------------
 
 Colour DInLineObject::SymbolFillColour(const DShape& /*shape*/) const

@@ -167,12 +167,7 @@ void DPolyline::BeginMoveAll(WorldPoint point)
     for (size_t i = 0; i < all.size(); ++i)
         all[i] = static_cast<int>(i);
     beginDragOfKeyPoints(all);
-    for (auto& copy : dragCopies()) {
-        if (copy->previous && copy->previous->dragCopy)
-            copy->previous = copy->previous->dragCopy;
-        if (copy->next && copy->next->dragCopy)
-            copy->next = copy->next->dragCopy;
-    }
+    LinkToDragCopies(dragCopies());
     DragStart = point;
 }
 

@@ -33,7 +33,6 @@ public:
     };
     void openCard(CardClass, int, DEntity*, DShape&) override {}
     void showResTextDialog() override {}
-    bool readResTextFile(const std::string&) override { return false; }
     std::string changeObjectName(DShape&, DEntity& entity, int mode, const std::string& proposal) override
     {
         questions.push_back({&entity, mode, proposal});

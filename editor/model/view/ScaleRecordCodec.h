@@ -10,8 +10,6 @@ class ByteWriter;
 
 namespace tevra::model {
 
-constexpr size_t kScaleRecordSize = 72;
-
 void writeScaleRecord(tevra::ByteWriter& out, const DScaleParams& record);
 // Reads the 72 bytes as they are; the caller validates the values (RepairScaleRecord).
 DScaleParams readScaleRecord(tevra::ByteReader& in);

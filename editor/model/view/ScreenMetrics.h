@@ -21,16 +21,6 @@ public:
     virtual ScreenMetrics screenMetrics() const = 0;
 };
 
-// A source with fixed values.
-class FixedScreenMetrics : public ScreenMetricsSource {
-public:
-    explicit FixedScreenMetrics(ScreenMetrics metrics) : metrics_(metrics) {}
-    ScreenMetrics screenMetrics() const override { return metrics_; }
-
-private:
-    ScreenMetrics metrics_;
-};
-
 // Pixels per millimetre on one axis: the pixels divided by the millimetres, rounded to an
 // integer. A physical size that is 0 or not a number (headless screens) counts as 96 pixels per
 // inch; the result is never below 1.

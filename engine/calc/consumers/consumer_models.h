@@ -40,7 +40,6 @@ inline constexpr float kThousand = 1000.0f;
 namespace consumer_status {
 inline constexpr int16_t kDone = 0;
 inline constexpr int16_t kNoInflow = -1;   // no inflow from the previous thermal stage
-inline constexpr int16_t kNoLoad = -2;     // no load, or no work array
 inline constexpr int16_t kNotSettled = 1;  // an iteration did not settle
 inline constexpr int16_t kCannotReach = 2; // the hot water cannot reach its temperature
 inline constexpr int16_t kOverheated = 3;  // the hot water is overheated

@@ -70,7 +70,6 @@ public:
     std::vector<int16_t> igos;
     std::vector<int16_t> processed;
     Protocol log;
-    std::vector<double> temperatureCopy() const { return temperature; }
 
 private:
     void add(const Branch& b)

@@ -39,7 +39,6 @@ struct RegulatorRowResults {
 // return node 2J).
 struct TableCountsForResults {
     int16_t npos = 0, nctp = 0, nzdv = 0, ntk = 0, npot = 0, nobp = 0, nnas = 0, nkrd = 0, nuch = 0;
-    int16_t posBase() const { return 0; }
     int16_t ctpBase() const { return npos; }
     int16_t zdvBase() const { return static_cast<int16_t>(npos + nctp); }
     int16_t tkBase() const { return static_cast<int16_t>(zdvBase() + nzdv); }

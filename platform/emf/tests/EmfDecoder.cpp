@@ -26,14 +26,6 @@ uint16_t DecodedFile::u16(size_t offset) const
     return static_cast<uint16_t>(b[0] | b[1] << 8);
 }
 
-float DecodedFile::f32(size_t offset) const
-{
-    const uint32_t raw = u32(offset);
-    float value = 0;
-    std::memcpy(&value, &raw, sizeof value);
-    return value;
-}
-
 std::string DecodedFile::utf16Text(const DecodedRecord& record, size_t at, size_t units) const
 {
     std::string out;

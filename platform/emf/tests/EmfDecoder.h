@@ -23,7 +23,6 @@ struct DecodedFile {
     uint32_t u32(size_t offset) const;
     int32_t i32(size_t offset) const;
     uint16_t u16(size_t offset) const;
-    float f32(size_t offset) const;
     // A field of a record, counted from the record's start.
     uint32_t field(const DecodedRecord& record, size_t at) const { return u32(record.offset + at); }
     int32_t signedField(const DecodedRecord& record, size_t at) const { return i32(record.offset + at); }

@@ -177,7 +177,7 @@ TEST(Network, WayGivesSectionValuesAndLength)
     EXPECT_FLOAT_EQ(way.SectionValue(0, WaySectionValue::SupplyLength), 12);
     EXPECT_FLOAT_EQ(way.SectionValue(0, WaySectionValue::ReturnLength), 13);
     EXPECT_FLOAT_EQ(way.SectionValue(0, WaySectionValue::SupplyDiameter), 150);
-    EXPECT_FLOAT_EQ(way.SectionValue(0, WaySectionValue::ReturnFlow), -2.5f);
+    EXPECT_FLOAT_EQ(ReturnFlowAlong(*way.BranchAt(0)), -2.5f);
     EXPECT_FLOAT_EQ(way.SectionValue(0, WaySectionValue::SupplySpecificLoss), 0.004f);
     EXPECT_FLOAT_EQ(way.SectionValue(1, WaySectionValue::BranchLength), 20);
     EXPECT_EQ(way.BranchAt(2), nullptr);

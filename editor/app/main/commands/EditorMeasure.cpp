@@ -5,6 +5,7 @@
 #include "editor/app/main/windows/MainWindow.h"
 #include "editor/app/measure/MeasureDialogs.h"
 #include "editor/app/measure/WorkAreaDialog.h"
+#include "editor/exchange/session/SchemeSession.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/EntityKinds.h"
 #include "editor/model/document/DocumentHost.h"
@@ -80,7 +81,7 @@ void TfrmEdMain::mnShapeExtentClick()
     const auto keptOrMiddle = [](int32_t position, int32_t minimum, int32_t maximum) {
         if (position >= minimum && position <= maximum)
             return position;
-        return static_cast<int32_t>(minimum + (static_cast<int64_t>(maximum) - minimum) / 2);
+        return exchange::TrackbarMiddle(minimum, maximum);
     };
     frmPaint_->SetTrackBars(extents,
                             keptOrMiddle(frmPaint_->scbrHorz()->value(), extents.horizontalMin, extents.horizontalMax),

@@ -125,12 +125,6 @@ TfrmEdMain* TfrmEdMain::CreateFromFile(TfrmMain& main, const std::string& path, 
 
 namespace {
 
-// The middle of a trackbar range, min + (max - min) div 2.
-int32_t middleOf(int32_t minimum, int32_t maximum)
-{
-    return static_cast<int32_t>(minimum + (static_cast<int64_t>(maximum) - minimum) / 2);
-}
-
 constexpr std::string_view kHeatSchemeEnding = "001";
 
 } // namespace
@@ -155,8 +149,8 @@ TfrmEdMain* TfrmEdMain::CreateFromDosFile(TfrmMain& main, const std::string& pat
     const bool converted = shape != nullptr;
     if (converted) {
         const model::DShapeExtents extents = shape->extents();
-        window->frmPaint_->SetTrackBars(extents, middleOf(extents.horizontalMin, extents.horizontalMax),
-                                        middleOf(extents.verticalMin, extents.verticalMax));
+        window->frmPaint_->SetTrackBars(extents, exchange::TrackbarMiddle(extents.horizontalMin, extents.horizontalMax),
+                                        exchange::TrackbarMiddle(extents.verticalMin, extents.verticalMax));
         window->frmPaint_->SetShape(std::move(shape));
     }
     const std::string dir = GetFileDir(path);
@@ -194,8 +188,8 @@ TfrmEdMain* TfrmEdMain::CreateFromDXF(TfrmMain& main, const std::string& library
     if (shape == nullptr)
         return nullptr;
     const model::DShapeExtents extents = shape->extents();
-    window->frmPaint_->SetTrackBars(extents, middleOf(extents.horizontalMin, extents.horizontalMax),
-                                    middleOf(extents.verticalMin, extents.verticalMax));
+    window->frmPaint_->SetTrackBars(extents, exchange::TrackbarMiddle(extents.horizontalMin, extents.horizontalMax),
+                                    exchange::TrackbarMiddle(extents.verticalMin, extents.verticalMax));
     window->frmPaint_->SetShape(std::move(shape));
     // The window is captioned with the drawing it came from until it is saved as a scheme.
     window->SetCaption(ansiOf(path));

@@ -28,7 +28,6 @@
 namespace tevra::app {
 
 inline constexpr int kToolBarCount = 8;
-inline constexpr int kControlBarCount = 4;
 inline constexpr int32_t kBarRecordSize = 24;
 inline constexpr size_t kLayoutSettingsSize = 12;
 

@@ -251,16 +251,12 @@ void TfrmPaint::CreateEmptyShape(DocumentHost& host, const ScreenMetrics& screen
     palette.setColor(QPalette::Window, QColor::fromRgb(colourToRgb(colors.background)));
     pnlPaint_->setPalette(palette);
     shape_ = DShape::Create(host, screen, extents, colors);
-    panelColor_ = colors.background;
     ClearMouseHandlers();
 }
 
 void TfrmPaint::SetShape(std::unique_ptr<DShape> shape)
 {
     shape_ = std::move(shape);
-    if (shape_) {
-        panelColor_ = shape_->colors().background;
-    }
 }
 
 ImageCanvas& TfrmPaint::PaintCanvas()

@@ -89,7 +89,6 @@ public:
     // paint box has been shown on the screen; until then the buffer as it stands, so that
     // measuring texts does not paint a document nobody has seen.
     model::ImageCanvas& DocumentCanvas();
-    model::Colour PanelColor() const { return panelColor_; }
     // Paints the document into the back buffer and shows it. Until the paint box has been
     // painted on the screen for the first time (and while it is hidden) the painting waits for
     // that paint, for its back buffer to be asked for, or for the mouse or a key to reach the
@@ -167,7 +166,6 @@ private:
     QSlider* scbrHorz_ = nullptr;
     QSlider* scbrVert_ = nullptr;
     std::unique_ptr<model::DShape> shape_;
-    model::Colour panelColor_ = 0;
     // `FrameResize` is placing the children; the paint box was resized meanwhile.
     bool layingOut_ = false;
     bool paintBoxResized_ = false;

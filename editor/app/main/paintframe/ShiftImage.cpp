@@ -49,11 +49,6 @@ void SetApplicationCursor(int16_t cursor)
     }
 }
 
-const PanRecord& TShiftImage::CurrentPan()
-{
-    return currentPan;
-}
-
 void TShiftImage::MouseDown(int button, int, int x, int y)
 {
     if (isDragButton(button)) {

@@ -27,9 +27,6 @@ public:
     // Moves the view to the start positions plus the offsets, or back to the start positions.
     void ShiftView(const PanRecord& record, bool backToStart);
 
-    // The pan of the drag in progress (or of the last one).
-    static const PanRecord& CurrentPan();
-
     TfrmPaint& Frame;
     int16_t SavedCursor = 0;
 };

@@ -15,7 +15,6 @@ public:
 
     // Makes the buttons unless they are made already.
     void EnsureFilled();
-    bool Filled() const { return !fill_; }
 
     void setVisible(bool visible) override;
 

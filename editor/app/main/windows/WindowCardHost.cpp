@@ -82,11 +82,6 @@ void WindowCardHost::showResTextDialog()
     cards::ShowResTextDialog(*this);
 }
 
-bool WindowCardHost::readResTextFile(const std::string& path)
-{
-    return exchange::ReadResTextFile(window_.Session().Captions(), window_.GetLibraryName(), path);
-}
-
 std::string WindowCardHost::changeObjectName(DShape& document, DEntity& entity, int /*mode*/,
                                              const std::string& proposedName)
 {

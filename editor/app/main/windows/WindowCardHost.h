@@ -27,7 +27,6 @@ public:
     // changed in the tables, the window counts as changed, so closing it asks to save.
     void openCard(model::CardClass cardClass, int parameter, model::DEntity* entity, model::DShape& document) override;
     void showResTextDialog() override;
-    bool readResTextFile(const std::string& path) override;
     // The rename dialog on the proposed name (ANSI); the accepted name (ANSI), empty on cancel.
     std::string changeObjectName(model::DShape& document, model::DEntity& entity, int mode,
                                  const std::string& proposedName) override;

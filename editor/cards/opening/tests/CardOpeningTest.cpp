@@ -9,6 +9,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace tevra::cards {
@@ -31,8 +33,8 @@ protected:
     }
 
     // Opens the card of the entity's class; gives the title of the card shown (closed at once
-    // without its close check), or "" when none was shown.
-    std::string open(model::DEntity& entity, CardClass expected)
+    // without its close check, after `inspect` has looked at it), or "" when none was shown.
+    std::string open(model::DEntity& entity, CardClass expected, const std::function<void(TfrmCard&)>& inspect = {})
     {
         const std::optional<CardClass> found = CardClassOf(entity);
         EXPECT_TRUE(found.has_value());
@@ -45,6 +47,8 @@ protected:
             if (!card)
                 return;
             title = card->windowTitle().toStdString();
+            if (inspect)
+                inspect(*card);
             card->QDialog::done(QDialog::Rejected);
         });
         EXPECT_TRUE(OpenCardOfClass(demo_, *found, &entity, demo_.shape()));
@@ -90,6 +94,49 @@ TEST_F(CardOpeningTest, EveryCardOpensOnItsEntity)
         const std::string title = open(*c.entity, c.cardClass);
         EXPECT_EQ(title.rfind(c.title, 0), 0u) << title;
         EXPECT_TRUE(ui_.shown().empty()) << ui_.shown()[0].text;
+    }
+}
+
+// A card bounds a text field's edit to the field's width: the width of the field in the table the
+// card has open, read from that table's header.
+TEST_F(CardOpeningTest, EveryObjectCardBoundsItsTextFieldsToTheTableWidths)
+{
+    model::DObject& source = demo_.object("pos", 0, "Котельная", {0, 0});
+    struct Case {
+        model::DEntity* entity;
+        CardClass cardClass;
+    };
+    const Case cases[] = {
+        {&source, CardClass::POS},
+        {&objectWithRecord("nas", 1, "НС-1"), CardClass::NAS},
+        {&objectWithRecord("ctp", 2, "СНС-1"), CardClass::CTP},
+        {&objectWithRecord("krd", 3, "РД-1"), CardClass::KRD},
+        {&demo_.object("tk", 4, "ТК-1", {100000, 0}), CardClass::TK},
+        {&objectWithRecord("zdv", 5, "П-1"), CardClass::ZDV},
+        {&objectWithRecord("obp", 6, "ОП-1"), CardClass::OBP},
+        {&demo_.object("pot", 7, "Дом-1", {0, 100000}), CardClass::POT},
+    };
+    for (const Case& c : cases) {
+        int bounded = 0;
+        const std::string title = open(*c.entity, c.cardClass, [&](TfrmCard& card) {
+            const TableDataSet* record = card.MainTable();
+            ASSERT_NE(record, nullptr);
+            ASSERT_NE(record->table(), nullptr);
+            for (const auto& field : record->fields()) {
+                if (!field->isString() || field->size() == 0)
+                    continue;
+                const int index = record->table()->field_index(field->fieldName());
+                ASSERT_GE(index, 0) << field->fieldName();
+                EXPECT_EQ(field->size(), record->table()->field(index).length)
+                    << record->tableName() << "." << field->fieldName();
+                ++bounded;
+            }
+        });
+        SCOPED_TRACE(title);
+        EXPECT_FALSE(title.empty());
+        // Every object card but the mixing station's bounds some of its text fields.
+        if (c.cardClass != CardClass::CTP)
+            EXPECT_GT(bounded, 0);
     }
 }
 

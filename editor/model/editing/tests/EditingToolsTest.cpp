@@ -311,7 +311,6 @@ public:
             opened.push_back({cardClass, entity});
         }
         void showResTextDialog() override {}
-        bool readResTextFile(const std::string&) override { return false; }
         std::string changeObjectName(DShape&, DEntity&, int, const std::string&) override { return {}; }
         std::vector<std::pair<CardClass, DEntity*>> opened;
     };

@@ -62,7 +62,6 @@ public:
     int tag_count() const { return static_cast<int>(tags_.size()); }
     const TagInfo& tag(int i) const { return tags_[static_cast<std::size_t>(i)].info; }
     int find_tag(std::string_view name) const; // -1 when absent
-    char key_type(int tag) const { return tags_[static_cast<std::size_t>(tag)].key->type(); }
 
     // The key bytes of a record for a tag, and whether its filter admits it.
     std::string key_of(int tag, const Record& record) const;

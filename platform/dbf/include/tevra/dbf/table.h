@@ -218,7 +218,6 @@ private:
     const std::string& current_key();
     ErrorCode open_index_file(bool writable);
     ErrorCode load_records(std::vector<Record>& out);
-    SeekResult seek_from(bool forward_from_current);
 
     Storage& storage_;
     std::unique_ptr<FileIo> file_;

@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Runs check_unused.py on small trees made here and checks what it reports.
+
+    check_unused_test.py <path of check_unused.py>
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+CHECKER = os.path.abspath(sys.argv[1])
+
+WIDGET_H = """#pragma once
+class Widget {
+public:
+    Widget();
+    ~Widget();
+    int size() const;
+    void resize(int width);
+private:
+    int width_ = 0;
+};
+"""
+WIDGET_CPP = """#include "Widget.h"
+Widget::Widget() {}
+Widget::~Widget() {}
+int Widget::size() const { return width_; }
+void Widget::resize(int width) { width_ = width; }
+"""
+
+
+def run(files, allowed):
+    root = tempfile.mkdtemp(prefix="unused-")
+    try:
+        for path, text in files.items():
+            full = os.path.join(root, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as out:
+                out.write(text)
+        allowed_path = os.path.join(root, "allowed.txt")
+        with open(allowed_path, "w", encoding="utf-8") as out:
+            out.write(allowed)
+        command = [sys.executable, CHECKER, root, "--allowed", allowed_path]
+        result = subprocess.run(command, capture_output=True, text=True)
+        return result.returncode, result.stdout.splitlines()
+    finally:
+        shutil.rmtree(root)
+
+
+def main():
+    widget_used = "#include \"Widget.h\"\nint main() { Widget w; w.resize(2); return w.size(); }\n"
+    # Cases: (what, files, allow-list text, expected exit status, expected lines)
+    cases = [
+        ("a class whose members are all called passes",
+         {"a/Widget.h": WIDGET_H, "a/Widget.cpp": WIDGET_CPP, "a/main.cpp": widget_used}, "", 0, []),
+        ("a member declared and defined but never called is named; its definition is no use",
+         {"a/Widget.h": WIDGET_H, "a/Widget.cpp": WIDGET_CPP,
+          "a/main.cpp": "#include \"Widget.h\"\nint main() { Widget w; return w.size(); }\n"},
+         "", 1, ["unused: resize (declared in a/Widget.h)"]),
+        ("a call in a comment or an #include of its header is no use; constructors do not use their class",
+         {"a/Widget.h": WIDGET_H, "a/Widget.cpp": WIDGET_CPP,
+          "a/main.cpp": "#include \"Widget.h\"\n// Widget w; w.resize(1); w.size();\n/* Widget */ int main() {}\n"},
+         "", 1, ["unused: Widget (declared in a/Widget.h)", "unused: resize (declared in a/Widget.h)",
+                   "unused: size (declared in a/Widget.h)"]),
+        ("a test's call, a pointer to member, a macro's body and a CMake file are uses",
+         {"a/Api.h": "#pragma once\nvoid viaTest();\nstruct Api { void slot(); };\nint viaMacro();\n"
+                     "inline constexpr int kViaCMake = 1;\n",
+          "a/Api.cpp": "#include \"Api.h\"\nvoid viaTest() {}\nvoid Api::slot() {}\nint viaMacro() { return 1; }\n"
+                       "#define CALL_IT viaMacro()\nint run() { auto p = &Api::slot; (void)p; return CALL_IT; }\n",
+          "a/tests/ApiTest.cpp": "#include \"Api.h\"\nvoid t() { viaTest(); }\n",
+          "a/CMakeLists.txt": "target_compile_definitions(x PRIVATE USE=kViaCMake)\n"}, "", 0, []),
+        ("an override of a base outside the tree is called by it; an unused virtual of ours is named",
+         {"a/View.h": "#pragma once\n#include <QWidget>\n"
+                      "class Base { public:\n    virtual void draw() = 0;\n    virtual ~Base();\n};\n"
+                      "class View : public QWidget, public Base {\npublic:\n"
+                      "    void paintEvent(QPaintEvent*) override;\n    void draw() override;\n};\n",
+          "a/View.cpp": "#include \"View.h\"\nvoid View::paintEvent(QPaintEvent*) {}\nvoid View::draw() {}\n"
+                        "int main() { View v; Base& b = v; (void)b; }\n"},
+         "", 1, ["unused: draw (declared in a/View.h)"]),
+        ("a constant used only as an array bound in a member is used; a data member nothing reads is named",
+         {"a/Table.h": "#pragma once\ninline constexpr int kCount = 2;\nstruct Table {\n"
+                       "    int cells[kCount] = {0, 0};\n    int spare = 0;\n};\n",
+          "a/main.cpp": "#include \"Table.h\"\nint main() { Table t; return t.cells[0]; }\n"},
+         "", 1, ["unused: spare (declared in a/Table.h)"]),
+        ("a plain enum's name may go unused; an enumerator nothing names is named",
+         {"a/Kinds.h": "#pragma once\nenum Kind : int { kFirst = 1, kSecond = 2 };\n"
+                       "enum class Mode { On, Off };\n",
+          "a/main.cpp": "#include \"Kinds.h\"\nint main() { return kFirst + static_cast<int>(Mode::On); }\n"},
+         "", 1, ["unused: Off (declared in a/Kinds.h)", "unused: kSecond (declared in a/Kinds.h)"]),
+        ("an allowed name with a reason passes",
+         {"a/Widget.h": WIDGET_H, "a/Widget.cpp": WIDGET_CPP,
+          "a/main.cpp": "#include \"Widget.h\"\nint main() { Widget w; return w.size(); }\n"},
+         "# comment\nresize -- kept for a reason\n", 0, []),
+        ("an allowed name that is used, and a line without a reason, are named",
+         {"a/Widget.h": WIDGET_H, "a/Widget.cpp": WIDGET_CPP, "a/main.cpp": widget_used},
+         "size -- no longer unused\nresize\n", 1,
+         ["allowed: line 2 of allowed.txt needs '<name> -- <reason>': resize",
+          "allowed: line 1 names size, which is used or no longer declared"]),
+    ]
+    failures = 0
+    for what, files, allowed, status, lines in cases:
+        got_status, got_lines = run(files, allowed)
+        if got_status != status or got_lines != lines:
+            failures += 1
+            print(f"FAIL: {what}: got {got_status} {got_lines}, expected {status} {lines}")
+    print("ok" if failures == 0 else f"{failures} cases failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
