@@ -123,8 +123,10 @@ void saveBranchFlows(RunContext& c)
     std::copy(flows.begin(), flows.end(), saved.begin());
 }
 
-// The hydraulic block with its resistance loop.
-int hydraulicBlock(RunContext& c)
+// The hydraulic block with its resistance loop. Kept out of line, as is
+// prepareNumbering, so that a profile counts the hydraulic solution by name
+// (tools/benchmark/netcalc_epanet_benchmark.py).
+[[gnu::noinline]] int hydraulicBlock(RunContext& c)
 {
     LoopCounters& l = c.loops;
     for (;;) {
@@ -209,8 +211,9 @@ int thermalBlock(RunContext& c)
     return 0;
 }
 
-// Dead ends, the pass layout and the numbering of the pass.
-Outcome prepareNumbering(RunContext& c)
+// Dead ends, the pass layout and the numbering of the pass (out of line: see
+// hydraulicBlock).
+[[gnu::noinline]] Outcome prepareNumbering(RunContext& c)
 {
     SubschemeState& s = c.subscheme;
     logModule(c, "TUPIC");

@@ -6,11 +6,12 @@
                                 [--instructions] [--epanet-source TARBALL] [--translated]
 
 The peer is EPANET 2.3.5 built from its released C sources, the way its
-users build it (CMake, Release, the compiler's usual optimisation, the
-shared library libepanet2): the script unpacks the tarball (--epanet-source,
-else $TEVRA_EPANET_SOURCE, else /work/shared/peers/epanet-2.3.5.tar.gz) into
-the build tree (BUILD/benchmark-peers/epanet, made again when the tarball
-changes), builds it there and links epanet_solve/epanet_solve.c against it:
+users build it (CMake, Release, the compiler's usual optimisation), as the
+static library libepanet2: the script unpacks the tarball (--epanet-source,
+else $TEVRA_EPANET_SOURCE, else ../shared/peers/epanet-2.3.5.tar.gz beside
+the checkout) into the build tree (BUILD/benchmark-peers/epanet, made again
+when the tarball changes), builds it there and links
+epanet_solve/epanet_solve.c with it into a static PIE, as netcalc is linked:
 a whole process that creates a project, opens the network, solves the
 hydraulics and closes, as netcalc is a whole process that calculates its
 table set. Nothing of the peer is kept in the repository.
@@ -30,6 +31,16 @@ ratios netcalc / EPANET (goal: at most 1.0 on every network) and the load
 average, since the machine may be shared. With strace installed, one extra
 run per network counts each program's system calls (strace -c -f).
 
+Beside the whole processes, both modes print the hydraulic solution alone,
+in instructions of one callgrind run (a part of a process cannot be timed
+from outside): netcalc's hydraulics (the dead-end removal and numbering of
+each pass and its hydraulic block: matrix, regulator and resistance
+iterations, summed over the passes) against EPANET's EN_solveH (its matrix
+ordering, initialisation and solution). The rest of each whole process is
+everything else: start, reading the network, writing the results and the
+end, and for netcalc also its consumer and thermal calculation. The timed
+mode leaves the hydraulics out when valgrind is missing.
+
 --instructions counts instructions instead (valgrind --tool=callgrind, whole
 processes): a count does not depend on the machine's load, so one run each
 is enough. Prints both counts and the ratio netcalc / EPANET (goal: at most
@@ -38,8 +49,8 @@ is enough. Prints both counts and the ratio netcalc / EPANET (goal: at most
 --translated adds a second, labelled peer column: epanet-js's WebAssembly
 engine (from tools/epanet_check's pinned lock, npm ci) translated to C by
 wasm2c and linked statically with epanet_native/epanet_native.c. The
-translation runs 2.2-2.4 times the reference solver's instructions, so it
-is shown for comparison only; the goal is measured against the reference
+translation ran 2.2-2.4 times the reference solver's instructions (its
+shared build), so it is shown for comparison only; the goal is measured against the reference
 solver. Needs node, npm and wabt.
 
 --baseline DIR runs the netcalc of another build tree (DIR/bin/netcalc, for
@@ -47,12 +58,14 @@ example a copy of build/ from before a change) in the same rounds, on the
 same table sets, and prints the paired ratio new / old.
 
 Needs a built tree (bin/netcalc, bin/netfixture), python3-dbfread, cmake,
-ninja and a C compiler; valgrind for --instructions.
+ninja and a C compiler with the C library's static archives; valgrind for
+--instructions and the hydraulics alone.
 """
 import argparse
 import math
 import os
 import pathlib
+import re
 import shlex
 import shutil
 import statistics
@@ -66,10 +79,18 @@ import netcalc_benchmark as networks  # noqa: E402  (the networks and netcalc ru
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 HERE = ROOT / "tools" / "benchmark"
-DEFAULT_EPANET_SOURCE = "/work/shared/peers/epanet-2.3.5.tar.gz"
+# The peers' sources lie beside the checkout, never in it.
+DEFAULT_EPANET_SOURCE = ROOT.parent / "shared" / "peers" / "epanet-2.3.5.tar.gz"
 DESIGN_DIFFERENCE = 150 - 70  # the demo chart's supply less return at the design point
 REFERENCE = "EPANET 2.3.5 (built from source)"
 TRANSLATED = "epanet-js engine (wasm2c)"
+# The hydraulic solution of each program, by the names its callgrind profile
+# gives the functions: netcalc's dead-end removal and numbering of a pass and
+# its hydraulic block (both kept out of line for this), summed over the
+# passes; the reference solver's EN_solveH.
+NETCALC_HYDRAULICS = ("netcalc::(anonymous namespace)::prepareNumbering(",
+                      "netcalc::(anonymous namespace)::hydraulicBlock(")
+REFERENCE_HYDRAULICS = ("EN_solveH",)
 
 
 def statements(text):
@@ -146,8 +167,9 @@ def missing_tools(tools):
 
 
 def build_reference_solver(build, tarball):
-    """EPANET built from its released sources into BUILD/benchmark-peers/epanet,
-    and epanet_solve linked against it; made again when the tarball changes."""
+    """EPANET built from its released sources into BUILD/benchmark-peers/epanet
+    as a static library, and epanet_solve linked with it into a static PIE as
+    netcalc is; made again when the tarball changes."""
     tarball = pathlib.Path(tarball).resolve()
     if not tarball.is_file():
         sys.exit(f"the reference solver's sources are not at {tarball} (--epanet-source or TEVRA_EPANET_SOURCE)")
@@ -158,7 +180,7 @@ def build_reference_solver(build, tarball):
     program = place / "epanet_solve"
     host = HERE / "epanet_solve" / "epanet_solve.c"
     info = tarball.stat()
-    stamp = f"{tarball} {info.st_size} {info.st_mtime_ns} {host.stat().st_mtime_ns}\n"
+    stamp = f"static-pie {tarball} {info.st_size} {info.st_mtime_ns} {host.stat().st_mtime_ns}\n"
     stamp_file = place / "built-from"
     if program.is_file() and stamp_file.is_file() and stamp_file.read_text() == stamp:
         return program
@@ -170,13 +192,12 @@ def build_reference_solver(build, tarball):
     if len(sources) != 1:
         sys.exit(f"{tarball} does not hold one source tree with a CMakeLists.txt")
     source, binary = sources[0], place / "build"
-    subprocess.run(["cmake", "-S", str(source), "-B", str(binary), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"],
-                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "-S", str(source), "-B", str(binary), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+                    "-DBUILD_SHARED_LIBS=OFF"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", str(binary), "--parallel", "3", "--target", "epanet2"], check=True,
                    stdout=subprocess.DEVNULL)
-    library = binary / "lib"
-    subprocess.run(["cc", "-O2", f"-I{source / 'include'}", "-o", str(program), str(host), f"-L{library}",
-                    "-lepanet2", "-lm", f"-Wl,-rpath,{library}"], check=True)
+    subprocess.run(["cc", "-O2", "-static-pie", f"-I{source / 'include'}", "-o", str(program), str(host),
+                    str(binary / "lib" / "libepanet2.a"), "-lm"], check=True)
     stamp_file.write_text(stamp)
     return program
 
@@ -218,17 +239,52 @@ def run_seconds(command, cwd):
     return seconds
 
 
-def instructions(command, cwd, scratch):
-    """The instructions of one whole process under callgrind."""
+def inclusive_counts(profile):
+    """Each function's instructions with what it calls, from a callgrind profile, by function name."""
+    done = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", str(profile)],
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        sys.exit(f"callgrind_annotate failed on {profile}: {done.stderr.strip()}")
+    counts = {}
+    for line in done.stdout.splitlines():
+        # "1,234 ( 5.90%)  file:function [object]", the file "???" without line tables, is the
+        # function's whole count; the lines of code inlined from other files follow without the
+        # object, each with its own share, and are not counted again.
+        match = re.match(r"\s*([\d,]+) \(\s*[\d.]+%\)\s+[^:\s]*:(.+) \[[^\]]*\]$", line)
+        if match:
+            counts[match.group(2)] = counts.get(match.group(2), 0) + int(match.group(1).replace(",", ""))
+    return counts
+
+
+def summed(counts, functions, program):
+    """The instructions of `functions` (name beginnings) with what they call; a part of a function
+    split off by the compiler (a clone) or a recursion's inner level is inside its caller's count."""
+    total = 0
+    for function in functions:
+        found = [name for name in counts
+                 if name.startswith(function) and "[clone" not in name and "'" not in name]
+        if not found:
+            sys.exit(f"{function} is not in the callgrind profile of {program}: was it inlined or renamed?")
+        total += sum(counts[name] for name in found)
+    return total
+
+
+def instructions(command, cwd, scratch, functions=None):
+    """The instructions of one whole process under callgrind, and with `functions`
+    (name beginnings) also theirs with what they call: (whole, functions or None)."""
     out = scratch / "callgrind.out"
     done = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", *map(str, command)],
                           cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     if done.returncode != 0:
         sys.exit(f"{command[0]} failed under callgrind with status {done.returncode}")
+    whole = None
     for line in out.read_text().splitlines():
         if line.startswith("summary:") or line.startswith("totals:"):
-            return int(line.split()[1])
-    sys.exit(f"no instruction total in {out}")
+            whole = int(line.split()[1])
+            break
+    if whole is None:
+        sys.exit(f"no instruction total in {out}")
+    return whole, (summed(inclusive_counts(out), functions, command[0]) if functions else None)
 
 
 def system_calls(command, cwd, scratch):
@@ -255,27 +311,55 @@ def verdict(ratio):
     return "goal met" if ratio <= 1.0 else "goal NOT met"
 
 
+def reference_counts(program, inp, scratch):
+    """The reference solver's (whole process, EN_solveH) instructions of one callgrind run."""
+    return instructions(solver_command(program, inp, scratch), scratch, scratch, REFERENCE_HYDRAULICS)
+
+
+def netcalc_counts(build, template, scratch):
+    """netcalc's (whole process, hydraulic solution) instructions of one callgrind run."""
+    return instructions(*netcalc_command(build, template, scratch), scratch, NETCALC_HYDRAULICS)
+
+
+def solver_and_fixed_cost(ours, theirs):
+    """netcalc against the reference solver: the hydraulic solution alone, and the rest of each
+    whole process (start, reading, writing, end; netcalc's consumers and thermal stage), in
+    instructions."""
+    (whole, hydraulics), (peer_whole, peer_hydraulics) = ours, theirs
+    fixed, peer_fixed = whole - hydraulics, peer_whole - peer_hydraulics
+    return (f"hydraulic solution alone {hydraulics / 1e6:.3f} M / {peer_hydraulics / 1e6:.3f} M = "
+            f"{hydraulics / peer_hydraulics:.2f}; the rest {fixed / 1e6:.2f} M / {peer_fixed / 1e6:.2f} M = "
+            f"{fixed / peer_fixed:.2f}")
+
+
 def count_instructions(build, baseline, cases, peers, scratch):
     """--instructions: one callgrind run of each program per network."""
-    if missing_tools(("valgrind",)):
+    if missing_tools(("valgrind", "callgrind_annotate")):
         sys.exit("--instructions needs valgrind (apt-get install valgrind)")
     rows = []
     for name, inp, template in cases:
-        ours = instructions(*netcalc_command(build, template, scratch), scratch)
-        theirs = [instructions(solver_command(program, inp, scratch), scratch, scratch) for _, program in peers]
-        old = instructions(*netcalc_command(baseline, template, scratch), scratch) if baseline else None
-        rows.append((name, ours, theirs))
-        line = f"{name}: netcalc {ours:,} instructions; " + "; ".join(
-            f"{label} {count:,} (netcalc / it {ours / count:.2f})" for (label, _), count in zip(peers, theirs))
-        print(line + (f"; baseline netcalc {old:,} (new / baseline {ours / old:.3f})" if old else ""))
-    print(f"instruction ratios netcalc / {REFERENCE}, whole processes (goal <= 1.0 on every network):")
-    for name, ours, theirs in rows:
-        print(f"  {name}: {ours / 1e6:.2f} M / {theirs[0] / 1e6:.2f} M = {ours / theirs[0]:.2f}  "
-              f"{verdict(ours / theirs[0])}")
+        ours = netcalc_counts(build, template, scratch)
+        reference = reference_counts(peers[0][1], inp, scratch)
+        others = [instructions(solver_command(program, inp, scratch), scratch, scratch)[0]
+                  for _, program in peers[1:]]
+        old = instructions(*netcalc_command(baseline, template, scratch), scratch)[0] if baseline else None
+        rows.append((name, ours, reference))
+        line = (f"{name}: netcalc {ours[0]:,} instructions (hydraulic solution {ours[1]:,}); "
+                f"{REFERENCE} {reference[0]:,} (EN_solveH {reference[1]:,}; netcalc / it {ours[0] / reference[0]:.2f})")
+        line += "".join(f"; {label} {count:,} (netcalc / it {ours[0] / count:.2f})"
+                        for (label, _), count in zip(peers[1:], others))
+        print(line + (f"; baseline netcalc {old:,} (new / baseline {ours[0] / old:.3f})" if old else ""))
+    print(f"instruction ratios netcalc / {REFERENCE}: whole processes (goal <= 1.0 on every network), "
+          "and beside them the hydraulic solution alone (netcalc's hydraulics / EN_solveH) and the rest:")
+    for name, ours, reference in rows:
+        ratio = ours[0] / reference[0]
+        print(f"  {name}: whole process {ours[0] / 1e6:.2f} M / {reference[0] / 1e6:.2f} M = {ratio:.2f}  "
+              f"{verdict(ratio)}; {solver_and_fixed_cost(ours, reference)}")
 
 
 def time_rounds(build, baseline, cases, peers, runs, scratch):
-    """The default: paired rounds of whole processes."""
+    """The default: paired rounds of whole processes; then, with valgrind, one callgrind run of
+    each for the hydraulic solution alone."""
     summary = []
     for name, inp, template in cases:
         for _, program in peers:  # the first run of each loads its files into the page cache
@@ -288,7 +372,7 @@ def time_rounds(build, baseline, cases, peers, runs, scratch):
             if baseline:
                 olds.append(run_seconds(*netcalc_command(baseline, template, scratch)))
         ratios = [statistics.median(o / t for o, t in zip(ours, times)) for times in theirs]
-        summary.append((name, ratios[0]))
+        summary.append((name, ratios[0], inp, template))
         print(f"{name}: netcalc {statistics.median(ours) * 1000:.2f} ms (whole process, median of {runs})")
         for (label, _), times, ratio in zip(peers, theirs, ratios):
             print(f"  {label} {statistics.median(times) * 1000:.2f} ms (whole process); "
@@ -300,9 +384,17 @@ def time_rounds(build, baseline, cases, peers, runs, scratch):
         if calls is not None:
             peer_calls = system_calls(solver_command(peers[0][1], inp, scratch), scratch, scratch)
             print(f"  system calls of one run: netcalc {calls}, {REFERENCE} {peer_calls}")
-    print(f"paired time ratios netcalc / {REFERENCE}, whole processes (goal <= 1.0 on every network):")
-    for name, ratio in summary:
-        print(f"  {name}: {ratio:.2f}  {verdict(ratio)}")
+    profiled = not missing_tools(("valgrind", "callgrind_annotate"))
+    print(f"paired time ratios netcalc / {REFERENCE}, whole processes (goal <= 1.0 on every network)"
+          + (", and beside them, in instructions of one callgrind run each, the hydraulic solution alone "
+             "(netcalc's hydraulics / EN_solveH) and the rest:" if profiled else
+             "; the hydraulic solution alone needs valgrind (apt-get install valgrind):"))
+    for name, ratio, inp, template in summary:
+        line = f"  {name}: whole process {ratio:.2f}  {verdict(ratio)}"
+        if profiled:
+            line += "; " + solver_and_fixed_cost(netcalc_counts(build, template, scratch),
+                                                 reference_counts(peers[0][1], inp, scratch))
+        print(line)
 
 
 def load():

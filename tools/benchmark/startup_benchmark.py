@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Start-up of the editor to an opened demo scheme (a timed script, not a test).
+"""Start-up of the editor and of the viewer to an opened demo scheme (a timed
+script, not a test).
 
     startup_benchmark.py [--build DIR] [--baseline DIR] [--runs N] [--scheme PATH] [--profile]
                          [--instructions]
@@ -9,28 +10,33 @@ painted: the program runs offscreen (QT_QPA_PLATFORM=offscreen) with
 TEVRAED_QUIT_AFTER_FIRST_PAINT=1, which ends its process once an editor
 window's drawing has been painted for the first time, without the program's
 usual end, so the figure is the whole process from its start to the first
-paint. The scheme is the demo scheme the build writes
-(build/product/Project/DEMO/DEMO.wgrf, target demo_scheme); every run opens a
-fresh copy of its folder, and the copy is not timed. One warm-up run is not
-counted. Prints the median, the fastest and the slowest of N runs (default
-21), the median processor time (user + system, which depends less on the
-machine's load than the wall time), the goal (under 250 ms) and the load
-average before and after.
-With --baseline DIR, the Tevraed of another build tree (the current main
-branch, say) runs in the same loop, alternating with this build's, on the
-same copy of the scheme, and its figures are printed beside.
-With --profile, records one more run with `perf record --call-graph dwarf`
-and prints the functions that take most of the time (children included).
+paint. In the same rounds it times `QvPv <table path prefix>` on the same
+scheme's tables the same way: with QVPV_QUIT_AFTER_FIRST_PAINT=1 the viewer
+ends once the names of the scheme's object choice window have been painted
+for the first time. The scheme is the demo scheme the build writes
+(build/product/Project/DEMO/DEMO.wgrf and its tables, target demo_scheme);
+every run opens a fresh copy of its folder, and the copy is not timed. One
+warm-up run each is not counted. Prints the median, the fastest and the
+slowest of N runs (default 21), the median processor time (user + system,
+which depends less on the machine's load than the wall time), the editor's
+goal (under 250 ms) and the load average before and after.
+With --baseline DIR, the Tevraed and QvPv of another build tree (the current
+main branch, say) run in the same loop, alternating with this build's, on
+the same copy of the scheme, and their figures are printed beside.
+With --profile, records one more run of each program with
+`perf record --call-graph dwarf` and prints the functions that take most of
+the time (children included).
 
 The absolute figures swing with the machine's load, so every round also runs
 the yardstick, build/bench/startup_yardstick (tools/benchmark/startup_yardstick.cpp,
 target startup_yardstick): a bare Qt Widgets program that shows one main
 window with a menu bar and ends its process on its first paint, offscreen
-like the editor. The script prints the median of the paired ratios editor / yardstick
-of the wall and the processor time (goal: at most 1.3). With --instructions it
-also counts both whole processes' instructions once under valgrind's
-callgrind, which the load does not change, and prints their ratio (goal: at
-most 1.3; apt-get install valgrind).
+like the editor. The script prints the median of the paired ratios
+program / yardstick of the wall and the processor time (goal for the editor:
+at most 1.3). With --instructions it also counts the whole processes'
+instructions once under valgrind's callgrind, which the load does not change,
+and prints the editor's ratio to the yardstick (goal: at most 1.3) and the
+viewer's to the editor (goal: at most 1.0; apt-get install valgrind).
 """
 import argparse
 import os
@@ -47,14 +53,39 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 GOAL_SECONDS = 0.25
 # The editor's start-up against the yardstick's, in paired wall time and in instructions.
 GOAL_RATIO = 1.3
+# The viewer's start-up against the editor's, in instructions.
+GOAL_VIEWER_RATIO = 1.0
 # A run that has not ended by then is stuck (a message box waits for an answer offscreen).
 RUN_TIMEOUT_SECONDS = 30
+
+
+class Program:
+    """One program the rounds run: its label, its file and what it opens of a copy of the scheme."""
+
+    def __init__(self, label, path, opens):
+        self.label = label
+        self.path = path
+        self.opens = opens
+
+    def command(self, scheme_path):
+        return [str(self.path)] + ([self.opens(scheme_path)] if scheme_path is not None else [])
+
+
+def editor(label, build):
+    """The editor opens the scheme file."""
+    return Program(label, build / "bin" / "Tevraed", str)
+
+
+def viewer(label, build):
+    """The viewer opens the scheme's tables by their path prefix: the scheme file's path without ".wgrf"."""
+    return Program(label, build / "bin" / "QvPv", lambda scheme_path: str(scheme_path.with_suffix("")))
 
 
 def program_environment(runtime_dir):
     env = dict(os.environ)
     env["QT_QPA_PLATFORM"] = "offscreen"
     env["TEVRAED_QUIT_AFTER_FIRST_PAINT"] = "1"
+    env["QVPV_QUIT_AFTER_FIRST_PAINT"] = "1"
     # Qt warns on stderr without a runtime directory; give it one of our own.
     env["XDG_RUNTIME_DIR"] = str(runtime_dir)
     return env
@@ -74,27 +105,22 @@ def children_cpu_seconds():
     return usage.ru_utime + usage.ru_stime
 
 
-def command_line(program, scheme_path):
-    """The editor opens the scheme; the yardstick (no scheme) takes no argument."""
-    return [str(program)] + ([str(scheme_path)] if scheme_path is not None else [])
-
-
 def timed_run(program, scheme_path, env):
     """(wall seconds, processor seconds) from process start to exit; exits on a failed or stuck run."""
     cpu_before = children_cpu_seconds()
     started = time.perf_counter()
     try:
-        result = subprocess.run(command_line(program, scheme_path), env=env, stdout=subprocess.PIPE,
+        result = subprocess.run(program.command(scheme_path), env=env, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, timeout=RUN_TIMEOUT_SECONDS)
     except subprocess.TimeoutExpired:
-        sys.exit(f"{program} did not end within {RUN_TIMEOUT_SECONDS} s on {scheme_path} "
+        sys.exit(f"{program.path} did not end within {RUN_TIMEOUT_SECONDS} s on {scheme_path} "
                  "(a message box waiting offscreen?)")
     elapsed = time.perf_counter() - started
     cpu = children_cpu_seconds() - cpu_before
     if result.returncode != 0:
-        sys.exit(f"{program} ended with {result.returncode}:\n{result.stderr.decode(errors='replace')}")
+        sys.exit(f"{program.path} ended with {result.returncode}:\n{result.stderr.decode(errors='replace')}")
     if result.stdout:
-        sys.exit(f"{program} printed on stdout: {result.stdout.decode(errors='replace')!r}")
+        sys.exit(f"{program.path} printed on stdout: {result.stdout.decode(errors='replace')!r}")
     return elapsed, cpu
 
 
@@ -119,7 +145,7 @@ def instructions(program, scheme_path, env, work):
     """The whole process's instructions under callgrind."""
     out = work / "callgrind.out"
     subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"] +
-                   command_line(program, scheme_path), env=env, check=True,
+                   program.command(scheme_path), env=env, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30 * RUN_TIMEOUT_SECONDS)
     for line in out.read_text().splitlines():
         if line.startswith("summary:") or line.startswith("totals:"):
@@ -127,98 +153,115 @@ def instructions(program, scheme_path, env, work):
     sys.exit(f"no instruction count in {out}")
 
 
-def count_instructions(programs, yardstick, scheme, env, work):
-    print("\ninstructions (callgrind, whole process, one run each):")
+def verdict(met):
+    return "met" if met else "NOT met"
+
+
+def count_instructions(pairs, yardstick, scheme, env, work):
+    """One callgrind run of each program; `pairs` holds (editor, viewer) per build tree."""
+    print("\ninstructions (callgrind, whole process to the first paint, one run each):")
     base = instructions(yardstick, None, env, work)
     print(f"  yardstick: {base / 1e6:.1f} M")
-    ratio = None
-    for label, program in programs:
-        count = instructions(program, fresh_copy(scheme, work), env, work)
-        print(f"  {label}: {count / 1e6:.1f} M, {count / base:.2f} x the yardstick")
-        ratio = count / base if ratio is None else ratio
-    print(f"  goal: at most {GOAL_RATIO} x -> {'met' if ratio <= GOAL_RATIO else 'NOT met'}")
+    verdicts = []
+    for editor_program, viewer_program in pairs:
+        edited = instructions(editor_program, fresh_copy(scheme, work), env, work)
+        viewed = instructions(viewer_program, fresh_copy(scheme, work), env, work)
+        print(f"  {editor_program.label}: {edited / 1e6:.1f} M, {edited / base:.2f} x the yardstick; "
+              f"{viewer_program.label}: {viewed / 1e6:.1f} M, {viewed / base:.2f} x the yardstick, "
+              f"{viewed / edited:.2f} x the editor")
+        verdicts.append((edited / base, viewed / edited))
+    editor_ratio, viewer_ratio = verdicts[0]
+    print(f"  goal: the editor at most {GOAL_RATIO} x the yardstick -> {verdict(editor_ratio <= GOAL_RATIO)}")
+    print(f"  goal: the viewer at most {GOAL_VIEWER_RATIO} x the editor -> "
+          f"{verdict(viewer_ratio <= GOAL_VIEWER_RATIO)}")
 
 
 def profile(program, scheme_path, env, work):
     data = work / "perf.data"
-    subprocess.run(["perf", "record", "-q", "-F", "2000", "--call-graph", "dwarf,16384", "-o", str(data),
-                    str(program), str(scheme_path)], env=env, check=True,
+    subprocess.run(["perf", "record", "-q", "-F", "2000", "--call-graph", "dwarf,16384", "-o", str(data)] +
+                   program.command(scheme_path), env=env, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     report = subprocess.run(["perf", "report", "-i", str(data), "--children", "--sort", "sym", "-g", "none",
                              "--percent-limit", "2"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                             check=True, text=True)
-    print("\nperf, share of the run's samples with what the function calls (>= 2 %):")
+    print(f"\nperf, {program.label}, share of the run's samples with what the function calls (>= 2 %):")
     for line in report.stdout.splitlines():
         if line.strip() and not line.startswith("#"):
             print("  " + line.strip())
 
 
+def require(program, target):
+    if not program.path.exists():
+        sys.exit(f"{program.path} is missing: build the target {target}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=str(ROOT / "build"), help="the build tree (default: build/)")
-    parser.add_argument("--baseline", help="another build tree whose Tevraed runs alternately, for comparison")
+    parser.add_argument("--baseline", help="another build tree whose Tevraed and QvPv run alternately, "
+                                           "for comparison")
     parser.add_argument("--runs", type=int, default=21)
-    parser.add_argument("--scheme", help="the scheme file (default: the build's demo scheme)")
-    parser.add_argument("--profile", action="store_true", help="one more run under perf record")
+    parser.add_argument("--scheme", help="the scheme file, its tables beside it "
+                                         "(default: the build's demo scheme)")
+    parser.add_argument("--profile", action="store_true", help="one more run of each program under perf record")
     parser.add_argument("--instructions", action="store_true",
-                        help="count the instructions of the editor and the yardstick under callgrind")
+                        help="count the instructions of the programs and the yardstick under callgrind")
     args = parser.parse_args()
 
     build = pathlib.Path(args.build).resolve()
-    program = build / "bin" / "Tevraed"
     scheme = pathlib.Path(args.scheme).resolve() if args.scheme else build / "product/Project/DEMO/DEMO.wgrf"
-    if not program.exists():
-        sys.exit(f"{program} is missing: build the target Tevraed")
-    yardstick = build / "bench" / "startup_yardstick"
-    if not yardstick.exists():
-        sys.exit(f"{yardstick} is missing: build the target startup_yardstick")
+    pairs = [(editor("editor", build), viewer("viewer", build))]
+    if args.baseline:
+        baseline = pathlib.Path(args.baseline).resolve()
+        pairs.append((editor("baseline editor", baseline), viewer("baseline viewer", baseline)))
+    for editor_program, viewer_program in pairs:
+        require(editor_program, "Tevraed")
+        require(viewer_program, "QvPv")
+    yardstick = Program("yardstick", build / "bench" / "startup_yardstick", None)
+    require(yardstick, "startup_yardstick")
     if args.instructions and shutil.which("valgrind") is None:
         sys.exit("valgrind is missing (apt-get install valgrind)")
-    baseline = pathlib.Path(args.baseline).resolve() / "bin" / "Tevraed" if args.baseline else None
-    if baseline is not None and not baseline.exists():
-        sys.exit(f"{baseline} is missing: build the target Tevraed in the baseline tree")
     if not scheme.exists():
         sys.exit(f"{scheme} is missing: build the target demo_scheme")
     if args.runs < 1:
         sys.exit("--runs must be at least 1")
 
+    programs = [each for pair in pairs for each in pair]
     with tempfile.TemporaryDirectory(prefix="tevra-startup-") as temp:
         work = pathlib.Path(temp)
         runtime_dir = work / "runtime"
         runtime_dir.mkdir(mode=0o700)
         env = program_environment(runtime_dir)
         load_before = os.getloadavg()
-        programs = [program] + ([baseline] if baseline is not None else [])
         timed_run(yardstick, None, env)  # warm-up: the file cache, not counted
         for each in programs:
             timed_run(each, fresh_copy(scheme, work), env)
-        runs = {each: [] for each in programs + [yardstick]}
+        runs = {each.label: [] for each in programs + [yardstick]}
         for _ in range(args.runs):
-            runs[yardstick].append(timed_run(yardstick, None, env))
+            runs[yardstick.label].append(timed_run(yardstick, None, env))
             for each in programs:
-                runs[each].append(timed_run(each, fresh_copy(scheme, work), env))
+                runs[each.label].append(timed_run(each, fresh_copy(scheme, work), env))
         load_after = os.getloadavg()
 
-        print(f"Tevraed start-up to the first paint of {scheme.name}, whole process, {args.runs} runs")
-        median = describe(f"this build ({program})", runs[program])
-        if baseline is not None:
-            describe(f"baseline ({baseline})", runs[baseline])
-        describe(f"yardstick ({yardstick})", runs[yardstick])
-        print(f"  goal: under {GOAL_SECONDS * 1000:.0f} ms -> {'met' if median < GOAL_SECONDS else 'NOT met'}")
-        ratio = paired_ratios("this build", runs[program], runs[yardstick])
-        if baseline is not None:
-            paired_ratios("baseline", runs[baseline], runs[yardstick])
-        print(f"  goal: at most {GOAL_RATIO} x the yardstick -> {'met' if ratio <= GOAL_RATIO else 'NOT met'}")
+        print(f"Start-up to the first paint of {scheme.name}, whole process, {args.runs} runs")
+        medians = {each.label: describe(f"{each.label} ({each.path})", runs[each.label]) for each in programs}
+        describe(f"yardstick ({yardstick.path})", runs[yardstick.label])
+        print(f"  goal: the editor under {GOAL_SECONDS * 1000:.0f} ms -> "
+              f"{verdict(medians[pairs[0][0].label] < GOAL_SECONDS)}")
+        ratios = {each.label: paired_ratios(each.label, runs[each.label], runs[yardstick.label])
+                  for each in programs}
+        print(f"  goal: the editor at most {GOAL_RATIO} x the yardstick -> "
+              f"{verdict(ratios[pairs[0][0].label] <= GOAL_RATIO)}")
         print(f"  load average before {load_before[0]:.2f} {load_before[1]:.2f} {load_before[2]:.2f}, "
               f"after {load_after[0]:.2f} {load_after[1]:.2f} {load_after[2]:.2f} "
               f"({os.cpu_count()} processors)")
         if args.instructions:
-            count_instructions([("this build", program)] + ([("baseline", baseline)] if baseline else []),
-                               yardstick, scheme, env, work)
+            count_instructions(pairs, yardstick, scheme, env, work)
         if args.profile:
             if shutil.which("perf") is None:
                 sys.exit("perf is missing (apt-get install linux-perf)")
-            profile(program, fresh_copy(scheme, work), env, work)
+            for each in pairs[0]:
+                profile(each, fresh_copy(scheme, work), env, work)
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -127,10 +128,10 @@ TMainForm::TMainForm(const ViewerHooks& hooks, ViewerServices& services, QWidget
     area_->setContextMenuPolicy(Qt::ActionsContextMenu);
     area_->addAction(saveDefault_);
 
-    // The shared dialogs: the open dialog and the one page set-up, which
-    // takes the stored orientation and offsets now, so that the first print
-    // or preview already follows them.
-    openDialog_ = new TOpenProject(this);
+    // The open dialog is made on its first use, in today's directory.
+    openDialogStart_ = QDir::currentPath();
+    // The one page set-up takes the stored orientation and offsets now, so
+    // that the first print or preview already follows them.
     if (TKwDefault* settings = services_.Settings()) {
         pageSetup_ = new TParamPage(ViewerPrinter(), *settings, this);
         services_.SetPageSetup(pageSetup_);
@@ -269,9 +270,16 @@ bool TMainForm::OpenFromCommandLine(const std::vector<std::string>& parameters)
     return LoadScheme(false, kChosenSchemeLabel, prefix, title) != nullptr;
 }
 
+TOpenProject* TMainForm::OpenDialog()
+{
+    if (openDialog_ == nullptr)
+        openDialog_ = new TOpenProject(this, openDialogStart_);
+    return openDialog_;
+}
+
 void TMainForm::OpenWithDialog()
 {
-    if (openDialog_->exec() != QDialog::Accepted)
+    if (OpenDialog()->exec() != QDialog::Accepted)
         return;
     show();
     repaint();

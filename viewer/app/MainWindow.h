@@ -75,7 +75,11 @@ public:
     std::vector<TChoiceObjects*> ChoiceWindows() const;
     TChoiceObjects* ActiveChoice() const;
     QMdiArea* Area() const { return area_; }
-    TOpenProject* OpenDialog() const { return openDialog_; }
+    // The open dialog, made on its first use: its directory list reads the
+    // file system, which a start with a scheme never needs. It starts in
+    // the working directory of the main window's start and keeps its
+    // directory between uses.
+    TOpenProject* OpenDialog();
     // The page set-up the main window made at start (none without a
     // settings object).
     TParamPage* PageSetup() const { return pageSetup_; }
@@ -112,7 +116,8 @@ private:
     QAction* exit_;
     QAction* saveDefault_;
     QPointer<QAction> mergedResults_; // a closed scheme window takes its menu along
-    TOpenProject* openDialog_;
+    TOpenProject* openDialog_ = nullptr;
+    QString openDialogStart_; // the directory the open dialog starts in
     TParamPage* pageSetup_ = nullptr;
     tevra::protocol::LauncherLink link_;
     bool closed_ = false;

@@ -60,7 +60,7 @@ QStringList ListCompleteSchemes(const QString& directory)
     return found;
 }
 
-TOpenProject::TOpenProject(QWidget* parent) : QDialog(parent)
+TOpenProject::TOpenProject(QWidget* parent, const QString& directory) : QDialog(parent)
 {
     setWindowTitle("Открыть схему");
     setWindowFlag(Qt::Tool);
@@ -102,7 +102,7 @@ TOpenProject::TOpenProject(QWidget* parent) : QDialog(parent)
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    SetDirectory(QDir::currentPath());
+    SetDirectory(directory.isEmpty() ? QDir::currentPath() : directory);
 }
 
 void TOpenProject::SetDirectory(const QString& directory)

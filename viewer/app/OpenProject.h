@@ -32,7 +32,8 @@ QStringList ListCompleteSchemes(const QString& directory);
 
 class TOpenProject : public QDialog {
 public:
-    explicit TOpenProject(QWidget* parent = nullptr);
+    // Starts in `directory`; without one, in the working directory.
+    explicit TOpenProject(QWidget* parent = nullptr, const QString& directory = QString());
 
     // The current directory, always ending with '/'.
     const QString& CurrentDirectory() const { return directory_; }

@@ -2,9 +2,11 @@
 // running from the same program file, or starts here (ViewerStart.h) and
 // runs the message loop. The graph and report windows plug into the shell
 // here, through the one hooks object the shell's windows are given.
+#include "ChoiceWindow.h"
 #include "ViewerMessages.h"
 #include "ViewerStart.h"
 #include "gui/protocol/ProtocolMessages.h"
+#include "gui/qtsupport/QuitAfterFirstPaint.h"
 #include "gui/ui/QtUiServices.h"
 #include "platform/ipc/HandOff.h"
 #include "viewer/graphs/GraphHooks.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTableWidget>
 
 #include <string>
 #include <vector>
@@ -33,12 +36,26 @@ std::vector<std::string> Parameters(const QStringList& arguments)
     return parameters;
 }
 
+// The viewer's content: the name grid of a scheme's object choice window.
+bool IsSchemeGrid(const QObject* painted)
+{
+    for (const QObject* owner = painted; owner != nullptr; owner = owner->parent()) {
+        if (const auto* choice = dynamic_cast<const viewer::TChoiceObjects*>(owner))
+            return painted == choice->Grid()->viewport();
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     viewer::PrepareViewerApplication(application);
+    // With QVPV_QUIT_AFTER_FIRST_PAINT set the process ends once the names of
+    // the scheme of its command line have been painted for the first time
+    // (the start-up benchmark's switch).
+    const tevra::gui::QuitAfterFirstPaint quitAfterFirstPaint("QVPV_QUIT_AFTER_FIRST_PAINT", &IsSchemeGrid);
 
     tevra::QtUiServices ui;
     tevra::installUiServices(&ui);

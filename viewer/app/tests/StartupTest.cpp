@@ -102,6 +102,9 @@ TEST_F(StartupTest, OpenDialogStartsInTheProgramsDirectory)
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(launchDir.path().string())));
 
     RunningViewer viewer(Program(), nullptr, ui, hooks, services);
+    // The dialog is made on its first use; a working directory changed
+    // since the start does not move it.
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(launchDir.path().string())));
     const QString expected = QString::fromStdString(std::filesystem::canonical(programDir.path()).string()) + "/";
     EXPECT_EQ(QDir(viewer.MainWindow().OpenDialog()->CurrentDirectory()).canonicalPath() + "/", expected);
     EXPECT_EQ(viewer.MainWindow().OpenDialog()->Candidates(), QStringList{"NET01"});

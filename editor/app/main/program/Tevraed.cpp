@@ -10,49 +10,14 @@
 #include "gui/protocol/LauncherServer.h"
 #include "gui/protocol/ProtocolMessages.h"
 #include "gui/qtsupport/QtTranslations.h"
+#include "gui/qtsupport/QuitAfterFirstPaint.h"
 #include "gui/ui/QtUiServices.h"
 
 #include <QApplication>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace {
-
-// With TEVRAED_QUIT_AFTER_FIRST_PAINT set (to anything not empty) the process ends once an editor
-// window's drawing has been painted for the first time, so that the start-up benchmark
-// (tools/benchmark/startup_benchmark.py) times start-up to an opened scheme and nothing after it:
-// the process ends there, without the program's usual end (its yardstick ends the same way).
-class QuitAfterFirstPaint : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && qobject_cast<tevra::app::TPaintBox*>(watched) != nullptr) {
-            qApp->removeEventFilter(this);
-            // Queued, so that the paint handler below this filter finishes first.
-            QMetaObject::invokeMethod(qApp, &endAtFirstPaint, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    static void endAtFirstPaint()
-    {
-        std::fflush(nullptr);
-        std::_Exit(EXIT_SUCCESS);
-    }
-};
-
-bool quitAfterFirstPaintRequested()
-{
-    const char* value = std::getenv("TEVRAED_QUIT_AFTER_FIRST_PAINT");
-    return value != nullptr && *value != '\0';
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -63,10 +28,11 @@ int main(int argc, char* argv[])
     tevra::gui::LoadQtTranslations(application);
     // Before any widget, so that every tool bar and window shares the style's standard icons.
     InstallSharedIconStyle();
-    QuitAfterFirstPaint quitAfterFirstPaint;
-    if (quitAfterFirstPaintRequested()) {
-        application.installEventFilter(&quitAfterFirstPaint);
-    }
+    // With TEVRAED_QUIT_AFTER_FIRST_PAINT set the process ends once an editor window's drawing has
+    // been painted for the first time (the start-up benchmark's switch).
+    const tevra::gui::QuitAfterFirstPaint quitAfterFirstPaint(
+        "TEVRAED_QUIT_AFTER_FIRST_PAINT",
+        [](const QObject* painted) { return qobject_cast<const TPaintBox*>(painted) != nullptr; });
 
     tevra::protocol::RegisterProtocolMessages();
     InitialiseEditorUnits(EditorProgramDirectory(tevra::programDirectory()));
