@@ -99,16 +99,16 @@ def wait_for_refusal(program, env, log_path, folder):
 
 def taken_fallback_folder(programs, ctl):
     failures = []
-    shared = tempfile.mkdtemp()  # stands for /tmp
-    os.chmod(shared, 0o1777)
-    env = {k: v for k, v in os.environ.items() if k != 'XDG_RUNTIME_DIR'}
-    env.update(TMPDIR=shared, QT_QPA_PLATFORM='offscreen')
-    # Both names a fallback may take: ours and the one Qt's runtime folder falls back to.
-    taken = [os.path.join(shared, f'tevra-{os.getuid()}'), os.path.join(shared, 'runtime-root')]
-    for folder in taken:
-        subprocess.run(AS_NOBODY + ['mkdir', '-m', '0777', folder], check=True)
     for program in programs:
         name = os.path.basename(program)
+        shared = tempfile.mkdtemp()  # stands for /tmp
+        os.chmod(shared, 0o1777)
+        env = {k: v for k, v in os.environ.items() if k != 'XDG_RUNTIME_DIR'}
+        env.update(TMPDIR=shared, QT_QPA_PLATFORM='offscreen')
+        # Both names a fallback may take: ours and the one Qt's runtime folder falls back to.
+        taken = [os.path.join(shared, f'tevra-{os.getuid()}'), os.path.join(shared, 'runtime-root')]
+        for folder in taken:
+            subprocess.run(AS_NOBODY + ['mkdir', '-m', '0777', folder], check=True)
         process, failure = wait_for_refusal(program, env, os.path.join(shared, name + '.log'), taken[0])
         try:
             if failure:
