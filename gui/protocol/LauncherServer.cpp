@@ -5,6 +5,12 @@
 
 namespace tevra::protocol {
 
+LauncherServer::LauncherServer(std::uint32_t number, LauncherLink& link, Act act, Answer answer)
+    : LauncherServer(number, std::move(act), std::move(answer))
+{
+    link_ = &link;
+}
+
 LauncherServer::LauncherServer(std::uint32_t number, Act act, Answer answer)
     : act_(std::move(act)), answer_(std::move(answer)), endpoint_(number)
 {
@@ -16,7 +22,13 @@ std::uint32_t LauncherServer::Receive(const ipc::Message& message)
     if (message.id == ProtocolIds().connect)
         return act_(message);
     const std::uint32_t result = answer_(message);
-    queue_.Post([this, message] { act_(message); });
+    const std::uint32_t controller = link_ != nullptr ? link_->ControllerWindow() : 0;
+    queue_.Post([this, message, controller, hold = endpoint_.HoldSender()] {
+        if (link_ != nullptr)
+            link_->ActAsAnswered(controller, [&] { act_(message); });
+        else
+            act_(message);
+    });
     return result;
 }
 

@@ -4,9 +4,12 @@
 // message is answered with what the program says it will do with it and handled afterwards,
 // from the event loop, one at a time and in order. A box one message shows (a scheme that does
 // not exist) so never keeps the endpoint from answering, and a later message's box never
-// stacks on top of it: the later message waits until the box is closed.
+// stacks on top of it: the later message waits until the box is closed. A connection has at
+// most a few messages waiting to be acted on (ipc::MessageEndpoint::HoldSender): a peer that
+// sends without end waits, and the queue stays short.
 #pragma once
 
+#include "ProtocolMessages.h"
 #include "platform/ipc/MessageEndpoint.h"
 #include "platform/ipc/SerialQueue.h"
 
@@ -22,7 +25,12 @@ public:
     // The result a message will have, without acting on it (0: not handled).
     using Answer = std::function<std::uint32_t(const ipc::Message&)>;
 
-    // The endpoint numbered `number` (the program's thread id).
+    // The endpoint numbered `number` (the program's thread id). With the
+    // program's `link`, a message is acted on as from the controller that was
+    // connected when it was answered (LauncherLink::ActAsAnswered): a connect
+    // that overtakes a request waiting its turn never drops it. Without one,
+    // copy-data is judged only when it is acted on.
+    LauncherServer(std::uint32_t number, LauncherLink& link, Act act, Answer answer);
     LauncherServer(std::uint32_t number, Act act, Answer answer);
 
     // Starts listening; false when the endpoint cannot be opened (the program runs on without).
@@ -32,6 +40,7 @@ public:
     std::uint32_t Receive(const ipc::Message& message);
 
 private:
+    LauncherLink* link_ = nullptr;
     Act act_;
     Answer answer_;
     // Declared before the endpoint, so that it outlives every frame the endpoint still serves.

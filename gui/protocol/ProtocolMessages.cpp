@@ -4,6 +4,8 @@
 
 #include "platform/ipc/MessageEndpoint.h"
 
+#include <utility>
+
 #include <unistd.h>
 
 namespace tevra::protocol {
@@ -46,9 +48,32 @@ bool LauncherLink::HandleConnect(const ipc::Message& message)
     return true;
 }
 
+namespace {
+
+bool IsCopyDataFrom(std::uint32_t controller, const ipc::Message& message)
+{
+    return message.id == ipc::kCopyDataMessage && controller != 0 && message.wparam == controller;
+}
+
+} // namespace
+
 bool LauncherLink::AcceptsCopyData(const ipc::Message& message) const
 {
-    return message.id == ipc::kCopyDataMessage && controller_ != 0 && message.wparam == controller_;
+    return IsCopyDataFrom(answeredUnder_.value_or(controller_), message);
+}
+
+bool LauncherLink::AcceptsCopyDataNow(const ipc::Message& message) const
+{
+    return IsCopyDataFrom(controller_, message);
+}
+
+void LauncherLink::ActAsAnswered(std::uint32_t controller, const std::function<void()>& act)
+{
+    // Kept and put back, so that acting nested inside another act (a box's
+    // event loop) leaves the outer one as it was.
+    const std::optional<std::uint32_t> outer = std::exchange(answeredUnder_, controller);
+    act();
+    answeredUnder_ = outer;
 }
 
 } // namespace tevra::protocol

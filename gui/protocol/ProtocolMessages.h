@@ -65,8 +65,20 @@ public:
     bool HandleConnect(const ipc::Message& message);
 
     // True for a copy-data message whose sender (wparam) is the connected
-    // controller; false before any connect and for every other sender.
+    // controller; false before any connect and for every other sender. While
+    // a message answered earlier is acted on (ActAsAnswered), the controller
+    // that was connected when it was answered is the one that counts.
     bool AcceptsCopyData(const ipc::Message& message) const;
+    // The same judged by the controller connected now, also while a message
+    // answered earlier is acted on: the answer a message gets on arrival.
+    bool AcceptsCopyDataNow(const ipc::Message& message) const;
+
+    // Runs `act`, the handling of a message answered earlier and acted on
+    // only now, with copy-data judged by `controller`, the controller that
+    // was connected when the message was answered: a connect answered in
+    // between never turns away a request already answered as accepted, nor
+    // lets in one answered as refused.
+    void ActAsAnswered(std::uint32_t controller, const std::function<void()>& act);
 
     // 0 until a connect has been accepted.
     std::uint32_t ControllerWindow() const { return controller_; }
@@ -76,6 +88,8 @@ private:
     std::uint32_t window_;
     Sender sender_;
     std::uint32_t controller_ = 0;
+    // The controller of the message being acted on by ActAsAnswered.
+    std::optional<std::uint32_t> answeredUnder_;
 };
 
 // What a copy-data message carries: the id telling what the data is, and the

@@ -165,7 +165,7 @@ bool SingleInstance::Listen(std::uint32_t window, MessageEndpoint::Handler handl
 
 std::uint32_t SingleInstance::Receive(const Message& message)
 {
-    queue_.Post([this, message] {
+    queue_.Post([this, message, hold = server_->HoldSender()] {
         if (handler_)
             handler_(message);
     });

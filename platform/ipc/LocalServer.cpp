@@ -49,8 +49,12 @@ LocalServer::~LocalServer()
 bool LocalServer::Listen(const QString& path)
 {
     Close();
+    if (path.isEmpty())
+        return false;
     // Bound in a private folder beside the final name, made owner-only and
-    // only then moved to its name: no other user can reach it meanwhile.
+    // only then linked under its name: no other user can reach it meanwhile.
+    // The link fails when anything is at that name already, so a file put
+    // there after the caller looked is never replaced.
     QTemporaryDir folder(QFileInfo(path).absolutePath() + "/");
     if (!folder.isValid())
         return false;
@@ -59,7 +63,7 @@ bool LocalServer::Listen(const QString& path)
     if (descriptor < 0)
         return false;
     if (chmod(QFile::encodeName(bound).constData(), S_IRWXU) != 0 ||
-        rename(QFile::encodeName(bound).constData(), QFile::encodeName(path).constData()) != 0) {
+        link(QFile::encodeName(bound).constData(), QFile::encodeName(path).constData()) != 0) {
         close(descriptor);
         return false;
     }

@@ -1,6 +1,6 @@
 // LocalServer: a listening Unix-domain socket on the event loop (Qt Core
 // alone). The socket file is made reachable by its owner only before it
-// appears under its name. When accepting fails for another reason than a
+// appears under its name, and it never replaces a file already there. When accepting fails for another reason than a
 // peer that gave up (the program has run out of files, say), the server
 // closes and removes its socket file; its owner notices and listens again.
 #pragma once
@@ -26,8 +26,9 @@ public:
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
 
-    // Listens at `path`, which must not exist (a socket file there is
-    // removed by the caller once it knows nobody answers on it).
+    // Listens at `path`, which must not exist: false when anything is
+    // there (a socket file there is removed by the caller once it knows
+    // nobody answers on it).
     bool Listen(const QString& path);
     bool IsListening() const { return descriptor_ >= 0; }
     // Stops listening and removes the socket file.

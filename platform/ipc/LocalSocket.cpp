@@ -5,10 +5,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -37,6 +39,16 @@ bool PollFor(int descriptor, short events, int timeoutMs)
         if (ready == 0 || errno != EINTR)
             return false;
     }
+}
+
+// The user the process at the other end of a connected socket runs as.
+std::optional<uid_t> PeerUserId(int descriptor)
+{
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return std::nullopt;
+    return credentials.uid;
 }
 
 } // namespace
@@ -75,8 +87,23 @@ bool LocalSocket::ConnectTo(const QString& path, int timeoutMs)
         close(descriptor);
         return false;
     }
+    // Checked before a byte goes out: a listener of another user may stand
+    // where ours should be (a folder someone else could change).
+    const std::optional<uid_t> peer = PeerUserId(descriptor);
+    if (peer != getuid()) {
+        close(descriptor);
+        std::fprintf(stderr, "refused the local socket %s: it is served by user %s, not by user %u\n",
+                     QFile::encodeName(path).constData(), peer ? std::to_string(*peer).c_str() : "(unknown)",
+                     static_cast<unsigned>(getuid()));
+        return false;
+    }
     Adopt(descriptor);
     return true;
+}
+
+bool LocalSocket::PeerIsSameUser() const
+{
+    return descriptor_ >= 0 && PeerUserId(descriptor_) == getuid();
 }
 
 void LocalSocket::Adopt(int descriptor)
@@ -123,16 +150,18 @@ std::size_t LocalSocket::BytesAvailable() const
 bool LocalSocket::Receive()
 {
     char buffer[4096];
-    for (;;) {
+    for (std::size_t taken = 0; taken < kReceiveChunk;) {
         const ssize_t got = recv(descriptor_, buffer, sizeof buffer, 0);
         if (got > 0) {
             received_.append(buffer, static_cast<std::size_t>(got));
+            taken += static_cast<std::size_t>(got);
         } else if (got < 0 && errno == EINTR) {
             continue;
         } else {
             return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
         }
     }
+    return true;
 }
 
 std::string LocalSocket::ReadAll()
@@ -216,6 +245,12 @@ void LocalSocket::Abort()
     onClosed_ = nullptr;
 }
 
+void LocalSocket::SetReading(bool on)
+{
+    if (readNotifier_ != nullptr)
+        readNotifier_->setEnabled(on);
+}
+
 void LocalSocket::OnReadable()
 {
     const std::size_t before = received_.size();
@@ -233,6 +268,8 @@ void LocalSocket::OnWritable()
         return;
     }
     writeNotifier_->setEnabled(!pending_.empty());
+    if (pending_.empty() && onWritten_)
+        onWritten_();
 }
 
 void LocalSocket::CloseBroken()

@@ -3,7 +3,9 @@
 // talks to its peers loads no network library). What arrives is kept until
 // read; what is written and the system does not take at once is sent as the
 // socket becomes writable. The socket closes on the peer's end of stream or
-// on an error, and then reports it once.
+// on an error, and then reports it once. A connection is made only to a
+// listener of this same user: a socket another user put in our place is
+// never sent anything.
 #pragma once
 
 #include <QObject>
@@ -28,12 +30,20 @@ public:
     LocalSocket(const LocalSocket&) = delete;
     LocalSocket& operator=(const LocalSocket&) = delete;
 
+    // Bytes taken from the system in one go: a peer that sends without end
+    // is read in pieces, between which the event loop serves others.
+    static constexpr std::size_t kReceiveChunk = 64 * 1024;
+
     // Connects to the socket at `path`, waiting at most `timeoutMs` while
-    // the listener's queue is full. False when nobody listens there.
+    // the listener's queue is full. False when nobody listens there, or
+    // when the listener runs as another user (said on the error output,
+    // naming the socket and that user; nothing is sent to it).
     bool ConnectTo(const QString& path, int timeoutMs);
     bool IsConnected() const { return descriptor_ >= 0; }
     // -1 once closed.
     int Descriptor() const { return descriptor_; }
+    // True when the process at the other end runs as this user.
+    bool PeerIsSameUser() const;
 
     // Bytes received and not yet read, those still in the system's buffer included.
     std::size_t BytesAvailable() const;
@@ -54,14 +64,24 @@ public:
     // Closes at once; what was not sent is dropped. No closing report follows.
     void Abort();
 
+    // Whether the event loop takes what arrives (on by default). While off,
+    // what the peer sends stays in the system's buffer, so a peer that sends
+    // faster than it is served waits in its own writes; the end of the
+    // stream is noticed once reading is on again.
+    void SetReading(bool on);
+
     // Called from the event loop when new bytes have arrived.
     void SetOnReadyRead(std::function<void()> callback) { onReadyRead_ = std::move(callback); }
     // Called once when the peer ended the connection or it broke.
     void SetOnClosed(std::function<void()> callback) { onClosed_ = std::move(callback); }
+    // Called from the event loop when the system has taken everything that
+    // was waiting to be sent.
+    void SetOnWritten(std::function<void()> callback) { onWritten_ = std::move(callback); }
 
 private:
     void Adopt(int descriptor);
-    // Moves what the system holds into `received_`; false at the end of the stream or on an error.
+    // Moves what the system holds into `received_`, at most kReceiveChunk
+    // bytes; false at the end of the stream or on an error.
     bool Receive();
     // Hands as much of `pending_` to the system as it takes; false on an error.
     bool SendPending();
@@ -78,6 +98,7 @@ private:
     std::string pending_;
     std::function<void()> onReadyRead_;
     std::function<void()> onClosed_;
+    std::function<void()> onWritten_;
 };
 
 } // namespace tevra::ipc

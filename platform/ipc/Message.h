@@ -53,6 +53,8 @@ public:
     std::optional<Message> Next();
     // True when a complete frame is waiting.
     bool HasFrame() const;
+    // Bytes taken and not yet cut into frames.
+    std::size_t Buffered() const { return buffer_.size(); }
     // True once a frame header announced more than kMaxFrameBytes: the
     // stream cannot be trusted any further.
     bool Broken() const { return broken_; }

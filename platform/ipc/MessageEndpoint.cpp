@@ -14,10 +14,8 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 #include <vector>
-
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace tevra::ipc {
 
@@ -34,16 +32,6 @@ std::int64_t NowMs()
 }
 
 } // namespace
-
-bool PeerIsSameUser(const LocalSocket& socket)
-{
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    const int fd = socket.Descriptor();
-    if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return false;
-    return credentials.uid == getuid();
-}
 
 MessageEndpoint::MessageEndpoint(std::uint32_t number, QObject* parent)
     : MessageEndpoint(EndpointSocketPath(number), number, parent)
@@ -70,6 +58,8 @@ bool MessageEndpoint::Listen()
         watch_->setInterval(kWatchIntervalMs);
         connect(watch_, &QTimer::timeout, this, [this] { Watch(); });
     }
+    if (SocketPath().isEmpty())
+        return false; // no folder of this user's alone for it (said when it was looked for)
     // A socket someone still answers on belongs to a live program; only a
     // file nobody listens on any more is removed and made anew.
     LocalSocket probe;
@@ -125,7 +115,7 @@ void MessageEndpoint::DropLeastActive(LocalSocket* keep)
 void MessageEndpoint::Accept()
 {
     while (LocalSocket* socket = server_->NextPendingConnection()) {
-        if (!PeerIsSameUser(*socket)) {
+        if (!socket->PeerIsSameUser()) {
             socket->Abort();
             socket->deleteLater();
             continue;
@@ -138,67 +128,125 @@ void MessageEndpoint::Accept()
         if (!greeting_.empty())
             socket->Write(greeting_);
         socket->SetOnClosed([this, socket] { Drop(socket); });
-        socket->SetOnReadyRead([this, socket] { Serve(socket); });
+        socket->SetOnReadyRead([this, socket] { OnReadyRead(socket); });
+        // Answers a reader had left unread have gone: its frames may follow.
+        socket->SetOnWritten([this] { ScheduleServing(); });
         if (socket->BytesAvailable() > 0)
-            Serve(socket);
+            OnReadyRead(socket);
     }
 }
 
-void MessageEndpoint::Serve(LocalSocket* rawSocket)
+void MessageEndpoint::OnReadyRead(LocalSocket* socket)
+{
+    const auto found = connections_.find(socket);
+    if (found == connections_.end())
+        return;
+    Take(*socket, *found->second);
+    if (found->second->reader.Broken()) {
+        Drop(socket); // before any handler: nothing of the frame is shown
+        return;
+    }
+    ScheduleServing();
+}
+
+void MessageEndpoint::Take(LocalSocket& socket, Connection& state)
+{
+    while (state.reader.Buffered() < kMaxWaitingBytes && !state.reader.Broken()) {
+        const std::string part = socket.Read(kMaxWaitingBytes - state.reader.Buffered());
+        if (part.empty())
+            break;
+        state.reader.Feed(part);
+        state.lastActiveMs = NowMs();
+    }
+    socket.SetReading(state.reader.Buffered() < kMaxWaitingBytes);
+}
+
+bool MessageEndpoint::Ready(const LocalSocket& socket, const Connection& state) const
+{
+    return !state.busy && state.held < kMaxHeldWork && state.reader.HasFrame() &&
+           socket.BytesToWrite() <= kMaxUnreadAnswerBytes;
+}
+
+void MessageEndpoint::ScheduleServing()
+{
+    if (servingScheduled_)
+        return;
+    servingScheduled_ = true;
+    QTimer::singleShot(0, this, [this] { ServeWaiting(); });
+}
+
+void MessageEndpoint::ServeWaiting()
+{
+    servingScheduled_ = false;
+    if (handling_ >= maxNested_)
+        return; // asked again when the running handler returns
+    // One frame of each connection per turn, and the event loop runs between
+    // turns: a connection that sends without pause gets no more turns than
+    // another, and new connections are accepted meanwhile.
+    std::vector<QPointer<LocalSocket>> ready;
+    for (const auto& [socket, state] : connections_)
+        if (Ready(*socket, *state))
+            ready.emplace_back(socket);
+    for (const QPointer<LocalSocket>& socket : ready)
+        if (socket && handling_ < maxNested_)
+            ServeOne(socket);
+    for (const auto& [socket, state] : connections_) {
+        if (Ready(*socket, *state)) {
+            ScheduleServing();
+            break;
+        }
+    }
+}
+
+void MessageEndpoint::ServeOne(LocalSocket* rawSocket)
 {
     QPointer<LocalSocket> socket(rawSocket);
     const auto found = connections_.find(rawSocket);
     if (found == connections_.end())
         return;
     const std::shared_ptr<Connection> state = found->second;
-    if (socket->BytesAvailable() > 0) {
-        state->reader.Feed(socket->ReadAll());
-        state->lastActiveMs = NowMs();
-    }
+    if (!Ready(*socket, *state))
+        return;
+    const std::optional<Message> message = state->reader.Next();
+    if (!message)
+        return;
+    Take(*socket, *state); // there is room for more now
     if (state->reader.Broken()) {
-        Drop(socket); // before any handler: nothing of the frame is shown
+        Drop(socket);
         return;
     }
-    if (state->busy || handling_ >= maxNested_)
-        return; // handled in turn when a running handler returns
-    state->busy = true;
-    while (socket) {
-        state->reader.Feed(socket->ReadAll());
-        const std::optional<Message> message = state->reader.Next();
-        if (state->reader.Broken()) {
-            Drop(socket);
-            break;
-        }
-        if (!message)
-            break;
-        // A sender that has gone gave up waiting for this frame: it is not acted on.
-        if (!socket->IsConnected()) {
-            Drop(socket);
-            break;
-        }
-        ++handling_;
-        const std::uint32_t result = handler_ ? handler_(*message) : 0;
-        --handling_;
-        if (!socket)
-            break;
-        state->lastActiveMs = NowMs();
-        socket->Write(EncodeAck(result));
+    // A sender that has gone gave up waiting for this frame: it is not acted on.
+    if (!socket->IsConnected()) {
+        Drop(socket);
+        return;
     }
+    state->busy = true;
+    ++handling_;
+    const std::shared_ptr<Connection> outer = std::exchange(serving_, state);
+    const std::uint32_t result = handler_ ? handler_(*message) : 0;
+    serving_ = outer;
+    --handling_;
     state->busy = false;
-    ServeWaiting();
+    state->lastActiveMs = NowMs();
+    if (socket)
+        socket->Write(EncodeAck(result));
+    // Frames that arrived while the handler ran follow in turn.
+    ScheduleServing();
 }
 
-void MessageEndpoint::ServeWaiting()
+std::shared_ptr<void> MessageEndpoint::HoldSender()
 {
-    if (handling_ >= maxNested_)
-        return;
-    std::vector<QPointer<LocalSocket>> waiting;
-    for (const auto& [socket, state] : connections_)
-        if (!state->busy && state->reader.HasFrame())
-            waiting.emplace_back(socket);
-    for (const QPointer<LocalSocket>& socket : waiting)
-        if (socket && handling_ < maxNested_)
-            Serve(socket);
+    if (serving_ == nullptr)
+        return {};
+    ++serving_->held;
+    // The token owns nothing; letting it go gives the connection its turn back.
+    return std::shared_ptr<void>(
+        nullptr, [connection = std::weak_ptr<Connection>(serving_), endpoint = QPointer<MessageEndpoint>(this)](void*) {
+            if (const std::shared_ptr<Connection> state = connection.lock())
+                --state->held;
+            if (endpoint)
+                endpoint->ScheduleServing();
+        });
 }
 
 std::optional<std::uint32_t> MessageEndpoint::Send(std::uint32_t target, const Message& message, int timeoutMs)

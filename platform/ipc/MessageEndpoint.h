@@ -6,8 +6,12 @@
 // are handled, so that a receiver may answer with a message of its own
 // before its handler returns (the reply to a connect request does that).
 // Connections from another user are refused; frames are handled one at a
-// time (unless told otherwise); a peer's idle connections are capped and dropped; a server that
-// stops (a peer that used up the program's files) listens again.
+// time (unless told otherwise) and connections take turns, one frame each, so
+// a peer that sends without pause never keeps another waiting; what one
+// connection may have waiting (frames read, answers it has not read, work
+// handed on) is bounded, past which it is not read; a peer's idle connections
+// are capped and dropped; a server that stops (a peer that used up the
+// program's files) listens again.
 #pragma once
 
 #include "Message.h"
@@ -46,6 +50,17 @@ public:
     static constexpr int kIdleTimeoutMs = 10000;
     // How often idle connections are looked for and the socket is checked.
     static constexpr int kWatchIntervalMs = 500;
+    // Bytes of frames one connection may have read and not yet handled (room
+    // for several frames of the longest kind); past it the connection is not
+    // read until its frames are handled, and its sender waits in its writes.
+    static constexpr std::size_t kMaxWaitingBytes = 64 * 1024;
+    // Bytes of answers a connection may leave unread; past it its next frames
+    // wait until it reads them.
+    static constexpr std::size_t kMaxUnreadAnswerBytes = 4 * 1024;
+    // Pieces of work handed on (HoldSender) for one connection's frames that
+    // may wait at once; its next frames wait until one is done. Two: the
+    // hand-off sends restore and open on one connection.
+    static constexpr int kMaxHeldWork = 2;
 
     // The endpoint numbered `number` (see EndpointSocketPath).
     explicit MessageEndpoint(std::uint32_t number, QObject* parent = nullptr);
@@ -67,6 +82,14 @@ public:
     std::size_t ConnectionCount() const { return connections_.size(); }
     void SetHandler(Handler handler) { handler_ = std::move(handler); }
 
+    // For a handler that answers its frame at once and hands the work on, to
+    // be done later: while the returned token (or a copy) lives, the work
+    // counts against the frame's connection (see kMaxHeldWork), so that a
+    // peer that sends without end cannot pile up work. Keep it with the work
+    // and let it go when the work is done. Inside a handler only; outside, the
+    // token holds nothing.
+    std::shared_ptr<void> HoldSender();
+
     // Sends to the endpoint numbered `target` and returns its result, or
     // nothing when it cannot be reached or does not answer in time.
     static std::optional<std::uint32_t> Send(std::uint32_t target, const Message& message,
@@ -76,25 +99,35 @@ public:
                                                    int timeoutMs = kDefaultTimeoutMs);
 
 private:
+    // What one accepted connection has received, whether its frame is being
+    // handled right now (a handler may run an event loop of its own; the
+    // frames of one connection are handled one after the other), how much
+    // work handed on for its frames waits, and when it last sent anything.
+    struct Connection {
+        FrameReader reader;
+        bool busy = false;
+        int held = 0;
+        std::int64_t lastActiveMs = 0;
+    };
+
     void Accept();
-    void Serve(LocalSocket* socket);
-    // Frames that arrived while a handler ran, handled now in turn.
+    void OnReadyRead(LocalSocket* socket);
+    // Moves what the connection sent into its reader, up to kMaxWaitingBytes,
+    // and reads it further only while there is room.
+    void Take(LocalSocket& socket, Connection& state);
+    // True when the connection's next frame may be handled now.
+    bool Ready(const LocalSocket& socket, const Connection& state) const;
+    // Serves the waiting frames from the event loop (once, however often asked).
+    void ScheduleServing();
+    // One frame of every connection that has one ready, in turn.
     void ServeWaiting();
+    // Handles the connection's next frame and answers it.
+    void ServeOne(LocalSocket* socket);
     // Drops idle connections and listens again when the server stopped.
     void Watch();
     void DropLeastActive(LocalSocket* keep);
     // Closes a connection at once and forgets it; the socket goes from the event loop.
     void Drop(LocalSocket* socket);
-
-    // What one accepted connection has received, whether its frames are
-    // being handled right now (a handler may run an event loop of its own;
-    // the frames of one connection are handled one after the other) and
-    // when it last sent anything.
-    struct Connection {
-        FrameReader reader;
-        bool busy = false;
-        std::int64_t lastActiveMs = 0;
-    };
 
     QString socketPath_;
     std::uint32_t number_;
@@ -102,8 +135,10 @@ private:
     LocalServer* server_ = nullptr;
     Handler handler_;
     std::unordered_map<LocalSocket*, std::shared_ptr<Connection>> connections_;
-    // Handlers running now, one inside the other.
+    // Handlers running now, one inside the other, and the connection of the innermost.
     int handling_ = 0;
+    std::shared_ptr<Connection> serving_;
+    bool servingScheduled_ = false;
     // How many handlers may run inside one another (a handler that shows a
     // box runs an event loop, in which further frames arrive). One: later
     // frames wait their turn instead of opening boxes on top of the first.
@@ -111,8 +146,5 @@ private:
     bool listening_ = false;
     QTimer* watch_ = nullptr;
 };
-
-// True when the peer of a connected local socket runs as this user.
-bool PeerIsSameUser(const LocalSocket& socket);
 
 } // namespace tevra::ipc

@@ -67,6 +67,7 @@ public:
     // sender of their own).
     void SetLauncherLink(tevra::protocol::LauncherLink link) { link_ = std::move(link); }
     const tevra::protocol::LauncherLink& LauncherLink() const { return link_; }
+    tevra::protocol::LauncherLink& LauncherLink() { return link_; }
 
     void SetLauncherMode();
     bool LauncherMode() const;

@@ -59,7 +59,8 @@ RunningViewer::RunningViewer(const QString& program, tevra::ipc::SingleInstance*
     // Every frame is answered at once (the viewer's answer is always 0); what a message does
     // follows from the event loop, one message at a time.
     endpoint_ = std::make_unique<tevra::protocol::LauncherServer>(
-        self, [window](const tevra::ipc::Message& m) { return window->HandleLauncherMessage(m); },
+        self, window->LauncherLink(),
+        [window](const tevra::ipc::Message& m) { return window->HandleLauncherMessage(m); },
         [](const tevra::ipc::Message&) { return 0u; });
     endpoint_->Listen();
 }

@@ -101,5 +101,29 @@ TEST_F(LocalSocketTest, ThePeersLastBytesAreReadBeforeItsEndIsReportedOnce)
     EXPECT_FALSE(server->IsConnected());
 }
 
+// Whatever stands at the name when the server comes to it (put there after
+// its owner looked) stays: the server does not listen instead of replacing it.
+TEST_F(LocalSocketTest, ListeningNeverReplacesWhatIsAtTheName)
+{
+    const QString taken = path_ + "-taken";
+    QFile file(taken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kept");
+    file.close();
+    LocalServer second;
+    EXPECT_FALSE(second.Listen(taken));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("kept"));
+    file.close();
+
+    // A live socket at the name is not taken over either: its server still answers there.
+    LocalServer third;
+    EXPECT_FALSE(third.Listen(path_));
+    LocalSocket client;
+    EXPECT_TRUE(client.ConnectTo(path_, 2000));
+    EXPECT_NE(Accepted(), nullptr);
+    QFile::remove(taken);
+}
+
 } // namespace
 } // namespace tevra::ipc

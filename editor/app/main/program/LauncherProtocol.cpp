@@ -71,7 +71,7 @@ uint32_t EditorLauncher::AnswerFor(const ipc::Message& message) const
     const protocol::ProtocolMessageIds& ids = protocol::ProtocolIds();
     if (message.id == WM_OPENSCHEMEPATH || message.id == ids.setTevra || message.id == ids.restore)
         return kMessageHandled;
-    return link_.AcceptsCopyData(message) ? kMessageHandled : 0;
+    return link_.AcceptsCopyDataNow(message) ? kMessageHandled : 0;
 }
 
 void EditorLauncher::openSchemeForController(const std::string& base)

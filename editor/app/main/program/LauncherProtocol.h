@@ -30,6 +30,8 @@ public:
     uint32_t AnswerFor(const ipc::Message& message) const;
 
     uint32_t ControllerWindow() const { return link_.ControllerWindow(); }
+    // The connection to the controller (protocol::LauncherServer acts on a message as answered).
+    protocol::LauncherLink& Link() { return link_; }
 
 private:
     void openSchemeForController(const std::string& base);

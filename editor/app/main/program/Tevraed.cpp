@@ -51,7 +51,8 @@ int main(int argc, char* argv[])
     const uint32_t self = tevra::protocol::OwnThreadId();
     EditorLauncher launcher(*main, self, self);
     tevra::protocol::LauncherServer endpoint(
-        self, [&launcher](const tevra::ipc::Message& message) { return launcher.HandleLauncherMessage(message); },
+        self, launcher.Link(),
+        [&launcher](const tevra::ipc::Message& message) { return launcher.HandleLauncherMessage(message); },
         [&launcher](const tevra::ipc::Message& message) { return launcher.AnswerFor(message); });
     endpoint.Listen();
     ShowMainWindow(*main);

@@ -532,5 +532,99 @@ TEST_F(LauncherProtocolTest, ARequestIsAnsweredWhileTheBoxOfAnEarlierOneIsOpen)
     second.sender.join();
 }
 
+// A request answered as accepted is done, whatever connects after it: controller A's open of a
+// missing scheme shows its box; while it is up A renames the scheme (answered 1) and controller B
+// connects (answered at once). When the box closes, A's rename is done as from A, the controller
+// it was answered under, and B is the controller from then on.
+TEST_F(LauncherProtocolTest, ARenameAnsweredBeforeAnotherControllerConnectsIsDone)
+{
+    QtUiServices realBoxes(window.get());
+    ScopedUiServices boxes{realBoxes};
+    TfrmEdMain* scheme = addSchemeWindow(false);
+    const uint32_t editorNumber = controllerNumber + 102;
+    EditorLauncher served(*window, editorNumber, editorNumber);
+    protocol::LauncherServer endpoint(
+        editorNumber, served.Link(), [&served](const Message& m) { return served.HandleLauncherMessage(m); },
+        [&served](const Message& m) { return served.AnswerFor(m); });
+    ASSERT_TRUE(endpoint.Listen());
+    ASSERT_EQ(
+        ipc::MessageEndpoint::Send(editorNumber, Message{ProtocolIds().connect, editorNumber, controllerNumber, {}}),
+        std::optional<uint32_t>(kMessageHandled));
+    const uint32_t secondController = controllerNumber + 8;
+    ipc::MessageEndpoint other(secondController);
+    ASSERT_TRUE(other.Listen());
+    other.SetHandler([](const Message&) { return 0u; });
+
+    // Each request from a thread of its own, as from a program of its own; the test's steps run
+    // from a timer, inside the box's event loop.
+    struct Request {
+        std::thread sender;
+        std::atomic<bool> done{false};
+        std::optional<uint32_t> result;
+    };
+    auto send = [&](Request& request, const Message& message) {
+        request.sender = std::thread([&request, editorNumber, message] {
+            request.result = sendFromOtherProgram(editorNumber, message, 30000);
+            request.done = true;
+        });
+    };
+    auto openBox = []() -> QMessageBox* {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
+                return box;
+        return nullptr;
+    };
+    Request open;
+    Request rename;
+    Request takeOver;
+    int step = 0;
+    QEventLoop finished;
+    QTimer steps;
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        QMessageBox* box = openBox();
+        if (step == 0 && open.done && box != nullptr) {
+            send(rename, copyData(controllerNumber, ProtocolIds().getName, "X1"));
+            step = 1;
+        } else if (step == 1 && rename.done) {
+            send(takeOver, Message{ProtocolIds().connect, editorNumber, secondController, {}});
+            step = 2;
+        } else if (step == 2 && takeOver.done && box != nullptr) {
+            step = 3;
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        } else if (step == 3 && box == nullptr && endpoint.Queue().Waiting() == 0 && !endpoint.Queue().Running()) {
+            step = 4;
+            finished.quit();
+        }
+    });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
+        if (QMessageBox* box = openBox())
+            box->reject();
+        finished.quit();
+    });
+    steps.start(20);
+    giveUp.start(60000); // generous, for a busy machine
+    send(open, copyData(controllerNumber, ProtocolIds().openScheme, (dir.path() / "Missing").string()));
+    finished.exec();
+    steps.stop();
+    for (Request* request : {&open, &rename, &takeOver})
+        if (request->sender.joinable())
+            request->sender.join();
+
+    EXPECT_EQ(step, 4) << "the steps stopped at " << step;
+    EXPECT_EQ(open.result, std::optional<uint32_t>(kMessageHandled));
+    EXPECT_EQ(rename.result, std::optional<uint32_t>(kMessageHandled)) << "answered while the box was up";
+    EXPECT_EQ(takeOver.result, std::optional<uint32_t>(kMessageHandled));
+    EXPECT_EQ(served.ControllerWindow(), secondController);
+    EXPECT_EQ(scheme->windowTitle().toStdString(), "X1.wgrf") << "the rename answered 1 was done";
+    // From now on the second controller alone is heard.
+    EXPECT_EQ(ipc::MessageEndpoint::Send(editorNumber, copyData(controllerNumber, ProtocolIds().getName, "X2")),
+              std::optional<uint32_t>(0u));
+    EXPECT_EQ(ipc::MessageEndpoint::Send(editorNumber, copyData(secondController, ProtocolIds().getName, "X3")),
+              std::optional<uint32_t>(kMessageHandled));
+    EXPECT_TRUE(waitFor([&] { return scheme->windowTitle().toStdString() == "X3.wgrf"; }));
+}
+
 } // namespace
 } // namespace tevra::app
