@@ -2,6 +2,12 @@
 // window opens and when a scheme is saved.
 #pragma once
 
+#include "editor/data/tables/FieldWrite.h"
+
+namespace tevra::dbf {
+class Table;
+}
+
 namespace tevra::model {
 
 class DShape;
@@ -10,5 +16,10 @@ class DShape;
 // record gets its list index and name renewed, or is appended (and filled when the entity has all
 // its records). Nothing when the entity table is not open.
 void UpdateEntityTable(DShape& shape);
+
+// The same on a given entity table (a copy of it that a save makes ready, say), the records it
+// does not have filled from the scheme's open tables. The first refused write, a missing
+// identifier tag among them; nothing is reported.
+storage::FieldWriteResult BringEntityTableUpToDate(DShape& shape, dbf::Table& table);
 
 } // namespace tevra::model
