@@ -70,6 +70,12 @@ void recoverOne(dbf::Storage& storage, const std::string& directory, const std::
     if (file == nullptr || !file->try_hold_whole_file())
         return; // a save that is still running holds it
     const SaveJournalContents journal = ParseSaveJournal(readAll(*file));
+    if (journal.headCutShort) {
+        // A kill while the journal's head was written: the save had made nothing else yet.
+        file.reset();
+        storage.remove(journalPath);
+        return;
+    }
     if (!journal.valid || asciiToUpper(journal.schemeFile) != asciiToUpper(schemeName))
         return;
     if (journal.committed)
@@ -89,7 +95,16 @@ void recoverOne(dbf::Storage& storage, const std::string& directory, const std::
 SaveJournalContents ParseSaveJournal(const std::string& bytes)
 {
     SaveJournalContents journal;
-    if (!bytes.starts_with(kMagic) || bytes.size() < kMagic.size() + 2 || bytes[kMagic.size() + 1] != '\n')
+    if (!bytes.starts_with(kMagic)) {
+        journal.headCutShort = kMagic.starts_with(bytes);
+        return journal;
+    }
+    if (bytes.size() < kMagic.size() + 2) {
+        journal.headCutShort =
+            bytes.size() == kMagic.size() || bytes[kMagic.size()] == kStaging; // the head is written staging
+        return journal;
+    }
+    if (bytes[kMagic.size() + 1] != '\n')
         return journal;
     const char phase = bytes[kMagic.size()];
     if (phase != kStaging && phase != kCommitted)
@@ -125,6 +140,7 @@ SaveJournalContents ParseSaveJournal(const std::string& bytes)
         }
     }
     journal.valid = !journal.schemeFile.empty();
+    journal.headCutShort = !journal.valid && !journal.committed && journal.made.empty() && journal.renames.empty();
     return journal;
 }
 
@@ -142,8 +158,9 @@ std::unique_ptr<SaveJournal> SaveJournal::Begin(dbf::Storage& storage, const std
     std::unique_ptr<dbf::FileIo> file = storage.create(path);
     if (file == nullptr)
         return nullptr;
+    // Held before anything is written, so that no recovery takes it for a killed save's.
     const std::string head = std::string(kMagic) + kStaging + "\n" + entry('F', nameOf(schemeFile));
-    if (!file->write_at(0, head.data(), head.size()) || !file->sync() || !file->try_hold_whole_file() ||
+    if (!file->try_hold_whole_file() || !file->write_at(0, head.data(), head.size()) || !file->sync() ||
         !storage.sync_directory_of(path)) {
         file.reset();
         storage.remove(path);

@@ -70,13 +70,15 @@ bool ApplyRenames(dbf::Storage& storage, const std::vector<JournalRename>& renam
 void RecoverInterruptedSaves(dbf::Storage& storage, const std::string& schemeFile);
 
 // The journal's bytes, parsed: what a save wrote down so far. `valid` is false for a file that is
-// not a journal.
+// not a journal, and for one whose head a kill cut short (`headCutShort`: empty, or the head's
+// beginning only; the save had made nothing else then).
 struct SaveJournalContents {
     bool valid = false;
+    bool headCutShort = false;
     bool committed = false;
-    std::string schemeFile;                // its name within the directory
-    std::vector<std::string> made;         // names within the directory
-    std::vector<JournalRename> renames;    // names within the directory
+    std::string schemeFile;             // its name within the directory
+    std::vector<std::string> made;      // names within the directory
+    std::vector<JournalRename> renames; // names within the directory
 };
 SaveJournalContents ParseSaveJournal(const std::string& bytes);
 

@@ -43,8 +43,9 @@ bool stageTableCopy(dbf::Storage& storage, const std::string& from, StagedTable&
 }
 
 // A staged table made final: an entity table brought in line with the scheme's named entities
-// (so that the search and the unique names find them as soon as the table takes its name), then
-// the save's status rules on the scheme's records; everything written through `storage` and
+// (so that the search and the unique names find them as soon as the table takes its name) with
+// Status 0 in their records, as the save gives every record of the scheme, then the save's
+// status rules on the scheme's records; everything written through `storage` and
 // forced to the disk.
 bool finishStagedTable(dbf::Storage& storage, const std::string& temporary, int64_t shapeId,
                        model::DShape* entityTableOf)
@@ -53,7 +54,7 @@ bool finishStagedTable(dbf::Storage& storage, const std::string& temporary, int6
     std::unique_ptr<dbf::Table> table = dbf::Table::open(temporary, {}, &error, storage);
     if (table == nullptr)
         return false;
-    if (entityTableOf != nullptr && !model::BringEntityTableUpToDate(*entityTableOf, *table).ok())
+    if (entityTableOf != nullptr && !model::BringEntityTableUpToDate(*entityTableOf, *table, 0).ok())
         return false;
     storage::ApplyStatusRulesToTable(*table, std::to_string(shapeId), storage::kSaveStatusRules);
     if (table->check_file() != dbf::ErrorCode::Ok)
@@ -175,8 +176,7 @@ bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, c
 
 CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::SchemeTableSet& set,
                                  const std::string& oldDir, const std::string& newDir,
-                                 const std::vector<std::string>& newNames, model::DShape& shape,
-                                 dbf::Storage& storage)
+                                 const std::vector<std::string>& newNames, model::DShape& shape, dbf::Storage& storage)
 {
     const int64_t shapeId = shape.GetShapeID();
     CarriedTables carried;
@@ -221,7 +221,8 @@ std::vector<JournalRename> CarriedTableRenames(const CarriedTables& carried, dbf
         if (staged.hasIndex) {
             const std::string targetBase = staged.target.substr(0, staged.target.size() - 4);
             const std::string existingIndex = storage.find(targetBase + ".cdx");
-            renames.emplace_back(staged.temporary + ".cdx", existingIndex.empty() ? targetBase + ".cdx" : existingIndex);
+            renames.emplace_back(staged.temporary + ".cdx",
+                                 existingIndex.empty() ? targetBase + ".cdx" : existingIndex);
         }
     }
     return renames;

@@ -50,8 +50,7 @@ struct CarriedTables {
 // staged (a full disk) leaves `complete` false.
 CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::SchemeTableSet& set,
                                  const std::string& oldDir, const std::string& newDir,
-                                 const std::vector<std::string>& newNames, model::DShape& shape,
-                                 dbf::Storage& storage);
+                                 const std::vector<std::string>& newNames, model::DShape& shape, dbf::Storage& storage);
 // The renames that put the staged tables in place: each ".dbf" over its target, each ".cdx" over
 // the target's index (of whatever letter case it has).
 std::vector<JournalRename> CarriedTableRenames(const CarriedTables& carried, dbf::Storage& storage);

@@ -68,7 +68,7 @@ storage::FieldWriteResult appendRecord(DShape& shape, DEntity& entity, dbf::Tabl
 
 } // namespace
 
-storage::FieldWriteResult BringEntityTableUpToDate(DShape& shape, dbf::Table& table)
+storage::FieldWriteResult BringEntityTableUpToDate(DShape& shape, dbf::Table& table, std::optional<int> status)
 {
     // Without its identifier tag the table cannot tell which entities have records: appending
     // would double them.
@@ -82,10 +82,12 @@ storage::FieldWriteResult BringEntityTableUpToDate(DShape& shape, dbf::Table& ta
                 continue;
             // The tag is there (selected above); a fill may have left the table in another.
             static_cast<void>(table.select_tag(kEntityIdTag));
-            if (storage::SeekEntityID(table, "EntityID", entity->entityId()))
-                writes += renewRecord(shape, *entity, table);
-            else
-                writes += appendRecord(shape, *entity, table);
+            const bool found = storage::SeekEntityID(table, "EntityID", entity->entityId());
+            writes += found ? renewRecord(shape, *entity, table) : appendRecord(shape, *entity, table);
+            if (status && storage::TrimmedField(table, "Status") != std::to_string(*status)) {
+                writes += storage::SetFieldText(table, "Status", std::to_string(*status));
+                table.unlock();
+            }
         }
     }
     static_cast<void>(table.select_tag(kEntityIdTag));

@@ -4,6 +4,8 @@
 
 #include "editor/data/tables/FieldWrite.h"
 
+#include <optional>
+
 namespace tevra::dbf {
 class Table;
 }
@@ -18,8 +20,10 @@ class DShape;
 void UpdateEntityTable(DShape& shape);
 
 // The same on a given entity table (a copy of it that a save makes ready, say), the records it
-// does not have filled from the scheme's open tables. The first refused write, a missing
-// identifier tag among them; nothing is reported.
-storage::FieldWriteResult BringEntityTableUpToDate(DShape& shape, dbf::Table& table);
+// does not have filled from the scheme's open tables; with `status`, each entity's record also
+// gets that Status where it holds another (the save's Status 0 of every record of the scheme).
+// The first refused write, a missing identifier tag among them; nothing is reported.
+storage::FieldWriteResult BringEntityTableUpToDate(DShape& shape, dbf::Table& table,
+                                                   std::optional<int> status = std::nullopt);
 
 } // namespace tevra::model

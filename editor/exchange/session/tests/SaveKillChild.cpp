@@ -60,8 +60,7 @@ public:
 private:
     class CountedFile : public dbf::FileIo {
     public:
-        CountedFile(std::unique_ptr<dbf::FileIo> file, KillingStorage& owner) : file_(std::move(file)), owner_(owner)
-        {}
+        CountedFile(std::unique_ptr<dbf::FileIo> file, KillingStorage& owner) : file_(std::move(file)), owner_(owner) {}
         std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
         {
             return file_->read_at(offset, buffer, size);
@@ -139,8 +138,7 @@ int main(int argc, char** argv)
                 std::cerr << shown.text << "\n";
             return 1;
         }
-        std::cout << "operations " << files.count() << " opening " << before << "\n"
-                  << files.kinds() << "\n";
+        std::cout << "operations " << files.count() << " opening " << before << "\n" << files.kinds() << "\n";
     }
     return 0;
 }
