@@ -11,7 +11,14 @@ std::string UpperLatin(const std::string& text)
     return tevra::asciiToUpper(text);
 }
 
-TableCache::TableCache(dbf::Storage& storage) : storage_(storage) {}
+TableCache::TableCache(dbf::Storage& storage) : storage_(&storage) {}
+
+dbf::Storage& TableCache::UseStorage(dbf::Storage& storage)
+{
+    dbf::Storage& before = *storage_;
+    storage_ = &storage;
+    return before;
+}
 
 TableCache::~TableCache()
 {

@@ -59,14 +59,17 @@ public:
     void FreeTableCache();
 
     const std::vector<std::unique_ptr<DBaseDescriptor>>& Entries() const { return entries_; }
-    dbf::Storage& storage() { return storage_; }
+    dbf::Storage& storage() { return *storage_; }
+    // Every table the cache opens or makes from here on goes through `storage` (which must outlive
+    // those tables); the storage used before is handed back. Tables open already keep theirs.
+    dbf::Storage& UseStorage(dbf::Storage& storage);
 
 private:
     void openOne(const std::string& directory, const SchemeTableRequest& request, bool ask, bool report);
     std::unique_ptr<dbf::Table> openReported(const std::string& fullName, bool report);
     void cache(const std::string& fullName, std::unique_ptr<dbf::Table> table);
 
-    dbf::Storage& storage_;
+    dbf::Storage* storage_;
     std::vector<std::unique_ptr<DBaseDescriptor>> entries_; // in the order of opening
 };
 

@@ -53,7 +53,7 @@ void TableCache::OpenSchemeTables(const std::string& directory, const std::vecto
 std::unique_ptr<dbf::Table> TableCache::openReported(const std::string& fullName, bool report)
 {
     dbf::ErrorCode error = dbf::ErrorCode::Ok;
-    auto table = OpenTableShared(storage_, fullName, false, &error);
+    auto table = OpenTableShared(*storage_, fullName, false, &error);
     if (!table && error == dbf::ErrorCode::NotDataFile && report)
         ShowDamagedFileMessage(fullName + ".dbf");
     return table;
@@ -71,7 +71,7 @@ void TableCache::openOne(const std::string& directory, const SchemeTableRequest&
 
     auto table = openReported(fullName, report);
     if (!table && report) {
-        if (storage_.find(fullName + ".dbf").empty())
+        if (storage_->find(fullName + ".dbf").empty())
             ShowMissingFileMessage(UpperLatin(fullName));
         else
             while (!table && AskRetryOpen(UpperLatin(fullName)))
@@ -89,12 +89,12 @@ void TableCache::openOne(const std::string& directory, const SchemeTableRequest&
                 return;
             // The list is made before the rebuild takes the table whose fields it reads.
             std::vector<dbf::FieldSpec> fields = RebuiltFieldList(*request.fields, own, differences);
-            table = RebuildTableFields(storage_, directory, request.name, std::move(table), fields, index.tags);
+            table = RebuildTableFields(*storage_, directory, request.name, std::move(table), fields, index.tags);
             index.rebuild = false;
         }
     }
     if (table && index.rebuild)
-        table = RecreateTableIndex(storage_, fullName, std::move(table), index.tags);
+        table = RecreateTableIndex(*storage_, fullName, std::move(table), index.tags);
     if (!table) {
         ShowOpenErrorMessage(UpperLatin(fullName));
         return;

@@ -1,13 +1,16 @@
 // Saving a scheme: the file and, for a new name or directory, the carried tables written under
-// temporary names, then renamed into place all together; then the record status rules. Nothing
-// takes its name before everything is safely on disk, so a failed save leaves the old file, the
-// file saved over and every table as they were.
+// temporary names named in the save's journal, then renamed into place all together; then the
+// record status rules. Nothing takes its name before everything is safely on disk, so a failed
+// save leaves the old file, the file saved over and every table as they were, and a killed one
+// is finished or rolled back by the next open (SaveJournal).
 #include "editor/exchange/session/SchemeSession.h"
 
 #include "editor/common/Paths.h"
 #include "editor/data/tables/StatusRules.h"
 #include "editor/data/tableset/SchemeLevelRecords.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
+#include "editor/exchange/session/JournaledStorage.h"
+#include "editor/exchange/session/SaveJournal.h"
 #include "editor/exchange/session/TableCarry.h"
 #include "editor/model/core/LayerTable.h"
 #include "editor/model/document/Shape.h"
@@ -66,6 +69,13 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     const std::string path = ChangeExtToWgrf(requestedPath);
     const std::string oldDir = GetSchemeDir();
     const std::string newDir = path.find('/') == std::string::npos ? programDir_ : GetFileDir(path);
+    // A failed save leaves the old file, the tables and the marks as they were, so that closing
+    // still offers to save.
+    const auto failSave = [this] {
+        currentUiServices().showError(kSaveSchemeCaption, kSaveFailedText);
+        shape_->RebuildIndexes();
+        return SaveOutcome::Failed;
+    };
     std::error_code error;
     if (oldDir != newDir && std::filesystem::exists(path, error)) {
         const MessageAnswer answer = currentUiServices().showMessage(MessageKind::Question, kSaveSchemeCaption,
@@ -78,32 +88,52 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     const bool carry = moved && tables_.HasTables();
     const int64_t shapeId = shape_->GetShapeID();
 
-    // Everything the save writes is made ready under temporary names first: the scheme file, and
-    // for a scheme taken to a new name or directory its tables too. Only when all of it is on
-    // the disk does any of it take its name, the tables before the file that names them; until
-    // then the old scheme, the other scheme saved over and every table stay as they were.
-    std::string stagedFile;
-    try {
-        stagedFile = StageSchemeFile(path, schemeFileBytes(window), *fileStorage_);
-    } catch (const std::runtime_error&) {
-        // the temporary file could not even be created
-    }
-    CarriedTables carried;
+    // A save to this file that a kill interrupted is finished or rolled back first, so that its
+    // journal never acts on what this save writes.
+    RecoverInterruptedSaves(*fileStorage_, path);
+    // A new scheme's common-data table was emptied with the templates' records: carried to
+    // another place, it takes the scheme's record along.
+    if (carry && IsNew)
+        storage::EnsureSchemeLevelRecords(tables_, cache_, Paths(), shapeId);
+
+    // Everything the save writes is made ready under temporary names first, each name written
+    // into the save's journal before the file is made: the scheme file, and for a scheme taken
+    // to a new name or directory its tables, each one final. Only when all of it is on the disk
+    // does the journal turn to committed and the files take their names, the tables before the
+    // file that names them; until then the old scheme, the other scheme saved over and every
+    // table stay as they were, and a kill leaves only files the journal names.
     const std::vector<std::string> newNames = carry ? CarriedTableNames(tables_, newName) : std::vector<std::string>();
-    if (!stagedFile.empty() && carry)
-        carried = StageCarriedTables(cache_, tables_, oldDir, newDir, newNames, shapeId, *fileStorage_);
-    const bool ready = !stagedFile.empty() && (!carry || carried.complete);
-    if (!ready || (carry && !CommitCarriedTables(carried, *fileStorage_)) ||
-        !CommitSchemeFile(stagedFile, path, *fileStorage_)) {
-        DiscardCarriedTables(carried, *fileStorage_);
-        if (!ready && !stagedFile.empty())
-            fileStorage_->remove(stagedFile);
-        // The old file, the tables and the marks stay as they were, so that closing still
-        // offers to save.
-        currentUiServices().showError(kSaveSchemeCaption, kSaveFailedText);
-        shape_->RebuildIndexes();
-        return SaveOutcome::Failed;
+    std::unique_ptr<SaveJournal> journal = SaveJournal::Begin(*fileStorage_, path);
+    std::string stagedFile;
+    CarriedTables carried;
+    bool ready = false;
+    if (journal != nullptr) {
+        JournaledStorage files(*fileStorage_, *journal);
+        try {
+            stagedFile = StageSchemeFile(path, schemeFileBytes(window), files);
+        } catch (const std::runtime_error&) {
+            // the temporary file could not even be created
+        }
+        if (!stagedFile.empty() && carry) {
+            // The merges open and may rebuild the staged tables through the cache.
+            JournaledStorage tableFiles(cache_.storage(), *journal);
+            dbf::Storage& before = cache_.UseStorage(tableFiles);
+            carried = StageCarriedTables(cache_, tables_, oldDir, newDir, newNames, *shape_, files);
+            cache_.UseStorage(before);
+        }
+        ready = !stagedFile.empty() && (!carry || carried.complete);
     }
+    std::vector<JournalRename> renames = CarriedTableRenames(carried, *fileStorage_);
+    renames.emplace_back(stagedFile, path);
+    if (!ready || !journal->Commit(renames)) {
+        if (journal != nullptr)
+            journal->Abandon();
+        return failSave();
+    }
+    // Committed: should this process die now, the next open of the file does the renames left.
+    if (!ApplyRenames(*fileStorage_, renames))
+        return failSave(); // the journal stays, and the next open or save of the file finishes it
+    journal->Finish();
 
     if (carry) {
         const std::vector<std::string> notMerged =
@@ -117,6 +147,7 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
                                   storage::kLeftBehindStatusRules);
         cache_.CloseSchemeTables(oldDir, tables_.SchemeTableNames);
         FileName = path;
+        window.SetFileName(path);
         tables_.schemeName = newName;
         storage::BuildTableLists(tables_);
         window.SetCaption(ansiOf(path));

@@ -19,6 +19,9 @@ public:
     // The window's caption (ANSI code page).
     virtual std::string Caption() const { return {}; }
     virtual void SetCaption(const std::string& /*ansiCaption*/) {}
+    // The scheme now lives at this path (a save under another name or directory): the window's
+    // document finds the scheme's tables by it from here on, also in the rest of the save.
+    virtual void SetFileName(const std::string& /*path*/) {}
     // Empties the undo history; with `keepChanges` every table change it recorded stays,
     // without, each goes back.
     virtual void ClearHistory(bool /*keepChanges*/) {}

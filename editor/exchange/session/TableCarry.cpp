@@ -6,6 +6,7 @@
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/StatusRules.h"
 #include "editor/data/tables/TableStructures.h"
+#include "editor/model/records/EntityTableUpdate.h"
 #include "platform/ui/UiServices.h"
 #include "tevra/dbf/table.h"
 
@@ -41,12 +42,19 @@ bool stageTableCopy(dbf::Storage& storage, const std::string& from, StagedTable&
            (!staged.hasIndex || copyCarriedFile(storage, cdx, staged.temporary + ".cdx"));
 }
 
-// The save's status rules on the scheme's records of a staged table, written through `storage`.
-bool applySaveRules(dbf::Storage& storage, const std::string& temporary, int64_t shapeId)
+// A staged table made final: an entity table brought in line with the scheme's named entities
+// (so that the search and the unique names find them as soon as the table takes its name) with
+// Status 0 in their records, as the save gives every record of the scheme, then the save's
+// status rules on the scheme's records; everything written through `storage` and
+// forced to the disk.
+bool finishStagedTable(dbf::Storage& storage, const std::string& temporary, int64_t shapeId,
+                       model::DShape* entityTableOf)
 {
     dbf::ErrorCode error = dbf::ErrorCode::Ok;
     std::unique_ptr<dbf::Table> table = dbf::Table::open(temporary, {}, &error, storage);
     if (table == nullptr)
+        return false;
+    if (entityTableOf != nullptr && !model::BringEntityTableUpToDate(*entityTableOf, *table, 0).ok())
         return false;
     storage::ApplyStatusRulesToTable(*table, std::to_string(shapeId), storage::kSaveStatusRules);
     if (table->check_file() != dbf::ErrorCode::Ok)
@@ -168,8 +176,9 @@ bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, c
 
 CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::SchemeTableSet& set,
                                  const std::string& oldDir, const std::string& newDir,
-                                 const std::vector<std::string>& newNames, int64_t shapeId, dbf::Storage& storage)
+                                 const std::vector<std::string>& newNames, model::DShape& shape, dbf::Storage& storage)
 {
+    const int64_t shapeId = shape.GetShapeID();
     CarriedTables carried;
     const std::string stagePrefix = "~" + std::to_string(GenerateID()) + "_";
     for (size_t i = 0; i < set.SchemeTableNames.size() && i < newNames.size(); ++i) {
@@ -195,7 +204,8 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
                                             : stageTableCopy(storage, newFull, carried.staged.back()) &&
                                                   MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir,
                                                                      temporaryName, shapeId);
-        if (!ready || !applySaveRules(storage, staged.temporary, shapeId))
+        const bool entityTable = i < set.TemplateNames.size() && set.TemplateNames[i].empty();
+        if (!ready || !finishStagedTable(storage, staged.temporary, shapeId, entityTable ? &shape : nullptr))
             return carried;
         carried.staged.back().hasIndex = !storage.find(staged.temporary + ".cdx").empty();
     }
@@ -203,22 +213,19 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
     return carried;
 }
 
-bool CommitCarriedTables(const CarriedTables& carried, dbf::Storage& storage)
+std::vector<JournalRename> CarriedTableRenames(const CarriedTables& carried, dbf::Storage& storage)
 {
-    bool renamed = true;
+    std::vector<JournalRename> renames;
     for (const StagedTable& staged : carried.staged) {
-        const std::string targetBase = staged.target.substr(0, staged.target.size() - 4);
-        renamed = storage.rename(staged.temporary + ".dbf", staged.target) && renamed;
+        renames.emplace_back(staged.temporary + ".dbf", staged.target);
         if (staged.hasIndex) {
+            const std::string targetBase = staged.target.substr(0, staged.target.size() - 4);
             const std::string existingIndex = storage.find(targetBase + ".cdx");
-            renamed = storage.rename(staged.temporary + ".cdx",
-                                     existingIndex.empty() ? targetBase + ".cdx" : existingIndex) &&
-                      renamed;
+            renames.emplace_back(staged.temporary + ".cdx",
+                                 existingIndex.empty() ? targetBase + ".cdx" : existingIndex);
         }
     }
-    if (!carried.staged.empty())
-        storage.sync_directory_of(carried.staged.front().target);
-    return renamed;
+    return renames;
 }
 
 std::vector<std::string> MergeIntoOpenTargets(const CarriedTables& carried, storage::TableCache& cache,
@@ -240,14 +247,6 @@ std::string RecordsNotMergedText(const std::vector<std::string>& tables)
         names += (names.empty() ? "" : ", ") + table + ".dbf";
     return "Записи схемы не перенесены полностью в базы " + names +
            " (базы заняты другой программой или отказали в записи). Схема сохранена.";
-}
-
-void DiscardCarriedTables(const CarriedTables& carried, dbf::Storage& storage)
-{
-    for (const StagedTable& staged : carried.staged)
-        for (const char* extension : {".dbf", ".cdx"})
-            if (!storage.find(staged.temporary + extension).empty())
-                storage.remove(staged.temporary + extension);
 }
 
 } // namespace tevra::exchange

@@ -5,11 +5,16 @@
 
 #include "editor/data/tables/TableCache.h"
 #include "editor/data/tableset/SchemeTableSet.h"
+#include "editor/exchange/session/SaveJournal.h"
 #include "tevra/dbf/file_io.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace tevra::model {
+class DShape;
+}
 
 namespace tevra::exchange {
 
@@ -38,15 +43,17 @@ struct CarriedTables {
 // For each table in list order, written through `storage` under a temporary name in the new
 // directory and forced to the disk, the old tables left as they are: the new ".dbf" missing, a
 // copy of the old ".dbf" and ".cdx"; present, a copy of it with the scheme's records merged in
-// (MergeSchemeRecords). Either way the save's status rules are applied to the scheme's records
-// of the copy. A target open in the cache cannot be replaced under its handle: it is merged in
-// place by MergeIntoOpenTargets. Anything not staged (a full disk) leaves `complete` false.
+// (MergeSchemeRecords). The copy of the entity table is brought in line with the scheme's named
+// entities (`shape`), and the save's status rules are applied to the scheme's records of every
+// copy, so that each table is final before it takes its name. A target open in the cache cannot
+// be replaced under its handle: it is merged in place by MergeIntoOpenTargets. Anything not
+// staged (a full disk) leaves `complete` false.
 CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::SchemeTableSet& set,
                                  const std::string& oldDir, const std::string& newDir,
-                                 const std::vector<std::string>& newNames, int64_t shapeId, dbf::Storage& storage);
-// Renames every staged table over its target and forces the directory to the disk. False when a
-// rename failed.
-bool CommitCarriedTables(const CarriedTables& carried, dbf::Storage& storage);
+                                 const std::vector<std::string>& newNames, model::DShape& shape, dbf::Storage& storage);
+// The renames that put the staged tables in place: each ".dbf" over its target, each ".cdx" over
+// the target's index (of whatever letter case it has).
+std::vector<JournalRename> CarriedTableRenames(const CarriedTables& carried, dbf::Storage& storage);
 // Merges the scheme's records into the targets that were open in the cache, in place. The
 // targets (directory + name) whose merge failed: a table another program holds locked, a record
 // it refused, a structure that lacks the old table's fields.
@@ -56,8 +63,6 @@ bool CommitCarriedTables(const CarriedTables& carried, dbf::Storage& storage);
                                                             const std::vector<std::string>& newNames, int64_t shapeId);
 // The message for targets MergeIntoOpenTargets could not merge (UTF-8).
 std::string RecordsNotMergedText(const std::vector<std::string>& tables);
-// Removes every staged file.
-void DiscardCarriedTables(const CarriedTables& carried, dbf::Storage& storage);
 
 // Writes every record of the scheme `shapeId` of the cached old table into the existing table
 // newDir + newName: a record of the same EntityID (or, without EntityID, of the same ShapeID)

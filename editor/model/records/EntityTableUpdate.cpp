@@ -68,34 +68,38 @@ storage::FieldWriteResult appendRecord(DShape& shape, DEntity& entity, dbf::Tabl
 
 } // namespace
 
-void UpdateEntityTable(DShape& shape)
+storage::FieldWriteResult BringEntityTableUpToDate(DShape& shape, dbf::Table& table, std::optional<int> status)
 {
-    dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, std::string()));
-    if (table == nullptr)
-        return;
     // Without its identifier tag the table cannot tell which entities have records: appending
     // would double them.
-    const dbf::ErrorCode tagged = table->select_tag(kEntityIdTag);
-    if (tagged != dbf::ErrorCode::Ok) {
-        storage::ReportFieldWriteFailure(storage::kTableErrorCaption,
-                                         storage::EngineWriteResult(table->file_name(), "", tagged));
-        return;
-    }
+    const dbf::ErrorCode tagged = table.select_tag(kEntityIdTag);
+    if (tagged != dbf::ErrorCode::Ok)
+        return storage::EngineWriteResult(table.file_name(), "", tagged);
     storage::FieldWrites writes;
     for (int number : {kLayerObjects, kLayerConstructions}) {
         for (DEntity* entity : std::vector<DEntity*>(shape.layer(number).entities())) {
             if (entity == nullptr || !keepsEntityRecord(*entity))
                 continue;
             // The tag is there (selected above); a fill may have left the table in another.
-            static_cast<void>(table->select_tag(kEntityIdTag));
-            if (storage::SeekEntityID(*table, "EntityID", entity->entityId()))
-                writes += renewRecord(shape, *entity, *table);
-            else
-                writes += appendRecord(shape, *entity, *table);
+            static_cast<void>(table.select_tag(kEntityIdTag));
+            const bool found = storage::SeekEntityID(table, "EntityID", entity->entityId());
+            writes += found ? renewRecord(shape, *entity, table) : appendRecord(shape, *entity, table);
+            if (status && storage::TrimmedField(table, "Status") != std::to_string(*status)) {
+                writes += storage::SetFieldText(table, "Status", std::to_string(*status));
+                table.unlock();
+            }
         }
     }
-    static_cast<void>(table->select_tag(kEntityIdTag));
-    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
+    static_cast<void>(table.select_tag(kEntityIdTag));
+    return writes.failure();
+}
+
+void UpdateEntityTable(DShape& shape)
+{
+    dbf::Table* table = shape.host().FindOpenTable(SchemeTableName(shape, std::string()));
+    if (table == nullptr)
+        return;
+    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, BringEntityTableUpToDate(shape, *table));
 }
 
 } // namespace tevra::model

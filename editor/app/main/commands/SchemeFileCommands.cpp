@@ -19,6 +19,7 @@
 #include "editor/exchange/dxf/DxfImport.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/exchange/session/DatabaseCheck.h"
+#include "editor/exchange/session/SaveJournal.h"
 #include "editor/model/core/Colors.h"
 #include "platform/bytes/AsciiCase.h"
 #include "platform/codepage/CodePage.h"
@@ -48,6 +49,7 @@ public:
     int32_t VerticalPosition() const override { return window_.frmPaint()->scbrVert()->value(); }
     std::string Caption() const override { return window_.Caption(); }
     void SetCaption(const std::string& caption) override { window_.SetCaption(caption); }
+    void SetFileName(const std::string& path) override { window_.FileName = path; }
     // Saving and the database check make the recorded changes permanent (keepChanges) before the
     // tables are carried or checked, so that undo can no longer roll back what the file holds.
     void ClearHistory(bool keepChanges) override { window_.History().ClearAll(keepChanges); }
@@ -101,6 +103,8 @@ TfrmEdMain* TfrmEdMain::CreateFromFile(TfrmMain& main, const std::string& path, 
 {
     WaitCursorScope wait;
     const model::DShapeColors colors = model::builtInShapeColors(GetShapeColorsNumber());
+    // A save to this file that a kill interrupted is finished or rolled back before it is read.
+    exchange::RecoverInterruptedSaves(dbf::disk_storage(), path);
     const exchange::SchemeFileRead file = exchange::ReadSchemeFileHead(path);
     if (!exchange::SchemeLibraryExists(file.head, programDirectory()))
         throw model::SilentAbort("the scheme's library is missing");

@@ -5,6 +5,8 @@
 #include "DbfreadColumns.h"
 #include "SessionFixture.h"
 
+#include "editor/data/tables/ObjectNames.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +119,28 @@ TEST_F(SchemeSaveTest, SavingOverASchemeOfTheSameNameMergesTheRecords)
     EXPECT_EQ(dbfreadColumns(in("a", "netpot.dbf"), "SHAPEID,NAIM"), std::vector<std::string>({shapeId + "|Дом-1"}));
     EXPECT_EQ(dbfreadColumns(in("a", "netuch.dbf"), "NAIM1,NAIM2"),
               std::vector<std::string>({"Котельная|ТК-1", "ТК-1|Дом-1"}));
+}
+
+// Saved over another scheme's table set in another directory, the entity table holds the saved
+// scheme's objects at once (the search and the unique names read it), beside the other scheme's.
+TEST_F(SchemeSaveTest, SavingOverAnotherSchemesSetBringsItsEntityTableUpToDate)
+{
+    auto older = scheme(in("b", "plan.wgrf"));
+    older->createNew();
+    older->place(7, {0, 0}, "Дом-9");
+    ASSERT_EQ(older->session.SaveScheme(in("b", "plan.wgrf"), older->window), SaveOutcome::Saved);
+    older.reset();
+
+    auto s = drawnScheme(in("a", "net.wgrf"));
+    ASSERT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
+    ui_.answerNext(MessageAnswer::Yes);
+    ASSERT_EQ(s->session.SaveScheme(in("b", "plan.wgrf"), s->window), SaveOutcome::Saved);
+    EXPECT_EQ(dbfreadColumns(in("b", "plan.dbf"), "STATUS,ENTITIES,ADD1"),
+              std::vector<std::string>({"0|3|Дом-9", "0|3|Котельная", "0|3|ТК-1", "0|3|Дом-1"}));
+    // The unique-name check of the window's entity table sees the saved scheme's names.
+    auto& chamber = dynamic_cast<model::DObject&>(*s->shape->layer(model::kLayerObjects).GetEntity(1));
+    EXPECT_FALSE(
+        storage::IsObjectNameUnique(cache_, in("b", "plan"), model::testing::oemText("ТК-1      "), chamber.kind(), 0));
 }
 
 // Saved over a scheme whose tables are open in another window, the records are merged into those

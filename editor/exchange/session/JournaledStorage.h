@@ -1,0 +1,36 @@
+// A storage that writes every file a save creates into the save's journal before it creates it,
+// so that a save killed at any moment leaves no file the next open cannot tell for its own.
+#pragma once
+
+#include "editor/exchange/session/SaveJournal.h"
+
+#include "tevra/dbf/file_io.h"
+
+namespace tevra::exchange {
+
+class JournaledStorage : public dbf::Storage {
+public:
+    JournaledStorage(dbf::Storage& files, SaveJournal& journal) : files_(files), journal_(journal) {}
+
+    std::unique_ptr<dbf::FileIo> open(const std::string& path, bool writable) override
+    {
+        return files_.open(path, writable);
+    }
+    // None when the journal could not take the name: the file is not made.
+    std::unique_ptr<dbf::FileIo> create(const std::string& path) override
+    {
+        if (files_.find(path) != path && !journal_.NoteMade(path))
+            return nullptr;
+        return files_.create(path);
+    }
+    std::string find(const std::string& path) override { return files_.find(path); }
+    bool remove(const std::string& path) override { return files_.remove(path); }
+    bool rename(const std::string& from, const std::string& to) override { return files_.rename(from, to); }
+    bool sync_directory_of(const std::string& path) override { return files_.sync_directory_of(path); }
+
+private:
+    dbf::Storage& files_;
+    SaveJournal& journal_;
+};
+
+} // namespace tevra::exchange

@@ -1,0 +1,85 @@
+// The journal of a scheme save: a small file in the directory saved to, named "~" + a new
+// identifier + ".sav", that names every file the save makes there before the save makes it, and,
+// once all of them are on the disk, the renames that put them in place. It is written before the
+// first staged file and removed after the last rename, and the process holds it for the save, so
+// a save killed at any moment leaves it behind:
+// - still staging: the files it names are the save's own unfinished copies; the next open of the
+//   scheme removes them, and the old files stand as they were;
+// - committed (one byte turned after every rename was written down): the next open of the scheme
+//   does the renames that are left, so the new files stand complete.
+// Only files a journal names are ever removed, and only a journal of the scheme being opened or
+// saved that no running save holds is acted on; a file that merely looks like a staging file is
+// left alone.
+#pragma once
+
+#include "tevra/dbf/file_io.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tevra::exchange {
+
+// A staged file and the name it takes, both within the journal's directory.
+using JournalRename = std::pair<std::string, std::string>;
+
+class SaveJournal {
+public:
+    // Writes a journal beside `schemeFile` (the path of the ".wgrf" saved to) and holds it; none
+    // when it cannot be written (nothing is left then).
+    static std::unique_ptr<SaveJournal> Begin(dbf::Storage& storage, const std::string& schemeFile);
+    ~SaveJournal();
+    SaveJournal(const SaveJournal&) = delete;
+    SaveJournal& operator=(const SaveJournal&) = delete;
+
+    // Writes down, on the disk, that the save is about to make the file `path`; false when that
+    // could not be written (the save must not make it then). A path outside the journal's
+    // directory, or one noted already, needs nothing.
+    bool NoteMade(const std::string& path);
+    // Writes down the renames (full paths in the journal's directory), then turns the journal to
+    // committed; false when either did not reach the disk (the journal still says staging).
+    bool Commit(const std::vector<JournalRename>& renames);
+    // The renames are done: the journal is removed.
+    void Finish();
+    // The save gives up before its commit: every file it made that is still there is removed, and
+    // the journal with them.
+    void Abandon();
+
+    const std::string& Path() const { return path_; }
+
+private:
+    SaveJournal(dbf::Storage& storage, std::string directory, std::string path, std::unique_ptr<dbf::FileIo> file);
+    bool append(const std::string& bytes);
+    void removeJournal();
+
+    dbf::Storage& storage_;
+    std::string directory_; // with its trailing '/'
+    std::string path_;
+    std::unique_ptr<dbf::FileIo> file_;
+    std::vector<std::string> made_; // names within the directory
+};
+
+// Renames each staged file over its target, in order, and forces the directory to the disk;
+// false when a rename failed (the others are still done).
+bool ApplyRenames(dbf::Storage& storage, const std::vector<JournalRename>& renames);
+
+// Finishes or rolls back every save of `schemeFile` that a kill interrupted (see above), and
+// removes the journals and staging files it names. Called before a scheme is opened and before it
+// is saved to. Nothing when there is none.
+void RecoverInterruptedSaves(dbf::Storage& storage, const std::string& schemeFile);
+
+// The journal's bytes, parsed: what a save wrote down so far. `valid` is false for a file that is
+// not a journal, and for one whose head a kill cut short (`headCutShort`: empty, or the head's
+// beginning only; the save had made nothing else then).
+struct SaveJournalContents {
+    bool valid = false;
+    bool headCutShort = false;
+    bool committed = false;
+    std::string schemeFile;             // its name within the directory
+    std::vector<std::string> made;      // names within the directory
+    std::vector<JournalRename> renames; // names within the directory
+};
+SaveJournalContents ParseSaveJournal(const std::string& bytes);
+
+} // namespace tevra::exchange

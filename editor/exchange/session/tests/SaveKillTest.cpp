@@ -1,0 +1,283 @@
+// A "save as" over another scheme's table set killed with SIGKILL at many of its file operations
+// (a child process counts them and kills itself at the chosen one, so every point is the same on
+// any machine). After the recovery the next open runs, the target directory holds either the old
+// set or the complete new one, every record of every table compared raw with the set before the
+// save and with the set an uninterrupted save leaves, and no staging file is left in either
+// directory.
+#include "SessionFixture.h"
+
+#include "editor/exchange/session/SaveJournal.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include <csignal>
+#include <cstdio>
+#include <sstream>
+
+namespace tevra::exchange::testing {
+namespace {
+
+// The records of a dBASE file as raw bytes, deletion mark included, read from the header's
+// counts alone (no engine of ours); the whole file when it is not a table.
+std::vector<std::string> rawRecords(const std::string& bytes)
+{
+    auto word = [&](size_t at, size_t size) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < size; ++i)
+            value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        return value;
+    };
+    if (bytes.size() < 32)
+        return {"not a table: " + bytes};
+    const uint32_t count = word(4, 4);
+    const uint32_t headerLength = word(8, 2);
+    const uint32_t recordLength = word(10, 2);
+    std::vector<std::string> records;
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t at = headerLength + static_cast<size_t>(i) * recordLength;
+        if (at + recordLength > bytes.size())
+            return {"cut short at record " + std::to_string(i)};
+        records.push_back(bytes.substr(at, recordLength));
+    }
+    return records;
+}
+
+// Every table of a directory by name with its raw records, and the scheme files whole.
+using SetContents = std::map<std::string, std::vector<std::string>>;
+SetContents setContents(const fs::path& directory)
+{
+    SetContents contents;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        const std::string bytes = tevra::testing::readWholeFile(entry.path());
+        if (name.ends_with(".dbf"))
+            contents[name] = rawRecords(bytes);
+        else if (name.ends_with(".wgrf"))
+            contents[name] = {bytes};
+    }
+    return contents;
+}
+
+// Names a save stages or journals under: "~..." and "....tmp".
+std::vector<std::string> stagingFiles(const fs::path& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("~") || name.ends_with(".tmp") || name.ends_with(".sav"))
+            names.push_back(name);
+    }
+    return names;
+}
+
+struct ChildRun {
+    bool killed = false;
+    int exitCode = -1;
+    std::string output;
+};
+
+ChildRun runChild(const std::string& arguments)
+{
+    const std::string command = std::string(TEVRA_BINARY_DIR) + "/tests/save_kill_child " + arguments + " 2>&1";
+    ChildRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    // The shell popen runs reports a child killed by a signal as 128 + the signal.
+    if (WIFEXITED(status)) {
+        run.exitCode = WEXITSTATUS(status);
+        run.killed = run.exitCode == 128 + SIGKILL;
+    } else if (WIFSIGNALED(status)) {
+        run.killed = WTERMSIG(status) == SIGKILL;
+    }
+    return run;
+}
+
+std::string shellQuoted(const fs::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+class SaveKillTest : public SessionTestBase {
+protected:
+    // Scheme A (net in a/): five objects and two sections. Scheme B (plan in b/): 18 objects of
+    // another scheme. Both saved and closed.
+    void makeSchemes()
+    {
+        {
+            auto a = scheme(in("a", "net.wgrf"));
+            a->createNew();
+            auto& source = a->place(0, {-100000, 0}, "Котельная");
+            auto& chamber = a->place(4, {0, 0}, "ТК-1");
+            auto& consumer = a->place(7, {100000, 50000}, "Дом-1");
+            a->place(1, {0, 80000}, "НС-1");
+            a->place(3, {-50000, -60000}, "Узел-1");
+            EXPECT_NE(model::testing::drawSection(*a->shape, source, {}, chamber), nullptr);
+            EXPECT_NE(model::testing::drawSection(*a->shape, chamber, {}, consumer), nullptr);
+            ASSERT_EQ(a->session.SaveScheme(in("a", "net.wgrf"), a->window), SaveOutcome::Saved);
+        }
+        {
+            auto b = scheme(in("b", "plan.wgrf"));
+            b->createNew();
+            for (int i = 0; i < 18; ++i)
+                b->place(i % 2 == 0 ? 7 : 4, {i * 20000, -i * 10000},
+                         (i % 2 == 0 ? "Дом-" : "ТК-") + std::to_string(i + 10));
+            ASSERT_EQ(b->session.SaveScheme(in("b", "plan.wgrf"), b->window), SaveOutcome::Saved);
+        }
+        ASSERT_TRUE(cache_.Entries().empty());
+    }
+
+    // A fresh copy of the two scheme directories under `name`.
+    fs::path copyOfSchemes(const std::string& name)
+    {
+        const fs::path root = dir_.path() / name;
+        fs::create_directories(root);
+        fs::copy(dir_.path() / "a", root / "a", fs::copy_options::recursive);
+        fs::copy(dir_.path() / "b", root / "b", fs::copy_options::recursive);
+        return root;
+    }
+
+    std::string childArguments(const fs::path& root, long killAt)
+    {
+        return shellQuoted(programDir()) + " " + shellQuoted(root / "a" / "net.wgrf") + " " +
+               shellQuoted(root / "b" / "plan.wgrf") + " " + std::to_string(killAt);
+    }
+};
+
+TEST_F(SaveKillTest, ASaveKilledAtAnyOperationLeavesTheOldSetOrTheNewOne)
+{
+    makeSchemes();
+    const SetContents oldSet = setContents(dir_.path() / "b");
+
+    // The save uninterrupted: the new set, and the operations it takes.
+    const fs::path whole = copyOfSchemes("whole");
+    const ChildRun full = runChild(childArguments(whole, 0));
+    ASSERT_EQ(full.exitCode, 0) << full.output;
+    std::istringstream report(full.output);
+    std::string word;
+    long operations = 0;
+    long opening = 0;
+    std::string kinds;
+    report >> word >> operations >> word >> opening >> kinds;
+    ASSERT_GT(operations, opening) << full.output;
+    ASSERT_EQ(kinds.size(), static_cast<size_t>(operations)) << full.output;
+    const SetContents newSet = setContents(whole / "b");
+    ASSERT_NE(newSet, oldSet);
+    EXPECT_TRUE(stagingFiles(whole / "b").empty());
+    // The new set holds the saved scheme's objects in its entity table beside the other scheme's.
+    ASSERT_EQ(newSet.at("plan.dbf").size(), 18u + 5u);
+
+    // Kill points: every rename, removal, directory sync and truncation (where the order of the
+    // commit lies), and every twentieth of the other operations (creations, writes, syncs of staged
+    // files and of the journal).
+    std::vector<long> points;
+    long others = 0;
+    for (long k = opening + 1; k <= operations; ++k) {
+        const char kind = kinds[static_cast<size_t>(k - 1)];
+        const bool ordering = kind == 'r' || kind == 'd' || kind == 'y' || kind == 't';
+        if (ordering || others++ % 20 == 0)
+            points.push_back(k);
+    }
+    int keptOld = 0;
+    int gotNew = 0;
+    for (long k : points) {
+        SCOPED_TRACE("killed at operation " + std::to_string(k) + " (" + kinds[static_cast<size_t>(k - 1)] + ")");
+        const fs::path root = copyOfSchemes("kill" + std::to_string(k));
+        const ChildRun run = runChild(childArguments(root, k));
+        ASSERT_TRUE(run.killed) << run.output;
+        // What the next open of the target does first.
+        RecoverInterruptedSaves(dbf::disk_storage(), (root / "b" / "plan.wgrf").string());
+        const SetContents after = setContents(root / "b");
+        const bool isOld = after == oldSet;
+        const bool isNew = after == newSet;
+        EXPECT_TRUE(isOld || isNew) << "a mixed set";
+        keptOld += isOld ? 1 : 0;
+        gotNew += isNew ? 1 : 0;
+        EXPECT_EQ(stagingFiles(root / "b"), std::vector<std::string>());
+        EXPECT_EQ(stagingFiles(root / "a"), std::vector<std::string>());
+        fs::remove_all(root);
+    }
+    EXPECT_GT(keptOld, 0);
+    EXPECT_GT(gotNew, 0);
+}
+
+// A journal cut at any byte (a kill while it was written) reads as what was written in full up to
+// there: a head cut short is known for one (the save had made nothing yet), each file entry counts
+// only when whole.
+TEST_F(SaveKillTest, AJournalCutAtAnyByteReadsAsTheEntriesWrittenInFull)
+{
+    const std::string scheme = in("b", "plan.wgrf");
+    auto journal = SaveJournal::Begin(dbf::disk_storage(), scheme);
+    ASSERT_NE(journal, nullptr);
+    const std::string head = tevra::testing::readWholeFile(journal->Path());
+    const std::vector<std::string> made = {"~1_0.dbf", "~1_0.cdx", "2.tmp"};
+    std::vector<size_t> ends; // the journal's size after each entry
+    for (const std::string& name : made) {
+        ASSERT_TRUE(journal->NoteMade(in("b", name)));
+        ends.push_back(fs::file_size(journal->Path()));
+    }
+    const std::string bytes = tevra::testing::readWholeFile(journal->Path());
+    for (size_t length = 0; length <= bytes.size(); ++length) {
+        SCOPED_TRACE("cut at byte " + std::to_string(length));
+        const SaveJournalContents read = ParseSaveJournal(bytes.substr(0, length));
+        EXPECT_FALSE(read.committed);
+        if (length < head.size()) {
+            EXPECT_TRUE(read.headCutShort);
+            EXPECT_FALSE(read.valid);
+            continue;
+        }
+        EXPECT_TRUE(read.valid);
+        EXPECT_EQ(read.schemeFile, "plan.wgrf");
+        const size_t whole =
+            static_cast<size_t>(std::count_if(ends.begin(), ends.end(), [&](size_t end) { return end <= length; }));
+        EXPECT_EQ(read.made, std::vector<std::string>(made.begin(), made.begin() + static_cast<long>(whole)));
+    }
+    // Text that is no journal, or one of another program, is none.
+    for (const std::string text : {"Tevraed save journal\nX\n", "another file", "Tevraed save\n"})
+        EXPECT_FALSE(ParseSaveJournal(text).valid || ParseSaveJournal(text).headCutShort) << text;
+    journal->Abandon();
+    EXPECT_FALSE(fs::exists(journal->Path()));
+}
+
+// The recovery leaves alone a journal a running save holds, and one of another scheme file in the
+// same directory; the journal of the scheme, abandoned by a save that died, goes with its files.
+TEST_F(SaveKillTest, TheRecoveryActsOnlyOnTheSchemesJournalsThatNoSaveHolds)
+{
+    auto write = [&](const std::string& name) { std::ofstream(in("b", name)) << "staged"; };
+    auto running = SaveJournal::Begin(dbf::disk_storage(), in("b", "plan.wgrf"));
+    ASSERT_NE(running, nullptr);
+    ASSERT_TRUE(running->NoteMade(in("b", "~1_0.dbf")));
+    write("~1_0.dbf");
+    {
+        auto other = SaveJournal::Begin(dbf::disk_storage(), in("b", "other.wgrf"));
+        ASSERT_NE(other, nullptr);
+        ASSERT_TRUE(other->NoteMade(in("b", "~2_0.dbf")));
+        write("~2_0.dbf");
+        auto died = SaveJournal::Begin(dbf::disk_storage(), in("b", "PLAN.wgrf"));
+        ASSERT_NE(died, nullptr);
+        ASSERT_TRUE(died->NoteMade(in("b", "~3_0.dbf")));
+        write("~3_0.dbf");
+        // Both are let go without finishing, as a killed save lets go of its journal.
+    }
+    RecoverInterruptedSaves(dbf::disk_storage(), in("b", "plan.wgrf"));
+    std::set<std::string> left;
+    for (const auto& item : fs::directory_iterator(dir_.path() / "b"))
+        left.insert(item.path().filename().string());
+    EXPECT_EQ(left.size(), 4u) << ::testing::PrintToString(left);
+    EXPECT_TRUE(left.count("~1_0.dbf")) << "the running save's";
+    EXPECT_TRUE(left.count(fs::path(running->Path()).filename().string()));
+    EXPECT_TRUE(left.count("~2_0.dbf")) << "another scheme's";
+    EXPECT_FALSE(left.count("~3_0.dbf")) << "the dead save's";
+    running->Abandon();
+}
+
+} // namespace
+} // namespace tevra::exchange::testing
