@@ -4,6 +4,7 @@
 #include "engine/tables/dbf_convert.h"
 #include "engine/tables/run_errors.h"
 #include "tevra/dbf/field_codec.h"
+#include "tevra/dbf/not_calculated.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +14,7 @@
 namespace netcalc {
 namespace {
 
-constexpr char kClearingLetter = 'N';
+constexpr char kClearingLetter = tevra::dbf::kNotCalculatedLetter;
 constexpr char kLiveFlag = ' ';
 
 int64_t fileOffset(int64_t recordPosition, const FLD_LOC& field)

@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace tevra {
 
@@ -91,8 +92,15 @@ QWidget* QtUiServices::owner() const
 MessageAnswer QtUiServices::showMessage(MessageKind kind, std::string_view caption, std::string_view text,
                                         MessageButtons buttons)
 {
-    QMessageBox box(IconOf(kind), Utf8(caption), Utf8(text), ButtonsOf(buttons), owner());
-    return AnswerOf(box.exec(), buttons);
+    const QPointer<QWidget> over = owner();
+    QMessageBox box(IconOf(kind), Utf8(caption), Utf8(text), ButtonsOf(buttons), over);
+    const MessageAnswer answer = AnswerOf(box.exec(), buttons);
+    // A window manager gives the keyboard back to the window the box was shown over; without one
+    // nothing does, and the keys would go nowhere (a card's field that the box refused would not
+    // have them).
+    if (over != nullptr && over->isVisible())
+        over->activateWindow();
+    return answer;
 }
 
 std::optional<std::string> QtUiServices::askText(std::string_view caption, std::string_view prompt,

@@ -2,11 +2,12 @@
 // "pos.dbf", "pot.dbf" and "uch.dbf" and prints, in UTF-8, the results an
 // engineer looks at first: the error code of the run, each source's heads
 // and flow, the consumer with the lowest available head, and the pipe with
-// the largest water speed. A field that still holds the letters N that the
-// engine's clearing leaves was not calculated, and is reported as such.
+// the largest water speed. A field that still holds the engine's
+// not-calculated mark (tevra/dbf/not_calculated.h) is reported as such.
 // Exit status 0, or 1 when a table cannot be read.
 #include "platform/bytes/NumberText.h"
 #include "platform/codepage/CodePage.h"
+#include "tevra/dbf/not_calculated.h"
 #include "tevra/dbf/table.h"
 
 #include <cstdlib>
@@ -19,14 +20,14 @@ using tevra::dbf::Table;
 
 namespace {
 
-// A field's value, or nothing when the field is missing, cleared ("N...") or blank.
+// A field's value, or nothing when the field is missing, not calculated, blank or too wide.
 std::optional<double> number(Table& table, const char* name)
 {
     const int i = table.field_index(name);
     if (i < 0)
         return std::nullopt;
     const std::string text = table.field_text(i);
-    if (text.find_first_not_of(' ') == std::string::npos || text.find('N') != std::string::npos ||
+    if (text.find_first_not_of(' ') == std::string::npos || tevra::dbf::is_not_calculated_mark(text) ||
         text.find('*') != std::string::npos)
         return std::nullopt;
     return table.field_number(i);

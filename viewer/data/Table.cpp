@@ -4,6 +4,7 @@
 #include "platform/bytes/FileLookup.h"
 #include "platform/codepage/CodePage.h"
 #include "tevra/dbf/field_value.h"
+#include "tevra/dbf/not_calculated.h"
 #include "tevra/dbf/table.h"
 
 #include <algorithm>
@@ -47,6 +48,9 @@ std::string ExistingPath(const std::string& name)
 
 double NumberFromText(std::string_view text)
 {
+    // An output the engine did not reach reads as 0.
+    if (tevra::dbf::is_not_calculated_mark(text))
+        return 0.0;
     const std::optional<double> value = tevra::dbf::parse_number(text);
     return value && std::isfinite(*value) ? *value : 0.0;
 }

@@ -80,7 +80,8 @@ private:
 };
 
 // The number in a text as a table stores it: blanks around it ignored, '.'
-// as separator whatever the locale; empty or not a number gives 0.
+// as separator whatever the locale; empty, the engine's not-calculated mark
+// (tevra/dbf/not_calculated.h) or not a number gives 0.
 double NumberFromText(std::string_view text);
 
 } // namespace viewer

@@ -3,6 +3,7 @@
 
 #include "editor/app/dialogs/LibraryCombo.h"
 #include "editor/common/ProgramDir.h"
+#include "gui/qtsupport/FixedDialog.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -70,6 +71,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("О программе"));
+    gui::MakeFixedDialog(*this);
     openAddress = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
     auto* layout = new QVBoxLayout(this);
     auto* panel = new QFrame(this);
@@ -103,6 +105,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
     row->addStretch();
     layout->addLayout(row);
     connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
+    gui::FixDialogSize(*this);
 }
 
 void TfrmAbout::AddressClick()

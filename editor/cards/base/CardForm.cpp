@@ -8,6 +8,7 @@
 #include "editor/common/CodePageText.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Shape.h"
+#include "gui/qtsupport/FixedDialog.h"
 #include "platform/codepage/CodePage.h"
 #include "tevra/dbf/field_value.h"
 
@@ -32,8 +33,7 @@ bool blank(const std::string& text)
 TfrmCard::TfrmCard(CardHost& host, QWidget* owner) : QDialog(owner), ErrorText(kCardNoDataText), host_(host)
 {
     setWindowTitle(Utf8("Карточка объекта"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    gui::MakeFixedDialog(*this);
     bvlFrame = new app::DBevel(this);
     bvlFrame->setKwCtl3D(app::obs3d);
     bvlFrame->setGeometry(10, 10, 423, 287);
@@ -211,8 +211,20 @@ bool TfrmCard::CheckCardPages(QTabWidget& pages, dbf::Table* table, const std::f
     return false;
 }
 
+bool TfrmCard::WritePendingValues()
+{
+    for (DataAwareControl* control : controls_)
+        if (!control->writePending())
+            return false;
+    return true;
+}
+
 TfrmCard::CloseStep TfrmCard::PostMainDataSet()
 {
+    // A value typed and not yet written that its field refuses keeps the card open on that
+    // field: the refusal has been shown once, and closing would drop the value unseen.
+    if (!WritePendingValues())
+        return CloseStep::KeepEditing;
     if (!MainDataSet || PostCardTable(*MainDataSet))
         return CloseStep::Posted;
     // The failure has been shown. The changes stay until the user decides: close without

@@ -131,10 +131,15 @@ public:
     const TableDataSet* MainTable() const { return MainDataSet; }
 
 protected:
-    // The first step of closing: the main data set posted. When the post fails (reported) the
-    // user closes without the changes (they are dropped) or keeps editing to try again.
+    // The first step of closing: text typed into a control and not yet written goes in, then the
+    // main data set is posted. A typed value its field refuses (reported once) keeps the card
+    // open with the focus on that control. When the post fails (reported) the user closes
+    // without the changes (they are dropped) or keeps editing to try again.
     enum class CloseStep { Posted, Abandoned, KeepEditing };
     CloseStep PostMainDataSet();
+    // Every tracked control's pending text written, in component order; false at the first
+    // refusal.
+    bool WritePendingValues();
 
     // A data set the card binds to one of the window's databases when it is prepared.
     void BindDataSet(TableDataSet& dataSet, CardDatabase database);

@@ -56,17 +56,23 @@ TfrmCardBUI::TfrmCardBUI(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     line("Адрес", dbeAddress);
     lcbNaim_Abon = lookup("NAIM_ABON", typ_builSource, "TYP", "TYP;NAIM", 240);
     line("Тип здания", lcbNaim_Abon);
-    line("ГЖЭУ", edit("GEU", 110));
-    line("Домоуправление", edit("DU", 110));
-    line("Этажей", edit("ETA", 60));
-    line("Подъездов", edit("KOL_POD", 60));
-    line("Квартир", edit("KOL_KV", 60));
-    line("Год постройки", edit("GOD", 60));
+    // An edit whose caption also labels its field, so that the field's errors are captioned with
+    // it.
+    auto labelledEdit = [&](const char* caption, const char* field, int width) {
+        line(caption, edit(field, width));
+        editLabels_.emplace_back(field, caption);
+    };
+    labelledEdit("ГЖЭУ", "GEU", 110);
+    labelledEdit("Домоуправление", "DU", 110);
+    labelledEdit("Этажей", "ETA", 60);
+    labelledEdit("Подъездов", "KOL_POD", 60);
+    labelledEdit("Квартир", "KOL_KV", 60);
+    labelledEdit("Год постройки", "GOD", 60);
     lcbT_Prisoed = lookup("T_PRISOED", t_priSource, "TCH", "TCH", 160);
     line("Точка присоединения", lcbT_Prisoed);
     lcbDiam_Bui = lookup("DIAM_BUI", diametrsSource, "DIAMETR", "DIAMETR;NAIM", 80);
     line("Диаметр трубы, мм", lcbDiam_Bui);
-    line("Общая площадь, кв. м", edit("S_SUM", 90));
+    labelledEdit("Общая площадь, кв. м", "S_SUM", 90);
     content->adjustSize();
 
     FitFrame = false;
@@ -83,6 +89,8 @@ bool TfrmCardBUI::LoadData(model::DShape*, model::DEntity* entity, void*)
     }
     if (!OpenMainRecord("bui", "entityID", std::to_string(entity->entityId())))
         return false;
+    for (const auto& [field, caption] : editLabels_)
+        buiTable.fieldByName(field).setDisplayLabel(caption);
     try {
         typ_builTable.open();
         diametrsTable.open();

@@ -8,6 +8,10 @@
 #include "editor/cards/dataaware/DataSource.h"
 #include "editor/cards/dataaware/TableDataSet.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace tevra::cards {
 
 class TfrmCardBUI : public TfrmCard {
@@ -32,6 +36,8 @@ public:
 
     DBEdit* DBEdit2 = nullptr; // NAIM
     DBEdit* dbeAddress = nullptr;
+    // The plain edits' fields with their captions, which label the fields once loaded.
+    std::vector<std::pair<std::string, std::string>> editLabels_;
     DBLookupComboBox* lcbNaim_Abon = nullptr;
     DBLookupComboBox* lcbT_Prisoed = nullptr;
     DBLookupComboBox* lcbDiam_Bui = nullptr;

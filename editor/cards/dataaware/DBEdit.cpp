@@ -65,13 +65,16 @@ void DBEdit::typed()
 
 bool DBEdit::commit()
 {
-    if (reporting_)
+    // The field reports a refused value itself, in a box that takes the focus from this edit
+    // while it is shown: the focus loss must not write (and refuse) the same text again.
+    if (committing_)
         return false;
     if (!modified_)
         return true;
     Field* field = link_.field();
     if (!field)
         return true;
+    committing_ = true;
     try {
         link_.startEditing();
         updating_ = true;
@@ -82,13 +85,13 @@ bool DBEdit::commit()
         field->setAsString(QStringToOem(typed));
         updating_ = false;
         modified_ = false;
+        committing_ = false;
         showField();
         return true;
     } catch (const std::exception& error) {
         updating_ = false;
-        reporting_ = true;
         ReportFieldError(field, error);
-        reporting_ = false;
+        committing_ = false;
         showField();
         setFocus();
         return false;

@@ -23,8 +23,10 @@ public:
     Field* boundField() const override { return link_.field(); }
     QWidget* widget() override { return this; }
 
-    // Writes typed text into the field; false when the field refused it (reported).
+    // Writes typed text into the field; false when the field refused it (reported once; the edit
+    // shows the stored value again and has the focus).
     bool commit();
+    bool writePending() override { return commit(); }
     // Text typed and not yet written.
     bool modified() const { return modified_; }
 
@@ -42,9 +44,9 @@ private:
     FieldLink link_;
     bool modified_ = false;
     bool updating_ = false;
-    // A refusal is being shown: the box takes the focus, and the focus loss must not write
-    // (and refuse) the same text a second time.
-    bool reporting_ = false;
+    // A write is under way, its refusal perhaps being shown: the box takes the focus, and the
+    // focus loss must not write (and refuse) the same text a second time.
+    bool committing_ = false;
 };
 
 } // namespace tevra::cards

@@ -19,6 +19,10 @@ public:
     // The field the control shows and writes; none when unbound or the data set is closed.
     virtual Field* boundField() const = 0;
     virtual QWidget* widget() = 0;
+    // Writes what the user typed and the control has not written yet; false when the field
+    // refused it (the refusal reported, the control holding the focus). Controls that write at
+    // once have nothing pending.
+    virtual bool writePending() { return true; }
 };
 
 class FieldLink {

@@ -56,17 +56,23 @@ TfrmCardConstructionKK::TfrmCardConstructionKK(CardHost& host, QWidget* owner, c
     dbeGeo_Otm = edit("GEO_OTM", 80);
     line("Геодезическая отметка, м", dbeGeo_Otm);
     line("Ведомственная принадлежность", lookup("VEDOMSTVO", typ_vedSource, "NAIM"));
+    // A number edit whose caption also labels its field, so that the field's errors are captioned
+    // with it.
+    auto labelledEdit = [&](const char* caption, const char* field) {
+        DBEdit* control = edit(field, 70);
+        line(caption, control);
+        editLabels_.emplace_back(field, caption);
+        return control;
+    };
     heading("ГАБАРИТЫ, мм");
-    line("длина", edit("H", 70));
-    line("ширина", edit("A", 70));
-    if (withHeight) {
-        dbeB = edit("B", 70);
-        line("высота", dbeB);
-    }
+    labelledEdit("длина", "H");
+    labelledEdit("ширина", "A");
+    if (withHeight)
+        dbeB = labelledEdit("высота", "B");
     heading("ПЕРЕКРЫТИЕ");
     line("тип", lookup("PEREKR", perekrSource, "PEREKR"));
     line("материал стенки", lookup("MAT_ST", mat_stSource, "MAT_ST"));
-    line("толщина, мм", edit("DEL_ST", 70));
+    labelledEdit("толщина, мм", "DEL_ST");
     content->adjustSize();
 
     FitFrame = false;
@@ -94,6 +100,8 @@ bool TfrmCardConstructionKK::LoadData(model::DShape*, model::DEntity* entity, vo
     Field& ground = kkTable.fieldByName("GEO_OTM");
     LoadLimitsAndCatalogues(ground);
     ground.setDisplayLabel("Геодезическая отметка");
+    for (const auto& [field, caption] : editLabels_)
+        kkTable.fieldByName(field).setDisplayLabel(caption);
     for (auto* list : findChildren<DBLookupComboBox*>())
         list->reloadList();
     return true;

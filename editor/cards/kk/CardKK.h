@@ -10,6 +10,10 @@
 #include "editor/cards/dataaware/DataSource.h"
 #include "editor/cards/dataaware/TableDataSet.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace tevra::cards {
 
 class TfrmCardConstructionKK : public TfrmCard {
@@ -31,6 +35,8 @@ public:
     DBEdit* DBEdit2 = nullptr; // NAIM
     DBEdit* dbeGeo_Otm = nullptr;
     DBEdit* dbeB = nullptr; // the height; none on the pit card
+    // The dimension edits' fields with their captions, which label the fields once loaded.
+    std::vector<std::pair<std::string, std::string>> editLabels_;
 
 protected:
     TfrmCardConstructionKK(CardHost& host, QWidget* owner, const char* caption, bool withHeight);

@@ -1,6 +1,7 @@
 // Record copies between tables.
 #include "editor/data/tables/CopyTableRecords.h"
 
+#include "editor/data/tables/FieldWrite.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/StoredFieldCopy.h"
 #include "editor/data/tables/TableMessages.h"
@@ -42,15 +43,19 @@ std::vector<int> matchingFields(const dbf::Table& source, const dbf::Table& dest
 }
 
 // The destination's new record for the source's record, each field copied as stored
-// (StoredFieldCopy.h). None when a value does not fit its new field (a text that is no number
-// for a numeric field): the copy stops rather than lose it.
-std::optional<dbf::Record> convertedRecord(const dbf::Record& record, const dbf::Table& destination,
-                                           const std::vector<int>& targets)
+// (StoredFieldCopy.h). None when a value does not fit its new field, which is reported naming the
+// table, the record and the field: the copy stops rather than change the value.
+std::optional<dbf::Record> convertedRecord(const dbf::Table& source, const dbf::Record& record,
+                                           const dbf::Table& destination, const std::vector<int>& targets)
 {
     dbf::Record converted = destination.blank_record();
     for (size_t i = 0; i < targets.size(); ++i)
-        if (CopyStoredField(record, static_cast<int>(i), converted, targets[i]) != dbf::ErrorCode::Ok)
+        if (!CopyStoredField(record, static_cast<int>(i), converted, targets[i])) {
+            ReportFieldWriteFailure(kTableErrorCaption,
+                                    DoesNotFitResult(source.file_name(), record.record_number(),
+                                                     TrimBlanks(source.field(static_cast<int>(i)).name)));
             return std::nullopt;
+        }
     converted.set_deleted(record.deleted());
     return converted;
 }
@@ -62,7 +67,7 @@ bool appendAll(dbf::Table& source, dbf::Table& destination, const std::vector<in
         const std::optional<dbf::Record> record = source.read_record();
         if (!record)
             return false;
-        const std::optional<dbf::Record> converted = convertedRecord(*record, destination, targets);
+        const std::optional<dbf::Record> converted = convertedRecord(source, *record, destination, targets);
         if (!converted || destination.append(*converted) != dbf::ErrorCode::Ok)
             return false;
     }

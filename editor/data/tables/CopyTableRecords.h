@@ -14,8 +14,10 @@ namespace tevra::storage {
 // destination field of the same name; fields the source lacks start blank and deletion marks are
 // kept. Both files are locked while they are copied. A table that does not open is reported
 // ("Ошибка при открытии файл %s"); a source field the destination lacks is reported and nothing
-// is copied. True only when every record was appended (a move, a conversion or an append that
-// fails stops the copy; a missing tag "TMP" refuses a copy `byTag`).
+// is copied. True only when every record was appended (a move or an append that fails stops the
+// copy, and so does a value that does not fit its differently described field unchanged, which is
+// reported naming the table, the record and the field; a missing tag "TMP" refuses a copy
+// `byTag`). The destination is the caller's to throw away after a false answer.
 bool CopyTableRecords(const std::string& source, const std::string& destination, bool byTag,
                       dbf::Storage& storage = dbf::disk_storage());
 

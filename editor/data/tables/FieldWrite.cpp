@@ -19,8 +19,22 @@ FieldWriteResult EngineWriteResult(const std::string& tableFile, std::string_vie
     return result;
 }
 
+FieldWriteResult DoesNotFitResult(const std::string& tableFile, std::int64_t record, std::string_view field)
+{
+    FieldWriteResult result;
+    result.status = FieldWriteStatus::DoesNotFit;
+    result.code = dbf::ErrorCode::FieldType;
+    result.tableFile = tableFile;
+    result.record = record;
+    result.field = std::string(field);
+    return result;
+}
+
 std::string FieldWriteFailureText(const FieldWriteResult& result)
 {
+    if (result.status == FieldWriteStatus::DoesNotFit)
+        return "Значение не помещается в поле без изменения: таблица " + result.tableFile + ", запись " +
+               std::to_string(result.record) + ", поле " + result.field + ". Данные не изменены.";
     if (result.code == dbf::ErrorCode::Locked)
         return kLockedRecordText;
     std::string text = "Ошибка записи в базу данных " + result.tableFile;

@@ -14,6 +14,7 @@
 
 #include "tevra/dbf/errors.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ enum class FieldWriteStatus {
     NoField,  // the table has no field of that name: nothing written
     NoRecord, // the record to write was sought and not found: nothing written
     Refused,  // the table refused the write; `code` says why
+    // A copied value does not fit its differently described field unchanged (StoredFieldCopy.h):
+    // nothing written; `tableFile` and `record` name the record it came from.
+    DoesNotFit,
 };
 
 class [[nodiscard]] FieldWriteResult {
@@ -33,9 +37,10 @@ public:
     dbf::ErrorCode code = dbf::ErrorCode::Ok; // the table engine's code of a refused write
     std::string field;                        // the field as the writer named it
     std::string tableFile;                    // the table's .dbf path
+    std::int64_t record = 0;                  // DoesNotFit: the number of the copied record
 
     // Written, or skipped because the table lacks the field or the sought record.
-    bool ok() const { return status != FieldWriteStatus::Refused; }
+    bool ok() const { return status != FieldWriteStatus::Refused && status != FieldWriteStatus::DoesNotFit; }
 };
 
 // The first refused write of several (the others are still attempted by their writers).
@@ -58,6 +63,10 @@ private:
 // writes that are not of one named field (`field` ""): a deletion mark, an append, a pack.
 FieldWriteResult EngineWriteResult(const std::string& tableFile, std::string_view field, dbf::ErrorCode code);
 
+// The result of a copy stopped at field `field` of record `record` of the table `tableFile`,
+// whose value does not fit the destination's field.
+FieldWriteResult DoesNotFitResult(const std::string& tableFile, std::int64_t record, std::string_view field);
+
 // The exception of a refused write, for writers whose callers take failures as exceptions (the
 // record fillers, whose caller reports the failed fill). Its text is FieldWriteFailureText.
 class FieldWriteError : public std::runtime_error {
@@ -70,7 +79,8 @@ public:
 void ThrowIfRefused(const FieldWriteResult& result);
 
 // The caption-less text of a refused write (UTF-8): a locked record gives the program's
-// locked-database text, any other failure names the table, the field and the engine's code.
+// locked-database text, a value that does not fit names the table, the record and the field, any
+// other failure names the table, the field and the engine's code.
 std::string FieldWriteFailureText(const FieldWriteResult& result);
 
 // Shows that text in an error box captioned `caption` through the process's UI services.

@@ -50,6 +50,23 @@ FieldWriteResult SetFieldText(dbf::Table& table, std::string_view field, std::st
     return EngineWriteResult(table.file_name(), field, table.write_field(index, text));
 }
 
+namespace {
+
+// Every field of `from` that `destination` has (by name) copied into `to` in memory; DoesNotFit
+// for the first value that does not fit (`to` then half filled, for the caller to drop).
+FieldWriteResult copyIntoRecord(const dbf::Table& source, const dbf::Record& from, const dbf::Table& destination,
+                                dbf::Record& to)
+{
+    for (int i = 0; i < source.field_count(); ++i) {
+        const int target = destination.field_index(source.field(i).name);
+        if (target >= 0 && !CopyStoredField(from, i, to, target))
+            return DoesNotFitResult(source.file_name(), from.record_number(), TrimBlanks(source.field(i).name));
+    }
+    return {};
+}
+
+} // namespace
+
 FieldWriteResult CopyRecordFields(dbf::Table& source, dbf::Table& destination)
 {
     if (source.field_count() == 0)
@@ -60,17 +77,22 @@ FieldWriteResult CopyRecordFields(dbf::Table& source, dbf::Table& destination)
     std::optional<dbf::Record> to = destination.read_record();
     if (!to)
         return EngineWriteResult(destination.file_name(), "", dbf::ErrorCode::NoCurrentRecord);
-    // Every field is copied into the record in memory, then the record is written once; a field
-    // that cannot take its value keeps its own and is the one reported.
-    FieldWrites writes;
-    for (int i = 0; i < source.field_count(); ++i) {
-        const int target = destination.field_index(source.field(i).name);
-        if (target >= 0)
-            writes += EngineWriteResult(destination.file_name(), source.field(i).name,
-                                        CopyStoredField(*from, i, *to, target));
-    }
-    writes += EngineWriteResult(destination.file_name(), "", destination.write_record(*to));
-    return writes.failure();
+    // The record is written once, only when every value fits: a copy never leaves a record half
+    // its own and half the source's.
+    if (FieldWriteResult copied = copyIntoRecord(source, *from, destination, *to); !copied.ok())
+        return copied;
+    return EngineWriteResult(destination.file_name(), "", destination.write_record(*to));
+}
+
+FieldWriteResult AppendRecordCopy(dbf::Table& source, dbf::Table& destination)
+{
+    const std::optional<dbf::Record> from = source.read_record();
+    if (!from)
+        return EngineWriteResult(source.file_name(), "", dbf::ErrorCode::NoCurrentRecord);
+    dbf::Record to = destination.blank_record();
+    if (FieldWriteResult copied = copyIntoRecord(source, *from, destination, to); !copied.ok())
+        return copied;
+    return EngineWriteResult(destination.file_name(), "", destination.append(to));
 }
 
 FieldWriteResult MarkRecordDeleted(dbf::Table& table)

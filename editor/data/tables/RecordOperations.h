@@ -36,10 +36,16 @@ FieldWriteResult MarkRecordDeleted(dbf::Table& table);
 
 // Copies every field of the source's current record that the destination also has (by name)
 // into the destination's current record, as stored (StoredFieldCopy.h): a copy of records, not
-// typing, so the engine's not-calculated marks arrive unchanged. The record is written once. The
-// first refusal (a field whose value its differently described namesake cannot take, or the
-// record's write); the other fields are still copied.
+// typing, so the engine's not-calculated marks arrive unchanged. The record is written once, and
+// only when every value fits: a value its differently described namesake cannot take unchanged
+// gives DoesNotFit (naming the source's table, record and field) and the destination's record
+// stays as it was; otherwise the result of the record's write.
 FieldWriteResult CopyRecordFields(dbf::Table& source, dbf::Table& destination);
+
+// Appends to the destination a copy of the source's current record made as CopyRecordFields
+// makes it (fields the source lacks blank, the deletion mark not copied) and moves to it; nothing
+// is appended when a value does not fit (DoesNotFit) or the append is refused.
+FieldWriteResult AppendRecordCopy(dbf::Table& source, dbf::Table& destination);
 
 // The text of the current record's field with trailing and leading blanks removed; "" when the
 // table lacks the field.

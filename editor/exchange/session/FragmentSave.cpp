@@ -5,7 +5,6 @@
 
 #include "editor/common/IdGenerator.h"
 #include "editor/common/Paths.h"
-#include "editor/data/tables/RecordAppend.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableMessages.h"
 #include "editor/data/tableset/CreateMissingTables.h"
@@ -223,13 +222,12 @@ void SchemeSession::CopySchemeLevelRecords(const std::string& oldDir, const std:
             }
             if (!found)
                 continue;
-            storage::FieldWriteResult appended = storage::AppendBlankRecord(*destination);
+            storage::FieldWriteResult appended = storage::AppendRecordCopy(*source, *destination);
             if (!appended.ok()) {
                 storage::ReportFieldWriteFailure(storage::kTableErrorCaption, appended);
                 continue;
             }
             storage::FieldWrites writes;
-            writes += storage::CopyRecordFields(*source, *destination);
             writes += storage::SetFieldText(*destination, "ShapeID", std::to_string(fragmentShapeId));
             destination->unlock();
             storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());

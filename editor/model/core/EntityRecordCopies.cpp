@@ -6,7 +6,6 @@
 #include "editor/model/core/EntityTables.h"
 
 #include "editor/data/tables/CopyTableRecords.h"
-#include "editor/data/tables/RecordAppend.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableMessages.h"
 #include "tevra/dbf/table.h"
@@ -33,12 +32,11 @@ bool DEntity::CopyRecords(EntityDocument& document, int status, const std::strin
             if (storage::AppendRecord(*destination) != dbf::ErrorCode::Ok)
                 continue;
         } else {
-            storage::FieldWriteResult appended = storage::AppendBlankRecord(*destination);
+            storage::FieldWriteResult appended = storage::AppendRecordCopy(*source, *destination);
             if (!appended.ok()) {
                 writes += std::move(appended);
                 continue;
             }
-            writes += storage::CopyRecordFields(*source, *destination);
         }
         writes += storage::SetFieldText(*destination, "ShapeID", std::to_string(document.GetShapeID()));
         writes += storage::SetFieldText(*destination, "EntityID", std::to_string(newId));

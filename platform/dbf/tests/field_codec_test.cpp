@@ -3,6 +3,7 @@
 // them, and the header's fixed part and descriptors decoded from hand-made bytes.
 #include "tevra/dbf/field_codec.h"
 #include "tevra/dbf/header_layout.h"
+#include "tevra/dbf/not_calculated.h"
 #include "tools/testsupport/CNumericLocale.h"
 
 #include <gtest/gtest.h>
@@ -266,4 +267,14 @@ TEST(HeaderLayout, AStoredNameEndsAtItsFirstNulWhateverItsOtherBytes)
                 << "NUL at " << nul << ", filler " << int(static_cast<unsigned char>(filler));
         }
     }
+}
+
+// The not-calculated mark is the letter N in every byte of a field; an N among other bytes, a
+// blank round it, a lower-case n or an empty field is a value of its own.
+TEST(NotCalculatedMark, IsTheLetterNOverTheWholeField)
+{
+    for (const char* mark : {"N", "NN", "NNNNNNNNNN"})
+        EXPECT_TRUE(is_not_calculated_mark(mark)) << mark;
+    for (const char* value : {"", " ", "N ", " NN", "nn", "1N", "N.NN", "  12.50", "NAIM"})
+        EXPECT_FALSE(is_not_calculated_mark(value)) << '"' << value << '"';
 }

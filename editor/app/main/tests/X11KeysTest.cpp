@@ -2,12 +2,18 @@
 // by xdotool through the server: "Закрыть" (F8) closes a scheme opened through "Открыть" or made
 // through "Создать", after the scheme menu was looked into and the canvas clicked, and "Выход"
 // (F10) ends the program; after the search box or a card closes, the numeric + and − and the
-// arrow keys reach the scheme window without a click. Run by tools/testsupport/run_under_xvfb.sh without a window
-// manager and with openbox (TEVRA_X11_WM names it). Pictures of the screen go to
-// build/test-output/app/ (and to TEVRA_SHOTS_DIR when it is set).
+// arrow keys reach the scheme window without a click; a value out of range typed into a card and
+// followed by Escape gives one box, which has the keyboard, and the card stays open on the field;
+// a card and "О программе" are fixed dialogs whose only title button is the close button. Run by
+// tools/testsupport/run_under_xvfb.sh without a window manager and with openbox (TEVRA_X11_WM
+// names it). Pictures of the screen go to build/test-output/app/ (and to TEVRA_SHOTS_DIR when it
+// is set).
 #include "DemoWindowFixture.h"
 
 #include "editor/app/dialogs/NewSchemeDialog.h"
+#include "editor/app/dialogs/SmallDialogs.h"
+#include "editor/cards/dataaware/DBEdit.h"
+#include "editor/cards/tk/CardTK.h"
 #include "gui/ui/QtUiServices.h"
 
 #include <QComboBox>
@@ -22,6 +28,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <sstream>
 
 namespace tevra::app {
 namespace {
@@ -44,6 +51,70 @@ void screenShot(const std::string& name)
     screen.save(testing::testOutputPath(file));
     if (const char* shots = std::getenv("TEVRA_SHOTS_DIR"))
         screen.save(QString::fromUtf8(shots) + QStringLiteral("/") + file);
+}
+
+// The output of a command, or "" when it fails.
+std::string commandOutput(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return output;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+// The X window that has the keyboard focus, as the server says.
+unsigned long focusedXWindow()
+{
+    return std::strtoul(commandOutput("xdotool getwindowfocus 2>/dev/null").c_str(), nullptr, 10);
+}
+
+// What the window manager lets the user do with a window (_NET_WM_ALLOWED_ACTIONS as xprop prints
+// it); "" without a window manager.
+std::string allowedActions(const QWidget& window)
+{
+    return commandOutput("xprop -id " + std::to_string(window.winId()) + " _NET_WM_ALLOWED_ACTIONS 2>/dev/null");
+}
+
+// Whether the window tells the window manager (its _MOTIF_WM_HINTS: flags, functions,
+// decorations) that it may be minimised or maximised. Openbox draws a minimise button on every
+// dialog whatever it is told; other window managers follow these hints.
+bool offersToMinimiseOrMaximise(const QWidget& window)
+{
+    const std::string hints =
+        commandOutput("xprop -id " + std::to_string(window.winId()) + " -notype _MOTIF_WM_HINTS 2>/dev/null");
+    const size_t equal = hints.find('=');
+    if (equal == std::string::npos)
+        return true;
+    // xprop prints the numbers in hexadecimal or decimal, separated by commas.
+    unsigned long values[3] = {0, 0, 0};
+    std::istringstream list(hints.substr(equal + 1));
+    std::string number;
+    for (unsigned long& value : values)
+        if (std::getline(list, number, ','))
+            value = std::strtoul(number.c_str(), nullptr, 0);
+    constexpr unsigned long kFunctionsGiven = 1, kDecorationsGiven = 2;
+    constexpr unsigned long kFunctionMinimise = 8, kFunctionMaximise = 16, kFunctionAll = 1;
+    constexpr unsigned long kDecorationMinimise = 32, kDecorationMaximise = 64, kDecorationAll = 1;
+    const bool functions = !(values[0] & kFunctionsGiven) || (values[1] & kFunctionAll) ||
+                           (values[1] & (kFunctionMinimise | kFunctionMaximise));
+    const bool decorations = !(values[0] & kDecorationsGiven) || (values[2] & kDecorationAll) ||
+                             (values[2] & (kDecorationMinimise | kDecorationMaximise));
+    return functions || decorations;
+}
+
+// The message boxes on the screen.
+int visibleMessageBoxes()
+{
+    int boxes = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible())
+            ++boxes;
+    return boxes;
 }
 
 class X11KeysTest : public DemoWindowFixture {
@@ -242,6 +313,120 @@ TEST_F(X11KeysTest, KeysReachTheSchemeWindowAfterADialogCloses)
         EXPECT_TRUE(QTest::qWaitFor([&] { return horizontal->value() != position; }, 5000))
             << "the right arrow did not scroll";
     }
+}
+
+// A value out of its range typed into the node card's elevation, then Escape without leaving the
+// field, all through the X server: one range box, captioned with the field's label, with the
+// keyboard (Enter closes it); then the card is still open with the focus on the field, and
+// Escape closes it. The card asks for no minimise or maximise button and cannot be maximised.
+TEST_F(X11KeysTest, ARefusedValueAtEscapeGivesOneBoxWithTheKeyboardAndKeepsTheCard)
+{
+    QtUiServices boxes(window.get());
+    ScopedUiServices real(boxes);
+    DEntity* node = object("ТК-3");
+    ASSERT_NE(node, nullptr);
+    window->action("acCard")->trigger();
+    const QPoint at = editor->frmPaint()->PaintBox()->mapToGlobal(pointOn(*node));
+    QTest::qWait(200);
+
+    // The steps run from a timer: the card and the box each run a modal loop of their own.
+    enum class Step { CardShown, BoxShown, BoxClosed, Done };
+    Step step = Step::CardShown;
+    bool busy = false;
+    cards::TfrmCardTK* card = nullptr;
+    int boxesShown = 0;
+    QString boxCaption;
+    QString boxText;
+    bool boxHasKeyboard = false;
+    bool cardStayed = false;
+    bool fieldFocused = false;
+    std::string cardActions;
+    bool cardOffersMore = true;
+    auto* poll = new QTimer(window.get());
+    QObject::connect(poll, &QTimer::timeout, poll, [&] {
+        if (busy)
+            return;
+        busy = true;
+        QWidget* modal = QApplication::activeModalWidget();
+        switch (step) {
+        case Step::CardShown:
+            card = qobject_cast<cards::TfrmCardTK*>(modal);
+            if (card != nullptr && card->isActiveWindow()) {
+                QTest::qWait(200);
+                cardActions = allowedActions(*card);
+                cardOffersMore = offersToMinimiseOrMaximise(*card);
+                screenShot("x11_card_title");
+                clickAt(card->dbeGeo_Otm->mapToGlobal(card->dbeGeo_Otm->rect().center()));
+                pressKey("ctrl+a");
+                xdotool("type --delay 50 5000");
+                pressKey("Escape");
+                step = Step::BoxShown;
+            }
+            break;
+        case Step::BoxShown:
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                // Time for a second box to come, as it did when the focus the first box took
+                // wrote the typed value once more.
+                QTest::qWait(500);
+                box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                boxesShown = visibleMessageBoxes();
+                boxCaption = box->windowTitle();
+                boxText = box->text();
+                boxHasKeyboard = QTest::qWaitFor([&] { return focusedXWindow() == box->winId(); }, 5000);
+                screenShot("x11_card_range_box");
+                pressKey("Return");
+                step = Step::BoxClosed;
+            }
+            break;
+        case Step::BoxClosed:
+            if (modal == card && visibleMessageBoxes() == 0) {
+                QTest::qWait(300);
+                cardStayed = card->isVisible();
+                fieldFocused = QApplication::focusWidget() == card->dbeGeo_Otm;
+                screenShot("x11_card_after_range_box");
+                pressKey("Escape");
+                step = Step::Done;
+            }
+            break;
+        case Step::Done:
+            break;
+        }
+        busy = false;
+    });
+    poll->start(100);
+    clickAt(at);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return step == Step::Done && QApplication::activeModalWidget() == nullptr; }, 60000))
+        << "the card did not go through the steps (" << static_cast<int>(step) << ")";
+    poll->stop();
+    poll->deleteLater();
+    window->action("acSelect")->trigger();
+
+    EXPECT_EQ(boxesShown, 1);
+    EXPECT_EQ(boxCaption, QStringLiteral("Геодезическая отметка"));
+    EXPECT_EQ(boxText, QStringLiteral("Допустимый диапазон от -100 до 3000."));
+    EXPECT_TRUE(boxHasKeyboard) << "the box has not the keyboard";
+    EXPECT_TRUE(cardStayed) << "the card closed without the value";
+    EXPECT_TRUE(fieldFocused) << "the field has not the focus";
+    EXPECT_FALSE(cardOffersMore) << "the card asks for minimise or maximise buttons";
+    EXPECT_EQ(cardActions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << cardActions;
+}
+
+// "О программе" is a fixed dialog: it asks the window manager for no minimise or maximise button,
+// and it cannot be maximised.
+TEST_F(X11KeysTest, TheAboutBoxOffersToCloseOnly)
+{
+    TfrmAbout about(window.get());
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    QTest::qWait(300);
+    const std::string actions = allowedActions(about);
+    const bool offersMore = offersToMinimiseOrMaximise(about);
+    screenShot("x11_about_title");
+    about.close();
+    EXPECT_FALSE(offersMore) << "the box asks for minimise or maximise buttons";
+    EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
+    EXPECT_EQ(about.minimumSize(), about.maximumSize()) << "the box is not of a fixed size";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "editor/app/main/tests/DemoWindowFixture.h"
 
 #include "editor/cards/base/CardForm.h"
+#include "editor/cards/dataaware/DBEdit.h"
 #include "editor/cards/dataaware/DBLookupComboBox.h"
 #include "editor/cards/dataaware/DBLookupList.h"
 #include "editor/cards/dataaware/LookupColumns.h"
@@ -20,6 +21,7 @@
 #include "tevra/dbf/table.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
@@ -81,6 +83,48 @@ void screenPicture(QWidget& card, const std::string& name)
     picture.save(picturePath(name));
     if (const char* shots = std::getenv("TEVRA_SHOTS_DIR"))
         picture.save(QString::fromUtf8(shots) + QStringLiteral("/") + QString::fromStdString(name));
+}
+
+// The message boxes as the user meets them: a box has the keyboard focus while it is shown, so
+// the control that had it loses it, and hears of that, first. A box shown meanwhile takes it from
+// the first box, not from the control again.
+class FocusTakingUiServices : public ScriptedUiServices {
+public:
+    MessageAnswer showMessage(MessageKind kind, std::string_view caption, std::string_view text,
+                              MessageButtons buttons) override
+    {
+        const MessageAnswer answer = ScriptedUiServices::showMessage(kind, caption, text, buttons);
+        if (showing_)
+            return answer;
+        // The control with the focus in the modal card (the offscreen platform may leave the
+        // card's window inactive, so the application's focus widget is not asked).
+        QWidget* modal = QApplication::activeModalWidget();
+        if (QWidget* focused = modal != nullptr ? modal->focusWidget() : QApplication::focusWidget()) {
+            showing_ = true;
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(focused, &out);
+            showing_ = false;
+        }
+        return answer;
+    }
+
+private:
+    bool showing_ = false;
+};
+
+// The card's edit of the field, its page brought to the front.
+DBEdit* editOf(QWidget& card, const char* field)
+{
+    for (DBEdit* edit : card.findChildren<DBEdit*>()) {
+        if (QString::fromStdString(edit->dataField()).compare(QString::fromUtf8(field), Qt::CaseInsensitive) != 0)
+            continue;
+        for (QTabWidget* pages : card.findChildren<QTabWidget*>())
+            for (int page = 0; page < pages->count(); ++page)
+                if (pages->widget(page)->isAncestorOf(edit))
+                    pages->setCurrentIndex(page);
+        return edit;
+    }
+    return nullptr;
 }
 
 class CardsInEditorTest : public app::testing::DemoWindowFixture {
@@ -504,6 +548,106 @@ TEST_F(CardsInEditorTest, TwoFieldLookupListsShowBothCatalogueFields)
         });
         ASSERT_TRUE(shown.shown);
         EXPECT_EQ(listed, catalogue);
+    }
+}
+
+// A value out of its field's range typed into a card and followed at once by Escape, without
+// leaving the field: the field's range message once, captioned with its label, and the card stays
+// open with the focus on the field, which shows its stored value again. Escape then closes it.
+// Every card kind whose fields have ranges, opened as the editor opens it.
+TEST_F(CardsInEditorTest, AValueRefusedAtCloseIsReportedOnceAndTheCardStaysOnItsField)
+{
+    DPipe* passportSection = this->section("ТК-5", "Дом-6");
+    ASSERT_NE(passportSection, nullptr);
+    const char* const elevation = "Геодезическая отметка";
+    const char* const elevationRange = "Допустимый диапазон от -100 до 3000.";
+    struct Case {
+        const char* name;
+        DEntity* entity; // none: the common data
+        const char* field;
+        const char* typed;
+        const char* caption;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"source", object("Котельная"), "GEO_OTM", "5000", elevation, elevationRange},
+        {"booster station", &newObject(1), "GEO_OTM", "5000", elevation, elevationRange},
+        {"mixing station", &newObject(2), "GEO_OTM", "5000", elevation, elevationRange},
+        {"pressure regulator", &newObject(3), "GEO_OTM", "5000", elevation, elevationRange},
+        {"node", object("ТК-3"), "GEO_OTM", "-200", elevation, elevationRange},
+        {"node with a jumper", &newObject(5), "DLINA", "12", "Длина перемычки", "Допустимый диапазон от 0.5 до 10."},
+        {"generalised consumer", &newObject(6), "GEO_OTM", "5000", elevation, elevationRange},
+        {"consumer", object("Дом-5"), "GEO_OTM", "5000", elevation, elevationRange},
+        {"section", passportSection, "F_DLINA", "6000", "Длина", "Допустимый диапазон от 1 до 5000."},
+        {"thermal chamber", &newConstruction(true, 0), "GEO_OTM", "5000", elevation, elevationRange},
+        {"inspection pit", &newConstruction(true, 1), "GEO_OTM", "5000", elevation, elevationRange},
+        {"common data", nullptr, "GOD_RAC", "2200", "Год расчета", "Допустимый диапазон от 1950 до 2100."},
+    };
+    FocusTakingUiServices boxes;
+    ScopedUiServices installBoxes(boxes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        bool checked = false;
+        auto script = [&](QWidget& card) {
+            DBEdit* edit = editOf(card, c.field);
+            ASSERT_NE(edit, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&card, 60000));
+            const QString stored = edit->text();
+            typeInto(*edit, c.typed);
+            QTest::keyClick(edit, Qt::Key_Escape);
+            checked = true;
+            ASSERT_EQ(boxes.shown().size(), 1u) << (boxes.shown().size() > 1 ? boxes.shown()[1].text : "");
+            EXPECT_EQ(boxes.shown()[0].caption, c.caption);
+            EXPECT_EQ(boxes.shown()[0].text, c.message);
+            EXPECT_TRUE(card.isVisible()) << "the refused close keeps the card open";
+            // The control the card's keyboard goes to (the offscreen platform leaves the card's
+            // window inactive after simulated clicks; the X11 test sees the real focus).
+            EXPECT_EQ(card.focusWidget(), edit) << "the field has the focus";
+            EXPECT_EQ(edit->text(), stored) << "the field shows its stored value again";
+            boxes.clear();
+        };
+        const Shown shown = c.entity ? cardOf(*c.entity, script)
+                                     : whileModal([&] { window->action("acDataCommon")->trigger(); }, script);
+        ASSERT_TRUE(shown.shown);
+        EXPECT_TRUE(checked);
+        EXPECT_TRUE(shown.closed) << "with its stored value back the card closes";
+    }
+}
+
+// A text that is no number, typed into a number field of a card whose fields have no range, is
+// refused in one box captioned with the field's Russian label, not its table name.
+TEST_F(CardsInEditorTest, ANumberErrorIsCaptionedWithTheFieldsLabel)
+{
+    struct Case {
+        const char* name;
+        DEntity* entity;
+        const char* field;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"inspection pit", &newConstruction(true, 1), "H", "длина"},
+        {"thermal chamber", &newConstruction(true, 0), "DEL_ST", "толщина, мм"},
+        {"building", &newConstruction(false, 0), "ETA", "Этажей"},
+        {"building", &newConstruction(false, 0), "S_SUM", "Общая площадь, кв. м"},
+    };
+    FocusTakingUiServices boxes;
+    ScopedUiServices installBoxes(boxes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.field);
+        boxes.clear();
+        const Shown shown = cardOf(*c.entity, [&](QWidget& card) {
+            DBEdit* edit = editOf(card, c.field);
+            ASSERT_NE(edit, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&card, 60000));
+            typeInto(*edit, "12a");
+            QTest::keyClick(edit, Qt::Key_Return);
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].caption, c.caption);
+            EXPECT_EQ(boxes.shown()[0].text, "'12a' не является правильным числом");
+        });
+        ASSERT_TRUE(shown.shown);
+        EXPECT_TRUE(shown.closed);
     }
 }
 

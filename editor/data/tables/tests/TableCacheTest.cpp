@@ -323,6 +323,52 @@ TEST_F(TableCacheTest, FieldOfRequiredNameWithOtherWidthIsRedefinedWithoutAsking
     EXPECT_EQ(view.deleted.size(), 1u);
 }
 
+// A text "N" in a narrower character field is a name like any other: it arrives padded, not as the
+// engine's not-calculated mark refilled over the new width (read back by dbfread).
+TEST_F(TableCacheTest, UpgradeKeepsALetterNInATextFieldAsText)
+{
+    const std::vector<dbf::FieldSpec> oldFields = tkFields({}, {{"NAIM", 'C', 6, 0}});
+    writeTable(fullName("s1tk"), oldFields, {{{{"SHAPEID", "100"}, {"ENTITYID", "201"}, {"NAIM", "N"}}}});
+    cache_.OpenSchemeTables(directory(), {{"s1tk", &tkRequiredFields_, nullptr}}, false, true);
+
+    EXPECT_TRUE(ui_.shown().empty());
+    ASSERT_NE(cache_.FindOpenTable(fullName("s1tk")), nullptr);
+    const std::vector<dbf::FieldSpec> newFields = tkFields({});
+    const DbfreadView view = readWithDbfread(fullName("s1tk.dbf"));
+    ASSERT_EQ(view.records.size(), 1u);
+    EXPECT_EQ(view.records[0], expectedRecord(newFields, {{"SHAPEID", testing::padRight("100", 20)},
+                                                          {"ENTITYID", testing::padRight("201", 20)},
+                                                          {"NAIM", "N         "}}));
+}
+
+// A number too wide for the template's field stops the upgrade: the message names the table, the
+// record and the field, and the table's files keep every byte (no half-upgraded table, no
+// temporary file).
+TEST_F(TableCacheTest, UpgradeRefusesANumberTooWideAndLeavesTheTableUnchanged)
+{
+    const std::vector<dbf::FieldSpec> oldFields = tkFields({}, {{"NAIM", 'C', 6, 0}, {"GEO_OTM", 'N', 12, 2}});
+    writeTable(fullName("s1tk"), oldFields,
+               {{{{"SHAPEID", "100"}, {"ENTITYID", "201"}, {"NAIM", "A"}, {"GEO_OTM", "12.5"}}},
+                {{{"SHAPEID", "100"}, {"ENTITYID", "202"}, {"NAIM", "N"}, {"GEO_OTM", "123456789.25"}}}},
+               {{"shapeID", "SHAPEID", "", false, false}});
+    const std::string dataBefore = fileBytes(fullName("s1tk.dbf"));
+    const std::string indexBefore = fileBytes(fullName("s1tk.cdx"));
+
+    cache_.OpenSchemeTables(directory(), {{"s1tk", &tkRequiredFields_, nullptr}}, false, true);
+
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    const std::string& text = ui_.shown()[0].text;
+    for (const std::string& named : {fullName("s1tk.dbf"), std::string("запись 2"), std::string("поле GEO_OTM")})
+        EXPECT_NE(text.find(named), std::string::npos) << text;
+    EXPECT_EQ(fileBytes(fullName("s1tk.dbf")), dataBefore);
+    EXPECT_EQ(fileBytes(fullName("s1tk.cdx")), indexBefore);
+    EXPECT_EQ(testing::directoryListing(dir_.path()), (std::vector<std::string>{"s1tk.cdx", "s1tk.dbf"}));
+    // The table is used as it was, with its own fields.
+    dbf::Table* table = cache_.FindOpenTable(fullName("s1tk"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->field(table->field_index("GEO_OTM")).length, 12);
+}
+
 TEST_F(TableCacheTest, NoToTheAddFieldsQuestionLeavesTheTableOutAndUnchanged)
 {
     writeTable(fullName("s1tk"), tkFields({"TIP2"}), tkRows());
