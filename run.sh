@@ -7,8 +7,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 # Only what the main job needs: the three programs, the fixture writer and the
 # report reader it runs, and the product directory with the demo scheme it
-# names at the end. ./test.sh builds everything else (tests, benchmarks, tools).
-"$root/tools/setup/build.sh" Tevraed netcalc QvPv netfixture demoreport product_directory demo_scheme
+# names at the end; and launcherctl, which the README names for driving a
+# running editor by hand. ./test.sh builds everything else (tests, benchmarks,
+# tools).
+"$root/tools/setup/build.sh" Tevraed netcalc QvPv netfixture demoreport product_directory demo_scheme launcherctl
 echo "Built programs:"
 ls -1 "$root/build/bin"
 

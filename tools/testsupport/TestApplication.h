@@ -1,23 +1,43 @@
-// The Qt application of a widget test program. A program that holds the tests of many files
-// (the joined test programs) may have one already, made by an earlier test: a second would take
-// over the first's process-wide state (the widgets' colour map among it), which then leaks. The
-// header needs Qt Widgets, which only a test of widgets links.
+// The Qt application of a test program, made in one place for the tests of every layer:
+// `Application` is QCoreApplication (event loops, sockets), QGuiApplication (fonts, painting) or
+// QApplication (widgets); the caller includes its header.
+//
+// A program that holds the tests of many files (the joined test programs) may have one already,
+// made by an earlier test. That one serves: a second would take over the first's process-wide
+// state (the widgets' colour map among it), which then leaks. One of a lesser kind than asked
+// for (a QCoreApplication where widgets are wanted) cannot serve, and is refused with a
+// std::logic_error naming both.
+//
+// The application is kept to the end of the process and never destroyed: destroying it after a
+// modal window has run, or after the last test (Qt's test input devices are gone by then),
+// crashes in Qt's exit handlers.
 #pragma once
 
-#include <QApplication>
+#include <QCoreApplication>
+
+#include <stdexcept>
+#include <string>
 
 namespace tevra::testing {
 
-// The application that is there, or a new one named <programName>, kept to the end of the
-// process (destroying it after a modal window has run crashes in Qt's exit handlers).
-inline void ensureApplication(const char* programName)
+// True when this call made the application (named <programName>), so that a caller may set up
+// what belongs to a new one (translations, say); false when it was there already.
+template <class Application>
+bool ensureApplication(const char* programName)
 {
-    if (QApplication::instance())
-        return;
+    if (QCoreApplication* existing = QCoreApplication::instance()) {
+        if (qobject_cast<Application*>(existing) == nullptr)
+            throw std::logic_error(std::string("the test program's application is a ") +
+                                   existing->metaObject()->className() + ", not the " +
+                                   Application::staticMetaObject.className() + " " + programName + " needs");
+        return false;
+    }
     static int argc = 1;
     static char* argv[] = {const_cast<char*>(programName), nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    (void)application;
+    // Held by a static, so that the leak checker finds it reachable at exit.
+    [[maybe_unused]] static Application* application = nullptr;
+    application = new Application(argc, argv);
+    return true;
 }
 
 } // namespace tevra::testing

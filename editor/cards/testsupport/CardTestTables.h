@@ -7,6 +7,7 @@
 #include "platform/codepage/CodePage.h"
 #include "tevra/dbf/table.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -50,23 +51,11 @@ inline std::string Utf(const std::string& oem)
     return toUtf8(CodePage::Oem866, oem);
 }
 
-// The Qt application of a test program: made before the first test and destroyed after the
-// last one, before the program's exit handlers run (Qt's own global objects, such as the input
-// devices that simulated keys and clicks register, are gone by then).
+// The Qt application of a test program, made before the first test and kept to the end of the
+// process (destroying it after a modal window has run crashes in Qt's exit handlers).
 class QtApplicationEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "cards-test";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            application_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> application_;
+    void SetUp() override { tevra::testing::ensureApplication<QApplication>("cards-test"); }
 };
 
 inline const bool kQtApplicationRegistered = (::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment), true);

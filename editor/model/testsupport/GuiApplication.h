@@ -1,18 +1,15 @@
 // The one Qt application object the painting tests need (fonts, painter), made on first use.
 #pragma once
 
+#include "tools/testsupport/TestApplication.h"
+
 #include <QGuiApplication>
 
 namespace tevra::model::testing {
 
 inline void ensureGuiApplication()
 {
-    if (QGuiApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "model_paint_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
+    tevra::testing::ensureApplication<QGuiApplication>("model_paint_tests");
 }
 
 } // namespace tevra::model::testing

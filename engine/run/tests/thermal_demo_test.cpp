@@ -49,8 +49,8 @@ void checkTemperaturesAndHeatBalance(RunContext& c, std::vector<int16_t> heaterN
 TEST(ThermalDemo, TemperaturesAndTheHeatBalanceOfTheDemoNetwork)
 {
     const fs::path demo = fs::path(TEVRA_BINARY_DIR) / "demo";
-    if (!fs::exists(demo / "DEMOoid.dbf"))
-        GTEST_SKIP() << "the demo network is not built";
+    ASSERT_TRUE(fs::exists(demo / "DEMOoid.dbf"))
+        << "the demo network's tables are missing from " << demo << " (the build target demo_network writes them)";
     tevra::testing::TempDir dir;
     for (const auto& entry : fs::directory_iterator(demo))
         if (entry.path().filename().string().starts_with("DEMO"))

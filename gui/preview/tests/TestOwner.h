@@ -17,7 +17,7 @@ namespace tevra::gui::testing {
 // the process: destroying it after a modal window has run crashes in Qt's exit handlers.
 inline void ensureApplication()
 {
-    tevra::testing::ensureApplication("preview_tests");
+    tevra::testing::ensureApplication<QApplication>("preview_tests");
 }
 
 struct ReceivedMessage {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gui/qtsupport/QtTranslations.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <QApplication>
 
@@ -9,13 +10,8 @@ namespace tevra::gui::testing {
 
 inline void EnsurePrintTestApplication()
 {
-    static int argc = 1;
-    static char name[] = "print_support_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) {
-        new QApplication(argc, argv);
+    if (tevra::testing::ensureApplication<QApplication>("print_support_tests"))
         LoadQtTranslations(*qApp);
-    }
 }
 
 } // namespace tevra::gui::testing

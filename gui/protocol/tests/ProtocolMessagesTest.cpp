@@ -2,6 +2,7 @@
 // protocol, against a controller endpoint on a real socket.
 #include "gui/protocol/ProtocolMessages.h"
 #include "platform/ipc/MessageEndpoint.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ using ipc::Message;
 
 void EnsureApplication()
 {
-    static int argc = 1;
-    static char name[] = "protocol_tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr)
-        new QCoreApplication(argc, argv);
+    tevra::testing::ensureApplication<QCoreApplication>("protocol_tests");
 }
 
 TEST(ProtocolIds, FiveDistinctIdsFromTheNamesInOrder)

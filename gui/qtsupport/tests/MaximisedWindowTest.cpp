@@ -1,6 +1,7 @@
 // A window made maximised takes its screen's available area before it is
 // shown, so it is usable where no window manager maximises it.
 #include "gui/qtsupport/MaximisedWindow.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@ namespace {
 
 void EnsureApplication()
 {
-    static int argc = 1;
-    static char name[] = "qt_support_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr)
-        new QApplication(argc, argv);
+    tevra::testing::ensureApplication<QApplication>("qt_support_tests");
 }
 
 TEST(MaximisedWindow, TakesTheAvailableAreaBeforeItIsShown)

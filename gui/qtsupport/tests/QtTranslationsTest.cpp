@@ -1,6 +1,7 @@
 // Qt's own buttons and dialog texts come out Russian once the translations
 // are loaded, whatever the locale of the test run.
 #include "gui/qtsupport/QtTranslations.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,7 @@ namespace {
 
 QApplication& Application()
 {
-    static int argc = 1;
-    static char name[] = "qt_support_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr)
-        new QApplication(argc, argv);
+    tevra::testing::ensureApplication<QApplication>("qt_support_tests");
     return *qApp;
 }
 

@@ -1,6 +1,7 @@
 // The Qt input box of the UI services: the caption, prompt and proposed text it shows, the text
 // typed when accepted, none when cancelled.
 #include "gui/ui/QtUiServices.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -11,17 +12,6 @@
 namespace tevra {
 namespace {
 
-void ensureApplication()
-{
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "qt_ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    (void)application;
-}
-
 struct SeenBox {
     QString caption;
     QString prompt;
@@ -30,7 +20,7 @@ struct SeenBox {
 
 TEST(QtUiServices, InputBoxReturnsTheTextTypedOrNoneWhenCancelled)
 {
-    ensureApplication();
+    tevra::testing::ensureApplication<QApplication>("qt_ui_tests");
     QtUiServices ui;
     SeenBox seen;
     QTimer::singleShot(0, [&seen] {

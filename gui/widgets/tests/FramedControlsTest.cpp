@@ -1,6 +1,7 @@
 // The frames of DBevel and DPanel, pixel by pixel, and their KwCtl3D setter.
 #include "gui/widgets/DBevel.h"
 #include "gui/widgets/DPanel.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <QApplication>
 #include <QImage>
@@ -12,13 +13,7 @@ namespace {
 
 class FramedControlsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "app_controls_tests";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QApplication>("app_controls_tests"); }
     static QImage render(QWidget& widget)
     {
         QImage image(widget.size(), QImage::Format_RGB32);

@@ -1,6 +1,7 @@
 // Atomic replacement: new content on success, old content and no temporary on
 // failure.
 #include "platform/bytes/AtomicFile.h"
+#include "tools/testsupport/AsNobody.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tevra {
 namespace {
@@ -45,8 +45,9 @@ TEST_F(AtomicFileTest, CreatesAndReplacesFiles)
 
 TEST_F(AtomicFileTest, FailureKeepsTheOldFileAndReportsWhy)
 {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root ignores directory permissions";
+    if (testing::permissionsAreIgnored()) {
+        testing::expectThisTestPassesAsNobody();
+        return;
     }
     const fs::path file = dir_ / "reports.ini";
     std::string error;

@@ -7,6 +7,7 @@
 #include "platform/emf/EmfRecords.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -25,15 +26,7 @@ using testing::decodeEmf;
 
 class EmfPaintDeviceTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (QGuiApplication::instance())
-            return;
-        static int argc = 1;
-        static char name[] = "emf_tests";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication application(argc, argv);
-    }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QGuiApplication>("emf_tests"); }
 
     // Paints with `paint` on an A4 page at 600 dpi and decodes the file.
     template <typename Paint>

@@ -2,6 +2,8 @@
 // in event loops, which need it.
 #pragma once
 
+#include "tools/testsupport/TestApplication.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -9,11 +11,7 @@ namespace tevra::ipc::test {
 
 inline void EnsureApplication()
 {
-    static int argc = 1;
-    static char name[] = "ipc_tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr)
-        new QCoreApplication(argc, argv);
+    tevra::testing::ensureApplication<QCoreApplication>("ipc_tests");
 }
 
 // Runs the event loop until `done` holds or the time runs out.

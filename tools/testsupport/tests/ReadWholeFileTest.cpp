@@ -1,6 +1,7 @@
 // readWholeFile hands back a file's bytes unchanged (zero bytes, CR LF, bytes above 0x7F, an
 // empty file, a file larger than any stream buffer) and refuses, naming the path, what it cannot
 // read instead of handing back "" as if the file were empty.
+#include "tools/testsupport/AsNobody.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
@@ -8,7 +9,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -78,12 +78,13 @@ TEST(ReadWholeFile, RefusesADirectory)
 
 TEST(ReadWholeFile, RefusesAFileItMayNotRead)
 {
+    if (permissionsAreIgnored()) {
+        expectThisTestPassesAsNobody();
+        return;
+    }
     TempDir dir;
     dir.write("locked.bin", "secret");
     std::filesystem::permissions(dir.path() / "locked.bin", std::filesystem::perms::none);
-    if (std::ifstream(dir.path() / "locked.bin")) {
-        GTEST_SKIP() << "running with rights that read any file";
-    }
     expectRefused(dir.path() / "locked.bin");
 }
 

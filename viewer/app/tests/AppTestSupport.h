@@ -8,6 +8,7 @@
 #include "tools/fixtures/network_description.h"
 #include "tools/fixtures/network_writer.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <QApplication>
 
@@ -26,13 +27,10 @@ inline std::string& LocaleAfterQt()
 
 inline void EnsureApplication()
 {
-    static int argc = 1;
-    static char name[] = "viewer_app_tests";
-    static char* argv[] = {name, nullptr};
     if (QApplication::instance() != nullptr)
         return;
     setenv("LC_ALL", "ru_RU.UTF-8", 1);
-    new QApplication(argc, argv);
+    tevra::testing::ensureApplication<QApplication>("viewer_app_tests");
     LocaleAfterQt() = std::setlocale(LC_NUMERIC, nullptr);
     ResetNumericLocale();
 }

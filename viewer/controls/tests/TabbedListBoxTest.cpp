@@ -2,6 +2,7 @@
 // scroll bar shows when the box is narrower, and at most 1000 tab stops
 // reach the box.
 #include "TabbedListBox.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <QApplication>
 #include <QImage>
@@ -17,11 +18,8 @@ namespace {
 
 QApplication& ControlsApp()
 {
-    static int argc = 1;
-    static char name[] = "viewer_controls_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    tevra::testing::ensureApplication<QApplication>("viewer_controls_tests");
+    return *qApp;
 }
 
 TEST(TabbedListBox, ExtentFollowsTheLongestLine)

@@ -7,6 +7,7 @@
 #include "PaintTemperature.h"
 #include "QtGraphCanvas.h"
 #include "WayBuilder.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -47,10 +48,7 @@ void BuildWay(test::WayBuilder& builder, int nodes)
 template <typename Painter>
 void PaintGraph(benchmark::State& state)
 {
-    static int argc = 1;
-    static char name[] = "viewer_graph_paint_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    tevra::testing::ensureApplication<QGuiApplication>("viewer_graph_paint_bench");
 
     test::WayBuilder builder;
     BuildWay(builder, static_cast<int>(state.range(0)));

@@ -2,6 +2,7 @@
 // that would leave the page, OK and Cancel with the printer's orientation,
 // the palette choice and "Сохранить по умолчанию".
 #include "PageSetup.h"
+#include "tools/testsupport/TestApplication.h"
 #include "viewer/settings/SettingsValues.h"
 
 #include <QApplication>
@@ -56,11 +57,8 @@ TEST(PageOffsets, MovesThatLeaveThePageAreIgnored)
 
 QApplication& PrintingApp()
 {
-    static int argc = 1;
-    static char name[] = "viewer_printing_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    tevra::testing::ensureApplication<QApplication>("viewer_printing_tests");
+    return *qApp;
 }
 
 class PageSetupDialogTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 // lines sit where the layout puts them and every column carries text.
 #include "QtReportCanvas.h"
 #include "ReportHeader.h"
+#include "tools/testsupport/TestApplication.h"
 #include "viewer/reportdata/ReportTables.h"
 
 #include <QDir>
@@ -19,11 +20,8 @@ namespace {
 
 QGuiApplication& RenderApp()
 {
-    static int argc = 1;
-    static char name[] = "viewer_report_render_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
+    tevra::testing::ensureApplication<QGuiApplication>("viewer_report_render_tests");
+    return *qGuiApp;
 }
 
 bool IsDark(QRgb pixel)

@@ -1,7 +1,7 @@
-// The one QApplication of the report window tests. It is never destroyed:
-// Qt's test input devices are cleaned up at exit, after which destroying
-// the application would touch them again.
+// The one QApplication of the report window tests, never destroyed (tools/testsupport/TestApplication.h).
 #pragma once
+
+#include "tools/testsupport/TestApplication.h"
 
 #include <QApplication>
 
@@ -9,11 +9,8 @@ namespace viewer::test {
 
 inline QApplication& App()
 {
-    static int argc = 1;
-    static char name[] = "viewer_reportwindow_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    tevra::testing::ensureApplication<QApplication>("viewer_reportwindow_tests");
+    return *qApp;
 }
 
 } // namespace viewer::test

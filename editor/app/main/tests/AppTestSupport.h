@@ -34,7 +34,7 @@ namespace tevra::app::testing {
 // The application of the test program, made once (or the one another test made already).
 inline void ensureApplication()
 {
-    tevra::testing::ensureApplication("app_main_tests");
+    tevra::testing::ensureApplication<QApplication>("app_main_tests");
 }
 
 // 1024 x 768 pixels at 4 pixels per millimetre, whatever screen the tests run on.

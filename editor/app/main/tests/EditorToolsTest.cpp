@@ -143,7 +143,7 @@ TEST_F(EditorToolsTest, ADrawingToolWaitsForADoubleClickBeforeItStartsTheEntity)
     click(at);
     EXPECT_TRUE(shape.tools().waitingForDoubleClick());
     EXPECT_EQ(shape.creation().entity(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!shape.tools().waitingForDoubleClick(), 60000);
+    ASSERT_TRUE(testing::waitForDrawingPress(shape));
     ASSERT_NE(shape.creation().entity(), nullptr) << "a single click starts a polyline after the wait";
     EXPECT_EQ(shape.creation().entity()->kind(), kKindPolyline);
     shape.creation().Cancel();
@@ -174,7 +174,8 @@ TEST_F(EditorToolsTest, ThePrimitivesToolDrawsAPolylineThatOneUndoTakesAway)
     const QPoint a = screenOf({-60000, -40000});
     const QPoint b = screenOf({-20000, -40000});
     click(a);
-    QTRY_VERIFY_WITH_TIMEOUT(shape.creation().entity() != nullptr, 60000);
+    ASSERT_TRUE(testing::waitForDrawingPress(shape));
+    ASSERT_NE(shape.creation().entity(), nullptr);
     send(QEvent::MouseMove, b, Qt::NoButton, Qt::NoButton);
     click(b);
     // A double click on the last point finishes the polyline.

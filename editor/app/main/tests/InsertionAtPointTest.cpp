@@ -12,7 +12,6 @@
 #include <QButtonGroup>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QTest>
 
 namespace tevra::app {
 namespace {
@@ -48,17 +47,19 @@ TEST_F(InsertionAtPointTest, TheTextToolPlacesTheTypedTextAndOneUndoTakesItAway)
     // An empty place of the view.
     const QPoint at(box->width() / 2 + 37, box->height() - 41);
 
-    // Cancelling the dialog (nothing typed) places nothing.
+    // Cancelling the dialog (nothing typed) places nothing. Each press is waited out: a second
+    // press while the first still waits for its double click would be that double click.
     typed.clear();
     click(at);
-    QTest::qWait(QApplication::doubleClickInterval());
+    ASSERT_TRUE(testing::waitForDrawingPress(shape));
     EXPECT_EQ(texts.Count(), before);
     EXPECT_EQ(shape.creation().entity(), nullptr);
 
     typed = "Насосная\nзона 2";
     const int historyBefore = editor->History().Count();
     click(at);
-    QTRY_VERIFY_WITH_TIMEOUT(texts.Count() == before + 1, 60000);
+    ASSERT_TRUE(testing::waitForDrawingPress(shape));
+    ASSERT_EQ(texts.Count(), before + 1);
     EXPECT_TRUE(everyAnchorOffered);
     EXPECT_TRUE(linesEditable);
     EXPECT_EQ(shape.creation().entity(), nullptr) << "the text is placed at once";
@@ -88,7 +89,8 @@ TEST_F(InsertionAtPointTest, ASectionsDoubleClickPopsTheObjectsMenuUpAtItsEnd)
     QAction* pipes = window->action("acPipes");
     window->ExecuteTool(pipes, false);
     click(from);
-    QTRY_VERIFY_WITH_TIMEOUT(shape.creation().entity() != nullptr, 60000);
+    ASSERT_TRUE(testing::waitForDrawingPress(shape));
+    ASSERT_NE(shape.creation().entity(), nullptr);
     ASSERT_EQ(shape.creation().entity()->kind(), kKindPipe);
     send(QEvent::MouseMove, end, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, end, Qt::LeftButton, Qt::LeftButton);

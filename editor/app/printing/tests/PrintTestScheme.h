@@ -28,7 +28,7 @@ using namespace tevra::model::testing;
 // The one application object of the test program, kept to the end of the process.
 inline void ensureApplication()
 {
-    tevra::testing::ensureApplication("app_printing_tests");
+    tevra::testing::ensureApplication<QApplication>("app_printing_tests");
 }
 
 // Where the printing tests leave pictures for a person to look at.

@@ -35,7 +35,7 @@ public:
 
 class ScalesDialogTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { tevra::testing::ensureApplication("app_scales_tests"); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QApplication>("app_scales_tests"); }
     void SetUp() override
     {
         // 1024 x 768 pixels at 4 pixels per millimetre.
@@ -55,12 +55,7 @@ public:
 
 TEST(ScalesDialogApplication, SetUpKeepsTheApplicationThatIsThere)
 {
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "earlier_widget_tests";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
+    tevra::testing::ensureApplication<QApplication>("earlier_widget_tests");
     QCoreApplication* const earlier = QApplication::instance();
     ScalesDialogSuiteSetUp::SetUpTestSuite();
     EXPECT_EQ(QApplication::instance(), earlier);

@@ -4,11 +4,11 @@
 // every file as it was and the scheme marked changed. Tables are read back with python3-dbfread.
 #include "DbfreadColumns.h"
 #include "SessionFixture.h"
+#include "tools/testsupport/AsNobody.h"
 
 #include "editor/data/tables/ObjectNames.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tevra::exchange::testing {
 namespace {
@@ -307,12 +307,14 @@ TEST_F(SchemeSaveTest, ASaveAsThatCannotCarryEveryTableChangesNothing)
     }
 }
 
-// A real directory without write access (only where the test does not run with root's rights,
-// which ignore them).
+// A real directory without write access (run as nobody where the test runs with root's rights,
+// which ignore it).
 TEST_F(SchemeSaveTest, AReadOnlyDirectoryLeavesEveryFileAsItWas)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write into read-only directories; the refusing storage covers this case";
+    if (tevra::testing::permissionsAreIgnored()) {
+        tevra::testing::expectThisTestPassesAsNobody();
+        return;
+    }
     auto s = drawnScheme(in("a", "net.wgrf"));
     ASSERT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
     s->place(3, {50000, -50000}, "Узел");
