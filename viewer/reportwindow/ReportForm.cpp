@@ -10,6 +10,8 @@
 #include "viewer/settings/KwDefault.h"
 #include "viewer/reportdata/ReportTables.h"
 
+#include "gui/printing/PrintEnd.h"
+#include "gui/printing/PrintFile.h"
 #include "gui/printing/PrintStart.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
@@ -283,6 +285,10 @@ bool ReportForm::Print()
     if (answer != tevra::MessageAnswer::Yes)
         return false;
 
+    // Straight to the current printer: a print file of an earlier print is
+    // replaced only when the user says so.
+    if (!tevra::gui::MayReplacePrintFile(printer_, kViewerCaption))
+        return false;
     // A print that cannot start says why and leaves the printer for the next.
     QPainter painter;
     const std::string failure = tevra::gui::BeginPrinting(painter, printer_);
@@ -296,7 +302,12 @@ bool ReportForm::Print()
         if (page < count)
             printer_.newPage();
     }
-    painter.end();
+    // A job that did not come out (a file that took nothing) is said.
+    const std::string fault = tevra::gui::EndPrinting(painter, printer_);
+    if (!fault.empty()) {
+        Fail(fault);
+        return false;
+    }
     return true;
 }
 
@@ -309,7 +320,7 @@ void ReportForm::Preview()
     const PageFrame frame = PrinterFrame();
     Dialogs().Preview(
         this, printer_, QPoint(frame.left, frame.top), pages_.PageCount(),
-        [this](QPainter& painter, int page) { DrawPage(painter, page); }, [this] { Print(); });
+        [this](QPainter& painter, int page) { DrawPage(painter, page); }, [this] { Print(); }, ProposedBaseName());
 }
 
 void ReportForm::PageSetup()
@@ -368,13 +379,18 @@ void ReportForm::RunSearch()
     findNextAction_->setEnabled(true);
 }
 
-QString ReportForm::ProposedExportName() const
+QString ReportForm::ProposedBaseName() const
 {
     const std::string code = ReportFileCode(kind_);
     const std::string name = origin_.owner == ReportOwner::SchemeWide
-                                 ? SchemeReportExportName(origin_.schemePrefix, code)
-                                 : WayReportExportName(origin_.wayFirstName, origin_.wayLastName, code);
+                                 ? SchemeReportBaseName(origin_.schemePrefix, code)
+                                 : WayReportBaseName(origin_.wayFirstName, origin_.wayLastName, code);
     return FromAnsi(name);
+}
+
+QString ReportForm::ProposedExportName() const
+{
+    return ProposedBaseName() + QStringLiteral(".prn");
 }
 
 bool ReportForm::SaveAs()
