@@ -81,8 +81,11 @@ TRyPreviewFrm::TRyPreviewFrm(TRyPrinter& printer, QWidget* parent) : QDialog(par
     const auto makeButton = [&](const QString& caption) {
         auto* button = new QPushButton(caption, Panel1);
         button->setFont(arialPixels(build.buttonFontPixels));
+        // Black while the button can be pressed; a disabled button keeps the style's grey, or
+        // "Назад" on the first page would look as live as the others.
         QPalette colours = button->palette();
-        colours.setColor(QPalette::ButtonText, Qt::black);
+        colours.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+        colours.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
         button->setPalette(colours);
         button->setFixedWidth(build.buttonWidth);
         button->setAutoDefault(false);

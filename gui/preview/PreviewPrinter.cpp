@@ -7,6 +7,8 @@
 #include "PreviewOwner.h"
 #include "WaitCursor.h"
 
+#include "gui/printing/PrintEnd.h"
+#include "gui/printing/PrintFile.h"
 #include "gui/printing/PrintStart.h"
 #include "platform/emf/EmfPaintDevice.h"
 #include "platform/ui/UiServices.h"
@@ -20,6 +22,7 @@ namespace tevra::gui {
 namespace {
 
 constexpr const char* kErrorCaption = "Ошибка";
+constexpr const char* kPrintPageCaption = "Печать страницы";
 
 } // namespace
 
@@ -143,6 +146,10 @@ void TRyPrinter::RedrawFirstPage(int pageNumber)
 
 void TRyPrinter::PrintOnePage(int pageNumber)
 {
+    // Straight to the current printer: a print file of an earlier print is replaced only when
+    // the user says so.
+    if (!MayReplacePrintFile(printer_, kPrintPageCaption))
+        return;
     WaitCursor wait;
     QPainter canvas;
     const std::string failure = BeginPrinting(canvas, printer_);
@@ -152,7 +159,9 @@ void TRyPrinter::PrintOnePage(int pageNumber)
     }
     prepareCanvas(canvas);
     sendDrawPage(pageNumber, canvas);
-    canvas.end();
+    const std::string fault = EndPrinting(canvas, printer_);
+    if (!fault.empty())
+        currentUiServices().showError(kErrorCaption, fault);
 }
 
 void TRyPrinter::PrintFromPreview()

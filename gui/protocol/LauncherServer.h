@@ -35,6 +35,9 @@ public:
 
     // Starts listening; false when the endpoint cannot be opened (the program runs on without).
     bool Listen() { return endpoint_.Listen(); }
+    ipc::MessageEndpoint& Endpoint() { return endpoint_; }
+    // For a test that waits until every answered request has been done.
+    const ipc::SerialQueue& Queue() const { return queue_; }
 
     // What the endpoint's handler does with one frame.
     std::uint32_t Receive(const ipc::Message& message);

@@ -71,6 +71,8 @@ public:
     void DeleteWay();
     void DeleteAllWays();
     void SetShowWays(bool shown); // "&Показать пути"
+    // The pop-up menu of the grid and the way list.
+    QMenu* PopupMenu() const { return popup_; }
 
     // "Найти &объект": asks for the text (caption "Поиск", prompt "Объект: ",
     // the last text filled in) and searches from the first cell; the same

@@ -15,6 +15,7 @@
 #include "viewer/reportdata/ReportMessages.h"
 #include "viewer/settings/KwDefault.h"
 
+#include "gui/printing/PrintEnd.h"
 #include "gui/printing/PrintStart.h"
 #include "gui/qtsupport/MaximisedWindow.h"
 #include "platform/ui/UiServices.h"
@@ -804,7 +805,7 @@ bool TGraphForm::PrintRequestOn(QPainter& painter, QPrinter& printer, const Prin
             }
         }
     }
-    return painter.end() && ok;
+    return ok;
 }
 
 void TGraphForm::Print()
@@ -841,10 +842,17 @@ void TGraphForm::Print()
     // that cannot be written) and leaves the printer for the next one.
     QPainter painter;
     const std::string failure = tevra::gui::BeginPrinting(painter, printer);
-    if (!failure.empty())
+    if (!failure.empty()) {
         ShowError(failure);
-    else if (!PrintRequestOn(painter, printer, *request))
-        ShowError(kPrintErrorMessage);
+    } else {
+        // A page the printer refused, or a job that did not come out, is said.
+        const bool pagesTaken = PrintRequestOn(painter, printer, *request);
+        const std::string fault = tevra::gui::EndPrinting(painter, printer);
+        if (!fault.empty())
+            ShowError(fault);
+        else if (!pagesTaken)
+            ShowError(kPrintErrorMessage);
+    }
     RestoreScreen();
 }
 

@@ -123,7 +123,8 @@ public:
     void SaveDefaults();
 
     // Prints the pages of a request with a painter begun on the printer
-    // (after the page set-up for paper) and ends it; false on a printer error.
+    // (after the page set-up for paper); false when the printer refused a
+    // new page. The caller ends the job.
     bool PrintRequestOn(QPainter& painter, QPrinter& printer, const PrintRequest& request);
     // Sets the painter up for paper on that printer: page count, or 0 when
     // the page leaves no width for the graph.

@@ -70,17 +70,27 @@ bool WriteReportExport(const std::filesystem::path& path, const ReportBody& body
     return written && closed;
 }
 
-std::string SchemeReportExportName(const std::string& schemePrefix, const std::string& fileCode)
+std::string SchemeReportBaseName(const std::string& schemePrefix, const std::string& fileCode)
 {
-    return schemePrefix + fileCode + ".prn";
+    return schemePrefix + fileCode;
 }
 
-std::string WayReportExportName(const std::string& firstName, const std::string& lastName, const std::string& fileCode)
+std::string WayReportBaseName(const std::string& firstName, const std::string& lastName, const std::string& fileCode)
 {
     std::string joined = firstName + " ... " + lastName;
     if (joined.size() > 25)
         joined.resize(25);
-    return joined + fileCode + ".prn";
+    return joined + fileCode;
+}
+
+std::string SchemeReportExportName(const std::string& schemePrefix, const std::string& fileCode)
+{
+    return SchemeReportBaseName(schemePrefix, fileCode) + ".prn";
+}
+
+std::string WayReportExportName(const std::string& firstName, const std::string& lastName, const std::string& fileCode)
+{
+    return WayReportBaseName(firstName, lastName, fileCode) + ".prn";
 }
 
 std::filesystem::path WithExportExtension(std::filesystem::path chosen)

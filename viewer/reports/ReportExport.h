@@ -17,11 +17,16 @@ std::string ReportExportText(const ReportBody& body);
 // Writes the file whole; false on an input/output failure.
 bool WriteReportExport(const std::filesystem::path& path, const ReportBody& body);
 
-// The name the save dialog proposes: for a scheme-wide report the scheme's
-// path prefix + the kind's file code; for a way report the way's ends
-// joined by " ... " (cut to 25 characters) + the file code; then ".prn".
+// The report's base name, which its files are named after: for a
+// scheme-wide report the scheme's path prefix + the kind's file code; for a
+// way report the way's ends joined by " ... " (cut to 25 characters) + the
+// file code. The preview's saved pages propose it as it is.
 // The scheme's prefix and its name are spelled for the file system (UTF-8);
 // object names and the way's name are code page 1251 bytes.
+std::string SchemeReportBaseName(const std::string& schemePrefix, const std::string& fileCode);
+std::string WayReportBaseName(const std::string& firstName, const std::string& lastName, const std::string& fileCode);
+
+// The name the save dialog proposes: the base name + ".prn".
 std::string SchemeReportExportName(const std::string& schemePrefix, const std::string& fileCode);
 std::string WayReportExportName(const std::string& firstName, const std::string& lastName, const std::string& fileCode);
 

@@ -19,8 +19,8 @@ namespace {
 class ReportPreviewOwner : public tevra::gui::PreviewOwner {
 public:
     ReportPreviewOwner(QWidget* window, const tevra::gui::PreviewBuild& build, const PageDrawer& drawPage,
-                       const std::function<void()>& print)
-        : window_(window), build_(build), drawPage_(drawPage), print_(print)
+                       const std::function<void()>& print, const QString& pageFileName)
+        : window_(window), build_(build), drawPage_(drawPage), print_(print), pageFileName_(pageFileName)
     {}
 
     void previewMessage(const tevra::gui::PreviewMessage& message) override
@@ -31,7 +31,7 @@ public:
             print_();
         }
     }
-    QString proposedPageFileName() const override { return window_ != nullptr ? window_->windowTitle() : QString(); }
+    QString proposedPageFileName() const override { return pageFileName_; }
     QWidget* previewParentWindow() const override { return window_; }
 
 private:
@@ -39,6 +39,7 @@ private:
     const tevra::gui::PreviewBuild& build_;
     const PageDrawer& drawPage_;
     const std::function<void()>& print_;
+    QString pageFileName_;
 };
 
 } // namespace
@@ -80,7 +81,8 @@ std::optional<QString> QtReportDialogs::SaveFileName(QWidget* owner, const QStri
 }
 
 void QtReportDialogs::Preview(QWidget* owner, QPrinter& printer, QPoint pageOffset, int pageCount,
-                              const PageDrawer& drawPage, const std::function<void()>& print)
+                              const PageDrawer& drawPage, const std::function<void()>& print,
+                              const QString& pageFileName)
 {
     const tevra::gui::PreviewBuild build = tevra::gui::ViewerPreviewBuild(pageOffset);
     tevra::gui::TRyPrinter engine(printer, build);
@@ -89,7 +91,7 @@ void QtReportDialogs::Preview(QWidget* owner, QPrinter& printer, QPoint pageOffs
         drawPage(*canvas, 1);
     engine.PageTotal = pageCount;
     engine.PageShown = 1;
-    ReportPreviewOwner previewOwner(owner, build, drawPage, print);
+    ReportPreviewOwner previewOwner(owner, build, drawPage, print, pageFileName);
     engine.Preview(previewOwner);
 }
 

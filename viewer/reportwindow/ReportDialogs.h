@@ -35,9 +35,10 @@ public:
                                                 const QString& filter, const QString& selectedFilter) = 0;
     // Shows `pageCount` pages modally; `pageOffset` is the page set-up's
     // left and top offset (printer units); the preview's print command
-    // calls `print`.
+    // calls `print`, and its saving of pages proposes `pageFileName`.
     virtual void Preview(QWidget* owner, QPrinter& printer, QPoint pageOffset, int pageCount,
-                         const PageDrawer& drawPage, const std::function<void()>& print) = 0;
+                         const PageDrawer& drawPage, const std::function<void()>& print,
+                         const QString& pageFileName) = 0;
 };
 
 // The platform's dialogs.
@@ -49,7 +50,7 @@ public:
     std::optional<QString> SaveFileName(QWidget* owner, const QString& proposed, const QString& directory,
                                         const QString& filter, const QString& selectedFilter) override;
     void Preview(QWidget* owner, QPrinter& printer, QPoint pageOffset, int pageCount, const PageDrawer& drawPage,
-                 const std::function<void()>& print) override;
+                 const std::function<void()>& print, const QString& pageFileName) override;
 };
 
 // The platform's dialogs; a report window uses them unless it is handed

@@ -10,6 +10,8 @@
 #include "viewer/settings/KwDefault.h"
 #include "viewer/reportdata/ReportTables.h"
 
+#include "gui/printing/PrintEnd.h"
+#include "gui/printing/PrintFile.h"
 #include "gui/printing/PrintStart.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
@@ -282,6 +284,10 @@ bool ReportForm::Print()
     if (answer != tevra::MessageAnswer::Yes)
         return false;
 
+    // Straight to the current printer: a print file of an earlier print is
+    // replaced only when the user says so.
+    if (!tevra::gui::MayReplacePrintFile(printer_, kViewerCaption))
+        return false;
     // A print that cannot start says why and leaves the printer for the next.
     QPainter painter;
     const std::string failure = tevra::gui::BeginPrinting(painter, printer_);
@@ -295,7 +301,12 @@ bool ReportForm::Print()
         if (page < count)
             printer_.newPage();
     }
-    painter.end();
+    // A job that did not come out (a file that took nothing) is said.
+    const std::string fault = tevra::gui::EndPrinting(painter, printer_);
+    if (!fault.empty()) {
+        Fail(fault);
+        return false;
+    }
     return true;
 }
 
@@ -308,7 +319,7 @@ void ReportForm::Preview()
     const PageFrame frame = PrinterFrame();
     Dialogs().Preview(
         this, printer_, QPoint(frame.left, frame.top), pages_.PageCount(),
-        [this](QPainter& painter, int page) { DrawPage(painter, page); }, [this] { Print(); });
+        [this](QPainter& painter, int page) { DrawPage(painter, page); }, [this] { Print(); }, ProposedBaseName());
 }
 
 void ReportForm::PageSetup()
@@ -367,14 +378,19 @@ void ReportForm::RunSearch()
     findNextAction_->setEnabled(true);
 }
 
-QString ReportForm::ProposedExportName() const
+QString ReportForm::ProposedBaseName() const
 {
     // A scheme's prefix is a file name as the file system spells it; the
     // way's object names are texts of code page 1251.
     const std::string code = ReportFileCode(kind_);
     if (origin_.owner == ReportOwner::SchemeWide)
-        return QString::fromStdString(SchemeReportExportName(origin_.schemePrefix, code));
-    return FromAnsi(WayReportExportName(origin_.wayFirstName, origin_.wayLastName, code));
+        return QString::fromStdString(SchemeReportBaseName(origin_.schemePrefix, code));
+    return FromAnsi(WayReportBaseName(origin_.wayFirstName, origin_.wayLastName, code));
+}
+
+QString ReportForm::ProposedExportName() const
+{
+    return ProposedBaseName() + QStringLiteral(".prn");
 }
 
 bool ReportForm::SaveAs()

@@ -89,7 +89,9 @@ public:
     QWidget& TitleBox() { return *title_; }
     // The pages of the last print or preview.
     const PageBreaks& LastPages() const { return pages_; }
-    // The name the export proposes (UTF-8 path).
+    // The report's base name (UTF-8 path): the preview's saved pages
+    // propose it, the export proposes it with ".prn".
+    QString ProposedBaseName() const;
     QString ProposedExportName() const;
 
     // Draws page n (from 1) of the last pagination on a printer painter.

@@ -9,6 +9,7 @@
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/LayerTable.h"
 #include "editor/model/view/ScreenMetrics.h"
+#include "gui/printing/PrintEnd.h"
 #include "gui/printing/PrintStart.h"
 #include "platform/ui/UiServices.h"
 
@@ -248,8 +249,8 @@ std::string DPrintableShape::PrintPages(QPrinter& printer)
         if (i + 1 < Pages.size())
             printer.newPage();
     }
-    painter.end();
-    return {};
+    // A job that did not come out (a file that took nothing) is said like one that could not start.
+    return gui::EndPrinting(painter, printer);
 }
 
 void DPrintableShape::DrawPage(int n, model::Canvas& canvas)

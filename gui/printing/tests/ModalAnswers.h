@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -69,9 +70,10 @@ private:
     QTimer timer_;
 };
 
-// Qt's print dialog answered with printing into the PDF file `file` (the choice of a machine
-// without a printer) and its OK ("Печать") button; another dialog is answered with OK as it is.
-inline void PrintIntoFile(QWidget& modal, const QString& file)
+// Qt's print dialog answered with printing into `file` as it is and its OK ("Печать") button;
+// Qt's own question whether to replace a file that exists, which OK opens, is answered Yes.
+// Another dialog is answered with OK as it is.
+inline void PrintIntoFileAsItIs(QWidget& modal, const QString& file)
 {
     auto* dialog = qobject_cast<QPrintDialog*>(&modal);
     if (dialog == nullptr) {
@@ -81,12 +83,29 @@ inline void PrintIntoFile(QWidget& modal, const QString& file)
             modal.close();
         return;
     }
-    // The file is written anew: Qt's dialog would ask before overwriting one that exists.
-    QFile::remove(file);
     if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
         name->setText(file);
+    // The question shows while OK is being clicked: a timer answers it.
+    QTimer replace;
+    replace.setInterval(20);
+    QObject::connect(&replace, &QTimer::timeout, [] {
+        auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (question != nullptr && question->button(QMessageBox::Yes) != nullptr)
+            question->button(QMessageBox::Yes)->click();
+    });
+    replace.start();
     if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
         buttons->button(QDialogButtonBox::Ok)->click();
+}
+
+// Qt's print dialog answered with printing into the PDF file `file` (the choice of a machine
+// without a printer) and its OK ("Печать") button; another dialog is answered with OK as it is.
+inline void PrintIntoFile(QWidget& modal, const QString& file)
+{
+    // The file is written anew: Qt's dialog would ask before overwriting one that exists.
+    if (qobject_cast<QPrintDialog*>(&modal) != nullptr)
+        QFile::remove(file);
+    PrintIntoFileAsItIs(modal, file);
 }
 
 // Under a display server (QT_QPA_PLATFORM=xcb, as under Xvfb) with TEVRA_SHOTS_DIR set: the

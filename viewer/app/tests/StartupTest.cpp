@@ -25,7 +25,12 @@
 #include "viewer/reportwindow/ReportForm.h"
 #include "viewer/reportwindow/ReportHooks.h"
 #include "gui/printing/PrintStart.h"
+#include "gui/preview/PreviewForm.h"
+#include "gui/preview/PreviewPrinter.h"
+#include "gui/printing/PrintEnd.h"
+#include "gui/printing/PrintFile.h"
 #include "gui/printing/tests/ModalAnswers.h"
+#include "gui/printing/tests/UnwritablePrintFiles.h"
 #include "tools/testsupport/ReadWholeFile.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +40,7 @@
 #include <QFileDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -856,6 +862,286 @@ TEST_F(StartupTest, ASectionsFlowsHaveOneSignInEveryWindow)
         }
     }
     EXPECT_GT(againstRecord, 0) << "a section drawn against the flow is on the ways";
+}
+
+// The pop-up menu's item named `text`.
+QAction* MenuItem(QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+TEST_F(StartupTest, ShowWaysFollowsTheSettingsAndDecidesTheWayList)
+{
+    // The shipped settings file holds the fonts only: "&Показать пути" takes its default, off.
+    const std::filesystem::path shipped = std::filesystem::path(TEVRA_BINARY_DIR) / "bin";
+    for (const char* name : {"reports.ini", "QvPv.stg"})
+        std::filesystem::copy_file(shipped / name, programDir.path() / name);
+    const QString prefix = QString::fromStdString((programDir.path() / "NET01").string());
+    test::WriteTableSet(test::kParallelRing, prefix.toStdString());
+    RunningViewer viewer(Program(), nullptr, ui, hooks, services);
+    ASSERT_TRUE(viewer.OpenCommandLine({}));
+    TChoiceObjects* choice = viewer.MainWindow().LoadScheme(true, prefix, prefix, prefix);
+    ASSERT_NE(choice, nullptr);
+    QMenu& popup = *choice->PopupMenu();
+    QAction* showWays = MenuItem(popup, "&Показать пути");
+    QAction* deleteWay = MenuItem(popup, "&Удалить путь");
+    ASSERT_NE(showWays, nullptr);
+    ASSERT_NE(deleteWay, nullptr);
+
+    // Котельная, "Начало", "Пути", then a right click on the grid.
+    const auto items = choice->Grid()->findItems("Котельная", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    const int row = items[0]->row(), column = items[0]->column();
+    choice->SelectCell(row, column);
+    choice->ChooseStart();
+    choice->WaysButton()->click();
+    ASSERT_EQ(choice->WayWindows().size(), 1u);
+    const auto rightClickGrid = [&] {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                choice->Grid()->viewport()->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(choice->Grid()->viewport(), &click);
+        const bool shown = popup.isVisible();
+        popup.hide();
+        return shown;
+    };
+    ASSERT_TRUE(rightClickGrid());
+    EXPECT_FALSE(showWays->isChecked()) << "off by default";
+    EXPECT_FALSE(choice->WayListShown());
+    EXPECT_FALSE(choice->WayList()->isVisible());
+    EXPECT_FALSE(deleteWay->isVisible()) << "only with the way list";
+
+    // Checked: the way list and "&Удалить путь" show; unchecked: both go.
+    showWays->trigger();
+    ASSERT_TRUE(rightClickGrid());
+    EXPECT_TRUE(showWays->isChecked());
+    EXPECT_TRUE(choice->WayList()->isVisible());
+    EXPECT_TRUE(deleteWay->isVisible());
+    tevra::gui::testing::ShotIfAsked("viewer_way_list_with_menu.png");
+    showWays->trigger();
+    EXPECT_FALSE(choice->WayList()->isVisible());
+    EXPECT_FALSE(deleteWay->isVisible());
+
+    // Stored checked, the first "Пути" of a scheme shows the way list.
+    showWays->trigger();
+    choice->SaveDefault();
+    EXPECT_EQ(viewer.Settings().showWays, 1);
+    QWidget* frame = choice->parentWidget();
+    frame->close();
+    QApplication::processEvents();
+    TChoiceObjects* again = viewer.MainWindow().LoadScheme(true, prefix, prefix, prefix);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, choice);
+    EXPECT_TRUE(MenuItem(*again->PopupMenu(), "&Показать пути")->isChecked());
+    EXPECT_FALSE(again->WayList()->isVisible()) << "no way yet";
+    again->SelectCell(row, column);
+    again->ChooseStart();
+    again->WaysButton()->click();
+    EXPECT_TRUE(again->WayList()->isVisible());
+    EXPECT_TRUE(MenuItem(*again->PopupMenu(), "&Удалить путь")->isVisible());
+}
+
+// --- printing and the preview of the windows the program opens -------------------------------
+
+// The action of a window's pop-up menu named `text`.
+QAction* NamedAction(QWidget& window, const QString& text)
+{
+    for (QAction* action : window.actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// Whether a button's caption is painted in the style's grey of a disabled button: its darkest
+// pixel is lighter than black text would leave.
+bool PaintedGreyed(QPushButton& button)
+{
+    const QImage picture = button.grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+    return darkest > 64;
+}
+
+// The viewer on the parallel ring, its "Участки" of the whole scheme, and the way
+// Котельная ... Дом-1 with its pressure graph.
+class PrintingViewerTest : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        // The shipped settings files: a first start with nothing to say.
+        const std::filesystem::path shipped = std::filesystem::path(TEVRA_BINARY_DIR) / "bin";
+        for (const char* name : {"reports.ini", "QvPv.stg"})
+            std::filesystem::copy_file(shipped / name, programDir.path() / name);
+        InstallGraphHooks(hooks, services);
+        InstallReportHooks(hooks, services);
+        prefix = QString::fromStdString((programDir.path() / "NET01").string());
+        test::WriteTableSet(test::kParallelRing, prefix.toStdString());
+        viewer = std::make_unique<RunningViewer>(Program(), nullptr, ui, hooks, services);
+        ASSERT_TRUE(viewer->OpenCommandLine({}));
+        choice = viewer->MainWindow().LoadScheme(true, prefix, prefix, prefix);
+        ASSERT_NE(choice, nullptr);
+        choice->ResultsAction(7)->trigger();
+        report = choice->ReportWindow(7);
+        ASSERT_NE(report, nullptr);
+        for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
+            const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1) << name;
+            choice->SelectCell(items[0]->row(), items[0]->column());
+            if (start)
+                choice->ChooseStart();
+            else
+                choice->ChooseEnd();
+        }
+        choice->WaysButton()->click();
+        ASSERT_EQ(choice->WayWindows().size(), 1u);
+        ways = choice->WayWindows()[0];
+        ways->GraphAction(0)->trigger();
+        const QList<TGraphForm*> graphs = ways->findChildren<TGraphForm*>();
+        ASSERT_EQ(graphs.size(), 1);
+        graph = graphs[0];
+        ui.clear();
+    }
+    void TearDown() override
+    {
+        viewer.reset();
+        ViewerPrinter().setOutputFileName(QString());
+    }
+
+    // The report's "Печать", answered "Да" to the page counts (and `replace` to a question
+    // whether to replace the print file, when one is asked).
+    void PrintReport(std::optional<tevra::MessageAnswer> replace = std::nullopt)
+    {
+        ui.answerNext(tevra::MessageAnswer::Yes);
+        if (replace)
+            ui.answerNext(*replace);
+        NamedAction(*report, "Печать")->trigger();
+    }
+
+    QString prefix;
+    std::unique_ptr<RunningViewer> viewer;
+    TChoiceObjects* choice = nullptr;
+    QWidget* report = nullptr;
+    TSelectWays* ways = nullptr;
+    TGraphForm* graph = nullptr;
+};
+
+TEST_F(PrintingViewerTest, ReportPrintAsksBeforeReplacingTheGraphPrintedBefore)
+{
+    // The graph printed into speed.pdf, chosen in Qt's print dialog.
+    const QString pdf = QString::fromStdString((programDir.path() / "speed.pdf").string());
+    {
+        const auto intoFile = [&pdf](QWidget& modal) { tevra::gui::testing::PrintIntoFile(modal, pdf); };
+        tevra::gui::testing::ModalAnswers answers({intoFile, intoFile});
+        graph->Item("CanPrint")->trigger();
+    }
+    ASSERT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
+    const QString graphText = RunCommand("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(graphText.contains("Пьезометрический график")) << graphText.toStdString();
+
+    // The report's "Печать", "Да" goes straight to the same file: it asks, and "Нет" keeps the graph.
+    ViewerPrinter().setOutputFileName(pdf);
+    PrintReport(tevra::MessageAnswer::No);
+    ASSERT_EQ(ui.shown().size(), 2u);
+    EXPECT_EQ(ui.shown()[1].kind, tevra::MessageKind::Question);
+    EXPECT_EQ(ui.shown()[1].text, tevra::gui::ReplacePrintFileQuestion(pdf));
+    EXPECT_EQ(RunCommand("pdftotext", {pdf, "-"}), graphText) << "the graph's print is kept";
+
+    // "Да" replaces it with the report.
+    ui.clear();
+    PrintReport(tevra::MessageAnswer::Yes);
+    ASSERT_EQ(ui.shown().size(), 2u);
+    const QString reportText = RunCommand("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
+    EXPECT_TRUE(reportText.contains("Начало")) << reportText.toStdString();
+    EXPECT_FALSE(reportText.contains("Пьезометрический график"));
+}
+
+TEST_F(PrintingViewerTest, PrintsIntoAFileThatTakesNothingAreSaidInTheReportAndTheGraph)
+{
+    for (const tevra::gui::testing::UnwritablePrintFile& target :
+         tevra::gui::testing::UnwritablePrintFiles(programDir.path())) {
+        SCOPED_TRACE(target.file.toStdString());
+        const auto saysNotDone = [&](const tevra::ShownMessage& message) {
+            EXPECT_EQ(message.kind, tevra::MessageKind::Error);
+            EXPECT_TRUE(message.text.starts_with(tevra::gui::kPrintNotDoneMessage)) << message.text;
+            EXPECT_NE(message.text.find(target.file.toStdString()), std::string::npos) << message.text;
+        };
+        // The report prints straight to the current printer.
+        ViewerPrinter().setOutputFormat(QPrinter::PdfFormat);
+        ViewerPrinter().setOutputFileName(target.file);
+        ui.clear();
+        {
+            std::optional<tevra::gui::testing::FileSizeLimit> limit;
+            if (target.takesNoByte)
+                limit.emplace(0);
+            PrintReport();
+        }
+        ASSERT_EQ(ui.shown().size(), 2u) << "the page counts, then the failure";
+        saysNotDone(ui.shown()[1]);
+
+        // The graph prints into the file chosen in Qt's print dialogs (which ask before they
+        // replace a file that exists).
+        ui.clear();
+        {
+            const auto intoTarget = [&](QWidget& modal) {
+                tevra::gui::testing::PrintIntoFileAsItIs(modal, target.file);
+            };
+            tevra::gui::testing::ModalAnswers answers({intoTarget, intoTarget, intoTarget, intoTarget});
+            std::optional<tevra::gui::testing::FileSizeLimit> limit;
+            if (target.takesNoByte)
+                limit.emplace(0);
+            graph->Item("CanPrint")->trigger();
+        }
+        ASSERT_EQ(ui.shown().size(), 1u);
+        saysNotDone(ui.shown()[0]);
+    }
+}
+
+TEST_F(PrintingViewerTest, ReportPreviewProposesTheReportsNameAndGreysTheFirstPagesBack)
+{
+    struct Case {
+        QWidget* window;
+        QString proposed;
+    };
+    for (const Case& c : {Case{report, prefix + "uch"}}) {
+        QAction* preview = NamedAction(*c.window, "Предварительный просмотр");
+        ASSERT_NE(preview, nullptr);
+        ui.clear();
+        bool priorEnabled = true, priorGreyed = false, closeGreyed = true;
+        int pages = 0;
+        {
+            tevra::gui::testing::ModalAnswers answers({[&](QWidget& modal) {
+                auto* form = dynamic_cast<tevra::gui::TRyPreviewFrm*>(&modal);
+                if (form == nullptr) {
+                    modal.close();
+                    return;
+                }
+                pages = form->Printer->PageTotal;
+                priorEnabled = form->PriorBtn->isEnabled();
+                priorGreyed = PaintedGreyed(*form->PriorBtn);
+                closeGreyed = PaintedGreyed(*form->Button6);
+                tevra::gui::testing::ShotIfAsked("viewer_report_preview_first_page.png");
+                ui.typeNext(std::nullopt);
+                form->Button3->click(); // "Сохранить", cancelled
+                form->Button6->click();
+            }});
+            preview->trigger();
+            ASSERT_EQ(answers.answered(), 1u);
+        }
+        EXPECT_GE(pages, 1);
+        EXPECT_FALSE(priorEnabled);
+        EXPECT_TRUE(priorGreyed) << "\"Назад\" looks disabled on the first page";
+        EXPECT_FALSE(closeGreyed);
+        ASSERT_EQ(ui.asked().size(), 1u);
+        EXPECT_EQ(ui.asked()[0].caption, "Сохранить в формате EMF");
+        EXPECT_EQ(QString::fromStdString(ui.asked()[0].proposed), c.proposed);
+    }
 }
 
 } // namespace

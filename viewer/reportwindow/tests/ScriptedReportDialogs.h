@@ -22,6 +22,7 @@ public:
     QImage previewPage;       // the page drawn by the preview
     int previewPageShown = 4; // which page the "user" moves to
     QPoint previewOffset;
+    QString previewPageFileName; // what the preview's saving of pages proposes
 
     std::optional<QString> AskText(QWidget*, const QString& caption, const QString& prompt,
                                    const QString& initial) override
@@ -46,9 +47,10 @@ public:
         return saveName;
     }
     void Preview(QWidget*, QPrinter&, QPoint pageOffset, int pageCount, const PageDrawer& drawPage,
-                 const std::function<void()>&) override
+                 const std::function<void()>&, const QString& pageFileName) override
     {
         previewOffset = pageOffset;
+        previewPageFileName = pageFileName;
         previewPages = pageCount;
         previewPage = QImage(2480, 3508, QImage::Format_RGB32); // A4 at 300 dpi
         previewPage.fill(Qt::white);

@@ -21,9 +21,14 @@
 #include "editor/model/document/SelectedShape.h"
 #include "editor/model/texts/Text.h"
 #include "gui/preview/PreviewForm.h"
+#include "gui/preview/PreviewPrinter.h"
 #include "gui/printing/PrintStart.h"
+#include "gui/printing/PrintEnd.h"
+#include "gui/printing/PrintFile.h"
 #include "gui/printing/tests/ModalAnswers.h"
+#include "gui/printing/tests/UnwritablePrintFiles.h"
 #include "gui/ui/QtUiServices.h"
+#include "tools/testsupport/ReadWholeFile.h"
 #include "product/schemalib/schema.h"
 #include "product/tablewriter/schema_table.h"
 #include "tevra/dbf/table.h"
@@ -408,6 +413,113 @@ TEST_F(RealCommandsTest, PreviewPrintOffersThePrintDialogAndAPrintThatCannotStar
             "/editor_printed_without_printer'");
     run("pdftoppm -r 50 -png -f 1 -l 1 '" + printed.toStdString() + "' '" +
         testOutputPath(QStringLiteral("preview_printed")).toStdString() + "'");
+}
+
+// Whether a button's caption is painted in the style's grey of a disabled button: its darkest
+// pixel is lighter than black text would leave.
+bool paintedGreyed(QPushButton& button)
+{
+    const QImage picture = button.grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+    return darkest > 64;
+}
+
+TEST_F(RealCommandsTest, PreviewGreysBackOnTheFirstPageAndNextOnTheLast)
+{
+    bool firstPrior = true, firstNext = false, lastNext = true, lastPrior = false;
+    int pages = 0;
+    whileModals([&] { window->action("acPreview")->trigger(); }, {[&](QWidget& modal) {
+                    auto* form = dynamic_cast<gui::TRyPreviewFrm*>(&modal);
+                    if (form == nullptr) {
+                        modal.close();
+                        return;
+                    }
+                    pages = form->Printer->PageTotal;
+                    // Painted as they are: greyed when disabled, black when live.
+                    firstPrior = !paintedGreyed(*form->PriorBtn) || form->PriorBtn->isEnabled();
+                    firstNext = pages > 1 && !paintedGreyed(*form->NextBtn) && form->NextBtn->isEnabled();
+                    takeShot(modal, QStringLiteral("preview_first_page.png"));
+                    for (int page = 1; page < pages; ++page)
+                        form->NextBtn->click();
+                    lastNext = !paintedGreyed(*form->NextBtn) || form->NextBtn->isEnabled();
+                    lastPrior = pages > 1 && !paintedGreyed(*form->PriorBtn) && form->PriorBtn->isEnabled();
+                    form->Button6->click();
+                }});
+    ASSERT_GT(pages, 1) << "the demo prints on several pages";
+    EXPECT_FALSE(firstPrior) << "\"Назад\" disabled and greyed on the first page";
+    EXPECT_TRUE(firstNext) << "\"Далее\" live on the first page";
+    EXPECT_FALSE(lastNext) << "\"Далее\" disabled and greyed on the last page";
+    EXPECT_TRUE(lastPrior);
+}
+
+TEST_F(RealCommandsTest, PrintIntoAFileThatTakesNothingIsSaid)
+{
+    WithoutAPrinter(window->Printer());
+    for (const gui::testing::UnwritablePrintFile& target : gui::testing::UnwritablePrintFiles(dir.path())) {
+        ui.clear();
+        std::vector<std::string> nested;
+        whileModals([&] { window->action("acPreview")->trigger(); }, {[&](QWidget& modal) {
+                        auto* form = dynamic_cast<gui::TRyPreviewFrm*>(&modal);
+                        ASSERT_NE(form, nullptr) << modal.metaObject()->className();
+                        // "&Печать...": the file chosen in Qt's print dialog (which asks before
+                        // replacing a file that exists: "/dev/full" does).
+                        const auto intoTarget = [&](QWidget& dialog) {
+                            gui::testing::PrintIntoFileAsItIs(dialog, target.file);
+                        };
+                        gui::testing::ModalAnswers answers({intoTarget, intoTarget});
+                        std::optional<gui::testing::FileSizeLimit> limit;
+                        if (target.takesNoByte)
+                            limit.emplace(0);
+                        form->PrintBtn->click();
+                        limit.reset();
+                        nested = answers.shown();
+                        form->Button6->click();
+                    }});
+        ASSERT_FALSE(nested.empty());
+        EXPECT_TRUE(nested[0].starts_with("QPrintDialog")) << nested[0];
+        ASSERT_EQ(ui.shown().size(), 1u) << target.file.toStdString();
+        EXPECT_EQ(ui.shown()[0].kind, MessageKind::Error);
+        EXPECT_TRUE(ui.shown()[0].text.starts_with(gui::kPrintNotDoneMessage)) << ui.shown()[0].text;
+        EXPECT_NE(ui.shown()[0].text.find(target.file.toStdString()), std::string::npos) << ui.shown()[0].text;
+    }
+}
+
+TEST_F(RealCommandsTest, PagePrintAsksBeforeReplacingTheLastPrint)
+{
+    const QString printed = QString::fromStdString((dir.path() / "page.pdf").string());
+    window->Printer().setOutputFormat(QPrinter::PdfFormat);
+    window->Printer().setOutputFileName(printed);
+    const auto printPageOne = [&] {
+        whileModals([&] { window->action("acPreview")->trigger(); }, {[&](QWidget& modal) {
+                        auto* form = dynamic_cast<gui::TRyPreviewFrm*>(&modal);
+                        ASSERT_NE(form, nullptr) << modal.metaObject()->className();
+                        ui.typeNext("1");
+                        form->Button1->click(); // "Печать страницы"
+                        form->Button6->click();
+                    }});
+    };
+    printPageOne();
+    ASSERT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
+    ASSERT_TRUE(QFile::exists(printed));
+    // The earlier print is marked, so that a replacement shows: "Нет" keeps it.
+    std::ofstream(printed.toStdString(), std::ios::app) << "earlier print";
+    const std::string kept = tevra::testing::readWholeFile(printed.toStdString());
+    ui.answerNext(MessageAnswer::No);
+    printPageOne();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].kind, MessageKind::Question);
+    EXPECT_EQ(ui.shown()[0].text, gui::ReplacePrintFileQuestion(printed));
+    EXPECT_EQ(tevra::testing::readWholeFile(printed.toStdString()), kept);
+    // "Да" replaces it with the page.
+    ui.clear();
+    ui.answerNext(MessageAnswer::Yes);
+    printPageOne();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_NE(tevra::testing::readWholeFile(printed.toStdString()), kept);
+    EXPECT_NE(run("pdfinfo '" + printed.toStdString() + "'").find("Pages:"), std::string::npos);
 }
 
 TEST_F(RealCommandsTest, PrintSetUpChoosesThePrinterInQtsPrintDialog)

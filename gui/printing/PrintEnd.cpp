@@ -1,0 +1,64 @@
+// Ending a print job and checking what it left (see PrintEnd.h).
+#include "PrintEnd.h"
+
+#include "PrintFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+
+namespace tevra::gui {
+
+namespace {
+
+// A PDF document ends with this marker (after the cross-reference table); a file cut short by
+// a failed write lacks it.
+constexpr char kPdfEndMarker[] = "%%EOF";
+// The marker stands within the file's last bytes (only line ends may follow it).
+constexpr qint64 kTailLength = 64;
+
+bool EndsAsPdf(const QString& file)
+{
+    QFile read(file);
+    if (!read.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = read.size();
+    if (size > kTailLength && !read.seek(size - kTailLength))
+        return false;
+    return read.read(kTailLength).contains(kPdfEndMarker);
+}
+
+// Why the file a print went into does not hold it; empty when it does.
+std::string PrintFileFault(const QString& file)
+{
+    const QFileInfo info(file);
+    const std::string name = file.toStdString();
+    if (!info.exists())
+        return "файл " + name + " не создан";
+    // A device or a pipe keeps nothing to check: whatever went there is not a print on disk.
+    if (!info.isFile())
+        return name + " не является файлом на диске";
+    if (info.size() == 0)
+        return "в файл " + name + " ничего не записано";
+    if (!EndsAsPdf(file))
+        return "файл " + name + " записан не полностью (" + std::to_string(info.size()) + " байт)";
+    return {};
+}
+
+} // namespace
+
+std::string EndPrinting(QPainter& painter, QPrinter& printer)
+{
+    const bool ended = painter.end();
+    std::string fault;
+    if (printer.printerState() == QPrinter::Aborted)
+        fault = "задание прервано";
+    else if (!ended || printer.printerState() == QPrinter::Error)
+        fault = "принтер сообщил об ошибке";
+    else if (const QString file = PrintFileOf(printer); !file.isEmpty())
+        fault = PrintFileFault(file);
+    return fault.empty() ? std::string() : kPrintNotDoneMessage + fault;
+}
+
+} // namespace tevra::gui

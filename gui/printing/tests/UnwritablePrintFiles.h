@@ -1,0 +1,57 @@
+// Print files that open but do not take the print, for the tests of both programs that check a
+// print which did not come out is said: the device that is always full, and a file on disk that
+// takes no byte (the process's file size limit set to 0 while the print runs, as a full disk
+// would refuse it; the signal the kernel sends for a write past the limit is ignored meanwhile).
+#pragma once
+
+#include <QString>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace tevra::gui::testing {
+
+// While it lives, no file of the process grows past `bytes`: a write past it fails.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &kept_);
+        keptSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = kept_;
+        limited.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &kept_);
+        std::signal(SIGXFSZ, keptSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return active_; }
+
+private:
+    rlimit kept_{};
+    void (*keptSignal_)(int) = SIG_DFL;
+    bool active_ = false;
+};
+
+struct UnwritablePrintFile {
+    QString file;
+    // Printed with the file size limit at 0 (FileSizeLimit), so that the file takes no byte.
+    bool takesNoByte = false;
+};
+
+// "/dev/full", and a file in `directory` that takes no byte.
+inline std::vector<UnwritablePrintFile> UnwritablePrintFiles(const std::filesystem::path& directory)
+{
+    return {{QStringLiteral("/dev/full"), false},
+            {QString::fromStdString((directory / "takes-nothing.pdf").string()), true}};
+}
+
+} // namespace tevra::gui::testing
