@@ -1,13 +1,12 @@
 // The about box (see AboutBox.h).
 #include "AboutBox.h"
 
+#include "ProgramEmblem.h"
 #include "ViewerMessages.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace viewer {
@@ -24,7 +23,8 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("О программе");
     auto* picture = new QLabel(this);
-    picture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
+    picture->setObjectName("picture");
+    picture->setPixmap(ProgramEmblem());
     auto* text = new QLabel(QString("<b>QvPv</b><br>%1<br><br>"
                                     "Пьезометрические графики, графики температуры и скорости<br>"
                                     "вдоль путей тепловой сети и отчеты по рассчитанной схеме.<br><br>"

@@ -2,6 +2,7 @@
 #include "ViewerStart.h"
 
 #include "ProcessLocale.h"
+#include "ProgramEmblem.h"
 #include "ViewerMessages.h"
 #include "gui/protocol/LauncherServer.h"
 #include "gui/protocol/ProtocolMessages.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QScreen>
 #include <QTimer>
 
@@ -26,6 +28,8 @@ void PrepareViewerApplication(QApplication& application)
     // that shortens long titles would cut out the scheme's name. The titles name the program
     // themselves, and a box without a caption of its own is given the program's title.
     tevra::gui::LoadQtTranslations(application);
+    // Every window, the graph and report windows too, shows the program's emblem, not Qt's logo.
+    application.setWindowIcon(QIcon(ProgramEmblem()));
 }
 
 RunningViewer::RunningViewer(const QString& program, tevra::ipc::SingleInstance* instance, tevra::UiServices& ui,

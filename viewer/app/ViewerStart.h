@@ -30,7 +30,8 @@ class SingleInstance;
 namespace viewer {
 
 // What the application object needs before any window: numbers keep '.',
-// the program's names, and Qt's own dialogs and buttons in Russian.
+// the program's names, Qt's own dialogs and buttons in Russian, and the
+// program's emblem as every window's icon.
 void PrepareViewerApplication(QApplication& application);
 
 class RunningViewer {

@@ -2,6 +2,7 @@
 #include "editor/app/dialogs/SmallDialogs.h"
 
 #include "editor/app/dialogs/LibraryCombo.h"
+#include "editor/app/dialogs/ProgramEmblem.h"
 #include "editor/common/ProgramDir.h"
 #include "gui/qtsupport/FixedDialog.h"
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrl>
@@ -23,25 +23,6 @@
 namespace tevra::app {
 
 namespace {
-
-// The emblem: a heat-network sign drawn in place of a picture file (a source square, a line and a
-// consumer's house).
-QPixmap emblem()
-{
-    QPixmap picture(64, 64);
-    picture.fill(QColor(0xF0, 0xF4, 0xFF));
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x80, 0, 0), 2));
-    painter.setBrush(QColor(0x20, 0x40, 0xA0));
-    painter.drawRect(6, 22, 16, 16);
-    painter.setPen(QPen(Qt::red, 3));
-    painter.drawLine(22, 30, 44, 30);
-    painter.setPen(QPen(QColor(0, 0x60, 0), 2));
-    painter.setBrush(Qt::white);
-    painter.drawPolygon(QPolygon({QPoint(44, 38), QPoint(44, 26), QPoint(51, 19), QPoint(58, 26), QPoint(58, 38)}));
-    return picture;
-}
 
 // A label that opens the maker's address when clicked.
 class AddressLabel : public QLabel {
@@ -77,9 +58,9 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::Box);
     auto* top = new QHBoxLayout(panel);
-    auto* imgEmblem = new QLabel(panel);
-    imgEmblem->setPixmap(emblem());
-    top->addWidget(imgEmblem);
+    imgEmblem_ = new QLabel(panel);
+    imgEmblem_->setPixmap(ProgramEmblem());
+    top->addWidget(imgEmblem_);
     programName_ = new QLabel(QStringLiteral("Графический редактор Lumisol"), panel);
     QFont big = programName_->font();
     big.setPointSize(big.pointSize() + 4);

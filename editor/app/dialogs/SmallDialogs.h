@@ -26,6 +26,7 @@ class TfrmAbout : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmAbout(QWidget* parent = nullptr);
+    QLabel* imgEmblem() const { return imgEmblem_; }
     QLabel* programName() const { return programName_; }
     QPushButton* btnOk() const { return btnOk_; }
     // Opens the maker's address (the desktop's browser; replaceable for tests).
@@ -33,6 +34,7 @@ public:
     void AddressClick();
 
 private:
+    QLabel* imgEmblem_ = nullptr;
     QLabel* programName_ = nullptr;
     QPushButton* btnOk_ = nullptr;
 };

@@ -2,9 +2,10 @@
 // the program's directory, the page set-up exists from the start so that a
 // stored landscape orientation prints the first report landscape, the
 // shipped settings files make a first start and exit silent, Qt's own
-// texts are Russian, a scheme without one of its object tables opens with
-// a message naming it, and a section's flows have one sign in the graph
-// and the reports.
+// texts are Russian, every window shows the program's emblem, a scheme
+// without one of its object tables opens with a message naming it, and a
+// section's flows have one sign in the graph and the reports.
+#include "AboutBox.h"
 #include "AppTestSupport.h"
 #include "ChoiceWindow.h"
 #include "viewer/graphs/GraphForm.h"
@@ -41,6 +42,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QContextMenuEvent>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -265,6 +269,51 @@ TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive)
     Activate(main);
     EXPECT_EQ(bar->actions().count(results), 1);
     EXPECT_EQ(bar->actionGeometry(results).center(), resultsTitle);
+}
+
+// Every window of the viewer, a way's graph window and a report window too, shows the program's
+// emblem (the about box's picture) as its icon, not Qt's logo.
+TEST_F(StartupTest, EveryWindowShowsTheProgramsEmblem)
+{
+    InstallGraphHooks(hooks, services);
+    InstallReportHooks(hooks, services);
+    const QString prefix = QString::fromStdString((programDir.path() / "NET01").string());
+    test::WriteTableSet(test::kParallelRing, prefix.toStdString());
+    RunningViewer viewer(Program(), nullptr, ui, hooks, services);
+    ASSERT_TRUE(viewer.OpenCommandLine({}));
+    TMainForm& main = viewer.MainWindow();
+    TChoiceObjects* choice = main.LoadScheme(true, prefix, prefix, prefix);
+    ASSERT_NE(choice, nullptr);
+    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
+        const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name;
+        choice->SelectCell(items[0]->row(), items[0]->column());
+        if (start)
+            choice->ChooseStart();
+        else
+            choice->ChooseEnd();
+    }
+    choice->WaysButton()->click();
+    ASSERT_EQ(choice->WayWindows().size(), 1u);
+    TSelectWays* ways = choice->WayWindows()[0];
+    ways->GraphAction(0)->trigger();
+    const QList<TGraphForm*> graphs = ways->findChildren<TGraphForm*>();
+    ASSERT_EQ(graphs.size(), 1);
+    choice->ResultsAction(7)->trigger();
+    QWidget* report = choice->ReportWindow(7);
+    ASSERT_NE(report, nullptr);
+
+    TAboutBox about(&main);
+    const auto* picture = about.findChild<QLabel*>("picture");
+    ASSERT_NE(picture, nullptr);
+    const QImage emblem = picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(emblem.isNull());
+    const auto shows = [&emblem](const QIcon& icon) {
+        return !icon.isNull() && icon.pixmap(emblem.size()).toImage().convertToFormat(QImage::Format_ARGB32) == emblem;
+    };
+    EXPECT_TRUE(shows(QApplication::windowIcon()));
+    for (QWidget* window : std::vector<QWidget*>{&main, choice, ways, graphs[0], report, &about})
+        EXPECT_TRUE(shows(window->window()->windowIcon())) << window->windowTitle().toStdString();
 }
 
 TEST_F(StartupTest, PrintFailedForWantOfAPrinterLeavesTheNextPrintWorking)

@@ -1,12 +1,21 @@
-// Exceptions of event handlers, caught where the message loop takes them.
+// The program's emblem as every window's icon, and exceptions of event handlers, caught where the
+// message loop takes them.
 #include "editor/app/main/program/EditorApplication.h"
 
+#include "editor/app/dialogs/ProgramEmblem.h"
 #include "editor/app/main/windows/MainWindow.h"
 #include "editor/common/SilentAbort.h"
+
+#include <QIcon>
 
 #include <exception>
 
 namespace tevra::app {
+
+EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setWindowIcon(QIcon(ProgramEmblem()));
+}
 
 bool EditorApplication::notify(QObject* receiver, QEvent* event)
 {

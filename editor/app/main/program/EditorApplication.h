@@ -3,7 +3,8 @@
 // the named accessors (GetTevraDir, GenerateID, PoolString, ProgramTableCache) reach them, and
 // the tables still open are closed when it goes, after the windows. An exception that leaves an
 // event handler reaches the message loop here: the silent abort is dropped (the operation
-// reported its failure itself), any other is shown in an error box, and the program goes on.
+// reported its failure itself), any other is shown in an error box, and the program goes on. Every
+// window shows the program's emblem as its icon.
 #pragma once
 
 #include "editor/app/main/windows/ExceptionMessage.h"
@@ -16,7 +17,7 @@ namespace tevra::app {
 
 class EditorApplication : public QApplication {
 public:
-    EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    EditorApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:

@@ -1,15 +1,22 @@
 // The editor's application object: exceptions that leave an event handler are shown in an error
 // box, or dropped for the silent abort, and the loop goes on; the program's settings and table
-// cache are its own while it lives. The tests run their own application object in a child
-// process, since a process has only one.
+// cache are its own while it lives; every window shows the program's emblem. The tests run their
+// own application object in a child process, since a process has only one.
 #include "editor/app/main/program/EditorApplication.h"
 
+#include "editor/app/dialogs/SmallDialogs.h"
 #include "editor/common/CommonState.h"
 #include "editor/common/SilentAbort.h"
 #include "editor/data/tables/ProgramTableCache.h"
 #include "platform/ui/ScriptedUiServices.h"
 
 #include <QEvent>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -102,6 +109,39 @@ TEST(EditorApplication, OwnsTheProgramsSettingsAndTableCache)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(runOwnedState(), ::testing::ExitedWithCode(0), "");
+}
+
+// Every window's icon (title bar, task bar, a scheme window's corner) is the emblem the about box
+// shows, not Qt's logo: the icon of the application, of a main window and of an MDI scheme window.
+void runWindowIcon()
+{
+    int argc = 1;
+    char name[] = "editor_application_test";
+    char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    EditorApplication application(argc, argv);
+    TfrmAbout about;
+    const QImage emblem = about.imgEmblem()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    if (emblem.isNull() || emblem.size() != QSize(64, 64))
+        std::exit(2);
+    const auto shows = [&emblem](const QIcon& icon) {
+        return !icon.isNull() && icon.pixmap(emblem.size()).toImage().convertToFormat(QImage::Format_ARGB32) == emblem;
+    };
+    if (!shows(QApplication::windowIcon()))
+        std::exit(3);
+    QMainWindow window;
+    QMdiArea area;
+    window.setCentralWidget(&area);
+    QMdiSubWindow* scheme = area.addSubWindow(new QWidget);
+    if (!shows(window.windowIcon()) || !shows(scheme->windowIcon()))
+        std::exit(4);
+    std::exit(0);
+}
+
+TEST(EditorApplication, EveryWindowShowsTheProgramsEmblem)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runWindowIcon(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
