@@ -5,6 +5,7 @@
 // code once its paint is over, so a switch that does not fire shows as that
 // code.
 #include "gui/qtsupport/QuitAfterFirstPaint.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@ constexpr int kStillRunning = 7;
 
 void MakeApplicationOnce()
 {
-    static int argc = 1;
-    static char name[] = "qt_support_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr)
-        new QApplication(argc, argv);
+    tevra::testing::ensureApplication<QApplication>("qt_support_tests");
 }
 
 // Ends the process with kStillRunning after its paint, queued behind
