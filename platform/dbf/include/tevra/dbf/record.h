@@ -22,6 +22,7 @@ public:
     Record(std::shared_ptr<const Structure> structure, std::string bytes, std::int64_t record_number);
 
     const Structure& structure() const { return *structure_; }
+    std::shared_ptr<const Structure> structure_ptr() const { return structure_; }
     std::int64_t record_number() const { return record_number_; }
     const std::string& bytes() const { return bytes_; }
 
