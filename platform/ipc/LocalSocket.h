@@ -40,8 +40,6 @@ public:
     // naming the socket and that user; nothing is sent to it).
     bool ConnectTo(const QString& path, int timeoutMs);
     bool IsConnected() const { return descriptor_ >= 0; }
-    // -1 once closed.
-    int Descriptor() const { return descriptor_; }
     // True when the process at the other end runs as this user.
     bool PeerIsSameUser() const;
 

@@ -92,13 +92,29 @@ TEST_F(TableRecordsTest, CopyTableRecordsConvertsFieldsByNameAndKeepsDeletionMar
                {{{{"NAIM", "first"}, {"KOD", "12"}}},
                 {{{"NAIM", "gone"}, {"KOD", "7"}}, true},
                 {{{"NAIM", "third"}, {"KOD", "-3"}}}});
-    writeTable(path("dst"), {{"KOD", 'N', 6, 1}, {"EXTRA", 'C', 3, 0}, {"NAIM", 'C', 4, 0}},
+    writeTable(path("dst"), {{"KOD", 'N', 6, 1}, {"EXTRA", 'C', 3, 0}, {"NAIM", 'C', 5, 0}},
                {{{{"KOD", "1"}, {"EXTRA", "old"}, {"NAIM", "old"}}}});
 
     EXPECT_TRUE(CopyTableRecords(path("src"), path("dst"), false));
     auto destination = open("dst");
-    EXPECT_EQ(rows(*destination), (std::vector<std::string>{"1.0,old,old", "12.0,,firs", "*7.0,,gone", "-3.0,,thir"}));
+    EXPECT_EQ(rows(*destination),
+              (std::vector<std::string>{"1.0,old,old", "12.0,,first", "*7.0,,gone", "-3.0,,third"}));
     EXPECT_TRUE(ui_.shown().empty());
+}
+
+// A text longer than its new field is not cut: the copy stops at that record
+// and says which record and field (the destination is then the caller's to
+// throw away).
+TEST_F(TableRecordsTest, CopyTableRecordsRefusesATextItWouldCut)
+{
+    writeTable(path("src"), {{"NAIM", 'C', 10, 0}}, {{{{"NAIM", "gone"}}}, {{{"NAIM", "first"}}}});
+    writeTable(path("dst"), {{"NAIM", 'C', 4, 0}}, {{{{"NAIM", "old"}}}});
+
+    EXPECT_FALSE(CopyTableRecords(path("src"), path("dst"), false));
+    auto destination = open("dst");
+    EXPECT_EQ(rows(*destination), (std::vector<std::string>{"old", "gone"})) << "nothing of the second record";
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_NE(ui_.shown()[0].text.find("запись 2, поле NAIM"), std::string::npos) << ui_.shown()[0].text;
 }
 
 TEST_F(TableRecordsTest, CopyTableRecordsByTagFollowsTheTagTmp)
