@@ -25,5 +25,9 @@ cd "$root/build-asan"
 export TEVRA_SOURCE_DIR="$root" TEVRA_BINARY_DIR="$root/build-asan"
 status=0
 ctest --output-on-failure --parallel "$(nproc)" --timeout 1800 "$@" || status=$?
+# Tests of what an ordinary user may not do rerun their case as user nobody
+# when the run is root (tools/testsupport/AsNobody.h); their lines show here
+# that they ran rather than skipped.
+grep -h '^\[ AS nobody \]' Testing/Temporary/LastTest.log 2> /dev/null || true
 echo "stage tests: $((SECONDS - started)) s (exit status $status)"
 exit "$status"
