@@ -923,6 +923,37 @@ QAction* MenuItem(QMenu& menu, const QString& text)
     return nullptr;
 }
 
+// "&Помощь" / "&О программе" on the main window shows the about box, modal,
+// with the program's emblem.
+TEST_F(StartupTest, TheHelpMenuShowsTheAboutBox)
+{
+    RunningViewer viewer(Program(), nullptr, ui, hooks, services);
+    ASSERT_TRUE(viewer.OpenCommandLine({}));
+    TMainForm& main = viewer.MainWindow();
+    QMenu* help = nullptr;
+    for (QAction* menu : main.menuBar()->actions()) {
+        if (menu->text() == "&Помощь")
+            help = menu->menu();
+    }
+    ASSERT_NE(help, nullptr);
+    QAction* about = MenuItem(*help, "&О программе");
+    ASSERT_NE(about, nullptr);
+    bool shown = false;
+    bool hasEmblem = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = dynamic_cast<TAboutBox*>(QApplication::activeModalWidget());
+        shown = box != nullptr;
+        if (box != nullptr) {
+            const auto* picture = box->findChild<QLabel*>("picture");
+            hasEmblem = picture != nullptr && !picture->pixmap().isNull();
+            box->reject();
+        }
+    });
+    about->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(hasEmblem);
+}
+
 TEST_F(StartupTest, ShowWaysFollowsTheSettingsAndDecidesTheWayList)
 {
     // The shipped settings file holds the fonts only: "&Показать пути" takes its default, off.
