@@ -9,9 +9,7 @@
 #include "viewer/printing/ViewerServices.h"
 #include "viewer/settings/KwDefault.h"
 #include "OpenProject.h"
-#include "viewer/printing/PageSetup.h"
 #include "ViewerMessages.h"
-#include "viewer/printing/ViewerPrinter.h"
 #include "gui/qtsupport/MaximisedWindow.h"
 #include "platform/codepage/PathText.h"
 #include "platform/ipc/HandOff.h"
@@ -130,12 +128,10 @@ TMainForm::TMainForm(const ViewerHooks& hooks, ViewerServices& services, QWidget
 
     // The open dialog is made on its first use, in today's directory.
     openDialogStart_ = QDir::currentPath();
-    // The one page set-up takes the stored orientation and offsets now, so
-    // that the first print or preview already follows them.
-    if (TKwDefault* settings = services_.Settings()) {
-        pageSetup_ = new TParamPage(ViewerPrinter(), *settings, this);
-        services_.SetPageSetup(pageSetup_);
-    }
+    // The page set-up and the printer are made when a window first prints,
+    // previews or sets up a page (ViewerServices::Printer); it belongs to
+    // this window, whose life is the program's.
+    services_.SetPageSetupOwner(this);
     ApplyStoredPlacement();
 }
 
@@ -144,8 +140,7 @@ TMainForm::~TMainForm()
     // The scheme windows go while this window still has its menu bar.
     disconnect(area_, nullptr, this, nullptr);
     DestroyChildren();
-    if (pageSetup_ != nullptr && services_.PageSetup() == pageSetup_)
-        services_.SetPageSetup(nullptr);
+    services_.SetPageSetupOwner(nullptr);
 }
 
 void TMainForm::ApplyStoredPlacement()

@@ -31,7 +31,6 @@ namespace viewer {
 
 class TChoiceObjects;
 class TOpenProject;
-class TParamPage;
 class ViewerServices;
 
 class TMainForm : public QMainWindow {
@@ -81,10 +80,6 @@ public:
     // the working directory of the main window's start and keeps its
     // directory between uses.
     TOpenProject* OpenDialog();
-    // The page set-up the main window made at start (none without a
-    // settings object).
-    TParamPage* PageSetup() const { return pageSetup_; }
-
     // The menu commands.
     QAction* OpenAction() const { return open_; }   // "&Открыть"
     QAction* CloseAction() const { return close_; } // "&Закрыть"
@@ -119,7 +114,6 @@ private:
     QPointer<QAction> mergedResults_; // a closed scheme window takes its menu along
     TOpenProject* openDialog_ = nullptr;
     QString openDialogStart_; // the directory the open dialog starts in
-    TParamPage* pageSetup_ = nullptr;
     tevra::protocol::LauncherLink link_;
     bool closed_ = false;
     std::deque<tevra::ipc::Message> waitingHandOffs_;

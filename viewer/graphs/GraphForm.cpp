@@ -152,6 +152,11 @@ TParamPage* TGraphForm::PageSetupInUse()
     return services_.viewer != nullptr ? services_.viewer->EnsurePageSetup() : nullptr;
 }
 
+QPrinter& TGraphForm::Printer()
+{
+    return PrinterOf(services_.viewer);
+}
+
 PrintDialogs& TGraphForm::Dialogs() const
 {
     return services_.viewer != nullptr ? services_.viewer->Dialogs() : PlatformPrintDialogs();
@@ -614,7 +619,7 @@ void TGraphForm::PageSetup()
 
 void TGraphForm::PrinterSetup()
 {
-    Dialogs().PrinterSetup(ViewerPrinter(), this);
+    Dialogs().PrinterSetup(Printer(), this);
 }
 
 void TGraphForm::SaveDefaults()
@@ -810,7 +815,7 @@ bool TGraphForm::PrintRequestOn(QPainter& painter, QPrinter& printer, const Prin
 
 void TGraphForm::Print()
 {
-    QPrinter& printer = ViewerPrinter();
+    QPrinter& printer = Printer();
     PrintDialogs& dialogs = Dialogs();
     if (!dialogs.PrinterSetup(printer, this))
         return;
@@ -858,7 +863,7 @@ void TGraphForm::Print()
 
 void TGraphForm::Preview()
 {
-    QPrinter& printer = ViewerPrinter();
+    QPrinter& printer = Printer();
     const int pages = PreparePaper(printer);
     if (pages <= 0) {
         RestoreScreen();
@@ -881,7 +886,7 @@ void TGraphForm::Preview()
             const ScreenState kept = saved_;
             RestoreScreen();
             Print();
-            PreparePaper(ViewerPrinter());
+            PreparePaper(Printer());
             saved_ = kept;
         },
         GraphPageFileName(first.trimmed(), last.trimmed(), kind_));

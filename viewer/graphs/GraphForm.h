@@ -151,6 +151,8 @@ private:
                QWidget* parent);
     // The page set-up, made on first use; nullptr without one.
     TParamPage* PageSetupInUse();
+    // The viewer's printer with the page set-up made (ViewerServices::Printer).
+    QPrinter& Printer();
     PrintDialogs& Dialogs() const;
     void BuildMenu();
     void AddSwitch(QMenu* menu, const char* name, const char* caption, bool* target);

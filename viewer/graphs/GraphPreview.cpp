@@ -53,7 +53,7 @@ void SharedGraphPreview::Show(QWidget* owner, int pageCount,
     const QPoint offsets =
         pageSetup != nullptr ? QPoint(pageSetup->GetOffsetX(), pageSetup->GetOffsetY()) : QPoint(0, 0);
     const tevra::gui::PreviewBuild build = tevra::gui::ViewerPreviewBuild(offsets);
-    tevra::gui::TRyPrinter engine(ViewerPrinter(), build);
+    tevra::gui::TRyPrinter engine(PrinterOf(viewer_), build);
     engine.PageTotal = pageCount;
     engine.BeginDocument();
     if (QPainter* first = engine.PageCanvas(1)) {

@@ -14,21 +14,43 @@ ViewerServices::~ViewerServices() = default;
 
 void ViewerServices::SetSettings(TKwDefault* settings)
 {
-    if (settings != settings_)
-        made_.reset(); // it works on the settings it was made with
+    if (settings != settings_) {
+        // A page set-up works on the settings it was made with.
+        made_.reset();
+        delete owned_.data();
+    }
     settings_ = settings;
 }
 
 TParamPage* ViewerServices::PageSetup() const
 {
-    return pageSetup_ != nullptr ? pageSetup_ : made_.get();
+    if (pageSetup_ != nullptr)
+        return pageSetup_;
+    if (owned_ != nullptr)
+        return owned_.data();
+    return made_.get();
 }
 
 TParamPage* ViewerServices::EnsurePageSetup()
 {
-    if (PageSetup() == nullptr && settings_ != nullptr && QApplication::instance() != nullptr)
+    if (PageSetup() != nullptr || settings_ == nullptr || QApplication::instance() == nullptr)
+        return PageSetup();
+    if (owner_ != nullptr)
+        owned_ = new TParamPage(ViewerPrinter(), *settings_, owner_);
+    else
         made_ = std::make_unique<TParamPage>(ViewerPrinter(), *settings_);
     return PageSetup();
+}
+
+QPrinter& ViewerServices::Printer()
+{
+    EnsurePageSetup();
+    return ViewerPrinter();
+}
+
+QPrinter& PrinterOf(ViewerServices* services)
+{
+    return services != nullptr ? services->Printer() : ViewerPrinter();
 }
 
 PrintDialogs& ViewerServices::Dialogs() const

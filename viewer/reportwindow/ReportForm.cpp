@@ -127,7 +127,7 @@ ReportForm::ReportForm(const ReportContent& content, ReportOrigin origin, const 
             content.fixedColumns),
       origin_(std::move(origin)),
       services_(services),
-      printer_(ViewerPrinter())
+      printer_(PrinterOf(services.viewer))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromStdString(content.caption));

@@ -61,6 +61,7 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -141,13 +142,17 @@ TEST_F(StartupTest, StoredLandscapePrintsTheFirstReportLandscape)
         }
         RunningViewer viewer(Program(), nullptr, ui, hooks, services);
         ASSERT_TRUE(viewer.OpenCommandLine({prefix, "Схема"}));
-        ASSERT_NE(services.PageSetup(), nullptr) << "the main window makes the page set-up at start";
-        EXPECT_EQ(services.PageSetup(), viewer.MainWindow().PageSetup());
+        // A start that prints nothing makes no printer and no page set-up.
+        EXPECT_EQ(services.PageSetup(), nullptr) << "made at start";
         TChoiceObjects* choice = viewer.MainWindow().ActiveChoice();
         ASSERT_NE(choice, nullptr);
         choice->ResultsAction(7)->trigger(); // "Участки" of the whole scheme
         QWidget* report = choice->ReportWindow(7);
         ASSERT_NE(report, nullptr);
+        // The report window lays its pages out on the printer, so the page
+        // set-up, with the stored orientation, comes first.
+        ASSERT_NE(services.PageSetup(), nullptr);
+        EXPECT_EQ(services.PageSetup()->parentWidget(), &viewer.MainWindow());
 
         const QString pdf = QString::fromStdString((programDir.path() / "report.pdf").string());
         QFile::remove(pdf);
@@ -172,6 +177,57 @@ TEST_F(StartupTest, StoredLandscapePrintsTheFirstReportLandscape)
         EXPECT_EQ(width > height, c.wide) << line.toStdString();
         ui.clear();
     }
+}
+
+// The printer and its page set-up are made when a window first needs them;
+// a graph's "Параметры принтера" is one such first use, and its dialog must
+// already show the orientation stored in the settings.
+TEST_F(StartupTest, StoredLandscapeReachesTheGraphsFirstPrinterSetUp)
+{
+    InstallGraphHooks(hooks, services);
+    const std::string prefix = (programDir.path() / "NET01").string();
+    test::WriteTableSet(test::kParallelRing, prefix);
+    {
+        TKwDefault stored(SettingsPaths::ForProgram(Program().toStdString()), ScreenSize{1280, 800},
+                          [](const std::string&) {});
+        stored.landscape = 1;
+        stored.SetErrorBox([](const std::string&) {});
+        ASSERT_TRUE(stored.Save(ReportFont{"Liberation Sans", 10, 0, 0}));
+    }
+    ViewerPrinter().setPageOrientation(QPageLayout::Portrait);
+    RunningViewer viewer(Program(), nullptr, ui, hooks, services);
+    ASSERT_TRUE(viewer.OpenCommandLine({prefix, "Схема"}));
+    TChoiceObjects* choice = viewer.MainWindow().ActiveChoice();
+    ASSERT_NE(choice, nullptr);
+    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
+        const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name;
+        choice->SelectCell(items[0]->row(), items[0]->column());
+        if (start)
+            choice->ChooseStart();
+        else
+            choice->ChooseEnd();
+    }
+    choice->WaysButton()->click();
+    ASSERT_EQ(choice->WayWindows().size(), 1u);
+    choice->WayWindows()[0]->GraphAction(0)->trigger();
+    const QList<TGraphForm*> graphs = choice->WayWindows()[0]->findChildren<TGraphForm*>();
+    ASSERT_EQ(graphs.size(), 1);
+    EXPECT_EQ(services.PageSetup(), nullptr) << "a graph on screen needs no printer";
+
+    std::optional<QPageLayout::Orientation> shown;
+    tevra::gui::testing::ModalAnswers answers({[&shown](QWidget& modal) {
+        shown = ViewerPrinter().pageLayout().orientation();
+        if (auto* dialog = qobject_cast<QDialog*>(&modal))
+            dialog->reject();
+    }});
+    graphs[0]->Item("PrinterSetup")->trigger();
+    ASSERT_EQ(answers.answered(), 1u);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(*shown, QPageLayout::Landscape);
+    ASSERT_NE(services.PageSetup(), nullptr);
+    EXPECT_TRUE(services.PageSetup()->Landscape());
+    ViewerPrinter().setPageOrientation(QPageLayout::Portrait);
 }
 
 TEST_F(StartupTest, ShippedSettingsMakeAFirstStartAndExitSilent)
