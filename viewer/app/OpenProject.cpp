@@ -6,10 +6,12 @@
 #include "viewer/controls/TabbedListBox.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -92,7 +94,24 @@ TOpenProject::TOpenProject(QWidget* parent, const QString& directory) : QDialog(
     layout->addLayout(buttons);
 
     connect(directoryList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { SetDirectory(directories_->filePath(current)); });
+            [this](const QModelIndex& current) { ChangeDirectory(directories_->filePath(current)); });
+    // The tree reads folders in the background: a folder on the current
+    // directory's path gets its rows only once it has loaded, and rows that
+    // arrive or are sorted later move the ones below them. Until the
+    // engineer touches the tree, it is kept opened down to the current
+    // directory with that directory in view.
+    connect(directories_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (followCurrent_ && directory_.startsWith(WithSlash(loaded)))
+            RevealCurrentDirectory();
+    });
+    connect(directories_, &QAbstractItemModel::layoutChanged, this, [this] {
+        if (followCurrent_)
+            RevealCurrentDirectory();
+    });
+    connect(directoryList_->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this] { followCurrent_ = false; });
+    directoryList_->installEventFilter(this);
+    directoryList_->viewport()->installEventFilter(this);
     connect(projectList_, &QListWidget::currentRowChanged, this, [this] { UpdateOkButton(); });
     connect(projectList_, &QListWidget::itemDoubleClicked, this, [this] { okButton_->click(); });
     // Without a chosen scheme OK does not close the dialog.
@@ -107,14 +126,27 @@ TOpenProject::TOpenProject(QWidget* parent, const QString& directory) : QDialog(
 
 void TOpenProject::SetDirectory(const QString& directory)
 {
+    followCurrent_ = true;
+    ChangeDirectory(directory);
+    RevealCurrentDirectory();
+}
+
+void TOpenProject::ChangeDirectory(const QString& directory)
+{
     directory_ = WithSlash(directory);
     const QModelIndex index = directories_->index(directory);
     if (index.isValid() && directoryList_->currentIndex() != index) {
         QSignalBlocker block(directoryList_->selectionModel());
         directoryList_->setCurrentIndex(index);
-        directoryList_->scrollTo(index);
     }
     RebuildCandidates();
+}
+
+void TOpenProject::RevealCurrentDirectory()
+{
+    const QModelIndex index = directories_->index(QDir::cleanPath(directory_));
+    if (index.isValid())
+        directoryList_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 QStringList TOpenProject::Candidates() const
@@ -150,6 +182,24 @@ void TOpenProject::showEvent(QShowEvent* event)
     PlaceOverOwner(this, parentWidget());
     RebuildCandidates();
     QDialog::showEvent(event);
+    followCurrent_ = true;
+    RevealCurrentDirectory();
+}
+
+bool TOpenProject::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click, a turn of the wheel or a key in the tree: the engineer is
+    // looking round it, and the view stays where they put it.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        followCurrent_ = false;
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace viewer

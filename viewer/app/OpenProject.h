@@ -44,12 +44,19 @@ public:
     // Directory + the selected scheme; empty until one is chosen.
     const QString& Result() const { return result_; }
     QPushButton* OkButton() const { return okButton_; }
+    // The directory tree; its current item is the current directory.
+    QTreeView* DirectoryList() const { return directoryList_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void RebuildCandidates();
+    // The current directory as the tree's current item, the schemes in it listed.
+    void ChangeDirectory(const QString& directory);
+    // Opens the tree down to the current directory and scrolls it into view.
+    void RevealCurrentDirectory();
     void UpdateOkButton();
 
     QFileSystemModel* directories_;
@@ -57,6 +64,7 @@ private:
     TKwgTabbedListBox* projectList_;
     QPushButton* okButton_;
     QString directory_;
+    bool followCurrent_ = true; // the tree follows the current directory until the engineer touches it
     QString result_;
 };
 
