@@ -60,12 +60,7 @@ bool finishStagedTable(dbf::Storage& storage, const std::string& temporary, int6
     if (table->check_file() != dbf::ErrorCode::Ok)
         return false;
     table.reset();
-    for (const char* extension : {".dbf", ".cdx"}) {
-        std::unique_ptr<dbf::FileIo> file = storage.open(temporary + extension, true);
-        if (file != nullptr && !file->sync())
-            return false;
-    }
-    return true;
+    return storage::SyncStagedTable(storage, temporary);
 }
 
 std::string structureRefusedText(const std::string& newTable, const std::string& oldTable)
@@ -213,9 +208,9 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
     return carried;
 }
 
-std::vector<JournalRename> CarriedTableRenames(const CarriedTables& carried, dbf::Storage& storage)
+std::vector<storage::JournalRename> CarriedTableRenames(const CarriedTables& carried, dbf::Storage& storage)
 {
-    std::vector<JournalRename> renames;
+    std::vector<storage::JournalRename> renames;
     for (const StagedTable& staged : carried.staged) {
         renames.emplace_back(staged.temporary + ".dbf", staged.target);
         if (staged.hasIndex) {

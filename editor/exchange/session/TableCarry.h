@@ -5,7 +5,7 @@
 
 #include "editor/data/tables/TableCache.h"
 #include "editor/data/tableset/SchemeTableSet.h"
-#include "editor/exchange/session/SaveJournal.h"
+#include "editor/data/journal/SaveJournal.h"
 #include "tevra/dbf/file_io.h"
 
 #include <cstdint>
@@ -53,7 +53,7 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
                                  const std::vector<std::string>& newNames, model::DShape& shape, dbf::Storage& storage);
 // The renames that put the staged tables in place: each ".dbf" over its target, each ".cdx" over
 // the target's index (of whatever letter case it has).
-std::vector<JournalRename> CarriedTableRenames(const CarriedTables& carried, dbf::Storage& storage);
+std::vector<storage::JournalRename> CarriedTableRenames(const CarriedTables& carried, dbf::Storage& storage);
 // Merges the scheme's records into the targets that were open in the cache, in place. The
 // targets (directory + name) whose merge failed: a table another program holds locked, a record
 // it refused, a structure that lacks the old table's fields.
