@@ -71,8 +71,12 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     const std::string newDir = path.find('/') == std::string::npos ? programDir_ : GetFileDir(path);
     // A failed save leaves the old file, the tables and the marks as they were, so that closing
     // still offers to save.
-    const auto failSave = [this] {
-        currentUiServices().showError(kSaveSchemeCaption, kSaveFailedText);
+    // A value the carried tables could not take unchanged is named: its table, record and field.
+    const auto failSave = [this](const storage::FieldWriteResult& doesNotFit = {}) {
+        std::string text(kSaveFailedText);
+        if (!doesNotFit.ok())
+            text += "\n" + storage::FieldWriteFailureText(doesNotFit);
+        currentUiServices().showError(kSaveSchemeCaption, text);
         shape_->RebuildIndexes();
         return SaveOutcome::Failed;
     };
@@ -128,7 +132,7 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     if (!ready || !journal->Commit(renames)) {
         if (journal != nullptr)
             journal->Abandon();
-        return failSave();
+        return failSave(carried.doesNotFit);
     }
     // Committed: should this process die now, the next open of the file does the renames left.
     if (!storage::ApplyRenames(*fileStorage_, renames))

@@ -83,10 +83,10 @@ bool seekExact(dbf::Table& table, const std::string& field, const std::string& k
     return false;
 }
 
-// False when a record could not be added.
-bool mergeRecords(dbf::Table& oldTable, dbf::Table& newTable, const std::string& shapeId)
+// The first refused write when a record could not be added (the others are still tried).
+storage::FieldWrites mergeRecords(dbf::Table& oldTable, dbf::Table& newTable, const std::string& shapeId)
 {
-    bool complete = true;
+    storage::FieldWrites writes;
     const bool byEntity = oldTable.field_index("EntityID") >= 0 && newTable.field_index("EntityID") >= 0;
     for (dbf::SeekResult found = oldTable.seek(shapeId); found == dbf::SeekResult::Found;
          found = oldTable.seek_next(shapeId)) {
@@ -95,15 +95,17 @@ bool mergeRecords(dbf::Table& oldTable, dbf::Table& newTable, const std::string&
         const bool there =
             byEntity ? seekExact(newTable, "EntityID", storage::TrimmedField(oldTable, "EntityID"), shapeId, true)
                      : seekExact(newTable, "ShapeID", shapeId, shapeId, false);
-        if (!there && !storage::AppendBlankRecord(newTable).ok()) {
-            complete = false;
-            continue;
+        if (!there) {
+            storage::FieldWriteResult appended = storage::AppendBlankRecord(newTable);
+            if (!appended.ok()) {
+                writes += std::move(appended);
+                continue;
+            }
         }
-        if (!storage::CopyRecordFields(oldTable, newTable).ok())
-            complete = false;
+        writes += storage::CopyRecordFields(oldTable, newTable);
         newTable.unlock();
     }
-    return complete;
+    return writes;
 }
 
 } // namespace
@@ -130,7 +132,8 @@ std::vector<std::string> LeftBehindTableNames(const storage::SchemeTableSet& set
 }
 
 bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, const std::string& oldName,
-                        const std::string& newDir, const std::string& newName, int64_t shapeId)
+                        const std::string& newDir, const std::string& newName, int64_t shapeId,
+                        storage::FieldWrites* refused)
 {
     dbf::Table* oldTable = cache.FindOpenTable(oldDir + oldName);
     if (oldTable == nullptr)
@@ -156,8 +159,12 @@ bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, c
         newTable->select_tag(byEntity ? "entityID" : "shapeID") == dbf::ErrorCode::Ok) {
         // The records are merged with both tables locked; a table another program holds is not merged.
         const bool locked = oldTable->lock_file() == dbf::ErrorCode::Ok && newTable->lock_file() == dbf::ErrorCode::Ok;
-        merged =
-            locked && mergeRecords(*oldTable, *newTable, shapeText) && newTable->check_file() == dbf::ErrorCode::Ok;
+        storage::FieldWrites writes;
+        if (locked)
+            writes = mergeRecords(*oldTable, *newTable, shapeText);
+        merged = locked && writes.ok() && newTable->check_file() == dbf::ErrorCode::Ok;
+        if (refused != nullptr)
+            *refused += writes.failure();
         oldTable->unlock();
         newTable->unlock();
     }
@@ -195,10 +202,13 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
         staged.temporary = newDir + temporaryName;
         staged.target = existing.empty() ? newFull + ".dbf" : existing;
         carried.staged.push_back(staged);
+        storage::FieldWrites refused;
         const bool ready = existing.empty() ? stageTableCopy(storage, oldFull, carried.staged.back())
                                             : stageTableCopy(storage, newFull, carried.staged.back()) &&
                                                   MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir,
-                                                                     temporaryName, shapeId);
+                                                                     temporaryName, shapeId, &refused);
+        if (refused.failure().status == storage::FieldWriteStatus::DoesNotFit)
+            carried.doesNotFit = refused.failure();
         const bool entityTable = i < set.TemplateNames.size() && set.TemplateNames[i].empty();
         if (!ready || !finishStagedTable(storage, staged.temporary, shapeId, entityTable ? &shape : nullptr))
             return carried;

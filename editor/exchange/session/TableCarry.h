@@ -3,6 +3,7 @@
 // exists, the scheme's records are merged into it.
 #pragma once
 
+#include "editor/data/tables/FieldWrite.h"
 #include "editor/data/tables/TableCache.h"
 #include "editor/data/tableset/SchemeTableSet.h"
 #include "editor/data/journal/SaveJournal.h"
@@ -38,6 +39,9 @@ struct CarriedTables {
     std::vector<StagedTable> staged;
     std::vector<size_t> mergedInPlace; // positions of targets open in the cache (merged at commit)
     bool complete = false;             // every table was staged
+    // Why a merge stopped the staging, when a value did not fit its field in the target unchanged
+    // (the table, record and field it came from); ok() otherwise.
+    storage::FieldWriteResult doesNotFit;
 };
 
 // For each table in list order, written through `storage` under a temporary name in the new
@@ -47,7 +51,7 @@ struct CarriedTables {
 // entities (`shape`), and the save's status rules are applied to the scheme's records of every
 // copy, so that each table is final before it takes its name. A target open in the cache cannot
 // be replaced under its handle: it is merged in place by MergeIntoOpenTargets. Anything not
-// staged (a full disk) leaves `complete` false.
+// staged (a full disk, a value a target's field cannot take unchanged) leaves `complete` false.
 CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::SchemeTableSet& set,
                                  const std::string& oldDir, const std::string& newDir,
                                  const std::vector<std::string>& newNames, model::DShape& shape, dbf::Storage& storage);
@@ -70,8 +74,10 @@ std::string RecordsNotMergedText(const std::vector<std::string>& tables);
 // by name. A new table open in the cache whose structure lacks a field of the old one is refused
 // with a message; one not open is opened upgraded to the old table's structure and released
 // afterwards. False when the new table could not be opened, was refused, or a record could not
-// be added; true also when there was nothing to merge (no old table, no "shapeID" tag).
+// be added (its refused write then goes into `refused`, when given); true also when there was
+// nothing to merge (no old table, no "shapeID" tag).
 bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, const std::string& oldName,
-                        const std::string& newDir, const std::string& newName, int64_t shapeId);
+                        const std::string& newDir, const std::string& newName, int64_t shapeId,
+                        storage::FieldWrites* refused = nullptr);
 
 } // namespace tevra::exchange
