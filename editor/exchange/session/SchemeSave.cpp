@@ -140,10 +140,11 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     journal->Finish();
 
     if (carry) {
+        storage::FieldWrites refused;
         const std::vector<std::string> notMerged =
-            MergeIntoOpenTargets(carried, cache_, tables_, oldDir, newDir, newNames, shapeId);
+            MergeIntoOpenTargets(carried, cache_, tables_, oldDir, newDir, newNames, shapeId, refused);
         if (!notMerged.empty())
-            currentUiServices().showError(kSaveSchemeCaption, RecordsNotMergedText(notMerged));
+            currentUiServices().showError(kSaveSchemeCaption, RecordsNotMergedText(notMerged, refused.failure()));
         // The old file stays as it was last saved, and so do its tables: what was added since
         // (a paste, say) would otherwise stay in them and be calculated with the old scheme.
         storage::ApplyStatusRules(cache_, std::to_string(shapeId), oldDir,

@@ -2,7 +2,6 @@
 #include "editor/exchange/session/TableCarry.h"
 
 #include "editor/common/IdGenerator.h"
-#include "editor/data/tables/RecordAppend.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/StatusRules.h"
 #include "editor/data/tables/TableStructures.h"
@@ -95,14 +94,8 @@ storage::FieldWrites mergeRecords(dbf::Table& oldTable, dbf::Table& newTable, co
         const bool there =
             byEntity ? seekExact(newTable, "EntityID", storage::TrimmedField(oldTable, "EntityID"), shapeId, true)
                      : seekExact(newTable, "ShapeID", shapeId, shapeId, false);
-        if (!there) {
-            storage::FieldWriteResult appended = storage::AppendBlankRecord(newTable);
-            if (!appended.ok()) {
-                writes += std::move(appended);
-                continue;
-            }
-        }
-        writes += storage::CopyRecordFields(oldTable, newTable);
+        // A record the copy refuses is not appended: no blank record stands in its place.
+        writes += there ? storage::CopyRecordFields(oldTable, newTable) : storage::AppendRecordCopy(oldTable, newTable);
         newTable.unlock();
     }
     return writes;
@@ -236,22 +229,25 @@ std::vector<storage::JournalRename> CarriedTableRenames(const CarriedTables& car
 std::vector<std::string> MergeIntoOpenTargets(const CarriedTables& carried, storage::TableCache& cache,
                                               const storage::SchemeTableSet& set, const std::string& oldDir,
                                               const std::string& newDir, const std::vector<std::string>& newNames,
-                                              int64_t shapeId)
+                                              int64_t shapeId, storage::FieldWrites& writes)
 {
     std::vector<std::string> refused;
     for (size_t i : carried.mergedInPlace)
-        if (!MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir, newNames[i], shapeId))
+        if (!MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir, newNames[i], shapeId, &writes))
             refused.push_back(newDir + newNames[i]);
     return refused;
 }
 
-std::string RecordsNotMergedText(const std::vector<std::string>& tables)
+std::string RecordsNotMergedText(const std::vector<std::string>& tables, const storage::FieldWriteResult& doesNotFit)
 {
     std::string names;
     for (const std::string& table : tables)
         names += (names.empty() ? "" : ", ") + table + ".dbf";
-    return "Записи схемы не перенесены полностью в базы " + names +
-           " (базы заняты другой программой или отказали в записи). Схема сохранена.";
+    std::string text = "Записи схемы не перенесены полностью в базы " + names +
+                       " (базы заняты другой программой или отказали в записи). Схема сохранена.";
+    if (doesNotFit.status == storage::FieldWriteStatus::DoesNotFit)
+        text += "\n" + storage::FieldWriteFailureText(doesNotFit);
+    return text;
 }
 
 } // namespace tevra::exchange

@@ -60,13 +60,15 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
 std::vector<storage::JournalRename> CarriedTableRenames(const CarriedTables& carried, dbf::Storage& storage);
 // Merges the scheme's records into the targets that were open in the cache, in place. The
 // targets (directory + name) whose merge failed: a table another program holds locked, a record
-// it refused, a structure that lacks the old table's fields.
+// it refused (its refused write goes into `writes`), a structure that lacks the old table's fields.
 [[nodiscard]] std::vector<std::string> MergeIntoOpenTargets(const CarriedTables& carried, storage::TableCache& cache,
                                                             const storage::SchemeTableSet& set,
                                                             const std::string& oldDir, const std::string& newDir,
-                                                            const std::vector<std::string>& newNames, int64_t shapeId);
-// The message for targets MergeIntoOpenTargets could not merge (UTF-8).
-std::string RecordsNotMergedText(const std::vector<std::string>& tables);
+                                                            const std::vector<std::string>& newNames, int64_t shapeId,
+                                                            storage::FieldWrites& writes);
+// The message for targets MergeIntoOpenTargets could not merge (UTF-8), with the table, record and
+// field of a value that did not fit, when that was why.
+std::string RecordsNotMergedText(const std::vector<std::string>& tables, const storage::FieldWriteResult& doesNotFit);
 
 // Writes every record of the scheme `shapeId` of the cached old table into the existing table
 // newDir + newName: a record of the same EntityID (or, without EntityID, of the same ShapeID)
