@@ -89,23 +89,25 @@ void TableCache::openOne(const std::string& directory, const SchemeTableRequest&
     if (!table)
         return;
 
+    const std::string shown = request.shownAs.empty() ? fullName : request.shownAs;
     IndexPlan index = planIndex(*table, request.tags);
     if (request.fields) {
         const std::vector<dbf::FieldInfo>& own = table->structure().fields;
         const std::vector<DValueFound> differences = CompareRequiredFields(*request.fields, own);
         if (!differences.empty()) {
-            if (ask && !AskAddFields(JoinDifferenceNames(differences), fullName + ".dbf"))
+            if (ask && !AskAddFields(JoinDifferenceNames(differences), shown + ".dbf"))
                 return;
             // The list is made before the rebuild takes the table whose fields it reads.
             std::vector<dbf::FieldSpec> fields = RebuiltFieldList(*request.fields, own, differences);
-            table = RebuildTableFields(*storage_, directory, request.name, std::move(table), fields, index.tags);
+            table = RebuildTableFields(*storage_, directory, request.name, std::move(table), fields, index.tags,
+                                       request.shownAs.empty() ? "" : request.shownAs + ".dbf");
             index.rebuild = false;
         }
     }
     if (table && index.rebuild)
         table = RecreateTableIndex(*storage_, fullName, std::move(table), index.tags);
     if (!table) {
-        ShowOpenErrorMessage(UpperLatin(fullName));
+        ShowOpenErrorMessage(UpperLatin(shown));
         return;
     }
     repairIndex(*table, fullName);

@@ -95,7 +95,7 @@ std::unique_ptr<dbf::Table> OpenTableShared(dbf::Storage& storage, const std::st
 std::unique_ptr<dbf::Table> RebuildTableFields(dbf::Storage& storage, const std::string& directory,
                                                const std::string& name, std::unique_ptr<dbf::Table> table,
                                                const std::vector<dbf::FieldSpec>& fields,
-                                               const std::vector<dbf::TagInfo>& tags)
+                                               const std::vector<dbf::TagInfo>& tags, const std::string& shownData)
 {
     const std::string fullName = directory + name;
     const std::string oldData = table->file_name();
@@ -109,7 +109,7 @@ std::unique_ptr<dbf::Table> RebuildTableFields(dbf::Storage& storage, const std:
         const std::string newData = made->file_name();
         const std::string newIndex = made->index_file_name();
         made.reset();
-        if (!CopyTableRecords(fullName, temporary, false, files))
+        if (!CopyTableRecords(fullName, temporary, false, files, shownData))
             return renames;
         renames.emplace_back(newData, oldData);
         if (!tags.empty())

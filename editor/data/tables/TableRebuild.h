@@ -26,11 +26,12 @@ std::unique_ptr<dbf::Table> OpenTableShared(dbf::Storage& storage, const std::st
 // those tags (the old index, if any, is replaced with it; without tags it is left as it is). The
 // records are copied into a temporary table (a new identifier + ".tmp" in the same directory)
 // first; only a complete copy replaces the old files, and the temporary files are removed in any
-// case, so a failed copy leaves the old files as they were.
+// case, so a failed copy leaves the old files as they were. A value that does not fit is reported
+// naming the table as `shownData` (a ".dbf" path) when given.
 std::unique_ptr<dbf::Table> RebuildTableFields(dbf::Storage& storage, const std::string& directory,
                                                const std::string& name, std::unique_ptr<dbf::Table> table,
                                                const std::vector<dbf::FieldSpec>& fields,
-                                               const std::vector<dbf::TagInfo>& tags);
+                                               const std::vector<dbf::TagInfo>& tags, const std::string& shownData);
 
 // Makes the production index of `fullName` again with `tags`, built on a temporary copy of the
 // table while the table is held with others denied writing, and renamed over the old index.

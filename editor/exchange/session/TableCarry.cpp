@@ -126,7 +126,7 @@ std::vector<std::string> LeftBehindTableNames(const storage::SchemeTableSet& set
 
 bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, const std::string& oldName,
                         const std::string& newDir, const std::string& newName, int64_t shapeId,
-                        storage::FieldWrites* refused)
+                        storage::FieldWrites* refused, const std::string& newShownAs)
 {
     dbf::Table* oldTable = cache.FindOpenTable(oldDir + oldName);
     if (oldTable == nullptr)
@@ -138,7 +138,7 @@ bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, c
         return false;
     }
     if (!wasOpen) {
-        storage::CreateTableLike(cache, newDir, newName, *oldTable, true);
+        storage::CreateTableLike(cache, newDir, newName, *oldTable, true, newShownAs);
         newTable = cache.FindOpenTable(newDir + newName);
         if (newTable == nullptr)
             return false;
@@ -199,7 +199,7 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
         const bool ready = existing.empty() ? stageTableCopy(storage, oldFull, carried.staged.back())
                                             : stageTableCopy(storage, newFull, carried.staged.back()) &&
                                                   MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir,
-                                                                     temporaryName, shapeId, &refused);
+                                                                     temporaryName, shapeId, &refused, newFull);
         if (refused.failure().status == storage::FieldWriteStatus::DoesNotFit)
             carried.doesNotFit = refused.failure();
         const bool entityTable = i < set.TemplateNames.size() && set.TemplateNames[i].empty();

@@ -77,9 +77,10 @@ std::string RecordsNotMergedText(const std::vector<std::string>& tables, const s
 // with a message; one not open is opened upgraded to the old table's structure and released
 // afterwards. False when the new table could not be opened, was refused, or a record could not
 // be added (its refused write then goes into `refused`, when given); true also when there was
-// nothing to merge (no old table, no "shapeID" tag).
+// nothing to merge (no old table, no "shapeID" tag). `newShownAs` (a full name) names the new
+// table in the upgrade's question and messages when given: a staged copy is shown as its target.
 bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, const std::string& oldName,
                         const std::string& newDir, const std::string& newName, int64_t shapeId,
-                        storage::FieldWrites* refused = nullptr);
+                        storage::FieldWrites* refused = nullptr, const std::string& newShownAs = "");
 
 } // namespace tevra::exchange

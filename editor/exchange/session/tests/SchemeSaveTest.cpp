@@ -233,6 +233,13 @@ TEST_F(SchemeSaveTest, ASaveAsWhoseValueDoesNotFitTheTargetNamesItAndChangesNoth
          {in("a", "nettk.dbf"), "запись " + std::to_string(longName - names.begin() + 1) + ",",
           std::string("поле NAIM")})
         EXPECT_NE(told.text.find(named), std::string::npos) << named << " in " << told.text;
+    // On the way the other scheme's table was asked to take the saved scheme's fields and refused
+    // its own height: both name that table, not the save's staging copy of it.
+    ASSERT_EQ(ui_.shown().size(), 4u);
+    EXPECT_NE(ui_.shown()[1].text.find("в файле " + in("b", "plantk.dbf")), std::string::npos) << ui_.shown()[1].text;
+    EXPECT_NE(ui_.shown()[2].text.find("таблица " + in("b", "plantk.dbf") + ", запись 1, поле GEO_OTM"),
+              std::string::npos)
+        << ui_.shown()[2].text;
     EXPECT_EQ(snapshot(dir_.path() / "a"), beforeA);
     EXPECT_EQ(snapshot(dir_.path() / "b"), beforeB);
     EXPECT_EQ(s->session.FileName, in("a", "net.wgrf"));
