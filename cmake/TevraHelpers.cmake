@@ -104,6 +104,7 @@ set(TEVRA_TEST_COSTS
     model_editing_kinds_tests 13
     engine_object_record_readers_test 13
     data_tableset_tests 12
+    data_tables_rebuild_kill_tests 12
     cards_pos_tests 12
     app_search_tests 12
     viewer_x11_real_program 11

@@ -45,14 +45,15 @@ std::vector<int> matchingFields(const dbf::Table& source, const dbf::Table& dest
 // The destination's new record for the source's record, each field copied as stored
 // (StoredFieldCopy.h). None when a value does not fit its new field, which is reported naming the
 // table, the record and the field: the copy stops rather than change the value.
-std::optional<dbf::Record> convertedRecord(const dbf::Table& source, const dbf::Record& record,
-                                           const dbf::Table& destination, const std::vector<int>& targets)
+std::optional<dbf::Record> convertedRecord(const dbf::Table& source, const std::string& sourceShown,
+                                           const dbf::Record& record, const dbf::Table& destination,
+                                           const std::vector<int>& targets)
 {
     dbf::Record converted = destination.blank_record();
     for (size_t i = 0; i < targets.size(); ++i)
         if (!CopyStoredField(record, static_cast<int>(i), converted, targets[i])) {
             ReportFieldWriteFailure(kTableErrorCaption,
-                                    DoesNotFitResult(source.file_name(), record.record_number(),
+                                    DoesNotFitResult(sourceShown, record.record_number(),
                                                      TrimBlanks(source.field(static_cast<int>(i)).name)));
             return std::nullopt;
         }
@@ -60,14 +61,16 @@ std::optional<dbf::Record> convertedRecord(const dbf::Table& source, const dbf::
     return converted;
 }
 
-bool appendAll(dbf::Table& source, dbf::Table& destination, const std::vector<int>& targets)
+bool appendAll(dbf::Table& source, const std::string& sourceShown, dbf::Table& destination,
+               const std::vector<int>& targets)
 {
     dbf::ErrorCode moved = source.top();
     for (; moved == dbf::ErrorCode::Ok && !source.eof(); moved = source.skip()) {
         const std::optional<dbf::Record> record = source.read_record();
         if (!record)
             return false;
-        const std::optional<dbf::Record> converted = convertedRecord(source, *record, destination, targets);
+        const std::optional<dbf::Record> converted =
+            convertedRecord(source, sourceShown, *record, destination, targets);
         if (!converted || destination.append(*converted) != dbf::ErrorCode::Ok)
             return false;
     }
@@ -76,7 +79,8 @@ bool appendAll(dbf::Table& source, dbf::Table& destination, const std::vector<in
 
 } // namespace
 
-bool CopyTableRecords(const std::string& source, const std::string& destination, bool byTag, dbf::Storage& storage)
+bool CopyTableRecords(const std::string& source, const std::string& destination, bool byTag, dbf::Storage& storage,
+                      const std::string& sourceShownAs)
 {
     auto to = openForCopy(destination, true, storage);
     if (!to)
@@ -96,7 +100,7 @@ bool CopyTableRecords(const std::string& source, const std::string& destination,
     if (targets.empty() && from->field_count() > 0)
         ShowFieldsNotInPrototypeMessage(TrimBlanks(source));
     else
-        copied = appendAll(*from, *to, targets);
+        copied = appendAll(*from, sourceShownAs.empty() ? from->file_name() : sourceShownAs, *to, targets);
     from->unlock();
     to->unlock();
     return copied;

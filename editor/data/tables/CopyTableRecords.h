@@ -17,9 +17,10 @@ namespace tevra::storage {
 // is copied. True only when every record was appended (a move or an append that fails stops the
 // copy, and so does a value that does not fit its differently described field unchanged, which is
 // reported naming the table, the record and the field; a missing tag "TMP" refuses a copy
-// `byTag`). The destination is the caller's to throw away after a false answer.
+// `byTag`). The destination is the caller's to throw away after a false answer. `sourceShownAs`
+// (a ".dbf" path) names the source in that report when given.
 bool CopyTableRecords(const std::string& source, const std::string& destination, bool byTag,
-                      dbf::Storage& storage = dbf::disk_storage());
+                      dbf::Storage& storage = dbf::disk_storage(), const std::string& sourceShownAs = "");
 
 // Appends a copy of the current record (its deletion mark included) and moves to it.
 dbf::ErrorCode AppendRecord(dbf::Table& table);

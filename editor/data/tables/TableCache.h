@@ -31,6 +31,9 @@ struct SchemeTableRequest {
     std::string name;
     const RequiredFields* fields = nullptr;
     const RequiredTags* tags = nullptr;
+    // The full name (no extension) its upgrade's question and messages give when not its own: a
+    // save's staged copy of a table is shown as the table it stands for.
+    std::string shownAs = "";
 };
 
 class TableCache {

@@ -1,5 +1,6 @@
 // Opening tables into the cache: the open with its reports, the check of the required fields and
 // tags, and the rebuild of the table or its index when they differ.
+#include "editor/data/journal/SaveJournal.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableCache.h"
 #include "editor/data/tables/TableMessages.h"
@@ -17,12 +18,13 @@ struct IndexPlan {
 
 // Opens the production index. With required tags, an index that does not open or lacks or differs
 // in a required tag is to be made again: the missing tags first, then its own with the differing
-// ones replaced. Without them the index is taken as it is, or the table goes without one.
+// ones replaced. Without them the index is taken as it is (a table rebuilt for its fields gets
+// one of the same tags), or the table goes without one.
 IndexPlan planIndex(dbf::Table& table, const RequiredTags* required)
 {
     const bool opened = table.open_index() == dbf::ErrorCode::Ok;
     if (!required)
-        return {};
+        return {opened ? table.tags() : std::vector<dbf::TagInfo>(), false};
     if (!opened)
         return {*required, true};
     const std::vector<dbf::TagInfo> own = table.tags();
@@ -46,6 +48,13 @@ void repairIndex(dbf::Table& table, const std::string& fullName)
 void TableCache::OpenSchemeTables(const std::string& directory, const std::vector<SchemeTableRequest>& tables, bool ask,
                                   bool report)
 {
+    // A rebuild a kill interrupted is finished or rolled back before its table is opened.
+    std::vector<std::string> notOpen;
+    for (const SchemeTableRequest& request : tables)
+        if (!TrimBlanks(request.name).empty() && FindOpenTableEntry(directory + request.name) == nullptr)
+            notOpen.push_back(request.name + ".dbf");
+    if (!notOpen.empty())
+        RecoverInterruptedJournals(*storage_, directory, notOpen);
     for (const SchemeTableRequest& request : tables)
         openOne(directory, request, ask, report);
 }
@@ -80,23 +89,25 @@ void TableCache::openOne(const std::string& directory, const SchemeTableRequest&
     if (!table)
         return;
 
+    const std::string shown = request.shownAs.empty() ? fullName : request.shownAs;
     IndexPlan index = planIndex(*table, request.tags);
     if (request.fields) {
         const std::vector<dbf::FieldInfo>& own = table->structure().fields;
         const std::vector<DValueFound> differences = CompareRequiredFields(*request.fields, own);
         if (!differences.empty()) {
-            if (ask && !AskAddFields(JoinDifferenceNames(differences), fullName + ".dbf"))
+            if (ask && !AskAddFields(JoinDifferenceNames(differences), shown + ".dbf"))
                 return;
             // The list is made before the rebuild takes the table whose fields it reads.
             std::vector<dbf::FieldSpec> fields = RebuiltFieldList(*request.fields, own, differences);
-            table = RebuildTableFields(*storage_, directory, request.name, std::move(table), fields, index.tags);
+            table = RebuildTableFields(*storage_, directory, request.name, std::move(table), fields, index.tags,
+                                       request.shownAs.empty() ? "" : request.shownAs + ".dbf");
             index.rebuild = false;
         }
     }
     if (table && index.rebuild)
         table = RecreateTableIndex(*storage_, fullName, std::move(table), index.tags);
     if (!table) {
-        ShowOpenErrorMessage(UpperLatin(fullName));
+        ShowOpenErrorMessage(UpperLatin(shown));
         return;
     }
     repairIndex(*table, fullName);

@@ -1,13 +1,23 @@
-// Rebuilding a table's fields or its production index.
+// Rebuilding a table's fields or its production index beside the old files, then renaming.
 #include "editor/data/tables/TableRebuild.h"
 
 #include "editor/common/IdGenerator.h"
+#include "editor/common/Paths.h"
+#include "editor/data/journal/JournaledStorage.h"
+#include "editor/data/journal/SaveJournal.h"
 #include "editor/data/tables/CopyTableRecords.h"
 #include "editor/data/tables/TableMessages.h"
+
+#include <functional>
 
 namespace tevra::storage {
 
 namespace {
+
+// Makes the new files of a table under the temporary table name it is given (directory + name,
+// without extension), through the storage it is given; answers the renames of those files over
+// the old ones, none when they could not be made.
+using StageNewFiles = std::function<std::vector<JournalRename>(dbf::Storage& files, const std::string& temporary)>;
 
 std::unique_ptr<dbf::Table> openDenyWrite(dbf::Storage& storage, const std::string& fullName, bool withIndex)
 {
@@ -17,8 +27,8 @@ std::unique_ptr<dbf::Table> openDenyWrite(dbf::Storage& storage, const std::stri
     return dbf::Table::open(fullName, options, nullptr, storage);
 }
 
-// Writes the bytes of `from` over `to` (created when missing).
-bool copyFileOver(dbf::Storage& storage, const std::string& from, const std::string& to)
+// Writes the bytes of `from` into the new file `to`.
+bool copyFile(dbf::Storage& storage, const std::string& from, const std::string& to)
 {
     auto source = storage.open(from, false);
     if (!source)
@@ -37,32 +47,30 @@ std::string existingOrGiven(dbf::Storage& storage, const std::string& path)
     return found.empty() ? path : found;
 }
 
-void removeIfPresent(dbf::Storage& storage, const std::string& path)
+// Replaces the files of the table whose ".dbf" is `oldData` with the ones `stage` makes beside
+// them, each name written into a journal before the file is made: once all of them are on the
+// disk, the journal takes the renames and turns committed, the renames are done and the journal
+// goes. False when the old files stand: anything staged is removed then. Committed but not all
+// renamed (the journal stays), the next open of the table finishes the renames.
+bool replaceWithStaged(dbf::Storage& storage, const std::string& oldData, const StageNewFiles& stage)
 {
-    if (!path.empty() && !storage.find(path).empty())
-        storage.remove(path);
-}
-
-// Copies the old records into the temporary table and, when all were copied, the temporary files
-// over the old ones. The old table must be closed.
-bool fillAndReplace(dbf::Storage& storage, const std::string& oldName, const std::string& oldData,
-                    const std::string& oldIndex, const std::string& temporaryName, const std::string& temporaryData,
-                    const std::string& temporaryIndex, bool withIndex)
-{
-    if (!CopyTableRecords(oldName, temporaryName, false, storage))
+    std::unique_ptr<SaveJournal> journal = SaveJournal::Begin(storage, oldData);
+    if (journal == nullptr)
         return false;
-    if (!copyFileOver(storage, temporaryData, oldData))
+    const std::string temporary = GetFileDir(oldData) + std::to_string(GenerateID()) + ".tmp";
+    std::vector<JournalRename> renames;
+    {
+        JournaledStorage files(storage, *journal);
+        renames = stage(files, temporary);
+    }
+    if (renames.empty() || !SyncStagedTable(storage, temporary) || !journal->Commit(renames)) {
+        journal->Abandon();
         return false;
-    return !withIndex || copyFileOver(storage, temporaryIndex, oldIndex);
-}
-
-// After a rebuild the index is made to match the records once more, with others kept from
-// writing meanwhile.
-void reindexDenyingWrites(dbf::Storage& storage, const std::string& fullName)
-{
-    if (auto table = openDenyWrite(storage, fullName, true); table && table->has_index())
-        if (table->reindex() != dbf::ErrorCode::Ok)
-            ShowReindexFailedMessage(fullName);
+    }
+    if (!ApplyRenames(storage, renames))
+        return false;
+    journal->Finish();
+    return true;
 }
 
 // The table opened again after a rebuild: with its index, or without it when the index does not
@@ -87,42 +95,55 @@ std::unique_ptr<dbf::Table> OpenTableShared(dbf::Storage& storage, const std::st
 std::unique_ptr<dbf::Table> RebuildTableFields(dbf::Storage& storage, const std::string& directory,
                                                const std::string& name, std::unique_ptr<dbf::Table> table,
                                                const std::vector<dbf::FieldSpec>& fields,
-                                               const std::vector<dbf::TagInfo>& tags)
+                                               const std::vector<dbf::TagInfo>& tags, const std::string& shownData)
 {
     const std::string fullName = directory + name;
     const std::string oldData = table->file_name();
     const std::string oldIndex = existingOrGiven(storage, table->index_file_name());
-    const std::string temporaryName = directory + std::to_string(GenerateID()) + ".tmp";
-
-    auto temporary = dbf::Table::create(temporaryName, fields, tags, nullptr, storage);
-    std::string temporaryData;
-    std::string temporaryIndex;
-    if (temporary) {
-        temporaryData = temporary->file_name();
-        temporaryIndex = temporary->index_file_name();
-    }
-    temporary.reset();
     table.reset();
-    const bool replaced = !temporaryData.empty() && fillAndReplace(storage, fullName, oldData, oldIndex, temporaryName,
-                                                                   temporaryData, temporaryIndex, !tags.empty());
-    removeIfPresent(storage, temporaryData);
-    removeIfPresent(storage, temporaryIndex);
-
-    if (replaced)
-        reindexDenyingWrites(storage, fullName);
+    replaceWithStaged(storage, oldData, [&](dbf::Storage& files, const std::string& temporary) {
+        std::vector<JournalRename> renames;
+        auto made = dbf::Table::create(temporary, fields, tags, nullptr, files);
+        if (!made)
+            return renames;
+        const std::string newData = made->file_name();
+        const std::string newIndex = made->index_file_name();
+        made.reset();
+        if (!CopyTableRecords(fullName, temporary, false, files, shownData))
+            return renames;
+        renames.emplace_back(newData, oldData);
+        if (!tags.empty())
+            renames.emplace_back(newIndex, oldIndex);
+        return renames;
+    });
     return reopenShared(storage, fullName);
 }
 
 std::unique_ptr<dbf::Table> RecreateTableIndex(dbf::Storage& storage, const std::string& fullName,
                                                std::unique_ptr<dbf::Table> table, const std::vector<dbf::TagInfo>& tags)
 {
+    const std::string oldData = table->file_name();
+    const std::string oldIndex = existingOrGiven(storage, table->index_file_name());
     table.reset();
     if (!tags.empty()) {
-        auto building = openDenyWrite(storage, fullName, false);
-        if (!building)
+        // Nobody writes to the table while its index is built from a copy of its records.
+        auto holding = openDenyWrite(storage, fullName, false);
+        if (!holding)
             return nullptr;
-        if (building->create_index(tags) != dbf::ErrorCode::Ok)
-            ShowReindexFailedMessage(fullName);
+        replaceWithStaged(storage, oldData, [&](dbf::Storage& files, const std::string& temporary) {
+            std::vector<JournalRename> renames;
+            if (!copyFile(files, oldData, temporary + ".dbf"))
+                return renames;
+            auto copy = openDenyWrite(files, temporary, false);
+            if (!copy)
+                return renames;
+            if (copy->create_index(tags) != dbf::ErrorCode::Ok) {
+                ShowReindexFailedMessage(fullName);
+                return renames;
+            }
+            renames.emplace_back(copy->index_file_name(), oldIndex);
+            return renames;
+        });
     }
     return reopenShared(storage, fullName);
 }

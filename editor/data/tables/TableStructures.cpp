@@ -38,7 +38,7 @@ int CompareTableStructures(dbf::Table& a, dbf::Table& b)
 }
 
 void CreateTableLike(TableCache& cache, const std::string& directory, const std::string& name,
-                     const dbf::Table& prototype, bool ask)
+                     const dbf::Table& prototype, bool ask, const std::string& shownAs)
 {
     RequiredFields fields;
     for (int i = 0; i < prototype.field_count(); ++i) {
@@ -46,7 +46,7 @@ void CreateTableLike(TableCache& cache, const std::string& directory, const std:
         fields.push_back({field.name, field.type, field.length, field.decimals});
     }
     const RequiredTags tags = prototype.tags();
-    cache.OpenSchemeTables(directory, {{name, &fields, prototype.has_index() ? &tags : nullptr}}, ask, true);
+    cache.OpenSchemeTables(directory, {{name, &fields, prototype.has_index() ? &tags : nullptr, shownAs}}, ask, true);
 }
 
 } // namespace tevra::storage

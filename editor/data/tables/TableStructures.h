@@ -14,8 +14,9 @@ int CompareTableStructures(dbf::Table& a, dbf::Table& b);
 
 // Opens directory + name into the cache with the prototype's fields and, when the prototype's
 // index is open, its tags as the required lists (reports on), so that the table is upgraded to
-// hold every field and tag of the prototype. The table's files must exist.
+// hold every field and tag of the prototype. The table's files must exist. `shownAs` (a full
+// name) names the table in the upgrade's question and messages when given.
 void CreateTableLike(TableCache& cache, const std::string& directory, const std::string& name,
-                     const dbf::Table& prototype, bool ask);
+                     const dbf::Table& prototype, bool ask, const std::string& shownAs = "");
 
 } // namespace tevra::storage

@@ -9,8 +9,8 @@
 #include "editor/data/tables/StatusRules.h"
 #include "editor/data/tableset/SchemeLevelRecords.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
-#include "editor/exchange/session/JournaledStorage.h"
-#include "editor/exchange/session/SaveJournal.h"
+#include "editor/data/journal/JournaledStorage.h"
+#include "editor/data/journal/SaveJournal.h"
 #include "editor/exchange/session/TableCarry.h"
 #include "editor/model/core/LayerTable.h"
 #include "editor/model/document/Shape.h"
@@ -71,8 +71,12 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     const std::string newDir = path.find('/') == std::string::npos ? programDir_ : GetFileDir(path);
     // A failed save leaves the old file, the tables and the marks as they were, so that closing
     // still offers to save.
-    const auto failSave = [this] {
-        currentUiServices().showError(kSaveSchemeCaption, kSaveFailedText);
+    // A value the carried tables could not take unchanged is named: its table, record and field.
+    const auto failSave = [this](const storage::FieldWriteResult& doesNotFit = {}) {
+        std::string text(kSaveFailedText);
+        if (!doesNotFit.ok())
+            text += "\n" + storage::FieldWriteFailureText(doesNotFit);
+        currentUiServices().showError(kSaveSchemeCaption, text);
         shape_->RebuildIndexes();
         return SaveOutcome::Failed;
     };
@@ -90,7 +94,7 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
 
     // A save to this file that a kill interrupted is finished or rolled back first, so that its
     // journal never acts on what this save writes.
-    RecoverInterruptedSaves(*fileStorage_, path);
+    storage::RecoverInterruptedSaves(*fileStorage_, path);
     // A new scheme's common-data table was emptied with the templates' records: carried to
     // another place, it takes the scheme's record along.
     if (carry && IsNew)
@@ -103,12 +107,12 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     // file that names them; until then the old scheme, the other scheme saved over and every
     // table stay as they were, and a kill leaves only files the journal names.
     const std::vector<std::string> newNames = carry ? CarriedTableNames(tables_, newName) : std::vector<std::string>();
-    std::unique_ptr<SaveJournal> journal = SaveJournal::Begin(*fileStorage_, path);
+    std::unique_ptr<storage::SaveJournal> journal = storage::SaveJournal::Begin(*fileStorage_, path);
     std::string stagedFile;
     CarriedTables carried;
     bool ready = false;
     if (journal != nullptr) {
-        JournaledStorage files(*fileStorage_, *journal);
+        storage::JournaledStorage files(*fileStorage_, *journal);
         try {
             stagedFile = StageSchemeFile(path, schemeFileBytes(window), files);
         } catch (const std::runtime_error&) {
@@ -116,30 +120,31 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
         }
         if (!stagedFile.empty() && carry) {
             // The merges open and may rebuild the staged tables through the cache.
-            JournaledStorage tableFiles(cache_.storage(), *journal);
+            storage::JournaledStorage tableFiles(cache_.storage(), *journal);
             dbf::Storage& before = cache_.UseStorage(tableFiles);
             carried = StageCarriedTables(cache_, tables_, oldDir, newDir, newNames, *shape_, files);
             cache_.UseStorage(before);
         }
         ready = !stagedFile.empty() && (!carry || carried.complete);
     }
-    std::vector<JournalRename> renames = CarriedTableRenames(carried, *fileStorage_);
+    std::vector<storage::JournalRename> renames = CarriedTableRenames(carried, *fileStorage_);
     renames.emplace_back(stagedFile, path);
     if (!ready || !journal->Commit(renames)) {
         if (journal != nullptr)
             journal->Abandon();
-        return failSave();
+        return failSave(carried.doesNotFit);
     }
     // Committed: should this process die now, the next open of the file does the renames left.
-    if (!ApplyRenames(*fileStorage_, renames))
+    if (!storage::ApplyRenames(*fileStorage_, renames))
         return failSave(); // the journal stays, and the next open or save of the file finishes it
     journal->Finish();
 
     if (carry) {
+        storage::FieldWrites refused;
         const std::vector<std::string> notMerged =
-            MergeIntoOpenTargets(carried, cache_, tables_, oldDir, newDir, newNames, shapeId);
+            MergeIntoOpenTargets(carried, cache_, tables_, oldDir, newDir, newNames, shapeId, refused);
         if (!notMerged.empty())
-            currentUiServices().showError(kSaveSchemeCaption, RecordsNotMergedText(notMerged));
+            currentUiServices().showError(kSaveSchemeCaption, RecordsNotMergedText(notMerged, refused.failure()));
         // The old file stays as it was last saved, and so do its tables: what was added since
         // (a paste, say) would otherwise stay in them and be calculated with the old scheme.
         storage::ApplyStatusRules(cache_, std::to_string(shapeId), oldDir,

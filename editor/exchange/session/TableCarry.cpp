@@ -2,7 +2,6 @@
 #include "editor/exchange/session/TableCarry.h"
 
 #include "editor/common/IdGenerator.h"
-#include "editor/data/tables/RecordAppend.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/StatusRules.h"
 #include "editor/data/tables/TableStructures.h"
@@ -60,12 +59,7 @@ bool finishStagedTable(dbf::Storage& storage, const std::string& temporary, int6
     if (table->check_file() != dbf::ErrorCode::Ok)
         return false;
     table.reset();
-    for (const char* extension : {".dbf", ".cdx"}) {
-        std::unique_ptr<dbf::FileIo> file = storage.open(temporary + extension, true);
-        if (file != nullptr && !file->sync())
-            return false;
-    }
-    return true;
+    return storage::SyncStagedTable(storage, temporary);
 }
 
 std::string structureRefusedText(const std::string& newTable, const std::string& oldTable)
@@ -88,10 +82,10 @@ bool seekExact(dbf::Table& table, const std::string& field, const std::string& k
     return false;
 }
 
-// False when a record could not be added.
-bool mergeRecords(dbf::Table& oldTable, dbf::Table& newTable, const std::string& shapeId)
+// The first refused write when a record could not be added (the others are still tried).
+storage::FieldWrites mergeRecords(dbf::Table& oldTable, dbf::Table& newTable, const std::string& shapeId)
 {
-    bool complete = true;
+    storage::FieldWrites writes;
     const bool byEntity = oldTable.field_index("EntityID") >= 0 && newTable.field_index("EntityID") >= 0;
     for (dbf::SeekResult found = oldTable.seek(shapeId); found == dbf::SeekResult::Found;
          found = oldTable.seek_next(shapeId)) {
@@ -100,15 +94,11 @@ bool mergeRecords(dbf::Table& oldTable, dbf::Table& newTable, const std::string&
         const bool there =
             byEntity ? seekExact(newTable, "EntityID", storage::TrimmedField(oldTable, "EntityID"), shapeId, true)
                      : seekExact(newTable, "ShapeID", shapeId, shapeId, false);
-        if (!there && !storage::AppendBlankRecord(newTable).ok()) {
-            complete = false;
-            continue;
-        }
-        if (!storage::CopyRecordFields(oldTable, newTable).ok())
-            complete = false;
+        // A record the copy refuses is not appended: no blank record stands in its place.
+        writes += there ? storage::CopyRecordFields(oldTable, newTable) : storage::AppendRecordCopy(oldTable, newTable);
         newTable.unlock();
     }
-    return complete;
+    return writes;
 }
 
 } // namespace
@@ -135,7 +125,8 @@ std::vector<std::string> LeftBehindTableNames(const storage::SchemeTableSet& set
 }
 
 bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, const std::string& oldName,
-                        const std::string& newDir, const std::string& newName, int64_t shapeId)
+                        const std::string& newDir, const std::string& newName, int64_t shapeId,
+                        storage::FieldWrites* refused, const std::string& newShownAs)
 {
     dbf::Table* oldTable = cache.FindOpenTable(oldDir + oldName);
     if (oldTable == nullptr)
@@ -147,7 +138,7 @@ bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, c
         return false;
     }
     if (!wasOpen) {
-        storage::CreateTableLike(cache, newDir, newName, *oldTable, true);
+        storage::CreateTableLike(cache, newDir, newName, *oldTable, true, newShownAs);
         newTable = cache.FindOpenTable(newDir + newName);
         if (newTable == nullptr)
             return false;
@@ -161,8 +152,12 @@ bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, c
         newTable->select_tag(byEntity ? "entityID" : "shapeID") == dbf::ErrorCode::Ok) {
         // The records are merged with both tables locked; a table another program holds is not merged.
         const bool locked = oldTable->lock_file() == dbf::ErrorCode::Ok && newTable->lock_file() == dbf::ErrorCode::Ok;
-        merged =
-            locked && mergeRecords(*oldTable, *newTable, shapeText) && newTable->check_file() == dbf::ErrorCode::Ok;
+        storage::FieldWrites writes;
+        if (locked)
+            writes = mergeRecords(*oldTable, *newTable, shapeText);
+        merged = locked && writes.ok() && newTable->check_file() == dbf::ErrorCode::Ok;
+        if (refused != nullptr)
+            *refused += writes.failure();
         oldTable->unlock();
         newTable->unlock();
     }
@@ -200,10 +195,13 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
         staged.temporary = newDir + temporaryName;
         staged.target = existing.empty() ? newFull + ".dbf" : existing;
         carried.staged.push_back(staged);
+        storage::FieldWrites refused;
         const bool ready = existing.empty() ? stageTableCopy(storage, oldFull, carried.staged.back())
                                             : stageTableCopy(storage, newFull, carried.staged.back()) &&
                                                   MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir,
-                                                                     temporaryName, shapeId);
+                                                                     temporaryName, shapeId, &refused, newFull);
+        if (refused.failure().status == storage::FieldWriteStatus::DoesNotFit)
+            carried.doesNotFit = refused.failure();
         const bool entityTable = i < set.TemplateNames.size() && set.TemplateNames[i].empty();
         if (!ready || !finishStagedTable(storage, staged.temporary, shapeId, entityTable ? &shape : nullptr))
             return carried;
@@ -213,9 +211,9 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
     return carried;
 }
 
-std::vector<JournalRename> CarriedTableRenames(const CarriedTables& carried, dbf::Storage& storage)
+std::vector<storage::JournalRename> CarriedTableRenames(const CarriedTables& carried, dbf::Storage& storage)
 {
-    std::vector<JournalRename> renames;
+    std::vector<storage::JournalRename> renames;
     for (const StagedTable& staged : carried.staged) {
         renames.emplace_back(staged.temporary + ".dbf", staged.target);
         if (staged.hasIndex) {
@@ -231,22 +229,25 @@ std::vector<JournalRename> CarriedTableRenames(const CarriedTables& carried, dbf
 std::vector<std::string> MergeIntoOpenTargets(const CarriedTables& carried, storage::TableCache& cache,
                                               const storage::SchemeTableSet& set, const std::string& oldDir,
                                               const std::string& newDir, const std::vector<std::string>& newNames,
-                                              int64_t shapeId)
+                                              int64_t shapeId, storage::FieldWrites& writes)
 {
     std::vector<std::string> refused;
     for (size_t i : carried.mergedInPlace)
-        if (!MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir, newNames[i], shapeId))
+        if (!MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir, newNames[i], shapeId, &writes))
             refused.push_back(newDir + newNames[i]);
     return refused;
 }
 
-std::string RecordsNotMergedText(const std::vector<std::string>& tables)
+std::string RecordsNotMergedText(const std::vector<std::string>& tables, const storage::FieldWriteResult& doesNotFit)
 {
     std::string names;
     for (const std::string& table : tables)
         names += (names.empty() ? "" : ", ") + table + ".dbf";
-    return "Записи схемы не перенесены полностью в базы " + names +
-           " (базы заняты другой программой или отказали в записи). Схема сохранена.";
+    std::string text = "Записи схемы не перенесены полностью в базы " + names +
+                       " (базы заняты другой программой или отказали в записи). Схема сохранена.";
+    if (doesNotFit.status == storage::FieldWriteStatus::DoesNotFit)
+        text += "\n" + storage::FieldWriteFailureText(doesNotFit);
+    return text;
 }
 
 } // namespace tevra::exchange

@@ -3,9 +3,10 @@
 // exists, the scheme's records are merged into it.
 #pragma once
 
+#include "editor/data/tables/FieldWrite.h"
 #include "editor/data/tables/TableCache.h"
 #include "editor/data/tableset/SchemeTableSet.h"
-#include "editor/exchange/session/SaveJournal.h"
+#include "editor/data/journal/SaveJournal.h"
 #include "tevra/dbf/file_io.h"
 
 #include <cstdint>
@@ -38,6 +39,9 @@ struct CarriedTables {
     std::vector<StagedTable> staged;
     std::vector<size_t> mergedInPlace; // positions of targets open in the cache (merged at commit)
     bool complete = false;             // every table was staged
+    // Why a merge stopped the staging, when a value did not fit its field in the target unchanged
+    // (the table, record and field it came from); ok() otherwise.
+    storage::FieldWriteResult doesNotFit;
 };
 
 // For each table in list order, written through `storage` under a temporary name in the new
@@ -47,22 +51,24 @@ struct CarriedTables {
 // entities (`shape`), and the save's status rules are applied to the scheme's records of every
 // copy, so that each table is final before it takes its name. A target open in the cache cannot
 // be replaced under its handle: it is merged in place by MergeIntoOpenTargets. Anything not
-// staged (a full disk) leaves `complete` false.
+// staged (a full disk, a value a target's field cannot take unchanged) leaves `complete` false.
 CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::SchemeTableSet& set,
                                  const std::string& oldDir, const std::string& newDir,
                                  const std::vector<std::string>& newNames, model::DShape& shape, dbf::Storage& storage);
 // The renames that put the staged tables in place: each ".dbf" over its target, each ".cdx" over
 // the target's index (of whatever letter case it has).
-std::vector<JournalRename> CarriedTableRenames(const CarriedTables& carried, dbf::Storage& storage);
+std::vector<storage::JournalRename> CarriedTableRenames(const CarriedTables& carried, dbf::Storage& storage);
 // Merges the scheme's records into the targets that were open in the cache, in place. The
 // targets (directory + name) whose merge failed: a table another program holds locked, a record
-// it refused, a structure that lacks the old table's fields.
+// it refused (its refused write goes into `writes`), a structure that lacks the old table's fields.
 [[nodiscard]] std::vector<std::string> MergeIntoOpenTargets(const CarriedTables& carried, storage::TableCache& cache,
                                                             const storage::SchemeTableSet& set,
                                                             const std::string& oldDir, const std::string& newDir,
-                                                            const std::vector<std::string>& newNames, int64_t shapeId);
-// The message for targets MergeIntoOpenTargets could not merge (UTF-8).
-std::string RecordsNotMergedText(const std::vector<std::string>& tables);
+                                                            const std::vector<std::string>& newNames, int64_t shapeId,
+                                                            storage::FieldWrites& writes);
+// The message for targets MergeIntoOpenTargets could not merge (UTF-8), with the table, record and
+// field of a value that did not fit, when that was why.
+std::string RecordsNotMergedText(const std::vector<std::string>& tables, const storage::FieldWriteResult& doesNotFit);
 
 // Writes every record of the scheme `shapeId` of the cached old table into the existing table
 // newDir + newName: a record of the same EntityID (or, without EntityID, of the same ShapeID)
@@ -70,8 +76,11 @@ std::string RecordsNotMergedText(const std::vector<std::string>& tables);
 // by name. A new table open in the cache whose structure lacks a field of the old one is refused
 // with a message; one not open is opened upgraded to the old table's structure and released
 // afterwards. False when the new table could not be opened, was refused, or a record could not
-// be added; true also when there was nothing to merge (no old table, no "shapeID" tag).
+// be added (its refused write then goes into `refused`, when given); true also when there was
+// nothing to merge (no old table, no "shapeID" tag). `newShownAs` (a full name) names the new
+// table in the upgrade's question and messages when given: a staged copy is shown as its target.
 bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, const std::string& oldName,
-                        const std::string& newDir, const std::string& newName, int64_t shapeId);
+                        const std::string& newDir, const std::string& newName, int64_t shapeId,
+                        storage::FieldWrites* refused = nullptr, const std::string& newShownAs = "");
 
 } // namespace tevra::exchange

@@ -19,7 +19,7 @@
 #include "editor/exchange/dxf/DxfImport.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/exchange/session/DatabaseCheck.h"
-#include "editor/exchange/session/SaveJournal.h"
+#include "editor/data/journal/SaveJournal.h"
 #include "editor/model/core/Colors.h"
 #include "platform/bytes/AsciiCase.h"
 #include "platform/codepage/CodePage.h"
@@ -104,7 +104,7 @@ TfrmEdMain* TfrmEdMain::CreateFromFile(TfrmMain& main, const std::string& path, 
     WaitCursorScope wait;
     const model::DShapeColors colors = model::builtInShapeColors(GetShapeColorsNumber());
     // A save to this file that a kill interrupted is finished or rolled back before it is read.
-    exchange::RecoverInterruptedSaves(dbf::disk_storage(), path);
+    storage::RecoverInterruptedSaves(dbf::disk_storage(), path);
     const exchange::SchemeFileRead file = exchange::ReadSchemeFileHead(path);
     if (!exchange::SchemeLibraryExists(file.head, programDirectory()))
         throw model::SilentAbort("the scheme's library is missing");

@@ -7,7 +7,7 @@
 #include "editor/app/dialogs/NewSchemeDialog.h"
 #include "editor/data/tables/ObjectNames.h"
 #include "editor/data/tables/ProgramTableCache.h"
-#include "editor/exchange/session/SaveJournal.h"
+#include "editor/data/journal/SaveJournal.h"
 #include "tools/testsupport/ReadWholeFile.h"
 
 #include <QMdiSubWindow>

@@ -6,9 +6,9 @@
 // directory.
 #include "SessionFixture.h"
 
-#include "editor/exchange/session/SaveJournal.h"
-
-#include <sys/wait.h>
+#include "editor/data/journal/SaveJournal.h"
+#include "tools/testsupport/KillChild.h"
+#include "tools/testsupport/RawDbf.h"
 
 #include <algorithm>
 #include <fstream>
@@ -21,31 +21,6 @@
 namespace tevra::exchange::testing {
 namespace {
 
-// The records of a dBASE file as raw bytes, deletion mark included, read from the header's
-// counts alone (no engine of ours); the whole file when it is not a table.
-std::vector<std::string> rawRecords(const std::string& bytes)
-{
-    auto word = [&](size_t at, size_t size) {
-        uint32_t value = 0;
-        for (size_t i = 0; i < size; ++i)
-            value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-        return value;
-    };
-    if (bytes.size() < 32)
-        return {"not a table: " + bytes};
-    const uint32_t count = word(4, 4);
-    const uint32_t headerLength = word(8, 2);
-    const uint32_t recordLength = word(10, 2);
-    std::vector<std::string> records;
-    for (uint32_t i = 0; i < count; ++i) {
-        const size_t at = headerLength + static_cast<size_t>(i) * recordLength;
-        if (at + recordLength > bytes.size())
-            return {"cut short at record " + std::to_string(i)};
-        records.push_back(bytes.substr(at, recordLength));
-    }
-    return records;
-}
-
 // Every table of a directory by name with its raw records, and the scheme files whole.
 using SetContents = std::map<std::string, std::vector<std::string>>;
 SetContents setContents(const fs::path& directory)
@@ -55,7 +30,7 @@ SetContents setContents(const fs::path& directory)
         const std::string name = entry.path().filename().string();
         const std::string bytes = tevra::testing::readWholeFile(entry.path());
         if (name.ends_with(".dbf"))
-            contents[name] = rawRecords(bytes);
+            contents[name] = tevra::testing::rawDbfRecords(bytes);
         else if (name.ends_with(".wgrf"))
             contents[name] = {bytes};
     }
@@ -74,37 +49,12 @@ std::vector<std::string> stagingFiles(const fs::path& directory)
     return names;
 }
 
-struct ChildRun {
-    bool killed = false;
-    int exitCode = -1;
-    std::string output;
-};
-
-ChildRun runChild(const std::string& arguments)
+tevra::testing::KillChildRun runChild(const std::string& arguments)
 {
-    const std::string command = std::string(TEVRA_BINARY_DIR) + "/tests/save_kill_child " + arguments + " 2>&1";
-    ChildRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    // The shell popen runs reports a child killed by a signal as 128 + the signal.
-    if (WIFEXITED(status)) {
-        run.exitCode = WEXITSTATUS(status);
-        run.killed = run.exitCode == 128 + SIGKILL;
-    } else if (WIFSIGNALED(status)) {
-        run.killed = WTERMSIG(status) == SIGKILL;
-    }
-    return run;
+    return tevra::testing::runKillChild(std::string(TEVRA_BINARY_DIR) + "/tests/save_kill_child " + arguments);
 }
 
-std::string shellQuoted(const fs::path& path)
-{
-    return "'" + path.string() + "'";
-}
+using tevra::testing::shellQuoted;
 
 class SaveKillTest : public SessionTestBase {
 protected:
@@ -159,15 +109,12 @@ TEST_F(SaveKillTest, ASaveKilledAtAnyOperationLeavesTheOldSetOrTheNewOne)
 
     // The save uninterrupted: the new set, and the operations it takes.
     const fs::path whole = copyOfSchemes("whole");
-    const ChildRun full = runChild(childArguments(whole, 0));
+    const tevra::testing::KillChildRun full = runChild(childArguments(whole, 0));
     ASSERT_EQ(full.exitCode, 0) << full.output;
-    std::istringstream report(full.output);
-    std::string word;
-    long operations = 0;
-    long opening = 0;
-    std::string kinds;
-    report >> word >> operations >> word >> opening >> kinds;
-    ASSERT_GT(operations, opening) << full.output;
+    const tevra::testing::KillChildOperations counted = tevra::testing::parseKillChildOperations(full.output);
+    const long operations = counted.operations;
+    const std::string& kinds = counted.kinds;
+    ASSERT_GT(operations, counted.opening) << full.output;
     ASSERT_EQ(kinds.size(), static_cast<size_t>(operations)) << full.output;
     const SetContents newSet = setContents(whole / "b");
     ASSERT_NE(newSet, oldSet);
@@ -178,23 +125,16 @@ TEST_F(SaveKillTest, ASaveKilledAtAnyOperationLeavesTheOldSetOrTheNewOne)
     // Kill points: every rename, removal, directory sync and truncation (where the order of the
     // commit lies), and every twentieth of the other operations (creations, writes, syncs of staged
     // files and of the journal).
-    std::vector<long> points;
-    long others = 0;
-    for (long k = opening + 1; k <= operations; ++k) {
-        const char kind = kinds[static_cast<size_t>(k - 1)];
-        const bool ordering = kind == 'r' || kind == 'd' || kind == 'y' || kind == 't';
-        if (ordering || others++ % 20 == 0)
-            points.push_back(k);
-    }
+    const std::vector<long> points = tevra::testing::killPoints(counted, 20);
     int keptOld = 0;
     int gotNew = 0;
     for (long k : points) {
         SCOPED_TRACE("killed at operation " + std::to_string(k) + " (" + kinds[static_cast<size_t>(k - 1)] + ")");
         const fs::path root = copyOfSchemes("kill" + std::to_string(k));
-        const ChildRun run = runChild(childArguments(root, k));
+        const tevra::testing::KillChildRun run = runChild(childArguments(root, k));
         ASSERT_TRUE(run.killed) << run.output;
         // What the next open of the target does first.
-        RecoverInterruptedSaves(dbf::disk_storage(), (root / "b" / "plan.wgrf").string());
+        storage::RecoverInterruptedSaves(dbf::disk_storage(), (root / "b" / "plan.wgrf").string());
         const SetContents after = setContents(root / "b");
         const bool isOld = after == oldSet;
         const bool isNew = after == newSet;
@@ -215,7 +155,7 @@ TEST_F(SaveKillTest, ASaveKilledAtAnyOperationLeavesTheOldSetOrTheNewOne)
 TEST_F(SaveKillTest, AJournalCutAtAnyByteReadsAsTheEntriesWrittenInFull)
 {
     const std::string scheme = in("b", "plan.wgrf");
-    auto journal = SaveJournal::Begin(dbf::disk_storage(), scheme);
+    auto journal = storage::SaveJournal::Begin(dbf::disk_storage(), scheme);
     ASSERT_NE(journal, nullptr);
     const std::string head = tevra::testing::readWholeFile(journal->Path());
     const std::vector<std::string> made = {"~1_0.dbf", "~1_0.cdx", "2.tmp"};
@@ -227,7 +167,7 @@ TEST_F(SaveKillTest, AJournalCutAtAnyByteReadsAsTheEntriesWrittenInFull)
     const std::string bytes = tevra::testing::readWholeFile(journal->Path());
     for (size_t length = 0; length <= bytes.size(); ++length) {
         SCOPED_TRACE("cut at byte " + std::to_string(length));
-        const SaveJournalContents read = ParseSaveJournal(bytes.substr(0, length));
+        const storage::SaveJournalContents read = storage::ParseSaveJournal(bytes.substr(0, length));
         EXPECT_FALSE(read.committed);
         if (length < head.size()) {
             EXPECT_TRUE(read.headCutShort);
@@ -235,14 +175,14 @@ TEST_F(SaveKillTest, AJournalCutAtAnyByteReadsAsTheEntriesWrittenInFull)
             continue;
         }
         EXPECT_TRUE(read.valid);
-        EXPECT_EQ(read.schemeFile, "plan.wgrf");
+        EXPECT_EQ(read.subject, "plan.wgrf");
         const size_t whole =
             static_cast<size_t>(std::count_if(ends.begin(), ends.end(), [&](size_t end) { return end <= length; }));
         EXPECT_EQ(read.made, std::vector<std::string>(made.begin(), made.begin() + static_cast<long>(whole)));
     }
     // Text that is no journal, or one of another program, is none.
     for (const std::string text : {"Tevraed save journal\nX\n", "another file", "Tevraed save\n"})
-        EXPECT_FALSE(ParseSaveJournal(text).valid || ParseSaveJournal(text).headCutShort) << text;
+        EXPECT_FALSE(storage::ParseSaveJournal(text).valid || storage::ParseSaveJournal(text).headCutShort) << text;
     journal->Abandon();
     EXPECT_FALSE(fs::exists(journal->Path()));
 }
@@ -252,22 +192,22 @@ TEST_F(SaveKillTest, AJournalCutAtAnyByteReadsAsTheEntriesWrittenInFull)
 TEST_F(SaveKillTest, TheRecoveryActsOnlyOnTheSchemesJournalsThatNoSaveHolds)
 {
     auto write = [&](const std::string& name) { std::ofstream(in("b", name)) << "staged"; };
-    auto running = SaveJournal::Begin(dbf::disk_storage(), in("b", "plan.wgrf"));
+    auto running = storage::SaveJournal::Begin(dbf::disk_storage(), in("b", "plan.wgrf"));
     ASSERT_NE(running, nullptr);
     ASSERT_TRUE(running->NoteMade(in("b", "~1_0.dbf")));
     write("~1_0.dbf");
     {
-        auto other = SaveJournal::Begin(dbf::disk_storage(), in("b", "other.wgrf"));
+        auto other = storage::SaveJournal::Begin(dbf::disk_storage(), in("b", "other.wgrf"));
         ASSERT_NE(other, nullptr);
         ASSERT_TRUE(other->NoteMade(in("b", "~2_0.dbf")));
         write("~2_0.dbf");
-        auto died = SaveJournal::Begin(dbf::disk_storage(), in("b", "PLAN.wgrf"));
+        auto died = storage::SaveJournal::Begin(dbf::disk_storage(), in("b", "PLAN.wgrf"));
         ASSERT_NE(died, nullptr);
         ASSERT_TRUE(died->NoteMade(in("b", "~3_0.dbf")));
         write("~3_0.dbf");
         // Both are let go without finishing, as a killed save lets go of its journal.
     }
-    RecoverInterruptedSaves(dbf::disk_storage(), in("b", "plan.wgrf"));
+    storage::RecoverInterruptedSaves(dbf::disk_storage(), in("b", "plan.wgrf"));
     std::set<std::string> left;
     for (const auto& item : fs::directory_iterator(dir_.path() / "b"))
         left.insert(item.path().filename().string());

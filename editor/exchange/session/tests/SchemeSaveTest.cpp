@@ -40,6 +40,45 @@ protected:
         return SchemeFileBytes(head, *s.shape);
     }
 
+    // Scheme "plan" in b/ with one chamber, its chamber table then made again as an older set's:
+    // the template's fields but NAIM C(6) and GEO_OTM N(12,2), the chamber 123456789.25 high. No
+    // name longer than 6 fits the table, and the table cannot take the template's fields (the
+    // height does not fit N(8,2)).
+    void makeSchemeWithAnOlderChamberTable()
+    {
+        {
+            auto older = scheme(in("b", "plan.wgrf"));
+            older->createNew();
+            older->place(4, {0, 0}, "ТК-9");
+            ASSERT_EQ(older->session.SaveScheme(in("b", "plan.wgrf"), older->window), SaveOutcome::Saved);
+        }
+        {
+            auto chamberTemplate = dbf::Table::open(programDir() + "PROJECT/tk");
+            auto own = dbf::Table::open(in("b", "plantk"));
+            ASSERT_TRUE(chamberTemplate && own);
+            std::vector<dbf::FieldSpec> fields;
+            for (const dbf::FieldInfo& field : chamberTemplate->structure().fields) {
+                fields.push_back({field.name, field.type, field.length, field.decimals});
+                if (field.name == "NAIM")
+                    fields.back().length = 6;
+                if (field.name == "GEO_OTM")
+                    fields.back().length = 12;
+            }
+            const std::vector<dbf::TagInfo> tags = chamberTemplate->tags();
+            ASSERT_EQ(own->go(1), dbf::ErrorCode::Ok);
+            const std::string shapeId = storage::TrimmedField(*own, "ShapeID");
+            const std::string entityId = storage::TrimmedField(*own, "EntityID");
+            own.reset();
+            auto older = dbf::Table::create(in("b", "plantk"), fields, tags);
+            ASSERT_TRUE(older);
+            dbf::Record record = older->blank_record();
+            for (const auto& [field, text] : std::vector<std::pair<std::string, std::string>>{
+                     {"SHAPEID", shapeId}, {"ENTITYID", entityId}, {"NAIM", "TK-9"}, {"GEO_OTM", "123456789.25"}})
+                ASSERT_EQ(record.set_text(older->field_index(field), text), dbf::ErrorCode::Ok) << field;
+            ASSERT_EQ(older->append(record), dbf::ErrorCode::Ok);
+        }
+    }
+
     static std::string read(const std::string& path) { return tevra::testing::readWholeFile(path); }
 };
 
@@ -164,6 +203,74 @@ TEST_F(SchemeSaveTest, AnOpenTargetThatRefusesTheMergeIsReported)
     ASSERT_EQ(ui_.shown().size(), 1u);
     EXPECT_EQ(ui_.shown()[0].caption, "Сохранение схемы");
     EXPECT_NE(ui_.shown()[0].text.find(in("a", "planpot.dbf")), std::string::npos) << ui_.shown()[0].text;
+}
+
+// "Save as" over another scheme's set whose chamber table is of an older kind: its name field is
+// too narrow for a name of the saved scheme, and the table cannot take the saved scheme's fields
+// either. The save stops, says which table, record and field refused the value, and leaves both
+// directories byte for byte.
+TEST_F(SchemeSaveTest, ASaveAsWhoseValueDoesNotFitTheTargetNamesItAndChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(makeSchemeWithAnOlderChamberTable());
+    auto s = drawnScheme(in("a", "net.wgrf"));
+    s->place(4, {0, 80000}, "Камера-10");
+    ASSERT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
+    s->session.Changed = true;
+    const auto beforeA = snapshot(dir_.path() / "a");
+    const auto beforeB = snapshot(dir_.path() / "b");
+    const std::vector<std::string> names = dbfreadColumns(in("a", "nettk.dbf"), "NAIM");
+    const auto longName = std::find(names.begin(), names.end(), "Камера-10");
+    ASSERT_NE(longName, names.end());
+
+    ui_.clear();
+    ui_.answerNext(MessageAnswer::Yes); // the other scheme is replaced
+    ui_.answerNext(MessageAnswer::Yes); // its chamber table is to take the saved scheme's fields
+    EXPECT_EQ(s->session.SaveScheme(in("b", "plan.wgrf"), s->window), SaveOutcome::Failed);
+    ASSERT_FALSE(ui_.shown().empty());
+    const ShownMessage& told = ui_.shown().back();
+    EXPECT_EQ(told.caption, "Сохранение схемы");
+    for (const std::string& named :
+         {in("a", "nettk.dbf"), "запись " + std::to_string(longName - names.begin() + 1) + ",",
+          std::string("поле NAIM")})
+        EXPECT_NE(told.text.find(named), std::string::npos) << named << " in " << told.text;
+    // On the way the other scheme's table was asked to take the saved scheme's fields and refused
+    // its own height: both name that table, not the save's staging copy of it.
+    ASSERT_EQ(ui_.shown().size(), 4u);
+    EXPECT_NE(ui_.shown()[1].text.find("в файле " + in("b", "plantk.dbf")), std::string::npos) << ui_.shown()[1].text;
+    EXPECT_NE(ui_.shown()[2].text.find("таблица " + in("b", "plantk.dbf") + ", запись 1, поле GEO_OTM"),
+              std::string::npos)
+        << ui_.shown()[2].text;
+    EXPECT_EQ(snapshot(dir_.path() / "a"), beforeA);
+    EXPECT_EQ(snapshot(dir_.path() / "b"), beforeB);
+    EXPECT_EQ(s->session.FileName, in("a", "net.wgrf"));
+    EXPECT_TRUE(s->session.Changed);
+}
+
+// The same over a scheme whose tables are open in another window, where the records are merged
+// in place after the files took their names: the chamber whose name does not fit is left out, with
+// no blank record in its place, and the save names the table, record and field.
+TEST_F(SchemeSaveTest, AMergeIntoAnOpenTargetLeavesOutTheValueThatDoesNotFitAndNamesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(makeSchemeWithAnOlderChamberTable());
+    auto older = scheme(in("b", "plan.wgrf"));
+    older->open(); // its chamber table cannot take the template's fields and is used as it is
+    auto s = drawnScheme(in("a", "net.wgrf"));
+    s->place(4, {0, 80000}, "Камера-10");
+    ASSERT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
+    const std::vector<std::string> names = dbfreadColumns(in("a", "nettk.dbf"), "NAIM");
+    ASSERT_EQ(names, std::vector<std::string>({"ТК-1", "Камера-10"}));
+
+    ui_.clear();
+    ui_.answerNext(MessageAnswer::Yes);
+    EXPECT_EQ(s->session.SaveScheme(in("b", "plan.wgrf"), s->window), SaveOutcome::Saved);
+    ASSERT_FALSE(ui_.shown().empty());
+    const ShownMessage& told = ui_.shown().back();
+    EXPECT_EQ(told.caption, "Сохранение схемы");
+    for (const std::string& named :
+         {in("b", "plantk.dbf"), in("a", "nettk.dbf"), std::string("запись 2,"), std::string("поле NAIM")})
+        EXPECT_NE(told.text.find(named), std::string::npos) << named << " in " << told.text;
+    older.reset();
+    EXPECT_EQ(dbfreadColumns(in("b", "plantk.dbf"), "NAIM"), std::vector<std::string>({"TK-9", "ТК-1"}));
 }
 
 TEST_F(SchemeSaveTest, AnsweringNoToTheOverwriteQuestionWritesNothing)

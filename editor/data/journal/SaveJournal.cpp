@@ -1,11 +1,12 @@
-// The journal of a scheme save and the recovery of a save a kill interrupted.
+// The journal of a save (a scheme's, or a table's rebuild) and the recovery of a save a kill
+// interrupted.
 //
 // Layout: the line "Tevraed save journal", one phase byte ('S' staging, 'C' committed) and a line
 // break, then entries, each a tag byte, the decimal length of its text, ':', the text and a line
-// break: 'F' the scheme file's name, 'M' a file the save makes, 'R' and 'T' a rename's source and
+// break: 'F' the subject's name, 'M' a file the save makes, 'R' and 'T' a rename's source and
 // target. Names are within the journal's directory. An entry a kill cut short ends the reading;
 // the renames are complete on the disk before the phase byte turns.
-#include "editor/exchange/session/SaveJournal.h"
+#include "editor/data/journal/SaveJournal.h"
 
 #include "editor/common/IdGenerator.h"
 #include "editor/common/Paths.h"
@@ -15,7 +16,7 @@
 #include <charconv>
 #include <filesystem>
 
-namespace tevra::exchange {
+namespace tevra::storage {
 
 namespace {
 
@@ -62,9 +63,16 @@ std::string readAll(dbf::FileIo& file)
     return bytes;
 }
 
-// Acts on one journal of the scheme file named `schemeName` in `directory`.
+bool isOneOf(const std::string& name, const std::vector<std::string>& subjects)
+{
+    const std::string upper = asciiToUpper(name);
+    return std::any_of(subjects.begin(), subjects.end(),
+                       [&upper](const std::string& subject) { return asciiToUpper(subject) == upper; });
+}
+
+// Acts on one journal in `directory` whose subject is one of `subjects`.
 void recoverOne(dbf::Storage& storage, const std::string& directory, const std::string& journalPath,
-                const std::string& schemeName)
+                const std::vector<std::string>& subjects)
 {
     std::unique_ptr<dbf::FileIo> file = storage.open(journalPath, false);
     if (file == nullptr || !file->try_hold_whole_file())
@@ -76,7 +84,7 @@ void recoverOne(dbf::Storage& storage, const std::string& directory, const std::
         storage.remove(journalPath);
         return;
     }
-    if (!journal.valid || asciiToUpper(journal.schemeFile) != asciiToUpper(schemeName))
+    if (!journal.valid || !isOneOf(journal.subject, subjects))
         return;
     if (journal.committed)
         for (const auto& [from, to] : journal.renames)
@@ -126,7 +134,7 @@ SaveJournalContents ParseSaveJournal(const std::string& bytes)
         const std::string text = bytes.substr(colon + 1, length);
         at = colon + 2 + length;
         if (tag == 'F') {
-            journal.schemeFile = text;
+            journal.subject = text;
         } else if (tag == 'M') {
             journal.made.push_back(text);
         } else if (tag == 'R') {
@@ -139,7 +147,7 @@ SaveJournalContents ParseSaveJournal(const std::string& bytes)
             break;
         }
     }
-    journal.valid = !journal.schemeFile.empty();
+    journal.valid = !journal.subject.empty();
     journal.headCutShort = !journal.valid && !journal.committed && journal.made.empty() && journal.renames.empty();
     return journal;
 }
@@ -151,15 +159,15 @@ SaveJournal::SaveJournal(dbf::Storage& storage, std::string directory, std::stri
 
 SaveJournal::~SaveJournal() = default; // a journal neither finished nor abandoned stays for the next open
 
-std::unique_ptr<SaveJournal> SaveJournal::Begin(dbf::Storage& storage, const std::string& schemeFile)
+std::unique_ptr<SaveJournal> SaveJournal::Begin(dbf::Storage& storage, const std::string& subject)
 {
-    const std::string directory = GetFileDir(schemeFile);
+    const std::string directory = GetFileDir(subject);
     const std::string path = directory + "~" + std::to_string(GenerateID()) + ".sav";
     std::unique_ptr<dbf::FileIo> file = storage.create(path);
     if (file == nullptr)
         return nullptr;
     // Held before anything is written, so that no recovery takes it for a killed save's.
-    const std::string head = std::string(kMagic) + kStaging + "\n" + entry('F', nameOf(schemeFile));
+    const std::string head = std::string(kMagic) + kStaging + "\n" + entry('F', nameOf(subject));
     if (!file->try_hold_whole_file() || !file->write_at(0, head.data(), head.size()) || !file->sync() ||
         !storage.sync_directory_of(path)) {
         file.reset();
@@ -206,15 +214,21 @@ void SaveJournal::removeJournal()
     storage_.sync_directory_of(path_);
 }
 
+void SaveJournal::removeMade()
+{
+    for (const std::string& made : made_)
+        removeIfThere(storage_, directory_ + made);
+}
+
 void SaveJournal::Finish()
 {
+    removeMade();
     removeJournal();
 }
 
 void SaveJournal::Abandon()
 {
-    for (const std::string& made : made_)
-        removeIfThere(storage_, directory_ + made);
+    removeMade();
     removeJournal();
 }
 
@@ -230,7 +244,12 @@ bool ApplyRenames(dbf::Storage& storage, const std::vector<JournalRename>& renam
 
 void RecoverInterruptedSaves(dbf::Storage& storage, const std::string& schemeFile)
 {
-    const std::string directory = GetFileDir(schemeFile);
+    RecoverInterruptedJournals(storage, GetFileDir(schemeFile), {nameOf(schemeFile)});
+}
+
+void RecoverInterruptedJournals(dbf::Storage& storage, const std::string& directory,
+                                const std::vector<std::string>& subjects)
+{
     std::error_code error;
     std::vector<std::string> journals;
     for (const auto& item : std::filesystem::directory_iterator(directory.empty() ? "." : directory, error)) {
@@ -240,7 +259,17 @@ void RecoverInterruptedSaves(dbf::Storage& storage, const std::string& schemeFil
     }
     std::sort(journals.begin(), journals.end()); // older saves first
     for (const std::string& journal : journals)
-        recoverOne(storage, directory, journal, nameOf(schemeFile));
+        recoverOne(storage, directory, journal, subjects);
 }
 
-} // namespace tevra::exchange
+bool SyncStagedTable(dbf::Storage& storage, const std::string& temporary)
+{
+    for (const char* extension : {".dbf", ".cdx"}) {
+        std::unique_ptr<dbf::FileIo> file = storage.open(temporary + extension, true);
+        if (file != nullptr && !file->sync())
+            return false;
+    }
+    return true;
+}
+
+} // namespace tevra::storage

@@ -2,11 +2,11 @@
 // so that a save killed at any moment leaves no file the next open cannot tell for its own.
 #pragma once
 
-#include "editor/exchange/session/SaveJournal.h"
+#include "editor/data/journal/SaveJournal.h"
 
 #include "tevra/dbf/file_io.h"
 
-namespace tevra::exchange {
+namespace tevra::storage {
 
 class JournaledStorage : public dbf::Storage {
 public:
@@ -33,4 +33,4 @@ private:
     SaveJournal& journal_;
 };
 
-} // namespace tevra::exchange
+} // namespace tevra::storage

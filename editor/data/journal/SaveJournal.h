@@ -1,13 +1,15 @@
-// The journal of a scheme save: a small file in the directory saved to, named "~" + a new
-// identifier + ".sav", that names every file the save makes there before the save makes it, and,
-// once all of them are on the disk, the renames that put them in place. It is written before the
-// first staged file and removed after the last rename, and the process holds it for the save, so
-// a save killed at any moment leaves it behind:
+// The journal of a save that replaces files by renames: a scheme saved (its file and the tables
+// carried along), or a table rebuilt on opening (its ".dbf" and ".cdx" made anew). A small file in
+// the directory saved to, named "~" + a new identifier + ".sav", that names the file the save is
+// of (its subject: the scheme file, or the table's ".dbf"), every file the save makes there before
+// the save makes it, and, once all of them are on the disk, the renames that put them in place. It
+// is written before the first staged file and removed after the last rename, and the process holds
+// it for the save, so a save killed at any moment leaves it behind:
 // - still staging: the files it names are the save's own unfinished copies; the next open of the
-//   scheme removes them, and the old files stand as they were;
-// - committed (one byte turned after every rename was written down): the next open of the scheme
+//   subject removes them, and the old files stand as they were;
+// - committed (one byte turned after every rename was written down): the next open of the subject
 //   does the renames that are left, so the new files stand complete.
-// Only files a journal names are ever removed, and only a journal of the scheme being opened or
+// Only files a journal names are ever removed, and only a journal of the subject being opened or
 // saved that no running save holds is acted on; a file that merely looks like a staging file is
 // left alone.
 #pragma once
@@ -19,16 +21,16 @@
 #include <utility>
 #include <vector>
 
-namespace tevra::exchange {
+namespace tevra::storage {
 
 // A staged file and the name it takes, both within the journal's directory.
 using JournalRename = std::pair<std::string, std::string>;
 
 class SaveJournal {
 public:
-    // Writes a journal beside `schemeFile` (the path of the ".wgrf" saved to) and holds it; none
-    // when it cannot be written (nothing is left then).
-    static std::unique_ptr<SaveJournal> Begin(dbf::Storage& storage, const std::string& schemeFile);
+    // Writes a journal beside `subject` (the path of the ".wgrf" saved to, or of the table's ".dbf")
+    // and holds it; none when it cannot be written (nothing is left then).
+    static std::unique_ptr<SaveJournal> Begin(dbf::Storage& storage, const std::string& subject);
     ~SaveJournal();
     SaveJournal(const SaveJournal&) = delete;
     SaveJournal& operator=(const SaveJournal&) = delete;
@@ -40,7 +42,8 @@ public:
     // Writes down the renames (full paths in the journal's directory), then turns the journal to
     // committed; false when either did not reach the disk (the journal still says staging).
     bool Commit(const std::vector<JournalRename>& renames);
-    // The renames are done: the journal is removed.
+    // The renames are done: the files it made that took no name (a copy only read from) are
+    // removed, and the journal with them.
     void Finish();
     // The save gives up before its commit: every file it made that is still there is removed, and
     // the journal with them.
@@ -51,6 +54,7 @@ public:
 private:
     SaveJournal(dbf::Storage& storage, std::string directory, std::string path, std::unique_ptr<dbf::FileIo> file);
     bool append(const std::string& bytes);
+    void removeMade();
     void removeJournal();
 
     dbf::Storage& storage_;
@@ -68,6 +72,15 @@ bool ApplyRenames(dbf::Storage& storage, const std::vector<JournalRename>& renam
 // removes the journals and staging files it names. Called before a scheme is opened and before it
 // is saved to. Nothing when there is none.
 void RecoverInterruptedSaves(dbf::Storage& storage, const std::string& schemeFile);
+// The same for the journals in `directory` (with its trailing '/') whose subject is one of
+// `subjects` (names within the directory, letter case aside): called before tables are opened,
+// with their ".dbf" names, for their rebuilds.
+void RecoverInterruptedJournals(dbf::Storage& storage, const std::string& directory,
+                                const std::vector<std::string>& subjects);
+
+// Forces the staged table `temporary` (directory + name, without extension) to the disk before
+// the commit: its ".dbf" and, when there is one, its ".cdx". False when a sync failed.
+bool SyncStagedTable(dbf::Storage& storage, const std::string& temporary);
 
 // The journal's bytes, parsed: what a save wrote down so far. `valid` is false for a file that is
 // not a journal, and for one whose head a kill cut short (`headCutShort`: empty, or the head's
@@ -76,10 +89,10 @@ struct SaveJournalContents {
     bool valid = false;
     bool headCutShort = false;
     bool committed = false;
-    std::string schemeFile;             // its name within the directory
+    std::string subject;                // its name within the directory
     std::vector<std::string> made;      // names within the directory
     std::vector<JournalRename> renames; // names within the directory
 };
 SaveJournalContents ParseSaveJournal(const std::string& bytes);
 
-} // namespace tevra::exchange
+} // namespace tevra::storage

@@ -1,0 +1,48 @@
+// Opening tables that need an upgrade, killed at a chosen file operation: opens "s1tk" (fields
+// and index tags short of the chamber table's) and "s1pos" (an index tag that differs from the
+// pipe table's) in `directory` through the open-table cache, with every file operation counted;
+// the operation numbered `killAt` is not done, the process is killed with SIGKILL instead. With
+// `killAt` 0 nothing is killed and the count is printed ("operations N opening 0"), one letter per
+// operation on the next line (tools/testsupport/KillingStorage.h).
+//     rebuild_kill_child <directory/> <killAt>
+#include "editor/data/tables/TableCache.h"
+#include "platform/ui/ScriptedUiServices.h"
+#include "product/schemalib/schema.h"
+#include "tools/testsupport/KillingStorage.h"
+
+#include <cstdlib>
+#include <iostream>
+
+using namespace tevra;
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: rebuild_kill_child <directory/> <killAt>\n";
+        return 2;
+    }
+    const std::string directory = argv[1];
+    tevra::testing::KillingStorage files(std::strtol(argv[2], nullptr, 10));
+    ScriptedUiServices ui;
+    ScopedUiServices scopedUi(ui);
+
+    const schema::Table& tk = *schema::Schema::builtin().find("tk");
+    const schema::Table& pos = *schema::Schema::builtin().find("pos");
+    const storage::RequiredFields tkFields = storage::RequiredFieldsOf(tk);
+    const storage::RequiredTags tkTags = storage::RequiredTagsOf(tk);
+    const storage::RequiredFields posFields = storage::RequiredFieldsOf(pos);
+    const storage::RequiredTags posTags = storage::RequiredTagsOf(pos);
+    {
+        storage::TableCache cache(files);
+        cache.OpenSchemeTables(directory, {{"s1tk", &tkFields, &tkTags}, {"s1pos", &posFields, &posTags}}, false, true);
+        for (const auto& shown : ui.shown())
+            std::cerr << shown.text << "\n";
+        if (!ui.shown().empty() || cache.FindOpenTableIndex(directory + "s1tk") == nullptr ||
+            cache.FindOpenTableIndex(directory + "s1pos") == nullptr) {
+            std::cerr << "the tables did not open upgraded\n";
+            return 1;
+        }
+    }
+    std::cout << "operations " << files.count() << " opening 0\n" << files.kinds() << "\n";
+    return 0;
+}
