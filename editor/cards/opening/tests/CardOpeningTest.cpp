@@ -135,8 +135,9 @@ TEST_F(CardOpeningTest, EveryObjectCardBoundsItsTextFieldsToTheTableWidths)
         SCOPED_TRACE(title);
         EXPECT_FALSE(title.empty());
         // Every object card but the mixing station's bounds some of its text fields.
-        if (c.cardClass != CardClass::CTP)
+        if (c.cardClass != CardClass::CTP) {
             EXPECT_GT(bounded, 0);
+        }
     }
 }
 
