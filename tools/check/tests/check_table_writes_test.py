@@ -6,7 +6,7 @@
 import os
 import sys
 
-from checker_tree import run_on_tree
+from checker_tree import check_cases
 
 CHECKER = os.path.abspath(sys.argv[1])
 
@@ -35,14 +35,7 @@ def main():
          {"editor/app/dialogs/List.cpp": "void f(T& t) { storage::AppendBlankRecord(t); SetFieldText(t, a, b); }\n"},
          0, []),
     ]
-    failures = 0
-    for what, files, status, lines in cases:
-        got_status, got_lines = run_on_tree(CHECKER, files)
-        if got_status != status or got_lines != lines:
-            failures += 1
-            print(f"FAIL: {what}: got {got_status} {got_lines}, expected {status} {lines}")
-    print("ok" if failures == 0 else f"{failures} cases failed")
-    return 1 if failures else 0
+    return check_cases(CHECKER, cases)
 
 
 if __name__ == "__main__":

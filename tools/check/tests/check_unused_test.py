@@ -6,7 +6,7 @@
 import os
 import sys
 
-from checker_tree import run_on_tree
+from checker_tree import check_cases
 
 CHECKER = os.path.abspath(sys.argv[1])
 
@@ -79,14 +79,9 @@ def main():
          ["allowed: line 2 of allowed.txt needs '<name> -- <reason>': resize",
           "allowed: line 1 names size, which is used or no longer declared"]),
     ]
-    failures = 0
-    for what, files, allowed, status, lines in cases:
-        got_status, got_lines = run_on_tree(CHECKER, {**files, "allowed.txt": allowed}, allowed="allowed.txt")
-        if got_status != status or got_lines != lines:
-            failures += 1
-            print(f"FAIL: {what}: got {got_status} {got_lines}, expected {status} {lines}")
-    print("ok" if failures == 0 else f"{failures} cases failed")
-    return 1 if failures else 0
+    # The allow-list of each case is the file allowed.txt of its tree.
+    return check_cases(CHECKER, [(what, {**files, "allowed.txt": allowed}, status, lines)
+                                 for what, files, allowed, status, lines in cases], allowed="allowed.txt")
 
 
 if __name__ == "__main__":
