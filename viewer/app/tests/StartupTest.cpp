@@ -127,6 +127,15 @@ void ChooseTheWayToHouse1(TChoiceObjects& choice)
     ASSERT_EQ(choice.WayWindows().size(), 1u);
 }
 
+// The viewer started without a scheme on its command line, then `prefix` loaded as the open
+// dialog loads it: `choice` is the scheme's window.
+void LoadAfterAnEmptyStart(RunningViewer& viewer, const QString& prefix, TChoiceObjects*& choice)
+{
+    ASSERT_TRUE(viewer.OpenCommandLine({}));
+    choice = viewer.MainWindow().LoadScheme(true, prefix, prefix, prefix);
+    ASSERT_NE(choice, nullptr);
+}
+
 // The way Котельная ... Дом-1 chosen and its pressure graph opened from the way list: `graph`
 // is the graph's window.
 void OpenTheWayGraph(TChoiceObjects& choice, TGraphForm*& graph)
@@ -279,10 +288,9 @@ TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive)
     InstallGraphHooks(hooks, services);
     const QString prefix = WriteRing();
     RunningViewer viewer(Program(), nullptr, ui, hooks, services);
-    ASSERT_TRUE(viewer.OpenCommandLine({}));
+    TChoiceObjects* choice = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadAfterAnEmptyStart(viewer, prefix, choice));
     TMainForm& main = viewer.MainWindow();
-    TChoiceObjects* choice = main.LoadScheme(true, prefix, prefix, prefix);
-    ASSERT_NE(choice, nullptr);
     Activate(main);
     QMenuBar* bar = main.menuBar();
     QAction* results = choice->ResultsMenu()->menuAction();
@@ -321,10 +329,9 @@ TEST_F(StartupTest, EveryWindowShowsTheProgramsEmblem)
     InstallReportHooks(hooks, services);
     const QString prefix = WriteRing();
     RunningViewer viewer(Program(), nullptr, ui, hooks, services);
-    ASSERT_TRUE(viewer.OpenCommandLine({}));
+    TChoiceObjects* choice = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadAfterAnEmptyStart(viewer, prefix, choice));
     TMainForm& main = viewer.MainWindow();
-    TChoiceObjects* choice = main.LoadScheme(true, prefix, prefix, prefix);
-    ASSERT_NE(choice, nullptr);
     TGraphForm* graph = nullptr;
     ASSERT_NO_FATAL_FAILURE(OpenTheWayGraph(*choice, graph));
     TSelectWays* ways = choice->WayWindows()[0];
@@ -354,9 +361,8 @@ TEST_F(StartupTest, PrintFailedForWantOfAPrinterLeavesTheNextPrintWorking)
     ViewerPrinter().setOutputFormat(QPrinter::PdfFormat);
     ViewerPrinter().setOutputFileName(QString());
     RunningViewer viewer(Program(), nullptr, ui, hooks, services);
-    ASSERT_TRUE(viewer.OpenCommandLine({}));
-    TChoiceObjects* choice = viewer.MainWindow().LoadScheme(true, prefix, prefix, prefix);
-    ASSERT_NE(choice, nullptr);
+    TChoiceObjects* choice = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadAfterAnEmptyStart(viewer, prefix, choice));
 
     // "Участки" (Ctrl+F8), its "Печать", "Да": the print cannot start, and says why.
     choice->ResultsAction(7)->trigger();
@@ -908,9 +914,8 @@ TEST_F(StartupTest, ShowWaysFollowsTheSettingsAndDecidesTheWayList)
     ShipSettings(programDir.path());
     const QString prefix = WriteRing();
     RunningViewer viewer(Program(), nullptr, ui, hooks, services);
-    ASSERT_TRUE(viewer.OpenCommandLine({}));
-    TChoiceObjects* choice = viewer.MainWindow().LoadScheme(true, prefix, prefix, prefix);
-    ASSERT_NE(choice, nullptr);
+    TChoiceObjects* choice = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadAfterAnEmptyStart(viewer, prefix, choice));
     QMenu& popup = *choice->PopupMenu();
     QAction* showWays = NamedAction(popup, "&Показать пути");
     QAction* deleteWay = NamedAction(popup, "&Удалить путь");
@@ -984,9 +989,7 @@ protected:
         InstallReportHooks(hooks, services);
         prefix = WriteRing();
         viewer = std::make_unique<RunningViewer>(Program(), nullptr, ui, hooks, services);
-        ASSERT_TRUE(viewer->OpenCommandLine({}));
-        choice = viewer->MainWindow().LoadScheme(true, prefix, prefix, prefix);
-        ASSERT_NE(choice, nullptr);
+        ASSERT_NO_FATAL_FAILURE(LoadAfterAnEmptyStart(*viewer, prefix, choice));
         choice->ResultsAction(7)->trigger();
         report = choice->ReportWindow(7);
         ASSERT_NE(report, nullptr);
