@@ -4,10 +4,9 @@
     check_member_folders_test.py <path of check_member_folders.py>
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
+
+from checker_tree import run_on_tree
 
 CHECKER = os.path.abspath(sys.argv[1])
 
@@ -103,25 +102,10 @@ auto Thing::size() const -> int { return 0; }
 ]
 
 
-def run(extra):
-    root = tempfile.mkdtemp(prefix="members-")
-    try:
-        for path, text in {**CLEAN, **extra}.items():
-            full = os.path.join(root, path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "w", encoding="utf-8") as out:
-                out.write(text)
-        result = subprocess.run([sys.executable, CHECKER, root, "--allowed", os.path.join(root, "allowed.txt")],
-                                capture_output=True, text=True)
-        return result.returncode, result.stdout.splitlines()
-    finally:
-        shutil.rmtree(root)
-
-
 def main():
     failures = 0
     for name, extra, status, expected in CASES:
-        code, lines = run(extra)
+        code, lines = run_on_tree(CHECKER, {**CLEAN, **extra}, allowed="allowed.txt")
         found = [line for line in lines if line.startswith("member: ")]
         if code != status or found != expected:
             failures += 1

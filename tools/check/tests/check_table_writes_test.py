@@ -4,26 +4,11 @@
     check_table_writes_test.py <path of check_table_writes.py>
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
+
+from checker_tree import check_cases
 
 CHECKER = os.path.abspath(sys.argv[1])
-
-
-def run(files):
-    root = tempfile.mkdtemp(prefix="table-writes-")
-    try:
-        for path, text in files.items():
-            full = os.path.join(root, path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "w", encoding="utf-8") as out:
-                out.write(text)
-        result = subprocess.run([sys.executable, CHECKER, root], capture_output=True, text=True)
-        return result.returncode, result.stdout.splitlines()
-    finally:
-        shutil.rmtree(root)
 
 
 def main():
@@ -50,14 +35,7 @@ def main():
          {"editor/app/dialogs/List.cpp": "void f(T& t) { storage::AppendBlankRecord(t); SetFieldText(t, a, b); }\n"},
          0, []),
     ]
-    failures = 0
-    for what, files, status, lines in cases:
-        got_status, got_lines = run(files)
-        if got_status != status or got_lines != lines:
-            failures += 1
-            print(f"FAIL: {what}: got {got_status} {got_lines}, expected {status} {lines}")
-    print("ok" if failures == 0 else f"{failures} cases failed")
-    return 1 if failures else 0
+    return check_cases(CHECKER, cases)
 
 
 if __name__ == "__main__":

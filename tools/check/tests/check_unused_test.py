@@ -4,10 +4,9 @@
     check_unused_test.py <path of check_unused.py>
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
+
+from checker_tree import check_cases
 
 CHECKER = os.path.abspath(sys.argv[1])
 
@@ -28,24 +27,6 @@ Widget::~Widget() {}
 int Widget::size() const { return width_; }
 void Widget::resize(int width) { width_ = width; }
 """
-
-
-def run(files, allowed):
-    root = tempfile.mkdtemp(prefix="unused-")
-    try:
-        for path, text in files.items():
-            full = os.path.join(root, path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "w", encoding="utf-8") as out:
-                out.write(text)
-        allowed_path = os.path.join(root, "allowed.txt")
-        with open(allowed_path, "w", encoding="utf-8") as out:
-            out.write(allowed)
-        command = [sys.executable, CHECKER, root, "--allowed", allowed_path]
-        result = subprocess.run(command, capture_output=True, text=True)
-        return result.returncode, result.stdout.splitlines()
-    finally:
-        shutil.rmtree(root)
 
 
 def main():
@@ -98,14 +79,9 @@ def main():
          ["allowed: line 2 of allowed.txt needs '<name> -- <reason>': resize",
           "allowed: line 1 names size, which is used or no longer declared"]),
     ]
-    failures = 0
-    for what, files, allowed, status, lines in cases:
-        got_status, got_lines = run(files, allowed)
-        if got_status != status or got_lines != lines:
-            failures += 1
-            print(f"FAIL: {what}: got {got_status} {got_lines}, expected {status} {lines}")
-    print("ok" if failures == 0 else f"{failures} cases failed")
-    return 1 if failures else 0
+    # The allow-list of each case is the file allowed.txt of its tree.
+    return check_cases(CHECKER, [(what, {**files, "allowed.txt": allowed}, status, lines)
+                                 for what, files, allowed, status, lines in cases], allowed="allowed.txt")
 
 
 if __name__ == "__main__":

@@ -30,6 +30,7 @@
 #include "gui/preview/PreviewPrinter.h"
 #include "gui/printing/PrintEnd.h"
 #include "gui/printing/PrintFile.h"
+#include "gui/preview/tests/GreyedButton.h"
 #include "gui/printing/tests/ModalAnswers.h"
 #include "gui/printing/tests/UnwritablePrintFiles.h"
 #include "tools/testsupport/ReadWholeFile.h"
@@ -85,6 +86,69 @@ QString RunCommand(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The text of a PDF file's first page, as pdftotext reads it.
+QString FirstPageText(const QString& pdf)
+{
+    return RunCommand("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
+}
+
+// Copies the settings files the build ships beside QvPv into the program
+// directory of a test, so that the start itself has nothing to say.
+void ShipSettings(const std::filesystem::path& programDir)
+{
+    const std::filesystem::path shipped = std::filesystem::path(TEVRA_BINARY_DIR) / "bin";
+    for (const char* name : {"reports.ini", "QvPv.stg"})
+        std::filesystem::copy_file(shipped / name, programDir / name);
+}
+
+// The action of a window, a menu or a menu bar named `text`.
+QAction* NamedAction(QWidget& window, const QString& text)
+{
+    for (QAction* action : window.actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// On the scheme's grid Котельная chosen as the start and Дом-1 as the end, then "Пути", as the
+// user does it: one way list opens.
+void ChooseTheWayToHouse1(TChoiceObjects& choice)
+{
+    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
+        const auto items = choice.Grid()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name;
+        choice.SelectCell(items[0]->row(), items[0]->column());
+        if (start)
+            choice.ChooseStart();
+        else
+            choice.ChooseEnd();
+    }
+    choice.WaysButton()->click();
+    ASSERT_EQ(choice.WayWindows().size(), 1u);
+}
+
+// The viewer started without a scheme on its command line, then `prefix` loaded as the open
+// dialog loads it: `choice` is the scheme's window.
+void LoadAfterAnEmptyStart(RunningViewer& viewer, const QString& prefix, TChoiceObjects*& choice)
+{
+    ASSERT_TRUE(viewer.OpenCommandLine({}));
+    choice = viewer.MainWindow().LoadScheme(true, prefix, prefix, prefix);
+    ASSERT_NE(choice, nullptr);
+}
+
+// The way Котельная ... Дом-1 chosen and its pressure graph opened from the way list: `graph`
+// is the graph's window.
+void OpenTheWayGraph(TChoiceObjects& choice, TGraphForm*& graph)
+{
+    ASSERT_NO_FATAL_FAILURE(ChooseTheWayToHouse1(choice));
+    TSelectWays* ways = choice.WayWindows()[0];
+    ways->GraphAction(0)->trigger();
+    const QList<TGraphForm*> graphs = ways->findChildren<TGraphForm*>();
+    ASSERT_EQ(graphs.size(), 1);
+    graph = graphs[0];
+}
+
 // The working directory of the test, put back at the end.
 struct KeepCurrentDirectory {
     QString saved = QDir::currentPath();
@@ -95,6 +159,13 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override { PrepareApplication(); }
     QString Program() const { return QString::fromStdString((programDir.path() / "QvPv").string()); }
+    // The parallel ring written as the table set NET01 in the program's directory: its prefix.
+    QString WriteRing() const
+    {
+        const QString prefix = QString::fromStdString((programDir.path() / "NET01").string());
+        test::WriteTableSet(test::kParallelRing, prefix.toStdString());
+        return prefix;
+    }
 
     KeepCurrentDirectory keep;
     tevra::testing::TempDir programDir;
@@ -124,8 +195,7 @@ TEST_F(StartupTest, OpenDialogStartsInTheProgramsDirectory)
 TEST_F(StartupTest, StoredLandscapePrintsTheFirstReportLandscape)
 {
     InstallReportHooks(hooks, services);
-    const std::string prefix = (programDir.path() / "NET01").string();
-    test::WriteTableSet(test::kParallelRing, prefix);
+    const std::string prefix = WriteRing().toStdString();
     struct Case {
         bool landscape;
         bool wide;
@@ -159,11 +229,7 @@ TEST_F(StartupTest, StoredLandscapePrintsTheFirstReportLandscape)
         ViewerPrinter().setOutputFormat(QPrinter::PdfFormat);
         ViewerPrinter().setOutputFileName(pdf);
         ui.answerNext(tevra::MessageAnswer::Yes);
-        QAction* print = nullptr;
-        for (QAction* action : report->actions()) {
-            if (action->text() == "Печать")
-                print = action;
-        }
+        QAction* print = NamedAction(*report, "Печать");
         ASSERT_NE(print, nullptr);
         print->trigger();
         ASSERT_TRUE(QFile::exists(pdf));
@@ -233,10 +299,9 @@ TEST_F(StartupTest, StoredLandscapeReachesTheGraphsFirstPrinterSetUp)
 TEST_F(StartupTest, ShippedSettingsMakeAFirstStartAndExitSilent)
 {
     const std::filesystem::path shipped = std::filesystem::path(TEVRA_BINARY_DIR) / "bin";
-    for (const char* name : {"reports.ini", "QvPv.stg"}) {
+    for (const char* name : {"reports.ini", "QvPv.stg"})
         ASSERT_TRUE(std::filesystem::exists(shipped / name)) << "the build puts " << name << " beside QvPv";
-        std::filesystem::copy_file(shipped / name, programDir.path() / name);
-    }
+    ShipSettings(programDir.path());
     // "reports.ini" holds a section with the three keys for each report kind
     // (read by Python's own INI parser).
     const QString sections =
@@ -277,13 +342,11 @@ void Activate(QWidget& window)
 TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive)
 {
     InstallGraphHooks(hooks, services);
-    const QString prefix = QString::fromStdString((programDir.path() / "NET01").string());
-    test::WriteTableSet(test::kParallelRing, prefix.toStdString());
+    const QString prefix = WriteRing();
     RunningViewer viewer(Program(), nullptr, ui, hooks, services);
-    ASSERT_TRUE(viewer.OpenCommandLine({}));
+    TChoiceObjects* choice = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadAfterAnEmptyStart(viewer, prefix, choice));
     TMainForm& main = viewer.MainWindow();
-    TChoiceObjects* choice = main.LoadScheme(true, prefix, prefix, prefix);
-    ASSERT_NE(choice, nullptr);
     Activate(main);
     QMenuBar* bar = main.menuBar();
     QAction* results = choice->ResultsMenu()->menuAction();
@@ -292,22 +355,9 @@ TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive)
 
     // A way from the boiler house and its pressure graph, opened as the user
     // opens them; the graph window becomes the active window.
-    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
-        const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << name;
-        choice->SelectCell(items[0]->row(), items[0]->column());
-        if (start)
-            choice->ChooseStart();
-        else
-            choice->ChooseEnd();
-    }
-    choice->WaysButton()->click();
-    ASSERT_EQ(choice->WayWindows().size(), 1u);
-    TSelectWays* ways = choice->WayWindows()[0];
-    ways->GraphAction(0)->trigger();
-    const QList<TGraphForm*> graphs = ways->findChildren<TGraphForm*>();
-    ASSERT_EQ(graphs.size(), 1);
-    Activate(*graphs[0]);
+    TGraphForm* graph = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenTheWayGraph(*choice, graph));
+    Activate(*graph);
     // Then the user clicks outside the program: no window of it is active.
     QApplication::setActiveWindow(nullptr);
     QApplication::processEvents();
@@ -333,28 +383,14 @@ TEST_F(StartupTest, EveryWindowShowsTheProgramsEmblem)
 {
     InstallGraphHooks(hooks, services);
     InstallReportHooks(hooks, services);
-    const QString prefix = QString::fromStdString((programDir.path() / "NET01").string());
-    test::WriteTableSet(test::kParallelRing, prefix.toStdString());
+    const QString prefix = WriteRing();
     RunningViewer viewer(Program(), nullptr, ui, hooks, services);
-    ASSERT_TRUE(viewer.OpenCommandLine({}));
+    TChoiceObjects* choice = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadAfterAnEmptyStart(viewer, prefix, choice));
     TMainForm& main = viewer.MainWindow();
-    TChoiceObjects* choice = main.LoadScheme(true, prefix, prefix, prefix);
-    ASSERT_NE(choice, nullptr);
-    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
-        const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << name;
-        choice->SelectCell(items[0]->row(), items[0]->column());
-        if (start)
-            choice->ChooseStart();
-        else
-            choice->ChooseEnd();
-    }
-    choice->WaysButton()->click();
-    ASSERT_EQ(choice->WayWindows().size(), 1u);
+    TGraphForm* graph = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenTheWayGraph(*choice, graph));
     TSelectWays* ways = choice->WayWindows()[0];
-    ways->GraphAction(0)->trigger();
-    const QList<TGraphForm*> graphs = ways->findChildren<TGraphForm*>();
-    ASSERT_EQ(graphs.size(), 1);
     choice->ResultsAction(7)->trigger();
     QWidget* report = choice->ReportWindow(7);
     ASSERT_NE(report, nullptr);
@@ -368,7 +404,7 @@ TEST_F(StartupTest, EveryWindowShowsTheProgramsEmblem)
         return !icon.isNull() && icon.pixmap(emblem.size()).toImage().convertToFormat(QImage::Format_ARGB32) == emblem;
     };
     EXPECT_TRUE(shows(QApplication::windowIcon()));
-    for (QWidget* window : std::vector<QWidget*>{&main, choice, ways, graphs[0], report, &about})
+    for (QWidget* window : std::vector<QWidget*>{&main, choice, ways, graph, report, &about})
         EXPECT_TRUE(shows(window->window()->windowIcon())) << window->windowTitle().toStdString();
 }
 
@@ -376,25 +412,19 @@ TEST_F(StartupTest, PrintFailedForWantOfAPrinterLeavesTheNextPrintWorking)
 {
     InstallGraphHooks(hooks, services);
     InstallReportHooks(hooks, services);
-    const QString prefix = QString::fromStdString((programDir.path() / "NET01").string());
-    test::WriteTableSet(test::kParallelRing, prefix.toStdString());
+    const QString prefix = WriteRing();
     // A machine without a printer: Qt prints PDF, and no file is chosen yet.
     ViewerPrinter().setOutputFormat(QPrinter::PdfFormat);
     ViewerPrinter().setOutputFileName(QString());
     RunningViewer viewer(Program(), nullptr, ui, hooks, services);
-    ASSERT_TRUE(viewer.OpenCommandLine({}));
-    TChoiceObjects* choice = viewer.MainWindow().LoadScheme(true, prefix, prefix, prefix);
-    ASSERT_NE(choice, nullptr);
+    TChoiceObjects* choice = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadAfterAnEmptyStart(viewer, prefix, choice));
 
     // "Участки" (Ctrl+F8), its "Печать", "Да": the print cannot start, and says why.
     choice->ResultsAction(7)->trigger();
     QWidget* report = choice->ReportWindow(7);
     ASSERT_NE(report, nullptr);
-    QAction* reportPrint = nullptr;
-    for (QAction* action : report->actions()) {
-        if (action->text() == "Печать")
-            reportPrint = action;
-    }
+    QAction* reportPrint = NamedAction(*report, "Печать");
     ASSERT_NE(reportPrint, nullptr);
     ui.answerNext(tevra::MessageAnswer::Yes);
     reportPrint->trigger();
@@ -404,20 +434,8 @@ TEST_F(StartupTest, PrintFailedForWantOfAPrinterLeavesTheNextPrintWorking)
 
     // Then a way's pressure graph, printed into a PDF file chosen in Qt's
     // print dialog, as the user prints without a printer.
-    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
-        const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << name;
-        choice->SelectCell(items[0]->row(), items[0]->column());
-        if (start)
-            choice->ChooseStart();
-        else
-            choice->ChooseEnd();
-    }
-    choice->WaysButton()->click();
-    ASSERT_EQ(choice->WayWindows().size(), 1u);
-    choice->WayWindows()[0]->GraphAction(0)->trigger();
-    const QList<TGraphForm*> graphs = choice->WayWindows()[0]->findChildren<TGraphForm*>();
-    ASSERT_EQ(graphs.size(), 1);
+    TGraphForm* graph = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenTheWayGraph(*choice, graph));
     const QString pdf = QString::fromStdString((programDir.path() / "graph.pdf").string());
     int dialogs = 0;
     const auto intoFile = [&pdf, &dialogs](QWidget& modal) {
@@ -425,7 +443,7 @@ TEST_F(StartupTest, PrintFailedForWantOfAPrinterLeavesTheNextPrintWorking)
         tevra::gui::testing::PrintIntoFile(modal, pdf);
     };
     tevra::gui::testing::ModalAnswers answers({intoFile, intoFile});
-    graphs[0]->Item("CanPrint")->trigger();
+    graph->Item("CanPrint")->trigger();
     EXPECT_EQ(answers.answered(), 2u) << "the printer set-up, then the print dialog";
     for (const auto& message : ui.shown()) {
         EXPECT_NE(message.text, kPrintErrorMessage);
@@ -434,7 +452,7 @@ TEST_F(StartupTest, PrintFailedForWantOfAPrinterLeavesTheNextPrintWorking)
     ASSERT_TRUE(QFile::exists(pdf));
     const QString info = RunCommand("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+[1-9]"))) << info.toStdString();
-    const QString text = RunCommand("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
+    const QString text = FirstPageText(pdf);
     EXPECT_TRUE(text.contains("Пьезометрический график: Котельная ... Дом-1")) << text.toStdString();
     if (const char* shots = std::getenv("TEVRA_SHOTS_DIR"))
         RunCommand("pdftoppm", {"-r", "60", "-png", "-f", "1", "-l", "1", pdf,
@@ -468,8 +486,7 @@ TEST_F(StartupTest, ADayInRussianFoldersLandsEveryFileUnderItsName)
         test::WriteTableSet(test::kParallelRing, prefix.string());
     }
     // The settings files the build ships beside the program, as a user's first start has them.
-    for (const char* name : {"reports.ini", "QvPv.stg"})
-        std::filesystem::copy_file(std::filesystem::path(TEVRA_BINARY_DIR) / "bin" / name, programDir.path() / name);
+    ShipSettings(programDir.path());
     const QString title = QStringLiteral("Учебная сеть");
     RunningViewer viewer(Program(), nullptr, ui, hooks, services);
     ASSERT_TRUE(viewer.OpenCommandLine({prefix.string(), title.toStdString()}))
@@ -523,7 +540,7 @@ TEST_F(StartupTest, ADayInRussianFoldersLandsEveryFileUnderItsName)
         report->Print();
         ASSERT_TRUE(QFile::exists(pdf)) << (ui.shown().empty() ? "" : ui.shown().back().text);
         EXPECT_TRUE(RunCommand("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+[1-9]")));
-        EXPECT_TRUE(RunCommand("pdftotext", {"-f", "1", "-l", "1", pdf, "-"}).contains(report->windowTitle()));
+        EXPECT_TRUE(FirstPageText(pdf).contains(report->windowTitle()));
 
         // The preview's pages as ".EMF" files, named into the scheme's folder.
         const QString pages = expected.chopped(4) + "-страница";
@@ -550,28 +567,15 @@ TEST_F(StartupTest, ADayInRussianFoldersLandsEveryFileUnderItsName)
     EXPECT_GE(reports, 4);
 
     // A way's pressure graph, printed to PDF in the scheme's folder.
-    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
-        const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << name;
-        choice->SelectCell(items[0]->row(), items[0]->column());
-        if (start)
-            choice->ChooseStart();
-        else
-            choice->ChooseEnd();
-    }
-    choice->WaysButton()->click();
-    ASSERT_EQ(choice->WayWindows().size(), 1u);
-    choice->WayWindows()[0]->GraphAction(0)->trigger();
-    const QList<TGraphForm*> graphs = choice->WayWindows()[0]->findChildren<TGraphForm*>();
-    ASSERT_EQ(graphs.size(), 1);
+    TGraphForm* graph = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenTheWayGraph(*choice, graph));
     const QString graphPdf = QString::fromStdString(prefix.string()) + " график.pdf";
     tevra::gui::testing::ModalAnswers answers(
         {[&graphPdf](QWidget& modal) { tevra::gui::testing::PrintIntoFile(modal, graphPdf); },
          [&graphPdf](QWidget& modal) { tevra::gui::testing::PrintIntoFile(modal, graphPdf); }});
-    graphs[0]->Item("CanPrint")->trigger();
+    graph->Item("CanPrint")->trigger();
     ASSERT_TRUE(QFile::exists(graphPdf));
-    EXPECT_TRUE(RunCommand("pdftotext", {"-f", "1", "-l", "1", graphPdf, "-"})
-                    .contains("Пьезометрический график: Котельная ... Дом-1"));
+    EXPECT_TRUE(FirstPageText(graphPdf).contains("Пьезометрический график: Котельная ... Дом-1"));
 }
 
 TEST_F(StartupTest, LaterStartsInNormalModeLeaveTheOtherSchemesWindowsOpen)
@@ -592,17 +596,7 @@ TEST_F(StartupTest, LaterStartsInNormalModeLeaveTheOtherSchemesWindowsOpen)
 
     // The first scheme's way list with a graph and a report of the way, and a
     // report of the whole scheme.
-    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
-        const auto items = first->Grid()->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << name;
-        first->SelectCell(items[0]->row(), items[0]->column());
-        if (start)
-            first->ChooseStart();
-        else
-            first->ChooseEnd();
-    }
-    first->WaysButton()->click();
-    ASSERT_EQ(first->WayWindows().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(ChooseTheWayToHouse1(*first));
     TSelectWays* ways = first->WayWindows()[0];
     ways->GraphAction(0)->trigger();
     ways->ReportAction(7)->trigger();
@@ -648,8 +642,7 @@ TEST_F(StartupTest, LaterStartWaitsUntilTheReportsModalDialogIsClosed)
 {
     InstallReportHooks(hooks, services);
     std::filesystem::copy_file(std::filesystem::path(TEVRA_BINARY_DIR) / "bin" / "QvPv", programDir.path() / "QvPv");
-    const std::string prefix = (programDir.path() / "NET01").string();
-    test::WriteTableSet(test::kParallelRing, prefix);
+    const std::string prefix = WriteRing().toStdString();
     const tevra::ipc::HandOffMessages messages{kRestoreAppMessage, kOpenSharedMessage};
     for (const char* item : {"Изменить шрифт", "Найти объект"}) {
         SCOPED_TRACE(item);
@@ -666,11 +659,7 @@ TEST_F(StartupTest, LaterStartWaitsUntilTheReportsModalDialogIsClosed)
             QApplication::processEvents();
             QPointer<ReportForm> report = VisibleReport();
             ASSERT_FALSE(report.isNull());
-            QAction* action = nullptr;
-            for (QAction* candidate : report->PopupMenu()->actions()) {
-                if (candidate->text() == QString::fromUtf8(item))
-                    action = candidate;
-            }
+            QAction* action = NamedAction(*report->PopupMenu(), QString::fromUtf8(item));
             ASSERT_NE(action, nullptr);
 
             QString dialogClass;
@@ -754,9 +743,7 @@ public:
 TEST_F(StartupTest, LaterStartsThatFailShowTheirBoxesOneAtATime)
 {
     // The shipped settings: the first start has nothing to say of its own.
-    const std::filesystem::path shipped = std::filesystem::path(TEVRA_BINARY_DIR) / "bin";
-    for (const char* name : {"reports.ini", "QvPv.stg"})
-        std::filesystem::copy_file(shipped / name, programDir.path() / name);
+    ShipSettings(programDir.path());
     LingeringBoxes boxes;
     tevra::ScopedUiServices boxScope{boxes};
     const tevra::ipc::HandOffMessages messages{kRestoreAppMessage, kOpenSharedMessage};
@@ -816,23 +803,13 @@ TEST(StartupTranslations, QtsOwnButtonsAndFileDialogSpeakRussian)
 namespace viewer {
 namespace {
 
-// Copies the settings files the build ships beside QvPv into the program
-// directory of a test, so that the start itself has nothing to say.
-void ShipSettings(const std::filesystem::path& programDir)
-{
-    const std::filesystem::path shipped = std::filesystem::path(TEVRA_BINARY_DIR) / "bin";
-    for (const char* name : {"reports.ini", "QvPv.stg"})
-        std::filesystem::copy_file(shipped / name, programDir / name);
-}
-
 // A scheme whose object table is missing opens from the tables that are
 // there, and one message names the missing table; a scheme without its
 // sections table still opens nothing.
 TEST_F(StartupTest, AMissingObjectTableIsNamedAndTheRestOpens)
 {
     ShipSettings(programDir.path());
-    const std::string prefix = (programDir.path() / "NET01").string();
-    test::WriteTableSet(test::kParallelRing, prefix);
+    const std::string prefix = WriteRing().toStdString();
     std::filesystem::remove(prefix + "pot.dbf"); // the consumers
     {
         RunningViewer viewer(Program(), nullptr, ui, hooks, services);
@@ -892,8 +869,7 @@ TEST_F(StartupTest, ASectionsFlowsHaveOneSignInEveryWindow)
     InstallGraphHooks(hooks, services);
     InstallReportHooks(hooks, services);
     ShipSettings(programDir.path());
-    const std::string prefix = (programDir.path() / "NET01").string();
-    test::WriteTableSet(test::kParallelRing, prefix);
+    const std::string prefix = WriteRing().toStdString();
     RunningViewer viewer(Program(), nullptr, ui, hooks, services);
     ASSERT_TRUE(viewer.OpenCommandLine({prefix, "Схема"}));
     TChoiceObjects* choice = viewer.MainWindow().ActiveChoice();
@@ -910,17 +886,7 @@ TEST_F(StartupTest, ASectionsFlowsHaveOneSignInEveryWindow)
                                                                                FlowNumber(scheme->Body().Text(r, 18))};
     }
 
-    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
-        const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << name;
-        choice->SelectCell(items[0]->row(), items[0]->column());
-        if (start)
-            choice->ChooseStart();
-        else
-            choice->ChooseEnd();
-    }
-    choice->WaysButton()->click();
-    ASSERT_EQ(choice->WayWindows().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(ChooseTheWayToHouse1(*choice));
     TSelectWays* ways = choice->WayWindows()[0];
     ASSERT_EQ(ways->Ways().Count(), 2u);
     int againstRecord = 0;
@@ -969,16 +935,6 @@ TEST_F(StartupTest, ASectionsFlowsHaveOneSignInEveryWindow)
     EXPECT_GT(againstRecord, 0) << "a section drawn against the flow is on the ways";
 }
 
-// The pop-up menu's item named `text`.
-QAction* MenuItem(QMenu& menu, const QString& text)
-{
-    for (QAction* action : menu.actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
 // "&Помощь" / "&О программе" on the main window shows the about box, modal,
 // with the program's emblem.
 TEST_F(StartupTest, TheHelpMenuShowsTheAboutBox)
@@ -986,13 +942,11 @@ TEST_F(StartupTest, TheHelpMenuShowsTheAboutBox)
     RunningViewer viewer(Program(), nullptr, ui, hooks, services);
     ASSERT_TRUE(viewer.OpenCommandLine({}));
     TMainForm& main = viewer.MainWindow();
-    QMenu* help = nullptr;
-    for (QAction* menu : main.menuBar()->actions()) {
-        if (menu->text() == "&Помощь")
-            help = menu->menu();
-    }
+    QAction* helpTitle = NamedAction(*main.menuBar(), "&Помощь");
+    ASSERT_NE(helpTitle, nullptr);
+    QMenu* help = helpTitle->menu();
     ASSERT_NE(help, nullptr);
-    QAction* about = MenuItem(*help, "&О программе");
+    QAction* about = NamedAction(*help, "&О программе");
     ASSERT_NE(about, nullptr);
     bool shown = false;
     bool hasEmblem = false;
@@ -1013,18 +967,14 @@ TEST_F(StartupTest, TheHelpMenuShowsTheAboutBox)
 TEST_F(StartupTest, ShowWaysFollowsTheSettingsAndDecidesTheWayList)
 {
     // The shipped settings file holds the fonts only: "&Показать пути" takes its default, off.
-    const std::filesystem::path shipped = std::filesystem::path(TEVRA_BINARY_DIR) / "bin";
-    for (const char* name : {"reports.ini", "QvPv.stg"})
-        std::filesystem::copy_file(shipped / name, programDir.path() / name);
-    const QString prefix = QString::fromStdString((programDir.path() / "NET01").string());
-    test::WriteTableSet(test::kParallelRing, prefix.toStdString());
+    ShipSettings(programDir.path());
+    const QString prefix = WriteRing();
     RunningViewer viewer(Program(), nullptr, ui, hooks, services);
-    ASSERT_TRUE(viewer.OpenCommandLine({}));
-    TChoiceObjects* choice = viewer.MainWindow().LoadScheme(true, prefix, prefix, prefix);
-    ASSERT_NE(choice, nullptr);
+    TChoiceObjects* choice = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadAfterAnEmptyStart(viewer, prefix, choice));
     QMenu& popup = *choice->PopupMenu();
-    QAction* showWays = MenuItem(popup, "&Показать пути");
-    QAction* deleteWay = MenuItem(popup, "&Удалить путь");
+    QAction* showWays = NamedAction(popup, "&Показать пути");
+    QAction* deleteWay = NamedAction(popup, "&Удалить путь");
     ASSERT_NE(showWays, nullptr);
     ASSERT_NE(deleteWay, nullptr);
 
@@ -1071,38 +1021,16 @@ TEST_F(StartupTest, ShowWaysFollowsTheSettingsAndDecidesTheWayList)
     TChoiceObjects* again = viewer.MainWindow().LoadScheme(true, prefix, prefix, prefix);
     ASSERT_NE(again, nullptr);
     ASSERT_NE(again, choice);
-    EXPECT_TRUE(MenuItem(*again->PopupMenu(), "&Показать пути")->isChecked());
+    EXPECT_TRUE(NamedAction(*again->PopupMenu(), "&Показать пути")->isChecked());
     EXPECT_FALSE(again->WayList()->isVisible()) << "no way yet";
     again->SelectCell(row, column);
     again->ChooseStart();
     again->WaysButton()->click();
     EXPECT_TRUE(again->WayList()->isVisible());
-    EXPECT_TRUE(MenuItem(*again->PopupMenu(), "&Удалить путь")->isVisible());
+    EXPECT_TRUE(NamedAction(*again->PopupMenu(), "&Удалить путь")->isVisible());
 }
 
 // --- printing and the preview of the windows the program opens -------------------------------
-
-// The action of a window's pop-up menu named `text`.
-QAction* NamedAction(QWidget& window, const QString& text)
-{
-    for (QAction* action : window.actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
-// Whether a button's caption is painted in the style's grey of a disabled button: its darkest
-// pixel is lighter than black text would leave.
-bool PaintedGreyed(QPushButton& button)
-{
-    const QImage picture = button.grab().toImage();
-    int darkest = 255;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            darkest = std::min(darkest, qGray(picture.pixel(x, y)));
-    return darkest > 64;
-}
 
 // The viewer on the parallel ring, its "Участки" of the whole scheme, and the way
 // Котельная ... Дом-1 with its pressure graph.
@@ -1112,36 +1040,17 @@ protected:
     {
         StartupTest::SetUp();
         // The shipped settings files: a first start with nothing to say.
-        const std::filesystem::path shipped = std::filesystem::path(TEVRA_BINARY_DIR) / "bin";
-        for (const char* name : {"reports.ini", "QvPv.stg"})
-            std::filesystem::copy_file(shipped / name, programDir.path() / name);
+        ShipSettings(programDir.path());
         InstallGraphHooks(hooks, services);
         InstallReportHooks(hooks, services);
-        prefix = QString::fromStdString((programDir.path() / "NET01").string());
-        test::WriteTableSet(test::kParallelRing, prefix.toStdString());
+        prefix = WriteRing();
         viewer = std::make_unique<RunningViewer>(Program(), nullptr, ui, hooks, services);
-        ASSERT_TRUE(viewer->OpenCommandLine({}));
-        choice = viewer->MainWindow().LoadScheme(true, prefix, prefix, prefix);
-        ASSERT_NE(choice, nullptr);
+        ASSERT_NO_FATAL_FAILURE(LoadAfterAnEmptyStart(*viewer, prefix, choice));
         choice->ResultsAction(7)->trigger();
         report = choice->ReportWindow(7);
         ASSERT_NE(report, nullptr);
-        for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
-            const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
-            ASSERT_EQ(items.size(), 1) << name;
-            choice->SelectCell(items[0]->row(), items[0]->column());
-            if (start)
-                choice->ChooseStart();
-            else
-                choice->ChooseEnd();
-        }
-        choice->WaysButton()->click();
-        ASSERT_EQ(choice->WayWindows().size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(OpenTheWayGraph(*choice, graph));
         ways = choice->WayWindows()[0];
-        ways->GraphAction(0)->trigger();
-        const QList<TGraphForm*> graphs = ways->findChildren<TGraphForm*>();
-        ASSERT_EQ(graphs.size(), 1);
-        graph = graphs[0];
         ui.clear();
     }
     void TearDown() override
@@ -1193,7 +1102,7 @@ TEST_F(PrintingViewerTest, ReportPrintAsksBeforeReplacingTheGraphPrintedBefore)
     ui.clear();
     PrintReport(tevra::MessageAnswer::Yes);
     ASSERT_EQ(ui.shown().size(), 2u);
-    const QString reportText = RunCommand("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
+    const QString reportText = FirstPageText(pdf);
     EXPECT_TRUE(reportText.contains("Начало")) << reportText.toStdString();
     EXPECT_FALSE(reportText.contains("Пьезометрический график"));
 }
@@ -1260,8 +1169,8 @@ TEST_F(PrintingViewerTest, ReportPreviewProposesTheReportsNameAndGreysTheFirstPa
                 }
                 pages = form->Printer->PageTotal;
                 priorEnabled = form->PriorBtn->isEnabled();
-                priorGreyed = PaintedGreyed(*form->PriorBtn);
-                closeGreyed = PaintedGreyed(*form->Button6);
+                priorGreyed = tevra::gui::testing::paintedGreyed(*form->PriorBtn);
+                closeGreyed = tevra::gui::testing::paintedGreyed(*form->Button6);
                 tevra::gui::testing::ShotIfAsked("viewer_report_preview_first_page.png");
                 ui.typeNext(std::nullopt);
                 form->Button3->click(); // "Сохранить", cancelled

@@ -8,14 +8,8 @@
 // a record pasted since then does not stay behind for the next calculation of the old scheme.
 #include "DemoWindowFixture.h"
 
-#include "editor/app/dialogs/InsertFragmentDialog.h"
-#include "editor/app/dialogs/NewSchemeDialog.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/model/document/DocumentHost.h"
-#include "editor/model/fragments/InsertedFragment.h"
-
-#include <QPushButton>
-#include <QTest>
 
 #include <set>
 
@@ -24,29 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tevra::model;
+using testing::commandOutput;
 using testing::DemoWindowFixture;
+using testing::inQuotes;
 
 // The suffixes of the tables whose records belong to entities (the entity table is "").
 const std::vector<std::string> kEntityTables = {"",    "pos", "nas", "ctp", "krd", "tk",  "zdv", "obp",
                                                 "pot", "zad", "dre", "voz", "uch", "bui", "k-k"};
-
-std::string output(const std::string& command)
-{
-    std::string text;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return text;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        text.append(buffer, n);
-    pclose(pipe);
-    return text;
-}
-
-std::string quoted(const fs::path& path)
-{
-    return "'" + path.string() + "'";
-}
 
 class CalculatedCopiesTest : public DemoWindowFixture {
 protected:
@@ -55,21 +33,13 @@ protected:
     void PrepareDemo() override
     {
         fs::copy(demoDir(), dir.path() / "over", fs::copy_options::recursive);
-        const std::string calculate = "cd " + quoted(dir.path()) + " && " +
-                                      quoted(fs::path(TEVRA_BINARY_DIR) / "bin" / "netcalc") + " " +
-                                      quoted(demoDir() / "DEMO") + " > netcalc.out 2>&1";
+        const std::string calculate = "cd " + inQuotes(dir.path()) + " && " +
+                                      inQuotes(fs::path(TEVRA_BINARY_DIR) / "bin" / "netcalc") + " " +
+                                      inQuotes(demoDir() / "DEMO") + " > netcalc.out 2>&1";
         ASSERT_EQ(std::system(calculate.c_str()), 0) << calculate;
     }
 
     std::string shapeId() { return std::to_string(editor->Shape().GetShapeID()); }
-
-    void selectAll()
-    {
-        editor->menuItem("mnZoomAll")->trigger();
-        editor->menuItem("mnSelectAll")->trigger();
-        ASSERT_GT(editor->Shape().SelectedCount(), 10);
-        window->UpdateActions();
-    }
 
     // Every entity table of the source prefix compared with the destination's (and the common
     // data when asked); the number of not-calculated cells copied.
@@ -88,9 +58,10 @@ protected:
             if (!fs::exists(from))
                 continue;
             EXPECT_TRUE(fs::exists(to)) << to;
-            const std::string compared = output("/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
-                                                "/editor/app/main/tests/compare_copied_records.py " + quoted(from) +
-                                                " " + sourceShape + " " + quoted(to) + " " + destinationShape);
+            const std::string compared =
+                commandOutput("/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
+                              "/editor/app/main/tests/compare_copied_records.py " + inQuotes(from) + " " + sourceShape +
+                              " " + inQuotes(to) + " " + destinationShape);
             std::istringstream words(compared);
             std::string same;
             int count = 0;
@@ -104,25 +75,6 @@ protected:
         return marks;
     }
 
-    // A new scheme made with "Создать" in `folder`, as the user makes it: OK with what the
-    // dialog proposes but the folder.
-    TfrmEdMain* createScheme(const fs::path& folder)
-    {
-        fs::create_directories(folder);
-        window->runDialog = [&](QDialog& d) {
-            auto* dialog = qobject_cast<TfrmNewSchemeDlg*>(&d);
-            if (dialog == nullptr)
-                return false;
-            dialog->SetDirectory(folder.string());
-            dialog->OkBtn()->click();
-            return d.result() == QDialog::Accepted;
-        };
-        window->menuItem("mnNewScheme")->trigger();
-        window->runDialog = nullptr;
-        TfrmEdMain* made = window->ActiveEditorWindow();
-        return made != editor ? made : nullptr;
-    }
-
     // Pastes the clipboard into `target` at a free place and drops it with Enter.
     void pasteInto(TfrmEdMain& target)
     {
@@ -134,21 +86,6 @@ protected:
         target.frmPaintPaintBoxMouseMove(0, p.x, p.y);
         QTest::keyClick(target.frmPaint()->PaintBox(), Qt::Key_Return);
         ASSERT_EQ(target.Shape().creation().entity(), nullptr) << "dropped and merged";
-    }
-
-    // One record of a table by EntityID, read with python3-dbfread: field -> trimmed text; empty
-    // when no live record has it.
-    std::map<std::string, std::string> recordOf(const fs::path& table, int64_t entityId)
-    {
-        const std::string text =
-            output("/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) + "/editor/cards/testsupport/read_record.py " +
-                   quoted(table) + " " + std::to_string(entityId));
-        std::map<std::string, std::string> values;
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);)
-            if (const size_t equal = line.find('='); equal != std::string::npos)
-                values[line.substr(0, equal)] = line.substr(equal + 1);
-        return values;
     }
 };
 
@@ -187,24 +124,7 @@ TEST_F(CalculatedCopiesTest, TheCalculatedSchemeInsertedAsAFragmentAndMergedKeep
     TfrmEdMain* target = createScheme(dir.path() / "ins");
     ASSERT_NE(target, nullptr) << firstMessage();
     window->action("acStdSave")->trigger();
-    window->openFileDialog = [&](const QString&, const QString&) -> std::optional<std::string> {
-        return (demoDir() / "DEMO.wgrf").string();
-    };
-    window->action("acInsertFragment")->trigger();
-    ASSERT_NE(dynamic_cast<DInsertedFragment*>(target->Shape().creation().entity()), nullptr) << firstMessage();
-    QTest::keyClick(target->frmPaint()->PaintBox(), Qt::Key_Return);
-    ASSERT_EQ(target->Shape().SelectedCount(), 1) << "dropped";
-    window->runDialog = [&](QDialog& dialog) {
-        QTimer::singleShot(0, [&dialog] {
-            if (auto* layers = qobject_cast<TfrmInsertFragment*>(&dialog))
-                layers->BitBtn1()->click();
-            if (dialog.isVisible())
-                dialog.reject();
-        });
-        return dialog.exec() == QDialog::Accepted;
-    };
-    QTest::keyClick(target->frmPaint()->PaintBox(), Qt::Key_Return);
-    window->runDialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(insertFragment(*target, demoDir() / "DEMO.wgrf"));
     window->action("acStdSave")->trigger();
     EXPECT_TRUE(ui.shown().empty()) << firstMessage();
     const fs::path prefix = dir.path() / "ins" / target->Shape().host().schemeName();
@@ -247,7 +167,7 @@ TEST_F(CalculatedCopiesTest, ASchemeSavedUnderANewNameLeavesNoPastedRecordInItsO
         if (entity != nullptr && !before.count(entity->entityId()))
             pasted = entity->entityId();
     ASSERT_NE(pasted, 0);
-    EXPECT_EQ(recordOf(demoDir() / "DEMOpot.dbf", pasted)["STATUS"], "1") << "added since the last save";
+    EXPECT_EQ(readRecord(demoDir() / "DEMOpot.dbf", pasted)["STATUS"], "1") << "added since the last save";
 
     fs::create_directory(dir.path() / "moved");
     const fs::path moved = dir.path() / "moved" / "MOVED";
@@ -256,11 +176,11 @@ TEST_F(CalculatedCopiesTest, ASchemeSavedUnderANewNameLeavesNoPastedRecordInItsO
     };
     window->menuItem("mnSaveAs")->trigger();
     EXPECT_TRUE(ui.shown().empty()) << firstMessage();
-    EXPECT_EQ(recordOf(moved.string() + "pot.dbf", pasted)["STATUS"], "0") << "saved with the new scheme";
-    EXPECT_TRUE(recordOf(demoDir() / "DEMOpot.dbf", pasted).empty())
+    EXPECT_EQ(readRecord(moved.string() + "pot.dbf", pasted)["STATUS"], "0") << "saved with the new scheme";
+    EXPECT_TRUE(readRecord(demoDir() / "DEMOpot.dbf", pasted).empty())
         << "the old scheme's file never had it: its tables keep no record of it";
-    EXPECT_TRUE(recordOf(demoDir() / "DEMO.dbf", pasted).empty());
-    EXPECT_EQ(recordOf(demoDir() / "DEMOpot.dbf", consumer->entityId())["STATUS"], "0")
+    EXPECT_TRUE(readRecord(demoDir() / "DEMO.dbf", pasted).empty());
+    EXPECT_EQ(readRecord(demoDir() / "DEMOpot.dbf", consumer->entityId())["STATUS"], "0")
         << "the old scheme's own records stay";
 }
 

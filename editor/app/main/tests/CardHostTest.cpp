@@ -111,14 +111,7 @@ TEST_F(CardHostTest, AnEditOnTheCardIsWrittenToTheTableAndMarksTheWindowChanged)
         painter.drawPixmap(card.mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), card.grab());
         painter.end();
         EXPECT_TRUE(scene.save(testing::testOutputPath("consumer_card_over_demo.png")));
-        for (cards::DBEdit* edit : card.findChildren<cards::DBEdit*>()) {
-            if (edit->dataField() != "VYSOTA")
-                continue;
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClicks(edit, "21");
-            QTest::keyClick(edit, Qt::Key_Return);
-        }
+        typeIntoField(card, "VYSOTA", "21");
     });
     ASSERT_TRUE(shown.shown);
     EXPECT_TRUE(shown.closed) << firstMessage();

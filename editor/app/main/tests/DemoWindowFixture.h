@@ -1,22 +1,30 @@
 // What the tests of the editor window on the product's demo scheme share: a program directory
 // copied from the product's (library, templates, catalogues, configuration, the demo scheme), the
 // demo opened as an engineer opens it, its objects and sections found by name, mouse presses on
-// the paint box, a modal window scripted and closed as the user closes it, and a record read
-// back with python3-dbfread.
+// the paint box, a modal window scripted and closed as the user closes it, a field of a card
+// typed into, the whole demo selected, a new scheme made and a fragment inserted through the
+// real commands, a record read back with python3-dbfread, and an outside program's output.
 #pragma once
 
 #include "AppTestSupport.h"
 
+#include "editor/app/dialogs/InsertFragmentDialog.h"
+#include "editor/app/dialogs/NewSchemeDialog.h"
+#include "editor/cards/dataaware/DBEdit.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/core/LayerTable.h"
+#include "editor/model/fragments/InsertedFragment.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/objects/Pipe.h"
 #include "platform/codepage/CodePage.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -31,6 +39,27 @@ using namespace tevra::model;
 inline std::string oem(const std::string& utf8)
 {
     return fromUtf8(CodePage::Oem866, utf8);
+}
+
+// What a shell command line writes on its standard output and standard error ("" when it cannot
+// be started); a redirection in the command line itself still applies.
+inline std::string commandOutput(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(("(" + command + ") 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return output;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+// A path as one word of a shell command line.
+inline std::string inQuotes(const std::filesystem::path& path)
+{
+    return "'" + path.string() + "'";
 }
 
 // What happened to the modal card (or dialog) the step under test showed.
@@ -156,21 +185,13 @@ protected:
     {
         return readRecord(demoDir() / (table + ".dbf"), entityId);
     }
-    // The same for the table file of any scheme.
+    // The same for the table file of any scheme (empty when no live record has the identifier).
     static std::map<std::string, std::string> readRecord(const std::filesystem::path& tableFile, int64_t entityId)
     {
-        const std::string command = "/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
-                                    "/editor/cards/testsupport/read_record.py '" + tableFile.string() + "' " +
-                                    std::to_string(entityId);
+        const std::string output = commandOutput("/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
+                                                 "/editor/cards/testsupport/read_record.py " + inQuotes(tableFile) +
+                                                 " " + std::to_string(entityId));
         std::map<std::string, std::string> values;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return values;
-        std::string output;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        pclose(pipe);
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);) {
             const size_t equal = line.find('=');
@@ -178,6 +199,75 @@ protected:
                 values[line.substr(0, equal)] = line.substr(equal + 1);
         }
         return values;
+    }
+
+    // Types `text` into the field `dataField` of a card and presses Enter, as the user edits it.
+    static void typeIntoField(QWidget& card, const std::string& dataField, const QString& text)
+    {
+        for (cards::DBEdit* edit : card.findChildren<cards::DBEdit*>()) {
+            if (edit->dataField() != dataField)
+                continue;
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+    }
+
+    // The whole demo in view and selected, with the window's actions brought up to date.
+    void selectAll()
+    {
+        editor->menuItem("mnZoomAll")->trigger();
+        editor->menuItem("mnSelectAll")->trigger();
+        ASSERT_GT(editor->Shape().SelectedCount(), 10);
+        window->UpdateActions();
+    }
+
+    // A new scheme made with "Создать" in `folder`, as the user makes it: OK with what the dialog
+    // proposes but the folder (the name it proposed goes to `proposedName` when one is given).
+    // The new scheme's window, or nullptr when none was made.
+    TfrmEdMain* createScheme(const std::filesystem::path& folder, QString* proposedName = nullptr)
+    {
+        std::filesystem::create_directories(folder);
+        window->runDialog = [&](QDialog& d) {
+            auto* dialog = qobject_cast<TfrmNewSchemeDlg*>(&d);
+            if (dialog == nullptr)
+                return false;
+            if (proposedName != nullptr)
+                *proposedName = dialog->Edit1()->text();
+            dialog->SetDirectory(folder.string());
+            dialog->OkBtn()->click();
+            return d.result() == QDialog::Accepted;
+        };
+        window->menuItem("mnNewScheme")->trigger();
+        window->runDialog = nullptr;
+        TfrmEdMain* made = window->ActiveEditorWindow();
+        return made != editor ? made : nullptr;
+    }
+
+    // "Вставить фрагмент" of the fragment file `fragment` into `target`: dropped with Enter where it
+    // stands, then merged with a second Enter, its layers dialog answered OK with the layers it
+    // proposes.
+    void insertFragment(TfrmEdMain& target, const std::filesystem::path& fragment)
+    {
+        window->openFileDialog = [fragment](const QString&, const QString&) -> std::optional<std::string> {
+            return fragment.string();
+        };
+        window->action("acInsertFragment")->trigger();
+        ASSERT_NE(dynamic_cast<DInsertedFragment*>(target.Shape().creation().entity()), nullptr) << firstMessage();
+        QTest::keyClick(target.frmPaint()->PaintBox(), Qt::Key_Return);
+        ASSERT_EQ(target.Shape().SelectedCount(), 1) << "dropped";
+        window->runDialog = [&](QDialog& dialog) {
+            QTimer::singleShot(0, [&dialog] {
+                if (auto* layers = qobject_cast<TfrmInsertFragment*>(&dialog))
+                    layers->BitBtn1()->click();
+                if (dialog.isVisible())
+                    dialog.reject();
+            });
+            return dialog.exec() == QDialog::Accepted;
+        };
+        QTest::keyClick(target.frmPaint()->PaintBox(), Qt::Key_Return);
+        window->runDialog = nullptr;
     }
 
     std::string firstMessage() const { return ui.shown().empty() ? std::string() : ui.shown()[0].text; }

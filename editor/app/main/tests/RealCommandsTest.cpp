@@ -25,6 +25,7 @@
 #include "gui/printing/PrintStart.h"
 #include "gui/printing/PrintEnd.h"
 #include "gui/printing/PrintFile.h"
+#include "gui/preview/tests/GreyedButton.h"
 #include "gui/printing/tests/ModalAnswers.h"
 #include "gui/printing/tests/UnwritablePrintFiles.h"
 #include "gui/ui/QtUiServices.h"
@@ -60,6 +61,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tevra::model;
+using gui::testing::paintedGreyed;
+using testing::commandOutput;
 using testing::DemoWindowFixture;
 using testing::testOutputPath;
 
@@ -170,20 +173,6 @@ protected:
     }
 
     std::string python() const { return "/usr/bin/python3"; }
-    // Output of a command line.
-    std::string run(const std::string& command)
-    {
-        std::string output;
-        FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-        if (pipe == nullptr)
-            return output;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        pclose(pipe);
-        return output;
-    }
-
     // A small DXF drawing: one line from (1, 2) to (11, 7) and a closed polyline.
     fs::path writeDxf(const std::string& name)
     {
@@ -406,25 +395,13 @@ TEST_F(RealCommandsTest, PreviewPrintOffersThePrintDialogAndAPrintThatCannotStar
     EXPECT_TRUE(nested[2].starts_with("QPrintDialog")) << nested[2];
     EXPECT_EQ(refusal, QString::fromUtf8(gui::kNoPrinterMessage));
     ASSERT_TRUE(fs::exists(printed.toStdString())) << "the scheme was printed into the file chosen";
-    const std::string info = run("pdfinfo '" + printed.toStdString() + "'");
+    const std::string info = commandOutput("pdfinfo '" + printed.toStdString() + "'");
     EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
     if (const char* shots = std::getenv("TEVRA_SHOTS_DIR"))
-        run("pdftoppm -r 50 -png -f 1 -l 1 '" + printed.toStdString() + "' '" + shots +
-            "/editor_printed_without_printer'");
-    run("pdftoppm -r 50 -png -f 1 -l 1 '" + printed.toStdString() + "' '" +
-        testOutputPath(QStringLiteral("preview_printed")).toStdString() + "'");
-}
-
-// Whether a button's caption is painted in the style's grey of a disabled button: its darkest
-// pixel is lighter than black text would leave.
-bool paintedGreyed(QPushButton& button)
-{
-    const QImage picture = button.grab().toImage();
-    int darkest = 255;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            darkest = std::min(darkest, qGray(picture.pixel(x, y)));
-    return darkest > 64;
+        commandOutput("pdftoppm -r 50 -png -f 1 -l 1 '" + printed.toStdString() + "' '" + shots +
+                      "/editor_printed_without_printer'");
+    commandOutput("pdftoppm -r 50 -png -f 1 -l 1 '" + printed.toStdString() + "' '" +
+                  testOutputPath(QStringLiteral("preview_printed")).toStdString() + "'");
 }
 
 TEST_F(RealCommandsTest, PreviewGreysBackOnTheFirstPageAndNextOnTheLast)
@@ -519,7 +496,7 @@ TEST_F(RealCommandsTest, PagePrintAsksBeforeReplacingTheLastPrint)
     printPageOne();
     ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_NE(tevra::testing::readWholeFile(printed.toStdString()), kept);
-    EXPECT_NE(run("pdfinfo '" + printed.toStdString() + "'").find("Pages:"), std::string::npos);
+    EXPECT_NE(commandOutput("pdfinfo '" + printed.toStdString() + "'").find("Pages:"), std::string::npos);
 }
 
 TEST_F(RealCommandsTest, PrintSetUpChoosesThePrinterInQtsPrintDialog)
@@ -564,10 +541,10 @@ TEST_F(RealCommandsTest, ExportWritesADxfThatEzdxfAuditsClean)
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("DEMO.dxf"))) << proposed.toStdString();
     ASSERT_TRUE(fs::exists(target));
     const std::string audit =
-        run(python() +
-            " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1], encoding='cp1251'); a=d.audit(); "
-            "print('errors', len(a.errors)); print('entities', len(d.modelspace()))\" '" +
-            target.string() + "'");
+        commandOutput(python() +
+                      " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1], encoding='cp1251'); a=d.audit(); "
+                      "print('errors', len(a.errors)); print('entities', len(d.modelspace()))\" '" +
+                      target.string() + "'");
     EXPECT_NE(audit.find("errors 0"), std::string::npos) << audit;
     EXPECT_EQ(audit.find("entities 0\n"), std::string::npos) << audit;
 
@@ -692,10 +669,10 @@ TEST_F(RealCommandsTest, AFragmentOfTheDemoLandsInANewSchemeWithItsTables)
 
     // Saved, the new scheme's entity table holds a record for each merged object (python3-dbfread).
     window->action("acStdSave")->trigger();
-    const std::string listed = run(python() +
-                                   " -c \"import dbfread,sys; print(' '.join(r['ENTITYID'].strip() for r in "
-                                   "dbfread.DBF(sys.argv[1], encoding='cp866')))\" '" +
-                                   (dir.path() / "new" / "NET.dbf").string() + "'");
+    const std::string listed = commandOutput(python() +
+                                             " -c \"import dbfread,sys; print(' '.join(r['ENTITYID'].strip() for r in "
+                                             "dbfread.DBF(sys.argv[1], encoding='cp866')))\" '" +
+                                             (dir.path() / "new" / "NET.dbf").string() + "'");
     for (int64_t id : ids)
         EXPECT_NE(listed.find(std::to_string(id)), std::string::npos) << id << " not in " << listed;
 }
@@ -932,10 +909,10 @@ TEST_F(RealCommandsTest, DatabaseCheckPutsBackARemovedEntityRecord)
         ASSERT_EQ(table->pack(), dbf::ErrorCode::Ok);
     }
     const auto count = [&] {
-        return run(python() +
-                   " -c \"import dbfread,sys; print(sum(1 for r in dbfread.DBF(sys.argv[1]) if "
-                   "r['ENTITYID'].strip()==sys.argv[2] and r['STATUS'] in (0,1)))\" '" +
-                   (demoDir() / "DEMO.dbf").string() + "' " + removedId);
+        return commandOutput(python() +
+                             " -c \"import dbfread,sys; print(sum(1 for r in dbfread.DBF(sys.argv[1]) if "
+                             "r['ENTITYID'].strip()==sys.argv[2] and r['STATUS'] in (0,1)))\" '" +
+                             (demoDir() / "DEMO.dbf").string() + "' " + removedId);
     };
     ASSERT_EQ(count(), "0\n");
     window->OpenSchemePath((demoDir() / "DEMO").string());

@@ -8,20 +8,14 @@
 // of the day (russian_folders_day_test.sh).
 #include "DemoWindowFixture.h"
 
-#include "editor/app/dialogs/InsertFragmentDialog.h"
-#include "editor/app/dialogs/NewSchemeDialog.h"
 #include "editor/app/dialogs/SmallDialogs.h"
 #include "editor/app/printing/SchemePrintPreview.h"
-#include "editor/cards/dataaware/DBEdit.h"
-#include "editor/model/fragments/InsertedFragment.h"
 #include "gui/preview/PreviewPrinter.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPrinter>
-#include <QPushButton>
-#include <QTest>
 
 #include <cstdlib>
 
@@ -30,24 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tevra::model;
-
-std::string commandOutput(const std::string& command)
-{
-    std::string text;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return text;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        text.append(buffer, n);
-    pclose(pipe);
-    return text;
-}
-
-std::string inQuotes(const fs::path& path)
-{
-    return "'" + path.string() + "'";
-}
+using testing::commandOutput;
+using testing::inQuotes;
 
 class RussianFoldersDayTest : public testing::DemoWindowFixture {
 protected:
@@ -68,9 +46,7 @@ TEST_F(RussianFoldersDayTest, EveryFileLandsUnderItsNameAndReadsBack)
     // The demo saved whole as a fragment, into a folder of its own.
     const fs::path fragment = productDir() / "Фрагменты схем" / "Весь демо.wgrf";
     fs::create_directories(fragment.parent_path());
-    editor->menuItem("mnZoomAll")->trigger();
-    editor->menuItem("mnSelectAll")->trigger();
-    window->UpdateActions();
+    selectAll();
     window->saveFileDialog = [&](const QString&, const QString&, const QString&) -> std::optional<std::string> {
         return fragment.string();
     };
@@ -80,22 +56,10 @@ TEST_F(RussianFoldersDayTest, EveryFileLandsUnderItsNameAndReadsBack)
     EXPECT_TRUE(fs::exists(productDir() / "Фрагменты схем" / "Весь демоpot.dbf"));
 
     // "Создать" with the name it proposes, in the folder of the day.
-    fs::create_directories(schemeFolder());
     QString proposed;
-    window->runDialog = [&](QDialog& d) {
-        auto* dialog = qobject_cast<TfrmNewSchemeDlg*>(&d);
-        if (dialog == nullptr)
-            return false;
-        proposed = dialog->Edit1()->text();
-        dialog->SetDirectory(schemeFolder().string());
-        dialog->OkBtn()->click();
-        return d.result() == QDialog::Accepted;
-    };
-    window->menuItem("mnNewScheme")->trigger();
-    window->runDialog = nullptr;
+    TfrmEdMain* scheme = createScheme(schemeFolder(), &proposed);
     EXPECT_EQ(proposed.toStdString(), "Cхема1");
-    TfrmEdMain* scheme = window->ActiveEditorWindow();
-    ASSERT_NE(scheme, editor) << firstMessage();
+    ASSERT_NE(scheme, nullptr) << firstMessage();
     const fs::path prefix = schemeFolder() / "Cхема1";
     EXPECT_EQ(scheme->FileName, prefix.string());
     window->action("acStdSave")->trigger();
@@ -103,23 +67,7 @@ TEST_F(RussianFoldersDayTest, EveryFileLandsUnderItsNameAndReadsBack)
     ASSERT_TRUE(fs::exists(prefix.string() + ".wgrf"));
 
     // The fragment inserted, dropped and merged.
-    window->openFileDialog = [&](const QString&, const QString&) -> std::optional<std::string> {
-        return fragment.string();
-    };
-    window->action("acInsertFragment")->trigger();
-    ASSERT_NE(dynamic_cast<DInsertedFragment*>(scheme->Shape().creation().entity()), nullptr) << firstMessage();
-    QTest::keyClick(scheme->frmPaint()->PaintBox(), Qt::Key_Return);
-    window->runDialog = [&](QDialog& dialog) {
-        QTimer::singleShot(0, [&dialog] {
-            if (auto* layers = qobject_cast<TfrmInsertFragment*>(&dialog))
-                layers->BitBtn1()->click();
-            if (dialog.isVisible())
-                dialog.reject();
-        });
-        return dialog.exec() == QDialog::Accepted;
-    };
-    QTest::keyClick(scheme->frmPaint()->PaintBox(), Qt::Key_Return);
-    window->runDialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(insertFragment(*scheme, fragment));
     window->action("acStdSave")->trigger();
     EXPECT_TRUE(ui.shown().empty()) << firstMessage();
 
@@ -145,16 +93,7 @@ TEST_F(RussianFoldersDayTest, EveryFileLandsUnderItsNameAndReadsBack)
                                  << commandOutput("ls " + inQuotes(schemeFolder()));
 
     // A card edit: the consumer's height typed on its card.
-    const testing::Shown shown = cardToolOn(*consumer, [](QWidget& card) {
-        for (cards::DBEdit* edit : card.findChildren<cards::DBEdit*>()) {
-            if (edit->dataField() != "VYSOTA")
-                continue;
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClicks(edit, "21");
-            QTest::keyClick(edit, Qt::Key_Return);
-        }
-    });
+    const testing::Shown shown = cardToolOn(*consumer, [](QWidget& card) { typeIntoField(card, "VYSOTA", "21"); });
     EXPECT_TRUE(shown.shown && shown.closed) << firstMessage();
     window->action("acStdSave")->trigger();
     EXPECT_TRUE(ui.shown().empty()) << firstMessage();

@@ -4,14 +4,12 @@
 // interrupted save's staging files beside a scheme are gone once the real open command opens it.
 #include "DemoWindowFixture.h"
 
-#include "editor/app/dialogs/NewSchemeDialog.h"
 #include "editor/data/tables/ObjectNames.h"
 #include "editor/data/tables/ProgramTableCache.h"
 #include "editor/data/journal/SaveJournal.h"
 #include "tools/testsupport/ReadWholeFile.h"
 
 #include <QMdiSubWindow>
-#include <QPushButton>
 
 #include <algorithm>
 #include <fstream>
@@ -30,19 +28,8 @@ protected:
     // path.
     fs::path savedOtherScheme(const fs::path& folder)
     {
-        fs::create_directories(folder);
-        window->runDialog = [&](QDialog& d) {
-            auto* dialog = qobject_cast<TfrmNewSchemeDlg*>(&d);
-            if (dialog == nullptr)
-                return false;
-            dialog->SetDirectory(folder.string());
-            dialog->OkBtn()->click();
-            return d.result() == QDialog::Accepted;
-        };
-        window->menuItem("mnNewScheme")->trigger();
-        window->runDialog = nullptr;
-        TfrmEdMain* other = window->ActiveEditorWindow();
-        if (other == nullptr || other == editor)
+        TfrmEdMain* other = createScheme(folder);
+        if (other == nullptr)
             return {};
         window->action("acStdSave")->trigger();
         const fs::path path = other->FileName;

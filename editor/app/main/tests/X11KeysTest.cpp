@@ -35,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using model::DEntity;
+using testing::commandOutput;
 using testing::DemoWindowFixture;
 
 std::string windowManager()
@@ -51,20 +52,6 @@ void screenShot(const std::string& name)
     screen.save(testing::testOutputPath(file));
     if (const char* shots = std::getenv("TEVRA_SHOTS_DIR"))
         screen.save(QString::fromUtf8(shots) + QStringLiteral("/") + file);
-}
-
-// The output of a command, or "" when it fails.
-std::string commandOutput(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    pclose(pipe);
-    return output;
 }
 
 // The X window that has the keyboard focus, as the server says.
