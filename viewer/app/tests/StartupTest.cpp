@@ -166,6 +166,16 @@ protected:
         test::WriteTableSet(test::kParallelRing, prefix.toStdString());
         return prefix;
     }
+    // The settings file with the orientation "Сохранить по умолчанию" in the
+    // page set-up leaves there.
+    void StoreOrientation(bool landscape) const
+    {
+        TKwDefault stored(SettingsPaths::ForProgram(Program().toStdString()), ScreenSize{1280, 800},
+                          [](const std::string&) {});
+        stored.landscape = landscape ? 1 : 0;
+        stored.SetErrorBox([](const std::string&) {});
+        ASSERT_TRUE(stored.Save(ReportFont{"Liberation Sans", 10, 0, 0}));
+    }
 
     KeepCurrentDirectory keep;
     tevra::testing::TempDir programDir;
@@ -201,15 +211,7 @@ TEST_F(StartupTest, StoredLandscapePrintsTheFirstReportLandscape)
         bool wide;
     };
     for (const Case c : {Case{true, true}, Case{false, false}}) {
-        {
-            // The orientation as "Сохранить по умолчанию" in the page set-up
-            // left it in the settings file.
-            TKwDefault stored(SettingsPaths::ForProgram(Program().toStdString()), ScreenSize{1280, 800},
-                              [](const std::string&) {});
-            stored.landscape = c.landscape ? 1 : 0;
-            stored.SetErrorBox([](const std::string&) {});
-            ASSERT_TRUE(stored.Save(ReportFont{"Liberation Sans", 10, 0, 0}));
-        }
+        ASSERT_NO_FATAL_FAILURE(StoreOrientation(c.landscape));
         RunningViewer viewer(Program(), nullptr, ui, hooks, services);
         ASSERT_TRUE(viewer.OpenCommandLine({prefix, "Схема"}));
         // A start that prints nothing makes no printer and no page set-up.
@@ -251,34 +253,15 @@ TEST_F(StartupTest, StoredLandscapePrintsTheFirstReportLandscape)
 TEST_F(StartupTest, StoredLandscapeReachesTheGraphsFirstPrinterSetUp)
 {
     InstallGraphHooks(hooks, services);
-    const std::string prefix = (programDir.path() / "NET01").string();
-    test::WriteTableSet(test::kParallelRing, prefix);
-    {
-        TKwDefault stored(SettingsPaths::ForProgram(Program().toStdString()), ScreenSize{1280, 800},
-                          [](const std::string&) {});
-        stored.landscape = 1;
-        stored.SetErrorBox([](const std::string&) {});
-        ASSERT_TRUE(stored.Save(ReportFont{"Liberation Sans", 10, 0, 0}));
-    }
+    const std::string prefix = WriteRing().toStdString();
+    ASSERT_NO_FATAL_FAILURE(StoreOrientation(true));
     ViewerPrinter().setPageOrientation(QPageLayout::Portrait);
     RunningViewer viewer(Program(), nullptr, ui, hooks, services);
     ASSERT_TRUE(viewer.OpenCommandLine({prefix, "Схема"}));
     TChoiceObjects* choice = viewer.MainWindow().ActiveChoice();
     ASSERT_NE(choice, nullptr);
-    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
-        const auto items = choice->Grid()->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << name;
-        choice->SelectCell(items[0]->row(), items[0]->column());
-        if (start)
-            choice->ChooseStart();
-        else
-            choice->ChooseEnd();
-    }
-    choice->WaysButton()->click();
-    ASSERT_EQ(choice->WayWindows().size(), 1u);
-    choice->WayWindows()[0]->GraphAction(0)->trigger();
-    const QList<TGraphForm*> graphs = choice->WayWindows()[0]->findChildren<TGraphForm*>();
-    ASSERT_EQ(graphs.size(), 1);
+    TGraphForm* graph = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenTheWayGraph(*choice, graph));
     EXPECT_EQ(services.PageSetup(), nullptr) << "a graph on screen needs no printer";
 
     std::optional<QPageLayout::Orientation> shown;
@@ -287,7 +270,7 @@ TEST_F(StartupTest, StoredLandscapeReachesTheGraphsFirstPrinterSetUp)
         if (auto* dialog = qobject_cast<QDialog*>(&modal))
             dialog->reject();
     }});
-    graphs[0]->Item("PrinterSetup")->trigger();
+    graph->Item("PrinterSetup")->trigger();
     ASSERT_EQ(answers.answered(), 1u);
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(*shown, QPageLayout::Landscape);
