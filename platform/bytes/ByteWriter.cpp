@@ -11,9 +11,12 @@ namespace tevra {
 
 void ByteWriter::writeLittleEndian(uint64_t value, size_t count)
 {
+    // One append per value, not one per byte: a scheme body is written value by value.
+    char bytes[sizeof value];
     for (size_t i = 0; i < count; ++i) {
-        buffer_ += static_cast<char>((value >> (8 * i)) & 0xFF);
+        bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
     }
+    buffer_.append(bytes, count);
 }
 
 void ByteWriter::writeInt8(int8_t value)
