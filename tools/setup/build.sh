@@ -8,12 +8,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 "$root/tools/setup/install-deps.sh"
 jobs="$(nproc)"
-# A one-shot build from scratch: unity batches, precompiled headers and line
-# tables only (see the top-level CMakeLists.txt); TEVRA_CMAKE_ARGS can
+# A one-shot build from scratch: unity batches, precompiled headers, line
+# tables only and no ccache (see the top-level CMakeLists.txt); TEVRA_CMAKE_ARGS can
 # override any of them. Each GoogleTest test stays a CTest test of its own,
 # for ctest -R, unless TEVRA_TESTS_PER_PROGRAM=ON.
 cmake -S "$root" -B "$root/build" -G Ninja -DTEVRA_UNITY_BUILD=ON -DTEVRA_PRECOMPILED_HEADERS=ON \
-    -DTEVRA_LINE_TABLES_ONLY=ON \
+    -DTEVRA_LINE_TABLES_ONLY=ON -DTEVRA_CCACHE=OFF \
     -DTEVRA_TESTS_PER_PROGRAM="${TEVRA_TESTS_PER_PROGRAM:-OFF}" ${TEVRA_CMAKE_ARGS:-}
 targets=()
 for target in "$@"; do

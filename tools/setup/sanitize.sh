@@ -11,12 +11,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 "$root/tools/setup/install-deps.sh"
-# A one-shot build from scratch: unity batches, precompiled headers and line
-# tables only (see the top-level CMakeLists.txt); TEVRA_CMAKE_ARGS can
-# override any of them.
+# A one-shot build from scratch: unity batches, precompiled headers, line
+# tables only and no ccache (see the top-level CMakeLists.txt);
+# TEVRA_CMAKE_ARGS can override any of them.
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEVRA_SANITIZE=ON \
     -DTEVRA_UNITY_BUILD=ON -DTEVRA_PRECOMPILED_HEADERS=ON -DTEVRA_LINE_TABLES_ONLY=ON \
-    -DTEVRA_TESTS_PER_PROGRAM=ON ${TEVRA_CMAKE_ARGS:-}
+    -DTEVRA_TESTS_PER_PROGRAM=ON -DTEVRA_CCACHE=OFF ${TEVRA_CMAKE_ARGS:-}
 targets=()
 for target in "$@"; do
     targets+=(--target "$target")

@@ -50,7 +50,10 @@ grep -q '\[  PASSED  \] 1 test' "$work/viewer.out" || fail "the viewer's half di
 
 # 4. The sections report as the viewer saved it: code page 1251 text that names its report.
 [ -f "${prefix}uch.prn" ] || fail "no ${prefix}uch.prn"
-iconv -f CP1251 -t UTF-8 "${prefix}uch.prn" | grep -q 'Участки' || fail "${prefix}uch.prn does not read as code page 1251"
+# Converted whole before the search: grep -q leaves at its first match, and an iconv still writing
+# then dies of SIGPIPE, which pipefail counts as a failure.
+converted="$(iconv -f CP1251 -t UTF-8 "${prefix}uch.prn")" || fail "${prefix}uch.prn does not read as code page 1251"
+grep -q 'Участки' <<<"$converted" || fail "${prefix}uch.prn does not name its report"
 [ -f "${prefix}uch.pdf" ] || fail "no ${prefix}uch.pdf"
 
 # 5. The real viewer, from the command line and from a later start.
