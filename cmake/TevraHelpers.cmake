@@ -69,11 +69,13 @@ function(tevra_add_subdirectories dir)
     endforeach()
 endfunction()
 
-# Test programs whose tests need a fresh process each even where
+# Test programs whose suites need a fresh process each even where
 # TEVRA_TESTS_PER_PROGRAM runs the others' tests together: the insertion
-# menus' tests move the (process-wide) mouse cursor, and the end-to-end
-# drawing test then places one object too many; in the main window's tests
-# the card-host tests find no QApplication after the tests before them.
+# menus' tests leave the (process-wide) mouse cursor where the end-to-end
+# drawing test then places one object too many, and the focus tests of the
+# main window find no window that takes keys after the other suites' windows.
+# Each suite runs in a process of its own, as one CTest test named after it;
+# a process per test cost twice the processor time of the programs' own work.
 set(TEVRA_TESTS_IN_FRESH_PROCESSES app_insertion_tests app_main_tests)
 
 # The tests that take longest, with their seconds in a sanitized build on two
@@ -93,6 +95,9 @@ set(TEVRA_TEST_COSTS
     app_x11_keys 21
     app_x11_keys_openbox 21
     viewer_startup_tests 20
+    CalculatedCopiesTest 19
+    RealCommandsTest 18
+    FusionSliderGrooveTest 15
     model_body_fuzz_mutants 19
     dbfutil_concurrent_open 19
     app_window_host_tests 19
@@ -277,6 +282,20 @@ function(tevra_add_test name)
         add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
         tevra_set_test_cost(${name})
+    elseif(TEVRA_TESTS_PER_PROGRAM)
+        # One CTest test per suite, each in a fresh process.
+        set(sources "")
+        foreach(source ${T_SOURCES})
+            get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+            list(APPEND sources ${source})
+        endforeach()
+        tevra_test_suites(suites ${sources})
+        foreach(suite ${suites})
+            add_test(NAME ${suite} COMMAND ${name} --gtest_filter=${suite}.*:*/${suite}.*
+                     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+            set_tests_properties(${suite} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+            tevra_set_test_cost(${suite})
+        endforeach()
     else()
         gtest_discover_tests(${name}
             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
