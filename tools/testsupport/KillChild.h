@@ -1,13 +1,13 @@
 // The parent's side of a kill test: runs a child program that kills itself at a chosen file
-// operation (KillingStorage.h), reads the count of operations an uninterrupted run reports, and
-// chooses the operations to kill at.
+// operation (KillingStorage.h), once for many runs (KillRunServer.h), reads the count of
+// operations an uninterrupted run reports, and chooses the operations to kill at.
 #pragma once
 
-#include <sys/wait.h>
+#include "tools/testsupport/KillRunServer.h"
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,30 +20,51 @@ struct KillChildRun {
     std::string output; // standard output and error together
 };
 
-// Runs the shell command `command` (its standard error joined to its output).
-inline KillChildRun runKillChild(const std::string& command)
-{
-    KillChildRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    // The shell popen runs reports a child killed by a signal as 128 + the signal.
-    if (WIFEXITED(status)) {
-        run.exitCode = WEXITSTATUS(status);
-        run.killed = run.exitCode == 128 + SIGKILL;
-    } else if (WIFSIGNALED(status)) {
-        run.killed = WTERMSIG(status) == SIGKILL;
-    }
-    return run;
-}
-
 inline std::string shellQuoted(const std::filesystem::path& path)
 {
     return "'" + path.string() + "'";
+}
+
+// Runs `program` once for all `runs` (KillRunServer.h): the arguments of each run go on a line of
+// the list it reads, written into `workDirectory`; each run's output and end come back in order.
+// Fewer results than runs when the program stopped early (its last output is then the last one's).
+inline std::vector<KillChildRun> runKillChildren(const std::string& program,
+                                                 const std::vector<std::vector<std::string>>& runs,
+                                                 const std::filesystem::path& workDirectory)
+{
+    const std::filesystem::path list = workDirectory / "kill-runs.txt";
+    {
+        std::ofstream out(list, std::ios::binary);
+        for (const std::vector<std::string>& arguments : runs) {
+            for (size_t i = 0; i < arguments.size(); ++i)
+                out << (i > 0 ? "\t" : "") << arguments[i];
+            out << "\n";
+        }
+    }
+    std::string output;
+    if (FILE* pipe = popen((shellQuoted(program) + " < " + shellQuoted(list) + " 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    std::vector<KillChildRun> results;
+    size_t start = 0;
+    for (size_t end; (end = output.find(std::string("\n") + kKillRunEnd, start)) != std::string::npos;) {
+        KillChildRun run;
+        run.output = output.substr(start, end - start);
+        const size_t word = end + 1 + std::string(kKillRunEnd).size();
+        const size_t lineEnd = output.find('\n', word);
+        const std::string how = output.substr(word, lineEnd - word);
+        run.killed = how == "killed";
+        if (how.starts_with("exit "))
+            run.exitCode = std::stoi(how.substr(5));
+        results.push_back(run);
+        start = lineEnd == std::string::npos ? output.size() : lineEnd + 1;
+    }
+    if (results.size() < runs.size())
+        results.push_back({false, -1, output.substr(start)});
+    return results;
 }
 
 // What an uninterrupted child reports: "operations N opening M" (M of the N before the part under

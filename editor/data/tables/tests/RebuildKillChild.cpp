@@ -4,10 +4,12 @@
 // the operation numbered `killAt` is not done, the process is killed with SIGKILL instead. With
 // `killAt` 0 nothing is killed and the count is printed ("operations N opening 0"), one letter per
 // operation on the next line (tools/testsupport/KillingStorage.h).
-//     rebuild_kill_child <directory/> <killAt>
+// Each line of standard input is one opening, in a process of its own (KillRunServer.h):
+//     <directory/> TAB <killAt>
 #include "editor/data/tables/TableCache.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "product/schemalib/schema.h"
+#include "tools/testsupport/KillRunServer.h"
 #include "tools/testsupport/KillingStorage.h"
 
 #include <cstdlib>
@@ -15,14 +17,16 @@
 
 using namespace tevra;
 
-int main(int argc, char** argv)
+namespace {
+
+int openKillingAt(const std::vector<std::string>& arguments)
 {
-    if (argc != 3) {
-        std::cerr << "usage: rebuild_kill_child <directory/> <killAt>\n";
+    if (arguments.size() != 2) {
+        std::cerr << "an opening takes: <directory/> <killAt>\n";
         return 2;
     }
-    const std::string directory = argv[1];
-    tevra::testing::KillingStorage files(std::strtol(argv[2], nullptr, 10));
+    const std::string& directory = arguments[0];
+    tevra::testing::KillingStorage files(std::strtol(arguments[1].c_str(), nullptr, 10));
     ScriptedUiServices ui;
     ScopedUiServices scopedUi(ui);
 
@@ -45,4 +49,11 @@ int main(int argc, char** argv)
     }
     std::cout << "operations " << files.count() << " opening 0\n" << files.kinds() << "\n";
     return 0;
+}
+
+} // namespace
+
+int main()
+{
+    return tevra::testing::ServeKillRuns(openKillingAt);
 }

@@ -112,11 +112,15 @@ protected:
         return copy;
     }
 
-    static tevra::testing::KillChildRun runChild(const fs::path& directory, long killAt)
+    // The openings of the directories, each killed at its operation (0: none) in a child process
+    // of its own, started together.
+    std::vector<tevra::testing::KillChildRun> runChildren(const std::vector<std::pair<fs::path, long>>& openings)
     {
-        return tevra::testing::runKillChild(std::string(TEVRA_BINARY_DIR) + "/tests/rebuild_kill_child " +
-                                            tevra::testing::shellQuoted(directory.string() + "/") + " " +
-                                            std::to_string(killAt));
+        std::vector<std::vector<std::string>> runs;
+        for (const auto& [directory, killAt] : openings)
+            runs.push_back({directory.string() + "/", std::to_string(killAt)});
+        return tevra::testing::runKillChildren(std::string(TEVRA_BINARY_DIR) + "/tests/rebuild_kill_child", runs,
+                                               dir_.path());
     }
 
     // What the next open does first: the rebuilds of these tables a kill interrupted are finished
@@ -141,7 +145,9 @@ TEST_F(RebuildKillTest, AnUpgradeKilledAtAnyOperationLeavesTheOldTableOrTheUpgra
 
     // The upgrade uninterrupted: the upgraded tables, and the operations it takes.
     const fs::path whole = copyOfOriginal("whole");
-    const tevra::testing::KillChildRun full = runChild(whole, 0);
+    const std::vector<tevra::testing::KillChildRun> uninterrupted = runChildren({{whole, 0}});
+    ASSERT_EQ(uninterrupted.size(), 1u);
+    const tevra::testing::KillChildRun& full = uninterrupted[0];
     ASSERT_EQ(full.exitCode, 0) << full.output;
     const tevra::testing::KillChildOperations counted = tevra::testing::parseKillChildOperations(full.output);
     ASSERT_GT(counted.operations, 0) << full.output;
@@ -171,11 +177,18 @@ TEST_F(RebuildKillTest, AnUpgradeKilledAtAnyOperationLeavesTheOldTableOrTheUpgra
 
     std::map<std::string, int> keptOld;
     std::map<std::string, int> gotNew;
-    for (long k : tevra::testing::killPoints(counted, 16)) {
+    const std::vector<long> points = tevra::testing::killPoints(counted, 16);
+    std::vector<std::pair<fs::path, long>> openings;
+    for (long k : points)
+        openings.emplace_back(copyOfOriginal("kill" + std::to_string(k)), k);
+    const std::vector<tevra::testing::KillChildRun> killed = runChildren(openings);
+    ASSERT_EQ(killed.size(), points.size()) << (killed.empty() ? "" : killed.back().output);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const long k = points[i];
         const char kind = counted.kinds[static_cast<size_t>(k - 1)];
         SCOPED_TRACE("killed at operation " + std::to_string(k) + " (" + kind + ")");
-        const fs::path root = copyOfOriginal("kill" + std::to_string(k));
-        const tevra::testing::KillChildRun run = runChild(root, k);
+        const fs::path root = openings[i].first;
+        const tevra::testing::KillChildRun& run = killed[i];
         ASSERT_TRUE(run.killed) << run.output;
 
         recover(root);

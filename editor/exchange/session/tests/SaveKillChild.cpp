@@ -3,26 +3,29 @@
 // `killAt` is not done, the process is killed with SIGKILL instead. With `killAt` 0 nothing is
 // killed and the count of operations is printed ("operations N"), one letter per operation on the
 // next line (c create, w write, t truncate, s sync, r rename, d remove, y directory sync).
-//     save_kill_child <program dir> <from.wgrf> <to.wgrf> <killAt>
+// Each line of standard input is one save, in a process of its own (KillRunServer.h):
+//     <program dir> TAB <from.wgrf> TAB <to.wgrf> TAB <killAt>
 #include "SessionFixture.h"
 
+#include "tools/testsupport/KillRunServer.h"
 #include "tools/testsupport/KillingStorage.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 using namespace tevra;
 using tevra::testing::KillingStorage;
 
-int main(int argc, char** argv)
+namespace {
+
+int saveKillingAt(const std::vector<std::string>& arguments)
 {
-    if (argc != 5) {
-        std::cerr << "usage: save_kill_child <program dir> <from.wgrf> <to.wgrf> <killAt>\n";
+    if (arguments.size() != 4) {
+        std::cerr << "a save takes: <program dir> <from.wgrf> <to.wgrf> <killAt>\n";
         return 2;
     }
-    const std::string programDir = argv[1];
-    const long killAt = std::strtol(argv[4], nullptr, 10);
+    const std::string& programDir = arguments[0];
+    const long killAt = std::strtol(arguments[3].c_str(), nullptr, 10);
 
     ScriptedUiServices ui;
     ScopedUiServices scopedUi(ui);
@@ -34,12 +37,12 @@ int main(int argc, char** argv)
     KillingStorage files(killAt);
     storage::TableCache cache(files);
     {
-        exchange::testing::TestScheme scheme(cache, programDir, library, argv[2]);
+        exchange::testing::TestScheme scheme(cache, programDir, library, arguments[1]);
         scheme.open();
         scheme.session.SetFileStorage(files);
         const long before = files.count();
         ui.answerNext(MessageAnswer::Yes);
-        const exchange::SaveOutcome saved = scheme.session.SaveScheme(argv[3], scheme.window);
+        const exchange::SaveOutcome saved = scheme.session.SaveScheme(arguments[2], scheme.window);
         if (saved != exchange::SaveOutcome::Saved) {
             std::cerr << "the save did not go through\n";
             for (const auto& shown : ui.shown())
@@ -49,4 +52,11 @@ int main(int argc, char** argv)
         std::cout << "operations " << files.count() << " opening " << before << "\n" << files.kinds() << "\n";
     }
     return 0;
+}
+
+} // namespace
+
+int main()
+{
+    return tevra::testing::ServeKillRuns(saveKillingAt);
 }

@@ -49,13 +49,6 @@ std::vector<std::string> stagingFiles(const fs::path& directory)
     return names;
 }
 
-tevra::testing::KillChildRun runChild(const std::string& arguments)
-{
-    return tevra::testing::runKillChild(std::string(TEVRA_BINARY_DIR) + "/tests/save_kill_child " + arguments);
-}
-
-using tevra::testing::shellQuoted;
-
 class SaveKillTest : public SessionTestBase {
 protected:
     // Scheme A (net in a/): five objects and two sections. Scheme B (plan in b/): 18 objects of
@@ -95,10 +88,17 @@ protected:
         return root;
     }
 
-    std::string childArguments(const fs::path& root, long killAt)
+    std::vector<std::string> childArguments(const fs::path& root, long killAt) const
     {
-        return shellQuoted(programDir()) + " " + shellQuoted(root / "a" / "net.wgrf") + " " +
-               shellQuoted(root / "b" / "plan.wgrf") + " " + std::to_string(killAt);
+        return {programDir(), (root / "a" / "net.wgrf").string(), (root / "b" / "plan.wgrf").string(),
+                std::to_string(killAt)};
+    }
+
+    // The saves, each in a child process of its own, started together.
+    std::vector<tevra::testing::KillChildRun> runChildren(const std::vector<std::vector<std::string>>& runs)
+    {
+        return tevra::testing::runKillChildren(std::string(TEVRA_BINARY_DIR) + "/tests/save_kill_child", runs,
+                                               dir_.path());
     }
 };
 
@@ -109,7 +109,9 @@ TEST_F(SaveKillTest, ASaveKilledAtAnyOperationLeavesTheOldSetOrTheNewOne)
 
     // The save uninterrupted: the new set, and the operations it takes.
     const fs::path whole = copyOfSchemes("whole");
-    const tevra::testing::KillChildRun full = runChild(childArguments(whole, 0));
+    const std::vector<tevra::testing::KillChildRun> uninterrupted = runChildren({childArguments(whole, 0)});
+    ASSERT_EQ(uninterrupted.size(), 1u);
+    const tevra::testing::KillChildRun& full = uninterrupted[0];
     ASSERT_EQ(full.exitCode, 0) << full.output;
     const tevra::testing::KillChildOperations counted = tevra::testing::parseKillChildOperations(full.output);
     const long operations = counted.operations;
@@ -126,12 +128,18 @@ TEST_F(SaveKillTest, ASaveKilledAtAnyOperationLeavesTheOldSetOrTheNewOne)
     // commit lies), and every twentieth of the other operations (creations, writes, syncs of staged
     // files and of the journal).
     const std::vector<long> points = tevra::testing::killPoints(counted, 20);
+    std::vector<std::vector<std::string>> runs;
+    for (long k : points)
+        runs.push_back(childArguments(copyOfSchemes("kill" + std::to_string(k)), k));
+    const std::vector<tevra::testing::KillChildRun> killed = runChildren(runs);
+    ASSERT_EQ(killed.size(), points.size()) << (killed.empty() ? "" : killed.back().output);
     int keptOld = 0;
     int gotNew = 0;
-    for (long k : points) {
+    for (size_t i = 0; i < points.size(); ++i) {
+        const long k = points[i];
         SCOPED_TRACE("killed at operation " + std::to_string(k) + " (" + kinds[static_cast<size_t>(k - 1)] + ")");
-        const fs::path root = copyOfSchemes("kill" + std::to_string(k));
-        const tevra::testing::KillChildRun run = runChild(childArguments(root, k));
+        const fs::path root = dir_.path() / ("kill" + std::to_string(k));
+        const tevra::testing::KillChildRun& run = killed[i];
         ASSERT_TRUE(run.killed) << run.output;
         // What the next open of the target does first.
         storage::RecoverInterruptedSaves(dbf::disk_storage(), (root / "b" / "plan.wgrf").string());
