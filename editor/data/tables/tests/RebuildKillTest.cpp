@@ -112,8 +112,8 @@ protected:
         return copy;
     }
 
-    // The openings of the directories, each killed at its operation (0: none) in a child process
-    // of its own, started together.
+    // The openings of the directories one after another, each killed at its operation (0: none) in
+    // a process of its own forked by one start of the child.
     std::vector<tevra::testing::KillChildRun> runChildren(const std::vector<std::pair<fs::path, long>>& openings)
     {
         std::vector<std::vector<std::string>> runs;

@@ -94,7 +94,7 @@ protected:
                 std::to_string(killAt)};
     }
 
-    // The saves, each in a child process of its own, started together.
+    // The saves one after another, each in a process of its own forked by one start of the child.
     std::vector<tevra::testing::KillChildRun> runChildren(const std::vector<std::vector<std::string>>& runs)
     {
         return tevra::testing::runKillChildren(std::string(TEVRA_BINARY_DIR) + "/tests/save_kill_child", runs,
