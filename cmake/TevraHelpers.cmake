@@ -95,9 +95,6 @@ set(TEVRA_TEST_COSTS
     app_x11_keys 21
     app_x11_keys_openbox 21
     viewer_startup_tests 20
-    CalculatedCopiesTest 19
-    RealCommandsTest 18
-    FusionSliderGrooveTest 15
     model_body_fuzz_mutants 19
     dbfutil_concurrent_open 19
     app_window_host_tests 19
@@ -113,7 +110,10 @@ set(TEVRA_TEST_COSTS
     cards_pos_tests 12
     app_search_tests 12
     viewer_x11_real_program 11
-    netcalc_mutations 10)
+    netcalc_mutations 10
+    RealCommandsTest 10
+    FusionSliderGrooveTest 8
+    CalculatedCopiesTest 8)
 
 # Gives the test <name>, if it is one of the list above, its cost.
 function(tevra_set_test_cost name)
