@@ -35,10 +35,16 @@ inline std::vector<std::string> splitKillRunLine(const std::string& line)
     return arguments;
 }
 
-// Runs `run` once per line of standard input, each time in a fork of this process; returns 0, or
-// 2 when a fork fails. The whole input is read before the first fork: a child's exit would
-// otherwise move the shared position of a standard input redirected from a file.
-inline int ServeKillRuns(const std::function<int(const std::vector<std::string>&)>& run)
+// A run's own arguments (all but the last field of its line) and the operation it kills itself at
+// (the last field; 0 for none).
+using KillRun = std::function<int(const std::vector<std::string>& arguments, long killAt)>;
+
+// Runs `run` once per line of standard input, each time in a fork of this process; a line that
+// does not hold `argumentCount` arguments and the operation to kill at ends with `usage` (the
+// arguments' names) and code 2 in its place. Returns 0, or 2 when a fork fails. The whole input is
+// read before the first fork: a child's exit would otherwise move the shared position of a
+// standard input redirected from a file.
+inline int ServeKillRuns(size_t argumentCount, const char* usage, const KillRun& run)
 {
     const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     std::istringstream lines(input);
@@ -53,7 +59,15 @@ inline int ServeKillRuns(const std::function<int(const std::vector<std::string>&
             return 2;
         }
         if (child == 0) {
-            const int code = run(splitKillRunLine(line));
+            std::vector<std::string> arguments = splitKillRunLine(line);
+            int code = 2;
+            if (arguments.size() == argumentCount + 1) {
+                const long killAt = std::strtol(arguments.back().c_str(), nullptr, 10);
+                arguments.pop_back();
+                code = run(arguments, killAt);
+            } else {
+                std::cerr << "a run takes: " << usage << " <killAt>\n";
+            }
             std::cout.flush();
             std::exit(code);
         }

@@ -12,21 +12,16 @@
 #include "tools/testsupport/KillRunServer.h"
 #include "tools/testsupport/KillingStorage.h"
 
-#include <cstdlib>
 #include <iostream>
 
 using namespace tevra;
 
 namespace {
 
-int openKillingAt(const std::vector<std::string>& arguments)
+int openKillingAt(const std::vector<std::string>& arguments, long killAt)
 {
-    if (arguments.size() != 2) {
-        std::cerr << "an opening takes: <directory/> <killAt>\n";
-        return 2;
-    }
     const std::string& directory = arguments[0];
-    tevra::testing::KillingStorage files(std::strtol(arguments[1].c_str(), nullptr, 10));
+    tevra::testing::KillingStorage files(killAt);
     ScriptedUiServices ui;
     ScopedUiServices scopedUi(ui);
 
@@ -55,5 +50,5 @@ int openKillingAt(const std::vector<std::string>& arguments)
 
 int main()
 {
-    return tevra::testing::ServeKillRuns(openKillingAt);
+    return tevra::testing::ServeKillRuns(1, "<directory/>", openKillingAt);
 }

@@ -10,7 +10,6 @@
 #include "tools/testsupport/KillRunServer.h"
 #include "tools/testsupport/KillingStorage.h"
 
-#include <cstdlib>
 #include <iostream>
 
 using namespace tevra;
@@ -18,14 +17,9 @@ using tevra::testing::KillingStorage;
 
 namespace {
 
-int saveKillingAt(const std::vector<std::string>& arguments)
+int saveKillingAt(const std::vector<std::string>& arguments, long killAt)
 {
-    if (arguments.size() != 4) {
-        std::cerr << "a save takes: <program dir> <from.wgrf> <to.wgrf> <killAt>\n";
-        return 2;
-    }
     const std::string& programDir = arguments[0];
-    const long killAt = std::strtol(arguments[3].c_str(), nullptr, 10);
 
     ScriptedUiServices ui;
     ScopedUiServices scopedUi(ui);
@@ -58,5 +52,5 @@ int saveKillingAt(const std::vector<std::string>& arguments)
 
 int main()
 {
-    return tevra::testing::ServeKillRuns(saveKillingAt);
+    return tevra::testing::ServeKillRuns(3, "<program dir> <from.wgrf> <to.wgrf>", saveKillingAt);
 }
