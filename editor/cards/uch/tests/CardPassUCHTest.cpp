@@ -6,6 +6,7 @@
 #include "editor/cards/uchms/CardUCH_MS.h"
 #include "editor/cards/testsupport/DemoScheme.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "product/schemalib/schema.h"
 
 #include <QTest>
 #include <QTimer>
@@ -108,6 +109,23 @@ TEST_F(PassportTest, ShowsTheSectionAndTheStateOfItsValves)
     for (int page = 0; page < 5; ++page) {
         card->PageControl1->setCurrentIndex(page);
         ASSERT_TRUE(card->grab().save(QString::fromStdString(testing::TestOutputPath(pages[page]))));
+    }
+}
+
+// The years and the comment take no more characters than their fields hold.
+TEST_F(PassportTest, TextEditsTakeNoMoreThanTheirFieldsHold)
+{
+    auto card = openCard();
+    for (const char* name : {"GOD_STROIK", "DATA_K_REM", "COMMEN"}) {
+        const auto field = schema::Schema::builtin_field("uch", name);
+        ASSERT_TRUE(field.has_value()) << name;
+        DBEdit* edit = editOf(*card, name);
+        ASSERT_NE(edit, nullptr) << name;
+        EXPECT_EQ(edit->maxLength(), field->width) << name;
+        edit->setFocus();
+        edit->selectAll();
+        testing::TypeText(edit, QString(field->width + 3, QLatin1Char('1')));
+        EXPECT_EQ(edit->text(), QString(field->width, QLatin1Char('1'))) << name;
     }
 }
 
