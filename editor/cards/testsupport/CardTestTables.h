@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include <cmath>
@@ -76,6 +78,15 @@ inline void TypeText(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+// Types `text` (UTF-8) into `edit` over its whole text, key by key, and presses Enter.
+inline void TypeAndEnter(QLineEdit* edit, const char* text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    TypeText(edit, QString::fromUtf8(text));
+    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 // Where the cards' tests leave their pictures for a person to look at: test-output/cards in the

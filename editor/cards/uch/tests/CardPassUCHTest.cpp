@@ -4,8 +4,7 @@
 // passed on to the placed objects only once saved, and the local resistances of one pipe.
 #include "editor/cards/uch/CardPassUCH.h"
 #include "editor/cards/uchms/CardUCH_MS.h"
-#include "editor/cards/testsupport/DemoScheme.h"
-#include "platform/ui/ScriptedUiServices.h"
+#include "editor/cards/testsupport/DemoSchemeCardTest.h"
 #include "product/schemalib/schema.h"
 
 #include <QTest>
@@ -22,7 +21,7 @@ namespace {
 using testing::numberOf;
 using testing::Oem;
 
-class PassportTest : public ::testing::Test {
+class PassportTest : public testing::DemoSchemeCardTest {
 protected:
     void SetUp() override
     {
@@ -45,35 +44,10 @@ protected:
         table.unlock();
     }
 
-    std::unique_ptr<TfrmPassUCH> openCard()
-    {
-        auto card = std::make_unique<TfrmPassUCH>(demo_);
-        EXPECT_TRUE(card->Prepare(&demo_.shape(), section_, nullptr));
-        card->show();
-        return card;
-    }
-
-    void type(QLineEdit* edit, const char* text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        testing::TypeText(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-
-    DBEdit* editOf(TfrmPassUCH& card, const std::string& field)
-    {
-        for (DBEdit* edit : card.findChildren<DBEdit*>())
-            if (edit->dataField() == field)
-                return edit;
-        return nullptr;
-    }
+    std::unique_ptr<TfrmPassUCH> openCard() { return DemoSchemeCardTest::openCard<TfrmPassUCH>(*section_); }
 
     int diameterRow(DBLookupComboBox* list, const char* name) { return list->findText(QString::fromUtf8(name)); }
 
-    ScriptedUiServices ui_;
-    ScopedUiServices scope_{ui_};
-    testing::DemoScheme demo_;
     model::DObject* source_ = nullptr;
     model::DObject* node_ = nullptr;
     model::DPipe* section_ = nullptr;
