@@ -57,16 +57,10 @@ inline std::string Utf(const std::string& oem)
 // process (destroying it after a modal window has run crashes in Qt's exit handlers).
 class QtApplicationEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { tevra::testing::ensureApplication<QApplication>("cards-test"); }
+    void SetUp() override { tevra::testing::ensureApplication<QApplication>(); }
 };
 
 inline const bool kQtApplicationRegistered = (::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment), true);
-
-// The application (made by the environment above).
-inline QApplication& TestApplication()
-{
-    return *qApp;
-}
 
 // Types text into a control key by key, as a user would (Cyrillic included, which the test
 // library's key clicks do not take).

@@ -32,7 +32,7 @@ class DemoCardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestApplication();
+        tevra::testing::ensureApplication<QApplication>();
         shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
                                        model::builtInShapeColors(0));
         // The demo network's table set, written for this document's identifier.

@@ -30,7 +30,7 @@ inline void EnsureApplication()
     if (QApplication::instance() != nullptr)
         return;
     setenv("LC_ALL", "ru_RU.UTF-8", 1);
-    tevra::testing::ensureApplication<QApplication>("viewer_app_tests");
+    tevra::testing::ensureApplication<QApplication>();
     LocaleAfterQt() = std::setlocale(LC_NUMERIC, nullptr);
     ResetNumericLocale();
 }

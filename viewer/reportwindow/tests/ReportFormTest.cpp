@@ -20,7 +20,7 @@
 #include "tools/testsupport/TempDir.h"
 
 #include <QAction>
-#include "TestApplication.h"
+#include "tools/testsupport/TestApplication.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TextPatterns.h"
 
@@ -104,7 +104,7 @@ ReportContent SectionsContent(int rows)
 
 class ReportFormTest : public ::testing::Test {
 protected:
-    void SetUp() override { App(); }
+    void SetUp() override { tevra::testing::ensureApplication<QApplication>(); }
 
     std::unique_ptr<ReportForm> MakeForm(const ReportContent& content, ReportOrigin origin = {})
     {
@@ -537,7 +537,7 @@ class ReportFormRealDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
+        tevra::testing::ensureApplication<QApplication>();
         ASSERT_TRUE(russian.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             << "Qt's Russian catalogue is missing (Debian package qt6-translations-l10n)";
         QCoreApplication::installTranslator(&russian);
