@@ -25,6 +25,9 @@ inline std::string& LocaleAfterQt()
     return name;
 }
 
+// The test program's application (tools/testsupport/TestApplication.h). When this call makes
+// it, it makes it as a Russian desktop starts the viewer: under the Russian locale, the
+// viewer's numeric locale reset after.
 inline void EnsureApplication()
 {
     if (QApplication::instance() != nullptr)

@@ -41,8 +41,6 @@
 namespace viewer {
 namespace {
 
-using test::App;
-
 // Print dialogs answered by the test.
 class ScriptedPrintDialogs : public PrintDialogs {
 public:

@@ -45,8 +45,6 @@
 namespace viewer {
 namespace {
 
-using test::App;
-
 std::string FormAnsi(const std::string& utf8)
 {
     return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8);
@@ -511,8 +509,6 @@ TEST_F(ReportFormTest, PrinterAndPageSetUpAreTheViewersAndThePreviewUsesTheOffse
 
 namespace viewer {
 namespace {
-
-using test::App;
 
 // Answers the next modal dialog of type `Dialog` once it is up: `answer`
 // looks at it and closes it. The real dialogs run their own event loop, so
