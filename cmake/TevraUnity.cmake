@@ -21,7 +21,7 @@ set(TEVRA_UNITY_SKIPPED_SOURCES
     tevra_emf                   platform/emf/EmfPaintEngine.cpp
     tevra_preview               gui/preview/PreviewPrinter.cpp
     tevra_app_dialogs           editor/app/dialogs/SchemeList.cpp
-    tevra_app_main              editor/app/main/commands/SchemeFileCommands.cpp
+    tevra_app_main              editor/app/main/windows/SchemeFileCommands.cpp
     tevra_cards_fittings        editor/cards/fittings/SectionValves.cpp
     tevra_cards_fittings        editor/cards/fittings/CardDRE.cpp
     tevra_cards_fittings        editor/cards/fittings/CardZAD.cpp

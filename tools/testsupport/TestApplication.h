@@ -1,4 +1,5 @@
-// The Qt application of a test program, made in one place for the tests of every layer:
+// The Qt application of a test program, made in one place for the tests of every layer: a test
+// that needs one calls ensureApplication<Application>() itself, with no wrapper of its own.
 // `Application` is QCoreApplication (event loops, sockets), QGuiApplication (fonts, painting) or
 // QApplication (widgets); the caller includes its header.
 //
@@ -15,15 +16,17 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 
 namespace tevra::testing {
 
-// True when this call made the application (named <programName>), so that a caller may set up
-// what belongs to a new one (translations, say); false when it was there already.
+// True when this call made the application (named <programName>, by default the test program's
+// own name), so that a caller may set up what belongs to a new one (translations, say); false
+// when it was there already.
 template <class Application>
-bool ensureApplication(const char* programName)
+bool ensureApplication(const char* programName = program_invocation_short_name)
 {
     if (QCoreApplication* existing = QCoreApplication::instance()) {
         if (qobject_cast<Application*>(existing) == nullptr)

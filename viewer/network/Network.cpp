@@ -22,6 +22,13 @@ double FlowFrom(double storedFlow, bool fromFirstEnd)
     return fromFirstEnd ? -storedFlow : storedFlow;
 }
 
+bool RunsFromFirstEnd(double storedSupplyFlow, ZeroFlowStart zeroFlow)
+{
+    if (storedSupplyFlow == 0)
+        return zeroFlow == ZeroFlowStart::FirstEnd;
+    return storedSupplyFlow < 0;
+}
+
 double SupplyFlowAlong(const TBranch& branch)
 {
     return FlowFrom(branch.section.supplyFlow, branch.ownerIsFirstEnd);
@@ -92,17 +99,18 @@ TBranch* TStructure::AddBranch(std::string_view name1, std::string_view name2, c
     if (node1 == nullptr || node2 == nullptr)
         return nullptr;
 
-    // Water in the supply pipe runs from name2 to name1 when the flow is
-    // positive; the branch follows the supply water.
-    TNode* owner = supplyFlow > 0 ? node2 : node1;
-    TNode* target = supplyFlow > 0 ? node1 : node2;
+    // The branch follows the supply water; a section without flow leaves
+    // its first end.
+    const bool fromFirstEnd = RunsFromFirstEnd(supplyFlow, ZeroFlowStart::FirstEnd);
+    TNode* owner = fromFirstEnd ? node1 : node2;
+    TNode* target = fromFirstEnd ? node2 : node1;
 
     SectionRecord held = section;
     if (owner->record.returnHead > target->record.returnHead) {
         held.returnSpecificLoss = -held.returnSpecificLoss;
     }
     TBranch* branch = owner->AddBranch(std::make_unique<TBranch>(ordinal, owner, target, length, held));
-    branch->ownerIsFirstEnd = owner == node1;
+    branch->ownerIsFirstEnd = fromFirstEnd;
     return branch;
 }
 

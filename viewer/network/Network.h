@@ -36,6 +36,15 @@ public:
 // shows them so: along the way the supply flow is positive and the return
 // flow negative, whichever way round the section was drawn.
 double FlowFrom(double storedFlow, bool fromFirstEnd);
+
+// The end a section without supply flow is taken to start from: the way
+// search leaves it from its first end (NAIM1); the scheme-wide reports name
+// its second end (NAIM2) first, as their sort key does.
+enum class ZeroFlowStart { FirstEnd, SecondEnd };
+// True when a section's supply water runs from the record's first end
+// (NAIM1) to its second: a negative stored supply flow does, a positive one
+// runs the other way, a zero one starts where the caller says.
+bool RunsFromFirstEnd(double storedSupplyFlow, ZeroFlowStart zeroFlow);
 // A branch's flows as they run from its owner to its target.
 double SupplyFlowAlong(const TBranch& branch);
 double ReturnFlowAlong(const TBranch& branch);

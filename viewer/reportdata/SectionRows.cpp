@@ -46,7 +46,7 @@ SectionEnds EndsOf(TTable& t)
 {
     const std::string first = t.Field("NAIM1").AsString();
     const std::string second = t.Field("NAIM2").AsString();
-    if (t.Field("F_RASH").AsFloat() < 0)
+    if (RunsFromFirstEnd(t.Field("F_RASH").AsFloat(), ZeroFlowStart::SecondEnd))
         return {first, second, true};
     return {second, first, false};
 }

@@ -26,8 +26,9 @@ double ReturnGauge(const TNode& node);
 // changing any file. A key or filter the table cannot evaluate gives none.
 std::vector<std::int64_t> OrderedRecords(TData& data, const char* key, const char* filter);
 
-// The section's start and end as the scheme-wide reports name them: a
-// negative supply flow runs from NAIM1 to NAIM2, any other from NAIM2.
+// The section's start and end as the scheme-wide reports name them: from
+// NAIM1 when the supply water runs from it, from NAIM2 when it runs the other
+// way or the section has no flow.
 struct SectionEnds {
     std::string start, end;
     bool startIsFirstEnd = false; // the start is NAIM1

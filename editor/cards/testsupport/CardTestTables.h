@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include <cmath>
@@ -55,16 +57,10 @@ inline std::string Utf(const std::string& oem)
 // process (destroying it after a modal window has run crashes in Qt's exit handlers).
 class QtApplicationEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { tevra::testing::ensureApplication<QApplication>("cards-test"); }
+    void SetUp() override { tevra::testing::ensureApplication<QApplication>(); }
 };
 
 inline const bool kQtApplicationRegistered = (::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment), true);
-
-// The application (made by the environment above).
-inline QApplication& TestApplication()
-{
-    return *qApp;
-}
 
 // Types text into a control key by key, as a user would (Cyrillic included, which the test
 // library's key clicks do not take).
@@ -76,6 +72,15 @@ inline void TypeText(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+// Types `text` (UTF-8) into `edit` over its whole text, key by key, and presses Enter.
+inline void TypeAndEnter(QLineEdit* edit, const char* text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    TypeText(edit, QString::fromUtf8(text));
+    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 // Where the cards' tests leave their pictures for a person to look at: test-output/cards in the

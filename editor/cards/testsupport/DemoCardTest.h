@@ -32,7 +32,7 @@ class DemoCardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestApplication();
+        tevra::testing::ensureApplication<QApplication>();
         shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
                                        model::builtInShapeColors(0));
         // The demo network's table set, written for this document's identifier.
@@ -80,13 +80,7 @@ protected:
     }
 
     // Types `text` (UTF-8) into `edit` over its whole text, key by key, and presses Enter.
-    void type(QLineEdit* edit, const char* text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        TypeText(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    void type(QLineEdit* edit, const char* text) { TypeAndEnter(edit, text); }
 
     // Runs the engine on the table set, in the directory of its log.
     void calculate() { ASSERT_TRUE(CalculateDemo(dir_.path())); }
@@ -97,6 +91,42 @@ protected:
     model::FixedViewHost view_{800, 600};
     std::unique_ptr<model::DShape> shape_;
     TestCardHost host_{dir_.path().string() + "/", ProductDir(), "DEMO"};
+};
+
+// The fixture of a card test on one object of the document whose record the test adds to the
+// table `suffix` of the set: the object placed under the record's identifier, the fields every
+// record of the test has given once, and the card of class `Card` opened on the object.
+template <class Card>
+class ObjectCardTest : public DemoCardTest {
+protected:
+    struct ObjectRecord {
+        std::string suffix;                        // the table: "ctp", "krd", ...
+        long long entityId = 0;                    // ENTITYID of the record and the object
+        std::map<std::string, std::string> fields; // UTF-8 texts every record of the test has
+    };
+
+    explicit ObjectCardTest(ObjectRecord record) : record_(std::move(record)) {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DemoCardTest::SetUp());
+        placeObject(object_, record_.entityId, 4);
+    }
+
+    // Appends the object's record: its identifier and common fields, `values` over them.
+    void addObjectRecord(const std::map<std::string, std::string>& values)
+    {
+        std::map<std::string, std::string> record = record_.fields;
+        record["ENTITYID"] = std::to_string(record_.entityId);
+        addRecord(record_.suffix, record, values);
+    }
+
+    std::unique_ptr<Card> openCard() { return showCard<Card>(&object_); }
+
+    model::DObject object_;
+
+private:
+    ObjectRecord record_;
 };
 
 } // namespace tevra::cards::testing

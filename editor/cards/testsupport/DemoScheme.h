@@ -41,7 +41,7 @@ class DemoScheme : public model::FixedViewHost, public CardHost {
 public:
     DemoScheme() : FixedViewHost(800, 600)
     {
-        TestApplication();
+        tevra::testing::ensureApplication<QApplication>();
         shape_ = model::DShape::Create(*this, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
                                        model::builtInShapeColors(0));
         std::string text = tevra::testing::readWholeFile(std::string(TEVRA_SOURCE_DIR) + "/product/demo/demo.net");

@@ -10,6 +10,7 @@
 #include "editor/cards/uchms/CardUCH_MS.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableCache.h"
+#include "editor/data/tableset/SchemaField.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/polylines/Polyline.h"
@@ -79,6 +80,13 @@ private:
     QGridLayout* grid_;
     int row_ = 0;
 };
+
+// An edit that takes no more characters than its field holds: the schema's width.
+DBEdit* schemaWide(DBEdit* edit)
+{
+    edit->setMaxLength(storage::SchemaField("uch", edit->dataField()).length);
+    return edit;
+}
 
 } // namespace
 
@@ -217,12 +225,8 @@ QWidget* TfrmPassUCH::generalPage()
     rows.add("Тип", type);
     rows.add("Магистраль", edit(page, "MAGISTRAL", 160));
     rows.add("Назначение", lookup(page, "NAZNA", "typ_nazn", "NAZNA", 220));
-    DBEdit* built = edit(page, "GOD_STROIK", 50);
-    built->setMaxLength(4);
-    rows.add("Дата строительства", built);
-    DBEdit* repaired = edit(page, "DATA_K_REM", 50);
-    repaired->setMaxLength(4);
-    rows.add("Дата капитального ремонта", repaired);
+    rows.add("Дата строительства", schemaWide(edit(page, "GOD_STROIK", 50)));
+    rows.add("Дата капитального ремонта", schemaWide(edit(page, "DATA_K_REM", 50)));
     rows.add("Балансовая стоимость, млн. руб", edit(page, "STOIMOST"));
     lblIstTeplo = new QLabel(page);
     rows.add("Источник теплоснабжения", lblIstTeplo);
@@ -241,9 +245,7 @@ QWidget* TfrmPassUCH::generalPage()
     heightRow->addWidget(edit(heights, "H_MAX"));
     heightRow->addStretch();
     rows.add(heights);
-    DBEdit* comment = edit(page, "COMMEN", 320);
-    comment->setMaxLength(50);
-    rows.add("Дополнительная информация", comment);
+    rows.add("Дополнительная информация", schemaWide(edit(page, "COMMEN", 320)));
     rows.stretch();
     return page;
 }

@@ -27,7 +27,7 @@ using testing::TestOwner;
 
 class PreviewFormTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing::ensureApplication(); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QApplication>(); }
 
     void SetUp() override { testing::setUpPdfPrinter(printer, dir.path() / "out.pdf"); }
 

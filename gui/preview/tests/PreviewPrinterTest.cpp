@@ -23,7 +23,7 @@ using testing::TestOwner;
 
 class PreviewPrinterTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing::ensureApplication(); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QApplication>(); }
     void SetUp() override { testing::setUpPdfPrinter(printer, dir.path() / "out.pdf"); }
 
     // A document of `total` pages whose first page is drawn, finished as the preview finishes it.

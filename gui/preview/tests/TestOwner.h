@@ -13,13 +13,6 @@
 
 namespace tevra::gui::testing {
 
-// The one application object of the test program, made on first use and kept to the end of
-// the process: destroying it after a modal window has run crashes in Qt's exit handlers.
-inline void ensureApplication()
-{
-    tevra::testing::ensureApplication<QApplication>("preview_tests");
-}
-
 struct ReceivedMessage {
     int id;
     int pageNumber;

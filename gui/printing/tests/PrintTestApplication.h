@@ -10,7 +10,7 @@ namespace tevra::gui::testing {
 
 inline void EnsurePrintTestApplication()
 {
-    if (tevra::testing::ensureApplication<QApplication>("print_support_tests"))
+    if (tevra::testing::ensureApplication<QApplication>())
         LoadQtTranslations(*qApp);
 }
 

@@ -30,7 +30,7 @@ using ipc::Message;
 
 TEST(LauncherServerTest, ARequestAnsweredAsAcceptedIsDoneThoughAnotherControllerConnectsBeforeItsTurn)
 {
-    ipc::test::EnsureApplication();
+    tevra::testing::ensureApplication<QCoreApplication>();
     const std::uint32_t number = 0x7B000008u + static_cast<std::uint32_t>(getpid()) % 0x100000u * 16u;
     constexpr std::uint32_t kFirst = 0x51;
     constexpr std::uint32_t kSecond = 0x52;
@@ -85,7 +85,7 @@ TEST(LauncherServerTest, ARequestAnsweredAsAcceptedIsDoneThoughAnotherController
 
 TEST(LauncherServerTest, AFloodWhileABoxIsUpLeavesOnlyAFewRequestsWaiting)
 {
-    ipc::test::EnsureApplication();
+    tevra::testing::ensureApplication<QCoreApplication>();
     const std::uint32_t number = 0x7B000000u + static_cast<std::uint32_t>(getpid()) % 0x100000u * 16u;
     constexpr std::uint32_t kShowsBox = 1;
     constexpr int kFrames = 20000;

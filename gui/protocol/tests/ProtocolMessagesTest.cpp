@@ -18,11 +18,6 @@ namespace {
 
 using ipc::Message;
 
-void EnsureApplication()
-{
-    tevra::testing::ensureApplication<QCoreApplication>("protocol_tests");
-}
-
 TEST(ProtocolIds, FiveDistinctIdsFromTheNamesInOrder)
 {
     const ProtocolMessageIds& ids = RegisterProtocolMessages();
@@ -42,7 +37,7 @@ TEST(ProtocolIds, FiveDistinctIdsFromTheNamesInOrder)
 
 class LauncherLinkTest : public ::testing::Test {
 protected:
-    void SetUp() override { EnsureApplication(); }
+    void SetUp() override { tevra::testing::ensureApplication<QCoreApplication>(); }
     static constexpr std::uint32_t kThread = 31337;
     static constexpr std::uint32_t kWindow = 4711;
 };

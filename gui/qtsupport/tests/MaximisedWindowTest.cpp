@@ -11,14 +11,9 @@
 
 namespace {
 
-void EnsureApplication()
-{
-    tevra::testing::ensureApplication<QApplication>("qt_support_tests");
-}
-
 TEST(MaximisedWindow, TakesTheAvailableAreaBeforeItIsShown)
 {
-    EnsureApplication();
+    tevra::testing::ensureApplication<QApplication>();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     QDialog dialog;
     dialog.resize(300, 100); // a strip, as a layout may suggest

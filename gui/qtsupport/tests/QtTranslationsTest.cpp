@@ -12,16 +12,10 @@
 
 namespace {
 
-QApplication& Application()
-{
-    tevra::testing::ensureApplication<QApplication>("qt_support_tests");
-    return *qApp;
-}
-
 TEST(QtTranslations, StandardButtonsAndFileDialogSpeakRussian)
 {
-    QApplication& application = Application();
-    ASSERT_TRUE(tevra::gui::LoadQtTranslations(application))
+    tevra::testing::ensureApplication<QApplication>();
+    ASSERT_TRUE(tevra::gui::LoadQtTranslations(*qApp))
         << "Qt's Russian catalogue qtbase_ru.qm is missing (Debian package qt6-translations-l10n)";
 
     QMessageBox box(QMessageBox::Question, "Вопрос", "Печатать?", QMessageBox::Yes | QMessageBox::No);

@@ -20,11 +20,6 @@ namespace quit_after_first_paint_test {
 constexpr const char* kVariable = "TEVRA_TEST_QUIT_AFTER_FIRST_PAINT";
 constexpr int kStillRunning = 7;
 
-void MakeApplicationOnce()
-{
-    tevra::testing::ensureApplication<QApplication>("qt_support_tests");
-}
-
 // Ends the process with kStillRunning after its paint, queued behind
 // anything the switch queued when it saw the same paint.
 class PaintedWidget : public QWidget {
@@ -49,7 +44,7 @@ void PaintOnce(Variable variable, Content content)
     qunsetenv(kVariable);
     if (variable != Variable::unset)
         qputenv(kVariable, variable == Variable::set ? "1" : "");
-    MakeApplicationOnce();
+    tevra::testing::ensureApplication<QApplication>();
     PaintedWidget painted;
     QWidget other;
     const QWidget* accepted = content == Content::painted ? static_cast<QWidget*>(&painted) : &other;

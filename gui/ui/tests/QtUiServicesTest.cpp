@@ -20,7 +20,7 @@ struct SeenBox {
 
 TEST(QtUiServices, InputBoxReturnsTheTextTypedOrNoneWhenCancelled)
 {
-    tevra::testing::ensureApplication<QApplication>("qt_ui_tests");
+    tevra::testing::ensureApplication<QApplication>();
     QtUiServices ui;
     SeenBox seen;
     QTimer::singleShot(0, [&seen] {

@@ -13,7 +13,7 @@ namespace {
 
 class FramedControlsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { tevra::testing::ensureApplication<QApplication>("app_controls_tests"); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QApplication>(); }
     static QImage render(QWidget& widget)
     {
         QImage image(widget.size(), QImage::Format_RGB32);

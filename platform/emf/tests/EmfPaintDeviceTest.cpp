@@ -26,7 +26,7 @@ using testing::decodeEmf;
 
 class EmfPaintDeviceTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { tevra::testing::ensureApplication<QGuiApplication>("emf_tests"); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QGuiApplication>(); }
 
     // Paints with `paint` on an A4 page at 600 dpi and decodes the file.
     template <typename Paint>

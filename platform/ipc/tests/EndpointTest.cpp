@@ -36,7 +36,7 @@ std::uint32_t TestNumber(std::uint32_t k)
 
 class EndpointTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::EnsureApplication(); }
+    void SetUp() override { tevra::testing::ensureApplication<QCoreApplication>(); }
 };
 
 TEST_F(EndpointTest, SendDeliversTheMessageAndReturnsTheHandlersResult)

@@ -26,7 +26,7 @@ std::uint32_t FloodTestNumber(std::uint32_t k)
 
 class FloodTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::EnsureApplication(); }
+    void SetUp() override { tevra::testing::ensureApplication<QCoreApplication>(); }
 
     // Counts the flood's frames, and how many had been handled when the controller's arrived.
     void Count(MessageEndpoint& receiver)

@@ -155,7 +155,7 @@ protected:
     {
         if (geteuid() != 0)
             GTEST_SKIP() << "another user needs root";
-        test::EnsureApplication();
+        tevra::testing::ensureApplication<QCoreApplication>();
     }
 };
 

@@ -124,7 +124,7 @@ class HandOffTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::EnsureApplication();
+        tevra::testing::ensureApplication<QCoreApplication>();
         program_ = QString("/opt/tevra-test/%1/QvPv").arg(getpid());
     }
     // A later start of the same program on a thread of its own.

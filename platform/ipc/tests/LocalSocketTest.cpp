@@ -24,7 +24,7 @@ class LocalSocketTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::EnsureApplication();
+        tevra::testing::ensureApplication<QCoreApplication>();
         path_ = SocketDirectory() + "/local-socket-test-" + QString::number(getpid());
         QFile::remove(path_);
         ASSERT_TRUE(server_.Listen(path_));

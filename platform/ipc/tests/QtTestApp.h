@@ -1,5 +1,6 @@
-// One Qt application object for the whole test program: the endpoints wait
-// in event loops, which need it.
+// What the endpoint tests share: the test program's application, which they make through
+// tools/testsupport/TestApplication.h, and the event loop, which the endpoints wait in, run
+// until a condition holds.
 #pragma once
 
 #include "tools/testsupport/TestApplication.h"
@@ -8,11 +9,6 @@
 #include <QElapsedTimer>
 
 namespace tevra::ipc::test {
-
-inline void EnsureApplication()
-{
-    tevra::testing::ensureApplication<QCoreApplication>("ipc_tests");
-}
 
 // Runs the event loop until `done` holds or the time runs out.
 template <typename Done>

@@ -18,7 +18,7 @@ namespace {
 
 class SerialQueueTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::EnsureApplication(); }
+    void SetUp() override { tevra::testing::ensureApplication<QCoreApplication>(); }
 };
 
 TEST_F(SerialQueueTest, PiecesRunFromTheEventLoopInTheOrderPosted)

@@ -92,7 +92,7 @@ const std::string kKnown[] = {
 
 TEST(CardFields, EveryFieldACardDeclaresIsInTheSchemaWithItsTypeAndWidth)
 {
-    cards::testing::TestApplication();
+    tevra::testing::ensureApplication<QApplication>();
     cards::testing::TestCardHost host("/nonexistent/", cards::testing::ProductDir(), "DEMO");
     const CardCase cases[] = {
         {"pos", "pos", Maker<cards::TfrmCardPOS>()},

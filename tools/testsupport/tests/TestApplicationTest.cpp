@@ -45,5 +45,19 @@ TEST(TestApplicationDeathTest, ACoreApplicationCannotServeWidgets)
         ::testing::ExitedWithCode(0), "is a QCoreApplication, not the QApplication widget_tests needs");
 }
 
+// A test that asks for the application without a name gets one named after its program.
+TEST(TestApplicationDeathTest, WithoutANameTheApplicationBearsTheProgramsName)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!ensureApplication<QCoreApplication>())
+                std::exit(2);
+            const QString program = QString::fromLocal8Bit(program_invocation_short_name);
+            std::exit(QCoreApplication::applicationName() == program ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace
 } // namespace tevra::testing

@@ -25,12 +25,15 @@ inline std::string& LocaleAfterQt()
     return name;
 }
 
+// The test program's application (tools/testsupport/TestApplication.h). When this call makes
+// it, it makes it as a Russian desktop starts the viewer: under the Russian locale, the
+// viewer's numeric locale reset after.
 inline void EnsureApplication()
 {
     if (QApplication::instance() != nullptr)
         return;
     setenv("LC_ALL", "ru_RU.UTF-8", 1);
-    tevra::testing::ensureApplication<QApplication>("viewer_app_tests");
+    tevra::testing::ensureApplication<QApplication>();
     LocaleAfterQt() = std::setlocale(LC_NUMERIC, nullptr);
     ResetNumericLocale();
 }

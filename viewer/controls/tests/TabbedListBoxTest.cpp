@@ -16,15 +16,9 @@
 namespace viewer {
 namespace {
 
-QApplication& ControlsApp()
-{
-    tevra::testing::ensureApplication<QApplication>("viewer_controls_tests");
-    return *qApp;
-}
-
 TEST(TabbedListBox, ExtentFollowsTheLongestLine)
 {
-    ControlsApp();
+    tevra::testing::ensureApplication<QApplication>();
     TKwgTabbedListBox box;
     box.resize(400, 200);
     box.AddLine("medium line");
@@ -45,7 +39,7 @@ TEST(TabbedListBox, ExtentFollowsTheLongestLine)
 
 TEST(TabbedListBox, ScrollBarShowsOnlyWhenNarrowerThanTheLongestLine)
 {
-    ControlsApp();
+    tevra::testing::ensureApplication<QApplication>();
     TKwgTabbedListBox box;
     box.resize(2000, 200);
     box.show(); // a hidden widget gets its resize events only when shown
@@ -73,7 +67,7 @@ int DarkPixels(const QImage& image, QRect area)
 
 TEST(TabbedListBox, EachLineIsDrawnOnceInTheBoxsFont)
 {
-    ControlsApp();
+    tevra::testing::ensureApplication<QApplication>();
     TKwgTabbedListBox box;
     box.resize(1200, 120);
     const QString text = "Котельная ; ТК-1 ; ТК-3 ; ТК-4 ; Дом-1 ; Котельная ; ТК-2 ; ТК-3 ;";
@@ -99,7 +93,7 @@ TEST(TabbedListBox, EachLineIsDrawnOnceInTheBoxsFont)
 
 TEST(TabbedListBox, TabStopsApplyAtMostAThousandTimesFour)
 {
-    ControlsApp();
+    tevra::testing::ensureApplication<QApplication>();
     TKwgTabbedListBox box;
     for (int i = 1; i <= 1200; ++i)
         box.TabStops().Add(i * 2);
@@ -113,7 +107,7 @@ TEST(TabbedListBox, TabStopsApplyAtMostAThousandTimesFour)
 
 TEST(TabbedListBox, TabsWidenTheLine)
 {
-    ControlsApp();
+    tevra::testing::ensureApplication<QApplication>();
     TKwgTabbedListBox box;
     box.TabStops().Add(20); // 20 average characters
     const int tabbed = box.LineWidth("a\tb");

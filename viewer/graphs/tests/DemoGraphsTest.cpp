@@ -11,12 +11,13 @@
 #include "PaintTemperature.h"
 #include "QtGraphCanvas.h"
 #include "RecordingCanvas.h"
-#include "TestApp.h"
 #include "viewer/data/Data.h"
 
 #include "platform/codepage/CodePage.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/TestApplication.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -28,7 +29,7 @@
 namespace viewer {
 namespace {
 
-std::string Ansi(const std::string& utf8)
+std::string DemoAnsi(const std::string& utf8)
 {
     return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8);
 }
@@ -44,7 +45,7 @@ class DemoGraphsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::App();
+        tevra::testing::ensureApplication<QApplication>();
         const std::string dir = scratch.path().string();
         const std::string prefix = dir + "/DEMO";
         const std::string make = std::string(TEVRA_BINARY_DIR "/bin/netfixture ") + TEVRA_SOURCE_DIR +
@@ -54,7 +55,7 @@ protected:
         ASSERT_EQ(std::system(calculate.c_str()), 0);
         ASSERT_TRUE(TData(prefix).LoadNetwork(net));
         net.SortByName();
-        FindWays(net, net.FindNode(Ansi("Котельная")), "", cross);
+        FindWays(net, net.FindNode(DemoAnsi("Котельная")), "", cross);
         ASSERT_GT(cross.Count(), 0u);
         for (std::size_t i = 0; i < cross.Count(); ++i) {
             const TWay* w = cross.At(i);

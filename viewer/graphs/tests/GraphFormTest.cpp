@@ -8,12 +8,12 @@
 #include "PaintPressure.h"
 #include "viewer/printing/ViewerPrinter.h"
 #include "viewer/printing/ViewerServices.h"
-#include "TestApp.h"
 #include "WayBuilder.h"
 
 #include "gui/printing/tests/ModalAnswers.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/TestApplication.h"
 #include "tools/testsupport/TextPatterns.h"
 
 #include <QApplication>
@@ -40,8 +40,6 @@
 
 namespace viewer {
 namespace {
-
-using test::App;
 
 // Print dialogs answered by the test.
 class ScriptedPrintDialogs : public PrintDialogs {
@@ -100,7 +98,7 @@ SettingsValues Defaults()
 
 class GraphFormTest : public ::testing::Test {
 protected:
-    void SetUp() override { App(); }
+    void SetUp() override { tevra::testing::ensureApplication<QApplication>(); }
 
     TGraphForm* Pressure(int nodes, int length, int consumerAt = -1)
     {

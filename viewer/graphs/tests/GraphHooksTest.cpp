@@ -11,6 +11,7 @@
 #include "tools/fixtures/network_description.h"
 #include "tools/fixtures/network_writer.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/TestApplication.h"
 #include "viewer/app/WayListWindow.h"
 #include "viewer/interfaces/ViewerHooks.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 TEST(GraphHooks, WayListOpensTheThreeGraphsOfItsWay)
 {
+    tevra::testing::ensureApplication<QApplication>();
     tevra::testing::TempDir scratch;
     const std::string prefix = (scratch.path() / "br").string();
     tevra::fixtures::write_network(

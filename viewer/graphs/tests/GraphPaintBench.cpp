@@ -48,7 +48,7 @@ void BuildWay(test::WayBuilder& builder, int nodes)
 template <typename Painter>
 void PaintGraph(benchmark::State& state)
 {
-    tevra::testing::ensureApplication<QGuiApplication>("viewer_graph_paint_bench");
+    tevra::testing::ensureApplication<QGuiApplication>();
 
     test::WayBuilder builder;
     BuildWay(builder, static_cast<int>(state.range(0)));

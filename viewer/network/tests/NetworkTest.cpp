@@ -43,6 +43,28 @@ TEST(Network, BranchIsOrientedBySupplyFlowSign)
     }
 }
 
+// Which end a section's supply water leaves; a section without flow leaves
+// the end the caller names (the way search its first, the scheme-wide
+// reports its second), a "-0" as a 0.
+TEST(Network, SupplyWaterRunsFromTheFirstEndWhenItsFlowIsNegative)
+{
+    struct Case {
+        double flow;
+        ZeroFlowStart zero;
+        bool fromFirstEnd;
+    };
+    const Case cases[] = {
+        {-3.0, ZeroFlowStart::FirstEnd, true},    {-3.0, ZeroFlowStart::SecondEnd, true},
+        {5.0, ZeroFlowStart::FirstEnd, false},    {5.0, ZeroFlowStart::SecondEnd, false},
+        {0.0, ZeroFlowStart::FirstEnd, true},     {0.0, ZeroFlowStart::SecondEnd, false},
+        {-0.0, ZeroFlowStart::FirstEnd, true},    {-0.0, ZeroFlowStart::SecondEnd, false},
+        {-1e-30, ZeroFlowStart::SecondEnd, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RunsFromFirstEnd(c.flow, c.zero), c.fromFirstEnd)
+            << c.flow << (c.zero == ZeroFlowStart::FirstEnd ? " zero from first" : " zero from second");
+}
+
 // The flows along a branch: supply positive, return negative, whichever
 // end the record names first; no "-0" for a zero flow.
 TEST(Network, FlowsAlongTheBranchWhicheverEndTheRecordNamesFirst)

@@ -55,12 +55,6 @@ TEST(PageOffsets, MovesThatLeaveThePageAreIgnored)
     }
 }
 
-QApplication& PrintingApp()
-{
-    tevra::testing::ensureApplication<QApplication>("viewer_printing_tests");
-    return *qApp;
-}
-
 class PageSetupDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -74,7 +68,7 @@ protected:
     }
     QSize Page() const { return printer.pageLayout().paintRectPixels(printer.resolution()).size(); }
 
-    QApplication& app = PrintingApp(); // before the printer
+    bool applicationMade_ = tevra::testing::ensureApplication<QApplication>(); // before the printer
     QPrinter printer{QPrinter::HighResolution};
     SettingsValues settings;
 };

@@ -18,12 +18,6 @@
 namespace viewer {
 namespace {
 
-QGuiApplication& RenderApp()
-{
-    tevra::testing::ensureApplication<QGuiApplication>("viewer_report_render_tests");
-    return *qGuiApp;
-}
-
 bool IsDark(QRgb pixel)
 {
     return qGray(pixel) < 100;
@@ -70,7 +64,7 @@ Rendered RenderHeader(int kind, int dataWidth)
 
 TEST(HeaderRender, BuiltInHeadersDrawAsFramedGrids)
 {
-    RenderApp();
+    tevra::testing::ensureApplication<QGuiApplication>();
     const QString out = "viewer_report_headers"; // beside the test, in the build tree
     QDir().mkpath(out);
     for (int kind : {2, 5, 7}) {

@@ -20,7 +20,7 @@
 #include "tools/testsupport/TempDir.h"
 
 #include <QAction>
-#include "TestApplication.h"
+#include "tools/testsupport/TestApplication.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TextPatterns.h"
 
@@ -44,8 +44,6 @@
 
 namespace viewer {
 namespace {
-
-using test::App;
 
 std::string FormAnsi(const std::string& utf8)
 {
@@ -104,7 +102,7 @@ ReportContent SectionsContent(int rows)
 
 class ReportFormTest : public ::testing::Test {
 protected:
-    void SetUp() override { App(); }
+    void SetUp() override { tevra::testing::ensureApplication<QApplication>(); }
 
     std::unique_ptr<ReportForm> MakeForm(const ReportContent& content, ReportOrigin origin = {})
     {
@@ -512,8 +510,6 @@ TEST_F(ReportFormTest, PrinterAndPageSetUpAreTheViewersAndThePreviewUsesTheOffse
 namespace viewer {
 namespace {
 
-using test::App;
-
 // Answers the next modal dialog of type `Dialog` once it is up: `answer`
 // looks at it and closes it. The real dialogs run their own event loop, so
 // the answer comes from a timer that looks for the dialog.
@@ -537,7 +533,7 @@ class ReportFormRealDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
+        tevra::testing::ensureApplication<QApplication>();
         ASSERT_TRUE(russian.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             << "Qt's Russian catalogue is missing (Debian package qt6-translations-l10n)";
         QCoreApplication::installTranslator(&russian);

@@ -4,7 +4,7 @@
 // and kind, and a request with nothing to show gives no window.
 #include "ReportHooks.h"
 #include "ReportWindows.h"
-#include "TestApplication.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/ScriptedUiServices.h"
@@ -17,6 +17,7 @@
 #include "viewer/interfaces/ViewerHooks.h"
 #include "viewer/printing/ViewerServices.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QDir>
 
@@ -48,7 +49,7 @@ class ReportWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::App();
+        tevra::testing::ensureApplication<QApplication>();
         prefix = (scratch.path() / "net").string();
         tevra::fixtures::write_network(tevra::fixtures::read_network_file(VIEWER_DATA_TESTS_DIR "/parallel_ring.net"),
                                        prefix);

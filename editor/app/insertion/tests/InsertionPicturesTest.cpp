@@ -15,7 +15,7 @@ using storage::SymbolElementKind;
 
 class InsertionPicturesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { tevra::testing::ensureApplication<QApplication>("app_insertion_tests"); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QApplication>(); }
     static bool isBlack(const QImage& image, int x, int y) { return image.pixelColor(x, y) == QColor(Qt::black); }
     static bool isWhite(const QImage& image, int x, int y) { return image.pixelColor(x, y) == QColor(Qt::white); }
     static bool isBackground(const QImage& image, int x, int y)

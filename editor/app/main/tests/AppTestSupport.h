@@ -31,12 +31,6 @@
 
 namespace tevra::app::testing {
 
-// The application of the test program, made once (or the one another test made already).
-inline void ensureApplication()
-{
-    tevra::testing::ensureApplication<QApplication>("app_main_tests");
-}
-
 // 1024 x 768 pixels at 4 pixels per millimetre, whatever screen the tests run on.
 inline model::ScreenMetrics testScreen()
 {
@@ -124,7 +118,7 @@ inline void buildSmallScheme(model::DShape& shape)
 
 class MainWindowFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureApplication(); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QApplication>(); }
     void SetUp() override
     {
         SetProgramDir(dir.path());

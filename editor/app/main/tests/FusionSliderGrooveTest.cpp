@@ -125,7 +125,7 @@ const std::vector<SliderState>& sliderStates()
 
 TEST(FusionSliderGrooveTest, EverySliderIsFusionsPixelForPixelFirstDrawnAndFromTheCache)
 {
-    testing::ensureApplication();
+    tevra::testing::ensureApplication<QApplication>();
     const std::unique_ptr<QStyle> plain = fusion();
     const SharedIconStyle shared(QStyleFactory::create(QStringLiteral("Fusion")));
     int compared = 0;
@@ -185,7 +185,7 @@ struct SliderChange {
 
 TEST(FusionSliderGrooveTest, AChangedPaletteSizeOrStateNeverShowsAnOldGroove)
 {
-    testing::ensureApplication();
+    tevra::testing::ensureApplication<QApplication>();
     const std::unique_ptr<QStyle> plain = fusion();
     SharedIconStyle shared(QStyleFactory::create(QStringLiteral("Fusion")));
     QPixmapCache::clear();

@@ -5,8 +5,9 @@
 #include "editor/common/ProgramDir.h"
 #include "editor/common/Settings.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/TestApplication.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <clocale>
 #include <cstdio>
@@ -90,21 +91,16 @@ std::string printed(double value)
 
 TEST(Startup, NumbersStayWithAPointUnderARussianLocale)
 {
-    // As a Russian desktop starts the program: the application object takes the locale from
-    // the environment.
+    // As a Russian desktop starts the program: the application object, when this test makes
+    // it, takes the locale from the environment.
     ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr) << "locale ru_RU.UTF-8 is missing";
     qputenv("LC_ALL", "ru_RU.UTF-8");
-    {
-        int argc = 1;
-        char name[] = "startup_test";
-        char* argv[] = {name, nullptr};
-        QCoreApplication application(argc, argv);
-        EXPECT_EQ(printed(3.25), "3,25") << "the Russian locale writes a comma";
-        // The editor's own number texts never take the locale's comma.
-        EXPECT_EQ(MousePositionText(12.5, -0.25), "(12.5 м, -0.25 м)");
-        RestoreNumericLocale();
-        EXPECT_EQ(printed(3.25), "3.25");
-    }
+    tevra::testing::ensureApplication<QApplication>();
+    EXPECT_EQ(printed(3.25), "3,25") << "the Russian locale writes a comma";
+    // The editor's own number texts never take the locale's comma.
+    EXPECT_EQ(MousePositionText(12.5, -0.25), "(12.5 м, -0.25 м)");
+    RestoreNumericLocale();
+    EXPECT_EQ(printed(3.25), "3.25");
     std::setlocale(LC_ALL, "C");
     qunsetenv("LC_ALL");
 }

@@ -3,6 +3,7 @@
 // so one world unit is 4 pixels): empty schemes, removed entities and hidden layers give no
 // page, empty tiles are skipped, 1000 pages are accepted and 1001 refused with the message.
 #include "PrintTestScheme.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include "editor/app/printing/PageTiling.h"
 #include "editor/app/printing/PrintableShape.h"
@@ -65,7 +66,7 @@ TEST(PageGrid, CountOfTheLimitCases)
 
 class PrintablePagesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureApplication(); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QApplication>(); }
 
     void SetUp() override { scheme = emptyScheme(host, 1.0); }
 

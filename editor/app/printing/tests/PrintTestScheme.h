@@ -12,7 +12,6 @@
 #include "editor/model/texts/TextClasses.h"
 #include "editor/model/fragments/StandardEntityFactory.h"
 #include "platform/codepage/CodePage.h"
-#include "tools/testsupport/TestApplication.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,12 +23,6 @@ namespace tevra::app::testing {
 
 using namespace tevra::model;
 using namespace tevra::model::testing;
-
-// The one application object of the test program, kept to the end of the process.
-inline void ensureApplication()
-{
-    tevra::testing::ensureApplication<QApplication>("app_printing_tests");
-}
 
 // Where the printing tests leave pictures for a person to look at.
 inline std::string printingOutputPath(const std::string& name)

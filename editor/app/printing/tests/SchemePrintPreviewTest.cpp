@@ -3,6 +3,7 @@
 // test's decoder, `file` and emf2svg-conv, pages drawn on the canvas each request gives,
 // black-and-white printing, a printed selection, and the window's document afterwards.
 #include "PrintTestScheme.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include "editor/app/printing/SchemePrintPreview.h"
 #include "editor/common/Settings.h"
@@ -46,7 +47,7 @@ size_t occurrences(const std::string& text, const std::string& what)
 
 class SchemePrintPreviewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureApplication(); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QApplication>(); }
 
     void SetUp() override
     {

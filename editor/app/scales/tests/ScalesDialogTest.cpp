@@ -35,7 +35,7 @@ public:
 
 class ScalesDialogTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { tevra::testing::ensureApplication<QApplication>("app_scales_tests"); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QApplication>(); }
     void SetUp() override
     {
         // 1024 x 768 pixels at 4 pixels per millimetre.
@@ -55,7 +55,7 @@ public:
 
 TEST(ScalesDialogApplication, SetUpKeepsTheApplicationThatIsThere)
 {
-    tevra::testing::ensureApplication<QApplication>("earlier_widget_tests");
+    tevra::testing::ensureApplication<QApplication>();
     QCoreApplication* const earlier = QApplication::instance();
     ScalesDialogSuiteSetUp::SetUpTestSuite();
     EXPECT_EQ(QApplication::instance(), earlier);

@@ -77,7 +77,7 @@ class CardFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing::TestApplication();
+        tevra::testing::ensureApplication<QApplication>();
         testing::CopyTemplate("tk", dir_.path(), "s1");
         auto table = testing::OpenTable(tablePath());
         testing::AppendRecord(*table, {{"SHAPEID", "77"},

@@ -3,10 +3,8 @@
 // edit opens the address picker.
 #include "editor/cards/bui/CardBUI.h"
 #include "editor/cards/pickers/AddressPicker.h"
-#include "editor/cards/testsupport/DemoScheme.h"
-#include "platform/ui/ScriptedUiServices.h"
+#include "editor/cards/testsupport/DemoSchemeCardTest.h"
 
-#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -14,39 +12,12 @@
 namespace tevra::cards {
 namespace {
 
-class BuildingCardTest : public ::testing::Test {
-protected:
-    std::unique_ptr<TfrmCardBUI> openCard(model::DEntity& building)
-    {
-        auto card = std::make_unique<TfrmCardBUI>(demo_);
-        EXPECT_TRUE(card->Prepare(&demo_.shape(), &building, nullptr));
-        card->show();
-        return card;
-    }
-    void type(QLineEdit* edit, const char* text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        testing::TypeText(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-    DBEdit* editOf(TfrmCardBUI& card, const std::string& field)
-    {
-        for (DBEdit* edit : card.findChildren<DBEdit*>())
-            if (edit->dataField() == field)
-                return edit;
-        return nullptr;
-    }
-
-    ScriptedUiServices ui_;
-    ScopedUiServices scope_{ui_};
-    testing::DemoScheme demo_;
-};
+using BuildingCardTest = testing::DemoSchemeCardTest;
 
 TEST_F(BuildingCardTest, ClosesWithEveryFieldEmpty)
 {
     model::DEntity& building = demo_.construction(false, 0, {});
-    auto card = openCard(building);
+    auto card = openCard<TfrmCardBUI>(building);
     EXPECT_EQ(card->windowTitle(), "Здание");
     card->close();
     EXPECT_FALSE(card->isVisible());
@@ -56,7 +27,7 @@ TEST_F(BuildingCardTest, ClosesWithEveryFieldEmpty)
 TEST_F(BuildingCardTest, StoresWhatIsTypedAndChosen)
 {
     model::DEntity& building = demo_.construction(false, 0, {{"NAIM", "Дом-1"}, {"ADRESS", "ул. Мира,7,,"}});
-    auto card = openCard(building);
+    auto card = openCard<TfrmCardBUI>(building);
     EXPECT_EQ(card->DBEdit2->text(), "Дом-1");
     ASSERT_GT(card->lcbNaim_Abon->count(), 2);
     card->lcbNaim_Abon->choose(1);

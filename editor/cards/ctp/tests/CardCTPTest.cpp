@@ -35,27 +35,14 @@ std::map<std::string, std::string> readStations(const fs::path& prefix)
     return testing::ReadObjects(prefix, "ctp");
 }
 
-class CtpCardTest : public testing::DemoCardTest {
+class CtpCardTest : public testing::ObjectCardTest<TfrmCardCTP> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(DemoCardTest::SetUp());
-        placeObject(station_, 333, 4);
-    }
-
-    void addStation(const std::map<std::string, std::string>& values)
-    {
-        addRecord("ctp", {{"ENTITYID", "333"}, {"NAIM", "ЦТП-1"}, {"GEO_OTM", "124"}}, values);
-    }
-
-    std::unique_ptr<TfrmCardCTP> openCard() { return showCard<TfrmCardCTP>(&station_); }
-
-    model::DObject station_;
+    CtpCardTest() : ObjectCardTest({"ctp", 333, {{"NAIM", "ЦТП-1"}, {"GEO_OTM", "124"}}}) {}
 };
 
 TEST_F(CtpCardTest, OpensWithLabelsLimitAndGroupsFollowingTheirCounts)
 {
-    addStation({{"X2_KOL", "2"}, {"X2_KOL_R", "1"}});
+    addObjectRecord({{"X2_KOL", "2"}, {"X2_KOL_R", "1"}});
     auto card = openCard();
     EXPECT_TRUE(ui_.shown().empty());
     EXPECT_EQ(card->windowTitle(), "Смесительные насосы");
@@ -102,8 +89,8 @@ TEST_F(CtpCardTest, AnIncompleteGroupKeepsTheCardOpen)
         for (const auto& [name, value] : c.changes)
             values[name] = value;
         values["ENTITYID"] = std::to_string(id);
-        station_.ChangeEntityID(*shape_, id++);
-        addStation(values);
+        object_.ChangeEntityID(*shape_, id++);
+        addObjectRecord(values);
         auto card = openCard();
         ui_.clear();
         card->close();
@@ -144,7 +131,7 @@ private:
 
 TEST_F(CtpCardTest, ARefusedNumberIsReportedOnceWhenTheCardIsLeftWithEscape)
 {
-    addStation({});
+    addObjectRecord({});
     auto card = openCard();
     card->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(card.get()));
@@ -169,7 +156,7 @@ TEST_F(CtpCardTest, ARefusedNumberIsReportedOnceWhenTheCardIsLeftWithEscape)
 
 TEST_F(CtpCardTest, APickedPumpFillsItsGroup)
 {
-    addStation({{"X3_KOL", "1"}});
+    addObjectRecord({{"X3_KOL", "1"}});
     auto card = openCard();
     bool shown = false;
     QTimer::singleShot(0, [&] {

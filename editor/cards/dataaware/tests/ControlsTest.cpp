@@ -30,7 +30,7 @@ class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing::TestApplication();
+        tevra::testing::ensureApplication<QApplication>();
         testing::CopyTemplate("oid", dir_.path(), "s1");
         oid_.setDatabaseDir(dir_.path().string() + "/");
         oid_.setTableName("s1oid");

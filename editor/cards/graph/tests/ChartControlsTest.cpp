@@ -11,7 +11,7 @@ namespace {
 
 TEST(ChartControlsTest, ValuesMapToPixelsLinearlyAndRoundHalvesToEven)
 {
-    testing::TestApplication();
+    tevra::testing::ensureApplication<QApplication>();
     DGraph graph;
     struct Case {
         double minimum, maximum;
@@ -43,7 +43,7 @@ TEST(ChartControlsTest, ValuesMapToPixelsLinearlyAndRoundHalvesToEven)
 
 TEST(ChartControlsTest, TheTemperatureChartFallsFromLeftToRightWithItsStandardPoint)
 {
-    testing::TestApplication();
+    tevra::testing::ensureApplication<QApplication>();
     DTempGraph chart;
     // The 130-70 chart: 8/70/35, break 0/70/44.9, design -26/130/70.
     chart.SetValues({8, 35, 70, 0, 44.9, 70, -26, 70, 130});
@@ -73,7 +73,7 @@ TEST(ChartControlsTest, TheTemperatureChartFallsFromLeftToRightWithItsStandardPo
 
 TEST(ChartControlsTest, ThePumpCurveNeedsTwoDifferentFlows)
 {
-    testing::TestApplication();
+    tevra::testing::ensureApplication<QApplication>();
     DNasGraph chart;
     struct Case {
         double g1, g2;

@@ -26,7 +26,7 @@ class GraphPickersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing::TestApplication();
+        tevra::testing::ensureApplication<QApplication>();
         shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
                                        model::builtInShapeColors(0));
         testing::CopyTemplate("pos", dir_.path(), "s1");

@@ -2,45 +2,14 @@
 // captions and fields (no height on the pit), the ground level's limits while the configuration
 // is open (none without it), what is typed and chosen read back by python3-dbfread.
 #include "editor/cards/kk/CardKK.h"
-#include "editor/cards/testsupport/DemoScheme.h"
-#include "platform/ui/ScriptedUiServices.h"
-
-#include <QTest>
+#include "editor/cards/testsupport/DemoSchemeCardTest.h"
 
 #include <gtest/gtest.h>
 
 namespace tevra::cards {
 namespace {
 
-class ChamberCardTest : public ::testing::Test {
-protected:
-    template <class Card>
-    std::unique_ptr<Card> openCard(model::DEntity& construction)
-    {
-        auto card = std::make_unique<Card>(demo_);
-        EXPECT_TRUE(card->Prepare(&demo_.shape(), &construction, nullptr));
-        card->show();
-        return card;
-    }
-    void type(QLineEdit* edit, const char* text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        testing::TypeText(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-    DBEdit* editOf(QWidget& card, const std::string& field)
-    {
-        for (DBEdit* edit : card.findChildren<DBEdit*>())
-            if (edit->dataField() == field)
-                return edit;
-        return nullptr;
-    }
-
-    ScriptedUiServices ui_;
-    ScopedUiServices scope_{ui_};
-    testing::DemoScheme demo_;
-};
+using ChamberCardTest = testing::DemoSchemeCardTest;
 
 TEST_F(ChamberCardTest, TheChamberStoresWhatIsTypedAndChosen)
 {

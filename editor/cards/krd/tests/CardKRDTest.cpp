@@ -23,27 +23,14 @@ std::map<std::string, std::string> readRegulators(const fs::path& prefix)
     return testing::ReadObjects(prefix, "krd");
 }
 
-class KrdCardTest : public testing::DemoCardTest {
+class KrdCardTest : public testing::ObjectCardTest<TfrmCardKRD> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(DemoCardTest::SetUp());
-        placeObject(station_, 333, 4);
-    }
-
-    void addRegulator(const std::map<std::string, std::string>& values)
-    {
-        addRecord("krd", {{"ENTITYID", "333"}, {"NAIM", "РД-1"}, {"GEO_OTM", "124"}}, values);
-    }
-
-    std::unique_ptr<TfrmCardKRD> openCard() { return showCard<TfrmCardKRD>(&station_); }
-
-    model::DObject station_;
+    KrdCardTest() : ObjectCardTest({"krd", 333, {{"NAIM", "РД-1"}, {"GEO_OTM", "124"}}}) {}
 };
 
 TEST_F(KrdCardTest, TheSidesFollowTheirState)
 {
-    addRegulator({{"MODE_R_F", "Установ."}, {"MODE_R_B", "Не устан."}});
+    addObjectRecord({{"MODE_R_F", "Установ."}, {"MODE_R_B", "Не устан."}});
     auto card = openCard();
     EXPECT_TRUE(ui_.shown().empty());
     EXPECT_EQ(card->windowTitle(), "Регулятор давления  ");
@@ -105,8 +92,8 @@ TEST_F(KrdCardTest, TheCloseCheckGoesPageByPage)
         for (const auto& [name, value] : c.values)
             values[name] = value;
         values["ENTITYID"] = std::to_string(id);
-        station_.ChangeEntityID(*shape_, id++);
-        addRegulator(values);
+        object_.ChangeEntityID(*shape_, id++);
+        addObjectRecord(values);
         auto card = openCard();
         card->PageControl1->setCurrentIndex(c.shownPage);
         ui_.clear();
@@ -125,7 +112,7 @@ TEST_F(KrdCardTest, TheCloseCheckGoesPageByPage)
 
 TEST_F(KrdCardTest, APickedRegulatorFillsItsSide)
 {
-    addRegulator({{"MODE_R_F", "Не устан."}, {"MODE_R_B", "Установ."}});
+    addObjectRecord({{"MODE_R_F", "Не устан."}, {"MODE_R_B", "Установ."}});
     auto card = openCard();
     card->PageControl1->setCurrentIndex(1);
     bool shown = false;

@@ -23,27 +23,14 @@ std::map<std::string, std::string> readStoredStations(const fs::path& prefix)
     return testing::ReadObjects(prefix, "nas");
 }
 
-class NasCardTest : public testing::DemoCardTest {
+class NasCardTest : public testing::ObjectCardTest<TfrmCardNAS> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(DemoCardTest::SetUp());
-        placeObject(station_, 333, 4);
-    }
-
-    void addStation(const std::map<std::string, std::string>& values)
-    {
-        addRecord("nas", {{"ENTITYID", "333"}, {"NAIM", "НС-1"}, {"GEO_OTM", "124"}}, values);
-    }
-
-    std::unique_ptr<TfrmCardNAS> openCard() { return showCard<TfrmCardNAS>(&station_); }
-
-    model::DObject station_;
+    NasCardTest() : ObjectCardTest({"nas", 333, {{"NAIM", "НС-1"}, {"GEO_OTM", "124"}}}) {}
 };
 
 TEST_F(NasCardTest, OpensWithEmptyNeighbourListsForAStationWithoutSections)
 {
-    addStation({{"X5_KOL", "1"}});
+    addObjectRecord({{"X5_KOL", "1"}});
     auto card = openCard();
     EXPECT_TRUE(ui_.shown().empty());
     EXPECT_EQ(card->windowTitle(), "Подкачивающие насосы  ");
@@ -97,8 +84,8 @@ TEST_F(NasCardTest, AnIncompleteGroupBringsItsPageToTheFront)
         SCOPED_TRACE(c.name);
         std::map<std::string, std::string> values = c.values;
         values["ENTITYID"] = std::to_string(id);
-        station_.ChangeEntityID(*shape_, id++);
-        addStation(values);
+        object_.ChangeEntityID(*shape_, id++);
+        addObjectRecord(values);
         auto card = openCard();
         ui_.clear();
         card->close();
@@ -115,7 +102,7 @@ TEST_F(NasCardTest, AnIncompleteGroupBringsItsPageToTheFront)
 
 TEST_F(NasCardTest, TheSupplyPageCannotBeLeftWithAnIncompleteGroup)
 {
-    addStation({{"X2_KOL", "1"}, {"X2_G1", "100"}});
+    addObjectRecord({{"X2_KOL", "1"}, {"X2_G1", "100"}});
     auto card = openCard();
     ui_.clear();
     EXPECT_FALSE(card->PageControl1->requestPage(1));
@@ -132,7 +119,7 @@ TEST_F(NasCardTest, TheSupplyPageCannotBeLeftWithAnIncompleteGroup)
 
 TEST_F(NasCardTest, APickedPumpFillsAReturnLineGroup)
 {
-    addStation({{"X5_KOL", "2"}});
+    addObjectRecord({{"X5_KOL", "2"}});
     auto card = openCard();
     card->PageControl1->setCurrentIndex(1);
     bool shown = false;

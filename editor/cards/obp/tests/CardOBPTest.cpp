@@ -23,38 +23,26 @@ std::map<std::string, std::string> readConsumers(const fs::path& prefix)
     return testing::ReadObjects(prefix, "obp");
 }
 
-class ObpCardTest : public testing::DemoCardTest {
+class ObpCardTest : public testing::ObjectCardTest<TfrmCardOBP> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(DemoCardTest::SetUp());
-        placeObject(consumer_, 777, 4);
-    }
-
     // The district's record: heating only, no hot water, unless the test adds fields.
-    void addConsumer(std::map<std::string, std::string> values)
-    {
-        addRecord("obp",
-                  {{"ENTITYID", "777"},
-                   {"NAIM", "Квартал-7"},
-                   {"GEO_OTM", "121.00"},
-                   {"POLOG_ZADV", "Открыта"},
-                   {"GRFNAIM", "150-70"},
-                   {"NAGR_OTOPL", "2.5"},
-                   {"VYSOTA", "27"},
-                   {"POT_OTOPL", "2.00"},
-                   {"PROC_N_PR", "60"}},
-                  values);
-    }
-
-    std::unique_ptr<TfrmCardOBP> openCard() { return showCard<TfrmCardOBP>(&consumer_); }
-
-    model::DObject consumer_;
+    ObpCardTest()
+        : ObjectCardTest({"obp",
+                          777,
+                          {{"NAIM", "Квартал-7"},
+                           {"GEO_OTM", "121.00"},
+                           {"POLOG_ZADV", "Открыта"},
+                           {"GRFNAIM", "150-70"},
+                           {"NAGR_OTOPL", "2.5"},
+                           {"VYSOTA", "27"},
+                           {"POT_OTOPL", "2.00"},
+                           {"PROC_N_PR", "60"}}})
+    {}
 };
 
 TEST_F(ObpCardTest, OpensWithItsLimitsLabelsAndSource)
 {
-    addConsumer({});
+    addObjectRecord({});
     auto card = openCard();
     EXPECT_TRUE(ui_.shown().empty());
     EXPECT_EQ(card->windowTitle(), "Обобщенный потребитель");
@@ -95,7 +83,7 @@ TEST_F(ObpCardTest, OpensWithItsLimitsLabelsAndSource)
 
 TEST_F(ObpCardTest, TheSourceLabelShowsTheCalculatedSource)
 {
-    addConsumer({{"IST_T_CO", "Котельная"}});
+    addObjectRecord({{"IST_T_CO", "Котельная"}});
     auto card = openCard();
     EXPECT_EQ(card->lblIST_T_CO->text(), "Котельная");
     EXPECT_TRUE(card->lblIST_T_CO->styleSheet().isEmpty());
@@ -103,7 +91,7 @@ TEST_F(ObpCardTest, TheSourceLabelShowsTheCalculatedSource)
 
 TEST_F(ObpCardTest, TheHotWaterControlsFollowTheLoadAndTheScheme)
 {
-    addConsumer({});
+    addObjectRecord({});
     auto card = openCard();
     // Each control with its caption: scheme, coefficient, circulation, draw-off.
     auto enabled = [&] {
@@ -144,7 +132,7 @@ TEST_F(ObpCardTest, TheHotWaterControlsFollowTheLoadAndTheScheme)
 
 TEST_F(ObpCardTest, AClosedHotWaterSystemOpensWithoutCirculationAndDrawOff)
 {
-    addConsumer({{"MAX_N_GVS", "0.4"}, {"SHEMA_GVS", "Закрытая"}});
+    addObjectRecord({{"MAX_N_GVS", "0.4"}, {"SHEMA_GVS", "Закрытая"}});
     auto card = openCard();
     EXPECT_TRUE(card->cmbSHEMA_GVS->isEnabled());
     EXPECT_TRUE(card->numberEdits["KOEF_NERAV"]->isEnabled());
@@ -174,10 +162,10 @@ TEST_F(ObpCardTest, TheCloseCheckSkipsTheHotWaterControlsWhenOff)
     long long id = 777;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption ? c.caption : "closes");
-        consumer_.ChangeEntityID(*shape_, id);
+        object_.ChangeEntityID(*shape_, id);
         std::map<std::string, std::string> values = c.values;
         values["ENTITYID"] = std::to_string(id++);
-        addConsumer(values);
+        addObjectRecord(values);
         auto card = openCard();
         ui_.clear();
         card->close();
@@ -195,7 +183,7 @@ TEST_F(ObpCardTest, TheCloseCheckSkipsTheHotWaterControlsWhenOff)
 
 TEST_F(ObpCardTest, TypedValuesReachTheTable)
 {
-    addConsumer({});
+    addObjectRecord({});
     auto card = openCard();
     struct Case {
         const char* field;

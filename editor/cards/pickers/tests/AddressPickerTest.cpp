@@ -41,7 +41,7 @@ class AddressPickerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing::TestApplication();
+        tevra::testing::ensureApplication<QApplication>();
         testing::CopyTemplate("bui", dir_.path(), "SCH");
     }
 

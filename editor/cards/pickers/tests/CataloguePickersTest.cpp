@@ -35,7 +35,7 @@ class CataloguePickerTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        testing::TestApplication();
+        tevra::testing::ensureApplication<QApplication>();
         testing::CopyTemplate("pot", dir_.path(), "SCH");
         testing::CopyTemplate("krd", dir_.path(), "SCH");
         shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},

@@ -60,7 +60,7 @@ class ConsumerCardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestApplication();
+        tevra::testing::ensureApplication<QApplication>();
         shape_ = model::DShape::Create(view_, {1024, 768, 256.0, 192.0}, {400000, -400000, 300000, -300000},
                                        model::builtInShapeColors(0));
         ASSERT_TRUE(WriteDemoTables(dir_.path(), shape_->GetShapeID()));

@@ -4,8 +4,8 @@
 // passed on to the placed objects only once saved, and the local resistances of one pipe.
 #include "editor/cards/uch/CardPassUCH.h"
 #include "editor/cards/uchms/CardUCH_MS.h"
-#include "editor/cards/testsupport/DemoScheme.h"
-#include "platform/ui/ScriptedUiServices.h"
+#include "editor/cards/testsupport/DemoSchemeCardTest.h"
+#include "product/schemalib/schema.h"
 
 #include <QTest>
 #include <QTimer>
@@ -21,7 +21,7 @@ namespace {
 using testing::numberOf;
 using testing::Oem;
 
-class PassportTest : public ::testing::Test {
+class PassportTest : public testing::DemoSchemeCardTest {
 protected:
     void SetUp() override
     {
@@ -44,35 +44,10 @@ protected:
         table.unlock();
     }
 
-    std::unique_ptr<TfrmPassUCH> openCard()
-    {
-        auto card = std::make_unique<TfrmPassUCH>(demo_);
-        EXPECT_TRUE(card->Prepare(&demo_.shape(), section_, nullptr));
-        card->show();
-        return card;
-    }
-
-    void type(QLineEdit* edit, const char* text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        testing::TypeText(edit, QString::fromUtf8(text));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-
-    DBEdit* editOf(TfrmPassUCH& card, const std::string& field)
-    {
-        for (DBEdit* edit : card.findChildren<DBEdit*>())
-            if (edit->dataField() == field)
-                return edit;
-        return nullptr;
-    }
+    std::unique_ptr<TfrmPassUCH> openCard() { return DemoSchemeCardTest::openCard<TfrmPassUCH>(*section_); }
 
     int diameterRow(DBLookupComboBox* list, const char* name) { return list->findText(QString::fromUtf8(name)); }
 
-    ScriptedUiServices ui_;
-    ScopedUiServices scope_{ui_};
-    testing::DemoScheme demo_;
     model::DObject* source_ = nullptr;
     model::DObject* node_ = nullptr;
     model::DPipe* section_ = nullptr;
@@ -108,6 +83,23 @@ TEST_F(PassportTest, ShowsTheSectionAndTheStateOfItsValves)
     for (int page = 0; page < 5; ++page) {
         card->PageControl1->setCurrentIndex(page);
         ASSERT_TRUE(card->grab().save(QString::fromStdString(testing::TestOutputPath(pages[page]))));
+    }
+}
+
+// The years and the comment take no more characters than their fields hold.
+TEST_F(PassportTest, TextEditsTakeNoMoreThanTheirFieldsHold)
+{
+    auto card = openCard();
+    for (const char* name : {"GOD_STROIK", "DATA_K_REM", "COMMEN"}) {
+        const auto field = schema::Schema::builtin_field("uch", name);
+        ASSERT_TRUE(field.has_value()) << name;
+        DBEdit* edit = editOf(*card, name);
+        ASSERT_NE(edit, nullptr) << name;
+        EXPECT_EQ(edit->maxLength(), field->width) << name;
+        edit->setFocus();
+        edit->selectAll();
+        testing::TypeText(edit, QString(field->width + 3, QLatin1Char('1')));
+        EXPECT_EQ(edit->text(), QString(field->width, QLatin1Char('1'))) << name;
     }
 }
 

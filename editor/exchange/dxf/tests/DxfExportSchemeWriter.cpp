@@ -11,7 +11,6 @@
 // With a scheme body (the demo network the model's network_scheme_writer draws) the scheme is
 // read from it instead, on a view of 1600 x 1200 pixels, and only demo.dxf, demo-editor.png and
 // demo-expected.txt are written.
-#include "editor/model/testsupport/GuiApplication.h"
 #include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/NetworkDrawing.h"
 #include "editor/model/testsupport/TextTestSupport.h"
@@ -25,6 +24,9 @@
 #include "editor/model/fragments/StandardEntityFactory.h"
 #include "product/symbols/SymbolLibraryDecoder.h"
 #include "tools/testsupport/ReadWholeFile.h"
+#include "tools/testsupport/TestApplication.h"
+
+#include <QGuiApplication>
 
 #include <fstream>
 #include <iostream>
@@ -162,7 +164,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: dxf_export_scheme_writer <HEAT.CML> <output directory> [<scheme body>]\n";
         return 2;
     }
-    ensureGuiApplication();
+    tevra::testing::ensureApplication<QGuiApplication>();
     const std::string libraryBytes = tevra::testing::readWholeFile(argv[1]);
     storage::SymbolLibraryFile libraryFile;
     if (!storage::DecodeSymbolLibrary(libraryBytes, libraryFile)) {

@@ -6,9 +6,10 @@
 
 #include "editor/model/document/Layer.h"
 #include "editor/model/qt/ImageCanvas.h"
-#include "editor/model/testsupport/GuiApplication.h"
+#include "tools/testsupport/TestApplication.h"
 #include "editor/model/texts/Text.h"
 
+#include <QGuiApplication>
 #include <QDir>
 
 namespace tevra::exchange::testing {
@@ -46,7 +47,7 @@ TEST_F(DemoSchemeTest, TheDemoSchemeOpensWithItsTablesAndCaptions)
         sections += entity != nullptr ? 1 : 0;
     EXPECT_EQ(sections, 17);
 
-    model::testing::ensureGuiApplication();
+    tevra::testing::ensureApplication<QGuiApplication>();
     s->shape->RebuildIndexes();
     s->shape->RecalcVisibleLayers();
     s->shape->UpdateVisible();

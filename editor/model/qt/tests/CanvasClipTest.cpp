@@ -2,9 +2,11 @@
 // view. The oracle for the clip is the same drawing made without one: inside the clip the pixels
 // are those of the unclipped drawing, outside it they are untouched. The oracle for the scroll is
 // the image before it, read at the moved place.
-#include "editor/model/testsupport/GuiApplication.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include "editor/model/qt/ImageCanvas.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +62,7 @@ void drawEverything(ImageCanvas& canvas)
 
 QImage drawn(const std::function<void(ImageCanvas&)>& setUp)
 {
-    ensureGuiApplication();
+    tevra::testing::ensureApplication<QGuiApplication>();
     ImageCanvas canvas(kWidth, kHeight);
     canvas.setFont(QFont("DejaVu Sans"));
     canvas.clear(kBackground);
@@ -118,7 +120,7 @@ TEST(CanvasClipping, ClearingTheClipDrawsEverywhereAgain)
 
 TEST(CanvasClipping, ClearFillsOnlyTheClip)
 {
-    ensureGuiApplication();
+    tevra::testing::ensureApplication<QGuiApplication>();
     ImageCanvas canvas(kWidth, kHeight);
     canvas.clear(0xFFFFFF);
     canvas.setClip({150, 100, 400, 400});
@@ -144,7 +146,7 @@ TEST_P(CanvasScroll, MovesEveryPixelThatStaysOnTheImage)
 {
     const auto [name, dx, dy] = GetParam();
     const QImage before = drawn([](ImageCanvas&) {});
-    ensureGuiApplication();
+    tevra::testing::ensureApplication<QGuiApplication>();
     ImageCanvas canvas(kWidth, kHeight);
     canvas.image() = before.copy();
     canvas.scroll(dx, dy);

@@ -1,9 +1,11 @@
 // Figures too large for a sprite that the image's edge cuts: the pixels on the image are those of
 // the same figure drawn whole. The oracle is a larger canvas on which nothing is cut, holding the
 // same background and the same figures moved by its margin.
-#include "editor/model/testsupport/GuiApplication.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include "editor/model/qt/ImageCanvas.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +73,7 @@ class CanvasEdge : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(CanvasEdge, AFigureCutByTheImagesEdgeHasThePixelsOfTheWholeFigure)
 {
-    ensureGuiApplication();
+    tevra::testing::ensureApplication<QGuiApplication>();
     ImageCanvas cut(kCutWidth, kCutHeight);
     paintBackground(cut, 0);
     drawCutFigures(cut, GetParam(), 0);

@@ -1,10 +1,11 @@
 // The canvas's figure cache: a figure copied from a sprite leaves the image exactly as Qt
 // drawing it there leaves it — ellipses, wide lines, polygon fills and wide outlines of many
 // sizes and pens, inside the image and cut by its edges, drawn once and again from the cache.
-#include "editor/model/testsupport/GuiApplication.h"
+#include "tools/testsupport/TestApplication.h"
 
 #include "editor/model/qt/ImageCanvas.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ void drawOnCanvas(ImageCanvas& canvas, FigureKind kind, const std::vector<PixelP
 
 TEST(FigureCache, AFigureFromTheCacheIsTheFigureQtDraws)
 {
-    ensureGuiApplication();
+    tevra::testing::ensureApplication<QGuiApplication>();
     std::mt19937 random(2026);
     const auto between = [&random](int32_t low, int32_t high) {
         return std::uniform_int_distribution<int32_t>(low, high)(random);
@@ -141,7 +142,7 @@ TEST(FigureCache, AFigureFromTheCacheIsTheFigureQtDraws)
 // in it and another painter can take the image.
 TEST(FigureCache, TheImageHandedOutHoldsEverythingDrawnAndTakesAnotherPainter)
 {
-    ensureGuiApplication();
+    tevra::testing::ensureApplication<QGuiApplication>();
     ImageCanvas canvas(50, 50);
     canvas.clear(0xFFFFFF);
     canvas.pen = {0x0000FF, 5, PenStyle::Solid, PenMode::Copy};

@@ -2,13 +2,15 @@
 // centre lines is drawn in XOR at the mouse; dropped, it is drawn as an entity of layer 12 with
 // the outline of its own shape (the sections' bodies and a square at each object). The pictures
 // are left in test-output/model/fragment-following.png and fragment-dropped.png.
-#include "editor/model/testsupport/GuiApplication.h"
+#include "tools/testsupport/TestApplication.h"
 #include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/NetworkDrawing.h"
 #include "editor/model/testsupport/TestOutput.h"
 
 #include "editor/model/fragments/InsertedFragment.h"
 #include "editor/model/qt/ImageCanvas.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +39,7 @@ int InkAround(const ImageCanvas& canvas, PixelPoint p, int half)
 
 TEST(FragmentPaint, FollowingTheMouseThenDropped)
 {
-    ensureGuiApplication();
+    tevra::testing::ensureApplication<QGuiApplication>();
     PaintHost host;
     auto shape = makeNetworkShape(host);
     // 500 world units a pixel, the view's middle at about (-56000, 41500).

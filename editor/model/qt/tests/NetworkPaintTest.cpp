@@ -1,7 +1,7 @@
 // Painting a small heat network with the product's library: sections drawn with its line types
 // (valves, a drain and an air vent on them), a building and a thermal chamber. The picture is left
 // in test-output/model/network.png for a person to look at.
-#include "editor/model/testsupport/GuiApplication.h"
+#include "tools/testsupport/TestApplication.h"
 #include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/NetworkDrawing.h"
 #include "editor/model/testsupport/TestOutput.h"
@@ -9,6 +9,8 @@
 #include "editor/model/qt/ImageCanvas.h"
 #include "product/symbols/SymbolLibraryDecoder.h"
 #include "tools/testsupport/ReadWholeFile.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +34,7 @@ public:
 
 class NetworkPaintTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureGuiApplication(); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QGuiApplication>(); }
     void SetUp() override { shape = makeNetworkShape(host); }
     void TearDown() override
     {
@@ -136,7 +138,7 @@ public:
 
 class PolylineMarksTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureGuiApplication(); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QGuiApplication>(); }
     void SetUp() override { shape = makeNetworkShape(host); }
     void TearDown() override
     {

@@ -1,10 +1,12 @@
 // Painting objects from their library symbols onto the back-buffer image: the elements filled
 // with the pen or with the fill colour (the background for a standalone object, the valve state
 // on a pipe), and a valve turned with a vertical segment.
-#include "editor/model/testsupport/GuiApplication.h"
+#include "tools/testsupport/TestApplication.h"
 #include "editor/model/testsupport/ObjectScheme.h"
 
 #include "editor/model/qt/ImageCanvas.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,7 @@ constexpr Colour kGreen = 0x00FF00;
 
 class ObjectPaintTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureGuiApplication(); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QGuiApplication>(); }
     void SetUp() override
     {
         registerObjectClasses();

@@ -1,6 +1,6 @@
 // Painting a scheme onto the back-buffer image: sheet, grid and entities at two scales saved
 // as PNG for a person to look at, and "draw twice to erase" holding pixel for pixel.
-#include "editor/model/testsupport/GuiApplication.h"
+#include "tools/testsupport/TestApplication.h"
 #include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/TestOutput.h"
 #include "editor/model/testsupport/SampleScheme.h"
@@ -18,7 +18,7 @@ namespace {
 
 class PaintTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureGuiApplication(); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QGuiApplication>(); }
     void SetUp() override { sample = buildSampleScheme(host); }
 
     // Sets the zoom with a grid of the given step and paints the whole view.

@@ -1,13 +1,15 @@
 // The polyline classes on the back-buffer image: the rubber band and the outline drawn twice in
 // not-XOR mode restore every pixel, a finished polyline looks as a fresh paint draws it, and a
 // filled polygon fills its inside while an outlined one does not.
-#include "editor/model/testsupport/GuiApplication.h"
+#include "tools/testsupport/TestApplication.h"
 #include "editor/model/testsupport/PolylineScheme.h"
 #include "editor/model/testsupport/SelectionHost.h"
 
 #include "editor/common/Settings.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/qt/ImageCanvas.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,7 @@ namespace {
 
 class PolylinePaintTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureGuiApplication(); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QGuiApplication>(); }
     void SetUp() override
     {
         tevra::ResetSettings();

@@ -1,11 +1,13 @@
 // Selection marks and the selection frame on the back-buffer image: they are drawn in XOR, so
 // every change must erase exactly what it drew, and a repaint must show what the changes drew.
-#include "editor/model/testsupport/GuiApplication.h"
+#include "tools/testsupport/TestApplication.h"
 #include "editor/model/testsupport/SampleScheme.h"
 #include "editor/model/testsupport/SelectionHost.h"
 
 #include "editor/model/document/SelectedShape.h"
 #include "editor/model/qt/ImageCanvas.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,7 @@ namespace {
 
 class SelectionPaintTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureGuiApplication(); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QGuiApplication>(); }
     void SetUp() override
     {
         sample = buildSampleScheme(host);

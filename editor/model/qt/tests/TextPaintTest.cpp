@@ -2,7 +2,7 @@
 // standing upright, a text too small to draw leaving no pixel, and the leader of a caption
 // anchored at its bottom-right corner. The image is saved as PNG for a person to look at. Texts
 // written through the canvas have the pixels Qt writes for each alone, and measure as Qt does.
-#include "editor/model/testsupport/GuiApplication.h"
+#include "tools/testsupport/TestApplication.h"
 #include "editor/model/editing/FixedViewHost.h"
 #include "editor/model/testsupport/TestOutput.h"
 #include "editor/model/testsupport/TextTestSupport.h"
@@ -10,6 +10,7 @@
 #include "editor/model/qt/ImageCanvas.h"
 #include "platform/codepage/CodePage.h"
 
+#include <QGuiApplication>
 #include <QDir>
 #include <QPainter>
 
@@ -42,7 +43,7 @@ PixelRect pixelsOf(const ImageCanvas& canvas, QRgb rgb, PixelRect area)
 
 class TextPaint : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureGuiApplication(); }
+    static void SetUpTestSuite() { tevra::testing::ensureApplication<QGuiApplication>(); }
     void SetUp() override
     {
         registerTextTestEntities();
@@ -123,7 +124,7 @@ TEST_F(TextPaint, LinesTurnedTextInvisibleTextAndLeader)
 // and another canvas font, measures as Qt measures it in the font asked for each time.
 TEST(TextMeasures, EveryMeasureIsTheFontsOwnThroughFontChanges)
 {
-    ensureGuiApplication();
+    tevra::testing::ensureApplication<QGuiApplication>();
     ImageCanvas canvas(10, 10);
     QFont sans("DejaVu Sans");
     sans.setPixelSize(11);
@@ -224,7 +225,7 @@ void drawLineAlone(QImage& image, Colour colour, PixelPoint from, PixelPoint to)
 // pixel of the same texts written each alone.
 TEST(TextPixels, EveryTextHasThePixelsOfItWrittenAlone)
 {
-    ensureGuiApplication();
+    tevra::testing::ensureApplication<QGuiApplication>();
     QFont sans("DejaVu Sans");
     sans.setPixelSize(11);
     QFont serif("DejaVu Serif");
