@@ -14,8 +14,9 @@ namespace {
 // The set-up only chooses where later prints go; whatever replaces a file asks when it prints (the
 // report's and the preview's "Печать", Qt's print dialog). Qt's dialog asks on its OK already
 // whether to replace a file that exists, so a print set up here asked twice. Its OK therefore
-// takes an existing file it may write at once; every other choice (a printer, a new file, a
-// folder, a file it may not write) still goes through the dialog's own checks, which warn.
+// takes at once what exists, is no folder and may be written ("/dev/full" too, which Qt asks
+// about as well); every other choice (a printer, a new file, a folder, a file it may not write)
+// still goes through the dialog's own checks, which warn.
 void TakeExistingFileWithoutAsking(QPrintDialog& dialog, QDialogButtonBox& buttons)
 {
     auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
@@ -24,7 +25,7 @@ void TakeExistingFileWithoutAsking(QPrintDialog& dialog, QDialogButtonBox& butto
     QObject::disconnect(&buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
     QObject::connect(&buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file] {
         const QFileInfo chosen(file->text());
-        if (file->isEnabled() && chosen.isFile() && chosen.isWritable())
+        if (file->isEnabled() && chosen.exists() && !chosen.isDir() && chosen.isWritable())
             dialog.accept();
         else if (!QMetaObject::invokeMethod(&dialog, "_q_checkFields"))
             dialog.accept();

@@ -104,15 +104,16 @@ def ignored_signals(pid):
 def gui_ignores_from_start(bin_dir, work, failures):
     bit = 1 << (signal.SIGXFSZ - 1)
     for program in ('Tevraed', 'QvPv'):
-        # A copy of its own in a folder of its own: the program keeps its settings beside itself
-        # and the viewer hands a start to one already running from the same program file.
         folder = os.path.join(work, program)
-        os.makedirs(folder)
-        shutil.copy(os.path.join(bin_dir, program), folder)
         runtime = os.path.join(folder, 'runtime')
         os.makedirs(runtime, mode=0o700)
+        path = os.path.join(bin_dir, program)
+        if program == 'QvPv':
+            # A copy of its own: the viewer hands a start to one already running from the same
+            # program file, which would end this one at once.
+            path = shutil.copy(path, folder)
         env = dict(os.environ, QT_QPA_PLATFORM='offscreen', XDG_RUNTIME_DIR=runtime)
-        started = subprocess.Popen([os.path.join(folder, program)], cwd=folder, env=env,
+        started = subprocess.Popen([path], cwd=folder, env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             deadline = time.monotonic() + START_WITHIN_SECONDS
