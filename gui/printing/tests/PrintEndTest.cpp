@@ -11,11 +11,13 @@
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/TextPatterns.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -41,18 +43,33 @@ std::string PdfInfoOf(const fs::path& pdf)
     return output;
 }
 
-// Prints kPages pages full of numbered lines into `file` and ends the job: what EndPrinting said,
-// or what BeginPrinting said when the job did not start.
+// A picture of noise, which no compression makes small: tens of kilobytes in any PDF.
+QImage Noise()
+{
+    QImage noise(256, 256, QImage::Format_RGB32);
+    uint32_t state = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.setPixel(x, y, state >> 8);
+        }
+    return noise;
+}
+
+// Prints kPages pages, each with the noise and full of numbered lines, into `file` and ends the
+// job: what EndPrinting said, or what BeginPrinting said when the job did not start.
 std::string PrintPagesInto(QPrinter& printer, const QString& file)
 {
     printer.setOutputFileName(file);
     QPainter painter;
     if (std::string failure = BeginPrinting(painter, printer); !failure.empty())
         return failure;
+    const QImage noise = Noise();
     const int lineHeight = painter.fontMetrics().height();
     for (int page = 1; page <= kPages; ++page) {
         if (page > 1)
             printer.newPage();
+        painter.drawImage(QRect(0, 0, printer.width() / 4, printer.width() / 4), noise);
         for (int line = 1; line * lineHeight < printer.height(); ++line)
             painter.drawText(0, line * lineHeight, QStringLiteral("страница %1, строка %2").arg(page).arg(line));
     }
@@ -84,6 +101,7 @@ TEST(PrintEnd, AFailedPrintLeavesThePrinterPrintingTheNextWhole)
         const std::vector<std::string> pages = tevra::testing::firstMatch(info, "Pages:\\s+(\\d+)");
         ASSERT_FALSE(pages.empty()) << info;
         EXPECT_EQ(std::stoi(pages[1]), kPages) << info;
+        EXPECT_GT(fs::file_size(good), 16u * 1024) << "large enough to reach the PDF engine's own writing";
         // The printer's settings came through: the pages are still landscape.
         const std::vector<std::string> size = tevra::testing::firstMatch(info, "Page size:\\s+([\\d.]+) x ([\\d.]+)");
         ASSERT_FALSE(size.empty()) << info;

@@ -472,60 +472,74 @@ TEST_F(RealCommandsTest, PrintIntoAFileThatTakesNothingIsSaid)
 }
 
 // After a print into a file that took nothing, the preview's next print into a file that takes it
-// comes out whole, through "&Печать..." and through "Печать страницы" alike (pdfinfo reads the
-// pages, and the file ends as a PDF ends).
+// comes out whole, through "Печать страницы" and through "&Печать..." alike (pdfinfo reads the
+// pages, and the file ends as a PDF ends). The failed print is the whole scheme zoomed in, tens
+// of kilobytes: a refusal that large reaches Qt's PDF engine itself, not only the file's buffer,
+// and spoiled every later print of the same printer.
 TEST_F(RealCommandsTest, AFailedPrintLeavesTheNextPrintOfThePreviewWhole)
 {
     WithoutAPrinter(window->Printer());
+    for (int zoom = 0; zoom < 6; ++zoom)
+        window->action("acZoomIn")->trigger();
     const QString good = QString::fromStdString((dir.path() / "after failure.pdf").string());
     const auto expectWholePdf = [&good](const char* what) {
         const std::string info = commandOutput("pdfinfo '" + good.toStdString() + "' 2>&1");
         EXPECT_NE(info.find("Pages:"), std::string::npos) << what << ": " << info;
         const std::string bytes = tevra::testing::readWholeFile(good.toStdString());
         EXPECT_NE(bytes.find("%%EOF", bytes.size() > 64 ? bytes.size() - 64 : 0), std::string::npos) << what;
-        QFile::remove(good);
+        return bytes.size();
     };
     for (const gui::testing::UnwritablePrintFile& target : gui::testing::UnwritablePrintFiles(dir.path())) {
         SCOPED_TRACE(target.file.toStdString());
         ui.clear();
-        whileModals([&] { window->action("acPreview")->trigger(); }, {[&](QWidget& modal) {
-                        auto* form = dynamic_cast<gui::TRyPreviewFrm*>(&modal);
-                        ASSERT_NE(form, nullptr) << modal.metaObject()->className();
-                        // "&Печать..." into the target, then into a good file.
-                        for (const QString& file : {target.file, good}) {
-                            if (target.takesNoByte)
-                                QFile::remove(target.file);
-                            const auto intoFile = [&](QWidget& dialog) {
-                                gui::testing::PrintIntoFileAsItIs(dialog, file);
-                            };
-                            gui::testing::ModalAnswers answers({intoFile});
-                            std::optional<gui::testing::FileSizeLimit> limit;
-                            if (file == target.file && target.takesNoByte)
-                                limit.emplace(0);
-                            form->PrintBtn->click();
-                        }
-                        ASSERT_EQ(ui.shown().size(), 1u) << "the failure alone";
-                        EXPECT_TRUE(ui.shown()[0].text.starts_with(gui::kPrintNotDoneMessage)) << ui.shown()[0].text;
-                        expectWholePdf("\"&Печать...\" after a failed print");
+        whileModals(
+            [&] { window->action("acPreview")->trigger(); }, {[&](QWidget& modal) {
+                auto* form = dynamic_cast<gui::TRyPreviewFrm*>(&modal);
+                ASSERT_NE(form, nullptr) << modal.metaObject()->className();
+                // Into the target with the file size limit at 0 where it is a file on disk.
+                const auto limitFor = [&](const QString& file, std::optional<gui::testing::FileSizeLimit>& limit) {
+                    if (file == target.file && target.takesNoByte) {
+                        QFile::remove(target.file);
+                        limit.emplace(0);
+                    }
+                };
+                // "&Печать...": the file chosen in Qt's print dialog.
+                const auto printAll = [&](const QString& file) {
+                    const auto intoFile = [&](QWidget& dialog) { gui::testing::PrintIntoFileAsItIs(dialog, file); };
+                    gui::testing::ModalAnswers answers({intoFile});
+                    std::optional<gui::testing::FileSizeLimit> limit;
+                    limitFor(file, limit);
+                    form->PrintBtn->click();
+                };
+                // "Печать страницы" 1 straight to the printer's file.
+                const auto printPage = [&](const QString& file) {
+                    window->Printer().setOutputFileName(file);
+                    ui.typeNext("1");
+                    std::optional<gui::testing::FileSizeLimit> limit;
+                    limitFor(file, limit);
+                    form->Button1->click();
+                };
+                const auto saysNotDone = [&] {
+                    ASSERT_EQ(ui.shown().size(), 1u) << "the failure alone";
+                    EXPECT_TRUE(ui.shown()[0].text.starts_with(gui::kPrintNotDoneMessage)) << ui.shown()[0].text;
+                    ui.clear();
+                };
+                printAll(target.file);
+                saysNotDone();
+                printPage(good);
+                EXPECT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
+                expectWholePdf("\"Печать страницы\" after a failed print");
+                QFile::remove(good);
 
-                        // "Печать страницы" straight to the printer: into the target, then into a
-                        // good file.
-                        ui.clear();
-                        for (const QString& file : {target.file, good}) {
-                            if (target.takesNoByte)
-                                QFile::remove(target.file);
-                            window->Printer().setOutputFileName(file);
-                            ui.typeNext("1");
-                            std::optional<gui::testing::FileSizeLimit> limit;
-                            if (file == target.file && target.takesNoByte)
-                                limit.emplace(0);
-                            form->Button1->click();
-                        }
-                        ASSERT_EQ(ui.shown().size(), 1u) << "the failure alone";
-                        EXPECT_TRUE(ui.shown()[0].text.starts_with(gui::kPrintNotDoneMessage)) << ui.shown()[0].text;
-                        expectWholePdf("\"Печать страницы\" after a failed print");
-                        form->Button6->click();
-                    }});
+                printAll(target.file);
+                saysNotDone();
+                printAll(good);
+                EXPECT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
+                EXPECT_GT(expectWholePdf("\"&Печать...\" after a failed print"), 16u * 1024)
+                    << "large enough to reach the PDF engine's own writing";
+                QFile::remove(good);
+                form->Button6->click();
+            }});
     }
 }
 
