@@ -27,6 +27,8 @@ void TakeExistingFileWithoutAsking(QPrintDialog& dialog, QDialogButtonBox& butto
         const QFileInfo chosen(file->text());
         if (file->isEnabled() && chosen.exists() && !chosen.isDir() && chosen.isWritable())
             dialog.accept();
+        // The slot Qt connects the OK to: its checks, their warnings and its question. A Qt built
+        // without it accepts at once, as its dialog then does itself.
         else if (!QMetaObject::invokeMethod(&dialog, "_q_checkFields"))
             dialog.accept();
     });
