@@ -4,9 +4,12 @@
 // Exit status: 0 after a normal end or a stop, 1 after a fatal file or
 // arithmetic error (message on standard error), 255 when it cannot start.
 #include "engine/run/program.h"
+#include "platform/process/FileSizeSignal.h"
 
 int main(int argc, char** argv)
 {
+    // A write past the file size limit fails and is reported instead of ending the process.
+    tevra::IgnoreFileSizeSignal();
     using namespace netcalc;
     if (const int failed = prepareProgram(); failed != 0)
         return failed;

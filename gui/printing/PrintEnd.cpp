@@ -46,6 +46,19 @@ std::string PrintFileFault(const QString& file)
     return {};
 }
 
+// Qt's PDF printer keeps the failure of a write its file refused for good: every later job of
+// the same printer writes nothing at all, into any file. A printer whose job did not come out
+// gets a fresh PDF engine instead; a change of the PDF version is how QPrinter makes one, and it
+// carries every setting of the old engine over (file, paper, orientation, margins, copies).
+void RenewPdfEngine(QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat)
+        return;
+    const QPrinter::PdfVersion version = printer.pdfVersion();
+    printer.setPdfVersion(version == QPrinter::PdfVersion_1_4 ? QPrinter::PdfVersion_1_6 : QPrinter::PdfVersion_1_4);
+    printer.setPdfVersion(version);
+}
+
 } // namespace
 
 std::string EndPrinting(QPainter& painter, QPrinter& printer)
@@ -58,7 +71,10 @@ std::string EndPrinting(QPainter& painter, QPrinter& printer)
         fault = "принтер сообщил об ошибке";
     else if (const QString file = PrintFileOf(printer); !file.isEmpty())
         fault = PrintFileFault(file);
-    return fault.empty() ? std::string() : kPrintNotDoneMessage + fault;
+    if (fault.empty())
+        return {};
+    RenewPdfEngine(printer);
+    return kPrintNotDoneMessage + fault;
 }
 
 } // namespace tevra::gui

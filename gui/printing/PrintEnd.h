@@ -16,7 +16,8 @@ inline constexpr const char* kPrintNotDoneMessage = "Печать не выпо�
 // Ends the job begun on `painter` by BeginPrinting. Returns an empty text when the print came
 // out: the painter ended, the printer reports neither an error nor an abort, and a print into a
 // file left a whole PDF document in a file on disk. Otherwise kPrintNotDoneMessage and the
-// reason, to show the user.
+// reason, to show the user; the printer is then left ready for the next job, which prints
+// whole into a file that takes it.
 std::string EndPrinting(QPainter& painter, QPrinter& printer);
 
 } // namespace tevra::gui

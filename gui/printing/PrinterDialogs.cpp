@@ -2,20 +2,50 @@
 #include "PrinterDialogs.h"
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
 
 namespace tevra::gui {
+
+namespace {
+
+// The set-up only chooses where later prints go; whatever replaces a file asks when it prints (the
+// report's and the preview's "Печать", Qt's print dialog). Qt's dialog asks on its OK already
+// whether to replace a file that exists, so a print set up here asked twice. Its OK therefore
+// takes at once what exists, is no folder and may be written ("/dev/full" too, which Qt asks
+// about as well); every other choice (a printer, a new file, a folder, a file it may not write)
+// still goes through the dialog's own checks, which warn.
+void TakeExistingFileWithoutAsking(QPrintDialog& dialog, QDialogButtonBox& buttons)
+{
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (file == nullptr)
+        return;
+    QObject::disconnect(&buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
+    QObject::connect(&buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file] {
+        const QFileInfo chosen(file->text());
+        if (file->isEnabled() && chosen.exists() && !chosen.isDir() && chosen.isWritable())
+            dialog.accept();
+        // The slot Qt connects the OK to: its checks, their warnings and its question. A Qt built
+        // without it accepts at once, as its dialog then does itself.
+        else if (!QMetaObject::invokeMethod(&dialog, "_q_checkFields"))
+            dialog.accept();
+    });
+}
+
+} // namespace
 
 bool ExecPrinterSetup(QPrinter& printer, QWidget* parent)
 {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QString::fromUtf8(kPrinterSetupCaption));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    // It only chooses: its button says so instead of "Печать".
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        // It only chooses: its button says so instead of "Печать".
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
+        TakeExistingFileWithoutAsking(dialog, *buttons);
     }
     return dialog.exec() == QDialog::Accepted;
 }

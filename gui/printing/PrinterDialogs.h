@@ -13,7 +13,8 @@ namespace tevra::gui {
 inline constexpr const char* kPrinterSetupCaption = "Параметры принтера";
 
 // The printer set-up: the printer (or printing into a PDF file) and its properties, no pages.
-// The choice goes into `printer` on OK; false when cancelled.
+// The choice goes into `printer` on OK; false when cancelled. It never asks whether to replace
+// the file chosen: the print that replaces it asks.
 bool ExecPrinterSetup(QPrinter& printer, QWidget* parent);
 
 // What the print dialog offers besides the printer.

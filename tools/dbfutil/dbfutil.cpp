@@ -28,12 +28,15 @@
 // Text is passed through as raw bytes. Exit status 0 on success, 1 on an
 // engine error (its code and text on standard error), 2 on bad usage.
 #include "tools/dbfutil/dbfutil_commands.h"
+#include "platform/process/FileSizeSignal.h"
 
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    // A write past the file size limit fails and is reported instead of ending the process.
+    tevra::IgnoreFileSizeSignal();
     if (argc < 3)
         return print_dbfutil_usage();
     std::vector<std::string> args(argv + 3, argv + argc);

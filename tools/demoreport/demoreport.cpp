@@ -9,6 +9,7 @@
 #include "platform/codepage/CodePage.h"
 #include "tevra/dbf/not_calculated.h"
 #include "tevra/dbf/table.h"
+#include "platform/process/FileSizeSignal.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -190,6 +191,8 @@ void reportFastestPipe(Table& uch)
 
 int main(int argc, char** argv)
 {
+    // A write past the file size limit fails and is reported instead of ending the process.
+    tevra::IgnoreFileSizeSignal();
     if (argc != 2) {
         std::cerr << "usage: demoreport <table path prefix>\n";
         return 2;

@@ -19,6 +19,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/UiServices.h"
 #include "tevra/dbf/table.h"
+#include "platform/process/FileSizeSignal.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -257,6 +258,8 @@ std::map<std::string, WorldPoint> worldPlaces(const DShape& shape, const exchang
 
 int main(int argc, char** argv)
 {
+    // A write past the file size limit fails and is reported instead of ending the process.
+    tevra::IgnoreFileSizeSignal();
     if (argc != 3) {
         std::cerr << "usage: demoscheme <demo table prefix> <product directory>\n";
         return 2;

@@ -20,6 +20,7 @@
 #include "ViewerServices.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/process/FileSizeSignal.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -33,6 +34,8 @@
 
 int main(int argc, char** argv)
 {
+    // A write past the file size limit fails and is reported instead of ending the process.
+    tevra::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     if (argc < 3) {
         std::cerr << "usage: graphshow <table prefix> <start object> [pressure|temperature|speed]"

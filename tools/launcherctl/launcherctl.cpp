@@ -15,6 +15,7 @@
 #include "gui/protocol/ProtocolMessages.h"
 #include "platform/codepage/PathText.h"
 #include "platform/ipc/MessageEndpoint.h"
+#include "platform/process/FileSizeSignal.h"
 
 #include <QCoreApplication>
 
@@ -53,6 +54,8 @@ void report(const std::optional<uint32_t>& result)
 
 int main(int argc, char* argv[])
 {
+    // A write past the file size limit fails and is reported instead of ending the process.
+    tevra::IgnoreFileSizeSignal();
     QCoreApplication application(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: launcherctl <program thread id> <command>...\n");

@@ -13,6 +13,7 @@
 #include "viewer/interfaces/ViewerHooks.h"
 #include "viewer/printing/ViewerServices.h"
 #include "viewer/reportwindow/ReportHooks.h"
+#include "platform/process/FileSizeSignal.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -50,6 +51,8 @@ bool IsSchemeGrid(const QObject* painted)
 
 int main(int argc, char** argv)
 {
+    // A write past the file size limit fails and is reported instead of ending the process.
+    tevra::IgnoreFileSizeSignal();
     QApplication application(argc, argv);
     viewer::PrepareViewerApplication(application);
     // With QVPV_QUIT_AFTER_FIRST_PAINT set the process ends once the names of

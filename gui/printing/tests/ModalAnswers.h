@@ -71,9 +71,9 @@ private:
 };
 
 // Qt's print dialog answered with printing into `file` as it is and its OK ("Печать") button;
-// Qt's own question whether to replace a file that exists, which OK opens, is answered Yes.
-// Another dialog is answered with OK as it is.
-inline void PrintIntoFileAsItIs(QWidget& modal, const QString& file)
+// Qt's own question whether to replace a file that exists, which OK opens, is answered Yes (and
+// counted in `replaceQuestions` when given). Another dialog is answered with OK as it is.
+inline void PrintIntoFileAsItIs(QWidget& modal, const QString& file, int* replaceQuestions = nullptr)
 {
     auto* dialog = qobject_cast<QPrintDialog*>(&modal);
     if (dialog == nullptr) {
@@ -88,10 +88,13 @@ inline void PrintIntoFileAsItIs(QWidget& modal, const QString& file)
     // The question shows while OK is being clicked: a timer answers it.
     QTimer replace;
     replace.setInterval(20);
-    QObject::connect(&replace, &QTimer::timeout, [] {
+    QObject::connect(&replace, &QTimer::timeout, [replaceQuestions] {
         auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (question != nullptr && question->button(QMessageBox::Yes) != nullptr)
+        if (question != nullptr && question->isVisible() && question->button(QMessageBox::Yes) != nullptr) {
+            if (replaceQuestions != nullptr)
+                ++*replaceQuestions;
             question->button(QMessageBox::Yes)->click();
+        }
     });
     replace.start();
     if (auto* buttons = dialog->findChild<QDialogButtonBox*>())

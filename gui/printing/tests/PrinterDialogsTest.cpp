@@ -1,5 +1,7 @@
 // Qt's print dialog in its two uses, answered in the real dialog as a user answers it: the
-// printer set-up chooses a PDF file and offers no pages; the print dialog offers the pages.
+// printer set-up chooses a PDF file and offers no pages, takes a file that exists without asking
+// whether to replace it (the print asks) and still warns of a folder; the print dialog offers the
+// pages.
 #include "gui/printing/PrinterDialogs.h"
 
 #include "gui/printing/tests/ModalAnswers.h"
@@ -11,6 +13,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -20,10 +23,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace tevra::gui {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Runs `answer` on the print dialog once it shows.
 testing::ModalAnswers AnswerDialog(const std::function<void(QPrintDialog&)>& answer)
@@ -81,6 +90,72 @@ TEST_F(PrinterDialogsTest, PrinterSetUpChoosesThePrinterAndOffersNoPages)
     EXPECT_FALSE(pagesOffered);
     EXPECT_GE(printers, 1) << "the printer choice, printing into a PDF file at least";
     EXPECT_EQ(printer.outputFileName(), file);
+}
+
+// Whether a message box (Qt's question or warning) showed while the dialog's OK was clicked: it
+// is answered "No", or closed, and its text kept.
+class NestedBoxes {
+public:
+    NestedBoxes()
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            texts_.push_back(box->text().toStdString());
+            if (QAbstractButton* no = box->button(QMessageBox::No))
+                no->click();
+            else
+                box->close();
+        });
+        timer_.start();
+    }
+    const std::vector<std::string>& texts() const { return texts_; }
+
+private:
+    QTimer timer_;
+    std::vector<std::string> texts_;
+};
+
+TEST_F(PrinterDialogsTest, PrinterSetUpTakesAFileThatExistsWithoutAskingToReplaceIt)
+{
+    const fs::path existing = dir.path() / "printed before.pdf";
+    std::ofstream(existing) << "an earlier print";
+    const QString file = QString::fromStdString(existing.string());
+    std::vector<std::string> boxes;
+    const auto answers = AnswerDialog([&](QPrintDialog& dialog) {
+        dialog.findChild<QLineEdit*>("filename")->setText(file);
+        NestedBoxes nested;
+        OkButton(dialog)->click();
+        boxes = nested.texts();
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    EXPECT_TRUE(ExecPrinterSetup(printer, nullptr));
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_EQ(printer.outputFileName(), file);
+    EXPECT_EQ(fs::file_size(existing), std::string("an earlier print").size()) << "only chosen, not written";
+}
+
+TEST_F(PrinterDialogsTest, PrinterSetUpStillRefusesAFolderWithTheDialogsOwnWarning)
+{
+    const QString folder = QString::fromStdString(dir.path().string());
+    std::vector<std::string> boxes;
+    bool stayedOpen = false;
+    const auto answers = AnswerDialog([&](QPrintDialog& dialog) {
+        dialog.findChild<QLineEdit*>("filename")->setText(folder);
+        NestedBoxes nested;
+        OkButton(dialog)->click();
+        boxes = nested.texts();
+        stayedOpen = dialog.isVisible();
+        dialog.reject();
+    });
+    EXPECT_FALSE(ExecPrinterSetup(printer, nullptr));
+    ASSERT_EQ(boxes.size(), 1u) << "the dialog's warning that a folder is no file";
+    EXPECT_NE(boxes[0].find(folder.toStdString()), std::string::npos) << boxes[0];
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_NE(printer.outputFileName(), folder);
 }
 
 TEST_F(PrinterDialogsTest, CancelledPrinterSetUpChangesNothing)

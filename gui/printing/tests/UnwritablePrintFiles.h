@@ -1,12 +1,13 @@
 // Print files that open but do not take the print, for the tests of both programs that check a
 // print which did not come out is said: the device that is always full, and a file on disk that
 // takes no byte (the process's file size limit set to 0 while the print runs, as a full disk
-// would refuse it; the signal the kernel sends for a write past the limit is ignored meanwhile).
+// would refuse it). The programs ignore the signal the kernel sends for a write past the limit
+// from their start (platform/process/FileSizeSignal.h); a test process that prints under the
+// limit calls the same IgnoreFileSizeSignal where it starts its application, or the write kills it.
 #pragma once
 
 #include <QString>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,23 +22,17 @@ public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &kept_);
-        keptSignal_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limited = kept_;
         limited.rlim_cur = bytes;
         active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
     }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &kept_);
-        std::signal(SIGXFSZ, keptSignal_);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &kept_); }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
     bool active() const { return active_; }
 
 private:
     rlimit kept_{};
-    void (*keptSignal_)(int) = SIG_DFL;
     bool active_ = false;
 };
 

@@ -19,6 +19,7 @@
 #include "WayListWindow.h"
 #include "viewer/controls/TabbedListBox.h"
 #include "platform/ipc/HandOff.h"
+#include "platform/process/FileSizeSignal.h"
 #include "platform/codepage/CodePage.h"
 #include "viewer/graphs/GraphHooks.h"
 #include "viewer/graphs/GraphWidgets.h"
@@ -73,6 +74,8 @@ using tevra::ScriptedUiServices;
 
 void PrepareApplication()
 {
+    // As main() does first: a write past the file size limit fails and is said.
+    tevra::IgnoreFileSizeSignal();
     test::EnsureApplication();
     PrepareViewerApplication(*qApp);
 }
@@ -1090,6 +1093,26 @@ TEST_F(PrintingViewerTest, ReportPrintAsksBeforeReplacingTheGraphPrintedBefore)
     EXPECT_FALSE(reportText.contains("Пьезометрический график"));
 }
 
+TEST_F(PrintingViewerTest, GraphPrintedAgainIntoTheSameFileAsksOnceWhetherToReplaceIt)
+{
+    const QString pdf = QString::fromStdString((programDir.path() / "graph again.pdf").string());
+    for (const int expected : {0, 1}) {
+        SCOPED_TRACE(expected == 0 ? "the first print" : "the print again");
+        int questions = 0;
+        {
+            const auto intoFile = [&](QWidget& modal) {
+                tevra::gui::testing::PrintIntoFileAsItIs(modal, pdf, &questions);
+            };
+            tevra::gui::testing::ModalAnswers answers({intoFile, intoFile});
+            graph->Item("CanPrint")->trigger();
+            EXPECT_EQ(answers.answered(), 2u) << "the printer set-up, then the print dialog";
+        }
+        ASSERT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
+        EXPECT_EQ(questions, expected) << "asked in the print dialog alone";
+        EXPECT_TRUE(FirstPageText(pdf).contains("Пьезометрический график")) << FirstPageText(pdf).toStdString();
+    }
+}
+
 TEST_F(PrintingViewerTest, PrintsIntoAFileThatTakesNothingAreSaidInTheReportAndTheGraph)
 {
     for (const tevra::gui::testing::UnwritablePrintFile& target :
@@ -1128,6 +1151,26 @@ TEST_F(PrintingViewerTest, PrintsIntoAFileThatTakesNothingAreSaidInTheReportAndT
         }
         ASSERT_EQ(ui.shown().size(), 1u);
         saysNotDone(ui.shown()[0]);
+
+        // Neither failure spoils the next print: the report and then the graph print whole into
+        // a file that takes them, as pdfinfo reads them back.
+        const QString good = QString::fromStdString((programDir.path() / "after-failure.pdf").string());
+        ui.clear();
+        ViewerPrinter().setOutputFileName(good);
+        PrintReport();
+        ASSERT_EQ(ui.shown().size(), 1u) << ui.shown().back().text;
+        EXPECT_TRUE(RunCommand("pdfinfo", {good}).contains(QRegularExpression("Pages:\\s+[1-9]")));
+        EXPECT_TRUE(FirstPageText(good).contains("Начало")) << FirstPageText(good).toStdString();
+        ui.clear();
+        {
+            const auto intoGood = [&](QWidget& modal) { tevra::gui::testing::PrintIntoFile(modal, good); };
+            tevra::gui::testing::ModalAnswers answers({intoGood, intoGood});
+            graph->Item("CanPrint")->trigger();
+        }
+        ASSERT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
+        EXPECT_TRUE(RunCommand("pdfinfo", {good}).contains(QRegularExpression("Pages:\\s+[1-9]")));
+        EXPECT_TRUE(FirstPageText(good).contains("Пьезометрический график")) << FirstPageText(good).toStdString();
+        QFile::remove(good);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "gui/qtsupport/QtTranslations.h"
 #include "gui/qtsupport/QuitAfterFirstPaint.h"
 #include "gui/ui/QtUiServices.h"
+#include "platform/process/FileSizeSignal.h"
 
 #include <QApplication>
 
@@ -21,6 +22,8 @@
 
 int main(int argc, char* argv[])
 {
+    // A write past the file size limit fails and is reported instead of ending the process.
+    tevra::IgnoreFileSizeSignal();
     using namespace tevra::app;
     EditorApplication application(argc, argv);
     RestoreNumericLocale();

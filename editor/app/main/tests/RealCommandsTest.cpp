@@ -29,6 +29,7 @@
 #include "gui/printing/tests/ModalAnswers.h"
 #include "gui/printing/tests/UnwritablePrintFiles.h"
 #include "gui/ui/QtUiServices.h"
+#include "platform/process/FileSizeSignal.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "product/schemalib/schema.h"
 #include "product/tablewriter/schema_table.h"
@@ -134,6 +135,12 @@ void takeShot(QWidget& widget, const QString& name)
 
 class RealCommandsTest : public DemoWindowFixture {
 protected:
+    static void SetUpTestSuite()
+    {
+        // As the program does first in main: a write past the file size limit fails and is said.
+        IgnoreFileSizeSignal();
+        DemoWindowFixture::SetUpTestSuite();
+    }
     // Runs `step`; every modal window that shows meanwhile goes to the next of `answers`, which
     // must close it. A modal window beyond the answers fails the test and is closed.
     void whileModals(const std::function<void()>& step, std::vector<std::function<void(QWidget&)>> answers)
@@ -461,6 +468,78 @@ TEST_F(RealCommandsTest, PrintIntoAFileThatTakesNothingIsSaid)
         EXPECT_EQ(ui.shown()[0].kind, MessageKind::Error);
         EXPECT_TRUE(ui.shown()[0].text.starts_with(gui::kPrintNotDoneMessage)) << ui.shown()[0].text;
         EXPECT_NE(ui.shown()[0].text.find(target.file.toStdString()), std::string::npos) << ui.shown()[0].text;
+    }
+}
+
+// After a print into a file that took nothing, the preview's next print into a file that takes it
+// comes out whole, through "Печать страницы" and through "&Печать..." alike (pdfinfo reads the
+// pages, and the file ends as a PDF ends). The failed print is the whole scheme zoomed in, tens
+// of kilobytes: a refusal that large reaches Qt's PDF engine itself, not only the file's buffer,
+// and spoiled every later print of the same printer.
+TEST_F(RealCommandsTest, AFailedPrintLeavesTheNextPrintOfThePreviewWhole)
+{
+    WithoutAPrinter(window->Printer());
+    for (int zoom = 0; zoom < 6; ++zoom)
+        window->action("acZoomIn")->trigger();
+    const QString good = QString::fromStdString((dir.path() / "after failure.pdf").string());
+    const auto expectWholePdf = [&good](const char* what) {
+        const std::string info = commandOutput("pdfinfo '" + good.toStdString() + "' 2>&1");
+        EXPECT_NE(info.find("Pages:"), std::string::npos) << what << ": " << info;
+        const std::string bytes = tevra::testing::readWholeFile(good.toStdString());
+        EXPECT_NE(bytes.find("%%EOF", bytes.size() > 64 ? bytes.size() - 64 : 0), std::string::npos) << what;
+        return bytes.size();
+    };
+    for (const gui::testing::UnwritablePrintFile& target : gui::testing::UnwritablePrintFiles(dir.path())) {
+        SCOPED_TRACE(target.file.toStdString());
+        ui.clear();
+        whileModals(
+            [&] { window->action("acPreview")->trigger(); }, {[&](QWidget& modal) {
+                auto* form = dynamic_cast<gui::TRyPreviewFrm*>(&modal);
+                ASSERT_NE(form, nullptr) << modal.metaObject()->className();
+                // Into the target with the file size limit at 0 where it is a file on disk.
+                const auto limitFor = [&](const QString& file, std::optional<gui::testing::FileSizeLimit>& limit) {
+                    if (file == target.file && target.takesNoByte) {
+                        QFile::remove(target.file);
+                        limit.emplace(0);
+                    }
+                };
+                // "&Печать...": the file chosen in Qt's print dialog.
+                const auto printAll = [&](const QString& file) {
+                    const auto intoFile = [&](QWidget& dialog) { gui::testing::PrintIntoFileAsItIs(dialog, file); };
+                    gui::testing::ModalAnswers answers({intoFile});
+                    std::optional<gui::testing::FileSizeLimit> limit;
+                    limitFor(file, limit);
+                    form->PrintBtn->click();
+                };
+                // "Печать страницы" 1 straight to the printer's file.
+                const auto printPage = [&](const QString& file) {
+                    window->Printer().setOutputFileName(file);
+                    ui.typeNext("1");
+                    std::optional<gui::testing::FileSizeLimit> limit;
+                    limitFor(file, limit);
+                    form->Button1->click();
+                };
+                const auto saysNotDone = [&] {
+                    ASSERT_EQ(ui.shown().size(), 1u) << "the failure alone";
+                    EXPECT_TRUE(ui.shown()[0].text.starts_with(gui::kPrintNotDoneMessage)) << ui.shown()[0].text;
+                    ui.clear();
+                };
+                printAll(target.file);
+                saysNotDone();
+                printPage(good);
+                EXPECT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
+                expectWholePdf("\"Печать страницы\" after a failed print");
+                QFile::remove(good);
+
+                printAll(target.file);
+                saysNotDone();
+                printAll(good);
+                EXPECT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
+                EXPECT_GT(expectWholePdf("\"&Печать...\" after a failed print"), 16u * 1024)
+                    << "large enough to reach the PDF engine's own writing";
+                QFile::remove(good);
+                form->Button6->click();
+            }});
     }
 }
 

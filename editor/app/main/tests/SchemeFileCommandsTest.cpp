@@ -1,13 +1,16 @@
 // The editor window's scheme files offscreen: a drawn scheme saved by the Save command opens
 // again through the open-by-path command as the same scheme, at the stored trackbar positions,
 // with the product's symbol library; saving over the file leaves no backup behind; a file that
-// is not a scheme and a failed write show the program's messages.
+// is not a scheme and a failed write show the program's messages, a write past the file size
+// limit among them.
 #include "AppTestSupport.h"
 
 #include "editor/exchange/dos/tests/DosGrfWriter.h"
 #include "gui/preview/PreviewForm.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/model/document/DocumentHost.h"
+#include "gui/printing/tests/UnwritablePrintFiles.h"
+#include "platform/process/FileSizeSignal.h"
 #include "platform/bytes/ByteWriter.h"
 #include "tools/testsupport/ReadWholeFile.h"
 
@@ -19,6 +22,7 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -244,6 +248,47 @@ TEST_F(SchemeFileCommandsTest, TheProductsDemoSchemeOpensWithItsTables)
     editor->mnZoomAllClick();
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save(testing::testOutputPath("demo_scheme_opened.png")));
+}
+
+// Under a file size limit (`prlimit --fsize`) a write past it fails, as the program meets it after
+// ignoring SIGXFSZ first thing in main: the demo opens with the table it could not write named,
+// and a save says the scheme was not saved and leaves its file as it was.
+TEST_F(SchemeFileCommandsTest, TheDemoUnderAFileSizeLimitNamesWhatItCouldNotWriteAndIsNotSaved)
+{
+    IgnoreFileSizeSignal();
+    const auto demo = std::filesystem::path(TEVRA_BINARY_DIR) / "product" / "Project" / "DEMO";
+    ASSERT_TRUE(std::filesystem::exists(demo / "DEMO.wgrf")) << "the build writes the demo scheme";
+    std::filesystem::copy(demo, dir.path() / "DEMO", std::filesystem::copy_options::recursive);
+    // The entity table (about 1.6 KB) is written on opening; the scheme file is over 8 KB.
+    constexpr rlim_t kLimit = 1024;
+    window->show();
+    {
+        const gui::testing::FileSizeLimit limit(kLimit);
+        ASSERT_TRUE(limit.active());
+        window->OpenSchemePath((dir.path() / "DEMO" / "DEMO").string());
+    }
+    const std::string table = (dir.path() / "DEMO" / "DEMO.dbf").string();
+    const auto namesTable = [&table](const ShownMessage& shown) {
+        return shown.kind == MessageKind::Error && shown.text.find(table) != std::string::npos;
+    };
+    EXPECT_TRUE(std::any_of(ui.shown().begin(), ui.shown().end(), namesTable))
+        << (ui.shown().empty() ? "nothing said" : ui.shown()[0].text);
+    TfrmEdMain* editor = window->ActiveEditorWindow();
+    ASSERT_NE(editor, nullptr);
+
+    ui.clear();
+    const std::string scheme = editor->SchemeFilePath();
+    const std::string before = tevra::testing::readWholeFile(scheme);
+    editor->Changed = 1;
+    {
+        const gui::testing::FileSizeLimit limit(kLimit);
+        EXPECT_FALSE(editor->SaveScheme(scheme));
+    }
+    const auto notSaved = [](const ShownMessage& shown) { return shown.text.starts_with(exchange::kSaveFailedText); };
+    EXPECT_TRUE(std::any_of(ui.shown().begin(), ui.shown().end(), notSaved))
+        << (ui.shown().empty() ? "nothing said" : ui.shown()[0].text);
+    EXPECT_EQ(tevra::testing::readWholeFile(scheme), before) << "the scheme file as it was";
+    EXPECT_EQ(editor->Changed, 1) << "a scheme that is not on disk must still ask to be saved";
 }
 
 // Every file of a scheme's folder, by name, with its bytes.

@@ -1,0 +1,77 @@
+#!/bin/bash
+# The real editor under a file size limit of 1 KB (prlimit --fsize), on an X server of its own, as
+# a user opens and saves a copy of the demo scheme: opening writes its entity table past the limit
+# and the box "Ошибка" shows; after OK the scheme's window opens; Ctrl+S shows the box
+# "Сохранение схемы" (the scheme not saved). The editor is never ended by SIGXFSZ, and the scheme
+# file stays as it was.
+#   editor_under_limit.sh <Tevraed program file> <demo scheme folder>
+# Exit status 77 (skipped) when Xvfb, xdotool or prlimit is not installed.
+set -euo pipefail
+program="$1"
+demo="$2"
+for tool in Xvfb xdotool prlimit; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is not installed"
+        exit 77
+    fi
+done
+if [ -z "${EDITOR_UNDER_LIMIT_ON_XVFB:-}" ]; then
+    export EDITOR_UNDER_LIMIT_ON_XVFB=1
+    exec /bin/bash "$(dirname "$0")/../testsupport/run_under_xvfb.sh" /bin/bash "$0" "$@"
+fi
+
+work="$(mktemp -d)"
+editor_pid=""
+cleanup() {
+    if [ -n "$editor_pid" ]; then kill "$editor_pid" 2>/dev/null || true; wait "$editor_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cp -r "$demo" "$work/DEMO"
+mkdir -m 700 "$work/runtime"
+before="$(md5sum < "$work/DEMO/DEMO.wgrf")"
+XDG_RUNTIME_DIR="$work/runtime" prlimit --fsize=1024 "$program" "$work/DEMO/DEMO.wgrf" >"$work/editor.log" 2>&1 &
+editor_pid=$!
+
+# wait_for_window <name>: the id of the visible window of that name once it shows (a loaded
+# machine starts a sanitized program slowly; the wait ends as soon as the window is there).
+wait_for_window() {
+    local window=""
+    for _ in $(seq 1 3000); do
+        window="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)"
+        [ -n "$window" ] && break
+        kill -0 "$editor_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    printf '%s' "$window"
+}
+
+ended() { # the editor ended: how, and the test fails
+    local status=0
+    wait "$editor_pid" || status=$?
+    editor_pid=""
+    if [ "$status" -gt 128 ]; then
+        echo "FAILED: $1: the editor was killed by signal $((status - 128))"
+    else
+        echo "FAILED: $1: the editor ended with status $status"
+    fi
+    cat "$work/editor.log"
+    exit 1
+}
+
+box="$(wait_for_window '^Ошибка$')"
+[ -n "$box" ] || ended "opening under the limit said nothing"
+xdotool windowfocus --sync "$box"; xdotool key Return
+main="$(wait_for_window 'DEMO.wgrf')"
+[ -n "$main" ] || ended "the scheme's window did not open after the message"
+xdotool windowfocus --sync "$main"; xdotool key ctrl+s
+box="$(wait_for_window '^Сохранение схемы$')"
+[ -n "$box" ] || ended "saving under the limit said nothing"
+xdotool windowfocus --sync "$box"; xdotool key Return
+sleep 1
+kill -0 "$editor_pid" 2>/dev/null || ended "after the save's message"
+if [ "$(md5sum < "$work/DEMO/DEMO.wgrf")" != "$before" ]; then
+    echo "FAILED: the scheme file changed although the save said it was not saved"
+    exit 1
+fi
+echo "the open and the save under the limit each said so; the editor ran on"
