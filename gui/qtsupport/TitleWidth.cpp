@@ -1,0 +1,36 @@
+// Windows as wide as their titles (see TitleWidth.h).
+#include "gui/qtsupport/TitleWidth.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace tevra::gui {
+
+namespace {
+
+// Beside the title: the icon and the minimise, maximise and close buttons, each about as wide as
+// the bar is high, and a margin of one more.
+constexpr int kTitleBarSquares = 5;
+// The bar's height above the text's.
+constexpr int kTitleBarPadding = 8;
+
+} // namespace
+
+int TitleBarWidth(const QWidget& window)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int square = metrics.height() + kTitleBarPadding;
+    return metrics.horizontalAdvance(window.windowTitle()) + kTitleBarSquares * square;
+}
+
+void WidenToTitle(QWidget& window)
+{
+    window.setMinimumWidth(std::max(window.minimumWidth(), TitleBarWidth(window)));
+}
+
+} // namespace tevra::gui
