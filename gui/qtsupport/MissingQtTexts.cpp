@@ -16,10 +16,8 @@ struct MissingText {
 // The file list's type column (QAbstractFileIconProvider::type) on this platform: a folder, the
 // root of a file system, a symbolic link, a file whose kind is not known.
 constexpr MissingText kMissingTexts[] = {
-    {"QAbstractFileIconProvider", "Folder", "Папка"},
-    {"QAbstractFileIconProvider", "Drive", "Диск"},
-    {"QAbstractFileIconProvider", "Shortcut", "Ярлык"},
-    {"QAbstractFileIconProvider", "File", "Файл"},
+    {"QAbstractFileIconProvider", "Folder", "Папка"},       {"QAbstractFileIconProvider", "Drive", "Диск"},
+    {"QAbstractFileIconProvider", "Shortcut", "Ярлык"},     {"QAbstractFileIconProvider", "File", "Файл"},
     {"QAbstractFileIconProvider", "Unknown", "Неизвестно"},
 };
 

@@ -38,7 +38,9 @@ inline std::vector<FileDialogRow> ListedRows(QFileDialog& dialog, int count)
         const QAbstractItemModel& model = *view->model();
         const QModelIndex root = view->rootIndex();
         for (int row = 0; row < model.rowCount(root); ++row) {
-            const auto cell = [&](int column) { return model.index(row, column, root).data().toString().toStdString(); };
+            const auto cell = [&](int column) {
+                return model.index(row, column, root).data().toString().toStdString();
+            };
             const FileDialogRow listed{cell(0), cell(1), cell(2), cell(3)};
             if (listed.type.empty() || listed.date.empty())
                 return std::vector<FileDialogRow>{};

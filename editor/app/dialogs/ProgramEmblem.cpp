@@ -17,8 +17,7 @@ QPixmap ProgramEmblem()
         painter.drawLine(22, 30, 44, 30);
         painter.setPen(QPen(QColor(0, 0x60, 0), 2));
         painter.setBrush(Qt::white);
-        painter.drawPolygon(
-            QPolygon({QPoint(44, 38), QPoint(44, 26), QPoint(51, 19), QPoint(58, 26), QPoint(58, 38)}));
+        painter.drawPolygon(QPolygon({QPoint(44, 38), QPoint(44, 26), QPoint(51, 19), QPoint(58, 26), QPoint(58, 38)}));
     });
 }
 
