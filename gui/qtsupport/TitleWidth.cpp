@@ -30,7 +30,8 @@ int TitleBarWidth(const QWidget& window)
 
 void WidenToTitle(QWidget& window)
 {
-    window.setMinimumWidth(std::max(window.minimumWidth(), TitleBarWidth(window)));
+    const QSize wanted = window.sizeHint().expandedTo(window.minimumSize());
+    window.resize(std::max(wanted.width(), TitleBarWidth(window)), wanted.height());
 }
 
 } // namespace tevra::gui

@@ -12,7 +12,9 @@ namespace tevra::gui {
 // title bars' usual font) and room for the icon and three buttons beside it.
 int TitleBarWidth(const QWidget& window);
 
-// Widens `window` to at least TitleBarWidth; a wider window keeps its width.
+// Sizes `window`, not yet shown, as its layout asks but at least TitleBarWidth wide. A size given
+// before the first show is kept then; a minimum width would not be, since a layout that sets the
+// window's minimum and maximum (as a QInputDialog's does) replaces it.
 void WidenToTitle(QWidget& window);
 
 } // namespace tevra::gui
