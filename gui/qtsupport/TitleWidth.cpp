@@ -12,8 +12,9 @@ namespace tevra::gui {
 namespace {
 
 // Beside the title: the icon and the minimise, maximise and close buttons, each about as wide as
-// the bar is high, and a margin of one more.
-constexpr int kTitleBarSquares = 5;
+// the bar is high, and the margins around them and the title, about three more (openbox's bar left
+// a title measured with one more just a few pixels).
+constexpr int kTitleBarSquares = 7;
 // The bar's height above the text's.
 constexpr int kTitleBarPadding = 8;
 
