@@ -2,7 +2,8 @@
 // the catalogue, it is asked first, and it answers only the texts it holds, so that every other
 // text still comes from the catalogue. Qt 6 moved the file list's type names to a context of their
 // own ("QAbstractFileIconProvider"), which its Russian catalogue does not have: the open dialog
-// listed every folder as "Folder".
+// listed every folder as "Folder". The print dialog's paper sizes named envelopes and postcards in
+// English ("Envelope C5").
 #pragma once
 
 #include <QTranslator>

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPageSize>
 #include <QPushButton>
 
 #include <clocale>
@@ -51,6 +52,11 @@ TEST(QtTranslations, TextsTheCatalogueLacksAreOurs)
         EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", english), QString::fromUtf8(russian));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "&Имя файла:");
     EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "no such text"), "no such text");
+    // The print dialog's paper sizes, as Qt names them.
+    EXPECT_EQ(QPageSize::name(QPageSize::EnvelopeC5), "Конверт C5");
+    EXPECT_EQ(QPageSize::name(QPageSize::Envelope10), "Конверт US 10");
+    EXPECT_EQ(QPageSize::name(QPageSize::Postcard), "Открытка");
+    EXPECT_EQ(QPageSize::name(QPageSize::A4), "A4");
 }
 
 // Qt formats in Russian (its default locale), and the process's own locale, which the C library
