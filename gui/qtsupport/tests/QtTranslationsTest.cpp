@@ -44,8 +44,8 @@ TEST(QtTranslations, StandardButtonsAndFileDialogSpeakRussian)
 // still come from the catalogue.
 TEST(QtTranslations, TextsTheCatalogueLacksAreOurs)
 {
-    QApplication& application = Application();
-    ASSERT_TRUE(tevra::gui::LoadQtTranslations(application));
+    tevra::testing::ensureApplication<QApplication>("qt_support_tests");
+    ASSERT_TRUE(tevra::gui::LoadQtTranslations(*qApp));
     const std::pair<const char*, const char*> cases[] = {
         {"Folder", "Папка"}, {"Drive", "Диск"}, {"Shortcut", "Ярлык"}, {"File", "Файл"}, {"Unknown", "Неизвестно"}};
     for (const auto& [english, russian] : cases)
@@ -63,9 +63,9 @@ TEST(QtTranslations, TextsTheCatalogueLacksAreOurs)
 // writes numbers with, stays as it was: files get their numbers with '.' whatever Qt shows.
 TEST(QtTranslations, QtsDefaultLocaleIsRussianAndTheProcessLocaleStays)
 {
-    QApplication& application = Application();
+    tevra::testing::ensureApplication<QApplication>("qt_support_tests");
     const std::string before = std::setlocale(LC_ALL, nullptr);
-    tevra::gui::LoadQtTranslations(application);
+    tevra::gui::LoadQtTranslations(*qApp);
     EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
     EXPECT_EQ(QLocale().language(), QLocale::Russian);
     EXPECT_EQ(QLocale().toString(2.5, 'f', 1), "2,5");
