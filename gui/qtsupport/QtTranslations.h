@@ -1,15 +1,18 @@
-// Qt's own texts (standard dialogs, message box buttons, context menus of
-// edit fields) in Russian, the language of both programs, whatever the
-// user's locale says.
+// Qt's own texts (standard dialogs, message box buttons, context menus of edit fields) and the
+// formats of its dialogs (dates, numbers, file sizes) in Russian, the language of both programs,
+// whatever the system's locale says. Only Qt's side changes: the process's C locale stays as it
+// is, and the programs write the numbers of their files without any locale.
 #pragma once
 
 class QCoreApplication;
 
 namespace tevra::gui {
 
-// Installs Qt's Russian translations (the "qtbase" catalogue from Qt's
-// translations directory) into `application`. False when the catalogue is
-// not installed: Qt's texts then stay English.
+// Makes Russian the default locale of Qt (QLocale's default, which Qt's widgets format with),
+// installs Qt's Russian catalogue (the "qtbase" catalogue from Qt's translations directory) and
+// after it the texts the catalogue lacks (MissingQtTexts), and has every file dialog list sizes and
+// dates in Russian (FileListColumns). Once per application; a later call changes nothing. False
+// when the catalogue is not installed: Qt's texts then stay English.
 bool LoadQtTranslations(QCoreApplication& application);
 
 } // namespace tevra::gui

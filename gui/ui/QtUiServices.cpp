@@ -1,9 +1,10 @@
 // Qt message boxes and input boxes for the UI services (see QtUiServices.h).
 #include "QtUiServices.h"
 
+#include "gui/qtsupport/TitleWidth.h"
+
 #include <QApplication>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -106,12 +107,17 @@ MessageAnswer QtUiServices::showMessage(MessageKind kind, std::string_view capti
 std::optional<std::string> QtUiServices::askText(std::string_view caption, std::string_view prompt,
                                                  std::string_view proposed)
 {
-    bool accepted = false;
-    const QString text =
-        QInputDialog::getText(owner(), Utf8(caption), Utf8(prompt), QLineEdit::Normal, Utf8(proposed), &accepted);
-    if (!accepted)
+    QInputDialog box(owner());
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(Utf8(caption));
+    box.setLabelText(Utf8(prompt));
+    box.setTextValue(Utf8(proposed));
+    // Laid out for the prompt and the field only, the box is narrower than a title such as
+    // "Сохранить в формате EMF", which the window manager would then cut.
+    gui::WidenToTitle(box);
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text.toStdString();
+    return box.textValue().toStdString();
 }
 
 } // namespace tevra

@@ -36,9 +36,14 @@ program / yardstick of the wall and the processor time (goal for the editor:
 at most 1.3). With --instructions it also counts the whole processes'
 instructions once under valgrind's callgrind, which the load does not change,
 and prints the editor's ratio to the yardstick (goal: at most 1.3) and the
-viewer's to the editor (goal: at most 1.0; apt-get install valgrind).
+viewer's to the editor (goal: at most 1.0; apt-get install valgrind). It counts
+them twice: offscreen, and on an X server, an Xvfb of the script's own
+(QT_QPA_PLATFORM=xcb, no window manager), where the programs also talk to the
+server and Qt reads the desktop's settings (icon themes among them), which
+offscreen it does not; without Xvfb that part is left out and said so.
 """
 import argparse
+import contextlib
 import os
 import resource
 import pathlib
@@ -157,9 +162,9 @@ def verdict(met):
     return "met" if met else "NOT met"
 
 
-def count_instructions(pairs, yardstick, scheme, env, work):
+def count_instructions(pairs, yardstick, scheme, env, work, platform):
     """One callgrind run of each program; `pairs` holds (editor, viewer) per build tree."""
-    print("\ninstructions (callgrind, whole process to the first paint, one run each):")
+    print(f"\ninstructions (callgrind, whole process to the first paint, one run each, {platform}):")
     base = instructions(yardstick, None, env, work)
     print(f"  yardstick: {base / 1e6:.1f} M")
     verdicts = []
@@ -174,6 +179,42 @@ def count_instructions(pairs, yardstick, scheme, env, work):
     print(f"  goal: the editor at most {GOAL_RATIO} x the yardstick -> {verdict(editor_ratio <= GOAL_RATIO)}")
     print(f"  goal: the viewer at most {GOAL_VIEWER_RATIO} x the editor -> "
           f"{verdict(viewer_ratio <= GOAL_VIEWER_RATIO)}")
+
+
+@contextlib.contextmanager
+def own_x_server(work):
+    """An Xvfb of the script's own for the block; yields its display (":N"), or None without Xvfb."""
+    if shutil.which("Xvfb") is None:
+        yield None
+        return
+    display_file = work / "display"
+    with open(display_file, "w+") as numbers:
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(numbers.fileno()), "-screen", "0", "1280x800x24",
+                                   "-nolisten", "tcp", "-noreset"], pass_fds=(numbers.fileno(),),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + 30
+        display = ""
+        while not display and time.monotonic() < deadline and server.poll() is None:
+            time.sleep(0.1)
+            display = display_file.read_text().strip()
+        if not display:
+            sys.exit("Xvfb named no display")
+        yield ":" + display
+    finally:
+        server.terminate()
+        server.wait()
+
+
+def count_instructions_on_both(pairs, yardstick, scheme, env, work):
+    """The counts offscreen, then on an X server of the script's own."""
+    count_instructions(pairs, yardstick, scheme, env, work, "offscreen")
+    with own_x_server(work) as display:
+        if display is None:
+            print("\ninstructions on X11: left out, Xvfb is missing (apt-get install xvfb)")
+            return
+        x11 = dict(env, QT_QPA_PLATFORM="xcb", DISPLAY=display)
+        count_instructions(pairs, yardstick, scheme, x11, work, f"X11, Xvfb {display}")
 
 
 def profile(program, scheme_path, env, work):
@@ -256,7 +297,7 @@ def main():
               f"after {load_after[0]:.2f} {load_after[1]:.2f} {load_after[2]:.2f} "
               f"({os.cpu_count()} processors)")
         if args.instructions:
-            count_instructions(pairs, yardstick, scheme, env, work)
+            count_instructions_on_both(pairs, yardstick, scheme, env, work)
         if args.profile:
             if shutil.which("perf") is None:
                 sys.exit("perf is missing (apt-get install linux-perf)")

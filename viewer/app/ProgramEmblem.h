@@ -6,7 +6,8 @@
 
 namespace viewer {
 
-// 64 x 64 pixels: the style's computer picture.
+// 64 x 64 pixels: a pressure graph along a way (the supply and return heads over the ground and
+// the consumers on the way), drawn in place of a picture file as the editor's emblem is.
 QPixmap ProgramEmblem();
 
 } // namespace viewer

@@ -7,8 +7,13 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPageSize>
 #include <QPushButton>
+
+#include <clocale>
+#include <string>
 
 namespace {
 
@@ -27,6 +32,38 @@ TEST(QtTranslations, StandardButtonsAndFileDialogSpeakRussian)
     // The file dialog's own labels.
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "&Имя файла:");
+}
+
+// The file list's type names, which Qt's catalogue lacks, come from ours; the catalogue's texts
+// still come from the catalogue.
+TEST(QtTranslations, TextsTheCatalogueLacksAreOurs)
+{
+    tevra::testing::ensureApplication<QApplication>("qt_support_tests");
+    ASSERT_TRUE(tevra::gui::LoadQtTranslations(*qApp));
+    const std::pair<const char*, const char*> cases[] = {
+        {"Folder", "Папка"}, {"Drive", "Диск"}, {"Shortcut", "Ярлык"}, {"File", "Файл"}, {"Unknown", "Неизвестно"}};
+    for (const auto& [english, russian] : cases)
+        EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", english), QString::fromUtf8(russian));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "&Имя файла:");
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "no such text"), "no such text");
+    // The print dialog's paper sizes, as Qt names them.
+    EXPECT_EQ(QPageSize::name(QPageSize::EnvelopeC5), "Конверт C5");
+    EXPECT_EQ(QPageSize::name(QPageSize::Envelope10), "Конверт US 10");
+    EXPECT_EQ(QPageSize::name(QPageSize::Postcard), "Открытка");
+    EXPECT_EQ(QPageSize::name(QPageSize::A4), "A4");
+}
+
+// Qt formats in Russian (its default locale), and the process's own locale, which the C library
+// writes numbers with, stays as it was: files get their numbers with '.' whatever Qt shows.
+TEST(QtTranslations, QtsDefaultLocaleIsRussianAndTheProcessLocaleStays)
+{
+    tevra::testing::ensureApplication<QApplication>("qt_support_tests");
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    tevra::gui::LoadQtTranslations(*qApp);
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
+    EXPECT_EQ(QLocale().language(), QLocale::Russian);
+    EXPECT_EQ(QLocale().toString(2.5, 'f', 1), "2,5");
+    EXPECT_EQ(QString::number(2.5), "2.5");
 }
 
 } // namespace

@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QStyle>
 #include <QDialog>
 #include <QFileDialog>
 #include <QDir>
@@ -364,7 +365,7 @@ TEST_F(StartupTest, ResultsMenuStaysWhereItIsWhileAGraphWindowIsActive)
 }
 
 // Every window of the viewer, a way's graph window and a report window too, shows the program's
-// emblem (the about box's picture) as its icon, not Qt's logo.
+// emblem (the about box's picture) as its icon, not Qt's logo nor the style's computer.
 TEST_F(StartupTest, EveryWindowShowsTheProgramsEmblem)
 {
     InstallGraphHooks(hooks, services);
@@ -390,6 +391,9 @@ TEST_F(StartupTest, EveryWindowShowsTheProgramsEmblem)
         return !icon.isNull() && icon.pixmap(emblem.size()).toImage().convertToFormat(QImage::Format_ARGB32) == emblem;
     };
     EXPECT_TRUE(shows(QApplication::windowIcon()));
+    // The viewer's own picture, not the style's computer, which under X11 Qt looks up in the
+    // installed icon themes at every start.
+    EXPECT_FALSE(shows(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon)));
     for (QWidget* window : std::vector<QWidget*>{&main, choice, ways, graph, report, &about})
         EXPECT_TRUE(shows(window->window()->windowIcon())) << window->windowTitle().toStdString();
 }

@@ -1,10 +1,11 @@
-// The program's emblem as every window's icon, and exceptions of event handlers, caught where the
-// message loop takes them.
+// The program's emblem as every window's icon, Qt in Russian, and exceptions of event handlers,
+// caught where the message loop takes them.
 #include "editor/app/main/program/EditorApplication.h"
 
 #include "editor/app/dialogs/ProgramEmblem.h"
 #include "editor/app/main/windows/MainWindow.h"
 #include "editor/common/SilentAbort.h"
+#include "gui/qtsupport/QtTranslations.h"
 
 #include <QIcon>
 
@@ -15,6 +16,8 @@ namespace tevra::app {
 EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setWindowIcon(QIcon(ProgramEmblem()));
+    // Qt's own dialogs and buttons speak Russian, as the rest of the program.
+    gui::LoadQtTranslations(*this);
 }
 
 bool EditorApplication::notify(QObject* receiver, QEvent* event)

@@ -4,7 +4,8 @@
 // the tables still open are closed when it goes, after the windows. An exception that leaves an
 // event handler reaches the message loop here: the silent abort is dropped (the operation
 // reported its failure itself), any other is shown in an error box, and the program goes on. Every
-// window shows the program's emblem as its icon.
+// window shows the program's emblem as its icon, and Qt's own dialogs speak Russian
+// (gui/qtsupport/QtTranslations).
 #pragma once
 
 #include "editor/app/main/windows/ExceptionMessage.h"

@@ -9,7 +9,6 @@
 
 #include "gui/protocol/LauncherServer.h"
 #include "gui/protocol/ProtocolMessages.h"
-#include "gui/qtsupport/QtTranslations.h"
 #include "gui/qtsupport/QuitAfterFirstPaint.h"
 #include "gui/ui/QtUiServices.h"
 #include "platform/process/FileSizeSignal.h"
@@ -27,8 +26,6 @@ int main(int argc, char* argv[])
     using namespace tevra::app;
     EditorApplication application(argc, argv);
     RestoreNumericLocale();
-    // Qt's own dialogs and buttons speak Russian, as the rest of the program.
-    tevra::gui::LoadQtTranslations(application);
     // Before any widget, so that every tool bar and window shares the style's standard icons.
     InstallSharedIconStyle();
     // With TEVRAED_QUIT_AFTER_FIRST_PAINT set the process ends once an editor window's drawing has

@@ -1,0 +1,104 @@
+// What a Qt file dialog lists, read as a person reads its detail view: for each folder and file its
+// name, size, type and date. The tests of the programs' real file dialogs read it to see in which
+// language the list speaks; and they need a folder whose entries they know, with the texts a
+// Russian list shows for them worked out without Qt.
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tevra::testing {
+
+struct FileDialogRow {
+    std::string name, size, type, date;
+};
+
+// The rows of `dialog`'s detail view once it has listed `count` entries with their size, type and
+// date filled in (Qt reads them in the background); fewer rows when that has not happened within
+// 20 s.
+inline std::vector<FileDialogRow> ListedRows(QFileDialog& dialog, int count)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr || view->model() == nullptr)
+        return {};
+    const auto read = [view] {
+        std::vector<FileDialogRow> rows;
+        const QAbstractItemModel& model = *view->model();
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < model.rowCount(root); ++row) {
+            const auto cell = [&](int column) {
+                return model.index(row, column, root).data().toString().toStdString();
+            };
+            const FileDialogRow listed{cell(0), cell(1), cell(2), cell(3)};
+            if (listed.type.empty() || listed.date.empty())
+                return std::vector<FileDialogRow>{};
+            rows.push_back(listed);
+        }
+        return rows;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<FileDialogRow> rows = read();
+    while (static_cast<int>(rows.size()) < count && clock.elapsed() < 20000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        rows = read();
+    }
+    return rows;
+}
+
+// The fixture folder of the tests below: a folder "Схемы" and two schemes, "DEMO.wgrf" of 5000
+// bytes and "small.wgrf" of 3.
+inline void WriteListedFolder(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder / "Схемы");
+    std::ofstream(folder / "DEMO.wgrf", std::ios::binary) << std::string(5000, 'x');
+    std::ofstream(folder / "small.wgrf", std::ios::binary) << "abc";
+}
+
+// The modification time of `path` as a Russian list writes it, "17.12.2026 01:00", made with the C
+// library from the file's own time.
+inline std::string RussianModificationTime(const std::filesystem::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return "no such file: " + path.string();
+    std::tm local{};
+    localtime_r(&status.st_mtime, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%d.%m.%Y %H:%M", &local);
+    return text;
+}
+
+// The rows of the fixture folder must be wholly Russian: the folder's type, the sizes in Russian
+// units with a decimal comma, the dates as day.month.year. An English list shows "Folder",
+// "4.88 KiB", "3 bytes" and "17 Dec 2026 01:00:52".
+inline void ExpectRussianRows(const std::vector<FileDialogRow>& rows, const std::filesystem::path& folder)
+{
+    ASSERT_EQ(rows.size(), 3u) << "the dialog did not list the folder and the two schemes";
+    for (const FileDialogRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.date, RussianModificationTime(folder / row.name));
+        if (row.name == "Схемы") {
+            EXPECT_EQ(row.type, "Папка");
+            EXPECT_EQ(row.size, "");
+        } else {
+            EXPECT_EQ(row.size, row.name == "DEMO.wgrf" ? "4,88 КБ" : "3 байта");
+            for (const char letter : row.type)
+                EXPECT_FALSE((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')) << row.type;
+        }
+    }
+}
+
+} // namespace tevra::testing
