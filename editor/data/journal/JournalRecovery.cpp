@@ -122,6 +122,8 @@ void recoverOne(dbf::Storage& storage, const std::string& directory, const dbf::
         return;
     }
     const SaveJournalContents journal = ParseSaveJournal(*bytes);
+    if (!journal.valid && !journal.headCutShort && !journal.malformed)
+        return; // no journal at all: a file of the user's that merely has such a name
     if (journal.headCutShort) {
         // A kill while the journal's head was written: the save had made nothing else yet.
         file.reset();

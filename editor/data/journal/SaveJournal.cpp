@@ -89,8 +89,7 @@ SaveJournalContents ParseSaveJournal(const std::string& bytes)
     SaveJournalContents journal;
     if (!bytes.starts_with(kMagic)) {
         journal.headCutShort = kMagic.starts_with(bytes);
-        journal.malformed = !journal.headCutShort;
-        return journal;
+        return journal; // else no journal at all, a file of another program
     }
     if (bytes.size() < kMagic.size() + 2) {
         journal.headCutShort =

@@ -94,11 +94,11 @@ void RecoverInterruptedJournals(dbf::Storage& storage, const std::string& direct
 bool SyncStagedTable(dbf::Storage& storage, const std::string& temporary);
 
 // The journal's bytes, parsed: what a save wrote down so far. `valid` is false for a file that is
-// not a journal, and for one whose head a kill cut short (`headCutShort`: empty, or the head's
-// beginning only; the save had made nothing else then). `cutShort`: the bytes end inside an entry,
-// as a kill while it was written leaves them (the entry does not count). `malformed`: bytes no
-// save writes (another file's, binary, an entry out of its place); the entries before them are
-// read all the same.
+// not a journal (then nothing else is set either), and for one whose head a kill cut short
+// (`headCutShort`: empty, or the head's beginning only; the save had made nothing else then).
+// `cutShort`: the bytes end inside an entry, as a kill while it was written leaves them (the entry
+// does not count). `malformed`: a journal's beginning followed by bytes no save writes (binary, an
+// entry out of its place); the entries before them are read all the same.
 struct SaveJournalContents {
     bool valid = false;
     bool headCutShort = false;

@@ -153,10 +153,6 @@ TEST_F(HostileJournalTest, AJournalNamingAnythingButItsSchemesFilesIsActedOnInNo
         {"a committed journal cut inside its renames", false,
          head('C', "DEMO.wgrf") + entry('R', "~1_0.dbf") + "T10:DEMOt"},
         {"a committed journal cut after a rename's source", false, head('C', "DEMO.wgrf") + entry('R', "~1_0.dbf")},
-        {"binary bytes", false,
-         std::string("\x7f"
-                     "ELF\x02\x01\x01\0\0\0\xff\xfe",
-                     12)},
         {"binary bytes after a journal's head", false,
          head('S', "DEMO.wgrf") + std::string("\0\x01\xff\xfe", 4) + entry('M', "~1_0.dbf")},
         {"an entry of no journal", false, head('S', "DEMO.wgrf") + entry('X', "~1_0.dbf")},
@@ -209,6 +205,15 @@ TEST_F(HostileJournalTest, ASavesOwnJournalIsStillFinishedOrRolledBack)
     EXPECT_EQ(tevra::testing::readWholeFile(folder() / "DEMOTK.DBF"), "a staged copy of the table");
     EXPECT_EQ(tevra::testing::readWholeFile(folder() / "DEMOtk.cdx"), "a staged copy of the index");
     EXPECT_FALSE(fs::exists(folder() / "~1_0.dbf"));
+
+    // A file of other bytes under a journal's name is no journal: the user's own, left alone.
+    const std::string binary("\x7f"
+                             "ELF\x02\x01\x01\0\0\0\xff\xfe",
+                             12);
+    write(folder() / "~99.sav", binary);
+    recover(false);
+    EXPECT_TRUE(ui_.shown().empty()) << ui_.shown()[0].text;
+    EXPECT_EQ(tevra::testing::readWholeFile(folder() / "~99.sav"), binary);
 
     // A table's rebuild killed while staging: its staged files go, the table stays.
     write(folder() / "3.tmp.dbf", "a rebuilt table");
