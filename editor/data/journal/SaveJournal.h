@@ -18,7 +18,8 @@
 // user no larger than kMaxSaveJournalBytes, reads whole and well formed, and names only files of
 // its own directory that its subject's save may touch (the subject's own files and the staging
 // names saves make, see JournalNames.h). Any other is acted on in no part: it stays where it is,
-// and the engineer is told of it once.
+// and the engineer is told of it once (a file of this user that does not begin as a journal does
+// is no journal at all, and is left alone without a word).
 #pragma once
 
 #include "tevra/dbf/file_io.h"
