@@ -51,6 +51,10 @@ public:
         step('y');
         return dbf::disk_storage().sync_directory_of(path);
     }
+    std::vector<dbf::DirectoryEntry> list(const std::string& directory) override
+    {
+        return dbf::disk_storage().list(directory);
+    }
 
     long count() const { return count_; }
     const std::string& kinds() const { return kinds_; }

@@ -27,6 +27,7 @@ public:
     bool remove(const std::string& path) override { return files_.remove(path); }
     bool rename(const std::string& from, const std::string& to) override { return files_.rename(from, to); }
     bool sync_directory_of(const std::string& path) override { return files_.sync_directory_of(path); }
+    std::vector<dbf::DirectoryEntry> list(const std::string& directory) override { return files_.list(directory); }
 
 private:
     dbf::Storage& files_;

@@ -1,20 +1,19 @@
-// The journal of a save (a scheme's, or a table's rebuild) and the recovery of a save a kill
-// interrupted.
+// The journal of a save (a scheme's, or a table's rebuild): its writing and its reading.
 //
 // Layout: the line "Tevraed save journal", one phase byte ('S' staging, 'C' committed) and a line
 // break, then entries, each a tag byte, the decimal length of its text, ':', the text and a line
-// break: 'F' the subject's name, 'M' a file the save makes, 'R' and 'T' a rename's source and
-// target. Names are within the journal's directory. An entry a kill cut short ends the reading;
-// the renames are complete on the disk before the phase byte turns.
+// break: 'F' the subject's name (first, once), 'M' a file the save makes, 'R' and 'T' a rename's
+// source and target. Names are within the journal's directory. An entry a kill cut short ends the
+// reading; the renames are complete on the disk before the phase byte turns.
 #include "editor/data/journal/SaveJournal.h"
 
 #include "editor/common/IdGenerator.h"
 #include "editor/common/Paths.h"
-#include "platform/bytes/AsciiCase.h"
 
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <optional>
 
 namespace tevra::storage {
 
@@ -34,68 +33,53 @@ std::string nameOf(const std::string& path)
     return std::filesystem::path(path).filename().string();
 }
 
-// "~" + digits + ".sav": the names journals get.
-bool looksLikeJournalName(const std::string& name)
-{
-    constexpr std::string_view ending = ".sav";
-    if (name.size() <= 1 + ending.size() || name[0] != '~' || !name.ends_with(ending))
-        return false;
-    const std::string digits = name.substr(1, name.size() - 1 - ending.size());
-    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// True when `path` exists under exactly that name (Storage::find also matches other letter cases).
-bool existsExactly(dbf::Storage& storage, const std::string& path)
-{
-    return storage.find(path) == path;
-}
-
 void removeIfThere(dbf::Storage& storage, const std::string& path)
 {
-    if (existsExactly(storage, path))
+    if (storage.find(path) == path) // find also answers a file of another letter case
         storage.remove(path);
 }
 
-std::string readAll(dbf::FileIo& file)
+bool isTag(char c)
 {
-    std::string bytes(static_cast<size_t>(file.size()), '\0');
-    bytes.resize(file.read_at(0, bytes.data(), bytes.size()));
-    return bytes;
+    return c == 'F' || c == 'M' || c == 'R' || c == 'T';
 }
 
-bool isOneOf(const std::string& name, const std::vector<std::string>& subjects)
-{
-    const std::string upper = asciiToUpper(name);
-    return std::any_of(subjects.begin(), subjects.end(),
-                       [&upper](const std::string& subject) { return asciiToUpper(subject) == upper; });
-}
+// One entry read at `at`: its tag and text, and where the next one begins.
+struct Entry {
+    char tag = 0;
+    std::string text;
+    size_t next = 0;
+};
 
-// Acts on one journal in `directory` whose subject is one of `subjects`.
-void recoverOne(dbf::Storage& storage, const std::string& directory, const std::string& journalPath,
-                const std::vector<std::string>& subjects)
+// The entry at `at`; none when the bytes end inside it (`cut` is set then) or are no entry there.
+std::optional<Entry> readEntry(const std::string& bytes, size_t at, bool& cut)
 {
-    std::unique_ptr<dbf::FileIo> file = storage.open(journalPath, false);
-    if (file == nullptr || !file->try_hold_whole_file())
-        return; // a save that is still running holds it
-    const SaveJournalContents journal = ParseSaveJournal(readAll(*file));
-    if (journal.headCutShort) {
-        // A kill while the journal's head was written: the save had made nothing else yet.
-        file.reset();
-        storage.remove(journalPath);
-        return;
+    cut = false;
+    const std::string_view rest = std::string_view(bytes).substr(at);
+    if (!isTag(rest[0]))
+        return std::nullopt;
+    const size_t colon = rest.find(':');
+    const std::string_view digits = rest.substr(1, colon == std::string_view::npos ? rest.npos : colon - 1);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    if (colon == std::string_view::npos) {
+        cut = true; // the length was being written
+        return std::nullopt;
     }
-    if (!journal.valid || !isOneOf(journal.subject, subjects))
-        return;
-    if (journal.committed)
-        for (const auto& [from, to] : journal.renames)
-            if (existsExactly(storage, directory + from))
-                storage.rename(directory + from, directory + to);
-    for (const std::string& made : journal.made)
-        removeIfThere(storage, directory + made);
-    storage.sync_directory_of(journalPath);
-    file.reset();
-    storage.remove(journalPath);
-    storage.sync_directory_of(journalPath);
+    size_t length = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+    if (digits.empty() || error != std::errc() || length > kMaxSaveJournalBytes)
+        return std::nullopt;
+    const std::string_view text = rest.substr(colon + 1, length);
+    if (colon + 1 + length >= rest.size()) {
+        // The text or its line break was being written, unless what there is holds a byte no
+        // name does: the rest of another file.
+        cut = std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+        return std::nullopt;
+    }
+    if (rest[colon + 1 + length] != '\n')
+        return std::nullopt;
+    return Entry{rest[0], std::string(text), at + colon + 2 + length};
 }
 
 } // namespace
@@ -105,50 +89,52 @@ SaveJournalContents ParseSaveJournal(const std::string& bytes)
     SaveJournalContents journal;
     if (!bytes.starts_with(kMagic)) {
         journal.headCutShort = kMagic.starts_with(bytes);
-        return journal;
+        return journal; // else no journal at all, a file of another program
     }
     if (bytes.size() < kMagic.size() + 2) {
         journal.headCutShort =
             bytes.size() == kMagic.size() || bytes[kMagic.size()] == kStaging; // the head is written staging
+        journal.malformed = !journal.headCutShort;
         return journal;
     }
-    if (bytes[kMagic.size() + 1] != '\n')
-        return journal;
     const char phase = bytes[kMagic.size()];
-    if (phase != kStaging && phase != kCommitted)
+    if (bytes[kMagic.size() + 1] != '\n' || (phase != kStaging && phase != kCommitted)) {
+        journal.malformed = true;
         return journal;
+    }
     journal.committed = phase == kCommitted;
-    std::string pendingSource;
-    bool hasSource = false;
+    std::optional<std::string> pendingSource;
     size_t at = kMagic.size() + 2;
     while (at < bytes.size()) {
-        const char tag = bytes[at];
-        const size_t colon = bytes.find(':', at + 1);
-        if (colon == std::string::npos)
+        bool cut = false;
+        const std::optional<Entry> read = readEntry(bytes, at, cut);
+        if (!read) {
+            journal.cutShort = cut;
+            journal.malformed = !cut;
             break;
-        size_t length = 0;
-        const auto [end, error] = std::from_chars(bytes.data() + at + 1, bytes.data() + colon, length);
-        if (error != std::errc() || end != bytes.data() + colon || length > bytes.size() - colon - 1 ||
-            colon + 1 + length >= bytes.size() || bytes[colon + 1 + length] != '\n')
-            break; // cut short by a kill
-        const std::string text = bytes.substr(colon + 1, length);
-        at = colon + 2 + length;
-        if (tag == 'F') {
-            journal.subject = text;
-        } else if (tag == 'M') {
-            journal.made.push_back(text);
-        } else if (tag == 'R') {
-            pendingSource = text;
-            hasSource = true;
-        } else if (tag == 'T' && hasSource) {
-            journal.renames.emplace_back(pendingSource, text);
-            hasSource = false;
+        }
+        at = read->next;
+        const bool first = journal.subject.empty();
+        if (read->tag == 'F' && first && !read->text.empty()) {
+            journal.subject = read->text;
+        } else if (read->tag == 'M' && !first && !pendingSource) {
+            journal.made.push_back(read->text);
+        } else if (read->tag == 'R' && !first && !pendingSource) {
+            pendingSource = read->text;
+        } else if (read->tag == 'T' && pendingSource) {
+            journal.renames.emplace_back(*pendingSource, read->text);
+            pendingSource.reset();
         } else {
+            journal.malformed = true; // an entry out of its place
             break;
         }
     }
+    if (pendingSource && !journal.malformed)
+        journal.cutShort = true; // the rename's target was being written
     journal.valid = !journal.subject.empty();
-    journal.headCutShort = !journal.valid && !journal.committed && journal.made.empty() && journal.renames.empty();
+    journal.headCutShort =
+        !journal.valid && !journal.committed && !journal.malformed && journal.made.empty() && journal.renames.empty();
+    journal.malformed = journal.malformed || (!journal.valid && !journal.headCutShort);
     return journal;
 }
 
@@ -207,29 +193,13 @@ bool SaveJournal::Commit(const std::vector<JournalRename>& renames)
     return append(entries) && file_->write_at(kMagic.size(), &committed, 1) && file_->sync();
 }
 
-void SaveJournal::removeJournal()
-{
-    file_.reset();
-    storage_.remove(path_);
-    storage_.sync_directory_of(path_);
-}
-
-void SaveJournal::removeMade()
+void SaveJournal::Finish()
 {
     for (const std::string& made : made_)
         removeIfThere(storage_, directory_ + made);
-}
-
-void SaveJournal::Finish()
-{
-    removeMade();
-    removeJournal();
-}
-
-void SaveJournal::Abandon()
-{
-    removeMade();
-    removeJournal();
+    file_.reset();
+    storage_.remove(path_);
+    storage_.sync_directory_of(path_);
 }
 
 bool ApplyRenames(dbf::Storage& storage, const std::vector<JournalRename>& renames)
@@ -240,26 +210,6 @@ bool ApplyRenames(dbf::Storage& storage, const std::vector<JournalRename>& renam
     if (!renames.empty())
         storage.sync_directory_of(renames.front().second);
     return renamed;
-}
-
-void RecoverInterruptedSaves(dbf::Storage& storage, const std::string& schemeFile)
-{
-    RecoverInterruptedJournals(storage, GetFileDir(schemeFile), {nameOf(schemeFile)});
-}
-
-void RecoverInterruptedJournals(dbf::Storage& storage, const std::string& directory,
-                                const std::vector<std::string>& subjects)
-{
-    std::error_code error;
-    std::vector<std::string> journals;
-    for (const auto& item : std::filesystem::directory_iterator(directory.empty() ? "." : directory, error)) {
-        const std::string name = item.path().filename().string();
-        if (looksLikeJournalName(name) && item.is_regular_file(error))
-            journals.push_back(directory + name);
-    }
-    std::sort(journals.begin(), journals.end()); // older saves first
-    for (const std::string& journal : journals)
-        recoverOne(storage, directory, journal, subjects);
 }
 
 bool SyncStagedTable(dbf::Storage& storage, const std::string& temporary)

@@ -12,16 +12,28 @@
 // Only files a journal names are ever removed, and only a journal of the subject being opened or
 // saved that no running save holds is acted on; a file that merely looks like a staging file is
 // left alone.
+//
+// A journal is a file anyone can put beside a scheme (a folder copied from a colleague or an
+// archive), so the recovery trusts none: one is acted on only when it is a plain file of this
+// user no larger than kMaxSaveJournalBytes, reads whole and well formed, and names only files of
+// its own directory that its subject's save may touch (the subject's own files and the staging
+// names saves make, see JournalNames.h). Any other is acted on in no part: it stays where it is,
+// and the engineer is told of it once (a file of this user that does not begin as a journal does
+// is no journal at all, and is left alone without a word).
 #pragma once
 
 #include "tevra/dbf/file_io.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace tevra::storage {
+
+// A journal is a few hundred bytes: a file named like one that is larger is not read.
+inline constexpr std::uint64_t kMaxSaveJournalBytes = 64 * 1024;
 
 // A staged file and the name it takes, both within the journal's directory.
 using JournalRename = std::pair<std::string, std::string>;
@@ -46,16 +58,15 @@ public:
     // removed, and the journal with them.
     void Finish();
     // The save gives up before its commit: every file it made that is still there is removed, and
-    // the journal with them.
-    void Abandon();
+    // the journal with them. The same removal as Finish: before the renames every file it made
+    // is still there.
+    void Abandon() { Finish(); }
 
     const std::string& Path() const { return path_; }
 
 private:
     SaveJournal(dbf::Storage& storage, std::string directory, std::string path, std::unique_ptr<dbf::FileIo> file);
     bool append(const std::string& bytes);
-    void removeMade();
-    void removeJournal();
 
     dbf::Storage& storage_;
     std::string directory_; // with its trailing '/'
@@ -70,7 +81,8 @@ bool ApplyRenames(dbf::Storage& storage, const std::vector<JournalRename>& renam
 
 // Finishes or rolls back every save of `schemeFile` that a kill interrupted (see above), and
 // removes the journals and staging files it names. Called before a scheme is opened and before it
-// is saved to. Nothing when there is none.
+// is saved to. Nothing when there is none. A committed journal whose rename fails stays with its
+// staged files for the next open, and the engineer is told which file was not renamed and why.
 void RecoverInterruptedSaves(dbf::Storage& storage, const std::string& schemeFile);
 // The same for the journals in `directory` (with its trailing '/') whose subject is one of
 // `subjects` (names within the directory, letter case aside): called before tables are opened,
@@ -83,11 +95,16 @@ void RecoverInterruptedJournals(dbf::Storage& storage, const std::string& direct
 bool SyncStagedTable(dbf::Storage& storage, const std::string& temporary);
 
 // The journal's bytes, parsed: what a save wrote down so far. `valid` is false for a file that is
-// not a journal, and for one whose head a kill cut short (`headCutShort`: empty, or the head's
-// beginning only; the save had made nothing else then).
+// not a journal (then nothing else is set either), and for one whose head a kill cut short
+// (`headCutShort`: empty, or the head's beginning only; the save had made nothing else then).
+// `cutShort`: the bytes end inside an entry, as a kill while it was written leaves them (the entry
+// does not count). `malformed`: a journal's beginning followed by bytes no save writes (binary, an
+// entry out of its place); the entries before them are read all the same.
 struct SaveJournalContents {
     bool valid = false;
     bool headCutShort = false;
+    bool cutShort = false;
+    bool malformed = false;
     bool committed = false;
     std::string subject;                // its name within the directory
     std::vector<std::string> made;      // names within the directory

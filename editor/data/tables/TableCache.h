@@ -76,6 +76,21 @@ private:
     std::vector<std::unique_ptr<DBaseDescriptor>> entries_; // in the order of opening
 };
 
+// The cache opens and makes tables through `storage` while this lives, and through the storage it
+// used before once it goes, however the scope is left (an exception included): a save stages its
+// tables through a storage that lives no longer than the save.
+class ScopedCacheStorage {
+public:
+    ScopedCacheStorage(TableCache& cache, dbf::Storage& storage) : cache_(cache), before_(cache.UseStorage(storage)) {}
+    ~ScopedCacheStorage() { cache_.UseStorage(before_); }
+    ScopedCacheStorage(const ScopedCacheStorage&) = delete;
+    ScopedCacheStorage& operator=(const ScopedCacheStorage&) = delete;
+
+private:
+    TableCache& cache_;
+    dbf::Storage& before_;
+};
+
 // Latin letters a to z upper-cased, every other byte kept.
 std::string UpperLatin(const std::string& text);
 

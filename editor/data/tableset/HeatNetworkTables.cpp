@@ -1,6 +1,7 @@
 // The heat-network library's table descriptions.
 #include "editor/data/tableset/HeatNetworkTables.h"
 
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/data/tableset/RequiredLists.h"
 
 #include <memory>
@@ -8,9 +9,6 @@
 namespace tevra::storage {
 
 namespace {
-
-constexpr std::array<const char*, 12> kSymbolSuffixes = {"pos", "nas", "ctp", "krd", "tk",  "zdv",
-                                                         "obp", "pot", "zad", "",    "dre", "voz"};
 
 constexpr int kKindPipe = 5;
 constexpr int kKindConstruction = 6;
@@ -30,7 +28,7 @@ struct HeatNetworkStore {
 // The required lists of an object symbol's table.
 DDatabaseDescription symbolTable(const RequiredLists& lists, int symbol)
 {
-    const std::string suffix = kSymbolSuffixes[static_cast<size_t>(symbol)];
+    const std::string suffix(kObjectSymbolTableSuffixes[static_cast<size_t>(symbol)]);
     if (suffix == "ctp" || suffix == "obp")
         return {true, suffix, &lists.stationFields, nullptr};
     if (suffix == "zad" || suffix == "dre" || suffix == "voz")
@@ -41,10 +39,10 @@ DDatabaseDescription symbolTable(const RequiredLists& lists, int symbol)
 void fill(HeatNetworkStore& store)
 {
     const RequiredLists& lists = HeatNetworkRequiredLists();
-    store.entityTable = {true, "", &lists.entityFields, &lists.entityTags};
-    store.schemeLevel = {{true, "oid", &lists.schemeFields, &lists.schemeTag}};
-    store.pipes = {{true, "uch", &lists.sectionFields, nullptr}};
-    store.buildings = {{true, "bui", nullptr, nullptr}, store.entityTable};
+    store.entityTable = {true, std::string(kEntityTableSuffix), &lists.entityFields, &lists.entityTags};
+    store.schemeLevel = {{true, std::string(kSchemeLevelTableSuffix), &lists.schemeFields, &lists.schemeTag}};
+    store.pipes = {{true, std::string(kPipeSectionTableSuffix), &lists.sectionFields, nullptr}};
+    store.buildings = {{true, std::string(kBuildingTableSuffix), nullptr, nullptr}, store.entityTable};
     for (int symbol = 0; symbol < 12; ++symbol) {
         if (symbol == 9)
             continue;
@@ -53,10 +51,10 @@ void fill(HeatNetworkStore& store)
         if (symbol <= 8)
             tables.push_back(store.entityTable);
     }
-    store.constructions = {{true, "k-k", nullptr, nullptr}, store.entityTable};
-    const char* lineSuffixes[] = {"lik", "jun", "dop"};
+    store.constructions = {{true, std::string(kConstructionTableSuffix), nullptr, nullptr}, store.entityTable};
     for (size_t line = 0; line < store.lineTypes.size(); ++line)
-        store.lineTypes[line] = {{true, lineSuffixes[line], &lists.schemeFields, &lists.schemeTag}};
+        store.lineTypes[line] = {
+            {true, std::string(kLineTypeTableSuffixes[line]), &lists.schemeFields, &lists.schemeTag}};
 
     HeatNetworkDescriptions& pointers = store.pointers;
     pointers.schemeLevel = &store.schemeLevel;
@@ -85,9 +83,9 @@ const HeatNetworkDescriptions& HeatNetworkTables()
 
 std::string ObjectTableSuffix(int absoluteSubtype)
 {
-    if (absoluteSubtype < 0 || absoluteSubtype >= static_cast<int>(kSymbolSuffixes.size()))
+    if (absoluteSubtype < 0 || absoluteSubtype >= static_cast<int>(kObjectSymbolTableSuffixes.size()))
         return {};
-    return kSymbolSuffixes[static_cast<size_t>(absoluteSubtype)];
+    return std::string(kObjectSymbolTableSuffixes[static_cast<size_t>(absoluteSubtype)]);
 }
 
 } // namespace tevra::storage

@@ -121,9 +121,8 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
         if (!stagedFile.empty() && carry) {
             // The merges open and may rebuild the staged tables through the cache.
             storage::JournaledStorage tableFiles(cache_.storage(), *journal);
-            dbf::Storage& before = cache_.UseStorage(tableFiles);
+            const storage::ScopedCacheStorage staging(cache_, tableFiles);
             carried = StageCarriedTables(cache_, tables_, oldDir, newDir, newNames, *shape_, files);
-            cache_.UseStorage(before);
         }
         ready = !stagedFile.empty() && (!carry || carried.complete);
     }

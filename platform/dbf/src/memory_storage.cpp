@@ -100,6 +100,19 @@ bool MemoryStorage::sync_directory_of(const std::string&)
     return true;
 }
 
+std::vector<DirectoryEntry> MemoryStorage::list(const std::string& directory)
+{
+    const std::string prefix = directory.empty() || directory.ends_with('/') ? directory : directory + "/";
+    std::vector<DirectoryEntry> entries; // the map keeps them in byte order
+    for (const auto& [path, bytes] : files_) {
+        if (!path.starts_with(prefix) || path.size() == prefix.size() ||
+            path.find('/', prefix.size()) != std::string::npos)
+            continue;
+        entries.push_back({path.substr(prefix.size()), true, bytes->size(), true});
+    }
+    return entries;
+}
+
 std::string& MemoryStorage::bytes(const std::string& path)
 {
     auto& slot = files_[path];

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -160,6 +161,32 @@ bool PosixStorage::sync_directory_of(const std::string& path)
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
+}
+
+std::vector<DirectoryEntry> PosixStorage::list(const std::string& directory)
+{
+    std::vector<DirectoryEntry> entries;
+    DIR* folder = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (folder == nullptr)
+        return entries;
+    while (const dirent* item = ::readdir(folder)) {
+        const std::string name = item->d_name;
+        if (name == "." || name == "..")
+            continue;
+        DirectoryEntry entry;
+        entry.name = name;
+        struct stat st {};
+        if (::fstatat(::dirfd(folder), item->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            entry.regular = S_ISREG(st.st_mode);
+            entry.size = static_cast<std::uint64_t>(st.st_size);
+            entry.ownedByThisUser = st.st_uid == ::geteuid();
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(folder);
+    std::sort(entries.begin(), entries.end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+    return entries;
 }
 
 Storage& disk_storage()

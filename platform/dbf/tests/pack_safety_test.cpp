@@ -37,6 +37,7 @@ public:
     bool remove(const std::string& path) override { return spend() && disk_.remove(path); }
     bool rename(const std::string& from, const std::string& to) override { return spend() && disk_.rename(from, to); }
     bool sync_directory_of(const std::string& path) override { return spend() && disk_.sync_directory_of(path); }
+    std::vector<DirectoryEntry> list(const std::string& directory) override { return disk_.list(directory); }
 
     long budget = -1; // changes still allowed; negative: no limit
     bool killed = false;

@@ -97,6 +97,43 @@ TEST(TableFile, FindTakesTheExactNameElseTheFirstInByteOrder)
     EXPECT_EQ(memory.find("/s/oid.dbf"), "");
 }
 
+// A directory's listing as it stands: names in byte order, a link or a directory no regular
+// file (a link is not followed), sizes, and the owner; the memory storage lists one directory's
+// files only.
+TEST(TableFile, ListShowsADirectoryAsItStands)
+{
+    ScratchDir dir;
+    write_file(dir.file("b.dbf"), "12345");
+    write_file(dir.file("A.sav"), "x");
+    std::filesystem::create_directory(dir.file("c"));
+    std::filesystem::create_symlink(dir.file("b.dbf"), dir.file("d.sav"));
+    PosixStorage disk;
+    const std::vector<DirectoryEntry> listed = disk.list(dir.file(""));
+    ASSERT_EQ(listed.size(), 4u);
+    std::vector<std::string> names;
+    for (const DirectoryEntry& entry : listed)
+        names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A.sav", "b.dbf", "c", "d.sav"}));
+    EXPECT_TRUE(listed[1].regular);
+    EXPECT_EQ(listed[1].size, 5u);
+    EXPECT_TRUE(listed[1].ownedByThisUser);
+    EXPECT_FALSE(listed[2].regular) << "a directory";
+    EXPECT_FALSE(listed[3].regular) << "a link";
+    EXPECT_TRUE(disk.list(dir.file("none")).empty());
+
+    MemoryStorage memory;
+    memory.bytes("/s/t.dbf") = "abc";
+    memory.bytes("/s/sub/u.dbf") = "x";
+    memory.bytes("/other/v.dbf") = "x";
+    for (const std::string directory : {"/s", "/s/"}) {
+        const std::vector<DirectoryEntry> inMemory = memory.list(directory);
+        ASSERT_EQ(inMemory.size(), 1u) << directory;
+        EXPECT_EQ(inMemory[0].name, "t.dbf");
+        EXPECT_EQ(inMemory[0].size, 3u);
+        EXPECT_TRUE(inMemory[0].regular && inMemory[0].ownedByThisUser);
+    }
+}
+
 TEST(TableFile, CreateRefusesMemoAndBadFieldLists)
 {
     MemoryStorage storage;

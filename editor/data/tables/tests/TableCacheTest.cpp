@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -544,6 +546,59 @@ TEST_F(TableCacheTest, FailedCopyOfARebuildLeavesTheOldFilesUnchanged)
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->field_index("TIP2"), -1);
     EXPECT_EQ(table->record_count(), 3);
+}
+
+// A journal beside the table that no save wrote (it would put a file of the folder over one
+// outside it, or remove one outside) is acted on in no part when the table is opened: every file
+// inside and outside the folder keeps its bytes, the table opens as it is, and the engineer is told
+// once, the journal named.
+TEST_F(TableCacheTest, AHostileJournalBesideATableIsActedOnInNoPartWhenItOpens)
+{
+    const std::filesystem::path folder = dir_.path() / "a" / "b" / "scheme";
+    std::filesystem::create_directories(folder);
+    writeTable(folder.string() + "/s1tk", tkFields({}), tkRows(), {{"shapeID", "SHAPEID", "", false, false}});
+    const auto write = [](const std::filesystem::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+    const auto entry = [](char tag, const std::string& text) {
+        return tag + std::to_string(text.size()) + ":" + text + "\n";
+    };
+    write(dir_.path() / "victim.txt", "outside");
+    write(folder / "~7_0.dbf", "a file of the folder");
+    const std::string head = "Tevraed save journal\nC\n" + entry('F', "s1tk.dbf");
+    write(folder / "~101.sav", head + entry('R', "~7_0.dbf") + entry('T', "../../../victim.txt"));
+    write(folder / "~102.sav", "Tevraed save journal\nS\n" + entry('F', "s1tk.dbf") + entry('M', "../../victim.txt"));
+    std::map<std::string, std::string> before;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(dir_.path()))
+        if (item.is_regular_file())
+            before[item.path().string()] = fileBytes(item.path().string());
+
+    for (int open = 0; open < 2; ++open) {
+        cache_.OpenSchemeTables(folder.string() + "/", {{"s1tk"}}, false, true);
+        cache_.CloseSchemeTables(folder.string() + "/", {"s1tk"});
+    }
+    std::map<std::string, std::string> after;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(dir_.path()))
+        if (item.is_regular_file())
+            after[item.path().string()] = fileBytes(item.path().string());
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(ui_.shown().size(), 2u);
+    EXPECT_NE(ui_.shown()[0].text.find((folder / "~101.sav").string()), std::string::npos) << ui_.shown()[0].text;
+    EXPECT_NE(ui_.shown()[1].text.find((folder / "~102.sav").string()), std::string::npos) << ui_.shown()[1].text;
+}
+
+// The storage a save hands the cache for its staging is the cache's no longer than the save: it
+// is handed back however the save's scope is left.
+TEST_F(TableCacheTest, TheStorageOfAScopeIsHandedBackOnAnException)
+{
+    dbf::MemoryStorage staging;
+    dbf::Storage& own = cache_.storage();
+    try {
+        const ScopedCacheStorage scope(cache_, staging);
+        EXPECT_EQ(&cache_.storage(), &staging);
+        throw std::runtime_error("a staging that failed");
+    } catch (const std::runtime_error&) {}
+    EXPECT_EQ(&cache_.storage(), &own);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The descriptions an editor window builds for its library: the heat-network library's tables in
 // their order with the fields and tags each requires, and nothing for any other library.
+#include "editor/data/journal/JournalNames.h"
 #include "editor/data/tableset/HeatNetworkTables.h"
 #include "editor/data/tableset/RequiredLists.h"
 #include "editor/data/tableset/SchemeTableSet.h"
@@ -67,6 +68,25 @@ TEST(TableDescriptions, HeatNetworkLibraryHasNineteenTablesInOrder)
     EXPECT_EQ(suffixesOf(set.ConstructionTableLists[1]), (std::vector<std::string>{"k-k", ""}));
     EXPECT_EQ(set.ConstructionTableLists[2], nullptr);
     EXPECT_EQ(suffixesOf(set.LineTypeTableLists[2]), std::vector<std::string>{"dop"});
+}
+
+// The recovery of an interrupted save lets a scheme's journal rename onto the files of that
+// scheme's own tables and no other: exactly the tables the window opens for it.
+TEST(TableDescriptions, ASchemesJournalMayNameItsOwnTablesOnly)
+{
+    SchemeTableSet set;
+    BuildTableDescriptions(set, "HEAT.CML", "Net", kHeatCounts);
+    ASSERT_EQ(set.SchemeTableNames.size(), 19u);
+    for (const std::string& table : set.SchemeTableNames)
+        for (const char* extension : {".dbf", ".cdx", ".DBF"}) {
+            EXPECT_TRUE(IsOwnFileOf("Net.wgrf", table + extension)) << table << extension;
+            EXPECT_FALSE(IsOwnFileOf("Other.wgrf", table + extension)) << table << extension;
+            EXPECT_FALSE(IsOwnFileOf("Net.wgrf", table + "x" + extension)) << table << extension;
+        }
+    // The set of a scheme "Net2" is no part of Net's, though its names begin the same.
+    BuildTableDescriptions(set, "HEAT.CML", "Net2", kHeatCounts);
+    for (const std::string& table : set.SchemeTableNames)
+        EXPECT_FALSE(IsOwnFileOf("Net.wgrf", table + ".dbf")) << table;
 }
 
 TEST(TableDescriptions, EachTableRequiresItsLists)

@@ -235,6 +235,10 @@ public:
         log.push_back("sync directory of " + name(path));
         return dbf::disk_storage().sync_directory_of(path);
     }
+    std::vector<dbf::DirectoryEntry> list(const std::string& directory) override
+    {
+        return dbf::disk_storage().list(directory);
+    }
 
     std::vector<std::string> log;
 

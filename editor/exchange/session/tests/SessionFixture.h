@@ -48,6 +48,10 @@ public:
         return dbf::disk_storage().rename(from, to);
     }
     bool sync_directory_of(const std::string& path) override { return dbf::disk_storage().sync_directory_of(path); }
+    std::vector<dbf::DirectoryEntry> list(const std::string& directory) override
+    {
+        return dbf::disk_storage().list(directory);
+    }
 
 private:
     class FullFile : public dbf::FileIo {

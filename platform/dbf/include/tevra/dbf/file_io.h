@@ -1,7 +1,7 @@
 // The small I/O interface every file access of the engine goes through.
 //
 // `FileIo` is one open file: positioned reads and writes, size, truncation
-// and byte-range locks. `Storage` opens and creates files by path. The POSIX
+// and byte-range locks. `Storage` opens, creates and lists files by path. The POSIX
 // storage works on disk with fcntl open-file-description locks; the memory
 // storage keeps files in memory, for tests and fuzzing.
 #pragma once
@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tevra::dbf {
 
@@ -43,6 +44,15 @@ public:
     }
 };
 
+// A file found in a directory by Storage::list, as it stands there: a symbolic link is not
+// followed (it is no regular file).
+struct DirectoryEntry {
+    std::string name; // within the directory
+    bool regular = false;
+    std::uint64_t size = 0;
+    bool ownedByThisUser = false; // its owner is the process's effective user
+};
+
 class Storage {
 public:
     virtual ~Storage() = default;
@@ -60,6 +70,9 @@ public:
     // Forces the directory holding `path` onto the disk, so that a file created or renamed
     // there survives a power loss with its name.
     virtual bool sync_directory_of(const std::string& path) = 0;
+    // The entries of `directory` ("" the working directory, with or without its trailing '/'),
+    // in byte order of their names; none when it cannot be read.
+    virtual std::vector<DirectoryEntry> list(const std::string& directory) = 0;
 };
 
 // Files on disk.
@@ -71,6 +84,7 @@ public:
     bool remove(const std::string& path) override;
     bool rename(const std::string& from, const std::string& to) override;
     bool sync_directory_of(const std::string& path) override;
+    std::vector<DirectoryEntry> list(const std::string& directory) override;
 };
 
 // The process-wide disk storage that the convenience calls use.
@@ -85,6 +99,8 @@ public:
     bool remove(const std::string& path) override;
     bool rename(const std::string& from, const std::string& to) override;
     bool sync_directory_of(const std::string& path) override;
+    // Every file is a regular one of this user.
+    std::vector<DirectoryEntry> list(const std::string& directory) override;
 
     // Direct access to a file's bytes (created empty when missing).
     std::string& bytes(const std::string& path);

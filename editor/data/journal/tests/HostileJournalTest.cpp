@@ -1,0 +1,271 @@
+// Files named like a save's journal that no save of this program wrote, beside a scheme: one
+// that names a file outside its folder or outside its scheme's set, one too large to be a journal,
+// one cut short or of other bytes, one of another user. The recovery on the next open acts on
+// none of them in any part: every file inside and outside the folder keeps its bytes, and the
+// engineer is told once, the journal named. And a committed journal whose rename the storage
+// refuses stays, with its staged files, for the next open, which finishes it.
+#include "editor/data/journal/SaveJournal.h"
+
+#include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/ReadWholeFile.h"
+#include "tools/testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace tevra::storage {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Snapshot = std::map<std::string, std::string>;
+
+// Every file under `root` with its bytes (a file larger than a journal can be by its size only),
+// every directory and link by its kind.
+Snapshot snapshot(const fs::path& root)
+{
+    Snapshot files;
+    for (const auto& item : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(item.path(), root).string();
+        const fs::file_status status = item.symlink_status();
+        if (fs::is_regular_file(status))
+            files[name] = fs::file_size(item.path()) > kMaxSaveJournalBytes
+                              ? "<" + std::to_string(fs::file_size(item.path())) + " bytes>"
+                              : tevra::testing::readWholeFile(item.path());
+        else
+            files[name] = fs::is_directory(status) ? "<directory>" : "<other>";
+    }
+    return files;
+}
+
+std::string entry(char tag, const std::string& text)
+{
+    return tag + std::to_string(text.size()) + ":" + text + "\n";
+}
+
+std::string head(char phase, const std::string& subject)
+{
+    return std::string("Tevraed save journal\n") + phase + "\n" + entry('F', subject);
+}
+
+// A scheme folder three levels below the test's root, with a scheme, its table, another scheme,
+// a file of the folder, a staged table copy and a staged scheme file, and files outside it.
+class HostileJournalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(folder());
+        for (const auto& [name, bytes] :
+             std::map<std::string, std::string>{{"DEMO.wgrf", "the scheme"},
+                                                {"DEMOtk.dbf", "the scheme's table"},
+                                                {"DEMOtk.cdx", "the scheme's table's index"},
+                                                {"OTHER.wgrf", "another scheme"},
+                                                {"OTHERtk.dbf", "another scheme's table"},
+                                                {"payload.txt", "a file of the folder"},
+                                                {"~1_0.dbf", "a staged copy of the table"},
+                                                {"~1_0.cdx", "a staged copy of the index"},
+                                                {"2.tmp", "a staged scheme file"}})
+            write(folder() / name, bytes);
+        for (const char* name : {"victim_del.txt", "victim_over.txt", "victim_abs.txt"})
+            write(dir_.path() / name, std::string("outside: ") + name);
+    }
+
+    static void write(const fs::path& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    fs::path folder() const { return dir_.path() / "a" / "b" / "scheme"; }
+    // The journal under test: each case of a table has a name of its own, for a journal refused is
+    // told of once in the life of the process.
+    std::string journal() const { return (folder() / ("~" + std::to_string(100 + journalNumber_) + ".sav")).string(); }
+
+    // The recovery the open of the scheme runs, or, for a table's journal, the one the table
+    // cache runs before it opens the table.
+    void recover(bool ofTable, dbf::Storage& storage = dbf::disk_storage())
+    {
+        if (ofTable)
+            RecoverInterruptedJournals(storage, folder().string() + "/", {"DEMOtk.dbf"});
+        else
+            RecoverInterruptedSaves(storage, (folder() / "DEMO.wgrf").string());
+    }
+
+    // Nothing changed under the root, and one message, naming the journal, however often the
+    // recovery runs.
+    void expectActedOnInNoPart(bool ofTable)
+    {
+        const Snapshot before = snapshot(dir_.path());
+        ASSERT_EQ(before.count(fs::relative(journal(), dir_.path()).string()), 1u);
+        for (int run = 0; run < 2; ++run) {
+            recover(ofTable);
+            EXPECT_EQ(snapshot(dir_.path()), before) << "after run " << run;
+            ASSERT_EQ(ui_.shown().size(), 1u) << "after run " << run;
+            EXPECT_NE(ui_.shown()[0].text.find(journal()), std::string::npos) << ui_.shown()[0].text;
+        }
+    }
+
+    tevra::testing::TempDir dir_;
+    int journalNumber_ = 0;
+    ScriptedUiServices ui_;
+    ScopedUiServices scopedUi_{ui_};
+};
+
+struct HostileCase {
+    const char* what;
+    bool ofTable; // a table's journal (subject DEMOtk.dbf), else the scheme's
+    std::string bytes;
+};
+
+TEST_F(HostileJournalTest, AJournalNamingAnythingButItsSchemesFilesIsActedOnInNoPart)
+{
+    const std::string outside = (dir_.path() / "victim_abs.txt").string();
+    const std::vector<HostileCase> cases = {
+        {"a file three folders up removed", false, head('S', "DEMO.wgrf") + entry('M', "../../../victim_del.txt")},
+        {"a file of the folder renamed over one outside", false,
+         head('C', "DEMO.wgrf") + entry('R', "payload.txt") + entry('T', "../../../victim_over.txt")},
+        {"a staged copy renamed over a file outside", false,
+         head('C', "DEMO.wgrf") + entry('R', "~1_0.dbf") + entry('T', "../../../victim_over.txt")},
+        {"an absolute name", false, head('C', "DEMO.wgrf") + entry('R', "~1_0.dbf") + entry('T', outside)},
+        {"an absolute name removed", false, head('S', "DEMO.wgrf") + entry('M', outside)},
+        {"a name with a backslash", false,
+         head('C', "DEMO.wgrf") + entry('R', "~1_0.dbf") + entry('T', "..\\..\\..\\victim_over.txt")},
+        {"another scheme's table", false, head('C', "DEMO.wgrf") + entry('R', "~1_0.dbf") + entry('T', "OTHERtk.dbf")},
+        {"another scheme's file removed", false, head('S', "DEMO.wgrf") + entry('M', "OTHER.wgrf")},
+        {"a file outside the set removed", false, head('S', "DEMO.wgrf") + entry('M', "payload.txt")},
+        {"the scheme file removed", false, head('S', "DEMO.wgrf") + entry('M', "DEMO.wgrf")},
+        {"a table name outside the set", false,
+         head('C', "DEMO.wgrf") + entry('R', "~1_0.dbf") + entry('T', "DEMOxyz.dbf")},
+        {"the scheme's table renamed over the scheme file", false,
+         head('C', "DEMO.wgrf") + entry('R', "DEMOtk.dbf") + entry('T', "DEMO.wgrf")},
+        {"a name with a control character", false, head('S', "DEMO.wgrf") + entry('M', "2.tmp\n")},
+        {"the folder's parent as a name", false, head('C', "DEMO.wgrf") + entry('R', "~1_0.dbf") + entry('T', "..")},
+        {"a table's journal renaming over a file outside", true,
+         head('C', "DEMOtk.dbf") + entry('R', "~1_0.dbf") + entry('T', "../../../victim_over.txt")},
+        {"a table's journal renaming over the scheme file", true,
+         head('C', "DEMOtk.dbf") + entry('R', "2.tmp") + entry('T', "DEMO.wgrf")},
+        {"a table's journal removing another table", true, head('S', "DEMOtk.dbf") + entry('M', "OTHERtk.dbf")},
+        {"a committed journal cut inside its renames", false,
+         head('C', "DEMO.wgrf") + entry('R', "~1_0.dbf") + "T10:DEMOt"},
+        {"a committed journal cut after a rename's source", false, head('C', "DEMO.wgrf") + entry('R', "~1_0.dbf")},
+        {"binary bytes after a journal's head", false,
+         head('S', "DEMO.wgrf") + std::string("\0\x01\xff\xfe", 4) + entry('M', "~1_0.dbf")},
+        {"an entry of no journal", false, head('S', "DEMO.wgrf") + entry('X', "~1_0.dbf")},
+        {"a second subject", false, head('S', "DEMO.wgrf") + entry('F', "OTHER.wgrf") + entry('M', "OTHER.wgrf")},
+    };
+    for (const HostileCase& hostile : cases) {
+        SCOPED_TRACE(hostile.what);
+        fs::remove_all(dir_.path() / "a");
+        SetUp();
+        ++journalNumber_;
+        ui_.clear();
+        write(journal(), hostile.bytes);
+        expectActedOnInNoPart(hostile.ofTable);
+    }
+}
+
+// A file of 4 GB named like a journal (sparse: no byte of it is written) is refused by its size,
+// not read.
+TEST_F(HostileJournalTest, AFileTooLargeForAJournalIsNotRead)
+{
+    write(journal(), head('S', "DEMO.wgrf") + entry('M', "~1_0.dbf"));
+    fs::resize_file(journal(), std::uint64_t(4) << 30);
+    expectActedOnInNoPart(false);
+    EXPECT_NE(ui_.shown()[0].text.find("65536"), std::string::npos) << ui_.shown()[0].text;
+}
+
+// A journal the recovery would act on (see the next test), owned by another user, is not.
+TEST_F(HostileJournalTest, AJournalOfAnotherUserIsActedOnInNoPart)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    write(journal(), head('C', "DEMO.wgrf") + entry('R', "~1_0.dbf") + entry('T', "DEMOtk.dbf"));
+    ASSERT_EQ(chown(journal().c_str(), nobody->pw_uid, nobody->pw_gid), 0) << std::strerror(errno);
+    expectActedOnInNoPart(false);
+}
+
+// What a save of this program leaves is acted on, as before: the checks above refuse only what
+// no save writes.
+TEST_F(HostileJournalTest, ASavesOwnJournalIsStillFinishedOrRolledBack)
+{
+    write(journal(), head('C', "DEMO.wgrf") + entry('M', "~1_0.dbf") + entry('M', "~1_0.cdx") + entry('M', "2.tmp") +
+                         entry('R', "~1_0.dbf") + entry('T', "DEMOTK.DBF") + entry('R', "~1_0.cdx") +
+                         entry('T', "DEMOtk.cdx") + entry('R', "2.tmp") + entry('T', "DEMO.wgrf"));
+    recover(false);
+    EXPECT_TRUE(ui_.shown().empty()) << ui_.shown()[0].text;
+    EXPECT_FALSE(fs::exists(journal()));
+    EXPECT_EQ(tevra::testing::readWholeFile(folder() / "DEMO.wgrf"), "a staged scheme file");
+    EXPECT_EQ(tevra::testing::readWholeFile(folder() / "DEMOTK.DBF"), "a staged copy of the table");
+    EXPECT_EQ(tevra::testing::readWholeFile(folder() / "DEMOtk.cdx"), "a staged copy of the index");
+    EXPECT_FALSE(fs::exists(folder() / "~1_0.dbf"));
+
+    // A file of other bytes under a journal's name is no journal: the user's own, left alone.
+    const std::string binary("\x7f"
+                             "ELF\x02\x01\x01\0\0\0\xff\xfe",
+                             12);
+    write(folder() / "~99.sav", binary);
+    recover(false);
+    EXPECT_TRUE(ui_.shown().empty()) << ui_.shown()[0].text;
+    EXPECT_EQ(tevra::testing::readWholeFile(folder() / "~99.sav"), binary);
+
+    // A table's rebuild killed while staging: its staged files go, the table stays.
+    write(folder() / "3.tmp.dbf", "a rebuilt table");
+    write(journal(), head('S', "DEMOtk.dbf") + entry('M', "3.tmp.dbf") + "M9:3.tmp.c");
+    recover(true);
+    EXPECT_TRUE(ui_.shown().empty()) << ui_.shown()[0].text;
+    EXPECT_FALSE(fs::exists(journal()));
+    EXPECT_FALSE(fs::exists(folder() / "3.tmp.dbf"));
+    EXPECT_TRUE(fs::exists(folder() / "OTHERtk.dbf"));
+}
+
+// Disk files whose renames onto `refused` fail, as a storage refuses them (EACCES).
+class RefusingStorage : public dbf::PosixStorage {
+public:
+    explicit RefusingStorage(std::string refused) : refused_(std::move(refused)) {}
+    bool rename(const std::string& from, const std::string& to) override
+    {
+        if (to == refused_) {
+            errno = EACCES;
+            return false;
+        }
+        return PosixStorage::rename(from, to);
+    }
+
+private:
+    std::string refused_;
+};
+
+TEST_F(HostileJournalTest, ARecoveryWhoseRenameIsRefusedKeepsTheJournalAndTheStagedFiles)
+{
+    write(journal(), head('C', "DEMO.wgrf") + entry('M', "~1_0.dbf") + entry('M', "2.tmp") + entry('R', "~1_0.dbf") +
+                         entry('T', "DEMOtk.dbf") + entry('R', "2.tmp") + entry('T', "DEMO.wgrf"));
+    const Snapshot before = snapshot(dir_.path());
+    RefusingStorage refusing((folder() / "DEMOtk.dbf").string());
+    recover(false, refusing);
+    // Nothing is lost: the table's new copy and the new scheme file wait beside the old ones.
+    EXPECT_EQ(snapshot(dir_.path()), before);
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    const std::string& text = ui_.shown()[0].text;
+    for (const std::string& named : {(folder() / "~1_0.dbf").string(), (folder() / "DEMOtk.dbf").string(), journal(),
+                                     std::string(std::strerror(EACCES))})
+        EXPECT_NE(text.find(named), std::string::npos) << named << " in " << text;
+
+    // The next open, the storage willing, finishes the save.
+    ui_.clear();
+    recover(false);
+    EXPECT_TRUE(ui_.shown().empty());
+    EXPECT_FALSE(fs::exists(journal()));
+    EXPECT_EQ(tevra::testing::readWholeFile(folder() / "DEMOtk.dbf"), "a staged copy of the table");
+    EXPECT_EQ(tevra::testing::readWholeFile(folder() / "DEMO.wgrf"), "a staged scheme file");
+    EXPECT_FALSE(fs::exists(folder() / "2.tmp"));
+}
+
+} // namespace
+} // namespace tevra::storage
