@@ -3,7 +3,8 @@
 // The scheme itself keeps its identifiers, its file and its tables as they were. As a scheme's
 // save does, the fragment's file and tables are made ready under temporary names named in a save
 // journal and renamed into place together, so that a fragment saved over another one and killed
-// at any moment leaves the old fragment or the new one (SaveJournal).
+// at any moment leaves the old fragment or the new one (SaveJournal). The records are copied into
+// the staged tables, which the cache holds under the tables' own names meanwhile.
 #include "editor/exchange/session/SchemeSession.h"
 
 #include "editor/common/IdGenerator.h"
@@ -102,62 +103,62 @@ bool SharesSchemeTable(const std::vector<std::string>& fragmentTables, const std
     return false;
 }
 
-// Holds the fragment's tables open in the cache and lets them go (unlocked, one reference less)
-// however the copying ends, together with the locks the copies left on the scheme's tables.
+// Holds the fragment's tables open in the cache under their own names, worked on in their staged
+// copies, and lets them go (unlocked, one reference less) however the copying ends, together with
+// the locks the copies left on the scheme's tables.
 class OpenFragmentTables {
 public:
-    OpenFragmentTables(storage::TableCache& cache, std::string directory, std::vector<std::string> names,
-                       std::string schemeDir, std::vector<std::string> schemeNames)
-        : cache_(cache),
-          directory_(std::move(directory)),
-          names_(std::move(names)),
-          schemeDir_(std::move(schemeDir)),
-          schemeNames_(std::move(schemeNames))
+    OpenFragmentTables(storage::TableCache& cache, const std::vector<StagedTable>& staged, std::string schemeDir,
+                       std::vector<std::string> schemeNames)
+        : cache_(cache), schemeDir_(std::move(schemeDir)), schemeNames_(std::move(schemeNames))
     {
-        std::vector<storage::SchemeTableRequest> requests;
-        for (const std::string& name : names_)
-            requests.push_back({name, nullptr, nullptr});
-        cache_.OpenSchemeTables(directory_, requests, false, true);
+        for (const StagedTable& table : staged) {
+            directories_.push_back(GetFileDir(table.target));
+            names_.push_back(FileNameWithoutExt(table.target));
+            cache_.OpenSchemeTables(directories_.back(), {{names_.back(), nullptr, nullptr, "", table.temporary}},
+                                    false, true);
+        }
     }
     ~OpenFragmentTables()
     {
-        for (const std::string& name : names_)
-            if (dbf::Table* table = cache_.FindOpenTable(directory_ + name))
+        for (size_t i = 0; i < names_.size(); ++i)
+            if (dbf::Table* table = cache_.FindOpenTable(directories_[i] + names_[i]))
                 table->unlock();
         for (const std::string& name : schemeNames_)
             if (dbf::Table* table = cache_.FindOpenTable(schemeDir_ + name))
                 table->unlock();
-        cache_.CloseSchemeTables(directory_, names_);
+        for (size_t i = 0; i < names_.size(); ++i)
+            cache_.CloseSchemeTables(directories_[i], {names_[i]});
     }
     OpenFragmentTables(const OpenFragmentTables&) = delete;
     OpenFragmentTables& operator=(const OpenFragmentTables&) = delete;
 
 private:
     storage::TableCache& cache_;
-    std::string directory_;
+    std::vector<std::string> directories_;
     std::vector<std::string> names_;
     std::string schemeDir_;
     std::vector<std::string> schemeNames_;
 };
 
-// The fragment's tables made ready under the temporary name `stagedName` in `newDir`, each through
-// `files` (named in the save's journal): a copy of the table of the fragment's name that is there,
-// else one made with the structure of the scheme's table (CreateFragmentTable). A table without
-// the scheme's name (shared by the schemes of a directory) is none of the fragment's own and is
-// left out. False when any could not be made.
+// The fragment's tables made ready beside their targets in `newDir` under temporary names, each
+// through `files` (named in the save's journal): a copy of the table of the fragment's name that is
+// there, else one made with the structure of the scheme's table (CreateFragmentTable). False when
+// any could not be made.
 bool StageFragmentTables(storage::TableCache& cache, const storage::SchemeTableSet& set, const std::string& schemeDir,
                          dbf::Storage& files, const std::string& newDir, const std::string& newName,
-                         const std::string& stagedName, std::vector<StagedTable>& staged)
+                         std::vector<StagedTable>& staged)
 {
+    const std::string prefix = StagedTablePrefix();
     std::vector<std::string> done;
     for (size_t i = 0; i < set.TableDescriptions.size(); ++i) {
         const storage::DDatabaseDescription& description = *set.TableDescriptions[i];
         const std::string target = newDir + storage::TableNameIn(description, newName);
-        if (!description.prefixed || std::find(done.begin(), done.end(), target) != done.end())
+        if (std::find(done.begin(), done.end(), target) != done.end())
             continue;
         done.push_back(target);
         StagedTable table;
-        table.temporary = newDir + storage::TableNameIn(description, stagedName);
+        table.temporary = newDir + prefix + std::to_string(staged.size());
         const std::string existing = files.find(target + ".dbf");
         table.target = existing.empty() ? target + ".dbf" : existing;
         bool made = false;
@@ -174,15 +175,6 @@ bool StageFragmentTables(storage::TableCache& cache, const storage::SchemeTableS
         staged.push_back(table);
     }
     return true;
-}
-
-// The names (within their directory) of the staged tables.
-std::vector<std::string> StagedTableNames(const std::vector<StagedTable>& staged)
-{
-    std::vector<std::string> names;
-    for (const StagedTable& table : staged)
-        names.push_back(FileNameWithoutExt(table.temporary + ".dbf"));
-    return names;
 }
 
 std::string FragmentTableInUseText(const std::string& table)
@@ -213,16 +205,17 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
             return FragmentSaveOutcome::Refused;
         }
 
-    // A save to this file that a kill interrupted is finished or rolled back first, so that its
-    // journal never acts on what this save writes.
+    // A save to this file, or a rebuild of one of its tables, that a kill interrupted is finished
+    // or rolled back first, so that its journal never acts on what this save writes.
     storage::RecoverInterruptedSaves(*fileStorage_, path);
+    std::vector<std::string> tableFiles;
+    for (const std::string& name : fragmentTables)
+        tableFiles.push_back(name + ".dbf");
+    storage::RecoverInterruptedJournals(*fileStorage_, newDir, tableFiles);
     std::unique_ptr<storage::SaveJournal> journal = storage::SaveJournal::Begin(*fileStorage_, path);
     if (journal == nullptr)
         return FragmentSaveOutcome::Failed;
-    // The fragment is made under a temporary name of its own, whose tables stand beside the ones
-    // they are to replace; the records are copied into those.
-    const std::string stagedName = "~" + std::to_string(GenerateID()) + "_";
-    std::unique_ptr<model::DChosenShape> chosen = shape_->CreateChosenShape(newDir + stagedName + ".wgrf");
+    std::unique_ptr<model::DChosenShape> chosen = shape_->CreateChosenShape(path);
     FragmentIdentifiers ids(*chosen);
     std::vector<model::DEntity*> ownerLinked; // objects and pipes whose owner links the fragment's tables get
     if (IsHeatNetwork())
@@ -239,20 +232,20 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
     } catch (const std::runtime_error&) {
         // the temporary file could not even be created
     }
-    if (stagedFile.empty() ||
-        !StageFragmentTables(cache_, tables_, oldDir, files, newDir, newName, stagedName, staged)) {
+    if (stagedFile.empty() || !StageFragmentTables(cache_, tables_, oldDir, files, newDir, newName, staged)) {
         journal->Abandon();
         return FragmentSaveOutcome::Failed; // the identifiers go back as `ids` goes
     }
     {
-        OpenFragmentTables open(cache_, newDir, StagedTableNames(staged), oldDir, tables_.SchemeTableNames);
+        // The records go into the staged copies, open under the tables' own names.
+        OpenFragmentTables open(cache_, staged, oldDir, tables_.SchemeTableNames);
         for (const FragmentIdentifiers::Entry& entry : ids.Entries()) {
             // The records are found under the entity's own identifier and copied under the new one.
             entry.entity->params().EntityID = entry.own;
-            entry.entity->CopyRecords(*chosen, 0, stagedName, newDir, GetSchemeName(), oldDir, entry.fresh);
+            entry.entity->CopyRecords(*chosen, 0, newName, newDir, GetSchemeName(), oldDir, entry.fresh);
             entry.entity->params().EntityID = entry.fresh;
         }
-        CopySchemeLevelRecords(oldDir, newDir, stagedName, chosen->GetShapeID());
+        CopySchemeLevelRecords(oldDir, newDir, newName, chosen->GetShapeID());
         for (model::DEntity* entity : ownerLinked)
             entity->UpdateOwnerLink(*chosen);
     }

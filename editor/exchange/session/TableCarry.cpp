@@ -1,7 +1,6 @@
 // Tables carried to a scheme's new name or directory: copied, or merged into existing ones.
 #include "editor/exchange/session/TableCarry.h"
 
-#include "editor/common/IdGenerator.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/StatusRules.h"
 #include "editor/data/tables/TableStructures.h"
@@ -155,7 +154,7 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
 {
     const int64_t shapeId = shape.GetShapeID();
     CarriedTables carried;
-    const std::string stagePrefix = "~" + std::to_string(GenerateID()) + "_";
+    const std::string stagePrefix = StagedTablePrefix();
     for (size_t i = 0; i < set.SchemeTableNames.size() && i < newNames.size(); ++i) {
         const std::string oldFull = oldDir + set.SchemeTableNames[i];
         const std::string newFull = newDir + newNames[i];
