@@ -34,6 +34,10 @@ struct SchemeTableRequest {
     // The full name (no extension) its upgrade's question and messages give when not its own: a
     // save's staged copy of a table is shown as the table it stands for.
     std::string shownAs = "";
+    // The files (full name, no extension) it is opened from when not its own: a save's staged copy
+    // of a table, worked on under the name it is to take. Such a table is taken as it is (its
+    // fields and tags are not checked).
+    std::string openedFrom = "";
 };
 
 class TableCache {

@@ -51,7 +51,8 @@ void TableCache::OpenSchemeTables(const std::string& directory, const std::vecto
     // A rebuild a kill interrupted is finished or rolled back before its table is opened.
     std::vector<std::string> notOpen;
     for (const SchemeTableRequest& request : tables)
-        if (!TrimBlanks(request.name).empty() && FindOpenTableEntry(directory + request.name) == nullptr)
+        if (!TrimBlanks(request.name).empty() && request.openedFrom.empty() &&
+            FindOpenTableEntry(directory + request.name) == nullptr)
             notOpen.push_back(request.name + ".dbf");
     if (!notOpen.empty())
         RecoverInterruptedJournals(*storage_, directory, notOpen);
@@ -78,27 +79,31 @@ void TableCache::openOne(const std::string& directory, const SchemeTableRequest&
         return;
     }
 
-    auto table = openReported(fullName, report);
+    const std::string files = request.openedFrom.empty() ? fullName : request.openedFrom;
+    auto table = openReported(files, report);
     if (!table && report) {
-        if (storage_->find(fullName + ".dbf").empty())
+        if (storage_->find(files + ".dbf").empty())
             ShowMissingFileMessage(UpperLatin(fullName));
         else
             while (!table && AskRetryOpen(UpperLatin(fullName)))
-                table = openReported(fullName, true);
+                table = openReported(files, true);
     }
     if (!table)
         return;
 
     const std::string shown = request.shownAs.empty() ? fullName : request.shownAs;
-    IndexPlan index = planIndex(*table, request.tags);
-    if (request.fields) {
+    // A staged copy is taken as it is.
+    const RequiredFields* requiredFields = request.openedFrom.empty() ? request.fields : nullptr;
+    const RequiredTags* requiredTags = request.openedFrom.empty() ? request.tags : nullptr;
+    IndexPlan index = planIndex(*table, requiredTags);
+    if (requiredFields) {
         const std::vector<dbf::FieldInfo>& own = table->structure().fields;
-        const std::vector<DValueFound> differences = CompareRequiredFields(*request.fields, own);
+        const std::vector<DValueFound> differences = CompareRequiredFields(*requiredFields, own);
         if (!differences.empty()) {
             if (ask && !AskAddFields(JoinDifferenceNames(differences), shown + ".dbf"))
                 return;
             // The list is made before the rebuild takes the table whose fields it reads.
-            std::vector<dbf::FieldSpec> fields = RebuiltFieldList(*request.fields, own, differences);
+            std::vector<dbf::FieldSpec> fields = RebuiltFieldList(*requiredFields, own, differences);
             table = RebuildTableFields(*storage_, directory, request.name, std::move(table), fields, index.tags,
                                        request.shownAs.empty() ? "" : request.shownAs + ".dbf");
             index.rebuild = false;

@@ -25,6 +25,16 @@ bool hasTagNamed(const std::vector<dbf::TagInfo>& tags, const std::string& name)
 
 } // namespace
 
+RequiredFields FieldsOf(const dbf::Table& table)
+{
+    RequiredFields fields;
+    for (int i = 0; i < table.field_count(); ++i) {
+        const dbf::FieldInfo& field = table.field(i);
+        fields.push_back({field.name, field.type, field.length, field.decimals});
+    }
+    return fields;
+}
+
 int CompareTableStructures(dbf::Table& a, dbf::Table& b)
 {
     for (int i = 0; i < a.field_count(); ++i)
@@ -37,14 +47,15 @@ int CompareTableStructures(dbf::Table& a, dbf::Table& b)
     return 0;
 }
 
+bool HoldsFieldsOf(const dbf::Table& table, const dbf::Table& prototype)
+{
+    return CompareRequiredFields(FieldsOf(prototype), table.structure().fields).empty();
+}
+
 void CreateTableLike(TableCache& cache, const std::string& directory, const std::string& name,
                      const dbf::Table& prototype, bool ask, const std::string& shownAs)
 {
-    RequiredFields fields;
-    for (int i = 0; i < prototype.field_count(); ++i) {
-        const dbf::FieldInfo& field = prototype.field(i);
-        fields.push_back({field.name, field.type, field.length, field.decimals});
-    }
+    const RequiredFields fields = FieldsOf(prototype);
     const RequiredTags tags = prototype.tags();
     cache.OpenSchemeTables(directory, {{name, &fields, prototype.has_index() ? &tags : nullptr, shownAs}}, ask, true);
 }

@@ -33,12 +33,12 @@ bool copyTemplate(dbf::Storage& storage, const std::string& templateBase, const 
 
 } // namespace
 
-bool CreateTableOfDescription(TableCache& cache, const std::string& directory, const std::string& name,
+bool CreateTableOfDescription(dbf::Storage& storage, const std::string& fullName,
                               const DDatabaseDescription& description)
 {
     dbf::ErrorCode error = dbf::ErrorCode::Ok;
-    auto table = dbf::Table::create(directory + name, RequiredFieldsFor(description), RequiredTagsFor(description),
-                                    &error, cache.storage());
+    auto table =
+        dbf::Table::create(fullName, RequiredFieldsFor(description), RequiredTagsFor(description), &error, storage);
     return table != nullptr;
 }
 
@@ -57,7 +57,7 @@ void CreateMissingTables(SchemeTableSet& set, TableCache& cache, const SchemeTab
         if (!made) {
             // The entity table has its own structure; every other table the defaults.
             const bool entityTable = TrimBlanks(name) == TrimBlanks(set.schemeName);
-            made = CreateTableOfDescription(cache, paths.schemeDir, name,
+            made = CreateTableOfDescription(cache.storage(), base,
                                             entityTable ? description : DDatabaseDescription{true, description.suffix});
         }
         set.CreatedTableFlags[i] = made;

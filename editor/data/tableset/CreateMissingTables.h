@@ -14,9 +14,9 @@ namespace tevra::storage {
 // CreatedTableFlags tell which tables were made.
 void CreateMissingTables(SchemeTableSet& set, TableCache& cache, const SchemeTablePaths& paths);
 
-// Creates `directory` + `name` with the description's required fields and tags and closes it.
-// False when the engine refuses.
-bool CreateTableOfDescription(TableCache& cache, const std::string& directory, const std::string& name,
+// Creates the table `fullName` (directory + name) through `storage` with the description's
+// required fields and tags and closes it. False when the engine refuses.
+bool CreateTableOfDescription(dbf::Storage& storage, const std::string& fullName,
                               const DDatabaseDescription& description);
 
 } // namespace tevra::storage

@@ -71,7 +71,8 @@ void createEntityTableWhenMissing(const SchemeTableSet& set, TableCache& cache, 
         return;
     for (const DDatabaseDescription* description : set.TableDescriptions)
         if (description->suffix.empty()) {
-            CreateTableOfDescription(cache, paths.schemeDir, TableNameIn(*description, set.schemeName), *description);
+            CreateTableOfDescription(cache.storage(), paths.schemeDir + TableNameIn(*description, set.schemeName),
+                                     *description);
             return;
         }
 }

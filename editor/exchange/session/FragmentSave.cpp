@@ -1,15 +1,23 @@
 // Saving the selection as a fragment file: the chosen part written under new entity identifiers,
-// and new tables beside it holding copies of the chosen entities' records under those
-// identifiers. The scheme itself keeps its identifiers, its file and its tables as they were.
+// and tables beside it holding copies of the chosen entities' records under those identifiers.
+// The scheme itself keeps its identifiers, its file and its tables as they were. As a scheme's
+// save does, the fragment's file and tables are made ready under temporary names named in a save
+// journal and renamed into place together, so that a fragment saved over another one and killed
+// at any moment leaves the old fragment or the new one (SaveJournal). The records are copied into
+// the staged tables, which the cache holds under the tables' own names meanwhile.
 #include "editor/exchange/session/SchemeSession.h"
 
 #include "editor/common/IdGenerator.h"
 #include "editor/common/Paths.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableMessages.h"
+#include "editor/data/tables/TableStructures.h"
+#include "editor/data/journal/JournaledStorage.h"
+#include "editor/data/journal/SaveJournal.h"
 #include "editor/data/tableset/CreateMissingTables.h"
 #include "editor/data/tableset/RequiredLists.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
+#include "editor/exchange/session/StagedTables.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/EntityKinds.h"
 #include "editor/model/document/Layer.h"
@@ -63,33 +71,18 @@ private:
     std::vector<Entry> entries_;
 };
 
-// The field list of an open table, to make another table of the same structure.
-storage::RequiredFields FieldsOf(const dbf::Table& table)
+// Makes the table `staged` (directory + name) through `files` for the fragment table of the
+// description: with the structure of the scheme's open table of the same place in the lists (its
+// tags when it has an index), or with the description's lists when the scheme's table is not open.
+bool CreateFragmentTable(dbf::Storage& files, const std::string& staged, dbf::Table* schemeTable,
+                         const storage::DDatabaseDescription& description)
 {
-    storage::RequiredFields fields;
-    for (int i = 0; i < table.field_count(); ++i) {
-        const dbf::FieldInfo& field = table.field(i);
-        fields.push_back({field.name, field.type, field.length, field.decimals});
-    }
-    return fields;
-}
-
-// Makes the fragment table `name` in `directory` unless it is there: with the structure of the
-// scheme's open table of the same place in the lists (its tags when it has an index), or with
-// the description's lists when the scheme's table is not open.
-void CreateFragmentTable(storage::TableCache& cache, const std::string& directory, const std::string& name,
-                         dbf::Table* schemeTable, const storage::DDatabaseDescription& description)
-{
-    if (cache.FindOpenTable(directory + name) != nullptr || !cache.storage().find(directory + name + ".dbf").empty())
-        return;
-    if (schemeTable == nullptr) {
-        storage::CreateTableOfDescription(cache, directory, name, description);
-        return;
-    }
+    if (schemeTable == nullptr)
+        return storage::CreateTableOfDescription(files, staged, description);
     const storage::RequiredTags tags =
         schemeTable->has_index() ? schemeTable->tags() : storage::RequiredTagsFor(description);
     dbf::ErrorCode error = dbf::ErrorCode::Ok;
-    dbf::Table::create(directory + name, FieldsOf(*schemeTable), tags, &error, cache.storage());
+    return dbf::Table::create(staged, storage::FieldsOf(*schemeTable), tags, &error, files) != nullptr;
 }
 
 void AppendUnique(std::vector<std::string>& names, const std::string& name)
@@ -110,50 +103,90 @@ bool SharesSchemeTable(const std::vector<std::string>& fragmentTables, const std
     return false;
 }
 
-// Holds the fragment's tables open in the cache and lets them go (unlocked, one reference less)
-// however the copying ends, together with the locks the copies left on the scheme's tables.
+// Holds the fragment's tables open in the cache under their own names, worked on in their staged
+// copies, and lets them go (unlocked, one reference less) however the copying ends, together with
+// the locks the copies left on the scheme's tables.
 class OpenFragmentTables {
 public:
-    OpenFragmentTables(storage::TableCache& cache, std::string directory, std::vector<std::string> names,
-                       std::string schemeDir, std::vector<std::string> schemeNames)
-        : cache_(cache),
-          directory_(std::move(directory)),
-          names_(std::move(names)),
-          schemeDir_(std::move(schemeDir)),
-          schemeNames_(std::move(schemeNames))
+    OpenFragmentTables(storage::TableCache& cache, const std::vector<StagedTable>& staged, std::string schemeDir,
+                       std::vector<std::string> schemeNames)
+        : cache_(cache), schemeDir_(std::move(schemeDir)), schemeNames_(std::move(schemeNames))
     {
-        std::vector<storage::SchemeTableRequest> requests;
-        for (const std::string& name : names_)
-            requests.push_back({name, nullptr, nullptr});
-        cache_.OpenSchemeTables(directory_, requests, false, true);
+        for (const StagedTable& table : staged) {
+            directories_.push_back(GetFileDir(table.target));
+            names_.push_back(FileNameWithoutExt(table.target));
+            cache_.OpenSchemeTables(directories_.back(), {{names_.back(), nullptr, nullptr, "", table.temporary}},
+                                    false, true);
+        }
     }
     ~OpenFragmentTables()
     {
-        for (const std::string& name : names_)
-            if (dbf::Table* table = cache_.FindOpenTable(directory_ + name))
+        for (size_t i = 0; i < names_.size(); ++i)
+            if (dbf::Table* table = cache_.FindOpenTable(directories_[i] + names_[i]))
                 table->unlock();
         for (const std::string& name : schemeNames_)
             if (dbf::Table* table = cache_.FindOpenTable(schemeDir_ + name))
                 table->unlock();
-        cache_.CloseSchemeTables(directory_, names_);
+        for (size_t i = 0; i < names_.size(); ++i)
+            cache_.CloseSchemeTables(directories_[i], {names_[i]});
     }
     OpenFragmentTables(const OpenFragmentTables&) = delete;
     OpenFragmentTables& operator=(const OpenFragmentTables&) = delete;
 
 private:
     storage::TableCache& cache_;
-    std::string directory_;
+    std::vector<std::string> directories_;
     std::vector<std::string> names_;
     std::string schemeDir_;
     std::vector<std::string> schemeNames_;
 };
+
+// The fragment's tables made ready beside their targets in `newDir` under temporary names, each
+// through `files` (named in the save's journal): a copy of the table of the fragment's name that is
+// there, else one made with the structure of the scheme's table (CreateFragmentTable). False when
+// any could not be made.
+bool StageFragmentTables(storage::TableCache& cache, const storage::SchemeTableSet& set, const std::string& schemeDir,
+                         dbf::Storage& files, const std::string& newDir, const std::string& newName,
+                         std::vector<StagedTable>& staged)
+{
+    const std::string prefix = StagedTablePrefix();
+    std::vector<std::string> done;
+    for (size_t i = 0; i < set.TableDescriptions.size(); ++i) {
+        const storage::DDatabaseDescription& description = *set.TableDescriptions[i];
+        const std::string target = newDir + storage::TableNameIn(description, newName);
+        if (std::find(done.begin(), done.end(), target) != done.end())
+            continue;
+        done.push_back(target);
+        StagedTable table;
+        table.temporary = newDir + prefix + std::to_string(staged.size());
+        const std::string existing = files.find(target + ".dbf");
+        table.target = existing.empty() ? target + ".dbf" : existing;
+        bool made = false;
+        if (existing.empty()) {
+            dbf::Table* schemeTable =
+                i < set.SchemeTableNames.size() ? cache.FindOpenTable(schemeDir + set.SchemeTableNames[i]) : nullptr;
+            made = CreateFragmentTable(files, table.temporary, schemeTable, description);
+            table.hasIndex = !files.find(table.temporary + ".cdx").empty();
+        } else {
+            made = StageTableCopy(files, target, table);
+        }
+        if (!made)
+            return false;
+        staged.push_back(table);
+    }
+    return true;
+}
+
+std::string FragmentTableInUseText(const std::string& table)
+{
+    return "Сохранение фрагмента невозможно.\nБаза " + table + " открыта в другом окне редактора.";
+}
 
 } // namespace
 
 FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath, SchemeWindowSteps& window)
 {
     const std::string oldDir = GetSchemeDir();
-    const std::string oldName = GetSchemeName();
     const std::string path = ChangeExtToWgrf(requestedPath);
     const std::string newDir = GetFileDir(path);
     const std::string newName = FileNameWithoutExt(path);
@@ -165,7 +198,23 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
         currentUiServices().showError(kSaveFragmentCaption, kFragmentIsSchemeText);
         return FragmentSaveOutcome::Refused;
     }
+    // A table another window works on cannot be replaced under it.
+    for (const std::string& name : fragmentTables)
+        if (cache_.FindOpenTable(newDir + name) != nullptr) {
+            currentUiServices().showError(kSaveFragmentCaption, FragmentTableInUseText(newDir + name + ".dbf"));
+            return FragmentSaveOutcome::Refused;
+        }
 
+    // A save to this file, or a rebuild of one of its tables, that a kill interrupted is finished
+    // or rolled back first, so that its journal never acts on what this save writes.
+    storage::RecoverInterruptedSaves(*fileStorage_, path);
+    std::vector<std::string> tableFiles;
+    for (const std::string& name : fragmentTables)
+        tableFiles.push_back(name + ".dbf");
+    storage::RecoverInterruptedJournals(*fileStorage_, newDir, tableFiles);
+    std::unique_ptr<storage::SaveJournal> journal = storage::SaveJournal::Begin(*fileStorage_, path);
+    if (journal == nullptr)
+        return FragmentSaveOutcome::Failed;
     std::unique_ptr<model::DChosenShape> chosen = shape_->CreateChosenShape(path);
     FragmentIdentifiers ids(*chosen);
     std::vector<model::DEntity*> ownerLinked; // objects and pipes whose owner links the fragment's tables get
@@ -175,25 +224,47 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
                 ownerLinked.push_back(entry.entity);
 
     ids.UseFresh();
-    if (!WriteSchemeBody(path, window, *chosen))
+    storage::JournaledStorage files(*fileStorage_, *journal);
+    std::vector<StagedTable> staged;
+    std::string stagedFile;
+    try {
+        stagedFile = StageSchemeFile(path, schemeFileBytes(window, *chosen), files);
+    } catch (const std::runtime_error&) {
+        // the temporary file could not even be created
+    }
+    if (stagedFile.empty() || !StageFragmentTables(cache_, tables_, oldDir, files, newDir, newName, staged)) {
+        journal->Abandon();
         return FragmentSaveOutcome::Failed; // the identifiers go back as `ids` goes
+    }
+    {
+        // The records go into the staged copies, open under the tables' own names.
+        OpenFragmentTables open(cache_, staged, oldDir, tables_.SchemeTableNames);
+        for (const FragmentIdentifiers::Entry& entry : ids.Entries()) {
+            // The records are found under the entity's own identifier and copied under the new one.
+            entry.entity->params().EntityID = entry.own;
+            entry.entity->CopyRecords(*chosen, 0, newName, newDir, GetSchemeName(), oldDir, entry.fresh);
+            entry.entity->params().EntityID = entry.fresh;
+        }
+        CopySchemeLevelRecords(oldDir, newDir, newName, chosen->GetShapeID());
+        for (model::DEntity* entity : ownerLinked)
+            entity->UpdateOwnerLink(*chosen);
+    }
 
-    for (size_t i = 0; i < tables_.TableDescriptions.size(); ++i) {
-        const storage::DDatabaseDescription& description = *tables_.TableDescriptions[i];
-        dbf::Table* schemeTable =
-            i < tables_.SchemeTableNames.size() ? cache_.FindOpenTable(oldDir + tables_.SchemeTableNames[i]) : nullptr;
-        CreateFragmentTable(cache_, newDir, storage::TableNameIn(description, newName), schemeTable, description);
+    // Only when every table is on the disk does the journal turn to committed and the files take
+    // their names, the tables before the file that names them.
+    bool synced = true;
+    for (const StagedTable& table : staged)
+        synced = synced && storage::SyncStagedTable(*fileStorage_, table.temporary);
+    std::vector<storage::JournalRename> renames = StagedTableRenames(staged, *fileStorage_);
+    renames.emplace_back(stagedFile, path);
+    if (!synced || !journal->Commit(renames)) {
+        journal->Abandon();
+        return FragmentSaveOutcome::Failed;
     }
-    OpenFragmentTables open(cache_, newDir, fragmentTables, oldDir, tables_.SchemeTableNames);
-    for (const FragmentIdentifiers::Entry& entry : ids.Entries()) {
-        // The records are found under the entity's own identifier and copied under the new one.
-        entry.entity->params().EntityID = entry.own;
-        entry.entity->CopyRecords(*chosen, 0, newName, newDir, oldName, oldDir, entry.fresh);
-        entry.entity->params().EntityID = entry.fresh;
-    }
-    CopySchemeLevelRecords(oldDir, newDir, newName, chosen->GetShapeID());
-    for (model::DEntity* entity : ownerLinked)
-        entity->UpdateOwnerLink(*chosen);
+    // Committed: should this process die now, the next open or save of the file does the renames left.
+    if (!storage::ApplyRenames(*fileStorage_, renames))
+        return FragmentSaveOutcome::Failed; // the journal stays, and the next open or save of the file finishes it
+    journal->Finish();
     return FragmentSaveOutcome::Saved;
 }
 

@@ -37,28 +37,14 @@ std::string ansiOf(const std::string& utf8)
 
 } // namespace
 
-std::string SchemeSession::schemeFileBytes(SchemeWindowSteps& window) const
+std::string SchemeSession::schemeFileBytes(SchemeWindowSteps& window, const model::DShape& drawing) const
 {
     DEdMainSvParams head;
     head.horizontalPosition = window.HorizontalPosition();
     head.verticalPosition = window.VerticalPosition();
     head.libraryName = GetLibraryName();
     head.secondName = SecondName;
-    return SchemeFileBytes(head, *shape_);
-}
-
-bool SchemeSession::WriteSchemeBody(const std::string& path, SchemeWindowSteps& window, const model::DShape& drawing)
-{
-    DEdMainSvParams head;
-    head.horizontalPosition = window.HorizontalPosition();
-    head.verticalPosition = window.VerticalPosition();
-    head.libraryName = GetLibraryName();
-    head.secondName = SecondName;
-    try {
-        return WriteSchemeFile(path, SchemeFileBytes(head, drawing), *fileStorage_);
-    } catch (const std::runtime_error&) {
-        return false; // the file could not even be created
-    }
+    return SchemeFileBytes(head, drawing);
 }
 
 SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWindowSteps& window)
@@ -71,12 +57,10 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     const std::string newDir = path.find('/') == std::string::npos ? programDir_ : GetFileDir(path);
     // A failed save leaves the old file, the tables and the marks as they were, so that closing
     // still offers to save.
-    // A value the carried tables could not take unchanged is named: its table, record and field.
-    const auto failSave = [this](const storage::FieldWriteResult& doesNotFit = {}) {
-        std::string text(kSaveFailedText);
-        if (!doesNotFit.ok())
-            text += "\n" + storage::FieldWriteFailureText(doesNotFit);
-        currentUiServices().showError(kSaveSchemeCaption, text);
+    // Why the carried tables stopped the save is named: a target that could not take the scheme's
+    // structure, a value that did not fit (its table, record and field).
+    const auto failSave = [this](const std::string& why = "") {
+        currentUiServices().showError(kSaveSchemeCaption, std::string(kSaveFailedText) + why);
         shape_->RebuildIndexes();
         return SaveOutcome::Failed;
     };
@@ -114,7 +98,7 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     if (journal != nullptr) {
         storage::JournaledStorage files(*fileStorage_, *journal);
         try {
-            stagedFile = StageSchemeFile(path, schemeFileBytes(window), files);
+            stagedFile = StageSchemeFile(path, schemeFileBytes(window, *shape_), files);
         } catch (const std::runtime_error&) {
             // the temporary file could not even be created
         }
@@ -131,7 +115,7 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     if (!ready || !journal->Commit(renames)) {
         if (journal != nullptr)
             journal->Abandon();
-        return failSave(carried.doesNotFit);
+        return failSave(StagingFailureText(carried));
     }
     // Committed: should this process die now, the next open of the file does the renames left.
     if (!storage::ApplyRenames(*fileStorage_, renames))

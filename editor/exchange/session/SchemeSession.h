@@ -142,8 +142,10 @@ public:
     // with the scheme's table structures when missing) holding copies of their records under the
     // new identifiers, the fragment's ShapeID and Status 0, the scheme-level records and the owner
     // links. The scheme's entities keep their identifiers, its file and tables stay as they were.
-    // The scheme's own file as path is refused with its message; a fragment file that cannot be
-    // written gives Failed, with no table made.
+    // The file and the tables are made under temporary names and renamed into place only when all
+    // of them are on the disk, as a scheme's save does. The scheme's own file as path, and a path
+    // whose tables another window works on, are refused with their messages; a fragment that
+    // cannot be written gives Failed, with every file as it was.
     FragmentSaveOutcome SaveFragment(const std::string& path, SchemeWindowSteps& window);
     // Every file the save writes goes through this storage (tests put in a failing one).
     void SetFileStorage(dbf::Storage& storage) { fileStorage_ = &storage; }
@@ -159,11 +161,9 @@ public:
     void CheckDatabase(SchemeWindowSteps& window);
 
 private:
-    // Writes the drawing as a scheme file at the path with the window's view and the scheme's
-    // library; false when the file could not be created or written (nothing else changes).
-    bool WriteSchemeBody(const std::string& path, SchemeWindowSteps& window, const model::DShape& drawing);
-    // The scheme file's bytes: the head with the window's view and the scheme's library, the body.
-    std::string schemeFileBytes(SchemeWindowSteps& window) const;
+    // The bytes of a scheme file of the drawing (the scheme, or a fragment's chosen part): the head
+    // with the window's view and the scheme's library, the body.
+    std::string schemeFileBytes(SchemeWindowSteps& window, const model::DShape& drawing) const;
     // The scheme's record of each scheme-level table appended to the fragment's under its ShapeID.
     void CopySchemeLevelRecords(const std::string& oldDir, const std::string& newDir, const std::string& newName,
                                 int64_t fragmentShapeId);

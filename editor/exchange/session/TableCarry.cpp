@@ -1,7 +1,6 @@
 // Tables carried to a scheme's new name or directory: copied, or merged into existing ones.
 #include "editor/exchange/session/TableCarry.h"
 
-#include "editor/common/IdGenerator.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/StatusRules.h"
 #include "editor/data/tables/TableStructures.h"
@@ -16,30 +15,6 @@ namespace tevra::exchange {
 namespace {
 
 constexpr const char* kSaveCaption = "Сохранение схемы";
-
-// Copies a file through `storage`, forced to the disk; false when any byte did not arrive.
-bool copyCarriedFile(dbf::Storage& storage, const std::string& from, const std::string& to)
-{
-    std::unique_ptr<dbf::FileIo> source = storage.open(from, false);
-    if (source == nullptr)
-        return false;
-    std::string bytes(static_cast<size_t>(source->size()), '\0');
-    if (!source->read_exact(0, bytes.data(), bytes.size()))
-        return false;
-    std::unique_ptr<dbf::FileIo> copy = storage.create(to);
-    return copy != nullptr && copy->write_at(0, bytes.data(), bytes.size()) && copy->sync();
-}
-
-// Stages the table `from` (directory + name) as `staged.temporary`: its ".dbf" and, when there
-// is one, its ".cdx".
-bool stageTableCopy(dbf::Storage& storage, const std::string& from, StagedTable& staged)
-{
-    const std::string dbf = storage.find(from + ".dbf");
-    const std::string cdx = storage.find(from + ".cdx");
-    staged.hasIndex = !cdx.empty();
-    return !dbf.empty() && copyCarriedFile(storage, dbf, staged.temporary + ".dbf") &&
-           (!staged.hasIndex || copyCarriedFile(storage, cdx, staged.temporary + ".cdx"));
-}
 
 // A staged table made final: an entity table brought in line with the scheme's named entities
 // (so that the search and the unique names find them as soon as the table takes its name) with
@@ -124,25 +99,27 @@ std::vector<std::string> LeftBehindTableNames(const storage::SchemeTableSet& set
     return names;
 }
 
-bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, const std::string& oldName,
-                        const std::string& newDir, const std::string& newName, int64_t shapeId,
-                        storage::FieldWrites* refused, const std::string& newShownAs)
+MergeOutcome MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, const std::string& oldName,
+                                const std::string& newDir, const std::string& newName, int64_t shapeId,
+                                storage::FieldWrites* refused, const std::string& newShownAs)
 {
     dbf::Table* oldTable = cache.FindOpenTable(oldDir + oldName);
     if (oldTable == nullptr)
-        return true; // the scheme's own table did not open: there is nothing of it to merge
+        return MergeOutcome::Merged; // the scheme's own table did not open: there is nothing of it to merge
     dbf::Table* newTable = cache.FindOpenTable(newDir + newName);
     const bool wasOpen = newTable != nullptr;
     if (wasOpen && storage::CompareTableStructures(*oldTable, *newTable) == 1) {
         currentUiServices().showError(kSaveCaption, structureRefusedText(newDir + newName, oldDir + oldName));
-        return false;
+        return MergeOutcome::Failed;
     }
     if (!wasOpen) {
         storage::CreateTableLike(cache, newDir, newName, *oldTable, true, newShownAs);
         newTable = cache.FindOpenTable(newDir + newName);
         if (newTable == nullptr)
-            return false;
+            return MergeOutcome::Failed;
     }
+    // An upgrade refused leaves the table as it was (the refusal has been shown).
+    const bool upgraded = wasOpen || storage::HoldsFieldsOf(*newTable, *oldTable);
     const std::string shapeText = std::to_string(shapeId);
     bool merged = true; // a table without the tags has nothing to merge
     const std::string oldTag = oldTable->selected_tag();
@@ -166,7 +143,9 @@ bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, c
     static_cast<void>(newTable->select_tag(newTag));
     if (!wasOpen)
         cache.CloseSchemeTables(newDir, {newName});
-    return merged;
+    if (!upgraded)
+        return MergeOutcome::NotUpgraded;
+    return merged ? MergeOutcome::Merged : MergeOutcome::Failed;
 }
 
 CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::SchemeTableSet& set,
@@ -175,7 +154,7 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
 {
     const int64_t shapeId = shape.GetShapeID();
     CarriedTables carried;
-    const std::string stagePrefix = "~" + std::to_string(GenerateID()) + "_";
+    const std::string stagePrefix = StagedTablePrefix();
     for (size_t i = 0; i < set.SchemeTableNames.size() && i < newNames.size(); ++i) {
         const std::string oldFull = oldDir + set.SchemeTableNames[i];
         const std::string newFull = newDir + newNames[i];
@@ -196,12 +175,20 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
         staged.target = existing.empty() ? newFull + ".dbf" : existing;
         carried.staged.push_back(staged);
         storage::FieldWrites refused;
-        const bool ready = existing.empty() ? stageTableCopy(storage, oldFull, carried.staged.back())
-                                            : stageTableCopy(storage, newFull, carried.staged.back()) &&
-                                                  MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir,
-                                                                     temporaryName, shapeId, &refused, newFull);
+        MergeOutcome merged = MergeOutcome::Merged;
+        bool ready = StageTableCopy(storage, existing.empty() ? oldFull : newFull, carried.staged.back());
+        if (ready && !existing.empty()) {
+            merged = MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir, temporaryName, shapeId,
+                                        &refused, newFull);
+            ready = merged == MergeOutcome::Merged;
+        }
         if (refused.failure().status == storage::FieldWriteStatus::DoesNotFit)
             carried.doesNotFit = refused.failure();
+        if (merged == MergeOutcome::NotUpgraded) {
+            // A target that cannot take the scheme's fields would lose them: nothing is replaced.
+            carried.notUpgraded = existing;
+            carried.notUpgradedFrom = oldFull + ".dbf";
+        }
         const bool entityTable = i < set.TemplateNames.size() && set.TemplateNames[i].empty();
         if (!ready || !finishStagedTable(storage, staged.temporary, shapeId, entityTable ? &shape : nullptr))
             return carried;
@@ -213,17 +200,7 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
 
 std::vector<storage::JournalRename> CarriedTableRenames(const CarriedTables& carried, dbf::Storage& storage)
 {
-    std::vector<storage::JournalRename> renames;
-    for (const StagedTable& staged : carried.staged) {
-        renames.emplace_back(staged.temporary + ".dbf", staged.target);
-        if (staged.hasIndex) {
-            const std::string targetBase = staged.target.substr(0, staged.target.size() - 4);
-            const std::string existingIndex = storage.find(targetBase + ".cdx");
-            renames.emplace_back(staged.temporary + ".cdx",
-                                 existingIndex.empty() ? targetBase + ".cdx" : existingIndex);
-        }
-    }
-    return renames;
+    return StagedTableRenames(carried.staged, storage);
 }
 
 std::vector<std::string> MergeIntoOpenTargets(const CarriedTables& carried, storage::TableCache& cache,
@@ -233,7 +210,8 @@ std::vector<std::string> MergeIntoOpenTargets(const CarriedTables& carried, stor
 {
     std::vector<std::string> refused;
     for (size_t i : carried.mergedInPlace)
-        if (!MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir, newNames[i], shapeId, &writes))
+        if (MergeSchemeRecords(cache, oldDir, set.SchemeTableNames[i], newDir, newNames[i], shapeId, &writes) !=
+            MergeOutcome::Merged)
             refused.push_back(newDir + newNames[i]);
     return refused;
 }
@@ -244,9 +222,20 @@ std::string RecordsNotMergedText(const std::vector<std::string>& tables, const s
     for (const std::string& table : tables)
         names += (names.empty() ? "" : ", ") + table + ".dbf";
     std::string text = "Записи схемы не перенесены полностью в базы " + names +
-                       " (базы заняты другой программой или отказали в записи). Схема сохранена.";
+                       " (базы заняты другой программой, имеют другую структуру или отказали в записи). "
+                       "Схема сохранена.";
     if (doesNotFit.status == storage::FieldWriteStatus::DoesNotFit)
         text += "\n" + storage::FieldWriteFailureText(doesNotFit);
+    return text;
+}
+
+std::string StagingFailureText(const CarriedTables& carried)
+{
+    std::string text;
+    if (!carried.notUpgraded.empty())
+        text += "\nБаза " + carried.notUpgraded + " не приведена к структуре базы " + carried.notUpgradedFrom + ".";
+    if (!carried.doesNotFit.ok())
+        text += "\n" + storage::FieldWriteFailureText(carried.doesNotFit);
     return text;
 }
 

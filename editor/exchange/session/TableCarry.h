@@ -7,6 +7,7 @@
 #include "editor/data/tables/TableCache.h"
 #include "editor/data/tableset/SchemeTableSet.h"
 #include "editor/data/journal/SaveJournal.h"
+#include "editor/exchange/session/StagedTables.h"
 #include "tevra/dbf/file_io.h"
 
 #include <cstdint>
@@ -28,13 +29,7 @@ std::vector<std::string> CarriedTableNames(const storage::SchemeTableSet& set, c
 std::vector<std::string> LeftBehindTableNames(const storage::SchemeTableSet& set, const std::string& oldDir,
                                               const std::string& newDir, const std::vector<std::string>& newNames);
 
-// A save's tables made ready beside their targets under temporary names, so that either all of
-// them take their new names or none does.
-struct StagedTable {
-    std::string temporary; // directory + temporary table name, without extension
-    std::string target;    // the ".dbf" path it replaces or becomes
-    bool hasIndex = false; // a ".cdx" was staged beside it
-};
+// A save's tables made ready beside their targets under temporary names (StagedTables.h).
 struct CarriedTables {
     std::vector<StagedTable> staged;
     std::vector<size_t> mergedInPlace; // positions of targets open in the cache (merged at commit)
@@ -42,7 +37,15 @@ struct CarriedTables {
     // Why a merge stopped the staging, when a value did not fit its field in the target unchanged
     // (the table, record and field it came from); ok() otherwise.
     storage::FieldWriteResult doesNotFit;
+    // When a target could not be brought to the scheme's table structure (its upgrade refused):
+    // the target's ".dbf" path and the scheme's table it was to take the fields of; empty otherwise.
+    std::string notUpgraded;
+    std::string notUpgradedFrom;
 };
+
+// The lines that say why the staging stopped (UTF-8, each after a line break): the target that
+// could not take the scheme's structure, the value that did not fit; empty when neither is known.
+std::string StagingFailureText(const CarriedTables& carried);
 
 // For each table in list order, written through `storage` under a temporary name in the new
 // directory and forced to the disk, the old tables left as they are: the new ".dbf" missing, a
@@ -70,17 +73,25 @@ std::vector<storage::JournalRename> CarriedTableRenames(const CarriedTables& car
 // field of a value that did not fit, when that was why.
 std::string RecordsNotMergedText(const std::vector<std::string>& tables, const storage::FieldWriteResult& doesNotFit);
 
+// How a merge ended.
+enum class MergeOutcome {
+    Merged,      // also when there was nothing to merge (no old table, no "shapeID" tag)
+    Failed,      // the new table did not open or was refused, or a record could not be added
+    NotUpgraded, // the new table, not open before, could not be brought to the old one's fields
+};
+
 // Writes every record of the scheme `shapeId` of the cached old table into the existing table
 // newDir + newName: a record of the same EntityID (or, without EntityID, of the same ShapeID)
 // belonging to the same scheme is overwritten, otherwise a record is appended; fields are copied
 // by name. A new table open in the cache whose structure lacks a field of the old one is refused
 // with a message; one not open is opened upgraded to the old table's structure and released
-// afterwards. False when the new table could not be opened, was refused, or a record could not
-// be added (its refused write then goes into `refused`, when given); true also when there was
-// nothing to merge (no old table, no "shapeID" tag). `newShownAs` (a full name) names the new
-// table in the upgrade's question and messages when given: a staged copy is shown as its target.
-bool MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, const std::string& oldName,
-                        const std::string& newDir, const std::string& newName, int64_t shapeId,
-                        storage::FieldWrites* refused = nullptr, const std::string& newShownAs = "");
+// afterwards; when its upgrade is refused (a value that does not fit the new field) the records
+// still go into it as it is, to find any that does not fit either, but the outcome says so. A
+// record that could not be added puts its refused write into `refused`, when given. `newShownAs`
+// (a full name) names the new table in the upgrade's question and messages when given: a staged
+// copy is shown as its target.
+MergeOutcome MergeSchemeRecords(storage::TableCache& cache, const std::string& oldDir, const std::string& oldName,
+                                const std::string& newDir, const std::string& newName, int64_t shapeId,
+                                storage::FieldWrites* refused = nullptr, const std::string& newShownAs = "");
 
 } // namespace tevra::exchange

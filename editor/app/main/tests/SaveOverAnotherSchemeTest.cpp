@@ -8,11 +8,13 @@
 #include "editor/data/tables/ProgramTableCache.h"
 #include "editor/data/journal/SaveJournal.h"
 #include "tools/testsupport/ReadWholeFile.h"
+#include "tevra/dbf/table.h"
 
 #include <QMdiSubWindow>
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 namespace tevra::app {
 namespace {
@@ -73,6 +75,67 @@ TEST_F(SaveOverAnotherSchemeTest, TheSavedSchemesObjectsAreFoundRightAfterTheSav
     const std::string entityTable = other.parent_path().string() + "/" + other.stem().string();
     EXPECT_FALSE(
         storage::IsObjectNameUnique(storage::ProgramTableCache(), entityTable, oem("Дом-6     "), kKindObject, 0));
+}
+
+// "Сохранить как.." of the demo over another scheme whose chamber table holds a height its
+// template's field N(8,2) cannot take unchanged (N(8,3), 1.234): that table cannot take the demo's
+// fields, so the save stops before anything is replaced. Both folders stay byte for byte, the
+// messages name the table, record and field, and the window stays on the demo, changed.
+TEST_F(SaveOverAnotherSchemeTest, ASaveAsOverATableThatCannotTakeTheUpgradeSaysNotSaved)
+{
+    const fs::path other = savedOtherScheme(dir.path() / "other");
+    ASSERT_FALSE(other.empty()) << firstMessage();
+    const std::string chambers = (other.parent_path() / (other.stem().string() + "tk")).string();
+    // The other scheme's window goes once the events are served, and its tables with it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(storage::ProgramTableCache().FindOpenTable(chambers), nullptr);
+    {
+        // The other scheme's chamber table made again as an older set's, holding one chamber.
+        auto own = dbf::Table::open(chambers);
+        ASSERT_TRUE(own);
+        std::vector<dbf::FieldSpec> fields;
+        for (const dbf::FieldInfo& field : own->structure().fields)
+            fields.push_back({field.name, field.type, field.length, field.name == "GEO_OTM" ? 3 : field.decimals});
+        const std::vector<dbf::TagInfo> tags = own->tags();
+        own.reset();
+        auto older = dbf::Table::create(chambers, fields, tags);
+        ASSERT_TRUE(older);
+        dbf::Record record = older->blank_record();
+        for (const auto& [field, text] : std::vector<std::pair<std::string, std::string>>{
+                 {"SHAPEID", "1"}, {"ENTITYID", "2"}, {"NAIM", "TK-9"}, {"GEO_OTM", "1.234"}})
+            ASSERT_EQ(record.set_text(older->field_index(field), text), dbf::ErrorCode::Ok) << field;
+        ASSERT_EQ(older->append(record), dbf::ErrorCode::Ok);
+    }
+    const auto folder = [](const fs::path& directory) {
+        std::map<std::string, std::string> files;
+        for (const auto& item : fs::directory_iterator(directory))
+            files[item.path().filename().string()] = tevra::testing::readWholeFile(item.path());
+        return files;
+    };
+    const auto otherBefore = folder(other.parent_path());
+    const auto demoBefore = folder(demoDir());
+    ASSERT_EQ(window->ActiveEditorWindow(), editor);
+    editor->Changed = 1;
+
+    ui.clear();
+    ui.answerNext(MessageAnswer::Yes); // "Схема ... уже существует. Перезаписать её?"
+    ui.answerNext(MessageAnswer::Yes); // the other scheme's chamber table is to take the demo's fields
+    window->saveFileDialog = [&](const QString&, const QString&, const QString&) -> std::optional<std::string> {
+        return other.string();
+    };
+    window->menuItem("mnSaveAs")->trigger();
+    ASSERT_EQ(ui.shown().size(), 4u) << firstMessage();
+    EXPECT_NE(ui.shown()[2].text.find("таблица " + chambers + ".dbf, запись 1, поле GEO_OTM"), std::string::npos)
+        << ui.shown()[2].text;
+    const ShownMessage& told = ui.shown().back();
+    EXPECT_EQ(told.kind, MessageKind::Error);
+    EXPECT_EQ(told.caption, "Сохранение схемы");
+    EXPECT_TRUE(told.text.starts_with("Ошибка сохранения схемы. Схема не сохранена.")) << told.text;
+    EXPECT_NE(told.text.find(chambers + ".dbf"), std::string::npos) << told.text;
+    EXPECT_TRUE(folder(other.parent_path()) == otherBefore) << "the other scheme's folder changed";
+    EXPECT_TRUE(folder(demoDir()) == demoBefore) << "the demo's folder changed";
+    EXPECT_EQ(editor->FileName, (demoDir() / "DEMO.wgrf").string());
+    EXPECT_TRUE(editor->IsModified());
 }
 
 // Files a killed save left beside the demo: its journal still staging, naming two copies it

@@ -180,5 +180,46 @@ TEST_F(FragmentSaveTest, AFragmentThatCannotBeWrittenChangesNothing)
     }
 }
 
+// A fragment saved over another fragment that the disk cannot take whole: the new file is made but
+// not every table copy fits. Nothing takes its name: the old fragment's file and tables stay byte
+// for byte, no staging file or journal is left, and the scheme keeps its identifiers.
+TEST_F(FragmentSaveTest, AFragmentOverAnotherThatCannotBeWrittenWholeLeavesTheOldOne)
+{
+    ASSERT_EQ(net->session.SaveFragment(in("b", "frag.wgrf"), net->window), FragmentSaveOutcome::Saved);
+    const auto oldFragment = snapshot(dir_.path() / "b");
+    const auto schemeIds = Identifiers(*net->shape);
+    for (size_t free : {size_t(300), size_t(6000), size_t(20000)}) {
+        SCOPED_TRACE("bytes free: " + std::to_string(free));
+        FullDiskStorage disk;
+        disk.free = free;
+        net->session.SetFileStorage(disk);
+        EXPECT_EQ(net->session.SaveFragment(in("b", "frag.wgrf"), net->window), FragmentSaveOutcome::Failed);
+        net->session.SetFileStorage(dbf::disk_storage());
+        EXPECT_EQ(snapshot(dir_.path() / "b"), oldFragment);
+        EXPECT_EQ(Identifiers(*net->shape), schemeIds);
+    }
+}
+
+// A fragment whose tables another window works on (the scheme of that name is open) is refused
+// with a message naming the table: the tables cannot be replaced under that window.
+TEST_F(FragmentSaveTest, AFragmentOverTablesOpenInAnotherWindowIsRefused)
+{
+    auto other = scheme(in("b", "other.wgrf"));
+    other->createNew();
+    ASSERT_EQ(other->session.SaveScheme(in("b", "other.wgrf"), other->window), SaveOutcome::Saved);
+    const auto before = snapshot(dir_.path() / "b");
+    ui_.clear();
+    EXPECT_EQ(net->session.SaveFragment(in("b", "other.wgrf"), net->window), FragmentSaveOutcome::Refused);
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].caption, "Сохранить фрагмент");
+    EXPECT_TRUE(ui_.shown()[0].text.starts_with("Сохранение фрагмента невозможно.\nБаза " + in("b", "other")))
+        << ui_.shown()[0].text;
+    EXPECT_EQ(snapshot(dir_.path() / "b"), before);
+    other.reset();
+    // Once that window is closed the fragment goes over the scheme's files.
+    EXPECT_EQ(net->session.SaveFragment(in("b", "other.wgrf"), net->window), FragmentSaveOutcome::Saved);
+    EXPECT_EQ(dbfreadColumns(in("b", "othertk.dbf"), "NAIM"), std::vector<std::string>({"ТК-1"}));
+}
+
 } // namespace
 } // namespace tevra::exchange::testing

@@ -3,10 +3,12 @@
 // any machine). After the recovery the next open runs, the target directory holds either the old
 // set or the complete new one, every record of every table compared raw with the set before the
 // save and with the set an uninterrupted save leaves, and no staging file is left in either
-// directory.
+// directory. The same for a fragment saved over another fragment.
 #include "SessionFixture.h"
 
 #include "editor/data/journal/SaveJournal.h"
+#include "editor/model/core/LayerTable.h"
+#include "editor/model/document/Layer.h"
 #include "tools/testsupport/KillChild.h"
 #include "tools/testsupport/RawDbf.h"
 
@@ -147,6 +149,86 @@ TEST_F(SaveKillTest, ASaveKilledAtAnyOperationLeavesTheOldSetOrTheNewOne)
         const bool isOld = after == oldSet;
         const bool isNew = after == newSet;
         EXPECT_TRUE(isOld || isNew) << "a mixed set";
+        keptOld += isOld ? 1 : 0;
+        gotNew += isNew ? 1 : 0;
+        EXPECT_EQ(stagingFiles(root / "b"), std::vector<std::string>());
+        EXPECT_EQ(stagingFiles(root / "a"), std::vector<std::string>());
+        fs::remove_all(root);
+    }
+    EXPECT_GT(keptOld, 0);
+    EXPECT_GT(gotNew, 0);
+}
+
+// A fragment saved over an existing fragment (its file and its tables) killed at many of its file
+// operations: after the recovery the next open or save runs, the fragment's directory holds the old
+// fragment or the complete new one, every record of every table compared raw with both, and no
+// staging file is left. The child's identifiers come from a clock that stands still, so that every
+// run makes the same new fragment.
+TEST_F(SaveKillTest, AFragmentSaveKilledAtAnyOperationLeavesTheOldFragmentOrTheNewOne)
+{
+    makeSchemes();
+    {
+        // The old fragment: the first section of scheme A (the second section comes in the new one).
+        auto a = scheme(in("a", "net.wgrf"));
+        a->open();
+        a->shape->RebuildIndexes();
+        model::DEntity* first = a->shape->layer(model::kLayerPipes).GetEntity(0);
+        ASSERT_NE(first, nullptr);
+        first->SetSelected(*a->shape, true);
+        ASSERT_EQ(a->session.SaveFragment(in("b", "frag.wgrf"), a->window), FragmentSaveOutcome::Saved);
+    }
+    const SetContents oldFragment = setContents(dir_.path() / "b");
+    const auto fragmentRuns = [&](const std::vector<long>& killAt) {
+        std::vector<std::vector<std::string>> runs;
+        for (long k : killAt) {
+            const fs::path root = copyOfSchemes("fragment" + std::to_string(k));
+            runs.push_back({programDir(), (root / "a" / "net.wgrf").string(), (root / "b" / "frag.wgrf").string(),
+                            std::to_string(k)});
+        }
+        return tevra::testing::runKillChildren(std::string(TEVRA_BINARY_DIR) + "/tests/fragment_kill_child", runs,
+                                               dir_.path());
+    };
+
+    const std::vector<tevra::testing::KillChildRun> uninterrupted = fragmentRuns({0});
+    ASSERT_EQ(uninterrupted.size(), 1u);
+    ASSERT_EQ(uninterrupted[0].exitCode, 0) << uninterrupted[0].output;
+    const tevra::testing::KillChildOperations counted =
+        tevra::testing::parseKillChildOperations(uninterrupted[0].output);
+    ASSERT_GT(counted.operations, counted.opening) << uninterrupted[0].output;
+    const SetContents newFragment = setContents(dir_.path() / "fragment0" / "b");
+    ASSERT_NE(newFragment, oldFragment);
+    EXPECT_TRUE(stagingFiles(dir_.path() / "fragment0" / "b").empty());
+    // The new fragment's tables hold the old fragment's records and the new one's after them.
+    ASSERT_EQ(oldFragment.at("fraguch.dbf").size(), 1u);
+    ASSERT_EQ(newFragment.at("fraguch.dbf").size(), 3u);
+    EXPECT_EQ(newFragment.at("fraguch.dbf")[0], oldFragment.at("fraguch.dbf")[0]);
+
+    // Kill points as for the scheme's save, but of the renames after the commit (two for each of the
+    // fragment's twenty tables, all alike) only the first, the last and every eighth: each run
+    // costs an open of the scheme under the sanitizers.
+    std::vector<long> points;
+    const long firstRename = static_cast<long>(counted.kinds.find('r')) + 1;
+    const long lastRename = static_cast<long>(counted.kinds.rfind('r')) + 1;
+    for (long k : tevra::testing::killPoints(counted, 20))
+        if (counted.kinds[static_cast<size_t>(k - 1)] != 'r' || k == firstRename || k == lastRename ||
+            (k - firstRename) % 8 == 0)
+            points.push_back(k);
+    const std::vector<tevra::testing::KillChildRun> killed = fragmentRuns(points);
+    ASSERT_EQ(killed.size(), points.size()) << (killed.empty() ? "" : killed.back().output);
+    int keptOld = 0;
+    int gotNew = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const long k = points[i];
+        SCOPED_TRACE("killed at operation " + std::to_string(k) + " (" + counted.kinds[static_cast<size_t>(k - 1)] +
+                     ")");
+        const fs::path root = dir_.path() / ("fragment" + std::to_string(k));
+        ASSERT_TRUE(killed[i].killed) << killed[i].output;
+        // What the next open of the fragment, or the next save over it, does first.
+        storage::RecoverInterruptedSaves(dbf::disk_storage(), (root / "b" / "frag.wgrf").string());
+        const SetContents after = setContents(root / "b");
+        const bool isOld = after == oldFragment;
+        const bool isNew = after == newFragment;
+        EXPECT_TRUE(isOld || isNew) << "a mixed fragment";
         keptOld += isOld ? 1 : 0;
         gotNew += isNew ? 1 : 0;
         EXPECT_EQ(stagingFiles(root / "b"), std::vector<std::string>());

@@ -40,43 +40,62 @@ protected:
         return SchemeFileBytes(head, *s.shape);
     }
 
-    // Scheme "plan" in b/ with one chamber, its chamber table then made again as an older set's:
-    // the template's fields but NAIM C(6) and GEO_OTM N(12,2), the chamber 123456789.25 high. No
-    // name longer than 6 fits the table, and the table cannot take the template's fields (the
-    // height does not fit N(8,2)).
-    void makeSchemeWithAnOlderChamberTable()
+    // A change to a field of the chamber template in an older set's table: its length and
+    // decimals, or the field left out (length 0).
+    struct FieldChange {
+        std::string name;
+        int length = 0;
+        int decimals = 0;
+    };
+
+    // Scheme `name` in b/ with one chamber, its chamber table then made again as an older set's:
+    // the template's fields with `changes`, the chamber named "TK-9" and `height` high.
+    void makeSchemeWithAnOlderChamberTable(const std::string& name, const std::vector<FieldChange>& changes,
+                                           const std::string& height)
     {
         {
-            auto older = scheme(in("b", "plan.wgrf"));
+            auto older = scheme(in("b", name + ".wgrf"));
             older->createNew();
             older->place(4, {0, 0}, "ТК-9");
-            ASSERT_EQ(older->session.SaveScheme(in("b", "plan.wgrf"), older->window), SaveOutcome::Saved);
+            ASSERT_EQ(older->session.SaveScheme(in("b", name + ".wgrf"), older->window), SaveOutcome::Saved);
         }
         {
             auto chamberTemplate = dbf::Table::open(programDir() + "PROJECT/tk");
-            auto own = dbf::Table::open(in("b", "plantk"));
+            auto own = dbf::Table::open(in("b", name + "tk"));
             ASSERT_TRUE(chamberTemplate && own);
             std::vector<dbf::FieldSpec> fields;
             for (const dbf::FieldInfo& field : chamberTemplate->structure().fields) {
+                const auto change = std::find_if(changes.begin(), changes.end(),
+                                                 [&](const FieldChange& c) { return c.name == field.name; });
+                if (change != changes.end() && change->length == 0)
+                    continue;
                 fields.push_back({field.name, field.type, field.length, field.decimals});
-                if (field.name == "NAIM")
-                    fields.back().length = 6;
-                if (field.name == "GEO_OTM")
-                    fields.back().length = 12;
+                if (change != changes.end()) {
+                    fields.back().length = change->length;
+                    fields.back().decimals = change->decimals;
+                }
             }
             const std::vector<dbf::TagInfo> tags = chamberTemplate->tags();
             ASSERT_EQ(own->go(1), dbf::ErrorCode::Ok);
             const std::string shapeId = storage::TrimmedField(*own, "ShapeID");
             const std::string entityId = storage::TrimmedField(*own, "EntityID");
             own.reset();
-            auto older = dbf::Table::create(in("b", "plantk"), fields, tags);
+            auto older = dbf::Table::create(in("b", name + "tk"), fields, tags);
             ASSERT_TRUE(older);
             dbf::Record record = older->blank_record();
             for (const auto& [field, text] : std::vector<std::pair<std::string, std::string>>{
-                     {"SHAPEID", shapeId}, {"ENTITYID", entityId}, {"NAIM", "TK-9"}, {"GEO_OTM", "123456789.25"}})
+                     {"SHAPEID", shapeId}, {"ENTITYID", entityId}, {"NAIM", "TK-9"}, {"GEO_OTM", height}})
                 ASSERT_EQ(record.set_text(older->field_index(field), text), dbf::ErrorCode::Ok) << field;
             ASSERT_EQ(older->append(record), dbf::ErrorCode::Ok);
         }
+    }
+
+    // Scheme "plan" in b/ whose chamber table has NAIM C(6) and GEO_OTM N(12,2), the chamber
+    // 123456789.25 high. No name longer than 6 fits the table, and the table cannot take the
+    // template's fields (the height does not fit N(8,2)).
+    void makeSchemeWithAnOlderChamberTable()
+    {
+        makeSchemeWithAnOlderChamberTable("plan", {{"NAIM", 6, 0}, {"GEO_OTM", 12, 2}}, "123456789.25");
     }
 
     static std::string read(const std::string& path) { return tevra::testing::readWholeFile(path); }
@@ -271,6 +290,67 @@ TEST_F(SchemeSaveTest, AMergeIntoAnOpenTargetLeavesOutTheValueThatDoesNotFitAndN
         EXPECT_NE(told.text.find(named), std::string::npos) << named << " in " << told.text;
     older.reset();
     EXPECT_EQ(dbfreadColumns(in("b", "plantk.dbf"), "NAIM"), std::vector<std::string>({"TK-9", "ТК-1"}));
+}
+
+// "Save as" over another scheme's set whose chamber table holds a height its template's field
+// N(8,2) cannot take unchanged (N(8,3), 1.234): the table cannot be brought to the saved scheme's
+// structure. The save stops before anything takes its name, names the table, record and field,
+// says it did not save, and leaves both directories byte for byte and the window changed.
+TEST_F(SchemeSaveTest, ASaveAsOverATableThatCannotTakeTheUpgradeChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(makeSchemeWithAnOlderChamberTable("NEW", {{"GEO_OTM", 8, 3}}, "1.234"));
+    auto s = drawnScheme(in("a", "net.wgrf"));
+    ASSERT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
+    s->session.Changed = true;
+    const auto beforeA = snapshot(dir_.path() / "a");
+    const auto beforeB = snapshot(dir_.path() / "b");
+
+    ui_.clear();
+    ui_.answerNext(MessageAnswer::Yes); // the other scheme is replaced
+    ui_.answerNext(MessageAnswer::Yes); // its chamber table is to take the saved scheme's fields
+    EXPECT_EQ(s->session.SaveScheme(in("b", "NEW.wgrf"), s->window), SaveOutcome::Failed);
+    ASSERT_EQ(ui_.shown().size(), 4u);
+    EXPECT_NE(ui_.shown()[2].text.find("таблица " + in("b", "NEWtk.dbf") + ", запись 1, поле GEO_OTM"),
+              std::string::npos)
+        << ui_.shown()[2].text;
+    const ShownMessage& told = ui_.shown().back();
+    EXPECT_EQ(told.kind, MessageKind::Error);
+    EXPECT_EQ(told.caption, "Сохранение схемы");
+    EXPECT_TRUE(told.text.starts_with("Ошибка сохранения схемы. Схема не сохранена.")) << told.text;
+    EXPECT_NE(told.text.find(in("b", "NEWtk.dbf")), std::string::npos) << told.text;
+    EXPECT_EQ(snapshot(dir_.path() / "a"), beforeA);
+    EXPECT_EQ(snapshot(dir_.path() / "b"), beforeB);
+    EXPECT_EQ(s->session.FileName, in("a", "net.wgrf"));
+    EXPECT_TRUE(s->session.Changed);
+}
+
+// Saved over a scheme open in another window whose chamber table lacks a field of the saved
+// scheme's (it could not take the template's fields when it was opened): that table is left out
+// with its box, and the end of the save names it as not merged instead of passing for complete.
+TEST_F(SchemeSaveTest, AnOpenTargetOfAnotherStructureIsNamedAsNotMerged)
+{
+    ASSERT_NO_FATAL_FAILURE(makeSchemeWithAnOlderChamberTable("plan", {{"GEO_OTM", 8, 3}, {"TEMP_B", 0, 0}}, "1.234"));
+    auto older = scheme(in("b", "plan.wgrf"));
+    older->open(); // its chamber table cannot take the template's fields and is used as it is
+    ASSERT_EQ(older->table("tk").field_index("TEMP_B"), -1);
+    auto s = drawnScheme(in("a", "net.wgrf"));
+    ASSERT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
+    const auto chambersBefore = dbfreadColumns(in("b", "plantk.dbf"), "NAIM");
+
+    ui_.clear();
+    ui_.answerNext(MessageAnswer::Yes);
+    EXPECT_EQ(s->session.SaveScheme(in("b", "plan.wgrf"), s->window), SaveOutcome::Saved);
+    ASSERT_EQ(ui_.shown().size(), 3u);
+    EXPECT_EQ(ui_.shown()[1].text, "База " + in("b", "plantk") +
+                                       " в данный момент используется и имеет структуру не идентичную базе " +
+                                       in("a", "nettk") + ". Добавление записей невозможно");
+    const ShownMessage& told = ui_.shown().back();
+    EXPECT_EQ(told.caption, "Сохранение схемы");
+    EXPECT_NE(told.text.find(in("b", "plantk.dbf")), std::string::npos) << told.text;
+    EXPECT_NE(told.text.find("не перенесены"), std::string::npos) << told.text;
+    EXPECT_NE(told.text.find("структур"), std::string::npos) << "the reason is given: " << told.text;
+    older.reset();
+    EXPECT_EQ(dbfreadColumns(in("b", "plantk.dbf"), "NAIM"), chambersBefore);
 }
 
 TEST_F(SchemeSaveTest, AnsweringNoToTheOverwriteQuestionWritesNothing)
