@@ -90,6 +90,12 @@ void LocalServer::Close()
     QFile::remove(path_);
 }
 
+void LocalServer::SetAccepting(bool on)
+{
+    if (notifier_ != nullptr)
+        notifier_->setEnabled(on);
+}
+
 LocalSocket* LocalServer::NextPendingConnection()
 {
     if (descriptor_ < 0)

@@ -36,6 +36,9 @@ public:
 
     // The next waiting connection, a child of the server; null when none waits.
     LocalSocket* NextPendingConnection();
+    // Whether waiting connections are reported (on by default). While off,
+    // they wait in the system's queue, and a peer's connect waits once that is full.
+    void SetAccepting(bool on);
     // Called from the event loop when connections wait to be accepted.
     void SetOnNewConnection(std::function<void()> callback) { onNewConnection_ = std::move(callback); }
 
