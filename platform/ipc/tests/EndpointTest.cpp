@@ -11,6 +11,7 @@
 #include <QLocalSocket>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,46 @@ TEST_F(EndpointTest, FramesAreHandledOneAtATime)
     }
     EXPECT_TRUE(test::RunEventsUntil([&] { return calls == 5 && depth == 0; }, 10000));
     EXPECT_EQ(deepest, 1);
+}
+
+// While a handler shows a box, more senders than the endpoint keeps connections for send a
+// frame each. The endpoint takes as many as it keeps and lets the rest wait in the system's
+// queue, never dropping one whose frame has arrived: when the box closes, every one is answered.
+TEST_F(EndpointTest, FramesWaitingBehindABoxAreAllAnsweredThoughTheyOutnumberTheConnections)
+{
+    MessageEndpoint receiver(TestNumber(12));
+    ASSERT_TRUE(receiver.Listen());
+    constexpr std::size_t kSenders = MessageEndpoint::kMaxConnections + 8;
+    std::vector<std::unique_ptr<QLocalSocket>> senders;
+    std::size_t handled = 0;
+    receiver.SetHandler([&](const Message& m) {
+        ++handled;
+        if (m.bytes != "box")
+            return 1u;
+        for (std::size_t i = 0; i < kSenders; ++i) {
+            senders.push_back(std::make_unique<QLocalSocket>());
+            senders.back()->connectToServer(receiver.SocketPath());
+            const std::string frame = EncodeFrame(Message{1, 0, 0, "request"});
+            senders.back()->write(frame.data(), static_cast<qint64>(frame.size()));
+        }
+        // The box stays up until the endpoint is full, and a while longer.
+        EXPECT_TRUE(test::RunEventsUntil([&] { return receiver.ConnectionCount() >= MessageEndpoint::kMaxConnections; },
+                                         30000));
+        test::RunEventsUntil([] { return false; }, 500);
+        return 1u;
+    });
+    EXPECT_EQ(MessageEndpoint::Send(TestNumber(12), Message{1, 0, 0, "box"}, 60000), std::optional<std::uint32_t>(1u));
+    const auto settled = [](const std::unique_ptr<QLocalSocket>& sender) {
+        return sender->bytesAvailable() >= static_cast<qint64>(kAckSize) ||
+               sender->state() == QLocalSocket::UnconnectedState;
+    };
+    EXPECT_TRUE(test::RunEventsUntil([&] { return std::all_of(senders.begin(), senders.end(), settled); }, 60000));
+    const auto answered =
+        std::count_if(senders.begin(), senders.end(), [](const std::unique_ptr<QLocalSocket>& sender) {
+            return sender->bytesAvailable() >= static_cast<qint64>(kAckSize);
+        });
+    EXPECT_EQ(static_cast<std::size_t>(answered), kSenders) << "a sender was let go unanswered";
+    EXPECT_EQ(handled, kSenders + 1);
 }
 
 // A frame that waited while a handler showed its box, and whose sender gave up and went in the
