@@ -174,8 +174,12 @@ void MessageEndpoint::Accept()
             return;
         }
         LocalSocket* socket = server_->NextPendingConnection();
-        if (socket == nullptr)
+        if (socket == nullptr) {
+            // Short of files: tried again by the watch; the connection waits meanwhile.
+            if (server_->ShortOfResources())
+                PauseAccepting();
             return;
+        }
         if (!socket->PeerIsSameUser()) {
             socket->Abort();
             socket->deleteLater();

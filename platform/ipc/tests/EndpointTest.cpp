@@ -18,6 +18,7 @@
 #include <climits>
 #include <memory>
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -220,6 +221,47 @@ TEST_F(EndpointTest, TwoThousandIdleConnectionsFromAPeerLeaveTheEndpointServing)
     for (int fd : {done[0], done[1], release[0], release[1]})
         close(fd);
     setrlimit(RLIMIT_NOFILE, &before);
+}
+
+// The lowest descriptor number free now: with the limit of open files there,
+// nothing more can be opened.
+int LowestFreeDescriptor()
+{
+    const int probe = dup(0);
+    close(probe);
+    return probe;
+}
+
+// A sender connects and sends while the program has no file left for its connection: the
+// endpoint says so and leaves the connection waiting in the system's queue instead of closing
+// and losing it, and answers it once files are free again.
+TEST_F(EndpointTest, AConnectionMetWithNoFileLeftWaitsAndIsAnswered)
+{
+    MessageEndpoint receiver(TestNumber(13));
+    ASSERT_TRUE(receiver.Listen());
+    receiver.SetHandler([](const Message&) { return 7u; });
+    // Connected and sent before the event loop runs again: the endpoint has not accepted it yet.
+    const int sender = ConnectTo(receiver.SocketPath());
+    ASSERT_GE(sender, 0);
+    const std::string frame = EncodeFrame(Message{1, 0, 0, {}});
+    ASSERT_EQ(write(sender, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+    ::testing::internal::CaptureStderr();
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit none = before;
+    none.rlim_cur = static_cast<rlim_t>(LowestFreeDescriptor());
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    test::RunEventsUntil([] { return false; }, 1200); // the endpoint tries, and tries again
+    setrlimit(RLIMIT_NOFILE, &before);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(said.find("cannot take a connection now"), std::string::npos) << said;
+    pollfd entry{sender, POLLIN, 0};
+    EXPECT_TRUE(test::RunEventsUntil([&] { return poll(&entry, 1, 0) == 1; }, 60000));
+    std::string answer(kAckSize, '\0');
+    EXPECT_EQ(read(sender, answer.data(), answer.size()), static_cast<ssize_t>(kAckSize)) << "the sender was dropped";
+    EXPECT_EQ(DecodeAck(answer), 7u);
+    close(sender);
 }
 
 // A server that stops (Qt closes it when an accept fails, and removes its

@@ -3,23 +3,16 @@
 // only a bounded number of its frames handled (what the endpoint keeps for it
 // stays small) instead of all of them. A peer that opens connections without
 // pause: every request of a controller that the endpoint accepts is answered.
+#include "ControllerProcess.h"
 #include "Flood.h"
 #include "QtTestApp.h"
 #include "platform/ipc/MessageEndpoint.h"
 
-#include <QFile>
-
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
-#include <string>
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace tevra::ipc {
@@ -109,100 +102,6 @@ TEST_F(FloodTest, APeerThatReadsNoAnswersHasOnlyABoundedShareHandled)
     std::printf("frames of the peer that reads no answers handled: %d of %d\n", flood, kFrames);
 }
 
-// What became of a controller's requests, each sent on a connection of its own.
-struct ControllerCounts {
-    int answered = 0;
-    // Connected, and then closed or left without an answer.
-    int unanswered = 0;
-    // The connect itself refused: the system's queue of connections stayed full.
-    int refused = 0;
-};
-
-// A controller in a process of its own: sends `requests` frames `gapMs` apart, each on a
-// connection of its own, and hands back what became of them. Its waits are long, for a busy
-// machine: a connect or an answer that does not come in a minute is a fault.
-class ControllerProcess {
-public:
-    ControllerProcess(const QString& path, const Message& message, int requests, int gapMs)
-    {
-        const std::string frame = EncodeFrame(message);
-        const QByteArray name = QFile::encodeName(path);
-        int results[2];
-        if (pipe(results) != 0)
-            return;
-        child_ = fork();
-        if (child_ == 0) {
-            close(results[0]);
-            const ControllerCounts counts = Run(name.constData(), frame, requests, gapMs);
-            [[maybe_unused]] auto written = write(results[1], &counts, sizeof counts);
-            _exit(0);
-        }
-        close(results[1]);
-        results_ = results[0];
-    }
-    ~ControllerProcess()
-    {
-        test::KillChild(child_);
-        if (results_ >= 0)
-            close(results_);
-    }
-    ControllerProcess(const ControllerProcess&) = delete;
-    ControllerProcess& operator=(const ControllerProcess&) = delete;
-
-    // The counts, once the controller has sent every request.
-    std::optional<ControllerCounts> Counts()
-    {
-        pollfd entry{results_, POLLIN, 0};
-        ControllerCounts counts;
-        if (results_ < 0 || poll(&entry, 1, 0) != 1 || read(results_, &counts, sizeof counts) != sizeof counts)
-            return std::nullopt;
-        return counts;
-    }
-
-private:
-    static ControllerCounts Run(const char* name, const std::string& frame, int requests, int gapMs)
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, name, sizeof address.sun_path - 1);
-        const timeval minute{60, 0};
-        ControllerCounts counts;
-        for (int i = 0; i < requests; ++i) {
-            if (i > 0)
-                usleep(static_cast<useconds_t>(gapMs) * 1000);
-            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-            setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &minute, sizeof minute); // the connect's wait
-            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &minute, sizeof minute);
-            int connected = -1;
-            do {
-                connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-            } while (connected != 0 && errno == EINTR);
-            if (connected != 0) {
-                ++counts.refused;
-                close(fd);
-                continue;
-            }
-            char answer[kAckSize];
-            std::size_t got = 0;
-            if (send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size())) {
-                for (ssize_t part = 1; got < kAckSize && part > 0;) {
-                    part = recv(fd, answer + got, kAckSize - got, 0);
-                    if (part > 0)
-                        got += static_cast<std::size_t>(part);
-                    else if (part < 0 && errno == EINTR)
-                        part = 1;
-                }
-            }
-            ++(got == kAckSize ? counts.answered : counts.unanswered);
-            close(fd);
-        }
-        return counts;
-    }
-
-    pid_t child_ = -1;
-    int results_ = -1;
-};
-
 // Another peer opens connections as fast as it can, each sending one frame and never reading,
 // and keeps hundreds open; a controller sends 30 requests meanwhile, 0.2 s apart, each on a
 // connection of its own. The endpoint keeps only a few connections open, so it must let go of
@@ -218,8 +117,8 @@ TEST_F(FloodTest, EveryRequestAcceptedDuringAFloodOfConnectionsIsAnswered)
         << "the flood never began";
 
     constexpr int kRequests = 30;
-    ControllerProcess controller(receiver.SocketPath(), Message{kControllerId, 0, 0, {}}, kRequests, 200);
-    std::optional<ControllerCounts> counts;
+    test::ControllerProcess controller(receiver.SocketPath(), Message{kControllerId, 0, 0, {}}, kRequests, 200);
+    std::optional<test::ControllerCounts> counts;
     const int floodBefore = flood;
     ASSERT_TRUE(test::RunEventsUntil([&] { return (counts = controller.Counts()).has_value(); }, 600000))
         << "the controller never finished";
