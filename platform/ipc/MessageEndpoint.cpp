@@ -94,7 +94,8 @@ void MessageEndpoint::Watch()
     for (LocalSocket* socket : quiet)
         Drop(socket);
     // The server closes when accepting fails for another reason than a peer
-    // that gave up, and removes its socket file; the endpoint then listens anew.
+    // that gave up or a want of files, and removes its socket file; the
+    // endpoint then listens anew. One short of files is tried again below.
     if (listening_ && (!server_->IsListening() || !QFileInfo::exists(SocketPath()))) {
         server_->Close();
         Listen();

@@ -55,7 +55,8 @@ public:
     // whole frame of it waits its turn (a handler showing a box); so is one
     // whose peer has not read its answers for this long.
     static constexpr int kIdleTimeoutMs = 10000;
-    // How often idle connections are looked for and the socket is checked.
+    // How often idle connections are looked for, the socket is checked and
+    // accepting is tried again after the program was short of files.
     static constexpr int kWatchIntervalMs = 500;
     // Bytes of frames one connection may have read and not yet handled (room
     // for several frames of the longest kind); past it the connection is not
