@@ -6,7 +6,9 @@
 // not exist) so never keeps the endpoint from answering, and a later message's box never
 // stacks on top of it: the later message waits until the box is closed. A connection has at
 // most a few messages waiting to be acted on (ipc::MessageEndpoint::HoldSender): a peer that
-// sends without end waits, and the queue stays short.
+// sends without end waits. Peers that send on ever new connections while a box is up are
+// bounded in all: past kMaxWaitingMessages waiting, a message is answered 0 (not handled), said
+// on the error output, until fewer wait.
 #pragma once
 
 #include "ProtocolMessages.h"
@@ -33,19 +35,26 @@ public:
     LauncherServer(std::uint32_t number, LauncherLink& link, Act act, Answer answer);
     LauncherServer(std::uint32_t number, Act act, Answer answer);
 
+    // Messages that may wait to be acted on at once (a handful is the most a controller sends
+    // while a box is up); each keeps its text, at most a few KiB.
+    static constexpr int kMaxWaitingMessages = 256;
+
     // Starts listening; false when the endpoint cannot be opened (the program runs on without).
     bool Listen() { return endpoint_.Listen(); }
-    ipc::MessageEndpoint& Endpoint() { return endpoint_; }
-    // For a test that waits until every answered request has been done.
-    const ipc::SerialQueue& Queue() const { return queue_; }
 
     // What the endpoint's handler does with one frame.
     std::uint32_t Receive(const ipc::Message& message);
 
 private:
+    // Takes one more message to act on later; false, and said once, when too many wait.
+    bool TakeWaiting();
+
     LauncherLink* link_ = nullptr;
     Act act_;
     Answer answer_;
+    // Messages answered and not yet acted on, and whether the bound was met and said.
+    int waiting_ = 0;
+    bool full_ = false;
     // Declared before the endpoint, so that it outlives every frame the endpoint still serves.
     ipc::SerialQueue queue_;
     ipc::MessageEndpoint endpoint_;

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include <sys/socket.h>
@@ -90,18 +92,36 @@ void LocalServer::Close()
     QFile::remove(path_);
 }
 
+void LocalServer::SetAccepting(bool on)
+{
+    if (notifier_ != nullptr)
+        notifier_->setEnabled(on);
+}
+
 LocalSocket* LocalServer::NextPendingConnection()
 {
     if (descriptor_ < 0)
         return nullptr;
     for (;;) {
         const int connection = accept4(descriptor_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (connection >= 0)
+        if (connection >= 0) {
+            short_ = false;
             return new LocalSocket(connection, this);
-        if (errno == EINTR || errno == ECONNABORTED)
+        }
+        const int error = errno;
+        if (error == EINTR || error == ECONNABORTED)
             continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-            Close();
+        if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+            // Closing would drop the connections in the queue, whose senders count them made.
+            if (!short_)
+                std::fprintf(stderr, "the local socket %s cannot take a connection now (%s): it waits\n",
+                             QFile::encodeName(path_).constData(), std::strerror(error));
+            short_ = true;
+        } else {
+            short_ = false;
+            if (error != EAGAIN && error != EWOULDBLOCK)
+                Close();
+        }
         return nullptr;
     }
 }

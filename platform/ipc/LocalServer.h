@@ -1,8 +1,10 @@
 // LocalServer: a listening Unix-domain socket on the event loop (Qt Core
 // alone). The socket file is made reachable by its owner only before it
-// appears under its name, and it never replaces a file already there. When accepting fails for another reason than a
-// peer that gave up (the program has run out of files, say), the server
-// closes and removes its socket file; its owner notices and listens again.
+// appears under its name, and it never replaces a file already there. When
+// the program has no file or memory left for a connection, that is said and
+// the connection waits in the system's queue until its owner tries again;
+// when accepting fails for any other reason than a peer that gave up, the
+// server closes and removes its socket file, and its owner listens again.
 #pragma once
 
 #include <QObject>
@@ -34,8 +36,14 @@ public:
     // Stops listening and removes the socket file.
     void Close();
 
-    // The next waiting connection, a child of the server; null when none waits.
+    // The next waiting connection, a child of the server; null when none
+    // waits, or when the program is short of files or memory for it (then
+    // ShortOfResources holds, and it has been said on the error output).
     LocalSocket* NextPendingConnection();
+    bool ShortOfResources() const { return short_; }
+    // Whether waiting connections are reported (on by default). While off,
+    // they wait in the system's queue, and a peer's connect waits once that is full.
+    void SetAccepting(bool on);
     // Called from the event loop when connections wait to be accepted.
     void SetOnNewConnection(std::function<void()> callback) { onNewConnection_ = std::move(callback); }
 
@@ -44,6 +52,7 @@ private:
     QString path_;
     QSocketNotifier* notifier_ = nullptr;
     std::function<void()> onNewConnection_;
+    bool short_ = false;
 };
 
 } // namespace tevra::ipc

@@ -31,6 +31,11 @@ std::int64_t NowMs()
     return clock.elapsed();
 }
 
+// How many handlers may run inside one another (a handler that shows a box
+// runs an event loop, in which further frames arrive). One: later frames wait
+// their turn instead of opening boxes on top of the first.
+constexpr int kMaxNestedHandlers = 1;
+
 } // namespace
 
 MessageEndpoint::MessageEndpoint(std::uint32_t number, QObject* parent)
@@ -57,6 +62,9 @@ bool MessageEndpoint::Listen()
         watch_ = new QTimer(this);
         watch_->setInterval(kWatchIntervalMs);
         connect(watch_, &QTimer::timeout, this, [this] { Watch(); });
+        resume_ = new QTimer(this);
+        resume_->setSingleShot(true);
+        connect(resume_, &QTimer::timeout, this, [this] { ResumeAccepting(); });
     }
     if (SocketPath().isEmpty())
         return false; // no folder of this user's alone for it (said when it was looked for)
@@ -67,6 +75,7 @@ bool MessageEndpoint::Listen()
         return false;
     QFile::remove(SocketPath());
     listening_ = server_->Listen(SocketPath());
+    accepting_ = true;
     if (listening_)
         watch_->start();
     return listening_;
@@ -75,18 +84,23 @@ bool MessageEndpoint::Listen()
 void MessageEndpoint::Watch()
 {
     const std::int64_t now = NowMs();
-    std::vector<LocalSocket*> idle;
-    for (const auto& [socket, state] : connections_)
-        if (!state->busy && now - state->lastActiveMs > kIdleTimeoutMs)
-            idle.push_back(socket);
-    for (LocalSocket* socket : idle)
+    std::vector<LocalSocket*> quiet;
+    for (const auto& [socket, state] : connections_) {
+        // A whole frame waiting its turn is answered however long the turn takes.
+        const bool waitsItsTurn = state->reader.HasFrame() && socket->BytesToWrite() == 0;
+        if (!state->busy && !waitsItsTurn && now - state->lastActiveMs > kIdleTimeoutMs)
+            quiet.push_back(socket);
+    }
+    for (LocalSocket* socket : quiet)
         Drop(socket);
-    // The server closes when an accept fails (the program ran out of files)
-    // and removes its socket file; the endpoint then listens anew.
+    // The server closes when accepting fails for another reason than a peer
+    // that gave up or a want of files, and removes its socket file; the
+    // endpoint then listens anew. One short of files is tried again below.
     if (listening_ && (!server_->IsListening() || !QFileInfo::exists(SocketPath()))) {
         server_->Close();
         Listen();
     }
+    ResumeAccepting();
 }
 
 void MessageEndpoint::Drop(LocalSocket* socket)
@@ -94,27 +108,79 @@ void MessageEndpoint::Drop(LocalSocket* socket)
     connections_.erase(socket);
     socket->Abort();
     socket->deleteLater();
+    ResumeAccepting();
 }
 
-void MessageEndpoint::DropLeastActive(LocalSocket* keep)
+std::optional<MessageEndpoint::DropTurn> MessageEndpoint::DropTurnOf(const LocalSocket& socket,
+                                                                     const Connection& state) const
 {
-    LocalSocket* oldest = nullptr;
-    std::int64_t oldestMs = 0;
+    if (state.busy || state.reader.HasFrame() || socket.BytesAvailable() > 0 || socket.BytesToWrite() > 0)
+        return std::nullopt;
+    if (state.answered && state.reader.Buffered() == 0)
+        return DropTurn{false, state.lastActiveMs};
+    return DropTurn{true, state.lastActiveMs + kFirstFrameGraceMs};
+}
+
+bool MessageEndpoint::MakeRoom()
+{
+    if (connections_.size() < kMaxConnections)
+        return true;
+    const std::int64_t now = NowMs();
+    LocalSocket* first = nullptr;
+    DropTurn firstTurn;
     for (const auto& [socket, state] : connections_) {
-        if (socket == keep || state->busy)
-            continue;
-        if (oldest == nullptr || state->lastActiveMs < oldestMs) {
-            oldest = socket;
-            oldestMs = state->lastActiveMs;
+        const std::optional<DropTurn> turn = DropTurnOf(*socket, *state);
+        if (turn && turn->fromMs <= now && (first == nullptr || *turn < firstTurn)) {
+            first = socket;
+            firstTurn = *turn;
         }
     }
-    if (oldest != nullptr)
-        Drop(oldest);
+    if (first == nullptr)
+        return false;
+    Drop(first);
+    return true;
+}
+
+void MessageEndpoint::PauseAccepting()
+{
+    accepting_ = false;
+    server_->SetAccepting(false);
+    // Answers and closing connections resume it; so does the end of the
+    // grace of a connection that has sent nothing whole yet.
+    const std::int64_t now = NowMs();
+    std::optional<std::int64_t> next;
+    for (const auto& [socket, state] : connections_) {
+        const std::optional<DropTurn> turn = DropTurnOf(*socket, *state);
+        if (turn && turn->fromMs > now && (!next || turn->fromMs < *next))
+            next = turn->fromMs;
+    }
+    if (next)
+        resume_->start(static_cast<int>(*next - now) + 1);
+}
+
+void MessageEndpoint::ResumeAccepting()
+{
+    if (accepting_ || server_ == nullptr)
+        return;
+    accepting_ = true;
+    // The server reports connections still waiting from the event loop.
+    server_->SetAccepting(true);
 }
 
 void MessageEndpoint::Accept()
 {
-    while (LocalSocket* socket = server_->NextPendingConnection()) {
+    for (;;) {
+        if (!MakeRoom()) {
+            PauseAccepting();
+            return;
+        }
+        LocalSocket* socket = server_->NextPendingConnection();
+        if (socket == nullptr) {
+            // Short of files: tried again by the watch; the connection waits meanwhile.
+            if (server_->ShortOfResources())
+                PauseAccepting();
+            return;
+        }
         if (!socket->PeerIsSameUser()) {
             socket->Abort();
             socket->deleteLater();
@@ -123,14 +189,18 @@ void MessageEndpoint::Accept()
         auto state = std::make_shared<Connection>();
         state->lastActiveMs = NowMs();
         connections_[socket] = state;
-        if (connections_.size() > kMaxConnections)
-            DropLeastActive(socket);
         if (!greeting_.empty())
             socket->Write(greeting_);
         socket->SetOnClosed([this, socket] { Drop(socket); });
         socket->SetOnReadyRead([this, socket] { OnReadyRead(socket); });
-        // Answers a reader had left unread have gone: its frames may follow.
-        socket->SetOnWritten([this] { ScheduleServing(); });
+        // Answers a reader had left unread have gone: its frames may follow,
+        // and it may make room for another.
+        socket->SetOnWritten([this, weak = std::weak_ptr<Connection>(state)] {
+            if (const std::shared_ptr<Connection> taken = weak.lock())
+                taken->lastActiveMs = NowMs();
+            ScheduleServing();
+            ResumeAccepting();
+        });
         if (socket->BytesAvailable() > 0)
             OnReadyRead(socket);
     }
@@ -178,7 +248,7 @@ void MessageEndpoint::ScheduleServing()
 void MessageEndpoint::ServeWaiting()
 {
     servingScheduled_ = false;
-    if (handling_ >= maxNested_)
+    if (handling_ >= kMaxNestedHandlers)
         return; // asked again when the running handler returns
     // One frame of each connection per turn, and the event loop runs between
     // turns: a connection that sends without pause gets no more turns than
@@ -188,7 +258,7 @@ void MessageEndpoint::ServeWaiting()
         if (Ready(*socket, *state))
             ready.emplace_back(socket);
     for (const QPointer<LocalSocket>& socket : ready)
-        if (socket && handling_ < maxNested_)
+        if (socket && handling_ < kMaxNestedHandlers)
             ServeOne(socket);
     for (const auto& [socket, state] : connections_) {
         if (Ready(*socket, *state)) {
@@ -228,10 +298,14 @@ void MessageEndpoint::ServeOne(LocalSocket* rawSocket)
     --handling_;
     state->busy = false;
     state->lastActiveMs = NowMs();
-    if (socket)
+    if (socket) {
         socket->Write(EncodeAck(result));
-    // Frames that arrived while the handler ran follow in turn.
+        state->answered = true;
+    }
+    // Frames that arrived while the handler ran follow in turn; the
+    // connection answered may make room for one waiting to be accepted.
     ScheduleServing();
+    ResumeAccepting();
 }
 
 std::shared_ptr<void> MessageEndpoint::HoldSender()

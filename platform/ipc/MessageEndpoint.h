@@ -6,12 +6,13 @@
 // are handled, so that a receiver may answer with a message of its own
 // before its handler returns (the reply to a connect request does that).
 // Connections from another user are refused; frames are handled one at a
-// time (unless told otherwise) and connections take turns, one frame each, so
-// a peer that sends without pause never keeps another waiting; what one
-// connection may have waiting (frames read, answers it has not read, work
-// handed on) is bounded, past which it is not read; a peer's idle connections
-// are capped and dropped; a server that stops (a peer that used up the
-// program's files) listens again.
+// time and connections take turns, one frame each, so a peer that sends
+// without pause never keeps another waiting; what one connection may have
+// waiting (frames read, answers it has not read, work handed on) is bounded,
+// past which it is not read. Open connections are capped: when full, the
+// endpoint drops an idle one (all its frames answered) or, when none is idle,
+// accepts no more until one is; a connection whose frame has arrived is
+// answered before it is ever closed. A server that stops listens again.
 #pragma once
 
 #include "Message.h"
@@ -41,14 +42,21 @@ public:
 
     static constexpr int kDefaultTimeoutMs = 10000;
     static constexpr int kProbeTimeoutMs = 1000;
-    // A peer may hold at most this many connections open; beyond it the
-    // least recently active one that is not being served is dropped, so that
-    // idle connections never use up the program's files and a real sender
-    // always gets through.
+    // At most this many connections are open at once, so that peers never
+    // use up the program's files. To make room for a new one the least
+    // recently active idle connection is dropped; while every one still owes
+    // an answer, new connections wait in the system's queue.
     static constexpr std::size_t kMaxConnections = 32;
-    // A connection that has sent nothing for this long is dropped.
+    // A connection that has not yet sent a whole frame is not dropped to make
+    // room before this long: a sender's frame follows its connect at once,
+    // unless the system runs something else in between.
+    static constexpr int kFirstFrameGraceMs = 100;
+    // A connection that has sent nothing for this long is dropped, unless a
+    // whole frame of it waits its turn (a handler showing a box); so is one
+    // whose peer has not read its answers for this long.
     static constexpr int kIdleTimeoutMs = 10000;
-    // How often idle connections are looked for and the socket is checked.
+    // How often idle connections are looked for, the socket is checked and
+    // accepting is tried again after the program was short of files.
     static constexpr int kWatchIntervalMs = 500;
     // Bytes of frames one connection may have read and not yet handled (room
     // for several frames of the longest kind); past it the connection is not
@@ -102,15 +110,35 @@ private:
     // What one accepted connection has received, whether its frame is being
     // handled right now (a handler may run an event loop of its own; the
     // frames of one connection are handled one after the other), how much
-    // work handed on for its frames waits, and when it last sent anything.
+    // work handed on for its frames waits, whether it has been answered, and
+    // when it last sent anything, was answered or took its answers.
     struct Connection {
         FrameReader reader;
         bool busy = false;
         int held = 0;
+        bool answered = false;
         std::int64_t lastActiveMs = 0;
     };
 
+    // Accepts waiting connections while there is room for them.
     void Accept();
+    // True when a new connection fits, after dropping an idle one if need be.
+    bool MakeRoom();
+    // When and in what order a connection may be dropped to make room for a
+    // new one: idle ones (all answered, nothing waiting) at once, the least
+    // recently active first; ones that have sent no whole frame yet only
+    // after their grace, and only when no idle one is left.
+    struct DropTurn {
+        bool silent = false;
+        std::int64_t fromMs = 0;
+        auto operator<=>(const DropTurn&) const = default;
+    };
+    // Nothing while the connection owes an answer or its answers wait to be sent.
+    std::optional<DropTurn> DropTurnOf(const LocalSocket& socket, const Connection& state) const;
+    // Stops accepting until a connection can be dropped (looked at again when
+    // one is answered or goes, and when the first grace runs out).
+    void PauseAccepting();
+    void ResumeAccepting();
     void OnReadyRead(LocalSocket* socket);
     // Moves what the connection sent into its reader, up to kMaxWaitingBytes,
     // and reads it further only while there is room.
@@ -125,7 +153,6 @@ private:
     void ServeOne(LocalSocket* socket);
     // Drops idle connections and listens again when the server stopped.
     void Watch();
-    void DropLeastActive(LocalSocket* keep);
     // Closes a connection at once and forgets it; the socket goes from the event loop.
     void Drop(LocalSocket* socket);
 
@@ -139,12 +166,11 @@ private:
     int handling_ = 0;
     std::shared_ptr<Connection> serving_;
     bool servingScheduled_ = false;
-    // How many handlers may run inside one another (a handler that shows a
-    // box runs an event loop, in which further frames arrive). One: later
-    // frames wait their turn instead of opening boxes on top of the first.
-    int maxNested_ = 1;
     bool listening_ = false;
+    bool accepting_ = true;
     QTimer* watch_ = nullptr;
+    // Resumes accepting when a connection's first-frame grace runs out.
+    QTimer* resume_ = nullptr;
 };
 
 } // namespace tevra::ipc

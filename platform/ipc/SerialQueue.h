@@ -18,12 +18,8 @@ public:
 
     // Runs `work` from the event loop after what was posted before it.
     void Post(std::function<void()> work);
-    // Pieces posted and not yet started.
-    std::size_t Waiting() const { return waiting_.size(); }
     // Drops the pieces not yet started.
     void Clear() { waiting_.clear(); }
-    // True while a piece runs.
-    bool Running() const { return running_; }
 
 private:
     // Runs the waiting pieces in turn, unless one already runs (they then follow when it returns).

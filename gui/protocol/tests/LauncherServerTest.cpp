@@ -4,10 +4,13 @@
 // restore requests on one connection without pause, never reading the
 // answers) while the program shows a box for one request, a controller's
 // request is still answered, and the work waiting behind the box stays a few
-// pieces long instead of one piece per request the peer sent.
+// pieces long instead of one piece per request the peer sent; under a flood of connections
+// while the box is up, it stays within a bound.
 #include "gui/protocol/LauncherServer.h"
 #include "gui/protocol/ProtocolMessages.h"
 #include "platform/ipc/MessageEndpoint.h"
+#include "platform/ipc/SocketPaths.h"
+#include "platform/ipc/tests/ControllerProcess.h"
 #include "platform/ipc/tests/Flood.h"
 #include "platform/ipc/tests/QtTestApp.h"
 
@@ -72,8 +75,8 @@ TEST(LauncherServerTest, ARequestAnsweredAsAcceptedIsDoneThoughAnotherController
     });
     whileTheBoxIsUp.start(20);
     ASSERT_EQ(send(copyData(kFirst, "box")), std::optional<std::uint32_t>(1u));
-    EXPECT_TRUE(ipc::test::RunEventsUntil(
-        [&] { return !answers.empty() && server.Queue().Waiting() == 0 && !server.Queue().Running(); }, 60000));
+    // The requests are done in the order answered: once the last one accepted is done, all are.
+    EXPECT_TRUE(ipc::test::RunEventsUntil([&] { return !done.empty() && done.back() == "X2"; }, 60000));
     whileTheBoxIsUp.stop();
 
     using Answer = std::optional<std::uint32_t>;
@@ -114,7 +117,7 @@ TEST(LauncherServerTest, AFloodWhileABoxIsUpLeavesOnlyAFewRequestsWaiting)
     QTimer steps;
     QObject::connect(&steps, &QTimer::timeout, [&] {
         if (step == 0 && box.isRunning()) {
-            flooder.emplace(server.Endpoint().SocketPath(), Message{ProtocolIds().restore, 0, 0, {}}, kFrames, false);
+            flooder.emplace(ipc::EndpointSocketPath(number), Message{ProtocolIds().restore, 0, 0, {}}, kFrames, false);
             step = 1;
         } else if (step == 1 && answered > 1) {
             step = 2;
@@ -122,7 +125,8 @@ TEST(LauncherServerTest, AFloodWhileABoxIsUpLeavesOnlyAFewRequestsWaiting)
             controller = ipc::MessageEndpoint::Send(number, Message{ProtocolIds().restore, 0, 0, {}}, 60000);
             // More turns of the event loop for the flood.
             ipc::MessageEndpoint::Send(number, Message{ProtocolIds().restore, 0, 0, {}}, 60000);
-            waitingBehindTheBox = server.Queue().Waiting();
+            // Every request is answered before it waits its turn; the box's own is acted on.
+            waitingBehindTheBox = static_cast<std::size_t>(answered - acted);
             box.quit();
         }
     });
@@ -138,6 +142,77 @@ TEST(LauncherServerTest, AFloodWhileABoxIsUpLeavesOnlyAFewRequestsWaiting)
         << "requests the flood sent pile up behind the box";
     std::printf("behind the box: %zu requests waiting; %d answered when the controller sent, %d in all\n",
                 waitingBehindTheBox, answeredWhenControllerSent, answered);
+}
+
+// A peer that opens a connection for every request while the program shows a box: each request
+// is answered and waits behind the box, up to a bound; past it requests are answered 0 (not
+// handled) instead of piling up without end. A controller (a process of its own) is answered all
+// along, and once the box is closed and the requests waiting are done, a request is handled again.
+TEST(LauncherServerTest, AFloodOfConnectionsWhileABoxIsUpLeavesABoundedNumberWaiting)
+{
+    ipc::test::EnsureApplication();
+    const std::uint32_t number = 0x7B000004u + static_cast<std::uint32_t>(getpid()) % 0x100000u * 16u;
+    constexpr std::uint32_t kShowsBox = 1;
+    int acted = 0;
+    int answered = 0;
+    QEventLoop box;
+    LauncherServer server(
+        number,
+        [&](const Message& m) {
+            ++acted;
+            if (m.wparam == kShowsBox)
+                box.exec();
+            return 1u;
+        },
+        [&](const Message&) {
+            ++answered;
+            return 1u;
+        });
+    ASSERT_TRUE(server.Listen());
+
+    const Message restore{ProtocolIds().restore, 0, 0, {}};
+    std::optional<ipc::test::ConnectionFlood> flooder;
+    std::optional<ipc::test::ControllerProcess> controller;
+    std::optional<ipc::test::ControllerCounts> counts;
+    int waitingBehindTheBox = 0;
+    int step = 0;
+    QTimer steps;
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        if (step == 0 && box.isRunning()) {
+            flooder.emplace(ipc::EndpointSocketPath(number), restore);
+            step = 1;
+        } else if (step == 1 && answered >= LauncherServer::kMaxWaitingMessages) {
+            // The flood has filled what may wait; it goes on while the controller sends.
+            controller.emplace(ipc::EndpointSocketPath(number), restore, 10, 200);
+            step = 2;
+        } else if (step == 2 && (counts = controller->Counts())) {
+            waitingBehindTheBox = answered - acted;
+            flooder.reset();
+            step = 3;
+            box.quit();
+        }
+    });
+    steps.start(20);
+    EXPECT_EQ(ipc::MessageEndpoint::Send(number, Message{ProtocolIds().restore, kShowsBox, 0, {}}, 60000),
+              std::optional<std::uint32_t>(1u));
+    EXPECT_TRUE(ipc::test::RunEventsUntil([&] { return step == 3; }, 600000)) << "the steps stopped at " << step;
+    steps.stop();
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_TRUE(ipc::test::RunEventsUntil([&] { return acted == answered; }, 60000))
+        << "requests answered and never acted on";
+
+    EXPECT_LE(waitingBehindTheBox, LauncherServer::kMaxWaitingMessages) << "requests pile up behind the box";
+    EXPECT_EQ(counts->unanswered, 0) << "a controller's request was accepted and left unanswered";
+    // From another process: the flood's last connections may fill the system's queue, and a
+    // connect from this thread would wait on the very loop that accepts them.
+    ipc::test::ControllerProcess later(ipc::EndpointSocketPath(number), restore, 1, 0);
+    std::optional<ipc::test::ControllerCounts> laterCounts;
+    EXPECT_TRUE(ipc::test::RunEventsUntil([&] { return (laterCounts = later.Counts()).has_value(); }, 120000));
+    EXPECT_TRUE(laterCounts && laterCounts->answered == 1 && laterCounts->answeredZero == 0)
+        << "handled again once the box is closed";
+    std::printf("behind the box: %d requests waiting; the controller: %d answered (%d of them 0), %d refused at "
+                "connect\n",
+                waitingBehindTheBox, counts->answered, counts->answeredZero, counts->refused);
 }
 
 } // namespace

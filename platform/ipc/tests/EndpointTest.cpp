@@ -11,12 +11,14 @@
 #include <QLocalSocket>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <climits>
 #include <memory>
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -221,6 +223,47 @@ TEST_F(EndpointTest, TwoThousandIdleConnectionsFromAPeerLeaveTheEndpointServing)
     setrlimit(RLIMIT_NOFILE, &before);
 }
 
+// The lowest descriptor number free now: with the limit of open files there,
+// nothing more can be opened.
+int LowestFreeDescriptor()
+{
+    const int probe = dup(0);
+    close(probe);
+    return probe;
+}
+
+// A sender connects and sends while the program has no file left for its connection: the
+// endpoint says so and leaves the connection waiting in the system's queue instead of closing
+// and losing it, and answers it once files are free again.
+TEST_F(EndpointTest, AConnectionMetWithNoFileLeftWaitsAndIsAnswered)
+{
+    MessageEndpoint receiver(TestNumber(13));
+    ASSERT_TRUE(receiver.Listen());
+    receiver.SetHandler([](const Message&) { return 7u; });
+    // Connected and sent before the event loop runs again: the endpoint has not accepted it yet.
+    const int sender = ConnectTo(receiver.SocketPath());
+    ASSERT_GE(sender, 0);
+    const std::string frame = EncodeFrame(Message{1, 0, 0, {}});
+    ASSERT_EQ(write(sender, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+    ::testing::internal::CaptureStderr();
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit none = before;
+    none.rlim_cur = static_cast<rlim_t>(LowestFreeDescriptor());
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    test::RunEventsUntil([] { return false; }, 1200); // the endpoint tries, and tries again
+    setrlimit(RLIMIT_NOFILE, &before);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(said.find("cannot take a connection now"), std::string::npos) << said;
+    pollfd entry{sender, POLLIN, 0};
+    EXPECT_TRUE(test::RunEventsUntil([&] { return poll(&entry, 1, 0) == 1; }, 60000));
+    std::string answer(kAckSize, '\0');
+    EXPECT_EQ(read(sender, answer.data(), answer.size()), static_cast<ssize_t>(kAckSize)) << "the sender was dropped";
+    EXPECT_EQ(DecodeAck(answer), 7u);
+    close(sender);
+}
+
 // A server that stops (Qt closes it when an accept fails, and removes its
 // socket file) listens again.
 TEST_F(EndpointTest, AnEndpointWhoseSocketFileWentListensAgain)
@@ -279,6 +322,46 @@ TEST_F(EndpointTest, FramesAreHandledOneAtATime)
     }
     EXPECT_TRUE(test::RunEventsUntil([&] { return calls == 5 && depth == 0; }, 10000));
     EXPECT_EQ(deepest, 1);
+}
+
+// While a handler shows a box, more senders than the endpoint keeps connections for send a
+// frame each. The endpoint takes as many as it keeps and lets the rest wait in the system's
+// queue, never dropping one whose frame has arrived: when the box closes, every one is answered.
+TEST_F(EndpointTest, FramesWaitingBehindABoxAreAllAnsweredThoughTheyOutnumberTheConnections)
+{
+    MessageEndpoint receiver(TestNumber(12));
+    ASSERT_TRUE(receiver.Listen());
+    constexpr std::size_t kSenders = MessageEndpoint::kMaxConnections + 8;
+    std::vector<std::unique_ptr<QLocalSocket>> senders;
+    std::size_t handled = 0;
+    receiver.SetHandler([&](const Message& m) {
+        ++handled;
+        if (m.bytes != "box")
+            return 1u;
+        for (std::size_t i = 0; i < kSenders; ++i) {
+            senders.push_back(std::make_unique<QLocalSocket>());
+            senders.back()->connectToServer(receiver.SocketPath());
+            const std::string frame = EncodeFrame(Message{1, 0, 0, "request"});
+            senders.back()->write(frame.data(), static_cast<qint64>(frame.size()));
+        }
+        // The box stays up until the endpoint is full, and a while longer.
+        EXPECT_TRUE(test::RunEventsUntil([&] { return receiver.ConnectionCount() >= MessageEndpoint::kMaxConnections; },
+                                         30000));
+        test::RunEventsUntil([] { return false; }, 500);
+        return 1u;
+    });
+    EXPECT_EQ(MessageEndpoint::Send(TestNumber(12), Message{1, 0, 0, "box"}, 60000), std::optional<std::uint32_t>(1u));
+    const auto settled = [](const std::unique_ptr<QLocalSocket>& sender) {
+        return sender->bytesAvailable() >= static_cast<qint64>(kAckSize) ||
+               sender->state() == QLocalSocket::UnconnectedState;
+    };
+    EXPECT_TRUE(test::RunEventsUntil([&] { return std::all_of(senders.begin(), senders.end(), settled); }, 60000));
+    const auto answered =
+        std::count_if(senders.begin(), senders.end(), [](const std::unique_ptr<QLocalSocket>& sender) {
+            return sender->bytesAvailable() >= static_cast<qint64>(kAckSize);
+        });
+    EXPECT_EQ(static_cast<std::size_t>(answered), kSenders) << "a sender was let go unanswered";
+    EXPECT_EQ(handled, kSenders + 1);
 }
 
 // A frame that waited while a handler showed its box, and whose sender gave up and went in the

@@ -1,7 +1,9 @@
 // A peer that sends frames on one connection without pause: another sender
 // is answered while the flood goes on, and a peer that reads no answers has
 // only a bounded number of its frames handled (what the endpoint keeps for it
-// stays small) instead of all of them.
+// stays small) instead of all of them. A peer that opens connections without
+// pause: every request of a controller that the endpoint accepts is answered.
+#include "ControllerProcess.h"
 #include "Flood.h"
 #include "QtTestApp.h"
 #include "platform/ipc/MessageEndpoint.h"
@@ -98,6 +100,34 @@ TEST_F(FloodTest, APeerThatReadsNoAnswersHasOnlyABoundedShareHandled)
     EXPECT_FALSE(test::RunEventsUntil([&] { return flood >= kFrames / 2; }, 5000))
         << "the answers nobody reads pile up without bound";
     std::printf("frames of the peer that reads no answers handled: %d of %d\n", flood, kFrames);
+}
+
+// Another peer opens connections as fast as it can, each sending one frame and never reading,
+// and keeps hundreds open; a controller sends 30 requests meanwhile, 0.2 s apart, each on a
+// connection of its own. The endpoint keeps only a few connections open, so it must let go of
+// the flood's, but never of one whose request has arrived and is not yet answered.
+TEST_F(FloodTest, EveryRequestAcceptedDuringAFloodOfConnectionsIsAnswered)
+{
+    MessageEndpoint receiver(FloodTestNumber(9));
+    ASSERT_TRUE(receiver.Listen());
+    Count(receiver);
+    test::ConnectionFlood flooder(receiver.SocketPath(), Message{kFloodId, 0, 0, {}});
+    // Past the endpoint's limit of connections: from here on it must let some go.
+    ASSERT_TRUE(test::RunEventsUntil([&] { return flood > static_cast<int>(MessageEndpoint::kMaxConnections); }, 60000))
+        << "the flood never began";
+
+    constexpr int kRequests = 30;
+    test::ControllerProcess controller(receiver.SocketPath(), Message{kControllerId, 0, 0, {}}, kRequests, 200);
+    std::optional<test::ControllerCounts> counts;
+    const int floodBefore = flood;
+    ASSERT_TRUE(test::RunEventsUntil([&] { return (counts = controller.Counts()).has_value(); }, 600000))
+        << "the controller never finished";
+    std::printf("controller: %d answered, %d accepted and left unanswered, %d refused at connect; "
+                "%d flood frames handled meanwhile\n",
+                counts->answered, counts->unanswered, counts->refused, flood - floodBefore);
+    EXPECT_EQ(counts->unanswered, 0) << "a request the endpoint accepted went unanswered";
+    EXPECT_GT(counts->answered, kRequests / 2) << "the controller hardly got through";
+    EXPECT_GT(flood - floodBefore, kRequests) << "the flood went on while the controller sent";
 }
 
 } // namespace

@@ -591,7 +591,8 @@ TEST_F(LauncherProtocolTest, ARenameAnsweredBeforeAnotherControllerConnectsIsDon
         } else if (step == 2 && takeOver.done && box != nullptr) {
             step = 3;
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        } else if (step == 3 && box == nullptr && endpoint.Queue().Waiting() == 0 && !endpoint.Queue().Running()) {
+        } else if (step == 3 && box == nullptr && scheme->windowTitle().toStdString() == "X1.wgrf") {
+            // The rename, the last request waiting behind the box, has been done.
             step = 4;
             finished.quit();
         }
