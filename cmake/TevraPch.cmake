@@ -3,11 +3,11 @@
 # each of some 350 translation units. Four small provider targets compile
 # those headers once each, and every target of the same kind reuses the
 # result:
-#   tevra_pch_library     libraries and programs without Qt (the engine's
-#                         files, compiled one by one, spent a quarter of
-#                         their time on the standard headers);
-#   tevra_pch_qt_library  Qt libraries and programs (the programs' own code,
-#                         the fixture writers and dumps of the script tests);
+#   tevra_pch_library     libraries and programs without Qt, in the Debug
+#                         build (the engine's files, compiled one by one,
+#                         spent a sixth of their time on the standard headers);
+#   tevra_pch_qt_library  Qt libraries, and in the Debug build Qt programs
+#                         (the fixture writers and dumps of the script tests);
 #   tevra_pch_qt_test     test programs that use Qt;
 #   tevra_pch_test        test programs without Qt.
 # A provider is built with the flags of the targets that reuse it (the test
@@ -96,8 +96,18 @@ function(tevra_use_precompiled_headers)
     file(WRITE ${folder}/pch_program.cpp "int main() { return 0; }\n")
     file(WRITE ${folder}/pch_library.cpp "namespace { [[maybe_unused]] int pchLibraryAnchor = 0; }\n")
 
-    add_library(tevra_pch_library STATIC ${folder}/pch_library.cpp)
-    target_precompile_headers(tevra_pch_library PRIVATE ${TEVRA_PCH_STANDARD_HEADERS})
+    # The programs and the libraries without Qt take theirs in the Debug
+    # build (the sanitized one CI builds) alone: optimising against them, GCC 12
+    # reports false out-of-bounds copies (-Warray-bounds) in std::string
+    # concatenations that it does not report without them.
+    set(debug FALSE)
+    if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+        set(debug TRUE)
+    endif()
+    if(debug)
+        add_library(tevra_pch_library STATIC ${folder}/pch_library.cpp)
+        target_precompile_headers(tevra_pch_library PRIVATE ${TEVRA_PCH_STANDARD_HEADERS})
+    endif()
 
     add_library(tevra_pch_qt_library STATIC ${folder}/pch_library.cpp)
     target_link_libraries(tevra_pch_qt_library PRIVATE Qt6::Widgets Qt6::PrintSupport)
@@ -155,6 +165,8 @@ function(tevra_use_precompiled_headers)
             else()
                 target_precompile_headers(${target} REUSE_FROM tevra_pch_test)
             endif()
+        elseif(type STREQUAL "EXECUTABLE" AND NOT debug)
+            continue()
         elseif(uses_qt)
             # The programs too: Qt has them compiled as position-independent
             # code already.
@@ -164,7 +176,7 @@ function(tevra_use_precompiled_headers)
             # Any Qt module asks for position-independent code, which the
             # libraries and programs without Qt do not use.
             tevra_links_to(${target} "Qt6::" uses_any_qt)
-            if(NOT uses_any_qt)
+            if(NOT uses_any_qt AND debug)
                 target_precompile_headers(${target} REUSE_FROM tevra_pch_library)
             endif()
         endif()
