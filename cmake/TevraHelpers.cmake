@@ -30,6 +30,44 @@ function(tevra_lighten_test_build target)
     set_target_properties(${target} PROPERTIES TEVRA_TEST_PROGRAM ON UNITY_BUILD_BATCH_SIZE 0)
 endfunction()
 
+# The targets <target> links, directly or through the libraries it links
+# (imported ones such as Qt6::Widgets included, though not what they link).
+function(tevra_link_closure target result)
+    set(pending ${target})
+    set(seen "")
+    while(pending)
+        list(POP_FRONT pending current)
+        if(current IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${current})
+        if(NOT TARGET ${current} OR current MATCHES "::")
+            continue()
+        endif()
+        get_target_property(type ${current} TYPE)
+        set(links "")
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(own ${current} LINK_LIBRARIES)
+            if(own)
+                list(APPEND links ${own})
+            endif()
+        endif()
+        get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+        if(interface)
+            list(APPEND links ${interface})
+        endif()
+        foreach(link ${links})
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+            string(REGEX REPLACE "^\\$<LINK_LIBRARY:[A-Z_]+,(.*)>$" "\\1" link "${link}")
+            if(NOT link MATCHES "^\\$<")
+                list(APPEND pending ${link})
+            endif()
+        endforeach()
+    endwhile()
+    list(REMOVE_ITEM seen ${target})
+    set(${result} ${seen} PARENT_SCOPE)
+endfunction()
+
 # Links with the fastest linker present: mold, then lld, then the default
 # GNU ld. The test programs pull in Qt and large static libraries with debug
 # information, and GNU ld spends more time on each of them than compiling a
@@ -78,50 +116,19 @@ endfunction()
 # a process per test cost twice the processor time of the programs' own work.
 set(TEVRA_TESTS_IN_FRESH_PROCESSES app_insertion_tests app_main_tests)
 
-# The tests that take longest, with their seconds in a sanitized build on two
-# cores. CTest starts the costliest tests first only from the times of an
-# earlier run (Testing/Temporary/CTestCostData.txt), which a fresh clone has
-# not got: without these, a long test that happens to start last keeps one
-# core busy alone at the end of the test stage.
-set(TEVRA_TEST_COSTS
-    model_editing_history_tests 63
-    demo_scheme_body_mutants_even_bytes 60
-    demo_scheme_body_mutants_odd_bytes 60
-    dbf_tests 45
-    exchange_session_tests 31
-    cards_pot_tests 29
-    netcalc_hydraulics 27
-    cards_in_editor_tests 22
-    app_x11_keys 21
-    app_x11_keys_openbox 21
-    viewer_startup_tests 20
-    model_body_fuzz_mutants 19
-    dbfutil_concurrent_open 19
-    app_window_host_tests 19
-    dbfutil_repairs 18
-    viewer_app_tests 14
-    netcalc_table_set_runs 14
-    netcalc_damaged_tables 14
-    cards_uch_tests 14
-    model_editing_kinds_tests 13
-    engine_object_record_readers_test 13
-    data_tableset_tests 12
-    data_tables_rebuild_kill_tests 12
-    cards_pos_tests 12
-    app_search_tests 12
-    viewer_x11_real_program 11
-    netcalc_mutations 10
-    RealCommandsTest 10
-    FusionSliderGrooveTest 8
-    CalculatedCopiesTest 8)
-
-# Gives the test <name>, if it is one of the list above, its cost.
-function(tevra_set_test_cost name)
-    list(FIND TEVRA_TEST_COSTS ${name} at)
-    if(at GREATER_EQUAL 0 AND TEST ${name})
-        math(EXPR at "${at} + 1")
-        list(GET TEVRA_TEST_COSTS ${at} cost)
-        set_tests_properties(${name} PROPERTIES COST ${cost})
+# CTest starts the costliest tests first, by the times it measured in the
+# earlier runs of the same build (Testing/Temporary/CTestCostData.txt). A
+# fresh build has had no run, so it is given the times CTest measured in a
+# cold run of the sanitized build (tools/setup/test-costs.txt, the file as
+# CTest wrote it, with no test marked failed): without them a long test
+# that happens to start last keeps one core busy alone at the end. After a
+# run CTest keeps its own. To renew them, copy that file of a cold CI run,
+# every test passing, over tools/setup/test-costs.txt.
+function(tevra_seed_test_costs)
+    set(costs ${CMAKE_BINARY_DIR}/Testing/Temporary/CTestCostData.txt)
+    if(NOT EXISTS ${costs})
+        file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/Testing/Temporary)
+        file(COPY_FILE ${CMAKE_SOURCE_DIR}/tools/setup/test-costs.txt ${costs})
     endif()
 endfunction()
 
@@ -212,6 +219,31 @@ function(tevra_join_test program name sources libs definitions)
     target_sources(${program} PRIVATE ${sources})
     target_link_libraries(${program} PRIVATE ${libs})
     target_compile_definitions(${program} PRIVATE ${definitions})
+    tevra_add_include_check(${name} "${sources}" "${libs}" "${definitions}")
+endfunction()
+
+# The joined program compiles its tests with the include paths of all the
+# modules they name together, so a test that includes a header of a module
+# (a Qt module, GoogleTest, a folder's own include path) it does not name
+# would build there and fail only in the release build, where it is a
+# program of its own. The object library <name>_includes runs the
+# preprocessor alone (-M: the headers a file includes, written as a rule)
+# over the test's files with only what <name> names, and fails as the
+# release build would; the headers it finds tell
+# tools/check/check_test_links.py (the test source_test_links) whether the
+# test links every library it calls. The preprocessor costs a small part of
+# a compile (about a third of a processor-second a test); compiling each
+# test apart, to link it apart too, cost about six processor-seconds a test
+# more, most of it the precompiled header loaded again for every test.
+function(tevra_add_include_check name sources libs definitions)
+    set(check ${name}_includes)
+    add_library(${check} OBJECT ${sources})
+    target_link_libraries(${check} PRIVATE ${libs} GTest::gtest Threads::Threads)
+    target_compile_definitions(${check} PRIVATE
+        TEVRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TEVRA_BINARY_DIR="${CMAKE_BINARY_DIR}" ${definitions})
+    target_compile_options(${check} PRIVATE -M)
+    set_target_properties(${check} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON UNITY_BUILD_BATCH_SIZE 0
+                                              TEVRA_TEST_PROGRAM ON)
 endfunction()
 
 # The executable that holds the tests of tevra_add_test(<name> ...): <name>
@@ -241,6 +273,8 @@ endfunction()
 # dependencies to it); tevra_test_program gives the executable. A unity
 # build then compiles the label's test files together, so their file-local
 # helpers and fixtures must differ in name (or stand in cmake/TevraUnity.cmake).
+# Each test's files are still preprocessed with only what it names
+# (tevra_add_include_check), as its own program of the release build compiles them.
 function(tevra_add_test name)
     cmake_parse_arguments(T "" "LABEL;PROGRAM" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
     set(sources "")
@@ -277,17 +311,15 @@ function(tevra_add_test name)
         set_property(GLOBAL PROPERTY TEVRA_TEST_PROGRAM_OF_${name} ${program})
         set_property(GLOBAL PROPERTY TEVRA_TEST_SOURCES_OF_${name} ${sources})
         add_custom_target(${name} ALL)
-        add_dependencies(${name} ${program})
+        add_dependencies(${name} ${program} ${name}_includes)
         tevra_test_suites_filter(filter ${sources})
         add_test(NAME ${name} COMMAND ${program} --gtest_filter=${filter}
                  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-        tevra_set_test_cost(${name})
     elseif(TEVRA_TESTS_PER_PROGRAM AND NOT name IN_LIST TEVRA_TESTS_IN_FRESH_PROCESSES)
         # One CTest test runs all of the program's tests in one process.
         add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-        tevra_set_test_cost(${name})
     elseif(TEVRA_TESTS_PER_PROGRAM)
         # One CTest test per suite, each in a fresh process.
         tevra_test_suites(suites ${sources})
@@ -296,7 +328,6 @@ function(tevra_add_test name)
             add_test(NAME ${suite} COMMAND ${name} --gtest_filter=${filter}
                      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
             set_tests_properties(${suite} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-            tevra_set_test_cost(${suite})
         endforeach()
     else()
         gtest_discover_tests(${name}
@@ -314,7 +345,6 @@ function(tevra_add_script_test name)
     add_test(NAME ${name} COMMAND ${T_COMMAND} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}"
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TEVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};TEVRA_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
-    tevra_set_test_cost(${name})
 endfunction()
 
 # tevra_add_benchmark(<name> SOURCES <files...> [LIBS <targets...>])
@@ -360,7 +390,6 @@ function(tevra_add_fuzz_replay name)
     if(F_MUTANTS)
         add_test(NAME ${name}_mutants COMMAND ${name}_replay --single-byte-mutants ${F_CORPUS})
         set_tests_properties(${name}_mutants PROPERTIES LABELS "${F_LABEL}")
-        tevra_set_test_cost(${name}_mutants)
     endif()
     tevra_add_fuzzer(${name} SOURCES ${F_SOURCES} LIBS ${F_LIBS})
 endfunction()
