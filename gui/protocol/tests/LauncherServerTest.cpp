@@ -150,7 +150,7 @@ TEST(LauncherServerTest, AFloodWhileABoxIsUpLeavesOnlyAFewRequestsWaiting)
 // along, and once the box is closed and the requests waiting are done, a request is handled again.
 TEST(LauncherServerTest, AFloodOfConnectionsWhileABoxIsUpLeavesABoundedNumberWaiting)
 {
-    ipc::test::EnsureApplication();
+    tevra::testing::ensureApplication<QCoreApplication>();
     const std::uint32_t number = 0x7B000004u + static_cast<std::uint32_t>(getpid()) % 0x100000u * 16u;
     constexpr std::uint32_t kShowsBox = 1;
     int acted = 0;
