@@ -4,6 +4,7 @@
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/StatusRules.h"
 #include "editor/data/tables/TableStructures.h"
+#include "editor/model/document/Shape.h"
 #include "editor/model/records/EntityTableUpdate.h"
 #include "platform/ui/UiServices.h"
 #include "tevra/dbf/table.h"
