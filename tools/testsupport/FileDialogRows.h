@@ -7,14 +7,18 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -99,6 +103,43 @@ inline void ExpectRussianRows(const std::vector<FileDialogRow>& rows, const std:
                 EXPECT_FALSE((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')) << row.type;
         }
     }
+}
+
+// Puts the process in a desktop session whose system locale is `systemLocale` and nothing else
+// (no LC_* or LANGUAGE of the test run's own), offscreen; called before the application is made.
+inline void UseSystemLocale(const char* systemLocale)
+{
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MESSAGES", "LANGUAGE"})
+        qunsetenv(variable);
+    qputenv("LANG", systemLocale);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Runs `openDialog`, which opens a program's file dialog modally, reads the rows the dialog lists
+// for `folder` (the fixture folder below) and closes it; the rows must be wholly Russian. Prints
+// the rows and ends the process, with status 0 when every check held: each case runs in a process
+// of its own, as a desktop starts the program.
+[[noreturn]] inline void ExpectTheNextFileDialogRussianAndExit(const std::function<void()>& openDialog,
+                                                               const std::filesystem::path& folder)
+{
+    std::vector<FileDialogRow> rows;
+    bool sawTheDialog = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        sawTheDialog = true;
+        rows = ListedRows(*dialog, 3);
+        dialog->reject();
+    });
+    openDialog();
+    EXPECT_TRUE(sawTheDialog) << "no file dialog was opened";
+    for (const FileDialogRow& row : rows)
+        std::fprintf(stderr, "listed: %s | %s | %s | %s\n", row.name.c_str(), row.size.c_str(), row.type.c_str(),
+                     row.date.c_str());
+    ExpectRussianRows(rows, folder);
+    std::fflush(nullptr);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
 } // namespace tevra::testing

@@ -10,21 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFileDialog>
-#include <QTimer>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace viewer {
 namespace {
 
 void listTheSaveFolderUnder(const char* systemLocale)
 {
-    for (const char* variable : {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MESSAGES", "LANGUAGE"})
-        qunsetenv(variable);
-    qputenv("LANG", systemLocale);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    tevra::testing::UseSystemLocale(systemLocale);
     int argc = 1;
     char name[] = "file_dialog_language_test";
     char* argv[] = {name, nullptr};
@@ -33,27 +25,12 @@ void listTheSaveFolderUnder(const char* systemLocale)
     tevra::testing::TempDir folder;
     tevra::testing::WriteListedFolder(folder.path());
 
-    std::vector<tevra::testing::FileDialogRow> rows;
-    bool sawTheDialog = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        sawTheDialog = true;
-        rows = tevra::testing::ListedRows(*dialog, 3);
-        dialog->reject();
-    });
     QtReportDialogs dialogs;
     const QString folderName = QString::fromStdString(folder.path().string());
     const QString everything = QStringLiteral("Все файлы (*)");
-    dialogs.SaveFileName(nullptr, QStringLiteral("Отчет.txt"), folderName, everything, everything);
-    EXPECT_TRUE(sawTheDialog) << "no file dialog was opened";
-    for (const tevra::testing::FileDialogRow& row : rows)
-        std::fprintf(stderr, "listed: %s | %s | %s | %s\n", row.name.c_str(), row.size.c_str(), row.type.c_str(),
-                     row.date.c_str());
-    tevra::testing::ExpectRussianRows(rows, folder.path());
-    std::fflush(nullptr);
-    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    tevra::testing::ExpectTheNextFileDialogRussianAndExit(
+        [&] { dialogs.SaveFileName(nullptr, QStringLiteral("Отчет.txt"), folderName, everything, everything); },
+        folder.path());
 }
 
 TEST(FileDialogLanguage, TheListIsRussianUnderEverySystemLocale)

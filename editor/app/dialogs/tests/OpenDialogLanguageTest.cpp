@@ -8,24 +8,14 @@
 #include "tools/testsupport/FileDialogRows.h"
 #include "tools/testsupport/TempDir.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QTimer>
-
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace tevra::app {
 namespace {
 
 void listTheImportFolderUnder(const char* systemLocale)
 {
-    for (const char* variable : {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MESSAGES", "LANGUAGE"})
-        qunsetenv(variable);
-    qputenv("LANG", systemLocale);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    tevra::testing::UseSystemLocale(systemLocale);
     int argc = 1;
     char name[] = "open_dialog_language_test";
     char* argv[] = {name, nullptr};
@@ -35,24 +25,7 @@ void listTheImportFolderUnder(const char* systemLocale)
     SetProgramDir(folder.path());
 
     TfrmImportDlg importDialog;
-    std::vector<tevra::testing::FileDialogRow> rows;
-    bool sawTheDialog = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        sawTheDialog = true;
-        rows = tevra::testing::ListedRows(*dialog, 3);
-        dialog->reject();
-    });
-    importDialog.Button1Click();
-    EXPECT_TRUE(sawTheDialog) << "the import dialog's \"...\" opened no file dialog";
-    for (const tevra::testing::FileDialogRow& row : rows)
-        std::fprintf(stderr, "listed: %s | %s | %s | %s\n", row.name.c_str(), row.size.c_str(), row.type.c_str(),
-                     row.date.c_str());
-    tevra::testing::ExpectRussianRows(rows, folder.path());
-    std::fflush(nullptr);
-    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    tevra::testing::ExpectTheNextFileDialogRussianAndExit([&] { importDialog.Button1Click(); }, folder.path());
 }
 
 TEST(OpenDialogLanguage, TheListIsRussianUnderEverySystemLocale)
