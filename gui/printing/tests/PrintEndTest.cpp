@@ -9,7 +9,7 @@
 #include "gui/printing/tests/PrintTestApplication.h"
 #include "gui/printing/tests/UnwritablePrintFiles.h"
 #include "tools/testsupport/TempDir.h"
-#include "tools/testsupport/TextPatterns.h"
+#include "tools/testsupport/PdfInfo.h"
 
 #include <QImage>
 #include <QPainter>
@@ -31,17 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kPages = 6;
-
-// pdfinfo's report on `pdf`.
-std::string PdfInfoOf(const fs::path& pdf)
-{
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("pdfinfo '" + pdf.string() + "' 2>&1").c_str(), "r"), pclose);
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe.get()))
-        output += buffer;
-    return output;
-}
 
 // A picture of noise, which no compression makes small: tens of kilobytes in any PDF.
 QImage Noise()
@@ -97,15 +86,13 @@ TEST(PrintEnd, AFailedPrintLeavesThePrinterPrintingTheNextWhole)
 
         const fs::path good = dir.path() / "good.pdf";
         EXPECT_EQ(PrintPagesInto(printer, QString::fromStdString(good.string())), "");
-        const std::string info = PdfInfoOf(good);
-        const std::vector<std::string> pages = tevra::testing::firstMatch(info, "Pages:\\s+(\\d+)");
-        ASSERT_FALSE(pages.empty()) << info;
-        EXPECT_EQ(std::stoi(pages[1]), kPages) << info;
+        const std::string info = tevra::testing::PdfInfo(good);
+        EXPECT_EQ(tevra::testing::PdfPagesIn(info), kPages) << info;
         EXPECT_GT(fs::file_size(good), 16u * 1024) << "large enough to reach the PDF engine's own writing";
         // The printer's settings came through: the pages are still landscape.
-        const std::vector<std::string> size = tevra::testing::firstMatch(info, "Page size:\\s+([\\d.]+) x ([\\d.]+)");
-        ASSERT_FALSE(size.empty()) << info;
-        EXPECT_GT(std::stod(size[1]), std::stod(size[2])) << info;
+        const tevra::testing::PdfPageSize size = tevra::testing::PdfPageSizeIn(info);
+        ASSERT_GT(size.height, 0) << info;
+        EXPECT_GT(size.width, size.height) << info;
         fs::remove(good);
     }
 }

@@ -5,7 +5,7 @@
 
 #include "gui/printing/tests/PrintTestApplication.h"
 #include "tools/testsupport/TempDir.h"
-#include "tools/testsupport/TextPatterns.h"
+#include "tools/testsupport/PdfInfo.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -23,23 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The page count pdfinfo reads; -1 when it reads none.
-int PdfPages(const fs::path& pdf);
-std::string PdfInfo(const fs::path& pdf)
-{
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("pdfinfo '" + pdf.string() + "' 2>&1").c_str(), "r"), pclose);
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe.get()))
-        output += buffer;
-    return output;
-}
-
-int PdfPages(const fs::path& pdf)
-{
-    const std::vector<std::string> match = tevra::testing::firstMatch(PdfInfo(pdf), "Pages:\\s+(\\d+)");
-    return match.empty() ? -1 : std::stoi(match[1]);
-}
+using tevra::testing::PdfInfo;
+using tevra::testing::PdfPages;
 
 // Prints one page with a text into `pdf` after whatever happened to the printer before.
 std::string PrintOnePage(QPrinter& printer, const fs::path& pdf)

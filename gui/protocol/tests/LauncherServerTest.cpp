@@ -86,28 +86,40 @@ TEST(LauncherServerTest, ARequestAnsweredAsAcceptedIsDoneThoughAnotherController
     EXPECT_EQ(link.ControllerWindow(), kSecond);
 }
 
+// A server whose handler shows a box for a message of wparam kShowsBox (runs an event loop of its
+// own until the test quits it), counting the messages it acted on and those it answered at once.
+constexpr std::uint32_t kShowsBox = 1;
+struct ServerWithABox {
+    explicit ServerWithABox(std::uint32_t number)
+        : server(
+              number,
+              [this](const Message& m) {
+                  ++acted;
+                  if (m.wparam == kShowsBox)
+                      box.exec();
+                  return 1u;
+              },
+              [this](const Message&) {
+                  ++answered;
+                  return 1u;
+              })
+    {}
+    int acted = 0;
+    int answered = 0;
+    QEventLoop box;
+    LauncherServer server;
+};
+
 TEST(LauncherServerTest, AFloodWhileABoxIsUpLeavesOnlyAFewRequestsWaiting)
 {
     tevra::testing::ensureApplication<QCoreApplication>();
     const std::uint32_t number = 0x7B000000u + static_cast<std::uint32_t>(getpid()) % 0x100000u * 16u;
-    constexpr std::uint32_t kShowsBox = 1;
     constexpr int kFrames = 20000;
-    int acted = 0;
-    int answered = 0;
-    QEventLoop box;
-    LauncherServer server(
-        number,
-        [&](const Message& m) {
-            ++acted;
-            if (m.wparam == kShowsBox)
-                box.exec(); // the box's own event loop, until the test closes it
-            return 1u;
-        },
-        [&](const Message&) {
-            ++answered;
-            return 1u;
-        });
-    ASSERT_TRUE(server.Listen());
+    ServerWithABox withBox(number);
+    int& acted = withBox.acted;
+    int& answered = withBox.answered;
+    QEventLoop& box = withBox.box;
+    ASSERT_TRUE(withBox.server.Listen());
 
     std::optional<ipc::test::Flood> flooder;
     std::optional<std::uint32_t> controller;
@@ -152,23 +164,11 @@ TEST(LauncherServerTest, AFloodOfConnectionsWhileABoxIsUpLeavesABoundedNumberWai
 {
     tevra::testing::ensureApplication<QCoreApplication>();
     const std::uint32_t number = 0x7B000004u + static_cast<std::uint32_t>(getpid()) % 0x100000u * 16u;
-    constexpr std::uint32_t kShowsBox = 1;
-    int acted = 0;
-    int answered = 0;
-    QEventLoop box;
-    LauncherServer server(
-        number,
-        [&](const Message& m) {
-            ++acted;
-            if (m.wparam == kShowsBox)
-                box.exec();
-            return 1u;
-        },
-        [&](const Message&) {
-            ++answered;
-            return 1u;
-        });
-    ASSERT_TRUE(server.Listen());
+    ServerWithABox withBox(number);
+    int& acted = withBox.acted;
+    int& answered = withBox.answered;
+    QEventLoop& box = withBox.box;
+    ASSERT_TRUE(withBox.server.Listen());
 
     const Message restore{ProtocolIds().restore, 0, 0, {}};
     std::optional<ipc::test::ConnectionFlood> flooder;

@@ -14,6 +14,7 @@
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/TestApplication.h"
+#include "tools/testsupport/PdfInfo.h"
 #include "tools/testsupport/TextPatterns.h"
 
 #include <QApplication>
@@ -457,20 +458,7 @@ std::string PdfText(const std::filesystem::path& pdf, int page)
     return out;
 }
 
-int PdfPages(const std::filesystem::path& pdf)
-{
-    const std::string command = "pdfinfo '" + pdf.string() + "'";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    const auto at = out.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 6);
-}
+using tevra::testing::PdfPages;
 
 class GraphPrintTest : public GraphFormTest {
 protected:

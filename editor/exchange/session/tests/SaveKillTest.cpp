@@ -102,6 +102,38 @@ protected:
         return tevra::testing::runKillChildren(std::string(TEVRA_BINARY_DIR) + "/tests/save_kill_child", runs,
                                                dir_.path());
     }
+
+    // After each kill at `points` (run `killed`, in the same order, in the folder `prefix` + its
+    // point), the recovery the next open of `b/subject` runs first, then: directory b holds the old
+    // set or the new one whole, and neither directory keeps a staging file. Both outcomes must occur.
+    void expectTheOldOrTheNewAfterEachKill(const std::vector<long>& points,
+                                           const std::vector<tevra::testing::KillChildRun>& killed,
+                                           const std::string& kinds, const std::string& prefix,
+                                           const std::string& subject, const SetContents& oldSet,
+                                           const SetContents& newSet)
+    {
+        ASSERT_EQ(killed.size(), points.size()) << (killed.empty() ? "" : killed.back().output);
+        int keptOld = 0;
+        int gotNew = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const long k = points[i];
+            SCOPED_TRACE("killed at operation " + std::to_string(k) + " (" + kinds[static_cast<size_t>(k - 1)] + ")");
+            const fs::path root = dir_.path() / (prefix + std::to_string(k));
+            ASSERT_TRUE(killed[i].killed) << killed[i].output;
+            storage::RecoverInterruptedSaves(dbf::disk_storage(), (root / "b" / subject).string());
+            const SetContents after = setContents(root / "b");
+            const bool isOld = after == oldSet;
+            const bool isNew = after == newSet;
+            EXPECT_TRUE(isOld || isNew) << "a mixed set";
+            keptOld += isOld ? 1 : 0;
+            gotNew += isNew ? 1 : 0;
+            EXPECT_EQ(stagingFiles(root / "b"), std::vector<std::string>());
+            EXPECT_EQ(stagingFiles(root / "a"), std::vector<std::string>());
+            fs::remove_all(root);
+        }
+        EXPECT_GT(keptOld, 0);
+        EXPECT_GT(gotNew, 0);
+    }
 };
 
 TEST_F(SaveKillTest, ASaveKilledAtAnyOperationLeavesTheOldSetOrTheNewOne)
@@ -133,30 +165,7 @@ TEST_F(SaveKillTest, ASaveKilledAtAnyOperationLeavesTheOldSetOrTheNewOne)
     std::vector<std::vector<std::string>> runs;
     for (long k : points)
         runs.push_back(childArguments(copyOfSchemes("kill" + std::to_string(k)), k));
-    const std::vector<tevra::testing::KillChildRun> killed = runChildren(runs);
-    ASSERT_EQ(killed.size(), points.size()) << (killed.empty() ? "" : killed.back().output);
-    int keptOld = 0;
-    int gotNew = 0;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const long k = points[i];
-        SCOPED_TRACE("killed at operation " + std::to_string(k) + " (" + kinds[static_cast<size_t>(k - 1)] + ")");
-        const fs::path root = dir_.path() / ("kill" + std::to_string(k));
-        const tevra::testing::KillChildRun& run = killed[i];
-        ASSERT_TRUE(run.killed) << run.output;
-        // What the next open of the target does first.
-        storage::RecoverInterruptedSaves(dbf::disk_storage(), (root / "b" / "plan.wgrf").string());
-        const SetContents after = setContents(root / "b");
-        const bool isOld = after == oldSet;
-        const bool isNew = after == newSet;
-        EXPECT_TRUE(isOld || isNew) << "a mixed set";
-        keptOld += isOld ? 1 : 0;
-        gotNew += isNew ? 1 : 0;
-        EXPECT_EQ(stagingFiles(root / "b"), std::vector<std::string>());
-        EXPECT_EQ(stagingFiles(root / "a"), std::vector<std::string>());
-        fs::remove_all(root);
-    }
-    EXPECT_GT(keptOld, 0);
-    EXPECT_GT(gotNew, 0);
+    expectTheOldOrTheNewAfterEachKill(points, runChildren(runs), kinds, "kill", "plan.wgrf", oldSet, newSet);
 }
 
 // A fragment saved over an existing fragment (its file and its tables) killed at many of its file
@@ -213,30 +222,8 @@ TEST_F(SaveKillTest, AFragmentSaveKilledAtAnyOperationLeavesTheOldFragmentOrTheN
         if (counted.kinds[static_cast<size_t>(k - 1)] != 'r' || k == firstRename || k == lastRename ||
             (k - firstRename) % 8 == 0)
             points.push_back(k);
-    const std::vector<tevra::testing::KillChildRun> killed = fragmentRuns(points);
-    ASSERT_EQ(killed.size(), points.size()) << (killed.empty() ? "" : killed.back().output);
-    int keptOld = 0;
-    int gotNew = 0;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const long k = points[i];
-        SCOPED_TRACE("killed at operation " + std::to_string(k) + " (" + counted.kinds[static_cast<size_t>(k - 1)] +
-                     ")");
-        const fs::path root = dir_.path() / ("fragment" + std::to_string(k));
-        ASSERT_TRUE(killed[i].killed) << killed[i].output;
-        // What the next open of the fragment, or the next save over it, does first.
-        storage::RecoverInterruptedSaves(dbf::disk_storage(), (root / "b" / "frag.wgrf").string());
-        const SetContents after = setContents(root / "b");
-        const bool isOld = after == oldFragment;
-        const bool isNew = after == newFragment;
-        EXPECT_TRUE(isOld || isNew) << "a mixed fragment";
-        keptOld += isOld ? 1 : 0;
-        gotNew += isNew ? 1 : 0;
-        EXPECT_EQ(stagingFiles(root / "b"), std::vector<std::string>());
-        EXPECT_EQ(stagingFiles(root / "a"), std::vector<std::string>());
-        fs::remove_all(root);
-    }
-    EXPECT_GT(keptOld, 0);
-    EXPECT_GT(gotNew, 0);
+    expectTheOldOrTheNewAfterEachKill(points, fragmentRuns(points), counted.kinds, "fragment", "frag.wgrf", oldFragment,
+                                      newFragment);
 }
 
 // A journal cut at any byte (a kill while it was written) reads as what was written in full up to
