@@ -20,7 +20,8 @@ function(tevra_lighten_test_build target)
     target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0 -g0>)
     if(TEVRA_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize-undefined-trap-on-error
-                                                 --param=asan-instrumentation-with-call-threshold=0)
+                                                 $<$<CXX_COMPILER_ID:GNU>:--param=asan-instrumentation-with-call-threshold=0>
+                                                 $<$<CXX_COMPILER_ID:Clang>:-mllvm -asan-instrumentation-with-call-threshold=0>)
     endif()
     # Marks the target as a test program for the precompiled headers (cmake/TevraPch.cmake).
     # In a unity build a test program's sources form one batch, not batches

@@ -106,7 +106,7 @@ const HeaterTerms::Terms& HeaterTerms::terms() const
 {
     if (terms_)
         return *terms_;
-    Terms& t = terms_.emplace();
+    Terms& t = terms_.emplace(Terms{});
     FlowAreas a;
     t.areasValid = flowAreas(heater_, a);
     if (!t.areasValid)

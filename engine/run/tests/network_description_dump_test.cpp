@@ -175,6 +175,10 @@ open systems: intake share
  2 С 0.166667
 )"};
 
+// The two names the log reports, as their fields hold them.
+constexpr Cp866Literal kDuplicateName{u8"АБ4       "};
+constexpr Cp866Literal kMissingChamber{u8"НЕТ       "};
+
 class NetworkDescriptionDumpTest : public test::TableSetFixture {};
 
 TEST_F(NetworkDescriptionDumpTest, EveryObjectKindReadInTheDriversOrder)
@@ -228,10 +232,10 @@ TEST_F(NetworkDescriptionDumpTest, EveryObjectKindReadInTheDriversOrder)
 
     // The log: the duplicate name, the missing end and the section left out.
     const std::string log = context_.log.written();
-    EXPECT_NE(log.find(std::string(text::kObjectWord.view()) + "    12" +
-                       std::string(Cp866Literal{u8"АБ4       "}.view()) + std::string(text::kDescribedTwice.view())),
+    EXPECT_NE(log.find(std::string(text::kObjectWord.view()) + "    12" + std::string(kDuplicateName.view()) +
+                       std::string(text::kDescribedTwice.view())),
               std::string::npos);
-    EXPECT_NE(log.find(std::string(text::kChamberWord.view()) + std::string(Cp866Literal{u8"НЕТ       "}.view()) +
+    EXPECT_NE(log.find(std::string(text::kChamberWord.view()) + std::string(kMissingChamber.view()) +
                        std::string(text::kNotFound.view())),
               std::string::npos);
     EXPECT_EQ(d.closedSupplyPipes, 1);

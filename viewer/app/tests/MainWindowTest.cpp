@@ -60,7 +60,7 @@ protected:
     QString prefix;
     tevra::ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
-    const ViewerHooks hooks;
+    const ViewerHooks hooks{};
     ViewerServices services;
     TMainForm main{hooks, services};
     std::vector<std::pair<std::uint32_t, Message>> replies;
