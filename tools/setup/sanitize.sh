@@ -14,7 +14,12 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 # A one-shot build from scratch: unity batches, precompiled headers, line
 # tables only and no ccache (see the top-level CMakeLists.txt);
 # TEVRA_CMAKE_ARGS can override any of them.
+# clang compiles this configuration in about half the processor time g++
+# takes (most of it is the sanitizers' instrumentation of unoptimised code);
+# the release build (tools/setup/build.sh, ./run.sh) stays with g++, so the
+# code is kept free of warnings under both compilers.
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEVRA_SANITIZE=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DTEVRA_UNITY_BUILD=ON -DTEVRA_PRECOMPILED_HEADERS=ON -DTEVRA_LINE_TABLES_ONLY=ON \
     -DTEVRA_TESTS_PER_PROGRAM=ON -DTEVRA_CCACHE=OFF ${TEVRA_CMAKE_ARGS:-}
 targets=()
