@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace netcalc {
 namespace {
 
@@ -42,13 +45,14 @@ section Котельная Дом NAL=Нет SPOSOB=Канальный P_SHER=0.
 }
 
 // Writes the network's tables, reads them as a run does and runs the
-// subscheme loop over them; what the loop logged.
-std::string runLoop(RunContext& c, const std::string& description)
+// subscheme loop over them; what the loop logged, or nothing when the tables
+// could not be written or read.
+std::optional<std::string> runLoop(RunContext& c, const std::string& description)
 {
     tevra::testing::TempDir dir;
     const auto prefix = dir.path() / "D";
-    EXPECT_TRUE(test::writeTableSetFromText(description, prefix));
-    EXPECT_EQ(readNetwork(c, prefix.string()), 0);
+    if (!test::writeTableSetFromText(description, prefix) || readNetwork(c, prefix.string()) != 0)
+        return std::nullopt;
     const size_t before = c.log().written().size();
     EXPECT_EQ(runSubschemes(c), 0);
     return c.log().written().substr(before);
@@ -84,7 +88,9 @@ TEST(DriverFlow, ThreePassesWithTheStepsTheModeAsksFor)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("mode ") + c.choice.mode + ", correction " + c.choice.correction);
         RunContext context;
-        const std::string log = runLoop(context, onePipeNetwork(c.choice));
+        const std::optional<std::string> written = runLoop(context, onePipeNetwork(c.choice));
+        ASSERT_TRUE(written);
+        const std::string& log = *written;
         EXPECT_EQ(occurrences(log, moduleLineText("ZADVIG")), 1u);
         EXPECT_EQ(occurrences(log, moduleLineText("rash_ab")), 3u);
         EXPECT_EQ(occurrences(log, moduleLineText("RASKRU")), 3u);
@@ -108,7 +114,10 @@ TEST(DriverFlow, ASubschemeLeftWithTheClosureBranchOnlyIsDropped)
     RunContext context;
     // The source's pumps are all off and both valves of its section closed:
     // once the valves cut the network, only the closure branch is left.
-    const std::string log = runLoop(context, onePipeNetwork({.sourceDescription = "Детал.", .valves = "Закрыта"}));
+    const std::optional<std::string> written =
+        runLoop(context, onePipeNetwork({.sourceDescription = "Детал.", .valves = "Закрыта"}));
+    ASSERT_TRUE(written);
+    const std::string& log = *written;
     EXPECT_EQ(occurrences(log, moduleLineText("TUPIC")), 1u);
     EXPECT_EQ(occurrences(log, moduleLineText("INDZER")), 0u);
     EXPECT_EQ(occurrences(log, std::string(text::kWritingTable.view())), 0u);
