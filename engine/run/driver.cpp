@@ -312,15 +312,21 @@ void reportLine(RunContext& context, std::string_view label, int16_t value)
                         std::string_view(blanks.data(), numberBlanks), std::string_view(digits.data(), count)});
 }
 
-void RASCHET(RunContext& c, const std::optional<std::string>& prefix)
+int readNetwork(RunContext& c, const std::optional<std::string>& prefix)
 {
     startRun(c, prefix);
-    c.log().open(kProtocolFileName);
     c.log().line({text::kFormingTables.view()});
     DBF_HEADERS(c.tables, prefix);
     c.tables.oidChannel = c.tables.openTable(TableId::oid, FileAccess::ReadWrite);
     const bool failed = clearOutputs(c) != 0 || readSourcesAndNodes(c) != 0 || readConsumersAndSections(c) != 0 ||
-                        finishNetworkDescription(c) != 0 || runSubschemes(c) != 0;
+                        finishNetworkDescription(c) != 0;
+    return failed ? 1 : 0;
+}
+
+void RASCHET(RunContext& c, const std::optional<std::string>& prefix)
+{
+    c.log().open(kProtocolFileName);
+    const bool failed = readNetwork(c, prefix) != 0 || runSubschemes(c) != 0;
     (void)failed; // a failure has its error code in `IERR`; the finish stores it
     finish(c);
 }

@@ -16,6 +16,13 @@ inline constexpr const char* kProtocolFileName = "protocol";
 
 void RASCHET(RunContext& context, const std::optional<std::string>& prefix);
 
+// The run up to the subscheme loop: the start, the table headers, the
+// clearing of the outputs, the readers and the master copy of the network
+// description. 0 when the network is ready for the loop, 1 when a failure
+// sends the run to its finish. Writes to the log as it stands (RASCHET opens
+// its file first; without one the lines stay in memory).
+int readNetwork(RunContext& context, const std::optional<std::string>& prefix);
+
 // The subscheme loop (subscheme_loop.cpp): 0 when every source was handled,
 // 1 when a failure sends the run to its finish.
 int runSubschemes(RunContext& context);

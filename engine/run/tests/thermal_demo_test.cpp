@@ -8,13 +8,13 @@
 // law, not from the engine's own sums).
 #include "engine/run/driver.h"
 #include "engine/run/node_slices.h"
+#include "engine/run/tests/fixture_table_set.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -62,13 +62,9 @@ TEST(ThermalDemo, TemperaturesAndTheHeatBalanceOfTheDemoNetwork)
 
 TEST(ThermalDemo, CentralHeatingPointServingConsumers)
 {
-    const fs::path builder = fs::path(TEVRA_BINARY_DIR) / "bin" / "netfixture";
-    ASSERT_TRUE(fs::exists(builder));
     tevra::testing::TempDir dir;
     const fs::path description = fs::path(TEVRA_SOURCE_DIR) / "engine" / "run" / "tests" / "central_point.net";
-    const std::string command =
-        "\"" + builder.string() + "\" \"" + description.string() + "\" \"" + (dir.path() / "C").string() + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(test::writeTableSet(description, dir.path() / "C"));
     RunContext c;
     runEngine(c, dir.path() / "C");
     // The point is the first consumer, object 3 (after the source and ТК-1).
