@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace netcalc {
@@ -197,6 +198,14 @@ FlowLaw flowLaw(double d, float c)
     return law;
 }
 
+// The Newton term of a branch at the smallest head difference that heads
+// near h(u) and h(v) can show (1 m at least as their size).
+double newtonAtHeadSpacing(float c, double hu, double hv)
+{
+    const double size = std::max({std::fabs(hu), std::fabs(hv), 1.0});
+    return 0.5 * c / std::sqrt(size * std::numeric_limits<double>::epsilon());
+}
+
 void markZeroDifference(const NumberingChain& chain, std::span<int16_t> NODE_STATE, int16_t bandNode)
 {
     at1(NODE_STATE, chain.initialOf(bandNode)) = 2;
@@ -232,8 +241,20 @@ FormYkResult formIterationSystem(const PassNetwork& net, const NodalSystem& s, i
         }
         const double d = h(t.v) + t.H - h(t.u);
         const float c = 1.0f / std::sqrt(t.Sb);
-        const FlowLaw law = flowLaw(d, c);
-        if (d == 0) {
+        FlowLaw law = flowLaw(d, c);
+        // A pump branch at a source without a nominal point has so small a
+        // resistance (1e-15) that its head difference S G^2 lies below the
+        // spacing of the heads and often comes out exactly 0 while water runs
+        // through it. Left out, it would cut the supply line from the return
+        // line and the source head (consumers are no branches of the matrix),
+        // leaving Y singular, and its nodes would be reported like dead ends.
+        // So a pump branch at 0 stays in, linearised at the smallest head
+        // difference the heads can show, with its pump head on the right-hand
+        // side; only a branch without a pump is left out at 0.
+        const bool pumpAtZero = d == 0 && net.pumpOf(j) != 0;
+        if (pumpAtZero) {
+            law.newton = newtonAtHeadSpacing(c, h(t.u), h(t.v));
+        } else if (d == 0) {
             markZeroDifference(chain, NODE_STATE, t.u);
             markZeroDifference(chain, NODE_STATE, t.v);
         }
@@ -245,6 +266,9 @@ FormYkResult formIterationSystem(const PassNetwork& net, const NodalSystem& s, i
             const double delta = (f - 0.5 * (h(t.v) - h(t.u)) / d) * law.G;
             at1(s.b, t.u) += delta;
             at1(s.b, t.v) -= delta;
+        } else if (pumpAtZero) {
+            at1(s.b, t.u) += law.newton * t.H;
+            at1(s.b, t.v) -= law.newton * t.H;
         }
     }
     const int16_t sNode = net.B(net.closure());

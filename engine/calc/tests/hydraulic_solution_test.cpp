@@ -1,7 +1,9 @@
 // Hand calculations of the hydraulic stage: a tree with one source, one pipe
 // pair and one consumer; two parallel pipes; n equal pumps in parallel; a
-// regulator in a tree; a symmetric ring; the relaxation schedule; and the
-// guard against a zero head difference.
+// regulator in a tree; a symmetric ring; a loop with parallel sections behind
+// a simplified source; the relaxation schedule; and the guard against a zero
+// head difference.
+#include "engine/calc/elements/element_characteristics.h"
 #include "engine/calc/tests/hydraulic_rig.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,73 @@ TEST(HydraulicSolution, SymmetricRingStaysFiniteAndBalanced)
     EXPECT_NEAR(-rig.flow(2) - rig.flow(4), 50, 0.5);
 }
 
+float pipeS(int16_t layingYear, float growth, float zeta, float length)
+{
+    float S = 0;
+    EXPECT_EQ(SOPR_TR(layingYear, 2026, 0.5f, zeta, length, S, 100, growth), ElementFault::None);
+    return S;
+}
+
+// A simplified source (nodes 1/2: its pump branch of resistance 1e-15 with a
+// pump row of 40 m and no slope, inlet head 145 m), a chamber (3/4) and a
+// consumer (5/6) taking 5.625 t/h: the sections source - consumer (100 m,
+// laid 1995), source - chamber (50 m) and two parallel ones chamber -
+// consumer (50 m and 60 m), all 108x4, in the order the table readers give.
+// The source's pump branch stays in the mesh, and its head difference
+// (1e-15 G^2, below the spacing of heads near 185 m) comes out exactly 0 in
+// some iteration.
+TEST(HydraulicSolution, LoopWithParallelSectionsBehindASimplifiedSource)
+{
+    const float direct = pipeS(1995, 0.01f, 3, 100), toChamber = pipeS(0, 0, 0, 50);
+    const float parallel50 = pipeS(0, 0, 0, 50), parallel60 = pipeS(0, 0, 0, 60);
+    HydraulicRig rig(6,
+                     {{1, 2, 1e-15f, 1},
+                      {1, 5, direct},
+                      {2, 6, direct},
+                      {1, 3, toChamber},
+                      {2, 4, toChamber},
+                      {3, 5, parallel50},
+                      {4, 6, parallel50},
+                      {3, 5, parallel60},
+                      {4, 6, parallel60}},
+                     {{0, 40, 2, 1}});
+    rig.sourceHead = 145;
+    rig.NODE_Q = {0, 0, 0, 0, -5.625f, 5.625f};
+    ASSERT_TRUE(rig.solve()) << "pivot row " << rig.failure.row;
+    EXPECT_EQ(rig.reducedNodes, 6);
+
+    // Hand calculation: the parallel pair has the conductance 1/sqrt(S) of
+    // both together, in series with the pipe to the chamber, and that path
+    // in parallel with the direct section; the flows split as the
+    // conductances at the one head difference source - consumer.
+    const double pairConductance = 1 / std::sqrt(double{parallel50}) + 1 / std::sqrt(double{parallel60});
+    const double pathS = toChamber + 1 / (pairConductance * pairConductance);
+    const double directConductance = 1 / std::sqrt(double{direct}), pathConductance = 1 / std::sqrt(pathS);
+    const double drop = std::pow(5.625 / (directConductance + pathConductance), 2);
+    const double viaChamber = pathConductance * std::sqrt(drop);
+    const double pairDrop = std::pow(viaChamber / pairConductance, 2);
+    const struct {
+        int supply;
+        double flow;
+    } expected[] = {{2, directConductance * std::sqrt(drop)},
+                    {4, viaChamber},
+                    {6, std::sqrt(pairDrop / parallel50)},
+                    {8, std::sqrt(pairDrop / parallel60)}};
+    for (const auto& [branch, flow] : expected) {
+        EXPECT_NEAR(-rig.flow(branch), flow, 1e-3) << "supply branch " << branch;
+        EXPECT_NEAR(rig.flow(branch + 1), flow, 1e-3) << "return branch " << branch + 1;
+    }
+    EXPECT_NEAR(rig.head(2), 145, 1e-6);
+    EXPECT_NEAR(rig.head(1), 185, 1e-6);
+    EXPECT_NEAR(rig.head(5), 185 - drop, 1e-4);
+    EXPECT_NEAR(rig.head(6), 145 + drop, 1e-4);
+    EXPECT_NEAR(rig.head(3), rig.head(5) + pairDrop, 1e-4);
+    for (float r : rig.residualAtEnd)
+        EXPECT_LE(std::fabs(r), 0.5f);
+    // Every node was calculated: none is reported like a dead end.
+    EXPECT_EQ(rig.NODE_STATE, std::vector<int16_t>(6, 0));
+}
+
 TEST(HydraulicSolution, ZeroHeadDifferenceAddsNoNewtonTermAndMarksBothNodes)
 {
     // Band numbering 1..3 = initial 1..3; branch 2-3 with equal heads.
@@ -129,6 +198,32 @@ TEST(HydraulicSolution, ZeroHeadDifferenceAddsNoNewtonTermAndMarksBothNodes)
     for (double v : b)
         EXPECT_TRUE(std::isfinite(v));
     EXPECT_FLOAT_EQ(net.G(3), 0);
+}
+
+// The head rise across the source's pump branch equals its pump head
+// exactly: the branch still joins the supply line (1, 3) to the return line
+// (2, 4), which holds the source head, so the matrix stays regular and the
+// next heads keep the pump head between nodes 1 and 2.
+TEST(HydraulicSolution, PumpBranchWithoutHeadDifferenceStaysInTheMatrix)
+{
+    HydraulicRig rig(4, {{1, 2, 1e-15f, 1}, {1, 3, 0.004f}, {2, 4, 0.004f}}, {{0, 40, 2, 1}});
+    const PassNetwork net = rig.view();
+    std::vector<double> matrix(4 * 3), b(4), h{185.5, 145.5, 185, 146}, next(4);
+    std::vector<float> q{0, 1.5f, -5, 5}, residual(4);
+    const BandMatrix Y{matrix, 4, 2};
+    const NodalSystem system{Y, b, h, q, residual, 145};
+    const std::vector<int16_t> identity{1, 2, 3, 4};
+    const NumberingChain chain{identity, identity, identity};
+    std::vector<int16_t> states(4, 0);
+    std::vector<float> saved(5, 0.0f);
+    formIterationSystem(net, system, 1, RegulatorStepState{0, saved}, chain, states);
+    EXPECT_FLOAT_EQ(net.G(1), 0);
+    EXPECT_LT(Y.element(2, 1), 0.0);
+    EXPECT_EQ(states, std::vector<int16_t>(4, 0));
+    PivotFailure failure;
+    ASSERT_TRUE(solveBand(Y, b, next, failure)) << "pivot row " << failure.row;
+    EXPECT_NEAR(next[0] - next[1], 40, 1e-6);
+    EXPECT_NEAR(next[1], 145, 1);
 }
 
 TEST(HydraulicSolution, RelaxationSchedule)

@@ -4,7 +4,8 @@
   hydraulics_runs_test.py NETCALC NETFIXTURE EPANET_TOOL_DIR DEMO_PREFIX
 
 - Meshed pipe networks (a 5-node mesh, a 2-loop network of 12 branches on
-  each line, and a jumper joining both lines)
+  each line, a jumper joining both lines, a ring through a consumer, and
+  loops at the source, with two parallel sections and without)
   are written with the fixture builder, calculated by netcalc and compared
   with EPANET 2.2 (epanet-js) on the equivalent network: every section pipe
   a short 1 m pipe whose minor loss reproduces the pipe's resistance S
@@ -219,6 +220,11 @@ def compare_with_epanet(directory, network):
     check(error_code(prefix) == "0", f"{network.name}: O_ARTSET {error_code(prefix)}")
     epanet = epanet_solution(directory, network)
     heads = node_heads(prefix)
+    # The source holds its outlet and inlet heads and is a calculated object.
+    check(heads.get("ИСТ") is not None and
+          all(abs(ours - theirs) <= HEAD_TOLERANCE
+              for ours, theirs in zip(heads["ИСТ"], (SOURCE_LEVEL + OUTLET, SOURCE_LEVEL + INLET))),
+          f"{network.name}: source heads {heads.get('ИСТ')}")
     worst_head = worst_flow = 0.0
     for n in network.nodes + list(network.jumpers):
         ours = heads.get(n)
@@ -230,9 +236,13 @@ def compare_with_epanet(directory, network):
             worst_head = max(worst_head, difference)
             check(difference <= HEAD_TOLERANCE,
                   f"{network.name}: head {line} at {n}: netcalc {value}, EPANET {epanet['heads'][line + '_' + n]:.3f}")
-    flows = {(a, b): (f, r) for a, b, f, r in section_flows(prefix)}
+    # Parallel sections between the same two objects are matched in the
+    # order of the description, which is the order of the section table.
+    flows = {}
+    for a, b, f, r in section_flows(prefix):
+        flows.setdefault((a, b), []).append((f, r))
     for k, (a, b, *_rest) in enumerate(network.sections, 1):
-        ours = flows.get((a, b))
+        ours = flows[(a, b)].pop(0) if flows.get((a, b)) else None
         check(ours is not None, f"{network.name}: section {a}-{b} not calculated")
         if ours is None:
             continue
@@ -298,6 +308,26 @@ def ring_through_a_consumer():
     net.consumers = {"Дом": 2.4}
     net.sections = [("ИСТ", "A", 219, 6, 250, 2), ("A", "Дом", 159, 4.5, 200, 2), ("Дом", "B", 159, 4.5, 260, 2),
                     ("B", "ИСТ", 219, 6, 300, 2)]
+    return net
+
+
+def parallel_sections():
+    """A consumer fed from the source directly and through a chamber, joined
+    to the consumer by two parallel sections: the source's own pump branch
+    lies in the mesh."""
+    net = Network("parallel")
+    net.nodes = ["ТК-1"]
+    net.consumers = {"Дом": 0.45}
+    net.sections = [("ИСТ", "Дом", 108, 4, 100, 3), ("ИСТ", "ТК-1", 108, 4, 50, 0), ("ТК-1", "Дом", 108, 4, 50, 0),
+                    ("ТК-1", "Дом", 108, 4, 60, 0)]
+    return net
+
+
+def loop_at_the_source():
+    """The same loop with one section from the chamber to the consumer."""
+    net = parallel_sections()
+    net.name = "sourceloop"
+    net.sections = net.sections[:3]
     return net
 
 
@@ -559,7 +589,8 @@ def demo(directory):
 def main():
     with tempfile.TemporaryDirectory() as directory:
         prepare_epanet(directory)
-        for network in (five_node_mesh(), two_loops(), jumper_bypass(), ring_through_a_consumer()):
+        for network in (five_node_mesh(), two_loops(), jumper_bypass(), ring_through_a_consumer(),
+                        parallel_sections(), loop_at_the_source()):
             compare_with_epanet(directory, network)
         degenerate_loop(directory)
         two_main_sources(directory)
