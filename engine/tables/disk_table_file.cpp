@@ -198,8 +198,13 @@ bool DiskTableFile::writePending() noexcept
 
 void DiskTableFile::flush()
 {
-    if (pending_ && !writePending())
-        throw FatalFileError("cannot write file " + path_ + ": " + std::strerror(errno));
+    if (!pending_ || writePending())
+        return;
+    const int error = errno;
+    // The exception says it; the writes are lost, so the close that follows
+    // has nothing left to write and nothing to say again.
+    forgetMarks();
+    throw FatalFileError("cannot write file " + path_ + ": " + std::strerror(error));
 }
 
 std::unique_ptr<ByteFile> openDiskFile(const std::string& path, FileAccess access, RecordLayout layout)

@@ -4,7 +4,8 @@ such a limit starts them: a write past the limit fails, and the program says so 
 ends with its own exit status; none is ended by the signal SIGXFSZ.
 
 - netcalc calculates a copy of the demo tables under an 8 KB limit: exit status 1 (a fatal file
-  error) and its standard error names the table it could not write and why ("File too large").
+  error) and its standard error names the table it could not write and why ("File too large"),
+  once.
 - Each console program (netcalc, launcherctl and the tools) writes its standard error into a file
   on a disk at the limit: it ends with the status it ends with without the limit, and the file
   stays empty (without the limit the same run writes into it, so its write was refused).
@@ -54,6 +55,8 @@ def netcalc_under_limit(bin_dir, demo_prefix, work, failures):
         failures.append(f'netcalc under an 8 KB limit: {how_it_ended(done.returncode)}, not 1; {error!r}')
     elif 'File too large' not in error or run_dir not in error:
         failures.append(f'netcalc under an 8 KB limit does not name the file it could not write: {error!r}')
+    elif error.count('File too large') != 1:
+        failures.append(f'netcalc under an 8 KB limit says the failed write more than once: {error!r}')
 
 
 def console_runs(bin_dir, work):
