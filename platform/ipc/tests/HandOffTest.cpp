@@ -273,5 +273,78 @@ TEST_F(HandOffTest, BoxesForSeveralStartsComeOneAtATime)
     EXPECT_EQ(shown, (std::vector<std::string>{"/p/START0", "/p/START1", "/p/START2", "/p/START3"}));
 }
 
+// A flood of later starts while the running instance shows a box for one: every start is
+// answered and ends (none hangs, none is told to run by itself); the messages waiting behind
+// the box fill the bound, no more, and the error output says once that further ones are
+// dropped; once the box is closed those waiting are handled, and a later start is handled again.
+TEST_F(HandOffTest, AFloodOfStartsWhileABoxIsUpLeavesABoundedNumberWaiting)
+{
+    SingleInstance running(program_, "suffix", kMessages);
+    ASSERT_EQ(running.HandOff({}), HandOffResult::NoRunningInstance);
+    constexpr int kStarts = 200; // restore and open each: well past the bound
+    std::atomic<int> handedOff{0};
+    std::atomic<bool> floodDone{false};
+    std::thread flood;
+    bool boxShown = false;
+    int handledUnderTheBox = 0;
+    int handledAfterTheBox = 0;
+    std::vector<std::string> openedAfterTheBox;
+    std::string said;
+    ASSERT_TRUE(running.Listen(11, [&](const Message& m) {
+        if (boxShown) {
+            ++handledAfterTheBox;
+            if (m.id == kMessages.open) {
+                const auto block = HandOffBlock::Decode(m.bytes);
+                openedAfterTheBox.push_back(block ? block->prefix : "<no block>");
+            }
+            return 0u;
+        }
+        if (m.id != kMessages.open)
+            return 0u;
+        boxShown = true;
+        ::testing::internal::CaptureStderr();
+        flood = std::thread([&] {
+            for (int i = 0; i < kStarts; ++i) {
+                SingleInstance later(program_, "suffix", kMessages);
+                if (later.HandOff({"/p/FLOOD" + std::to_string(i)}) == HandOffResult::HandedOff)
+                    ++handedOff;
+            }
+            floodDone = true;
+        });
+        EXPECT_TRUE(test::RunEventsUntil([&] { return floodDone.load(); }, 600000)) << "the starts hang";
+        said = ::testing::internal::GetCapturedStderr();
+        handledUnderTheBox = handledAfterTheBox;
+        return 0u;
+    }));
+    std::atomic<int> firstResult{-1};
+    std::thread first = Start({"/p/FIRST"}, firstResult);
+    const std::size_t bound = SingleInstance::kMaxWaitingMessages;
+    // The box's own message holds one place of the bound.
+    EXPECT_TRUE(
+        test::RunEventsUntil([&] { return floodDone && handledAfterTheBox + 1 >= static_cast<int>(bound); }, 600000));
+    test::RunEventsUntil([] { return false; }, 300); // nothing more was kept
+    first.join();
+    flood.join();
+
+    EXPECT_EQ(handedOff, kStarts) << "a start was left without an answer";
+    EXPECT_EQ(handledUnderTheBox, 0) << "a handler ran on top of the box";
+    EXPECT_EQ(static_cast<std::size_t>(handledAfterTheBox) + 1, bound) << "what waited behind the box";
+    // Said once (the error output may hold other lines, Qt's own among them).
+    const std::string line =
+        "hand-off messages: 256 wait to be acted on; further ones are answered 0 until fewer wait\n";
+    const std::size_t at = said.find(line);
+    EXPECT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(line, at + 1), std::string::npos) << said;
+    ASSERT_FALSE(openedAfterTheBox.empty());
+    EXPECT_EQ(openedAfterTheBox.front(), "/p/FLOOD0") << "the first starts wait, the last ones are dropped";
+
+    std::atomic<int> laterResult{-1};
+    std::thread later = Start({"/p/LATER"}, laterResult);
+    EXPECT_TRUE(test::RunEventsUntil([&] { return openedAfterTheBox.back() == "/p/LATER"; }, 60000))
+        << "handled again once the box is closed";
+    later.join();
+    EXPECT_EQ(laterResult, static_cast<int>(HandOffResult::HandedOff));
+}
+
 } // namespace
 } // namespace tevra::ipc
