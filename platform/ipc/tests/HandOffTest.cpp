@@ -1,17 +1,21 @@
 // The hand-off block's layout, the parameters a second start stores, and
 // hand-offs between a running instance and later starts (run on threads of
 // their own here, as they would be separate processes).
+#include "Flood.h"
 #include "QtTestApp.h"
 #include "platform/codepage/PathText.h"
 #include "platform/ipc/HandOff.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -344,6 +348,61 @@ TEST_F(HandOffTest, AFloodOfStartsWhileABoxIsUpLeavesABoundedNumberWaiting)
         << "handled again once the box is closed";
     later.join();
     EXPECT_EQ(laterResult, static_cast<int>(HandOffResult::HandedOff));
+}
+
+// Peers that connect, send hand-off messages without pause and never read the answers (nor the
+// greeting): the system's queue of answers to each fills, and the running instance, whose
+// writes never wait on a reader, goes on serving. A real start meanwhile hands off within its
+// own time limits (were each peer's full queue to hold the instance up for the start's 10 s,
+// these peers would make it fail).
+TEST_F(HandOffTest, PeersThatNeverReadTheirAnswersHoldUpNoStart)
+{
+    SingleInstance running(program_, "suffix", kMessages);
+    ASSERT_EQ(running.HandOff({}), HandOffResult::NoRunningInstance);
+    int restores = 0;
+    std::vector<std::string> opened;
+    ASSERT_TRUE(running.Listen(12, [&](const Message& m) {
+        if (m.id == kMessages.restore)
+            ++restores;
+        const auto block = HandOffBlock::Decode(m.bytes);
+        if (m.id == kMessages.open)
+            opened.push_back(block ? block->prefix : "<no block>");
+        return 0u;
+    }));
+    constexpr int kPeers = 8;
+    constexpr int kFrames = 20000;
+    std::vector<std::unique_ptr<test::Flood>> peers;
+    for (int i = 0; i < kPeers; ++i)
+        peers.push_back(
+            std::make_unique<test::Flood>(running.SocketPath(), Message{kMessages.restore, 0, 0, {}}, kFrames, false));
+    // Served until their unread answers fill the system's queues; then their frames wait. (An
+    // instance held up by them would not settle: the start below then comes while it is.)
+    int before = -1;
+    test::RunEventsUntil(
+        [&] {
+            const bool settled = restores > 0 && restores == before;
+            before = restores;
+            test::RunEventsUntil([] { return false; }, 500);
+            return settled;
+        },
+        20000);
+    const int servedWhileUnread = restores;
+
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<int> result{-1};
+    std::thread real = Start({"/p/REAL"}, result);
+    EXPECT_TRUE(test::RunEventsUntil([&] { return result != -1 && !opened.empty(); }, 120000));
+    const qint64 tookMs = clock.elapsed();
+    real.join();
+    peers.clear();
+
+    EXPECT_LT(servedWhileUnread, kPeers * kFrames) << "the peers' answers were all taken: nothing was left unread";
+    EXPECT_EQ(result, static_cast<int>(HandOffResult::HandedOff));
+    EXPECT_EQ(opened, std::vector<std::string>{"/p/REAL"});
+    std::printf(
+        "%d peers that never read, %d of their %d messages served; a real start ended its hand-off in %lld ms\n",
+        kPeers, servedWhileUnread, kPeers * kFrames, static_cast<long long>(tookMs));
 }
 
 } // namespace
