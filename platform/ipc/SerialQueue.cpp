@@ -4,25 +4,18 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <cstdio>
 #include <utility>
 
 namespace tevra::ipc {
 
 SerialQueue::SerialQueue(std::size_t maxWaiting, std::string what, QObject* parent)
-    : QObject(parent), maxWaiting_(maxWaiting), what_(std::move(what))
+    : QObject(parent), bound_(maxWaiting, std::move(what))
 {}
 
 bool SerialQueue::Post(std::function<void()> work)
 {
-    if (Count() >= maxWaiting_) {
-        if (!full_)
-            std::fprintf(stderr, "%s: %zu wait to be acted on; further ones are answered 0 until fewer wait\n",
-                         what_.c_str(), Count());
-        full_ = true;
+    if (!bound_.Admits(Count()))
         return false;
-    }
-    full_ = false;
     waiting_.push_back(std::move(work));
     // The timer belongs to the queue: a queue destroyed first takes the call with it.
     QTimer::singleShot(0, this, [this] { RunWaiting(); });

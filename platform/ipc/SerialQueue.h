@@ -2,10 +2,11 @@
 // afterwards, from the event loop, one piece at a time and in the order posted. A piece that
 // shows a box (and so runs an event loop of its own) never has a later piece run on top of it:
 // what is posted meanwhile waits until it returns. Pieces still waiting when the queue is
-// destroyed never run. What may wait is bounded: peers that send on ever new connections while
-// a box is up would otherwise make it grow without end (one connection's share is bounded by
-// the endpoint, MessageEndpoint::HoldSender; the number of connections over time is not).
+// destroyed never run. What may wait is bounded (WaitingBound): peers that send on ever new
+// connections while a box is up would otherwise make it grow without end.
 #pragma once
+
+#include "WaitingBound.h"
 
 #include <QObject>
 
@@ -24,7 +25,7 @@ public:
 
     // Runs `work` from the event loop after what was posted before it. False when `maxWaiting`
     // pieces wait: `work` is dropped, and its message is for the caller to answer 0 (not
-    // handled); the error output says so once, until fewer wait.
+    // handled); the error output says so once, until fewer wait (WaitingBound::Admits).
     [[nodiscard]] bool Post(std::function<void()> work);
     // Drops the pieces not yet started.
     void Clear() { waiting_.clear(); }
@@ -35,12 +36,9 @@ private:
     // The pieces posted and not yet done, the running one among them.
     std::size_t Count() const { return waiting_.size() + (running_ ? 1 : 0); }
 
-    std::size_t maxWaiting_;
-    std::string what_;
+    WaitingBound bound_;
     std::deque<std::function<void()>> waiting_;
     bool running_ = false;
-    // Whether the bound was met and said, since fewer last waited.
-    bool full_ = false;
 };
 
 } // namespace tevra::ipc
