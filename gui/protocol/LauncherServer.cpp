@@ -3,8 +3,7 @@
 
 #include "ProtocolMessages.h"
 
-#include <cstdio>
-#include <memory>
+#include <utility>
 
 namespace tevra::protocol {
 
@@ -20,38 +19,21 @@ LauncherServer::LauncherServer(std::uint32_t number, Act act, Answer answer)
     endpoint_.SetHandler([this](const ipc::Message& message) { return Receive(message); });
 }
 
-bool LauncherServer::TakeWaiting()
-{
-    if (waiting_ < kMaxWaitingMessages) {
-        full_ = false;
-        ++waiting_;
-        return true;
-    }
-    if (!full_)
-        std::fprintf(stderr,
-                     "launcher messages: %d wait to be acted on; further ones are answered 0 until fewer wait\n",
-                     waiting_);
-    full_ = true;
-    return false;
-}
-
 std::uint32_t LauncherServer::Receive(const ipc::Message& message)
 {
     if (message.id == ProtocolIds().connect)
         return act_(message);
-    if (!TakeWaiting())
-        return 0;
-    const std::uint32_t result = answer_(message);
     const std::uint32_t controller = link_ != nullptr ? link_->ControllerWindow() : 0;
-    // Let go when the message has been acted on, or when the queue goes without acting on it.
-    const std::shared_ptr<void> counted(nullptr, [this](void*) { --waiting_; });
-    queue_.Post([this, message, controller, hold = endpoint_.HoldSender(), counted] {
+    const bool waits = queue_.Post([this, message, controller, hold = endpoint_.HoldSender()] {
         if (link_ != nullptr)
             link_->ActAsAnswered(controller, [&] { act_(message); });
         else
             act_(message);
     });
-    return result;
+    if (!waits)
+        return 0; // past the bound: not handled
+    // The piece posted runs from the event loop, after this answer.
+    return answer_(message);
 }
 
 } // namespace tevra::protocol

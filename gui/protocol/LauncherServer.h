@@ -35,8 +35,8 @@ public:
     LauncherServer(std::uint32_t number, LauncherLink& link, Act act, Answer answer);
     LauncherServer(std::uint32_t number, Act act, Answer answer);
 
-    // Messages that may wait to be acted on at once (a handful is the most a controller sends
-    // while a box is up); each keeps its text, at most a few KiB.
+    // Messages that may wait to be acted on at once, the one being acted on counted (a handful
+    // is the most a controller sends while a box is up); each keeps its text, at most a few KiB.
     static constexpr int kMaxWaitingMessages = 256;
 
     // Starts listening; false when the endpoint cannot be opened (the program runs on without).
@@ -46,17 +46,12 @@ public:
     std::uint32_t Receive(const ipc::Message& message);
 
 private:
-    // Takes one more message to act on later; false, and said once, when too many wait.
-    bool TakeWaiting();
-
     LauncherLink* link_ = nullptr;
     Act act_;
     Answer answer_;
-    // Messages answered and not yet acted on, and whether the bound was met and said.
-    int waiting_ = 0;
-    bool full_ = false;
-    // Declared before the endpoint, so that it outlives every frame the endpoint still serves.
-    ipc::SerialQueue queue_;
+    // Messages answered and not yet acted on. Declared before the endpoint, so that it outlives
+    // every frame the endpoint still serves.
+    ipc::SerialQueue queue_{kMaxWaitingMessages, "launcher messages"};
     ipc::MessageEndpoint endpoint_;
 };
 

@@ -165,7 +165,9 @@ bool SingleInstance::Listen(std::uint32_t window, MessageEndpoint::Handler handl
 
 std::uint32_t SingleInstance::Receive(const Message& message)
 {
-    queue_.Post([this, message, hold = server_->HoldSender()] {
+    // Answered alike whether it waits or is dropped past the bound: the later start ends either
+    // way, and the error output has said why a dropped one is not opened.
+    [[maybe_unused]] const bool waits = queue_.Post([this, message, hold = server_->HoldSender()] {
         if (handler_)
             handler_(message);
     });

@@ -4,13 +4,22 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 namespace tevra::ipc {
 
-void SerialQueue::Post(std::function<void()> work)
+SerialQueue::SerialQueue(std::size_t maxWaiting, std::string what, QObject* parent)
+    : QObject(parent), bound_(maxWaiting, std::move(what))
+{}
+
+bool SerialQueue::Post(std::function<void()> work)
 {
+    if (!bound_.Admits(Count()))
+        return false;
     waiting_.push_back(std::move(work));
     // The timer belongs to the queue: a queue destroyed first takes the call with it.
     QTimer::singleShot(0, this, [this] { RunWaiting(); });
+    return true;
 }
 
 void SerialQueue::RunWaiting()

@@ -354,6 +354,8 @@ std::uint32_t TMainForm::HandleHandOffMessage(const tevra::ipc::Message& message
     // dialog. The scheme then waits, after any that wait already, until no
     // modal dialog is up. In normal mode opening closes nothing and follows at
     // once, as under the first start's settings box.
+    if (!handOffBound_.Admits(waitingHandOffs_.size()))
+        return 0;
     waitingHandOffs_.push_back(message);
     OpenWaitingHandOffs();
     return 0;

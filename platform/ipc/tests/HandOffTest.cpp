@@ -1,17 +1,21 @@
 // The hand-off block's layout, the parameters a second start stores, and
 // hand-offs between a running instance and later starts (run on threads of
 // their own here, as they would be separate processes).
+#include "Flood.h"
 #include "QtTestApp.h"
 #include "platform/codepage/PathText.h"
 #include "platform/ipc/HandOff.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -271,6 +275,134 @@ TEST_F(HandOffTest, BoxesForSeveralStartsComeOneAtATime)
         EXPECT_EQ(result, static_cast<int>(HandOffResult::HandedOff));
     EXPECT_EQ(mostBoxesUp, 1);
     EXPECT_EQ(shown, (std::vector<std::string>{"/p/START0", "/p/START1", "/p/START2", "/p/START3"}));
+}
+
+// A flood of later starts while the running instance shows a box for one: every start is
+// answered and ends (none hangs, none is told to run by itself); the messages waiting behind
+// the box fill the bound, no more, and the error output says once that further ones are
+// dropped; once the box is closed those waiting are handled, and a later start is handled again.
+TEST_F(HandOffTest, AFloodOfStartsWhileABoxIsUpLeavesABoundedNumberWaiting)
+{
+    SingleInstance running(program_, "suffix", kMessages);
+    ASSERT_EQ(running.HandOff({}), HandOffResult::NoRunningInstance);
+    constexpr int kStarts = 200; // restore and open each: well past the bound
+    std::atomic<int> handedOff{0};
+    std::atomic<bool> floodDone{false};
+    std::thread flood;
+    bool boxShown = false;
+    int handledUnderTheBox = 0;
+    int handledAfterTheBox = 0;
+    std::vector<std::string> openedAfterTheBox;
+    std::string said;
+    ASSERT_TRUE(running.Listen(11, [&](const Message& m) {
+        if (boxShown) {
+            ++handledAfterTheBox;
+            if (m.id == kMessages.open) {
+                const auto block = HandOffBlock::Decode(m.bytes);
+                openedAfterTheBox.push_back(block ? block->prefix : "<no block>");
+            }
+            return 0u;
+        }
+        if (m.id != kMessages.open)
+            return 0u;
+        boxShown = true;
+        ::testing::internal::CaptureStderr();
+        flood = std::thread([&] {
+            for (int i = 0; i < kStarts; ++i) {
+                SingleInstance later(program_, "suffix", kMessages);
+                if (later.HandOff({"/p/FLOOD" + std::to_string(i)}) == HandOffResult::HandedOff)
+                    ++handedOff;
+            }
+            floodDone = true;
+        });
+        EXPECT_TRUE(test::RunEventsUntil([&] { return floodDone.load(); }, 600000)) << "the starts hang";
+        said = ::testing::internal::GetCapturedStderr();
+        handledUnderTheBox = handledAfterTheBox;
+        return 0u;
+    }));
+    std::atomic<int> firstResult{-1};
+    std::thread first = Start({"/p/FIRST"}, firstResult);
+    const std::size_t bound = SingleInstance::kMaxWaitingMessages;
+    // The box's own message holds one place of the bound.
+    EXPECT_TRUE(
+        test::RunEventsUntil([&] { return floodDone && handledAfterTheBox + 1 >= static_cast<int>(bound); }, 600000));
+    test::RunEventsUntil([] { return false; }, 300); // nothing more was kept
+    first.join();
+    flood.join();
+
+    EXPECT_EQ(handedOff, kStarts) << "a start was left without an answer";
+    EXPECT_EQ(handledUnderTheBox, 0) << "a handler ran on top of the box";
+    EXPECT_EQ(static_cast<std::size_t>(handledAfterTheBox) + 1, bound) << "what waited behind the box";
+    // Said once (the error output may hold other lines, Qt's own among them).
+    const std::string line =
+        "hand-off messages: 256 wait to be acted on; further ones are answered 0 until fewer wait\n";
+    const std::size_t at = said.find(line);
+    EXPECT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(line, at + 1), std::string::npos) << said;
+    ASSERT_FALSE(openedAfterTheBox.empty());
+    EXPECT_EQ(openedAfterTheBox.front(), "/p/FLOOD0") << "the first starts wait, the last ones are dropped";
+
+    std::atomic<int> laterResult{-1};
+    std::thread later = Start({"/p/LATER"}, laterResult);
+    EXPECT_TRUE(test::RunEventsUntil([&] { return openedAfterTheBox.back() == "/p/LATER"; }, 60000))
+        << "handled again once the box is closed";
+    later.join();
+    EXPECT_EQ(laterResult, static_cast<int>(HandOffResult::HandedOff));
+}
+
+// Peers that connect, send hand-off messages without pause and never read the answers (nor the
+// greeting): the system's queue of answers to each fills, and the running instance, whose
+// writes never wait on a reader, goes on serving. A real start meanwhile hands off within its
+// own time limits (were each peer's full queue to hold the instance up for the start's 10 s,
+// these peers would make it fail).
+TEST_F(HandOffTest, PeersThatNeverReadTheirAnswersHoldUpNoStart)
+{
+    SingleInstance running(program_, "suffix", kMessages);
+    ASSERT_EQ(running.HandOff({}), HandOffResult::NoRunningInstance);
+    int restores = 0;
+    std::vector<std::string> opened;
+    ASSERT_TRUE(running.Listen(12, [&](const Message& m) {
+        if (m.id == kMessages.restore)
+            ++restores;
+        const auto block = HandOffBlock::Decode(m.bytes);
+        if (m.id == kMessages.open)
+            opened.push_back(block ? block->prefix : "<no block>");
+        return 0u;
+    }));
+    constexpr int kPeers = 8;
+    constexpr int kFrames = 20000;
+    std::vector<std::unique_ptr<test::Flood>> peers;
+    for (int i = 0; i < kPeers; ++i)
+        peers.push_back(
+            std::make_unique<test::Flood>(running.SocketPath(), Message{kMessages.restore, 0, 0, {}}, kFrames, false));
+    // Served until their unread answers fill the system's queues; then their frames wait. (An
+    // instance held up by them would not settle: the start below then comes while it is.)
+    int before = -1;
+    test::RunEventsUntil(
+        [&] {
+            const bool settled = restores > 0 && restores == before;
+            before = restores;
+            test::RunEventsUntil([] { return false; }, 500);
+            return settled;
+        },
+        20000);
+    const int servedWhileUnread = restores;
+
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<int> result{-1};
+    std::thread real = Start({"/p/REAL"}, result);
+    EXPECT_TRUE(test::RunEventsUntil([&] { return result != -1 && !opened.empty(); }, 120000));
+    const qint64 tookMs = clock.elapsed();
+    real.join();
+    peers.clear();
+
+    EXPECT_LT(servedWhileUnread, kPeers * kFrames) << "the peers' answers were all taken: nothing was left unread";
+    EXPECT_EQ(result, static_cast<int>(HandOffResult::HandedOff));
+    EXPECT_EQ(opened, std::vector<std::string>{"/p/REAL"});
+    std::printf(
+        "%d peers that never read, %d of their %d messages served; a real start ended its hand-off in %lld ms\n",
+        kPeers, servedWhileUnread, kPeers * kFrames, static_cast<long long>(tookMs));
 }
 
 } // namespace

@@ -12,14 +12,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace viewer {
@@ -220,6 +225,48 @@ TEST_F(MainWindowTest, LaterStartsOpenTheirSchemeOrShowTheOpenOne)
     EXPECT_EQ(main.ChoiceWindows()[0]->Label(), "выбранная схема");
     EXPECT_EQ(main.ChoiceWindows()[0]->windowTitle(), "Другая - Выбор объектов");
     EXPECT_TRUE(main.ChoiceWindows()[0]->CloseLocked());
+}
+
+// Later starts while a modal dialog is up in launcher mode, each handing over a scheme that
+// cannot be read: their schemes wait for the dialog up to the bound and no further, the error
+// output says once that the rest are dropped, and once the dialog is closed those waiting are
+// tried in turn (a box each) and a later start's scheme is opened again.
+TEST_F(MainWindowTest, SchemesHandedOverUnderAModalDialogWaitUpToTheBound)
+{
+    main.SetLauncherMode();
+    const std::size_t bound = TMainForm::kMaxWaitingHandOffs;
+    const std::string missing = prefix.toStdString() + "X";
+    QDialog dialog(&main);
+    std::size_t waitingWhileUp = 0;
+    std::string said;
+    QTimer::singleShot(0, &dialog, [&] {
+        ::testing::internal::CaptureStderr();
+        for (std::size_t i = 0; i < bound + 50; ++i)
+            main.HandleHandOffMessage(OpenShared(missing, "Нет такой"));
+        said = ::testing::internal::GetCapturedStderr();
+        waitingWhileUp = main.WaitingHandOffs();
+        dialog.reject(); // the user closes the dialog
+    });
+    dialog.exec();
+    QElapsedTimer clock;
+    clock.start();
+    while ((main.WaitingHandOffs() > 0 || ui.shown().size() < bound) && clock.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    EXPECT_EQ(waitingWhileUp, bound);
+    // Said once (the error output may hold other lines, Qt's own among them).
+    const std::string line =
+        "schemes handed over: 256 wait to be acted on; further ones are answered 0 until fewer wait\n";
+    const std::size_t at = said.find(line);
+    EXPECT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(line, at + 1), std::string::npos) << said;
+    ASSERT_EQ(ui.shown().size(), bound) << "the schemes that waited were each tried once";
+    EXPECT_EQ(ui.shown().back().text, "Ошибка доступа к данным или неправильное имя проекта");
+
+    main.HandleHandOffMessage(OpenShared(prefix.toStdString(), "Демо"));
+    QApplication::processEvents();
+    ASSERT_EQ(main.ChoiceWindows().size(), 1u) << "a later start is taken again";
+    EXPECT_EQ(main.ChoiceWindows()[0]->windowTitle(), "Демо - Выбор объектов");
 }
 
 TEST_F(MainWindowTest, RestoreMessageBringsTheWindowBackMaximised)
