@@ -245,6 +245,31 @@ TEST_F(FragmentSaveTest, ARecordTheTablesRefuseStopsTheSaveAndNamesTheFragmentsT
     }
 }
 
+// A fragment saved over an older one whose chamber table has a name field too narrow for the
+// chamber's name (C(3) for "ТК-1"): the save stops instead of leaving the chamber out, its box
+// names the scheme's record whose value does not fit, and the old fragment stays byte for byte.
+TEST_F(FragmentSaveTest, AValueTheOlderFragmentsTableCannotTakeStopsTheSave)
+{
+    ASSERT_EQ(net->session.SaveFragment(in("b", "frag.wgrf"), net->window), FragmentSaveOutcome::Saved);
+    {
+        auto chambers = dbf::Table::open(in("b", "fragtk"));
+        ASSERT_TRUE(chambers);
+        std::vector<dbf::FieldSpec> fields;
+        for (const dbf::FieldInfo& field : chambers->structure().fields)
+            fields.push_back({field.name, field.type, field.name == "NAIM" ? 3 : field.length, field.decimals});
+        const std::vector<dbf::TagInfo> tags = chambers->tags();
+        chambers.reset();
+        ASSERT_TRUE(dbf::Table::create(in("b", "fragtk"), fields, tags));
+    }
+    const auto before = snapshot(dir_.path() / "b");
+    ui_.clear();
+    EXPECT_EQ(net->session.SaveFragment(in("b", "frag.wgrf"), net->window), FragmentSaveOutcome::Failed);
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].text, "Значение не помещается в поле без изменения: таблица " + in("a", "nettk.dbf") +
+                                       ", запись 1, поле NAIM. Данные не изменены.");
+    EXPECT_EQ(snapshot(dir_.path() / "b"), before);
+}
+
 // A fragment whose tables another window works on (the scheme of that name is open) is refused
 // with a message naming the table: the tables cannot be replaced under that window.
 TEST_F(FragmentSaveTest, AFragmentOverTablesOpenInAnotherWindowIsRefused)
