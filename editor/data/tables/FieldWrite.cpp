@@ -78,6 +78,13 @@ FieldWriteReportBatch::FieldWriteReportBatch() : outer_(openBatch)
     openBatch = this;
 }
 
+FieldWriteResult FieldWriteReportBatch::Take()
+{
+    FieldWriteResult taken = std::move(first_);
+    first_ = {};
+    return taken;
+}
+
 FieldWriteReportBatch::~FieldWriteReportBatch()
 {
     openBatch = outer_;

@@ -99,6 +99,10 @@ public:
     FieldWriteReportBatch(const FieldWriteReportBatch&) = delete;
     FieldWriteReportBatch& operator=(const FieldWriteReportBatch&) = delete;
 
+    // The first refused write reported within the batch so far, taken out of it (the batch's end
+    // shows nothing for it): for a caller that stops on it and reports it itself.
+    FieldWriteResult Take();
+
 private:
     friend void ReportFieldWriteFailure(std::string_view caption, const FieldWriteResult& result);
     FieldWriteReportBatch* outer_;

@@ -236,8 +236,11 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
         journal->Abandon();
         return FragmentSaveOutcome::Failed; // the identifiers go back as `ids` goes
     }
+    storage::FieldWriteResult refused;
     {
-        // The records go into the staged copies, open under the tables' own names.
+        // The records go into the staged copies, open under the tables' own names. A record a
+        // table refuses stops the save: the fragment would lack it.
+        storage::FieldWriteReportBatch copies;
         OpenFragmentTables open(cache_, staged, oldDir, tables_.SchemeTableNames);
         for (const FragmentIdentifiers::Entry& entry : ids.Entries()) {
             // The records are found under the entity's own identifier and copied under the new one.
@@ -248,6 +251,13 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
         CopySchemeLevelRecords(oldDir, newDir, newName, chosen->GetShapeID());
         for (model::DEntity* entity : ownerLinked)
             entity->UpdateOwnerLink(*chosen);
+        refused = copies.Take();
+    }
+    if (!refused.ok()) {
+        // Told in the name of the fragment's table, not of its staged copy.
+        storage::ReportFieldWriteFailure(storage::kTableErrorCaption, NamedAsTarget(refused, staged));
+        journal->Abandon();
+        return FragmentSaveOutcome::Failed;
     }
 
     // Only when every table is on the disk does the journal turn to committed and the files take

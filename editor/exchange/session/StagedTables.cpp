@@ -50,4 +50,12 @@ std::vector<storage::JournalRename> StagedTableRenames(const std::vector<StagedT
     return renames;
 }
 
+storage::FieldWriteResult NamedAsTarget(storage::FieldWriteResult refused, const std::vector<StagedTable>& staged)
+{
+    for (const StagedTable& table : staged)
+        if (refused.tableFile == table.temporary + ".dbf")
+            refused.tableFile = table.target;
+    return refused;
+}
+
 } // namespace tevra::exchange

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/data/journal/SaveJournal.h"
+#include "editor/data/tables/FieldWrite.h"
 #include "tevra/dbf/file_io.h"
 
 #include <string>
@@ -29,5 +30,10 @@ bool StageTableCopy(dbf::Storage& storage, const std::string& from, StagedTable&
 // The renames that put the staged tables in place: each ".dbf" over its target, each ".cdx" over
 // the target's index (of whatever letter case it has).
 std::vector<storage::JournalRename> StagedTableRenames(const std::vector<StagedTable>& staged, dbf::Storage& storage);
+
+// `refused` with the staged table it names (by its ".dbf") named as the target that table stands
+// for, the file the user knows: a record refused by a staged copy is told in the target's name.
+// A result naming any other table comes back as it is.
+storage::FieldWriteResult NamedAsTarget(storage::FieldWriteResult refused, const std::vector<StagedTable>& staged);
 
 } // namespace tevra::exchange

@@ -21,18 +21,24 @@ constexpr const char* kSaveCaption = "Сохранение схемы";
 // (so that the search and the unique names find them as soon as the table takes its name) with
 // Status 0 in their records, as the save gives every record of the scheme, then the save's
 // status rules on the scheme's records; everything written through `storage` and
-// forced to the disk.
+// forced to the disk. A refused write stops it and goes into `refused`, for the save to report.
 bool finishStagedTable(dbf::Storage& storage, const std::string& temporary, int64_t shapeId,
-                       model::DShape* entityTableOf)
+                       model::DShape* entityTableOf, storage::FieldWrites& refused)
 {
     dbf::ErrorCode error = dbf::ErrorCode::Ok;
     std::unique_ptr<dbf::Table> table = dbf::Table::open(temporary, {}, &error, storage);
     if (table == nullptr)
         return false;
-    if (entityTableOf != nullptr && !model::BringEntityTableUpToDate(*entityTableOf, *table, 0).ok())
+    if (entityTableOf != nullptr)
+        refused += model::BringEntityTableUpToDate(*entityTableOf, *table, 0);
+    if (!refused.ok())
         return false;
-    storage::ApplyStatusRulesToTable(*table, std::to_string(shapeId), storage::kSaveStatusRules);
-    if (table->check_file() != dbf::ErrorCode::Ok)
+    {
+        storage::FieldWriteReportBatch statusWrites;
+        storage::ApplyStatusRulesToTable(*table, std::to_string(shapeId), storage::kSaveStatusRules);
+        refused += statusWrites.Take();
+    }
+    if (!refused.ok() || table->check_file() != dbf::ErrorCode::Ok)
         return false;
     table.reset();
     return storage::SyncStagedTable(storage, temporary);
@@ -183,15 +189,16 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
                                         &refused, newFull);
             ready = merged == MergeOutcome::Merged;
         }
-        if (refused.failure().status == storage::FieldWriteStatus::DoesNotFit)
-            carried.doesNotFit = refused.failure();
         if (merged == MergeOutcome::NotUpgraded) {
             // A target that cannot take the scheme's fields would lose them: nothing is replaced.
             carried.notUpgraded = existing;
             carried.notUpgradedFrom = oldFull + ".dbf";
         }
         const bool entityTable = i < set.TemplateNames.size() && set.TemplateNames[i].empty();
-        if (!ready || !finishStagedTable(storage, staged.temporary, shapeId, entityTable ? &shape : nullptr))
+        ready = ready && finishStagedTable(storage, staged.temporary, shapeId, entityTable ? &shape : nullptr, refused);
+        if (!refused.ok())
+            carried.refused = NamedAsTarget(refused.failure(), carried.staged);
+        if (!ready)
             return carried;
         carried.staged.back().hasIndex = !storage.find(staged.temporary + ".cdx").empty();
     }
@@ -235,8 +242,8 @@ std::string StagingFailureText(const CarriedTables& carried)
     std::string text;
     if (!carried.notUpgraded.empty())
         text += "\nБаза " + carried.notUpgraded + " не приведена к структуре базы " + carried.notUpgradedFrom + ".";
-    if (!carried.doesNotFit.ok())
-        text += "\n" + storage::FieldWriteFailureText(carried.doesNotFit);
+    if (!carried.refused.ok())
+        text += "\n" + storage::FieldWriteFailureText(carried.refused);
     return text;
 }
 

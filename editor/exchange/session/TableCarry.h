@@ -34,9 +34,10 @@ struct CarriedTables {
     std::vector<StagedTable> staged;
     std::vector<size_t> mergedInPlace; // positions of targets open in the cache (merged at commit)
     bool complete = false;             // every table was staged
-    // Why a merge stopped the staging, when a value did not fit its field in the target unchanged
-    // (the table, record and field it came from); ok() otherwise.
-    storage::FieldWriteResult doesNotFit;
+    // The record write that stopped the staging, when one was refused; ok() otherwise. A value
+    // that did not fit its field in the target unchanged names the table, record and field it came
+    // from; a write a staged copy refused names the target that copy stands for.
+    storage::FieldWriteResult refused;
     // When a target could not be brought to the scheme's table structure (its upgrade refused):
     // the target's ".dbf" path and the scheme's table it was to take the fields of; empty otherwise.
     std::string notUpgraded;
@@ -44,7 +45,7 @@ struct CarriedTables {
 };
 
 // The lines that say why the staging stopped (UTF-8, each after a line break): the target that
-// could not take the scheme's structure, the value that did not fit; empty when neither is known.
+// could not take the scheme's structure, the refused record write; empty when neither is known.
 std::string StagingFailureText(const CarriedTables& carried);
 
 // For each table in list order, written through `storage` under a temporary name in the new

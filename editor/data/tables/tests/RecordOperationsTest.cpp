@@ -2,6 +2,7 @@
 // on a real entity table.
 #include "editor/data/tables/RecordOperations.h"
 #include "EntityTableFixture.h"
+#include "platform/ui/ScriptedUiServices.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,36 @@ TEST(RecordOperations, FirstRefusalOfSeveralWrites)
     other.reset();
     EXPECT_FALSE(table->deleted());
     EXPECT_EQ(TrimmedField(*table, "Status"), "0");
+}
+
+// A batch shows its first refusal once, at its end; a caller that takes the refusal out reports
+// it itself (in other names, say), so the batch's end shows nothing for it, and a refusal
+// reported after the take is shown again.
+TEST(RecordOperations, ABatchShowsItsFirstRefusalUnlessTakenOut)
+{
+    ScriptedUiServices ui;
+    ScopedUiServices installUi{ui};
+    const FieldWriteResult full = EngineWriteResult("/d/~1_0.dbf", "Naim", dbf::ErrorCode::WriteFailed);
+    const FieldWriteResult locked = EngineWriteResult("/d/net.dbf", "Naim", dbf::ErrorCode::Locked);
+    {
+        FieldWriteReportBatch batch;
+        ReportFieldWriteFailure("Ошибка", full);
+        ReportFieldWriteFailure("Ошибка", locked);
+        EXPECT_TRUE(ui.shown().empty());
+    }
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, FieldWriteFailureText(full));
+    ui.clear();
+    {
+        FieldWriteReportBatch batch;
+        ReportFieldWriteFailure("Ошибка", full);
+        const FieldWriteResult taken = batch.Take();
+        EXPECT_EQ(taken.tableFile, "/d/~1_0.dbf");
+        EXPECT_EQ(batch.Take().status, FieldWriteStatus::Written) << "taken once";
+        ReportFieldWriteFailure("Ошибка", locked);
+    }
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, FieldWriteFailureText(locked));
 }
 
 } // namespace

@@ -200,6 +200,76 @@ TEST_F(FragmentSaveTest, AFragmentOverAnotherThatCannotBeWrittenWholeLeavesTheOl
     }
 }
 
+// A record the fragment's tables refuse while it is copied (the disk full under the open-table
+// cache, through which the records go into the staged tables), into a directory of its own or over
+// an older fragment: the save stops with one box that names the fragment's table the write was
+// refused by, as it is named once saved, not its staged copy; nothing of the save is left, and with
+// room again the same save goes through.
+TEST_F(FragmentSaveTest, ARecordTheTablesRefuseStopsTheSaveAndNamesTheFragmentsTable)
+{
+    const auto schemeFiles = snapshot(dir_.path() / "a");
+    const auto schemeIds = Identifiers(*net->shape);
+    for (bool overOlder : {false, true}) {
+        SCOPED_TRACE(overOlder ? "over an older fragment" : "into an empty directory");
+        fs::remove_all(dir_.path() / "b");
+        fs::create_directories(dir_.path() / "b");
+        if (overOlder)
+            ASSERT_EQ(net->session.SaveFragment(in("b", "frag.wgrf"), net->window), FragmentSaveOutcome::Saved);
+        const auto before = snapshot(dir_.path() / "b");
+        const size_t chambersBefore = overOlder ? dbfreadColumns(in("b", "fragtk.dbf"), "NAIM").size() : 0;
+
+        FullDiskStorage disk;
+        disk.free = 0;
+        dbf::Storage& ownStorage = cache_.UseStorage(disk);
+        ui_.clear();
+        const FragmentSaveOutcome outcome = net->session.SaveFragment(in("b", "frag.wgrf"), net->window);
+        cache_.UseStorage(ownStorage);
+        EXPECT_EQ(outcome, FragmentSaveOutcome::Failed);
+        ASSERT_FALSE(ui_.shown().empty());
+        const ShownMessage& told = ui_.shown()[0];
+        EXPECT_EQ(told.caption, "Ошибка");
+        const std::string lead = "Ошибка записи в базу данных " + in("b", "");
+        ASSERT_TRUE(told.text.starts_with(lead)) << told.text;
+        const std::string named = told.text.substr(lead.size(), told.text.find(' ', lead.size()) - lead.size());
+        EXPECT_TRUE(named.starts_with("frag") && named.ends_with(".dbf")) << told.text;
+        EXPECT_EQ(ui_.shown().size(), 1u) << "one box for the save, not one per record";
+        EXPECT_EQ(snapshot(dir_.path() / "b"), before) << "nothing of the failed save is left";
+        EXPECT_EQ(snapshot(dir_.path() / "a"), schemeFiles);
+        EXPECT_EQ(Identifiers(*net->shape), schemeIds);
+
+        EXPECT_EQ(net->session.SaveFragment(in("b", "frag.wgrf"), net->window), FragmentSaveOutcome::Saved);
+        EXPECT_EQ(snapshot(dir_.path() / "b").count(named), 1u) << named << " is one of the fragment's tables";
+        const std::vector<std::string> chambers = dbfreadColumns(in("b", "fragtk.dbf"), "NAIM");
+        ASSERT_EQ(chambers.size(), chambersBefore + 1);
+        EXPECT_EQ(chambers.back(), "ТК-1");
+    }
+}
+
+// A fragment saved over an older one whose chamber table has a name field too narrow for the
+// chamber's name (C(3) for "ТК-1"): the save stops instead of leaving the chamber out, its box
+// names the scheme's record whose value does not fit, and the old fragment stays byte for byte.
+TEST_F(FragmentSaveTest, AValueTheOlderFragmentsTableCannotTakeStopsTheSave)
+{
+    ASSERT_EQ(net->session.SaveFragment(in("b", "frag.wgrf"), net->window), FragmentSaveOutcome::Saved);
+    {
+        auto chambers = dbf::Table::open(in("b", "fragtk"));
+        ASSERT_TRUE(chambers);
+        std::vector<dbf::FieldSpec> fields;
+        for (const dbf::FieldInfo& field : chambers->structure().fields)
+            fields.push_back({field.name, field.type, field.name == "NAIM" ? 3 : field.length, field.decimals});
+        const std::vector<dbf::TagInfo> tags = chambers->tags();
+        chambers.reset();
+        ASSERT_TRUE(dbf::Table::create(in("b", "fragtk"), fields, tags));
+    }
+    const auto before = snapshot(dir_.path() / "b");
+    ui_.clear();
+    EXPECT_EQ(net->session.SaveFragment(in("b", "frag.wgrf"), net->window), FragmentSaveOutcome::Failed);
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].text, "Значение не помещается в поле без изменения: таблица " + in("a", "nettk.dbf") +
+                                       ", запись 1, поле NAIM. Данные не изменены.");
+    EXPECT_EQ(snapshot(dir_.path() / "b"), before);
+}
+
 // A fragment whose tables another window works on (the scheme of that name is open) is refused
 // with a message naming the table: the tables cannot be replaced under that window.
 TEST_F(FragmentSaveTest, AFragmentOverTablesOpenInAnotherWindowIsRefused)

@@ -494,6 +494,95 @@ TEST_F(SchemeSaveTest, ASaveAsThatCannotCarryEveryTableChangesNothing)
     }
 }
 
+// "Save as" over another scheme whose tables refuse the saved scheme's records as they are merged
+// into their staged copies (the disk full under the open-table cache, through which the merge
+// writes): the save stops, and its message names the other scheme's table that refused the write,
+// as the user knows it, not the staged copy; every file stays as it was, and with room again the
+// same save goes through.
+TEST_F(SchemeSaveTest, ASaveAsWhoseMergeIsRefusedNamesTheTargetTable)
+{
+    for (const char* target : {"b", "a"}) {
+        SCOPED_TRACE(std::string("over plan.wgrf in ") + target);
+        auto s = drawnScheme(in("a", "net.wgrf"));
+        ASSERT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
+        s->session.Changed = true;
+        {
+            auto other = scheme(in(target, "plan.wgrf"));
+            other->createNew();
+            other->place(0, {0, 0}, "Чужой");
+            ASSERT_EQ(other->session.SaveScheme(in(target, "plan.wgrf"), other->window), SaveOutcome::Saved);
+        }
+        const auto beforeA = snapshot(dir_.path() / "a");
+        const auto beforeB = snapshot(dir_.path() / "b");
+
+        FullDiskStorage disk;
+        disk.free = 0;
+        dbf::Storage& ownStorage = cache_.UseStorage(disk);
+        ui_.clear();
+        if (std::string(target) == "b")
+            ui_.answerNext(MessageAnswer::Yes); // the other scheme is replaced
+        const SaveOutcome outcome = s->session.SaveScheme(in(target, "plan.wgrf"), s->window);
+        cache_.UseStorage(ownStorage);
+        EXPECT_EQ(outcome, SaveOutcome::Failed);
+        ASSERT_FALSE(ui_.shown().empty());
+        const ShownMessage& told = ui_.shown().back();
+        EXPECT_EQ(told.caption, "Сохранение схемы");
+        const std::string lead =
+            "Ошибка сохранения схемы. Схема не сохранена.\nОшибка записи в базу данных " + in(target, "");
+        ASSERT_TRUE(told.text.starts_with(lead)) << told.text;
+        const std::string named = told.text.substr(lead.size(), told.text.find(' ', lead.size()) - lead.size());
+        EXPECT_TRUE(named.starts_with("plan") && named.ends_with(".dbf")) << told.text;
+        EXPECT_EQ(snapshot(dir_.path() / target).count(named), 1u) << named << " is one of the other scheme's tables";
+        EXPECT_EQ(snapshot(dir_.path() / "a"), beforeA);
+        EXPECT_EQ(snapshot(dir_.path() / "b"), beforeB);
+        EXPECT_EQ(s->session.FileName, in("a", "net.wgrf"));
+        EXPECT_TRUE(s->session.Changed);
+
+        if (std::string(target) == "b")
+            ui_.answerNext(MessageAnswer::Yes);
+        EXPECT_EQ(s->session.SaveScheme(in(target, "plan.wgrf"), s->window), SaveOutcome::Saved);
+        EXPECT_EQ(dbfreadColumns(in(target, "plantk.dbf"), "NAIM"), std::vector<std::string>({"ТК-1"}));
+        s.reset();
+        fs::remove_all(dir_.path() / "a");
+        fs::remove_all(dir_.path() / "b");
+        fs::create_directories(dir_.path() / "a");
+        fs::create_directories(dir_.path() / "b");
+    }
+}
+
+// "Save as" under another name whose staged tables, made whole, refuse the writes that finish them
+// (the save's Status of the records added since the last save) once opened again: the save stops,
+// and its message names the table it was to make, not the staged copy; every file stays as it was.
+TEST_F(SchemeSaveTest, ASaveAsWhoseStagedTableRefusesItsFinishNamesTheTable)
+{
+    auto s = drawnScheme(in("a", "net.wgrf"));
+    ASSERT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
+    s->place(3, {50000, -50000}, "Узел");
+    s->session.Changed = true;
+    const auto beforeA = snapshot(dir_.path() / "a");
+
+    FullDiskStorage disk;
+    disk.refuseOpenedWrites = true;
+    s->session.SetFileStorage(disk);
+    ui_.clear();
+    EXPECT_EQ(s->session.SaveScheme(in("b", "plan.wgrf"), s->window), SaveOutcome::Failed);
+    s->session.SetFileStorage(dbf::disk_storage());
+    ASSERT_FALSE(ui_.shown().empty());
+    for (const ShownMessage& told : ui_.shown())
+        EXPECT_EQ(told.text.find("~"), std::string::npos) << "a staged copy named: " << told.text;
+    const ShownMessage& told = ui_.shown().back();
+    EXPECT_EQ(told.caption, "Сохранение схемы");
+    const std::string lead =
+        "Ошибка сохранения схемы. Схема не сохранена.\nОшибка записи в базу данных " + in("b", "plan");
+    EXPECT_TRUE(told.text.starts_with(lead)) << told.text;
+    EXPECT_EQ(snapshot(dir_.path() / "a"), beforeA);
+    EXPECT_TRUE(snapshot(dir_.path() / "b").empty());
+    EXPECT_EQ(s->session.FileName, in("a", "net.wgrf"));
+
+    EXPECT_EQ(s->session.SaveScheme(in("b", "plan.wgrf"), s->window), SaveOutcome::Saved);
+    EXPECT_EQ(dbfreadColumns(in("b", "plankrd.dbf"), "STATUS,NAIM"), std::vector<std::string>({"0|Узел"}));
+}
+
 // A real directory without write access (run as nobody where the test runs with root's rights,
 // which ignore it).
 TEST_F(SchemeSaveTest, AReadOnlyDirectoryLeavesEveryFileAsItWas)

@@ -33,13 +33,13 @@ class FullDiskStorage : public dbf::Storage {
 public:
     std::unique_ptr<dbf::FileIo> open(const std::string& path, bool writable) override
     {
-        return wrap(dbf::disk_storage().open(path, writable));
+        return wrap(dbf::disk_storage().open(path, writable), refuseOpenedWrites);
     }
     std::unique_ptr<dbf::FileIo> create(const std::string& path) override
     {
         if (refuseCreate)
             return nullptr;
-        return wrap(dbf::disk_storage().create(path));
+        return wrap(dbf::disk_storage().create(path), false);
     }
     std::string find(const std::string& path) override { return dbf::disk_storage().find(path); }
     bool remove(const std::string& path) override { return dbf::disk_storage().remove(path); }
@@ -56,8 +56,8 @@ public:
 private:
     class FullFile : public dbf::FileIo {
     public:
-        FullFile(std::unique_ptr<dbf::FileIo> file, const size_t& room, size_t& free)
-            : file_(std::move(file)), room_(room), free_(free)
+        FullFile(std::unique_ptr<dbf::FileIo> file, const size_t& room, size_t& free, bool refuseWrites)
+            : file_(std::move(file)), room_(room), free_(free), refuseWrites_(refuseWrites)
         {}
         std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
         {
@@ -66,6 +66,8 @@ private:
         // Bytes beyond the file's end take free space of the disk.
         bool write_at(std::uint64_t offset, const void* data, std::size_t size) override
         {
+            if (refuseWrites_)
+                return false;
             const std::uint64_t end = file_->size();
             const std::uint64_t growth = offset + size > end ? offset + size - std::max(offset, end) : 0;
             const std::uint64_t limit = std::min<std::uint64_t>(room_, growth <= free_ ? offset + size : end + free_);
@@ -95,11 +97,12 @@ private:
         std::unique_ptr<dbf::FileIo> file_;
         const size_t& room_; // the storage's, so that the disk can fill up while a file is open
         size_t& free_;
+        bool refuseWrites_;
     };
 
-    std::unique_ptr<dbf::FileIo> wrap(std::unique_ptr<dbf::FileIo> file)
+    std::unique_ptr<dbf::FileIo> wrap(std::unique_ptr<dbf::FileIo> file, bool refuseWrites)
     {
-        return file == nullptr ? nullptr : std::make_unique<FullFile>(std::move(file), room, free);
+        return file == nullptr ? nullptr : std::make_unique<FullFile>(std::move(file), room, free, refuseWrites);
     }
 
 public:
@@ -108,6 +111,9 @@ public:
     // Bytes all files together can still grow by.
     size_t free = SIZE_MAX;
     bool refuseCreate = false;
+    // Files made here take bytes as above; a file that was there before takes none, its own bytes
+    // included (a write failing on a file the program opened again).
+    bool refuseOpenedWrites = false;
 };
 
 // The window steps of a test: records the caption, the history clearings and the error list.
