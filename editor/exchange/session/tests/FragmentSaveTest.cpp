@@ -213,8 +213,9 @@ TEST_F(FragmentSaveTest, ARecordTheTablesRefuseStopsTheSaveAndNamesTheFragmentsT
         SCOPED_TRACE(overOlder ? "over an older fragment" : "into an empty directory");
         fs::remove_all(dir_.path() / "b");
         fs::create_directories(dir_.path() / "b");
-        if (overOlder)
+        if (overOlder) {
             ASSERT_EQ(net->session.SaveFragment(in("b", "frag.wgrf"), net->window), FragmentSaveOutcome::Saved);
+        }
         const auto before = snapshot(dir_.path() / "b");
         const size_t chambersBefore = overOlder ? dbfreadColumns(in("b", "fragtk.dbf"), "NAIM").size() : 0;
 
