@@ -4,21 +4,12 @@
 # and the box "Ошибка" shows; after OK the scheme's window opens; Ctrl+S shows the box
 # "Сохранение схемы" (the scheme not saved). The editor is never ended by SIGXFSZ, and the scheme
 # file stays as it was.
+# Run on its X server by tools/testsupport/run_under_xvfb.sh --needs xdotool --needs prlimit,
+# which skips it (exit status 77) when one of them or Xvfb is not installed.
 #   editor_under_limit.sh <Tevraed program file> <demo scheme folder>
-# Exit status 77 (skipped) when Xvfb, xdotool or prlimit is not installed.
 set -euo pipefail
 program="$1"
 demo="$2"
-for tool in Xvfb xdotool prlimit; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed"
-        exit 77
-    fi
-done
-if [ -z "${EDITOR_UNDER_LIMIT_ON_XVFB:-}" ]; then
-    export EDITOR_UNDER_LIMIT_ON_XVFB=1
-    exec /bin/bash "$(dirname "$0")/../testsupport/run_under_xvfb.sh" /bin/bash "$0" "$@"
-fi
 
 work="$(mktemp -d)"
 editor_pid=""
