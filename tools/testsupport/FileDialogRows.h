@@ -142,4 +142,16 @@ inline void UseSystemLocale(const char* systemLocale)
     std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
+// Runs `listUnder(systemLocale)` in a child process of its own for each system locale a desktop
+// may give the programs ("C" and Russian); each must end with status 0
+// (ExpectTheNextFileDialogRussianAndExit).
+inline void ExpectRussianUnderEverySystemLocale(const std::function<void(const char*)>& listUnder)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* systemLocale : {"C", "ru_RU.UTF-8"}) {
+        SCOPED_TRACE(systemLocale);
+        EXPECT_EXIT(listUnder(systemLocale), ::testing::ExitedWithCode(0), "");
+    }
+}
+
 } // namespace tevra::testing

@@ -35,11 +35,7 @@ void listTheSaveFolderUnder(const char* systemLocale)
 
 TEST(FileDialogLanguage, TheListIsRussianUnderEverySystemLocale)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const char* systemLocale : {"C", "ru_RU.UTF-8"}) {
-        SCOPED_TRACE(systemLocale);
-        EXPECT_EXIT(listTheSaveFolderUnder(systemLocale), ::testing::ExitedWithCode(0), "");
-    }
+    tevra::testing::ExpectRussianUnderEverySystemLocale(listTheSaveFolderUnder);
 }
 
 } // namespace

@@ -30,11 +30,7 @@ void listTheImportFolderUnder(const char* systemLocale)
 
 TEST(OpenDialogLanguage, TheListIsRussianUnderEverySystemLocale)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const char* systemLocale : {"C", "ru_RU.UTF-8"}) {
-        SCOPED_TRACE(systemLocale);
-        EXPECT_EXIT(listTheImportFolderUnder(systemLocale), ::testing::ExitedWithCode(0), "");
-    }
+    tevra::testing::ExpectRussianUnderEverySystemLocale(listTheImportFolderUnder);
 }
 
 } // namespace
