@@ -415,10 +415,7 @@ TEST_F(SchemeSaveTest, AFailedWriteLeavesEveryFileAsItWas)
         // The new node's record is still one added since the last save.
         EXPECT_EQ(dbfreadColumns(in("a", "netkrd.dbf"), "STATUS,NAIM"), std::vector<std::string>({"1|Узел"}));
         s.reset();
-        fs::remove_all(dir_.path() / "a");
-        fs::remove_all(dir_.path() / "b");
-        fs::create_directories(dir_.path() / "a");
-        fs::create_directories(dir_.path() / "b");
+        emptySchemeFolders();
     }
 }
 
@@ -486,10 +483,7 @@ TEST_F(SchemeSaveTest, ASaveAsThatCannotCarryEveryTableChangesNothing)
             EXPECT_EQ(dbfreadColumns(in(c.target, prefix + "krd.dbf"), "STATUS,NAIM"),
                       std::vector<std::string>({"0|Узел"}));
             s.reset();
-            fs::remove_all(dir_.path() / "a");
-            fs::remove_all(dir_.path() / "b");
-            fs::create_directories(dir_.path() / "a");
-            fs::create_directories(dir_.path() / "b");
+            emptySchemeFolders();
         }
     }
 }
@@ -543,10 +537,7 @@ TEST_F(SchemeSaveTest, ASaveAsWhoseMergeIsRefusedNamesTheTargetTable)
         EXPECT_EQ(s->session.SaveScheme(in(target, "plan.wgrf"), s->window), SaveOutcome::Saved);
         EXPECT_EQ(dbfreadColumns(in(target, "plantk.dbf"), "NAIM"), std::vector<std::string>({"ТК-1"}));
         s.reset();
-        fs::remove_all(dir_.path() / "a");
-        fs::remove_all(dir_.path() / "b");
-        fs::create_directories(dir_.path() / "a");
-        fs::create_directories(dir_.path() / "b");
+        emptySchemeFolders();
     }
 }
 

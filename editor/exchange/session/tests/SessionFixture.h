@@ -210,9 +210,17 @@ protected:
         for (const char* file : {"config.dbf", "config.cdx"})
             if (fs::exists(product / file))
                 fs::copy_file(product / file, program() / file);
-        fs::create_directories(dir_.path() / "a");
-        fs::create_directories(dir_.path() / "b");
+        emptySchemeFolders();
         ASSERT_TRUE(storage::ReadSymbolLibraryFile(program() / "HEAT.CML", 1.0f, library_, ui_));
+    }
+
+    // The scheme directories a/ and b/, empty: as a test starts, and again for its next case.
+    void emptySchemeFolders() const
+    {
+        for (const char* folder : {"a", "b"}) {
+            fs::remove_all(dir_.path() / folder);
+            fs::create_directories(dir_.path() / folder);
+        }
     }
 
     fs::path program() const { return dir_.path() / "prog"; }
