@@ -7,7 +7,7 @@
 // stacks on top of it: the later message waits until the box is closed. A connection has at
 // most a few messages waiting to be acted on (ipc::MessageEndpoint::HoldSender): a peer that
 // sends without end waits. Peers that send on ever new connections while a box is up are
-// bounded in all: past kMaxWaitingMessages waiting, a message is answered 0 (not handled), said
+// bounded in all: past ipc::kMaxWaitingMessages waiting, a message is answered 0 (not handled), said
 // on the error output, until fewer wait.
 #pragma once
 
@@ -35,10 +35,6 @@ public:
     LauncherServer(std::uint32_t number, LauncherLink& link, Act act, Answer answer);
     LauncherServer(std::uint32_t number, Act act, Answer answer);
 
-    // Messages that may wait to be acted on at once, the one being acted on counted (a handful
-    // is the most a controller sends while a box is up); each keeps its text, at most a few KiB.
-    static constexpr int kMaxWaitingMessages = 256;
-
     // Starts listening; false when the endpoint cannot be opened (the program runs on without).
     bool Listen() { return endpoint_.Listen(); }
 
@@ -51,7 +47,7 @@ private:
     Answer answer_;
     // Messages answered and not yet acted on. Declared before the endpoint, so that it outlives
     // every frame the endpoint still serves.
-    ipc::SerialQueue queue_{kMaxWaitingMessages, "launcher messages"};
+    ipc::SerialQueue queue_{ipc::kMaxWaitingMessages, "launcher messages"};
     ipc::MessageEndpoint endpoint_;
 };
 

@@ -70,11 +70,6 @@ struct HandOffMessages {
 class SingleInstance {
 public:
     static constexpr int kTimeoutMs = 10000;
-    // Messages that may wait for the handler at once, the one it handles counted (a handful is
-    // the most starts a user makes while a box is up; each keeps its block of 516 bytes). Past
-    // it a message is answered and dropped, and the error output says so once, until fewer wait:
-    // a flood of starts, or of other local peers speaking this protocol, cannot grow it further.
-    static constexpr std::size_t kMaxWaitingMessages = 256;
 
     // `programPath` and `suffix` name the socket (see HandOffSocketPath).
     SingleInstance(const QString& programPath, const QString& suffix, HandOffMessages messages);
@@ -97,7 +92,9 @@ public:
     // the event loop afterwards, one at a time and in order: a handler that
     // shows a box (its own event loop) never has a later start's box put on
     // top of it, and no later start waits on a box to be answered. At most
-    // kMaxWaitingMessages wait.
+    // kMaxWaitingMessages wait (WaitingBound.h): past it a message is answered and dropped, and
+    // the error output says so once, until fewer wait, so a flood of starts, or of other local
+    // peers speaking this protocol, cannot grow it further.
     bool Listen(std::uint32_t window, MessageEndpoint::Handler handler);
     // Stops serving, removing the socket.
     void Close();

@@ -11,6 +11,12 @@
 
 namespace tevra::ipc {
 
+// Messages that may wait to be acted on at once while a program is busy, the one acted on
+// counted: a handful is the most a user or a controller sends while a box is up, and each keeps
+// at most a few KiB. The launcher endpoint, the hand-off and the viewer's schemes handed over
+// under a modal dialog all wait under it.
+inline constexpr std::size_t kMaxWaitingMessages = 256;
+
 class WaitingBound {
 public:
     // `what` names the messages in the line ("launcher messages").

@@ -60,12 +60,10 @@ public:
     // A message of a second start arriving at the hand-off socket. In launcher
     // mode, where opening closes the scheme's windows, a scheme to open waits
     // while a modal dialog is up (the user's dialog of a report, say) and
-    // opens once it has closed. At most kMaxWaitingHandOffs wait: past it a
+    // opens once it has closed. At most tevra::ipc::kMaxWaitingMessages wait
+    // (later starts that never end would otherwise fill the memory): past it a
     // scheme is dropped and the error output says so once, until fewer wait.
     std::uint32_t HandleHandOffMessage(const tevra::ipc::Message& message);
-    // A handful is the most schemes a user hands over while a dialog is up;
-    // later starts that never end would otherwise fill the memory.
-    static constexpr std::size_t kMaxWaitingHandOffs = 256;
     // Later starts' schemes waiting for a modal dialog to close.
     std::size_t WaitingHandOffs() const { return waitingHandOffs_.size(); }
     // Replaces the connection to the controller (tests give one with a
@@ -123,7 +121,7 @@ private:
     tevra::protocol::LauncherLink link_;
     bool closed_ = false;
     std::deque<tevra::ipc::Message> waitingHandOffs_;
-    tevra::ipc::WaitingBound handOffBound_{kMaxWaitingHandOffs, "schemes handed over"};
+    tevra::ipc::WaitingBound handOffBound_{tevra::ipc::kMaxWaitingMessages, "schemes handed over"};
     bool openingHandOffs_ = false;
     QTimer handOffRetry_; // looks again whether the modal dialog has closed
 };

@@ -181,7 +181,7 @@ TEST(LauncherServerTest, AFloodOfConnectionsWhileABoxIsUpLeavesABoundedNumberWai
         if (step == 0 && box.isRunning()) {
             flooder.emplace(ipc::EndpointSocketPath(number), restore);
             step = 1;
-        } else if (step == 1 && answered >= LauncherServer::kMaxWaitingMessages) {
+        } else if (step == 1 && answered >= static_cast<int>(ipc::kMaxWaitingMessages)) {
             // The flood has filled what may wait; it goes on while the controller sends.
             controller.emplace(ipc::EndpointSocketPath(number), restore, 10, 200);
             step = 2;
@@ -201,7 +201,7 @@ TEST(LauncherServerTest, AFloodOfConnectionsWhileABoxIsUpLeavesABoundedNumberWai
     EXPECT_TRUE(ipc::test::RunEventsUntil([&] { return acted == answered; }, 60000))
         << "requests answered and never acted on";
 
-    EXPECT_LE(waitingBehindTheBox, LauncherServer::kMaxWaitingMessages) << "requests pile up behind the box";
+    EXPECT_LE(waitingBehindTheBox, ipc::kMaxWaitingMessages) << "requests pile up behind the box";
     EXPECT_EQ(counts->unanswered, 0) << "a controller's request was accepted and left unanswered";
     // From another process: the flood's last connections may fill the system's queue, and a
     // connect from this thread would wait on the very loop that accepts them.

@@ -322,7 +322,7 @@ TEST_F(HandOffTest, AFloodOfStartsWhileABoxIsUpLeavesABoundedNumberWaiting)
     }));
     std::atomic<int> firstResult{-1};
     std::thread first = Start({"/p/FIRST"}, firstResult);
-    const std::size_t bound = SingleInstance::kMaxWaitingMessages;
+    const std::size_t bound = kMaxWaitingMessages;
     // The box's own message holds one place of the bound.
     EXPECT_TRUE(
         test::RunEventsUntil([&] { return floodDone && handledAfterTheBox + 1 >= static_cast<int>(bound); }, 600000));

@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, LaterStartsOpenTheirSchemeOrShowTheOpenOne)
 TEST_F(MainWindowTest, SchemesHandedOverUnderAModalDialogWaitUpToTheBound)
 {
     main.SetLauncherMode();
-    const std::size_t bound = TMainForm::kMaxWaitingHandOffs;
+    const std::size_t bound = tevra::ipc::kMaxWaitingMessages;
     const std::string missing = prefix.toStdString() + "X";
     QDialog dialog(&main);
     std::size_t waitingWhileUp = 0;
