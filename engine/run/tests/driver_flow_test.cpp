@@ -2,7 +2,7 @@
 // as a run reads them: which sources make subschemes, how many passes run,
 // when the resistance step and the flow correction run, and what is written.
 #include "engine/run/driver.h"
-#include "engine/run/tests/fixture_table_set.h"
+#include "engine/table_io/tests/fixture_table_set.h"
 #include "engine/tables/engine_messages.h"
 #include "tools/testsupport/TempDir.h"
 

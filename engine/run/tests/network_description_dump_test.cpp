@@ -35,13 +35,13 @@
 #include "engine/table_io/read/network_dump.h"
 #include "engine/table_io/read/network_readers.h"
 #include "engine/table_io/read/object_record_readers.h"
+#include "engine/table_io/tests/fixture_table_set.h"
 #include "engine/table_io/tests/network_test_support.h"
 #include "engine/tables/cp866_literal.h"
 #include "engine/tables/engine_messages.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <numeric>
 
 namespace netcalc {
@@ -184,8 +184,7 @@ class NetworkDescriptionDumpTest : public test::TableSetFixture {};
 TEST_F(NetworkDescriptionDumpTest, EveryObjectKindReadInTheDriversOrder)
 {
     const std::string prefix = (directory_ / "E").string();
-    const std::string command = std::string(NETCALC_NETFIXTURE) + " " + NETCALC_EVERY_OBJECT + " " + prefix;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_TRUE(test::writeTableSet(NETCALC_EVERY_OBJECT, prefix)) << NETCALC_EVERY_OBJECT;
     readTableSet(prefix);
 
     test::NetworkStorage storage;
@@ -247,8 +246,7 @@ TEST_F(NetworkDescriptionDumpTest, EveryObjectKindReadInTheDriversOrder)
 TEST_F(NetworkDescriptionDumpTest, ThroughTheWorkPoolsOfARun)
 {
     const std::string prefix = (directory_ / "E").string();
-    const std::string command = std::string(NETCALC_NETFIXTURE) + " " + NETCALC_EVERY_OBJECT + " " + prefix;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_TRUE(test::writeTableSet(NETCALC_EVERY_OBJECT, prefix)) << NETCALC_EVERY_OBJECT;
     RunContext c;
     DBF_HEADERS(c.tables, prefix);
     auto live = [&](TableId id) {

@@ -8,7 +8,7 @@
 // law, not from the engine's own sums).
 #include "engine/run/driver.h"
 #include "engine/run/node_slices.h"
-#include "engine/run/tests/fixture_table_set.h"
+#include "engine/table_io/tests/fixture_table_set.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>

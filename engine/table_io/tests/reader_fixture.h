@@ -5,14 +5,13 @@
 
 #include "engine/table_io/read/network_readers.h"
 #include "engine/table_io/read/object_record_readers.h"
+#include "engine/table_io/tests/fixture_table_set.h"
 #include "engine/table_io/tests/network_test_support.h"
 #include "engine/tables/engine_messages.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 namespace netcalc::test {
@@ -25,11 +24,8 @@ public:
     // headers, live lists and common data; `built` is false on failure.
     explicit ReaderRun(const std::string& description)
     {
-        const auto file = set_.directory / "network.net";
-        std::ofstream(file) << description;
         const std::string prefix = (set_.directory / "N").string();
-        const std::string command = std::string(NETCALC_NETFIXTURE) + " " + file.string() + " " + prefix;
-        if (std::system(command.c_str()) != 0)
+        if (!writeTableSetFromText(description, prefix))
             return;
         set_.readTableSet(prefix);
         sizeRecords();

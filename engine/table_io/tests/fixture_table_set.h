@@ -1,5 +1,6 @@
-// The table sets of the run's tests, written by the fixture builder
-// (tools/fixtures, `netfixture`) from a network description.
+// Table sets the engine's tests read, written by the fixture builder
+// (tools/fixtures, `netfixture`, found at NETCALC_NETFIXTURE, which a test
+// that includes this defines) from a network description.
 #pragma once
 
 #include <cstdlib>
@@ -13,9 +14,8 @@ namespace netcalc::test {
 // true when the builder succeeded.
 inline bool writeTableSet(const std::filesystem::path& description, const std::filesystem::path& prefix)
 {
-    const std::filesystem::path builder = std::filesystem::path(TEVRA_BINARY_DIR) / "bin" / "netfixture";
     const std::string command =
-        "\"" + builder.string() + "\" \"" + description.string() + "\" \"" + prefix.string() + "\"";
+        "\"" + std::string(NETCALC_NETFIXTURE) + "\" \"" + description.string() + "\" \"" + prefix.string() + "\"";
     return std::system(command.c_str()) == 0;
 }
 
