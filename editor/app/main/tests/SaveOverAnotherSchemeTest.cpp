@@ -10,6 +10,7 @@
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tevra/dbf/table.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <algorithm>
