@@ -18,6 +18,13 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 # takes (most of it is the sanitizers' instrumentation of unoptimised code);
 # the release build (tools/setup/build.sh, ./run.sh) stays with g++, so the
 # code is kept free of warnings under both compilers.
+# A build-asan/ configured with another compiler (g++, before) is configured
+# afresh: CMake changing compilers in place drops every option given here and
+# would build an unsanitized release configuration.
+cache="$root/build-asan/CMakeCache.txt"
+if [ -f "$cache" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=\(.*/\)\?clang++$' "$cache"; then
+    rm -rf "$cache" "$root/build-asan/CMakeFiles"
+fi
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEVRA_SANITIZE=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DTEVRA_UNITY_BUILD=ON -DTEVRA_PRECOMPILED_HEADERS=ON -DTEVRA_LINE_TABLES_ONLY=ON \
