@@ -8,6 +8,7 @@
 // slices hold the residuals and the nodal flows in the band numbering.
 #include "engine/calc/hydraulics/hydraulic_solution.h"
 #include "engine/calc/hydraulics/outer_iterations.h"
+#include "engine/calc/hydraulics/pump_flows.h"
 #include "engine/calc/network/renumbering.h"
 #include "engine/calc/network/topology.h"
 #include "engine/run/driver.h"
@@ -329,6 +330,11 @@ void RASKRU(RunContext& c)
                          reduced.oldOf,
                          band.oldOf,
                          c.pools.doubles(c.layout.numbering.solution)};
+    // The folded branches still carry their exclusion flags here, and the
+    // compact nodal flows what the folding left at each node.
+    if (s.reducedNodes > 0)
+        balancePumpFlows(passView(c), nodeReals(c, NodeReal::compactFlows), s.compactNodes,
+                         c.hydraulics.sourceReturnCompact);
     unfoldHeads(passView(c), in, c.pools.doubles(c.layout.numbering.compactHeads));
     for (const NodeMap& map : {reduced, band}) {
         identity(map.newOf);

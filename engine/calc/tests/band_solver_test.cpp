@@ -93,5 +93,34 @@ TEST(BandSolver, ReportsTheRowOfANonPositivePivot)
     EXPECT_EQ(failure.row, 1);
 }
 
+TEST(BandSolver, RefusesAPivotOfRoundOffSizeAgainstItsRow)
+{
+    // Two nodes joined by a conductance of 1e6 and one of them tied to a
+    // known head by a conductance of `tie`: the second pivot is `tie` less
+    // the round-off of 1e6. Tied by 1e-10 or less (nothing, in a network's
+    // terms) the matrix is singular and must be refused like a zero pivot;
+    // tied by 1e-3 (1e-9 of the row) it is a sound system.
+    struct Case {
+        double tie;
+        bool solvable;
+    };
+    for (const Case c : {Case{0.0, false}, Case{1e-10, false}, Case{1e-9, false}, Case{1e-3, true}, Case{1.0, true}}) {
+        std::vector<double> band(4, 0.0);
+        const BandMatrix Y{band, 2, 1};
+        Y.element(1, 1) = 1e6;
+        Y.element(2, 1) = -1e6;
+        Y.element(2, 2) = 1e6 + c.tie;
+        std::vector<double> b{0, 5 * c.tie}, x(2);
+        PivotFailure failure;
+        EXPECT_EQ(solveBand(Y, b, x, failure), c.solvable) << c.tie;
+        if (c.solvable) {
+            EXPECT_NEAR(x[0], 5, 1e-6) << c.tie;
+            EXPECT_NEAR(x[1], 5, 1e-6) << c.tie;
+        } else {
+            EXPECT_EQ(failure.row, 2) << c.tie;
+        }
+    }
+}
+
 } // namespace
 } // namespace netcalc

@@ -123,6 +123,8 @@ bool HydraulicRig::solve()
         renumberBranches(net, bandMap.oldOf);
         renumberBranches(net, reducedMap.oldOf);
     }
+    if (n > 0)
+        balancePumpFlows(net, q, compactNodes, srcCompact);
     const RaskruInput raskru{compactNodes, n, sourceHead, srcCompact, reducedMap.oldOf, bandMap.oldOf, h};
     if (!unfoldHeads(net, raskru, compactHeads_))
         throw std::runtime_error("RASKRU left nodes without a head");

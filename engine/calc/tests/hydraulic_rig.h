@@ -1,14 +1,15 @@
 // A test rig for the hydraulic modules on a plain network description: a
 // branch table built from vectors, and the module sequence of a pass as the
 // driver runs it (degrees, compact numbering, folding, reduced numbering,
-// band numbering, the matrix loop with its regulator steps, the way back and
-// the heads of the folded part).
+// band numbering, the matrix loop with its regulator steps, the way back,
+// the pump flows from their nodes' balance and the heads of the folded part).
 #pragma once
 
 #include "engine/calc/hydraulics/band_solver.h"
 #include "engine/calc/network/hydraulic_network.h"
 #include "engine/calc/hydraulics/hydraulic_solution.h"
 #include "engine/calc/hydraulics/outer_iterations.h"
+#include "engine/calc/hydraulics/pump_flows.h"
 #include "engine/calc/network/renumbering.h"
 
 #include <cstdint>

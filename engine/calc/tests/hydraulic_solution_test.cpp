@@ -171,6 +171,10 @@ TEST(HydraulicSolution, LoopWithParallelSectionsBehindASimplifiedSource)
     EXPECT_NEAR(rig.head(3), rig.head(5) + pairDrop, 1e-4);
     for (float r : rig.residualAtEnd)
         EXPECT_LE(std::fabs(r), 0.5f);
+    // The source's pump branch carries what the consumer takes, from the
+    // return node to the supply node: the balance of its node, not the
+    // flow its law gives at a head difference of the heads' spacing.
+    EXPECT_NEAR(rig.flow(1), 5.625f, 1e-4f);
     // Every node was calculated: none is reported like a dead end.
     EXPECT_EQ(rig.NODE_STATE, std::vector<int16_t>(6, 0));
 }
