@@ -12,7 +12,14 @@
   (computed here from the rough-pipe friction law, independently of the
   engine), the source's outlet and inlet heads as reservoirs, the consumers'
   heating flows as demands.
-- Mass balance at every calculated node of every fixture.
+- Mass balance at every calculated node of every fixture, and the node
+  balance invariant of node_balance.py (sources and stations included).
+- Networks looped at the source (a consumer fed directly and through a
+  chamber, two parallel sections to the chamber, a ring at the source, two
+  parallel sections straight to one consumer) and a tree: the source's flow
+  and heat output, and EPANET's outflow of the source's outlet reservoir.
+- Two main sources on separate networks: each subscheme's consumers keep
+  their resistances (SOPR_AB) in the design mode.
 - Error 2 (a loop without load hanging on one chamber) and error 12 (two
   main sources on one network) reach O_ARTSET with their log lines.
 - A network without load (one pump branch or parallel pump groups at the
@@ -28,6 +35,9 @@ import sys
 import tempfile
 
 import dbfread
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from node_balance import check_balance  # noqa: E402
 
 NETCALC, NETFIXTURE, EPANET_DIR, DEMO_PREFIX = sys.argv[1:5]
 FAILURES = []
@@ -171,6 +181,8 @@ def check_mass_balance(name, prefix, network):
             expected = -demand if line == "supply" else demand
             check(abs(net_out - expected) <= BALANCE,
                   f"{name}: {line} balance at {obj}: {net_out:.3f} t/h leave, {expected:.3f} expected")
+    for failure in check_balance(prefix, name):
+        check(False, failure)
 
 
 def epanet_input(network):
@@ -260,6 +272,17 @@ def compare_with_epanet(directory, network):
         outer, wall, *_ = network.jumpers[name]
         speed = 353.857 * abs(ours) / (outer - 2 * wall) ** 2
         check(abs(number(r["SKOR"]) - speed) < 0.01, f"{network.name}: jumper speed {number(r['SKOR'])}")
+    # The source's flow: what leaves EPANET's outlet reservoir.
+    outflow = 0.0
+    for k, (a, b, *_rest) in enumerate(network.sections, 1):
+        if a == "ИСТ":
+            outflow += epanet["flows"][f"F{k}"]
+        if b == "ИСТ":
+            outflow -= epanet["flows"][f"F{k}"]
+    source = records(prefix, "pos")[0]
+    ours = number(source["SUM_RASH"])
+    check(ours is not None and abs(ours - outflow) <= FLOW_TOLERANCE,
+          f"{network.name}: source flow netcalc {ours}, EPANET {outflow:.3f}")
     print(f"{network.name}: largest differences to EPANET: head {worst_head:.4f} m, flow {worst_flow:.4f} t/h")
     check_mass_balance(network.name, prefix, network)
 
@@ -329,6 +352,51 @@ def loop_at_the_source():
     net.name = "sourceloop"
     net.sections = net.sections[:3]
     return net
+
+
+def looped_at_the_source():
+    """A chamber К1 feeding two consumers, and the source joined to it in the
+    shapes that put the source's pump branch into the nodal system; the tree
+    first, which folds away whole."""
+    consumers = {"Дом-1": 0.3, "Дом-2": 0.35}
+    shapes = {
+        "srctree": (["К1"], [("ИСТ", "К1")]),
+        "srcdirect": (["К1"], [("ИСТ", "К1"), ("ИСТ", "Дом-1")]),
+        "srcparallel": (["К1"], [("ИСТ", "К1"), ("ИСТ", "К1")]),
+        "srcring": (["К1", "К2"], [("ИСТ", "К1"), ("ИСТ", "К2"), ("К1", "К2")]),
+    }
+    networks = []
+    for name, (nodes, to_chamber) in shapes.items():
+        net = Network(name)
+        net.nodes = nodes
+        net.consumers = dict(consumers)
+        feeds = [("К1", "Дом-1"), (nodes[-1], "Дом-2")]
+        net.sections = [(a, b, 108, 4, 100, 2) for a, b in to_chamber + feeds]
+        networks.append(net)
+    net = Network("srctwin")
+    net.consumers = {"Дом": 0.3}
+    net.sections = [("ИСТ", "Дом", 108, 4, 100, 2), ("ИСТ", "Дом", 89, 4, 80, 2)]
+    networks.append(net)
+    return networks
+
+
+def check_source_output(network, directory):
+    """The source's flow is what the consumers take, and its heat output
+    follows from it and the source's written temperatures."""
+    prefix = os.path.join(directory, network.name)
+    source = records(prefix, "pos")[0]
+    taken = sum(number(r["SUM_RASH"]) for r in records(prefix, "pot"))
+    demand = sum(network.consumers.values()) * 1000 / DESIGN_DIFFERENCE
+    flow, groups = number(source["SUM_RASH"]), number(source["SUM_RASH_1"])
+    check(abs(taken - demand) < 0.01, f"{network.name}: the consumers take {taken}, {demand:.3f} expected")
+    check(flow is not None and abs(flow - taken) <= 0.002 and groups == flow,
+          f"{network.name}: source SUM_RASH {flow}, SUM_RASH_1 {groups}, the consumers take {taken:.3f}")
+    T1, T2, make_up = number(source["TEMP_F"]), number(source["TEMP_B"]), number(source["RASH_WATER"])
+    heat = ((make_up - 1.5) * (T2 - 5) + (T1 - T2) * taken) / 1000
+    written = number(source["TEPL_MOCSN"])
+    check(written is not None and abs(written - heat) <= 2e-4,
+          f"{network.name}: TEPL_MOCSN {written}, {heat:.4f} from the consumers' flow")
+    print(f"{network.name}: source SUM_RASH {flow} t/h, TEPL_MOCSN {written} Gcal/h")
 
 
 def degenerate_loop(directory):
@@ -506,6 +574,15 @@ def two_subschemes(directory):
     check((text(oid["O_KOL_U_F"]), text(oid["O_KOL_U_B"]), text(oid["O_KOL_Z_F"])) == ("5", "6", "1"),
           f"subschemes: pipe counts {text(oid['O_KOL_U_F'])} {text(oid['O_KOL_U_B'])} {text(oid['O_KOL_Z_F'])}")
     check_mass_balance(net.name, prefix, net)
+    # Design mode: each subscheme sizes its own consumer; the second pass
+    # does not reach the first one's and leaves its resistance.
+    for r in records(prefix, "pot"):
+        name = text(r["NAIM"])
+        resistance = text(r["SOPR_AB"])
+        dH = number(r["PRESS_F"]) - number(r["PRESS_B"])
+        expected = dH / number(r["R_OTOPL"]) ** 2
+        check(resistance not in ("", "Нет") and abs(float(resistance) - expected) <= 1e-4 * expected,
+              f"subschemes: {name} SOPR_AB {resistance!r}, {expected:.6g} expected")
 
 
 def mixing_station(directory):
@@ -590,8 +667,10 @@ def main():
     with tempfile.TemporaryDirectory() as directory:
         prepare_epanet(directory)
         for network in (five_node_mesh(), two_loops(), jumper_bypass(), ring_through_a_consumer(),
-                        parallel_sections(), loop_at_the_source()):
+                        parallel_sections(), loop_at_the_source(), *looped_at_the_source()):
             compare_with_epanet(directory, network)
+        for network in (parallel_sections(), loop_at_the_source(), *looped_at_the_source()):
+            check_source_output(network, directory)
         degenerate_loop(directory)
         two_main_sources(directory)
         no_load(directory)

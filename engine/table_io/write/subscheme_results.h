@@ -78,6 +78,10 @@ struct SubschemeResults {
     // without a temperature is reported as not calculated (2), so no writer
     // stores results for it.
     int16_t state(int node) const;
+    // Whether a node of this state is one the subscheme does not reach and
+    // an earlier subscheme may have written: its fields are left alone (the
+    // subscheme of the first entry of the source list has no earlier one).
+    bool keepsEarlierResults(int16_t state) const { return state == 1 && sourcePosition != 1; }
     // Whether the thermal stage gave the nodes their temperatures; without
     // them the temperature results (and what depends on them) are not written.
     bool hasTemperatures() const { return !nodeTemperatures.empty(); }

@@ -61,8 +61,8 @@ struct ConsumerFlows {
 class PotWriter {
 public:
     PotWriter(const ConsumerResultInputs& in, const ConsumerOutputCells& cells,
-              const std::array<FLD_LOC, kPotInputs>& fields)
-        : c_(in), fields_(fields), cells_(cells)
+              const std::array<FLD_LOC, kPotInputs>& fields, const SubschemeResults& results)
+        : c_(in), fields_(fields), cells_(cells), results_(results)
     {}
 
     // The consumer's own results after its node results (the error code is 0).
@@ -74,9 +74,14 @@ public:
         const bool supply = record.supplyState == 0, ret = record.returnState == 0;
         if (supply || ret)
             writeFlows(k, record.pair);
+        // "Нет" says that this subscheme could not size the consumer; a
+        // subscheme that does not reach it leaves what an earlier one wrote
+        // (the operation mode reads the resistance back).
+        const bool elsewhere =
+            results_.keepsEarlierResults(record.supplyState) || results_.keepsEarlierResults(record.returnState);
         if (supply && ret)
             writeInlet(k, record);
-        else if (c_.common.modeCode == kModeDesign)
+        else if (c_.common.modeCode == kModeDesign && !elsewhere)
             DBF_PUTC(*channel_, text_code::kNoResistance.view(), position_, fields_[SOPR_AB]);
     }
 
@@ -207,6 +212,7 @@ private:
     ByteFile* channel_ = nullptr;
     const std::array<FLD_LOC, kPotInputs>& fields_;
     const ConsumerOutputCells& cells_;
+    const SubschemeResults& results_;
     int64_t position_ = 0;
 };
 
@@ -224,7 +230,7 @@ int writeConsumerResults(TableContext& context, SubschemeResults& results, const
                    ? 1
                    : 0;
     };
-    PotWriter writer(inputs, context.consumerCells, fields);
+    PotWriter writer(inputs, context.consumerCells, fields, results);
     auto writeOwn = [&](ByteFile& channel, NodeRecord& record) { writer.write(channel, record); };
     const int16_t base = results.counts.potBase();
     return writeNodeTable(context, {TableId::pot, base, 1, base}, results, locateOwn, writeOwn);

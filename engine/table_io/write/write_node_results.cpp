@@ -44,7 +44,7 @@ void writeState(ByteFile& channel, const FLD_LOC& cell, int64_t position, int16_
                 const SubschemeResults& results)
 {
     // A node that this subscheme does not reach keeps what an earlier one wrote.
-    if (state == 1 && results.sourcePosition != 1)
+    if (results.keepsEarlierResults(state))
         return;
     DBF_PUTI(channel, state, position, cell);
 }

@@ -1,0 +1,246 @@
+"""The node balance of a calculated table set, from the written tables alone.
+
+  node_balance.py NETCALC NETFIXTURE SOURCE_ROOT NET_OR_DIR...
+
+As a script it writes each network description (a .net file, or every .net
+of a folder) with the fixture builder, and the benchmark's chain of 17 and
+grid of 15 chambers (tools/benchmark/netcalc_benchmark.py, from the demo in
+SOURCE_ROOT), calculates each with netcalc and checks the balance below; the
+engine's other script tests import `check_balance`.
+
+What is checked, with the tables read back by python3-dbfread:
+- At every calculated node (state 0) the flows of its branches (section
+  pipes, jumpers, pump groups of sources and stations, regulators) and its
+  consumption balance within the engine's balance rule (0.5 t/h).
+- Every source's written flow (`SUM_RASH`, and the sum of its groups) is what
+  leaves its supply node through the network and what comes back to its
+  return node with its make-up water (`RASH_WATER`) less the closure flow of
+  1.5 t/h: to the rounding of the fields for a source given by set heads
+  (its head element has no characteristic, its flow is its node's balance),
+  within the balance rule for pump groups with a characteristic (their flow
+  is their law's, like a pipe's).
+- The consumers' total equals the sources' total less the make-up losses:
+  what the consumers take out of the network and do not give back is the
+  sources' make-up water less the closure flow.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+import dbfread
+
+BALANCE = 0.5          # t/h, the balance rule of the matrix iterations
+ROUNDING = 0.005       # t/h, flows are written with three decimals
+CLOSURE_FLOW = 1.5     # t/h the source's return node gives to the closure branch
+OPEN_SYSTEM = "О"      # an open hot-water system begins with this letter
+
+
+def _records(prefix, table):
+    path = prefix + table + ".dbf"
+    if not os.path.exists(path):
+        return []
+    return list(dbfread.DBF(path, encoding="cp866", raw=True))
+
+
+def _text(raw):
+    return raw.decode("cp866").strip()
+
+
+def _number(record, field):
+    raw = record.get(field)
+    if raw is None:
+        return None
+    text = _text(raw)
+    return float(text) if text and not text.startswith("N") and not text.startswith("*") else None
+
+
+class _Nodes:
+    """Net inflow of every node, keyed (object name, pair, line)."""
+
+    def __init__(self):
+        self.inflow = {}
+        self.calculated = set()
+
+    def add(self, node, flow):
+        self.inflow[node] = self.inflow.get(node, 0.0) + flow
+
+    def branch(self, into, out_of, flow):
+        """A flow running from node `out_of` into node `into`."""
+        self.add(into, flow)
+        self.add(out_of, -flow)
+
+
+def _pump_total(record, groups):
+    values = [_number(record, f"SUM_RASH_{g}") for g in groups]
+    return sum(v for v in values if v is not None), any(v is not None for v in values)
+
+
+def check_balance(prefix, name=None):
+    """The invariant on the table set at `prefix`; returns the list of failures."""
+    name = name or os.path.basename(prefix)
+    failures = []
+
+    def check(condition, message):
+        if not condition:
+            failures.append(f"{name}: {message}")
+
+    nodes = _Nodes()
+    station_sides = {}  # (station, line) -> the object its outlet pair leads to
+    for table, modes in (("nas", None), ("krd", ("MODE_R_F", "MODE_R_B"))):
+        for r in _records(prefix, table):
+            station = _text(r["NAIM"])
+            for line, side, groups in ((0, "NAIM_F", (1, 2, 3)), (1, "NAIM_B", (4, 5, 6))):
+                installed = (_text(r[modes[line]]).startswith("Установ") if modes else
+                             any((_number(r, f"X{g}_KOL_R") or 0) > 0 for g in groups))
+                if installed:
+                    station_sides[(station, line)] = _text(r[side])
+
+    def end(obj, other, line):
+        pair = 2 if station_sides.get((obj, line)) == other else 1
+        return (obj, pair, line)
+
+    def mark(record, obj, pairs=(1,)):
+        for line, field in ((0, "PRIZN_F"), (1, "PRIZN_B")):
+            if _text(record[field]) == "0":
+                for pair in pairs:
+                    nodes.calculated.add((obj, pair, line))
+
+    for r in _records(prefix, "uch"):
+        a, b = _text(r["NAIM1"]), _text(r["NAIM2"])
+        for line, p in ((0, "F"), (1, "B")):
+            if _text(r[p + "_NUM"]) == "1":
+                # Positive from the second object to the first.
+                nodes.branch(end(a, b, line), end(b, a, line), _number(r, p + "_RASH"))
+
+    sources, consumed, make_up = [], 0.0, 0.0
+    for r in _records(prefix, "pos"):
+        obj = _text(r["NAIM"])
+        mark(r, obj)
+        if (obj, 1, 0) not in nodes.calculated or (obj, 1, 1) not in nodes.calculated:
+            continue
+        total = _number(r, "SUM_RASH")
+        groups, written = _pump_total(r, (1, 2, 3))
+        check(total is not None and abs(groups - total) <= ROUNDING * 3,
+              f"source {obj}: SUM_RASH {total} against its groups {groups}")
+        if total is None:
+            continue
+        # The pumps take the water from the return node to the supply node.
+        nodes.branch((obj, 1, 0), (obj, 1, 1), total)
+        water = _number(r, "RASH_WATER")
+        if water is not None:  # a main source: make-up in, closure flow out
+            nodes.add((obj, 1, 1), water - CLOSURE_FLOW)
+            make_up += water - CLOSURE_FLOW
+        exact = _text(r["SP_INF"]).startswith("У")
+        sources.append((obj, total, ROUNDING * 4 if exact else BALANCE))
+
+    for r in _records(prefix, "ctp"):
+        obj = _text(r["NAIM"])
+        mark(r, obj)
+        total, written = _pump_total(r, (1, 2, 3))
+        if written:
+            nodes.branch((obj, 1, 0), (obj, 1, 1), total)
+    for r in _records(prefix, "zdv"):
+        obj = _text(r["NAIM"])
+        mark(r, obj)
+        flow = _number(r, "RASH_WATER")
+        if flow is not None:
+            nodes.branch((obj, 1, 0), (obj, 1, 1), flow)
+    for r in _records(prefix, "tk"):
+        mark(r, _text(r["NAIM"]))
+    for r in _records(prefix, "nas"):
+        obj = _text(r["NAIM"])
+        mark(r, obj, pairs=(1, 2))
+        for line, groups in ((0, (1, 2, 3)), (1, (4, 5, 6))):
+            total, written = _pump_total(r, groups)
+            if written:  # positive from the outlet pair to the inlet pair
+                nodes.branch((obj, 1, line), (obj, 2, line), total)
+    for r in _records(prefix, "krd"):
+        obj = _text(r["NAIM"])
+        mark(r, obj, pairs=(1, 2))
+        for line, field in ((0, "POD_RASH"), (1, "OBR_RASH")):
+            flow = _number(r, field)
+            if flow is not None:
+                nodes.branch((obj, 1, line), (obj, 2, line), flow)
+
+    open_consumers = set()
+    for table in ("pot", "obp"):
+        for r in _records(prefix, table):
+            obj = _text(r["NAIM"])
+            mark(r, obj)
+            flow = _number(r, "SUM_RASH")
+            if flow is None:
+                continue
+            if _text(r["SHEMA_GVS"]).startswith(OPEN_SYSTEM):
+                # An open system draws its hot water from both lines.
+                open_consumers.add(obj)
+                continue
+            nodes.add((obj, 1, 0), -flow)
+            nodes.add((obj, 1, 1), flow)
+
+    for node in sorted(nodes.calculated):
+        obj = node[0]
+        inflow = nodes.inflow.get(node, 0.0)
+        if obj in open_consumers:
+            consumed += inflow  # what the open system takes out of this line
+            continue
+        check(abs(inflow) <= BALANCE, f"node {node}: {inflow:+.3f} t/h not balanced")
+    for obj, total, tolerance in sources:
+        supply = nodes.inflow.get((obj, 1, 0), 0.0)
+        check(abs(supply) <= tolerance,
+              f"source {obj}: SUM_RASH {total} but {total - supply:.3f} t/h leave its supply node")
+    if sources:
+        check(abs(consumed - make_up) <= BALANCE * max(1, len(open_consumers)),
+              f"consumers keep {consumed:.3f} t/h, the sources make up {make_up:.3f} t/h")
+    return failures
+
+
+def run(netcalc, netfixture, description, directory):
+    name = os.path.splitext(os.path.basename(description))[0]
+    folder = os.path.join(directory, name)
+    os.makedirs(folder, exist_ok=True)
+    prefix = os.path.join(folder, "T")
+    subprocess.run([netfixture, description, prefix], check=True, capture_output=True)
+    subprocess.run([netcalc, prefix], cwd=folder, check=True, capture_output=True)
+    return prefix, name
+
+
+def benchmark_networks(root, directory):
+    """The chain and the grid of the benchmark, as compare_tables.sh makes them."""
+    sys.path.insert(0, os.path.join(root, "tools", "benchmark"))
+    import netcalc_benchmark as networks
+    with open(os.path.join(root, "product", "demo", "demo.net"), encoding="utf-8") as f:
+        demo = f.read()
+    made = []
+    for name, text in (("chain17", networks.chain_network(demo, 17)), ("grid15", networks.grid_network(demo, 15))):
+        path = os.path.join(directory, name + ".net")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        made.append(path)
+    return made
+
+
+def main(argv):
+    netcalc, netfixture, root, *paths = argv
+    netcalc, netfixture = os.path.abspath(netcalc), os.path.abspath(netfixture)
+    descriptions = []
+    for path in paths:
+        if os.path.isdir(path):
+            descriptions += sorted(os.path.join(path, f) for f in os.listdir(path) if f.endswith(".net"))
+        else:
+            descriptions.append(path)
+    failures = []
+    with tempfile.TemporaryDirectory() as directory:
+        descriptions += benchmark_networks(root, directory)
+        for description in descriptions:
+            prefix, name = run(netcalc, netfixture, description, directory)
+            found = check_balance(prefix, name)
+            print(f"{name}: {'balanced' if not found else str(len(found)) + ' failures'}")
+            failures += found
+    for failure in failures:
+        print("FAIL: " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
