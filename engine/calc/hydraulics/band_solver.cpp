@@ -8,11 +8,11 @@
 namespace netcalc {
 namespace {
 
-// A pivot not above this share of the largest element of its row is taken
-// for zero. A sound nodal system of a heating network keeps its pivots
-// above 1e-6 of their rows even where a pump branch at the head spacing
-// joins a source's nodes with a conductance of 1e14; round-off leaves some
-// 1e-16 to 1e-13 of a row where the matrix is singular.
+// A pivot not above this share of its row's diagonal before the
+// factorisation is taken for zero. A sound nodal system of a heating network
+// keeps its pivots above 1e-6 of their rows even where a pump branch at the
+// head spacing joins a source's nodes with a conductance of 1e14; round-off
+// leaves some 1e-16 to 1e-13 of a row where the matrix is singular.
 constexpr double kSmallestPivot = 1e-10;
 
 // The elements (i, p), i - m <= p <= i, of a row of the band, stored side by
@@ -27,26 +27,16 @@ private:
     int64_t offset_;
 };
 
-// The largest magnitude among the elements (i, p) a row holds before its
-// factorisation.
-double rowSize(const BandRow& row, int64_t first, int64_t i)
-{
-    double size = 0;
-    for (int64_t p = first; p <= i; ++p)
-        size = std::max(size, std::fabs(row[p]));
-    return size;
-}
-
 bool factorise(const BandMatrix& a, PivotFailure& failure)
 {
     for (int64_t i = 1; i <= a.n; ++i) {
         const BandRow ri(a, i);
         const int64_t first = std::max<int64_t>(i - a.m, 1);
-        const double size = rowSize(ri, first, i);
         for (int64_t k = first; k <= i; ++k) {
             const BandRow rk(a, k);
             // Subtract the products of rows i and k over the columns both hold.
-            double value = ri[k];
+            const double before = ri[k];
+            double value = before;
             for (int64_t p = first; p < k; ++p)
                 value -= ri[p] * rk[p];
             if (k < i) {
@@ -55,8 +45,11 @@ bool factorise(const BandMatrix& a, PivotFailure& failure)
             }
             // What is left of a singular matrix's diagonal after the
             // subtractions is round-off of the row's size, of either sign:
-            // positive, it would pass and give absurd heads.
-            if (!(value > kSmallestPivot * size)) {
+            // positive, it would pass and give absurd heads. In a nodal
+            // matrix the diagonal is the largest element of its row (each
+            // branch adds its conductance to both diagonals and takes it from
+            // one element off them), so it measures the row.
+            if (!(value > kSmallestPivot * before)) {
                 failure = {i, a.width()};
                 return false;
             }

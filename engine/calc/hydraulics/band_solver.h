@@ -32,8 +32,9 @@ struct PivotFailure {
 // Factorises the matrix in place (the diagonal becomes the reciprocals of the
 // factor's diagonal) and solves for `solution` from `rightHandSide`.
 // Returns false, with the row and band column of the failed pivot, when a
-// diagonal value is zero, negative, or so small against the largest element
-// of its row that it is only round-off (the matrix is singular).
+// diagonal value is zero, negative, or so small against the row's diagonal
+// (in a nodal matrix its largest element) that it is only round-off (the
+// matrix is singular).
 bool solveBand(const BandMatrix& matrix, std::span<const double> rightHandSide, std::span<double> solution,
                PivotFailure& failure);
 
