@@ -4,7 +4,7 @@ in the design mode: the consumer and generalised-consumer results read back
 with python3-dbfread are checked against relations worked out here from the
 tables alone (flows, resistance, findings, orifices 10 sqrt(G / sqrt(h)),
 sized elevator nozzles 9.6 (G^2 / dH)^(1/4)), and a run with flow correction
-ends within its 17 steps.
+ends within its 17 steps; every run's node balance (node_balance.py).
 
     consumer_results_e2e_test.py NETCALC NETFIXTURE DEMO_NET
 """
@@ -16,6 +16,9 @@ import sys
 import tempfile
 
 from dbfread import DBF
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from node_balance import check_balance  # noqa: E402
 
 failures = []
 
@@ -53,6 +56,8 @@ def run(netcalc, netfixture, description, directory):
     check(done.returncode == 0, f"{directory.name}: netcalc exit status {done.returncode}")
     oid = next(iter(DBF(str(directory / "Toid.dbf"), raw=True)))
     check(text(oid, "O_ARTSET") == "0", f"{directory.name}: O_ARTSET {text(oid, 'O_ARTSET')}")
+    for failure in check_balance(str(directory / "T"), directory.name):
+        check(False, failure)
     return directory / "T"
 
 

@@ -7,7 +7,8 @@ the blank a new record starts with in a field the engine never clears) only
 under one of the rules listed in EXCEPTIONS below. Consumers that heat their
 building give off heat and return cooler water whatever their hot-water
 scheme; and in a summer run of the same network the sequential and
-pre-connected hot-water heaters draw a flow of their own.
+pre-connected hot-water heaters draw a flow of their own. Both runs keep the
+node balance of node_balance.py.
 
     every_output_written_test.py NETCALC NETFIXTURE NETWORK SCHEMA_DIR
 """
@@ -18,6 +19,9 @@ import sys
 import tempfile
 
 from dbfread import DBF
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from node_balance import check_balance  # noqa: E402
 
 TABLES = ("oid", "pos", "ctp", "zdv", "tk", "pot", "obp", "nas", "krd", "uch")
 
@@ -149,6 +153,7 @@ def run(netcalc, netfixture, description, directory, failures):
     oid = next(iter(DBF(f"{prefix}oid.dbf", raw=True)))
     if text(oid, "O_ARTSET") != "0":
         failures.append(f"{directory.name}: error code {text(oid, 'O_ARTSET')}")
+    failures += check_balance(str(prefix), directory.name)
     return prefix
 
 
