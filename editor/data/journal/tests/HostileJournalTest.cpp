@@ -274,28 +274,30 @@ private:
 
 // A journal that is a plain file of this user when the folder is listed, swapped before it is
 // read for another user's committed journal (in a folder of theirs) that would rename their
-// staged table over the scheme's: as a link to it, or, another user's file, linked hard. The
-// journal read is the file checked: nothing is renamed, and the engineer is told once.
+// staged table over the scheme's: as a link to it, or, another user's file, linked hard; beside
+// the scheme as it opens, and beside the table as the table cache opens it. The journal read is
+// the file checked: nothing is renamed, and the engineer is told once.
 TEST_F(HostileJournalTest, AJournalSwappedAfterTheListingIsActedOnInNoPart)
 {
     const fs::path theirs = dir_.path() / "theirs";
     fs::create_directories(theirs);
-    const fs::path theirJournal = theirs / "~2.sav";
-    write(theirJournal,
-          head('C', "DEMO.wgrf") + entry('M', "~2_0.dbf") + entry('R', "~2_0.dbf") + entry('T', "DEMOtk.dbf"));
     struct Swap {
         const char* what;
-        bool anotherUsersFile;
-        std::function<void(const std::string&)> make;
+        bool ofTable;
+        bool hardLinkOfAnotherUser; // else a link
     };
     const std::vector<Swap> swaps = {
-        {"a link", false, [&](const std::string& path) { fs::create_symlink(theirJournal, path); }},
-        {"a hard link of another user's file", true,
-         [&](const std::string& path) { fs::create_hard_link(theirJournal, path); }},
+        {"a link, the scheme's journal", false, false},
+        {"a link, the table's journal", true, false},
+        {"a hard link of another user's file", false, true},
     };
     for (const Swap& swap : swaps) {
         SCOPED_TRACE(swap.what);
-        if (swap.anotherUsersFile) {
+        ++journalNumber_;
+        const fs::path theirJournal = theirs / ("~" + std::to_string(journalNumber_) + ".sav");
+        write(theirJournal, head('C', swap.ofTable ? "DEMOtk.dbf" : "DEMO.wgrf") + entry('M', "~2_0.dbf") +
+                                entry('R', "~2_0.dbf") + entry('T', "DEMOtk.dbf"));
+        if (swap.hardLinkOfAnotherUser) {
             if (geteuid() != 0) {
                 std::cout << "[ SKIPPED  ] " << swap.what << ": only root can give a file to another user\n";
                 continue;
@@ -304,26 +306,29 @@ TEST_F(HostileJournalTest, AJournalSwappedAfterTheListingIsActedOnInNoPart)
             ASSERT_NE(nobody, nullptr);
             ASSERT_EQ(chown(theirJournal.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << std::strerror(errno);
         }
-        ++journalNumber_;
         ui_.clear();
         // Their staged table waits in the scheme's folder; the journal listed is a staging
         // journal of this user's that names nothing yet.
         write(folder() / "~2_0.dbf", "their table");
-        write(journal(), head('S', "DEMO.wgrf"));
+        write(journal(), head('S', swap.ofTable ? "DEMOtk.dbf" : "DEMO.wgrf"));
         const Snapshot before = snapshot(folder());
-        SwappingStorage swapping(journal(), swap.make);
-        recover(false, swapping);
+        SwappingStorage swapping(journal(), [&](const std::string& path) {
+            if (swap.hardLinkOfAnotherUser)
+                fs::create_hard_link(theirJournal, path);
+            else
+                fs::create_symlink(theirJournal, path);
+        });
+        recover(swap.ofTable, swapping);
         ASSERT_TRUE(swapping.swapped()) << "the recovery never opened the journal";
         EXPECT_EQ(tevra::testing::readWholeFile(folder() / "DEMOtk.dbf"), "the scheme's table");
         EXPECT_EQ(tevra::testing::readWholeFile(folder() / "~2_0.dbf"), "their table");
         ASSERT_EQ(ui_.shown().size(), 1u);
         EXPECT_NE(ui_.shown()[0].text.find(journal()), std::string::npos) << ui_.shown()[0].text;
+        // Nothing else changed either: only the journal listed is another file now.
         fs::remove(journal());
-        EXPECT_EQ(snapshot(folder()), [&] {
-            Snapshot expected = before;
-            expected.erase(fs::path(journal()).filename().string());
-            return expected;
-        }());
+        Snapshot expected = before;
+        expected.erase(fs::path(journal()).filename().string());
+        EXPECT_EQ(snapshot(folder()), expected);
     }
 }
 

@@ -110,9 +110,7 @@ protected:
         const std::string copy = path(NewRebuiltTableName() + ".dbf");
         for (const auto& [staged, bytes] : {std::pair{file, "new scheme"}, {table, "new table"}, {copy, "a copy"}}) {
             std::unique_ptr<dbf::FileIo> made = save.Files().create(staged);
-            EXPECT_NE(made, nullptr) << staged;
-            if (made != nullptr)
-                EXPECT_TRUE(made->write_at(0, bytes, std::string(bytes).size()));
+            EXPECT_TRUE(made != nullptr && made->write_at(0, bytes, std::string(bytes).size())) << staged;
         }
         return {{table, path("DEMOtk.dbf")}, {file, path("DEMO.wgrf")}};
     }
