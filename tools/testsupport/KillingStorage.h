@@ -30,6 +30,10 @@ public:
     {
         return wrap(dbf::disk_storage().open(path, writable));
     }
+    std::unique_ptr<dbf::FileIo> open_unfollowed(const std::string& path, dbf::FileStatus& found) override
+    {
+        return wrap(dbf::disk_storage().open_unfollowed(path, found));
+    }
     std::unique_ptr<dbf::FileIo> create(const std::string& path) override
     {
         step('c');

@@ -45,6 +45,16 @@ std::string JournalNamesOutsideReason(const std::string& name, const std::string
     return "он называет файл «" + shown(name) + "» вне набора файлов " + shown(subject) + " в своей папке";
 }
 
+std::string JournalNamesOtherCaseReason(const std::string& name, const std::string& onDisk)
+{
+    return "он называет файл «" + shown(name) + "», а в его папке этот файл называется «" + shown(onDisk) + "»";
+}
+
+std::string JournalNamesForeignFileReason(const std::string& name)
+{
+    return "файл «" + shown(name) + "», который он называет, не обычный файл этого пользователя";
+}
+
 std::string JournalRefusedText(const std::string& journal, const std::string& reason)
 {
     return "Журнал сохранения " + journal + " не выполнен и оставлен на месте: " + reason +

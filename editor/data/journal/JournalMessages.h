@@ -15,6 +15,12 @@ std::string JournalTooLargeReason();
 std::string JournalDamagedReason();
 // It names `name` (as read), which is no file of its subject's set in its directory.
 std::string JournalNamesOutsideReason(const std::string& name, const std::string& subject);
+// It names `name` (as read) as a rename's target, a file of its set that its directory holds as
+// `onDisk` (another letter case).
+std::string JournalNamesOtherCaseReason(const std::string& name, const std::string& onDisk);
+// It names `name` (as read) as a file its save made, and what has that name is no regular file of
+// this user.
+std::string JournalNamesForeignFileReason(const std::string& name);
 
 // The journal `journal` (its path) is left where it is, unused, for `reason`.
 std::string JournalRefusedText(const std::string& journal, const std::string& reason);

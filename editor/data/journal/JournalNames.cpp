@@ -1,7 +1,8 @@
-// The names a save journal may hold.
+// The names of a save's files, made and recognised.
 #include "editor/data/journal/JournalNames.h"
 
 #include "editor/common/HeatNetworkTableNames.h"
+#include "editor/common/IdGenerator.h"
 #include "editor/common/Paths.h"
 #include "platform/bytes/AsciiCase.h"
 
@@ -11,6 +12,17 @@
 namespace tevra::storage {
 
 namespace {
+
+constexpr std::string_view kJournalStart = "~";
+constexpr std::string_view kJournalEnding = ".sav";
+constexpr std::string_view kStagedEnding = ".tmp";
+constexpr std::string_view kStagedTableStart = "~";
+constexpr char kStagedTableSeparator = '_';
+
+std::string newIdentifier()
+{
+    return std::to_string(GenerateID());
+}
 
 bool isDigits(std::string_view text)
 {
@@ -39,6 +51,29 @@ std::string_view tableOf(std::string_view name)
 
 } // namespace
 
+std::string NewJournalName()
+{
+    return std::string(kJournalStart) + newIdentifier() + std::string(kJournalEnding);
+}
+
+std::string NewStagedFileName()
+{
+    return newIdentifier() + std::string(kStagedEnding);
+}
+
+std::string NewRebuiltTableName()
+{
+    return newIdentifier() + std::string(kStagedEnding);
+}
+
+StagedTableNames::StagedTableNames() : prefix_(std::string(kStagedTableStart) + newIdentifier() + kStagedTableSeparator)
+{}
+
+std::string StagedTableNames::Name(std::size_t position) const
+{
+    return prefix_ + std::to_string(position);
+}
+
 bool IsPlainFileName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..")
@@ -51,25 +86,32 @@ bool IsPlainFileName(std::string_view name)
 
 bool IsJournalName(std::string_view name)
 {
-    constexpr std::string_view ending = ".sav";
-    return name.starts_with('~') && name.ends_with(ending) &&
-           isDigits(name.substr(1, name.size() >= 1 + ending.size() ? name.size() - 1 - ending.size() : 0));
+    return name.size() > kJournalStart.size() + kJournalEnding.size() && name.starts_with(kJournalStart) &&
+           name.ends_with(kJournalEnding) &&
+           isDigits(name.substr(kJournalStart.size(), name.size() - kJournalStart.size() - kJournalEnding.size()));
 }
 
 bool IsStagingName(std::string_view name)
 {
     if (IsJournalName(name))
         return true;
-    if (endsWithIgnoringCase(name, ".tmp"))
-        return isIdentifier(name.substr(0, name.size() - 4));
+    // A file staged anew, or a table rebuilt.
+    const auto isStaged = [](std::string_view base) {
+        return endsWithIgnoringCase(base, kStagedEnding) &&
+               isIdentifier(base.substr(0, base.size() - kStagedEnding.size()));
+    };
+    if (isStaged(name))
+        return true;
     const std::string_view table = tableOf(name);
-    if (endsWithIgnoringCase(table, ".tmp"))
-        return isIdentifier(table.substr(0, table.size() - 4));
-    if (!table.starts_with('~'))
+    if (isStaged(table))
+        return true;
+    // A table staged.
+    if (!table.starts_with(kStagedTableStart))
         return false;
-    const size_t underscore = table.find('_');
-    return underscore != std::string_view::npos && isIdentifier(table.substr(1, underscore - 1)) &&
-           isDigits(table.substr(underscore + 1));
+    const std::string_view rest = table.substr(kStagedTableStart.size());
+    const size_t separator = rest.find(kStagedTableSeparator);
+    return separator != std::string_view::npos && isIdentifier(rest.substr(0, separator)) &&
+           isDigits(rest.substr(separator + 1));
 }
 
 bool IsOwnFileOf(std::string_view subject, std::string_view name)

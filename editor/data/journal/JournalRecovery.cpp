@@ -70,15 +70,51 @@ std::optional<std::string> nameFault(const SaveJournalContents& journal)
     return std::nullopt;
 }
 
-// Why the journal's file, as the directory lists it, is not to be read; none when it may be.
-std::optional<std::string> fileFault(const dbf::DirectoryEntry& entry)
+// Why the journal's file is not to be read; none when it may be. Asked of the file as the
+// directory lists it, and again of the file opened, for it may have been swapped in between.
+std::optional<std::string> journalFileFault(bool regular, bool ownedByThisUser, std::uint64_t size)
 {
-    if (!entry.regular)
+    if (!regular)
         return JournalNotPlainFileReason();
-    if (!entry.ownedByThisUser)
+    if (!ownedByThisUser)
         return JournalOfAnotherUserReason();
-    if (entry.size > kMaxSaveJournalBytes)
+    if (size > kMaxSaveJournalBytes)
         return JournalTooLargeReason();
+    return std::nullopt;
+}
+
+// Whether a staged file the journal names is there, as the file of that name itself (a link
+// not followed); `foreign` when what is there is no regular file of this user, which no save
+// of this program makes.
+struct StagedFile {
+    bool present = false;
+    bool foreign = false;
+};
+StagedFile stagedFile(dbf::Storage& storage, const std::string& path)
+{
+    dbf::FileStatus found;
+    storage.open_unfollowed(path, found);
+    return {found.present, found.present && !(found.regular && found.ownedByThisUser)};
+}
+
+// The first file on the disk the journal may not act on, with why; none when it may act on all
+// of them: a rename's target is the file of its set exactly as it is named there (a target in
+// another letter case would be made beside it, a second table the scheme never reads), and each
+// staged file it would rename or remove is a regular file of this user.
+std::optional<std::string> diskFault(dbf::Storage& storage, const std::string& directory,
+                                     const SaveJournalContents& journal)
+{
+    for (const auto& [from, to] : journal.renames) {
+        const std::string onDisk = storage.find(directory + to);
+        if (!onDisk.empty() && onDisk != directory + to)
+            return JournalNamesOtherCaseReason(to, onDisk.substr(directory.size()));
+    }
+    std::vector<std::string> staged = journal.made;
+    for (const auto& [from, to] : journal.renames)
+        staged.push_back(from);
+    for (const std::string& name : staged)
+        if (stagedFile(storage, directory + name).foreign)
+            return JournalNamesForeignFileReason(name);
     return std::nullopt;
 }
 
@@ -89,7 +125,7 @@ bool finishRenames(dbf::Storage& storage, const std::string& directory, const st
                    const SaveJournalContents& journal)
 {
     for (const auto& [from, to] : journal.renames) {
-        if (storage.find(directory + from) != directory + from)
+        if (!stagedFile(storage, directory + from).present)
             continue; // renamed before the kill
         errno = 0;
         if (!storage.rename(directory + from, directory + to)) {
@@ -109,13 +145,23 @@ void recoverOne(dbf::Storage& storage, const std::string& directory, const dbf::
                 const std::vector<std::string>& subjects)
 {
     const std::string journalPath = directory + entry.name;
-    if (const std::optional<std::string> fault = fileFault(entry)) {
+    if (const std::optional<std::string> fault = journalFileFault(entry.regular, entry.ownedByThisUser, entry.size)) {
         tellRefused(journalPath, *fault);
         return;
     }
-    std::unique_ptr<dbf::FileIo> file = storage.open(journalPath, false);
+    // What is read is the file checked: opened as it stands (a link swapped in since the listing
+    // is not followed), and checked again as opened before a byte of it is read.
+    dbf::FileStatus opened;
+    std::unique_ptr<dbf::FileIo> file = storage.open_unfollowed(journalPath, opened);
+    if (!opened.present)
+        return; // gone
+    if (const std::optional<std::string> fault =
+            journalFileFault(opened.regular, opened.ownedByThisUser, opened.size)) {
+        tellRefused(journalPath, *fault);
+        return;
+    }
     if (file == nullptr || !file->try_hold_whole_file())
-        return; // gone, or a save that is still running holds it
+        return; // not to be opened, or a save that is still running holds it
     const std::optional<std::string> bytes = readJournalBytes(*file);
     if (!bytes) {
         tellRefused(journalPath, JournalTooLargeReason()); // it grew since it was listed
@@ -142,10 +188,14 @@ void recoverOne(dbf::Storage& storage, const std::string& directory, const dbf::
         tellRefused(journalPath, *fault);
         return;
     }
+    if (const std::optional<std::string> fault = diskFault(storage, directory, journal)) {
+        tellRefused(journalPath, *fault);
+        return;
+    }
     if (journal.committed && !finishRenames(storage, directory, journalPath, journal))
         return;
     for (const std::string& made : journal.made)
-        if (storage.find(directory + made) == directory + made)
+        if (stagedFile(storage, directory + made).present)
             storage.remove(directory + made);
     storage.sync_directory_of(journalPath);
     file.reset();

@@ -16,6 +16,10 @@ public:
     {
         return files_.open(path, writable);
     }
+    std::unique_ptr<dbf::FileIo> open_unfollowed(const std::string& path, dbf::FileStatus& found) override
+    {
+        return files_.open_unfollowed(path, found);
+    }
     // None when the journal could not take the name: the file is not made.
     std::unique_ptr<dbf::FileIo> create(const std::string& path) override
     {

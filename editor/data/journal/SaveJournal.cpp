@@ -7,8 +7,8 @@
 // reading; the renames are complete on the disk before the phase byte turns.
 #include "editor/data/journal/SaveJournal.h"
 
-#include "editor/common/IdGenerator.h"
 #include "editor/common/Paths.h"
+#include "editor/data/journal/JournalNames.h"
 
 #include <algorithm>
 #include <charconv>
@@ -148,7 +148,7 @@ SaveJournal::~SaveJournal() = default; // a journal neither finished nor abandon
 std::unique_ptr<SaveJournal> SaveJournal::Begin(dbf::Storage& storage, const std::string& subject)
 {
     const std::string directory = GetFileDir(subject);
-    const std::string path = directory + "~" + std::to_string(GenerateID()) + ".sav";
+    const std::string path = directory + NewJournalName();
     std::unique_ptr<dbf::FileIo> file = storage.create(path);
     if (file == nullptr)
         return nullptr;
@@ -200,26 +200,6 @@ void SaveJournal::Finish()
     file_.reset();
     storage_.remove(path_);
     storage_.sync_directory_of(path_);
-}
-
-bool ApplyRenames(dbf::Storage& storage, const std::vector<JournalRename>& renames)
-{
-    bool renamed = true;
-    for (const auto& [from, to] : renames)
-        renamed = storage.rename(from, to) && renamed;
-    if (!renames.empty())
-        storage.sync_directory_of(renames.front().second);
-    return renamed;
-}
-
-bool SyncStagedTable(dbf::Storage& storage, const std::string& temporary)
-{
-    for (const char* extension : {".dbf", ".cdx"}) {
-        std::unique_ptr<dbf::FileIo> file = storage.open(temporary + extension, true);
-        if (file != nullptr && !file->sync())
-            return false;
-    }
-    return true;
 }
 
 } // namespace tevra::storage

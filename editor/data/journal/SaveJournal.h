@@ -4,7 +4,8 @@
 // of (its subject: the scheme file, or the table's ".dbf"), every file the save makes there before
 // the save makes it, and, once all of them are on the disk, the renames that put them in place. It
 // is written before the first staged file and removed after the last rename, and the process holds
-// it for the save, so a save killed at any moment leaves it behind:
+// it for the save, so a save killed at any moment leaves it behind (a save writes it through
+// SaveTransaction, which holds the steps in their order):
 // - still staging: the files it names are the save's own unfinished copies; the next open of the
 //   subject removes them, and the old files stand as they were;
 // - committed (one byte turned after every rename was written down): the next open of the subject
@@ -15,11 +16,13 @@
 //
 // A journal is a file anyone can put beside a scheme (a folder copied from a colleague or an
 // archive), so the recovery trusts none: one is acted on only when it is a plain file of this
-// user no larger than kMaxSaveJournalBytes, reads whole and well formed, and names only files of
-// its own directory that its subject's save may touch (the subject's own files and the staging
-// names saves make, see JournalNames.h). Any other is acted on in no part: it stays where it is,
-// and the engineer is told of it once (a file of this user that does not begin as a journal does
-// is no journal at all, and is left alone without a word).
+// user no larger than kMaxSaveJournalBytes (as listed, and as opened without following a link),
+// reads whole and well formed, and names only files of its own directory that its subject's save
+// may touch (the subject's own files exactly as the directory names them, and the staging names
+// saves make, see JournalNames.h, each a regular file of this user where it is there). Any other
+// is acted on in no part: it stays where it is, and the engineer is told of it once (a file of
+// this user that does not begin as a journal does is no journal at all, and is left alone
+// without a word).
 #pragma once
 
 #include "tevra/dbf/file_io.h"
@@ -75,10 +78,6 @@ private:
     std::vector<std::string> made_; // names within the directory
 };
 
-// Renames each staged file over its target, in order, and forces the directory to the disk;
-// false when a rename failed (the others are still done).
-bool ApplyRenames(dbf::Storage& storage, const std::vector<JournalRename>& renames);
-
 // Finishes or rolls back every save of `schemeFile` that a kill interrupted (see above), and
 // removes the journals and staging files it names. Called before a scheme is opened and before it
 // is saved to. Nothing when there is none. A committed journal whose rename fails stays with its
@@ -89,10 +88,6 @@ void RecoverInterruptedSaves(dbf::Storage& storage, const std::string& schemeFil
 // with their ".dbf" names, for their rebuilds.
 void RecoverInterruptedJournals(dbf::Storage& storage, const std::string& directory,
                                 const std::vector<std::string>& subjects);
-
-// Forces the staged table `temporary` (directory + name, without extension) to the disk before
-// the commit: its ".dbf" and, when there is one, its ".cdx". False when a sync failed.
-bool SyncStagedTable(dbf::Storage& storage, const std::string& temporary);
 
 // The journal's bytes, parsed: what a save wrote down so far. `valid` is false for a file that is
 // not a journal (then nothing else is set either), and for one whose head a kill cut short

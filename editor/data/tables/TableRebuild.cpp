@@ -1,10 +1,9 @@
 // Rebuilding a table's fields or its production index beside the old files, then renaming.
 #include "editor/data/tables/TableRebuild.h"
 
-#include "editor/common/IdGenerator.h"
 #include "editor/common/Paths.h"
-#include "editor/data/journal/JournaledStorage.h"
-#include "editor/data/journal/SaveJournal.h"
+#include "editor/data/journal/JournalNames.h"
+#include "editor/data/journal/SaveTransaction.h"
 #include "editor/data/tables/CopyTableRecords.h"
 #include "editor/data/tables/TableMessages.h"
 
@@ -48,29 +47,16 @@ std::string existingOrGiven(dbf::Storage& storage, const std::string& path)
 }
 
 // Replaces the files of the table whose ".dbf" is `oldData` with the ones `stage` makes beside
-// them, each name written into a journal before the file is made: once all of them are on the
-// disk, the journal takes the renames and turns committed, the renames are done and the journal
-// goes. False when the old files stand: anything staged is removed then. Committed but not all
-// renamed (the journal stays), the next open of the table finishes the renames.
+// them, as one save transaction. False when the old files stand: anything staged is removed then.
+// Committed but not all renamed (the journal stays), the next open of the table finishes the
+// renames.
 bool replaceWithStaged(dbf::Storage& storage, const std::string& oldData, const StageNewFiles& stage)
 {
-    std::unique_ptr<SaveJournal> journal = SaveJournal::Begin(storage, oldData);
-    if (journal == nullptr)
+    std::unique_ptr<SaveTransaction> save = SaveTransaction::Begin(storage, oldData);
+    if (save == nullptr)
         return false;
-    const std::string temporary = GetFileDir(oldData) + std::to_string(GenerateID()) + ".tmp";
-    std::vector<JournalRename> renames;
-    {
-        JournaledStorage files(storage, *journal);
-        renames = stage(files, temporary);
-    }
-    if (renames.empty() || !SyncStagedTable(storage, temporary) || !journal->Commit(renames)) {
-        journal->Abandon();
-        return false;
-    }
-    if (!ApplyRenames(storage, renames))
-        return false;
-    journal->Finish();
-    return true;
+    const std::vector<JournalRename> renames = stage(save->Files(), GetFileDir(oldData) + NewRebuiltTableName());
+    return !renames.empty() && save->Push(renames); // nothing staged to rename: reverted as it goes
 }
 
 // The table opened again after a rebuild: with its index, or without it when the index does not

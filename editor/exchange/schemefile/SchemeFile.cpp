@@ -3,9 +3,9 @@
 
 #include "editor/exchange/schemefile/SchemeConverter.h"
 
-#include "editor/common/IdGenerator.h"
 #include "editor/common/LibraryList.h"
 #include "editor/common/SilentAbort.h"
+#include "editor/data/journal/JournalNames.h"
 #include "editor/model/document/Shape.h"
 
 #include "platform/bytes/AtomicFile.h"
@@ -110,7 +110,7 @@ std::string SchemeFileBytes(const DEdMainSvParams& head, const model::DShape& sh
 
 std::string StageSchemeFile(const std::filesystem::path& path, std::string_view bytes, dbf::Storage& storage)
 {
-    const std::filesystem::path temporary = path.parent_path() / (std::to_string(tevra::GenerateID()) + ".tmp");
+    const std::filesystem::path temporary = path.parent_path() / storage::NewStagedFileName();
     std::unique_ptr<dbf::FileIo> file = storage.create(temporary.string());
     if (file == nullptr)
         throw std::runtime_error("cannot create " + temporary.string());

@@ -57,11 +57,11 @@ std::unique_ptr<model::DShape> ReadSchemeFileBody(const SchemeFileRead& file, co
 // The bytes of a scheme file: the head for `head`, then the document's body.
 std::string SchemeFileBytes(const DEdMainSvParams& head, const model::DShape& shape);
 
-// Writes the bytes as the scheme file `path`: first into a temporary file beside it (named by a
-// new identifier) and forced to the disk, which then replaces `path` in one rename, the directory
-// forced to the disk after it. Until that rename the file at `path`
-// (the scheme's own file, or another scheme's saved over) stays as it was, so a write that fails
-// half-way (a full disk) loses nothing. A temporary file that cannot be created (a directory
+// Writes the bytes as the scheme file `path`: first into a temporary file beside it (named as a
+// save stages a file, storage::NewStagedFileName) and forced to the disk, which then replaces
+// `path` in one rename, the directory forced to the disk after it. Until that rename the file at
+// `path` (the scheme's own file, or another scheme's saved over) stays as it was, so a write that
+// fails half-way (a full disk) loses nothing. A temporary file that cannot be created (a directory
 // without write access, or none) throws std::runtime_error; a failed write or rename removes the
 // temporary file and returns false. Every write goes through `storage`.
 bool WriteSchemeFile(const std::filesystem::path& path, std::string_view bytes,

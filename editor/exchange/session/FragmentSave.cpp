@@ -3,8 +3,8 @@
 // The scheme itself keeps its identifiers, its file and its tables as they were. As a scheme's
 // save does, the fragment's file and tables are made ready under temporary names named in a save
 // journal and renamed into place together, so that a fragment saved over another one and killed
-// at any moment leaves the old fragment or the new one (SaveJournal). The records are copied into
-// the staged tables, which the cache holds under the tables' own names meanwhile.
+// at any moment leaves the old fragment or the new one (SaveTransaction). The records are copied
+// into the staged tables, which the cache holds under the tables' own names meanwhile.
 #include "editor/exchange/session/SchemeSession.h"
 
 #include "editor/common/IdGenerator.h"
@@ -12,8 +12,8 @@
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableMessages.h"
 #include "editor/data/tables/TableStructures.h"
-#include "editor/data/journal/JournaledStorage.h"
-#include "editor/data/journal/SaveJournal.h"
+#include "editor/data/journal/JournalNames.h"
+#include "editor/data/journal/SaveTransaction.h"
 #include "editor/data/tableset/CreateMissingTables.h"
 #include "editor/data/tableset/RequiredLists.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
@@ -149,7 +149,7 @@ bool StageFragmentTables(storage::TableCache& cache, const storage::SchemeTableS
                          dbf::Storage& files, const std::string& newDir, const std::string& newName,
                          std::vector<StagedTable>& staged)
 {
-    const std::string prefix = StagedTablePrefix();
+    const storage::StagedTableNames stagedNames;
     std::vector<std::string> done;
     for (size_t i = 0; i < set.TableDescriptions.size(); ++i) {
         const storage::DDatabaseDescription& description = *set.TableDescriptions[i];
@@ -158,7 +158,7 @@ bool StageFragmentTables(storage::TableCache& cache, const storage::SchemeTableS
             continue;
         done.push_back(target);
         StagedTable table;
-        table.temporary = newDir + prefix + std::to_string(staged.size());
+        table.temporary = newDir + stagedNames.Name(staged.size());
         const std::string existing = files.find(target + ".dbf");
         table.target = existing.empty() ? target + ".dbf" : existing;
         bool made = false;
@@ -212,8 +212,9 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
     for (const std::string& name : fragmentTables)
         tableFiles.push_back(name + ".dbf");
     storage::RecoverInterruptedJournals(*fileStorage_, newDir, tableFiles);
-    std::unique_ptr<storage::SaveJournal> journal = storage::SaveJournal::Begin(*fileStorage_, path);
-    if (journal == nullptr)
+    // Dropped before its push (any return below), the save is reverted: what it staged goes.
+    std::unique_ptr<storage::SaveTransaction> save = storage::SaveTransaction::Begin(*fileStorage_, path);
+    if (save == nullptr)
         return FragmentSaveOutcome::Failed;
     std::unique_ptr<model::DChosenShape> chosen = shape_->CreateChosenShape(path);
     FragmentIdentifiers ids(*chosen);
@@ -224,7 +225,7 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
                 ownerLinked.push_back(entry.entity);
 
     ids.UseFresh();
-    storage::JournaledStorage files(*fileStorage_, *journal);
+    dbf::Storage& files = save->Files();
     std::vector<StagedTable> staged;
     std::string stagedFile;
     try {
@@ -232,10 +233,8 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
     } catch (const std::runtime_error&) {
         // the temporary file could not even be created
     }
-    if (stagedFile.empty() || !StageFragmentTables(cache_, tables_, oldDir, files, newDir, newName, staged)) {
-        journal->Abandon();
+    if (stagedFile.empty() || !StageFragmentTables(cache_, tables_, oldDir, files, newDir, newName, staged))
         return FragmentSaveOutcome::Failed; // the identifiers go back as `ids` goes
-    }
     storage::FieldWriteResult refused;
     {
         // The records go into the staged copies, open under the tables' own names. A record a
@@ -256,26 +255,16 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
     if (!refused.ok()) {
         // Told in the name of the fragment's table, not of its staged copy.
         storage::ReportFieldWriteFailure(storage::kTableErrorCaption, NamedAsTarget(refused, staged));
-        journal->Abandon();
+        save->Revert();
         return FragmentSaveOutcome::Failed;
     }
 
     // Only when every table is on the disk does the journal turn to committed and the files take
-    // their names, the tables before the file that names them.
-    bool synced = true;
-    for (const StagedTable& table : staged)
-        synced = synced && storage::SyncStagedTable(*fileStorage_, table.temporary);
+    // their names, the tables before the file that names them. Committed but not all renamed, the
+    // journal stays, and the next open or save of the file finishes it.
     std::vector<storage::JournalRename> renames = StagedTableRenames(staged, *fileStorage_);
     renames.emplace_back(stagedFile, path);
-    if (!synced || !journal->Commit(renames)) {
-        journal->Abandon();
-        return FragmentSaveOutcome::Failed;
-    }
-    // Committed: should this process die now, the next open or save of the file does the renames left.
-    if (!storage::ApplyRenames(*fileStorage_, renames))
-        return FragmentSaveOutcome::Failed; // the journal stays, and the next open or save of the file finishes it
-    journal->Finish();
-    return FragmentSaveOutcome::Saved;
+    return save->Push(renames) ? FragmentSaveOutcome::Saved : FragmentSaveOutcome::Failed;
 }
 
 void SchemeSession::CopySchemeLevelRecords(const std::string& oldDir, const std::string& newDir,

@@ -2,15 +2,14 @@
 // temporary names named in the save's journal, then renamed into place all together; then the
 // record status rules. Nothing takes its name before everything is safely on disk, so a failed
 // save leaves the old file, the file saved over and every table as they were, and a killed one
-// is finished or rolled back by the next open (SaveJournal).
+// is finished or rolled back by the next open (SaveTransaction).
 #include "editor/exchange/session/SchemeSession.h"
 
 #include "editor/common/Paths.h"
 #include "editor/data/tables/StatusRules.h"
 #include "editor/data/tableset/SchemeLevelRecords.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
-#include "editor/data/journal/JournaledStorage.h"
-#include "editor/data/journal/SaveJournal.h"
+#include "editor/data/journal/SaveTransaction.h"
 #include "editor/exchange/session/TableCarry.h"
 #include "editor/model/core/LayerTable.h"
 #include "editor/model/document/Shape.h"
@@ -91,36 +90,35 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     // file that names them; until then the old scheme, the other scheme saved over and every
     // table stay as they were, and a kill leaves only files the journal names.
     const std::vector<std::string> newNames = carry ? CarriedTableNames(tables_, newName) : std::vector<std::string>();
-    std::unique_ptr<storage::SaveJournal> journal = storage::SaveJournal::Begin(*fileStorage_, path);
+    std::unique_ptr<storage::SaveTransaction> save = storage::SaveTransaction::Begin(*fileStorage_, path);
     std::string stagedFile;
     CarriedTables carried;
     bool ready = false;
-    if (journal != nullptr) {
-        storage::JournaledStorage files(*fileStorage_, *journal);
+    if (save != nullptr) {
         try {
-            stagedFile = StageSchemeFile(path, schemeFileBytes(window, *shape_), files);
+            stagedFile = StageSchemeFile(path, schemeFileBytes(window, *shape_), save->Files());
         } catch (const std::runtime_error&) {
             // the temporary file could not even be created
         }
         if (!stagedFile.empty() && carry) {
             // The merges open and may rebuild the staged tables through the cache.
-            storage::JournaledStorage tableFiles(cache_.storage(), *journal);
+            storage::JournaledStorage tableFiles = save->FilesOver(cache_.storage());
             const storage::ScopedCacheStorage staging(cache_, tableFiles);
-            carried = StageCarriedTables(cache_, tables_, oldDir, newDir, newNames, *shape_, files);
+            carried = StageCarriedTables(cache_, tables_, oldDir, newDir, newNames, *shape_, save->Files());
         }
         ready = !stagedFile.empty() && (!carry || carried.complete);
     }
     std::vector<storage::JournalRename> renames = CarriedTableRenames(carried, *fileStorage_);
     renames.emplace_back(stagedFile, path);
-    if (!ready || !journal->Commit(renames)) {
-        if (journal != nullptr)
-            journal->Abandon();
+    if (!ready) {
+        if (save != nullptr)
+            save->Revert();
         return failSave(StagingFailureText(carried));
     }
-    // Committed: should this process die now, the next open of the file does the renames left.
-    if (!storage::ApplyRenames(*fileStorage_, renames))
-        return failSave(); // the journal stays, and the next open or save of the file finishes it
-    journal->Finish();
+    // Not pushed: reverted when nothing was committed, else the journal stays, and the next open or
+    // save of the file finishes it.
+    if (!save->Push(renames))
+        return failSave();
 
     if (carry) {
         storage::FieldWrites refused;

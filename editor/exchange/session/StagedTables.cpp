@@ -1,8 +1,6 @@
 // Staged copies of tables and the renames that put staged tables in place.
 #include "editor/exchange/session/StagedTables.h"
 
-#include "editor/common/IdGenerator.h"
-
 namespace tevra::exchange {
 
 namespace {
@@ -21,11 +19,6 @@ bool copyStagedFile(dbf::Storage& storage, const std::string& from, const std::s
 }
 
 } // namespace
-
-std::string StagedTablePrefix()
-{
-    return "~" + std::to_string(GenerateID()) + "_";
-}
 
 bool StageTableCopy(dbf::Storage& storage, const std::string& from, StagedTable& staged)
 {

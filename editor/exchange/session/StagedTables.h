@@ -18,10 +18,6 @@ struct StagedTable {
     bool hasIndex = false; // a ".cdx" was staged beside it
 };
 
-// The start of a save's temporary table names, "~" + a new identifier + "_": the staged tables are
-// named it + their position (0, 1, ...).
-std::string StagedTablePrefix();
-
 // Stages the table `from` (directory + name, without extension) as `staged.temporary`: copies of
 // its ".dbf" and, when there is one, its ".cdx", written through `storage` and forced to the
 // disk. False when the ".dbf" is missing or any byte did not arrive.

@@ -1,6 +1,7 @@
 // Tables carried to a scheme's new name or directory: copied, or merged into existing ones.
 #include "editor/exchange/session/TableCarry.h"
 
+#include "editor/data/journal/JournalNames.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/StatusRules.h"
 #include "editor/data/tables/TableStructures.h"
@@ -20,8 +21,9 @@ constexpr const char* kSaveCaption = "Сохранение схемы";
 // A staged table made final: an entity table brought in line with the scheme's named entities
 // (so that the search and the unique names find them as soon as the table takes its name) with
 // Status 0 in their records, as the save gives every record of the scheme, then the save's
-// status rules on the scheme's records; everything written through `storage` and
-// forced to the disk. A refused write stops it and goes into `refused`, for the save to report.
+// status rules on the scheme's records; everything written through `storage` (the save forces
+// it to the disk before its commit). A refused write stops it and goes into `refused`, for the
+// save to report.
 bool finishStagedTable(dbf::Storage& storage, const std::string& temporary, int64_t shapeId,
                        model::DShape* entityTableOf, storage::FieldWrites& refused)
 {
@@ -38,10 +40,7 @@ bool finishStagedTable(dbf::Storage& storage, const std::string& temporary, int6
         storage::ApplyStatusRulesToTable(*table, std::to_string(shapeId), storage::kSaveStatusRules);
         refused += statusWrites.Take();
     }
-    if (!refused.ok() || table->check_file() != dbf::ErrorCode::Ok)
-        return false;
-    table.reset();
-    return storage::SyncStagedTable(storage, temporary);
+    return refused.ok() && table->check_file() == dbf::ErrorCode::Ok;
 }
 
 std::string structureRefusedText(const std::string& newTable, const std::string& oldTable)
@@ -161,7 +160,7 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
 {
     const int64_t shapeId = shape.GetShapeID();
     CarriedTables carried;
-    const std::string stagePrefix = StagedTablePrefix();
+    const storage::StagedTableNames stagedNames;
     for (size_t i = 0; i < set.SchemeTableNames.size() && i < newNames.size(); ++i) {
         const std::string oldFull = oldDir + set.SchemeTableNames[i];
         const std::string newFull = newDir + newNames[i];
@@ -177,7 +176,7 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
         if (existing.empty() && storage.find(oldFull + ".dbf").empty())
             continue; // a table the scheme lacks has nothing to carry
         StagedTable staged;
-        const std::string temporaryName = stagePrefix + std::to_string(i);
+        const std::string temporaryName = stagedNames.Name(i);
         staged.temporary = newDir + temporaryName;
         staged.target = existing.empty() ? newFull + ".dbf" : existing;
         carried.staged.push_back(staged);

@@ -60,6 +60,18 @@ std::unique_ptr<FileIo> MemoryStorage::open(const std::string& path, bool writab
     return std::make_unique<MemoryFile>(it->second, writable);
 }
 
+// Memory holds regular files of this user only.
+std::unique_ptr<FileIo> MemoryStorage::open_unfollowed(const std::string& path, FileStatus& found)
+{
+    auto it = files_.find(path);
+    if (it == files_.end()) {
+        found = {};
+        return nullptr;
+    }
+    found = {true, true, it->second->size(), true};
+    return std::make_unique<MemoryFile>(it->second, false);
+}
+
 std::unique_ptr<FileIo> MemoryStorage::create(const std::string& path)
 {
     auto bytes = std::make_shared<std::string>();

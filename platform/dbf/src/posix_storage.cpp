@@ -96,6 +96,11 @@ private:
     bool writable_;
 };
 
+FileStatus status_of(const struct stat& st)
+{
+    return {true, S_ISREG(st.st_mode), static_cast<std::uint64_t>(st.st_size), st.st_uid == ::geteuid()};
+}
+
 bool file_exists(const std::string& path)
 {
     struct stat st {};
@@ -115,6 +120,32 @@ std::unique_ptr<FileIo> PosixStorage::open(const std::string& path, bool writabl
         return nullptr;
     }
     return std::make_unique<PosixFile>(fd, writable);
+}
+
+std::unique_ptr<FileIo> PosixStorage::open_unfollowed(const std::string& path, FileStatus& found)
+{
+    found = {};
+    struct stat st {};
+    // O_NOFOLLOW: a link of that name is refused (ELOOP), not opened; O_NONBLOCK: a FIFO put there
+    // opens at once instead of waiting for a writer. What is checked is the file opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        // Told only, never read: what stands there, a link as itself.
+        if (::lstat(path.c_str(), &st) == 0)
+            found = status_of(st);
+        return nullptr;
+    }
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        found.present = true;
+        return nullptr;
+    }
+    found = status_of(st);
+    if (!found.regular) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<PosixFile>(fd, false);
 }
 
 std::unique_ptr<FileIo> PosixStorage::create(const std::string& path)
@@ -177,9 +208,10 @@ std::vector<DirectoryEntry> PosixStorage::list(const std::string& directory)
         entry.name = name;
         struct stat st {};
         if (::fstatat(::dirfd(folder), item->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            entry.regular = S_ISREG(st.st_mode);
-            entry.size = static_cast<std::uint64_t>(st.st_size);
-            entry.ownedByThisUser = st.st_uid == ::geteuid();
+            const FileStatus status = status_of(st);
+            entry.regular = status.regular;
+            entry.size = status.size;
+            entry.ownedByThisUser = status.ownedByThisUser;
         }
         entries.push_back(std::move(entry));
     }

@@ -26,6 +26,11 @@ public:
         auto file = disk_.open(path, writable);
         return file ? std::make_unique<KilledFile>(std::move(file), *this) : nullptr;
     }
+    std::unique_ptr<FileIo> open_unfollowed(const std::string& path, FileStatus& found) override
+    {
+        auto file = disk_.open_unfollowed(path, found);
+        return file ? std::make_unique<KilledFile>(std::move(file), *this) : nullptr;
+    }
     std::unique_ptr<FileIo> create(const std::string& path) override
     {
         if (!spend())

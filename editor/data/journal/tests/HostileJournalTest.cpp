@@ -16,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <pwd.h>
 #include <unistd.h>
@@ -33,7 +35,7 @@ Snapshot snapshot(const fs::path& root)
 {
     Snapshot files;
     for (const auto& item : fs::recursive_directory_iterator(root)) {
-        const std::string name = fs::relative(item.path(), root).string();
+        const std::string name = item.path().lexically_relative(root).string(); // a link as itself
         const fs::file_status status = item.symlink_status();
         if (fs::is_regular_file(status))
             files[name] = fs::file_size(item.path()) > kMaxSaveJournalBytes
@@ -157,6 +159,12 @@ TEST_F(HostileJournalTest, AJournalNamingAnythingButItsSchemesFilesIsActedOnInNo
          head('S', "DEMO.wgrf") + std::string("\0\x01\xff\xfe", 4) + entry('M', "~1_0.dbf")},
         {"an entry of no journal", false, head('S', "DEMO.wgrf") + entry('X', "~1_0.dbf")},
         {"a second subject", false, head('S', "DEMO.wgrf") + entry('F', "OTHER.wgrf") + entry('M', "OTHER.wgrf")},
+        // The set's files are renamed over exactly as they are named on the disk: a target in
+        // another letter case would be a second table beside the scheme's, which it never reads.
+        {"the scheme's table in other letters", false,
+         head('C', "DEMO.wgrf") + entry('R', "~1_0.dbf") + entry('T', "demotk.dbf")},
+        {"the table's index in other letters", true,
+         head('C', "DEMOtk.dbf") + entry('R', "~1_0.cdx") + entry('T', "DEMOTK.cdx")},
     };
     for (const HostileCase& hostile : cases) {
         SCOPED_TRACE(hostile.what);
@@ -195,15 +203,19 @@ TEST_F(HostileJournalTest, AJournalOfAnotherUserIsActedOnInNoPart)
 // no save writes.
 TEST_F(HostileJournalTest, ASavesOwnJournalIsStillFinishedOrRolledBack)
 {
-    write(journal(), head('C', "DEMO.wgrf") + entry('M', "~1_0.dbf") + entry('M', "~1_0.cdx") + entry('M', "2.tmp") +
-                         entry('R', "~1_0.dbf") + entry('T', "DEMOTK.DBF") + entry('R', "~1_0.cdx") +
-                         entry('T', "DEMOtk.cdx") + entry('R', "2.tmp") + entry('T', "DEMO.wgrf"));
+    // A table the set did not have yet takes its name as the save gave it.
+    write(folder() / "~1_1.dbf", "a new table of the set");
+    write(journal(), head('C', "DEMO.wgrf") + entry('M', "~1_0.dbf") + entry('M', "~1_0.cdx") + entry('M', "~1_1.dbf") +
+                         entry('M', "2.tmp") + entry('R', "~1_0.dbf") + entry('T', "DEMOtk.dbf") +
+                         entry('R', "~1_0.cdx") + entry('T', "DEMOtk.cdx") + entry('R', "~1_1.dbf") +
+                         entry('T', "DEMOuch.dbf") + entry('R', "2.tmp") + entry('T', "DEMO.wgrf"));
     recover(false);
     EXPECT_TRUE(ui_.shown().empty()) << ui_.shown()[0].text;
     EXPECT_FALSE(fs::exists(journal()));
     EXPECT_EQ(tevra::testing::readWholeFile(folder() / "DEMO.wgrf"), "a staged scheme file");
-    EXPECT_EQ(tevra::testing::readWholeFile(folder() / "DEMOTK.DBF"), "a staged copy of the table");
+    EXPECT_EQ(tevra::testing::readWholeFile(folder() / "DEMOtk.dbf"), "a staged copy of the table");
     EXPECT_EQ(tevra::testing::readWholeFile(folder() / "DEMOtk.cdx"), "a staged copy of the index");
+    EXPECT_EQ(tevra::testing::readWholeFile(folder() / "DEMOuch.dbf"), "a new table of the set");
     EXPECT_FALSE(fs::exists(folder() / "~1_0.dbf"));
 
     // A file of other bytes under a journal's name is no journal: the user's own, left alone.
@@ -223,6 +235,156 @@ TEST_F(HostileJournalTest, ASavesOwnJournalIsStillFinishedOrRolledBack)
     EXPECT_FALSE(fs::exists(journal()));
     EXPECT_FALSE(fs::exists(folder() / "3.tmp.dbf"));
     EXPECT_TRUE(fs::exists(folder() / "OTHERtk.dbf"));
+}
+
+// Disk files where, the moment the recovery opens the file `swapped` (after it listed the folder
+// and found a plain file of this user there), that file is replaced by what `swap` puts under its
+// name, as another user who can write the folder may replace it at any moment.
+class SwappingStorage : public dbf::PosixStorage {
+public:
+    SwappingStorage(std::string swapped, std::function<void(const std::string&)> swap)
+        : swapped_(std::move(swapped)), swap_(std::move(swap))
+    {}
+    std::unique_ptr<dbf::FileIo> open(const std::string& path, bool writable) override
+    {
+        swapIfDue(path);
+        return PosixStorage::open(path, writable);
+    }
+    std::unique_ptr<dbf::FileIo> open_unfollowed(const std::string& path, dbf::FileStatus& found) override
+    {
+        swapIfDue(path);
+        return PosixStorage::open_unfollowed(path, found);
+    }
+    bool swapped() const { return done_; }
+
+private:
+    void swapIfDue(const std::string& path)
+    {
+        if (path != swapped_ || done_)
+            return;
+        done_ = true;
+        fs::remove(path);
+        swap_(path);
+    }
+
+    std::string swapped_;
+    std::function<void(const std::string&)> swap_;
+    bool done_ = false;
+};
+
+// A journal that is a plain file of this user when the folder is listed, swapped before it is
+// read for another user's committed journal (in a folder of theirs) that would rename their
+// staged table over the scheme's: as a link to it, or, another user's file, linked hard; beside
+// the scheme as it opens, and beside the table as the table cache opens it. The journal read is
+// the file checked: nothing is renamed, and the engineer is told once.
+TEST_F(HostileJournalTest, AJournalSwappedAfterTheListingIsActedOnInNoPart)
+{
+    const fs::path theirs = dir_.path() / "theirs";
+    fs::create_directories(theirs);
+    struct Swap {
+        const char* what;
+        bool ofTable;
+        bool hardLinkOfAnotherUser; // else a link
+    };
+    const std::vector<Swap> swaps = {
+        {"a link, the scheme's journal", false, false},
+        {"a link, the table's journal", true, false},
+        {"a hard link of another user's file", false, true},
+    };
+    for (const Swap& swap : swaps) {
+        SCOPED_TRACE(swap.what);
+        ++journalNumber_;
+        const fs::path theirJournal = theirs / ("~" + std::to_string(journalNumber_) + ".sav");
+        write(theirJournal, head('C', swap.ofTable ? "DEMOtk.dbf" : "DEMO.wgrf") + entry('M', "~2_0.dbf") +
+                                entry('R', "~2_0.dbf") + entry('T', "DEMOtk.dbf"));
+        if (swap.hardLinkOfAnotherUser) {
+            if (geteuid() != 0) {
+                std::cout << "[ SKIPPED  ] " << swap.what << ": only root can give a file to another user\n";
+                continue;
+            }
+            const passwd* nobody = getpwnam("nobody");
+            ASSERT_NE(nobody, nullptr);
+            ASSERT_EQ(chown(theirJournal.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << std::strerror(errno);
+        }
+        ui_.clear();
+        // Their staged table waits in the scheme's folder; the journal listed is a staging
+        // journal of this user's that names nothing yet.
+        write(folder() / "~2_0.dbf", "their table");
+        write(journal(), head('S', swap.ofTable ? "DEMOtk.dbf" : "DEMO.wgrf"));
+        const Snapshot before = snapshot(folder());
+        SwappingStorage swapping(journal(), [&](const std::string& path) {
+            if (swap.hardLinkOfAnotherUser)
+                fs::create_hard_link(theirJournal, path);
+            else
+                fs::create_symlink(theirJournal, path);
+        });
+        recover(swap.ofTable, swapping);
+        ASSERT_TRUE(swapping.swapped()) << "the recovery never opened the journal";
+        EXPECT_EQ(tevra::testing::readWholeFile(folder() / "DEMOtk.dbf"), "the scheme's table");
+        EXPECT_EQ(tevra::testing::readWholeFile(folder() / "~2_0.dbf"), "their table");
+        ASSERT_EQ(ui_.shown().size(), 1u);
+        EXPECT_NE(ui_.shown()[0].text.find(journal()), std::string::npos) << ui_.shown()[0].text;
+        // Nothing else changed either: only the journal listed is another file now.
+        fs::remove(journal());
+        Snapshot expected = before;
+        expected.erase(fs::path(journal()).filename().string());
+        EXPECT_EQ(snapshot(folder()), expected);
+    }
+}
+
+// A journal of this user's that a save of this program could have written, whose staged file
+// is not the save's: a link to a file elsewhere (renamed over the scheme's table, the table would
+// become that file), or a file of another user. Nothing is renamed or removed.
+TEST_F(HostileJournalTest, AJournalWhoseStagedFileIsNoneOfThisUsersIsActedOnInNoPart)
+{
+    struct Case {
+        const char* what;
+        bool anotherUsersFile;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"a committed journal's staged table a link", false,
+         head('C', "DEMO.wgrf") + entry('M', "~7_0.dbf") + entry('R', "~7_0.dbf") + entry('T', "DEMOtk.dbf")},
+        {"a staging journal's staged table a link", false, head('S', "DEMO.wgrf") + entry('M', "~7_0.dbf")},
+        {"a committed journal's staged table another user's", true,
+         head('C', "DEMO.wgrf") + entry('M', "~7_0.dbf") + entry('R', "~7_0.dbf") + entry('T', "DEMOtk.dbf")},
+    };
+    for (const Case& hostile : cases) {
+        SCOPED_TRACE(hostile.what);
+        if (hostile.anotherUsersFile && geteuid() != 0) {
+            std::cout << "[ SKIPPED  ] " << hostile.what << ": only root can give a file to another user\n";
+            continue;
+        }
+        fs::remove_all(dir_.path() / "a");
+        SetUp();
+        ++journalNumber_;
+        ui_.clear();
+        const fs::path staged = folder() / "~7_0.dbf";
+        if (hostile.anotherUsersFile) {
+            write(staged, "another user's table");
+            const passwd* nobody = getpwnam("nobody");
+            ASSERT_NE(nobody, nullptr);
+            ASSERT_EQ(chown(staged.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << std::strerror(errno);
+        } else {
+            fs::create_symlink(dir_.path() / "victim_over.txt", staged);
+        }
+        write(journal(), hostile.bytes);
+        expectActedOnInNoPart(false);
+        EXPECT_NE(ui_.shown()[0].text.find("~7_0.dbf"), std::string::npos) << ui_.shown()[0].text;
+    }
+}
+
+// A target in other letters is refused with the journal's message, which names the file as the
+// journal has it and as the folder does.
+TEST_F(HostileJournalTest, ATargetInOtherLettersIsNamedAsTheJournalAndTheFolderHaveIt)
+{
+    write(journal(),
+          head('C', "DEMO.wgrf") + entry('M', "~1_0.dbf") + entry('R', "~1_0.dbf") + entry('T', "demotk.dbf"));
+    expectActedOnInNoPart(false);
+    const std::string& text = ui_.shown()[0].text;
+    for (const char* named : {"«demotk.dbf»", "«DEMOtk.dbf»", "Журнал сохранения", "не выполнен"})
+        EXPECT_NE(text.find(named), std::string::npos) << named << " in " << text;
+    EXPECT_FALSE(fs::exists(folder() / "demotk.dbf"));
 }
 
 // Disk files whose renames onto `refused` fail, as a storage refuses them (EACCES).

@@ -218,6 +218,11 @@ public:
         auto file = dbf::disk_storage().open(path, writable);
         return file ? std::make_unique<LoggedFile>(std::move(file), name(path), log) : nullptr;
     }
+    std::unique_ptr<dbf::FileIo> open_unfollowed(const std::string& path, dbf::FileStatus& found) override
+    {
+        auto file = dbf::disk_storage().open_unfollowed(path, found);
+        return file ? std::make_unique<LoggedFile>(std::move(file), name(path), log) : nullptr;
+    }
     std::unique_ptr<dbf::FileIo> create(const std::string& path) override
     {
         auto file = dbf::disk_storage().create(path);

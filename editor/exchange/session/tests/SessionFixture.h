@@ -35,6 +35,10 @@ public:
     {
         return wrap(dbf::disk_storage().open(path, writable), refuseOpenedWrites);
     }
+    std::unique_ptr<dbf::FileIo> open_unfollowed(const std::string& path, dbf::FileStatus& found) override
+    {
+        return wrap(dbf::disk_storage().open_unfollowed(path, found), refuseOpenedWrites);
+    }
     std::unique_ptr<dbf::FileIo> create(const std::string& path) override
     {
         if (refuseCreate)

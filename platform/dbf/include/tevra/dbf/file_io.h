@@ -53,11 +53,26 @@ struct DirectoryEntry {
     bool ownedByThisUser = false; // its owner is the process's effective user
 };
 
+// What a file opened by Storage::open_unfollowed is (the open file itself, fstat), or, when none
+// was opened, what stands at the path (a symbolic link not followed).
+struct FileStatus {
+    bool present = false; // something of that name is there
+    bool regular = false; // a regular file: no link, directory, FIFO or device
+    std::uint64_t size = 0;
+    bool ownedByThisUser = false; // its owner is the process's effective user
+};
+
 class Storage {
 public:
     virtual ~Storage() = default;
     // Opens an existing file; nullptr when it does not exist or cannot be opened.
     virtual std::unique_ptr<FileIo> open(const std::string& path, bool writable) = 0;
+    // Opens for reading the file named `path` itself, for a file another user may have put or
+    // swapped there, to be checked before a byte of it is read: a symbolic link of that name is
+    // not followed and a FIFO or device not waited on. `found` tells what the opened file is, or
+    // what stands there when none is opened. The file only when it is a regular one; nullptr
+    // otherwise (`found.present` false when there is nothing of that name).
+    virtual std::unique_ptr<FileIo> open_unfollowed(const std::string& path, FileStatus& found) = 0;
     // Creates (or truncates) a file for reading and writing.
     virtual std::unique_ptr<FileIo> create(const std::string& path) = 0;
     // The path of an existing file, looked up without regard to ASCII letter
@@ -79,6 +94,7 @@ public:
 class PosixStorage : public Storage {
 public:
     std::unique_ptr<FileIo> open(const std::string& path, bool writable) override;
+    std::unique_ptr<FileIo> open_unfollowed(const std::string& path, FileStatus& found) override;
     std::unique_ptr<FileIo> create(const std::string& path) override;
     std::string find(const std::string& path) override;
     bool remove(const std::string& path) override;
@@ -94,6 +110,7 @@ Storage& disk_storage();
 class MemoryStorage : public Storage {
 public:
     std::unique_ptr<FileIo> open(const std::string& path, bool writable) override;
+    std::unique_ptr<FileIo> open_unfollowed(const std::string& path, FileStatus& found) override;
     std::unique_ptr<FileIo> create(const std::string& path) override;
     std::string find(const std::string& path) override;
     bool remove(const std::string& path) override;
