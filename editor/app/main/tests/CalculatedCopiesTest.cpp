@@ -124,6 +124,8 @@ TEST_F(CalculatedCopiesTest, AFragmentSavedFromTheCalculatedSchemeKeepsEveryValu
     ASSERT_TRUE(fs::exists(dir.path() / "frag" / "PART.wgrf"));
     EXPECT_GT(compareTables(demoDir() / "DEMO", shapeId(), dir.path() / "frag" / "PART", "-", true), 100)
         << "the engine's marks arrived with the numbers";
+    // The fragment's sections name their ends by the identifiers the fragment gave them.
+    EXPECT_EQ(wrongEndIds(dir.path() / "frag" / "PART", "-"), "");
 }
 
 TEST_F(CalculatedCopiesTest, TheCalculatedSchemePastedIntoANewSchemeKeepsEveryValue)

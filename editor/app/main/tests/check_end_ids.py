@@ -5,7 +5,7 @@ the section's NAIM1 or NAIM2; and NOMER2 of every valve, drain and air vent reco
 of a section of the scheme. Prints "checked <cells>", then one line per cell that names something
 else.
 
-usage: check_end_ids.py PREFIX SHAPEID"""
+usage: check_end_ids.py PREFIX SHAPEID|-   (-: the records of every scheme)"""
 import os
 import sys
 
@@ -21,7 +21,7 @@ def records(prefix, suffix, shape_id):
         return []
     table = dbfread.DBF(path, raw=True)
     return [{name: value.decode("cp866").strip() for name, value in record.items()}
-            for record in table if record["SHAPEID"].strip().decode() == shape_id]
+            for record in table if shape_id == "-" or record["SHAPEID"].strip().decode() == shape_id]
 
 
 def main():
