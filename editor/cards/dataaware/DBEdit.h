@@ -1,5 +1,6 @@
 // A data-aware edit: shows its field's text and writes what the user typed back into it when
-// the user leaves the edit, presses Enter, or when the data set posts. Typing starts editing
+// the user leaves the edit, presses Enter, or when the data set posts. A text field's edit takes
+// no more characters than the field holds in the open table. Typing starts editing
 // the data set. A number may be typed with a decimal comma. A refused value (out of range, not a number) is reported and the edit keeps the
 // focus with the field's stored value.
 #pragma once

@@ -71,6 +71,11 @@ void DataSet::bindFields()
         if (index < 0)
             throw DatabaseError(MissingFieldText(field->fieldName()));
         field->bind(index);
+        // A text takes what its field holds in the table opened, whatever width the card
+        // declared: its edit then refuses the letter that would not be stored.
+        const dbf::FieldInfo& info = structure_->fields[static_cast<std::size_t>(index)];
+        if (field->isString() && info.type == 'C')
+            field->setSize(info.length);
     }
     buffer_ = dbf::Record(structure_);
     original_ = buffer_;

@@ -34,7 +34,8 @@ public:
     bool isString() const { return kind_ == FieldKind::String; }
     bool isNumeric() const { return kind_ == FieldKind::Float || kind_ == FieldKind::Integer; }
 
-    // The width of a text field (the most characters it takes); 0 = the table field's width.
+    // The width of a text field (the most characters it takes): what the card declared until the
+    // data set opens, then the width of the field in the table opened; 0 = not known.
     int size() const { return size_; }
     void setSize(int size) { size_ = size; }
 

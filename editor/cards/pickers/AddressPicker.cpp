@@ -203,6 +203,12 @@ void TfrmChoiceAddress::bvlFrameClick()
     lbName_Str->hide();
 }
 
+void TfrmChoiceAddress::showEvent(QShowEvent* event)
+{
+    TfrmCard::showEvent(event);
+    Button1Click();
+}
+
 bool TfrmChoiceAddress::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && (watched == lbTyp_Str || watched == lbName_Str))

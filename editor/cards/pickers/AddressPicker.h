@@ -60,6 +60,9 @@ public:
     QPushButton* btnCancel = nullptr;
 
 protected:
+    // The picker opens on its first choice, the street-type list, shown and focused: typed
+    // letters search that list and never press a button (a focused button takes the blank).
+    void showEvent(QShowEvent* event) override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -63,13 +63,15 @@ public:
 inline const bool kQtApplicationRegistered = (::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment), true);
 
 // Types text into a control key by key, as a user would (Cyrillic included, which the test
-// library's key clicks do not take).
+// library's key clicks do not take). A blank comes as the space bar, which a focused button takes
+// as a press.
 inline void TypeText(QWidget* widget, const QString& text)
 {
     for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        const int key = ch == QChar(' ') ? Qt::Key_Space : Qt::Key_unknown;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(widget, &release);
     }
 }

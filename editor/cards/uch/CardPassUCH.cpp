@@ -10,7 +10,6 @@
 #include "editor/cards/uchms/CardUCH_MS.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableCache.h"
-#include "editor/data/tableset/SchemaField.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/polylines/Polyline.h"
@@ -80,13 +79,6 @@ private:
     QGridLayout* grid_;
     int row_ = 0;
 };
-
-// An edit that takes no more characters than its field holds: the schema's width.
-DBEdit* schemaWide(DBEdit* edit)
-{
-    edit->setMaxLength(storage::SchemaField("uch", edit->dataField()).length);
-    return edit;
-}
 
 } // namespace
 
@@ -225,8 +217,8 @@ QWidget* TfrmPassUCH::generalPage()
     rows.add("Тип", type);
     rows.add("Магистраль", edit(page, "MAGISTRAL", 160));
     rows.add("Назначение", lookup(page, "NAZNA", "typ_nazn", "NAZNA", 220));
-    rows.add("Дата строительства", schemaWide(edit(page, "GOD_STROIK", 50)));
-    rows.add("Дата капитального ремонта", schemaWide(edit(page, "DATA_K_REM", 50)));
+    rows.add("Дата строительства", edit(page, "GOD_STROIK", 50));
+    rows.add("Дата капитального ремонта", edit(page, "DATA_K_REM", 50));
     rows.add("Балансовая стоимость, млн. руб", edit(page, "STOIMOST"));
     lblIstTeplo = new QLabel(page);
     rows.add("Источник теплоснабжения", lblIstTeplo);
@@ -245,7 +237,7 @@ QWidget* TfrmPassUCH::generalPage()
     heightRow->addWidget(edit(heights, "H_MAX"));
     heightRow->addStretch();
     rows.add(heights);
-    rows.add("Дополнительная информация", schemaWide(edit(page, "COMMEN", 320)));
+    rows.add("Дополнительная информация", edit(page, "COMMEN", 320));
     rows.stretch();
     return page;
 }

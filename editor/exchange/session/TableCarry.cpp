@@ -3,7 +3,9 @@
 
 #include "editor/data/journal/JournalNames.h"
 #include "editor/data/tables/RecordOperations.h"
+#include "editor/data/tables/RequiredStructure.h"
 #include "editor/data/tables/StatusRules.h"
+#include "editor/data/tables/TableRebuild.h"
 #include "editor/data/tables/TableStructures.h"
 #include "editor/model/document/Shape.h"
 #include "editor/model/records/EntityTableUpdate.h"
@@ -61,6 +63,18 @@ bool seekExact(dbf::Table& table, const std::string& field, const std::string& k
             return true;
     }
     return false;
+}
+
+// The fields of `prototype` that the table stored at `fullName` lacks or holds with another
+// type or width, named as the add-fields question names them; "" when it holds them all or
+// cannot be read.
+std::string fieldsNotHeld(dbf::Storage& storage, const std::string& fullName, const dbf::Table& prototype)
+{
+    std::unique_ptr<dbf::Table> table = storage::OpenTableShared(storage, fullName, false);
+    if (table == nullptr)
+        return {};
+    return storage::JoinDifferenceNames(
+        storage::CompareRequiredFields(storage::FieldsOf(prototype), table->structure().fields));
 }
 
 // The first refused write when a record could not be added (the others are still tried).
@@ -121,8 +135,11 @@ MergeOutcome MergeSchemeRecords(storage::TableCache& cache, const std::string& o
     if (!wasOpen) {
         storage::CreateTableLike(cache, newDir, newName, *oldTable, true, newShownAs);
         newTable = cache.FindOpenTable(newDir + newName);
+        // A table left unopened for want of the old one's fields (the user declined to add
+        // them) was not upgraded; any other open failure has been reported by the cache.
         if (newTable == nullptr)
-            return MergeOutcome::Failed;
+            return fieldsNotHeld(cache.storage(), newDir + newName, *oldTable).empty() ? MergeOutcome::Failed
+                                                                                       : MergeOutcome::NotUpgraded;
     }
     // An upgrade refused leaves the table as it was (the refusal has been shown).
     const bool upgraded = wasOpen || storage::HoldsFieldsOf(*newTable, *oldTable);
@@ -192,6 +209,8 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
             // A target that cannot take the scheme's fields would lose them: nothing is replaced.
             carried.notUpgraded = existing;
             carried.notUpgradedFrom = oldFull + ".dbf";
+            if (const dbf::Table* own = cache.FindOpenTable(oldFull))
+                carried.notUpgradedFields = fieldsNotHeld(storage, staged.temporary, *own);
         }
         const bool entityTable = i < set.TemplateNames.size() && set.TemplateNames[i].empty();
         ready = ready && finishStagedTable(storage, staged.temporary, shapeId, entityTable ? &shape : nullptr, refused);
@@ -239,8 +258,14 @@ std::string RecordsNotMergedText(const std::vector<std::string>& tables, const s
 std::string StagingFailureText(const CarriedTables& carried)
 {
     std::string text;
-    if (!carried.notUpgraded.empty())
-        text += "\nБаза " + carried.notUpgraded + " не приведена к структуре базы " + carried.notUpgradedFrom + ".";
+    if (!carried.notUpgraded.empty()) {
+        text += "\nБаза " + carried.notUpgraded + " не приведена к структуре базы " + carried.notUpgradedFrom;
+        // The fields it lacks are named as a value that does not fit names its field.
+        if (!carried.notUpgradedFields.empty())
+            text += std::string(carried.notUpgradedFields.find(',') == std::string::npos ? ": поле " : ": поля ") +
+                    carried.notUpgradedFields;
+        text += ".";
+    }
     if (!carried.refused.ok())
         text += "\n" + storage::FieldWriteFailureText(carried.refused);
     return text;

@@ -42,10 +42,13 @@ struct CarriedTables {
     // the target's ".dbf" path and the scheme's table it was to take the fields of; empty otherwise.
     std::string notUpgraded;
     std::string notUpgradedFrom;
+    // The scheme's fields that target lacks or holds otherwise, joined with ", "; may be empty.
+    std::string notUpgradedFields;
 };
 
 // The lines that say why the staging stopped (UTF-8, each after a line break): the target that
-// could not take the scheme's structure, the refused record write; empty when neither is known.
+// could not take the scheme's structure with the fields it lacks, the refused record write; empty
+// when neither is known.
 std::string StagingFailureText(const CarriedTables& carried);
 
 // For each table in list order, written through `storage` under a temporary name in the new

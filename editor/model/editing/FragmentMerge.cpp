@@ -17,6 +17,7 @@
 #include "editor/model/fragments/InsertedFragment.h"
 #include "editor/model/history/EntityHistory.h"
 #include "editor/model/history/FragmentHistory.h"
+#include "editor/model/objects/Pipe.h"
 #include "editor/model/core/EntityTables.h"
 #include "editor/model/document/SelectedShape.h"
 #include "editor/data/tables/TableMessages.h"
@@ -203,6 +204,14 @@ void MergeFragmentInto(DShape& shape, DEntity& fragmentEntity, const std::vector
         from.setMerged(1);
     }
     sourceTables.reset();
+
+    // A merged section's record names its ends, and the records of the objects on it their
+    // section, by identifiers given before the merge (the source scheme's, copied with the
+    // records, or the section's own before it got its new one): they are written again from the
+    // merged entities, every object having its new identifier and name by now.
+    for (DEntity* entity : noted)
+        if (auto* pipe = dynamic_cast<DPipe*>(entity))
+            pipe->WriteLinkIds(shape);
 
     shape.RecordMerge(*fragment, layerFlags, noted);
 

@@ -67,6 +67,10 @@ public:
     bool WriteRecords(EntityDocument& document, bool update) override;
     // The end fields renewed, and the owner fields of the valves, drains and air vents on it.
     void UpdateOwnerLink(DShape& shape) override;
+    // Only the identifiers and names of the links renewed: the end fields, and Tip2 and Nomer2 of
+    // the objects on the section. For records copied from another scheme, which name the
+    // entities there; the copied values of the pipes stay as they came.
+    void WriteLinkIds(DShape& shape);
     // An end object was renamed: the record's name of that end follows, and the valves on the
     // section that named the old end take the new name.
     void UpdateNameReferences(EntityDocument& document, const std::string& name) override;
@@ -118,6 +122,8 @@ public:
                           RecordedChange* record = nullptr);
 
 private:
+    // UpdateOwnerLink's writes; the pipe data copied into the objects on it only `withPipeData`.
+    void writeOwnerLinks(DShape& shape, bool withPipeData);
     void renameValveRefs(DShape& shape, char digit, const std::string& oldName, const std::string& newName);
 
     DObject* StartObject = nullptr;

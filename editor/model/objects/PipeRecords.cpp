@@ -109,6 +109,16 @@ bool DPipe::WriteRecords(EntityDocument& document, bool update)
 
 void DPipe::UpdateOwnerLink(DShape& shape)
 {
+    writeOwnerLinks(shape, true);
+}
+
+void DPipe::WriteLinkIds(DShape& shape)
+{
+    writeOwnerLinks(shape, false);
+}
+
+void DPipe::writeOwnerLinks(DShape& shape, bool withPipeData)
+{
     dbf::Table* sections = OpenSectionTable(shape);
     if (sections == nullptr)
         return;
@@ -123,9 +133,10 @@ void DPipe::UpdateOwnerLink(DShape& shape)
         dbf::Table* table = inLineObjectTable(shape, *object);
         if (!object->SeekRecord(shape, table))
             continue;
-        writes += object->CopyPipeFields(shape, *table, false);
+        if (withPipeData)
+            writes += object->CopyPipeFields(shape, *table, false);
         // CopyPipeFields seeks in the section table only; the object's record is still current.
-        if (object->SeekRecord(shape, table)) {
+        if (!withPipeData || object->SeekRecord(shape, table)) {
             writes += SetFieldText(*table, "Tip2", std::to_string(kTipCode));
             writes += SetFieldText(*table, "Nomer2", std::to_string(entityId()));
         }

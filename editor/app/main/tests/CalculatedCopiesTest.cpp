@@ -11,6 +11,8 @@
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/model/document/DocumentHost.h"
 
+#include <QMdiSubWindow>
+
 #include <set>
 
 namespace tevra::app {
@@ -75,6 +77,27 @@ protected:
         return marks;
     }
 
+    // The cells of the section records (and of the records of the objects on sections) of the
+    // scheme at `prefix` that name their end objects (their section) by anything but those
+    // entities' identifiers in the same tables, one line each, as check_end_ids.py lists them.
+    std::string wrongEndIds(const fs::path& prefix, const std::string& shape)
+    {
+        const std::string checked =
+            commandOutput("/usr/bin/python3 " + std::string(TEVRA_SOURCE_DIR) +
+                          "/editor/app/main/tests/check_end_ids.py " + inQuotes(prefix) + " " + shape);
+        std::istringstream lines(checked);
+        std::string word;
+        int cells = 0;
+        lines >> word >> cells;
+        EXPECT_EQ(word, "checked") << checked;
+        EXPECT_GE(cells, 34) << "both ends of each of the demo's 17 sections were checked";
+        std::string wrong;
+        std::getline(lines, word);
+        for (std::string line; std::getline(lines, line);)
+            wrong += line + "\n";
+        return wrong;
+    }
+
     // Pastes the clipboard into `target` at a free place and drops it with Enter.
     void pasteInto(TfrmEdMain& target)
     {
@@ -101,6 +124,8 @@ TEST_F(CalculatedCopiesTest, AFragmentSavedFromTheCalculatedSchemeKeepsEveryValu
     ASSERT_TRUE(fs::exists(dir.path() / "frag" / "PART.wgrf"));
     EXPECT_GT(compareTables(demoDir() / "DEMO", shapeId(), dir.path() / "frag" / "PART", "-", true), 100)
         << "the engine's marks arrived with the numbers";
+    // The fragment's sections name their ends by the identifiers the fragment gave them.
+    EXPECT_EQ(wrongEndIds(dir.path() / "frag" / "PART", "-"), "");
 }
 
 TEST_F(CalculatedCopiesTest, TheCalculatedSchemePastedIntoANewSchemeKeepsEveryValue)
@@ -116,6 +141,8 @@ TEST_F(CalculatedCopiesTest, TheCalculatedSchemePastedIntoANewSchemeKeepsEveryVa
     const fs::path prefix = dir.path() / "new" / target->Shape().host().schemeName();
     EXPECT_GT(compareTables(demoDir() / "DEMO", source, prefix, std::to_string(target->Shape().GetShapeID()), false),
               100);
+    // The pasted sections name their new ends, not the demo's objects they were copied from.
+    EXPECT_EQ(wrongEndIds(prefix, std::to_string(target->Shape().GetShapeID())), "");
 }
 
 TEST_F(CalculatedCopiesTest, TheCalculatedSchemeInsertedAsAFragmentAndMergedKeepsEveryValue)
@@ -130,6 +157,28 @@ TEST_F(CalculatedCopiesTest, TheCalculatedSchemeInsertedAsAFragmentAndMergedKeep
     const fs::path prefix = dir.path() / "ins" / target->Shape().host().schemeName();
     EXPECT_GT(compareTables(demoDir() / "DEMO", source, prefix, std::to_string(target->Shape().GetShapeID()), false),
               100);
+    const std::string merged = std::to_string(target->Shape().GetShapeID());
+    EXPECT_EQ(wrongEndIds(prefix, merged), "");
+
+    // Closed and opened again, the scheme binds every section to both its ends without a word,
+    // and its tables still name them so.
+    const std::string path = target->FileName;
+    qobject_cast<QMdiSubWindow*>(target->parentWidget())->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->OpenSchemePath(fs::path(path).replace_extension().string());
+    TfrmEdMain* reopened = window->ActiveEditorWindow();
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(reopened->FileName, path);
+    EXPECT_TRUE(ui.shown().empty()) << firstMessage();
+    int sections = 0;
+    for (DEntity* entity : reopened->Shape().layer(kLayerPipes).entities())
+        if (auto* pipe = dynamic_cast<DPipe*>(entity)) {
+            EXPECT_NE(pipe->startObject(), nullptr);
+            EXPECT_NE(pipe->endObject(), nullptr);
+            ++sections;
+        }
+    EXPECT_EQ(sections, 17);
+    EXPECT_EQ(wrongEndIds(prefix, merged), "");
 }
 
 TEST_F(CalculatedCopiesTest, TheCalculatedSchemeSavedOverAnExistingTableSetKeepsEveryValue)

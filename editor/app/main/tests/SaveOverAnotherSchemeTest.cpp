@@ -139,6 +139,56 @@ TEST_F(SaveOverAnotherSchemeTest, ASaveAsOverATableThatCannotTakeTheUpgradeSaysN
     EXPECT_TRUE(editor->IsModified());
 }
 
+// "Сохранить как.." of the demo over another scheme whose consumer table holds NAIM as C(6), the
+// question whether to add the fields answered "Нет": the save stops, and its message names the
+// table that kept it from happening and the field it lacks; both folders stay as they were.
+TEST_F(SaveOverAnotherSchemeTest, ASaveAsWhoseUpgradeIsDeclinedNamesTheTableAndTheField)
+{
+    const fs::path other = savedOtherScheme(dir.path() / "other");
+    ASSERT_FALSE(other.empty()) << firstMessage();
+    const std::string consumers = (other.parent_path() / (other.stem().string() + "pot")).string();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(storage::ProgramTableCache().FindOpenTable(consumers), nullptr);
+    {
+        // The other scheme's consumer table made again with a name of six characters.
+        auto own = dbf::Table::open(consumers);
+        ASSERT_TRUE(own);
+        std::vector<dbf::FieldSpec> fields;
+        for (const dbf::FieldInfo& field : own->structure().fields)
+            fields.push_back({field.name, field.type, field.name == "NAIM" ? 6 : field.length, field.decimals});
+        const std::vector<dbf::TagInfo> tags = own->tags();
+        own.reset();
+        ASSERT_TRUE(dbf::Table::create(consumers, fields, tags));
+    }
+    const auto folder = [](const fs::path& directory) {
+        std::map<std::string, std::string> files;
+        for (const auto& item : fs::directory_iterator(directory))
+            files[item.path().filename().string()] = tevra::testing::readWholeFile(item.path());
+        return files;
+    };
+    const auto otherBefore = folder(other.parent_path());
+    ASSERT_EQ(window->ActiveEditorWindow(), editor);
+
+    ui.clear();
+    ui.answerNext(MessageAnswer::Yes); // "Схема ... уже существует. Перезаписать её?"
+    ui.answerNext(MessageAnswer::No); // "Следующие необходимые поля NAIM не были найдены ... Добавить поля?"
+    window->saveFileDialog = [&](const QString&, const QString&, const QString&) -> std::optional<std::string> {
+        return other.string();
+    };
+    window->menuItem("mnSaveAs")->trigger();
+    ASSERT_EQ(ui.shown().size(), 3u) << firstMessage();
+    EXPECT_NE(ui.shown()[1].text.find("Следующие необходимые поля NAIM "), std::string::npos) << ui.shown()[1].text;
+    const ShownMessage& told = ui.shown().back();
+    EXPECT_EQ(told.caption, "Сохранение схемы");
+    EXPECT_TRUE(told.text.starts_with("Ошибка сохранения схемы. Схема не сохранена.")) << told.text;
+    EXPECT_NE(told.text.find("База " + consumers + ".dbf не приведена к структуре базы " +
+                             (demoDir() / "DEMOpot.dbf").string() + ": поле NAIM."),
+              std::string::npos)
+        << told.text;
+    EXPECT_TRUE(folder(other.parent_path()) == otherBefore) << "the other scheme's folder changed";
+    EXPECT_EQ(editor->FileName, (demoDir() / "DEMO.wgrf").string());
+}
+
 // Files a killed save left beside the demo: its journal still staging, naming two copies it
 // made, and files that only look like a save's (no journal names them). The open command leaves
 // the demo as it was and removes exactly the files the journal names.

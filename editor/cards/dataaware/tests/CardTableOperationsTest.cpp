@@ -34,6 +34,10 @@ protected:
 
 TEST_F(CardTableOperationsTest, StringFieldsTakeTheWidthsOfTheCachedTable)
 {
+    // Opening gave the declared field the width of the table opened; narrowed again, it shows
+    // what the cached table gives back.
+    EXPECT_EQ(oid_.fieldByName("DOP_INF").size(), 200);
+    oid_.fieldByName("DOP_INF").setSize(5);
     storage::TableCache cache;
     SizeCardStringFields(oid_, cache, directory_ + "s1oid"); // not cached: nothing changes
     EXPECT_EQ(oid_.fieldByName("DOP_INF").size(), 5);

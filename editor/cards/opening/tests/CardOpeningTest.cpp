@@ -4,12 +4,17 @@
 // jumper node, a generalised consumer) get a record of their own.
 #include "editor/cards/opening/CardOpening.h"
 #include "editor/cards/base/CardForm.h"
+#include "editor/cards/dataaware/DBEdit.h"
+#include "editor/cards/dataaware/TableDataSet.h"
+#include "editor/cards/testsupport/CardTestTables.h"
 #include "editor/cards/testsupport/DemoScheme.h"
+#include "editor/data/tableset/SchemaField.h"
 #include "platform/ui/ScriptedUiServices.h"
 
 #include <QTimer>
 
 #include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +46,13 @@ protected:
         if (!found)
             return {};
         EXPECT_EQ(static_cast<int>(*found), static_cast<int>(expected));
+        return openOfClass(&entity, *found, inspect);
+    }
+
+    // Opens the card of a class on the entity (none for the common data), as `open` does.
+    std::string openOfClass(model::DEntity* entity, CardClass cardClass,
+                            const std::function<void(TfrmCard&)>& inspect = {})
+    {
         std::string title;
         QTimer::singleShot(0, [&] {
             auto* card = qobject_cast<TfrmCard*>(QApplication::activeModalWidget());
@@ -51,7 +63,7 @@ protected:
                 inspect(*card);
             card->QDialog::done(QDialog::Rejected);
         });
-        EXPECT_TRUE(OpenCardOfClass(demo_, *found, &entity, demo_.shape()));
+        EXPECT_TRUE(OpenCardOfClass(demo_, cardClass, entity, demo_.shape()));
         return title;
     }
 
@@ -139,6 +151,72 @@ TEST_F(CardOpeningTest, EveryObjectCardBoundsItsTextFieldsToTheTableWidths)
             EXPECT_GT(bounded, 0);
         }
     }
+}
+
+// Every edit of every card that stores into a text field of the scheme's tables takes exactly as
+// many characters as the product schema gives that field: the seventh letter typed into the
+// valve's five-letter name is refused, not cut off when the field is stored.
+TEST_F(CardOpeningTest, EveryCardsEditsTakeExactlyTheirFieldsWidths)
+{
+    model::DObject& source = demo_.object("pos", 0, "Котельная", {0, 0});
+    model::DObject& node = demo_.object("tk", 4, "ТК-1", {100000, 0});
+    model::DPipe& section = demo_.section(source, node);
+    struct Case {
+        model::DEntity* entity;
+        CardClass cardClass;
+    };
+    const Case cases[] = {
+        {&source, CardClass::POS},
+        {&objectWithRecord("nas", 1, "НС-1"), CardClass::NAS},
+        {&objectWithRecord("ctp", 2, "СНС-1"), CardClass::CTP},
+        {&objectWithRecord("krd", 3, "РД-1"), CardClass::KRD},
+        {&node, CardClass::TK},
+        {&objectWithRecord("zdv", 5, "П-1"), CardClass::ZDV},
+        {&objectWithRecord("obp", 6, "ОП-1"), CardClass::OBP},
+        {&demo_.place(section, 8, 0.3f), CardClass::ZAD},
+        {&demo_.place(section, 10, 0.5f), CardClass::DRE},
+        {&demo_.place(section, 11, 0.7f), CardClass::VOZ},
+        {&section, CardClass::PassUCH},
+        {&demo_.construction(false, 0, {{"NAIM", "Дом-1"}}), CardClass::BUI},
+        {&demo_.construction(true, 0, {{"NAIM", "ТК-1"}}), CardClass::ThermalCamera},
+        {&demo_.construction(true, 1, {{"NAIM", "СК-1"}}), CardClass::InspectionPit},
+        {&demo_.object("pot", 7, "Дом-1", {0, 100000}), CardClass::POT},
+        {nullptr, CardClass::OID},
+    };
+    const std::string prefix = demo_.schemeName();
+    std::set<std::string> walked; // "suffix.FIELD" of every text edit looked at
+    int typedInto = 0;
+    for (const Case& c : cases) {
+        ui_.clear();
+        const std::string title = openOfClass(c.entity, c.cardClass, [&](TfrmCard& card) {
+            for (DBEdit* edit : card.findChildren<DBEdit*>()) {
+                const Field* field = edit->boundField();
+                const auto* table = field ? dynamic_cast<const TableDataSet*>(&field->dataSet()) : nullptr;
+                if (!field || !field->isString() || !table || table->tableName().rfind(prefix, 0) != 0)
+                    continue;
+                const std::string suffix = table->tableName().substr(prefix.size());
+                const int width = storage::SchemaField(suffix.c_str(), field->fieldName()).length;
+                SCOPED_TRACE(suffix + "." + field->fieldName());
+                walked.insert(suffix + "." + field->fieldName());
+                EXPECT_EQ(edit->maxLength(), width);
+                if (edit->isReadOnly() || !edit->isEnabled())
+                    continue;
+                // Typing two letters more than the field holds leaves exactly the field's width.
+                edit->clear();
+                testing::TypeText(edit, QString(width + 2, QChar(u'Ж')));
+                EXPECT_EQ(edit->text().size(), width);
+                ++typedInto;
+            }
+        });
+        SCOPED_TRACE(title);
+        EXPECT_FALSE(title.empty());
+        EXPECT_TRUE(ui_.shown().empty()) << ui_.shown()[0].text;
+    }
+    // The walk met the edits of the cards that had none bounded before, and typed into some.
+    for (const char* edit : {"zad.F_NAIM", "zad.B_NAIM", "dre.F_NAIM", "dre.B_NAIM", "voz.F_NAIM", "voz.B_NAIM",
+                             "uch.COMMEN", "pot.ADRESS", "bui.NAIM"})
+        EXPECT_EQ(walked.count(edit), 1u) << edit;
+    EXPECT_GT(typedInto, 10);
 }
 
 TEST_F(CardOpeningTest, AnEntityWithoutARecordOpensNoCard)

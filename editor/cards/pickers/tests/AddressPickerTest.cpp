@@ -101,7 +101,10 @@ TEST_F(AddressPickerTest, ShowsTheAddressPartsAndComposesThemAgain)
             EXPECT_EQ(picker.edtAddition->text(), "кв 5 ");
             EXPECT_EQ(picker.lbName_Str->currentItem()->text(), "Садовая");
             EXPECT_EQ(picker.lbTyp_Str->currentItem()->text(), "улица");
-            EXPECT_TRUE(picker.lbTyp_Str->isHidden());
+            // It opens on its first choice: the type list shown with the focus, the name list hidden.
+            EXPECT_TRUE(picker.lbTyp_Str->isVisible());
+            EXPECT_EQ(picker.focusWidget(), picker.lbTyp_Str);
+            EXPECT_TRUE(picker.lbName_Str->isHidden());
         },
         true));
     EXPECT_EQ(storedAddress(), "ул. Садовая,12,к.2,кв 5");
@@ -132,6 +135,27 @@ TEST_F(AddressPickerTest, AStreetChosenInTheListsMakesTheNewAddress)
     EXPECT_EQ(storedAddress(), "пр-т Мира,7,,");
     EXPECT_EQ(host_.LastAddress, "пр-т Мира,7,,");
     EXPECT_EQ(shown->address->text(), "пр-т Мира,7,,");
+}
+
+// An address typed at once, as into an ordinary edit, goes to the street-type list the picker
+// opens on: its blanks press no button, the picker stays open and nothing is stored.
+TEST_F(AddressPickerTest, AnAddressTypedIntoTheOpenedPickerPressesNoButton)
+{
+    auto shown = card("");
+    EXPECT_FALSE(pick(
+        *shown,
+        [](TfrmChoiceAddress& picker) {
+            QWidget* focused = picker.focusWidget();
+            ASSERT_NE(focused, nullptr);
+            EXPECT_EQ(focused, picker.lbTyp_Str);
+            EXPECT_EQ(qobject_cast<QPushButton*>(focused), nullptr) << "a button has the focus";
+            testing::TypeText(focused, QString::fromUtf8("ул. Ленина, 1"));
+            EXPECT_TRUE(picker.isVisible()) << "typing closed the picker";
+            EXPECT_EQ(picker.result(), QDialog::Rejected);
+        },
+        false));
+    EXPECT_EQ(storedAddress(), "");
+    EXPECT_EQ(host_.LastAddress, "");
 }
 
 TEST_F(AddressPickerTest, CancelKeepsTheAddress)
