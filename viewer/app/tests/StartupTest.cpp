@@ -41,6 +41,7 @@
 #include <QAction>
 #include <QStyle>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -59,6 +60,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -1216,6 +1218,56 @@ TEST_F(PrintingViewerTest, ReportPreviewProposesTheReportsNameAndGreysTheFirstPa
         ASSERT_EQ(ui.asked().size(), 1u);
         EXPECT_EQ(ui.asked()[0].caption, "Сохранить в формате EMF");
         EXPECT_EQ(QString::fromStdString(ui.asked()[0].proposed), c.proposed);
+    }
+}
+
+// "Параметры страницы" from the report's and the graph's menu: while it shows, the dialog belongs
+// to the window that opened it (the window the window manager hands the focus back to), and
+// closed with OK, "Отмена" or Esc it leaves that window active, not the main window the dialog
+// lives with between uses.
+TEST_F(PrintingViewerTest, PageSetUpReturnsToTheWindowThatOpenedIt)
+{
+    using Close = std::function<void(QWidget&)>;
+    const auto button = [](QDialogButtonBox::StandardButton which) {
+        return [which](QWidget& modal) { modal.findChild<QDialogButtonBox*>()->button(which)->click(); };
+    };
+    const std::pair<const char*, Close> closes[] = {
+        {"OK", button(QDialogButtonBox::Ok)},
+        {"Отмена", button(QDialogButtonBox::Cancel)},
+        {"Esc", [](QWidget& modal) { QTest::keyClick(&modal, Qt::Key_Escape); }},
+    };
+    QWidget* const mainWindow = &viewer->MainWindow();
+    for (QWidget* opener : {report, static_cast<QWidget*>(graph)}) {
+        QWidget* const window = opener->window();
+        ASSERT_NE(window, mainWindow) << "the graph and the report are windows of their own";
+        for (const auto& [closeName, close] : closes) {
+            SCOPED_TRACE(std::string(window->metaObject()->className()) + ", closed with " + closeName);
+            window->raise();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QAction* action = opener == report ? NamedAction(*report, "Параметры страницы") : graph->Item("PageSetup");
+            ASSERT_NE(action, nullptr);
+            QWidget* owner = nullptr;
+            QWindow* transientParent = nullptr;
+            {
+                tevra::gui::testing::ModalAnswers answers({[&, close = close](QWidget& modal) {
+                    owner = modal.parentWidget() != nullptr ? modal.parentWidget()->window() : nullptr;
+                    transientParent = modal.windowHandle()->transientParent();
+                    close(modal);
+                }});
+                action->trigger();
+                ASSERT_EQ(answers.answered(), 1u);
+                ASSERT_EQ(answers.shown()[0], "QDialog Параметры страницы");
+            }
+            EXPECT_EQ(owner, window);
+            EXPECT_EQ(transientParent, window->windowHandle());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 2000))
+                << "active: "
+                << (QApplication::activeWindow() != nullptr ? QApplication::activeWindow()->metaObject()->className()
+                                                            : "none");
+            ASSERT_NE(services.PageSetup(), nullptr);
+            EXPECT_EQ(services.PageSetup()->parentWidget(), mainWindow) << "it lives with the main window";
+        }
     }
 }
 
