@@ -710,6 +710,68 @@ TEST_F(StartupTest, LaterStartWaitsUntilTheReportsModalDialogIsClosed)
     }
 }
 
+// Later starts while the running viewer, in launcher mode, has a dialog up: their schemes wait, up
+// to the bound of what may wait, and every start that ends as handed over has its scheme among
+// them. A start past the bound is told so: it says so in a box and ends with status 1, having
+// done nothing, instead of ending as handed over while its scheme is dropped.
+TEST_F(StartupTest, AStartPastTheHandOffBoundSaysSoAndFails)
+{
+    const std::string prefix = WriteRing().toStdString();
+    const std::string missing = prefix + "X";
+    const tevra::ipc::HandOffMessages messages{kRestoreAppMessage, kOpenSharedMessage};
+    tevra::ipc::SingleInstance instance(Program(), kHandOffSuffix, messages);
+    ASSERT_EQ(instance.HandOff({}), tevra::ipc::HandOffResult::NoRunningInstance);
+    {
+        RunningViewer viewer(Program(), &instance, ui, hooks, services);
+        ASSERT_TRUE(viewer.OpenCommandLine({prefix}));
+        TMainForm& main = viewer.MainWindow();
+        ASSERT_TRUE(main.LauncherMode());
+        const std::size_t bound = tevra::ipc::kMaxWaitingMessages;
+        const std::size_t starts = bound + 5;
+        std::vector<int> statuses;   // of each start: its exit status, -1 when it would run by itself
+        ScriptedUiServices startsUi; // the later starts' boxes
+        std::size_t waiting = 0;
+        QDialog dialog(&main);
+        QTimer::singleShot(0, &dialog, [&] {
+            std::atomic<bool> done{false};
+            ::testing::internal::CaptureStderr();
+            std::thread later([&] {
+                for (std::size_t i = 0; i < starts; ++i) {
+                    tevra::ipc::SingleInstance start(Program(), kHandOffSuffix, messages);
+                    const std::optional<int> status =
+                        StatusAfterHandOff(start.HandOff({missing, "Нет такой"}), start, startsUi);
+                    statuses.push_back(status.value_or(-1));
+                }
+                done = true;
+            });
+            QElapsedTimer clock;
+            clock.start();
+            while (!done && clock.elapsed() < 600000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            later.join();
+            ::testing::internal::GetCapturedStderr();
+            waiting = main.WaitingHandOffs();
+            dialog.reject(); // the user closes the dialog
+        });
+        dialog.exec();
+
+        ASSERT_EQ(statuses.size(), starts);
+        const auto count = [&statuses](int status) { return std::count(statuses.begin(), statuses.end(), status); };
+        EXPECT_EQ(count(0) + count(1), static_cast<std::ptrdiff_t>(starts)) << "every start handed over or failed";
+        EXPECT_EQ(static_cast<std::size_t>(count(0)), waiting) << "a start ended as handed over, its scheme dropped";
+        // A restore still on its way may hold the last place for a moment.
+        EXPECT_GE(waiting, bound - 1);
+        EXPECT_LE(waiting, bound);
+        EXPECT_EQ(statuses.back(), 1) << "the start past the bound";
+        ASSERT_EQ(startsUi.shown().size(), static_cast<std::size_t>(count(1)));
+        for (const auto& shown : startsUi.shown()) {
+            EXPECT_EQ(shown.kind, tevra::MessageKind::Error);
+            EXPECT_EQ(shown.text, kHandOffBusyMessage);
+        }
+    }
+    instance.Close();
+}
+
 // Message boxes that stay up a while, as a modal box does while the user reads it: later starts
 // arrive meanwhile.
 class LingeringBoxes : public ScriptedUiServices {
