@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 
@@ -78,6 +79,12 @@ void FitFileListColumns(QFileDialog& dialog)
     QObject::connect(files, &QFileSystemModel::directoryLoaded, pending, fitSoon);
     QObject::connect(files, &QAbstractItemModel::dataChanged, pending, fitSoon);
     QObject::connect(files, &QAbstractItemModel::rowsInserted, pending, fitSoon);
+    // A column pushed behind the scroll bar (the list narrowed by its vertical scroll bar once
+    // the rows fill it) is fitted again.
+    QObject::connect(view->horizontalScrollBar(), &QScrollBar::rangeChanged, pending, [fitSoon](int, int maximum) {
+        if (maximum > 0)
+            fitSoon();
+    });
     fitSoon();
 }
 
