@@ -111,7 +111,8 @@ def header_lines(description):
 def report_words(prn):
     texts = header_lines(prn['header']) + prn['title'][0] + prn['title'][1]
     texts += [cell for row in prn['cells'] for cell in row]
-    return {word for text in texts for word in text.split()}
+    # A letter-spaced text ("П е р е м ы ч к а") reads as one word without its blanks.
+    return {word for text in texts for word in text.split() + [text.replace(' ', '')]}
 
 
 def printed_words(pdf):
