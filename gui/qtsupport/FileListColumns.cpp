@@ -1,6 +1,8 @@
 // Russian size and date columns in Qt's file dialogs (see FileListColumns.h).
 #include "gui/qtsupport/FileListColumns.h"
 
+#include "gui/qtsupport/FileListWidths.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
@@ -44,8 +46,10 @@ protected:
     {
         if (event->type() == QEvent::Show) {
             auto* dialog = qobject_cast<QFileDialog*>(watched);
-            if (dialog != nullptr && dialog->proxyModel() == nullptr)
+            if (dialog != nullptr && dialog->proxyModel() == nullptr) {
                 dialog->setProxyModel(new RussianFileColumns(dialog));
+                FitFileListColumns(*dialog);
+            }
         }
         return false;
     }

@@ -42,13 +42,16 @@ bool ReadExactly(LocalSocket& socket, std::size_t count, std::string& out, int t
 
 // Sends one frame and waits for its answer without an event loop: the
 // running instance never calls back into a starting one.
-bool Exchange(LocalSocket& socket, const Message& message, int timeoutMs)
+// Sends one message and returns the running instance's answer; nothing when it broke off.
+std::optional<std::uint32_t> Exchange(LocalSocket& socket, const Message& message, int timeoutMs)
 {
     socket.Write(EncodeFrame(message));
     if (!socket.WaitForWritten(timeoutMs) && socket.BytesToWrite() > 0)
-        return false;
+        return std::nullopt;
     std::string ack;
-    return ReadExactly(socket, kAckSize, ack, timeoutMs);
+    if (!ReadExactly(socket, kAckSize, ack, timeoutMs))
+        return std::nullopt;
+    return DecodeAck(ack);
 }
 
 } // namespace
@@ -138,17 +141,21 @@ HandOffResult SingleInstance::HandOff(const std::vector<std::string>& parameters
     if (!refusal_.empty())
         return HandOffResult::NameRefused;
 
-    if (!Exchange(socket, Message{messages_.restore, 0, 0, {}}, kTimeoutMs))
+    // The start has done its work when its last message is taken: the open, or the restore of a
+    // start without parameters.
+    std::optional<std::uint32_t> answer = Exchange(socket, Message{messages_.restore, 0, 0, {}}, kTimeoutMs);
+    if (answer && !parameters.empty())
+        answer = Exchange(socket, Message{messages_.open, 0, 0, block->Encode()}, kTimeoutMs);
+    if (!answer)
         return HandOffResult::Failed;
-    if (!parameters.empty() && !Exchange(socket, Message{messages_.open, 0, 0, block->Encode()}, kTimeoutMs)) {
-        return HandOffResult::Failed;
-    }
     socket.Abort();
-    return HandOffResult::HandedOff;
+    return *answer == kHandOffDropped ? HandOffResult::Busy : HandOffResult::HandedOff;
 }
 
-bool SingleInstance::Listen(std::uint32_t window, MessageEndpoint::Handler handler)
+bool SingleInstance::Listen(std::uint32_t window, MessageEndpoint::Handler handler,
+                            std::function<std::size_t()> heldByProgram)
 {
+    heldByProgram_ = std::move(heldByProgram);
     server_ = std::make_unique<MessageEndpoint>(socketPath_, window);
     HandOffBlock block;
     block.window = window;
@@ -165,13 +172,15 @@ bool SingleInstance::Listen(std::uint32_t window, MessageEndpoint::Handler handl
 
 std::uint32_t SingleInstance::Receive(const Message& message)
 {
-    // Answered alike whether it waits or is dropped past the bound: the later start ends either
-    // way, and the error output has said why a dropped one is not opened.
-    [[maybe_unused]] const bool waits = queue_.Post([this, message, hold = server_->HoldSender()] {
-        if (handler_)
-            handler_(message);
-    });
-    return 0;
+    // A message dropped past the bound is answered so: its start says it was not taken.
+    const std::size_t held = heldByProgram_ ? heldByProgram_() : 0;
+    const bool waits = queue_.Post(
+        [this, message, hold = server_->HoldSender()] {
+            if (handler_)
+                handler_(message);
+        },
+        held);
+    return waits ? 0 : kHandOffDropped;
 }
 
 void SingleInstance::Close()

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,7 +59,13 @@ enum class HandOffResult {
     HandedOff,         // the running instance has it: end this process
     Failed,            // an instance answered but the hand-off broke off
     NameRefused,       // the block cannot carry a parameter (Refusal() says why): start normally
+    Busy,              // the running instance has kMaxWaitingMessages waiting and dropped this
+                       // start's request: nothing was done, which the start must say
 };
+
+// The running instance's answer to a hand-off message it dropped past the bound; one it takes
+// is answered 0 (the only answer instances made before this one give).
+inline constexpr std::uint32_t kHandOffDropped = 1;
 
 // The two messages a second start sends: first restore, then (only with
 // parameters) open, the latter carrying the block.
@@ -92,10 +99,13 @@ public:
     // the event loop afterwards, one at a time and in order: a handler that
     // shows a box (its own event loop) never has a later start's box put on
     // top of it, and no later start waits on a box to be answered. At most
-    // kMaxWaitingMessages wait (WaitingBound.h): past it a message is answered and dropped, and
-    // the error output says so once, until fewer wait, so a flood of starts, or of other local
-    // peers speaking this protocol, cannot grow it further.
-    bool Listen(std::uint32_t window, MessageEndpoint::Handler handler);
+    // kMaxWaitingMessages wait (WaitingBound.h), counted with what `heldByProgram` says the
+    // handler has left waiting in the program (a scheme kept until a dialog closes): past it a
+    // message is answered kHandOffDropped, so that its start says it was not taken, and
+    // dropped; the error output says so once, until fewer wait, so a flood of starts, or of
+    // other local peers speaking this protocol, cannot grow it further.
+    bool Listen(std::uint32_t window, MessageEndpoint::Handler handler,
+                std::function<std::size_t()> heldByProgram = {});
     // Stops serving, removing the socket.
     void Close();
 
@@ -108,6 +118,7 @@ private:
     QLockFile lock_;
     std::unique_ptr<MessageEndpoint> server_;
     MessageEndpoint::Handler handler_;
+    std::function<std::size_t()> heldByProgram_;
     SerialQueue queue_{kMaxWaitingMessages, "hand-off messages"};
 };
 

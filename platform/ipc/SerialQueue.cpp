@@ -12,9 +12,9 @@ SerialQueue::SerialQueue(std::size_t maxWaiting, std::string what, QObject* pare
     : QObject(parent), bound_(maxWaiting, std::move(what))
 {}
 
-bool SerialQueue::Post(std::function<void()> work)
+bool SerialQueue::Post(std::function<void()> work, std::size_t heldElsewhere)
 {
-    if (!bound_.Admits(Count()))
+    if (!bound_.Admits(Count() + heldElsewhere))
         return false;
     waiting_.push_back(std::move(work));
     // The timer belongs to the queue: a queue destroyed first takes the call with it.

@@ -24,9 +24,10 @@ public:
     SerialQueue(std::size_t maxWaiting, std::string what, QObject* parent = nullptr);
 
     // Runs `work` from the event loop after what was posted before it. False when `maxWaiting`
-    // pieces wait: `work` is dropped, and its message is for the caller to answer 0 (not
-    // handled); the error output says so once, until fewer wait (WaitingBound::Admits).
-    [[nodiscard]] bool Post(std::function<void()> work);
+    // pieces wait, `heldElsewhere` (what earlier pieces left waiting in the program) counted
+    // with them: `work` is dropped, and its message is for the caller to answer as not taken;
+    // the error output says so once, until fewer wait (WaitingBound::Admits).
+    [[nodiscard]] bool Post(std::function<void()> work, std::size_t heldElsewhere = 0);
     // Drops the pieces not yet started.
     void Clear() { waiting_.clear(); }
 

@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 #include <QTimer>
 #include <QTreeView>
 
@@ -60,6 +63,47 @@ inline std::vector<FileDialogRow> ListedRows(QFileDialog& dialog, int count)
         rows = read();
     }
     return rows;
+}
+
+// What the detail view of `dialog` does not show whole: each header or cell of the size, type and
+// date columns narrower than its text needs (Qt cuts it to "Не…но"), and each column standing
+// past the view's right edge, behind the scroll bar. The view may size its columns a moment after
+// the rows arrive: it is given up to 5 s to show everything.
+inline std::vector<std::string> CutColumnTexts(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr || view->model() == nullptr)
+        return {"no detail view"};
+    const auto read = [view] {
+        std::vector<std::string> cut;
+        const QAbstractItemModel& model = *view->model();
+        const QModelIndex root = view->rootIndex();
+        QHeaderView& header = *view->header();
+        for (int column = 1; column <= 3; ++column) {
+            const std::string name = model.headerData(column, Qt::Horizontal).toString().toStdString();
+            if (header.sectionSize(column) < header.sectionSizeHint(column))
+                cut.push_back("header " + name);
+            if (header.sectionViewportPosition(column) + header.sectionSize(column) > view->viewport()->width())
+                cut.push_back("column " + name + " past the view's edge");
+            for (int row = 0; row < model.rowCount(root); ++row) {
+                const QModelIndex index = model.index(row, column, root);
+                QStyleOptionViewItem option;
+                option.initFrom(view);
+                option.font = view->font();
+                if (view->columnWidth(column) < view->itemDelegateForIndex(index)->sizeHint(option, index).width())
+                    cut.push_back(name + ": " + index.data().toString().toStdString());
+            }
+        }
+        return cut;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::string> cut = read();
+    while (!cut.empty() && clock.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        cut = read();
+    }
+    return cut;
 }
 
 // The fixture folder of the tests below: a folder "Схемы" and two schemes, "DEMO.wgrf" of 5000
@@ -116,13 +160,15 @@ inline void UseSystemLocale(const char* systemLocale)
 }
 
 // Runs `openDialog`, which opens a program's file dialog modally, reads the rows the dialog lists
-// for `folder` (the fixture folder below) and closes it; the rows must be wholly Russian. Prints
+// for `folder` (the fixture folder below) and closes it; the rows must be wholly Russian, and the
+// size, type and date columns must show their texts whole. Prints
 // the rows and ends the process, with status 0 when every check held: each case runs in a process
 // of its own, as a desktop starts the program.
 [[noreturn]] inline void ExpectTheNextFileDialogRussianAndExit(const std::function<void()>& openDialog,
                                                                const std::filesystem::path& folder)
 {
     std::vector<FileDialogRow> rows;
+    std::vector<std::string> cut;
     bool sawTheDialog = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -130,10 +176,15 @@ inline void UseSystemLocale(const char* systemLocale)
             return;
         sawTheDialog = true;
         rows = ListedRows(*dialog, 3);
+        cut = CutColumnTexts(*dialog);
         dialog->reject();
     });
     openDialog();
     EXPECT_TRUE(sawTheDialog) << "no file dialog was opened";
+    for (const std::string& text : cut) {
+        std::fprintf(stderr, "not shown whole: %s\n", text.c_str());
+        ADD_FAILURE() << "not shown whole: " << text;
+    }
     for (const FileDialogRow& row : rows)
         std::fprintf(stderr, "listed: %s | %s | %s | %s\n", row.name.c_str(), row.size.c_str(), row.type.c_str(),
                      row.date.c_str());

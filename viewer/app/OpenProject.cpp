@@ -21,9 +21,6 @@ namespace viewer {
 
 namespace {
 
-constexpr int kCandidateNameLength = 12; // an 8.3 name without its last 7 characters
-constexpr int kSuffixLength = 7;         // "pos.dbf"
-
 QString WithSlash(QString directory)
 {
     if (!directory.endsWith('/'))
@@ -45,16 +42,17 @@ bool IsCompleteProject(const QString& directory, const QString& name)
 
 QStringList ListCompleteSchemes(const QString& directory)
 {
+    // Every complete set has the first table of the ten: its name less that
+    // table's suffix is the scheme's whole name, however long, Cyrillic
+    // included (names on disk are UTF-8, as the editor writes them).
     const QString dir = WithSlash(directory);
+    const QString firstSuffix = QString::fromLatin1(kCompleteSetSuffixes[0]);
     QStringList found;
     const QStringList files = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& file : files) {
-        if (!file.endsWith(".dbf", Qt::CaseInsensitive))
+        if (file.size() <= firstSuffix.size() || !file.endsWith(firstSuffix, Qt::CaseInsensitive))
             continue;
-        const QString cut = file.left(kCandidateNameLength);
-        if (cut.size() < kSuffixLength)
-            continue;
-        const QString name = cut.left(cut.size() - kSuffixLength);
+        const QString name = file.left(file.size() - firstSuffix.size());
         if (!found.contains(name) && IsCompleteProject(dir, name))
             found.append(name);
     }

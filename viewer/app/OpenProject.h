@@ -25,9 +25,9 @@ inline constexpr const char* kCompleteSetSuffixes[] = {"pos.dbf", "uch.dbf", "oi
 // any case). Stops at the first missing table.
 bool IsCompleteProject(const QString& directory, const QString& name);
 
-// The schemes of a directory with a complete table set, sorted: each ".dbf"
-// file gives the candidate of its first 12 characters less the last 7 (the
-// table suffix), once.
+// The schemes of a directory with a complete table set, sorted, each under
+// its whole name: a "pos.dbf" table (in any letter case) names the candidate
+// of its file name less that suffix.
 QStringList ListCompleteSchemes(const QString& directory);
 
 class TOpenProject : public QDialog {

@@ -23,4 +23,9 @@ namespace viewer {
 // caption the shell puts there while it works.
 inline constexpr const char* kApplicationTitle = "Графическое представление результатов";
 
+// A later start whose scheme the running viewer could not take: it has as many waiting as it
+// lets wait (behind a box or a dialog).
+inline constexpr const char* kHandOffBusyMessage =
+    "Запущенная программа занята и не приняла этот запуск: повторите его позже";
+
 } // namespace viewer

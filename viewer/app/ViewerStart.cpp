@@ -32,6 +32,28 @@ void PrepareViewerApplication(QApplication& application)
     application.setWindowIcon(QIcon(ProgramEmblem()));
 }
 
+std::optional<int> StatusAfterHandOff(tevra::ipc::HandOffResult result, const tevra::ipc::SingleInstance& instance,
+                                      tevra::UiServices& ui)
+{
+    switch (result) {
+    case tevra::ipc::HandOffResult::HandedOff:
+        return 0;
+    case tevra::ipc::HandOffResult::Busy:
+        ui.showError(kApplicationTitle, kHandOffBusyMessage);
+        return 1;
+    case tevra::ipc::HandOffResult::Failed:
+        ui.showError(kApplicationTitle, "Ошибка доступа к файлу памяти");
+        return std::nullopt;
+    case tevra::ipc::HandOffResult::NameRefused:
+        // The running viewer cannot be told this name; this start opens it itself.
+        ui.showError(kApplicationTitle, instance.Refusal());
+        return std::nullopt;
+    case tevra::ipc::HandOffResult::NoRunningInstance:
+        break;
+    }
+    return std::nullopt;
+}
+
 RunningViewer::RunningViewer(const QString& program, tevra::ipc::SingleInstance* instance, tevra::UiServices& ui,
                              const ViewerHooks& hooks, ViewerServices& services)
     : ui_(ui), services_(services)
@@ -58,7 +80,11 @@ RunningViewer::RunningViewer(const QString& program, tevra::ipc::SingleInstance*
     const std::uint32_t self = tevra::protocol::OwnThreadId();
     TMainForm* window = mainWindow_.get();
     if (instance != nullptr) {
-        instance->Listen(self, [window](const tevra::ipc::Message& m) { return window->HandleHandOffMessage(m); });
+        // The schemes the window keeps until a dialog closes count toward the bound of what may
+        // wait, so that a start past it is told so rather than dropped later without a word.
+        instance->Listen(
+            self, [window](const tevra::ipc::Message& m) { return window->HandleHandOffMessage(m); },
+            [window] { return window->WaitingHandOffs(); });
     }
     // Every frame is answered at once (the viewer's answer is always 0); what a message does
     // follows from the event loop, one message at a time.

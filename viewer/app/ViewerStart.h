@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ namespace tevra {
 class UiServices;
 namespace ipc {
 class SingleInstance;
-}
+enum class HandOffResult;
+} // namespace ipc
 } // namespace tevra
 
 namespace viewer {
@@ -33,6 +35,13 @@ namespace viewer {
 // the program's names, Qt's own dialogs and buttons in Russian, and the
 // program's emblem as every window's icon.
 void PrepareViewerApplication(QApplication& application);
+
+// What a start does after handing its command line to a running viewer (`result`, from
+// `instance`): the exit status when it ends here (0 once the running viewer has it; 1 when the
+// running viewer was too busy to take it, said in a box, since the start did nothing), or nothing
+// when it runs by itself (after the box of a hand-off that broke off).
+std::optional<int> StatusAfterHandOff(tevra::ipc::HandOffResult result, const tevra::ipc::SingleInstance& instance,
+                                      tevra::UiServices& ui);
 
 class RunningViewer {
 public:

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QTableWidget>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,19 +70,10 @@ int main(int argc, char** argv)
 
     tevra::ipc::SingleInstance instance(program, viewer::kHandOffSuffix,
                                         {viewer::kRestoreAppMessage, viewer::kOpenSharedMessage});
-    switch (instance.HandOff(parameters)) {
-    case tevra::ipc::HandOffResult::HandedOff:
-        return 0;
-    case tevra::ipc::HandOffResult::Failed:
-        ui.showError(viewer::kApplicationTitle, "Ошибка доступа к файлу памяти");
-        break;
-    case tevra::ipc::HandOffResult::NameRefused:
-        // The running viewer cannot be told this name; this start opens it itself.
-        ui.showError(viewer::kApplicationTitle, instance.Refusal());
-        break;
-    case tevra::ipc::HandOffResult::NoRunningInstance:
-        break;
-    }
+    // Handed over, the start ends; one the running viewer was too busy to take says so and ends
+    // with a failure status; one that broke off runs by itself.
+    if (const std::optional<int> status = viewer::StatusAfterHandOff(instance.HandOff(parameters), instance, ui))
+        return *status;
 
     // What the windows share for the run (the settings object, the page
     // set-up, the print dialogs) and the hooks they open graphs and reports

@@ -3,6 +3,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "viewer/network/NumberText.h"
+#include "viewer/reports/PaperPixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +21,7 @@ namespace {} // namespace
 
 int NodeTableGap(int pixels, int textHeight)
 {
-    if (textHeight <= kScreenTableTextHeight)
-        return pixels;
-    return pixels * textHeight / kScreenTableTextHeight;
+    return PaperPixels(pixels, textHeight, kScreenTableTextHeight);
 }
 
 int NodeTableCaptionWidth(int longestCaption, int textHeight)

@@ -225,9 +225,24 @@ bool TParamPage::RunPageSetup(int minimumExtent, const std::function<bool(TParam
     return accepted;
 }
 
-bool TParamPage::ExecutePageSetup(int minimumExtent)
+bool TParamPage::ExecutePageSetup(int minimumExtent, QWidget* opener)
 {
-    return RunPageSetup(minimumExtent, [](TParamPage& dialog) { return dialog.exec() == QDialog::Accepted; });
+    // The dialog lives with the main window between uses; while it shows it
+    // belongs to the window that opened it, and closing it hands that window
+    // the focus back instead of raising the main window over it.
+    QWidget* const keeper = parentWidget();
+    QWidget* const owner = opener != nullptr ? opener->window() : keeper;
+    if (owner != keeper)
+        setParent(owner, windowFlags());
+    const bool accepted =
+        RunPageSetup(minimumExtent, [](TParamPage& dialog) { return dialog.exec() == QDialog::Accepted; });
+    if (owner != keeper)
+        setParent(keeper, windowFlags());
+    if (opener != nullptr && owner->isVisible()) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    return accepted;
 }
 
 void TParamPage::SaveDefaults()

@@ -75,8 +75,10 @@ public:
     // Shows the dialog with the printer set to portrait; OK gives the
     // printer the dialog's orientation and returns true, Cancel puts back
     // the orientation it had. Offsets, orientation flag and palette changed
-    // in the dialog stay changed either way.
-    bool ExecutePageSetup(int minimumExtent);
+    // in the dialog stay changed either way. While it shows, the dialog
+    // belongs to `opener`'s window (the graph or report window whose menu
+    // opened it), which gets the focus back when it closes.
+    bool ExecutePageSetup(int minimumExtent, QWidget* opener = nullptr);
     // The same steps around a scripted answer instead of the modal loop
     // (tests and the scripted dialogs): `answer` runs while the dialog would
     // be showing and returns whether OK was pressed.

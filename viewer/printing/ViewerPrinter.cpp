@@ -45,9 +45,9 @@ public:
         return request;
     }
 
-    bool PageSetup(TParamPage& pageSetup, int minimumExtent, QWidget*) override
+    bool PageSetup(TParamPage& pageSetup, int minimumExtent, QWidget* parent) override
     {
-        return pageSetup.ExecutePageSetup(minimumExtent);
+        return pageSetup.ExecutePageSetup(minimumExtent, parent);
     }
 };
 

@@ -1,6 +1,8 @@
 // The QPainter report canvas (see QtReportCanvas.h).
 #include "QtReportCanvas.h"
 
+#include "PaperPixels.h"
+
 #include "platform/codepage/CodePage.h"
 
 #include <QFontMetrics>
@@ -45,6 +47,8 @@ void QtReportCanvas::Line(int x1, int y1, int x2, int y2, LineColour colour)
     painter_.save();
     QPen pen = painter_.pen();
     pen.setColor(colour == LineColour::Black ? QColor(Qt::black) : highlight_);
+    if (screenTextHeight_ > 0)
+        pen.setWidth(Pixels(1));
     painter_.setPen(pen);
     painter_.drawLine(x1, y1, x2, y2);
     painter_.restore();
@@ -59,6 +63,17 @@ void QtReportCanvas::SetBold(bool bold)
     painter_.setFont(font);
 }
 
+int QtReportCanvas::Pixels(int screenPixels)
+{
+    return PaperPixels(screenPixels, textHeight_, screenTextHeight_);
+}
+
+void QtReportCanvas::SetScreenTextHeight(int screenTextHeight)
+{
+    textHeight_ = TextHeight("W");
+    screenTextHeight_ = screenTextHeight;
+}
+
 QtMetricsCanvas::QtMetricsCanvas(const QFont& font, QPaintDevice* device) : font_(font), device_(device) {}
 
 int QtMetricsCanvas::TextWidth(std::string_view text)
@@ -69,6 +84,17 @@ int QtMetricsCanvas::TextWidth(std::string_view text)
 int QtMetricsCanvas::TextHeight(std::string_view)
 {
     return QFontMetrics(font_, device_).height();
+}
+
+int QtMetricsCanvas::Pixels(int screenPixels)
+{
+    return PaperPixels(screenPixels, textHeight_, screenTextHeight_);
+}
+
+void QtMetricsCanvas::SetScreenTextHeight(int screenTextHeight)
+{
+    textHeight_ = TextHeight("W");
+    screenTextHeight_ = screenTextHeight;
 }
 
 } // namespace viewer

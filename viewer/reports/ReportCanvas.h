@@ -26,6 +26,10 @@ public:
     // Headers and title labels are drawn bold, data texts not; a canvas
     // without font styles ignores the switch.
     virtual void SetBold(bool) {}
+    // A length the report gives in screen pixels (a gap beside a text, a
+    // margin, a line's width) on this canvas: the same on the screen, grown
+    // with the text on paper (PaperPixels.h).
+    virtual int Pixels(int screenPixels) { return screenPixels; }
 };
 
 // Border bits of a cell.

@@ -13,7 +13,7 @@ THeader::THeader(THeader* parent_) : parent(parent_) {}
 void THeader::Measure(ReportCanvas& canvas, int index)
 {
     Geometry& g = geometry[index];
-    g.height = static_cast<int>(lines.size()) * canvas.TextHeight("W") + 3;
+    g.height = static_cast<int>(lines.size()) * canvas.TextHeight("W") + canvas.Pixels(3);
     int childrenWidth = 0;
     for (auto& child : children) {
         child->Measure(canvas, index);
@@ -23,7 +23,7 @@ void THeader::Measure(ReportCanvas& canvas, int index)
     if (!children.empty())
         g.width = 0;
     for (const std::string& line : lines)
-        g.width = std::max(g.width, canvas.TextWidth(line) + 3);
+        g.width = std::max(g.width, canvas.TextWidth(line) + canvas.Pixels(3));
     g.width = std::max(g.width, childrenWidth);
 }
 

@@ -71,7 +71,7 @@ void MeasureReport(ReportCanvas& canvas, ReportBody& body, int index)
         int widest = 0;
         for (std::size_t r = 0; r < body.RowCount(); ++r)
             widest = std::max(widest, canvas.TextWidth(body.Text(r, c)));
-        body.header->columns[c]->leaf->geometry[index].width = widest + 3;
+        body.header->columns[c]->leaf->geometry[index].width = widest + canvas.Pixels(3);
     }
     canvas.SetBold(true);
     body.header->LayoutHeader(canvas, index);
@@ -127,7 +127,8 @@ void DrawTitleLines(ReportCanvas& canvas, const ReportBody& body, int labelLeft,
         const std::string& label = body.titleLabels[k];
         const int labelWidth = canvas.TextWidth(label);
         DrawReportText(kAlignStart, kAlignMiddle, label, 0,
-                       {labelLeft, y, std::max(labelLeft + labelWidth + 2, right), y + lineHeight}, canvas);
+                       {labelLeft, y, std::max(labelLeft + labelWidth + canvas.Pixels(2), right), y + lineHeight},
+                       canvas);
         canvas.SetBold(false);
         const std::string& value = k < body.titleValues.size() ? body.titleValues[k] : kNoText;
         DrawReportText(kAlignStart, kAlignMiddle, value, 0, {valueBase + labelWidth, y, right, y + lineHeight}, canvas);
@@ -157,7 +158,7 @@ void DrawReportPage(ReportCanvas& canvas, ReportBody& body, const PageBreaks& br
     const int headerBottom = top + body.header->totalHeight;
     body.header->firstVisible[kPrinter] = static_cast<int>(firstColumn);
 
-    int x = frame.left + 1;
+    int x = frame.left + canvas.Pixels(1);
     for (std::size_t c = firstColumn; c < endColumn; ++c) {
         const int width = body.ColumnWidth(c, kPrinter);
         canvas.SetBold(true);

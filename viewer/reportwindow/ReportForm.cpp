@@ -254,9 +254,15 @@ PageFrame ReportForm::PrinterFrame() const
     return frame;
 }
 
+int ReportForm::ScreenTextHeight() const
+{
+    return QFontMetrics(font()).height();
+}
+
 void ReportForm::Paginate()
 {
     QtMetricsCanvas canvas(font(), &printer_);
+    canvas.SetScreenTextHeight(ScreenTextHeight());
     pages_ = viewer::Paginate(canvas, body_, PrinterFrame());
 }
 
@@ -266,6 +272,7 @@ void ReportForm::DrawPage(QPainter& painter, int page)
         return;
     painter.setFont(font());
     QtReportCanvas canvas(painter);
+    canvas.SetScreenTextHeight(ScreenTextHeight());
     DrawReportPage(canvas, body_, pages_, pages_.RowPageOf(page), pages_.ColumnPageOf(page), PrinterFrame());
 }
 

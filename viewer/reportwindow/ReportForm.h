@@ -109,6 +109,9 @@ private:
     void ApplyFont(const QFont& font);
     void LayOut();
     PageFrame PrinterFrame() const;
+    // The report's text height on the screen, which its gaps on paper grow
+    // from.
+    int ScreenTextHeight() const;
     void Paginate();
     void RunSearch();
 

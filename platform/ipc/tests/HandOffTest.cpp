@@ -280,13 +280,16 @@ TEST_F(HandOffTest, BoxesForSeveralStartsComeOneAtATime)
 // A flood of later starts while the running instance shows a box for one: every start is
 // answered and ends (none hangs, none is told to run by itself); the messages waiting behind
 // the box fill the bound, no more, and the error output says once that further ones are
-// dropped; once the box is closed those waiting are handled, and a later start is handled again.
+// dropped; a start whose scheme was dropped learns so (Busy), and every start told it was handed
+// off has its scheme among those handled; once the box is closed those waiting are handled, and
+// a later start is handled again.
 TEST_F(HandOffTest, AFloodOfStartsWhileABoxIsUpLeavesABoundedNumberWaiting)
 {
     SingleInstance running(program_, "suffix", kMessages);
     ASSERT_EQ(running.HandOff({}), HandOffResult::NoRunningInstance);
     constexpr int kStarts = 200; // restore and open each: well past the bound
     std::atomic<int> handedOff{0};
+    std::atomic<int> busy{0};
     std::atomic<bool> floodDone{false};
     std::thread flood;
     bool boxShown = false;
@@ -310,8 +313,11 @@ TEST_F(HandOffTest, AFloodOfStartsWhileABoxIsUpLeavesABoundedNumberWaiting)
         flood = std::thread([&] {
             for (int i = 0; i < kStarts; ++i) {
                 SingleInstance later(program_, "suffix", kMessages);
-                if (later.HandOff({"/p/FLOOD" + std::to_string(i)}) == HandOffResult::HandedOff)
+                const HandOffResult result = later.HandOff({"/p/FLOOD" + std::to_string(i)});
+                if (result == HandOffResult::HandedOff)
                     ++handedOff;
+                else if (result == HandOffResult::Busy)
+                    ++busy;
             }
             floodDone = true;
         });
@@ -330,7 +336,10 @@ TEST_F(HandOffTest, AFloodOfStartsWhileABoxIsUpLeavesABoundedNumberWaiting)
     first.join();
     flood.join();
 
-    EXPECT_EQ(handedOff, kStarts) << "a start was left without an answer";
+    EXPECT_EQ(handedOff + busy, kStarts) << "a start was left without an answer";
+    EXPECT_GT(busy, 0) << "no start learnt that its scheme was dropped";
+    EXPECT_EQ(static_cast<std::size_t>(handedOff), openedAfterTheBox.size())
+        << "a start was told it was handed off, its scheme dropped";
     EXPECT_EQ(handledUnderTheBox, 0) << "a handler ran on top of the box";
     EXPECT_EQ(static_cast<std::size_t>(handledAfterTheBox) + 1, bound) << "what waited behind the box";
     // Said once (the error output may hold other lines, Qt's own among them).

@@ -10,6 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace viewer {
 namespace {
@@ -36,6 +43,47 @@ void listTheSaveFolderUnder(const char* systemLocale)
 TEST(FileDialogLanguage, TheListIsRussianUnderEverySystemLocale)
 {
     tevra::testing::ExpectRussianUnderEverySystemLocale(listTheSaveFolderUnder);
+}
+
+// A folder of a scheme's tables, more than the list shows at once: its vertical scroll bar takes
+// room from the columns, and still no column stands behind a horizontal one or is cut.
+[[noreturn]] void showAFullSaveFolder()
+{
+    tevra::testing::UseSystemLocale("ru_RU.UTF-8");
+    int argc = 1;
+    char name[] = "file_dialog_language_test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    PrepareViewerApplication(application);
+    tevra::testing::TempDir folder;
+    constexpr int kFiles = 60;
+    for (int i = 0; i < kFiles; ++i)
+        std::ofstream(folder.path() / ("Квартал" + std::to_string(i) + "pos.dbf")) << std::string(100 * i, 'x');
+
+    bool listed = false;
+    std::vector<std::string> cut;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        listed = tevra::testing::ListedRows(*dialog, kFiles).size() == kFiles;
+        cut = tevra::testing::CutColumnTexts(*dialog);
+        dialog->reject();
+    });
+    QtReportDialogs dialogs;
+    const QString everything = QStringLiteral("Все файлы (*)");
+    dialogs.SaveFileName(nullptr, QStringLiteral("Отчет.txt"), QString::fromStdString(folder.path().string()),
+                         everything, everything);
+    for (const std::string& text : cut)
+        std::fprintf(stderr, "not shown whole: %s\n", text.c_str());
+    std::fflush(nullptr);
+    std::_Exit(listed && cut.empty() ? 0 : 1);
+}
+
+TEST(FileDialogLanguage, AFolderLongerThanTheListShowsEveryColumnWhole)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(showAFullSaveFolder(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include "AppTestSupport.h"
 #include "ChoiceWindow.h"
 #include "MainWindow.h"
+#include "OpenProject.h"
 #include "viewer/settings/KwDefault.h"
 #include "ViewerMessages.h"
 #include "platform/ipc/HandOff.h"
+#include "gui/printing/tests/ModalAnswers.h"
 #include "viewer/printing/ViewerServices.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +282,53 @@ TEST_F(MainWindowTest, RestoreMessageBringsTheWindowBackMaximised)
 // "Сохранить  по умолчанию" of the choice window stores its layout and the
 // main window's placement; the settings files are written once, when the
 // main window closes, and read back by the next start.
+// "&Открыть" lists every complete table set of a folder under its whole name, as the editor
+// names schemes (its "Cхема1" begins with a Latin C; names on disk are UTF-8), and opens the one
+// chosen; a name with only its first table is not listed.
+TEST_F(MainWindowTest, OpenDialogListsAndOpensSchemesUnderTheirWholeNames)
+{
+    const std::filesystem::path folder = dir.path() / "Схемы";
+    std::filesystem::create_directory(folder);
+    const std::vector<std::string> names{"Квартал", "Cхема1", "DEMO"};
+    for (const std::string& name : names)
+        test::WriteTableSet(test::kParallelRing, (folder / name).string());
+    std::filesystem::copy_file(folder / "Кварталpos.dbf", folder / "Квартал2pos.dbf");
+    const QString folderName = QString::fromStdString(folder.string());
+
+    TOpenProject& dialog = *main.OpenDialog();
+    dialog.SetDirectory(folderName);
+    EXPECT_EQ(dialog.Candidates(), (QStringList{"Cхема1", "DEMO", "Квартал"}));
+
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const QString chosen = QString::fromStdString(name);
+        bool listed = false;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != &dialog)
+                return;
+            answer.stop();
+            const int row = static_cast<int>(dialog.Candidates().indexOf(chosen));
+            listed = row >= 0;
+            dialog.SelectCandidate(row);
+            if (name == names.front())
+                tevra::gui::testing::ShotIfAsked("viewer_open_dialog_whole_names.png");
+            dialog.OkButton()->click();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        answer.start();
+        main.OpenAction()->trigger();
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(dialog.Result(), folderName + "/" + chosen);
+        ASSERT_NE(main.ActiveChoice(), nullptr);
+        EXPECT_EQ(main.ActiveChoice()->PathPrefix(), (folder / name).string());
+    }
+    EXPECT_EQ(main.ChoiceWindows().size(), names.size());
+    EXPECT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
+}
+
 TEST_F(MainWindowTest, LayoutAndPlacementAreSavedOnceOnExit)
 {
     std::vector<std::string> messages;

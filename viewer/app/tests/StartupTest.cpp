@@ -41,6 +41,7 @@
 #include <QAction>
 #include <QStyle>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -59,6 +60,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -708,6 +710,68 @@ TEST_F(StartupTest, LaterStartWaitsUntilTheReportsModalDialogIsClosed)
     }
 }
 
+// Later starts while the running viewer, in launcher mode, has a dialog up: their schemes wait, up
+// to the bound of what may wait, and every start that ends as handed over has its scheme among
+// them. A start past the bound is told so: it says so in a box and ends with status 1, having
+// done nothing, instead of ending as handed over while its scheme is dropped.
+TEST_F(StartupTest, AStartPastTheHandOffBoundSaysSoAndFails)
+{
+    const std::string prefix = WriteRing().toStdString();
+    const std::string missing = prefix + "X";
+    const tevra::ipc::HandOffMessages messages{kRestoreAppMessage, kOpenSharedMessage};
+    tevra::ipc::SingleInstance instance(Program(), kHandOffSuffix, messages);
+    ASSERT_EQ(instance.HandOff({}), tevra::ipc::HandOffResult::NoRunningInstance);
+    {
+        RunningViewer viewer(Program(), &instance, ui, hooks, services);
+        ASSERT_TRUE(viewer.OpenCommandLine({prefix}));
+        TMainForm& main = viewer.MainWindow();
+        ASSERT_TRUE(main.LauncherMode());
+        const std::size_t bound = tevra::ipc::kMaxWaitingMessages;
+        const std::size_t starts = bound + 5;
+        std::vector<int> statuses;   // of each start: its exit status, -1 when it would run by itself
+        ScriptedUiServices startsUi; // the later starts' boxes
+        std::size_t waiting = 0;
+        QDialog dialog(&main);
+        QTimer::singleShot(0, &dialog, [&] {
+            std::atomic<bool> done{false};
+            ::testing::internal::CaptureStderr();
+            std::thread later([&] {
+                for (std::size_t i = 0; i < starts; ++i) {
+                    tevra::ipc::SingleInstance start(Program(), kHandOffSuffix, messages);
+                    const std::optional<int> status =
+                        StatusAfterHandOff(start.HandOff({missing, "Нет такой"}), start, startsUi);
+                    statuses.push_back(status.value_or(-1));
+                }
+                done = true;
+            });
+            QElapsedTimer clock;
+            clock.start();
+            while (!done && clock.elapsed() < 600000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            later.join();
+            ::testing::internal::GetCapturedStderr();
+            waiting = main.WaitingHandOffs();
+            dialog.reject(); // the user closes the dialog
+        });
+        dialog.exec();
+
+        ASSERT_EQ(statuses.size(), starts);
+        const auto count = [&statuses](int status) { return std::count(statuses.begin(), statuses.end(), status); };
+        EXPECT_EQ(count(0) + count(1), static_cast<std::ptrdiff_t>(starts)) << "every start handed over or failed";
+        EXPECT_EQ(static_cast<std::size_t>(count(0)), waiting) << "a start ended as handed over, its scheme dropped";
+        // A restore still on its way may hold the last place for a moment.
+        EXPECT_GE(waiting, bound - 1);
+        EXPECT_LE(waiting, bound);
+        EXPECT_EQ(statuses.back(), 1) << "the start past the bound";
+        ASSERT_EQ(startsUi.shown().size(), static_cast<std::size_t>(count(1)));
+        for (const auto& shown : startsUi.shown()) {
+            EXPECT_EQ(shown.kind, tevra::MessageKind::Error);
+            EXPECT_EQ(shown.text, kHandOffBusyMessage);
+        }
+    }
+    instance.Close();
+}
+
 // Message boxes that stay up a while, as a modal box does while the user reads it: later starts
 // arrive meanwhile.
 class LingeringBoxes : public ScriptedUiServices {
@@ -1216,6 +1280,56 @@ TEST_F(PrintingViewerTest, ReportPreviewProposesTheReportsNameAndGreysTheFirstPa
         ASSERT_EQ(ui.asked().size(), 1u);
         EXPECT_EQ(ui.asked()[0].caption, "Сохранить в формате EMF");
         EXPECT_EQ(QString::fromStdString(ui.asked()[0].proposed), c.proposed);
+    }
+}
+
+// "Параметры страницы" from the report's and the graph's menu: while it shows, the dialog belongs
+// to the window that opened it (the window the window manager hands the focus back to), and
+// closed with OK, "Отмена" or Esc it leaves that window active, not the main window the dialog
+// lives with between uses.
+TEST_F(PrintingViewerTest, PageSetUpReturnsToTheWindowThatOpenedIt)
+{
+    using Close = std::function<void(QWidget&)>;
+    const auto button = [](QDialogButtonBox::StandardButton which) {
+        return [which](QWidget& modal) { modal.findChild<QDialogButtonBox*>()->button(which)->click(); };
+    };
+    const std::pair<const char*, Close> closes[] = {
+        {"OK", button(QDialogButtonBox::Ok)},
+        {"Отмена", button(QDialogButtonBox::Cancel)},
+        {"Esc", [](QWidget& modal) { QTest::keyClick(&modal, Qt::Key_Escape); }},
+    };
+    QWidget* const mainWindow = &viewer->MainWindow();
+    for (QWidget* opener : {report, static_cast<QWidget*>(graph)}) {
+        QWidget* const window = opener->window();
+        ASSERT_NE(window, mainWindow) << "the graph and the report are windows of their own";
+        for (const auto& [closeName, close] : closes) {
+            SCOPED_TRACE(std::string(window->metaObject()->className()) + ", closed with " + closeName);
+            window->raise();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QAction* action = opener == report ? NamedAction(*report, "Параметры страницы") : graph->Item("PageSetup");
+            ASSERT_NE(action, nullptr);
+            QWidget* owner = nullptr;
+            QWindow* transientParent = nullptr;
+            {
+                tevra::gui::testing::ModalAnswers answers({[&, close = close](QWidget& modal) {
+                    owner = modal.parentWidget() != nullptr ? modal.parentWidget()->window() : nullptr;
+                    transientParent = modal.windowHandle()->transientParent();
+                    close(modal);
+                }});
+                action->trigger();
+                ASSERT_EQ(answers.answered(), 1u);
+                ASSERT_EQ(answers.shown()[0], "QDialog Параметры страницы");
+            }
+            EXPECT_EQ(owner, window);
+            EXPECT_EQ(transientParent, window->windowHandle());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 2000))
+                << "active: "
+                << (QApplication::activeWindow() != nullptr ? QApplication::activeWindow()->metaObject()->className()
+                                                            : "none");
+            ASSERT_NE(services.PageSetup(), nullptr);
+            EXPECT_EQ(services.PageSetup()->parentWidget(), mainWindow) << "it lives with the main window";
+        }
     }
 }
 

@@ -41,6 +41,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <algorithm>
 
 namespace viewer {
 namespace {
@@ -194,6 +195,76 @@ TEST_F(ReportFormTest, PrintsEveryPageAfterTheQuestion)
                                std::filesystem::copy_options::overwrite_existing);
     Shell("pdftoppm -r 60 -f 1 -l 2 -png '" + pdf.string() + "' '" + ReportOutputPath("sections-page").toStdString() +
           "'");
+}
+
+// Every text line of a header cell and of the cells below it, as UTF-8.
+void CollectHeaderLines(const THeader& cell, std::vector<std::string>& lines)
+{
+    for (const std::string& line : cell.lines)
+        lines.push_back(tevra::toUtf8(tevra::CodePage::Ansi1251, line));
+    for (const auto& child : cell.children)
+        CollectHeaderLines(*child, lines);
+}
+
+// Every report kind printed at the viewer's printer resolution (1200 dpi): each word pdftotext
+// reads on the paper stands in one text of the report (a header line, a title label or value, a
+// cell; a letter-spaced one, "П е р е м ы ч к а", read without its blanks), or is a piece of
+// one where a column page cuts a header cell spanning columns; two
+// neighbouring cells never read as one word, as they did when the screen's gaps of a few pixels
+// were drawn as a few printer dots. Made-up texts fill every column: names in the fixed ones,
+// numbers elsewhere.
+TEST_F(ReportFormTest, EveryKindPrintsNeighbouringCellsApart)
+{
+    const ReportLayouts layouts = DefaultReportLayouts();
+    for (int kind = 0; kind <= 8; ++kind) {
+        SCOPED_TRACE(ReportKindName(kind));
+        ReportContent c;
+        c.kind = kind;
+        c.caption = ReportKindName(kind);
+        c.header = layouts[kind].header;
+        c.alignment = layouts[kind].alignment;
+        c.fixedColumns = layouts[kind].fixedColumns;
+        const std::size_t columns = TMainHeader(nullptr, c.header).columns.size();
+        c.columns.resize(columns);
+        for (int r = 0; r < 6; ++r) {
+            for (std::size_t k = 0; k < columns; ++k) {
+                c.columns[k].push_back(static_cast<int>(k) < c.fixedColumns
+                                           ? FormAnsi("Узел-" + std::to_string(r))
+                                           : std::to_string(10 * k + r) + "." + std::to_string(r));
+            }
+        }
+        c.titleLabels = {FormAnsi(ReportKindName(kind)), FormAnsi("Режим: ")};
+        c.titleValues = {"", FormAnsi("Расчетный")};
+        auto form = MakeForm(c);
+        const auto pdf = scratch.path() / ("kind" + std::to_string(kind) + ".pdf");
+        PrintToPdf(*form, pdf);
+        form->Printer().setResolution(1200);
+        ui.answerNext(tevra::MessageAnswer::Yes);
+        ASSERT_TRUE(form->Print());
+
+        std::vector<std::string> texts;
+        CollectHeaderLines(*form->Body().header, texts);
+        for (const auto* list : {&form->Body().titleLabels, &form->Body().titleValues})
+            for (const std::string& text : *list)
+                texts.push_back(tevra::toUtf8(tevra::CodePage::Ansi1251, text));
+        for (const auto& column : form->Body().columns)
+            for (const std::string& text : column)
+                texts.push_back(tevra::toUtf8(tevra::CodePage::Ansi1251, text));
+        for (std::size_t i = 0, n = texts.size(); i < n; ++i) {
+            std::string closed = texts[i];
+            std::erase(closed, ' ');
+            texts.push_back(closed);
+        }
+        std::istringstream printed(Shell("pdftotext -layout '" + pdf.string() + "' -"));
+        std::size_t words = 0;
+        for (std::string word; printed >> word; ++words) {
+            const bool inOneText = std::any_of(texts.begin(), texts.end(), [&word](const std::string& text) {
+                return text.find(word) != std::string::npos;
+            });
+            EXPECT_TRUE(inOneText) << "cells printed together: " << word;
+        }
+        EXPECT_GT(words, columns * 6) << "the report was printed";
+    }
 }
 
 TEST_F(ReportFormTest, PrintThatCannotStartSaysWhyAndTheNextPrintWorks)

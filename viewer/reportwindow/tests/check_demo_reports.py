@@ -9,7 +9,11 @@ every report with viewer_report_dump and checks:
 - the scheme-wide sections, consumers and heat sources reports against the
   tables read independently with dbfread, formatted here;
 - each PDF has row pages x column pages pages (pdfinfo) and its first page
-  carries the report (pdftotext).
+  carries the report (pdftotext);
+- on paper, at the printer's resolution, every word pdftotext reads is (a
+  piece of, where a column page cuts a header cell spanning columns) a word
+  of one text of the report (a header line, a title label or value, a cell):
+  neighbouring cells stand apart rather than reading as one word.
 
 usage: check_demo_reports.py <netfixture> <netcalc> <viewer_report_dump> <demo.net> <output folder>
 """
@@ -75,6 +79,48 @@ def read_prn(path):
     return {'columns': columns, 'fixed': fixed, 'header': lines[6], 'title': title, 'cells': cells}
 
 
+def header_lines(description):
+    """The text lines of every header cell of a header description."""
+    cells, stack, escape = [], [], False
+    current = {'lines': [''], 'vertical': False, 'horizontal': False, 'removed': set()}
+    for c in description:
+        if escape:
+            escape = False
+            current['lines'][-1] += c
+        elif c == "'":
+            escape = True
+        elif c == '(':
+            stack.append(current)
+            current = {'lines': [''], 'vertical': False, 'horizontal': False, 'removed': set()}
+            cells.append(current)
+        elif c == ')' and stack:
+            current = stack.pop()
+        elif not current['vertical'] and c in '+#-':
+            current['vertical'] = True
+        elif not current['horizontal'] and c in '<!>':
+            current['horizontal'] = True
+        elif c in '{}^_' and c not in current['removed']:
+            current['removed'].add(c)
+        elif c == '&':
+            current['lines'].append('')
+        else:
+            current['lines'][-1] += c
+    return [line for cell in cells for line in cell['lines']]
+
+
+def report_words(prn):
+    texts = header_lines(prn['header']) + prn['title'][0] + prn['title'][1]
+    texts += [cell for row in prn['cells'] for cell in row]
+    # A letter-spaced text ("П е р е м ы ч к а") reads as one word without its blanks.
+    return {word for text in texts for word in text.split() + [text.replace(' ', '')]}
+
+
+def printed_words(pdf):
+    """The words pdftotext reads on every page, line by line as they stand on the paper (-layout:
+    a hyphen ending a header line is not joined to the word under it)."""
+    return subprocess.run(['pdftotext', '-layout', pdf, '-'], capture_output=True, text=True).stdout.split()
+
+
 def fixed(width, decimals, value):
     result = '%*.*f' % (width, decimals, value)
     if re.fullmatch(r'\s*-0\.?0*', result):
@@ -122,6 +168,9 @@ with tempfile.TemporaryDirectory() as work:
         check(pages is not None and int(pages.group(1)) == row_pages * column_pages, name + ': PDF pages')
         first = subprocess.run(['pdftotext', '-f', '1', '-l', '1', pdf, '-'], capture_output=True, text=True).stdout
         check(prn['title'][0][0] in first, name + ': the first page shows the report\'s name')
+        words = report_words(prn)
+        glued = [word for word in printed_words(pdf) if not any(word in whole for whole in words)]
+        check(not glued, name + ': cells printed together: ' + ' '.join(glued[:8]))
 
     # Scheme-wide sections: the calculated records in the order of their
     # end names (cp866 bytes, then record number).

@@ -54,7 +54,8 @@ void Save(const ReportContent& content, const ReportOrigin& origin, const std::f
     form.Printer().setOutputFormat(QPrinter::PdfFormat);
     form.Printer().setPageSize(QPageSize(QPageSize::A4));
     form.Printer().setPageOrientation(QPageLayout::Landscape);
-    form.Printer().setResolution(300);
+    // At the resolution the viewer prints at: its printer's own (1200 dpi
+    // for a PDF), where a gap of a few screen pixels would be nothing.
     form.Printer().setOutputFileName(QString::fromStdString(base.string() + ".pdf"));
     form.Print();
 
