@@ -32,8 +32,6 @@ public:
     bool opened() const { return descriptor_ >= 0; }
     // The readable reason of the first failure, naming the target.
     const std::string& error() const { return error_; }
-    // The file replaced: the target with symbolic links followed.
-    const std::filesystem::path& target() const { return target_; }
     // Where the new contents go until commit().
     const std::filesystem::path& temporaryPath() const { return temporary_; }
 
@@ -42,10 +40,10 @@ public:
     // Flushes the temporary to disk and renames it over the target. False with the reason when
     // anything failed or failed before; the target is then as it was and the temporary is gone.
     bool commit();
-    // Gives the replacement up: the temporary goes, the target stays.
-    void discard();
 
 private:
+    // Gives the replacement up: the temporary goes, the target stays.
+    void discard();
     bool fail(const std::string& what, int errorNumber);
 
     std::filesystem::path target_;

@@ -122,7 +122,8 @@ TEST(PrintEnd, AFailedPrintIntoAFileLeavesTheEarlierPrintAsItWas)
     }
     EXPECT_TRUE(failed.starts_with(kPrintNotDoneMessage)) << failed;
     EXPECT_NE(failed.find(file.string()), std::string::npos) << failed;
-    EXPECT_EQ(tevra::testing::readWholeFile(file), before);
+    const std::string after = tevra::testing::readWholeFile(file);
+    EXPECT_TRUE(after == before) << "the earlier print, " << before.size() << " bytes, is now " << after.size();
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "no temporary left";
     EXPECT_EQ(printer.outputFileName(), name);
 

@@ -63,7 +63,8 @@ TEST(ReportExportTest, AFailedExportLeavesTheEarlierExportAsItWas)
         ASSERT_TRUE(limit.active());
         EXPECT_FALSE(WriteReportExport(path, second));
     }
-    EXPECT_EQ(tevra::testing::readWholeFile(path), before);
+    const std::string after = tevra::testing::readWholeFile(path);
+    EXPECT_TRUE(after == before) << "the earlier export, " << before.size() << " bytes, is now " << after.size();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 

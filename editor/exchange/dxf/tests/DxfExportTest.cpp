@@ -100,7 +100,8 @@ TEST_F(DxfExportTest, AFailedExportLeavesTheEarlierExportAsItWas)
     }
     ASSERT_EQ(ui_.shown().size(), 1u);
     EXPECT_EQ(ui_.shown()[0].text, "Произошла ошибка в процессе экспорта схемы в файл " + scheme);
-    EXPECT_EQ(tevra::testing::readWholeFile(drawing), before);
+    const std::string after = tevra::testing::readWholeFile(drawing);
+    EXPECT_TRUE(after == before) << "the earlier drawing, " << before.size() << " bytes, is now " << after.size();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
