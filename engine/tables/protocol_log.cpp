@@ -2,6 +2,7 @@
 #include "engine/tables/protocol_log.h"
 
 #include "engine/tables/run_errors.h"
+#include "platform/process/StandardOutput.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -174,7 +175,9 @@ void consoleLine(std::string_view text)
     std::string line(text);
     line += kLineEnd;
     std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
+    // Out at once, in order with the messages on standard error; a line refused here keeps its
+    // reason for the program's end, which says it.
+    tevra::FlushStandardOutput();
 }
 
 } // namespace netcalc

@@ -1,7 +1,7 @@
 // Ending a print job and checking what it left (see PrintEnd.h).
 #include "PrintEnd.h"
 
-#include "PrintFile.h"
+#include "PrintFileReplacement.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,11 +29,11 @@ bool EndsAsPdf(const QString& file)
     return read.read(kTailLength).contains(kPdfEndMarker);
 }
 
-// Why the file a print went into does not hold it; empty when it does.
-std::string PrintFileFault(const QString& file)
+// Why `file`, which a print went into, does not hold it, saying `name` (the file the user chose);
+// empty when it does.
+std::string PrintFileFault(const QString& file, const std::string& name)
 {
     const QFileInfo info(file);
-    const std::string name = file.toStdString();
     if (!info.exists())
         return "файл " + name + " не создан";
     // A device or a pipe keeps nothing to check: whatever went there is not a print on disk.
@@ -69,8 +69,13 @@ std::string EndPrinting(QPainter& painter, QPrinter& printer)
         fault = "задание прервано";
     else if (!ended || printer.printerState() == QPrinter::Error)
         fault = "принтер сообщил об ошибке";
-    else if (const QString file = PrintFileOf(printer); !file.isEmpty())
-        fault = PrintFileFault(file);
+    else if (const QString file = PrintedFile(printer); !file.isEmpty())
+        fault = PrintFileFault(file, ChosenPrintFile(printer).toStdString());
+    // A print into a file on disk replaces the earlier one only now, whole; otherwise the earlier
+    // file stays as it was.
+    const std::string chosen = ChosenPrintFile(printer).toStdString();
+    if (std::string error; !FinishPrintFile(printer, fault.empty(), error))
+        fault = "файл " + chosen + " не записан";
     if (fault.empty())
         return {};
     RenewPdfEngine(printer);

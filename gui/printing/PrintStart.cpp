@@ -1,6 +1,8 @@
 // Starting a print job and what to say when it cannot start (see PrintStart.h).
 #include "PrintStart.h"
 
+#include "PrintFileReplacement.h"
+
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -34,11 +36,18 @@ std::string BeginPrinting(QPainter& painter, QPrinter& printer)
     ReleaseStalledPrinter(printer);
     if (LacksPrintTarget(printer))
         return kNoPrinterMessage;
+    // A print into a file goes into a temporary beside it, which replaces the file only once the
+    // print came out whole (EndPrinting).
+    const QString chosen = printer.outputFileName();
+    if (!RedirectPrintFile(printer))
+        return kFileNotWritableMessage + chosen.toStdString();
     if (painter.begin(&printer))
         return {};
     ReleaseStalledPrinter(printer);
+    std::string ignored;
+    FinishPrintFile(printer, false, ignored);
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        return kFileNotWritableMessage + printer.outputFileName().toStdString();
+        return kFileNotWritableMessage + chosen.toStdString();
     return kPrinterUnavailableMessage;
 }
 

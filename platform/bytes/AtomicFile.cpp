@@ -1,10 +1,10 @@
-// Whole-file reads, and atomic file replacement through a temporary file and rename(2).
+// Whole-file reads, and file replacement through a temporary file beside the target and rename(2).
 #include "platform/bytes/AtomicFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,24 +12,64 @@ namespace tevra {
 
 namespace {
 
+// Tries at names for the temporary before giving up: a name is taken only when another
+// replacement beside the same target is under way at the same moment.
+constexpr int kTemporaryNameTries = 64;
+
 std::string describe(const std::string& what, const std::filesystem::path& path, int errorNumber)
 {
     return what + " " + path.string() + ": " + std::strerror(errorNumber);
 }
 
-bool writeAll(int fd, std::string_view bytes)
+// As many links in a row as the kernel itself follows before it gives up (ELOOP).
+constexpr int kMostLinksFollowed = 40;
+
+// The target with its symbolic links followed, so that a link stays a link and the file it names
+// is what is replaced, made when it does not exist yet.
+std::filesystem::path followLinks(std::filesystem::path path)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
+    std::error_code error;
+    for (int links = 0; links < kMostLinksFollowed && std::filesystem::is_symlink(path, error); ++links) {
+        const std::filesystem::path named = std::filesystem::read_symlink(path, error);
+        if (error)
+            break;
+        path = named.is_absolute() ? named : path.parent_path() / named;
     }
-    return true;
+    return path;
+}
+
+// ".<name>.<six letters>" in the target's directory: hidden, and never a name a user chose.
+std::filesystem::path temporaryName(const std::filesystem::path& target, std::mt19937& random)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string suffix(6, 'x');
+    for (char& letter : suffix)
+        letter = kLetters[random() % (sizeof kLetters - 1)];
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    return dir / ("." + target.filename().string() + "." + suffix);
+}
+
+// Best effort: a replaced file keeps its owner and group where the process may give them (the
+// group of a shared folder's file, say); where it may not, the replacement is still made.
+void keepOwner(int descriptor, const struct stat& existing)
+{
+    if (existing.st_uid == ::geteuid() && existing.st_gid == ::getegid())
+        return;
+    if (::fchown(descriptor, existing.st_uid, existing.st_gid) != 0 && existing.st_gid != ::getegid()) {
+        [[maybe_unused]] const int ignored = ::fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid);
+    }
+}
+
+// Best effort: the rename itself on disk, so that a power loss right after a reported save
+// cannot bring the old file back.
+void syncDirectory(const std::filesystem::path& target)
+{
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const int descriptor = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
 }
 
 // Closes the descriptor whatever way the read ends.
@@ -51,6 +91,107 @@ private:
 };
 
 } // namespace
+
+FileReplacement::FileReplacement(const std::filesystem::path& target) : target_(followLinks(target))
+{
+    struct stat existing {};
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) {
+        fail("cannot replace", errno);
+        return;
+    }
+    if (exists && !S_ISREG(existing.st_mode)) {
+        error_ = "cannot replace " + target_.string() + ": not a regular file";
+        return;
+    }
+    std::mt19937 random(std::random_device{}());
+    for (int attempt = 0; attempt < kTemporaryNameTries && descriptor_ < 0; ++attempt) {
+        temporary_ = temporaryName(target_, random);
+        // A new file gets the permissions every new file of the user gets (the umask, a folder's
+        // default ACL); an existing one keeps its own below.
+        descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (descriptor_ < 0 && errno != EEXIST)
+            break;
+    }
+    if (descriptor_ < 0) {
+        const int reason = errno;
+        temporary_.clear();
+        fail("cannot create a temporary file beside", reason);
+        return;
+    }
+    if (exists) {
+        keepOwner(descriptor_, existing);
+        ::fchmod(descriptor_, existing.st_mode & 07777);
+    }
+}
+
+FileReplacement::~FileReplacement()
+{
+    discard();
+}
+
+bool FileReplacement::write(std::string_view bytes)
+{
+    if (!opened())
+        return false;
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return fail("cannot write", errno);
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+bool FileReplacement::commit()
+{
+    if (!opened())
+        return false;
+    // On disk before anything names it: after a power loss a rename may survive while the
+    // contents it names do not.
+    if (::fsync(descriptor_) != 0)
+        return fail("cannot write", errno);
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    if (::close(descriptor) != 0)
+        return fail("cannot write", errno);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+        return fail("cannot replace", errno);
+    temporary_.clear();
+    syncDirectory(target_);
+    return true;
+}
+
+void FileReplacement::discard()
+{
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+        descriptor_ = -1;
+    }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
+bool FileReplacement::fail(const std::string& what, int errorNumber)
+{
+    if (error_.empty())
+        error_ = describe(what, target_, errorNumber);
+    discard();
+    return false;
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error)
+{
+    FileReplacement replacement(path);
+    if (replacement.write(bytes) && replacement.commit())
+        return true;
+    error = replacement.error();
+    return false;
+}
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path)
 {
@@ -80,37 +221,6 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path)
     }
     bytes.resize(filled);
     return bytes;
-}
-
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error)
-{
-    const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string temporary = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        error = describe("cannot create a temporary file beside", path, errno);
-        return false;
-    }
-    // Keep the permissions an existing file has; a new file gets the usual
-    // rw-r--r-- rather than mkstemp's owner-only mode.
-    struct stat existing {};
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-    ::fchmod(fd, mode);
-
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        error = describe("cannot write", temporary, written ? errno : writeErrno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = describe("cannot replace", path, errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 } // namespace tevra

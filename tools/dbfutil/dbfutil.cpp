@@ -26,9 +26,11 @@
 // so a table whose .cdx is damaged can still be read.
 //
 // Text is passed through as raw bytes. Exit status 0 on success, 1 on an
-// engine error (its code and text on standard error), 2 on bad usage.
+// engine error (its code and text on standard error) or when what it printed
+// could not be written (said on standard error), 2 on bad usage.
 #include "tools/dbfutil/dbfutil_commands.h"
 #include "platform/process/FileSizeSignal.h"
+#include "platform/process/StandardOutput.h"
 
 #include <string>
 #include <vector>
@@ -40,5 +42,7 @@ int main(int argc, char** argv)
     if (argc < 3)
         return print_dbfutil_usage();
     std::vector<std::string> args(argv + 3, argv + argc);
-    return run_dbfutil_command(argv[1], argv[2], args);
+    // What a command printed and lost on the way out (a full disk, a file size limit) is said, and
+    // the run failed.
+    return tevra::FinishStandardOutput("dbfutil", run_dbfutil_command(argv[1], argv[2], args));
 }

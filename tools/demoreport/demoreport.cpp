@@ -10,6 +10,7 @@
 #include "tevra/dbf/not_calculated.h"
 #include "tevra/dbf/table.h"
 #include "platform/process/FileSizeSignal.h"
+#include "platform/process/StandardOutput.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -187,12 +188,9 @@ void reportFastestPipe(Table& uch)
         std::cout << "Largest pipe velocity: not calculated\n";
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Prints the report; the exit status.
+int report(int argc, char** argv)
 {
-    // A write past the file size limit fails and is reported instead of ending the process.
-    tevra::IgnoreFileSizeSignal();
     if (argc != 2) {
         std::cerr << "usage: demoreport <table path prefix>\n";
         return 2;
@@ -209,4 +207,14 @@ int main(int argc, char** argv)
     reportLowestConsumer(*pot);
     reportFastestPipe(*uch);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A write past the file size limit fails and is reported instead of ending the process.
+    tevra::IgnoreFileSizeSignal();
+    // A report lost on the way out (a full disk, a file size limit) is said, and the run failed.
+    return tevra::FinishStandardOutput("demoreport", report(argc, argv));
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/UiServices.h"
 #include "tevra/dbf/table.h"
 #include "platform/process/FileSizeSignal.h"
+#include "platform/process/StandardOutput.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -256,10 +257,9 @@ std::map<std::string, WorldPoint> worldPlaces(const DShape& shape, const exchang
 
 } // namespace
 
-int main(int argc, char** argv)
+// Writes the demo scheme and prints what it holds; the exit status.
+static int writeDemoScheme(int argc, char** argv)
 {
-    // A write past the file size limit fails and is reported instead of ending the process.
-    tevra::IgnoreFileSizeSignal();
     if (argc != 3) {
         std::cerr << "usage: demoscheme <demo table prefix> <product directory>\n";
         return 2;
@@ -387,4 +387,12 @@ int main(int argc, char** argv)
     session.AttachShape(nullptr);
     std::cout << objects.size() << " objects and " << drawn.size() << " sections in " << session.FileName << "\n";
     return ui.failed ? 1 : 0;
+}
+
+int main(int argc, char** argv)
+{
+    // A write past the file size limit fails and is reported instead of ending the process.
+    tevra::IgnoreFileSizeSignal();
+    // A line lost on the way out (a full disk, a file size limit) is said, and the run failed.
+    return tevra::FinishStandardOutput("demoscheme", writeDemoScheme(argc, argv));
 }

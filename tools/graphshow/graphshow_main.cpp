@@ -19,18 +19,23 @@
 #include "ViewerPrinter.h"
 #include "ViewerServices.h"
 
+#include "platform/bytes/AtomicFile.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/process/FileSizeSignal.h"
+#include "platform/process/StandardOutput.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QScreen>
 #include <QTimer>
 
 #include <QAction>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 int main(int argc, char** argv)
 {
@@ -151,9 +156,21 @@ int main(int argc, char** argv)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     form->setGeometry(wayList ? screen.adjusted(0, 360, 0, 0) : screen);
     form->activateWindow();
+    int status = 0;
     if (!screenshot.isEmpty()) {
         QTimer::singleShot(preview ? 3000 : 1500, &app, [&] {
-            QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot);
+            // The picture replaces an earlier one only when it is whole on disk; a failure is said.
+            QByteArray png;
+            QBuffer buffer(&png);
+            std::string error = "cannot make the picture";
+            if (!buffer.open(QIODevice::WriteOnly) ||
+                !QGuiApplication::primaryScreen()->grabWindow(0).save(&buffer, "PNG") ||
+                !tevra::writeFileAtomically(std::filesystem::path(screenshot.toStdU16String()),
+                                            std::string_view(png.constData(), static_cast<size_t>(png.size())),
+                                            error)) {
+                std::cerr << "graphshow: " << screenshot.toStdString() << ": " << error << "\n";
+                status = 1;
+            }
             QApplication::exit(0);
             for (QWidget* w : QApplication::topLevelWidgets())
                 w->close();
@@ -161,5 +178,6 @@ int main(int argc, char** argv)
     }
     if (preview)
         QTimer::singleShot(800, form, [form] { form->Preview(); });
-    return app.exec();
+    const int ended = app.exec();
+    return tevra::FinishStandardOutput("graphshow", ended != 0 ? ended : status);
 }

@@ -11,11 +11,13 @@
 //     open <base>        copy-data OpenSch: the scheme's path without extension
 //     name <title>       copy-data GetName: the title of the active scheme window
 //     tevra <dir>        copy-data SetTvra: the product directory
-//   Every send prints "sent <result>" or "unreachable".
+//   Every send prints "sent <result>" or "unreachable". Lines that could not be written (a full
+//   disk, a file size limit) are said on standard error and the exit status is 1.
 #include "gui/protocol/ProtocolMessages.h"
 #include "platform/codepage/PathText.h"
 #include "platform/ipc/MessageEndpoint.h"
 #include "platform/process/FileSizeSignal.h"
+#include "platform/process/StandardOutput.h"
 
 #include <QCoreApplication>
 
@@ -50,12 +52,9 @@ void report(const std::optional<uint32_t>& result)
     }
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// Sends the commands in order; the exit status.
+int runCommands(int argc, char* argv[])
 {
-    // A write past the file size limit fails and is reported instead of ending the process.
-    tevra::IgnoreFileSizeSignal();
     QCoreApplication application(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: launcherctl <program thread id> <command>...\n");
@@ -128,7 +127,19 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "unknown command: %s\n", command.c_str());
             return 2;
         }
-        std::fflush(stdout);
+        // Each line out as soon as its command is done, for the script that drives the program.
+        tevra::FlushStandardOutput();
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // A write past the file size limit fails and is reported instead of ending the process.
+    tevra::IgnoreFileSizeSignal();
+    const int status = runCommands(argc, argv);
+    // Lines lost on the way out (a full disk, a file size limit) make the run a failure.
+    return tevra::FinishStandardOutput("launcherctl", status);
 }

@@ -1,7 +1,7 @@
 // Report text export (see ReportExport.h).
 #include "ReportExport.h"
 
-#include <cstdio>
+#include "platform/bytes/AtomicFile.h"
 
 namespace viewer {
 
@@ -61,13 +61,10 @@ std::string ReportExportText(const ReportBody& body)
 
 bool WriteReportExport(const std::filesystem::path& path, const ReportBody& body)
 {
-    const std::string text = ReportExportText(body);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
+    // An earlier export under the name is replaced only by a whole new one: a write that fails
+    // part-way (a full disk) leaves it as it was.
+    std::string error;
+    return tevra::writeFileAtomically(path, ReportExportText(body), error);
 }
 
 std::string SchemeReportBaseName(const std::string& schemePrefix, const std::string& fileCode)

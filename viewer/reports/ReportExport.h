@@ -14,7 +14,8 @@ namespace viewer {
 // The whole file's bytes.
 std::string ReportExportText(const ReportBody& body);
 
-// Writes the file whole; false on an input/output failure.
+// Writes the file whole, replacing an earlier one only once the new one is whole on disk; false
+// on an input/output failure, the earlier file then as it was.
 bool WriteReportExport(const std::filesystem::path& path, const ReportBody& body);
 
 // The report's base name, which its files are named after: for a

@@ -10,10 +10,10 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/Shape.h"
+#include "platform/bytes/AtomicFile.h"
 #include "platform/ui/UiServices.h"
 
 #include <cmath>
-#include <fstream>
 
 namespace tevra::dxf {
 
@@ -113,13 +113,10 @@ std::string DxfFileBytes(DShape& shape)
 bool WriteDxfFile(DShape& shape, const std::string& path)
 {
     try {
-        const std::string bytes = DxfFileBytes(shape);
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        return !file.fail();
+        // An earlier export under the name is replaced only by a whole new one: a write that
+        // fails part-way (a full disk) leaves it as it was.
+        std::string error;
+        return writeFileAtomically(path, DxfFileBytes(shape), error);
     } catch (const std::exception&) {
         return false;
     }

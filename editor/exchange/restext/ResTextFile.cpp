@@ -1,14 +1,13 @@
 // Encoding, decoding, reading and writing the result-text file.
 #include "editor/exchange/restext/ResTextFile.h"
 
+#include "platform/bytes/AtomicFile.h"
 #include "platform/ui/UiServices.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace tevra::exchange {
 
@@ -170,22 +169,11 @@ bool ReadResTextFile(ResTextDescriptions& descriptions, const std::string& libra
 bool WriteResTextFile(const ResTextDescriptions& descriptions, const std::string& pathWithoutExtension)
 {
     const std::string path = pathWithoutExtension + ".rst";
-    const std::string temporary = path + ".tmp";
-    const std::string bytes = EncodeResTextFile(descriptions);
-    bool written = false;
-    if (FILE* file = std::fopen(temporary.c_str(), "wb")) {
-        written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        written = std::fflush(file) == 0 && written;
-        written = fsync(fileno(file)) == 0 && written;
-        written = std::fclose(file) == 0 && written;
-    }
-    if (written)
-        written = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!written) {
-        std::remove(temporary.c_str());
-        currentUiServices().showError(kResTextCaption, withPath(kNoFileAccessText, path));
-    }
-    return written;
+    std::string error;
+    if (writeFileAtomically(path, EncodeResTextFile(descriptions), error))
+        return true;
+    currentUiServices().showError(kResTextCaption, withPath(kNoFileAccessText, path));
+    return false;
 }
 
 } // namespace tevra::exchange

@@ -10,6 +10,7 @@
 #include "gui/printing/tests/UnwritablePrintFiles.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/PdfInfo.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <QImage>
 #include <QPainter>
@@ -95,6 +96,42 @@ TEST(PrintEnd, AFailedPrintLeavesThePrinterPrintingTheNextWhole)
         EXPECT_GT(size.width, size.height) << info;
         fs::remove(good);
     }
+}
+
+// A print into a file on disk that the disk refuses part-way (a file size limit below the print's
+// size, as a full disk refuses it) is said and leaves the earlier print under the name byte for
+// byte, with no piece of the new one beside it; the printer keeps the chosen name, and its next
+// job replaces the earlier print whole.
+TEST(PrintEnd, AFailedPrintIntoAFileLeavesTheEarlierPrintAsItWas)
+{
+    testing::EnsurePrintTestApplication();
+    tevra::testing::TempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const fs::path file = dir.path() / "report.pdf";
+    const QString name = QString::fromStdString(file.string());
+    ASSERT_EQ(PrintPagesInto(printer, name), "");
+    const std::string before = tevra::testing::readWholeFile(file);
+    ASSERT_GT(before.size(), 16u * 1024);
+
+    std::string failed;
+    {
+        const testing::FileSizeLimit limit(before.size() / 2);
+        ASSERT_TRUE(limit.active());
+        failed = PrintPagesInto(printer, name);
+    }
+    EXPECT_TRUE(failed.starts_with(kPrintNotDoneMessage)) << failed;
+    EXPECT_NE(failed.find(file.string()), std::string::npos) << failed;
+    const std::string after = tevra::testing::readWholeFile(file);
+    EXPECT_TRUE(after == before) << "the earlier print, " << before.size() << " bytes, is now " << after.size();
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "no temporary left";
+    EXPECT_EQ(printer.outputFileName(), name);
+
+    fs::remove(file);
+    fs::create_symlink(dir.path() / "kept.pdf", file);
+    ASSERT_EQ(PrintPagesInto(printer, name), "");
+    EXPECT_TRUE(fs::is_symlink(file)) << "a link to the print stays a link";
+    EXPECT_EQ(tevra::testing::PdfPagesIn(tevra::testing::PdfInfo(dir.path() / "kept.pdf")), kPages);
 }
 
 } // namespace

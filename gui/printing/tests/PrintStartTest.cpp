@@ -1,6 +1,7 @@
 // Starting a print job on the PDF printer of a machine without a printer: a job that cannot start
 // says why and leaves the printer ready for a file chosen afterwards; the PDF then printed is read
 // back with pdfinfo.
+#include "gui/printing/PrintEnd.h"
 #include "gui/printing/PrintStart.h"
 
 #include "gui/printing/tests/PrintTestApplication.h"
@@ -35,8 +36,7 @@ std::string PrintOnePage(QPrinter& printer, const fs::path& pdf)
     if (!failure.empty())
         return failure;
     painter.drawText(100, 100, QStringLiteral("страница"));
-    painter.end();
-    return {};
+    return EndPrinting(painter, printer);
 }
 
 class PrintStartTest : public ::testing::Test {

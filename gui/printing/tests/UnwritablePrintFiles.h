@@ -6,35 +6,18 @@
 // limit calls the same IgnoreFileSizeSignal where it starts its application, or the write kills it.
 #pragma once
 
+#include "tools/testsupport/FileSizeLimit.h"
+
 #include <QString>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
 namespace tevra::gui::testing {
 
-// While it lives, no file of the process grows past `bytes`: a write past it fails.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &kept_);
-        rlimit limited = kept_;
-        limited.rlim_cur = bytes;
-        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &kept_); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool active() const { return active_; }
-
-private:
-    rlimit kept_{};
-    bool active_ = false;
-};
+// While it lives, no file of the process grows past its size: a write past it fails.
+using tevra::testing::FileSizeLimit;
 
 struct UnwritablePrintFile {
     QString file;

@@ -2,14 +2,18 @@
 // failure.
 #include "platform/bytes/AtomicFile.h"
 #include "tools/testsupport/AsNobody.h"
+#include "tools/testsupport/FileSizeLimit.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tevra {
 namespace {
@@ -76,6 +80,93 @@ TEST_F(AtomicFileTest, MissingDirectoryFails)
     std::string error;
     EXPECT_FALSE(writeFileAtomically(dir_ / "no" / "file.ini", "x", error));
     EXPECT_FALSE(error.empty());
+}
+
+// A write refused part-way (a file size limit here, a full disk alike) leaves the old file byte for
+// byte and no temporary; the reason names the file and what refused it.
+TEST_F(AtomicFileTest, AWriteRefusedPartWayLeavesTheOldFileWhole)
+{
+    const fs::path file = dir_ / "DEMO.dxf";
+    const std::string old(3000, 'o');
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(file, old, error)) << error;
+    {
+        const testing::FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.active());
+        EXPECT_FALSE(writeFileAtomically(file, std::string(5000, 'n'), error));
+    }
+    EXPECT_NE(error.find("DEMO.dxf"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+    EXPECT_EQ(readAll(file), old);
+    EXPECT_EQ(entryCount(), 1u) << "no temporary left behind";
+}
+
+// The replaced file keeps its permissions; a new one gets what the umask gives any new file, not a
+// fixed mode that would show a private user's file to everyone.
+TEST_F(AtomicFileTest, PermissionsAreThoseOfTheOldFileOrTheUmask)
+{
+    const fs::path kept = dir_ / "QvPv.stg";
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(kept, "old", error)) << error;
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(writeFileAtomically(kept, "new", error)) << error;
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    const mode_t umaskBefore = ::umask(077);
+    const bool written = writeFileAtomically(dir_ / "new.prn", "text", error);
+    ::umask(umaskBefore);
+    ASSERT_TRUE(written) << error;
+    EXPECT_EQ(fs::status(dir_ / "new.prn").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A symbolic link to the file stays a link: the file it names gets the new contents.
+TEST_F(AtomicFileTest, ALinkStaysALinkAndItsFileIsReplaced)
+{
+    fs::create_directory(dir_ / "real");
+    const fs::path real = dir_ / "real" / "Tevraed.stg";
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(real, "old", error)) << error;
+    const fs::path link = dir_ / "Tevraed.stg";
+    fs::create_symlink(real, link);
+    ASSERT_TRUE(writeFileAtomically(link, "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readAll(real), "new");
+    EXPECT_EQ(entryCount(), 2u);
+}
+
+// Only a file is replaced: a pipe (or a device) in the target's place is refused and stays.
+TEST_F(AtomicFileTest, WhatIsNoRegularFileIsRefusedAndStays)
+{
+    const fs::path pipe = dir_ / "out.dxf";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(pipe, "x", error));
+    EXPECT_NE(error.find("out.dxf"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(entryCount(), 1u);
+}
+
+// A writer that opens the temporary by name (a printer) replaces the target only on commit; given
+// up, the temporary goes and the target stays.
+TEST_F(AtomicFileTest, AReplacementWrittenByNameLandsOnlyOnCommit)
+{
+    const fs::path file = dir_ / "print.pdf";
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(file, "old", error)) << error;
+    {
+        FileReplacement replacement(file);
+        ASSERT_TRUE(replacement.opened()) << replacement.error();
+        std::ofstream(replacement.temporaryPath(), std::ios::binary | std::ios::trunc) << "given up";
+        EXPECT_EQ(readAll(file), "old");
+    }
+    EXPECT_EQ(readAll(file), "old");
+    EXPECT_EQ(entryCount(), 1u);
+    FileReplacement replacement(file);
+    ASSERT_TRUE(replacement.opened()) << replacement.error();
+    std::ofstream(replacement.temporaryPath(), std::ios::binary | std::ios::trunc) << "printed";
+    ASSERT_TRUE(replacement.commit()) << replacement.error();
+    EXPECT_EQ(readAll(file), "printed");
+    EXPECT_EQ(entryCount(), 1u);
 }
 
 // Every byte comes back, whatever the size (empty, odd, beyond any first read), NULs and line ends

@@ -3,13 +3,17 @@
 #include "ReportExport.h"
 
 #include "platform/codepage/CodePage.h"
+#include "tools/testsupport/FileSizeLimit.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace viewer {
 namespace {
@@ -34,6 +38,34 @@ TEST(ReportExportTest, LinesInTheirOrder)
     ASSERT_TRUE(WriteReportExport(path, body));
     EXPECT_EQ(tevra::testing::readWholeFile(path), expected);
     EXPECT_FALSE(WriteReportExport(dir.path() / "missing" / "r.prn", body));
+}
+
+// An export the disk refuses part-way (a file size limit below its size, as a full disk refuses it)
+// fails and leaves the earlier export under the name byte for byte, with no piece of the new one
+// beside it.
+TEST(ReportExportTest, AFailedExportLeavesTheEarlierExportAsItWas)
+{
+    std::vector<std::string> objects;
+    std::vector<std::string> heads;
+    for (int i = 1; i <= 200; ++i) {
+        objects.push_back("TK-" + std::to_string(i));
+        heads.push_back(std::to_string(60 - i % 7));
+    }
+    const ReportBody first("(+!Object)(+!Head)", {objects, heads}, "<>", {}, {}, 1);
+    heads.back() = "1";
+    const ReportBody second("(+!Object)(+!Head)", {objects, heads}, "<>", {}, {}, 1);
+    tevra::testing::TempDir dir;
+    const auto path = dir.path() / "DEMOuch.prn";
+    ASSERT_TRUE(WriteReportExport(path, first));
+    const std::string before = tevra::testing::readWholeFile(path);
+    {
+        const tevra::testing::FileSizeLimit limit(before.size() / 2);
+        ASSERT_TRUE(limit.active());
+        EXPECT_FALSE(WriteReportExport(path, second));
+    }
+    const std::string after = tevra::testing::readWholeFile(path);
+    EXPECT_TRUE(after == before) << "the earlier export, " << before.size() << " bytes, is now " << after.size();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(ReportExportTest, ProposedNames)

@@ -4,11 +4,13 @@
 #include "KwDefault.h"
 
 #include "platform/codepage/CodePage.h"
+#include "tools/testsupport/FileSizeLimit.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -194,6 +196,30 @@ TEST_F(KwDefaultTest, FailedWriteIsReportedAndLeavesTheOldFile)
     EXPECT_EQ(messages.back(), std::string(kFileAccessMessage) + (blocker / "QvPv.stg").string());
     EXPECT_TRUE(fs::is_directory(blocker / "QvPv.stg"));
     EXPECT_EQ(Read(paths.settingsFile), before);
+}
+
+// Writes the disk refuses part-way (a file size limit below each file's size, as a full disk refuses
+// them): each file is said and left byte for byte as it was, with no piece of the new one beside it.
+TEST_F(KwDefaultTest, WritesRefusedPartWayLeaveBothFilesAsTheyWere)
+{
+    auto settings = Create();
+    settings->wayListWidth = 222;
+    ASSERT_TRUE(settings->Save(mainFont));
+    const std::string settingsBefore = Read(paths.settingsFile);
+    const std::string reportsBefore = Read(paths.reportsIni);
+    settings->wayListWidth = 333;
+    settings->layouts[0].header += "(+!X)";
+    messages.clear();
+    {
+        const tevra::testing::FileSizeLimit limit(std::min(settingsBefore.size(), reportsBefore.size()) / 2);
+        ASSERT_TRUE(limit.active());
+        EXPECT_FALSE(settings->Save(mainFont));
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{std::string(kFileAccessMessage) + paths.reportsIni.string(),
+                                                  std::string(kFileAccessMessage) + paths.settingsFile.string()}));
+    EXPECT_EQ(Read(paths.settingsFile), settingsBefore);
+    EXPECT_EQ(Read(paths.reportsIni), reportsBefore);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no temporary left";
 }
 
 } // namespace

@@ -790,6 +790,35 @@ TEST_F(RealCommandsTest, ImportDropDownAsksTheScaleFactorThroughTheProgramsInput
     EXPECT_EQ(imported->Changed, 1);
 }
 
+// The demo exported again over its earlier export while the disk refuses the new one part-way (a
+// file size limit below the drawing's size, as a full disk refuses it): the failure is said and
+// the earlier drawing stays byte for byte, with no piece of the new one beside it.
+TEST_F(RealCommandsTest, AnExportTheDiskRefusesLeavesTheEarlierExportAsItWas)
+{
+    const fs::path target = dir.path() / "DEMO.dxf";
+    window->saveFileDialog = [&](const QString&, const QString&, const QString&) -> std::optional<std::string> {
+        return target.string();
+    };
+    window->menuItem("mnExportToDXF")->trigger();
+    ASSERT_TRUE(ui.shown().empty()) << firstMessage();
+    const std::string before = tevra::testing::readWholeFile(target);
+    ASSERT_GT(before.size(), 16u * 1024) << "the demo's drawing";
+    const auto entries = [&] { return std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()); };
+    const auto entriesBefore = entries();
+
+    {
+        const gui::testing::FileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(limit.active());
+        window->menuItem("mnExportToDXF")->trigger();
+    }
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].kind, MessageKind::Error);
+    EXPECT_EQ(ui.shown()[0].text, "Произошла ошибка в процессе экспорта схемы в файл " + target.string());
+    const std::string after = tevra::testing::readWholeFile(target);
+    EXPECT_TRUE(after == before) << "the earlier drawing, " << before.size() << " bytes, is now " << after.size();
+    EXPECT_EQ(entries(), entriesBefore) << "no temporary left beside it";
+}
+
 // The demo exported under the name the dialog proposes, <scheme>.dxf beside the scheme, then
 // imported: the import asks before it takes the name of the scheme that is there and goes to the
 // first free name; neither the import nor Ctrl+S touches a byte of the scheme beside it. Refused,

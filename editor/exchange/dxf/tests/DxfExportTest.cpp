@@ -9,6 +9,9 @@
 #include "editor/model/fragments/StandardEntityFactory.h"
 #include "platform/bytes/NumberText.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/FileSizeLimit.h"
+#include "tools/testsupport/ReadWholeFile.h"
+#include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +78,31 @@ TEST_F(DxfExportTest, FailureNamesThePathAsGiven)
     EXPECT_EQ(ui_.shown()[0].text, "Произошла ошибка в процессе экспорта схемы в файл " + path);
     EXPECT_EQ(ui_.shown()[0].kind, MessageKind::Error);
     EXPECT_EQ(ui_.shown()[0].buttons, MessageButtons::Ok);
+}
+
+// An export that the disk refuses part-way (a file size limit below the drawing's size, as a full
+// disk refuses it) says so and leaves the earlier export under the name byte for byte, with no
+// piece of the new one beside it.
+TEST_F(DxfExportTest, AFailedExportLeavesTheEarlierExportAsItWas)
+{
+    tevra::testing::TempDir dir;
+    const std::string scheme = (dir.path() / "DEMO.wgrf").string();
+    ASSERT_TRUE(ExportDxf(*shape_, scheme));
+    const std::filesystem::path drawing = dir.path() / "DEMO.dxf";
+    const std::string before = tevra::testing::readWholeFile(drawing);
+    ASSERT_GT(before.size(), 2048u);
+
+    shape_->addEntity(makeObject(*shape_, 1, {5000, 5000}));
+    {
+        const tevra::testing::FileSizeLimit limit(before.size() / 2);
+        ASSERT_TRUE(limit.active());
+        EXPECT_FALSE(ExportDxf(*shape_, scheme));
+    }
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].text, "Произошла ошибка в процессе экспорта схемы в файл " + scheme);
+    const std::string after = tevra::testing::readWholeFile(drawing);
+    EXPECT_TRUE(after == before) << "the earlier drawing, " << before.size() << " bytes, is now " << after.size();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(DxfExportTest, TopAnchoredTextGoesDownInOrderAndTurnedTextHasItsAngle)

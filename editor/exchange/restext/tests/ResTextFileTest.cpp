@@ -3,6 +3,7 @@
 // read kept, the reader's messages, and a write that cannot complete leaving the old file.
 #include "editor/exchange/restext/ResTextFile.h"
 #include "tools/testsupport/TempDir.h"
+#include "tools/testsupport/FileSizeLimit.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/testsupport/ReadWholeFile.h"
 
@@ -149,15 +150,20 @@ TEST_F(ResTextFileOnDisk, AWriteThatCannotCompleteLeavesTheOldFile)
     ASSERT_TRUE(WriteResTextFile(descriptions, base.string()));
     const std::string before = fileBytes(base.string() + ".rst");
     EXPECT_EQ(before, EncodeResTextFile(descriptions));
-    EXPECT_FALSE(fs::exists(base.string() + ".rst.tmp"));
+    const auto entries = [&] { return std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()); };
+    EXPECT_EQ(entries(), 1) << "no temporary left beside it";
 
-    // The temporary file cannot be made (a directory stands in its place).
-    fs::create_directory(base.string() + ".rst.tmp");
+    // The write is refused part-way (a file size limit, as a full disk refuses it).
     descriptions.SectionTextDescription->expressions = {"NAIM1"};
-    EXPECT_FALSE(WriteResTextFile(descriptions, base.string()));
+    {
+        const tevra::testing::FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.active());
+        EXPECT_FALSE(WriteResTextFile(descriptions, base.string()));
+    }
     ASSERT_EQ(ui_.shown().size(), 1u);
     EXPECT_EQ(ui_.shown()[0].text, "Нет доступа к файлу " + base.string() + ".rst");
     EXPECT_EQ(fileBytes(base.string() + ".rst"), before);
+    EXPECT_EQ(entries(), 1) << "no temporary left beside it";
 
     // A directory that does not exist.
     ui_.clear();
