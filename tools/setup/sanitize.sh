@@ -20,9 +20,10 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 # code is kept free of warnings under both compilers.
 # A build-asan/ configured with another compiler (g++, before) is configured
 # afresh: CMake changing compilers in place drops every option given here and
-# would build an unsanitized release configuration.
+# would build an unsanitized release configuration. Any clang++ counts as
+# clang, a versioned one (clang++-16, given in TEVRA_CMAKE_ARGS) too.
 cache="$root/build-asan/CMakeCache.txt"
-if [ -f "$cache" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=\(.*/\)\?clang++$' "$cache"; then
+if [ -f "$cache" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=\(.*/\)\?clang++\(-[0-9][0-9.]*\)\?$' "$cache"; then
     rm -rf "$cache" "$root/build-asan/CMakeFiles"
 fi
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEVRA_SANITIZE=ON \
