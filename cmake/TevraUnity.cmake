@@ -48,6 +48,29 @@ foreach(program ${joined_programs})
     endif()
 endforeach()
 
+# Test programs whose batch was the longest step of the build and ended its longest chain: their
+# batches are made smaller (the target and the number of its sources a batch holds). The editor's
+# main-window tests (22 files in one batch, 33 s of one core) compile in two of 11 (16 s and 18 s);
+# the viewer's joined tests (35 files in batches of 16: 23 s, 17 s and 5 s) in five of 8, 14 s the
+# longest, in no more processor time all together (the batch of the windows' tests had been
+# slower than its files apart). Measured side by side on the same busy machine.
+set(TEVRA_UNITY_BATCH_SIZES
+    app_main_tests      11
+    viewer_test_program 8
+)
+list(LENGTH TEVRA_UNITY_BATCH_SIZES count)
+if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE 0 ${last} 2)
+        math(EXPR j "${i} + 1")
+        list(GET TEVRA_UNITY_BATCH_SIZES ${i} target)
+        list(GET TEVRA_UNITY_BATCH_SIZES ${j} size)
+        if(TARGET ${target})
+            set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${size})
+        endif()
+    endforeach()
+endif()
+
 # A test program joined with the others of its label (tevra_add_test) is no
 # target of its own to switch off: its sources are left out one by one.
 foreach(target ${TEVRA_UNITY_SKIPPED_TARGETS})

@@ -1,7 +1,7 @@
 // The names of a heat-network scheme's tables: each is the scheme's name followed by one of these
 // suffixes (the entity table's is empty), with ".dbf" and its index ".cdx". The table descriptions
-// (editor/data/tableset) are made of them, and the save journal's recovery (editor/data/journal)
-// knows a scheme's own files by them.
+// (editor/data/tableset) are made of them, the save journal's recovery (editor/data/journal)
+// knows a scheme's own files by them, and every other editor source names a table by them.
 #pragma once
 
 #include <array>
@@ -10,14 +10,37 @@
 
 namespace tevra {
 
-inline constexpr std::string_view kEntityTableSuffix = "";
-inline constexpr std::string_view kSchemeLevelTableSuffix = "oid";
-inline constexpr std::string_view kPipeSectionTableSuffix = "uch";
-inline constexpr std::string_view kBuildingTableSuffix = "bui";
-inline constexpr std::string_view kConstructionTableSuffix = "k-k";
+// Each suffix is a character array, so that it serves where a caller takes a C string, a string
+// or a string view.
+inline constexpr char kEntityTableSuffix[] = "";
+inline constexpr char kSchemeLevelTableSuffix[] = "oid";
+inline constexpr char kPipeSectionTableSuffix[] = "uch";
+inline constexpr char kBuildingTableSuffix[] = "bui";
+inline constexpr char kConstructionTableSuffix[] = "k-k";
+inline constexpr char kSourceTableSuffix[] = "pos";
+inline constexpr char kBoosterStationTableSuffix[] = "nas";
+inline constexpr char kMixingStationTableSuffix[] = "ctp";
+inline constexpr char kRegulatorTableSuffix[] = "krd";
+inline constexpr char kNodeTableSuffix[] = "tk";
+inline constexpr char kJumperNodeTableSuffix[] = "zdv";
+inline constexpr char kGeneralisedConsumerTableSuffix[] = "obp";
+inline constexpr char kConsumerTableSuffix[] = "pot";
+inline constexpr char kShutOffValveTableSuffix[] = "zad";
+inline constexpr char kDrainTableSuffix[] = "dre";
+inline constexpr char kAirVentTableSuffix[] = "voz";
 // By object symbol 0..11; none ("") for 9.
-inline constexpr std::array<std::string_view, 12> kObjectSymbolTableSuffixes = {
-    "pos", "nas", "ctp", "krd", "tk", "zdv", "obp", "pot", "zad", "", "dre", "voz"};
+inline constexpr std::array<std::string_view, 12> kObjectSymbolTableSuffixes = {kSourceTableSuffix,
+                                                                                kBoosterStationTableSuffix,
+                                                                                kMixingStationTableSuffix,
+                                                                                kRegulatorTableSuffix,
+                                                                                kNodeTableSuffix,
+                                                                                kJumperNodeTableSuffix,
+                                                                                kGeneralisedConsumerTableSuffix,
+                                                                                kConsumerTableSuffix,
+                                                                                kShutOffValveTableSuffix,
+                                                                                "",
+                                                                                kDrainTableSuffix,
+                                                                                kAirVentTableSuffix};
 // By line type 0..2.
 inline constexpr std::array<std::string_view, 3> kLineTypeTableSuffixes = {"lik", "jun", "dop"};
 

@@ -1,38 +1,9 @@
 // Number helpers.
 #include "editor/common/Numbers.h"
 
-#include "platform/bytes/NumberText.h"
-
 #include <charconv>
-#include <cmath>
-#include <limits>
 
 namespace tevra {
-
-namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimLeadingBlanks(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
-std::string_view trimTrailingBlanks(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-} // namespace
 
 int64_t JoinNumbers(int32_t a, int32_t b)
 {
@@ -58,27 +29,6 @@ std::string FormatThousands(int64_t n)
         out += digits[signLength + i];
     }
     return out;
-}
-
-double PowerOf(double base, double exponent)
-{
-    if (!(base > 0)) {
-        return 0;
-    }
-    return std::exp2(exponent * std::log2(base));
-}
-
-double StrToFloatDef(std::string_view text, double fallback)
-{
-    double value = 0;
-    const std::string_view number = trimTrailingBlanks(trimLeadingBlanks(text));
-    return parseDecimalNumber(number, DecimalSeparator::DotOrComma, value) ? value : fallback;
-}
-
-double StrToFloatDefZero(std::string_view text)
-{
-    double value = 0;
-    return parseDecimalNumber(trimLeadingBlanks(text), DecimalSeparator::Dot, value) ? value : 0.0;
 }
 
 } // namespace tevra

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace tevra {
@@ -29,17 +28,5 @@ public:
 private:
     std::vector<int32_t> items_;
 };
-
-// Appends all items of the source list to the target list, in order.
-template <typename T>
-void AppendList(const std::vector<T>& source, std::vector<T>& target)
-{
-    target.insert(target.end(), source.begin(), source.end());
-}
-
-inline void SwapInts(int32_t& a, int32_t& b)
-{
-    std::swap(a, b);
-}
 
 } // namespace tevra

@@ -32,9 +32,4 @@ void ClearStringPool()
     ProgramCommonState::Current().strings.Clear();
 }
 
-size_t StringPoolSize()
-{
-    return ProgramCommonState::Current().strings.Size();
-}
-
 } // namespace tevra

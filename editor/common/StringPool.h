@@ -14,7 +14,6 @@ public:
     // See PoolString.
     void Pool(std::string& text, std::string& result);
     void Clear() { texts_.clear(); }
-    size_t Size() const { return texts_.size(); }
 
 private:
     std::vector<std::string> texts_; // sorted, for binary search
@@ -29,6 +28,5 @@ void PoolString(std::string& text, std::string& result);
 
 // Empties the program's pool (start-up and shut-down).
 void ClearStringPool();
-size_t StringPoolSize();
 
 } // namespace tevra

@@ -4,6 +4,7 @@
 #include "engine/tables/run_errors.h"
 #include "engine/tables/run_hold.h"
 #include "platform/bytes/FileLookup.h"
+#include "tevra/dbf/calculation_tables.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,12 +13,26 @@
 namespace netcalc {
 namespace {
 
-constexpr std::array<const char*, kTableCount> kSuffixes = {"oid.dbf", "pos.dbf", "ctp.dbf", "zdv.dbf", "tk.dbf",
-                                                            "pot.dbf", "nas.dbf", "krd.dbf", "uch.dbf", "obp.dbf"};
-// The suffixes in capitals, as the log names the tables: a constant, since
-// the driver logs a table's name at every step.
-constexpr std::array<std::string_view, kTableCount> kLogNames = {"OID.DBF", "POS.DBF", "CTP.DBF", "ZDV.DBF", "TK.DBF",
-                                                                 "POT.DBF", "NAS.DBF", "KRD.DBF", "UCH.DBF", "OBP.DBF"};
+static_assert(tevra::dbf::kCalculationTableSuffixes.size() == static_cast<size_t>(kTableCount));
+
+// A table's name as the log writes it: its suffix in capitals and ".DBF". Made once, since the
+// driver logs a table's name at every step.
+struct LogName {
+    std::array<char, 8> text{};
+    size_t length = 0;
+};
+
+constexpr std::array<LogName, kTableCount> kLogNames = [] {
+    std::array<LogName, kTableCount> names{};
+    for (size_t i = 0; i < names.size(); ++i) {
+        LogName& name = names[i];
+        for (char c : tevra::dbf::kCalculationTableSuffixes[i])
+            name.text[name.length++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        for (char c : std::string_view(".DBF"))
+            name.text[name.length++] = c;
+    }
+    return names;
+}();
 
 // Opens the table's file for writing when it can, else for reading, noting
 // why it could not be written.
@@ -109,12 +124,13 @@ private:
 
 std::string tableSuffix(TableId id)
 {
-    return kSuffixes[static_cast<size_t>(id) - 1];
+    return std::string(tevra::dbf::kCalculationTableSuffixes[static_cast<size_t>(id) - 1]) + ".dbf";
 }
 
 std::string_view tableLogName(TableId id)
 {
-    return kLogNames[static_cast<size_t>(id) - 1];
+    const LogName& name = kLogNames[static_cast<size_t>(id) - 1];
+    return {name.text.data(), name.length};
 }
 
 std::string tableFileName(const std::optional<std::string>& prefix, TableId id)

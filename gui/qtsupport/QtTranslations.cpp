@@ -14,25 +14,41 @@ namespace tevra::gui {
 namespace {
 
 const char* const kCatalogueName = "QtRussianCatalogue";
+const char* const kOwnTextsName = "OwnQtTexts";
+
+bool hasTranslator(const QCoreApplication& application, const char* name)
+{
+    return application.findChild<QTranslator*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly) != nullptr;
+}
 
 } // namespace
 
 bool LoadQtTranslations(QCoreApplication& application)
 {
-    if (application.findChild<QTranslator*>(QString::fromLatin1(kCatalogueName), Qt::FindDirectChildrenOnly))
-        return true;
+    return LoadQtTranslationsFrom(application, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+bool LoadQtTranslationsFrom(QCoreApplication& application, const QString& catalogueDirectory)
+{
+    if (hasTranslator(application, kOwnTextsName))
+        return hasTranslator(application, kCatalogueName);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     ShowFileListsInRussian(application);
     // Parented to the application: they stay installed as long as Qt lives. The translator
     // installed last is asked first, so ours answers before the catalogue, for its own texts only.
+    // Ours are installed without the catalogue too: the texts it lacks are what they are for.
     auto* catalogue = new QTranslator(&application);
-    if (!catalogue->load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const bool catalogueLoaded = catalogue->load("qtbase_ru", catalogueDirectory);
+    if (catalogueLoaded) {
+        catalogue->setObjectName(QString::fromLatin1(kCatalogueName));
+        QCoreApplication::installTranslator(catalogue);
+    } else {
         delete catalogue;
-        return false;
     }
-    catalogue->setObjectName(QString::fromLatin1(kCatalogueName));
-    QCoreApplication::installTranslator(catalogue);
-    return QCoreApplication::installTranslator(new MissingQtTexts(&application));
+    auto* own = new MissingQtTexts(&application);
+    own->setObjectName(QString::fromLatin1(kOwnTextsName));
+    QCoreApplication::installTranslator(own);
+    return catalogueLoaded;
 }
 
 } // namespace tevra::gui

@@ -5,6 +5,7 @@
 #pragma once
 
 class QCoreApplication;
+class QString;
 
 namespace tevra::gui {
 
@@ -12,7 +13,10 @@ namespace tevra::gui {
 // installs Qt's Russian catalogue (the "qtbase" catalogue from Qt's translations directory) and
 // after it the texts the catalogue lacks (MissingQtTexts), and has every file dialog list sizes and
 // dates in Russian (FileListColumns). Once per application; a later call changes nothing. False
-// when the catalogue is not installed: Qt's texts then stay English.
+// when the catalogue is not installed: Qt's texts then stay English, apart from ours.
 bool LoadQtTranslations(QCoreApplication& application);
+
+// The same with the catalogue looked for in `catalogueDirectory`.
+bool LoadQtTranslationsFrom(QCoreApplication& application, const QString& catalogueDirectory);
 
 } // namespace tevra::gui

@@ -8,18 +8,12 @@ namespace tevra::app {
 
 DBevel::DBevel(QWidget* parent) : QWidget(parent) {}
 
-void DBevel::requestRepaint()
-{
-    ++repaintRequests_;
-    update();
-}
-
 void DBevel::setKwCtl3D(DBevelShape style)
 {
     if (style == kwCtl3D_)
         return;
     kwCtl3D_ = style;
-    requestRepaint();
+    update();
 }
 
 void DBevel::setShape(Shape shape)
@@ -27,7 +21,7 @@ void DBevel::setShape(Shape shape)
     if (shape == shape_)
         return;
     shape_ = shape;
-    requestRepaint();
+    update();
 }
 
 void DBevel::setBevelStyle(Style style)
@@ -35,7 +29,7 @@ void DBevel::setBevelStyle(Style style)
     if (style == style_)
         return;
     style_ = style;
-    requestRepaint();
+    update();
 }
 
 void DBevel::mouseReleaseEvent(QMouseEvent* event)

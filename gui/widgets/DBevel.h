@@ -22,8 +22,6 @@ public:
     Shape shape() const { return shape_; }
     void setShape(Shape shape);
     void setBevelStyle(Style style);
-    // How many repaints the setters have asked for.
-    int repaintRequests() const { return repaintRequests_; }
 
 signals:
     void clicked();
@@ -33,12 +31,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void requestRepaint();
-
     DBevelShape kwCtl3D_ = obs3d;
     Shape shape_ = Shape::Frame;
     Style style_ = Style::Lowered;
-    int repaintRequests_ = 0;
 };
 
 } // namespace tevra::app

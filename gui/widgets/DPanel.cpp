@@ -8,18 +8,12 @@ namespace tevra::app {
 
 DPanel::DPanel(QWidget* parent) : QWidget(parent), colour_(palette().color(QPalette::Button)) {}
 
-void DPanel::requestRepaint()
-{
-    ++repaintRequests_;
-    update();
-}
-
 void DPanel::setKwCtl3D(DBevelShape style)
 {
     if (style == kwCtl3D_)
         return;
     kwCtl3D_ = style;
-    requestRepaint();
+    update();
 }
 
 void DPanel::setCaption(const QString& caption)
@@ -27,19 +21,19 @@ void DPanel::setCaption(const QString& caption)
     if (caption == caption_)
         return;
     caption_ = caption;
-    requestRepaint();
+    update();
 }
 
 void DPanel::setAlignment(Qt::Alignment alignment)
 {
     alignment_ = alignment;
-    requestRepaint();
+    update();
 }
 
 void DPanel::setPanelColour(const QColor& colour)
 {
     colour_ = colour;
-    requestRepaint();
+    update();
 }
 
 QRect DPanel::contentRect() const

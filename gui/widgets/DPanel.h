@@ -22,7 +22,6 @@ public:
     Qt::Alignment alignment() const { return alignment_; }
     void setAlignment(Qt::Alignment alignment);
     void setPanelColour(const QColor& colour);
-    int repaintRequests() const { return repaintRequests_; }
 
     // The rectangle that is filled and holds the caption.
     QRect contentRect() const;
@@ -31,7 +30,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void requestRepaint();
     void drawBevel(QPainter& painter, QRect& r, Bevel bevel) const;
 
     DBevelShape kwCtl3D_ = obs3d;
@@ -42,7 +40,6 @@ private:
     Bevel inner_ = Bevel::None;
     int bevelWidth_ = 1;
     int borderWidth_ = 0;
-    int repaintRequests_ = 0;
 };
 
 } // namespace tevra::app

@@ -20,7 +20,8 @@ class LocalSocket;
 
 class LocalServer : public QObject {
 public:
-    // Connections a peer may have waiting to be accepted.
+    // Connections, from all peers together, that the system keeps waiting to be accepted before it
+    // refuses further ones (the backlog of listen()).
     static constexpr int kBacklog = 50;
 
     explicit LocalServer(QObject* parent = nullptr);

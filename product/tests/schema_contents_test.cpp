@@ -4,6 +4,9 @@
 #include "schemalib/schema.h"
 
 #include "platform/bytes/AsciiCase.h"
+#include "tevra/dbf/calculation_tables.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,24 @@ TEST(SchemaContents, HasTheNineteenSchemeTables)
     EXPECT_EQ(schema.find("entity")->file, "");
     EXPECT_FALSE(schema.find("entity")->has_template);
     EXPECT_EQ(schema.find("k-k")->file, "k-k");
+}
+
+// The list of the tables the engine calculates, which the engine, the viewer and the fixture
+// builder share, is the list of the scheme tables whose fields the schema marks as the engine's.
+TEST(SchemaContents, CalculationTablesAreTheSchemeTablesWithEngineFields)
+{
+    std::vector<std::string> withEngineFields;
+    for (const Table* table : Schema::builtin().tables_of_kind(TableKind::Scheme)) {
+        if (std::any_of(table->fields.begin(), table->fields.end(), [](const Field& field) {
+                return field.engine_in != EngineKind::None || field.engine_out != EngineKind::None;
+            }))
+            withEngineFields.push_back(table->file);
+    }
+    std::vector<std::string> listed(tevra::dbf::kCalculationTableSuffixes.begin(),
+                                    tevra::dbf::kCalculationTableSuffixes.end());
+    std::sort(withEngineFields.begin(), withEngineFields.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(withEngineFields, listed);
 }
 
 TEST(SchemaContents, RequiredFieldsHaveExactTypesAndWidths)

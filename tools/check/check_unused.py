@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Finds names declared in our headers that nothing refers to.
 
-    check_unused.py <source root> [--allowed <file>]
+    check_unused.py <source root> [--allowed <file>] [--test-only-allowed <file>]
 
 A name declared in a header (a function, a data member or variable, a class, struct, union or
 enum, an enumerator, a type alias) is used when it occurs, as a whole word, anywhere in the tree's
@@ -15,6 +15,13 @@ declared only as overrides of a base outside the tree (the framework calls them)
 listed in unused-allowed.txt beside this script (or the --allowed file), one a line as
 "<name> -- <reason>". The check fails on any other unused name, on a listed line without a reason
 and on a listed name that is used after all, so that the list only shrinks.
+
+A name a product header declares must be used by the product: a use in a test (a file under a
+folder named tests, testsupport, bench or fuzz) keeps no product code alive. Left aside are the
+members that hand a test a window's own control or window (a pointer to a Qt class: a button, an
+action, a menu, a dialog), which the test then drives as the user does, and the names listed in
+test-only-allowed.txt beside this script (or the --test-only-allowed file), in the same form; a
+listed name that the product uses, or that is no longer declared, is named so that it goes.
 """
 import os
 import re
@@ -25,6 +32,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_member_folders import skip_angles, skip_balanced  # noqa: E402
 
 SKIPPED_FOLDERS = {".git", "Testing"}
+# Folders whose files are tests, their support and benchmarks: their uses keep no product name.
+TEST_FOLDERS = {"tests", "testsupport", "bench", "fuzz"}
 HEADER_SUFFIXES = (".h", ".hpp")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".in")
 IDENTIFIER = re.compile(r"[A-Za-z_]\w*", re.ASCII)
@@ -65,6 +74,10 @@ def tree_files(root):
                 yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
 
 
+def is_test_file(path):
+    return any(folder in TEST_FOLDERS for folder in path.split("/")[:-1])
+
+
 def is_cpp(path):
     return path.endswith(SOURCE_SUFFIXES) and not path.endswith(".in")
 
@@ -102,6 +115,7 @@ class Declarations:
         self.occurrences = Counter()
         self.plain = set()        # declared other than as an override
         self.overrides = set()    # declared as an override (override or final)
+        self.controls = set()     # functions that return a pointer to a Qt class (a control)
 
 
 def statement_end(tokens, i):
@@ -306,7 +320,10 @@ def scan_declarations(tokens):
                 # A constructor or destructor: the class's name is not used by it.
                 found.occurrences[name] += 1
             else:
-                record(k, paren is not None and paren >= 0 and is_override(tokens, paren, end))
+                function = paren is not None and paren >= 0
+                record(k, function and is_override(tokens, paren, end))
+                if function and k >= i + 2 and tokens[k - 1] == "*" and re.fullmatch(r"Q[A-Z]\w*", tokens[k - 2]):
+                    found.controls.add(name)
         if end < n and tokens[end] == "{":
             stack.append("body")
         i = end + 1
@@ -333,55 +350,82 @@ def read_allowed(path):
 
 
 def unused_names(root):
-    """{name: [headers declaring it]} of every header name nothing uses."""
-    words = Counter()
-    declared = Counter()
-    plain, overrides = set(), set()
-    headers_of = {}
+    """({name: [headers declaring it]} of every header name nothing uses, and the same of every
+    name a product header declares that only tests use)."""
+    words, product_words = Counter(), Counter()
+    declared, product_declared = Counter(), Counter()
+    plain, overrides, controls = set(), set(), set()
+    headers_of, product_headers_of = {}, {}
     for path in tree_files(root):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             text = f.read()
+        product = not is_test_file(path)
         if not is_cpp(path):
-            words.update(cmake_words(text) if not path.endswith(".in") else IDENTIFIER.findall(text))
+            file_words = cmake_words(text) if not path.endswith(".in") else Counter(IDENTIFIER.findall(text))
+            words.update(file_words)
+            if product:
+                product_words.update(file_words)
             continue
         tokens, file_words = read_source(text)
         words.update(file_words)
         found = scan_declarations(tokens)
         declared.update(found.occurrences)
+        if product:
+            product_words.update(file_words)
+            product_declared.update(found.occurrences)
         if path.endswith(HEADER_SUFFIXES):
             plain |= found.plain
             overrides |= found.overrides
             for name in found.plain | found.overrides:
                 headers_of.setdefault(name, []).append(path)
-    unused = {}
+                if product:
+                    product_headers_of.setdefault(name, []).append(path)
+            if product:
+                controls |= found.controls
+    unused, test_only = {}, {}
     for name, paths in headers_of.items():
         if name in overrides and name not in plain:
             continue   # overrides only: a base outside the tree calls it
         if words[name] <= declared[name]:
             unused[name] = sorted(paths)
-    return unused
+        elif (name in product_headers_of and name not in controls
+              and product_words[name] <= product_declared[name]):
+            test_only[name] = sorted(product_headers_of[name])
+    return unused, test_only
 
 
 def main(argv):
     args = list(argv[1:])
-    allowed_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "unused-allowed.txt")
-    if "--allowed" in args:
-        at = args.index("--allowed")
-        allowed_path = args[at + 1]
-        del args[at:at + 2]
+    here = os.path.dirname(os.path.abspath(__file__))
+    lists = {"--allowed": os.path.join(here, "unused-allowed.txt"),
+             "--test-only-allowed": os.path.join(here, "test-only-allowed.txt")}
+    for option in lists:
+        if option in args:
+            at = args.index(option)
+            lists[option] = args[at + 1]
+            del args[at:at + 2]
     if len(args) != 1:
         print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
     root = args[0]
-    allowed, faults = read_allowed(allowed_path)
-    unused = unused_names(root)
-    problems = list(faults)
+    allowed, faults = read_allowed(lists["--allowed"])
+    test_only_allowed, test_only_faults = read_allowed(lists["--test-only-allowed"])
+    unused, test_only = unused_names(root)
+    problems = faults + test_only_faults
     for name in sorted(unused):
         if name not in allowed:
             problems.append(f"unused: {name} (declared in {', '.join(unused[name])})")
+    for name in sorted(test_only):
+        if name not in test_only_allowed:
+            problems.append(f"only tests use: {name} (declared in {', '.join(test_only[name])})")
     for name, number in sorted(allowed.items(), key=lambda item: item[1]):
         if name not in unused:
             problems.append(f"allowed: line {number} names {name}, which is used or no longer declared")
+    list_name = os.path.basename(lists["--test-only-allowed"])
+    for name, number in sorted(test_only_allowed.items(), key=lambda item: item[1]):
+        if name not in test_only:
+            problems.append(f"allowed: line {number} of {list_name} names {name}, which the product uses "
+                            "or nothing declares")
     for line in problems:
         print(line)
     return 1 if problems else 0

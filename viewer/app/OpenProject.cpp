@@ -33,8 +33,8 @@ QString WithSlash(QString directory)
 bool IsCompleteProject(const QString& directory, const QString& name)
 {
     const std::filesystem::path dir = directory.toStdString();
-    for (const char* suffix : kCompleteSetSuffixes) {
-        if (!tevra::findFileCaseInsensitive(dir, (name + suffix).toStdString()))
+    for (std::string_view suffix : kCompleteSetSuffixes) {
+        if (!tevra::findFileCaseInsensitive(dir, name.toStdString() + std::string(suffix) + ".dbf"))
             return false;
     }
     return true;

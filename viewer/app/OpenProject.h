@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "tevra/dbf/calculation_tables.h"
+
 class QFileSystemModel;
 class QPushButton;
 class QTreeView;
@@ -15,10 +17,9 @@ namespace viewer {
 
 class TKwgTabbedListBox;
 
-// The ten tables a scheme needs before the viewer lists it, in the order
-// they are looked for.
-inline constexpr const char* kCompleteSetSuffixes[] = {"pos.dbf", "uch.dbf", "oid.dbf", "krd.dbf", "nas.dbf",
-                                                       "pot.dbf", "obp.dbf", "tk.dbf",  "zdv.dbf", "ctp.dbf"};
+// The tables a scheme needs before the viewer lists it, by their suffix
+// (each with ".dbf"): the ten the engine calculates.
+inline constexpr const auto& kCompleteSetSuffixes = tevra::dbf::kCalculationTableSuffixes;
 
 // True when `directory` holds every table of the scheme `name` (file names
 // compared without regard to letter case, as Windows tools write them in

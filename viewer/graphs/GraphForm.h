@@ -97,7 +97,6 @@ public:
     NodeTableHeader* Header() const { return header_; }
     int PageCount() const { return pageCount_; }
     QSize PaintBoxSize() const;
-    bool TimerRunning() const { return timer_.isActive(); }
     // The drawn area (value scale and graph) as the window shows it.
     const QImage& AreaImage() const { return areaImage_; }
 

@@ -17,11 +17,6 @@ constexpr int kMaxDecimals = 20;
 
 } // namespace
 
-double PowerOfDouble(double exponent, double base)
-{
-    return base > 0 ? std::pow(base, exponent) : 0.0;
-}
-
 std::string FloatToStrWidth(int width, int decimals, double value)
 {
     width = std::clamp(width, 0, kMaxWidth);

@@ -7,9 +7,6 @@
 
 namespace viewer {
 
-// base ^ exponent when base > 0, else 0.
-double PowerOfDouble(double exponent, double base);
-
 // The value in fixed notation with `decimals` decimals, right-aligned to at
 // least `width` characters. A value that rounds to zero never shows a sign.
 std::string FloatToStrWidth(int width, int decimals, double value);

@@ -3,6 +3,7 @@
 
 #include "editor/cards/dataaware/FieldText.h"
 #include "editor/cards/pickers/AddressPicker.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/core/Entity.h"
 
 #include <QGridLayout>
@@ -87,7 +88,7 @@ bool TfrmCardBUI::LoadData(model::DShape*, model::DEntity* entity, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("bui", "entityID", std::to_string(entity->entityId())))
+    if (!OpenMainRecord(kBuildingTableSuffix, "entityID", std::to_string(entity->entityId())))
         return false;
     for (const auto& [field, caption] : editLabels_)
         buiTable.fieldByName(field).setDisplayLabel(caption);

@@ -6,6 +6,7 @@
 #include "editor/cards/graph/GraphPickers.h"
 #include "editor/cards/base/CardChoice.h"
 #include "editor/cards/routines/PumpGroups.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/core/Entity.h"
 
 #include <QGridLayout>
@@ -100,7 +101,7 @@ bool TfrmCardCTP::LoadData(model::DShape*, model::DEntity* entity, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("ctp", "entityID", std::to_string(entity->entityId())))
+    if (!OpenMainRecord(kMixingStationTableSuffix, "entityID", std::to_string(entity->entityId())))
         return false;
     ReadLimits({FieldLimit::Configured(ctpTable.fieldByName("GEO_OTM"), "Gotm")});
     for (int group = 1; group <= 3; ++group)
@@ -111,7 +112,7 @@ bool TfrmCardCTP::LoadData(model::DShape*, model::DEntity* entity, void*)
 
 void TfrmCardCTP::DBEdit3Click(int group)
 {
-    preparePumpChoice(SchemeTableName("ctp"), group);
+    preparePumpChoice(SchemeTableName(kMixingStationTableSuffix), group);
     if (OpenPumpPicker)
         OpenPumpPicker(*this, pumpChoice);
     takeChosenPump(ctpTable, pumpChoice, group);

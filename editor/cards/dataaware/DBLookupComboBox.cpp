@@ -8,63 +8,21 @@
 
 namespace tevra::cards {
 
-DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), binding_([this] { showField(); })
+DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent)
 {
     connect(this, &QComboBox::activated, this, [this](int row) { choose(row); });
 }
 
-void DBLookupComboBox::setDataSource(DataSource* source)
+void DBLookupComboBox::addRows(const std::vector<QStringList>& rows)
 {
-    binding_.setDataSource(source);
-    showField();
-}
-
-void DBLookupComboBox::setDataField(const std::string& name)
-{
-    binding_.setDataField(name);
-    showField();
-}
-
-void DBLookupComboBox::setListSource(DataSource* source)
-{
-    binding_.setListSource(source);
-    reloadList();
-}
-
-void DBLookupComboBox::reloadList()
-{
-    binding_.reload([this] { clear(); },
-                    [this](const std::vector<QStringList>& rows) {
-                        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-                            addItem(rows[static_cast<std::size_t>(row)].value(0));
-                            setItemData(row, rows[static_cast<std::size_t>(row)], LookupColumnsDelegate::ColumnsRole);
-                        }
-                        showColumns(rows);
-                    });
-}
-
-void DBLookupComboBox::showColumns(const std::vector<QStringList>& rows)
-{
-    // Several list fields: the drop-down shows them as columns, wide enough for all of them.
-    if (!binding_.showsColumns())
-        return;
-    if (!columns_) {
-        columns_ = new LookupColumnsDelegate(this);
-        view()->setItemDelegate(columns_);
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        addItem(rows[static_cast<std::size_t>(row)].value(0));
+        setItemData(row, rows[static_cast<std::size_t>(row)], LookupColumnsDelegate::ColumnsRole);
     }
-    columns_->fitColumns(rows, view()->fontMetrics());
-    view()->setMinimumWidth(columns_->totalWidth() + 2 * view()->frameWidth() +
-                            view()->verticalScrollBar()->sizeHint().width());
-}
-
-void DBLookupComboBox::showField()
-{
-    binding_.showRow([this](int row) { setCurrentIndex(row); });
-}
-
-void DBLookupComboBox::choose(int row)
-{
-    binding_.choose(row);
+    // Several list fields: the drop-down shows them as columns, wide enough for all of them.
+    if (fitColumns(*view(), rows))
+        view()->setMinimumWidth(columns()->totalWidth() + 2 * view()->frameWidth() +
+                                view()->verticalScrollBar()->sizeHint().width());
 }
 
 bool DBLookupComboBox::chooseKey(const QString& key)

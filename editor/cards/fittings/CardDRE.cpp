@@ -3,6 +3,7 @@
 #include "editor/cards/fittings/CardDRE.h"
 
 #include "editor/cards/dataaware/FieldText.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/data/tables/TableCache.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Shape.h"
@@ -52,12 +53,12 @@ TfrmCardTwinFitting::TfrmCardTwinFitting(CardHost& host, QWidget* owner, const c
 }
 
 TfrmCardDRE::TfrmCardDRE(CardHost& host, QWidget* owner)
-    : TfrmCardTwinFitting(host, owner, "Дренаж: ", "dre", "DIAM_DRE",
+    : TfrmCardTwinFitting(host, owner, "Дренаж: ", kDrainTableSuffix, "DIAM_DRE",
                           {"Тип дренажа", "Положение дренажа", "Диаметр дренажа"})
 {}
 
 TfrmCardVOZ::TfrmCardVOZ(CardHost& host, QWidget* owner)
-    : TfrmCardTwinFitting(host, owner, "Воздушник: ", "voz", "DIAM_VOZ",
+    : TfrmCardTwinFitting(host, owner, "Воздушник: ", kAirVentTableSuffix, "DIAM_VOZ",
                           {"Тип воздушника", "Положение воздушника", "Диаметр воздушника"})
 {}
 
@@ -104,7 +105,8 @@ void TfrmCardTwinFitting::LookupCatalogueDiameters()
     if (!cache || !object || !Shape)
         return;
     cache->OpenSchemeTables(host().productDatabaseDir(), {{"diam"}}, false, true);
-    dbf::Table* sections = cache->FindOpenTable(host().schemeDatabaseDir() + host().schemeName() + "uch");
+    dbf::Table* sections =
+        cache->FindOpenTable(host().schemeDatabaseDir() + host().schemeName() + kPipeSectionTableSuffix);
     dbf::Table* catalogue = cache->FindOpenTable(host().productDatabaseDir() + "diam");
     if (sections && catalogue && object->owner()) {
         for (int pipe = 0; pipe < 2; ++pipe) {

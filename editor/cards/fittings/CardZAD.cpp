@@ -4,6 +4,7 @@
 
 #include "editor/cards/dataaware/FieldText.h"
 #include "editor/cards/fittings/SectionValves.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/data/tables/TableCache.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Shape.h"
@@ -47,7 +48,8 @@ bool CheckValveType(const std::string& typeUtf8, double pipeDiameter)
     return false;
 }
 
-TfrmCardZAD::TfrmCardZAD(CardHost& host, QWidget* owner) : TfrmCardFitting(host, owner, "Запорная арматура: ", "zad")
+TfrmCardZAD::TfrmCardZAD(CardHost& host, QWidget* owner)
+    : TfrmCardFitting(host, owner, "Запорная арматура: ", kShutOffValveTableSuffix)
 {
     Catalogue("priv_zdv", "priv_zdv");
     Catalogue("diametrs", "diametrs");
@@ -185,8 +187,8 @@ void TfrmCardZAD::done(int result)
     storage::TableCache* cache = host().tableCache();
     if (saved_ && valve && Shape && cache && valve->owner()) {
         const std::string prefix = host().schemeDatabaseDir() + host().schemeName();
-        WriteSectionValveState(*Shape, *valve->owner(), cache->FindOpenTable(prefix + "zad"),
-                               cache->FindOpenTable(prefix + "uch"));
+        WriteSectionValveState(*Shape, *valve->owner(), cache->FindOpenTable(prefix + kShutOffValveTableSuffix),
+                               cache->FindOpenTable(prefix + kPipeSectionTableSuffix));
         valve->SyncFromRecord(*Shape);
         if (model::Canvas* canvas = Shape->host().paintCanvas())
             valve->owner()->paint(*Shape, *canvas);

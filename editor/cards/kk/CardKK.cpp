@@ -3,6 +3,7 @@
 #include "editor/cards/kk/CardKK.h"
 
 #include "editor/cards/dataaware/FieldText.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/core/Entity.h"
 
 #include <QGridLayout>
@@ -95,7 +96,7 @@ bool TfrmCardConstructionKK::LoadData(model::DShape*, model::DEntity* entity, vo
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("k-k", "entityID", std::to_string(entity->entityId())))
+    if (!OpenMainRecord(kConstructionTableSuffix, "entityID", std::to_string(entity->entityId())))
         return false;
     Field& ground = kkTable.fieldByName("GEO_OTM");
     LoadLimitsAndCatalogues(ground);

@@ -7,6 +7,7 @@
 #include "editor/cards/dataaware/FieldText.h"
 #include "editor/cards/pickers/CataloguePickers.h"
 #include "editor/cards/routines/NeighbourNames.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/core/Entity.h"
 
 #include <QGridLayout>
@@ -40,20 +41,21 @@ TfrmCardKRD::TfrmCardKRD(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     for (const char* name : {"SHAPEID", "ENTITYID"})
         krdTable.addField(name, FieldKind::String);
     krdTable.addField("STATUS", FieldKind::Float);
-    AddSchemaStringFields(krdTable, "krd", {"SCH", "TIP", "NOMER", "NAIM"});
+    AddSchemaStringFields(krdTable, kRegulatorTableSuffix, {"SCH", "TIP", "NOMER", "NAIM"});
     krdTable.addField("GEO_OTM", FieldKind::Float);
     for (int side = 1; side <= 2; ++side) {
         const std::string n = std::to_string(side);
-        AddSchemaStringFields(krdTable, "krd", {"SCH" + n, "TIP" + n, "NOMER" + n, sideField("NAIM_", side)});
+        AddSchemaStringFields(krdTable, kRegulatorTableSuffix,
+                              {"SCH" + n, "TIP" + n, "NOMER" + n, sideField("NAIM_", side)});
         krdTable.addField(sideField("PRESS_R_", side), FieldKind::Float);
     }
     for (int side = 1; side <= 2; ++side) {
-        AddSchemaStringFields(krdTable, "krd",
+        AddSchemaStringFields(krdTable, kRegulatorTableSuffix,
                               {sideField("MODE_R_", side), sideField("NAIM_R_", side), sideField("TIP_R_", side)});
         for (const char* prefix : {"MAX_PR_", "ZONA_", "DIAM_", "PR_MIN_", "PR_MAX_", "PROPUSK_"})
             krdTable.addField(sideField(prefix, side), FieldKind::Float);
     }
-    AddSchemaStringFields(krdTable, "krd", {"POD_SOPR", "OBR_SOPR"});
+    AddSchemaStringFields(krdTable, kRegulatorTableSuffix, {"POD_SOPR", "OBR_SOPR"});
     for (const char* name : kOutputFields)
         krdTable.addField(name, FieldKind::Float);
 
@@ -174,7 +176,7 @@ bool TfrmCardKRD::LoadData(model::DShape* shape, model::DEntity* entity, void*)
     for (DBComboBox* list : nodeLists)
         list->setItems(names);
 
-    if (!OpenMainRecord("krd", "entityID", std::to_string(entity->entityId())))
+    if (!OpenMainRecord(kRegulatorTableSuffix, "entityID", std::to_string(entity->entityId())))
         return false;
     auto field = [&](const std::string& name) -> Field& { return krdTable.fieldByName(name); };
     ReadLimits({
@@ -209,7 +211,7 @@ void TfrmCardKRD::cmbMode_R_FChange(int side)
 
 void TfrmCardKRD::DBEdit6Click(int side)
 {
-    regulatorChoice.TableAlias = SchemeTableName("krd");
+    regulatorChoice.TableAlias = SchemeTableName(kRegulatorTableSuffix);
     regulatorChoice.DataField = sideField("NAIM_R_", side);
     regulatorChoice.Chosen = false;
     if (OpenRegulatorPicker)

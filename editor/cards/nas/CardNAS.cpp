@@ -8,6 +8,7 @@
 #include "editor/cards/graph/GraphPickers.h"
 #include "editor/cards/routines/NeighbourNames.h"
 #include "editor/cards/routines/PumpGroups.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/core/Entity.h"
 
 #include <QGridLayout>
@@ -37,18 +38,18 @@ TfrmCardNAS::TfrmCardNAS(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     for (const char* name : {"SHAPEID", "ENTITYID"})
         nasTable.addField(name, FieldKind::String);
     nasTable.addField("STATUS", FieldKind::Float);
-    AddSchemaStringFields(nasTable, "nas", {"SCH", "TIP", "NOMER", "NAIM"});
+    AddSchemaStringFields(nasTable, kBoosterStationTableSuffix, {"SCH", "TIP", "NOMER", "NAIM"});
     nasTable.addField("GEO_OTM", FieldKind::Float);
     for (int group = 1; group <= 6; ++group)
-        DeclarePumpGroupFields(nasTable, group, "nas", {"FACT_NAP_", "SUM_RASH_", "MODE_"});
+        DeclarePumpGroupFields(nasTable, group, kBoosterStationTableSuffix, {"FACT_NAP_", "SUM_RASH_", "MODE_"});
     for (const char* side : {"1", "2"}) {
-        AddSchemaStringFields(nasTable, "nas",
+        AddSchemaStringFields(nasTable, kBoosterStationTableSuffix,
                               {std::string("SCH") + side, std::string("TIP") + side, std::string("NOMER") + side,
                                side[0] == '1' ? "NAIM_F" : "NAIM_B"});
     }
     for (const char* name : kOutputFields)
         nasTable.addField(name, FieldKind::Float);
-    AddSchemaStringFields(nasTable, "nas", {"ADRESS", "NAIM_NAS"});
+    AddSchemaStringFields(nasTable, kBoosterStationTableSuffix, {"ADRESS", "NAIM_NAS"});
 
     DBEdit1 = Track(new DBEdit(this));
     DBEdit1->setDataSource(&nasSource);
@@ -150,7 +151,7 @@ bool TfrmCardNAS::LoadData(model::DShape* shape, model::DEntity* entity, void*)
     cmbNaim_F->setItems(names);
     cmbNaim_B->setItems(names);
 
-    if (!OpenMainRecord("nas", "entityID", std::to_string(entity->entityId())))
+    if (!OpenMainRecord(kBoosterStationTableSuffix, "entityID", std::to_string(entity->entityId())))
         return false;
     ReadLimits({FieldLimit::Configured(nasTable.fieldByName("GEO_OTM"), "Gotm")});
     for (int group = 1; group <= 6; ++group)
@@ -163,7 +164,7 @@ bool TfrmCardNAS::LoadData(model::DShape* shape, model::DEntity* entity, void*)
 
 void TfrmCardNAS::DBEdit3Click(int group)
 {
-    preparePumpChoice(SchemeTableName("nas"), group);
+    preparePumpChoice(SchemeTableName(kBoosterStationTableSuffix), group);
     if (OpenPumpPicker)
         OpenPumpPicker(*this, pumpChoice);
     takeChosenPump(nasTable, pumpChoice, group);

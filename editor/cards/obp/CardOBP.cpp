@@ -3,6 +3,7 @@
 
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/core/Entity.h"
 
 #include <QGridLayout>
@@ -59,7 +60,7 @@ void TfrmCardOBP::declareFields()
 {
     obpTable.addField("SHAPEID", FieldKind::String);
     obpTable.addField("ENTITYID", FieldKind::String);
-    AddSchemaStringFields(obpTable, "obp",
+    AddSchemaStringFields(obpTable, kGeneralisedConsumerTableSuffix,
                           {"SCH", "TIP", "NOMER", "NAIM", "SCH1", "TIP1", "NOMER1", "NAIM_ABON", "POLOG_ZADV",
                            "GRFNAIM", "ZABOR", "SHEMA_GVS", "IST_T_CO", "NAME_CTP", "IST_T_GVS"});
     for (const char* name : kFloatFields)
@@ -199,7 +200,7 @@ bool TfrmCardOBP::LoadData(model::DShape*, model::DEntity* entity, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("obp", "entityID", std::to_string(entity->entityId())))
+    if (!OpenMainRecord(kGeneralisedConsumerTableSuffix, "entityID", std::to_string(entity->entityId())))
         return false;
 
     auto field = [&](const char* name) -> Field& { return obpTable.fieldByName(name); };

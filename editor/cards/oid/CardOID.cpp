@@ -3,6 +3,7 @@
 
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/document/Shape.h"
 
 #include <QGridLayout>
@@ -69,10 +70,10 @@ TfrmCardOID::TfrmCardOID(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
 
 void TfrmCardOID::declareFields()
 {
-    AddSchemaStringFields(oidTable, "oid", {"SHAPEID", "REZIM", "SPOS_RAS", "PODBOR_EL"});
+    AddSchemaStringFields(oidTable, kSchemeLevelTableSuffix, {"SHAPEID", "REZIM", "SPOS_RAS", "PODBOR_EL"});
     for (const NumberField& number : kNumberFields)
         oidTable.addField(number.name, FieldKind::Float);
-    AddSchemaStringFields(oidTable, "oid", {"DOP_INF"});
+    AddSchemaStringFields(oidTable, kSchemeLevelTableSuffix, {"DOP_INF"});
     for (const char* name : kEngineFields)
         oidTable.addField(name, FieldKind::Float);
     AddSchemaStringFields(rezimTable, "rezim", {"REZIM"});
@@ -192,7 +193,7 @@ bool TfrmCardOID::LoadData(model::DShape* shape, model::DEntity*, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("oid", "shapeID", ShapeKey(shape->GetShapeID())))
+    if (!OpenMainRecord(kSchemeLevelTableSuffix, "shapeID", ShapeKey(shape->GetShapeID())))
         return false;
 
     auto field = [&](const char* name) -> Field& { return oidTable.fieldByName(name); };

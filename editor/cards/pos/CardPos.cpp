@@ -7,6 +7,7 @@
 #include "editor/cards/dataaware/FieldText.h"
 #include "editor/cards/graph/GraphPickers.h"
 #include "editor/cards/routines/PumpGroups.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/core/Entity.h"
 
 #include <QGridLayout>
@@ -64,7 +65,7 @@ void TfrmCardPOS::declareFields()
 {
     posTable.addField("SHAPEID", FieldKind::String);
     posTable.addField("ENTITYID", FieldKind::String);
-    AddSchemaStringFields(posTable, "pos", {"NAIM"});
+    AddSchemaStringFields(posTable, kSourceTableSuffix, {"NAIM"});
     posTable.addField("TIP2", FieldKind::String);
     posTable.addField("NOMER2", FieldKind::String);
     posTable.addField("PRIZN_IST", FieldKind::String);
@@ -205,7 +206,7 @@ bool TfrmCardPOS::LoadData(model::DShape*, model::DEntity* entity, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("pos", "entityID", std::to_string(entity->entityId())))
+    if (!OpenMainRecord(kSourceTableSuffix, "entityID", std::to_string(entity->entityId())))
         return false;
     cmbSP_INFChange();
 
@@ -251,7 +252,7 @@ void TfrmCardPOS::cmbSP_INFChange()
 
 void TfrmCardPOS::DBEdit3Click()
 {
-    chartChoice.TableAlias = SchemeTableName("pos");
+    chartChoice.TableAlias = SchemeTableName(kSourceTableSuffix);
     chartChoice.DataField = "GRFNAIM";
     chartChoice.Chosen = false;
     if (OpenChartPicker)
@@ -269,7 +270,7 @@ void TfrmCardPOS::TakeChosenChart(DCardChoiceParams& choice)
 
 void TfrmCardPOS::DBEdit1Click(int group)
 {
-    preparePumpChoice(SchemeTableName("pos"), group);
+    preparePumpChoice(SchemeTableName(kSourceTableSuffix), group);
     if (OpenPumpPicker)
         OpenPumpPicker(*this, pumpChoice);
     TakeChosenPump(pumpChoice, group);

@@ -5,6 +5,7 @@
 #include "editor/cards/dataaware/FieldText.h"
 #include "editor/cards/graph/GraphPickers.h"
 #include "editor/cards/pickers/CataloguePickers.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Shape.h"
@@ -333,14 +334,15 @@ void TfrmCardPOT::declareFields()
 {
     for (const auto& [name, bounded] : kStringFields) {
         if (bounded)
-            AddSchemaStringFields(potTable, "pot", {name});
+            AddSchemaStringFields(potTable, kConsumerTableSuffix, {name});
         else
             potTable.addField(name, FieldKind::String);
     }
     for (const char* name : kFloatFields)
         potTable.addField(name, FieldKind::Float);
     for (int stage = 0; stage <= 2; ++stage) {
-        AddSchemaStringFields(potTable, "pot", {stageName("TYP_VVP", stage), stageName("NAME_PDG", stage)});
+        AddSchemaStringFields(potTable, kConsumerTableSuffix,
+                              {stageName("TYP_VVP", stage), stageName("NAME_PDG", stage)});
         for (const char* stem : kStageStrings)
             potTable.addField(stageName(stem, stage), FieldKind::String);
         for (const char* stem : kStageFloats)
@@ -663,11 +665,11 @@ bool TfrmCardPOT::LoadData(model::DShape* shape, model::DEntity* entity, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("pot", "entityID", std::to_string(entity->entityId())))
+    if (!OpenMainRecord(kConsumerTableSuffix, "entityID", std::to_string(entity->entityId())))
         return false;
     try {
         oidTable.close();
-        oidTable.setTableName(SchemeTableName("oid"));
+        oidTable.setTableName(SchemeTableName(kSchemeLevelTableSuffix));
         oidTable.open();
         oidTable.selectTag("shapeID");
         if (!shape || !oidTable.findKey(std::to_string(shape->GetShapeID()))) {

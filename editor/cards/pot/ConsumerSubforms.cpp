@@ -6,6 +6,7 @@
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
 #include "editor/cards/pickers/AddressPicker.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "platform/codepage/CodePage.h"
 
@@ -58,7 +59,7 @@ void TfrmCardPOT::takeChoice(DCardChoiceParams& choice, const CopyList& copies)
 
 void TfrmCardPOT::DBEdit16Click()
 {
-    SystemChartChoice.TableAlias = SchemeTableName("pot");
+    SystemChartChoice.TableAlias = SchemeTableName(kConsumerTableSuffix);
     SystemChartChoice.DataField = "GRFNAIM_A";
     SystemChartChoice.Chosen = false;
     if (OpenChartPicker)
@@ -72,7 +73,7 @@ void TfrmCardPOT::DBEdit16Click()
 
 void TfrmCardPOT::dbeNaim_RRClick()
 {
-    FlowRegulatorChoice.TableAlias = SchemeTableName("pot");
+    FlowRegulatorChoice.TableAlias = SchemeTableName(kConsumerTableSuffix);
     FlowRegulatorChoice.DataField = "NAIM_RR";
     FlowRegulatorChoice.Chosen = false;
     if (OpenFlowRegulatorPicker)
@@ -83,7 +84,7 @@ void TfrmCardPOT::dbeNaim_RRClick()
 void TfrmCardPOT::dbeName_Pdg0Click(int stage)
 {
     const std::string k = std::to_string(stage);
-    HeaterChoice.TableAlias = SchemeTableName("pot");
+    HeaterChoice.TableAlias = SchemeTableName(kConsumerTableSuffix);
     HeaterChoice.DataField = k;
     HeaterChoice.ChosenRecord.reset();
     HeaterChoice.Chosen = false;

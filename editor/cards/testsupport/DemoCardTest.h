@@ -24,9 +24,27 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tevra::cards::testing {
+
+// The numbers the last record of the product catalogue `catalogue` ("nasosy", "reg_d") holds in
+// its fields, as the object `object` (its name) stored them in its own fields after a card picked
+// that record: `fields` pairs the object's field with the catalogue's. `stored` is read back by
+// python3-dbfread (ReadObjects).
+inline void ExpectLastCatalogueNumbers(const std::map<std::string, std::string>& stored, const std::string& object,
+                                       const std::string& catalogue,
+                                       std::initializer_list<std::pair<const char*, const char*>> fields)
+{
+    auto table = OpenTable(ProductDir() + catalogue + ".dbf");
+    ASSERT_EQ(table->bottom(), dbf::ErrorCode::Ok);
+    for (const auto& [field, catalogueField] : fields) {
+        const auto found = stored.find(object + "." + field);
+        ASSERT_NE(found, stored.end()) << field;
+        EXPECT_EQ(numberOf(found->second), table->field_number(table->field_index(catalogueField))) << field;
+    }
+}
 
 class DemoCardTest : public ::testing::Test {
 protected:
@@ -122,6 +140,27 @@ protected:
     }
 
     std::unique_ptr<Card> openCard() { return showCard<Card>(&object_); }
+
+    // The card opened on a record of its own for one case of a table: the object's identifier
+    // becomes `entityId`, and its record holds `values` over the test's common fields.
+    std::unique_ptr<Card> openCardOnNewRecord(std::map<std::string, std::string> values, long long entityId)
+    {
+        values["ENTITYID"] = std::to_string(entityId);
+        object_.ChangeEntityID(*shape_, entityId);
+        addObjectRecord(values);
+        return openCard();
+    }
+
+    // Closes the card as the user would: the message the close showed, none when it showed
+    // none (then the card is closed).
+    std::optional<ShownMessage> tryClose(Card& card)
+    {
+        ui_.clear();
+        card.close();
+        EXPECT_EQ(card.isVisible(), !ui_.shown().empty());
+        EXPECT_LE(ui_.shown().size(), 1u);
+        return ui_.shown().empty() ? std::nullopt : std::optional<ShownMessage>(ui_.shown()[0]);
+    }
 
     model::DObject object_;
 

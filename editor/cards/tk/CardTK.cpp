@@ -3,6 +3,7 @@
 
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/core/Entity.h"
 
 #include <QGridLayout>
@@ -27,11 +28,11 @@ TfrmCardTK::TfrmCardTK(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     tkTable.addField("SHAPEID", FieldKind::String);
     tkTable.addField("ENTITYID", FieldKind::String);
     tkTable.addField("STATUS", FieldKind::Float);
-    AddSchemaStringFields(tkTable, "tk", {"SCH", "TIP", "NOMER", "NAIM"});
+    AddSchemaStringFields(tkTable, kNodeTableSuffix, {"SCH", "TIP", "NOMER", "NAIM"});
     tkTable.addField("GEO_OTM", FieldKind::Float);
     for (const char* name : kOutputFields)
         tkTable.addField(name, FieldKind::Float);
-    AddSchemaStringFields(tkTable, "tk", {"TIP2", "NOMER2"});
+    AddSchemaStringFields(tkTable, kNodeTableSuffix, {"TIP2", "NOMER2"});
 
     DBEdit2 = Track(new DBEdit(this));
     DBEdit2->setDataSource(&tkSource);
@@ -66,7 +67,7 @@ bool TfrmCardTK::LoadData(model::DShape*, model::DEntity* entity, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("tk", "entityID", std::to_string(entity->entityId())))
+    if (!OpenMainRecord(kNodeTableSuffix, "entityID", std::to_string(entity->entityId())))
         return false;
     Field& elevation = tkTable.fieldByName("GEO_OTM");
     ReadLimits({FieldLimit::Configured(elevation, "Gotm")});

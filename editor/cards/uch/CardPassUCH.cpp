@@ -8,6 +8,7 @@
 #include "editor/cards/pickers/AddressPicker.h"
 #include "editor/cards/routines/PipeSideCopy.h"
 #include "editor/cards/uchms/CardUCH_MS.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableCache.h"
 #include "editor/model/core/Entity.h"
@@ -380,7 +381,7 @@ bool TfrmPassUCH::LoadData(model::DShape*, model::DEntity* entity, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("uch", "entityID", std::to_string(entity->entityId())))
+    if (!OpenMainRecord(kPipeSectionTableSuffix, "entityID", std::to_string(entity->entityId())))
         return false;
     auto field = [&](const std::string& name) -> Field& { return uchTable.fieldByName(name); };
     setWindowTitle(windowTitle() + "  " + OemToQString(field("NAIM1").asString()) + " - " +
@@ -447,7 +448,8 @@ void TfrmPassUCH::showValveState()
 {
     storage::TableCache* cache = host().tableCache();
     dbf::Table* valves =
-        cache ? cache->FindOpenTable(host().schemeDatabaseDir() + host().schemeName() + "zad") : nullptr;
+        cache ? cache->FindOpenTable(host().schemeDatabaseDir() + host().schemeName() + kShutOffValveTableSuffix)
+              : nullptr;
     SectionValveState state;
     if (Entity && Shape)
         state = ReadSectionValveState(*Shape, *Entity, valves);
@@ -548,13 +550,13 @@ void TfrmPassUCH::copyDiametersToPlacedObjects()
         const char* suffix = nullptr;
         switch (std::abs(object->Subtype())) {
         case 8:
-            suffix = "zad";
+            suffix = kShutOffValveTableSuffix;
             break;
         case 10:
-            suffix = "dre";
+            suffix = kDrainTableSuffix;
             break;
         case 11:
-            suffix = "voz";
+            suffix = kAirVentTableSuffix;
             break;
         default:
             continue;

@@ -3,6 +3,7 @@
 #include "editor/cards/uchms/CardUCH_MS.h"
 
 #include "editor/cards/dataaware/FieldText.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/core/Entity.h"
 
 #include <QGridLayout>
@@ -133,7 +134,7 @@ bool TfrmCardUCH_MS::LoadData(model::DShape*, model::DEntity* entity, void* para
     uchTable.close();
     for (const auto& [stem, edit] : edits_)
         edit->setDataField(Prefix + stem);
-    if (!OpenMainRecord("uch", "entityID", std::to_string(entity->entityId())))
+    if (!OpenMainRecord(kPipeSectionTableSuffix, "entityID", std::to_string(entity->entityId())))
         return false;
     setWindowTitle(windowTitle() + "  " + OemToQString(uchTable.fieldByName("NAIM1").asString()) + " - " +
                    OemToQString(uchTable.fieldByName("NAIM2").asString()));

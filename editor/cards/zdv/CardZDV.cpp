@@ -3,6 +3,7 @@
 
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/FieldText.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/core/Entity.h"
 
 #include <QGridLayout>
@@ -34,18 +35,18 @@ TfrmCardZDV::TfrmCardZDV(CardHost& host, QWidget* owner) : TfrmCard(host, owner)
     zdvTable.addField("SHAPEID", FieldKind::String);
     zdvTable.addField("ENTITYID", FieldKind::String);
     zdvTable.addField("STATUS", FieldKind::Float);
-    AddSchemaStringFields(zdvTable, "zdv", {"SCH", "TIP", "NOMER", "NAIM"});
+    AddSchemaStringFields(zdvTable, kJumperNodeTableSuffix, {"SCH", "TIP", "NOMER", "NAIM"});
     for (const char* name : {"GEO_OTM"})
         zdvTable.addField(name, FieldKind::Float);
-    AddSchemaStringFields(zdvTable, "zdv", {"POLOG_ZADV"});
+    AddSchemaStringFields(zdvTable, kJumperNodeTableSuffix, {"POLOG_ZADV"});
     for (const char* name : {"DLINA", "DIAMETR", "SUMSOPR"})
         zdvTable.addField(name, FieldKind::Float);
-    AddSchemaStringFields(zdvTable, "zdv", {"NAIM_D"});
+    AddSchemaStringFields(zdvTable, kJumperNodeTableSuffix, {"NAIM_D"});
     for (const char* name : {"D_N", "STENKA", "D_ZADV"})
         zdvTable.addField(name, FieldKind::Float);
-    AddSchemaStringFields(zdvTable, "zdv", {"MAT_TR", "MAT_OBOL", "ZAVOD"});
+    AddSchemaStringFields(zdvTable, kJumperNodeTableSuffix, {"MAT_TR", "MAT_OBOL", "ZAVOD"});
     zdvTable.addField("SHER", FieldKind::Float);
-    AddSchemaStringFields(zdvTable, "zdv", {"TIP2"});
+    AddSchemaStringFields(zdvTable, kJumperNodeTableSuffix, {"TIP2"});
     zdvTable.addField("NOMER2", FieldKind::String);
     for (const char* name : kOutputFields)
         zdvTable.addField(name, FieldKind::Float);
@@ -112,7 +113,7 @@ bool TfrmCardZDV::LoadData(model::DShape*, model::DEntity* entity, void*)
         ErrorText = kCardSeekFailedText;
         return false;
     }
-    if (!OpenMainRecord("zdv", "entityID", std::to_string(entity->entityId())))
+    if (!OpenMainRecord(kJumperNodeTableSuffix, "entityID", std::to_string(entity->entityId())))
         return false;
     auto field = [&](const char* name) -> Field& { return zdvTable.fieldByName(name); };
     ReadLimits({

@@ -50,46 +50,5 @@ TEST(Numbers, FormatThousands)
     }
 }
 
-TEST(Numbers, PowerOf)
-{
-    EXPECT_EQ(PowerOf(0, 2), 0);
-    EXPECT_EQ(PowerOf(-8, 1.0 / 3.0), 0);
-    EXPECT_EQ(PowerOf(-2, 2), 0); // no negative base, even with an integer exponent
-    EXPECT_NEAR(PowerOf(1000, 0.125), 2.371373705661655, 1e-12);
-    EXPECT_NEAR(PowerOf(2, 10), 1024, 1e-9);
-    EXPECT_NEAR(PowerOf(9, 0.5), 3, 1e-12);
-    EXPECT_EQ(PowerOf(std::numeric_limits<double>::quiet_NaN(), 2), 0);
-}
-
-TEST(Numbers, Iif)
-{
-    EXPECT_EQ(IifFloat(true, 1.5, 2.5), 1.5);
-    EXPECT_EQ(IifFloat(false, 1.5, 2.5), 2.5);
-    EXPECT_EQ(IifStr(true, "a", "b"), "a");
-    EXPECT_EQ(IifStr(false, "a", "b"), "b");
-}
-
-TEST(Numbers, StrToFloatDef)
-{
-    const std::pair<const char*, double> cases[] = {
-        {"1.5", 1.5}, {"1,5", 1.5}, {"  2.25  ", 2.25}, {"-3", -3},  {"1e3", 1000}, {"", -1},
-        {"   ", -1},  {"abc", -1},  {"1.5x", -1},       {"1 5", -1}, {"1.2.3", -1},
-    };
-    for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(StrToFloatDef(text, -1), expected) << "'" << text << "'";
-    }
-}
-
-TEST(Numbers, StrToFloatDefZero)
-{
-    const std::pair<const char*, double> cases[] = {
-        {"1.5", 1.5}, {"  1.5", 1.5}, {"-0.5", -0.5}, {"12", 12}, {"1e-2", 0.01},
-        {"1,5", 0},   {"1.5 ", 0},    {"", 0},        {"x", 0},   {"1.5kg", 0},
-    };
-    for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(StrToFloatDefZero(text), expected) << "'" << text << "'";
-    }
-}
-
 } // namespace
 } // namespace tevra

@@ -73,17 +73,5 @@ TEST(SortList, FirstFreeAgreesWithALinearSearch)
     }
 }
 
-TEST(SortList, AppendListAndSwapInts)
-{
-    std::vector<int> target = {1, 2};
-    AppendList(std::vector<int>{3, 4}, target);
-    EXPECT_EQ(target, (std::vector<int>{1, 2, 3, 4}));
-    int32_t a = 1;
-    int32_t b = 2;
-    SwapInts(a, b);
-    EXPECT_EQ(a, 2);
-    EXPECT_EQ(b, 1);
-}
-
 } // namespace
 } // namespace tevra

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <utility>
+
 namespace tevra {
 namespace {
 
@@ -21,14 +24,12 @@ TEST_F(StringPoolTest, FirstUseAddsTheUpperCaseTextLaterUsesShareIt)
     PoolString(text, result);
     EXPECT_EQ(result, "ARIAL");
     EXPECT_EQ(text, "Arial"); // the caller's text stays on first use
-    EXPECT_EQ(StringPoolSize(), 1u);
 
     std::string again = "arial";
     std::string shared;
     PoolString(again, shared);
     EXPECT_EQ(shared, "ARIAL");
     EXPECT_TRUE(again.empty());
-    EXPECT_EQ(StringPoolSize(), 1u);
 }
 
 TEST_F(StringPoolTest, CyrillicNamesCompareIgnoringCase)
@@ -42,17 +43,25 @@ TEST_F(StringPoolTest, CyrillicNamesCompareIgnoringCase)
     EXPECT_EQ(result1, fromUtf8(CodePage::Ansi1251, "ШРИФТ"));
     EXPECT_EQ(result2, result1);
     EXPECT_TRUE(second.empty());
-    EXPECT_EQ(StringPoolSize(), 1u);
 }
 
+// A text the pool already holds is emptied and shared; a new one stays with its caller.
 TEST_F(StringPoolTest, DifferentTextsAreKeptApart)
 {
-    for (const char* name : {"Times", "Arial", "Courier", "arial", "TIMES"}) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Times", false}, {"Arial", false},  {"Courier", false},   {"arial", true},
+        {"TIMES", true},  {"courier", true}, {"Helvetica", false},
+    };
+    for (const auto& [name, pooled] : cases) {
         std::string text = name;
         std::string result;
         PoolString(text, result);
+        EXPECT_EQ(text.empty(), pooled) << name;
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(result, upper) << name;
     }
-    EXPECT_EQ(StringPoolSize(), 3u);
 }
 
 } // namespace

@@ -29,9 +29,9 @@ struct HeatNetworkStore {
 DDatabaseDescription symbolTable(const RequiredLists& lists, int symbol)
 {
     const std::string suffix(kObjectSymbolTableSuffixes[static_cast<size_t>(symbol)]);
-    if (suffix == "ctp" || suffix == "obp")
+    if (suffix == kMixingStationTableSuffix || suffix == kGeneralisedConsumerTableSuffix)
         return {true, suffix, &lists.stationFields, nullptr};
-    if (suffix == "zad" || suffix == "dre" || suffix == "voz")
+    if (suffix == kShutOffValveTableSuffix || suffix == kDrainTableSuffix || suffix == kAirVentTableSuffix)
         return {true, suffix, &lists.pipeObjectFields, &lists.nodeTags};
     return {true, suffix, &lists.nodeFields, &lists.nodeTags};
 }

@@ -1,6 +1,7 @@
 // The required field and tag lists, taken by name from the product schema.
 #include "editor/data/tableset/RequiredLists.h"
 
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/data/tableset/SchemaField.h"
 
 #include "product/schemalib/schema.h"
@@ -36,18 +37,20 @@ RequiredTags tagsNamed(const char* tableName, std::initializer_list<const char*>
 RequiredLists makeLists()
 {
     RequiredLists lists;
-    lists.schemeFields = fieldsNamed("oid", {"ShapeID"});
-    lists.defaultFields = fieldsNamed("bui", {"ShapeID", "EntityID", "Status"});
-    lists.sectionFields =
-        fieldsNamed("uch", {"ShapeID", "EntityID", "Status", "Tip1", "Nomer1", "Naim1", "Tip2", "Nomer2", "Naim2"});
-    lists.nodeFields = fieldsNamed("pos", {"ShapeID", "EntityID", "Status", "Naim", "Tip", "Tip2", "Nomer2"});
-    lists.stationFields = fieldsNamed("ctp", {"ShapeID", "EntityID", "Status", "Naim", "Tip"});
-    lists.pipeObjectFields = fieldsNamed("zad", {"ShapeID", "EntityID", "Status", "Tip", "Tip2", "Nomer2"});
+    lists.schemeFields = fieldsNamed(kSchemeLevelTableSuffix, {"ShapeID"});
+    lists.defaultFields = fieldsNamed(kBuildingTableSuffix, {"ShapeID", "EntityID", "Status"});
+    lists.sectionFields = fieldsNamed(kPipeSectionTableSuffix, {"ShapeID", "EntityID", "Status", "Tip1", "Nomer1",
+                                                                "Naim1", "Tip2", "Nomer2", "Naim2"});
+    lists.nodeFields =
+        fieldsNamed(kSourceTableSuffix, {"ShapeID", "EntityID", "Status", "Naim", "Tip", "Tip2", "Nomer2"});
+    lists.stationFields = fieldsNamed(kMixingStationTableSuffix, {"ShapeID", "EntityID", "Status", "Naim", "Tip"});
+    lists.pipeObjectFields =
+        fieldsNamed(kShutOffValveTableSuffix, {"ShapeID", "EntityID", "Status", "Tip", "Tip2", "Nomer2"});
     lists.entityFields = fieldsNamed("entity", {"EntityID", "Status", "Entities", "Subtype1", "Subtype2", "Subtype3",
                                                 "LNumber", "Memory", "Add1", "Add2", "Add3"});
-    lists.schemeTag = tagsNamed("oid", {"shapeID"});
-    lists.defaultTags = tagsNamed("bui", {"shapeID", "entityID"});
-    lists.nodeTags = tagsNamed("pos", {"shapeID", "entityID", "Nomer2"});
+    lists.schemeTag = tagsNamed(kSchemeLevelTableSuffix, {"shapeID"});
+    lists.defaultTags = tagsNamed(kBuildingTableSuffix, {"shapeID", "entityID"});
+    lists.nodeTags = tagsNamed(kSourceTableSuffix, {"shapeID", "entityID", "Nomer2"});
     lists.entityTags = tagsNamed("entity", {"entityID", "SearchNaim", "NaimByObj", "ObjByNaim"});
     return lists;
 }

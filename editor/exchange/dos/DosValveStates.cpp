@@ -1,6 +1,7 @@
 // Valve states copied from the sections to the valves after a DOS conversion.
 #include "editor/exchange/dos/DosValveStates.h"
 
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Layer.h"
@@ -47,8 +48,8 @@ storage::FieldWriteResult copyLineState(DShape& shape, DEntity& valve, dbf::Tabl
 void SetDosValveStates(DShape& shape)
 {
     DocumentHost& host = shape.host();
-    dbf::Table* zad = host.FindOpenTable(SchemeTableName(shape, std::string("zad")));
-    dbf::Table* uch = host.FindOpenTable(SchemeTableName(shape, std::string("uch")));
+    dbf::Table* zad = host.FindOpenTable(SchemeTableName(shape, std::string(kShutOffValveTableSuffix)));
+    dbf::Table* uch = host.FindOpenTable(SchemeTableName(shape, std::string(kPipeSectionTableSuffix)));
     if (zad == nullptr)
         return;
     // Without its identifier tag the section table cannot give a valve its section's state.

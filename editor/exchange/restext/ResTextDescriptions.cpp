@@ -1,6 +1,7 @@
 // The heat-network caption descriptions and their built-in expressions.
 #include "editor/exchange/restext/ResTextDescriptions.h"
 
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/data/tableset/SchemeTableSet.h"
 #include "editor/model/core/EntityKinds.h"
 #include "platform/codepage/CodePage.h"
@@ -9,7 +10,6 @@ namespace tevra::exchange {
 
 namespace {
 
-constexpr const char* kObjectTables[] = {"pos", "nas", "ctp", "krd", "tk", "zdv", "obp", "pot"};
 constexpr std::size_t kObjectSymbolsWithTexts = 8;
 constexpr std::size_t kConstructionSymbolsWithTexts = 2;
 constexpr std::size_t kZdvSymbol = 5;
@@ -23,13 +23,13 @@ constexpr int32_t kSectionCaptionLayer = 8;
 constexpr int32_t kObjectCaptionLayer = 10;
 constexpr int32_t kBuildingCaptionLayer = 11;
 
-std::unique_ptr<model::DResTextDescription> description(uint8_t captionKind, int32_t layer, const char* suffix)
+std::unique_ptr<model::DResTextDescription> description(uint8_t captionKind, int32_t layer, std::string_view suffix)
 {
     auto made = std::make_unique<model::DResTextDescription>();
     made->captionKind = captionKind;
     made->layer = layer;
     made->table.prefixed = true;
-    made->table.suffix = suffix;
+    made->table.suffix = std::string(suffix);
     return made;
 }
 
@@ -128,7 +128,7 @@ void BuildHeatDescriptions(ResTextDescriptions& descriptions, std::vector<std::s
                 describe(listAt(tables->SymbolTableLists, symbol), kCaptionResText, kObjectCaptionLayer));
         else
             descriptions.ObjectTextDescriptions.push_back(
-                description(kCaptionResText, kObjectCaptionLayer, kObjectTables[symbol]));
+                description(kCaptionResText, kObjectCaptionLayer, kObjectSymbolTableSuffixes[symbol]));
     }
     for (std::size_t symbol = 0; symbol < descriptions.ConstructionSymbolNames.size(); ++symbol) {
         if (symbol >= kConstructionSymbolsWithTexts)
@@ -138,7 +138,7 @@ void BuildHeatDescriptions(ResTextDescriptions& descriptions, std::vector<std::s
                 describe(listAt(tables->ConstructionTableLists, symbol), kCaptionText, kBuildingCaptionLayer));
         else
             descriptions.ConstructionTextDescriptions.push_back(
-                description(kCaptionText, kBuildingCaptionLayer, "k-k"));
+                description(kCaptionText, kBuildingCaptionLayer, kConstructionTableSuffix));
     }
     if (tables) {
         descriptions.SectionTextDescription =
@@ -146,8 +146,9 @@ void BuildHeatDescriptions(ResTextDescriptions& descriptions, std::vector<std::s
         descriptions.BuildingTextDescription =
             describe(tables->KindTableLists[model::kKindConstruction], kCaptionText, kBuildingCaptionLayer);
     } else {
-        descriptions.SectionTextDescription = description(kCaptionOnPipe, kSectionCaptionLayer, "uch");
-        descriptions.BuildingTextDescription = description(kCaptionText, kBuildingCaptionLayer, "bui");
+        descriptions.SectionTextDescription =
+            description(kCaptionOnPipe, kSectionCaptionLayer, kPipeSectionTableSuffix);
+        descriptions.BuildingTextDescription = description(kCaptionText, kBuildingCaptionLayer, kBuildingTableSuffix);
     }
 }
 

@@ -1,6 +1,7 @@
 // The table descriptions of the heat-network library's entities and the full names of tables.
 #include "editor/model/core/EntityTables.h"
 
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/core/EntityDocument.h"
 #include "editor/model/core/EntityKinds.h"
 
@@ -12,9 +13,9 @@ std::string NameTableSuffix(int kind, int subtype)
     case kKindObject:
         return ObjectTableSuffix(subtype < 0 ? -subtype : subtype);
     case kKindConstruction:
-        return "bui";
+        return kBuildingTableSuffix;
     case kKindProportionalConstruction:
-        return "k-k";
+        return kConstructionTableSuffix;
     default:
         return {};
     }
@@ -64,7 +65,9 @@ bool HasSchemeTables(const EntityDocument& document)
 
 dbf::Table* OpenSectionTable(EntityDocument& document)
 {
-    return HasSchemeTables(document) ? document.FindOpenTable(SchemeTableName(document, std::string("uch"))) : nullptr;
+    return HasSchemeTables(document)
+               ? document.FindOpenTable(SchemeTableName(document, std::string(kPipeSectionTableSuffix)))
+               : nullptr;
 }
 
 } // namespace tevra::model

@@ -73,7 +73,6 @@ public:
     // The newest record (the list must not be empty), for a caller that adds table states to the
     // record just added and then writes them with ApplyStates.
     THistoryRecord& Newest() { return *records_.back(); }
-    size_t DetachedStateCount() const { return detached_.size(); }
 
 private:
     friend class HistoryGroup;

@@ -3,6 +3,7 @@
 // data of valves, drains and air vents) and the valve state read back from the record.
 #include "editor/model/objects/Object.h"
 
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/EntityTables.h"
 #include "editor/model/document/Layer.h"
@@ -180,7 +181,7 @@ void DInLineObject::FillRecord(EntityDocument& document, dbf::Table& table, cons
     if (!HasSchemeTables(shape))
         return;
     const std::string trimmed = TrimBlanks(suffix);
-    if (trimmed != "zad" && trimmed != "dre" && trimmed != "voz")
+    if (trimmed != kShutOffValveTableSuffix && trimmed != kDrainTableSuffix && trimmed != kAirVentTableSuffix)
         return;
     storage::FieldWrites writes;
     writes += SetFieldText(table, "Tip2", std::to_string(kPipeTipCode));
@@ -217,7 +218,7 @@ storage::FieldWriteResult DInLineObject::CopyPipeFields(DShape& shape, dbf::Tabl
         writes += SetFieldText(table, "Naim2", *name);
     if (!carriesPipeData(AbsoluteSubtype()))
         return writes.failure();
-    dbf::Table* sections = shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch")));
+    dbf::Table* sections = shape.host().FindOpenTable(SchemeTableName(shape, std::string(kPipeSectionTableSuffix)));
     if (sections == nullptr)
         return writes.failure();
     const std::string supply = owner_->ReadField(shape, true, sections, "F_Diam");
@@ -245,7 +246,7 @@ void DInLineObject::SaveDeletionState(EntityDocument& document, RecordedChange& 
         countFields = {"F_Komp_P", "B_Komp_P"};
     else
         return;
-    dbf::Table* sections = shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch")));
+    dbf::Table* sections = shape.host().FindOpenTable(SchemeTableName(shape, std::string(kPipeSectionTableSuffix)));
     if (!owner_->SeekRecord(shape, sections))
         return;
     // The objects of this kind on the section that stay in use: a removed one no longer counts,
@@ -268,9 +269,9 @@ void DInLineObject::SaveSectionValveState(DShape& shape, RecordedChange& record,
 {
     // The section carries its valves' state to the calculation: placing a valve, deleting it and
     // taking either back change the section's fields with it, in the same history record.
-    dbf::Table* valves = shape.host().FindOpenTable(SchemeTableName(shape, std::string("zad")));
+    dbf::Table* valves = shape.host().FindOpenTable(SchemeTableName(shape, std::string(kShutOffValveTableSuffix)));
     const SectionValveState state = ReadSectionValveState(shape, *owner_, valves, outOfUse ? this : nullptr);
-    dbf::Table* sections = shape.host().FindOpenTable(SchemeTableName(shape, std::string("uch")));
+    dbf::Table* sections = shape.host().FindOpenTable(SchemeTableName(shape, std::string(kPipeSectionTableSuffix)));
     if (!owner_->SeekRecord(shape, sections))
         return;
     const SectionValveFields fields = SectionValveFieldsOf(state);

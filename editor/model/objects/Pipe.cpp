@@ -2,6 +2,7 @@
 // mouse from object to object with the line type's objects placed on completion.
 #include "editor/model/objects/Pipe.h"
 
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/core/EntityFactory.h"
 #include "editor/model/core/Canvas.h"
 #include "editor/model/document/DocumentHost.h"
@@ -126,7 +127,7 @@ void DPipe::resolveLinks(EntityDocument& document)
 
 bool DPipe::RebindEnd(DShape& shape, int end, std::string& text)
 {
-    const std::string tableName = SchemeTableName(shape, std::string("uch"));
+    const std::string tableName = SchemeTableName(shape, std::string(kPipeSectionTableSuffix));
     dbf::Table* table = HasSchemeTables(shape) ? shape.host().OpenSchemeTable(tableName) : nullptr;
     bool bound = false;
     if (table != nullptr && SeekRecord(shape, table)) {

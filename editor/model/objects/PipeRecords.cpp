@@ -2,6 +2,7 @@
 // valves, drains and air vents on it, the names that follow a renamed end object, and the
 // section name shown in the length dialog, and the stored lengths shared between the halves of a
 // split section. Heat-network schemes only.
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/objects/Pipe.h"
 
 #include "editor/model/document/DocumentHost.h"
@@ -85,7 +86,7 @@ void DPipe::FillRecord(EntityDocument& document, dbf::Table& table, const std::s
 {
     DShape& shape = ShapeOf(document);
     DPolyline::FillRecord(shape, table, suffix);
-    if (HasSchemeTables(shape) && TrimBlanks(suffix) == "uch")
+    if (HasSchemeTables(shape) && TrimBlanks(suffix) == kPipeSectionTableSuffix)
         storage::ThrowIfRefused(WriteEndFields(shape, table));
 }
 

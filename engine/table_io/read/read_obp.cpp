@@ -4,6 +4,7 @@
 // share of an open hot-water system.
 #include "engine/calc/consumers/consumer_loads.h"
 #include "engine/table_io/read/chart_fields.h"
+#include "engine/table_io/read/consumer_fields.h"
 #include "engine/table_io/read/object_record_readers.h"
 #include "engine/tables/engine_messages.h"
 #include "engine/tables/field_locators.h"
@@ -11,63 +12,23 @@
 namespace netcalc {
 namespace {
 
-constexpr FieldKind C = FieldKind::C;
-constexpr FieldKind R = FieldKind::R;
+using namespace consumer_input;
+
 constexpr std::size_t kChartNameKept = 7;
 constexpr std::size_t kHotWaterCodeKept = 2;
 // The cold-water temperature the summer formulas of a closed system use, °C.
 constexpr double kSummerColdWater = 5.0;
 
-enum Input {
-    name,
-    level,
-    valve,
-    chartName,
-    heatingLoad,
-    heatingFlow,
-    maxHotWaterLoad,
-    unevenness,
-    hotWaterFlow,
-    ventilationLoad,
-    ventilationFlow,
-    hotWaterScheme,
-    intake,
-    circulation,
-    headLoss,
-    kInputCount
-};
-constexpr std::array<FieldSpec, kInputCount> kInputs = inSlotOrder<Input>({
-    {name, "NAIM", C},
-    {level, "GEO_OTM", R},
-    {valve, "POLOG_ZADV", C},
-    {chartName, "GRFNAIM", C},
-    {heatingLoad, "NAGR_OTOPL", R},
-    {heatingFlow, "RASH_OTOPL", R},
-    {maxHotWaterLoad, "MAX_N_GVS", R},
-    {unevenness, "KOEF_NERAV", R},
-    {hotWaterFlow, "RASH_GVS", R},
-    {ventilationLoad, "TEPL_N_VEN", R},
-    {ventilationFlow, "RASH_VENT", R},
-    {hotWaterScheme, "SHEMA_GVS", C},
-    {intake, "ZABOR", C},
-    {circulation, "CIRK_RASH", R},
-    {headLoss, "POT_OTOPL", R},
-});
-
 struct ObpFields {
-    std::array<FLD_LOC, kInputCount> field{};
+    ConsumerFields field{};
     ChartFields chart{};
 };
 
-// The loads and flows of one generalised consumer as read.
-struct ObpLoads {
-    float heatingLoad, heatingFlow, maxHotWater, unevenness, hotWaterFlow, ventilationLoad, ventilationFlow;
-    bool allZero() const
-    {
-        return heatingLoad == 0 && heatingFlow == 0 && ventilationLoad == 0 && ventilationFlow == 0 &&
-               maxHotWater == 0 && hotWaterFlow == 0;
-    }
-};
+bool noLoad(const ConsumerLoads& loads)
+{
+    return loads.heatingLoad == 0 && loads.heatingFlow == 0 && loads.ventilationLoad == 0 &&
+           loads.ventilationFlow == 0 && loads.maxHotWater == 0 && loads.hotWaterFlow == 0;
+}
 
 // The closed system's missing flow or mean load; false on a zero divisor.
 bool completeClosedHotWater(const CommonData& common, int16_t flag, float t1, float t2, float& load, float& flow)
@@ -97,14 +58,14 @@ int readGeneralConsumers(TableContext& context, const CommonData& common, Networ
     if (table.live.count() == 0)
         return 0;
     ObpFields f;
-    if (locateInputs(context, table.header, kInputs, f.field) != 0 || locateChart(context, table.header, f.chart) != 0)
+    if (locateConsumerFields(context, table.header, f.field) != 0 || locateChart(context, table.header, f.chart) != 0)
         return 1;
     const auto potCount = static_cast<size_t>(context.table(TableId::pot).live.count());
     const int16_t flag = results.heatingFlag;
     const auto channel = context.openTable(TableId::obp, FileAccess::ReadOnly);
     for (int j = 1; j <= table.live.count(); ++j) {
         const RecordFields record(*channel, livePosition(table, j));
-        auto real = [&](Input input) { return record.real(f.field[input]); };
+        auto real = [&](consumer_input::Input input) { return record.real(f.field[input]); };
         const auto object = static_cast<size_t>(network.numbers.nextObject - 1);
         const int16_t n = network.numbers.nextNode;
         ConsumerRecord& pab = consumers.pab[potCount + static_cast<size_t>(j - 1)];
@@ -114,11 +75,10 @@ int readGeneralConsumers(TableContext& context, const CommonData& common, Networ
         pab.name = network.romc[object];
         const std::string valveText = record.text(f.field[valve], 1);
         const bool noChart = record.text(f.field[chartName], kChartNameKept) == std::string(kChartNameKept, ' ');
-        ObpLoads loads{real(heatingLoad),  real(heatingFlow),     real(maxHotWaterLoad), real(unevenness),
-                       real(hotWaterFlow), real(ventilationLoad), real(ventilationFlow)};
+        ConsumerLoads loads = readConsumerLoads(record, f.field);
         const std::string scheme = record.text(f.field[hotWaterScheme], kHotWaterCodeKept);
         const float loss = real(headLoss);
-        pab.switchLetter = noChart || loads.allZero() ? text_code::kValveClosed.view()[0] : valveText[0];
+        pab.switchLetter = noChart || noLoad(loads) ? text_code::kValveClosed.view()[0] : valveText[0];
         network.numbers.nextObject = static_cast<int16_t>(network.numbers.nextObject + 1);
         network.numbers.nextNode = static_cast<int16_t>(n + 2);
         if (pab.switchLetter != text_code::kValveOpen.view()[0])

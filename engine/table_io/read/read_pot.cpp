@@ -5,6 +5,7 @@
 #include "engine/calc/consumers/consumer_loads.h"
 #include "engine/calc/consumers/water_heater.h"
 #include "engine/table_io/read/chart_fields.h"
+#include "engine/table_io/read/consumer_fields.h"
 #include "engine/table_io/read/object_record_readers.h"
 #include "engine/tables/engine_messages.h"
 #include "engine/tables/field_locators.h"
@@ -30,40 +31,13 @@ constexpr float kSmoothOtherTransfer = 1.2f;
 constexpr float kProfiledOtherTransfer = 1.65f;
 constexpr float kProfiledScale = 3.0f;
 
-enum Input {
-    name,
-    level,
-    type,
-    valve,
-    chartName,
-    heatingLoad,
-    heatingFlow,
-    maxHotWaterLoad,
-    unevenness,
-    hotWaterFlow,
-    ventilationLoad,
-    ventilationFlow,
-    hotWaterScheme,
-    resistanceText,
-    headLoss,
-    kFirstInputs
-};
-constexpr std::array<FieldSpec, kFirstInputs> kFirst = inSlotOrder<Input>({
-    {name, "NAIM", C},
-    {level, "GEO_OTM", R},
+using namespace consumer_input;
+
+// The fields of pot's consumers alone, beside those every consumer has (consumer_fields.h).
+enum PotInput { type, resistanceText, kPotInputs };
+constexpr std::array<FieldSpec, kPotInputs> kPotOwn = inSlotOrder<PotInput>({
     {type, "TYP_POT", C},
-    {valve, "POLOG_ZADV", C},
-    {chartName, "GRFNAIM", C},
-    {heatingLoad, "NAGR_OTOPL", R},
-    {heatingFlow, "RASH_OTOPL", R},
-    {maxHotWaterLoad, "MAX_N_GVS", R},
-    {unevenness, "KOEF_NERAV", R},
-    {hotWaterFlow, "RASH_GVS", R},
-    {ventilationLoad, "TEPL_N_VEN", R},
-    {ventilationFlow, "RASH_VENT", R},
-    {hotWaterScheme, "SHEMA_GVS", C},
     {resistanceText, "SOPR_AB", C},
-    {headLoss, "POT_OTOPL", R},
 });
 
 enum HeatingInput { heatingScheme, mixing, circuitFlow, radiatorTemperature, indoor, correction, kHeatingInputs };
@@ -108,9 +82,9 @@ constexpr std::array<FieldSpec, kStageInputs> kStage = inSlotOrder<StageInput>({
 using StageFields = std::array<FLD_LOC, kStageInputs>;
 
 struct PotFields {
-    std::array<FLD_LOC, kFirstInputs> first{};
+    ConsumerFields consumer{};
+    std::array<FLD_LOC, kPotInputs> own{};
     ChartFields chart{};
-    FLD_LOC circulation, intake;
     std::array<StageFields, 3> stage{}; // stages 0, 1, 2
     std::array<FLD_LOC, kHeatingInputs> heating{};
 };
@@ -125,9 +99,8 @@ int locateStage(TableContext& context, const TableHeader& header, int k, StageFi
 
 int locatePot(TableContext& context, const TableHeader& header, PotFields& f)
 {
-    if (locateInputs(context, header, kFirst, f.first) != 0 || locateChart(context, header, f.chart) != 0 ||
-        DBF_LOCIN(context, "CIRK_RASH", R, header, f.circulation) != 0 ||
-        DBF_LOCIN(context, "ZABOR", C, header, f.intake) != 0 || locateStage(context, header, 1, f.stage[1]) != 0 ||
+    if (locateConsumerFields(context, header, f.consumer) != 0 || locateInputs(context, header, kPotOwn, f.own) != 0 ||
+        locateChart(context, header, f.chart) != 0 || locateStage(context, header, 1, f.stage[1]) != 0 ||
         locateStage(context, header, 2, f.stage[2]) != 0 || locateInputs(context, header, kHeating, f.heating) != 0)
         return 1;
     return locateStage(context, header, 0, f.stage[0]);
@@ -195,7 +168,7 @@ public:
     int read(NetworkDescription& network, int16_t supplyNode);
 
 private:
-    float real(Input input) const { return record_.real(f_.first[input]); }
+    float real(consumer_input::Input input) const { return record_.real(f_.consumer[input]); }
     int refuse(std::string_view reason) { return refuseInput(context_, TableId::pot, pab_.name, reason); }
     bool hasLoad(float heatFlow, float ventFlow) const;
     int readHeating();
@@ -217,17 +190,18 @@ private:
 
 int PotConsumer::read(NetworkDescription& network, int16_t supplyNode)
 {
-    float heatingLoad = real(Input::heatingLoad), heatingFlow = real(Input::heatingFlow);
-    const float maxHotWater = real(maxHotWaterLoad), uneven = real(unevenness);
-    pab_.hotWaterFlow = real(hotWaterFlow);
-    float ventilationLoad = real(Input::ventilationLoad), ventilationFlow = real(Input::ventilationFlow);
-    hotWaterScheme_ = record_.text(f_.first[hotWaterScheme], kHotWaterCodeKept);
-    circulationPercent_ = record_.real(f_.circulation);
+    const ConsumerLoads loads = readConsumerLoads(record_, f_.consumer);
+    float heatingLoad = loads.heatingLoad, heatingFlow = loads.heatingFlow;
+    const float maxHotWater = loads.maxHotWater, uneven = loads.unevenness;
+    pab_.hotWaterFlow = loads.hotWaterFlow;
+    float ventilationLoad = loads.ventilationLoad, ventilationFlow = loads.ventilationFlow;
+    hotWaterScheme_ = record_.text(f_.consumer[hotWaterScheme], kHotWaterCodeKept);
+    circulationPercent_ = real(circulation);
     headLoss_ = real(headLoss);
     infot_.indoorTemperature = record_.real(f_.heating[indoor]);
     if (common_.modeCode == kModeOperation &&
-        !beginsWith(record_.text(f_.first[resistanceText], kTextKept), text_code::kNoResistance)) {
-        FLD_LOC asReal = f_.first[resistanceText];
+        !beginsWith(record_.text(f_.own[resistanceText], kTextKept), text_code::kNoResistance)) {
+        FLD_LOC asReal = f_.own[resistanceText];
         asReal.format = FieldFormat::Fixed;
         asReal.decimals = kResistanceDecimals;
         pab_.resistance = record_.real(asReal);
@@ -313,7 +287,7 @@ int PotConsumer::readHotWater()
         results_.openHotWaterSystems = static_cast<int16_t>(results_.openHotWaterSystems + 1);
         infgvs_.gvsoIndex = results_.openHotWaterSystems;
         OpenHotWaterRecord& open = arrays_.gvso[static_cast<size_t>(results_.openHotWaterSystems - 1)];
-        open.intake = record_.text(f_.intake, 1)[0];
+        open.intake = record_.text(f_.consumer[intake], 1)[0];
         if (!completeHotWater(dT, pab_.meanHotWaterLoad, pab_.hotWaterFlow))
             return refuse(text::kEqualHotColdWater);
         infgvs_.circulationFlow = circulationPercent_ * pab_.hotWaterFlow / 100;
@@ -362,13 +336,13 @@ int readConsumers(TableContext& context, const CommonData& common, NetworkDescri
         const auto object = static_cast<size_t>(network.numbers.nextObject - 1);
         const int16_t n = network.numbers.nextNode;
         ConsumerRecord& pab = consumers.pab[static_cast<size_t>(k - 1)];
-        network.romc[object] = record.text(fields.first[name], kNameKept);
-        network.levels[object] = record.real(fields.first[level]);
+        network.romc[object] = record.text(fields.consumer[name], kNameKept);
+        network.levels[object] = record.real(fields.consumer[level]);
         pab.name = network.romc[object];
-        pab.type = record.text(fields.first[type], kTypeKept);
-        const std::string chartText = record.text(fields.first[chartName], kChartNameKept);
+        pab.type = record.text(fields.own[type], kTypeKept);
+        const std::string chartText = record.text(fields.consumer[chartName], kChartNameKept);
         const bool noChart = chartText == std::string(kChartNameKept, ' ');
-        const std::string valveText = record.text(fields.first[valve], 1);
+        const std::string valveText = record.text(fields.consumer[valve], 1);
         pab.switchLetter = noChart ? text_code::kValveClosed.view()[0] : valveText[0];
         if (beginsWith(pab.type, text_code::kCentralHeatingPoint)) {
             results.centralHeatingPoints = static_cast<int16_t>(results.centralHeatingPoints + 1);

@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTranslator>
 
 #include <clocale>
 #include <string>
@@ -51,6 +53,29 @@ TEST(QtTranslations, TextsTheCatalogueLacksAreOurs)
     EXPECT_EQ(QPageSize::name(QPageSize::Envelope10), "Конверт US 10");
     EXPECT_EQ(QPageSize::name(QPageSize::Postcard), "Открытка");
     EXPECT_EQ(QPageSize::name(QPageSize::A4), "A4");
+}
+
+// Without Qt's catalogue (a system without the translations package) Qt's texts stay English, but
+// the texts the catalogue lacks, which are ours, are still installed. The test takes the
+// application's translators off, loads from a folder with no catalogue, and loads them back.
+TEST(QtTranslations, OurTextsAreInstalledWithoutTheCatalogue)
+{
+    tevra::testing::ensureApplication<QApplication>("qt_support_tests");
+    const auto takeTranslatorsOff = [] {
+        for (QTranslator* translator : qApp->findChildren<QTranslator*>(QString(), Qt::FindDirectChildrenOnly)) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    };
+    takeTranslatorsOff();
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    EXPECT_FALSE(tevra::gui::LoadQtTranslationsFrom(*qApp, empty.path()));
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), "Папка");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "File &name:");
+    EXPECT_FALSE(tevra::gui::LoadQtTranslations(*qApp)) << "a later call changes nothing";
+    takeTranslatorsOff();
+    EXPECT_TRUE(tevra::gui::LoadQtTranslations(*qApp));
 }
 
 // Qt formats in Russian (its default locale), and the process's own locale, which the C library

@@ -4,7 +4,9 @@
 #include "tools/testsupport/TestApplication.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -93,20 +95,48 @@ TEST_F(FramedControlsTest, PanelFillsAndCentresItsCaptionInsideTheFrame)
     EXPECT_GT(captionPixels, 10);
 }
 
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Shown on screen, a control repaints when its frame style changes and not when it is set again.
 TEST_F(FramedControlsTest, SettingTheSameFrameStyleDoesNotRepaint)
 {
     DBevel bevel;
     DPanel panel;
     EXPECT_EQ(bevel.KwCtl3D(), obs3d) << "constructed with [obs3d]";
     EXPECT_EQ(bevel.shape(), DBevel::Shape::Frame);
+    PaintCounter bevelPaints;
+    PaintCounter panelPaints;
+    for (auto [widget, counter] : {std::pair<QWidget*, PaintCounter*>{&bevel, &bevelPaints}, {&panel, &panelPaints}}) {
+        widget->resize(40, 30);
+        widget->show();
+        for (int i = 0; i < 100 && !(widget->windowHandle() && widget->windowHandle()->isExposed()); ++i)
+            QApplication::processEvents();
+        ASSERT_TRUE(widget->windowHandle() && widget->windowHandle()->isExposed());
+        QApplication::processEvents();
+        widget->installEventFilter(counter);
+    }
     bevel.setKwCtl3D(obs3d);
     panel.setKwCtl3D(obs3d);
-    EXPECT_EQ(bevel.repaintRequests(), 0);
-    EXPECT_EQ(panel.repaintRequests(), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(bevelPaints.paints, 0);
+    EXPECT_EQ(panelPaints.paints, 0);
     bevel.setKwCtl3D(obsPlain);
     panel.setKwCtl3D(obsPlain);
-    EXPECT_EQ(bevel.repaintRequests(), 1);
-    EXPECT_EQ(panel.repaintRequests(), 1);
+    QApplication::processEvents();
+    EXPECT_GE(bevelPaints.paints, 1);
+    EXPECT_GE(panelPaints.paints, 1);
 }
 
 } // namespace

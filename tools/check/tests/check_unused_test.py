@@ -44,13 +44,36 @@ def main():
           "a/main.cpp": "#include \"Widget.h\"\n// Widget w; w.resize(1); w.size();\n/* Widget */ int main() {}\n"},
          "", 1, ["unused: Widget (declared in a/Widget.h)", "unused: resize (declared in a/Widget.h)",
                    "unused: size (declared in a/Widget.h)"]),
-        ("a test's call, a pointer to member, a macro's body and a CMake file are uses",
-         {"a/Api.h": "#pragma once\nvoid viaTest();\nstruct Api { void slot(); };\nint viaMacro();\n"
+        ("a call, a pointer to member, a macro's body and a CMake file are uses",
+         {"a/Api.h": "#pragma once\nvoid viaCall();\nstruct Api { void slot(); };\nint viaMacro();\n"
                      "inline constexpr int kViaCMake = 1;\n",
-          "a/Api.cpp": "#include \"Api.h\"\nvoid viaTest() {}\nvoid Api::slot() {}\nint viaMacro() { return 1; }\n"
-                       "#define CALL_IT viaMacro()\nint run() { auto p = &Api::slot; (void)p; return CALL_IT; }\n",
-          "a/tests/ApiTest.cpp": "#include \"Api.h\"\nvoid t() { viaTest(); }\n",
+          "a/Api.cpp": "#include \"Api.h\"\nvoid viaCall() {}\nvoid Api::slot() {}\nint viaMacro() { return 1; }\n"
+                       "#define CALL_IT viaMacro()\nint run() { viaCall(); auto p = &Api::slot; (void)p; return CALL_IT; }\n",
           "a/CMakeLists.txt": "target_compile_definitions(x PRIVATE USE=kViaCMake)\n"}, "", 0, []),
+        ("a product member only a test calls is named, wherever the test lies (tests, testsupport, bench, "
+         "fuzz); a test helper only tests call is not",
+         {"a/Counter.h": "#pragma once\nstruct Counter {\n    void add();\n    int count() const { return n_; }\n"
+                         "    int peak() const { return n_; }\n    int last() const { return n_; }\n"
+                         "    int total() const { return n_; }\nprivate:\n    int n_ = 0;\n};\n",
+          "a/Counter.cpp": "#include \"Counter.h\"\nvoid Counter::add() { ++n_; }\n",
+          "a/main.cpp": "#include \"Counter.h\"\nint main() { Counter c; c.add(); }\n",
+          "a/tests/CounterTest.cpp": "#include \"Counter.h\"\n#include \"a/testsupport/Probe.h\"\n"
+                                     "int t() { Counter c; return c.count() + probe(); }\n",
+          "a/testsupport/Probe.h": "#pragma once\nint probe();\n",
+          "a/testsupport/Probe.cpp": "#include \"Probe.h\"\nint probe() { Counter c; return c.peak(); }\n",
+          "a/bench/CounterBench.cpp": "#include \"Counter.h\"\nint b() { Counter c; return c.last(); }\n",
+          "a/fuzz/CounterFuzz.cpp": "#include \"Counter.h\"\nint f() { Counter c; return c.total(); }\n"},
+         "", 1, ["only tests use: count (declared in a/Counter.h)", "only tests use: last (declared in a/Counter.h)",
+                 "only tests use: peak (declared in a/Counter.h)", "only tests use: total (declared in a/Counter.h)"]),
+        ("a window's control handed to its tests passes; a listed test-only name passes, a listed one the "
+         "product uses is named",
+         {"a/Dialog.h": "#pragma once\nclass QPushButton;\nclass Dialog {\npublic:\n"
+                        "    QPushButton* okButton() const { return ok_; }\n    int shown() const { return 1; }\n"
+                        "    int used() const { return 2; }\nprivate:\n    QPushButton* ok_ = nullptr;\n};\n",
+          "a/main.cpp": "#include \"Dialog.h\"\nint main() { Dialog d; return d.used(); }\n",
+          "a/tests/DialogTest.cpp": "#include \"Dialog.h\"\nint t() { Dialog d; d.okButton(); return d.shown(); }\n",
+          "test-only.txt": "shown -- kept for a reason\nused -- no longer test-only\n"},
+         "", 1, ["allowed: line 2 of test-only.txt names used, which the product uses or nothing declares"]),
         ("an override of a base outside the tree is called by it; an unused virtual of ours is named",
          {"a/View.h": "#pragma once\n#include <QWidget>\n"
                       "class Base { public:\n    virtual void draw() = 0;\n    virtual ~Base();\n};\n"
@@ -80,8 +103,10 @@ def main():
           "allowed: line 1 names size, which is used or no longer declared"]),
     ]
     # The allow-list of each case is the file allowed.txt of its tree.
-    return check_cases(CHECKER, [(what, {**files, "allowed.txt": allowed}, status, lines)
-                                 for what, files, allowed, status, lines in cases], allowed="allowed.txt")
+    # The test-only list of each case is its file test-only.txt, empty unless the case gives one.
+    return check_cases(CHECKER, [(what, {"test-only.txt": "", **files, "allowed.txt": allowed}, status, lines)
+                                 for what, files, allowed, status, lines in cases], allowed="allowed.txt",
+                       options={"--test-only-allowed": "test-only.txt"})
 
 
 if __name__ == "__main__":

@@ -11,10 +11,11 @@ import sys
 import tempfile
 
 
-def run_on_tree(checker, files, allowed=None):
+def run_on_tree(checker, files, allowed=None, options=None):
     """Writes `files` (a path in the tree -> its text) into a new temporary tree, runs `checker` on
-    it (with `--allowed` and that file of the tree when `allowed` names one), removes the tree, and
-    returns the checker's exit status and the lines it printed."""
+    it (with `--allowed` and that file of the tree when `allowed` names one, and each option of
+    `options`, an option -> a file of the tree, likewise), removes the tree, and returns the
+    checker's exit status and the lines it printed."""
     root = tempfile.mkdtemp(prefix="checker-tree-")
     try:
         for path, text in files.items():
@@ -25,19 +26,21 @@ def run_on_tree(checker, files, allowed=None):
         command = [sys.executable, checker, root]
         if allowed is not None:
             command += ["--allowed", os.path.join(root, allowed)]
+        for option, path in (options or {}).items():
+            command += [option, os.path.join(root, path)]
         result = subprocess.run(command, capture_output=True, text=True)
         return result.returncode, result.stdout.splitlines()
     finally:
         shutil.rmtree(root)
 
 
-def check_cases(checker, cases, allowed=None):
+def check_cases(checker, cases, allowed=None, options=None):
     """Runs `checker` on the tree of each case (what, files, expected exit status, expected lines),
     as run_on_tree does, and prints a line for each case whose status or lines differ, then "ok" or
     how many failed; returns the test's exit status (0 when every case passed)."""
     failures = 0
     for what, files, status, lines in cases:
-        got_status, got_lines = run_on_tree(checker, files, allowed)
+        got_status, got_lines = run_on_tree(checker, files, allowed, options)
         if got_status != status or got_lines != lines:
             failures += 1
             print(f"FAIL: {what}: got {got_status} {got_lines}, expected {status} {lines}")

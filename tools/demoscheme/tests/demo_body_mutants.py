@@ -22,6 +22,20 @@ VERSION_LENGTH = 5
 # Only a hung replay runs this long: about a minute on two quiet cores, several times that on
 # busy ones.
 HANG_SECONDS = 1800
+# AddressSanitizer keeps freed memory from reuse up to its quarantine, 256 MB by default, so that
+# a use after the free is caught. The replay allocates about a quarter of a megabyte a mutant, so
+# this smaller quarantine still holds what the last sixty or so mutants freed: a use of memory
+# freed while reading a mutant, or any one before it, is caught still. The default made nearly
+# every allocation of the tens of thousands of mutants fresh memory, a page fault apiece.
+QUARANTINE_MB = 16
+
+
+def replay_environment():
+    """The environment with AddressSanitizer's quarantine of freed memory cut to QUARANTINE_MB."""
+    env = dict(os.environ)
+    options = env.get("ASAN_OPTIONS", "")
+    env["ASAN_OPTIONS"] = (options + ":" if options else "") + f"quarantine_size_mb={QUARANTINE_MB}"
+    return env
 
 
 def body_of(scheme):
@@ -56,7 +70,7 @@ def main():
         with open(path, "wb") as out:
             out.write(body)
         result = subprocess.run([replay, f"--single-byte-mutants={part}", path], stdout=subprocess.PIPE,
-                                timeout=HANG_SECONDS)
+                                timeout=HANG_SECONDS, env=replay_environment())
     output = result.stdout.decode(errors="replace").strip()
     print(output)
     if result.returncode != 0:

@@ -45,13 +45,15 @@ TEST_F(OpenProjectTest, OnlyCompleteTableSetsAreListed)
 
 TEST_F(OpenProjectTest, TableNamesInAnyLetterCaseMakeASet)
 {
-    for (const char* suffix : kCompleteSetSuffixes) {
-        Copy(std::string("NET01") + suffix, "NET00" + QString(suffix).toUpper().toStdString());
+    for (std::string_view stem : kCompleteSetSuffixes) {
+        const std::string suffix = std::string(stem) + ".dbf";
+        Copy("NET01" + suffix, "NET00" + QString::fromStdString(suffix).toUpper().toStdString());
     }
     // Nine of ten tables: not listed.
-    for (const char* suffix : kCompleteSetSuffixes) {
-        if (std::string(suffix) != "ctp.dbf")
-            Copy(std::string("NET01") + suffix, std::string("NET02") + suffix);
+    for (std::string_view stem : kCompleteSetSuffixes) {
+        const std::string suffix = std::string(stem) + ".dbf";
+        if (suffix != "ctp.dbf")
+            Copy("NET01" + suffix, "NET02" + suffix);
     }
     EXPECT_EQ(ListCompleteSchemes(Dir()), (QStringList{"NET00", "NET01"}));
 }

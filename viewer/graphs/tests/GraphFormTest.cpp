@@ -18,6 +18,7 @@
 #include "tools/testsupport/TextPatterns.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
@@ -260,18 +261,33 @@ TEST_F(GraphFormTest, SwitchItemsFollowTheSettingsAndDriveThePainter)
     EXPECT_EQ(settings.resolution[kPressureGraph].step, 20);
 }
 
+// True when the window's own timer changes the marks' colours within `ms` milliseconds (the
+// blink's half period is half a second); the events are run meanwhile.
+bool BlinksWithin(TGraphForm& form, int ms)
+{
+    const auto before = form.Painter().palette;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QTest::qWait(20);
+        if (form.Painter().palette != before)
+            return true;
+    }
+    return false;
+}
+
 TEST_F(GraphFormTest, ViolationsBlinkWhileActiveAndStopInTheirColours)
 {
     Pressure(3, 50); // nodes at 0, 200 and 400 pixels
     form->SetActive(true);
-    EXPECT_FALSE(form->TimerRunning());
+    EXPECT_FALSE(BlinksWithin(*form, 1500)) << "nothing blinks before the violations are shown";
     form->Item("N6")->trigger(); // "Нарушения:"
     EXPECT_TRUE(form->Item("N6")->isChecked());
-    EXPECT_TRUE(form->TimerRunning());
     ASSERT_FALSE(form->Painter().consumerMarks.empty()); // the crossing at the consumer
-
-    form->BlinkTick();
+    // The timer blinks them; however busy the machine, a tick comes within a minute.
+    ASSERT_TRUE(BlinksWithin(*form, 60000));
     EXPECT_EQ(form->Painter().palette, kBlinkPalette);
+
     form->BlinkTick();
     EXPECT_EQ(form->Painter().palette, kScreenPalette);
     form->BlinkTick();
@@ -282,7 +298,7 @@ TEST_F(GraphFormTest, ViolationsBlinkWhileActiveAndStopInTheirColours)
     form->SetActive(false);
     form->BlinkTick();
     EXPECT_EQ(form->Painter().palette, kScreenPalette);
-    EXPECT_FALSE(form->TimerRunning());
+    EXPECT_FALSE(BlinksWithin(*form, 1500)) << "the timer stopped";
     // The consumer's building (lime) is in the shown image again.
     const int x = kCaptionSectionWidth + form->Painter().NodeX(2);
     const int yBottom = 10 + form->Painter().ValueToY(100);
@@ -316,7 +332,6 @@ TEST_F(GraphFormTest, RepaintInTheBlinkPhaseKeepsTheGraphInItsColours)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     for (const char* item : {"MenuGeoOtm", "NRestrictF", "N6", "NOporojSO"})
         form->Item(item)->trigger();
-    ASSERT_TRUE(form->TimerRunning());
     ASSERT_FALSE(form->Painter().consumerMarks.empty());
     const QColor supply(255, 255, 0), returning(0, 0, 255), limit(255, 0, 0), ground(0, 128, 0), building(0, 255, 0);
 

@@ -102,12 +102,5 @@ TEST_F(RussianNumericLocale, NumbersKeepTheDecimalPoint)
     CheckFloatToStrTrimmed();
 }
 
-TEST(NumberText, PowerOfDouble)
-{
-    EXPECT_DOUBLE_EQ(PowerOfDouble(0.25, 16.0), 2.0);
-    EXPECT_DOUBLE_EQ(PowerOfDouble(2.0, 0.0), 0.0);
-    EXPECT_DOUBLE_EQ(PowerOfDouble(2.0, -3.0), 0.0);
-}
-
 } // namespace
 } // namespace viewer

@@ -1145,8 +1145,7 @@ TEST_F(RealCommandsTest, GroupTextChangeWithoutTextsShowsNothing)
     bool any = false;
     for (DEntity* entity : editor->Shape().layer(3).entities())
         any = any || dynamic_cast<DText*>(entity) != nullptr;
-    if (any)
-        GTEST_SKIP() << "the demo has texts on layer 3";
+    ASSERT_FALSE(any) << "the demo has texts on layer 3: the case needs a scheme without";
     window->runDialog = [&](QDialog&) {
         ADD_FAILURE() << "no dialog expected";
         return false;

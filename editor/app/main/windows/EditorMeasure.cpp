@@ -5,6 +5,7 @@
 #include "editor/app/main/windows/MainWindow.h"
 #include "editor/app/measure/MeasureDialogs.h"
 #include "editor/app/measure/WorkAreaDialog.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/exchange/session/SchemeSession.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/EntityKinds.h"
@@ -48,7 +49,7 @@ void TfrmEdMain::ShowSectionLength()
     auto* section = dynamic_cast<DPipe*>(measuredEntity(kKindPipe, kLayerPipes));
     if (section == nullptr)
         return;
-    dbf::Table* uch = Host().FindOpenTable(SchemeTableName(Shape(), std::string("uch")));
+    dbf::Table* uch = Host().FindOpenTable(SchemeTableName(Shape(), std::string(kPipeSectionTableSuffix)));
     ShowSectionLengthDialog(
         this, Shape(), *section, uch, [this] { frmPaint_->RepaintDocument(); },
         main_.runDialog ? main_.runDialog : RunDialogModally);
@@ -59,7 +60,7 @@ void TfrmEdMain::ShowBuildingArea()
     auto* building = dynamic_cast<DConstruction*>(measuredEntity(kKindConstruction, kLayerConstructions));
     if (building == nullptr)
         return;
-    dbf::Table* bui = Host().FindOpenTable(SchemeTableName(Shape(), std::string("bui")));
+    dbf::Table* bui = Host().FindOpenTable(SchemeTableName(Shape(), std::string(kBuildingTableSuffix)));
     ShowBuildingAreaDialog(
         this, Shape(), *building, bui, [this] { frmPaint_->RepaintDocument(); },
         main_.runDialog ? main_.runDialog : RunDialogModally);

@@ -6,6 +6,7 @@
 #include "editor/app/main/windows/MainWindow.h"
 
 #include "editor/app/main/windows/EditorWindow.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/common/Paths.h"
 #include "platform/bytes/FileLookup.h"
 #include "platform/ui/UiServices.h"
@@ -32,7 +33,8 @@ bool TfrmMain::IsSchemeBaseTaken(const std::string& base) const
 {
     // The scheme file, a DOS scheme that opens under the name, or tables of the name (the entity
     // table and the common data).
-    for (const char* ending : {".wgrf", ".grf", "001.grf", ".dbf", "oid.dbf"})
+    const std::string commonData = std::string(kSchemeLevelTableSuffix) + ".dbf";
+    for (const char* ending : {".wgrf", ".grf", "001.grf", ".dbf", commonData.c_str()})
         if (hasSchemeFile(base, ending))
             return true;
     for (const TfrmEdMain* window : EditorWindows())

@@ -6,6 +6,7 @@
 #include "editor/app/measure/NameDialog.h"
 #include "editor/cards/opening/CardOpening.h"
 #include "editor/cards/restext/ResTextDialog.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/common/RestoreScope.h"
 #include "editor/data/tableset/ConfigTable.h"
 #include "editor/model/core/Entity.h"
@@ -33,7 +34,7 @@ std::string cardRecords(TfrmEdMain& window, DShape& document, const DEntity* ent
 {
     std::string bytes;
     if (entity == nullptr) {
-        if (dbf::Table* common = window.Session().SchemeTable("oid")) {
+        if (dbf::Table* common = window.Session().SchemeTable(kSchemeLevelTableSuffix)) {
             // A move that fails ends the bytes there: a change after it is still a change.
             for (dbf::ErrorCode moved = common->top(); moved == dbf::ErrorCode::Ok && !common->eof();
                  moved = common->skip())

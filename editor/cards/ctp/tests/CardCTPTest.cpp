@@ -88,18 +88,11 @@ TEST_F(CtpCardTest, AnIncompleteGroupKeepsTheCardOpen)
         std::map<std::string, std::string> values = complete;
         for (const auto& [name, value] : c.changes)
             values[name] = value;
-        values["ENTITYID"] = std::to_string(id);
-        object_.ChangeEntityID(*shape_, id++);
-        addObjectRecord(values);
-        auto card = openCard();
-        ui_.clear();
-        card->close();
-        EXPECT_EQ(card->isVisible(), c.caption != nullptr);
+        auto card = openCardOnNewRecord(values, id++);
+        const std::optional<ShownMessage> shown = tryClose(*card);
+        ASSERT_EQ(shown.has_value(), c.caption != nullptr);
         if (c.caption) {
-            ASSERT_EQ(ui_.shown().size(), 1u);
-            EXPECT_EQ(ui_.shown()[0].caption, c.caption);
-        } else {
-            EXPECT_TRUE(ui_.shown().empty());
+            EXPECT_EQ(shown->caption, c.caption);
         }
     }
 }
@@ -178,16 +171,14 @@ TEST_F(CtpCardTest, APickedPumpFillsItsGroup)
     std::map<std::string, std::string> stored = readStations(dir_.path() / "DEMO");
     EXPECT_EQ(Oem(stored["ЦТП-1.NAS_NAIM3"] + "          ").substr(0, 10),
               catalogue->field_text(catalogue->field_index("NAIM")));
-    for (const auto& [field, pumpField] : {std::pair{"DK3", "DK"},
-                                           {"X3_G1", "G1"},
-                                           {"X3_H1", "H1"},
-                                           {"X3_G2", "G2"},
-                                           {"X3_H2", "H2"},
-                                           {"KAVIT_3", "KAVIT_ZAP"},
-                                           {"W_PRESS_3", "W_PRESS"}})
-        EXPECT_EQ(tevra::cards::testing::numberOf(stored[std::string("ЦТП-1.") + field]),
-                  catalogue->field_number(catalogue->field_index(pumpField)))
-            << field;
+    testing::ExpectLastCatalogueNumbers(stored, "ЦТП-1", "nasosy",
+                                        {{"DK3", "DK"},
+                                         {"X3_G1", "G1"},
+                                         {"X3_H1", "H1"},
+                                         {"X3_G2", "G2"},
+                                         {"X3_H2", "H2"},
+                                         {"KAVIT_3", "KAVIT_ZAP"},
+                                         {"W_PRESS_3", "W_PRESS"}});
     EXPECT_EQ(stored["ЦТП-1.X3_KOL_R"], "1");
 }
 

@@ -91,21 +91,14 @@ TEST_F(KrdCardTest, TheCloseCheckGoesPageByPage)
         std::map<std::string, std::string> values = supply;
         for (const auto& [name, value] : c.values)
             values[name] = value;
-        values["ENTITYID"] = std::to_string(id);
-        object_.ChangeEntityID(*shape_, id++);
-        addObjectRecord(values);
-        auto card = openCard();
+        auto card = openCardOnNewRecord(values, id++);
         card->PageControl1->setCurrentIndex(c.shownPage);
-        ui_.clear();
-        card->close();
-        EXPECT_EQ(card->isVisible(), c.caption != nullptr);
+        const std::optional<ShownMessage> shown = tryClose(*card);
+        ASSERT_EQ(shown.has_value(), c.caption != nullptr) << (shown ? shown->caption : "");
         if (c.caption) {
-            ASSERT_EQ(ui_.shown().size(), 1u);
-            EXPECT_EQ(ui_.shown()[0].caption, c.caption);
-            EXPECT_EQ(ui_.shown()[0].text, c.text);
+            EXPECT_EQ(shown->caption, c.caption);
+            EXPECT_EQ(shown->text, c.text);
             EXPECT_EQ(card->PageControl1->currentIndex(), c.page);
-        } else {
-            EXPECT_TRUE(ui_.shown().empty()) << ui_.shown()[0].caption;
         }
     }
 }
@@ -133,15 +126,13 @@ TEST_F(KrdCardTest, APickedRegulatorFillsItsSide)
     std::map<std::string, std::string> stored = readRegulators(dir_.path() / "DEMO");
     EXPECT_EQ(Oem(stored["РД-1.NAIM_R_B"] + "          ").substr(0, 10),
               catalogue->field_text(catalogue->field_index("NAIM_R")).substr(0, 10));
-    for (const auto& [field, catalogueField] : {std::pair{"DIAM_B", "DIAM"},
-                                                {"MAX_PR_B", "MAX_PR"},
-                                                {"PR_MIN_B", "PRESS_MIN"},
-                                                {"PR_MAX_B", "PRESS_MAX"},
-                                                {"ZONA_B", "ZONA"},
-                                                {"PROPUSK_B", "PROPUSK"}})
-        EXPECT_EQ(tevra::cards::testing::numberOf(stored[std::string("РД-1.") + field]),
-                  catalogue->field_number(catalogue->field_index(catalogueField)))
-            << field;
+    testing::ExpectLastCatalogueNumbers(stored, "РД-1", "reg_d",
+                                        {{"DIAM_B", "DIAM"},
+                                         {"MAX_PR_B", "MAX_PR"},
+                                         {"PR_MIN_B", "PRESS_MIN"},
+                                         {"PR_MAX_B", "PRESS_MAX"},
+                                         {"ZONA_B", "ZONA"},
+                                         {"PROPUSK_B", "PROPUSK"}});
     EXPECT_EQ(stored["РД-1.DIAM_F"], "");
 }
 

@@ -82,20 +82,12 @@ TEST_F(NasCardTest, AnIncompleteGroupBringsItsPageToTheFront)
     long long id = 500;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::map<std::string, std::string> values = c.values;
-        values["ENTITYID"] = std::to_string(id);
-        object_.ChangeEntityID(*shape_, id++);
-        addObjectRecord(values);
-        auto card = openCard();
-        ui_.clear();
-        card->close();
-        EXPECT_EQ(card->isVisible(), c.caption != nullptr);
+        auto card = openCardOnNewRecord(c.values, id++);
+        const std::optional<ShownMessage> shown = tryClose(*card);
+        ASSERT_EQ(shown.has_value(), c.caption != nullptr);
         if (c.caption) {
-            ASSERT_EQ(ui_.shown().size(), 1u);
-            EXPECT_EQ(ui_.shown()[0].caption, c.caption);
+            EXPECT_EQ(shown->caption, c.caption);
             EXPECT_EQ(card->PageControl1->currentIndex(), c.page);
-        } else {
-            EXPECT_TRUE(ui_.shown().empty());
         }
     }
 }
@@ -140,16 +132,14 @@ TEST_F(NasCardTest, APickedPumpFillsAReturnLineGroup)
     std::map<std::string, std::string> stored = readStoredStations(dir_.path() / "DEMO");
     EXPECT_EQ(Oem(stored["НС-1.NAS_NAIM5"] + "          ").substr(0, 10),
               catalogue->field_text(catalogue->field_index("NAIM")));
-    for (const auto& [field, pumpField] : {std::pair{"DK5", "DK"},
-                                           {"X5_G1", "G1"},
-                                           {"X5_H1", "H1"},
-                                           {"X5_G2", "G2"},
-                                           {"X5_H2", "H2"},
-                                           {"KAVIT_5", "KAVIT_ZAP"},
-                                           {"W_PRESS_5", "W_PRESS"}})
-        EXPECT_EQ(tevra::cards::testing::numberOf(stored[std::string("НС-1.") + field]),
-                  catalogue->field_number(catalogue->field_index(pumpField)))
-            << field;
+    testing::ExpectLastCatalogueNumbers(stored, "НС-1", "nasosy",
+                                        {{"DK5", "DK"},
+                                         {"X5_G1", "G1"},
+                                         {"X5_H1", "H1"},
+                                         {"X5_G2", "G2"},
+                                         {"X5_H2", "H2"},
+                                         {"KAVIT_5", "KAVIT_ZAP"},
+                                         {"W_PRESS_5", "W_PRESS"}});
     EXPECT_EQ(stored["НС-1.X5_KOL_R"], "2");
     EXPECT_EQ(stored["НС-1.NAS_NAIM1"], "");
 }

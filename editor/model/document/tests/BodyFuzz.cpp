@@ -46,6 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tevra::ByteWriter ownOut;
     shape->writeBody(ownOut);
     const std::string own = ownOut.takeBytes();
+    // Most bodies are in the program's own form already (a mutant of a value the writer writes
+    // back as read): their own form is the input, just read, and reading it again gives the same
+    // body, so the fixed point holds without a second reading.
+    if (own == input)
+        return 0;
     tevra::ByteReader again(own);
     const std::unique_ptr<DShape> reread = DShape::CreateFromStream(host, screen, again, builtInShapeColors(0));
     tevra::ByteWriter secondOut;

@@ -110,12 +110,10 @@ TEST(History, TrimKeepsTheLimitCountsAGroupAsOneAndDetachesStates)
     EXPECT_EQ(s.history.Count(), 4);
     EXPECT_EQ(disposals, 1);
     EXPECT_EQ(log.back(), "keep a");
-    EXPECT_EQ(s.history.DetachedStateCount(), 1u);
     EXPECT_TRUE(s.owner.changed);
     add("d", "6");
     EXPECT_EQ(s.history.Count(), 3) << "the group goes as one action";
     EXPECT_EQ(disposals, 3);
-    EXPECT_EQ(s.history.DetachedStateCount(), 3u);
 
     s.history.ClearAll(false);
     EXPECT_EQ(table.field(1, 1), "0") << "rolled back past the trimmed changes";
@@ -164,7 +162,6 @@ TEST(History, ClosingWithoutSavingRestoresTheTableBytesOnce)
         record->addState(table.change(2, {"STATUS"}, {x}));
         s.history.Add(std::move(record));
     }
-    ASSERT_EQ(s.history.DetachedStateCount(), 2u);
     EXPECT_EQ(table.field(1, 0), "N3");
     s.history.Undo();
     EXPECT_EQ(table.field(1, 0), "N2");
@@ -176,7 +173,6 @@ TEST(History, ClosingWithoutSavingRestoresTheTableBytesOnce)
     EXPECT_EQ(table.field(1, 0), "R1");
     EXPECT_EQ(table.bytes(), original);
     EXPECT_EQ(s.history.Count(), 0);
-    EXPECT_EQ(s.history.DetachedStateCount(), 0u);
 }
 
 TEST(History, MergeOnlyIntoTheRecordAtTheCursor)
