@@ -433,11 +433,10 @@ void TfrmPaint::SetTrackBars(const DShapeExtents& extents, int32_t horizontal, i
 
 int32_t TfrmPaint::ViewOffsetOf(int orientation, int32_t position) const
 {
-    const DScaleParams& scale = shape_->view().scale();
     if (orientation == 0) {
-        return roundEven(static_cast<double>(shape_->view().gridStepPixelsX()) / scale.StepX * position);
+        return roundEven(shape_->view().pixelsPerUnitX() * position);
     }
-    return roundEven(static_cast<double>(shape_->view().gridStepPixelsY()) / scale.StepY * position);
+    return roundEven(shape_->view().pixelsPerUnitY() * position);
 }
 
 void TfrmPaint::ScrollByTrackBar(QSlider* trackbar)

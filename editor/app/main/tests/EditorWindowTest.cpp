@@ -112,11 +112,10 @@ TEST_F(EditorWindowTest, OneTrackbarMovedStepByStepLeavesOneRecord)
     editor->mnUndoClick();
     EXPECT_EQ(horz->value(), h0);
     EXPECT_EQ(records(), 3u) << "replaying records nothing";
-    // The view follows the trackbar: offset = round(grid pixels / grid units * position).
+    // The view follows the trackbar: offset = round(pixels per world unit * position).
     const DShape& shape = editor->Shape();
-    EXPECT_EQ(
-        shape.view().originOffset().x,
-        static_cast<int32_t>(std::nearbyint(double(shape.view().gridStepPixelsX()) / shape.view().scale().StepX * h0)));
+    EXPECT_EQ(shape.view().originOffset().x,
+              static_cast<int32_t>(std::nearbyint(double(shape.view().scale().PixelsPerUnitX) * h0)));
 }
 
 TEST_F(EditorWindowTest, ArrowKeysScrollAQuarterScreenAndStopAtTheEnds)
@@ -183,8 +182,8 @@ TEST_F(EditorWindowTest, PanWithTheMiddleButtonMovesTheViewAndLeavesOneRecord)
     editor->frmPaintPaintBoxMouseUp(kButtonMiddle, 0, 150, 120);
     EXPECT_FALSE(editor->frmPaint()->Panning);
     // A drag right and down by d pixels lowers each position by d pixels' worth of world units.
-    const double unitsPerPixelX = double(shape.view().scale().StepX) / shape.view().gridStepPixelsX();
-    const double unitsPerPixelY = double(shape.view().scale().StepY) / shape.view().gridStepPixelsY();
+    const double unitsPerPixelX = 1.0 / shape.view().scale().PixelsPerUnitX;
+    const double unitsPerPixelY = 1.0 / shape.view().scale().PixelsPerUnitY;
     EXPECT_EQ(horz->value(), h0 + static_cast<int>(std::nearbyint(unitsPerPixelX * -50)));
     EXPECT_EQ(vert->value(), v0 + static_cast<int>(std::nearbyint(unitsPerPixelY * -20)));
     ASSERT_EQ(records(), 1u);
@@ -252,8 +251,7 @@ TEST_F(EditorWindowTest, APanWithThePanToolFollowsRealMouseEvents)
     send(QEvent::MouseButtonRelease, {260, 100}, Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(editor->frmPaint()->Panning);
     const DShape& shape = editor->Shape();
-    EXPECT_EQ(horz->value(), h0 + static_cast<int>(std::nearbyint(double(shape.view().scale().StepX) /
-                                                                  shape.view().gridStepPixelsX() * -60)));
+    EXPECT_EQ(horz->value(), h0 + static_cast<int>(std::nearbyint(-60 / double(shape.view().pixelsPerUnitX()))));
     EXPECT_EQ(records(), 1u);
 }
 
