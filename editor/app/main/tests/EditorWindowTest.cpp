@@ -266,13 +266,9 @@ TEST_F(EditorWindowTest, ZoomAllFitsTheDrawingAndIgnoresAnEmptyScheme)
     editor->mnZoomAllClick();
     ASSERT_EQ(records(), 1u);
     EXPECT_EQ(kindOf(0), HistoryKind::Zoom);
-    const auto& record = static_cast<const TZoom&>(editor->History().At(0));
-    // The centre of the drawing's extent (-70 000..60 000 by -30 000..40 000, widened by ten
-    // pixels on each side) becomes the trackbar positions; y runs against the vertical trackbar.
-    EXPECT_NEAR(record.newHorizontal, -5000, 20.0 / editor->Shape().view().scale().PixelsPerUnitX);
-    EXPECT_NEAR(record.newVertical, -5000, 20.0 / editor->Shape().view().scale().PixelsPerUnitY);
-    // At the new scale the drawing's extent is centred on the screen centre (within the few
-    // pixels by which index bounds exceed the vertices) and no larger than the view.
+    // The drawing's extent (-70 000..60 000 by -30 000..40 000) is centred on the paint box, whose
+    // centre is not the screen centre the trackbar positions refer to (within the few pixels by
+    // which the lines' pen widens it), and at the new scale no larger than the view.
     const DShape& shape = editor->Shape();
     int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
     for (DEntity* entity : shape.allEntities()) {
@@ -284,14 +280,14 @@ TEST_F(EditorWindowTest, ZoomAllFitsTheDrawingAndIgnoresAnEmptyScheme)
             bottom = std::max(bottom, s.y);
         }
     }
-    const PixelPoint centre = shape.GetScreenCentre();
-    EXPECT_NEAR((left + right) / 2.0, centre.x, 6.0);
-    EXPECT_NEAR((top + bottom) / 2.0, centre.y, 6.0);
+    EXPECT_NEAR((left + right) / 2.0, (shape.ViewWidth() - 1) / 2.0, 3.0);
+    EXPECT_NEAR((top + bottom) / 2.0, (shape.ViewHeight() - 1) / 2.0, 3.0);
+    EXPECT_GE(left, 10);
+    EXPECT_GE(top, 10);
     EXPECT_LE(right - left, shape.ViewWidth());
     EXPECT_LE(bottom - top, shape.ViewHeight());
-    // It nearly fills the view in one direction (the ten-pixel margins were taken at the old
-    // scale of 1:5000).
-    EXPECT_TRUE(right - left > 0.8 * shape.ViewWidth() || bottom - top > 0.8 * shape.ViewHeight())
+    // It fills the view, less its ten-pixel margins, in one direction.
+    EXPECT_TRUE(right - left > 0.95 * (shape.ViewWidth() - 20) || bottom - top > 0.95 * (shape.ViewHeight() - 20))
         << right - left << " x " << bottom - top << " in " << shape.ViewWidth() << " x " << shape.ViewHeight();
 }
 
