@@ -19,6 +19,14 @@ long double usable(double pixelsPerUnit)
     return std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0.0 ? static_cast<long double>(pixelsPerUnit) : 1.0L;
 }
 
+// A pixel distance from a world distance, kept within a range where adding a reference point, a
+// symbol's extent or a view size cannot overflow (a damaged file may hold any coordinate).
+int32_t toPixels(long double value)
+{
+    constexpr long double kFarthest = 1 << 29;
+    return roundEven(std::clamp(value, -kFarthest, kFarthest));
+}
+
 // The grid lines j (at reference + j x pitch) lying in 0..viewSize.
 GridLines linesInView(int32_t reference, int32_t viewSize, long double pitch)
 {
@@ -74,17 +82,17 @@ long double ShapeView::pixelsPerUnitY() const
 
 int32_t ShapeView::WorldToScreenX(int32_t x) const
 {
-    return roundEven(pixelsPerUnitX() * x) + reference_.x;
+    return toPixels(pixelsPerUnitX() * x) + reference_.x;
 }
 
 int32_t ShapeView::WorldToScreenY(int32_t y) const
 {
-    return reference_.y - roundEven(pixelsPerUnitY() * y);
+    return reference_.y - toPixels(pixelsPerUnitY() * y);
 }
 
 int32_t ShapeView::DownwardToScreenY(int32_t v) const
 {
-    return roundEven(pixelsPerUnitY() * v) + reference_.y;
+    return toPixels(pixelsPerUnitY() * v) + reference_.y;
 }
 
 int32_t ShapeView::ScreenToWorldX(int32_t sx) const
@@ -109,10 +117,19 @@ void ShapeView::UpdateGridStep(PixelPoint screenCentre)
     gridStepY_ = std::max(1, roundEven(static_cast<long double>(scale_.StepY) * scale_.PixelsPerUnitY));
 }
 
+int32_t ShapeView::ScrollOffsetX(int32_t h) const
+{
+    return toPixels(pixelsPerUnitX() * h);
+}
+
+int32_t ShapeView::ScrollOffsetY(int32_t v) const
+{
+    return toPixels(pixelsPerUnitY() * v);
+}
+
 void ShapeView::SetOriginFromScroll(int32_t h, int32_t v)
 {
-    origin_.x = roundEven(pixelsPerUnitX() * h);
-    origin_.y = roundEven(pixelsPerUnitY() * v);
+    origin_ = {ScrollOffsetX(h), ScrollOffsetY(v)};
 }
 
 // --- grid snapping -----------------------------------------------------------------------------

@@ -43,6 +43,9 @@ public:
     // from the scale record (rounded: the cell size the grid dialog speaks of).
     void UpdateGridStep(PixelPoint screenCentre);
     void SetOriginFromScroll(int32_t h, int32_t v);
+    // The origin offset in pixels of a trackbar position (the pixels a scroll moves the view by).
+    int32_t ScrollOffsetX(int32_t h) const;
+    int32_t ScrollOffsetY(int32_t v) const;
     // The centre of the screen this view was made for.
     PixelPoint screenCentre() const;
 

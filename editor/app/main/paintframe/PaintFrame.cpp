@@ -446,9 +446,9 @@ void TfrmPaint::SetTrackBars(const DShapeExtents& extents, int32_t horizontal, i
 int32_t TfrmPaint::ViewOffsetOf(int orientation, int32_t position) const
 {
     if (orientation == 0) {
-        return roundEven(shape_->view().pixelsPerUnitX() * position);
+        return shape_->view().ScrollOffsetX(position);
     }
-    return roundEven(shape_->view().pixelsPerUnitY() * position);
+    return shape_->view().ScrollOffsetY(position);
 }
 
 void TfrmPaint::ScrollByTrackBar(QSlider* trackbar)
