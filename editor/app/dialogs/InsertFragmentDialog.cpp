@@ -1,6 +1,7 @@
 // The fragment layer dialog.
 #include "editor/app/dialogs/InsertFragmentDialog.h"
 
+#include "gui/qtsupport/FixedDialog.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/document/Shape.h"
 #include "editor/data/tables/RecordOperations.h"
@@ -38,6 +39,7 @@ TfrmInsertFragment::TfrmInsertFragment(const std::vector<std::string>& layerName
 {
     setObjectName(QStringLiteral("frmInsertFragment"));
     setWindowTitle(QStringLiteral("Вставка фрагмента"));
+    gui::MakeFixedDialog(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Доступные слои:"), this));
     list_ = new QListWidget(this);

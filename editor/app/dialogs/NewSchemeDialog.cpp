@@ -1,6 +1,7 @@
 // The new-scheme dialog.
 #include "editor/app/dialogs/NewSchemeDialog.h"
 
+#include "gui/qtsupport/FixedDialog.h"
 #include "editor/app/dialogs/DirectoryListBox.h"
 #include "editor/app/dialogs/DriveComboBox.h"
 #include "editor/app/dialogs/LibraryCombo.h"
@@ -22,6 +23,7 @@ TfrmNewSchemeDlg::TfrmNewSchemeDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmNewSchemeDlg"));
     setWindowTitle(QStringLiteral("Новая схема"));
+    gui::MakeFixedDialog(*this);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Название схемы"), this), 0, 0);
     edit1_ = new QLineEdit(this);

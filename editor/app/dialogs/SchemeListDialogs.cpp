@@ -1,6 +1,7 @@
 // The scheme list dialogs.
 #include "editor/app/dialogs/SchemeListDialogs.h"
 
+#include "gui/qtsupport/FixedDialog.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "platform/ui/UiServices.h"
 
@@ -40,6 +41,7 @@ TfrmOpen_Scheme::TfrmOpen_Scheme(const QString& caption, QWidget* parent) : QDia
 {
     setObjectName(QStringLiteral("frmOpen_Scheme"));
     setWindowTitle(caption);
+    gui::MakeFixedDialog(*this);
     auto* layout = new QVBoxLayout(this);
     grid_ = new QTableWidget(0, 2, this);
     grid_->setObjectName(QStringLiteral("DBGrid"));
@@ -89,6 +91,7 @@ TfrmSave_Fragment::TfrmSave_Fragment(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSave_Fragment"));
     setWindowTitle(QString::fromUtf8(kSaveCaption));
+    gui::MakeFixedDialog(*this);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Код схемы"), this), 0, 0);

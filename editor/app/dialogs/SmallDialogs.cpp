@@ -112,6 +112,7 @@ QString ImportFilter(int index)
 TfrmImportDlg::TfrmImportDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmImportDlg"));
+    gui::MakeFixedDialog(*this);
     auto* layout = new QVBoxLayout(this);
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::StyledPanel);

@@ -1,6 +1,7 @@
 // The tool bar dialog.
 #include "editor/app/dialogs/ToolBarsDialog.h"
 
+#include "gui/qtsupport/FixedDialog.h"
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@ TfrmSetToolBars::TfrmSetToolBars(std::vector<QToolBar*> bars, bool fixed, QWidge
 {
     setObjectName(QStringLiteral("frmSetToolBars"));
     setWindowTitle(QStringLiteral("Панели инструментов"));
+    gui::MakeFixedDialog(*this);
     auto* layout = new QVBoxLayout(this);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("clbToolBars"));

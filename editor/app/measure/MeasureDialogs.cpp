@@ -1,6 +1,7 @@
 // The section length and building area dialogs.
 #include "editor/app/measure/MeasureDialogs.h"
 
+#include "gui/qtsupport/FixedDialog.h"
 #include "editor/app/measure/RecordTransfer.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/model/objects/Pipe.h"
@@ -94,6 +95,7 @@ TfrmGetLength::TfrmGetLength(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmGetLength"));
     setWindowTitle(QStringLiteral("Участок - ["));
+    gui::MakeFixedDialog(*this);
     auto* layout = new QVBoxLayout(this);
     QFrame* panel = framedPanel(this);
     auto* grid = new QGridLayout(panel);
@@ -156,6 +158,7 @@ TfrmGetArea::TfrmGetArea(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmGetArea"));
     setWindowTitle(QStringLiteral("Здание - ["));
+    gui::MakeFixedDialog(*this);
     auto* layout = new QVBoxLayout(this);
     QFrame* panel = framedPanel(this);
     auto* grid = new QGridLayout(panel);

@@ -1,6 +1,7 @@
 // The rename dialog.
 #include "editor/app/measure/NameDialog.h"
 
+#include "gui/qtsupport/FixedDialog.h"
 #include "editor/data/tables/ObjectNames.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/model/core/Entity.h"
@@ -22,6 +23,7 @@ TfrmChangeNaim::TfrmChangeNaim(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmChangeNaim"));
     setWindowTitle(QStringLiteral("Изменение наименования"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    gui::KeepSizeFixed(*this);
     auto* layout = new QVBoxLayout(this);
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::StyledPanel);

@@ -1,6 +1,7 @@
 // The text dialog.
 #include "editor/app/measure/TextDialog.h"
 
+#include "gui/qtsupport/FixedDialog.h"
 #include "editor/model/core/Geometry.h"
 #include "editor/model/document/Shape.h"
 #include "editor/data/tables/RecordOperations.h"
@@ -81,6 +82,7 @@ TfrmTextParams::TfrmTextParams(model::Colour substitute, QWidget* parent) : QDia
 {
     setObjectName(QStringLiteral("frmTextParams"));
     setWindowTitle(QStringLiteral("Параметры текста"));
+    gui::MakeFixedDialog(*this);
     auto* layout = new QGridLayout(this);
     memo_ = new QPlainTextEdit(this);
     memo_->setObjectName(QStringLiteral("memoText"));

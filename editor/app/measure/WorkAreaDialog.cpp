@@ -1,6 +1,7 @@
 // The work area dialog.
 #include "editor/app/measure/WorkAreaDialog.h"
 
+#include "gui/qtsupport/FixedDialog.h"
 #include "editor/common/Numbers.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/document/Layer.h"
@@ -102,6 +103,7 @@ TfrmShapeExtent::TfrmShapeExtent(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmShapeExtent"));
     setWindowTitle(QStringLiteral("Рабочая область"));
+    gui::MakeFixedDialog(*this);
     auto* layout = new QGridLayout(this);
     auto* horizontal = new QGroupBox(QStringLiteral(" Протяженность по горизонтали "), this);
     auto* hGrid = new QGridLayout(horizontal);

@@ -99,8 +99,8 @@ void DPrintableShape::TakeViewOf(const model::DShape& window)
     const model::WorldPoint corner = window.ScreenToWorld({0, 0});
     UpdateGridStep();
     const PixelPoint centre = GetScreenCentre();
-    const long double fx = static_cast<long double>(view().gridStepPixelsX()) / std::max(view().scale().StepX, 1);
-    const long double fy = static_cast<long double>(view().gridStepPixelsY()) / std::max(view().scale().StepY, 1);
+    const long double fx = view().pixelsPerUnitX();
+    const long double fy = view().pixelsPerUnitY();
     view().setOriginOffset({centre.x + static_cast<int32_t>(std::nearbyint(fx * corner.x)),
                             centre.y - static_cast<int32_t>(std::nearbyint(fy * corner.y))});
     UpdateGridStep();

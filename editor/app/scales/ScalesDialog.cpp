@@ -1,6 +1,7 @@
 // The grid dialog: its controls, their handlers and the OK path that records the change.
 #include "ScalesDialog.h"
 
+#include "gui/qtsupport/FixedDialog.h"
 #include "gui/widgets/DBevel.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/document/Shape.h"
@@ -24,6 +25,7 @@ using model::DScaleParams;
 TfrmScales::TfrmScales(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Сетка"));
+    gui::MakeFixedDialog(*this);
     buildControls();
 }
 

@@ -133,7 +133,8 @@ void TfrmCard::PlaceAt(const QPoint& topLeft)
 void TfrmCard::SetClientHeightCentred(int direction, int newHeight)
 {
     int top = y() + direction * static_cast<int>(std::nearbyint((direction * height() - direction * newHeight) / 2.0));
-    resize(width(), newHeight);
+    // A card showing already keeps its size fixed: the new height is fixed in its place.
+    gui::ResizeFixedDialog(*this, QSize(width(), newHeight));
     move(x(), top);
 }
 

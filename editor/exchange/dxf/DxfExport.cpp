@@ -95,9 +95,7 @@ void writeEntities(DxfWriter& out, DShape& shape)
 
 double WorldUnitsPerPixel(const DShape& shape)
 {
-    if (shape.view().gridStepPixelsX() == 0)
-        return 0;
-    return static_cast<double>(shape.view().scale().StepX) / shape.view().gridStepPixelsX();
+    return static_cast<double>(1.0L / shape.view().pixelsPerUnitX());
 }
 
 std::string DxfFileBytes(DShape& shape)

@@ -47,7 +47,16 @@ void ZoomTool::MouseUp(int /*button*/, int /*shift*/, int /*x*/, int /*y*/)
         static_cast<int64_t>(shape_.ScreenToWorldX(shape_.ViewWidth())) - shape_.ScreenToWorldX(0);
     const int64_t viewHeight =
         static_cast<int64_t>(shape_.ScreenToWorldY(0)) - shape_.ScreenToWorldY(shape_.ViewHeight());
-    const BandZoom band = ComputeBandZoom(start, end, shape_.view().scale().Zoom, viewWidth, viewHeight);
+    BandZoom band = ComputeBandZoom(start, end, shape_.view().scale().Zoom, viewWidth, viewHeight);
+    // The trackbar positions name the world point at the screen centre; the band's centre goes to
+    // the middle of the paint box, which is smaller than the screen.
+    const PixelPoint screen = shape_.GetScreenCentre();
+    const long double newPixelsPerUnitX = band.zoom * shape_.view().pixelsPerMmX();
+    const long double newPixelsPerUnitY = band.zoom * shape_.view().pixelsPerMmY();
+    if (newPixelsPerUnitX > 0 && newPixelsPerUnitY > 0) {
+        band.horizontal += roundEven((screen.x - shape_.ViewWidth() / 2.0L) / newPixelsPerUnitX);
+        band.vertical += roundEven((screen.y - shape_.ViewHeight() / 2.0L) / newPixelsPerUnitY);
+    }
     const DShapeExtents& range = shape_.extents();
     const bool zoomInRange = band.zoom >= kSmallestZoom && band.zoom <= kLargestZoom;
     const bool positionsInRange = band.horizontal >= range.horizontalMin && band.horizontal <= range.horizontalMax &&

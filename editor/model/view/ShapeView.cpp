@@ -5,18 +5,53 @@
 #include "editor/model/core/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace tevra::model {
 
 namespace {
 
-enum GridSideIndex { kLeftSide = 0, kRightSide = 1, kUpperSide = 2, kLowerSide = 3 };
-
-// The conversion factor of one axis: grid step in pixels over grid step in world units,
-// so that grid lines fall on whole pixels.
-long double factor(int32_t stepPixels, int32_t stepWorld)
+// A factor usable for dividing: a record not computed yet (0, or not a number) counts as one pixel
+// per world unit.
+long double usable(double pixelsPerUnit)
 {
-    return static_cast<long double>(stepPixels) / static_cast<long double>(std::max(stepWorld, 1));
+    return std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0.0 ? static_cast<long double>(pixelsPerUnit) : 1.0L;
+}
+
+// A pixel distance from a world distance, kept within a range where adding a reference point, a
+// symbol's extent or a view size cannot overflow (a damaged file may hold any coordinate).
+int32_t toPixels(long double value)
+{
+    constexpr long double kFarthest = 1 << 29;
+    return roundEven(std::clamp(value, -kFarthest, kFarthest));
+}
+
+// The grid lines j (at reference + j x pitch) lying in 0..viewSize.
+GridLines linesInView(int32_t reference, int32_t viewSize, long double pitch)
+{
+    const long double first = std::ceil((0.0L - reference) / pitch);
+    const long double last = std::floor((static_cast<long double>(viewSize) - reference) / pitch);
+    constexpr long double kMost = 1e9L;
+    return {static_cast<int32_t>(std::clamp(first, -kMost, kMost)),
+            static_cast<int32_t>(std::clamp(last, -kMost, kMost))};
+}
+
+// The line nearest to pixel `s`, among the lines in view when the painting has found them.
+int32_t nearestLine(int32_t s, int32_t reference, long double pitch, const GridLines& lines)
+{
+    const long double j = std::nearbyint((static_cast<long double>(s) - reference) / pitch);
+    const long double clamped =
+        lines.any() ? std::clamp(j, static_cast<long double>(lines.first), static_cast<long double>(lines.last))
+                    : std::clamp(j, -1e9L, 1e9L);
+    return static_cast<int32_t>(clamped);
+}
+
+// The world coordinate of grid line j of a step, within the coordinates' range.
+int32_t lineCoordinate(int32_t j, int32_t step)
+{
+    const int64_t world = static_cast<int64_t>(j) * std::max(1, step);
+    return static_cast<int32_t>(std::clamp<int64_t>(world, INT32_MIN, INT32_MAX));
 }
 
 } // namespace
@@ -35,29 +70,39 @@ void ShapeView::recomputeScale()
 
 // --- transform -------------------------------------------------------------------------------
 
+long double ShapeView::pixelsPerUnitX() const
+{
+    return usable(scale_.PixelsPerUnitX);
+}
+
+long double ShapeView::pixelsPerUnitY() const
+{
+    return usable(scale_.PixelsPerUnitY);
+}
+
 int32_t ShapeView::WorldToScreenX(int32_t x) const
 {
-    return roundEven(factor(gridStepX_, scale_.StepX) * x) + reference_.x;
+    return toPixels(pixelsPerUnitX() * x) + reference_.x;
 }
 
 int32_t ShapeView::WorldToScreenY(int32_t y) const
 {
-    return reference_.y - roundEven(factor(gridStepY_, scale_.StepY) * y);
+    return reference_.y - toPixels(pixelsPerUnitY() * y);
 }
 
 int32_t ShapeView::DownwardToScreenY(int32_t v) const
 {
-    return roundEven(factor(gridStepY_, scale_.StepY) * v) + reference_.y;
+    return toPixels(pixelsPerUnitY() * v) + reference_.y;
 }
 
 int32_t ShapeView::ScreenToWorldX(int32_t sx) const
 {
-    return roundEven(static_cast<long double>(sx - reference_.x) * scale_.StepX / gridStepX_);
+    return roundEven(static_cast<long double>(sx - reference_.x) / pixelsPerUnitX());
 }
 
 int32_t ShapeView::ScreenToWorldY(int32_t sy) const
 {
-    return roundEven(static_cast<long double>(reference_.y - sy) * scale_.StepY / gridStepY_);
+    return roundEven(static_cast<long double>(reference_.y - sy) / pixelsPerUnitY());
 }
 
 PixelPoint ShapeView::screenCentre() const
@@ -68,90 +113,75 @@ PixelPoint ShapeView::screenCentre() const
 void ShapeView::UpdateGridStep(PixelPoint screenCentre)
 {
     reference_ = {screenCentre.x - origin_.x, screenCentre.y - origin_.y};
-    // A grid step below one pixel would divide by zero in the transform; one pixel is the least.
     gridStepX_ = std::max(1, roundEven(static_cast<long double>(scale_.StepX) * scale_.PixelsPerUnitX));
     gridStepY_ = std::max(1, roundEven(static_cast<long double>(scale_.StepY) * scale_.PixelsPerUnitY));
 }
 
+int32_t ShapeView::ScrollOffsetX(int32_t h) const
+{
+    return toPixels(pixelsPerUnitX() * h);
+}
+
+int32_t ShapeView::ScrollOffsetY(int32_t v) const
+{
+    return toPixels(pixelsPerUnitY() * v);
+}
+
 void ShapeView::SetOriginFromScroll(int32_t h, int32_t v)
 {
-    origin_.x = roundEven(factor(gridStepX_, scale_.StepX) * h);
-    origin_.y = roundEven(factor(gridStepY_, scale_.StepY) * v);
+    origin_ = {ScrollOffsetX(h), ScrollOffsetY(v)};
 }
 
 // --- grid snapping -----------------------------------------------------------------------------
 
-namespace {
-
-int32_t snapToSide(int32_t s, const GridSide& side, int32_t step)
+long double ShapeView::gridPitchX() const
 {
-    const int32_t f = side.first;
-    const int32_t e = f + roundEven(static_cast<long double>(s - f) / step) * step;
-    return std::clamp(e, f, f + side.count * step);
+    return std::max(1, scale_.StepX) * pixelsPerUnitX();
 }
 
-} // namespace
+long double ShapeView::gridPitchY() const
+{
+    return std::max(1, scale_.StepY) * pixelsPerUnitY();
+}
 
 int32_t ShapeView::SnapScreenX(int32_t sx) const
 {
-    return snapToSide(sx, grid_[sx > reference_.x ? kRightSide : kLeftSide], gridStepX_);
+    return WorldToScreenX(SnapWorldX(sx));
 }
 
 int32_t ShapeView::SnapScreenY(int32_t sy) const
 {
-    return snapToSide(sy, grid_[sy > reference_.y ? kLowerSide : kUpperSide], gridStepY_);
+    return WorldToScreenY(SnapWorldY(sy));
 }
 
 int32_t ShapeView::SnapWorldX(int32_t sx) const
 {
-    return ((SnapScreenX(sx) - reference_.x) / gridStepX_) * scale_.StepX;
+    return lineCoordinate(nearestLine(sx, reference_.x, gridPitchX(), grid_[0]), scale_.StepX);
 }
 
 int32_t ShapeView::SnapWorldY(int32_t sy) const
 {
-    return ((reference_.y - SnapScreenY(sy)) / gridStepY_) * scale_.StepY;
+    // Line j lies below the reference point for j > 0, where world y is negative.
+    return lineCoordinate(-nearestLine(sy, reference_.y, gridPitchY(), grid_[1]), scale_.StepY);
 }
 
 // --- painting -----------------------------------------------------------------------------
 
-void ShapeView::computeGridSide(int32_t reference, int32_t viewSize, int32_t step, GridSide& before,
-                                GridSide& after) const
-{
-    if (viewSize < reference)
-        before.count = reference / step - (reference - viewSize) / step - 1;
-    else
-        before.count = reference / step;
-    before.first = reference % step;
-
-    if (reference < 0) {
-        const int32_t g = -reference;
-        after.count = (viewSize + g) / step - g / step - 1;
-        after.first = (g / step + 1) * step - g;
-    } else {
-        after.count = (viewSize - reference) / step;
-        after.first = reference;
-    }
-}
-
 void ShapeView::paintGrid(Canvas& canvas, const PixelRect& clip)
 {
-    for (int side : {kLeftSide, kRightSide}) {
-        for (int32_t i = 0; i <= grid_[side].count; ++i) {
-            const int32_t x = grid_[side].first + i * gridStepX_;
-            if (x < clip.left || x > clip.right)
-                continue;
-            canvas.moveTo(x, clip.top);
-            canvas.lineTo(x, clip.bottom);
-        }
+    for (int32_t j = grid_[0].first; j <= grid_[0].last; ++j) {
+        const int32_t x = WorldToScreenX(lineCoordinate(j, scale_.StepX));
+        if (x < clip.left || x > clip.right)
+            continue;
+        canvas.moveTo(x, clip.top);
+        canvas.lineTo(x, clip.bottom);
     }
-    for (int side : {kUpperSide, kLowerSide}) {
-        for (int32_t i = 0; i <= grid_[side].count; ++i) {
-            const int32_t y = grid_[side].first + i * gridStepY_;
-            if (y < clip.top || y > clip.bottom)
-                continue;
-            canvas.moveTo(clip.left, y);
-            canvas.lineTo(clip.right, y);
-        }
+    for (int32_t j = grid_[1].first; j <= grid_[1].last; ++j) {
+        const int32_t y = WorldToScreenY(lineCoordinate(-j, scale_.StepY));
+        if (y < clip.top || y > clip.bottom)
+            continue;
+        canvas.moveTo(clip.left, y);
+        canvas.lineTo(clip.right, y);
     }
 }
 
@@ -167,8 +197,8 @@ void ShapeView::PaintBackground(Canvas& canvas, const DShapeColors& colors, int3
 
     const PixelRect clip{std::max(0, sheet.left), std::max(0, sheet.top), std::min(width, sheet.right),
                          std::min(height, sheet.bottom)};
-    computeGridSide(reference_.x, width, gridStepX_, grid_[kLeftSide], grid_[kRightSide]);
-    computeGridSide(reference_.y, height, gridStepY_, grid_[kUpperSide], grid_[kLowerSide]);
+    grid_[0] = linesInView(reference_.x, width, gridPitchX());
+    grid_[1] = linesInView(reference_.y, height, gridPitchY());
     if (scale_.GridShown)
         paintGrid(canvas, clip);
 

@@ -15,10 +15,13 @@ namespace tevra::model {
 
 class Canvas;
 
-// Grid bookkeeping of one side of the reference point: number of lines and the first line.
-struct GridSide {
-    int32_t count = 0;
+// The grid lines of one axis that lie in the paint box, as the painting last found them: line j
+// lies j grid steps from the reference point towards growing pixels (right, down), at the pixel
+// the transform gives its world point. None while `last` < `first` (nothing painted yet).
+struct GridLines {
     int32_t first = 0;
+    int32_t last = -1;
+    bool any() const { return first <= last; }
 };
 
 class ShapeView {
@@ -26,6 +29,10 @@ public:
     explicit ShapeView(const ScreenMetrics& screen);
 
     // --- transform (world units <-> pixels) -------------------------------------------------
+    // The drawing follows the scale record's zoom exactly: a world unit is PixelsPerUnitX pixels
+    // (zoom x pixels per millimetre), the scale the status bar shows, whatever the grid step.
+    long double pixelsPerUnitX() const;
+    long double pixelsPerUnitY() const;
     int32_t WorldToScreenX(int32_t x) const;
     int32_t WorldToScreenY(int32_t y) const;
     int32_t ScreenToWorldX(int32_t sx) const;
@@ -33,9 +40,12 @@ public:
     // A trackbar position of the vertical pair (which runs against world y) in pixels.
     int32_t DownwardToScreenY(int32_t v) const;
     // The reference point at `screenCentre` less the origin offset, and the grid steps in pixels
-    // from the scale record.
+    // from the scale record (rounded: the cell size the grid dialog speaks of).
     void UpdateGridStep(PixelPoint screenCentre);
     void SetOriginFromScroll(int32_t h, int32_t v);
+    // The origin offset in pixels of a trackbar position (the pixels a scroll moves the view by).
+    int32_t ScrollOffsetX(int32_t h) const;
+    int32_t ScrollOffsetY(int32_t v) const;
     // The centre of the screen this view was made for.
     PixelPoint screenCentre() const;
 
@@ -90,10 +100,13 @@ public:
     void setSymbolScale(double scale) { symbolScale_ = scale; }
     bool drawLayers() const { return drawLayers_; }
     void setDrawLayers(bool on) { drawLayers_ = on; }
-    const std::array<GridSide, 4>& gridBookkeeping() const { return grid_; }
+    // The grid lines in the paint box: [0] the vertical lines (x), [1] the horizontal ones (y).
+    const std::array<GridLines, 2>& gridBookkeeping() const { return grid_; }
 
 private:
-    void computeGridSide(int32_t reference, int32_t viewSize, int32_t step, GridSide& before, GridSide& after) const;
+    // The step between grid lines in pixels, unrounded, on one axis.
+    long double gridPitchX() const;
+    long double gridPitchY() const;
     void paintGrid(Canvas& canvas, const PixelRect& clip);
 
     int32_t screenWidth_ = 0;
@@ -105,7 +118,7 @@ private:
     PixelPoint origin_;
     int32_t gridStepX_ = 1;
     int32_t gridStepY_ = 1;
-    std::array<GridSide, 4> grid_{}; // left, right (vertical lines), top, bottom (horizontal lines)
+    std::array<GridLines, 2> grid_{};
     bool frameShown_ = false;
     int32_t frameX1_ = 0, frameY1_ = 0, frameX2_ = 0, frameY2_ = 0;
     double lineFactorX_ = 1.0;

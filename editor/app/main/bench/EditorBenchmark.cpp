@@ -123,6 +123,32 @@ void BM_ScrollRepaint20000(benchmark::State& state)
 // 1:10 000, 1:25 000 and 1:200 000 (the whole sheet in view: every entity painted each frame).
 BENCHMARK(BM_ScrollRepaint20000)->Arg(7)->Arg(9)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// "Показать все" on the bench scheme (20 000 entities on a 20 km square) from 1:2 000: every trial
+// scale measures every entity as the painter draws it, then the zoom is applied and painted.
+void BM_ZoomAll20000(benchmark::State& state)
+{
+    ensureApplication();
+    TfrmMain window(scratchLayoutFile());
+    window.resize(1200, 800);
+    window.show();
+    TfrmEdMain* editor = TfrmEdMain::CreateEmpty(window, model::testing::kBenchExtents, {1024, 768, 256.0, 192.0});
+    window.AddEditorWindow(editor);
+    model::DShape& shape = editor->Shape();
+    model::testing::fillBenchScheme(shape);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        shape.SetZoom(1.0 / 2000, false);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        editor->mnZoomAllClick();
+        QApplication::processEvents();
+    }
+    state.counters["entities"] = model::testing::kBenchEntityCount;
+    state.counters["scale_1_to"] = std::round(1.0 / shape.view().scale().Zoom);
+}
+BENCHMARK(BM_ZoomAll20000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

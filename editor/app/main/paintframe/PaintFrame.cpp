@@ -359,6 +359,18 @@ void TfrmPaint::RepaintScrolled(int32_t dx, int32_t dy)
             rows.top = height + dy - kIntoMoved;
         paintStrip(rows);
     }
+    // The reference marker is drawn only while the reference point lies strictly inside the view:
+    // one moved to just outside an edge would leave part of it behind, one moved to just inside
+    // would miss the part that was outside. Near an edge its place is painted afresh.
+    shape_->UpdateGridStep();
+    const model::PixelPoint reference = shape_->view().referencePoint();
+    const int32_t reach = roundEven(3.0L * shape_->view().lineFactorX()) + 2;
+    const model::PixelRect marker{std::max(0, reference.x - reach), std::max(0, reference.y - reach),
+                                  std::min(width, reference.x + reach + 1), std::min(height, reference.y + reach + 1)};
+    const bool nearAnEdge = reference.x - reach < 0 || reference.y - reach < 0 || reference.x + reach >= width ||
+                            reference.y + reach >= height;
+    if (nearAnEdge && marker.left < marker.right && marker.top < marker.bottom)
+        paintStrip(marker);
     paintBox_->update();
 }
 
@@ -433,11 +445,10 @@ void TfrmPaint::SetTrackBars(const DShapeExtents& extents, int32_t horizontal, i
 
 int32_t TfrmPaint::ViewOffsetOf(int orientation, int32_t position) const
 {
-    const DScaleParams& scale = shape_->view().scale();
     if (orientation == 0) {
-        return roundEven(static_cast<double>(shape_->view().gridStepPixelsX()) / scale.StepX * position);
+        return shape_->view().ScrollOffsetX(position);
     }
-    return roundEven(static_cast<double>(shape_->view().gridStepPixelsY()) / scale.StepY * position);
+    return shape_->view().ScrollOffsetY(position);
 }
 
 void TfrmPaint::ScrollByTrackBar(QSlider* trackbar)

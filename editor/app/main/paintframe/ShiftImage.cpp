@@ -71,11 +71,8 @@ void TShiftImage::MouseMove(int shift, int x, int y)
         return;
     }
     const DShape& shape = *Frame.Shape();
-    const DScaleParams& scale = shape.view().scale();
-    currentPan.horizontalOffset =
-        roundEven(static_cast<double>(scale.StepX) / shape.view().gridStepPixelsX() * (panStartX - x));
-    currentPan.verticalOffset =
-        roundEven(static_cast<double>(scale.StepY) / shape.view().gridStepPixelsY() * (panStartY - y));
+    currentPan.horizontalOffset = roundEven((panStartX - x) / shape.view().pixelsPerUnitX());
+    currentPan.verticalOffset = roundEven((panStartY - y) / shape.view().pixelsPerUnitY());
     if (Frame.History != nullptr) {
         Frame.History->DropRedo();
     }

@@ -123,11 +123,12 @@ TEST_F(EditorToolsTest, TheZoomFrameToolZoomsToTheDraggedBandAsOneRecord)
     ASSERT_EQ(editor->History().Count(), 1);
     EXPECT_EQ(editor->History().At(0).kind(), HistoryKind::Zoom);
     EXPECT_GT(shape.view().scale().Zoom, zoomBefore) << "a band smaller than the view zooms in";
-    // The view is centred on the band's centre (0, 5 000; the vertical trackbar runs against
-    // world y), within a pixel of the band's corners.
+    // The band's centre (0, 5 000, within a pixel of the band's corners) lies in the middle of the
+    // paint box, whose centre is not the screen centre the trackbar positions refer to.
     const auto& zoom = static_cast<const TZoom&>(editor->History().At(0));
-    EXPECT_NEAR(zoom.newHorizontal, 0, 2 * unitX);
-    EXPECT_NEAR(zoom.newVertical, -5000, 2 * unitY);
+    const PixelPoint middle = shape.WorldToScreen({0, 5000});
+    EXPECT_NEAR(middle.x, shape.ViewWidth() / 2.0, 2 + unitX * shape.view().scale().PixelsPerUnitX);
+    EXPECT_NEAR(middle.y, shape.ViewHeight() / 2.0, 2 + unitY * shape.view().scale().PixelsPerUnitY);
     EXPECT_EQ(editor->frmPaint()->scbrHorz()->value(), zoom.newHorizontal);
     editor->mnUndoClick();
     EXPECT_DOUBLE_EQ(shape.view().scale().Zoom, zoomBefore);

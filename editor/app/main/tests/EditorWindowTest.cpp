@@ -112,11 +112,10 @@ TEST_F(EditorWindowTest, OneTrackbarMovedStepByStepLeavesOneRecord)
     editor->mnUndoClick();
     EXPECT_EQ(horz->value(), h0);
     EXPECT_EQ(records(), 3u) << "replaying records nothing";
-    // The view follows the trackbar: offset = round(grid pixels / grid units * position).
+    // The view follows the trackbar: offset = round(pixels per world unit * position).
     const DShape& shape = editor->Shape();
-    EXPECT_EQ(
-        shape.view().originOffset().x,
-        static_cast<int32_t>(std::nearbyint(double(shape.view().gridStepPixelsX()) / shape.view().scale().StepX * h0)));
+    EXPECT_EQ(shape.view().originOffset().x,
+              static_cast<int32_t>(std::nearbyint(double(shape.view().scale().PixelsPerUnitX) * h0)));
 }
 
 TEST_F(EditorWindowTest, ArrowKeysScrollAQuarterScreenAndStopAtTheEnds)
@@ -183,8 +182,8 @@ TEST_F(EditorWindowTest, PanWithTheMiddleButtonMovesTheViewAndLeavesOneRecord)
     editor->frmPaintPaintBoxMouseUp(kButtonMiddle, 0, 150, 120);
     EXPECT_FALSE(editor->frmPaint()->Panning);
     // A drag right and down by d pixels lowers each position by d pixels' worth of world units.
-    const double unitsPerPixelX = double(shape.view().scale().StepX) / shape.view().gridStepPixelsX();
-    const double unitsPerPixelY = double(shape.view().scale().StepY) / shape.view().gridStepPixelsY();
+    const double unitsPerPixelX = 1.0 / shape.view().scale().PixelsPerUnitX;
+    const double unitsPerPixelY = 1.0 / shape.view().scale().PixelsPerUnitY;
     EXPECT_EQ(horz->value(), h0 + static_cast<int>(std::nearbyint(unitsPerPixelX * -50)));
     EXPECT_EQ(vert->value(), v0 + static_cast<int>(std::nearbyint(unitsPerPixelY * -20)));
     ASSERT_EQ(records(), 1u);
@@ -252,8 +251,7 @@ TEST_F(EditorWindowTest, APanWithThePanToolFollowsRealMouseEvents)
     send(QEvent::MouseButtonRelease, {260, 100}, Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(editor->frmPaint()->Panning);
     const DShape& shape = editor->Shape();
-    EXPECT_EQ(horz->value(), h0 + static_cast<int>(std::nearbyint(double(shape.view().scale().StepX) /
-                                                                  shape.view().gridStepPixelsX() * -60)));
+    EXPECT_EQ(horz->value(), h0 + static_cast<int>(std::nearbyint(-60 / double(shape.view().pixelsPerUnitX()))));
     EXPECT_EQ(records(), 1u);
 }
 
@@ -268,13 +266,9 @@ TEST_F(EditorWindowTest, ZoomAllFitsTheDrawingAndIgnoresAnEmptyScheme)
     editor->mnZoomAllClick();
     ASSERT_EQ(records(), 1u);
     EXPECT_EQ(kindOf(0), HistoryKind::Zoom);
-    const auto& record = static_cast<const TZoom&>(editor->History().At(0));
-    // The centre of the drawing's extent (-70 000..60 000 by -30 000..40 000, widened by ten
-    // pixels on each side) becomes the trackbar positions; y runs against the vertical trackbar.
-    EXPECT_NEAR(record.newHorizontal, -5000, 20.0 / editor->Shape().view().scale().PixelsPerUnitX);
-    EXPECT_NEAR(record.newVertical, -5000, 20.0 / editor->Shape().view().scale().PixelsPerUnitY);
-    // At the new scale the drawing's extent is centred on the screen centre (within the few
-    // pixels by which index bounds exceed the vertices) and no larger than the view.
+    // The drawing's extent (-70 000..60 000 by -30 000..40 000) is centred on the paint box, whose
+    // centre is not the screen centre the trackbar positions refer to (within the few pixels by
+    // which the lines' pen widens it), and at the new scale no larger than the view.
     const DShape& shape = editor->Shape();
     int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
     for (DEntity* entity : shape.allEntities()) {
@@ -286,14 +280,14 @@ TEST_F(EditorWindowTest, ZoomAllFitsTheDrawingAndIgnoresAnEmptyScheme)
             bottom = std::max(bottom, s.y);
         }
     }
-    const PixelPoint centre = shape.GetScreenCentre();
-    EXPECT_NEAR((left + right) / 2.0, centre.x, 6.0);
-    EXPECT_NEAR((top + bottom) / 2.0, centre.y, 6.0);
+    EXPECT_NEAR((left + right) / 2.0, (shape.ViewWidth() - 1) / 2.0, 3.0);
+    EXPECT_NEAR((top + bottom) / 2.0, (shape.ViewHeight() - 1) / 2.0, 3.0);
+    EXPECT_GE(left, 10);
+    EXPECT_GE(top, 10);
     EXPECT_LE(right - left, shape.ViewWidth());
     EXPECT_LE(bottom - top, shape.ViewHeight());
-    // It nearly fills the view in one direction (the ten-pixel margins were taken at the old
-    // scale of 1:5000).
-    EXPECT_TRUE(right - left > 0.8 * shape.ViewWidth() || bottom - top > 0.8 * shape.ViewHeight())
+    // It fills the view, less its ten-pixel margins, in one direction.
+    EXPECT_TRUE(right - left > 0.95 * (shape.ViewWidth() - 20) || bottom - top > 0.95 * (shape.ViewHeight() - 20))
         << right - left << " x " << bottom - top << " in " << shape.ViewWidth() << " x " << shape.ViewHeight();
 }
 

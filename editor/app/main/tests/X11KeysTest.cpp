@@ -4,7 +4,9 @@
 // (F10) ends the program; after the search box or a card closes, the numeric + and − and the
 // arrow keys reach the scheme window without a click; a value out of range typed into a card and
 // followed by Escape gives one box, which has the keyboard, and the card stays open on the field;
-// a card and "О программе" are fixed dialogs whose only title button is the close button. Run by
+// a card and "О программе" are fixed dialogs whose only title button is the close button; the heat
+// source's card tells the X server one size as its least and largest (no resizing, also when it
+// shows its detailed form); the program started on a scheme takes keys before any click. Run by
 // tools/testsupport/run_under_xvfb.sh without a window manager and with openbox (TEVRA_X11_WM
 // names it). Pictures of the screen go to build/test-output/app/ (and to TEVRA_SHOTS_DIR when it
 // is set).
@@ -13,6 +15,7 @@
 #include "editor/app/dialogs/NewSchemeDialog.h"
 #include "editor/app/dialogs/SmallDialogs.h"
 #include "editor/cards/dataaware/DBEdit.h"
+#include "editor/cards/pos/CardPos.h"
 #include "editor/cards/tk/CardTK.h"
 #include "gui/ui/QtUiServices.h"
 
@@ -22,12 +25,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <regex>
+#include <thread>
 #include <sstream>
 
 namespace tevra::app {
@@ -92,6 +100,20 @@ bool offersToMinimiseOrMaximise(const QWidget& window)
     const bool decorations = !(values[0] & kDecorationsGiven) || (values[2] & kDecorationAll) ||
                              (values[2] & (kDecorationMinimise | kDecorationMaximise));
     return functions || decorations;
+}
+
+// The least and largest sizes a window tells the window manager (its WM_NORMAL_HINTS as xprop
+// prints them); empty sizes where it names none.
+std::pair<QSize, QSize> sizeHintsOf(const QWidget& window)
+{
+    const std::string hints =
+        commandOutput("xprop -id " + std::to_string(window.winId()) + " WM_NORMAL_HINTS 2>/dev/null");
+    const auto sizeAfter = [&hints](const char* what) {
+        std::smatch match;
+        const std::regex pattern(std::string(what) + R"( size: (\d+) by (\d+))");
+        return std::regex_search(hints, match, pattern) ? QSize(std::stoi(match[1]), std::stoi(match[2])) : QSize();
+    };
+    return {sizeAfter("minimum"), sizeAfter("maximum")};
 }
 
 // The message boxes on the screen.
@@ -414,6 +436,86 @@ TEST_F(X11KeysTest, TheAboutBoxOffersToCloseOnly)
     EXPECT_FALSE(offersMore) << "the box asks for minimise or maximise buttons";
     EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
     EXPECT_EQ(about.minimumSize(), about.maximumSize()) << "the box is not of a fixed size";
+}
+
+// The heat source's card, which used to keep its width only, tells the X server one size as its
+// least and largest, in the simple and in the detailed form; a window manager offers neither
+// resizing nor maximising it.
+TEST_F(X11KeysTest, TheHeatSourceCardCannotBeResized)
+{
+    QtUiServices boxes(window.get());
+    ScopedUiServices real(boxes);
+    DEntity* source = object("Котельная");
+    ASSERT_NE(source, nullptr);
+    std::pair<QSize, QSize> simple, detailed;
+    QSize simpleSize, detailedSize;
+    std::string simpleActions, detailedActions;
+    const testing::Shown shown = cardToolOn(*source, [&](QWidget& card) {
+        auto* pos = qobject_cast<cards::TfrmCardPOS*>(&card);
+        ASSERT_NE(pos, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+        QTest::qWait(300);
+        simple = sizeHintsOf(card);
+        simpleSize = card.size();
+        simpleActions = allowedActions(card);
+        pos->cmbSP_INF->choose(1); // "Детал."
+        QTest::qWait(300);
+        detailed = sizeHintsOf(card);
+        detailedSize = card.size();
+        detailedActions = allowedActions(card);
+        screenShot("x11_heat_source_card_detailed");
+        pos->cmbSP_INF->choose(0);
+        QTest::qWait(100);
+    });
+    ASSERT_TRUE(shown.shown);
+    EXPECT_EQ(simple.first, simpleSize);
+    EXPECT_EQ(simple.second, simpleSize);
+    EXPECT_EQ(detailed.first, detailedSize);
+    EXPECT_EQ(detailed.second, detailedSize);
+    EXPECT_GT(detailedSize.height(), simpleSize.height());
+    for (const std::string& actions : {simpleActions, detailedActions}) {
+        EXPECT_EQ(actions.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << actions;
+        EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
+    }
+}
+
+// The program started on a scheme as the user starts it (`Tevraed Project/DEMO/DEMO.wgrf`, a
+// copy of the product directory), and then Ctrl+S pressed on the keyboard before any click: the
+// scheme is saved. Without a window manager nobody gives a new window the keyboard; the program
+// takes it itself.
+TEST_F(X11KeysTest, TheProgramStartedOnASchemeTakesKeysBeforeAnyClick)
+{
+    const fs::path product = dir.path() / "started";
+    fs::copy(fs::path(TEVRA_BINARY_DIR) / "product", product, fs::copy_options::recursive);
+    fs::copy_file(fs::path(TEVRA_BINARY_DIR) / "bin" / "Tevraed", product / "Tevraed");
+    const fs::path scheme = product / "Project" / "DEMO" / "DEMO.wgrf";
+    const fs::file_time_type written = fs::last_write_time(scheme);
+    // Keep the pointer off the editor's windows: a key then goes where the keyboard focus is.
+    xdotool("mousemove 0 0");
+    QProcess editor;
+    editor.setWorkingDirectory(QString::fromStdString(product.string()));
+    editor.setProcessChannelMode(QProcess::ForwardedChannels);
+    editor.start(QString::fromStdString((product / "Tevraed").string()), {QStringLiteral("Project/DEMO/DEMO.wgrf")});
+    ASSERT_TRUE(editor.waitForStarted(20000));
+    const std::string pid = std::to_string(editor.processId());
+    // Its window is up once the server shows one of the process with the scheme in its title.
+    const bool up = QTest::qWaitFor(
+        [&] {
+            return !commandOutput("xdotool search --onlyvisible --pid " + pid + " --name DEMO 2>/dev/null").empty();
+        },
+        30000);
+    QTest::qWait(1500);
+    screenShot("x11_started_before_keys");
+    pressKey("ctrl+s");
+    const bool saved = up && QTest::qWaitFor([&] { return fs::last_write_time(scheme) != written; }, 10000);
+    screenShot("x11_started_after_ctrl_s");
+    editor.terminate();
+    if (!editor.waitForFinished(10000)) {
+        editor.kill();
+        editor.waitForFinished(10000);
+    }
+    ASSERT_TRUE(up) << "the editor's window did not show";
+    EXPECT_TRUE(saved) << "Ctrl+S before any click saved nothing";
 }
 
 } // namespace

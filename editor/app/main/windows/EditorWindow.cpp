@@ -1,6 +1,7 @@
 // The editor window: set-up, its menus, the document host it gives the scheme, keys, mouse and
 // wheel routing, tool installation, zooming and the view records' handlers.
 #include "editor/app/main/windows/EditorWindow.h"
+#include "editor/app/main/windows/ZoomToFit.h"
 #include "editor/app/main/windows/EditorWindowHost.h"
 
 #include "editor/app/main/menus/ItemHints.h"
@@ -73,7 +74,6 @@ constexpr int kKeyNumPlus = 107;
 constexpr int kKeyNumMinus = 109;
 
 constexpr double kZoomStep = 1.2;
-constexpr int32_t kZoomAllMargin = 10;
 
 QString fromAnsi(const std::string& ansi)
 {
@@ -757,63 +757,13 @@ void TfrmEdMain::ZoomWheel(int32_t wparam)
 void TfrmEdMain::mnZoomAllClick()
 {
     DShape& shape = Shape();
-    int32_t left = std::numeric_limits<int32_t>::max();
-    int32_t top = std::numeric_limits<int32_t>::max();
-    int32_t right = std::numeric_limits<int32_t>::min();
-    int32_t bottom = std::numeric_limits<int32_t>::min();
-    bool any = false;
+    // A fragment selected (two entities or more): the fragment; otherwise the whole drawing.
     DEntity* fragment = shape.SelectedCount() >= 2 ? shape.selection()->GetSelectionEntity() : nullptr;
-    if (fragment != nullptr) {
-        const PixelRect bounds = fragment->getIndexBounds();
-        left = bounds.left;
-        top = bounds.top;
-        right = bounds.right;
-        bottom = bounds.bottom;
-        any = true;
-    } else {
-        for (int number = 0; number < kLayerCount; ++number) {
-            const DLayer& layer = shape.layer(number);
-            if (!layer.visible()) {
-                continue;
-            }
-            for (const DBoundRecord* record : layer.byLeft()) {
-                const DEntity* entity = layer.GetEntity(record->entityIndex);
-                if (entity == nullptr || entity->testState(kStateRemoved)) {
-                    continue;
-                }
-                left = std::min(left, record->left);
-                top = std::min(top, record->top);
-                right = std::max(right, record->right);
-                bottom = std::max(bottom, record->bottom);
-                any = true;
-            }
-        }
-    }
-    if (!any) {
+    const std::optional<ZoomFit> fit = FitDrawingInView(shape, fragment != nullptr, fragment);
+    if (!fit) {
         return;
     }
-    const PixelPoint savedReference = shape.view().referencePoint();
-    shape.view().setReferencePoint(shape.GetScreenCentre());
-    const WorldPoint p1{shape.ScreenToWorldX(left - kZoomAllMargin), shape.ScreenToWorldY(top - kZoomAllMargin)};
-    const WorldPoint p2{shape.ScreenToWorldX(right + kZoomAllMargin), shape.ScreenToWorldY(bottom + kZoomAllMargin)};
-    shape.view().setReferencePoint(savedReference);
-
-    const int32_t newHorizontal = p1.x + (p2.x - p1.x) / 2;
-    const int32_t newVertical = -(p1.y + (p2.y - p1.y) / 2);
-    const double oldZoom = shape.view().scale().Zoom;
-    const long double n = roundEven(1.0L / oldZoom);
-    const long double width = std::abs(static_cast<long double>(p2.x) - p1.x);
-    const long double height = std::abs(static_cast<long double>(p1.y) - p2.y);
-    const long double viewWidth = shape.ViewWidth() / shape.view().scale().PixelsPerUnitX;
-    const long double viewHeight = shape.ViewHeight() / shape.view().scale().PixelsPerUnitY;
-    const int32_t a = roundEven(n * width / viewWidth);
-    const int32_t b = roundEven(n * height / viewHeight);
-    int32_t d = std::max(a, b);
-    if (d == 0) {
-        d = 1;
-    }
-    const double newZoom = std::clamp(1.0 / d, kSmallestZoom, kLargestZoom);
-    AddZoom(*history_, newVertical, newHorizontal, oldZoom, newZoom);
+    AddZoom(*history_, fit->vertical, fit->horizontal, shape.view().scale().Zoom, fit->zoom);
 }
 
 // --- undo and redo ---------------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -843,6 +844,21 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shownBefore_ || event->spontaneous())
+        return;
+    shownBefore_ = true;
+    // A window manager gives a new window the keyboard; on a bare X server nobody does, and the
+    // keys (Ctrl+S, F8, the arrows) would wait for a click. So the window asks for it itself (the
+    // request waits until the server has mapped the window), and the active scheme window's paint
+    // box gets the focus in it, as it does after a dialog.
+    activateWindow();
+    if (TfrmEdMain* active = ActiveEditorWindow())
+        active->frmPaint()->PaintBox()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TfrmMain::ReturnFocusToScheme()

@@ -213,6 +213,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The first show asks for the keyboard (see TfrmMain::showEvent).
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildActions();
@@ -274,6 +276,7 @@ private:
     int32_t currentColor_ = 0x008000;
     uint8_t closing_ = 0;
     uint8_t controlled_ = 0;
+    bool shownBefore_ = false; // the first show asked for the keyboard
     uint8_t barsFixed_ = 0;
 };
 

@@ -31,6 +31,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <sstream>
 
 namespace tevra::cards {
 namespace {
@@ -649,6 +650,106 @@ TEST_F(CardsInEditorTest, ANumberErrorIsCaptionedWithTheFieldsLabel)
         ASSERT_TRUE(shown.shown);
         EXPECT_TRUE(shown.closed);
     }
+}
+
+// Every card is a fixed dialog in both directions from the moment it shows: its
+// least and largest sizes are its size, so a window manager offers neither resizing nor
+// maximising. The heat source's card keeps that when it shows its detailed form, at its new
+// height, and so do the local resistances card the passport opens and the chart picker the heat
+// source's card opens.
+TEST_F(CardsInEditorTest, EveryCardKeepsItsSizeInBothDirections)
+{
+    DPipe* section = this->section("ТК-2", "ТК-5");
+    DPipe* passportSection = this->section("ТК-5", "Дом-6");
+    ASSERT_NE(section, nullptr);
+    ASSERT_NE(passportSection, nullptr);
+    // What is not fixed about a window's size ("" when its size is fixed in both directions).
+    const auto notFixed = [](const QWidget& card) -> std::string {
+        const QSize least = card.minimumSize(), largest = card.maximumSize(), size = card.size();
+        if (least == largest && size == least)
+            return "";
+        std::ostringstream text;
+        text << card.metaObject()->className() << " " << size.width() << "x" << size.height() << ", least "
+             << least.width() << "x" << least.height() << ", largest " << largest.width() << "x" << largest.height();
+        return text.str();
+    };
+    struct Case {
+        const char* name;
+        DEntity* entity; // none: the common data
+    };
+    const Case cases[] = {
+        {"source", object("Котельная")},
+        {"booster station", &newObject(1)},
+        {"mixing station", &newObject(2)},
+        {"pressure regulator", &newObject(3)},
+        {"node", object("ТК-3")},
+        {"node with a jumper", &newObject(5)},
+        {"generalised consumer", &newObject(6)},
+        {"consumer", object("Дом-5")},
+        {"valve", &newFitting(8, *section, 0.3f)},
+        {"drain", &newFitting(10, *section, 0.5f)},
+        {"air vent", &newFitting(11, *section, 0.7f)},
+        {"section", passportSection},
+        {"building", &newConstruction(false, 0)},
+        {"thermal chamber", &newConstruction(true, 0)},
+        {"inspection pit", &newConstruction(true, 1)},
+        {"common data", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string found = "not shown";
+        const auto script = [&](QWidget& card) { found = notFixed(card); };
+        const Shown shown = c.entity ? cardOf(*c.entity, script)
+                                     : whileModal([&] { window->action("acDataCommon")->trigger(); }, script);
+        ASSERT_TRUE(shown.shown);
+        EXPECT_EQ(found, "");
+    }
+
+    // The local resistances of a pipe, opened from the passport.
+    DPipe* supply = this->section("ТК-5", "Магазин");
+    ASSERT_NE(supply, nullptr);
+    std::string resistances = "not shown";
+    ASSERT_TRUE(cardOf(*supply, [&](QWidget& widget) {
+                    auto* passport = qobject_cast<TfrmPassUCH*>(&widget);
+                    ASSERT_NE(passport, nullptr);
+                    clickTab(*passport->PageControl1, passport->tsPipes);
+                    onLocalResistances(*passport, 0, [&](TfrmCardUCH_MS& card) { resistances = notFixed(card); });
+                }).shown);
+    EXPECT_EQ(resistances, "");
+
+    // The heat source's detailed form, and the chart picker over it.
+    std::string simple = "not shown", detailed = "not shown", picker = "not shown";
+    int simpleHeight = 0, detailedHeight = 0;
+    ASSERT_TRUE(cardToolOn(*object("Котельная"), [&](QWidget& card) {
+                    auto* pos = qobject_cast<TfrmCardPOS*>(&card);
+                    ASSERT_NE(pos, nullptr);
+                    simple = notFixed(card);
+                    simpleHeight = card.height();
+                    pos->cmbSP_INF->choose(1); // "Детал."
+                    QApplication::processEvents();
+                    detailed = notFixed(card);
+                    detailedHeight = card.height();
+                    QTimer::singleShot(0, [&] {
+                        QWidget* modal = QApplication::activeModalWidget();
+                        if (modal == nullptr || modal == &card)
+                            return;
+                        picker = notFixed(*modal);
+                        modal->close();
+                        if (modal->isVisible())
+                            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                                dialog->done(QDialog::Rejected);
+                    });
+                    emit pos->DBEdit3->clicked();
+                    QApplication::processEvents();
+                    pos->cmbSP_INF->choose(0); // back to "Упрощ.", as the record was
+                    QApplication::processEvents();
+                    EXPECT_EQ(notFixed(card), "");
+                    EXPECT_EQ(card.height(), simpleHeight);
+                }).shown);
+    EXPECT_EQ(simple, "");
+    EXPECT_EQ(detailed, "");
+    EXPECT_GT(detailedHeight, simpleHeight);
+    EXPECT_EQ(picker, "") << "the chart picker";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <set>
 
 namespace tevra::model::testing {
 namespace {
@@ -57,33 +58,71 @@ TEST_F(ShapeViewTest, ScreenCentreRoundsHalvesToEven)
 
 struct GridCase {
     int32_t reference;
-    GridSide before; // left (or upper) side
-    GridSide after;  // right (or lower) side
+    GridLines lines; // the lines j at reference + 12 j lying in 0..800
 };
 
-TEST_F(ShapeViewTest, GridBookkeepingOnBothSidesOfTheReferencePoint)
+TEST_F(ShapeViewTest, GridLinesInTheViewOnBothSidesOfTheReferencePoint)
 {
     setScale(5, 2.4);         // 12-pixel cells
     RectangleRecorder canvas; // painting is run for its bookkeeping
-    // View 800 wide; hand-computed counts and first lines.
-    for (const GridCase& c :
-         {GridCase{400, {33, 4}, {33, 400}}, GridCase{1000, {1000 / 12 - 200 / 12 - 1, 4}, {-200 / 12, 1000}},
-          GridCase{-50, {-50 / 12, -50 % 12}, {850 / 12 - 50 / 12 - 1, 10}}}) {
+    // View 800 wide; hand-computed first and last lines.
+    for (const GridCase& c : {GridCase{400, {-33, 33}}, GridCase{1000, {-83, -17}}, GridCase{-50, {5, 70}}}) {
         setReference(c.reference, 300);
         shape->Paint(canvas);
         const auto& grid = shape->view().gridBookkeeping();
-        EXPECT_EQ(grid[0].count, c.before.count) << c.reference;
-        EXPECT_EQ(grid[0].first, c.before.first) << c.reference;
-        EXPECT_EQ(grid[1].count, c.after.count) << c.reference;
-        EXPECT_EQ(grid[1].first, c.after.first) << c.reference;
+        EXPECT_EQ(grid[0].first, c.lines.first) << c.reference;
+        EXPECT_EQ(grid[0].last, c.lines.last) << c.reference;
     }
     // The horizontal lines follow the same rules with the view height 600.
     setReference(400, 300);
     shape->Paint(canvas);
-    EXPECT_EQ(shape->view().gridBookkeeping()[2].count, 25);
-    EXPECT_EQ(shape->view().gridBookkeeping()[2].first, 0);
-    EXPECT_EQ(shape->view().gridBookkeeping()[3].count, 25);
-    EXPECT_EQ(shape->view().gridBookkeeping()[3].first, 300);
+    EXPECT_EQ(shape->view().gridBookkeeping()[1].first, -25);
+    EXPECT_EQ(shape->view().gridBookkeeping()[1].last, 25);
+}
+
+// The drawing follows the zoom the status bar shows, whatever the grid step: at 1:1538 on a
+// screen of 4 pixels per millimetre with a grid of 2.5 m (6.5 pixels a cell, which a whole-pixel
+// grid made 7: the drawing 7.7 % larger than the scale said), 400 px at 1:2000 are 520 px.
+TEST_F(ShapeViewTest, TheDrawingFollowsTheZoomWhateverTheGridStep)
+{
+    DScaleParams& scale = shape->view().scale();
+    scale.GridRequested = 1;
+    scale.RequestedStepX = scale.RequestedStepY = 2500;
+    for (const int32_t d : {2000, 1538, 1068, 2620, 7, 3, 1}) {
+        scale.Zoom = 1.0 / d;
+        shape->view().recomputeScale();
+        shape->UpdateGridStep();
+        const double pixelsPerUnit = 4.0 / d;
+        ASSERT_DOUBLE_EQ(scale.PixelsPerUnitX, pixelsPerUnit) << d;
+        // Two points 200 m apart (400 px at 1:2000).
+        const int32_t apart = shape->WorldToScreenX(200000) - shape->WorldToScreenX(0);
+        EXPECT_NEAR(apart, 200000 * pixelsPerUnit, 1.0) << "1:" << d;
+        const int32_t down = shape->WorldToScreenY(-200000) - shape->WorldToScreenY(0);
+        EXPECT_NEAR(down, 200000 * pixelsPerUnit, 1.0) << "1:" << d;
+        // The mouse position goes back to the world within a pixel.
+        EXPECT_NEAR(shape->ScreenToWorldX(shape->WorldToScreenX(123456)), 123456, 1.0 / pixelsPerUnit);
+    }
+    // The grid lines are drawn where the transform puts their world points, and a snapped point
+    // lies on one of them.
+    scale.Zoom = 1.0 / 1538;
+    shape->view().recomputeScale();
+    ASSERT_TRUE(scale.GridShown);
+    shape->setExtents({100000000, -100000000, 100000000, -100000000}); // the sheet covers the view
+    setReference(400, 300);
+    LineRecorder canvas;
+    shape->Paint(canvas);
+    std::set<int32_t> columns;
+    for (const auto& line : canvas.lines)
+        if (line.first.x == line.second.x)
+            columns.insert(line.first.x);
+    ASSERT_GT(columns.size(), 100u);
+    for (const int32_t j : {-40, -1, 1, 17, 40})
+        EXPECT_TRUE(columns.count(shape->WorldToScreenX(j * scale.StepX))) << j;
+    for (const int32_t x : {3, 200, 401, 555, 797}) {
+        EXPECT_TRUE(columns.count(shape->SnapScreenX(x))) << x;
+        EXPECT_EQ(shape->WorldToScreenX(shape->SnapWorldX(x)), shape->SnapScreenX(x)) << x;
+        EXPECT_EQ(shape->SnapWorldX(x) % scale.StepX, 0) << x;
+    }
 }
 
 TEST_F(ShapeViewTest, SnappingClampsToTheFirstAndLastGridLine)

@@ -148,10 +148,21 @@ TEST(ZoomTool, ABandZoomsAndScrollsAsOneRecordThatUndoes)
     ASSERT_EQ(s.host.list.Count(), 1);
     EXPECT_EQ(s.host.list.At(0).kind(), HistoryKind::Zoom);
     EXPECT_DOUBLE_EQ(s.shape->view().scale().Zoom, expected.zoom);
-    EXPECT_EQ(s.host.owner.positions, (std::array<int32_t, 2>{expected.horizontal, expected.vertical}));
     // The band's centre is the hand-computed one: (20 000, -15 000) within a pixel's rounding.
     EXPECT_NEAR(expected.horizontal, 20000, 2000);
     EXPECT_NEAR(expected.vertical, 15000, 2000);
+    // The trackbar positions name the world point at the screen centre (512, 384): they are
+    // moved so that the band's centre lies in the middle of the paint box (800 x 600).
+    const double newPixelsPerUnit = expected.zoom * s.shape->view().pixelsPerMmX();
+    EXPECT_EQ(s.host.owner.positions,
+              (std::array<int32_t, 2>{expected.horizontal + roundEven((512 - 400) / newPixelsPerUnit),
+                                      expected.vertical + roundEven((384 - 300) / newPixelsPerUnit)}));
+    s.shape->SetOriginFromScroll(s.host.owner.positions[0], s.host.owner.positions[1]);
+    s.shape->UpdateGridStep();
+    const PixelPoint middle =
+        s.shape->WorldToScreen({start.x + (end.x - start.x) / 2, start.y + (end.y - start.y) / 2});
+    EXPECT_NEAR(middle.x, 400, 1);
+    EXPECT_NEAR(middle.y, 300, 1);
 
     s.host.list.Undo();
     EXPECT_DOUBLE_EQ(s.shape->view().scale().Zoom, 1.0 / 2000);
