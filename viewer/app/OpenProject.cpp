@@ -46,7 +46,9 @@ QStringList ListCompleteSchemes(const QString& directory)
     // table's suffix is the scheme's whole name, however long, Cyrillic
     // included (names on disk are UTF-8, as the editor writes them).
     const QString dir = WithSlash(directory);
-    const QString firstSuffix = QString::fromLatin1(kCompleteSetSuffixes[0]);
+    const std::string_view firstTable = kCompleteSetSuffixes[0];
+    const QString firstSuffix =
+        QString::fromLatin1(firstTable.data(), static_cast<qsizetype>(firstTable.size())) + ".dbf";
     QStringList found;
     const QStringList files = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& file : files) {

@@ -27,8 +27,8 @@ inline constexpr const auto& kCompleteSetSuffixes = tevra::dbf::kCalculationTabl
 bool IsCompleteProject(const QString& directory, const QString& name);
 
 // The schemes of a directory with a complete table set, sorted, each under
-// its whole name: a "pos.dbf" table (in any letter case) names the candidate
-// of its file name less that suffix.
+// its whole name: the first of the ten tables (in any letter case) names the
+// candidate of its file name less that table's suffix.
 QStringList ListCompleteSchemes(const QString& directory);
 
 class TOpenProject : public QDialog {
