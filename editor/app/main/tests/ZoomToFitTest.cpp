@@ -12,6 +12,7 @@
 
 #include "editor/app/main/windows/ZoomToFit.h"
 #include "editor/model/core/Colors.h"
+#include "editor/model/qt/ImageCanvas.h"
 #include "editor/model/selection/SelectedFragment.h"
 
 #include <QImage>
