@@ -7,6 +7,14 @@
 # in the target no multiply-add can be contracted, so every table stays byte
 # for byte as before (tools/netcalc_compare/compare_tables.sh).
 #
+# The engine's code is compiled at -O3, at each library's compile (the
+# level a function is optimised at is the one it was compiled with: -O3 at
+# the link alone changes nothing) and at netcalc's link: more inlining and
+# unrolling in the consumer heat models' iterations, where most of a run
+# goes (5.1 % fewer instructions on the demo, 3.6 % on the largest chain,
+# 2.8 % on the largest grid). -O3 adds no floating-point liberty either
+# (no reassociation, no contraction), so the tables stay byte-identical.
+#
 # The engine libraries are compiled to fat objects: besides the
 # intermediate code for netcalc's link they hold ordinary machine code, so
 # the tests and programs that link them link as usual and take no
@@ -24,7 +32,7 @@ set(ENGINE_OPTIMISED_CONFIG "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
 # code of every test program again at its link.
 function(engine_compile_for_whole_program target)
     if(ENGINE_WHOLE_PROGRAM)
-        target_compile_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto -ffat-lto-objects>)
+        target_compile_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto -ffat-lto-objects -O3>)
         set(plain_program "$<NOT:$<BOOL:$<TARGET_PROPERTY:ENGINE_WHOLE_PROGRAM>>>")
         target_link_options(${target} INTERFACE $<$<AND:${ENGINE_OPTIMISED_CONFIG},${plain_program}>:-fno-lto>)
     endif()
@@ -36,7 +44,7 @@ endfunction()
 function(engine_link_whole_program target)
     if(ENGINE_WHOLE_PROGRAM)
         set_target_properties(${target} PROPERTIES ENGINE_WHOLE_PROGRAM ON)
-        target_compile_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto>)
-        target_link_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto -flto-partition=one>)
+        target_compile_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto -O3>)
+        target_link_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto -flto-partition=one -O3>)
     endif()
 endfunction()
