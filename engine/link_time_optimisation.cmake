@@ -11,7 +11,7 @@
 # level a function is optimised at is the one it was compiled with: -O3 at
 # the link alone changes nothing) and at netcalc's link: more inlining and
 # unrolling in the consumer heat models' iterations, where most of a run
-# goes (5.1 % fewer instructions on the demo, 3.6 % on the largest chain,
+# goes (5.2 % fewer instructions on the demo, 3.7 % on the largest chain,
 # 2.8 % on the largest grid). -O3 adds no floating-point liberty either
 # (no reassociation, no contraction), so the tables stay byte-identical.
 #
