@@ -25,6 +25,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TEVRA_SANITIZE)
     set(ENGINE_WHOLE_PROGRAM ON)
 endif()
 set(ENGINE_OPTIMISED_CONFIG "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+# And with a profile of the demo run.
+include(${CMAKE_CURRENT_LIST_DIR}/profile_feedback.cmake)
 
 # An engine library: intermediate code beside its machine code. A program
 # that links it and is not marked ENGINE_WHOLE_PROGRAM links with -fno-lto:
@@ -36,6 +38,7 @@ function(engine_compile_for_whole_program target)
         set(plain_program "$<NOT:$<BOOL:$<TARGET_PROPERTY:ENGINE_WHOLE_PROGRAM>>>")
         target_link_options(${target} INTERFACE $<$<AND:${ENGINE_OPTIMISED_CONFIG},${plain_program}>:-fno-lto>)
     endif()
+    engine_compile_with_profile(${target})
 endfunction()
 
 # The program: its own code as intermediate code, linked and optimised as
@@ -47,4 +50,5 @@ function(engine_link_whole_program target)
         target_compile_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto -O3>)
         target_link_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto -flto-partition=one -O3>)
     endif()
+    engine_compile_with_profile(${target})
 endfunction()
