@@ -15,6 +15,13 @@
 # 2.8 % on the largest grid). -O3 adds no floating-point liberty either
 # (no reassociation, no contraction), so the tables stay byte-identical.
 #
+# The engine calls the C library's functions through its global offset
+# table (-fno-plt), not through a stub: the C library picks powf, expf,
+# memcpy and others for the processor at start (indirect functions), and
+# each call through a stub costs two more instructions (0.7 % of the demo's,
+# most of them the heater effectiveness's powf and expf). The same
+# functions are called, so the results are the same.
+#
 # The engine libraries are compiled to fat objects: besides the
 # intermediate code for netcalc's link they hold ordinary machine code, so
 # the tests and programs that link them link as usual and take no
@@ -34,7 +41,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/profile_feedback.cmake)
 # code of every test program again at its link.
 function(engine_compile_for_whole_program target)
     if(ENGINE_WHOLE_PROGRAM)
-        target_compile_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto -ffat-lto-objects -O3>)
+        target_compile_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto -ffat-lto-objects -O3 -fno-plt>)
         set(plain_program "$<NOT:$<BOOL:$<TARGET_PROPERTY:ENGINE_WHOLE_PROGRAM>>>")
         target_link_options(${target} INTERFACE $<$<AND:${ENGINE_OPTIMISED_CONFIG},${plain_program}>:-fno-lto>)
     endif()
@@ -47,8 +54,8 @@ endfunction()
 function(engine_link_whole_program target)
     if(ENGINE_WHOLE_PROGRAM)
         set_target_properties(${target} PROPERTIES ENGINE_WHOLE_PROGRAM ON)
-        target_compile_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto -O3>)
-        target_link_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto -flto-partition=one -O3>)
+        target_compile_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto -O3 -fno-plt>)
+        target_link_options(${target} PRIVATE $<${ENGINE_OPTIMISED_CONFIG}:-flto -flto-partition=one -O3 -fno-plt>)
     endif()
     engine_compile_with_profile(${target})
 endfunction()
