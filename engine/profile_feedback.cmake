@@ -5,21 +5,28 @@
 # demo_network) and compiles the engine again with the counts of that run
 # (build/netcalc-profile). The compiler then lays out the branches the way
 # they go, inlines and unrolls where the run spends its time and keeps the
-# rest small: 7 % fewer instructions on the demo, 8 % on the largest chain
-# of the benchmark. The arithmetic is the same: a profile adds no
-# floating-point option (no reassociation, no contraction; without FMA in
-# the target no multiply-add can be formed), so every table stays byte for
-# byte as before (tools/netcalc_compare/compare_tables.sh). Code the demo
-# does not run is optimised as without a profile (-fprofile-partial-training),
-# so other networks lose nothing.
+# rest small: 7.4 % fewer instructions on the demo, 8.6 % on the largest
+# chain of the benchmark and 2.5 % on the largest grid
+# (tools/benchmark/netcalc_epanet_benchmark.py --instructions).
 #
-# The profile is made by the build itself, never kept in the repository; it
-# is made again whenever the instrumented netcalc changes. The training tree
-# builds with the processors CMAKE_BUILD_PARALLEL_LEVEL gives (the build's
-# own job count is not passed down). Optimised GCC builds only, like the
-# whole-program link (engine/link_time_optimisation.cmake);
-# -DTEVRA_NETCALC_PROFILE=OFF builds without it. The sanitizer build (and
-# any Debug or clang build) compiles as before.
+# The arithmetic is the same: a profile adds no floating-point option (no
+# reassociation, no contraction; without FMA in the target no multiply-add
+# can be formed), so every table stays byte for byte as before
+# (tools/netcalc_compare/compare_tables.sh). Code the demo does not run is
+# optimised as without a profile (-fprofile-partial-training), so other
+# networks lose nothing.
+#
+# The profile is made by the build itself, never kept in the repository. It
+# is made again whenever the instrumented netcalc changes, and then the
+# engine is compiled again whole. The training tree builds with the
+# processors CMAKE_BUILD_PARALLEL_LEVEL gives (the build's own job count is
+# not passed down); made from nothing it took 2.5 minutes on two processors
+# (configuring it 20 s of that), the run a fraction of a second.
+#
+# Optimised GCC builds only, like the whole-program link
+# (engine/link_time_optimisation.cmake); -DTEVRA_NETCALC_PROFILE=OFF builds
+# without it. The sanitizer build (and any Debug or clang build) compiles as
+# before.
 option(TEVRA_NETCALC_PROFILE "Optimise netcalc with a profile of its demo run (GCC optimised builds)" ON)
 # Set by the build for its training tree only: instrument instead of use.
 set(TEVRA_NETCALC_TRAINING OFF CACHE BOOL "This tree builds the instrumented netcalc of the profiled build")
