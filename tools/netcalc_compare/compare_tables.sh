@@ -1,7 +1,8 @@
 #!/bin/bash
-# Compares the tables two builds of netcalc write: for the demo network and
-# every engine test network, each build's netfixture writes the table set,
-# its netcalc calculates it, and the two directories (tables, indexes,
+# Compares the tables two builds of netcalc write: for the demo network,
+# every engine test network and the test networks of the viewer and the
+# fixture writer, each build's netfixture writes the table set, its netcalc
+# calculates it, and the two directories (tables, indexes,
 # protocol, exit status) must be byte-identical. Used to show that a change
 # meant to keep behaviour keeps it.
 #
@@ -35,7 +36,9 @@ demo = (root / "product" / "demo" / "demo.net").read_text(encoding="utf-8")
 (out / "chain17.net").write_text(networks.chain_network(demo, 17), encoding="utf-8")
 (out / "grid15.net").write_text(networks.grid_network(demo, 15), encoding="utf-8")
 EOF
-for net in "$root/product/demo/demo.net" "$root"/engine/run/tests/*.net "$generated"/*.net; do
+# And the networks the viewer's and the fixture writer's tests calculate.
+for net in "$root/product/demo/demo.net" "$root"/engine/run/tests/*.net "$generated"/*.net \
+    "$root"/viewer/*/tests/*.net "$root"/tools/fixtures/tests/*.net; do
     [ -f "$net" ] || continue
     name="$(basename "$net" .net)"
     for side in old new; do
