@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include <unistd.h>
@@ -45,13 +44,13 @@ void checkClose()
 
 bool FlushStandardOutput()
 {
-    // std::cout writes through stdio's buffer (it is kept in step with stdio), so stdio's flush
-    // comes first: the flush that meets a refusal is the one that sees its reason, and a second
-    // finds the refused text already dropped.
+    // std::cout is kept in step with stdio (no program turns that off), so it has no buffer of its
+    // own: whatever it was given lies in stdio's buffer, and a write it had refused left stdio's
+    // error flag. Checking stdio alone therefore covers both, and keeps <iostream> and its start-up
+    // work out of the programs that print through stdio only (netcalc runs it at every launch).
     if (std::fflush(stdout) != 0)
         noteFailure(errno);
-    std::cout.flush();
-    if (std::ferror(stdout) != 0 || std::cout.bad())
+    if (std::ferror(stdout) != 0)
         noteFailure(0);
     return !failed;
 }
