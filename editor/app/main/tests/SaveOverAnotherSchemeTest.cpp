@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace tevra::app {
@@ -39,6 +40,33 @@ protected:
         qobject_cast<QMdiSubWindow*>(other->parentWidget())->close();
         window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(editor->parentWidget()));
         return path;
+    }
+
+    // Every file of `directory` by name, with its bytes.
+    static std::map<std::string, std::string> folderFiles(const fs::path& directory)
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& item : fs::directory_iterator(directory))
+            files[item.path().filename().string()] = tevra::testing::readWholeFile(item.path());
+        return files;
+    }
+
+    // The table `path` (no extension) made again empty, with its fields as `reshape` leaves them
+    // and its tags; the table as reopened, or null when it could not be made.
+    static std::unique_ptr<dbf::Table> remadeTable(const std::string& path,
+                                                   const std::function<void(dbf::FieldSpec&)>& reshape)
+    {
+        auto own = dbf::Table::open(path);
+        if (!own)
+            return nullptr;
+        std::vector<dbf::FieldSpec> fields;
+        for (const dbf::FieldInfo& field : own->structure().fields) {
+            fields.push_back({field.name, field.type, field.length, field.decimals});
+            reshape(fields.back());
+        }
+        const std::vector<dbf::TagInfo> tags = own->tags();
+        own.reset();
+        return dbf::Table::create(path, fields, tags);
     }
 };
 
@@ -92,14 +120,10 @@ TEST_F(SaveOverAnotherSchemeTest, ASaveAsOverATableThatCannotTakeTheUpgradeSaysN
     ASSERT_EQ(storage::ProgramTableCache().FindOpenTable(chambers), nullptr);
     {
         // The other scheme's chamber table made again as an older set's, holding one chamber.
-        auto own = dbf::Table::open(chambers);
-        ASSERT_TRUE(own);
-        std::vector<dbf::FieldSpec> fields;
-        for (const dbf::FieldInfo& field : own->structure().fields)
-            fields.push_back({field.name, field.type, field.length, field.name == "GEO_OTM" ? 3 : field.decimals});
-        const std::vector<dbf::TagInfo> tags = own->tags();
-        own.reset();
-        auto older = dbf::Table::create(chambers, fields, tags);
+        auto older = remadeTable(chambers, [](dbf::FieldSpec& field) {
+            if (field.name == "GEO_OTM")
+                field.decimals = 3;
+        });
         ASSERT_TRUE(older);
         dbf::Record record = older->blank_record();
         for (const auto& [field, text] : std::vector<std::pair<std::string, std::string>>{
@@ -107,14 +131,8 @@ TEST_F(SaveOverAnotherSchemeTest, ASaveAsOverATableThatCannotTakeTheUpgradeSaysN
             ASSERT_EQ(record.set_text(older->field_index(field), text), dbf::ErrorCode::Ok) << field;
         ASSERT_EQ(older->append(record), dbf::ErrorCode::Ok);
     }
-    const auto folder = [](const fs::path& directory) {
-        std::map<std::string, std::string> files;
-        for (const auto& item : fs::directory_iterator(directory))
-            files[item.path().filename().string()] = tevra::testing::readWholeFile(item.path());
-        return files;
-    };
-    const auto otherBefore = folder(other.parent_path());
-    const auto demoBefore = folder(demoDir());
+    const auto otherBefore = folderFiles(other.parent_path());
+    const auto demoBefore = folderFiles(demoDir());
     ASSERT_EQ(window->ActiveEditorWindow(), editor);
     editor->Changed = 1;
 
@@ -133,8 +151,8 @@ TEST_F(SaveOverAnotherSchemeTest, ASaveAsOverATableThatCannotTakeTheUpgradeSaysN
     EXPECT_EQ(told.caption, "Сохранение схемы");
     EXPECT_TRUE(told.text.starts_with("Ошибка сохранения схемы. Схема не сохранена.")) << told.text;
     EXPECT_NE(told.text.find(chambers + ".dbf"), std::string::npos) << told.text;
-    EXPECT_TRUE(folder(other.parent_path()) == otherBefore) << "the other scheme's folder changed";
-    EXPECT_TRUE(folder(demoDir()) == demoBefore) << "the demo's folder changed";
+    EXPECT_TRUE(folderFiles(other.parent_path()) == otherBefore) << "the other scheme's folder changed";
+    EXPECT_TRUE(folderFiles(demoDir()) == demoBefore) << "the demo's folder changed";
     EXPECT_EQ(editor->FileName, (demoDir() / "DEMO.wgrf").string());
     EXPECT_TRUE(editor->IsModified());
 }
@@ -151,22 +169,12 @@ TEST_F(SaveOverAnotherSchemeTest, ASaveAsWhoseUpgradeIsDeclinedNamesTheTableAndT
     ASSERT_EQ(storage::ProgramTableCache().FindOpenTable(consumers), nullptr);
     {
         // The other scheme's consumer table made again with a name of six characters.
-        auto own = dbf::Table::open(consumers);
-        ASSERT_TRUE(own);
-        std::vector<dbf::FieldSpec> fields;
-        for (const dbf::FieldInfo& field : own->structure().fields)
-            fields.push_back({field.name, field.type, field.name == "NAIM" ? 6 : field.length, field.decimals});
-        const std::vector<dbf::TagInfo> tags = own->tags();
-        own.reset();
-        ASSERT_TRUE(dbf::Table::create(consumers, fields, tags));
+        ASSERT_TRUE(remadeTable(consumers, [](dbf::FieldSpec& field) {
+            if (field.name == "NAIM")
+                field.length = 6;
+        }));
     }
-    const auto folder = [](const fs::path& directory) {
-        std::map<std::string, std::string> files;
-        for (const auto& item : fs::directory_iterator(directory))
-            files[item.path().filename().string()] = tevra::testing::readWholeFile(item.path());
-        return files;
-    };
-    const auto otherBefore = folder(other.parent_path());
+    const auto otherBefore = folderFiles(other.parent_path());
     ASSERT_EQ(window->ActiveEditorWindow(), editor);
 
     ui.clear();
@@ -185,7 +193,7 @@ TEST_F(SaveOverAnotherSchemeTest, ASaveAsWhoseUpgradeIsDeclinedNamesTheTableAndT
                              (demoDir() / "DEMOpot.dbf").string() + ": поле NAIM."),
               std::string::npos)
         << told.text;
-    EXPECT_TRUE(folder(other.parent_path()) == otherBefore) << "the other scheme's folder changed";
+    EXPECT_TRUE(folderFiles(other.parent_path()) == otherBefore) << "the other scheme's folder changed";
     EXPECT_EQ(editor->FileName, (demoDir() / "DEMO.wgrf").string());
 }
 
