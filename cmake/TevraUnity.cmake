@@ -9,11 +9,17 @@
 
 # Whole targets built file by file: the engine's table readers and writers
 # declare their field tables under the same short names in every file, and
-# their sources are light enough that batching would save little.
+# their sources are light enough that batching would save little. The byte
+# helpers too, because netcalc links them statically and a program takes a
+# library's object whole: in one batch, the file lookup by path and the
+# atomic file replacement, which netcalc does not use, would bring the C++
+# library's file system code and with it its stream and locale code into
+# netcalc (about 1 MB, and pointers to relocate at every start).
 set(TEVRA_UNITY_SKIPPED_TARGETS
     engine_calc
     engine_run
     engine_table_io
+    tevra_bytes
 )
 
 # Single files: the target, then the source relative to the top of the tree.

@@ -3,12 +3,12 @@
 
 #include "engine/tables/run_errors.h"
 #include "engine/tables/run_hold.h"
-#include "platform/bytes/FileLookup.h"
+#include "platform/bytes/FileNameLookup.h"
 #include "tevra/dbf/calculation_tables.h"
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <sys/stat.h>
 
 namespace netcalc {
 namespace {
@@ -138,17 +138,24 @@ std::string tableFileName(const std::optional<std::string>& prefix, TableId id)
     return prefix.value_or(std::string()) + tableSuffix(id);
 }
 
+// The name is looked up by its text and POSIX calls, not std::filesystem: netcalc links statically,
+// and the C++ library's file system code brings its stream and locale code along, a megabyte of
+// code and thousands of pointers that netcalc would relocate at every start.
 std::string findTableFile(const std::optional<std::string>& prefix, TableId id)
 {
-    const std::filesystem::path path = tableFileName(prefix, id);
-    std::error_code error;
-    if (std::filesystem::exists(path, error))
-        return path.string();
-    const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
-    const auto found = tevra::findFileCaseInsensitive(directory, path.filename().string());
-    if (!found)
-        return path.string();
-    return path.has_parent_path() ? found->string() : found->filename().string();
+    const std::string path = tableFileName(prefix, id);
+    struct stat status;
+    if (::stat(path.c_str(), &status) == 0)
+        return path;
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        const auto found = tevra::findFileNameCaseInsensitive(".", path);
+        return found ? found->substr(found->rfind('/') + 1) : path;
+    }
+    // The directory without the separators before the name, or the root when nothing else is left.
+    const size_t directoryEnd = path.find_last_not_of('/', slash);
+    const std::string directory = directoryEnd == std::string::npos ? "/" : path.substr(0, directoryEnd + 1);
+    return tevra::findFileNameCaseInsensitive(directory, std::string_view(path).substr(slash + 1)).value_or(path);
 }
 
 std::unique_ptr<ByteFile> TableContext::openTable(TableId id, FileAccess access)

@@ -14,7 +14,9 @@ namespace tevra {
 // several do). `name` may hold several components separated by '/', each
 // looked up in turn. Nothing when there is no match or `dir` is unreadable.
 // The one lookup rule of the system: the table engine's disk storage
-// (tevra::dbf::PosixStorage::find) and the calculation engine use it too.
+// (tevra::dbf::PosixStorage::find) uses it too, and the calculation engine
+// its form for plain path text, findFileNameCaseInsensitive (FileNameLookup.h),
+// which this one calls.
 std::optional<std::filesystem::path> findFileCaseInsensitive(const std::filesystem::path& dir, std::string_view name);
 
 // A Windows path as stored in a file, in Linux form: backslashes become '/',

@@ -6,6 +6,7 @@
 #include "engine/tables/run_errors.h"
 #include "engine/tables/tests/test_dbf_builder.h"
 #include "platform/bytes/AsciiCase.h"
+#include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,47 @@ TEST(TableContext, EveryChannelOfARunWorksOnTheFileReadOnce)
     // A channel opened for reading writes nothing.
     EXPECT_THROW(reader->writeAt(offset, "x"), FatalFileError);
     EXPECT_EQ(reader->readAt(offset, 6), "  7.50");
+}
+
+// The working directory of a test, restored afterwards.
+class InDirectory {
+public:
+    explicit InDirectory(const std::filesystem::path& path) : previous_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(path);
+    }
+    ~InDirectory() { std::filesystem::current_path(previous_); }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+// A table whose name is in another letter case is found in the directory the prefix names, and
+// its name keeps the prefix's own form of that directory (the bare name in the working directory).
+TEST(TableContext, TableFilesAreFoundInTheirDirectoryWhateverTheLetterCase)
+{
+    tevra::testing::TempDir temp;
+    const std::string root = temp.path().string();
+    std::filesystem::create_directory(temp.path() / "sub");
+    for (const char* name : {"STK.DBF", "sub/STK.DBF", "sub/spos.dbf"})
+        temp.write(name, "x");
+    const InDirectory working(temp.path());
+    const std::pair<std::string, std::string> cases[] = {
+        {"s", "STK.DBF"},
+        {"./s", "./STK.DBF"},
+        {"sub/s", "sub/STK.DBF"},
+        {"sub//s", "sub/STK.DBF"},
+        {"sub/./s", "sub/./STK.DBF"},
+        {"sub/../s", "sub/../STK.DBF"},
+        {root + "//sub/s", root + "//sub/STK.DBF"},
+        {"q", "qtk.dbf"},                 // nothing of that name in any case: the plain name
+        {"nowhere/s", "nowhere/stk.dbf"}, // no such directory: the plain name
+    };
+    for (const auto& [prefix, expected] : cases)
+        EXPECT_EQ(findTableFile(prefix, TableId::tk), expected) << prefix;
+    EXPECT_EQ(findTableFile(std::string("sub/s"), TableId::pos), "sub/spos.dbf"); // the exact name
 }
 
 } // namespace
