@@ -33,6 +33,7 @@ public:
         if (independent_) {
             wmin_ = capacitiesOf(g1_, g2_).wmin;
             surface_ = in_.heater.sections * in_.heater.sectionSurface;
+            heaterAtFlows_ = HeaterAtFlows(heater_, surface_, g2_, g1_);
             out_.heaterEffectiveness = kStartEffectiveness;
         } else {
             wmin_ = g1_;
@@ -78,8 +79,7 @@ public:
 
     bool heaterEffectiveness()
     {
-        return partEffectiveness(heater_, surface_, g2_, g1_, out_.circuitMean, out_.networkMean,
-                                 out_.heaterEffectiveness);
+        return heaterAtFlows_.effectiveness(out_.circuitMean, out_.networkMean, out_.heaterEffectiveness);
     }
 
     // The iteration of heater and radiators. Returns a status.
@@ -133,7 +133,8 @@ public:
 private:
     const HeatingSystemInput& in_;
     HeatingSystemResult& out_;
-    HeaterTerms heater_; // the heater's geometry terms, computed once for the iteration
+    HeaterTerms heater_;          // the heater's geometry terms, computed once for the iteration
+    HeaterAtFlows heaterAtFlows_; // the heater at the system's flows, which the iteration keeps
     bool independent_ = false;
     int16_t groups_ = 1;
     float Gc_ = 0, g1_ = 0, g2_ = 0, load_ = 0;

@@ -50,6 +50,8 @@ private:
 
     const SequentialSchemeInput& in_;
     HeaterTerms stageOneTerms_, stageTwoTerms_, heatingTerms_;
+    // The heaters at the flows of the current round of the share search.
+    HeaterAtFlows stageOneAtFlows_, stageTwoAtFlows_, heatingAtFlows_;
     bool preconnected_ = false, independent_ = false, fixed_ = false;
     float q_ = 0, m1_ = 1, m2_ = 1, mh_ = 1;
     float load_ = 0, Gh_ = 0, Gc_ = 0, Gn_ = 0;
@@ -107,13 +109,29 @@ bool SequentialScheme::prepare()
     return true;
 }
 
+// A whole heater of the scheme at its annulus and tube flows.
+HeaterAtFlows heaterAtFlows(const HeaterTerms& terms, float annulus, float tubes)
+{
+    const HeaterGeometry& heater = terms.heater();
+    return HeaterAtFlows(terms, heater.sections * heater.sectionSurface, annulus, tubes);
+}
+
+// The share search calls this at the start of every round, after any change
+// of the share or the tap flow: the flows stay as they are through the
+// round's iteration, so the heaters are taken at them here, once.
 void SequentialScheme::capacities()
 {
-    if (gII_ > 0.0f)
+    if (gII_ > 0.0f) {
         capII_ = capacitiesOf(gII_, wII_);
+        stageTwoAtFlows_ = heaterAtFlows(stageTwoTerms_, gII_, wII_);
+    }
     capI_ = capacitiesOf(gI_, wI_);
+    if (!preconnected_)
+        stageOneAtFlows_ = heaterAtFlows(stageOneTerms_, gI_, wI_);
     if (Gh_ > 0.0f)
         capH_ = capacitiesOf(g2_, g1_);
+    if (load_ > 0.0f && independent_)
+        heatingAtFlows_ = heaterAtFlows(heatingTerms_, g2_, g1_);
 }
 
 void SequentialScheme::systemEffectiveness()
@@ -141,26 +159,18 @@ void SequentialScheme::startValues()
     }
 }
 
-// Effectiveness of a whole heater of the scheme.
-bool heaterEffectiveness(HeaterTerms& terms, float annulus, float tubes, float annulusMean, float tubeMean, float& eps)
-{
-    const HeaterGeometry& heater = terms.heater();
-    return partEffectiveness(terms, heater.sections * heater.sectionSurface, annulus, tubes, annulusMean, tubeMean,
-                             eps);
-}
-
 bool SequentialScheme::effectiveness()
 {
     const Means& m = means_;
-    if (gII_ > 0.0f && !heaterEffectiveness(stageTwoTerms_, gII_, wII_, m[0], m[1], epsII_))
+    if (gII_ > 0.0f && !stageTwoAtFlows_.effectiveness(m[0], m[1], epsII_))
         return false;
     if (preconnected_)
         epsI_ = 0;
-    else if (!heaterEffectiveness(stageOneTerms_, gI_, wI_, m[2], m[3], epsI_))
+    else if (!stageOneAtFlows_.effectiveness(m[2], m[3], epsI_))
         return false;
     if (load_ > 0.0f) {
         if (independent_) {
-            if (!heaterEffectiveness(heatingTerms_, g2_, g1_, m[5], m[4], epsH_))
+            if (!heatingAtFlows_.effectiveness(m[5], m[4], epsH_))
                 return false;
         } else {
             epsH_ = 1;
