@@ -20,6 +20,7 @@ struct ServedRecord {
     const ServedConsumer* in = nullptr;
     float Gc = 0, g1 = 0, g2 = 0, mh = 1;
     Capacities cap;
+    HeatingFlows flows; // cap.wmin, g1 and g2
     float surface = 0, kF0 = 0, Qr = 0, r = 0;
     Radiators radiators;
     float epsH = 0, epsS = 0, phi = 0;
@@ -107,6 +108,7 @@ bool CentralPoint::prepare()
             rec.Gc = rec.g1 = rec.g2 = s.G;
             rec.cap = {s.G, 1};
         }
+        rec.flows = heatingFlowsOf(rec.cap.wmin, rec.g1, rec.g2);
         if (!checkedDivide(s.Q * (in_.T_NV - s.T_VN), in_.R_T_NV - s.T_VN, rec.Qr) ||
             !checkedDivide(s.Q * kThousand, (s.t2 + s.t3) / 2 - s.T_VN, rec.kF0))
             return false;
@@ -143,7 +145,7 @@ void CentralPoint::startValues()
             rec.epsS = kStartEffectiveness;
         else if (!radiatorEffectiveness(rec.radiators, rec.r, rec.epsS))
             rec.epsS = 0;
-        rec.phi = overallFactor(rec.epsH, rec.epsS, rec.cap.wmin, rec.g1, rec.g2);
+        rec.phi = overallFactor(rec.epsH, rec.epsS, rec.flows);
     }
 }
 
@@ -151,7 +153,7 @@ bool CentralPoint::balance()
 {
     double A = 0, B = 0;
     for (ServedRecord& rec : records_) {
-        rec.phi = overallFactor(rec.epsH, rec.epsS, rec.cap.wmin, rec.g1, rec.g2);
+        rec.phi = overallFactor(rec.epsH, rec.epsS, rec.flows);
         A += rec.phi * rec.in->G;
         B += rec.phi * rec.in->G * rec.in->T_VN;
         if (rec.in->ventilationLoad > 0.0f) {
@@ -169,7 +171,7 @@ bool CentralPoint::balance()
 void CentralPoint::consumerTemperatures(ServedRecord& rec) const
 {
     rec.supply = stages_.tm - rec.in->delta;
-    if (!heatingTemperatures(rec.epsS, rec.epsH, rec.cap.wmin, rec.g1, rec.g2, rec.supply, rec.in->T_VN, rec.t))
+    if (!heatingTemperatures(rec.epsS, rec.epsH, rec.flows, rec.supply, rec.in->T_VN, rec.t))
         rec.t = HeatingTemperatures{rec.supply, 0, rec.supply, rec.supply}; // no heat passes
     rec.r = rec.mh * rec.t.heaterHeat / (rec.in->Q * kThousand);
     rec.networkMean = (rec.supply + rec.t.networkReturn) / 2;

@@ -60,6 +60,7 @@ private:
     Radiators radiators_;
     float epsI_ = 0, epsII_ = 0, epsH_ = 0, epsS_ = 0;
     Capacities capI_, capII_, capH_;
+    HeatingFlows heatingFlows_; // capH_.wmin, g1_ and g2_
     float tm_ = 0, tx_ = 0, tIIin_ = 0, QII1_ = 0, QI1_ = 0, tout_ = 0;
     float tcr_ = 0, qh_ = 0, tnr_ = 0, tcs_ = 0, heatingHeat_ = 0, Qv_ = 0, tvr_ = 0, thv_ = 0, tret_ = 0;
     float dt_ = 0, phi_ = 0;
@@ -128,8 +129,10 @@ void SequentialScheme::capacities()
     capI_ = capacitiesOf(gI_, wI_);
     if (!preconnected_)
         stageOneAtFlows_ = heaterAtFlows(stageOneTerms_, gI_, wI_);
-    if (Gh_ > 0.0f)
+    if (Gh_ > 0.0f) {
         capH_ = capacitiesOf(g2_, g1_);
+        heatingFlows_ = heatingFlowsOf(capH_.wmin, g1_, g2_);
+    }
     if (load_ > 0.0f && independent_)
         heatingAtFlows_ = heaterAtFlows(heatingTerms_, g2_, g1_);
 }
@@ -182,7 +185,7 @@ bool SequentialScheme::effectiveness()
 
 bool SequentialScheme::balance()
 {
-    phi_ = Gh_ > 0.0f ? overallFactor(epsH_, epsS_, capH_.wmin, g1_, g2_) : 0.0f;
+    phi_ = Gh_ > 0.0f ? overallFactor(epsH_, epsS_, heatingFlows_) : 0.0f;
     const float ah = phi_ * Gh_ / Gn_, av = in_.ventilationFactor * in_.G_VEN / Gn_, a = ah + av;
     const float tref = a > 0.0f ? (ah * in_.T_VN + av * in_.T_NV) / a : 0.0f;
     const HotWaterStages stages{in_.tau, in_.tc, q_,   in_.circulation,    in_.circulationTemperature, Gf_, gII_,
@@ -200,7 +203,7 @@ bool SequentialScheme::balance()
     tcr_ = qh_ = tnr_ = tcs_ = heatingHeat_ = 0;
     if (Gh_ > 0.0f) {
         HeatingTemperatures h;
-        if (!heatingTemperatures(epsS_, epsH_, capH_.wmin, g1_, g2_, tm_, in_.T_VN, h))
+        if (!heatingTemperatures(epsS_, epsH_, heatingFlows_, tm_, in_.T_VN, h))
             return false;
         tcr_ = h.circuitReturn;
         qh_ = h.heaterHeat;
