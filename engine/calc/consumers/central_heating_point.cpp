@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 
 namespace netcalc {
 namespace {
@@ -21,14 +20,15 @@ struct ServedRecord {
     const ServedConsumer* in = nullptr;
     float Gc = 0, g1 = 0, g2 = 0, mh = 1;
     Capacities cap;
+    HeatingFlows flows; // cap.wmin, g1 and g2
     float surface = 0, kF0 = 0, Qr = 0, r = 0;
     Radiators radiators;
     float epsH = 0, epsS = 0, phi = 0;
     float networkMean = 0, circuitMean = 0;
     float supply = 0; // τ'
     HeatingTemperatures t;
-    // The heater's geometry terms, computed once for the whole balance.
-    std::optional<HeaterTerms> heater;
+    // The heater at the consumer's flows, which the whole balance keeps.
+    HeaterAtFlows heater;
 };
 
 // Point means: stage II annulus and tubes, stage I annulus and tubes.
@@ -64,6 +64,8 @@ private:
 
     const CentralPointInput& in_;
     HeaterTerms stageOneTerms_, stageTwoTerms_;
+    // The stages at the flows of the current round of the share search.
+    HeaterAtFlows stageOneAtFlows_, stageTwoAtFlows_;
     std::vector<ServedRecord> records_;
     float q_ = 0, m1_ = 1, m2_ = 1, wI_ = 0, wII_ = 0, gI_ = 0, Gf_ = 0, x_ = kStartShare, gII_ = 0;
     float epsI_ = 0, epsII_ = 0;
@@ -96,16 +98,17 @@ bool CentralPoint::prepare()
             rec.mh = s.heater.groups;
             rec.Gc = s.circuitFlow;
             rec.surface = s.heater.sections * s.heater.sectionSurface;
-            rec.heater.emplace(s.heater);
             if (!(rec.mh > 0.0f) || !(rec.Gc > 0.0f))
                 return false;
             rec.g1 = s.G / rec.mh;
             rec.g2 = rec.Gc / rec.mh;
             rec.cap = capacitiesOf(rec.g1, rec.g2);
+            rec.heater = HeaterAtFlows(HeaterTerms(s.heater), rec.surface, rec.g2, rec.g1);
         } else {
             rec.Gc = rec.g1 = rec.g2 = s.G;
             rec.cap = {s.G, 1};
         }
+        rec.flows = heatingFlowsOf(rec.cap.wmin, rec.g1, rec.g2);
         if (!checkedDivide(s.Q * (in_.T_NV - s.T_VN), in_.R_T_NV - s.T_VN, rec.Qr) ||
             !checkedDivide(s.Q * kThousand, (s.t2 + s.t3) / 2 - s.T_VN, rec.kF0))
             return false;
@@ -115,11 +118,19 @@ bool CentralPoint::prepare()
     return true;
 }
 
+// The share search calls this at the start of every round, after any change
+// of the share or the tap flow: the flows stay as they are through the
+// round's iteration, so the stages are taken at them here, once.
 void CentralPoint::capacities()
 {
-    if (gII_ > 0.0f)
+    const HeaterGeometry &A = in_.stageOne, &B = in_.stageTwo;
+    if (gII_ > 0.0f) {
         capII_ = capacitiesOf(gII_, wII_);
+        stageTwoAtFlows_ = HeaterAtFlows(stageTwoTerms_, B.sections * B.sectionSurface, gII_, wII_);
+    }
     capI_ = capacitiesOf(gI_, wI_);
+    if (!in_.preconnected)
+        stageOneAtFlows_ = HeaterAtFlows(stageOneTerms_, A.sections * A.sectionSurface, gI_, wI_);
 }
 
 void CentralPoint::startValues()
@@ -134,7 +145,7 @@ void CentralPoint::startValues()
             rec.epsS = kStartEffectiveness;
         else if (!radiatorEffectiveness(rec.radiators, rec.r, rec.epsS))
             rec.epsS = 0;
-        rec.phi = overallFactor(rec.epsH, rec.epsS, rec.cap.wmin, rec.g1, rec.g2);
+        rec.phi = overallFactor(rec.epsH, rec.epsS, rec.flows);
     }
 }
 
@@ -142,7 +153,7 @@ bool CentralPoint::balance()
 {
     double A = 0, B = 0;
     for (ServedRecord& rec : records_) {
-        rec.phi = overallFactor(rec.epsH, rec.epsS, rec.cap.wmin, rec.g1, rec.g2);
+        rec.phi = overallFactor(rec.epsH, rec.epsS, rec.flows);
         A += rec.phi * rec.in->G;
         B += rec.phi * rec.in->G * rec.in->T_VN;
         if (rec.in->ventilationLoad > 0.0f) {
@@ -160,7 +171,7 @@ bool CentralPoint::balance()
 void CentralPoint::consumerTemperatures(ServedRecord& rec) const
 {
     rec.supply = stages_.tm - rec.in->delta;
-    if (!heatingTemperatures(rec.epsS, rec.epsH, rec.cap.wmin, rec.g1, rec.g2, rec.supply, rec.in->T_VN, rec.t))
+    if (!heatingTemperatures(rec.epsS, rec.epsH, rec.flows, rec.supply, rec.in->T_VN, rec.t))
         rec.t = HeatingTemperatures{rec.supply, 0, rec.supply, rec.supply}; // no heat passes
     rec.r = rec.mh * rec.t.heaterHeat / (rec.in->Q * kThousand);
     rec.networkMean = (rec.supply + rec.t.networkReturn) / 2;
@@ -194,19 +205,16 @@ bool CentralPoint::startMeans()
 
 bool CentralPoint::effectiveness()
 {
-    const HeaterGeometry &A = in_.stageOne, &B = in_.stageTwo;
-    if (gII_ > 0.0f &&
-        !partEffectiveness(stageTwoTerms_, B.sections * B.sectionSurface, gII_, wII_, means_[0], means_[1], epsII_))
+    if (gII_ > 0.0f && !stageTwoAtFlows_.effectiveness(means_[0], means_[1], epsII_))
         return false;
     if (in_.preconnected)
         epsI_ = 0;
-    else if (!partEffectiveness(stageOneTerms_, A.sections * A.sectionSurface, gI_, wI_, means_[2], means_[3], epsI_))
+    else if (!stageOneAtFlows_.effectiveness(means_[2], means_[3], epsI_))
         return false;
     for (ServedRecord& rec : records_) {
         const HeatingScheme scheme = rec.in->scheme;
         if (scheme == HeatingScheme::independent) {
-            if (!partEffectiveness(*rec.heater, rec.surface, rec.g2, rec.g1, rec.circuitMean, rec.networkMean,
-                                   rec.epsH))
+            if (!rec.heater.effectiveness(rec.circuitMean, rec.networkMean, rec.epsH))
                 return false;
         } else {
             rec.epsH = 1;

@@ -33,11 +33,13 @@ public:
         if (independent_) {
             wmin_ = capacitiesOf(g1_, g2_).wmin;
             surface_ = in_.heater.sections * in_.heater.sectionSurface;
+            heaterAtFlows_ = HeaterAtFlows(heater_, surface_, g2_, g1_);
             out_.heaterEffectiveness = kStartEffectiveness;
         } else {
             wmin_ = g1_;
             out_.heaterEffectiveness = 1;
         }
+        flows_ = heatingFlowsOf(wmin_, g1_, g2_);
         return true;
     }
 
@@ -64,7 +66,7 @@ public:
     {
         const float es = out_.systemEffectiveness, eh = out_.heaterEffectiveness;
         HeatingTemperatures t;
-        if (!heatingTemperatures(es, eh, wmin_, g1_, g2_, in_.tau, in_.T_VN, t))
+        if (!heatingTemperatures(es, eh, flows_, in_.tau, in_.T_VN, t))
             return false;
         out_.circuitReturn = t.circuitReturn;
         out_.heaterHeat = t.heaterHeat;
@@ -72,14 +74,13 @@ public:
         out_.circuitSupply = t.circuitSupply;
         out_.networkMean = (out_.networkReturn + in_.tau) / 2;
         out_.circuitMean = (out_.circuitReturn + out_.circuitSupply) / 2;
-        out_.phi = overallFactor(eh, es, wmin_, g1_, g2_);
+        out_.phi = overallFactor(eh, es, flows_);
         return std::isfinite(out_.phi);
     }
 
     bool heaterEffectiveness()
     {
-        return partEffectiveness(heater_, surface_, g2_, g1_, out_.circuitMean, out_.networkMean,
-                                 out_.heaterEffectiveness);
+        return heaterAtFlows_.effectiveness(out_.circuitMean, out_.networkMean, out_.heaterEffectiveness);
     }
 
     // The iteration of heater and radiators. Returns a status.
@@ -133,29 +134,47 @@ public:
 private:
     const HeatingSystemInput& in_;
     HeatingSystemResult& out_;
-    HeaterTerms heater_; // the heater's geometry terms, computed once for the iteration
+    HeaterTerms heater_;          // the heater's geometry terms, computed once for the iteration
+    HeaterAtFlows heaterAtFlows_; // the heater at the system's flows, which the iteration keeps
     bool independent_ = false;
     int16_t groups_ = 1;
     float Gc_ = 0, g1_ = 0, g2_ = 0, load_ = 0;
     float wmin_ = 0, surface_ = 0;
+    HeatingFlows flows_; // wmin_, g1_ and g2_, which the iteration keeps
     Radiators radiators_;
 };
 
 } // namespace
 
+HeatingFlows heatingFlowsOf(float wmin, float g1, float g2)
+{
+    HeatingFlows f;
+    f.wmin = wmin;
+    f.g1 = g1;
+    f.g2 = g2;
+    f.flowsPositive = g1 > 0.0f && g2 > 0.0f;
+    f.allPositive = wmin > 0.0f && f.flowsPositive;
+    f.ratio = g1 / g2;
+    return f;
+}
+
+bool heatingTemperatures(float epsS, float epsH, const HeatingFlows& f, float tau, float T_VN, HeatingTemperatures& out)
+{
+    const float denominator = (epsS - 1) * epsH * f.wmin - epsS * f.g2;
+    float tcr = 0;
+    if (!f.flowsPositive || !checkedDivide((epsS - 1) * epsH * tau * f.wmin - T_VN * epsS * f.g2, denominator, tcr))
+        return false;
+    out.circuitReturn = tcr;
+    out.heaterHeat = (tau - tcr) * epsH * f.wmin;
+    out.networkReturn = tau - out.heaterHeat / f.g1;
+    out.circuitSupply = tcr + out.heaterHeat / f.g2;
+    return true;
+}
+
 bool heatingTemperatures(float epsS, float epsH, float wmin, float g1, float g2, float tau, float T_VN,
                          HeatingTemperatures& out)
 {
-    const float denominator = (epsS - 1) * epsH * wmin - epsS * g2;
-    float tcr = 0;
-    if (!(g1 > 0.0f) || !(g2 > 0.0f) ||
-        !checkedDivide((epsS - 1) * epsH * tau * wmin - T_VN * epsS * g2, denominator, tcr))
-        return false;
-    out.circuitReturn = tcr;
-    out.heaterHeat = (tau - tcr) * epsH * wmin;
-    out.networkReturn = tau - out.heaterHeat / g1;
-    out.circuitSupply = tcr + out.heaterHeat / g2;
-    return true;
+    return heatingTemperatures(epsS, epsH, heatingFlowsOf(wmin, g1, g2), tau, T_VN, out);
 }
 
 Radiators radiatorsOf(float kF0, float u, float Gc)
@@ -181,11 +200,16 @@ bool radiatorEffectiveness(const Radiators& radiators, float r, float& epsS)
     return true;
 }
 
+float overallFactor(float epsH, float epsS, const HeatingFlows& f)
+{
+    if (!(epsH > 0.0f) || !(epsS > 0.0f) || !f.allPositive)
+        return 0.0f;
+    return 1 / ((f.g2 / (epsH * f.wmin) + 1 / epsS - 1) * f.ratio);
+}
+
 float overallFactor(float epsH, float epsS, float wmin, float g1, float g2)
 {
-    if (!(epsH > 0.0f) || !(epsS > 0.0f) || !(wmin > 0.0f) || !(g1 > 0.0f) || !(g2 > 0.0f))
-        return 0.0f;
-    return 1 / ((g2 / (epsH * wmin) + 1 / epsS - 1) * (g1 / g2));
+    return overallFactor(epsH, epsS, heatingFlowsOf(wmin, g1, g2));
 }
 
 int16_t OTOPL_SH(const ConsumerLog& who, const HeatingSystemInput& in, HeatingSystemResult& out,

@@ -50,6 +50,19 @@ struct HeatingTemperatures {
 bool heatingTemperatures(float epsS, float epsH, float wmin, float g1, float g2, float tau, float T_VN,
                          HeatingTemperatures& out);
 
+// The heater's flows as the temperatures and the overall factor take them
+// at every step of a model's iteration, where they stay as they are: the
+// checks and the ratio g1 / g2 made of them alone are found once here.
+struct HeatingFlows {
+    float wmin = 0, g1 = 0, g2 = 0;
+    bool flowsPositive = false; // g1 and g2 above 0
+    bool allPositive = false;   // wmin, g1 and g2 above 0
+    float ratio = 0;            // g1 / g2
+};
+HeatingFlows heatingFlowsOf(float wmin, float g1, float g2);
+bool heatingTemperatures(float epsS, float epsH, const HeatingFlows& flows, float tau, float T_VN,
+                         HeatingTemperatures& out);
+
 // The radiators of a heating system with the design transfer kF0, the
 // mixing coefficient u and the circuit flow Gc: what their effectiveness
 // takes of them at every step of a model's iteration, the mixing term
@@ -68,6 +81,7 @@ bool radiatorEffectiveness(const Radiators& radiators, float r, float& epsS);
 
 // The overall factor φ: the network water returns at (1 - φ) τ + φ T_VN.
 float overallFactor(float epsH, float epsS, float wmin, float g1, float g2);
+float overallFactor(float epsH, float epsS, const HeatingFlows& flows);
 
 // Returns 0, 1 when the iteration did not settle in 50 steps (the heat is
 // then the required heat), or kInvalidInputs (logged, nothing stored). For

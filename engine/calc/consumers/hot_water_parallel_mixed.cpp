@@ -77,11 +77,18 @@ public:
         eps1_ = N1_ > 0 ? kStartEffectiveness : 0.0f;
         eps2_ = N2_ > 0 ? kStartEffectiveness : 0.0f;
     }
+    void holdFlows()
+    {
+        if (N2_ > 0)
+            partTwo_ = HeaterAtFlows(slotTerms_, N2_ * slot_.sectionSurface, gn_, g2_);
+        if (N1_ > 0)
+            partOne_ = HeaterAtFlows(slotTerms_, N1_ * slot_.sectionSurface, gn_, g1_);
+    }
     bool effectiveness(const Means& m)
     {
-        if (N2_ > 0 && !partEffectiveness(slotTerms_, N2_ * slot_.sectionSurface, gn_, g2_, m[0], m[1], eps2_))
+        if (N2_ > 0 && !partTwo_.effectiveness(m[0], m[1], eps2_))
             return false;
-        return N1_ <= 0 || partEffectiveness(slotTerms_, N1_ * slot_.sectionSurface, gn_, g1_, m[2], m[3], eps1_);
+        return N1_ <= 0 || partOne_.effectiveness(m[2], m[3], eps1_);
     }
     // The two part balances, linear in tx and tm.
     bool balance()
@@ -124,6 +131,7 @@ private:
     float tau_;
     const HeaterGeometry& slot_;
     HeaterTerms slotTerms_;
+    HeaterAtFlows partOne_, partTwo_; // the two parts at the held flows
     int16_t N1_, N2_;
     float Gh_, m_;
     float g1_ = 0, g2_ = 0, gn_ = 0;
@@ -151,11 +159,17 @@ public:
         gnB_ = G / B_.groups;
     }
     void startEffectiveness() { epsA_ = epsB_ = kStartEffectiveness; }
+    void holdFlows()
+    {
+        if (G_ > 0.0f)
+            stageTwo_ = HeaterAtFlows(termsB_, B_.sections * B_.sectionSurface, gnB_, gcB_);
+        stageOne_ = HeaterAtFlows(termsA_, A_.sections * A_.sectionSurface, gnA_ + goA_, ghA_);
+    }
     bool effectiveness(const Means& m)
     {
-        if (G_ > 0.0f && !partEffectiveness(termsB_, B_.sections * B_.sectionSurface, gnB_, gcB_, m[0], m[1], epsB_))
+        if (G_ > 0.0f && !stageTwo_.effectiveness(m[0], m[1], epsB_))
             return false;
-        return partEffectiveness(termsA_, A_.sections * A_.sectionSurface, gnA_ + goA_, ghA_, m[2], m[3], epsA_);
+        return stageOne_.effectiveness(m[2], m[3], epsA_);
     }
     bool balance()
     {
@@ -224,6 +238,7 @@ private:
     float tau_, to_;
     const HeaterGeometry &A_, &B_;
     HeaterTerms termsA_, termsB_;
+    HeaterAtFlows stageOne_, stageTwo_; // slots A and B at the held flows
     float Gh_;
     float G_ = 0, gnA_ = 0, gnB_ = 0, goA_ = 0, ghA_ = 0, gcB_ = 0;
     float epsA_ = 0, epsB_ = 0;
@@ -235,6 +250,9 @@ private:
 template <typename Heater>
 int16_t settleTemperatures(Heater& heater, Means& means, int limit)
 {
+    // The flow stays as it is through the iteration: the heater's parts are
+    // taken at it once, not at every step.
+    heater.holdFlows();
     for (int counter = 0;;) {
         if (!heater.effectiveness(means) || !heater.balance())
             return consumer_status::kInvalidInputs;

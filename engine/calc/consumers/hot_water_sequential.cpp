@@ -50,6 +50,8 @@ private:
 
     const SequentialSchemeInput& in_;
     HeaterTerms stageOneTerms_, stageTwoTerms_, heatingTerms_;
+    // The heaters at the flows of the current round of the share search.
+    HeaterAtFlows stageOneAtFlows_, stageTwoAtFlows_, heatingAtFlows_;
     bool preconnected_ = false, independent_ = false, fixed_ = false;
     float q_ = 0, m1_ = 1, m2_ = 1, mh_ = 1;
     float load_ = 0, Gh_ = 0, Gc_ = 0, Gn_ = 0;
@@ -58,6 +60,7 @@ private:
     Radiators radiators_;
     float epsI_ = 0, epsII_ = 0, epsH_ = 0, epsS_ = 0;
     Capacities capI_, capII_, capH_;
+    HeatingFlows heatingFlows_; // capH_.wmin, g1_ and g2_
     float tm_ = 0, tx_ = 0, tIIin_ = 0, QII1_ = 0, QI1_ = 0, tout_ = 0;
     float tcr_ = 0, qh_ = 0, tnr_ = 0, tcs_ = 0, heatingHeat_ = 0, Qv_ = 0, tvr_ = 0, thv_ = 0, tret_ = 0;
     float dt_ = 0, phi_ = 0;
@@ -107,13 +110,31 @@ bool SequentialScheme::prepare()
     return true;
 }
 
+// A whole heater of the scheme at its annulus and tube flows.
+HeaterAtFlows heaterAtFlows(const HeaterTerms& terms, float annulus, float tubes)
+{
+    const HeaterGeometry& heater = terms.heater();
+    return HeaterAtFlows(terms, heater.sections * heater.sectionSurface, annulus, tubes);
+}
+
+// The share search calls this at the start of every round, after any change
+// of the share or the tap flow: the flows stay as they are through the
+// round's iteration, so the heaters are taken at them here, once.
 void SequentialScheme::capacities()
 {
-    if (gII_ > 0.0f)
+    if (gII_ > 0.0f) {
         capII_ = capacitiesOf(gII_, wII_);
+        stageTwoAtFlows_ = heaterAtFlows(stageTwoTerms_, gII_, wII_);
+    }
     capI_ = capacitiesOf(gI_, wI_);
-    if (Gh_ > 0.0f)
+    if (!preconnected_)
+        stageOneAtFlows_ = heaterAtFlows(stageOneTerms_, gI_, wI_);
+    if (Gh_ > 0.0f) {
         capH_ = capacitiesOf(g2_, g1_);
+        heatingFlows_ = heatingFlowsOf(capH_.wmin, g1_, g2_);
+    }
+    if (load_ > 0.0f && independent_)
+        heatingAtFlows_ = heaterAtFlows(heatingTerms_, g2_, g1_);
 }
 
 void SequentialScheme::systemEffectiveness()
@@ -141,26 +162,18 @@ void SequentialScheme::startValues()
     }
 }
 
-// Effectiveness of a whole heater of the scheme.
-bool heaterEffectiveness(HeaterTerms& terms, float annulus, float tubes, float annulusMean, float tubeMean, float& eps)
-{
-    const HeaterGeometry& heater = terms.heater();
-    return partEffectiveness(terms, heater.sections * heater.sectionSurface, annulus, tubes, annulusMean, tubeMean,
-                             eps);
-}
-
 bool SequentialScheme::effectiveness()
 {
     const Means& m = means_;
-    if (gII_ > 0.0f && !heaterEffectiveness(stageTwoTerms_, gII_, wII_, m[0], m[1], epsII_))
+    if (gII_ > 0.0f && !stageTwoAtFlows_.effectiveness(m[0], m[1], epsII_))
         return false;
     if (preconnected_)
         epsI_ = 0;
-    else if (!heaterEffectiveness(stageOneTerms_, gI_, wI_, m[2], m[3], epsI_))
+    else if (!stageOneAtFlows_.effectiveness(m[2], m[3], epsI_))
         return false;
     if (load_ > 0.0f) {
         if (independent_) {
-            if (!heaterEffectiveness(heatingTerms_, g2_, g1_, m[5], m[4], epsH_))
+            if (!heatingAtFlows_.effectiveness(m[5], m[4], epsH_))
                 return false;
         } else {
             epsH_ = 1;
@@ -172,7 +185,7 @@ bool SequentialScheme::effectiveness()
 
 bool SequentialScheme::balance()
 {
-    phi_ = Gh_ > 0.0f ? overallFactor(epsH_, epsS_, capH_.wmin, g1_, g2_) : 0.0f;
+    phi_ = Gh_ > 0.0f ? overallFactor(epsH_, epsS_, heatingFlows_) : 0.0f;
     const float ah = phi_ * Gh_ / Gn_, av = in_.ventilationFactor * in_.G_VEN / Gn_, a = ah + av;
     const float tref = a > 0.0f ? (ah * in_.T_VN + av * in_.T_NV) / a : 0.0f;
     const HotWaterStages stages{in_.tau, in_.tc, q_,   in_.circulation,    in_.circulationTemperature, Gf_, gII_,
@@ -190,7 +203,7 @@ bool SequentialScheme::balance()
     tcr_ = qh_ = tnr_ = tcs_ = heatingHeat_ = 0;
     if (Gh_ > 0.0f) {
         HeatingTemperatures h;
-        if (!heatingTemperatures(epsS_, epsH_, capH_.wmin, g1_, g2_, tm_, in_.T_VN, h))
+        if (!heatingTemperatures(epsS_, epsH_, heatingFlows_, tm_, in_.T_VN, h))
             return false;
         tcr_ = h.circuitReturn;
         qh_ = h.heaterHeat;

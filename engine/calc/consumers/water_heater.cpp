@@ -62,11 +62,18 @@ std::optional<int> sectionLengthOfAreas(const HeaterGeometry& heater, const Flow
     return static_cast<int>(std::nearbyint(sectionLength));
 }
 
+// Speed in m/s of a flow whose product with 1000 is given, at t °C,
+// through an area whose product with 3600 s/h is given.
+float speedOfThousand(float thousandG, float t, float areaPerHour)
+{
+    return thousandG / waterDensity(t) / areaPerHour;
+}
+
 // Speed in m/s of a flow G t/h at t °C through an area whose product with
 // 3600 s/h is given.
 float speedPerHour(float G, float t, float areaPerHour)
 {
-    return G * kThousand / waterDensity(t) / areaPerHour;
+    return speedOfThousand(G * kThousand, t, areaPerHour);
 }
 
 // The heat resistance of the tube wall, (dOut - dIn) / 2 / λ.
@@ -129,21 +136,51 @@ const HeaterTerms::Terms& HeaterTerms::terms() const
     return t;
 }
 
-bool PODOG_KT(HeaterTerms& heater, float G1, float G2, float t1, float t2, float& K)
+HeaterAtFlows::HeaterAtFlows(const HeaterTerms& heater, float surface, float annulusFlow, float tubeFlow)
 {
     const HeaterTerms::Terms& a = heater.terms();
-    if (!a.areasValid || !(G1 > 0.0f) || !(G2 > 0.0f))
+    valid_ = a.areasValid && annulusFlow > 0.0f && tubeFlow > 0.0f && a.diameterValid;
+    if (!valid_)
+        return;
+    annulusThousand_ = annulusFlow * kThousand;
+    tubeThousand_ = tubeFlow * kThousand;
+    annulusPerHour_ = a.annulusPerHour;
+    tubesPerHour_ = a.tubesPerHour;
+    annulusDiameterPower_ = a.annulusDiameterPower;
+    tubeDiameterPower_ = a.tubeDiameterPower;
+    wallResistance_ = a.wallResistance;
+    heatTransferFactor_ = heater.heater().heatTransferFactor;
+    surface_ = surface;
+    const Capacities c = capacitiesOf(annulusFlow, tubeFlow);
+    flows_ = counterflowFlows(c.wmin, c.R, tubeFlow);
+}
+
+bool HeaterAtFlows::transfer(float annulusMean, float tubeMean, float& K) const
+{
+    if (!valid_)
         return false;
-    const float w1 = speedPerHour(G1, t1, a.annulusPerHour);
-    const float w2 = speedPerHour(G2, t2, a.tubesPerHour);
-    if (!a.diameterValid)
-        return false;
-    const float alpha1 = surfaceCoefficient(t1, w1, a.annulusDiameterPower);
-    const float alpha2 = surfaceCoefficient(t2, w2, a.tubeDiameterPower);
+    const float w1 = speedOfThousand(annulusThousand_, annulusMean, annulusPerHour_);
+    const float w2 = speedOfThousand(tubeThousand_, tubeMean, tubesPerHour_);
+    const float alpha1 = surfaceCoefficient(annulusMean, w1, annulusDiameterPower_);
+    const float alpha2 = surfaceCoefficient(tubeMean, w2, tubeDiameterPower_);
     if (!(alpha1 > 0.0f) || !(alpha2 > 0.0f))
         return false;
-    K = heater.heater().heatTransferFactor / (a.wallResistance + 1 / alpha1 + 1 / alpha2) / kWattToKcal;
+    K = heatTransferFactor_ / (wallResistance_ + 1 / alpha1 + 1 / alpha2) / kWattToKcal;
     return std::isfinite(K);
+}
+
+bool HeaterAtFlows::effectiveness(float annulusMean, float tubeMean, float& epsilon) const
+{
+    float K = 0;
+    if (!transfer(annulusMean, tubeMean, K))
+        return false;
+    epsilon = counterflowEffectiveness(K * surface_, flows_);
+    return true;
+}
+
+bool PODOG_KT(HeaterTerms& heater, float G1, float G2, float t1, float t2, float& K)
+{
+    return HeaterAtFlows(heater, 0, G1, G2).transfer(t1, t2, K);
 }
 
 bool PODOG_KT(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, float& K)
@@ -207,18 +244,36 @@ bool PODOG_HAR(const HeaterTerms& heater, float G1, float G2, float t1, float t2
     return true;
 }
 
+CounterflowFlows counterflowFlows(float wmin, float R, float tubeFlow)
+{
+    CounterflowFlows f;
+    f.wminPositive = wmin > 0.0f;
+    f.unequal = std::fabs(R - 1.0f) >= kEqualCapacityBand;
+    f.wminThousand = wmin * kThousand;
+    f.R = R;
+    f.oneMinusR = 1 - R;
+    f.tubePositive = tubeFlow > 0.0f;
+    f.tubeThousand = tubeFlow * kThousand;
+    return f;
+}
+
+float counterflowEffectiveness(float kF, const CounterflowFlows& f)
+{
+    if (!(kF > 0.0f) || !f.wminPositive)
+        return 0.0f;
+    if (f.unequal) {
+        const float ntu = kF / f.wminThousand;
+        const float e = std::exp(-ntu * f.oneMinusR);
+        return (1 - e) / (1 - e * f.R);
+    }
+    if (!f.tubePositive)
+        return 0.0f;
+    return 1 / (f.tubeThousand / kF + 1);
+}
+
 float counterflowEffectiveness(float kF, float wmin, float R, float tubeFlow)
 {
-    if (!(kF > 0.0f) || !(wmin > 0.0f))
-        return 0.0f;
-    if (std::fabs(R - 1.0f) >= kEqualCapacityBand) {
-        const float ntu = kF / (wmin * kThousand);
-        const float e = std::exp(-ntu * (1 - R));
-        return (1 - e) / (1 - e * R);
-    }
-    if (!(tubeFlow > 0.0f))
-        return 0.0f;
-    return 1 / (tubeFlow * kThousand / kF + 1);
+    return counterflowEffectiveness(kF, counterflowFlows(wmin, R, tubeFlow));
 }
 
 bool partEffectiveness(const HeaterGeometry& heater, float surface, float annulusFlow, float tubeFlow,
@@ -231,12 +286,7 @@ bool partEffectiveness(const HeaterGeometry& heater, float surface, float annulu
 bool partEffectiveness(HeaterTerms& heater, float surface, float annulusFlow, float tubeFlow, float annulusMean,
                        float tubeMean, float& epsilon)
 {
-    float K = 0;
-    if (!PODOG_KT(heater, annulusFlow, tubeFlow, annulusMean, tubeMean, K))
-        return false;
-    const Capacities c = capacitiesOf(annulusFlow, tubeFlow);
-    epsilon = counterflowEffectiveness(K * surface, c.wmin, c.R, tubeFlow);
-    return true;
+    return HeaterAtFlows(heater, surface, annulusFlow, tubeFlow).effectiveness(annulusMean, tubeMean, epsilon);
 }
 
 Capacities capacitiesOf(float a, float b)

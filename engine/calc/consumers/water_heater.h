@@ -47,6 +47,46 @@ private:
     mutable std::optional<Terms> terms_; // computed at the first use
 };
 
+// What the counterflow effectiveness takes of the flows alone: the smaller
+// water capacity wmin, the capacity ratio R and the part's tube flow, and
+// the terms of the formulas made of them.
+struct CounterflowFlows {
+    bool wminPositive = false;
+    bool unequal = false;   // R lies outside the equal-capacity band
+    float wminThousand = 0; // wmin × 1000
+    float R = 1, oneMinusR = 0;
+    bool tubePositive = false;
+    float tubeThousand = 0; // tube flow × 1000
+};
+CounterflowFlows counterflowFlows(float wmin, float R, float tubeFlow);
+
+// A heater part at fixed annulus and tube flows. The temperature iterations
+// ask for its K and ε at every step with new mean temperatures while the
+// flows stay as they are; what depends on the geometry and the flows alone
+// (the checks, the capacities, the flows × 1000, 1 - R) is found once here
+// instead of at every step, with the very expressions each step would
+// evaluate. A model keeps one per part and makes it anew when a flow changes.
+class HeaterAtFlows {
+public:
+    HeaterAtFlows() = default; // no heater: every K and ε is refused
+    HeaterAtFlows(const HeaterTerms& heater, float surface, float annulusFlow, float tubeFlow);
+
+    // K at the annulus and tube mean temperatures; false on degenerate
+    // geometry or a flow not above 0.
+    bool transfer(float annulusMean, float tubeMean, float& K) const;
+    // The part's effectiveness at the mean temperatures; false as for K.
+    bool effectiveness(float annulusMean, float tubeMean, float& epsilon) const;
+
+private:
+    bool valid_ = false; // the tubes give both flow areas and a diameter, both flows are above 0
+    float annulusThousand_ = 0, tubeThousand_ = 0; // the flows × 1000
+    float annulusPerHour_ = 0, tubesPerHour_ = 0;  // the flow areas × 3600
+    float annulusDiameterPower_ = 0, tubeDiameterPower_ = 0;
+    float wallResistance_ = 0, heatTransferFactor_ = 0;
+    float surface_ = 0;
+    CounterflowFlows flows_;
+};
+
 // Heat-transfer coefficient K at the annulus flow G1 and mean temperature t1
 // and the tube flow G2 and mean temperature t2.
 bool PODOG_KT(HeaterTerms& heater, float G1, float G2, float t1, float t2, float& K);
@@ -81,6 +121,7 @@ bool PODOG_HAR(const HeaterTerms& heater, float G1, float G2, float t1, float t2
 // flow, used when R is 1 (then ε = NTU / (1 + NTU)). 0 without transfer or
 // flow.
 float counterflowEffectiveness(float kF, float wmin, float R, float tubeFlow);
+float counterflowEffectiveness(float kF, const CounterflowFlows& flows);
 
 // Effectiveness of a counterflow heater part of the given surface at its
 // annulus and tube flows and mean temperatures; false on degenerate geometry.

@@ -126,6 +126,57 @@ TEST(HeatingSystem, FixedHeatBelowTheIndoorTemperatureGivesNoHeat)
     EXPECT_FLOAT_EQ(out.networkReturn, 15);
 }
 
+TEST(HeatingSystem, HeaterFlowsKeptForTheIterationGiveThePlainTemperaturesAndFactorBitForBit)
+{
+    // φ and the temperatures as the plain expressions give them at every
+    // step, the flows checked and divided each time.
+    const auto plainFactor = [](float epsH, float epsS, float wmin, float g1, float g2) {
+        if (!(epsH > 0.0f) || !(epsS > 0.0f) || !(wmin > 0.0f) || !(g1 > 0.0f) || !(g2 > 0.0f))
+            return 0.0f;
+        return 1 / ((g2 / (epsH * wmin) + 1 / epsS - 1) * (g1 / g2));
+    };
+    const auto plainCircuitReturn = [](float epsS, float epsH, float wmin, float g1, float g2, float tau, float T_VN,
+                                       float& tcr) {
+        return g1 > 0.0f && g2 > 0.0f &&
+               checkedDivide((epsS - 1) * epsH * tau * wmin - T_VN * epsS * g2, (epsS - 1) * epsH * wmin - epsS * g2,
+                             tcr);
+    };
+    struct Flows {
+        float wmin, g1, g2;
+    };
+    // Dependent (wmin = g1 = g2), independent either way round, and refused ones.
+    const Flows flows[] = {
+        {6.25f, 6.25f, 6.25f}, {4.1f, 4.1f, 11.3f}, {0.37f, 12.5f, 0.37f}, {0, 3, 3}, {3, 0, 3}, {3, 3, -1}};
+    struct Step {
+        float epsH, epsS, tau;
+    };
+    const Step steps[] = {{1, 0.43f, 95}, {0.71f, 0.43f, 95}, {0.7125f, 0.4309f, 101.5f}, {0, 0.5f, 70}, {0.9f, 1, 18}};
+    int computed = 0;
+    for (const Flows& f : flows) {
+        const HeatingFlows kept = heatingFlowsOf(f.wmin, f.g1, f.g2);
+        for (const Step& s : steps) {
+            const float phi = overallFactor(s.epsH, s.epsS, kept);
+            EXPECT_EQ(std::bit_cast<uint32_t>(phi),
+                      std::bit_cast<uint32_t>(plainFactor(s.epsH, s.epsS, f.wmin, f.g1, f.g2)))
+                << f.wmin << " " << f.g1 << " " << f.g2 << " " << s.epsH;
+            HeatingTemperatures t;
+            float tcr = -1;
+            const bool done = heatingTemperatures(s.epsS, s.epsH, kept, s.tau, 18, t);
+            ASSERT_EQ(done, plainCircuitReturn(s.epsS, s.epsH, f.wmin, f.g1, f.g2, s.tau, 18, tcr))
+                << f.wmin << " " << f.g1 << " " << f.g2 << " " << s.epsH;
+            if (!done)
+                continue;
+            const float heat = (s.tau - tcr) * s.epsH * f.wmin;
+            EXPECT_EQ(std::bit_cast<uint32_t>(t.circuitReturn), std::bit_cast<uint32_t>(tcr));
+            EXPECT_EQ(std::bit_cast<uint32_t>(t.heaterHeat), std::bit_cast<uint32_t>(heat));
+            EXPECT_EQ(std::bit_cast<uint32_t>(t.networkReturn), std::bit_cast<uint32_t>(s.tau - heat / f.g1));
+            EXPECT_EQ(std::bit_cast<uint32_t>(t.circuitSupply), std::bit_cast<uint32_t>(tcr + heat / f.g2));
+            computed += phi > 0.0f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(computed, 8); // most steps give a factor, the refused flows none
+}
+
 TEST(HeatingSystem, RadiatorsKeptForTheIterationGiveThePlainEffectivenessBitForBit)
 {
     // The effectiveness as the plain expressions give it at every step,

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace netcalc {
 namespace {
@@ -86,6 +87,37 @@ TEST(SequentialScheme, ShareSearchReachesTheHotWaterTemperature)
         }
         EXPECT_GT(out.phi, 0.0f);
         EXPECT_LT(out.networkReturn, in.tau - out.dt);
+    }
+}
+
+// The heat of a stage record against the counterflow law Q = ε Wmin (t1 -
+// t2) with ε of the heater at the record's own flows and mean temperatures:
+// a stage balanced at the flows of an earlier round of the share search
+// gives a different heat.
+void expectHeatOfItsFlows(const HeaterGeometry& heater, const StageResult& r)
+{
+    const float annulusMean = (r[1] + r[2]) / 2, tubeMean = (r[6] + r[7]) / 2;
+    float epsilon = 0;
+    ASSERT_TRUE(
+        partEffectiveness(heater, heater.sections * heater.sectionSurface, r[3], r[8], annulusMean, tubeMean, epsilon));
+    const float heat = epsilon * std::min(r[3], r[8]) * (r[1] - r[6]);
+    EXPECT_NEAR(r[0], heat, 1e-3f * heat) << "flows " << r[3] << " " << r[8];
+}
+
+TEST(SequentialScheme, EachStageGivesTheHeatOfItsEffectivenessAtTheFinalFlows)
+{
+    for (const bool preconnected : {false, true}) {
+        Protocol log;
+        const ConsumerLog who{log, "Дом 1     ", "ИТП"};
+        const SequentialSchemeInput in = sequentialPoint(preconnected);
+        HotWaterHeaterRecord record;
+        SequentialSchemeResult out;
+        ASSERT_EQ(GVS_SH(who, in, out, record, nullptr), consumer_status::kDone) << log.written();
+        // The search moved the share away from its start of one half.
+        ASSERT_GT(std::fabs(record.stageTwo[3] / networkFlow(in) - 0.5f), 0.05f);
+        expectHeatOfItsFlows(in.stageTwo, record.stageTwo);
+        if (!preconnected)
+            expectHeatOfItsFlows(in.stageOne, record.stageOne);
     }
 }
 

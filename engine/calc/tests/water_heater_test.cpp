@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -175,6 +176,67 @@ TEST(WaterHeater, TermsKeptForManyCallsGiveThePlainCoefficientAndSpeedsBitForBit
                  {&HeaterHydraulics::w1, &HeaterHydraulics::w2, &HeaterHydraulics::dH1, &HeaterHydraulics::dH2})
                 EXPECT_EQ(std::bit_cast<uint32_t>(fromTerms.*field), std::bit_cast<uint32_t>(fromGeometry.*field));
         }
+    }
+}
+
+// The effectiveness of a part as the plain float expressions give it at
+// every call, from the plain coefficient.
+float plainEffectiveness(const HeaterGeometry& h, float surface, float G1, float G2, float t1, float t2)
+{
+    const float kF = plainTransfer(h, G1, G2, t1, t2) * surface;
+    const float wmin = std::min(G1, G2), R = wmin / std::max(G1, G2);
+    if (std::fabs(R - 1.0f) >= 0.0001f) {
+        const float e = std::exp(-(kF / (wmin * 1000.0f)) * (1 - R));
+        return (1 - e) / (1 - e * R);
+    }
+    return 1 / (G2 * 1000.0f / kF + 1);
+}
+
+TEST(WaterHeater, HeaterKeptAtItsFlowsGivesThePlainValuesAtEveryStepBitForBit)
+{
+    HeaterGeometry wide = sectionalHeater();
+    wide.shellDiameter = 259;
+    wide.tubes = 109;
+    struct Flows {
+        float annulus, tubes;
+    };
+    // Unequal capacities either way round, and equal ones (R = 1).
+    const Flows flows[] = {{10, 4}, {0.37f, 12.5f}, {3.3f, 3.3f}, {55, 0.01f}};
+    // Mean temperatures as an iteration walks them: both move, one settles.
+    const float means[][2] = {{70, 40}, {64.3f, 40}, {64.3f, 52.75f}, {118.25f, 9.5f}, {118.25f, 9.5f}, {95, 95}};
+    for (const HeaterGeometry& g : {sectionalHeater(), wide}) {
+        const HeaterTerms terms(g);
+        const float surface = g.sections * g.sectionSurface;
+        for (const Flows& f : flows) {
+            const HeaterAtFlows kept(terms, surface, f.annulus, f.tubes); // one object for the whole walk
+            for (const auto& m : means) {
+                float K = 0, epsilon = 0;
+                ASSERT_TRUE(kept.transfer(m[0], m[1], K));
+                EXPECT_EQ(std::bit_cast<uint32_t>(K),
+                          std::bit_cast<uint32_t>(plainTransfer(g, f.annulus, f.tubes, m[0], m[1])))
+                    << f.annulus << " " << f.tubes << " " << m[0] << " " << m[1];
+                ASSERT_TRUE(kept.effectiveness(m[0], m[1], epsilon));
+                EXPECT_EQ(std::bit_cast<uint32_t>(epsilon),
+                          std::bit_cast<uint32_t>(plainEffectiveness(g, surface, f.annulus, f.tubes, m[0], m[1])))
+                    << f.annulus << " " << f.tubes << " " << m[0] << " " << m[1];
+            }
+        }
+    }
+}
+
+TEST(WaterHeater, HeaterKeptAtNoFlowOrDegenerateGeometryRefusesAndLeavesEffectivenessAlone)
+{
+    HeaterGeometry noTubes = sectionalHeater();
+    noTubes.tubes = 0;
+    const HeaterGeometry good = sectionalHeater();
+    const HeaterTerms goodTerms(good), noTubesTerms(noTubes);
+    const HeaterAtFlows refused[] = {HeaterAtFlows(), HeaterAtFlows(goodTerms, 10, 0, 4),
+                                     HeaterAtFlows(goodTerms, 10, 10, -1), HeaterAtFlows(noTubesTerms, 10, 10, 4)};
+    for (const HeaterAtFlows& part : refused) {
+        float K = 7, epsilon = 0.25f;
+        EXPECT_FALSE(part.transfer(70, 40, K));
+        EXPECT_FALSE(part.effectiveness(70, 40, epsilon));
+        EXPECT_EQ(epsilon, 0.25f);
     }
 }
 
