@@ -5,7 +5,7 @@
 // locks are not counted.
 #pragma once
 
-#include "tevra/dbf/file_io.h"
+#include "platform/dbf/testsupport/forwarding_storage.h"
 
 #include <csignal>
 #include <memory>
@@ -13,7 +13,7 @@
 
 namespace tevra::testing {
 
-class KillingStorage : public dbf::Storage {
+class KillingStorage : public dbf::testing::ForwardingStorage {
 public:
     explicit KillingStorage(long killAt) : killAt_(killAt) {}
 
@@ -26,84 +26,59 @@ public:
             std::raise(SIGKILL);
     }
 
-    std::unique_ptr<dbf::FileIo> open(const std::string& path, bool writable) override
-    {
-        return wrap(dbf::disk_storage().open(path, writable));
-    }
-    std::unique_ptr<dbf::FileIo> open_unfollowed(const std::string& path, dbf::FileStatus& found) override
-    {
-        return wrap(dbf::disk_storage().open_unfollowed(path, found));
-    }
     std::unique_ptr<dbf::FileIo> create(const std::string& path) override
     {
         step('c');
-        return wrap(dbf::disk_storage().create(path));
+        return ForwardingStorage::create(path);
     }
-    std::string find(const std::string& path) override { return dbf::disk_storage().find(path); }
     bool remove(const std::string& path) override
     {
         step('d');
-        return dbf::disk_storage().remove(path);
+        return ForwardingStorage::remove(path);
     }
     bool rename(const std::string& from, const std::string& to) override
     {
         step('r');
-        return dbf::disk_storage().rename(from, to);
+        return ForwardingStorage::rename(from, to);
     }
     bool sync_directory_of(const std::string& path) override
     {
         step('y');
-        return dbf::disk_storage().sync_directory_of(path);
-    }
-    std::vector<dbf::DirectoryEntry> list(const std::string& directory) override
-    {
-        return dbf::disk_storage().list(directory);
+        return ForwardingStorage::sync_directory_of(path);
     }
 
     long count() const { return count_; }
     const std::string& kinds() const { return kinds_; }
 
 private:
-    class CountedFile : public dbf::FileIo {
+    class CountedFile : public dbf::testing::ForwardingFile {
     public:
-        CountedFile(std::unique_ptr<dbf::FileIo> file, KillingStorage& owner) : file_(std::move(file)), owner_(owner) {}
-        std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
-        {
-            return file_->read_at(offset, buffer, size);
-        }
+        CountedFile(std::unique_ptr<dbf::FileIo> file, KillingStorage& owner)
+            : ForwardingFile(std::move(file)), owner_(owner)
+        {}
         bool write_at(std::uint64_t offset, const void* data, std::size_t size) override
         {
             owner_.step('w');
-            return file_->write_at(offset, data, size);
+            return ForwardingFile::write_at(offset, data, size);
         }
-        std::uint64_t size() override { return file_->size(); }
         bool truncate(std::uint64_t size) override
         {
             owner_.step('t');
-            return file_->truncate(size);
+            return ForwardingFile::truncate(size);
         }
-        bool lock(std::uint64_t start, std::uint64_t length, bool exclusive) override
-        {
-            return file_->lock(start, length, exclusive);
-        }
-        void unlock(std::uint64_t start, std::uint64_t length) override { file_->unlock(start, length); }
-        bool writable() const override { return file_->writable(); }
         bool sync() override
         {
             owner_.step('s');
-            return file_->sync();
+            return ForwardingFile::sync();
         }
-        bool try_hold_whole_file() override { return file_->try_hold_whole_file(); }
-        void release_whole_file() override { file_->release_whole_file(); }
 
     private:
-        std::unique_ptr<dbf::FileIo> file_;
         KillingStorage& owner_;
     };
 
-    std::unique_ptr<dbf::FileIo> wrap(std::unique_ptr<dbf::FileIo> file)
+    std::unique_ptr<dbf::FileIo> wrap(std::unique_ptr<dbf::FileIo> file, const std::string& /*path*/) override
     {
-        return file == nullptr ? nullptr : std::make_unique<CountedFile>(std::move(file), *this);
+        return std::make_unique<CountedFile>(std::move(file), *this);
     }
 
     long killAt_;

@@ -3,6 +3,8 @@
 // numbers (a second editor, here a second process).
 #include "test_support.h"
 
+#include "platform/dbf/testsupport/forwarding_storage.h"
+
 #include "tevra/dbf/table.h"
 
 #include <gtest/gtest.h>
@@ -17,32 +19,25 @@ namespace {
 
 // Files in memory that stop taking any change after `budget` changes, as a disk whose program
 // was killed at that point: every write, truncation, rename and removal after it is lost.
-class KilledStorage : public Storage {
+class KilledStorage : public ForwardingStorage {
 public:
-    explicit KilledStorage(MemoryStorage& disk) : disk_(disk) {}
+    explicit KilledStorage(MemoryStorage& disk) : ForwardingStorage(disk) {}
 
-    std::unique_ptr<FileIo> open(const std::string& path, bool writable) override
-    {
-        auto file = disk_.open(path, writable);
-        return file ? std::make_unique<KilledFile>(std::move(file), *this) : nullptr;
-    }
-    std::unique_ptr<FileIo> open_unfollowed(const std::string& path, FileStatus& found) override
-    {
-        auto file = disk_.open_unfollowed(path, found);
-        return file ? std::make_unique<KilledFile>(std::move(file), *this) : nullptr;
-    }
     std::unique_ptr<FileIo> create(const std::string& path) override
     {
         if (!spend())
             return nullptr;
-        auto file = disk_.create(path);
-        return file ? std::make_unique<KilledFile>(std::move(file), *this) : nullptr;
+        return ForwardingStorage::create(path);
     }
-    std::string find(const std::string& path) override { return disk_.find(path); }
-    bool remove(const std::string& path) override { return spend() && disk_.remove(path); }
-    bool rename(const std::string& from, const std::string& to) override { return spend() && disk_.rename(from, to); }
-    bool sync_directory_of(const std::string& path) override { return spend() && disk_.sync_directory_of(path); }
-    std::vector<DirectoryEntry> list(const std::string& directory) override { return disk_.list(directory); }
+    bool remove(const std::string& path) override { return spend() && ForwardingStorage::remove(path); }
+    bool rename(const std::string& from, const std::string& to) override
+    {
+        return spend() && ForwardingStorage::rename(from, to);
+    }
+    bool sync_directory_of(const std::string& path) override
+    {
+        return spend() && ForwardingStorage::sync_directory_of(path);
+    }
 
     long budget = -1; // changes still allowed; negative: no limit
     bool killed = false;
@@ -59,35 +54,25 @@ private:
         return true;
     }
 
-    class KilledFile : public FileIo {
+    class KilledFile : public ForwardingFile {
     public:
-        KilledFile(std::unique_ptr<FileIo> file, KilledStorage& owner) : file_(std::move(file)), owner_(owner) {}
-        std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
-        {
-            return file_->read_at(offset, buffer, size);
-        }
+        KilledFile(std::unique_ptr<FileIo> file, KilledStorage& owner) : ForwardingFile(std::move(file)), owner_(owner)
+        {}
         bool write_at(std::uint64_t offset, const void* data, std::size_t size) override
         {
-            return owner_.spend() && file_->write_at(offset, data, size);
+            return owner_.spend() && ForwardingFile::write_at(offset, data, size);
         }
-        std::uint64_t size() override { return file_->size(); }
-        bool truncate(std::uint64_t size) override { return owner_.spend() && file_->truncate(size); }
-        bool lock(std::uint64_t start, std::uint64_t length, bool exclusive) override
-        {
-            return file_->lock(start, length, exclusive);
-        }
-        void unlock(std::uint64_t start, std::uint64_t length) override { file_->unlock(start, length); }
-        bool writable() const override { return file_->writable(); }
-        bool sync() override { return owner_.spend() && file_->sync(); }
-        bool try_hold_whole_file() override { return file_->try_hold_whole_file(); }
-        void release_whole_file() override { file_->release_whole_file(); }
+        bool truncate(std::uint64_t size) override { return owner_.spend() && ForwardingFile::truncate(size); }
+        bool sync() override { return owner_.spend() && ForwardingFile::sync(); }
 
     private:
-        std::unique_ptr<FileIo> file_;
         KilledStorage& owner_;
     };
 
-    MemoryStorage& disk_;
+    std::unique_ptr<FileIo> wrap(std::unique_ptr<FileIo> file, const std::string& /*path*/) override
+    {
+        return std::make_unique<KilledFile>(std::move(file), *this);
+    }
 };
 
 const std::vector<FieldSpec> kFields = {{"ENTITYID", 'C', 20, 0}, {"NAIM", 'C', 30, 0}};

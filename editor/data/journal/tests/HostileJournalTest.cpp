@@ -6,6 +6,7 @@
 // refuses stays, with its staged files, for the next open, which finishes it.
 #include "editor/data/journal/SaveJournal.h"
 
+#include "platform/dbf/testsupport/forwarding_storage.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
@@ -240,7 +241,7 @@ TEST_F(HostileJournalTest, ASavesOwnJournalIsStillFinishedOrRolledBack)
 // Disk files where, the moment the recovery opens the file `swapped` (after it listed the folder
 // and found a plain file of this user there), that file is replaced by what `swap` puts under its
 // name, as another user who can write the folder may replace it at any moment.
-class SwappingStorage : public dbf::PosixStorage {
+class SwappingStorage : public dbf::testing::ForwardingStorage {
 public:
     SwappingStorage(std::string swapped, std::function<void(const std::string&)> swap)
         : swapped_(std::move(swapped)), swap_(std::move(swap))
@@ -248,12 +249,12 @@ public:
     std::unique_ptr<dbf::FileIo> open(const std::string& path, bool writable) override
     {
         swapIfDue(path);
-        return PosixStorage::open(path, writable);
+        return ForwardingStorage::open(path, writable);
     }
     std::unique_ptr<dbf::FileIo> open_unfollowed(const std::string& path, dbf::FileStatus& found) override
     {
         swapIfDue(path);
-        return PosixStorage::open_unfollowed(path, found);
+        return ForwardingStorage::open_unfollowed(path, found);
     }
     bool swapped() const { return done_; }
 
@@ -388,7 +389,7 @@ TEST_F(HostileJournalTest, ATargetInOtherLettersIsNamedAsTheJournalAndTheFolderH
 }
 
 // Disk files whose renames onto `refused` fail, as a storage refuses them (EACCES).
-class RefusingStorage : public dbf::PosixStorage {
+class RefusingStorage : public dbf::testing::ForwardingStorage {
 public:
     explicit RefusingStorage(std::string refused) : refused_(std::move(refused)) {}
     bool rename(const std::string& from, const std::string& to) override
@@ -397,7 +398,7 @@ public:
             errno = EACCES;
             return false;
         }
-        return PosixStorage::rename(from, to);
+        return ForwardingStorage::rename(from, to);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "editor/data/journal/JournalNames.h"
 #include "editor/data/journal/SaveTransaction.h"
 
+#include "platform/dbf/testsupport/forwarding_storage.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
@@ -28,20 +29,12 @@ std::string nameOf(const std::string& path)
 
 // Disk files whose syncs and renames are logged in order, with the file's name; a sync of a file
 // named in `refusedSyncs` fails, and so does a rename onto `refusedRename`.
-class LoggingStorage : public dbf::PosixStorage {
+class LoggingStorage : public dbf::testing::ForwardingStorage {
 public:
-    std::unique_ptr<dbf::FileIo> open(const std::string& path, bool writable) override
-    {
-        return wrap(PosixStorage::open(path, writable), path);
-    }
-    std::unique_ptr<dbf::FileIo> create(const std::string& path) override
-    {
-        return wrap(PosixStorage::create(path), path);
-    }
     bool rename(const std::string& from, const std::string& to) override
     {
         log.push_back("rename " + nameOf(from) + " " + nameOf(to));
-        return to != refusedRename && PosixStorage::rename(from, to);
+        return to != refusedRename && ForwardingStorage::rename(from, to);
     }
 
     std::vector<std::string> log;
@@ -49,44 +42,25 @@ public:
     std::string refusedRename;
 
 private:
-    class LoggedFile : public dbf::FileIo {
+    class LoggedFile : public dbf::testing::ForwardingFile {
     public:
         LoggedFile(std::unique_ptr<dbf::FileIo> file, std::string name, LoggingStorage& owner)
-            : file_(std::move(file)), name_(std::move(name)), owner_(owner)
+            : ForwardingFile(std::move(file)), name_(std::move(name)), owner_(owner)
         {}
-        std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
-        {
-            return file_->read_at(offset, buffer, size);
-        }
-        bool write_at(std::uint64_t offset, const void* data, std::size_t size) override
-        {
-            return file_->write_at(offset, data, size);
-        }
-        std::uint64_t size() override { return file_->size(); }
-        bool truncate(std::uint64_t size) override { return file_->truncate(size); }
-        bool lock(std::uint64_t start, std::uint64_t length, bool exclusive) override
-        {
-            return file_->lock(start, length, exclusive);
-        }
-        void unlock(std::uint64_t start, std::uint64_t length) override { file_->unlock(start, length); }
-        bool writable() const override { return file_->writable(); }
         bool sync() override
         {
             owner_.log.push_back("sync " + name_);
-            return owner_.refusedSyncs.count(name_) == 0 && file_->sync();
+            return owner_.refusedSyncs.count(name_) == 0 && ForwardingFile::sync();
         }
-        bool try_hold_whole_file() override { return file_->try_hold_whole_file(); }
-        void release_whole_file() override { file_->release_whole_file(); }
 
     private:
-        std::unique_ptr<dbf::FileIo> file_;
         std::string name_;
         LoggingStorage& owner_;
     };
 
-    std::unique_ptr<dbf::FileIo> wrap(std::unique_ptr<dbf::FileIo> file, const std::string& path)
+    std::unique_ptr<dbf::FileIo> wrap(std::unique_ptr<dbf::FileIo> file, const std::string& path) override
     {
-        return file == nullptr ? nullptr : std::make_unique<LoggedFile>(std::move(file), nameOf(path), *this);
+        return std::make_unique<LoggedFile>(std::move(file), nameOf(path), *this);
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/bytes/AsciiCase.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/dbf/testsupport/forwarding_storage.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "product/schemalib/schema.h"
 #include "tools/testsupport/TempDir.h"
@@ -480,48 +481,20 @@ TEST_F(TableCacheTest, StaleIndexIsRebuiltOnOpen)
 }
 
 // Disk files, except that the temporary table of a rebuild refuses every write after its header.
-class FailingFile : public dbf::FileIo {
+class FailingFile : public dbf::testing::ForwardingFile {
 public:
-    explicit FailingFile(std::unique_ptr<dbf::FileIo> file) : file_(std::move(file)) {}
-    std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
-    {
-        return file_->read_at(offset, buffer, size);
-    }
+    using ForwardingFile::ForwardingFile;
     bool write_at(std::uint64_t offset, const void* data, std::size_t size) override
     {
-        return offset == 0 && file_->write_at(offset, data, size);
+        return offset == 0 && ForwardingFile::write_at(offset, data, size);
     }
-    std::uint64_t size() override { return file_->size(); }
-    bool truncate(std::uint64_t size) override { return file_->truncate(size); }
-    bool lock(std::uint64_t start, std::uint64_t length, bool exclusive) override
-    {
-        return file_->lock(start, length, exclusive);
-    }
-    void unlock(std::uint64_t start, std::uint64_t length) override { file_->unlock(start, length); }
-    bool writable() const override { return file_->writable(); }
-    bool sync() override { return file_->sync(); }
-    bool try_hold_whole_file() override { return file_->try_hold_whole_file(); }
-    void release_whole_file() override { file_->release_whole_file(); }
-
-private:
-    std::unique_ptr<dbf::FileIo> file_;
 };
 
-class CopyFailingStorage : public dbf::PosixStorage {
-public:
-    std::unique_ptr<dbf::FileIo> open(const std::string& path, bool writable) override
-    {
-        return wrap(path, dbf::PosixStorage::open(path, writable));
-    }
-    std::unique_ptr<dbf::FileIo> create(const std::string& path) override
-    {
-        return wrap(path, dbf::PosixStorage::create(path));
-    }
-
+class CopyFailingStorage : public dbf::testing::ForwardingStorage {
 private:
-    static std::unique_ptr<dbf::FileIo> wrap(const std::string& path, std::unique_ptr<dbf::FileIo> file)
+    std::unique_ptr<dbf::FileIo> wrap(std::unique_ptr<dbf::FileIo> file, const std::string& path) override
     {
-        if (file && path.ends_with(".tmp.dbf"))
+        if (path.ends_with(".tmp.dbf"))
             return std::make_unique<FailingFile>(std::move(file));
         return file;
     }

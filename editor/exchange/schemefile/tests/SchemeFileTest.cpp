@@ -8,6 +8,7 @@
 
 #include "editor/common/SilentAbort.h"
 #include "editor/model/testsupport/ObjectScheme.h"
+#include "platform/dbf/testsupport/forwarding_storage.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
@@ -211,38 +212,17 @@ TEST_F(SchemeFiles, SavingOverItselfLeavesNoBackupAndANewFileNeedsNone)
 }
 
 // Disk files whose writes, syncs and renames are logged in order, each with the file's name.
-class LoggingStorage : public dbf::Storage {
+class LoggingStorage : public dbf::testing::ForwardingStorage {
 public:
-    std::unique_ptr<dbf::FileIo> open(const std::string& path, bool writable) override
-    {
-        auto file = dbf::disk_storage().open(path, writable);
-        return file ? std::make_unique<LoggedFile>(std::move(file), name(path), log) : nullptr;
-    }
-    std::unique_ptr<dbf::FileIo> open_unfollowed(const std::string& path, dbf::FileStatus& found) override
-    {
-        auto file = dbf::disk_storage().open_unfollowed(path, found);
-        return file ? std::make_unique<LoggedFile>(std::move(file), name(path), log) : nullptr;
-    }
-    std::unique_ptr<dbf::FileIo> create(const std::string& path) override
-    {
-        auto file = dbf::disk_storage().create(path);
-        return file ? std::make_unique<LoggedFile>(std::move(file), name(path), log) : nullptr;
-    }
-    std::string find(const std::string& path) override { return dbf::disk_storage().find(path); }
-    bool remove(const std::string& path) override { return dbf::disk_storage().remove(path); }
     bool rename(const std::string& from, const std::string& to) override
     {
         log.push_back("rename " + name(from) + " " + name(to));
-        return dbf::disk_storage().rename(from, to);
+        return ForwardingStorage::rename(from, to);
     }
     bool sync_directory_of(const std::string& path) override
     {
         log.push_back("sync directory of " + name(path));
-        return dbf::disk_storage().sync_directory_of(path);
-    }
-    std::vector<dbf::DirectoryEntry> list(const std::string& directory) override
-    {
-        return dbf::disk_storage().list(directory);
+        return ForwardingStorage::sync_directory_of(path);
     }
 
     std::vector<std::string> log;
@@ -250,41 +230,31 @@ public:
 private:
     static std::string name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-    class LoggedFile : public dbf::FileIo {
+    class LoggedFile : public dbf::testing::ForwardingFile {
     public:
         LoggedFile(std::unique_ptr<dbf::FileIo> file, std::string name, std::vector<std::string>& log)
-            : file_(std::move(file)), name_(std::move(name)), log_(log)
+            : ForwardingFile(std::move(file)), name_(std::move(name)), log_(log)
         {}
-        std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
-        {
-            return file_->read_at(offset, buffer, size);
-        }
         bool write_at(std::uint64_t offset, const void* data, std::size_t size) override
         {
             log_.push_back("write " + name_);
-            return file_->write_at(offset, data, size);
+            return ForwardingFile::write_at(offset, data, size);
         }
-        std::uint64_t size() override { return file_->size(); }
-        bool truncate(std::uint64_t size) override { return file_->truncate(size); }
-        bool lock(std::uint64_t start, std::uint64_t length, bool exclusive) override
-        {
-            return file_->lock(start, length, exclusive);
-        }
-        void unlock(std::uint64_t start, std::uint64_t length) override { file_->unlock(start, length); }
-        bool writable() const override { return file_->writable(); }
         bool sync() override
         {
             log_.push_back("sync " + name_);
-            return file_->sync();
+            return ForwardingFile::sync();
         }
-        bool try_hold_whole_file() override { return file_->try_hold_whole_file(); }
-        void release_whole_file() override { file_->release_whole_file(); }
 
     private:
-        std::unique_ptr<dbf::FileIo> file_;
         std::string name_;
         std::vector<std::string>& log_;
     };
+
+    std::unique_ptr<dbf::FileIo> wrap(std::unique_ptr<dbf::FileIo> file, const std::string& path) override
+    {
+        return std::make_unique<LoggedFile>(std::move(file), name(path), log);
+    }
 };
 
 // After a power loss the rename into place must not survive without the bytes it names: the

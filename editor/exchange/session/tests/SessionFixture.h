@@ -10,6 +10,7 @@
 #include "editor/exchange/schemefile/SchemeFile.h"
 #include "editor/exchange/session/SchemeSession.h"
 #include "editor/exchange/session/SessionHost.h"
+#include "platform/dbf/testsupport/forwarding_storage.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
@@ -29,87 +30,16 @@ namespace fs = std::filesystem;
 
 // Files on disk that take `room` bytes each; after that the disk is full. With `refuseCreate`
 // no file can be made at all, as in a directory without write access.
-class FullDiskStorage : public dbf::Storage {
+class FullDiskStorage : public dbf::testing::ForwardingStorage {
 public:
-    std::unique_ptr<dbf::FileIo> open(const std::string& path, bool writable) override
-    {
-        return wrap(dbf::disk_storage().open(path, writable), refuseOpenedWrites);
-    }
-    std::unique_ptr<dbf::FileIo> open_unfollowed(const std::string& path, dbf::FileStatus& found) override
-    {
-        return wrap(dbf::disk_storage().open_unfollowed(path, found), refuseOpenedWrites);
-    }
     std::unique_ptr<dbf::FileIo> create(const std::string& path) override
     {
         if (refuseCreate)
             return nullptr;
-        return wrap(dbf::disk_storage().create(path), false);
-    }
-    std::string find(const std::string& path) override { return dbf::disk_storage().find(path); }
-    bool remove(const std::string& path) override { return dbf::disk_storage().remove(path); }
-    bool rename(const std::string& from, const std::string& to) override
-    {
-        return dbf::disk_storage().rename(from, to);
-    }
-    bool sync_directory_of(const std::string& path) override { return dbf::disk_storage().sync_directory_of(path); }
-    std::vector<dbf::DirectoryEntry> list(const std::string& directory) override
-    {
-        return dbf::disk_storage().list(directory);
+        std::unique_ptr<dbf::FileIo> file = target().create(path);
+        return file == nullptr ? nullptr : std::make_unique<FullFile>(std::move(file), room, free, false);
     }
 
-private:
-    class FullFile : public dbf::FileIo {
-    public:
-        FullFile(std::unique_ptr<dbf::FileIo> file, const size_t& room, size_t& free, bool refuseWrites)
-            : file_(std::move(file)), room_(room), free_(free), refuseWrites_(refuseWrites)
-        {}
-        std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
-        {
-            return file_->read_at(offset, buffer, size);
-        }
-        // Bytes beyond the file's end take free space of the disk.
-        bool write_at(std::uint64_t offset, const void* data, std::size_t size) override
-        {
-            if (refuseWrites_)
-                return false;
-            const std::uint64_t end = file_->size();
-            const std::uint64_t growth = offset + size > end ? offset + size - std::max(offset, end) : 0;
-            const std::uint64_t limit = std::min<std::uint64_t>(room_, growth <= free_ ? offset + size : end + free_);
-            if (offset + size <= limit) {
-                free_ -= static_cast<size_t>(growth);
-                return file_->write_at(offset, data, size);
-            }
-            if (offset < limit) {
-                free_ -= static_cast<size_t>(limit > end ? limit - std::max(offset, end) : 0);
-                file_->write_at(offset, data, static_cast<size_t>(limit - offset));
-            }
-            return false;
-        }
-        bool sync() override { return file_->sync(); }
-        bool try_hold_whole_file() override { return file_->try_hold_whole_file(); }
-        void release_whole_file() override { file_->release_whole_file(); }
-        std::uint64_t size() override { return file_->size(); }
-        bool truncate(std::uint64_t size) override { return file_->truncate(size); }
-        bool lock(std::uint64_t start, std::uint64_t length, bool exclusive) override
-        {
-            return file_->lock(start, length, exclusive);
-        }
-        void unlock(std::uint64_t start, std::uint64_t length) override { file_->unlock(start, length); }
-        bool writable() const override { return file_->writable(); }
-
-    private:
-        std::unique_ptr<dbf::FileIo> file_;
-        const size_t& room_; // the storage's, so that the disk can fill up while a file is open
-        size_t& free_;
-        bool refuseWrites_;
-    };
-
-    std::unique_ptr<dbf::FileIo> wrap(std::unique_ptr<dbf::FileIo> file, bool refuseWrites)
-    {
-        return file == nullptr ? nullptr : std::make_unique<FullFile>(std::move(file), room, free, refuseWrites);
-    }
-
-public:
     // Bytes a file can take before the disk is full; no file can be made with `refuseCreate`.
     size_t room = SIZE_MAX;
     // Bytes all files together can still grow by.
@@ -118,6 +48,43 @@ public:
     // Files made here take bytes as above; a file that was there before takes none, its own bytes
     // included (a write failing on a file the program opened again).
     bool refuseOpenedWrites = false;
+
+private:
+    class FullFile : public dbf::testing::ForwardingFile {
+    public:
+        FullFile(std::unique_ptr<dbf::FileIo> file, const size_t& room, size_t& free, bool refuseWrites)
+            : ForwardingFile(std::move(file)), room_(room), free_(free), refuseWrites_(refuseWrites)
+        {}
+        // Bytes beyond the file's end take free space of the disk.
+        bool write_at(std::uint64_t offset, const void* data, std::size_t size) override
+        {
+            if (refuseWrites_)
+                return false;
+            const std::uint64_t end = ForwardingFile::size();
+            const std::uint64_t growth = offset + size > end ? offset + size - std::max(offset, end) : 0;
+            const std::uint64_t limit = std::min<std::uint64_t>(room_, growth <= free_ ? offset + size : end + free_);
+            if (offset + size <= limit) {
+                free_ -= static_cast<size_t>(growth);
+                return ForwardingFile::write_at(offset, data, size);
+            }
+            if (offset < limit) {
+                free_ -= static_cast<size_t>(limit > end ? limit - std::max(offset, end) : 0);
+                ForwardingFile::write_at(offset, data, static_cast<size_t>(limit - offset));
+            }
+            return false;
+        }
+
+    private:
+        const size_t& room_; // the storage's, so that the disk can fill up while a file is open
+        size_t& free_;
+        bool refuseWrites_;
+    };
+
+    // A file opened, not made here.
+    std::unique_ptr<dbf::FileIo> wrap(std::unique_ptr<dbf::FileIo> file, const std::string& /*path*/) override
+    {
+        return std::make_unique<FullFile>(std::move(file), room, free, refuseOpenedWrites);
+    }
 };
 
 // The window steps of a test: records the caption, the history clearings and the error list.
