@@ -1,6 +1,7 @@
 // Reading and validating a dBASE III header and its field descriptors.
 #include "engine/tables/dbf_header.h"
 
+#include "engine/tables/few_bytes_copy.h"
 #include "engine/tables/run_errors.h"
 #include "tevra/dbf/header_layout.h"
 
@@ -21,19 +22,24 @@ void damaged(const ByteFile& file, const std::string& what)
     throw FatalFileError("damaged table " + file.name() + ": " + what);
 }
 
-FLD_DESCR descriptorFrom(const tevra::dbf::RawDescriptor& raw, int32_t offset)
+// The stored bytes of a descriptor's name up to the first NUL, at most
+// ten, blank-filled, in the first ten bytes: the first ten bytes copied at
+// once (the name lies at the start of its 32-byte descriptor), then ten
+// blanks over them from the end of the name on; both copies have a fixed
+// length, so neither is a library call.
+std::array<char, 2 * kFieldNameLength> storedName(const tevra::dbf::RawDescriptor& raw)
 {
-    // The stored bytes up to the first NUL, at most ten, blank-filled, made
-    // in one piece: the first ten bytes copied at once (the name lies at the
-    // start of its 32-byte descriptor), then ten blanks over them from the
-    // end of the name on; both copies have a fixed length, so neither is a
-    // library call.
     static constexpr char kBlanks[kFieldNameLength + 1] = "          ";
     std::array<char, 2 * kFieldNameLength> name;
     std::memcpy(name.data(), raw.name.data(), kFieldNameLength);
     const size_t kept = std::min(raw.name.size(), static_cast<size_t>(kFieldNameLength));
     std::memcpy(name.data() + kept, kBlanks, kFieldNameLength);
-    FLD_DESCR field{std::string(name.data(), kFieldNameLength)};
+    return name;
+}
+
+FLD_DESCR descriptorFrom(const tevra::dbf::RawDescriptor& raw, const char* name, int32_t offset)
+{
+    FLD_DESCR field{FieldName(std::string_view(name, kFieldNameLength))};
     field.TYPE = raw.type;
     field.OFFSET = offset;
     field.WIDTH = raw.width;
@@ -63,26 +69,25 @@ void checkLayout(const ByteFile& file, const TableHeader& header, std::string_vi
                           " bytes of fields, record length " + std::to_string(header.recordLength) + ")");
 }
 
-uint64_t bigEndian(uint64_t stored)
+// The key of a ten-byte name: two loads of fixed length.
+TableHeader::NameKey nameKey(const char* tenBytes, int32_t position)
 {
-    return std::endian::native == std::endian::big ? stored : __builtin_bswap64(stored);
-}
-uint16_t bigEndian(uint16_t stored)
-{
-    return std::endian::native == std::endian::big ? stored : __builtin_bswap16(stored);
-}
-
-TableHeader::NameKey nameKey(std::string_view name, int32_t position)
-{
-    // Big-endian loads, so that the numbers order as the bytes do.
     TableHeader::NameKey key;
-    std::memcpy(&key.first8, name.data(), sizeof key.first8);
-    key.first8 = bigEndian(key.first8);
-    uint16_t last2 = 0;
-    std::memcpy(&last2, name.data() + 8, sizeof last2);
-    key.last2 = bigEndian(last2);
+    std::memcpy(&key.first8, tenBytes, sizeof key.first8);
+    std::memcpy(&key.last2, tenBytes + sizeof key.first8, sizeof key.last2);
     key.position = position;
     return key;
+}
+
+// The key of a name of any length as `blankFilledName` makes it: the name
+// (cut to ten bytes) copied over blanks on the stack, without a text on the
+// heap or a library call.
+TableHeader::NameKey nameKeyOf(std::string_view name)
+{
+    std::array<char, 16> filled;
+    std::memset(filled.data(), ' ', filled.size());
+    copyFewBytes(filled.data(), name.data(), std::min(name.size(), static_cast<size_t>(kFieldNameLength)));
+    return nameKey(filled.data(), 0);
 }
 
 bool sameName(const TableHeader::NameKey& a, const TableHeader::NameKey& b)
@@ -90,63 +95,91 @@ bool sameName(const TableHeader::NameKey& a, const TableHeader::NameKey& b)
     return a.first8 == b.first8 && a.last2 == b.last2;
 }
 
-size_t slotOf(const TableHeader::NameKey& key, size_t slotCount)
+size_t slotOf(const TableHeader::NameKey& key, int slotShift)
 {
     // Fibonacci hashing of both parts: the slot is the product's top bits
     // (the best mixed ones); the slot count is a power of two.
     const uint64_t mixed = (key.first8 ^ (uint64_t{key.last2} << 48) ^ key.last2) * 0x9E3779B97F4A7C15u;
-    const int slotBits = std::countr_zero(slotCount);
-    return static_cast<size_t>((mixed >> 32) >> (32 - slotBits));
+    return static_cast<size_t>((mixed >> 32) >> slotShift);
 }
 
-// Every locator call looks a field up by name; a table has up to 150 of
+// Every locator call looks a field up by name; a table has up to 220 of
 // them. Names compare as two integers, not as strings, and are found
 // through a hash table of twice as many slots as fields.
 void indexFieldNames(const TableHeader& header)
 {
-    header.nameKeys.clear();
-    header.nameKeys.reserve(header.fields.size());
+    // The keys `readTableHeader` made, unless the fields changed since.
+    if (header.nameKeys.size() != header.fields.size()) {
+        header.nameKeys.clear();
+        for (size_t k = 0; k < header.fields.size(); ++k) {
+            header.nameKeys.push_back(nameKeyOf(header.fields[k].NAME));
+            header.nameKeys.back().position = static_cast<int32_t>(k);
+        }
+    }
+    const size_t fieldCount = header.nameKeys.size();
     size_t slotCount = 1;
-    while (slotCount < 2 * header.fields.size())
+    while (slotCount < 2 * fieldCount)
         slotCount *= 2;
+    header.slotShift = 32 - std::countr_zero(slotCount);
     header.nameSlots.assign(slotCount, -1);
-    for (size_t k = 0; k < header.fields.size(); ++k) {
-        const TableHeader::NameKey key = nameKey(header.fields[k].NAME, static_cast<int32_t>(k));
-        header.nameKeys.push_back(key);
-        size_t slot = slotOf(key, slotCount);
+    const size_t mask = slotCount - 1;
+    for (size_t k = 0; k < fieldCount; ++k) {
+        const TableHeader::NameKey& key = header.nameKeys[k];
+        size_t slot = slotOf(key, header.slotShift);
         // Of equal names the first in file order stays in the table.
         while (header.nameSlots[slot] >= 0 &&
                !sameName(header.nameKeys[static_cast<size_t>(header.nameSlots[slot])], key))
-            slot = (slot + 1) & (slotCount - 1);
+            slot = (slot + 1) & mask;
         if (header.nameSlots[slot] < 0)
             header.nameSlots[slot] = static_cast<int32_t>(k);
     }
 }
 
+const FLD_DESCR* findIndexed(const TableHeader& header, const TableHeader::NameKey& wanted)
+{
+    if (header.nameSlots.empty() || header.nameKeys.size() != header.fields.size())
+        indexFieldNames(header);
+    const size_t mask = header.nameSlots.size() - 1;
+    for (size_t slot = slotOf(wanted, header.slotShift); header.nameSlots[slot] >= 0; slot = (slot + 1) & mask) {
+        const auto position = static_cast<size_t>(header.nameSlots[slot]);
+        if (sameName(header.nameKeys[position], wanted))
+            return &header.fields[position];
+    }
+    return nullptr;
+}
+
+const FLD_DESCR* findInFileOrder(const TableHeader& header, std::string_view blankFilledName)
+{
+    for (const FLD_DESCR& field : header.fields)
+        if (field.NAME == blankFilledName)
+            return &field;
+    return nullptr;
+}
+
 } // namespace
+
+FieldName::FieldName(std::string_view name)
+{
+    bytes_.fill(' ');
+    copyFewBytes(bytes_.data(), name.data(), std::min(name.size(), bytes_.size()));
+}
 
 const FLD_DESCR* TableHeader::findField(std::string_view blankFilledName) const
 {
-    if (!namesBlankFilled) {
-        // A header put together by hand is not indexed: search in file order.
-        for (const FLD_DESCR& field : fields)
-            if (field.NAME == blankFilledName)
-                return &field;
-        return nullptr;
-    }
+    // A header put together by hand is not indexed: search in file order.
+    if (!namesBlankFilled)
+        return findInFileOrder(*this, blankFilledName);
     // Indexed names are ten characters long.
     if (blankFilledName.size() != static_cast<size_t>(kFieldNameLength))
         return nullptr;
-    if (nameKeys.size() != fields.size() || nameSlots.empty())
-        indexFieldNames(*this);
-    const NameKey wanted = nameKey(blankFilledName, 0);
-    const size_t mask = nameSlots.size() - 1;
-    for (size_t slot = slotOf(wanted, nameSlots.size()); nameSlots[slot] >= 0; slot = (slot + 1) & mask) {
-        const auto position = static_cast<size_t>(nameSlots[slot]);
-        if (sameName(nameKeys[position], wanted))
-            return &fields[position];
-    }
-    return nullptr;
+    return findIndexed(*this, nameKey(blankFilledName.data(), 0));
+}
+
+const FLD_DESCR* TableHeader::findFieldNamed(std::string_view name) const
+{
+    if (!namesBlankFilled)
+        return findInFileOrder(*this, netcalc::blankFilledName(name));
+    return findIndexed(*this, nameKeyOf(name));
 }
 
 std::string blankFilledName(std::string_view name)
@@ -179,12 +212,16 @@ TableHeader readTableHeader(ByteFile& file)
     const std::string_view bytes = file.viewAt(0, header.headerLength);
     int32_t offset = 1; // byte 0 of a record is its deletion flag
     header.fields.reserve(static_cast<size_t>(header.fieldCount));
+    header.nameKeys.reserve(static_cast<size_t>(header.fieldCount));
     for (int32_t k = 0; k < header.fieldCount; ++k) {
         const char* descriptor = bytes.data() + tevra::dbf::descriptor_offset(static_cast<size_t>(k));
         // Bytes after the header's terminator describe no field, however many there are.
         if (tevra::dbf::ends_descriptors(descriptor))
             break;
-        header.fields.push_back(descriptorFrom(tevra::dbf::read_descriptor(descriptor), offset));
+        const tevra::dbf::RawDescriptor raw = tevra::dbf::read_descriptor(descriptor);
+        const std::array<char, 2 * kFieldNameLength> name = storedName(raw);
+        header.fields.push_back(descriptorFrom(raw, name.data(), offset));
+        header.nameKeys.push_back(nameKey(name.data(), k));
         offset += header.fields.back().WIDTH;
     }
     header.fieldCount = static_cast<int32_t>(header.fields.size());
