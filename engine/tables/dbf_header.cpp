@@ -22,24 +22,19 @@ void damaged(const ByteFile& file, const std::string& what)
     throw FatalFileError("damaged table " + file.name() + ": " + what);
 }
 
-// The stored bytes of a descriptor's name up to the first NUL, at most
-// ten, blank-filled, in the first ten bytes: the first ten bytes copied at
-// once (the name lies at the start of its 32-byte descriptor), then ten
-// blanks over them from the end of the name on; both copies have a fixed
-// length, so neither is a library call.
-std::array<char, 2 * kFieldNameLength> storedName(const tevra::dbf::RawDescriptor& raw)
+FLD_DESCR descriptorFrom(const tevra::dbf::RawDescriptor& raw, int32_t offset)
 {
+    // The stored bytes up to the first NUL, at most ten, blank-filled, made
+    // in one piece: the first ten bytes copied at once (the name lies at the
+    // start of its 32-byte descriptor), then ten blanks over them from the
+    // end of the name on; both copies have a fixed length, so neither is a
+    // library call.
     static constexpr char kBlanks[kFieldNameLength + 1] = "          ";
     std::array<char, 2 * kFieldNameLength> name;
     std::memcpy(name.data(), raw.name.data(), kFieldNameLength);
     const size_t kept = std::min(raw.name.size(), static_cast<size_t>(kFieldNameLength));
     std::memcpy(name.data() + kept, kBlanks, kFieldNameLength);
-    return name;
-}
-
-FLD_DESCR descriptorFrom(const tevra::dbf::RawDescriptor& raw, const char* name, int32_t offset)
-{
-    FLD_DESCR field{FieldName(std::string_view(name, kFieldNameLength))};
+    FLD_DESCR field{FieldName(std::string_view(name.data(), kFieldNameLength))};
     field.TYPE = raw.type;
     field.OFFSET = offset;
     field.WIDTH = raw.width;
@@ -69,33 +64,44 @@ void checkLayout(const ByteFile& file, const TableHeader& header, std::string_vi
                           " bytes of fields, record length " + std::to_string(header.recordLength) + ")");
 }
 
+// A field name as two numbers holding its ten bytes: names compare as two
+// integers, not as strings.
+struct NameKey {
+    uint64_t first8 = 0;
+    uint16_t last2 = 0;
+};
+
 // The key of a ten-byte name: two loads of fixed length.
-TableHeader::NameKey nameKey(const char* tenBytes, int32_t position)
+NameKey nameKey(const char* tenBytes)
 {
-    TableHeader::NameKey key;
+    NameKey key;
     std::memcpy(&key.first8, tenBytes, sizeof key.first8);
     std::memcpy(&key.last2, tenBytes + sizeof key.first8, sizeof key.last2);
-    key.position = position;
     return key;
+}
+
+NameKey nameKey(const FieldName& name)
+{
+    return nameKey(name.view().data());
 }
 
 // The key of a name of any length as `blankFilledName` makes it: the name
 // (cut to ten bytes) copied over blanks on the stack, without a text on the
 // heap or a library call.
-TableHeader::NameKey nameKeyOf(std::string_view name)
+NameKey nameKeyOf(std::string_view name)
 {
     std::array<char, 16> filled;
     std::memset(filled.data(), ' ', filled.size());
     copyFewBytes(filled.data(), name.data(), std::min(name.size(), static_cast<size_t>(kFieldNameLength)));
-    return nameKey(filled.data(), 0);
+    return nameKey(filled.data());
 }
 
-bool sameName(const TableHeader::NameKey& a, const TableHeader::NameKey& b)
+bool sameName(const NameKey& a, const NameKey& b)
 {
     return a.first8 == b.first8 && a.last2 == b.last2;
 }
 
-size_t slotOf(const TableHeader::NameKey& key, int slotShift)
+size_t slotOf(const NameKey& key, int slotShift)
 {
     // Fibonacci hashing of both parts: the slot is the product's top bits
     // (the best mixed ones); the slot count is a power of two.
@@ -104,46 +110,40 @@ size_t slotOf(const TableHeader::NameKey& key, int slotShift)
 }
 
 // Every locator call looks a field up by name; a table has up to 220 of
-// them. Names compare as two integers, not as strings, and are found
-// through a hash table of twice as many slots as fields.
+// them. They are found through a hash table of twice as many slots as
+// fields, whose entries are compared with the names where the fields keep
+// them.
 void indexFieldNames(const TableHeader& header)
 {
-    // The keys `readTableHeader` made, unless the fields changed since.
-    if (header.nameKeys.size() != header.fields.size()) {
-        header.nameKeys.clear();
-        for (size_t k = 0; k < header.fields.size(); ++k) {
-            header.nameKeys.push_back(nameKeyOf(header.fields[k].NAME));
-            header.nameKeys.back().position = static_cast<int32_t>(k);
-        }
-    }
-    const size_t fieldCount = header.nameKeys.size();
+    const size_t fieldCount = header.fields.size();
     size_t slotCount = 1;
     while (slotCount < 2 * fieldCount)
         slotCount *= 2;
     header.slotShift = 32 - std::countr_zero(slotCount);
     header.nameSlots.assign(slotCount, -1);
+    header.indexedFields = fieldCount;
     const size_t mask = slotCount - 1;
     for (size_t k = 0; k < fieldCount; ++k) {
-        const TableHeader::NameKey& key = header.nameKeys[k];
+        const NameKey key = nameKey(header.fields[k].NAME);
         size_t slot = slotOf(key, header.slotShift);
         // Of equal names the first in file order stays in the table.
         while (header.nameSlots[slot] >= 0 &&
-               !sameName(header.nameKeys[static_cast<size_t>(header.nameSlots[slot])], key))
+               !sameName(nameKey(header.fields[static_cast<size_t>(header.nameSlots[slot])].NAME), key))
             slot = (slot + 1) & mask;
         if (header.nameSlots[slot] < 0)
             header.nameSlots[slot] = static_cast<int32_t>(k);
     }
 }
 
-const FLD_DESCR* findIndexed(const TableHeader& header, const TableHeader::NameKey& wanted)
+const FLD_DESCR* findIndexed(const TableHeader& header, const NameKey& wanted)
 {
-    if (header.nameSlots.empty() || header.nameKeys.size() != header.fields.size())
+    if (header.nameSlots.empty() || header.indexedFields != header.fields.size())
         indexFieldNames(header);
     const size_t mask = header.nameSlots.size() - 1;
     for (size_t slot = slotOf(wanted, header.slotShift); header.nameSlots[slot] >= 0; slot = (slot + 1) & mask) {
-        const auto position = static_cast<size_t>(header.nameSlots[slot]);
-        if (sameName(header.nameKeys[position], wanted))
-            return &header.fields[position];
+        const FLD_DESCR& field = header.fields[static_cast<size_t>(header.nameSlots[slot])];
+        if (sameName(nameKey(field.NAME), wanted))
+            return &field;
     }
     return nullptr;
 }
@@ -172,7 +172,7 @@ const FLD_DESCR* TableHeader::findField(std::string_view blankFilledName) const
     // Indexed names are ten characters long.
     if (blankFilledName.size() != static_cast<size_t>(kFieldNameLength))
         return nullptr;
-    return findIndexed(*this, nameKey(blankFilledName.data(), 0));
+    return findIndexed(*this, nameKey(blankFilledName.data()));
 }
 
 const FLD_DESCR* TableHeader::findFieldNamed(std::string_view name) const
@@ -212,16 +212,12 @@ TableHeader readTableHeader(ByteFile& file)
     const std::string_view bytes = file.viewAt(0, header.headerLength);
     int32_t offset = 1; // byte 0 of a record is its deletion flag
     header.fields.reserve(static_cast<size_t>(header.fieldCount));
-    header.nameKeys.reserve(static_cast<size_t>(header.fieldCount));
     for (int32_t k = 0; k < header.fieldCount; ++k) {
         const char* descriptor = bytes.data() + tevra::dbf::descriptor_offset(static_cast<size_t>(k));
         // Bytes after the header's terminator describe no field, however many there are.
         if (tevra::dbf::ends_descriptors(descriptor))
             break;
-        const tevra::dbf::RawDescriptor raw = tevra::dbf::read_descriptor(descriptor);
-        const std::array<char, 2 * kFieldNameLength> name = storedName(raw);
-        header.fields.push_back(descriptorFrom(raw, name.data(), offset));
-        header.nameKeys.push_back(nameKey(name.data(), k));
+        header.fields.push_back(descriptorFrom(tevra::dbf::read_descriptor(descriptor), offset));
         offset += header.fields.back().WIDTH;
     }
     header.fieldCount = static_cast<int32_t>(header.fields.size());

@@ -52,21 +52,13 @@ struct TableHeader {
     int32_t recordLength = 0; // deletion flag included
     int32_t fieldCount = 0;   // (header length - 33) / 32, truncated toward zero; fewer when the terminator comes first
     std::vector<FLD_DESCR> fields; // every descriptor the header describes
-    // A field name as two numbers holding its ten bytes, with the field's
-    // position in `fields`.
-    struct NameKey {
-        uint64_t first8 = 0;
-        uint16_t last2 = 0;
-        int32_t position = 0;
-    };
-    // The name of every field, in file order, made by `readTableHeader`
-    // while it reads the descriptors (the name's bytes are at hand then),
-    // and a hash table of their positions (-1 for an empty slot; of equal
-    // names the first in file order), made by the first `findField` (a run
-    // looks up no field of many of its tables). `slotShift` turns a name's
-    // hash into its slot.
-    mutable std::vector<NameKey> nameKeys;
+    // A hash table of the fields' positions by name (-1 for an empty slot;
+    // of equal names the first in file order), made by the first
+    // `findField` (a run looks up no field of many of its tables) for the
+    // `indexedFields` first fields. `slotShift` turns a name's hash into its
+    // slot.
     mutable std::vector<int32_t> nameSlots;
+    mutable size_t indexedFields = 0;
     mutable int slotShift = 0;
     // Every name is ten bytes long, as `readTableHeader` makes them, so
     // that the names can be indexed.
