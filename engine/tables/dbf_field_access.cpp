@@ -2,6 +2,7 @@
 #include "engine/tables/dbf_field_access.h"
 
 #include "engine/tables/dbf_convert.h"
+#include "engine/tables/few_bytes_copy.h"
 #include "engine/tables/run_errors.h"
 #include "tevra/dbf/field_codec.h"
 #include "tevra/dbf/not_calculated.h"
@@ -157,10 +158,10 @@ std::string textPrefix(std::string_view text, std::size_t length)
 {
     // Made at its final length at once: a shorter text would otherwise be
     // copied, then the string grown (a second block) to be blank-filled.
+    // The few bytes of a field's text are copied inline, not by a library
+    // call.
     std::string prefix(length, ' ');
-    const std::size_t kept = std::min(length, text.size());
-    if (kept > 0)
-        std::memcpy(prefix.data(), text.data(), kept);
+    copyFewBytes(prefix.data(), text.data(), std::min(length, text.size()));
     return prefix;
 }
 
