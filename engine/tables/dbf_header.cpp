@@ -24,17 +24,9 @@ void damaged(const ByteFile& file, const std::string& what)
 
 FLD_DESCR descriptorFrom(const tevra::dbf::RawDescriptor& raw, int32_t offset)
 {
-    // The stored bytes up to the first NUL, at most ten, blank-filled, made
-    // in one piece: the first ten bytes copied at once (the name lies at the
-    // start of its 32-byte descriptor), then ten blanks over them from the
-    // end of the name on; both copies have a fixed length, so neither is a
-    // library call.
-    static constexpr char kBlanks[kFieldNameLength + 1] = "          ";
-    std::array<char, 2 * kFieldNameLength> name;
-    std::memcpy(name.data(), raw.name.data(), kFieldNameLength);
-    const size_t kept = std::min(raw.name.size(), static_cast<size_t>(kFieldNameLength));
-    std::memcpy(name.data() + kept, kBlanks, kFieldNameLength);
-    FLD_DESCR field{FieldName(std::string_view(name.data(), kFieldNameLength))};
+    // The stored bytes up to the first NUL, at most ten, blank-filled: the
+    // name as `FieldName` takes any text, with no copy in between.
+    FLD_DESCR field{FieldName(raw.name)};
     field.TYPE = raw.type;
     field.OFFSET = offset;
     field.WIDTH = raw.width;
