@@ -2,6 +2,7 @@
 #include "engine/tables/dbf_field_access.h"
 
 #include "engine/tables/dbf_convert.h"
+#include "engine/tables/few_bytes_copy.h"
 #include "engine/tables/run_errors.h"
 #include "tevra/dbf/field_codec.h"
 #include "tevra/dbf/not_calculated.h"
@@ -62,6 +63,17 @@ private:
     size_t width_;
 };
 
+// An integer such as an elevator number or a regulator state may go into a
+// field with decimals; it is written with them, so that it reads back as
+// the same number.
+void formatIntegerInto(char* out, int32_t value, int width, const FLD_LOC& field)
+{
+    if (field.format == FieldFormat::Fixed)
+        formatIntegerAsFixedInto(out, value, width, field.decimals);
+    else
+        formatIntegerFieldInto(out, value, width);
+}
+
 } // namespace
 
 int32_t integerFieldValue(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field, std::string_view text)
@@ -103,15 +115,21 @@ std::string_view fieldText(ByteFile& channel, int64_t recordPosition, const FLD_
 
 void DBF_PUTI(ByteFile& channel, int32_t value, int64_t recordPosition, const FLD_LOC& field)
 {
-    // An integer such as an elevator number or a regulator state may go
-    // into a field with decimals; it is written with them, so that it reads
-    // back as the same number.
     FieldBytes bytes(field);
-    if (field.format == FieldFormat::Fixed)
-        formatIntegerAsFixedInto(bytes.data(), value, bytes.width(), field.decimals);
-    else
-        formatIntegerFieldInto(bytes.data(), value, bytes.width());
+    formatIntegerInto(bytes.data(), value, bytes.width(), field);
     bytes.writeTo(channel, recordPosition, field);
+}
+
+std::string integerFieldBytes(int32_t value, const FLD_LOC& field)
+{
+    FieldBytes bytes(field);
+    formatIntegerInto(bytes.data(), value, bytes.width(), field);
+    return std::string(bytes.data(), static_cast<size_t>(bytes.width()));
+}
+
+void putFieldBytes(ByteFile& channel, std::string_view bytes, int64_t recordPosition, const FLD_LOC& field)
+{
+    channel.writeAt(fileOffset(recordPosition, field), bytes);
 }
 
 void DBF_PUTR(ByteFile& channel, float value, int64_t recordPosition, const FLD_LOC& field)
@@ -140,10 +158,10 @@ std::string textPrefix(std::string_view text, std::size_t length)
 {
     // Made at its final length at once: a shorter text would otherwise be
     // copied, then the string grown (a second block) to be blank-filled.
+    // The few bytes of a field's text are copied inline, not by a library
+    // call.
     std::string prefix(length, ' ');
-    const std::size_t kept = std::min(length, text.size());
-    if (kept > 0)
-        std::memcpy(prefix.data(), text.data(), kept);
+    copyFewBytes(prefix.data(), text.data(), std::min(length, text.size()));
     return prefix;
 }
 

@@ -43,6 +43,10 @@ std::string DBF_GETC(ByteFile& channel, int64_t recordPosition, const FLD_LOC& f
 std::string_view fieldText(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field);
 
 void DBF_PUTI(ByteFile& channel, int32_t value, int64_t recordPosition, const FLD_LOC& field);
+// The bytes `DBF_PUTI` writes for this value into this field, made once for
+// a value written into many records; `putFieldBytes` writes them.
+std::string integerFieldBytes(int32_t value, const FLD_LOC& field);
+void putFieldBytes(ByteFile& channel, std::string_view bytes, int64_t recordPosition, const FLD_LOC& field);
 void DBF_PUTR(ByteFile& channel, float value, int64_t recordPosition, const FLD_LOC& field);
 // Stores the first `WIDTH` bytes of the text, blank-filled.
 void DBF_PUTC(ByteFile& channel, std::string_view text, int64_t recordPosition, const FLD_LOC& field);

@@ -1,6 +1,7 @@
 // Reading and validating a dBASE III header and its field descriptors.
 #include "engine/tables/dbf_header.h"
 
+#include "engine/tables/few_bytes_copy.h"
 #include "engine/tables/run_errors.h"
 #include "tevra/dbf/header_layout.h"
 
@@ -23,17 +24,9 @@ void damaged(const ByteFile& file, const std::string& what)
 
 FLD_DESCR descriptorFrom(const tevra::dbf::RawDescriptor& raw, int32_t offset)
 {
-    // The stored bytes up to the first NUL, at most ten, blank-filled, made
-    // in one piece: the first ten bytes copied at once (the name lies at the
-    // start of its 32-byte descriptor), then ten blanks over them from the
-    // end of the name on; both copies have a fixed length, so neither is a
-    // library call.
-    static constexpr char kBlanks[kFieldNameLength + 1] = "          ";
-    std::array<char, 2 * kFieldNameLength> name;
-    std::memcpy(name.data(), raw.name.data(), kFieldNameLength);
-    const size_t kept = std::min(raw.name.size(), static_cast<size_t>(kFieldNameLength));
-    std::memcpy(name.data() + kept, kBlanks, kFieldNameLength);
-    FLD_DESCR field{std::string(name.data(), kFieldNameLength)};
+    // The stored bytes up to the first NUL, at most ten, blank-filled: the
+    // name as `FieldName` takes any text, with no copy in between.
+    FLD_DESCR field{FieldName(raw.name)};
     field.TYPE = raw.type;
     field.OFFSET = offset;
     field.WIDTH = raw.width;
@@ -63,90 +56,122 @@ void checkLayout(const ByteFile& file, const TableHeader& header, std::string_vi
                           " bytes of fields, record length " + std::to_string(header.recordLength) + ")");
 }
 
-uint64_t bigEndian(uint64_t stored)
-{
-    return std::endian::native == std::endian::big ? stored : __builtin_bswap64(stored);
-}
-uint16_t bigEndian(uint16_t stored)
-{
-    return std::endian::native == std::endian::big ? stored : __builtin_bswap16(stored);
-}
-
-TableHeader::NameKey nameKey(std::string_view name, int32_t position)
-{
-    // Big-endian loads, so that the numbers order as the bytes do.
-    TableHeader::NameKey key;
-    std::memcpy(&key.first8, name.data(), sizeof key.first8);
-    key.first8 = bigEndian(key.first8);
+// A field name as two numbers holding its ten bytes: names compare as two
+// integers, not as strings.
+struct NameKey {
+    uint64_t first8 = 0;
     uint16_t last2 = 0;
-    std::memcpy(&last2, name.data() + 8, sizeof last2);
-    key.last2 = bigEndian(last2);
-    key.position = position;
+};
+
+// The key of a ten-byte name: two loads of fixed length.
+NameKey nameKey(const char* tenBytes)
+{
+    NameKey key;
+    std::memcpy(&key.first8, tenBytes, sizeof key.first8);
+    std::memcpy(&key.last2, tenBytes + sizeof key.first8, sizeof key.last2);
     return key;
 }
 
-bool sameName(const TableHeader::NameKey& a, const TableHeader::NameKey& b)
+NameKey nameKey(const FieldName& name)
+{
+    return nameKey(name.view().data());
+}
+
+// The key of a name of any length as `blankFilledName` makes it: the name
+// (cut to ten bytes) copied over blanks on the stack, without a text on the
+// heap or a library call.
+NameKey nameKeyOf(std::string_view name)
+{
+    std::array<char, 16> filled;
+    std::memset(filled.data(), ' ', filled.size());
+    copyFewBytes(filled.data(), name.data(), std::min(name.size(), static_cast<size_t>(kFieldNameLength)));
+    return nameKey(filled.data());
+}
+
+bool sameName(const NameKey& a, const NameKey& b)
 {
     return a.first8 == b.first8 && a.last2 == b.last2;
 }
 
-size_t slotOf(const TableHeader::NameKey& key, size_t slotCount)
+size_t slotOf(const NameKey& key, int slotShift)
 {
     // Fibonacci hashing of both parts: the slot is the product's top bits
     // (the best mixed ones); the slot count is a power of two.
     const uint64_t mixed = (key.first8 ^ (uint64_t{key.last2} << 48) ^ key.last2) * 0x9E3779B97F4A7C15u;
-    const int slotBits = std::countr_zero(slotCount);
-    return static_cast<size_t>((mixed >> 32) >> (32 - slotBits));
+    return static_cast<size_t>((mixed >> 32) >> slotShift);
 }
 
-// Every locator call looks a field up by name; a table has up to 150 of
-// them. Names compare as two integers, not as strings, and are found
-// through a hash table of twice as many slots as fields.
+// Every locator call looks a field up by name; a table has up to 220 of
+// them. They are found through a hash table of twice as many slots as
+// fields, whose entries are compared with the names where the fields keep
+// them.
 void indexFieldNames(const TableHeader& header)
 {
-    header.nameKeys.clear();
-    header.nameKeys.reserve(header.fields.size());
+    const size_t fieldCount = header.fields.size();
     size_t slotCount = 1;
-    while (slotCount < 2 * header.fields.size())
+    while (slotCount < 2 * fieldCount)
         slotCount *= 2;
+    header.slotShift = 32 - std::countr_zero(slotCount);
     header.nameSlots.assign(slotCount, -1);
-    for (size_t k = 0; k < header.fields.size(); ++k) {
-        const TableHeader::NameKey key = nameKey(header.fields[k].NAME, static_cast<int32_t>(k));
-        header.nameKeys.push_back(key);
-        size_t slot = slotOf(key, slotCount);
+    header.indexedFields = fieldCount;
+    const size_t mask = slotCount - 1;
+    for (size_t k = 0; k < fieldCount; ++k) {
+        const NameKey key = nameKey(header.fields[k].NAME);
+        size_t slot = slotOf(key, header.slotShift);
         // Of equal names the first in file order stays in the table.
         while (header.nameSlots[slot] >= 0 &&
-               !sameName(header.nameKeys[static_cast<size_t>(header.nameSlots[slot])], key))
-            slot = (slot + 1) & (slotCount - 1);
+               !sameName(nameKey(header.fields[static_cast<size_t>(header.nameSlots[slot])].NAME), key))
+            slot = (slot + 1) & mask;
         if (header.nameSlots[slot] < 0)
             header.nameSlots[slot] = static_cast<int32_t>(k);
     }
 }
 
+const FLD_DESCR* findIndexed(const TableHeader& header, const NameKey& wanted)
+{
+    if (header.nameSlots.empty() || header.indexedFields != header.fields.size())
+        indexFieldNames(header);
+    const size_t mask = header.nameSlots.size() - 1;
+    for (size_t slot = slotOf(wanted, header.slotShift); header.nameSlots[slot] >= 0; slot = (slot + 1) & mask) {
+        const FLD_DESCR& field = header.fields[static_cast<size_t>(header.nameSlots[slot])];
+        if (sameName(nameKey(field.NAME), wanted))
+            return &field;
+    }
+    return nullptr;
+}
+
+const FLD_DESCR* findInFileOrder(const TableHeader& header, std::string_view blankFilledName)
+{
+    for (const FLD_DESCR& field : header.fields)
+        if (field.NAME == blankFilledName)
+            return &field;
+    return nullptr;
+}
+
 } // namespace
+
+FieldName::FieldName(std::string_view name)
+{
+    bytes_.fill(' ');
+    copyFewBytes(bytes_.data(), name.data(), std::min(name.size(), bytes_.size()));
+}
 
 const FLD_DESCR* TableHeader::findField(std::string_view blankFilledName) const
 {
-    if (!namesBlankFilled) {
-        // A header put together by hand is not indexed: search in file order.
-        for (const FLD_DESCR& field : fields)
-            if (field.NAME == blankFilledName)
-                return &field;
-        return nullptr;
-    }
+    // A header put together by hand is not indexed: search in file order.
+    if (!namesBlankFilled)
+        return findInFileOrder(*this, blankFilledName);
     // Indexed names are ten characters long.
     if (blankFilledName.size() != static_cast<size_t>(kFieldNameLength))
         return nullptr;
-    if (nameKeys.size() != fields.size() || nameSlots.empty())
-        indexFieldNames(*this);
-    const NameKey wanted = nameKey(blankFilledName, 0);
-    const size_t mask = nameSlots.size() - 1;
-    for (size_t slot = slotOf(wanted, nameSlots.size()); nameSlots[slot] >= 0; slot = (slot + 1) & mask) {
-        const auto position = static_cast<size_t>(nameSlots[slot]);
-        if (sameName(nameKeys[position], wanted))
-            return &fields[position];
-    }
-    return nullptr;
+    return findIndexed(*this, nameKey(blankFilledName.data()));
+}
+
+const FLD_DESCR* TableHeader::findFieldNamed(std::string_view name) const
+{
+    if (!namesBlankFilled)
+        return findInFileOrder(*this, netcalc::blankFilledName(name));
+    return findIndexed(*this, nameKeyOf(name));
 }
 
 std::string blankFilledName(std::string_view name)

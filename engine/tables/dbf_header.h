@@ -7,8 +7,10 @@
 
 #include "engine/tables/byte_file.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace netcalc {
@@ -17,9 +19,27 @@ inline constexpr int kFieldNameLength = 10;
 inline constexpr int kHeaderPrefixLength = 32;
 inline constexpr int kDescriptorLength = 32;
 
+// A field's name: ten bytes, blank-filled. Kept in place rather than as a
+// text of its own: a run reads the descriptors of every table at its start,
+// close to a thousand of them, and a string per name cost more than the
+// rest of reading its descriptor.
+class FieldName {
+public:
+    FieldName() { bytes_.fill(' '); }
+    // The name cut to ten characters and blank-filled, as `blankFilledName`
+    // makes it.
+    FieldName(std::string_view name);
+    std::string_view view() const { return {bytes_.data(), bytes_.size()}; }
+    operator std::string_view() const { return view(); }
+    friend bool operator==(const FieldName& name, std::string_view text) { return name.view() == text; }
+
+private:
+    std::array<char, kFieldNameLength> bytes_;
+};
+
 // One field of a table.
 struct FLD_DESCR {
-    std::string NAME;   // bytes before the first NUL, blank-filled to 10
+    FieldName NAME;     // bytes before the first NUL, blank-filled to 10
     char TYPE = ' ';    // dBASE type letter as stored
     int32_t OFFSET = 0; // first byte inside the record (the deletion flag is byte 0)
     int32_t WIDTH = 0;
@@ -32,19 +52,14 @@ struct TableHeader {
     int32_t recordLength = 0; // deletion flag included
     int32_t fieldCount = 0;   // (header length - 33) / 32, truncated toward zero; fewer when the terminator comes first
     std::vector<FLD_DESCR> fields; // every descriptor the header describes
-    // A field name as two numbers that order as its ten bytes do (unsigned,
-    // big-endian), with the field's position in `fields`.
-    struct NameKey {
-        uint64_t first8 = 0;
-        uint16_t last2 = 0;
-        int32_t position = 0;
-    };
-    // The name of every field, in file order, and a hash table of their
-    // positions (-1 for an empty slot; of equal names the first in file
-    // order); made by the first `findField` of a header `readTableHeader`
-    // read (a run looks up no field of many of its tables).
-    mutable std::vector<NameKey> nameKeys;
+    // A hash table of the fields' positions by name (-1 for an empty slot;
+    // of equal names the first in file order), made by the first
+    // `findField` (a run looks up no field of many of its tables) for the
+    // `indexedFields` first fields. `slotShift` turns a name's hash into its
+    // slot.
     mutable std::vector<int32_t> nameSlots;
+    mutable size_t indexedFields = 0;
+    mutable int slotShift = 0;
     // Every name is ten bytes long, as `readTableHeader` makes them, so
     // that the names can be indexed.
     bool namesBlankFilled = false;
@@ -58,6 +73,9 @@ struct TableHeader {
     // The first field in file order with this name (10 characters,
     // blank-filled, compared byte for byte); null when there is none.
     const FLD_DESCR* findField(std::string_view blankFilledName) const;
+    // The same for a name of any length, taken as `blankFilledName` makes
+    // it (cut to ten characters, blank-filled), without making the text.
+    const FLD_DESCR* findFieldNamed(std::string_view name) const;
 };
 
 // Reads and validates the header; throws FatalFileError on a damaged file.

@@ -3,28 +3,16 @@
 
 #include "engine/tables/dbf_convert.h"
 #include "engine/tables/engine_messages.h"
+#include "engine/tables/few_bytes_copy.h"
 #include "engine/tables/run_errors.h"
 
-#include <algorithm>
-#include <array>
-#include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace netcalc {
 namespace {
 
 constexpr std::string_view kErrorFieldName = "O_ARTSET";
-
-const FLD_DESCR* findField(const TableHeader& header, std::string_view name)
-{
-    // The name blank-filled (or cut) to ten bytes, as `blankFilledName`
-    // makes it, but on the stack: a run looks up hundreds of fields.
-    std::array<char, kFieldNameLength> filled;
-    filled.fill(' ');
-    const size_t kept = std::min(name.size(), filled.size());
-    if (kept > 0)
-        std::memcpy(filled.data(), name.data(), kept);
-    return header.findField(std::string_view(filled.data(), filled.size()));
-}
 
 void logTypeConflict(TableContext& context, std::string_view name)
 {
@@ -50,7 +38,7 @@ int locate(TableContext& context, std::string_view name, FieldKind kind, const T
 {
     if (context.locateObserver)
         context.locateObserver->located(header, name, kind, forOutput);
-    const FLD_DESCR* field = findField(header, name);
+    const FLD_DESCR* field = header.findFieldNamed(name);
     if (!field) {
         context.log.line({text::kFieldWord.view(), blankFilledName(name), text::kNotFoundInTable.view()});
         OID_ERR3(context);
@@ -96,6 +84,14 @@ int locateAll(TableContext& context, const TableHeader& header, std::span<const 
 
 } // namespace
 
+JoinedName::JoinedName(std::string_view stem, std::string_view suffix) : size_(stem.size() + suffix.size())
+{
+    if (size_ > text_.size())
+        throw std::length_error("field name too long: " + std::string(stem) + std::string(suffix));
+    copyFewBytes(text_.data(), stem.data(), stem.size());
+    copyFewBytes(text_.data() + stem.size(), suffix.data(), suffix.size());
+}
+
 int DBF_LOCIN(TableContext& context, std::string_view name, FieldKind kind, const TableHeader& header, FLD_LOC& located)
 {
     return locate(context, name, kind, header, located, false);
@@ -124,7 +120,7 @@ void OID_ERRLOC(TableContext& context)
     const TableHeader& header = context.table(TableId::oid).header;
     if (context.locateObserver)
         context.locateObserver->located(header, kErrorFieldName, FieldKind::I, true);
-    const FLD_DESCR* field = findField(header, kErrorFieldName);
+    const FLD_DESCR* field = header.findFieldNamed(kErrorFieldName);
     if (!field) {
         context.log.line({text::kErrorFieldWord.view(), " ", blankFilledName(kErrorFieldName), " ",
                           text::kErrorFieldNotFound.view()});

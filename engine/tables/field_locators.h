@@ -30,6 +30,22 @@ public:
     virtual void located(const TableHeader& header, std::string_view name, FieldKind kind, bool output) = 0;
 };
 
+// A field name joined from a stem and a suffix ("DN_TR" and "1"), made on
+// the stack: the locators of a run join a few hundred names, and a joined
+// text on the heap cost more than the lookup. Names are at most ten
+// characters; a join longer than the room is a fault of the caller
+// (std::length_error).
+class JoinedName {
+public:
+    JoinedName(std::string_view stem, std::string_view suffix);
+    std::string_view view() const { return {text_.data(), size_}; }
+    operator std::string_view() const { return view(); }
+
+private:
+    std::array<char, 32> text_;
+    std::size_t size_ = 0;
+};
+
 // A field name with its kind, for tables of fields located in one go.
 struct FieldSpec {
     std::string_view name;

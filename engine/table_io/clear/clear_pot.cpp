@@ -32,7 +32,8 @@ constexpr int kSchemeOtopKept = 10;
 int locateHeaterStage(TableContext& context, const TableHeader& header, char stage, FLD_LOC* cells)
 {
     for (size_t k = 0; k < kHeaterStageStems.size(); ++k)
-        if (DBF_LOCOUT(context, std::string(kHeaterStageStems[k]) + stage, R, header, cells[k]) != 0)
+        if (DBF_LOCOUT(context, JoinedName(kHeaterStageStems[k], std::string_view(&stage, 1)), R, header, cells[k]) !=
+            0)
             return 1;
     return 0;
 }

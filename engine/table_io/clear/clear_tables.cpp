@@ -5,76 +5,57 @@
 #include "engine/table_io/clear/output_clearing.h"
 #include "engine/tables/engine_messages.h"
 
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace netcalc {
 namespace {
 
+// The plans are constant tables, made when the program is built: a plan of
+// vectors would be filled at every start of the program.
 struct ClearingPlan {
     bool nodeOutputs;
-    std::string_view pumpTotal;       // pump groups 1-3 with this total; empty = none
-    std::vector<FieldSpec> ownFields; // in locating order
-    std::vector<size_t> clearOrder;   // indexes into ownFields; empty = all in order
-    std::vector<FieldSpec> inputs;    // input fields read from live records
+    std::string_view pumpTotal;           // pump groups 1-3 with this total; empty = none
+    std::span<const FieldSpec> ownFields; // in locating order
+    std::span<const size_t> clearOrder;   // indexes into ownFields; empty = all in order
+    std::span<const FieldSpec> inputs;    // input fields read from live records
 };
 
 constexpr FieldKind C = FieldKind::C;
 constexpr FieldKind I = FieldKind::I;
 constexpr FieldKind R = FieldKind::R;
 
-const ClearingPlan kPosPlan{true, "SUM_RASH", {{"RASH_WATER", R}, {"TEPL_MOCSN", R}}, {}, {}};
-const ClearingPlan kCtpPlan{true, "SUM_RASH", {}, {}, {}};
-const ClearingPlan kZdvPlan{true, {}, {{"RASH_WATER", R}, {"SKOR", R}}, {}, {}};
-const ClearingPlan kTkPlan{true, {}, {}, {}, {}};
+constexpr FieldSpec kPosOwn[] = {{"RASH_WATER", R}, {"TEPL_MOCSN", R}};
+constexpr ClearingPlan kPosPlan{true, "SUM_RASH", kPosOwn, {}, {}};
+constexpr ClearingPlan kCtpPlan{true, "SUM_RASH", {}, {}, {}};
+constexpr FieldSpec kZdvOwn[] = {{"RASH_WATER", R}, {"SKOR", R}};
+constexpr ClearingPlan kZdvPlan{true, {}, kZdvOwn, {}, {}};
+constexpr ClearingPlan kTkPlan{true, {}, {}, {}, {}};
 
-const ClearingPlan kObpPlan{true,
-                            {},
-                            {{"N_OTOPL", R},
-                             {"R_OTOPL", R},
-                             {"R_GVS", R},
-                             {"N_VENT", R},
-                             {"R_VENT", R},
-                             {"SUM_RASH", R},
-                             {"KOL_D_OT", I},
-                             {"DIAM_D_OT", R},
-                             {"POT_D_OTOP", R},
-                             {"OPR_CIRK", I},
-                             {"UNLIM_PROC", I},
-                             {"OPOR_SYS", I},
-                             {"NEDOS_NAP", I}},
-                            {},
-                            {{"SHEMA_GVS", C}}};
+constexpr FieldSpec kObpOwn[] = {{"N_OTOPL", R},    {"R_OTOPL", R},  {"R_GVS", R},      {"N_VENT", R},
+                                 {"R_VENT", R},     {"SUM_RASH", R}, {"KOL_D_OT", I},   {"DIAM_D_OT", R},
+                                 {"POT_D_OTOP", R}, {"OPR_CIRK", I}, {"UNLIM_PROC", I}, {"OPOR_SYS", I},
+                                 {"NEDOS_NAP", I}};
+constexpr FieldSpec kObpInputs[] = {{"SHEMA_GVS", C}};
+constexpr ClearingPlan kObpPlan{true, {}, kObpOwn, {}, kObpInputs};
 
 // Located side by side; `SOST_P1_` and `SOST_P2_` must exist but keep their values.
-const ClearingPlan kKrdPlan{true,
-                            {},
-                            {{"POD_SOPR", C},
-                             {"POD_POT_N", R},
-                             {"POD_RASH", R},
-                             {"SOST_R_F", R},
-                             {"SOST_P1_F", R},
-                             {"SOST_P2_F", R},
-                             {"PRESS_KT_F", R},
-                             {"OBR_SOPR", C},
-                             {"OBR_POT_N", R},
-                             {"OBR_RASH", R},
-                             {"SOST_R_B", R},
-                             {"SOST_P1_B", R},
-                             {"SOST_P2_B", R},
-                             {"PRESS_KT_B", R}},
-                            {0, 1, 2, 3, 6, 7, 8, 9, 10, 13},
-                            {}};
+constexpr FieldSpec kKrdOwn[] = {{"POD_SOPR", C},  {"POD_POT_N", R}, {"POD_RASH", R},   {"SOST_R_F", R},
+                                 {"SOST_P1_F", R}, {"SOST_P2_F", R}, {"PRESS_KT_F", R}, {"OBR_SOPR", C},
+                                 {"OBR_POT_N", R}, {"OBR_RASH", R},  {"SOST_R_B", R},   {"SOST_P1_B", R},
+                                 {"SOST_P2_B", R}, {"PRESS_KT_B", R}};
+constexpr size_t kKrdClearOrder[] = {0, 1, 2, 3, 6, 7, 8, 9, 10, 13};
+constexpr ClearingPlan kKrdPlan{true, {}, kKrdOwn, kKrdClearOrder, {}};
 
-const ClearingPlan kUchPlan{false,
-                            {},
-                            {{"F_NUM", I},    {"F_RASH", R},     {"F_SKOR", R},     {"F_RAZN_T", R}, {"F_POT", R},
-                             {"F_POT_MS", R}, {"F_POT_DIAF", R}, {"F_POT_UD", R},   {"F_PROC", I},   {"F_PODSOS", I},
-                             {"F_SCKIP", I},  {"B_NUM", I},      {"B_RASH", R},     {"B_SKOR", R},   {"B_RAZN_T", R},
-                             {"B_POT", R},    {"B_POT_MS", R},   {"B_POT_DIAF", R}, {"B_POT_UD", R}, {"B_PROC", I},
-                             {"B_PODSOS", I}, {"B_SCKIP", I}},
-                            // F_NUM..F_POT, B_NUM..B_POT, the F_ and B_ flags, then the F_ and B_ losses.
-                            {0, 1, 2, 3, 4, 11, 12, 13, 14, 15, 8, 9, 10, 19, 20, 21, 5, 6, 7, 16, 17, 18},
-                            {}};
+constexpr FieldSpec kUchOwn[] = {
+    {"F_NUM", I},      {"F_RASH", R},   {"F_SKOR", R},   {"F_RAZN_T", R}, {"F_POT", R},    {"F_POT_MS", R},
+    {"F_POT_DIAF", R}, {"F_POT_UD", R}, {"F_PROC", I},   {"F_PODSOS", I}, {"F_SCKIP", I},  {"B_NUM", I},
+    {"B_RASH", R},     {"B_SKOR", R},   {"B_RAZN_T", R}, {"B_POT", R},    {"B_POT_MS", R}, {"B_POT_DIAF", R},
+    {"B_POT_UD", R},   {"B_PROC", I},   {"B_PODSOS", I}, {"B_SCKIP", I}};
+// F_NUM..F_POT, B_NUM..B_POT, the F_ and B_ flags, then the F_ and B_ losses.
+constexpr size_t kUchClearOrder[] = {0, 1, 2, 3, 4, 11, 12, 13, 14, 15, 8, 9, 10, 19, 20, 21, 5, 6, 7, 16, 17, 18};
+constexpr ClearingPlan kUchPlan{false, {}, kUchOwn, kUchClearOrder, {}};
 
 struct LocatedPlan {
     NodeOutputs node;

@@ -2,7 +2,7 @@
 // (`LOC_NODEOUT`, `CLR_NODEOUT`, `LOC_PUMPOUT`, `CLR_PUMPOUT`).
 #include "engine/table_io/clear/output_clearing.h"
 
-#include <string>
+#include <string_view>
 
 namespace netcalc {
 namespace {
@@ -24,9 +24,11 @@ constexpr std::array<FieldSpec, kNodeOutputCount> kNodeOutputs = {{
     {"B_SCKIP", FieldKind::I},
 }};
 
-std::string groupName(std::string_view stem, int group)
+// The stem with the group's digit (groups 1 to 6).
+JoinedName groupName(std::string_view stem, int group)
 {
-    return std::string(stem) + static_cast<char>('0' + group);
+    const char digit = static_cast<char>('0' + group);
+    return JoinedName(stem, std::string_view(&digit, 1));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace netcalc {
@@ -50,7 +51,11 @@ class RecordClearing {
 public:
     // A field that gets the state `kNodeStateNotReached`, written before
     // the blanks.
-    void addState(const FLD_LOC& field) { states_.push_back(field); }
+    void addState(const FLD_LOC& field)
+    {
+        states_.push_back(field);
+        merged_ = false;
+    }
     void addBlank(const FLD_LOC& field);
     template <typename Fields>
     void addBlanks(const Fields& fields)
@@ -64,6 +69,9 @@ private:
     void merge();
 
     std::vector<FLD_LOC> states_;
+    // The bytes each state field gets, made once at the merge: the same in
+    // every record.
+    std::vector<std::string> stateBytes_;
     std::vector<FLD_LOC> blanks_; // the runs once merged
     bool merged_ = false;
 };

@@ -30,6 +30,9 @@ void RecordClearing::merge()
         runs.push_back(run);
     }
     blanks_ = std::move(runs);
+    stateBytes_.clear();
+    for (const FLD_LOC& state : states_)
+        stateBytes_.push_back(integerFieldBytes(kNodeStateNotReached, state));
     merged_ = true;
 }
 
@@ -37,8 +40,8 @@ void RecordClearing::clear(ByteFile& channel, int64_t recordPosition)
 {
     if (!merged_)
         merge();
-    for (const FLD_LOC& state : states_)
-        DBF_PUTI(channel, kNodeStateNotReached, recordPosition, state);
+    for (size_t k = 0; k < states_.size(); ++k)
+        putFieldBytes(channel, stateBytes_[k], recordPosition, states_[k]);
     for (const FLD_LOC& run : blanks_)
         DBF_PUTBUF(channel, recordPosition, run);
 }

@@ -11,7 +11,7 @@ int locateChart(TableContext& context, const TableHeader& header, ChartFields& c
     static constexpr std::array<const char*, 3> kValues = {"T_N", "T_POD", "T_OBR"};
     for (size_t p = 0; p < kPoints.size(); ++p)
         for (size_t v = 0; v < kValues.size(); ++v)
-            if (DBF_LOCIN(context, std::string(kPoints[p]) + kValues[v], FieldKind::R, header, chart[3 * p + v]) != 0)
+            if (DBF_LOCIN(context, JoinedName(kPoints[p], kValues[v]), FieldKind::R, header, chart[3 * p + v]) != 0)
                 return 1;
     return 0;
 }

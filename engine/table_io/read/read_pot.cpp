@@ -89,10 +89,13 @@ struct PotFields {
     std::array<FLD_LOC, kHeatingInputs> heating{};
 };
 
+// Stage k is 0, 1 or 2: its digit is the suffix.
 int locateStage(TableContext& context, const TableHeader& header, int k, StageFields& fields)
 {
+    const char digit = static_cast<char>('0' + k);
     for (size_t f = 0; f < kStageInputs; ++f)
-        if (DBF_LOCIN(context, std::string(kStage[f].name) + std::to_string(k), kStage[f].kind, header, fields[f]) != 0)
+        if (DBF_LOCIN(context, JoinedName(kStage[f].name, std::string_view(&digit, 1)), kStage[f].kind, header,
+                      fields[f]) != 0)
             return 1;
     return 0;
 }

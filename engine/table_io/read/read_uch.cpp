@@ -28,9 +28,9 @@ struct PipeFields {
 
 int locatePipe(TableContext& context, const TableHeader& header, char x, PipeFields& f)
 {
-    const std::string p = std::string(1, x) + "_";
-    auto in = [&](const char* stem, FieldKind kind, FLD_LOC& located) {
-        return DBF_LOCIN(context, p + stem, kind, header, located) == 0;
+    const char prefix[] = {x, '_'};
+    auto in = [&](std::string_view stem, FieldKind kind, FLD_LOC& located) {
+        return DBF_LOCIN(context, JoinedName(std::string_view(prefix, 2), stem), kind, header, located) == 0;
     };
     const FieldKind R = FieldKind::R;
     const bool common = in("DLINA", R, f.length) && in("POLOG", FieldKind::C, f.valve) && in("DIAM", R, f.diameter) &&

@@ -129,40 +129,27 @@ void WR_PRIZN(ByteFile& channel, const NodeOutputs& outputs, int64_t position, i
     writeState(channel, field(outputs, kPriznB), position, results.state(supplyNode + 1), results);
 }
 
-int writeNodeTable(TableContext& context, const TablePlace& place, SubschemeResults& results,
-                   const std::function<int(TableContext&, const TableHeader&)>& locateOwn,
-                   const std::function<void(ByteFile&, NodeRecord&)>& writeOwn)
+bool writeNodeRecord(ByteFile& channel, const NodeOutputs& outputs, const Table& table, const TablePlace& place,
+                     SubschemeResults& results, int64_t i, NodeRecord& record)
 {
-    const Table& table = context.table(place.id);
-    if (table.live.count() == 0)
-        return 0;
-    NodeOutputs outputs;
-    if (LOC_NODEOUT(context, table.header, outputs) != 0 || locateOwn(context, table.header) != 0)
-        return 1;
-    const auto channel = context.openTable(place.id, FileAccess::ReadWrite);
-    for (int64_t i = 1; i <= table.live.count(); ++i) {
-        NodeRecord record;
-        record.index = i;
-        record.position = table.header.recordPosition(table.live.record(i));
-        record.pair = static_cast<int16_t>(place.pairBase + place.pairsPerRecord * (i - 1) + 1);
-        record.level = results.levels[static_cast<size_t>(place.objectBase + i - 1)];
-        const int supply = 2 * record.pair - 1;
-        WR_PRIZN(*channel, outputs, record.position, static_cast<int16_t>(supply), results);
-        record.supplyState = results.state(supply);
-        record.returnState = results.state(supply + 1);
-        if (results.IERR != 0)
-            continue;
-        if (record.supplyState == 0)
-            writeSide(*channel, outputs, record.position, 0, supply, record.level, results, record.supplyHead,
-                      record.supplyTemperature);
-        if (record.returnState == 0)
-            writeSide(*channel, outputs, record.position, 1, supply + 1, record.level, results, record.returnHead,
-                      record.returnTemperature);
-        record.valuesWritten = true;
-        writeOwn(*channel, record);
-    }
-    channel->flush();
-    return 0;
+    record.index = i;
+    record.position = table.header.recordPosition(table.live.record(i));
+    record.pair = static_cast<int16_t>(place.pairBase + place.pairsPerRecord * (i - 1) + 1);
+    record.level = results.levels[static_cast<size_t>(place.objectBase + i - 1)];
+    const int supply = 2 * record.pair - 1;
+    WR_PRIZN(channel, outputs, record.position, static_cast<int16_t>(supply), results);
+    record.supplyState = results.state(supply);
+    record.returnState = results.state(supply + 1);
+    if (results.IERR != 0)
+        return false;
+    if (record.supplyState == 0)
+        writeSide(channel, outputs, record.position, 0, supply, record.level, results, record.supplyHead,
+                  record.supplyTemperature);
+    if (record.returnState == 0)
+        writeSide(channel, outputs, record.position, 1, supply + 1, record.level, results, record.returnHead,
+                  record.returnTemperature);
+    record.valuesWritten = true;
+    return true;
 }
 
 float waterSpeed(float G, float d)

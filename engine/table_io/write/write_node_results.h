@@ -10,7 +10,6 @@
 #include "engine/tables/table_context.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace netcalc {
 
@@ -51,12 +50,35 @@ struct TablePlace {
     int16_t objectBase = 0; // objects before the table's first record
 };
 
+// The node results of one live record (index i of the table's live list):
+// its states, and its heads and temperatures when the error code is 0.
+// True when the record's own results are to follow (`valuesWritten`).
+bool writeNodeRecord(ByteFile& channel, const NodeOutputs& outputs, const Table& table, const TablePlace& place,
+                     SubschemeResults& results, int64_t i, NodeRecord& record);
+
 // The frame: locate the 14 node fields and the table's own (`locateOwn`),
 // open the file and hand every live record to `writeOwn` after its node
-// results. Returns 1 when a locator failed.
-int writeNodeTable(TableContext& context, const TablePlace& place, SubschemeResults& results,
-                   const std::function<int(TableContext&, const TableHeader&)>& locateOwn,
-                   const std::function<void(ByteFile&, NodeRecord&)>& writeOwn);
+// results. Returns 1 when a locator failed. A template, so that the table's
+// own steps are called directly, not through a function object per record.
+template <typename LocateOwn, typename WriteOwn>
+int writeNodeTable(TableContext& context, const TablePlace& place, SubschemeResults& results, LocateOwn&& locateOwn,
+                   WriteOwn&& writeOwn)
+{
+    const Table& table = context.table(place.id);
+    if (table.live.count() == 0)
+        return 0;
+    NodeOutputs outputs;
+    if (LOC_NODEOUT(context, table.header, outputs) != 0 || locateOwn(context, table.header) != 0)
+        return 1;
+    const auto channel = context.openTable(place.id, FileAccess::ReadWrite);
+    for (int64_t i = 1; i <= table.live.count(); ++i) {
+        NodeRecord record;
+        if (writeNodeRecord(*channel, outputs, table, place, results, i, record))
+            writeOwn(*channel, record);
+    }
+    channel->flush();
+    return 0;
+}
 
 int writePlainNodeResults(TableContext& context, SubschemeResults& results);
 int writeJumperNodeResults(TableContext& context, SubschemeResults& results);

@@ -39,12 +39,13 @@ struct PipeCells {
 
 int locatePipe(TableContext& c, const TableHeader& header, char prefix, PipeCells& cells)
 {
-    const std::string stem = std::string(1, prefix) + "_";
+    const char stemBytes[] = {prefix, '_'};
+    const std::string_view stem(stemBytes, 2);
     for (size_t k = 0; k < kOutputCount; ++k)
-        if (DBF_LOCOUT(c, stem + std::string(kOutputs[k].first), kOutputs[k].second, header, cells.out[k]) != 0)
+        if (DBF_LOCOUT(c, JoinedName(stem, kOutputs[k].first), kOutputs[k].second, header, cells.out[k]) != 0)
             return 1;
     for (size_t k = 0; k < kInputCount; ++k)
-        if (DBF_LOCIN(c, stem + std::string(kInputs[k]), FieldKind::R, header, cells.in[k]) != 0)
+        if (DBF_LOCIN(c, JoinedName(stem, kInputs[k]), FieldKind::R, header, cells.in[k]) != 0)
             return 1;
     return 0;
 }

@@ -90,6 +90,42 @@ TEST(DbfHeader, FindsEveryFieldByNameAsASearchInFileOrderWould)
     EXPECT_EQ(header.findField(blankFilledName("Qx")), nullptr);
 }
 
+TEST(DbfHeader, FindsANameOfAnyLengthAsItsBlankFilledText)
+{
+    // Every wanted name is checked against a plain walk for its
+    // blank-filled text: in a header as read, in the same header after a
+    // field was added to it, and in a header put together by hand.
+    TestTable table({{"GEO_OTM", 'N', 8, 2},
+                     {"ABCDEFGHIJ", 'C', 4, 0},
+                     {"qx", 'C', 2, 0},
+                     {"QX", 'C', 3, 0},
+                     {"A", 'C', 1, 0},
+                     {"QX", 'N', 5, 0}});
+    table.add({});
+    MemoryFile file("t.dbf", table.bytes());
+    TableHeader read = readTableHeader(file);
+    ASSERT_NE(read.findFieldNamed("QX"), nullptr); // the copy below takes the index made here along
+    TableHeader grown = read;
+    grown.fields.push_back({FieldName("NEW"), 'N', 99, 3, 0});
+    TableHeader byHand;
+    byHand.fields = grown.fields;
+    const std::vector<std::string> names = {"GEO_OTM",   "GEO_OTM   ", "ABCDEFGHIJ", "ABCDEFGHIJK",
+                                            "ABCDEFGHI", "qx",         "QX",         "Qx",
+                                            "A",         "",           "NEW",        "GEO_OTM "};
+    for (const TableHeader* header : {&read, &grown, &byHand}) {
+        for (const std::string& name : names) {
+            const FLD_DESCR* expected = nullptr;
+            for (const FLD_DESCR& field : header->fields)
+                if (!expected && field.NAME == blankFilledName(name))
+                    expected = &field;
+            EXPECT_EQ(header->findFieldNamed(name), expected) << '"' << name << '"';
+        }
+    }
+    EXPECT_EQ(read.findFieldNamed("QX")->WIDTH, 3);
+    EXPECT_EQ(grown.findFieldNamed("NEW")->WIDTH, 3);
+    EXPECT_EQ(read.findFieldNamed("NEW"), nullptr);
+}
+
 TEST(DbfHeader, ExtraHeaderBytesGiveTheIntegerPartOfTheFieldCount)
 {
     TestTable table({{"A", 'N', 3, 0}});

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <type_traits>
@@ -188,9 +189,11 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
 
-// The `count` last decimal digits of `number` (zeros in front of short
-// ones) ending at `end`; returns where they start.
-[[gnu::always_inline]] inline char* write_digits_before(char* end, std::uint64_t number, int count)
+// The `count` decimal digits of `number`, which is below 10^count (zeros
+// in front of short ones), ending at `end`; returns where they start. A
+// last odd digit is what remains of the number once its pairs are taken.
+template <typename Unsigned>
+[[gnu::always_inline]] inline char* write_digits_before(char* end, Unsigned number, int count)
 {
     for (; count >= 2; count -= 2) {
         const auto pair = static_cast<std::size_t>(number % 100) * 2;
@@ -199,12 +202,13 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
         std::memcpy(end, kDigitPairs + pair, 2);
     }
     if (count > 0)
-        *--end = static_cast<char>('0' + number % 10);
+        *--end = static_cast<char>('0' + number);
     return end;
 }
 
 // How many decimal digits `number` has (one for zero).
-[[gnu::always_inline]] inline int decimal_digit_count(std::uint64_t number)
+template <typename Unsigned>
+[[gnu::always_inline]] inline int decimal_digit_count(Unsigned number)
 {
     int count = 1;
     for (; number >= 100; number /= 100)
@@ -232,25 +236,22 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
     }
 }
 
-// The usual case: the value rounded to `decimals` places (the integer of
-// scaled_to_integer, at most 9 decimals) fits the field. Its text is written
-// straight into the field from the right, as exact_fixed_text and
-// write_right_justified would write it: the fraction's digits (zeros in
-// front of short ones), the point, the integer digits (a zero when there
-// are none), the sign, blanks. False (nothing written) when it does not
-// fit, which the general way handles.
-[[gnu::always_inline]] inline bool write_scaled_right_justified(char* out, int width, std::uint64_t scaled,
-                                                                int decimals, bool negative)
+// write_scaled_right_justified in the arithmetic of `Unsigned`, which holds
+// `scaled` and every power of ten up to 10^9.
+template <typename Unsigned>
+[[gnu::always_inline]] inline bool write_scaled_in(char* out, int width, Unsigned scaled, int decimals, bool negative)
 {
-    const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(decimals)];
-    const std::uint64_t whole = scaled / unit;
+    const auto unit = static_cast<Unsigned>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
+    const Unsigned whole = scaled / unit;
     const int whole_digits = decimal_digit_count(whole);
     const int length = (negative ? 1 : 0) + whole_digits + (decimals > 0 ? 1 + decimals : 0);
     if (length > width)
         return false;
     char* at = out + width;
     if (decimals > 0) {
-        at = write_digits_before(at, scaled - whole * unit, decimals);
+        // The fraction is below the unit, 10^decimals; the whole part has
+        // exactly `whole_digits` digits.
+        at = write_digits_before(at, static_cast<Unsigned>(scaled - whole * unit), decimals);
         *--at = '.';
     }
     at = write_digits_before(at, whole, whole_digits);
@@ -258,6 +259,23 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
         *--at = '-';
     write_blanks(out, static_cast<std::size_t>(at - out));
     return true;
+}
+
+// The usual case: the value rounded to `decimals` places (the integer of
+// scaled_to_integer, at most 9 decimals) fits the field. Its text is written
+// straight into the field from the right, as exact_fixed_text and
+// write_right_justified would write it: the fraction's digits (zeros in
+// front of short ones), the point, the integer digits (a zero when there
+// are none), the sign, blanks. False (nothing written) when it does not
+// fit, which the general way handles. A number below 2^32, as nearly every
+// field's is, is taken apart in 32-bit arithmetic, whose divisions by 100
+// and 10 take fewer instructions than 64-bit ones.
+[[gnu::always_inline]] inline bool write_scaled_right_justified(char* out, int width, std::uint64_t scaled,
+                                                                int decimals, bool negative)
+{
+    if (scaled <= std::numeric_limits<std::uint32_t>::max())
+        return write_scaled_in(out, width, static_cast<std::uint32_t>(scaled), decimals, negative);
+    return write_scaled_in(out, width, scaled, decimals, negative);
 }
 
 // Every number the fast way below leaves: the text of exact_fixed_text or
