@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,19 +86,44 @@ inline KillChildOperations parseKillChildOperations(const std::string& output)
 }
 
 // The operations to kill at, after the opening ones: every rename, removal, directory sync and
-// truncation (where the order of a commit lies), and every `stride`-th of the others (creations,
-// writes, syncs of staged files and of the journal).
+// truncation (where the order of a commit lies), and of each other kind (creations, writes, syncs
+// of staged files and of the journal) its first and every `stride`-th after it, counted apart: a
+// kind whose operations come in a run, as the syncs of all the staged files at once, is still
+// killed at.
 inline std::vector<long> killPoints(const KillChildOperations& counted, long stride)
 {
     std::vector<long> points;
-    long others = 0;
+    std::map<char, long> seen; // of each other kind, the operations passed so far
     for (long k = counted.opening + 1; k <= counted.operations && k <= static_cast<long>(counted.kinds.size()); ++k) {
         const char kind = counted.kinds[static_cast<size_t>(k - 1)];
         const bool ordering = kind == 'r' || kind == 'd' || kind == 'y' || kind == 't';
-        if (ordering || others++ % stride == 0)
+        if (ordering || seen[kind]++ % stride == 0)
             points.push_back(k);
     }
     return points;
+}
+
+// How many of the kill points fall on each kind of operation, by the letters of `kinds` (the
+// uninterrupted run's). A kill test shows with them that its kills cut the files' writes,
+// truncations and syncs, the moments a crash-safe save must survive, and not only the creations
+// and renames between them: a storage that stopped counting the files' operations would leave
+// those moments untried and the test still passing.
+inline std::map<char, long> killPointsByKind(const std::string& kinds, const std::vector<long>& points)
+{
+    std::map<char, long> counts;
+    for (long k : points)
+        if (k >= 1 && k <= static_cast<long>(kinds.size()))
+            ++counts[kinds[static_cast<size_t>(k - 1)]];
+    return counts;
+}
+
+// The counts of killPointsByKind as text, for a failure's message: "c 2, w 14, s 3".
+inline std::string killPointsByKindText(const std::map<char, long>& counts)
+{
+    std::string text;
+    for (const auto& [kind, count] : counts)
+        text += (text.empty() ? "" : ", ") + std::string(1, kind) + " " + std::to_string(count);
+    return text;
 }
 
 } // namespace tevra::testing
