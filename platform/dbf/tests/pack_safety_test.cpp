@@ -125,11 +125,11 @@ void expectKillsFellOn(const KillsByKind& kills, const std::string& kinds)
 {
     std::string counts;
     for (const auto& [kind, count] : kills)
-        counts += " " + std::string(1, kind) + std::to_string(count);
+        counts += (counts.empty() ? "" : ", ") + std::string(1, kind) + " " + std::to_string(count);
     for (const char kind : kinds) {
         const auto found = kills.find(kind);
         EXPECT_GT(found == kills.end() ? 0 : found->second, 0)
-            << "no kill fell on a change of kind " << kind << "; kills by kind:" << counts;
+            << "no kill fell on a change of kind " << kind << "; kills by kind: " << counts;
     }
 }
 

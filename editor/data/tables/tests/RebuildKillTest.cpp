@@ -184,8 +184,8 @@ TEST_F(RebuildKillTest, AnUpgradeKilledAtAnyOperationLeavesTheOldTableOrTheUpgra
     const std::map<char, long> byKind = tevra::testing::killPointsByKind(counted.kinds, points);
     for (const char kind : std::string("wts"))
         EXPECT_GT(byKind.contains(kind) ? byKind.at(kind) : 0L, 0L)
-            << "no kill at an operation of kind " << kind << "; kills by kind: "
-            << tevra::testing::killPointsByKindText(byKind);
+            << "no kill at an operation of kind " << kind
+            << "; kills by kind: " << tevra::testing::killPointsByKindText(byKind);
     std::vector<std::pair<fs::path, long>> openings;
     for (long k : points)
         openings.emplace_back(copyOfOriginal("kill" + std::to_string(k)), k);

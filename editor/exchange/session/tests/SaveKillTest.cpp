@@ -120,8 +120,8 @@ protected:
         const std::map<char, long> byKind = tevra::testing::killPointsByKind(kinds, points);
         for (const char kind : std::string("ws"))
             EXPECT_GT(byKind.contains(kind) ? byKind.at(kind) : 0L, 0L)
-                << "no kill at an operation of kind " << kind << "; kills by kind: "
-                << tevra::testing::killPointsByKindText(byKind);
+                << "no kill at an operation of kind " << kind
+                << "; kills by kind: " << tevra::testing::killPointsByKindText(byKind);
         int keptOld = 0;
         int gotNew = 0;
         for (size_t i = 0; i < points.size(); ++i) {
