@@ -5,12 +5,14 @@
 
 #include "tools/testsupport/KillRunServer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tevra::testing {
@@ -86,18 +88,25 @@ inline KillChildOperations parseKillChildOperations(const std::string& output)
 }
 
 // The operations to kill at, after the opening ones: every rename, removal, directory sync and
-// truncation (where the order of a commit lies), and of each other kind (creations, writes, syncs
-// of staged files and of the journal) its first and every `stride`-th after it, counted apart: a
-// kind whose operations come in a run, as the syncs of all the staged files at once, is still
-// killed at.
+// truncation (where the order of a commit lies), every `stride`-th of the others (creations,
+// writes, syncs of staged files and of the journal), and the first and the last of each kind: a
+// kind whose operations come all in one run, as the syncs of the staged files, which the stride
+// may step over, is still killed at.
 inline std::vector<long> killPoints(const KillChildOperations& counted, long stride)
 {
+    const long first = counted.opening + 1;
+    const long last = std::min(counted.operations, static_cast<long>(counted.kinds.size()));
+    const auto kindAt = [&](long k) { return counted.kinds[static_cast<size_t>(k - 1)]; };
+    std::map<char, std::pair<long, long>> ends; // of each kind, its first and its last operation
+    for (long k = first; k <= last; ++k)
+        ends.try_emplace(kindAt(k), k, k).first->second.second = k;
     std::vector<long> points;
-    std::map<char, long> seen; // of each other kind, the operations passed so far
-    for (long k = counted.opening + 1; k <= counted.operations && k <= static_cast<long>(counted.kinds.size()); ++k) {
-        const char kind = counted.kinds[static_cast<size_t>(k - 1)];
+    long others = 0;
+    for (long k = first; k <= last; ++k) {
+        const char kind = kindAt(k);
         const bool ordering = kind == 'r' || kind == 'd' || kind == 'y' || kind == 't';
-        if (ordering || seen[kind]++ % stride == 0)
+        const bool end = ends[kind].first == k || ends[kind].second == k;
+        if (ordering || others++ % stride == 0 || end)
             points.push_back(k);
     }
     return points;

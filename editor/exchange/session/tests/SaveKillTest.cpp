@@ -168,8 +168,8 @@ TEST_F(SaveKillTest, ASaveKilledAtAnyOperationLeavesTheOldSetOrTheNewOne)
     ASSERT_EQ(newSet.at("plan.dbf").size(), 18u + 5u);
 
     // Kill points: every rename, removal, directory sync and truncation (where the order of the
-    // commit lies), and the first and every twentieth of each other kind of operation (creations,
-    // writes, syncs of staged files and of the journal).
+    // commit lies), every twentieth of the other operations (creations, writes, syncs of staged
+    // files and of the journal), and the first and the last of each kind.
     const std::vector<long> points = tevra::testing::killPoints(counted, 20);
     std::vector<std::vector<std::string>> runs;
     for (long k : points)
