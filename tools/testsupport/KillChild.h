@@ -5,11 +5,14 @@
 
 #include "tools/testsupport/KillRunServer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tevra::testing {
@@ -85,19 +88,51 @@ inline KillChildOperations parseKillChildOperations(const std::string& output)
 }
 
 // The operations to kill at, after the opening ones: every rename, removal, directory sync and
-// truncation (where the order of a commit lies), and every `stride`-th of the others (creations,
-// writes, syncs of staged files and of the journal).
+// truncation (where the order of a commit lies), every `stride`-th of the others (creations,
+// writes, syncs of staged files and of the journal), and the first and the last of each kind: a
+// kind whose operations come all in one run, as the syncs of the staged files, which the stride
+// may step over, is still killed at.
 inline std::vector<long> killPoints(const KillChildOperations& counted, long stride)
 {
+    const long first = counted.opening + 1;
+    const long last = std::min(counted.operations, static_cast<long>(counted.kinds.size()));
+    const auto kindAt = [&](long k) { return counted.kinds[static_cast<size_t>(k - 1)]; };
+    std::map<char, std::pair<long, long>> ends; // of each kind, its first and its last operation
+    for (long k = first; k <= last; ++k)
+        ends.try_emplace(kindAt(k), k, k).first->second.second = k;
     std::vector<long> points;
     long others = 0;
-    for (long k = counted.opening + 1; k <= counted.operations && k <= static_cast<long>(counted.kinds.size()); ++k) {
-        const char kind = counted.kinds[static_cast<size_t>(k - 1)];
+    for (long k = first; k <= last; ++k) {
+        const char kind = kindAt(k);
         const bool ordering = kind == 'r' || kind == 'd' || kind == 'y' || kind == 't';
-        if (ordering || others++ % stride == 0)
+        const bool end = ends[kind].first == k || ends[kind].second == k;
+        if (ordering || others++ % stride == 0 || end)
             points.push_back(k);
     }
     return points;
+}
+
+// How many of the kill points fall on each kind of operation, by the letters of `kinds` (the
+// uninterrupted run's). A kill test shows with them that its kills cut the files' writes,
+// truncations and syncs, the moments a crash-safe save must survive, and not only the creations
+// and renames between them: a storage that stopped counting the files' operations would leave
+// those moments untried and the test still passing.
+inline std::map<char, long> killPointsByKind(const std::string& kinds, const std::vector<long>& points)
+{
+    std::map<char, long> counts;
+    for (long k : points)
+        if (k >= 1 && k <= static_cast<long>(kinds.size()))
+            ++counts[kinds[static_cast<size_t>(k - 1)]];
+    return counts;
+}
+
+// The counts of killPointsByKind as text, for a failure's message: "c 2, w 14, s 3".
+inline std::string killPointsByKindText(const std::map<char, long>& counts)
+{
+    std::string text;
+    for (const auto& [kind, count] : counts)
+        text += (text.empty() ? "" : ", ") + std::string(1, kind) + " " + std::to_string(count);
+    return text;
 }
 
 } // namespace tevra::testing

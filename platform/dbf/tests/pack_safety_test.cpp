@@ -18,34 +18,40 @@ namespace tevra::dbf::testing {
 namespace {
 
 // Files in memory that stop taking any change after `budget` changes, as a disk whose program
-// was killed at that point: every write, truncation, rename and removal after it is lost.
+// was killed at that point: every write, truncation, sync, creation, rename and removal after it is
+// lost.
 class KilledStorage : public ForwardingStorage {
 public:
     explicit KilledStorage(MemoryStorage& disk) : ForwardingStorage(disk) {}
 
     std::unique_ptr<FileIo> create(const std::string& path) override
     {
-        if (!spend())
+        if (!spend('c'))
             return nullptr;
         return ForwardingStorage::create(path);
     }
-    bool remove(const std::string& path) override { return spend() && ForwardingStorage::remove(path); }
+    bool remove(const std::string& path) override { return spend('d') && ForwardingStorage::remove(path); }
     bool rename(const std::string& from, const std::string& to) override
     {
-        return spend() && ForwardingStorage::rename(from, to);
+        return spend('r') && ForwardingStorage::rename(from, to);
     }
     bool sync_directory_of(const std::string& path) override
     {
-        return spend() && ForwardingStorage::sync_directory_of(path);
+        return spend('y') && ForwardingStorage::sync_directory_of(path);
     }
 
     long budget = -1; // changes still allowed; negative: no limit
     bool killed = false;
+    // The change the kill fell on: c create, w write, t truncate, s sync, r rename, d remove,
+    // y directory sync.
+    char killedAt = 0;
 
 private:
-    bool spend()
+    bool spend(char kind)
     {
         if (budget == 0) {
+            if (!killed)
+                killedAt = kind;
             killed = true;
             return false;
         }
@@ -60,10 +66,10 @@ private:
         {}
         bool write_at(std::uint64_t offset, const void* data, std::size_t size) override
         {
-            return owner_.spend() && ForwardingFile::write_at(offset, data, size);
+            return owner_.spend('w') && ForwardingFile::write_at(offset, data, size);
         }
-        bool truncate(std::uint64_t size) override { return owner_.spend() && ForwardingFile::truncate(size); }
-        bool sync() override { return owner_.spend() && ForwardingFile::sync(); }
+        bool truncate(std::uint64_t size) override { return owner_.spend('t') && ForwardingFile::truncate(size); }
+        bool sync() override { return owner_.spend('s') && ForwardingFile::sync(); }
 
     private:
         KilledStorage& owner_;
@@ -109,6 +115,24 @@ std::map<std::string, int> keptIdentifiers(Table& table)
     return seen;
 }
 
+// How many kills fell on each kind of change (KilledStorage::killedAt).
+using KillsByKind = std::map<char, int>;
+
+// The kills fell inside the files' data too, not only on creations and renames: on every kind of
+// change in `kinds`, the ones the operation under test makes (a storage that stopped counting the
+// files' writes, truncations or syncs would leave those moments untried).
+void expectKillsFellOn(const KillsByKind& kills, const std::string& kinds)
+{
+    std::string counts;
+    for (const auto& [kind, count] : kills)
+        counts += (counts.empty() ? "" : ", ") + std::string(1, kind) + " " + std::to_string(count);
+    for (const char kind : kinds) {
+        const auto found = kills.find(kind);
+        EXPECT_GT(found == kills.end() ? 0 : found->second, 0)
+            << "no kill fell on a change of kind " << kind << "; kills by kind: " << counts;
+    }
+}
+
 // A pack killed after each of its changes in turn: opened again, the table checks clean and holds
 // every kept record exactly once (the deleted ones either still marked or gone), and its index
 // matches the records or is rebuilt from them as opening the scheme does.
@@ -121,6 +145,7 @@ TEST(PackSafety, APackKilledAtAnyWriteKeepsEveryRecordOnce)
             expected[std::to_string(i)] = 1;
 
     bool completed = false;
+    KillsByKind kills;
     for (long budget = 0; !completed && budget < 200; ++budget) {
         SCOPED_TRACE("killed after change " + std::to_string(budget));
         MemoryStorage disk;
@@ -132,6 +157,8 @@ TEST(PackSafety, APackKilledAtAnyWriteKeepsEveryRecordOnce)
             dying.budget = budget;
             const ErrorCode code = table->pack();
             completed = !dying.killed;
+            if (dying.killed)
+                ++kills[dying.killedAt];
             if (completed) {
                 EXPECT_EQ(code, ErrorCode::Ok);
             }
@@ -152,6 +179,7 @@ TEST(PackSafety, APackKilledAtAnyWriteKeepsEveryRecordOnce)
         }
     }
     EXPECT_TRUE(completed);
+    expectKillsFellOn(kills, "wts");
 }
 
 // A zap of a middle range killed after each of its changes in turn: opened again, the table
@@ -173,6 +201,7 @@ TEST(PackSafety, AZapKilledAtAnyWriteLeavesTheTableWholeOrZapped)
     }
 
     bool completed = false;
+    KillsByKind kills;
     for (long budget = 0; !completed && budget < 200; ++budget) {
         SCOPED_TRACE("killed after change " + std::to_string(budget));
         MemoryStorage disk;
@@ -184,6 +213,8 @@ TEST(PackSafety, AZapKilledAtAnyWriteLeavesTheTableWholeOrZapped)
             dying.budget = budget;
             const ErrorCode code = table->zap(kFirst, kRemoved);
             completed = !dying.killed;
+            if (dying.killed)
+                ++kills[dying.killedAt];
             if (completed) {
                 EXPECT_EQ(code, ErrorCode::Ok);
             }
@@ -205,6 +236,7 @@ TEST(PackSafety, AZapKilledAtAnyWriteLeavesTheTableWholeOrZapped)
         }
     }
     EXPECT_TRUE(completed);
+    expectKillsFellOn(kills, "wts");
 }
 
 // Waits for one byte from the pipe; false when the other side is gone.

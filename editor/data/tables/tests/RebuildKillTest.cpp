@@ -21,6 +21,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <string>
 
 namespace tevra::storage {
 namespace {
@@ -178,6 +179,13 @@ TEST_F(RebuildKillTest, AnUpgradeKilledAtAnyOperationLeavesTheOldTableOrTheUpgra
     std::map<std::string, int> keptOld;
     std::map<std::string, int> gotNew;
     const std::vector<long> points = tevra::testing::killPoints(counted, 16);
+    // The kills cut the files' data too, not only the renames between them: the rebuild's writes,
+    // truncations and syncs of the staged tables and of the journal.
+    const std::map<char, long> byKind = tevra::testing::killPointsByKind(counted.kinds, points);
+    for (const char kind : std::string("wts"))
+        EXPECT_GT(byKind.contains(kind) ? byKind.at(kind) : 0L, 0L)
+            << "no kill at an operation of kind " << kind
+            << "; kills by kind: " << tevra::testing::killPointsByKindText(byKind);
     std::vector<std::pair<fs::path, long>> openings;
     for (long k : points)
         openings.emplace_back(copyOfOriginal("kill" + std::to_string(k)), k);

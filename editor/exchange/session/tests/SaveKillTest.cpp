@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
+#include <string>
 
 #include <csignal>
 #include <cstdio>
@@ -113,6 +115,13 @@ protected:
                                            const SetContents& newSet)
     {
         ASSERT_EQ(killed.size(), points.size()) << (killed.empty() ? "" : killed.back().output);
+        // The kills cut the files' data too, not only the renames between them: the save's writes
+        // and syncs of the staged files and of the journal (it truncates none: each is written new).
+        const std::map<char, long> byKind = tevra::testing::killPointsByKind(kinds, points);
+        for (const char kind : std::string("ws"))
+            EXPECT_GT(byKind.contains(kind) ? byKind.at(kind) : 0L, 0L)
+                << "no kill at an operation of kind " << kind
+                << "; kills by kind: " << tevra::testing::killPointsByKindText(byKind);
         int keptOld = 0;
         int gotNew = 0;
         for (size_t i = 0; i < points.size(); ++i) {
@@ -159,8 +168,8 @@ TEST_F(SaveKillTest, ASaveKilledAtAnyOperationLeavesTheOldSetOrTheNewOne)
     ASSERT_EQ(newSet.at("plan.dbf").size(), 18u + 5u);
 
     // Kill points: every rename, removal, directory sync and truncation (where the order of the
-    // commit lies), and every twentieth of the other operations (creations, writes, syncs of staged
-    // files and of the journal).
+    // commit lies), every twentieth of the other operations (creations, writes, syncs of staged
+    // files and of the journal), and the first and the last of each kind.
     const std::vector<long> points = tevra::testing::killPoints(counted, 20);
     std::vector<std::vector<std::string>> runs;
     for (long k : points)
