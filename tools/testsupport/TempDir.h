@@ -3,6 +3,7 @@
 
 #include "platform/bytes/TemporaryDirectory.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,6 +16,14 @@ public:
     void write(const std::string& name, const std::string& bytes) const
     {
         std::ofstream(path() / name, std::ios::binary) << bytes;
+    }
+
+    // A one-byte file at `relative` ("Sub/NAME.DBF"), its directories made as needed.
+    void touch(const std::string& relative) const
+    {
+        const std::filesystem::path file = path() / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "x";
     }
 };
 

@@ -6,8 +6,6 @@
 
 #include "tools/testsupport/TempDir.h"
 
-#include <fstream>
-
 namespace tevra {
 namespace {
 
@@ -15,20 +13,14 @@ namespace fs = std::filesystem;
 
 class FileLookupTest : public ::testing::Test {
 protected:
-    void touch(const fs::path& relative)
-    {
-        fs::create_directories((dir_ / relative).parent_path());
-        std::ofstream(dir_ / relative) << "x";
-    }
-
     testing::TempDir temp_;
     const fs::path dir_ = temp_.path();
 };
 
 TEST_F(FileLookupTest, FindsNamesInAnyLetterCase)
 {
-    touch("HEAT.CML");
-    touch("Project/ABCDE/abcde.DBF");
+    temp_.touch("HEAT.CML");
+    temp_.touch("Project/ABCDE/abcde.DBF");
     const std::pair<const char*, fs::path> cases[] = {
         {"HEAT.CML", "HEAT.CML"},
         {"heat.cml", "HEAT.CML"},
@@ -44,9 +36,9 @@ TEST_F(FileLookupTest, FindsNamesInAnyLetterCase)
 
 TEST_F(FileLookupTest, ExactMatchIsPreferredAndTiesAreStable)
 {
-    touch("net.dbf");
-    touch("NET.DBF");
-    touch("Net.Dbf");
+    temp_.touch("net.dbf");
+    temp_.touch("NET.DBF");
+    temp_.touch("Net.Dbf");
     EXPECT_EQ(findFileCaseInsensitive(dir_, "Net.Dbf"), dir_ / "Net.Dbf");
     EXPECT_EQ(findFileCaseInsensitive(dir_, "net.dbf"), dir_ / "net.dbf");
     // No exact match: the first in byte order.
@@ -55,13 +47,13 @@ TEST_F(FileLookupTest, ExactMatchIsPreferredAndTiesAreStable)
 
 TEST_F(FileLookupTest, MissingNamesAndDirectoriesGiveNothing)
 {
-    touch("a.dbf");
+    temp_.touch("a.dbf");
     EXPECT_FALSE(findFileCaseInsensitive(dir_, "b.dbf").has_value());
     EXPECT_FALSE(findFileCaseInsensitive(dir_, "").has_value());
     EXPECT_FALSE(findFileCaseInsensitive(dir_ / "nowhere", "a.dbf").has_value());
     EXPECT_FALSE(findFileCaseInsensitive(dir_, "nowhere/a.dbf").has_value());
     // Cyrillic bytes are compared exactly: no folding outside ASCII.
-    touch("\xD1\xE5\xF2\xFC.wgrf");
+    temp_.touch("\xD1\xE5\xF2\xFC.wgrf");
     EXPECT_FALSE(findFileCaseInsensitive(dir_, "\xF1\xE5\xF2\xFC.wgrf").has_value());
 }
 

@@ -7,7 +7,6 @@
 #include "tools/testsupport/TempDir.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace tevra {
 namespace {
@@ -16,20 +15,13 @@ namespace fs = std::filesystem;
 
 class FileNameLookupTest : public ::testing::Test {
 protected:
-    void touch(const std::string& relative)
-    {
-        const fs::path path = temp_.path() / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << "x";
-    }
-
     testing::TempDir temp_;
     const std::string dir_ = temp_.path().string();
 };
 
 TEST_F(FileNameLookupTest, GivesTheDirectoryAndTheNamesFoundJoinedByOneSlash)
 {
-    touch("Sub/HEAT.CML");
+    temp_.touch("Sub/HEAT.CML");
     struct Case {
         std::string dir;
         const char* name;
@@ -49,7 +41,7 @@ TEST_F(FileNameLookupTest, GivesTheDirectoryAndTheNamesFoundJoinedByOneSlash)
 
 TEST_F(FileNameLookupTest, AnEntryOfTheExactNameWinsEvenALinkThatPointsNowhere)
 {
-    touch("NET.DBF");
+    temp_.touch("NET.DBF");
     fs::create_symlink(dir_ + "/nowhere.dbf", dir_ + "/Net.dbf");
     EXPECT_EQ(findFileNameCaseInsensitive(dir_, "Net.dbf"), dir_ + "/Net.dbf");
     EXPECT_EQ(findFileNameCaseInsensitive(dir_, "net.dbf"), dir_ + "/NET.DBF"); // first in byte order
@@ -57,7 +49,7 @@ TEST_F(FileNameLookupTest, AnEntryOfTheExactNameWinsEvenALinkThatPointsNowhere)
 
 TEST_F(FileNameLookupTest, NothingWithoutAMatchAComponentOrAReadableDirectory)
 {
-    touch("a.dbf");
+    temp_.touch("a.dbf");
     EXPECT_FALSE(findFileNameCaseInsensitive(dir_, "b.dbf").has_value());
     EXPECT_FALSE(findFileNameCaseInsensitive(dir_, "").has_value());
     EXPECT_FALSE(findFileNameCaseInsensitive(dir_, "//").has_value());

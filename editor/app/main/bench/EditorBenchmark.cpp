@@ -64,6 +64,18 @@ protected:
     }
 };
 
+// An editor window of `window`, shown at 1200 x 800, over the bench scheme of the model's
+// benchmarks (20 000 entities on a 20 km square).
+TfrmEdMain* openBenchScheme(TfrmMain& window)
+{
+    window.resize(1200, 800);
+    window.show();
+    TfrmEdMain* editor = TfrmEdMain::CreateEmpty(window, model::testing::kBenchExtents, {1024, 768, 256.0, 192.0});
+    window.AddEditorWindow(editor);
+    model::testing::fillBenchScheme(editor->Shape());
+    return editor;
+}
+
 int64_t visibleEntities(const model::DShape& shape)
 {
     int64_t count = 0;
@@ -82,12 +94,8 @@ void BM_ScrollRepaint20000(benchmark::State& state)
 {
     ensureApplication();
     TfrmMain window(scratchLayoutFile());
-    window.resize(1200, 800);
-    window.show();
-    TfrmEdMain* editor = TfrmEdMain::CreateEmpty(window, model::testing::kBenchExtents, {1024, 768, 256.0, 192.0});
-    window.AddEditorWindow(editor);
+    TfrmEdMain* editor = openBenchScheme(window);
     model::DShape& shape = editor->Shape();
-    model::testing::fillBenchScheme(shape);
     shape.SetZoom(model::ScaleFactors[static_cast<size_t>(state.range(0))], false);
     QApplication::processEvents();
     QSlider* horz = editor->frmPaint()->scbrHorz();
@@ -129,12 +137,8 @@ void BM_ZoomAll20000(benchmark::State& state)
 {
     ensureApplication();
     TfrmMain window(scratchLayoutFile());
-    window.resize(1200, 800);
-    window.show();
-    TfrmEdMain* editor = TfrmEdMain::CreateEmpty(window, model::testing::kBenchExtents, {1024, 768, 256.0, 192.0});
-    window.AddEditorWindow(editor);
+    TfrmEdMain* editor = openBenchScheme(window);
     model::DShape& shape = editor->Shape();
-    model::testing::fillBenchScheme(shape);
     QApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();

@@ -14,7 +14,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <iterator>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,26 @@ protected:
         demo_.table(suffix).unlock();
         ++nextId_;
         return demo_.object(suffix, subtype, name, {0, 0});
+    }
+
+    struct CardCase {
+        model::DEntity* entity;
+        CardClass cardClass;
+    };
+    // The object cards in the order of their subtypes, each object with its record, from the
+    // source up to the generalised consumer (the consumer, whose record its caller sets up, is
+    // not among them).
+    std::vector<CardCase> objectCardsUpToTheConsumer(model::DObject& source, model::DObject& node)
+    {
+        return {
+            {&source, CardClass::POS},
+            {&objectWithRecord("nas", 1, "НС-1"), CardClass::NAS},
+            {&objectWithRecord("ctp", 2, "СНС-1"), CardClass::CTP},
+            {&objectWithRecord("krd", 3, "РД-1"), CardClass::KRD},
+            {&node, CardClass::TK},
+            {&objectWithRecord("zdv", 5, "П-1"), CardClass::ZDV},
+            {&objectWithRecord("obp", 6, "ОП-1"), CardClass::OBP},
+        };
     }
 
     // Opens the card of the entity's class; gives the title of the card shown (closed at once
@@ -114,21 +136,9 @@ TEST_F(CardOpeningTest, EveryCardOpensOnItsEntity)
 TEST_F(CardOpeningTest, EveryObjectCardBoundsItsTextFieldsToTheTableWidths)
 {
     model::DObject& source = demo_.object("pos", 0, "Котельная", {0, 0});
-    struct Case {
-        model::DEntity* entity;
-        CardClass cardClass;
-    };
-    const Case cases[] = {
-        {&source, CardClass::POS},
-        {&objectWithRecord("nas", 1, "НС-1"), CardClass::NAS},
-        {&objectWithRecord("ctp", 2, "СНС-1"), CardClass::CTP},
-        {&objectWithRecord("krd", 3, "РД-1"), CardClass::KRD},
-        {&demo_.object("tk", 4, "ТК-1", {100000, 0}), CardClass::TK},
-        {&objectWithRecord("zdv", 5, "П-1"), CardClass::ZDV},
-        {&objectWithRecord("obp", 6, "ОП-1"), CardClass::OBP},
-        {&demo_.object("pot", 7, "Дом-1", {0, 100000}), CardClass::POT},
-    };
-    for (const Case& c : cases) {
+    std::vector<CardCase> cases = objectCardsUpToTheConsumer(source, demo_.object("tk", 4, "ТК-1", {100000, 0}));
+    cases.push_back({&demo_.object("pot", 7, "Дом-1", {0, 100000}), CardClass::POT});
+    for (const CardCase& c : cases) {
         int bounded = 0;
         const std::string title = open(*c.entity, c.cardClass, [&](TfrmCard& card) {
             const TableDataSet* record = card.MainTable();
@@ -161,18 +171,8 @@ TEST_F(CardOpeningTest, EveryCardsEditsTakeExactlyTheirFieldsWidths)
     model::DObject& source = demo_.object("pos", 0, "Котельная", {0, 0});
     model::DObject& node = demo_.object("tk", 4, "ТК-1", {100000, 0});
     model::DPipe& section = demo_.section(source, node);
-    struct Case {
-        model::DEntity* entity;
-        CardClass cardClass;
-    };
-    const Case cases[] = {
-        {&source, CardClass::POS},
-        {&objectWithRecord("nas", 1, "НС-1"), CardClass::NAS},
-        {&objectWithRecord("ctp", 2, "СНС-1"), CardClass::CTP},
-        {&objectWithRecord("krd", 3, "РД-1"), CardClass::KRD},
-        {&node, CardClass::TK},
-        {&objectWithRecord("zdv", 5, "П-1"), CardClass::ZDV},
-        {&objectWithRecord("obp", 6, "ОП-1"), CardClass::OBP},
+    std::vector<CardCase> cases = objectCardsUpToTheConsumer(source, node);
+    const CardCase others[] = {
         {&demo_.place(section, 8, 0.3f), CardClass::ZAD},
         {&demo_.place(section, 10, 0.5f), CardClass::DRE},
         {&demo_.place(section, 11, 0.7f), CardClass::VOZ},
@@ -183,10 +183,11 @@ TEST_F(CardOpeningTest, EveryCardsEditsTakeExactlyTheirFieldsWidths)
         {&demo_.object("pot", 7, "Дом-1", {0, 100000}), CardClass::POT},
         {nullptr, CardClass::OID},
     };
+    cases.insert(cases.end(), std::begin(others), std::end(others));
     const std::string prefix = demo_.schemeName();
     std::set<std::string> walked; // "suffix.FIELD" of every text edit looked at
     int typedInto = 0;
-    for (const Case& c : cases) {
+    for (const CardCase& c : cases) {
         ui_.clear();
         const std::string title = openOfClass(c.entity, c.cardClass, [&](TfrmCard& card) {
             for (DBEdit* edit : card.findChildren<DBEdit*>()) {
