@@ -7,6 +7,7 @@
 // and its inverse lie in the first two numbering slices of the pass; the pass
 // slices hold the residuals and the nodal flows in the band numbering.
 #include "engine/calc/hydraulics/hydraulic_solution.h"
+#include "engine/calc/hydraulics/known_head_pumps.h"
 #include "engine/calc/hydraulics/outer_iterations.h"
 #include "engine/calc/hydraulics/pump_flows.h"
 #include "engine/calc/network/renumbering.h"
@@ -114,17 +115,33 @@ NodalSystem nodalSystem(RunContext& c)
     const int16_t n = c.subscheme.reducedNodes;
     const BandMatrix Y{c.pools.doubles(c.layout.band.matrix), n, c.subscheme.bandWidth};
     const auto h = c.pools.doubles(c.layout.numbering.solution).subspan(0, static_cast<size_t>(n));
+    const KnownHeadMerge& merge = c.hydraulics.knownHeads;
     return {Y,
             c.pools.doubles(c.layout.band.rightHandSide),
             h,
             passReals(c, kBandQ),
             passReals(c, kResidual),
-            c.subscheme.sourceHead};
+            c.subscheme.sourceHead,
+            merge.lift,
+            merge.withinUnknown};
 }
 
 std::string formatReal(float value)
 {
     return tevra::formatNumber(value, tevra::NumberFormat::Fixed, 3);
+}
+
+// Joins the nodes of the pump branches without a characteristic that the
+// folding left in the mesh; returns the unknowns left.
+int16_t mergeKnownHeads(RunContext& c)
+{
+    const SubschemeState& s = c.subscheme;
+    const std::span<int16_t> reducedFlags = nodeInts(c, NodeInt::reducedFlags);
+    c.hydraulics.knownHeads = mergeKnownHeadPumps(passView(c), s.compactNodes, c.hydraulics.sourceReturnCompact,
+                                                  nodeInts(c, NodeInt::degrees), reducedFlags);
+    const auto flagged = std::count_if(reducedFlags.begin(), reducedFlags.begin() + s.compactNodes,
+                                       [](int16_t flag) { return flag != 0; });
+    return static_cast<int16_t>(s.compactNodes - flagged);
 }
 
 void identity(std::span<int16_t> map)
@@ -201,6 +218,8 @@ void DYRA(RunContext& c, NumberingStage stage)
     const int16_t nodes = pass ? c.nodeCount : s.compactNodes;
     const DyraResult r = compactNumbering(nodes, s.regularAfterDeadEnds, nodeInts(c, NodeInt::degrees), map);
     s.numbering = {r.nodesBefore, r.nodesAfter, r.branches, r.smallestBand, r.largestDegree, r.startNode};
+    if (!pass && w.knownHeads.any())
+        shareMergedNumbers(w.knownHeads, map.newOf);
     if (pass) {
         s.compactNodes = r.nodesAfter;
         w.sourceReturnCompact = map.newNumber(2 * s.isrc);
@@ -233,6 +252,8 @@ void RENUM(RunContext& c)
         break;
     case PendingRenum::backToCompact:
         renumberBranches(net, numberingMap(c, 1).oldOf);
+        if (w.knownHeads.any())
+            restoreMergedEnds(w.knownHeads, net);
         w.nextRenum = PendingRenum::none;
         break;
     case PendingRenum::none:
@@ -266,6 +287,9 @@ void FORMG(RunContext& c)
 {
     permuteNodeValues(c.subscheme.reducedNodes, nodeReals(c, NodeReal::compactFlows), numberingMap(c, 1).oldOf,
                       numberingMap(c, 2).oldOf, passReals(c, kBandQ));
+    if (c.hydraulics.knownHeads.any())
+        addMergedFlows(c.hydraulics.knownHeads, nodeReals(c, NodeReal::compactFlows), numberingMap(c, 1).newOf,
+                       numberingMap(c, 2).newOf, passReals(c, kBandQ));
 }
 
 void SKRUT(RunContext& c)
@@ -279,6 +303,9 @@ void SKRUT(RunContext& c)
         foldTreeBranches(passView(c), in, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::degrees),
                          nodeReals(c, NodeReal::compactFlows), nodeInts(c, NodeInt::reducedFlags));
     s.reducedNodes = static_cast<int16_t>(s.compactNodes - reduced);
+    c.hydraulics.knownHeads = {};
+    if (s.reducedNodes > 0)
+        s.reducedNodes = mergeKnownHeads(c);
 }
 
 void FORM_Y0(RunContext& c)
@@ -332,7 +359,7 @@ void RASKRU(RunContext& c)
                          c.pools.doubles(c.layout.numbering.solution)};
     // The folded branches still carry their exclusion flags here, and the
     // compact nodal flows what the folding left at each node.
-    if (s.reducedNodes > 0)
+    if (s.reducedNodes > 0 || c.hydraulics.knownHeads.any())
         balancePumpFlows(passView(c), nodeReals(c, NodeReal::compactFlows), s.compactNodes,
                          c.hydraulics.sourceReturnCompact);
     unfoldHeads(passView(c), in, c.pools.doubles(c.layout.numbering.compactHeads));

@@ -5,6 +5,8 @@
 // number of the source's return node.
 #pragma once
 
+#include "engine/calc/hydraulics/known_head_pumps.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +29,7 @@ struct HydraulicWork {
     bool hydraulicIncidence = false;   // `FORNIB` built them for the next `OPTBAN`
     std::vector<float> savedByElement; // saved regulator flows, reset per subscheme
     int16_t sourceReturnCompact = 0;
+    KnownHeadMerge knownHeads; // pump branches taken out as known head differences in this block
     int16_t worstNode = 0; // of the last `FORM_YK`
     float worstResidual = 0;
 };

@@ -42,6 +42,21 @@ BranchTerms branchTerms(const PassNetwork& net, int k)
     return t;
 }
 
+// The head an end on a merged node adds to the branch's difference, from
+// v to u like the pump head.
+double liftOf(const PassNetwork& net, const NodalSystem& s, int k, int16_t v)
+{
+    if (s.lift.empty())
+        return 0.0;
+    const double lift = s.lift[static_cast<size_t>(k)];
+    return v == net.E(k) ? lift : -lift;
+}
+
+bool withinUnknown(const NodalSystem& s, int k)
+{
+    return !s.withinUnknown.empty() && s.withinUnknown[static_cast<size_t>(k)] != 0;
+}
+
 void addConductance(const BandMatrix& Y, int16_t u, int16_t v, double term)
 {
     Y.element(u, u) += term;
@@ -125,14 +140,15 @@ void formStartingSystem(const PassNetwork& net, const NodalSystem& s)
     for (int i = 1; i <= s.Y.n; ++i)
         at1(s.b, i) = 0.5 * at1(s.q, i);
     for (int k = 1; k < net.regular; ++k) {
-        if (!inMesh(net, k))
+        if (!inMesh(net, k) || withinUnknown(s, k))
             continue;
         const BranchTerms t = branchTerms(net, k);
         const float c = std::sqrt(1.0f / t.Sb);
         addConductance(s.Y, t.u, t.v, c);
-        if (net.pumpOf(k) != 0) {
-            at1(s.b, t.u) += double{t.H} * c;
-            at1(s.b, t.v) -= double{t.H} * c;
+        const double lift = liftOf(net, s, k, t.v);
+        if (net.pumpOf(k) != 0 || lift != 0) {
+            at1(s.b, t.u) += (double{t.H} + lift) * c;
+            at1(s.b, t.v) -= (double{t.H} + lift) * c;
         }
     }
     const int16_t sNode = net.B(net.closure());
@@ -211,6 +227,21 @@ void markZeroDifference(const NumberingChain& chain, std::span<int16_t> NODE_STA
     at1(NODE_STATE, chain.initialOf(bandNode)) = 2;
 }
 
+// A branch with both ends on one unknown: its head difference is fixed by
+// the pump heads that joined them, so its law gives its flow outright. Its
+// flow leaves and enters the same unknown and adds nothing to the matrix.
+void flowWithinUnknown(const PassNetwork& net, const NodalSystem& s, int k, const NumberingChain& chain,
+                       std::span<int16_t> NODE_STATE)
+{
+    float Sb = net.resistance(k);
+    if (const int16_t p = net.pumpOf(k); p != 0)
+        Sb = net.resistance(k) + std::fabs(at1(net.pumps.S, p));
+    const double d = s.lift[static_cast<size_t>(k)];
+    net.G(k) = static_cast<float>(flowLaw(d, 1.0f / std::sqrt(Sb)).G);
+    if (d == 0)
+        markZeroDifference(chain, NODE_STATE, net.B(k));
+}
+
 } // namespace
 
 FormYkResult formIterationSystem(const PassNetwork& net, const NodalSystem& s, int k,
@@ -227,6 +258,10 @@ FormYkResult formIterationSystem(const PassNetwork& net, const NodalSystem& s, i
     for (int j = 1; j < net.regular; ++j) {
         if (!inMesh(net, j))
             continue;
+        if (withinUnknown(s, j)) {
+            flowWithinUnknown(net, s, j, chain, NODE_STATE);
+            continue;
+        }
         BranchTerms t = branchTerms(net, j);
         if (const int16_t p = net.pumpOf(j); p != 0)
             t.Sb = net.resistance(j) + std::fabs(at1(net.pumps.S, p));
@@ -239,7 +274,8 @@ FormYkResult formIterationSystem(const PassNetwork& net, const NodalSystem& s, i
             }
             t.Sb = net.resistance(j) + R;
         }
-        const double d = h(t.v) + t.H - h(t.u);
+        const double H = double{t.H} + liftOf(net, s, j, t.v);
+        const double d = h(t.v) + H - h(t.u);
         const float c = 1.0f / std::sqrt(t.Sb);
         FlowLaw law = flowLaw(d, c);
         // A pump branch at a source without a nominal point has so small a
@@ -267,8 +303,8 @@ FormYkResult formIterationSystem(const PassNetwork& net, const NodalSystem& s, i
             at1(s.b, t.u) += delta;
             at1(s.b, t.v) -= delta;
         } else if (pumpAtZero) {
-            at1(s.b, t.u) += law.newton * t.H;
-            at1(s.b, t.v) -= law.newton * t.H;
+            at1(s.b, t.u) += law.newton * H;
+            at1(s.b, t.v) -= law.newton * H;
         }
     }
     const int16_t sNode = net.B(net.closure());

@@ -57,6 +57,12 @@ struct NodalSystem {
     std::span<const float> q;  // nodal flows, n (band numbering)
     std::span<float> residual; // n
     float sourceHead = 0;      // H_s
+    // Per regular branch (index k), when pump branches were taken out as
+    // known head differences (known_head_pumps.h; empty otherwise): the
+    // lift of its end above its begin beyond their unknowns, and whether
+    // both its ends share one unknown.
+    std::span<const double> lift;
+    std::span<const uint8_t> withinUnknown;
 };
 
 // The run state the regulator rule needs.

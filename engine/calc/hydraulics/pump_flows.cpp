@@ -1,21 +1,26 @@
 // The pump branches' flows from the balance of their nodes.
 #include "engine/calc/hydraulics/pump_flows.h"
 
+#include "engine/calc/hydraulics/known_head_pumps.h"
+
 #include <cmath>
 #include <vector>
 
 namespace netcalc {
 namespace {
 
-// Below this resistance (S + |Sp|, m per (t/h)^2) a step of the heads'
-// spacing (some 1e-13 m at heads of a few hundred metres) moves the flow the
-// branch law gives by more than 0.01 t/h: the law cannot resolve the flow.
-// A pump with a characteristic lies far above it.
-constexpr float kUnresolvedResistance = 1e-9f;
-
 bool inMatrix(const PassNetwork& net, int k)
 {
     return k != net.closure() && net.excludedFlag(k) == 0;
+}
+
+// A pump branch whose flow is its node's balance: one taken out of the matrix
+// as a known head difference, or one left in it whose law cannot resolve a
+// flow.
+bool flowFromBalance(const PassNetwork& net, int k)
+{
+    return k != net.closure() && (net.excludedFlag(k) == kKnownHeadBranch ||
+                                  (net.excludedFlag(k) == 0 && pumpWithoutCharacteristic(net, k)));
 }
 
 float resistanceWithPump(const PassNetwork& net, int k)
@@ -46,12 +51,15 @@ void balancePumpFlows(const PassNetwork& net, std::span<const float> q, int16_t 
     for (int16_t j = 1; j <= nodes; ++j)
         inflow[static_cast<size_t>(j)] = at1(q, j);
     for (int k = 1; k < net.regular; ++k) {
-        if (!inMatrix(net, k))
-            continue;
-        if (net.pumpOf(k) != 0 && resistanceWithPump(net, k) < kUnresolvedResistance) {
+        if (flowFromBalance(net, k)) {
+            // A branch out of the matrix has no flow of its law to keep.
+            if (net.excludedFlag(k) == kKnownHeadBranch)
+                net.G(k) = 0;
             open.push_back(k);
             continue;
         }
+        if (!inMatrix(net, k))
+            continue;
         inflow[static_cast<size_t>(net.B(k))] += net.G(k);
         inflow[static_cast<size_t>(net.E(k))] -= net.G(k);
     }

@@ -1,6 +1,8 @@
 // The module sequence of one hydraulic block, for tests.
 #include "engine/calc/tests/hydraulic_rig.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <stdexcept>
 
@@ -78,12 +80,21 @@ bool HydraulicRig::solve()
     const int16_t srcCompact = compact.newNumber(sourceReturn);
     const SkrutInput skrut{compactNodes, NODE_Q, compact.oldOf, sourceReturn, srcCompact};
     reducedNodes = static_cast<int16_t>(compactNodes - foldTreeBranches(net, skrut, NODE_Q, degrees, q, reduced));
+    KnownHeadMerge merge;
+    if (reducedNodes > 0) {
+        merge = mergeKnownHeadPumps(net, compactNodes, srcCompact, degrees, reduced);
+        reducedNodes = static_cast<int16_t>(compactNodes - std::count(reduced.begin(), reduced.begin() + compactNodes,
+                                                                      int16_t{1}));
+        mergedNodes = merge.mergedNodes;
+    }
     const int16_t n = reducedNodes;
     const NodeMap reducedMap{mapNew_[1], mapOld_[1]};
     const NodeMap bandMap{mapNew_[2], mapOld_[2]};
     std::vector<double> h(static_cast<size_t>(n), 0.0), b(static_cast<size_t>(n), 0.0);
     if (n > 0) {
         const DyraResult second = compactNumbering(compactNodes, net.regular, degrees, reducedMap);
+        if (merge.any())
+            shareMergedNumbers(merge, reducedMap.newOf);
         renumberBranches(net, reducedMap.newOf);
         std::vector<int16_t> starts(static_cast<size_t>(n) + 1), neighbours(2 * begin_.size() + 2);
         buildIncidence(net, n, degrees, starts, neighbours);
@@ -91,21 +102,27 @@ bool HydraulicRig::solve()
         bandWidth = renumberBranches(net, bandMap.newOf);
         std::vector<float> qBand(static_cast<size_t>(n)), residual(static_cast<size_t>(n));
         permuteNodeValues(n, q, reducedMap.oldOf, bandMap.oldOf, qBand);
+        if (merge.any())
+            addMergedFlows(merge, q, reducedMap.newOf, bandMap.newOf, qBand);
         std::vector<double> matrix(static_cast<size_t>(n * (bandWidth + 1)));
         const BandMatrix Y{matrix, n, bandWidth};
-        const NodalSystem system{Y, b, h, qBand, residual, sourceHead};
+        const NodalSystem system{Y, b, h, qBand, residual, sourceHead, merge.lift, merge.withinUnknown};
         const NumberingChain chain{compact.oldOf, reducedMap.oldOf, bandMap.oldOf};
         int16_t balanced = 0;
         int k = 0;
+        auto settled = [&] {
+            return std::all_of(residual.begin(), residual.end(), [&](float r) { return std::fabs(r) < settleBelow; });
+        };
         for (int r = 0;; ++r) {
-            for (;;) {
+            for (int16_t formed = 1;; ++formed) {
+                largestLoop = std::max(largestLoop, formed);
                 if (k == 0) {
                     formStartingSystem(net, system);
                 } else {
                     const RegulatorStepState state{regulatorSteps, savedByElement_};
                     balanced = formIterationSystem(net, system, k, state, chain, NODE_STATE).balanced;
                 }
-                if (k > 54 || (k > 0 && balanced == n))
+                if (k > 54 || (k > 0 && balanced == n && (settleBelow >= kBalanceTolerance || settled())))
                     break;
                 if (!solveBand(Y, b, h, failure))
                     return false;
@@ -122,8 +139,10 @@ bool HydraulicRig::solve()
         std::vector<int16_t> back(static_cast<size_t>(nodeCount));
         renumberBranches(net, bandMap.oldOf);
         renumberBranches(net, reducedMap.oldOf);
+        if (merge.any())
+            restoreMergedEnds(merge, net);
     }
-    if (n > 0)
+    if (n > 0 || merge.any())
         balancePumpFlows(net, q, compactNodes, srcCompact);
     const RaskruInput raskru{compactNodes, n, sourceHead, srcCompact, reducedMap.oldOf, bandMap.oldOf, h};
     if (!unfoldHeads(net, raskru, compactHeads_))

@@ -8,6 +8,7 @@
 #include "engine/calc/hydraulics/band_solver.h"
 #include "engine/calc/network/hydraulic_network.h"
 #include "engine/calc/hydraulics/hydraulic_solution.h"
+#include "engine/calc/hydraulics/known_head_pumps.h"
 #include "engine/calc/hydraulics/outer_iterations.h"
 #include "engine/calc/hydraulics/pump_flows.h"
 #include "engine/calc/network/renumbering.h"
@@ -47,13 +48,20 @@ public:
     std::vector<float> NODE_Q;
     std::vector<int16_t> NODE_STATE;
 
-    // Runs one hydraulic block; false on a degenerate matrix.
+    // Runs one hydraulic block; false on a degenerate matrix. With
+    // `settleBelow` under the balance rule the matrix loop goes on past the
+    // rule until every residual is below it (or the limit): the solution the
+    // iteration converges to, for hand calculations finer than the rule.
     bool solve();
+    float settleBelow = kBalanceTolerance;
 
     // Results by initial node number and by branch.
     double head(int16_t initialNode) const;
     float flow(int branch) const { return flows_.at(static_cast<size_t>(branch - 1)); }
-    int16_t reducedNodes = 0, compactNodes = 0, bandWidth = 0, matrixIterations = 0, regulatorSteps = 0;
+    int16_t reducedNodes = 0, compactNodes = 0, bandWidth = 0, regulatorSteps = 0;
+    int16_t matrixIterations = 0; // solutions of the matrix, all loops
+    int16_t largestLoop = 0;      // matrices formed in the longest matrix loop
+    int16_t mergedNodes = 0; // nodes joined to another's unknown by pumps without a characteristic
     float throttle(int row) const { return throttle_.at(static_cast<size_t>(row - 1)); }
     PivotFailure failure;
     std::vector<float> residualAtEnd;

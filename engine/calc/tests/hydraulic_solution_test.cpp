@@ -120,10 +120,10 @@ float pipeS(int16_t layingYear, float growth, float zeta, float length)
 // consumer (5/6) taking 5.625 t/h: the sections source - consumer (100 m,
 // laid 1995), source - chamber (50 m) and two parallel ones chamber -
 // consumer (50 m and 60 m), all 108x4, in the order the table readers give.
-// The source's pump branch stays in the mesh, and its head difference
-// (1e-15 G^2, below the spacing of heads near 185 m) comes out exactly 0 in
-// some iteration.
-TEST(HydraulicSolution, LoopWithParallelSectionsBehindASimplifiedSource)
+// The source's pump branch lies in the mesh: its head difference (1e-15 G^2)
+// is below the spacing of heads near 185 m, so its two nodes share one
+// unknown, the supply node 40 m above the return node.
+HydraulicRig loopBehindASimplifiedSource()
 {
     const float direct = pipeS(1995, 0.01f, 3, 100), toChamber = pipeS(0, 0, 0, 50);
     const float parallel50 = pipeS(0, 0, 0, 50), parallel60 = pipeS(0, 0, 0, 60);
@@ -140,13 +140,23 @@ TEST(HydraulicSolution, LoopWithParallelSectionsBehindASimplifiedSource)
                      {{0, 40, 2, 1}});
     rig.sourceHead = 145;
     rig.NODE_Q = {0, 0, 0, 0, -5.625f, 5.625f};
-    ASSERT_TRUE(rig.solve()) << "pivot row " << rig.failure.row;
-    EXPECT_EQ(rig.reducedNodes, 6);
+    return rig;
+}
 
-    // Hand calculation: the parallel pair has the conductance 1/sqrt(S) of
-    // both together, in series with the pipe to the chamber, and that path
-    // in parallel with the direct section; the flows split as the
-    // conductances at the one head difference source - consumer.
+TEST(HydraulicSolution, LoopWithParallelSectionsBehindASimplifiedSource)
+{
+    const float direct = pipeS(1995, 0.01f, 3, 100), toChamber = pipeS(0, 0, 0, 50);
+    const float parallel50 = pipeS(0, 0, 0, 50), parallel60 = pipeS(0, 0, 0, 60);
+    // The solution the iteration converges to, against the hand calculation:
+    // the parallel pair has the conductance 1/sqrt(S) of both together, in
+    // series with the pipe to the chamber, and that path in parallel with
+    // the direct section; the flows split as the conductances at the one
+    // head difference source - consumer.
+    HydraulicRig rig = loopBehindASimplifiedSource();
+    rig.settleBelow = 1e-4f;
+    ASSERT_TRUE(rig.solve()) << "pivot row " << rig.failure.row;
+    EXPECT_EQ(rig.reducedNodes, 5); // the source's two nodes are one unknown
+    EXPECT_EQ(rig.mergedNodes, 1);
     const double pairConductance = 1 / std::sqrt(double{parallel50}) + 1 / std::sqrt(double{parallel60});
     const double pathS = toChamber + 1 / (pairConductance * pairConductance);
     const double directConductance = 1 / std::sqrt(double{direct}), pathConductance = 1 / std::sqrt(pathS);
@@ -169,14 +179,22 @@ TEST(HydraulicSolution, LoopWithParallelSectionsBehindASimplifiedSource)
     EXPECT_NEAR(rig.head(5), 185 - drop, 1e-4);
     EXPECT_NEAR(rig.head(6), 145 + drop, 1e-4);
     EXPECT_NEAR(rig.head(3), rig.head(5) + pairDrop, 1e-4);
-    for (float r : rig.residualAtEnd)
-        EXPECT_LE(std::fabs(r), 0.5f);
     // The source's pump branch carries what the consumer takes, from the
-    // return node to the supply node: the balance of its node, not the
-    // flow its law gives at a head difference of the heads' spacing.
-    EXPECT_NEAR(rig.flow(1), 5.625f, 1e-4f);
+    // return node to the supply node: the balance of its node.
+    EXPECT_NEAR(rig.flow(1), 5.625f, 1e-3f);
     // Every node was calculated: none is reported like a dead end.
     EXPECT_EQ(rig.NODE_STATE, std::vector<int16_t>(6, 0));
+
+    // The loop as the engine runs it stops at its rule, long before its limit.
+    HydraulicRig engine = loopBehindASimplifiedSource();
+    ASSERT_TRUE(engine.solve());
+    EXPECT_LE(engine.largestLoop, 40);
+    for (float r : engine.residualAtEnd)
+        EXPECT_LE(std::fabs(r), kBalanceTolerance);
+    // What leaves the supply node is what the pump brings to it.
+    EXPECT_NEAR(engine.flow(1), -engine.flow(2) - engine.flow(4), 1e-4f);
+    for (const auto& [branch, flow] : expected)
+        EXPECT_NEAR(-engine.flow(branch), flow, kBalanceTolerance) << "supply branch " << branch;
 }
 
 TEST(HydraulicSolution, ZeroHeadDifferenceAddsNoNewtonTermAndMarksBothNodes)
@@ -188,7 +206,7 @@ TEST(HydraulicSolution, ZeroHeadDifferenceAddsNoNewtonTermAndMarksBothNodes)
     std::vector<double> matrix(3 * 3), b(3), h{100, 90, 90};
     std::vector<float> q{0, -10, -10}, residual(3);
     const BandMatrix Y{matrix, 3, 2};
-    const NodalSystem system{Y, b, h, q, residual, 100};
+    const NodalSystem system{Y, b, h, q, residual, 100, {}, {}};
     const std::vector<int16_t> identity{1, 2, 3};
     const NumberingChain chain{identity, identity, identity};
     std::vector<int16_t> states(3, 0);
@@ -215,7 +233,7 @@ TEST(HydraulicSolution, PumpBranchWithoutHeadDifferenceStaysInTheMatrix)
     std::vector<double> matrix(4 * 3), b(4), h{185.5, 145.5, 185, 146}, next(4);
     std::vector<float> q{0, 1.5f, -5, 5}, residual(4);
     const BandMatrix Y{matrix, 4, 2};
-    const NodalSystem system{Y, b, h, q, residual, 145};
+    const NodalSystem system{Y, b, h, q, residual, 145, {}, {}};
     const std::vector<int16_t> identity{1, 2, 3, 4};
     const NumberingChain chain{identity, identity, identity};
     std::vector<int16_t> states(4, 0);
