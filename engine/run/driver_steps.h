@@ -55,7 +55,8 @@ void FORMG(RunContext& context);
 void SKRUT(RunContext& context);
 void FORM_Y0(RunContext& context);
 void FORM_YK(RunContext& context);
-int SOLVE_Y(RunContext& context); // 0 solved, 1 degenerate matrix (error code 2)
+void UNDAMP_Y(RunContext& context); // the last `FORM_YK`'s system made an undamped Newton step
+int SOLVE_Y(RunContext& context);   // 0 solved, 1 degenerate matrix (error code 2)
 void EPSRD(RunContext& context);
 void RASKRU(RunContext& context);
 void CHECK_SOPR1(RunContext& context);

@@ -324,6 +324,11 @@ void FORM_YK(RunContext& c)
         {text::kLargestResidual.view(), r.worstNode, text::kResidualValue.view(), formatReal(r.worstResidual)});
 }
 
+void UNDAMP_Y(RunContext& c)
+{
+    undampSystem(nodalSystem(c), c.loops.k);
+}
+
 int SOLVE_Y(RunContext& c)
 {
     const NodalSystem s = nodalSystem(c);

@@ -4,6 +4,7 @@
 // the subscheme's results.
 #include "engine/run/driver.h"
 
+#include "engine/calc/hydraulics/hydraulic_solution.h"
 #include "engine/run/driver_steps.h"
 #include "engine/run/network_arrays.h"
 #include "engine/run/pool_checks.h"
@@ -59,6 +60,10 @@ int solveWithRegulators(RunContext& c)
     const int16_t n = c.subscheme.reducedNodes;
     l.k = 0;
     l.r = 0;
+    // Whether the heads come from an undamped Newton step. A damped step
+    // leaves the flows anywhere within the balance rule; once every node is
+    // within it, one undamped step from there settles them.
+    bool fullStep = false;
     for (;;) {
         for (;;) {
             if (l.k == 0) {
@@ -68,12 +73,16 @@ int solveWithRegulators(RunContext& c)
                 c.log().line({text::kMatrixIteration.view(), l.k});
                 FORM_YK(c);
             }
-            if (l.k > 0 && l.balancedEquations == n)
+            const bool balanced = l.k > 0 && l.balancedEquations == n;
+            if (balanced && (fullStep || l.k > kLastMatrixIterationBeforeStop))
                 break;
-            if (l.k > kLastMatrixIterationBeforeStop) {
+            if (!balanced && l.k > kLastMatrixIterationBeforeStop) {
                 limitReached(c, text::kMatrixLimitReached.view(), kLastMatrixIterationBeforeStop + 2);
                 break;
             }
+            if (balanced)
+                UNDAMP_Y(c);
+            fullStep = l.k > 0 && (balanced || relaxationFactor(l.k) == 1.0f);
             c.log().line({text::kSolvingSystem.view(), l.balancedEquations});
             if (SOLVE_Y(c) != 0)
                 return 1;

@@ -157,6 +157,13 @@ void formStartingSystem(const PassNetwork& net, const NodalSystem& s)
     at1(s.b, sNode) += double{c} * s.sourceHead;
 }
 
+void undampSystem(const NodalSystem& s, int k)
+{
+    const double lift = 1.0 - double{relaxationFactor(k)};
+    for (int i = 1; i <= s.Y.n; ++i)
+        at1(s.b, i) += lift * at1(s.residual, i);
+}
+
 float regulatorTarget(const PassNetwork& net, int16_t row, float flow)
 {
     const RegulatorRowsView& r = net.regulators;

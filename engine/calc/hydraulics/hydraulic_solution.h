@@ -85,6 +85,14 @@ FormYkResult formIterationSystem(const PassNetwork& network, const NodalSystem& 
                                  const RegulatorStepState& regulators, const NumberingChain& chain,
                                  std::span<int16_t> NODE_STATE);
 
+// Makes the system formed at iteration k (`FORM_YK`, damped by the
+// relaxation factor f) the undamped Newton step from the same heads: the
+// right-hand side is f times the residuals plus terms free of f, so adding
+// (1 - f) times the residuals lifts the damping. Once every node is within
+// the balance rule the heads are close enough for a full step, which takes
+// the flows from within the rule to its solution.
+void undampSystem(const NodalSystem& system, int k);
+
 // Target head T of regulator row q for a branch flow G: the setting, lowered
 // by the coupled pump's characteristic and the first branch at node B.
 float regulatorTarget(const PassNetwork& network, int16_t row, float flow);

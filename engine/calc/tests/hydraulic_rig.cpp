@@ -113,6 +113,7 @@ bool HydraulicRig::solve()
         auto settled = [&] {
             return std::all_of(residual.begin(), residual.end(), [&](float r) { return std::fabs(r) < settleBelow; });
         };
+        bool fullStep = false;
         for (int r = 0;; ++r) {
             for (int16_t formed = 1;; ++formed) {
                 largestLoop = std::max(largestLoop, formed);
@@ -122,8 +123,13 @@ bool HydraulicRig::solve()
                     const RegulatorStepState state{regulatorSteps, savedByElement_};
                     balanced = formIterationSystem(net, system, k, state, chain, NODE_STATE).balanced;
                 }
-                if (k > 54 || (k > 0 && balanced == n && (settleBelow >= kBalanceTolerance || settled())))
+                const bool withinRule = k > 0 && balanced == n;
+                const bool done = settleBelow >= kBalanceTolerance ? fullStep : settled();
+                if (k > 54 || (withinRule && done))
                     break;
+                if (withinRule)
+                    undampSystem(system, k);
+                fullStep = k > 0 && (withinRule || relaxationFactor(k) == 1.0f);
                 if (!solveBand(Y, b, h, failure))
                     return false;
                 ++k;

@@ -18,7 +18,7 @@ import tempfile
 from dbfread import DBF
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from node_balance import check_balance  # noqa: E402
+from node_balance import check_invariants  # noqa: E402
 
 failures = []
 
@@ -56,7 +56,7 @@ def run(netcalc, netfixture, description, directory):
     check(done.returncode == 0, f"{directory.name}: netcalc exit status {done.returncode}")
     oid = next(iter(DBF(str(directory / "Toid.dbf"), raw=True)))
     check(text(oid, "O_ARTSET") == "0", f"{directory.name}: O_ARTSET {text(oid, 'O_ARTSET')}")
-    for failure in check_balance(str(directory / "T"), directory.name):
+    for failure in check_invariants(str(directory / "T"), directory.name):
         check(False, failure)
     return directory / "T"
 

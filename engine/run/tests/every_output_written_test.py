@@ -21,7 +21,7 @@ import tempfile
 from dbfread import DBF
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from node_balance import check_balance  # noqa: E402
+from node_balance import check_invariants  # noqa: E402
 
 TABLES = ("oid", "pos", "ctp", "zdv", "tk", "pot", "obp", "nas", "krd", "uch")
 
@@ -153,7 +153,7 @@ def run(netcalc, netfixture, description, directory, failures):
     oid = next(iter(DBF(f"{prefix}oid.dbf", raw=True)))
     if text(oid, "O_ARTSET") != "0":
         failures.append(f"{directory.name}: error code {text(oid, 'O_ARTSET')}")
-    failures += check_balance(str(prefix), directory.name)
+    failures += check_invariants(str(prefix), directory.name)
     return prefix
 
 

@@ -37,7 +37,7 @@ import tempfile
 import dbfread
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from node_balance import check_balance  # noqa: E402
+from node_balance import check_invariants  # noqa: E402
 
 NETCALC, NETFIXTURE, EPANET_DIR, DEMO_PREFIX = sys.argv[1:5]
 FAILURES = []
@@ -181,7 +181,7 @@ def check_mass_balance(name, prefix, network):
             expected = -demand if line == "supply" else demand
             check(abs(net_out - expected) <= BALANCE,
                   f"{name}: {line} balance at {obj}: {net_out:.3f} t/h leave, {expected:.3f} expected")
-    for failure in check_balance(prefix, name):
+    for failure in check_invariants(prefix, name):
         check(False, failure)
 
 
@@ -227,8 +227,34 @@ def prepare_epanet(directory):
     subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--loglevel=error"], cwd=target, check=True)
 
 
+# The matrix loop stops when every node balances within the rule; networks
+# that balance take some 7 to 40 matrices, never the loop's limit.
+MOST_MATRICES = 40
+MATRIX_LIMIT_LINE = "Формирование матрицы: исчерпан предел итераций"
+
+
+def matrix_loops(log):
+    """The number of matrices each matrix loop of the protocol formed."""
+    loops, formed = [], 0
+    for line in log.split("\n"):
+        if "Формирование матрицы - итерация" in line:
+            formed += 1
+        elif "EPSRD" in line:
+            loops.append(formed)
+            formed = 0
+    return loops
+
+
+def check_loop_settles(name, log):
+    """A network that balances: no limit line, no loop near the limit."""
+    loops = matrix_loops(log)
+    check(MATRIX_LIMIT_LINE not in log, f"{name}: the protocol says the matrix loop ran out: {loops}")
+    check(not loops or max(loops) <= MOST_MATRICES, f"{name}: matrices formed per loop {loops}")
+
+
 def compare_with_epanet(directory, network):
-    prefix, _ = run_netcalc(directory, network)
+    prefix, log = run_netcalc(directory, network)
+    check_loop_settles(network.name, log)
     check(error_code(prefix) == "0", f"{network.name}: O_ARTSET {error_code(prefix)}")
     epanet = epanet_solution(directory, network)
     heads = node_heads(prefix)
@@ -378,6 +404,61 @@ def looped_at_the_source():
     net.sections = [("ИСТ", "Дом", 108, 4, 100, 2), ("ИСТ", "Дом", 89, 4, 80, 2)]
     networks.append(net)
     return networks
+
+
+def rings_fed_through_one_line():
+    """Rings that ran matrix loops to their limit: a source, a chamber and a
+    ring of three chambers with two elevator consumers; rings of four
+    chambers fed through one line with a consumer on each."""
+    net = Network("ring3")
+    net.nodes = ["К", "A", "B", "C"]
+    net.consumers = {"Дом-1": 0.3, "Дом-2": 0.35}
+    net.sections = [("ИСТ", "К", 159, 4.5, 300, 2), ("К", "A", 108, 4, 200, 2), ("A", "B", 108, 4, 200, 2),
+                    ("B", "C", 108, 4, 200, 2), ("C", "К", 108, 4, 200, 2), ("A", "Дом-1", 89, 4, 40, 2),
+                    ("C", "Дом-2", 89, 4, 40, 2)]
+    networks = [net]
+    for name, feed, (outer, wall) in (("ring4", (100, 159, 4.5), (159, 4.5)), ("ring4thin", (100, 159, 4.5), (89, 4)),
+                                      ("ring4long", (400, 108, 4), (159, 4.5))):
+        net = Network(name)
+        net.nodes = ["A", "B", "C", "D"]
+        net.consumers = {"Дом-A": 0.2, "Дом-B": 0.3, "Дом-C": 0.4, "Дом-D": 0.25}
+        length, feed_outer, feed_wall = feed
+        net.sections = [("ИСТ", "A", feed_outer, feed_wall, length, 2)]
+        net.sections += [(a, b, outer, wall, 250, 2) for a, b in (("A", "B"), ("B", "C"), ("C", "D"), ("D", "A"))]
+        net.sections += [(c, "Дом-" + c, 89 if c in "AC" else 108, 4, 40, 2) for c in "ABCD"]
+        networks.append(net)
+    return networks
+
+
+def a_wrong_split_breaks_the_loop_invariant(directory):
+    """The loop invariant sees what the node balance cannot: the flows of two
+    parallel sections exchanged (each pipe's loss its own law's at the
+    exchanged flow) keep every node balanced and leave the loop open."""
+    import node_balance
+    network = looped_at_the_source()[-1]  # two parallel sections straight to one consumer
+    prefix = os.path.join(directory, network.name)
+    original = node_balance._records
+
+    def exchanged(prefix_, table):
+        rows = original(prefix_, table)
+        if table != "uch":
+            return rows
+        rows = [dict(r) for r in rows]
+        first, second = rows[0], rows[1]
+        for p in ("F", "B"):
+            g1, g2 = number(first[p + "_RASH"]), number(second[p + "_RASH"])
+            s1, s2 = number(first[p + "_POT"]) / g1 ** 2, number(second[p + "_POT"]) / g2 ** 2
+            first[p + "_RASH"], second[p + "_RASH"] = f"{g2:.3f}".encode(), f"{g1:.3f}".encode()
+            first[p + "_POT"], second[p + "_POT"] = f"{s1 * g2 * g2:.3f}".encode(), f"{s2 * g1 * g1:.3f}".encode()
+        return rows
+
+    node_balance._records = exchanged
+    try:
+        balance, loops = node_balance.check_balance(prefix, network.name), node_balance.check_loops(prefix, network.name)
+    finally:
+        node_balance._records = original
+    check(not balance, f"exchanged flows: the node balance holds, as it must: {balance}")
+    check(len(loops) == 2, f"exchanged flows: the open loops of both lines are found: {loops}")
 
 
 def check_source_output(network, directory):
@@ -667,8 +748,10 @@ def main():
     with tempfile.TemporaryDirectory() as directory:
         prepare_epanet(directory)
         for network in (five_node_mesh(), two_loops(), jumper_bypass(), ring_through_a_consumer(),
-                        parallel_sections(), loop_at_the_source(), *looped_at_the_source()):
+                        parallel_sections(), loop_at_the_source(), *looped_at_the_source(),
+                        *rings_fed_through_one_line()):
             compare_with_epanet(directory, network)
+        a_wrong_split_breaks_the_loop_invariant(directory)
         for network in (parallel_sections(), loop_at_the_source(), *looped_at_the_source()):
             check_source_output(network, directory)
         degenerate_loop(directory)

@@ -22,6 +22,17 @@ What is checked, with the tables read back by python3-dbfread:
 - The consumers' total equals the sources' total less the make-up losses:
   what the consumers take out of the network and do not give back is the
   sources' make-up water less the closure flow.
+
+And, by `check_loops`, around every loop of calculated pipes the head losses
+close: each section pipe loses its written loss (`F_POT`/`B_POT`, the
+section's law S G^2 at its written flow) in the direction of its flow, the
+pump groups of a source or a mixing station and a jumper the difference of
+their object's written heads, and the changes of head around each loop add
+up to zero within what the balance rule lets a flow miss by (a flow off by
+dG moves a loss S G^2 by about 2 S G dG) and the rounding of the fields.
+Node balance alone cannot see a wrong split of the flow around a ring; this
+can. Loops through a booster station or a regulator (their two pairs' heads
+are not all written) are not checked. `check_invariants` runs both.
 """
 import os
 import subprocess
@@ -76,16 +87,10 @@ def _pump_total(record, groups):
     return sum(v for v in values if v is not None), any(v is not None for v in values)
 
 
-def check_balance(prefix, name=None):
-    """The invariant on the table set at `prefix`; returns the list of failures."""
-    name = name or os.path.basename(prefix)
-    failures = []
-
-    def check(condition, message):
-        if not condition:
-            failures.append(f"{name}: {message}")
-
-    nodes = _Nodes()
+def _section_ends(prefix):
+    """The node a section's pipe on `line` reaches at object `obj` coming
+    from `other`: (object, pair, line); a booster station's or regulator's
+    outlet pair is pair 2."""
     station_sides = {}  # (station, line) -> the object its outlet pair leads to
     for table, modes in (("nas", None), ("krd", ("MODE_R_F", "MODE_R_B"))):
         for r in _records(prefix, table):
@@ -99,6 +104,20 @@ def check_balance(prefix, name=None):
     def end(obj, other, line):
         pair = 2 if station_sides.get((obj, line)) == other else 1
         return (obj, pair, line)
+    return end
+
+
+def check_balance(prefix, name=None):
+    """The invariant on the table set at `prefix`; returns the list of failures."""
+    name = name or os.path.basename(prefix)
+    failures = []
+
+    def check(condition, message):
+        if not condition:
+            failures.append(f"{name}: {message}")
+
+    nodes = _Nodes()
+    end = _section_ends(prefix)
 
     def mark(record, obj, pairs=(1,)):
         for line, field in ((0, "PRIZN_F"), (1, "PRIZN_B")):
@@ -195,6 +214,93 @@ def check_balance(prefix, name=None):
     return failures
 
 
+LOSS_ROUNDING = 0.0005  # m, losses are written with three decimals
+HEAD_ROUNDING = 0.005   # m, heads with two
+
+
+def _head_edges(prefix):
+    """(node a, node b, fall of the head from a to b, its tolerance) of every
+    calculated pipe, source or mixing-station pump and jumper."""
+    edges = []
+    end = _section_ends(prefix)
+    for r in _records(prefix, "uch"):
+        a, b = _text(r["NAIM1"]), _text(r["NAIM2"])
+        for line, p in ((0, "F"), (1, "B")):
+            flow, loss = _number(r, p + "_RASH"), _number(r, p + "_POT")
+            if _text(r[p + "_NUM"]) != "1" or flow is None or loss is None:
+                continue
+            # The flow runs from the second object to the first, and the
+            # head falls along it.
+            fall = loss if flow >= 0 else -loss
+            slack = 2 * BALANCE * loss / max(abs(flow), BALANCE) + BALANCE ** 2 * loss / max(flow * flow, BALANCE ** 2)
+            edges.append((end(b, a, line), end(a, b, line), fall, slack + LOSS_ROUNDING))
+    for table in ("pos", "ctp", "zdv"):
+        for r in _records(prefix, table):
+            supply, back = _number(r, "PRESS_F"), _number(r, "PRESS_B")
+            if _text(r["PRIZN_F"]) != "0" or _text(r["PRIZN_B"]) != "0" or supply is None or back is None:
+                continue
+            if table == "zdv" and _number(r, "RASH_WATER") is None:
+                continue  # a shut jumper joins nothing
+            obj = _text(r["NAIM"])
+            edges.append(((obj, 1, 0), (obj, 1, 1), supply - back, 2 * HEAD_ROUNDING))
+    return edges
+
+
+def check_loops(prefix, name=None):
+    """The loop invariant on the table set at `prefix`; returns the list of failures.
+
+    Each node (object, line) gets a head from a spanning forest of the
+    edges; every edge left over closes one loop, whose changes of head must
+    add up to zero within the tolerances of its edges."""
+    name = name or os.path.basename(prefix)
+    parent, depth, head, slack = {}, {}, {}, {}
+    adjacency = {}
+    edges = _head_edges(prefix)
+    for index, (a, b, fall, tolerance) in enumerate(edges):
+        adjacency.setdefault(a, []).append((index, b, fall, tolerance))
+        adjacency.setdefault(b, []).append((index, a, -fall, tolerance))
+    in_tree = set()
+    for start in adjacency:
+        if start in parent:
+            continue
+        parent[start], depth[start], head[start], slack[start] = None, 0, 0.0, 0.0
+        queue = [start]
+        while queue:
+            node = queue.pop(0)
+            for index, other, fall, tolerance in adjacency[node]:
+                if other in parent:
+                    continue
+                parent[other], depth[other] = node, depth[node] + 1
+                head[other], slack[other] = head[node] - fall, tolerance
+                in_tree.add(index)
+                queue.append(other)
+
+    def path_slack(a, b):
+        total = 0.0
+        while a != b:
+            if depth[a] < depth[b]:
+                a, b = b, a
+            total += slack[a]
+            a = parent[a]
+        return total
+
+    failures = []
+    for index, (a, b, fall, tolerance) in enumerate(edges):
+        if index in in_tree:
+            continue
+        misclosure = head[a] - fall - head[b]
+        allowed = tolerance + path_slack(a, b)
+        if abs(misclosure) > allowed:
+            failures.append(f"{name}: the loop closed by {a[0]}-{b[0]} (line {a[2]}) misses by "
+                            f"{misclosure:+.4f} m (allowed {allowed:.4f})")
+    return failures
+
+
+def check_invariants(prefix, name=None):
+    """Both invariants: the node balance and the loops' head losses."""
+    return check_balance(prefix, name) + check_loops(prefix, name)
+
+
 def run(netcalc, netfixture, description, directory):
     name = os.path.splitext(os.path.basename(description))[0]
     folder = os.path.join(directory, name)
@@ -234,8 +340,8 @@ def main(argv):
         descriptions += benchmark_networks(root, directory)
         for description in descriptions:
             prefix, name = run(netcalc, netfixture, description, directory)
-            found = check_balance(prefix, name)
-            print(f"{name}: {'balanced' if not found else str(len(found)) + ' failures'}")
+            found = check_invariants(prefix, name)
+            print(f"{name}: {'balanced, loops closed' if not found else str(len(found)) + ' failures'}")
             failures += found
     for failure in failures:
         print("FAIL: " + failure)
