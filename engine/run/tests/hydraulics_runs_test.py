@@ -12,8 +12,13 @@
   (computed here from the rough-pipe friction law, independently of the
   engine), the source's outlet and inlet heads as reservoirs, the consumers'
   heating flows as demands.
-- Mass balance at every calculated node of every fixture, and the node
-  balance invariant of node_balance.py (sources and stations included).
+- Mass balance at every calculated node of every fixture, and both
+  invariants of node_balance.py (the node balance, sources and stations
+  included, and the head losses closed around every loop); the loop
+  invariant also sees two parallel sections' flows exchanged.
+- Every meshed network, rings fed through one line and closed at the source
+  among them, balances long before the matrix loop's limit: no limit line in
+  the protocol, at most 40 matrices in any matrix loop.
 - Networks looped at the source (a consumer fed directly and through a
   chamber, two parallel sections to the chamber, a ring at the source, two
   parallel sections straight to one consumer) and a tree: the source's flow
@@ -38,6 +43,7 @@ import dbfread
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from node_balance import check_invariants  # noqa: E402
+from test_networks import INLET, OUTLET, SOURCE_LEVEL, Network  # noqa: E402
 
 NETCALC, NETFIXTURE, EPANET_DIR, DEMO_PREFIX = sys.argv[1:5]
 FAILURES = []
@@ -50,18 +56,6 @@ BALANCE = 0.5
 FLOW_TOLERANCE = BALANCE  # t/h
 HEAD_TOLERANCE = 0.05     # m
 
-# Common data, chart and object defaults shared by the fixtures.
-HEADER = """
-common REZIM=Расчетный SPOS_RAS=Нет PODBOR_EL=Оптимальный T_NV=-26 R_T_NV=-26 \\
-       R_S_T_NV=3.8 RAZN_T_W_G=5 R_S_T_G=5 R_T_GVS=60 R_T_HV=5 R_T_W_A_P=90 R_T_W_A_O=50 \\
-       D_MIN_SOP=3 D_MIN_DIAF=3 ABS_SHER=0.5 GOD_RAC=2026 PROC_NORM=160
-chart 150-70  8 70 35   2 70 41.7   -14 117.1 58.9   -26 150 70
-defaults consumer POLOG_ZADV=Открыта chart=150-70 T_VN=20 VYSOTA=15 PROC_N_PR=60 \\
-       SOPR_AB=Нет POT_OTOPL=1.5 KT_T_P_AR=95 SHEMA_OTOP=Непосред. SHEMA_GVS=Нет
-defaults section POLOG=Открыта NAL=Нет SPOSOB=Канальный P_SHER=0.01 P_TEPLO=1 \\
-       GODZAKL=2026 F_Q_NORM=0 B_Q_NORM=0
-"""
-SOURCE_LEVEL, OUTLET, INLET = 100.0, 65.0, 25.0
 ROUGHNESS, YEAR = 0.5, 2026
 DESIGN_DIFFERENCE = 150 - 70  # chart supply less return at the design point
 
@@ -77,30 +71,6 @@ def pipe_resistance(outer, wall, length, zeta):
     d = outer - 2 * wall
     friction = 1 / (1.14 + 2 * math.log10(d / ROUGHNESS)) ** 2
     return (friction * length / (0.001 * d) + zeta) * 0.6375 / (0.1 * d) ** 4
-
-
-class Network:
-    """Chambers, consumers and sections of a test network with one source."""
-
-    def __init__(self, name):
-        self.name = name
-        self.nodes = []        # chambers
-        self.consumers = {}    # name -> heating load, Gcal/h
-        self.sections = []     # (from, to, outer, wall, length, zeta)
-        self.extra = []
-        self.before_source = []  # objects read before the main source
-        self.jumpers = {}        # name -> (outer, wall, length, zeta): a pipe from supply to return
-
-    def description(self):
-        lines = [HEADER, *self.before_source, f"source ИСТ GEO_OTM={SOURCE_LEVEL} PRIZN_IST=Основ. SP_INF=Упрощ. "
-                         f"PRESS_OUT={OUTLET} PRESS_IN={INLET} T_WATER=5 chart=150-70"]
-        lines += [f"node {n} GEO_OTM={SOURCE_LEVEL}" for n in self.nodes]
-        lines += [f"jumper {j} GEO_OTM={SOURCE_LEVEL} POLOG_ZADV=Открыта DLINA={length} pipe={outer}x{wall} "
-                  f"SUMSOPR={zeta}" for j, (outer, wall, length, zeta) in self.jumpers.items()]
-        lines += [f"consumer {c} GEO_OTM={SOURCE_LEVEL} NAGR_OTOPL={q}" for c, q in self.consumers.items()]
-        for a, b, outer, wall, length, zeta, *more in self.sections:
-            lines.append(f"section {a} {b} DLINA={length} pipe={outer}x{wall} SUMSOPR={zeta} {' '.join(more)}")
-        return "\n".join(lines + self.extra) + "\n"
 
 
 def run_netcalc(directory, network):

@@ -5,8 +5,8 @@
 As a script it writes each network description (a .net file, or every .net
 of a folder) with the fixture builder, and the benchmark's chain of 17 and
 grid of 15 chambers (tools/benchmark/netcalc_benchmark.py, from the demo in
-SOURCE_ROOT), calculates each with netcalc and checks the balance below; the
-engine's other script tests import `check_balance`.
+SOURCE_ROOT), calculates each with netcalc and checks the invariants below; the
+engine's other script tests import `check_invariants`.
 
 What is checked, with the tables read back by python3-dbfread:
 - At every calculated node (state 0) the flows of its branches (section
