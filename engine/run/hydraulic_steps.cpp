@@ -132,16 +132,36 @@ std::string formatReal(float value)
 }
 
 // Joins the nodes of the pump branches without a characteristic that the
-// folding left in the mesh; returns the unknowns left.
-int16_t mergeKnownHeads(RunContext& c)
+// folding left in the mesh; returns the unknowns left. This and the steps
+// below that follow merged nodes through the numberings are kept out of
+// line: a tree never calls them, and inlined they would only make the
+// hydraulic block larger for it.
+[[gnu::noinline]] int16_t mergeKnownHeads(RunContext& c)
 {
     const SubschemeState& s = c.subscheme;
     const std::span<int16_t> reducedFlags = nodeInts(c, NodeInt::reducedFlags);
-    c.hydraulics.knownHeads = mergeKnownHeadPumps(passView(c), s.compactNodes, c.hydraulics.sourceReturnCompact,
+    PassNetwork net = passView(c);
+    c.hydraulics.knownHeads = mergeKnownHeadPumps(net, s.compactNodes, c.hydraulics.sourceReturnCompact,
                                                   nodeInts(c, NodeInt::degrees), reducedFlags);
     const auto flagged = std::count_if(reducedFlags.begin(), reducedFlags.begin() + s.compactNodes,
                                        [](int16_t flag) { return flag != 0; });
     return static_cast<int16_t>(s.compactNodes - flagged);
+}
+
+[[gnu::noinline]] void shareMergedNumbers(RunContext& c, std::span<int16_t> reducedOfCompact)
+{
+    shareMergedNumbers(c.hydraulics.knownHeads, reducedOfCompact);
+}
+
+[[gnu::noinline]] void restoreMergedEnds(RunContext& c, PassNetwork& net)
+{
+    restoreMergedEnds(c.hydraulics.knownHeads, net);
+}
+
+[[gnu::noinline]] void addMergedFlows(RunContext& c)
+{
+    addMergedFlows(c.hydraulics.knownHeads, nodeReals(c, NodeReal::compactFlows), numberingMap(c, 1).newOf,
+                   numberingMap(c, 2).newOf, passReals(c, kBandQ));
 }
 
 void identity(std::span<int16_t> map)
@@ -199,7 +219,8 @@ void KOLREG(RunContext& c)
 
 void INDZER(RunContext& c)
 {
-    clearReducedFlags(passView(c), nodeInts(c, NodeInt::reducedFlags));
+    PassNetwork net = passView(c);
+    clearReducedFlags(net, nodeInts(c, NodeInt::reducedFlags));
 }
 
 void FORKBU(RunContext& c)
@@ -219,7 +240,7 @@ void DYRA(RunContext& c, NumberingStage stage)
     const DyraResult r = compactNumbering(nodes, s.regularAfterDeadEnds, nodeInts(c, NodeInt::degrees), map);
     s.numbering = {r.nodesBefore, r.nodesAfter, r.branches, r.smallestBand, r.largestDegree, r.startNode};
     if (!pass && w.knownHeads.any())
-        shareMergedNumbers(w.knownHeads, map.newOf);
+        shareMergedNumbers(c, map.newOf);
     if (pass) {
         s.compactNodes = r.nodesAfter;
         w.sourceReturnCompact = map.newNumber(2 * s.isrc);
@@ -232,7 +253,7 @@ void DYRA(RunContext& c, NumberingStage stage)
 void RENUM(RunContext& c)
 {
     HydraulicWork& w = c.hydraulics;
-    const PassNetwork net = passView(c);
+    PassNetwork net = passView(c);
     switch (w.nextRenum) {
     case PendingRenum::compact:
         c.subscheme.bandWidth = renumberBranches(net, numberingMap(c, 0).newOf);
@@ -253,7 +274,7 @@ void RENUM(RunContext& c)
     case PendingRenum::backToCompact:
         renumberBranches(net, numberingMap(c, 1).oldOf);
         if (w.knownHeads.any())
-            restoreMergedEnds(w.knownHeads, net);
+            restoreMergedEnds(c, net);
         w.nextRenum = PendingRenum::none;
         break;
     case PendingRenum::none:
@@ -263,7 +284,7 @@ void RENUM(RunContext& c)
 
 void FORNIB(RunContext& c)
 {
-    const PassNetwork net = passView(c);
+    PassNetwork net = passView(c);
     HydraulicWork& w = c.hydraulics;
     // The starts take one entry beyond the last node, which a per-node slice
     // may not have room for.
@@ -288,8 +309,7 @@ void FORMG(RunContext& c)
     permuteNodeValues(c.subscheme.reducedNodes, nodeReals(c, NodeReal::compactFlows), numberingMap(c, 1).oldOf,
                       numberingMap(c, 2).oldOf, passReals(c, kBandQ));
     if (c.hydraulics.knownHeads.any())
-        addMergedFlows(c.hydraulics.knownHeads, nodeReals(c, NodeReal::compactFlows), numberingMap(c, 1).newOf,
-                       numberingMap(c, 2).newOf, passReals(c, kBandQ));
+        addMergedFlows(c);
 }
 
 void SKRUT(RunContext& c)
@@ -299,13 +319,15 @@ void SKRUT(RunContext& c)
     const int16_t sourceReturn = static_cast<int16_t>(2 * s.isrc);
     const SkrutInput in{s.compactNodes, nodeReals(c, NodeReal::NODE_Q), compact.oldOf, sourceReturn,
                         c.hydraulics.sourceReturnCompact};
+    PassNetwork net = passView(c);
     const int16_t reduced =
-        foldTreeBranches(passView(c), in, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::degrees),
+        foldTreeBranches(net, in, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::degrees),
                          nodeReals(c, NodeReal::compactFlows), nodeInts(c, NodeInt::reducedFlags));
     s.reducedNodes = static_cast<int16_t>(s.compactNodes - reduced);
-    c.hydraulics.knownHeads = {};
     if (s.reducedNodes > 0)
         s.reducedNodes = mergeKnownHeads(c);
+    else if (c.hydraulics.knownHeads.any())
+        c.hydraulics.knownHeads = {}; // nothing left to merge in this block
 }
 
 void FORM_Y0(RunContext& c)
@@ -317,8 +339,9 @@ void FORM_YK(RunContext& c)
 {
     const NumberingChain chain{numberingMap(c, 0).oldOf, numberingMap(c, 1).oldOf, numberingMap(c, 2).oldOf};
     const RegulatorStepState regulators{c.loops.regulatorStepsTotal, c.hydraulics.savedByElement};
+    PassNetwork net = passView(c);
     const FormYkResult r =
-        formIterationSystem(passView(c), nodalSystem(c), c.loops.k, regulators, chain, nodeInts(c, NodeInt::state));
+        formIterationSystem(net, nodalSystem(c), c.loops.k, regulators, chain, nodeInts(c, NodeInt::state));
     c.loops.balancedEquations = r.balanced;
     c.log().line(
         {text::kLargestResidual.view(), r.worstNode, text::kResidualValue.view(), formatReal(r.worstResidual)});
@@ -344,8 +367,9 @@ int SOLVE_Y(RunContext& c)
 void EPSRD(RunContext& c)
 {
     const auto h = c.pools.doubles(c.layout.numbering.solution);
+    PassNetwork net = passView(c);
     const BalanceCount count =
-        balanceRegulators(passView(c), h, c.loops.regulatorStepsTotal, c.hydraulics.savedByElement);
+        balanceRegulators(net, h, c.loops.regulatorStepsTotal, c.hydraulics.savedByElement);
     c.loops.regulatorsBalanced = count.balanced;
     c.loops.regulatorsAll = count.all;
 }
@@ -364,10 +388,11 @@ void RASKRU(RunContext& c)
                          c.pools.doubles(c.layout.numbering.solution)};
     // The folded branches still carry their exclusion flags here, and the
     // compact nodal flows what the folding left at each node.
+    PassNetwork net = passView(c);
     if (s.reducedNodes > 0 || c.hydraulics.knownHeads.any())
-        balancePumpFlows(passView(c), nodeReals(c, NodeReal::compactFlows), s.compactNodes,
+        balancePumpFlows(net, nodeReals(c, NodeReal::compactFlows), s.compactNodes,
                          c.hydraulics.sourceReturnCompact);
-    unfoldHeads(passView(c), in, c.pools.doubles(c.layout.numbering.compactHeads));
+    unfoldHeads(net, in, c.pools.doubles(c.layout.numbering.compactHeads));
     for (const NodeMap& map : {reduced, band}) {
         identity(map.newOf);
         identity(map.oldOf);

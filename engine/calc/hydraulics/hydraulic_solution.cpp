@@ -79,7 +79,7 @@ float relaxationFactor(int k)
     return 0.5f;
 }
 
-int16_t foldTreeBranches(const PassNetwork& net, const SkrutInput& in, std::span<float> NODE_Q,
+int16_t foldTreeBranches(PassNetwork& net, const SkrutInput& in, std::span<float> NODE_Q,
                          std::span<int16_t> degrees, std::span<float> q, std::span<int16_t> reducedFlags)
 {
     const int16_t source = in.sourceReturnCompact;
@@ -237,7 +237,7 @@ void markZeroDifference(const NumberingChain& chain, std::span<int16_t> NODE_STA
 // A branch with both ends on one unknown: its head difference is fixed by
 // the pump heads that joined them, so its law gives its flow outright. Its
 // flow leaves and enters the same unknown and adds nothing to the matrix.
-void flowWithinUnknown(const PassNetwork& net, const NodalSystem& s, int k, const NumberingChain& chain,
+void flowWithinUnknown(PassNetwork& net, const NodalSystem& s, int k, const NumberingChain& chain,
                        std::span<int16_t> NODE_STATE)
 {
     float Sb = net.resistance(k);
@@ -251,7 +251,7 @@ void flowWithinUnknown(const PassNetwork& net, const NodalSystem& s, int k, cons
 
 } // namespace
 
-FormYkResult formIterationSystem(const PassNetwork& net, const NodalSystem& s, int k,
+FormYkResult formIterationSystem(PassNetwork& net, const NodalSystem& s, int k,
                                  const RegulatorStepState& regulators, const NumberingChain& chain,
                                  std::span<int16_t> NODE_STATE)
 {
@@ -351,7 +351,7 @@ float signOf(float G)
 }
 
 // Head of the unknown end of a folded branch; `known` is its begin or end.
-void headAcrossBranch(const PassNetwork& net, int k, bool beginKnown, std::span<double> heads)
+void headAcrossBranch(PassNetwork& net, int k, bool beginKnown, std::span<double> heads)
 {
     const int16_t b = net.B(k), e = net.E(k);
     const float G = net.G(k);
@@ -399,7 +399,7 @@ void headAcrossBranch(const PassNetwork& net, int k, bool beginKnown, std::span<
 
 } // namespace
 
-bool unfoldHeads(const PassNetwork& net, const RaskruInput& in, std::span<double> compactHeads)
+bool unfoldHeads(PassNetwork& net, const RaskruInput& in, std::span<double> compactHeads)
 {
     std::vector<char> known(static_cast<size_t>(in.compactNodes) + 1, 0);
     int16_t knownCount = 0;

@@ -38,7 +38,7 @@ struct SkrutInput {
 // return node becomes minus the sum of the other nodes' flows plus the
 // closure flow. Returns the number of reduced nodes.
 // The work of `SKRUT`.
-int16_t foldTreeBranches(const PassNetwork& network, const SkrutInput& input, std::span<float> NODE_Q,
+int16_t foldTreeBranches(PassNetwork& network, const SkrutInput& input, std::span<float> NODE_Q,
                          std::span<int16_t> degrees, std::span<float> q, std::span<int16_t> reducedFlags);
 
 // The maps from the band numbering back to the initial node numbers.
@@ -81,7 +81,7 @@ struct FormYkResult {
 };
 
 // The work of `FORM_YK`.
-FormYkResult formIterationSystem(const PassNetwork& network, const NodalSystem& system, int k,
+FormYkResult formIterationSystem(PassNetwork& network, const NodalSystem& system, int k,
                                  const RegulatorStepState& regulators, const NumberingChain& chain,
                                  std::span<int16_t> NODE_STATE);
 
@@ -117,6 +117,6 @@ struct RaskruInput {
 // throttle value. Returns false when a sweep finds nothing to do before all
 // nodes are known.
 // The work of `RASKRU`.
-bool unfoldHeads(const PassNetwork& network, const RaskruInput& input, std::span<double> compactHeads);
+bool unfoldHeads(PassNetwork& network, const RaskruInput& input, std::span<double> compactHeads);
 
 } // namespace netcalc

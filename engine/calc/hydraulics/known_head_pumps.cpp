@@ -91,7 +91,7 @@ bool pumpWithoutCharacteristic(const PassNetwork& net, int k)
     return p != 0 && net.resistance(k) + std::fabs(at1(net.pumps.S, p)) < kUnresolvedResistance;
 }
 
-KnownHeadMerge mergeKnownHeadPumps(const PassNetwork& net, int16_t compactNodes, int16_t root,
+KnownHeadMerge mergeKnownHeadPumps(PassNetwork& net, int16_t compactNodes, int16_t root,
                                    std::span<int16_t> degrees, std::span<int16_t> reducedFlags)
 {
     KnownHeadMerge merge;
@@ -169,7 +169,7 @@ void addMergedFlows(const KnownHeadMerge& merge, std::span<const float> compactF
     }
 }
 
-void restoreMergedEnds(const KnownHeadMerge& merge, const PassNetwork& net)
+void restoreMergedEnds(const KnownHeadMerge& merge, PassNetwork& net)
 {
     std::copy(merge.begin.begin(), merge.begin.end(), net.begin.begin());
     std::copy(merge.end.begin(), merge.end.end(), net.end.begin());

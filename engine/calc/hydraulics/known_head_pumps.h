@@ -63,7 +63,7 @@ struct KnownHeadMerge {
 // the joined nodes go to the node that keeps the unknown, and the others are
 // flagged reduced like folded nodes. Returns what the numberings and the
 // matrix need (empty when nothing was joined).
-KnownHeadMerge mergeKnownHeadPumps(const PassNetwork& network, int16_t compactNodes, int16_t root,
+KnownHeadMerge mergeKnownHeadPumps(PassNetwork& network, int16_t compactNodes, int16_t root,
                                    std::span<int16_t> degrees, std::span<int16_t> reducedFlags);
 
 // After the numbering of the reduced scheme: a merged node takes the number
@@ -78,6 +78,6 @@ void addMergedFlows(const KnownHeadMerge& merge, std::span<const float> compactF
 
 // After the numbering is taken back to the compact one: every branch end
 // and pump node as it was.
-void restoreMergedEnds(const KnownHeadMerge& merge, const PassNetwork& network);
+void restoreMergedEnds(const KnownHeadMerge& merge, PassNetwork& network);
 
 } // namespace netcalc

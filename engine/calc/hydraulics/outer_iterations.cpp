@@ -14,7 +14,7 @@ constexpr float kReversedFlowShare = 0.1f; // a consumer without head keeps a te
 
 } // namespace
 
-BalanceCount balanceRegulators(const PassNetwork& net, std::span<const double> h, int32_t stepsDone,
+BalanceCount balanceRegulators(PassNetwork& net, std::span<const double> h, int32_t stepsDone,
                                std::span<float> savedByElement)
 {
     BalanceCount count;

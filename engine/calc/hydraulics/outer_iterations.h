@@ -22,7 +22,7 @@ struct BalanceCount {
 // regulator branch by element number. `stepsDone` counts the regulator
 // steps of the subscheme before this one.
 // The work of `EPSRD`.
-BalanceCount balanceRegulators(const PassNetwork& network, std::span<const double> h, int32_t stepsDone,
+BalanceCount balanceRegulators(PassNetwork& network, std::span<const double> h, int32_t stepsDone,
                                std::span<float> savedByElement);
 
 struct ConsumerPlacement {

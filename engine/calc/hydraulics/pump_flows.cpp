@@ -43,7 +43,7 @@ float conductance(const PassNetwork& net, int k)
 
 } // namespace
 
-void balancePumpFlows(const PassNetwork& net, std::span<const float> q, int16_t nodes, int16_t root)
+void balancePumpFlows(PassNetwork& net, std::span<const float> q, int16_t nodes, int16_t root)
 {
     // What enters each node from its nodal flow and the other branches.
     std::vector<double> inflow(static_cast<size_t>(nodes) + 1, 0.0);

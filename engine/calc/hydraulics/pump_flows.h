@@ -25,6 +25,6 @@ namespace netcalc {
 // and takes a part of what is missing in proportion to its conductance
 // 1 / (S + |Sp|)^0.5. Branch ends and q are in one numbering (nodes 1 ..
 // nodes).
-void balancePumpFlows(const PassNetwork& network, std::span<const float> q, int16_t nodes, int16_t root);
+void balancePumpFlows(PassNetwork& network, std::span<const float> q, int16_t nodes, int16_t root);
 
 } // namespace netcalc

@@ -41,16 +41,23 @@ struct PassNetwork {
     PumpRowsView pumps;
     RegulatorRowsView regulators;
 
+    // Read through a const network, written only through a non-const one: a
+    // module that changes branch ends, flags or flows takes the network as
+    // `PassNetwork&`.
     int16_t closure() const { return regular; }
-    int16_t& B(int k) const { return begin[static_cast<size_t>(k - 1)]; }
-    int16_t& E(int k) const { return end[static_cast<size_t>(k - 1)]; }
-    int16_t& excludedFlag(int k) const { return excluded[static_cast<size_t>(k - 1)]; }
+    int16_t B(int k) const { return begin[static_cast<size_t>(k - 1)]; }
+    int16_t& B(int k) { return begin[static_cast<size_t>(k - 1)]; }
+    int16_t E(int k) const { return end[static_cast<size_t>(k - 1)]; }
+    int16_t& E(int k) { return end[static_cast<size_t>(k - 1)]; }
+    int16_t excludedFlag(int k) const { return excluded[static_cast<size_t>(k - 1)]; }
+    int16_t& excludedFlag(int k) { return excluded[static_cast<size_t>(k - 1)]; }
     int16_t pumpOf(int k) const { return pumpRow.empty() ? int16_t{0} : pumpRow[static_cast<size_t>(k - 1)]; }
     int16_t regulatorOf(int k) const
     {
         return regulatorRow.empty() ? int16_t{0} : regulatorRow[static_cast<size_t>(k - 1)];
     }
-    float& G(int k) const { return flow[static_cast<size_t>(k - 1)]; }
+    float G(int k) const { return flow[static_cast<size_t>(k - 1)]; }
+    float& G(int k) { return flow[static_cast<size_t>(k - 1)]; }
     float resistance(int k) const { return S[static_cast<size_t>(k - 1)]; }
 };
 

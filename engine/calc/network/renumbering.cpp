@@ -19,7 +19,7 @@ constexpr int16_t kStartDegreeBound = 100;
 
 } // namespace
 
-void clearReducedFlags(const PassNetwork& net, std::span<int16_t> reducedFlags)
+void clearReducedFlags(PassNetwork& net, std::span<int16_t> reducedFlags)
 {
     std::fill(reducedFlags.begin(), reducedFlags.end(), int16_t{0});
     for (int k = 1; k < net.regular; ++k)
@@ -68,7 +68,7 @@ DyraResult compactNumbering(int16_t nodeCount, int16_t branchCount, std::span<in
     return r;
 }
 
-int16_t renumberBranches(const PassNetwork& net, std::span<const int16_t> newOf)
+int16_t renumberBranches(PassNetwork& net, std::span<const int16_t> newOf)
 {
     auto mapped = [&](int16_t node) { return node >= 1 ? newOf[static_cast<size_t>(node - 1)] : node; };
     int16_t width = 0;

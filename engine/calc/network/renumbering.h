@@ -16,7 +16,7 @@ namespace netcalc {
 // Zeroes the reduced flags and the exclusion flags of the regular branches
 // except the closure branch.
 // The work of `INDZER`.
-void clearReducedFlags(const PassNetwork& network, std::span<int16_t> reducedFlags);
+void clearReducedFlags(PassNetwork& network, std::span<int16_t> reducedFlags);
 
 // Degree of nodes 1..nodeCount over the non-excluded regular branches,
 // closure excluded (each end counts once).
@@ -41,7 +41,7 @@ DyraResult compactNumbering(int16_t nodeCount, int16_t branchCount, std::span<in
 // begin node always) and the nodes of their pump and regulator rows through
 // `newOf`; returns the band width (largest |begin - end|).
 // The work of `RENUM`.
-int16_t renumberBranches(const PassNetwork& network, std::span<const int16_t> newOf);
+int16_t renumberBranches(PassNetwork& network, std::span<const int16_t> newOf);
 
 // Incidence lists of nodes 1..nodeCount over the non-excluded regular
 // branches, closure excluded: starts (nodeCount + 1 entries) and neighbours.

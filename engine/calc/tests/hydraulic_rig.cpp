@@ -68,7 +68,7 @@ PassNetwork HydraulicRig::view()
 
 bool HydraulicRig::solve()
 {
-    const PassNetwork net = view();
+    PassNetwork net = view();
     net.B(net.closure()) = sourceReturn;
     std::vector<int16_t> degrees(static_cast<size_t>(nodeCount), 0), reduced(static_cast<size_t>(nodeCount), 0);
     clearReducedFlags(net, reduced);

@@ -201,7 +201,7 @@ TEST(HydraulicSolution, ZeroHeadDifferenceAddsNoNewtonTermAndMarksBothNodes)
 {
     // Band numbering 1..3 = initial 1..3; branch 2-3 with equal heads.
     HydraulicRig rig(3, {{1, 2, 0.004f}, {1, 3, 0.004f}, {2, 3, 0.004f}});
-    const PassNetwork net = rig.view();
+    PassNetwork net = rig.view();
     net.B(net.closure()) = 1;
     std::vector<double> matrix(3 * 3), b(3), h{100, 90, 90};
     std::vector<float> q{0, -10, -10}, residual(3);
@@ -229,7 +229,7 @@ TEST(HydraulicSolution, ZeroHeadDifferenceAddsNoNewtonTermAndMarksBothNodes)
 TEST(HydraulicSolution, PumpBranchWithoutHeadDifferenceStaysInTheMatrix)
 {
     HydraulicRig rig(4, {{1, 2, 1e-15f, 1}, {1, 3, 0.004f}, {2, 4, 0.004f}}, {{0, 40, 2, 1}});
-    const PassNetwork net = rig.view();
+    PassNetwork net = rig.view();
     std::vector<double> matrix(4 * 3), b(4), h{185.5, 145.5, 185, 146}, next(4);
     std::vector<float> q{0, 1.5f, -5, 5}, residual(4);
     const BandMatrix Y{matrix, 4, 2};

@@ -161,7 +161,7 @@ TEST(KnownHeadPumps, AGroupWhoseHeadContradictsTheFixedOneStaysInTheMatrix)
     HydraulicRig rig(c.nodes, c.branches, c.pumps);
     rig.sourceHead = 145;
     rig.NODE_Q = c.NODE_Q;
-    const PassNetwork net = rig.view();
+    PassNetwork net = rig.view();
     std::vector<int16_t> degrees{4, 4, 2, 2, 2, 2}, reduced(6, 0);
     net.B(net.closure()) = 2;
     const KnownHeadMerge merge = mergeKnownHeadPumps(net, 6, 2, degrees, reduced);

@@ -20,7 +20,7 @@ HydraulicRig regulatorRig(float setHead, float zone)
 TEST(Epsrd, SavedFlowsAreKeyedByElementFirstCopiedThenAveraged)
 {
     HydraulicRig rig = regulatorRig(70, 1);
-    const PassNetwork net = rig.view();
+    PassNetwork net = rig.view();
     std::vector<float> saved(8, 0.0f);
     const std::vector<double> h{0, 0, 90, 0, 75, 0};
     net.G(2) = -40;
@@ -49,7 +49,7 @@ TEST(Epsrd, BalanceRules)
     };
     for (const Case& c : cases) {
         HydraulicRig rig = regulatorRig(70, 1);
-        const PassNetwork net = rig.view();
+        PassNetwork net = rig.view();
         std::vector<float> saved(8, 0.0f);
         const std::vector<double> h{0, 0, 90, 0, c.controlledHead, 0};
         net.G(2) = c.flow;

@@ -25,7 +25,7 @@ TEST(PumpFlows, ParallelGroupsBringTheBalanceOfTheirNodeSharedByConductance)
     for (const Case c : {Case{0, 0}, Case{20, 4}, Case{-3, 40}}) {
         HydraulicRig rig(4, {{1, 2, 1e-12f, 1}, {1, 2, 4e-12f, 2}, {1, 3, 0.004f}, {2, 4, 0.004f}},
                          {{0, 40, 2, 1}, {0, 40, 2, 1}});
-        const PassNetwork net = rig.view();
+        PassNetwork net = rig.view();
         net.G(1) = c.law1;
         net.G(2) = c.law2;
         net.G(3) = -30; // from node 1 to node 3
@@ -51,7 +51,7 @@ TEST(PumpFlows, PumpsInSeriesArePeeledFromTheirEndsNeverFromTheRoot)
     HydraulicRig rig(
         6, {{1, 2, 1e-15f, 1}, {1, 3, 0.004f}, {3, 5, 1e-15f, 2}, {5, 6, 0.5f}, {6, 4, 0.004f}, {4, 2, 0.004f}},
         {{0, 40, 2, 1}, {0, 20, 3, 5}});
-    const PassNetwork net = rig.view();
+    PassNetwork net = rig.view();
     net.G(1) = 7.5f; // at the head spacing: a multiple of a step
     net.G(2) = -12;  // 12 t/h from node 1 to node 3
     net.G(3) = 0;    // the booster's law at zero
@@ -73,7 +73,7 @@ TEST(PumpFlows, PumpsInSeriesArePeeledFromTheirEndsNeverFromTheRoot)
 TEST(PumpFlows, APumpWithACharacteristicKeepsTheFlowOfItsLaw)
 {
     HydraulicRig rig(4, {{1, 2, 1e-15f, 1}, {1, 3, 0.004f}, {2, 4, 0.004f}}, {{0.002f, 60, 2, 1}});
-    const PassNetwork net = rig.view();
+    PassNetwork net = rig.view();
     net.G(1) = 29.8f;
     net.G(2) = -30;
     net.G(3) = 30;

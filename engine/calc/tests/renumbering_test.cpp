@@ -42,7 +42,7 @@ TEST(Optban, TakesTheFirstSmallestDegreeAtEachPositionOfTheSelectionSort)
 {
     // Neighbours of 1 in list order: 4, 3, 2 (degrees 1, 2, 1).
     HydraulicRig rig(5, {{1, 4, 1}, {1, 3, 1}, {1, 2, 1}, {3, 5, 1}});
-    const PassNetwork net = rig.view();
+    PassNetwork net = rig.view();
     net.B(net.closure()) = 1;
     std::vector<int16_t> degrees(5);
     countDegrees(net, 5, degrees);
@@ -61,7 +61,7 @@ TEST(Optban, SelectionSortIsNotStable)
     // Candidates of 1 in list order: 2 (deg 2), 3 (deg 2), 4 (deg 1).
     // Position 1: 4 swaps with 2 -> [4, 3, 2]; a stable sort would give [4, 2, 3].
     HydraulicRig rig(6, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {2, 5, 1}, {3, 6, 1}});
-    const PassNetwork net = rig.view();
+    PassNetwork net = rig.view();
     net.B(net.closure()) = 1;
     std::vector<int16_t> degrees(6), starts(7), neighbours(10);
     countDegrees(net, 6, degrees);
@@ -74,7 +74,7 @@ TEST(Optban, SelectionSortIsNotStable)
 TEST(Optban, ParallelBranchesGiveOneCandidate)
 {
     HydraulicRig rig(3, {{1, 2, 1}, {1, 2, 1}, {2, 3, 1}});
-    const PassNetwork net = rig.view();
+    PassNetwork net = rig.view();
     net.B(net.closure()) = 1;
     std::vector<int16_t> degrees(3), starts(4), neighbours(6);
     countDegrees(net, 3, degrees);
@@ -89,7 +89,7 @@ TEST(Optban, RestartsOnAGraphThatIsNotConnected)
     // Two parts: 1-2 and 3-4-5; start at 1. The restart takes the first
     // unnumbered node of smallest degree (3, degree 1).
     HydraulicRig rig(5, {{1, 2, 1}, {4, 3, 1}, {4, 5, 1}});
-    const PassNetwork net = rig.view();
+    PassNetwork net = rig.view();
     net.B(net.closure()) = 1;
     std::vector<int16_t> degrees(5), starts(6), neighbours(6);
     countDegrees(net, 5, degrees);
@@ -103,7 +103,7 @@ TEST(Optban, RestartsOnAGraphThatIsNotConnected)
 TEST(Renum, MapsBranchesPumpsAndRegulatorsButNotExcludedOnes)
 {
     HydraulicRig rig(6, {{1, 2, 1, 1, 0}, {3, 4, 1, 0, 1}, {5, 6, 1}}, {{0, 10, 2, 1}}, {{50, 1, 3, 4, 0}});
-    const PassNetwork net = rig.view();
+    PassNetwork net = rig.view();
     net.B(net.closure()) = 2;
     net.excludedFlag(3) = 1;
     const std::vector<int16_t> reversed{6, 5, 4, 3, 2, 1};
