@@ -54,7 +54,7 @@ void bandWidthLine(RunContext& c)
 }
 
 // The matrix loop inside the regulator loop. 1 on a degenerate matrix.
-int solveWithRegulators(RunContext& c)
+[[gnu::noinline]] int solveWithRegulators(RunContext& c)
 {
     LoopCounters& l = c.loops;
     const int16_t n = c.subscheme.reducedNodes;

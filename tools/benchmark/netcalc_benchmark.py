@@ -84,6 +84,34 @@ def grid_network(demo_text, chambers):
     return "\n".join(lines) + "\n"
 
 
+def ring_network(demo_text, chambers):
+    """Source -> chamber 1, and chambers 1 ... n in a ring back to chamber 1,
+    one consumer at every chamber."""
+    lines = [line for line in chain_network(demo_text, chambers).splitlines() if not line.startswith("section ")]
+    main = "DLINA=150 pipe=273x7 SUMSOPR=3 GODZAKL=1990 F_Q_NORM=14000 B_Q_NORM=9000"
+    lines.append(f"section Котельная К1 {main}")
+    for i in range(1, chambers + 1):
+        lines.append(f"section К{i} К{i % chambers + 1} {main}")
+        lines.append(f"section К{i} П{i} DLINA=40 pipe=89x4 SUMSOPR=2 GODZAKL=1995 F_Q_NORM=1800 B_Q_NORM=1200")
+    return "\n".join(lines) + "\n"
+
+
+def ladder_network(demo_text, chambers):
+    """Two rails of chambers (odd and even numbers) joined at every step by a
+    rung, the source at the first rail's first chamber, one consumer at every
+    chamber."""
+    lines = [line for line in chain_network(demo_text, chambers).splitlines() if not line.startswith("section ")]
+    main = "DLINA=150 pipe=273x7 SUMSOPR=3 GODZAKL=1990 F_Q_NORM=14000 B_Q_NORM=9000"
+    lines.append(f"section Котельная К1 {main}")
+    for i in range(1, chambers + 1):
+        if i + 2 <= chambers:
+            lines.append(f"section К{i} К{i + 2} {main}")
+        if i % 2 == 1 and i + 1 <= chambers:
+            lines.append(f"section К{i} К{i + 1} {main}")
+        lines.append(f"section К{i} П{i} DLINA=40 pipe=89x4 SUMSOPR=2 GODZAKL=1995 F_Q_NORM=1800 B_Q_NORM=1200")
+    return "\n".join(lines) + "\n"
+
+
 def write_tables(build, description_text, directory, prefix="NET"):
     directory.mkdir(parents=True, exist_ok=True)
     description = directory / "network.net"

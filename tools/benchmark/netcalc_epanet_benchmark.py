@@ -3,7 +3,7 @@
 (a timed script, not a test).
 
     netcalc_epanet_benchmark.py [--build DIR] [--runs N] [--baseline DIR]
-                                [--instructions] [--epanet-source TARBALL] [--translated]
+                                [--instructions | --looped] [--epanet-source TARBALL] [--translated]
 
 The peer is EPANET 2.3.5 built from its released C sources, the way its
 users build it (CMake, Release, the compiler's usual optimisation), as the
@@ -52,6 +52,14 @@ wasm2c and linked statically with epanet_native/epanet_native.c. The
 translation ran 2.2-2.4 times the reference solver's instructions (its
 shared build), so it is shown for comparison only; the goal is measured against the reference
 solver. Needs node, npm and wabt.
+
+--looped measures the looped networks alone: the grid of 15 chambers, a
+ring of 12 and a ladder of 16, each with a consumer at every chamber. For
+each it prints netcalc's hydraulic solution per pass (the instructions of
+the hydraulics, as above, over the number of passes) against the reference
+solver's EN_solveH (which solves once), and the matrices formed per matrix
+loop (median, largest) from netcalc's protocol; with --baseline, the same of
+the other build beside them.
 
 --baseline DIR runs the netcalc of another build tree (DIR/bin/netcalc, for
 example a copy of build/ from before a change) in the same rounds, on the
@@ -357,6 +365,44 @@ def count_instructions(build, baseline, cases, peers, scratch):
               f"{verdict(ratio)}; {solver_and_fixed_cost(ours, reference)}")
 
 
+def matrix_loops(protocol):
+    """Matrices formed per matrix loop and the number of passes, from a netcalc protocol."""
+    loops, formed, passes = [], 0, 0
+    for line in protocol.read_bytes().decode("cp866").splitlines():
+        if "Формирование матрицы - итерация" in line:
+            formed += 1
+        elif "EPSRD" in line:
+            loops.append(formed)
+            formed = 0
+        elif "TUPIC" in line:
+            passes += 1
+    return loops, passes
+
+
+def looped_hydraulics(build, template, scratch):
+    """netcalc's hydraulic solution per pass and its matrix loops, from one callgrind run."""
+    command, cwd = netcalc_command(build, template, scratch)
+    _, hydraulics = instructions(command, cwd, scratch, NETCALC_HYDRAULICS)
+    loops, passes = matrix_loops(cwd / "protocol")
+    return hydraulics / passes, loops
+
+
+def measure_looped(build, baseline, cases, peers, scratch):
+    """--looped: the hydraulic solution per pass against EN_solveH on looped networks."""
+    if missing_tools(("valgrind", "callgrind_annotate")):
+        sys.exit("--looped needs valgrind (apt-get install valgrind)")
+    print(f"netcalc's hydraulic solution per pass against {REFERENCE}'s EN_solveH, in instructions:")
+    for name, inp, template in cases:
+        reference = reference_counts(peers[0][1], inp, scratch)[1]
+        builds = [("netcalc", build)] + ([("baseline", baseline)] if baseline else [])
+        parts = []
+        for label, tree in builds:
+            per_pass, loops = looped_hydraulics(tree, template, scratch)
+            parts.append(f"{label} {per_pass:,.0f} per pass ({per_pass / reference:.2f} of EN_solveH; matrices per "
+                         f"loop median {statistics.median(loops)}, largest {max(loops)})")
+        print(f"  {name}: EN_solveH {reference:,}; " + "; ".join(parts))
+
+
 def time_rounds(build, baseline, cases, peers, runs, scratch):
     """The default: paired rounds of whole processes; then, with valgrind, one callgrind run of
     each for the hydraulic solution alone."""
@@ -410,6 +456,8 @@ def main():
                         help="count instructions (callgrind) instead of timing")
     parser.add_argument("--epanet-source", default=os.environ.get("TEVRA_EPANET_SOURCE", DEFAULT_EPANET_SOURCE),
                         help="the reference solver's source tarball (default: %(default)s)")
+    parser.add_argument("--looped", action="store_true",
+                        help="the hydraulic solution per pass on looped networks (grid, ring, ladder)")
     parser.add_argument("--translated", action="store_true",
                         help=f"add the {TRANSLATED} as a second, labelled column")
     args = parser.parse_args()
@@ -422,17 +470,27 @@ def main():
         scratch = pathlib.Path(temporary)
         if args.translated:
             peers.append((TRANSLATED, build_translated_solver(scratch)))
-        cases = [("demo", demo_text, networks.write_tables(build, demo_text, scratch / "demo", "DEMO"))]
-        for shape, network in (("chain", networks.chain_network), ("grid", networks.grid_network)):
-            chambers, largest = networks.largest_accepted(build, demo_text, scratch, network)
-            cases.append((f"largest {shape} ({chambers} chambers, {2 * chambers + 1} objects)",
-                          network(demo_text, chambers), largest))
+        if args.looped:
+            cases = []
+            for name, network, chambers in (("grid15", networks.grid_network, 15),
+                                            ("ring12", networks.ring_network, 12),
+                                            ("ladder16", networks.ladder_network, 16)):
+                description = network(demo_text, chambers)
+                cases.append((name, description, networks.write_tables(build, description, scratch / name)))
+        else:
+            cases = [("demo", demo_text, networks.write_tables(build, demo_text, scratch / "demo", "DEMO"))]
+            for shape, network in (("chain", networks.chain_network), ("grid", networks.grid_network)):
+                chambers, largest = networks.largest_accepted(build, demo_text, scratch, network)
+                cases.append((f"largest {shape} ({chambers} chambers, {2 * chambers + 1} objects)",
+                              network(demo_text, chambers), largest))
         runs = []
         for name, description, template in cases:
             inp = scratch / (template.parent.name + ".inp")
             inp.write_text(epanet_input(description), encoding="utf-8")
             runs.append((name, inp, template))
-        if args.instructions:
+        if args.looped:
+            measure_looped(build, baseline, runs, peers, scratch)
+        elif args.instructions:
             count_instructions(build, baseline, runs, peers, scratch)
         else:
             time_rounds(build, baseline, runs, peers, args.runs, scratch)
