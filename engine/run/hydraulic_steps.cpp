@@ -320,9 +320,8 @@ void SKRUT(RunContext& c)
     const SkrutInput in{s.compactNodes, nodeReals(c, NodeReal::NODE_Q), compact.oldOf, sourceReturn,
                         c.hydraulics.sourceReturnCompact};
     PassNetwork net = passView(c);
-    const int16_t reduced =
-        foldTreeBranches(net, in, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::degrees),
-                         nodeReals(c, NodeReal::compactFlows), nodeInts(c, NodeInt::reducedFlags));
+    const int16_t reduced = foldTreeBranches(net, in, nodeReals(c, NodeReal::NODE_Q), nodeInts(c, NodeInt::degrees),
+                                             nodeReals(c, NodeReal::compactFlows), nodeInts(c, NodeInt::reducedFlags));
     s.reducedNodes = static_cast<int16_t>(s.compactNodes - reduced);
     if (s.reducedNodes > 0)
         s.reducedNodes = mergeKnownHeads(c);
@@ -368,8 +367,7 @@ void EPSRD(RunContext& c)
 {
     const auto h = c.pools.doubles(c.layout.numbering.solution);
     PassNetwork net = passView(c);
-    const BalanceCount count =
-        balanceRegulators(net, h, c.loops.regulatorStepsTotal, c.hydraulics.savedByElement);
+    const BalanceCount count = balanceRegulators(net, h, c.loops.regulatorStepsTotal, c.hydraulics.savedByElement);
     c.loops.regulatorsBalanced = count.balanced;
     c.loops.regulatorsAll = count.all;
 }
@@ -390,8 +388,7 @@ void RASKRU(RunContext& c)
     // compact nodal flows what the folding left at each node.
     PassNetwork net = passView(c);
     if (s.reducedNodes > 0 || c.hydraulics.knownHeads.any())
-        balancePumpFlows(net, nodeReals(c, NodeReal::compactFlows), s.compactNodes,
-                         c.hydraulics.sourceReturnCompact);
+        balancePumpFlows(net, nodeReals(c, NodeReal::compactFlows), s.compactNodes, c.hydraulics.sourceReturnCompact);
     unfoldHeads(net, in, c.pools.doubles(c.layout.numbering.compactHeads));
     for (const NodeMap& map : {reduced, band}) {
         identity(map.newOf);

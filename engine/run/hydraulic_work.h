@@ -30,7 +30,7 @@ struct HydraulicWork {
     std::vector<float> savedByElement; // saved regulator flows, reset per subscheme
     int16_t sourceReturnCompact = 0;
     KnownHeadMerge knownHeads; // pump branches taken out as known head differences in this block
-    int16_t worstNode = 0; // of the last `FORM_YK`
+    int16_t worstNode = 0;     // of the last `FORM_YK`
     float worstResidual = 0;
 };
 

@@ -79,8 +79,8 @@ float relaxationFactor(int k)
     return 0.5f;
 }
 
-int16_t foldTreeBranches(PassNetwork& net, const SkrutInput& in, std::span<float> NODE_Q,
-                         std::span<int16_t> degrees, std::span<float> q, std::span<int16_t> reducedFlags)
+int16_t foldTreeBranches(PassNetwork& net, const SkrutInput& in, std::span<float> NODE_Q, std::span<int16_t> degrees,
+                         std::span<float> q, std::span<int16_t> reducedFlags)
 {
     const int16_t source = in.sourceReturnCompact;
     float sum = 0;
@@ -251,9 +251,8 @@ void flowWithinUnknown(PassNetwork& net, const NodalSystem& s, int k, const Numb
 
 } // namespace
 
-FormYkResult formIterationSystem(PassNetwork& net, const NodalSystem& s, int k,
-                                 const RegulatorStepState& regulators, const NumberingChain& chain,
-                                 std::span<int16_t> NODE_STATE)
+FormYkResult formIterationSystem(PassNetwork& net, const NodalSystem& s, int k, const RegulatorStepState& regulators,
+                                 const NumberingChain& chain, std::span<int16_t> NODE_STATE)
 {
     std::fill(s.Y.values.begin(), s.Y.values.end(), 0.0);
     const float f = relaxationFactor(k);

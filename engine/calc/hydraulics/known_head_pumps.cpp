@@ -91,8 +91,8 @@ bool pumpWithoutCharacteristic(const PassNetwork& net, int k)
     return p != 0 && net.resistance(k) + std::fabs(at1(net.pumps.S, p)) < kUnresolvedResistance;
 }
 
-KnownHeadMerge mergeKnownHeadPumps(PassNetwork& net, int16_t compactNodes, int16_t root,
-                                   std::span<int16_t> degrees, std::span<int16_t> reducedFlags)
+KnownHeadMerge mergeKnownHeadPumps(PassNetwork& net, int16_t compactNodes, int16_t root, std::span<int16_t> degrees,
+                                   std::span<int16_t> reducedFlags)
 {
     KnownHeadMerge merge;
     HeadSets sets(compactNodes);

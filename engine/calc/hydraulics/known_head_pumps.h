@@ -63,8 +63,8 @@ struct KnownHeadMerge {
 // the joined nodes go to the node that keeps the unknown, and the others are
 // flagged reduced like folded nodes. Returns what the numberings and the
 // matrix need (empty when nothing was joined).
-KnownHeadMerge mergeKnownHeadPumps(PassNetwork& network, int16_t compactNodes, int16_t root,
-                                   std::span<int16_t> degrees, std::span<int16_t> reducedFlags);
+KnownHeadMerge mergeKnownHeadPumps(PassNetwork& network, int16_t compactNodes, int16_t root, std::span<int16_t> degrees,
+                                   std::span<int16_t> reducedFlags);
 
 // After the numbering of the reduced scheme: a merged node takes the number
 // of the node that keeps its unknown.

@@ -19,8 +19,8 @@ bool inMatrix(const PassNetwork& net, int k)
 // flow.
 bool flowFromBalance(const PassNetwork& net, int k)
 {
-    return k != net.closure() && (net.excludedFlag(k) == kKnownHeadBranch ||
-                                  (net.excludedFlag(k) == 0 && pumpWithoutCharacteristic(net, k)));
+    return k != net.closure() &&
+           (net.excludedFlag(k) == kKnownHeadBranch || (net.excludedFlag(k) == 0 && pumpWithoutCharacteristic(net, k)));
 }
 
 float resistanceWithPump(const PassNetwork& net, int k)

@@ -83,8 +83,8 @@ bool HydraulicRig::solve()
     KnownHeadMerge merge;
     if (reducedNodes > 0) {
         merge = mergeKnownHeadPumps(net, compactNodes, srcCompact, degrees, reduced);
-        reducedNodes = static_cast<int16_t>(compactNodes - std::count(reduced.begin(), reduced.begin() + compactNodes,
-                                                                      int16_t{1}));
+        reducedNodes = static_cast<int16_t>(compactNodes -
+                                            std::count(reduced.begin(), reduced.begin() + compactNodes, int16_t{1}));
         mergedNodes = merge.mergedNodes;
     }
     const int16_t n = reducedNodes;

@@ -61,7 +61,7 @@ public:
     int16_t reducedNodes = 0, compactNodes = 0, bandWidth = 0, regulatorSteps = 0;
     int16_t matrixIterations = 0; // solutions of the matrix, all loops
     int16_t largestLoop = 0;      // matrices formed in the longest matrix loop
-    int16_t mergedNodes = 0; // nodes joined to another's unknown by pumps without a characteristic
+    int16_t mergedNodes = 0;      // nodes joined to another's unknown by pumps without a characteristic
     float throttle(int row) const { return throttle_.at(static_cast<size_t>(row - 1)); }
     PivotFailure failure;
     std::vector<float> residualAtEnd;

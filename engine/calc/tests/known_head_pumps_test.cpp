@@ -30,9 +30,9 @@ struct Case {
     std::vector<RigBranch> branches;
     std::vector<RigPump> pumps;
     std::vector<float> NODE_Q;
-    int16_t merged;                 // nodes joined to another's unknown
-    std::vector<int> pumpBranches;  // the source's groups, from its return node 2 to its supply node 1
-    std::vector<LoopStep> loop;     // a loop of pipes to close
+    int16_t merged;                // nodes joined to another's unknown
+    std::vector<int> pumpBranches; // the source's groups, from its return node 2 to its supply node 1
+    std::vector<LoopStep> loop;    // a loop of pipes to close
 };
 
 // Source 1 (supply) / 2 (return) with a pump head of 40 m; chambers 3/4,
@@ -45,7 +45,12 @@ std::vector<Case> cases()
     return {
         {"ring at the source",
          6,
-         {{1, 2, 1e-15f, 1}, {1, 3, 0.004f}, {2, 4, 0.004f}, {1, 5, 0.005f}, {2, 6, 0.005f}, {3, 5, 0.006f},
+         {{1, 2, 1e-15f, 1},
+          {1, 3, 0.004f},
+          {2, 4, 0.004f},
+          {1, 5, 0.005f},
+          {2, 6, 0.005f},
+          {3, 5, 0.006f},
           {4, 6, 0.006f}},
          {{0, 40, 2, 1}},
          twoChambers,
@@ -54,8 +59,15 @@ std::vector<Case> cases()
          {{2, +1}, {6, +1}, {4, -1}}},
         {"source in series with a ring",
          8,
-         {{1, 2, 1e-15f, 1}, {1, 3, 0.002f}, {2, 4, 0.002f}, {3, 5, 0.005f}, {4, 6, 0.005f}, {5, 7, 0.006f},
-          {6, 8, 0.006f}, {7, 3, 0.004f}, {8, 4, 0.004f}},
+         {{1, 2, 1e-15f, 1},
+          {1, 3, 0.002f},
+          {2, 4, 0.002f},
+          {3, 5, 0.005f},
+          {4, 6, 0.005f},
+          {5, 7, 0.006f},
+          {6, 8, 0.006f},
+          {7, 3, 0.004f},
+          {8, 4, 0.004f}},
          {{0, 40, 2, 1}},
          threeChambers,
          1,
@@ -63,8 +75,14 @@ std::vector<Case> cases()
          {{4, +1}, {6, +1}, {8, +1}}},
         {"a station's groups in parallel",
          6,
-         {{1, 2, 1e-15f, 1}, {1, 2, 4e-15f, 2}, {1, 3, 0.004f}, {2, 4, 0.004f}, {1, 5, 0.005f}, {2, 6, 0.005f},
-          {3, 5, 0.006f}, {4, 6, 0.006f}},
+         {{1, 2, 1e-15f, 1},
+          {1, 2, 4e-15f, 2},
+          {1, 3, 0.004f},
+          {2, 4, 0.004f},
+          {1, 5, 0.005f},
+          {2, 6, 0.005f},
+          {3, 5, 0.006f},
+          {4, 6, 0.006f}},
          {{0, 40, 2, 1}, {0, 40, 2, 1}},
          twoChambers,
          1,
