@@ -170,31 +170,23 @@ TEST(KnownHeadPumps, AGroupWithACharacteristicRunsAtTheHeadTheOtherFixes)
     EXPECT_LT(rig.flow(1), 0);
 }
 
-// Two groups without a characteristic whose heads contradict each other
-// cannot both fix the head: the second stays in the matrix as before.
-TEST(KnownHeadPumps, AGroupWhoseHeadContradictsTheFixedOneStaysInTheMatrix)
+// Two groups without a characteristic whose heads contradict each other (40
+// and 41 m) fix no head difference: neither is taken out, and their nodes
+// keep an unknown each, as before there was any merging.
+TEST(KnownHeadPumps, GroupsWhoseHeadsContradictStayInTheMatrix)
 {
     Case c = cases()[2];
     c.pumps[1].H0 = 41;
     HydraulicRig rig(c.nodes, c.branches, c.pumps);
-    rig.sourceHead = 145;
-    rig.NODE_Q = c.NODE_Q;
     PassNetwork net = rig.view();
     std::vector<int16_t> degrees{4, 4, 2, 2, 2, 2}, reduced(6, 0);
     net.B(net.closure()) = 2;
     const KnownHeadMerge merge = mergeKnownHeadPumps(net, 6, 2, degrees, reduced);
-    EXPECT_EQ(merge.mergedNodes, 1);
-    EXPECT_EQ(net.excludedFlag(1), kKnownHeadBranch);
+    EXPECT_FALSE(merge.any());
+    EXPECT_EQ(net.excludedFlag(1), 0);
     EXPECT_EQ(net.excludedFlag(2), 0);
-    EXPECT_EQ(merge.withinUnknown[2], 1);
-    // The source's two nodes are one: its return node keeps the unknown and
-    // both nodes' branches but the merged group.
-    EXPECT_EQ(degrees[0], 0);
-    EXPECT_EQ(degrees[1], 6);
-    EXPECT_EQ(reduced[0], 1);
-    // Its whole head difference from its end (2) to its begin (1): 40 m
-    // fixed by the first group, against which it pushes 41 m.
-    EXPECT_DOUBLE_EQ(merge.lift[2], -40.0 + 41.0);
+    EXPECT_EQ(degrees, (std::vector<int16_t>{4, 4, 2, 2, 2, 2}));
+    EXPECT_EQ(reduced, std::vector<int16_t>(6, 0));
 }
 
 } // namespace
