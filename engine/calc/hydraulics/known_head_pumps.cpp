@@ -1,7 +1,6 @@
 // Pump branches without a characteristic joined into one unknown.
 #include "engine/calc/hydraulics/known_head_pumps.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace netcalc {
@@ -73,30 +72,6 @@ bool joinAcross(HeadSets& sets, const PassNetwork& net, int k, int16_t root)
     return true;
 }
 
-// The nodes joined by the pump branches without a characteristic. Where
-// such pumps fix contradicting heads between the same nodes (two groups
-// without a characteristic in parallel with different heads), the nodes they
-// join are not joined at all: no head difference is known there, and the
-// matrix loop shows that the network cannot balance.
-HeadSets joinedNodes(const PassNetwork& net, int16_t compactNodes, int16_t root)
-{
-    HeadSets trial(compactNodes);
-    std::vector<int16_t> contradicted;
-    for (int k = 1; k < net.regular; ++k)
-        if (inMatrix(net, k) && pumpWithoutCharacteristic(net, k) && !joinAcross(trial, net, k, root))
-            contradicted.push_back(trial.find(at1(net.pumps.suction, net.pumpOf(k))).top);
-    if (contradicted.empty())
-        return trial;
-    auto refused = [&](int16_t node) {
-        return std::find(contradicted.begin(), contradicted.end(), trial.find(node).top) != contradicted.end();
-    };
-    HeadSets sets(compactNodes);
-    for (int k = 1; k < net.regular; ++k)
-        if (inMatrix(net, k) && pumpWithoutCharacteristic(net, k) && !refused(at1(net.pumps.suction, net.pumpOf(k))))
-            joinAcross(sets, net, k, root);
-    return sets;
-}
-
 // The head difference from the end to the begin of a branch whose ends
 // share one unknown, its pump's head included (the pump raises the head
 // from its suction to its discharge node).
@@ -120,21 +95,23 @@ KnownHeadMerge mergeKnownHeadPumps(PassNetwork& net, int16_t compactNodes, int16
                                    std::span<int16_t> reducedFlags)
 {
     KnownHeadMerge merge;
-    HeadSets sets = joinedNodes(net, compactNodes, root);
-    int joined = 0;
+    HeadSets sets(compactNodes);
+    std::vector<int> joined;
     for (int k = 1; k < net.regular; ++k) {
         if (!inMatrix(net, k) || !pumpWithoutCharacteristic(net, k))
             continue;
-        const int16_t p = net.pumpOf(k);
-        const HeadSets::Place suction = sets.find(at1(net.pumps.suction, p));
-        const HeadSets::Place discharge = sets.find(at1(net.pumps.discharge, p));
-        if (suction.top != discharge.top)
-            continue; // its nodes' heads contradict: it stays in the matrix
-        net.excludedFlag(k) = kKnownHeadBranch;
-        ++joined;
+        // Groups without a characteristic whose heads contradict each other
+        // (in parallel with different heads) fix no head difference: the
+        // network is left to the matrix as it is, which shows that it cannot
+        // balance.
+        if (!joinAcross(sets, net, k, root))
+            return merge;
+        joined.push_back(k);
     }
-    if (joined == 0)
+    if (joined.empty())
         return merge;
+    for (int k : joined)
+        net.excludedFlag(k) = kKnownHeadBranch;
 
     merge.representative.assign(static_cast<size_t>(compactNodes) + 1, 0);
     merge.rise.assign(static_cast<size_t>(compactNodes) + 1, 0.0);

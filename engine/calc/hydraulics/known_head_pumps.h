@@ -58,11 +58,11 @@ struct KnownHeadMerge {
 // Takes every pump branch without a characteristic that the folding left in
 // the matrix out of it (exclusion flag `kKnownHeadBranch`) and joins its two
 // nodes into one unknown; `root` (the source's return node) keeps its own.
-// Parallel groups with one head are taken out together; one whose head
-// contradicts the heads already fixed stays in the matrix. The degrees of
-// the joined nodes go to the node that keeps the unknown, and the others are
-// flagged reduced like folded nodes. Returns what the numberings and the
-// matrix need (empty when nothing was joined).
+// Parallel groups with one head are taken out together. Groups whose heads
+// contradict each other fix no head at all: then nothing is taken out. The
+// degrees of the joined nodes go to the node that keeps the unknown, and the
+// others are flagged reduced like folded nodes. Returns what the numberings
+// and the matrix need (empty when nothing was joined).
 KnownHeadMerge mergeKnownHeadPumps(PassNetwork& network, int16_t compactNodes, int16_t root, std::span<int16_t> degrees,
                                    std::span<int16_t> reducedFlags);
 

@@ -171,8 +171,8 @@ TEST(KnownHeadPumps, AGroupWithACharacteristicRunsAtTheHeadTheOtherFixes)
 }
 
 // Two groups without a characteristic whose heads contradict each other (40
-// and 41 m) fix no head difference: neither is taken out, and their nodes
-// keep an unknown each, as before there was any merging.
+// and 41 m) fix no head difference: neither is taken out, and every node
+// keeps its own unknown.
 TEST(KnownHeadPumps, GroupsWhoseHeadsContradictStayInTheMatrix)
 {
     Case c = cases()[2];
