@@ -153,6 +153,11 @@ std::string formatReal(float value)
     shareMergedNumbers(c.hydraulics.knownHeads, reducedOfCompact);
 }
 
+[[gnu::noinline]] void mapMergedPumpRows(RunContext&, PassNetwork& net, std::span<const int16_t> newOf)
+{
+    mapMergedPumpRows(net, newOf);
+}
+
 [[gnu::noinline]] void restoreMergedEnds(RunContext& c, PassNetwork& net)
 {
     restoreMergedEnds(c.hydraulics.knownHeads, net);
@@ -261,10 +266,14 @@ void RENUM(RunContext& c)
         break;
     case PendingRenum::reduced:
         c.subscheme.bandWidth = renumberBranches(net, numberingMap(c, 1).newOf);
+        if (w.knownHeads.any())
+            mapMergedPumpRows(c, net, numberingMap(c, 1).newOf);
         w.nextRenum = PendingRenum::none;
         break;
     case PendingRenum::band:
         c.subscheme.bandWidth = renumberBranches(net, numberingMap(c, 2).newOf);
+        if (w.knownHeads.any())
+            mapMergedPumpRows(c, net, numberingMap(c, 2).newOf);
         w.nextRenum = PendingRenum::backFromBand;
         break;
     case PendingRenum::backFromBand:

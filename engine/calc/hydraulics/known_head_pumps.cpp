@@ -63,8 +63,10 @@ bool joinAcross(HeadSets& sets, const PassNetwork& net, int k, int16_t root)
     const double H = at1(net.pumps.H0, p);
     if (suction.top == discharge.top)
         return discharge.rise - suction.rise == H;
-    // The source's return node keeps its unknown: the closure branch ends there.
-    const bool dischargeKeeps = discharge.top == root || (suction.top != root && discharge.top < suction.top);
+    // The source's return node keeps its unknown (the closure branch ends
+    // there); otherwise the suction side does, so that a regulator coupled to
+    // the pump reads its suction head from the unknown itself.
+    const bool dischargeKeeps = discharge.top == root;
     if (dischargeKeeps)
         sets.hang(suction, discharge.top, discharge.rise - H);
     else
@@ -173,6 +175,17 @@ void addMergedFlows(const KnownHeadMerge& merge, std::span<const float> compactF
             continue;
         const int16_t band = at1(bandOfReduced, reducedOfCompact[j - 1]);
         at1(bandFlows, band) += compactFlows[j - 1];
+    }
+}
+
+void mapMergedPumpRows(PassNetwork& net, std::span<const int16_t> newOf)
+{
+    for (int k = 1; k < net.regular; ++k) {
+        if (net.excludedFlag(k) != kKnownHeadBranch)
+            continue;
+        const int16_t p = net.pumpOf(k);
+        at1(net.pumps.suction, p) = at1(newOf, at1(net.pumps.suction, p));
+        at1(net.pumps.discharge, p) = at1(newOf, at1(net.pumps.discharge, p));
     }
 }
 

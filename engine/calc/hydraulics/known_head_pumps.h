@@ -76,6 +76,12 @@ void addMergedFlows(const KnownHeadMerge& merge, std::span<const float> compactF
                     std::span<const int16_t> reducedOfCompact, std::span<const int16_t> bandOfReduced,
                     std::span<float> bandFlows);
 
+// With each numbering towards the band: the pump rows of the merged branches
+// follow it like those of the branches in the matrix (a numbering maps only
+// those), so that a regulator coupled to such a pump finds its suction head
+// among the unknowns.
+void mapMergedPumpRows(PassNetwork& network, std::span<const int16_t> newOf);
+
 // After the numbering is taken back to the compact one: every branch end
 // and pump node as it was.
 void restoreMergedEnds(const KnownHeadMerge& merge, PassNetwork& network);

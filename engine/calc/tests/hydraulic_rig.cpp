@@ -96,10 +96,14 @@ bool HydraulicRig::solve()
         if (merge.any())
             shareMergedNumbers(merge, reducedMap.newOf);
         renumberBranches(net, reducedMap.newOf);
+        if (merge.any())
+            mapMergedPumpRows(net, reducedMap.newOf);
         std::vector<int16_t> starts(static_cast<size_t>(n) + 1), neighbours(2 * begin_.size() + 2);
         buildIncidence(net, n, degrees, starts, neighbours);
         levelNumbering(n, second.startNode, degrees, starts, neighbours, bandMap);
         bandWidth = renumberBranches(net, bandMap.newOf);
+        if (merge.any())
+            mapMergedPumpRows(net, bandMap.newOf);
         std::vector<float> qBand(static_cast<size_t>(n)), residual(static_cast<size_t>(n));
         permuteNodeValues(n, q, reducedMap.oldOf, bandMap.oldOf, qBand);
         if (merge.any())
