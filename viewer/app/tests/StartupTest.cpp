@@ -32,6 +32,7 @@
 #include "gui/printing/PrintEnd.h"
 #include "gui/printing/PrintFile.h"
 #include "gui/preview/tests/GreyedButton.h"
+#include "gui/printing/tests/FifoWithoutReader.h"
 #include "gui/printing/tests/ModalAnswers.h"
 #include "gui/printing/tests/UnwritablePrintFiles.h"
 #include "tools/testsupport/ReadWholeFile.h"
@@ -1239,6 +1240,44 @@ TEST_F(PrintingViewerTest, PrintsIntoAFileThatTakesNothingAreSaidInTheReportAndT
         EXPECT_TRUE(RunCommand("pdfinfo", {good}).contains(QRegularExpression("Pages:\\s+[1-9]")));
         EXPECT_TRUE(FirstPageText(good).contains("Пьезометрический график")) << FirstPageText(good).toStdString();
         QFile::remove(good);
+    }
+}
+
+// "Печать в файл" into a FIFO nobody reads: the report's "Печать" refuses it at once, and the
+// graph's printer set-up on its OK (Qt's own check would open it), each naming it, and nothing
+// opens it (an open to write would wait for a reader for ever).
+TEST_F(PrintingViewerTest, PrintsIntoAFifoAreRefusedAtOnceInTheReportAndTheGraph)
+{
+    const auto reportPrint = [this](const QString&) { PrintReport(); };
+    const auto graphPrint = [this](const QString& target) {
+        bool refusedAtOk = false;
+        const auto intoFifo = [&](QWidget& modal) {
+            tevra::gui::testing::PrintIntoFileAsItIs(modal, target);
+            if (modal.isVisible()) {
+                refusedAtOk = true;
+                modal.close();
+            }
+        };
+        tevra::gui::testing::ModalAnswers answers({intoFifo, intoFifo});
+        graph->Item("CanPrint")->trigger();
+        EXPECT_TRUE(refusedAtOk) << "the printer set-up took the FIFO";
+    };
+    const std::pair<const char*, std::function<void(const QString&)>> prints[] = {{"the report", reportPrint},
+                                                                                  {"the graph", graphPrint}};
+    for (const auto& [which, print] : prints) {
+        SCOPED_TRACE(which);
+        // A FIFO of its own each: the one a faulty print opened has no reader left.
+        tevra::gui::testing::FifoWithoutReader fifo(programDir.path() / (std::string(which) + ".pdf"));
+        ASSERT_TRUE(fifo.made());
+        const QString target = QString::fromStdString(fifo.path().string());
+        ViewerPrinter().setOutputFormat(QPrinter::PdfFormat);
+        ViewerPrinter().setOutputFileName(target);
+        ui.clear();
+        print(target);
+        ASSERT_FALSE(fifo.openedByAWriter()) << "the print opened the FIFO";
+        ASSERT_FALSE(ui.shown().empty());
+        EXPECT_EQ(ui.shown().back().kind, tevra::MessageKind::Error);
+        EXPECT_EQ(ui.shown().back().text, tevra::gui::kFileNotWritableMessage + fifo.path().string());
     }
 }
 
