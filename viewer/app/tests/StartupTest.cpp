@@ -35,6 +35,7 @@
 #include "gui/printing/tests/FifoWithoutReader.h"
 #include "gui/printing/tests/ModalAnswers.h"
 #include "gui/printing/tests/UnwritablePrintFiles.h"
+#include "tools/testsupport/PdfWords.h"
 #include "tools/testsupport/ReadWholeFile.h"
 
 #include <gtest/gtest.h>
@@ -118,11 +119,11 @@ QAction* NamedAction(QWidget& window, const QString& text)
     return nullptr;
 }
 
-// On the scheme's grid Котельная chosen as the start and Дом-1 as the end, then "Пути", as the
+// On the scheme's grid `first` chosen as the start and `last` as the end, then "Пути", as the
 // user does it: one way list opens.
-void ChooseTheWayToHouse1(TChoiceObjects& choice)
+void ChooseTheWay(TChoiceObjects& choice, const char* first, const char* last)
 {
-    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
+    for (const auto& [name, start] : {std::pair{first, true}, std::pair{last, false}}) {
         const auto items = choice.Grid()->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << name;
         choice.SelectCell(items[0]->row(), items[0]->column());
@@ -133,6 +134,11 @@ void ChooseTheWayToHouse1(TChoiceObjects& choice)
     }
     choice.WaysButton()->click();
     ASSERT_EQ(choice.WayWindows().size(), 1u);
+}
+
+void ChooseTheWayToHouse1(TChoiceObjects& choice)
+{
+    ChooseTheWay(choice, "Котельная", "Дом-1");
 }
 
 // The viewer started without a scheme on its command line, then `prefix` loaded as the open
@@ -1319,6 +1325,127 @@ TEST_F(PrintingViewerTest, ReportPreviewProposesTheReportsNameAndGreysTheFirstPa
         ASSERT_EQ(ui.asked().size(), 1u);
         EXPECT_EQ(ui.asked()[0].caption, "Сохранить в формате EMF");
         EXPECT_EQ(QString::fromStdString(ui.asked()[0].proposed), c.proposed);
+    }
+}
+
+// --- the calculated demo on paper -----------------------------------------------------------
+
+// The demo network calculated in the program's directory and the viewer on it, printing on A4
+// portrait into a PDF file.
+class DemoPrintingTest : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        ShipSettings(programDir.path());
+        InstallGraphHooks(hooks, services);
+        InstallReportHooks(hooks, services);
+        const QString prefix = QString::fromStdString((programDir.path() / "DEMO").string());
+        const QString bin = TEVRA_BINARY_DIR "/bin/";
+        ASSERT_EQ(QProcess::execute(bin + "netfixture", {TEVRA_SOURCE_DIR "/product/demo/demo.net", prefix}), 0);
+        QProcess netcalc;
+        netcalc.setWorkingDirectory(QString::fromStdString(programDir.path().string()));
+        netcalc.start(bin + "netcalc", {prefix});
+        ASSERT_TRUE(netcalc.waitForFinished(-1));
+        ASSERT_EQ(netcalc.exitCode(), 0);
+        viewer = std::make_unique<RunningViewer>(Program(), nullptr, ui, hooks, services);
+        ASSERT_NO_FATAL_FAILURE(LoadAfterAnEmptyStart(*viewer, prefix, choice));
+        QPrinter& printer = ViewerPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        ui.clear();
+    }
+    void TearDown() override
+    {
+        viewer.reset();
+        ViewerPrinter().setOutputFileName(QString());
+    }
+
+    // A copy of the print under test-output/viewer, and its pages as PNG there, for a person to
+    // look at.
+    void KeepForAPerson(const std::string& name) const
+    {
+        const std::filesystem::path kept = std::filesystem::path(TEVRA_BINARY_DIR) / "test-output/viewer";
+        std::filesystem::create_directories(kept);
+        std::filesystem::copy_file(pdf, kept / (name + ".pdf"), std::filesystem::copy_options::overwrite_existing);
+        RunCommand("pdftoppm", {"-r", "100", "-png", QString::fromStdString(pdf.string()),
+                                QString::fromStdString((kept / name).string())});
+    }
+
+    std::filesystem::path pdf = programDir.path() / "demo print.pdf";
+    std::unique_ptr<RunningViewer> viewer;
+    TChoiceObjects* choice = nullptr;
+};
+
+// Page `page` (from 1) of `pdf` rendered in grey at `dotsPerInch`.
+QImage RenderedPage(const std::filesystem::path& pdf, int page, int dotsPerInch, const std::filesystem::path& stem)
+{
+    const QString number = QString::number(page);
+    RunCommand("pdftoppm", {"-r", QString::number(dotsPerInch), "-gray", "-png", "-singlefile", "-f", number, "-l",
+                            number, QString::fromStdString(pdf.string()), QString::fromStdString(stem.string())});
+    return QImage(QString::fromStdString(stem.string() + ".png"));
+}
+
+// Whether `word` leaves ink on `page` (rendered at `dotsPerInch`): a dark pixel in the middle of
+// its box, where the strokes of any letters cross. A word the clip hid leaves none.
+bool InkUnder(const QImage& page, const tevra::testing::PdfWord& word, int dotsPerInch)
+{
+    const double scale = dotsPerInch / 72.0;
+    const double width = word.xMax - word.xMin, height = word.yMax - word.yMin;
+    const int left = static_cast<int>((word.xMin + width / 4) * scale);
+    const int right = static_cast<int>((word.xMax - width / 4) * scale);
+    const int top = static_cast<int>((word.yMin + height / 10) * scale);
+    const int bottom = static_cast<int>((word.yMax - height / 10) * scale);
+    for (int y = std::max(top, 0); y <= std::min(bottom, page.height() - 1); ++y) {
+        for (int x = std::max(left, 0); x <= std::min(right, page.width() - 1); ++x) {
+            if (qGray(page.pixel(x, y)) < 128)
+                return true;
+        }
+    }
+    return false;
+}
+
+// "Абоненты" of the demo printed from its window: every word the PDF holds shows on its page.
+// What a cell clips (a header cut at a page's edge, "ма" of "Диафрагма") is not written, where a
+// search or a copy would find it.
+TEST_F(DemoPrintingTest, AReportPrintHoldsNoTextItsCellsHide)
+{
+    choice->ResultsAction(5)->trigger();
+    QWidget* report = choice->ReportWindow(5);
+    ASSERT_NE(report, nullptr);
+    // Papers that break the report's columns at different places, a header cell that spans
+    // several columns among them.
+    const std::pair<QPageSize::PageSizeId, QPageLayout::Orientation> papers[] = {
+        {QPageSize::A4, QPageLayout::Portrait},     {QPageSize::A4, QPageLayout::Landscape},
+        {QPageSize::A3, QPageLayout::Portrait},     {QPageSize::A5, QPageLayout::Landscape},
+        {QPageSize::Letter, QPageLayout::Portrait}, {QPageSize::B5, QPageLayout::Portrait}};
+    constexpr int kDotsPerInch = 150;
+    for (const auto& [size, orientation] : papers) {
+        const std::string paper =
+            QPageSize::name(size).toStdString() + (orientation == QPageLayout::Portrait ? " portrait" : " landscape");
+        SCOPED_TRACE(paper);
+        ViewerPrinter().setPageSize(QPageSize(size));
+        ViewerPrinter().setPageOrientation(orientation);
+        ui.clear();
+        ui.answerNext(tevra::MessageAnswer::Yes);
+        ui.answerNext(tevra::MessageAnswer::Yes); // the earlier paper's print is replaced
+        NamedAction(*report, "Печать")->trigger();
+        ASSERT_FALSE(ui.shown().empty());
+        ASSERT_EQ(ui.shown().back().kind, tevra::MessageKind::Question) << ui.shown().back().text;
+        const std::vector<tevra::testing::PdfPageWords> pages = tevra::testing::PdfWordsByPage(pdf);
+        ASSERT_GE(pages.size(), 2u) << "the report takes more than one page";
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            const QImage page = RenderedPage(pdf, static_cast<int>(p) + 1, kDotsPerInch, programDir.path() / "page");
+            ASSERT_FALSE(page.isNull());
+            for (const tevra::testing::PdfWord& word : pages[p].words)
+                EXPECT_TRUE(InkUnder(page, word, kDotsPerInch))
+                    << "\"" << word.text << "\" at " << word.xMin << "-" << word.xMax << " pt is not seen";
+        }
+        if (size == QPageSize::A4 && orientation == QPageLayout::Portrait)
+            KeepForAPerson("demo_consumers_report");
     }
 }
 
