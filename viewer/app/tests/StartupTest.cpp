@@ -1449,6 +1449,83 @@ TEST_F(DemoPrintingTest, AReportPrintHoldsNoTextItsCellsHide)
     }
 }
 
+// The node table's texts of a node: name, distance, diameters and flows (the last node has
+// neither diameters nor flows).
+using NodeColumn = std::vector<std::string>;
+
+// Whether a page shows `column` whole: its texts, each one word in full, one under the other in
+// one column, all within the paper.
+bool ShowsWhole(const tevra::testing::PdfPageWords& page, const NodeColumn& column)
+{
+    const auto& words = page.words;
+    for (const tevra::testing::PdfWord& name : words) {
+        if (name.text != column[0])
+            continue;
+        double y = name.yMax;
+        bool whole = name.xMin >= 0 && name.xMax <= page.width;
+        for (std::size_t row = 1; row < column.size() && whole; ++row) {
+            const auto below = std::find_if(words.begin(), words.end(), [&](const tevra::testing::PdfWord& w) {
+                return w.text == column[row] && w.yMin >= y - 1 && std::abs(w.xMin - name.xMin) < 1.0;
+            });
+            whole = below != words.end() && below->xMax <= page.width;
+            if (whole)
+                y = below->yMax;
+        }
+        if (whole)
+            return true;
+    }
+    return false;
+}
+
+// The demo's way Котельная ... Гараж, its pressure graph at "1 : 10000" printed from its window:
+// every node's column of the node table is whole on some page, one the paper's edge would cut
+// going whole onto the next page.
+TEST_F(DemoPrintingTest, APrintedGraphShowsEveryNodesColumnWholeOnSomePage)
+{
+    ASSERT_NO_FATAL_FAILURE(ChooseTheWay(*choice, "Котельная", "Гараж"));
+    TSelectWays* ways = choice->WayWindows()[0];
+    ways->GraphAction(0)->trigger();
+    const QList<TGraphForm*> graphs = ways->findChildren<TGraphForm*>();
+    ASSERT_EQ(graphs.size(), 1);
+    TGraphForm& graph = *graphs[0];
+    QAction* scale = nullptr;
+    for (QAction* action : graph.findChildren<QAction*>()) {
+        if (action->text() == "1 : 10000")
+            scale = action;
+    }
+    ASSERT_NE(scale, nullptr);
+    scale->trigger();
+    // The texts of each node's column, as the window's node table on the screen holds them.
+    std::vector<NodeColumn> columns;
+    for (std::size_t i = 1; i < graph.Painter().HeaderTexts().size(); ++i) {
+        const auto& rows = graph.Painter().HeaderTexts()[i].rows;
+        const bool last = i + 1 == graph.Painter().HeaderTexts().size();
+        columns.push_back(last ? NodeColumn{rows[0], rows[1]} : NodeColumn(rows.begin(), rows.end()));
+    }
+    ASSERT_EQ(columns.size(), 6u);
+    ASSERT_EQ(columns[4][0], "ТК-4");
+
+    {
+        const QString file = QString::fromStdString(pdf.string());
+        const auto intoFile = [&](QWidget& modal) { tevra::gui::testing::PrintIntoFileAsItIs(modal, file); };
+        tevra::gui::testing::ModalAnswers answers({intoFile, intoFile});
+        graph.Item("CanPrint")->trigger();
+    }
+    ASSERT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
+    const std::vector<tevra::testing::PdfPageWords> pages = tevra::testing::PdfWordsByPage(pdf);
+    ASSERT_GE(pages.size(), 2u);
+    for (const NodeColumn& column : columns) {
+        const bool whole = std::any_of(pages.begin(), pages.end(), [&](const tevra::testing::PdfPageWords& page) {
+            return ShowsWhole(page, column);
+        });
+        std::string texts;
+        for (const std::string& text : column)
+            texts += text + " | ";
+        EXPECT_TRUE(whole) << "whole on no page: " << texts;
+    }
+    KeepForAPerson("demo_graph_to_garage");
+}
+
 // "Параметры страницы" from the report's and the graph's menu: while it shows, the dialog belongs
 // to the window that opened it (the window the window manager hands the focus back to), and
 // closed with OK, "Отмена" or Esc it leaves that window active, not the main window the dialog
