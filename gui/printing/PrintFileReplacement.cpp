@@ -3,8 +3,10 @@
 
 #include "platform/bytes/AtomicFile.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QPrinter>
+
+#include <sys/stat.h>
 
 #include <map>
 #include <memory>
@@ -39,6 +41,14 @@ void restoreChosenName(QPrinter& printer, const Redirected& job)
         printer.setOutputFileName(job.chosen);
 }
 
+// A device the user chose to print into (a printer port, "/dev/null"), its links followed.
+bool IsDevice(const QString& file)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(file).constData(), &status) == 0 &&
+           (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode));
+}
+
 } // namespace
 
 bool RedirectPrintFile(QPrinter& printer)
@@ -49,9 +59,10 @@ bool RedirectPrintFile(QPrinter& printer)
         jobs.erase(left);
     }
     const QString chosen = printer.outputFileName();
-    const QFileInfo info(chosen);
-    // A device or a pipe holds no earlier print to keep: it is printed into straight.
-    if (chosen.isEmpty() || (info.exists() && !info.isFile()))
+    // A device holds no earlier print to keep: it is printed into straight. Anything else that is
+    // no regular file (a FIFO, whose open would wait for a reader for ever; a folder; a socket) is
+    // refused by the replacement itself, before anything opens it.
+    if (chosen.isEmpty() || IsDevice(chosen))
         return true;
     auto replacement = std::make_unique<FileReplacement>(std::filesystem::path(chosen.toStdU16String()));
     if (!replacement->opened())
@@ -60,6 +71,11 @@ bool RedirectPrintFile(QPrinter& printer)
     printer.setOutputFileName(temporaryOf(job));
     jobs.emplace(&printer, std::move(job));
     return true;
+}
+
+bool MayPrintInto(const QString& file)
+{
+    return file.isEmpty() || IsDevice(file) || FileReplacement(std::filesystem::path(file.toStdU16String())).opened();
 }
 
 QString ChosenPrintFile(const QPrinter& printer)

@@ -1,6 +1,7 @@
 // Russian size and date columns in Qt's file dialogs (see FileListColumns.h).
 #include "gui/qtsupport/FileListColumns.h"
 
+#include "gui/qtsupport/FileKinds.h"
 #include "gui/qtsupport/FileListWidths.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@ namespace {
 
 // The columns of QFileSystemModel.
 constexpr int kSizeColumn = 1;
+constexpr int kTypeColumn = 2;
 constexpr int kDateColumn = 3;
 
 QLocale Russian()
@@ -82,6 +84,12 @@ QVariant RussianFileColumns::data(const QModelIndex& index, int role) const
         if (files->isDir(source))
             break;
         return RussianFileSize(files->size(source));
+    case kTypeColumn:
+        if (files->isDir(source))
+            break;
+        if (const QString kind = ProgramFileKind(files->filePath(source)); !kind.isEmpty())
+            return kind;
+        break;
     case kDateColumn:
         return Russian().toString(files->lastModified(source), QLocale::ShortFormat);
     default:

@@ -14,8 +14,9 @@ namespace tevra::gui {
 // ("4,88 КБ", "2,86 МБ").
 QString RussianFileSize(qint64 bytes);
 
-// A file dialog's list over Qt's file system model, its size and date columns written in Russian;
-// the name and type columns are the model's own.
+// A file dialog's list over Qt's file system model, its size and date columns written in Russian
+// and the programs' own files named by their kind (FileKinds.h); the names and the other types
+// are the model's own.
 class RussianFileColumns : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;

@@ -25,34 +25,47 @@ int NeededWidth(QTreeView& view, int column)
     return std::max(view.header()->sectionSizeHint(column), items.sizeHintForColumn(column));
 }
 
-void FitColumns(QFileDialog& dialog, QTreeView& view)
+// The width the screen lets the dialog take.
+int ScreenWidth(const QFileDialog& dialog)
+{
+    const QScreen* screen = dialog.screen();
+    return screen != nullptr ? screen->availableGeometry().width() : dialog.width();
+}
+
+// The size, type and date columns grown to their header and texts; what they take together.
+int FitOtherColumns(QTreeView& view)
 {
     QHeaderView& header = *view.header();
     const int columns = header.count();
-    int total = 0;
-    for (int column = 0; column < columns; ++column) {
+    int taken = 0;
+    for (int column = kNameColumn + 1; column < columns; ++column) {
         if (header.isSectionHidden(column))
             continue;
-        if (column != kNameColumn && header.sectionSize(column) < NeededWidth(view, column))
+        if (header.sectionSize(column) < NeededWidth(view, column))
             header.resizeSection(column, NeededWidth(view, column));
-        total += column + 1 < columns || !header.stretchLastSection() ? header.sectionSize(column)
+        taken += column + 1 < columns || !header.stretchLastSection() ? header.sectionSize(column)
                                                                       : NeededWidth(view, column);
     }
-    int lacking = total - view.viewport()->width();
-    if (lacking <= 0)
-        return;
-    // The name column gives way first, down to what its own texts need.
-    const int nameSpare = header.sectionSize(kNameColumn) - NeededWidth(view, kNameColumn);
-    if (nameSpare > 0) {
-        const int given = std::min(nameSpare, lacking);
-        header.resizeSection(kNameColumn, header.sectionSize(kNameColumn) - given);
-        lacking -= given;
-    }
-    // Then the dialog grows, as far as the screen lets it.
+    return taken;
+}
+
+// Names come first: two long names that differ only at their ends ("Квартал … 2.wgrf" and
+// "Квартал … 21.wgrf") can be told apart only when they are shown whole. The name column takes
+// its longest name, as far as the screen has room for the list; the other columns fit their
+// texts after it, and the dialog grows (within the screen) by what the list still lacks. Where
+// the screen is too narrow for all, the other columns are scrolled to.
+void FitColumns(QFileDialog& dialog, QTreeView& view)
+{
+    QHeaderView& header = *view.header();
+    const int others = FitOtherColumns(view);
+    const int besideTheList = dialog.width() - view.viewport()->width();
+    const int roomForNames = ScreenWidth(dialog) - besideTheList;
+    const int names = std::min(NeededWidth(view, kNameColumn), std::max(roomForNames, header.minimumSectionSize()));
+    if (header.sectionSize(kNameColumn) != names)
+        header.resizeSection(kNameColumn, names);
+    const int lacking = names + others - view.viewport()->width();
     if (lacking > 0 && !dialog.isMaximized()) {
-        int width = dialog.width() + lacking;
-        if (const QScreen* screen = dialog.screen())
-            width = std::min(width, screen->availableGeometry().width());
+        const int width = std::min(dialog.width() + lacking, ScreenWidth(dialog));
         if (width > dialog.width())
             dialog.resize(width, dialog.height());
     }

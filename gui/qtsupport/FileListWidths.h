@@ -7,8 +7,8 @@ class QFileDialog;
 
 namespace tevra::gui {
 
-// From now on, each time `dialog` lists a folder, its size, type and date columns grow to their
-// header and their texts, the name column gives way to them down to its own texts, and the
+// From now on, each time `dialog` lists a folder, its name column takes its longest name (within
+// the screen), its size, type and date columns grow to their header and their texts, and the
 // dialog grows (within the screen) by what the columns still lack.
 void FitFileListColumns(QFileDialog& dialog);
 

@@ -17,6 +17,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -203,6 +204,93 @@ inline void ExpectRussianUnderEverySystemLocale(const std::function<void(const c
         SCOPED_TRACE(systemLocale);
         EXPECT_EXIT(listUnder(systemLocale), ::testing::ExitedWithCode(0), "");
     }
+}
+
+// Two schemes whose long names differ only at their ends, as the schemes of one district are
+// named; binary contents, as a scheme's, which the system's list of file kinds knows as nothing.
+inline std::vector<std::string> WriteLongNamesFolder(const std::filesystem::path& folder)
+{
+    const std::vector<std::string> names = {"Квартал Заречный, котельная № 2.wgrf",
+                                            "Квартал Заречный, котельная № 21.wgrf"};
+    for (const std::string& name : names)
+        std::ofstream(folder / name, std::ios::binary)
+            << std::string("\x01\x02\x00\xff\xfe", 5) << std::string(200, '\0');
+    return names;
+}
+
+// The names the detail view of `dialog` does not show whole: each name cell narrower than its
+// name needs (Qt cuts it in the middle, "Квартал…2.wgrf"), and the name column standing past the
+// view's right edge. The view is given up to 5 s to show everything, as in CutColumnTexts.
+inline std::vector<std::string> CutNames(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr || view->model() == nullptr)
+        return {"no detail view"};
+    const auto read = [view] {
+        std::vector<std::string> cut;
+        const QAbstractItemModel& model = *view->model();
+        const QModelIndex root = view->rootIndex();
+        QHeaderView& header = *view->header();
+        if (header.sectionViewportPosition(0) + header.sectionSize(0) > view->viewport()->width())
+            cut.push_back("the name column past the view's edge");
+        for (int row = 0; row < model.rowCount(root); ++row) {
+            const QModelIndex index = model.index(row, 0, root);
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            option.font = view->font();
+            option.decorationSize = view->iconSize();
+            if (view->columnWidth(0) < view->itemDelegateForIndex(index)->sizeHint(option, index).width())
+                cut.push_back(index.data().toString().toStdString());
+        }
+        return cut;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::string> cut = read();
+    while (!cut.empty() && clock.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        cut = read();
+    }
+    return cut;
+}
+
+// Runs `openDialog`, which opens a program's file dialog modally on `folder`, which holds `names`
+// (WriteLongNamesFolder), removes the folder and ends the process, with status 0 when the dialog
+// listed every name whole, the other columns whole beside them and each scheme's type as
+// `schemeKind`.
+[[noreturn]] inline void ExpectTheNextFileDialogToShowLongNamesAndExit(const std::function<void()>& openDialog,
+                                                                       const std::filesystem::path& folder,
+                                                                       const std::vector<std::string>& names,
+                                                                       const std::string& schemeKind)
+{
+    std::vector<FileDialogRow> rows;
+    std::vector<std::string> cut;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        rows = ListedRows(*dialog, static_cast<int>(names.size()));
+        cut = CutNames(*dialog);
+        for (const std::string& column : CutColumnTexts(*dialog))
+            cut.push_back(column);
+        dialog->reject();
+    });
+    openDialog();
+    for (const std::string& text : cut) {
+        std::fprintf(stderr, "not shown whole: %s\n", text.c_str());
+        ADD_FAILURE() << "not shown whole: " << text;
+    }
+    EXPECT_EQ(rows.size(), names.size()) << "the dialog did not list the schemes";
+    for (const FileDialogRow& row : rows) {
+        std::fprintf(stderr, "listed: %s | %s | %s | %s\n", row.name.c_str(), row.size.c_str(), row.type.c_str(),
+                     row.date.c_str());
+        EXPECT_NE(std::find(names.begin(), names.end(), row.name), names.end()) << row.name;
+        EXPECT_EQ(row.type, schemeKind) << row.name;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored); // the process ends before its owner could
+    std::fflush(nullptr);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
 } // namespace tevra::testing

@@ -701,10 +701,9 @@ int TGraphForm::PreparePaper(QPrinter& printer)
     p.width = page.width() - p.leftOffset;
     p.height = page.height();
     p.pageWidth = page.width();
-    // A page whose margins leave no width would divide by zero below.
+    // A page whose margins leave no width has no room for the graph.
     if (p.width <= 0)
         return 0;
-    pageCount_ = static_cast<int>(p.LengthToPixels(way_.Length()) / p.width + 1);
 
     QFont titleFont = font();
     titleFont.setPointSize(10);
@@ -718,7 +717,19 @@ int TGraphForm::PreparePaper(QPrinter& printer)
     p.height = p.height - tableRoom - p.topOffset - 20;
     p.width -= 10;
     p.printing = true;
+    // The pages start where the node table's columns come out whole, its texts measured in the
+    // table's font on the paper.
+    QtGraphMetrics tableMetrics(tableFont, &printer);
+    p.BuildHeaderTexts(tableMetrics);
+    pageScrolls_ = p.PrintPageScrolls(printerTable.height());
+    pageCount_ = static_cast<int>(pageScrolls_.size());
     return pageCount_;
+}
+
+int TGraphForm::PageScroll(int page) const
+{
+    const std::size_t index = static_cast<std::size_t>(std::clamp(page, 1, std::max(pageCount_, 1)) - 1);
+    return index < pageScrolls_.size() ? pageScrolls_[index] : 0;
 }
 
 void TGraphForm::DrawPage(QPainter& painter, int page, const QString& rightText)
@@ -797,16 +808,15 @@ bool TGraphForm::PrintRequestOn(QPainter& painter, QPrinter& printer, const Prin
             from = std::max(1, request.fromPage);
             to = std::min(pageCount_, request.toPage);
         }
-        auto pageScroll = [this](int number) { return painter_->width * (number - 1); };
         if (request.collate) {
             for (int c = 0; c < copies && ok; ++c) {
                 for (int n = from; n <= to && ok; ++n)
-                    ok = page(n, QString(), pageScroll(n));
+                    ok = page(n, QString(), PageScroll(n));
             }
         } else {
             for (int n = from; n <= to && ok; ++n) {
                 for (int c = 0; c < copies && ok; ++c)
-                    ok = page(n, QString(), pageScroll(n));
+                    ok = page(n, QString(), PageScroll(n));
             }
         }
     }
@@ -877,7 +887,7 @@ void TGraphForm::Preview()
     preview.Show(
         this, pages,
         [this](int page, QPainter& painter) {
-            painter_->scroll = painter_->width * (page - 1);
+            painter_->scroll = PageScroll(page);
             DrawPage(painter, page, QString());
         },
         [this] {

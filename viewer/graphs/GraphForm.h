@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -130,6 +131,8 @@ public:
     int PreparePaper(QPrinter& printer);
     // Draws page `page` of the prepared paper layout.
     void DrawPage(QPainter& painter, int page, const QString& rightText);
+    // Where page `page` (from 1) of the prepared paper layout starts along the way.
+    int PageScroll(int page) const;
     // Puts back the screen state after printing or preview.
     void RestoreScreen();
 
@@ -188,6 +191,8 @@ private:
     int lastTrackPosition_ = 0;
     int trackMaximum_ = 0;
     int pageCount_ = 0;
+    // The scroll of each printed page (TPaint::PrintPageScrolls) of the paper last laid out.
+    std::vector<int> pageScrolls_;
     int titleHeight_ = 0;
     QImage bitmap_;    // the paint box's drawing
     QImage areaImage_; // the value scale and the bitmap, as shown

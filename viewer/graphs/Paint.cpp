@@ -376,8 +376,10 @@ void TPaint::BuildHeaderTexts(GraphCanvas& metrics)
     auto measure = [&metrics](NodeTableTexts& t) {
         t.longest = 0;
         t.nameWidth = metrics.TextWidth(t.rows[0]);
-        for (const std::string& row : t.rows)
-            t.longest = std::max(t.longest, metrics.TextWidth(row));
+        for (std::size_t row = 0; row < t.rows.size(); ++row) {
+            t.widths[row] = metrics.TextWidth(t.rows[row]);
+            t.longest = std::max(t.longest, t.widths[row]);
+        }
     };
     for (std::size_t r = 0; r < 4; ++r)
         headerTexts_[0].rows[r] = kNodeTableCaptions[r];
@@ -426,6 +428,75 @@ std::vector<int> TPaint::SectionWidths() const
     return widths;
 }
 
+namespace {
+
+// A row of the node table holding nothing to show (the last node's diameters and flows).
+bool BlankText(const std::string& text)
+{
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+// What RowRunPixels gives when no node after a text has one in its row: beyond any paper.
+constexpr int kRunToTheEnd = 1 << 29;
+
+} // namespace
+
+int TPaint::RowRunPixels(int i, std::size_t row) const
+{
+    int pixels = 0;
+    for (int j = i; j + 1 < NodeCount(); ++j) {
+        pixels += BranchPixels(j);
+        if (!BlankText(headerTexts_.at(static_cast<std::size_t>(j) + 2).rows[row]))
+            return pixels;
+    }
+    return kRunToTheEnd;
+}
+
+int TPaint::NodeTextExtent(int i, int inset) const
+{
+    const NodeTableTexts& texts = headerTexts_.at(static_cast<std::size_t>(i) + 1);
+    int extent = 0;
+    for (std::size_t row = 0; row < texts.rows.size(); ++row) {
+        if (!BlankText(texts.rows[row]))
+            extent = std::max(extent, std::min(inset + texts.widths[row] + 1, RowRunPixels(i, row)));
+    }
+    return extent;
+}
+
+std::vector<int> TPaint::PrintPageScrolls(int textHeight) const
+{
+    const int n = NodeCount();
+    const int inset = NodeTableGap(2, textHeight);
+    const int length = LengthToPixels(way_.Length());
+    // The node table runs on to the paper's right edge, past the graph's area.
+    const int room = (pageWidth > 0 ? pageWidth : leftOffset + width) - leftOffset;
+    std::vector<int> nodeStart(static_cast<std::size_t>(n), 0);
+    for (int i = 1; i < n; ++i)
+        nodeStart[static_cast<std::size_t>(i)] = nodeStart[static_cast<std::size_t>(i) - 1] + BranchPixels(i - 1);
+    std::vector<int> scrolls{0};
+    if (width <= 0 || headerTexts_.size() != static_cast<std::size_t>(n) + 1)
+        return scrolls;
+    for (int scroll = 0;;) {
+        int next = scroll + width;
+        for (int i = 0; i < n; ++i) {
+            const int x = nodeStart[static_cast<std::size_t>(i)] - scroll;
+            // A node at the page's left edge (or left of it) could start no later page.
+            if (x <= 0)
+                continue;
+            if (x >= room)
+                break;
+            if (x + NodeTextExtent(i, inset) > room) {
+                next = std::min(next, scroll + x);
+                break;
+            }
+        }
+        if (next > length)
+            return scrolls;
+        scrolls.push_back(next);
+        scroll = next;
+    }
+}
+
 void TPaint::DrawPrintPage(float staticLevel)
 {
     Paint(staticLevel);
@@ -445,9 +516,11 @@ void TPaint::DrawNodeTable()
     const int textTop = top + (bottom - top - (4 * th + 3 * inset)) / 2;
     const int right = pageWidth > 0 ? pageWidth : leftOffset + width;
 
-    // Each column keeps its texts: what is wider than the column is cut at
-    // its edges, as the screen's node table cuts it.
-    auto column = [&](int left, int colRight, const NodeTableTexts& texts) {
+    // Each column keeps its frame. A text wider than its column runs on
+    // over the columns after it while their row is blank (the last
+    // section's flows beside the last node, which has none), and is cut
+    // where the next text of its row starts or at the paper's edge.
+    auto column = [&](int left, int colRight, const NodeTableTexts& texts, const std::array<int, 4>& textRights) {
         const int l = std::max(left, 0);
         const int r = std::min(colRight, right);
         if (r <= l)
@@ -455,12 +528,13 @@ void TPaint::DrawNodeTable()
         canvas->Frame(l, top, r, bottom);
         for (std::size_t row = 0; row < 4; ++row) {
             canvas->ClippedText(l + inset, textTop + static_cast<int>(row) * (th + inset), texts.rows[row], l + 1,
-                                r - 1);
+                                std::min(textRights[row], right) - 1);
         }
     };
 
     const NodeTableTexts& captions = headerTexts_[0];
-    column(leftOffset - NodeTableCaptionWidth(captions.longest, th), leftOffset, captions);
+    column(leftOffset - NodeTableCaptionWidth(captions.longest, th), leftOffset, captions,
+           {leftOffset, leftOffset, leftOffset, leftOffset});
     const int n = NodeCount();
     for (int i = firstVisible_; i <= lastVisible_ && i < n; ++i) {
         const NodeTableTexts& texts = headerTexts_[static_cast<std::size_t>(i) + 1];
@@ -470,7 +544,10 @@ void TPaint::DrawNodeTable()
         // that it never covers the captions.
         if (left + w <= leftOffset)
             continue;
-        column(std::max(left, leftOffset), left + w, texts);
+        std::array<int, 4> textRights{};
+        for (std::size_t row = 0; row < textRights.size(); ++row)
+            textRights[row] = left + std::max(w, RowRunPixels(i, row));
+        column(std::max(left, leftOffset), left + w, texts, textRights);
     }
 }
 

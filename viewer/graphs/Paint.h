@@ -53,6 +53,7 @@ int NodeTableSpace(int textHeight);
 // The four texts of one node table column (UTF-8) and the widest of them.
 struct NodeTableTexts {
     std::array<std::string, 4> rows; // name, distance, diameters, flows
+    std::array<int, 4> widths{};     // pixels of each row text
     int longest = 0;                 // pixels of the widest row text
     int nameWidth = 0;               // pixels of the name
 };
@@ -146,6 +147,13 @@ public:
     // Widths of the screen's header sections for the current layout.
     std::vector<int> SectionWidths() const;
 
+    // The scroll of each printed page, for the paper's layout and the header texts measured in
+    // the table's font on the paper (`textHeight` pixels high): a page starts a printed width
+    // after the one before, or at the first node whose texts in the node table that page would
+    // cut at the paper's edge, so that every node's column is printed whole on some page. Pages
+    // follow while one would start within the way.
+    std::vector<int> PrintPageScrolls(int textHeight) const;
+
     // Calls the action for every visible node index; when the view holds a
     // single node, once for the node before it.
     void ForEachVisibleNode(const std::function<void(int)>& action) const;
@@ -208,6 +216,13 @@ protected:
     // end `screenGap` pixels left of the paint box.
     void DrawValueScale(int decimals, int screenGap);
     void DrawNodeTable();
+    // Pixels from node i's column to the next node with a text in `row` of the node table: how
+    // far a text of node i may run on over the columns after it (their row blank); a large
+    // number when no node after it has one.
+    int RowRunPixels(int i, std::size_t row) const;
+    // Pixels node i's texts take in the node table from its column's left edge, each text cut
+    // where RowRunPixels ends it; `inset` is the gap before a text.
+    int NodeTextExtent(int i, int inset) const;
     // Whether a label at node x + 2 may be written.
     bool LabelFits(int nodeX) const;
     // Texts above and below a point, `tick - 1` pixels away.

@@ -1,6 +1,8 @@
 // The QPainter graph canvas (see QtGraphCanvas.h).
 #include "QtGraphCanvas.h"
 
+#include "viewer/reports/VisibleText.h"
+
 #include <QBrush>
 #include <QFontMetrics>
 #include <QPainter>
@@ -92,7 +94,10 @@ void QtGraphCanvas::ClippedText(int x, int y, std::string_view text, int left, i
         return;
     painter_.save();
     painter_.setClipRect(QRect(left, y - metrics_.height(), right - left, 3 * metrics_.height()), Qt::IntersectClip);
-    Text(x, y, text);
+    painter_.setPen(Qt::black);
+    painter_.setBackgroundMode(Qt::TransparentMode);
+    // What the clip hides is not written at all (viewer/reports/VisibleText.h).
+    DrawVisibleText(painter_, x, y + metrics_.ascent(), ToQString(text), left, right);
     painter_.restore();
 }
 
@@ -102,6 +107,28 @@ int QtGraphCanvas::TextWidth(std::string_view text)
 }
 
 int QtGraphCanvas::TextHeight(std::string_view)
+{
+    return metrics_.height();
+}
+
+QtGraphMetrics::QtGraphMetrics(const QFont& font, QPaintDevice* device)
+    : font_(font), device_(device), metrics_(font, device)
+{}
+
+void QtGraphMetrics::SetFont(bool bold, int pointSize)
+{
+    font_.setBold(bold);
+    if (pointSize > 0)
+        font_.setPointSize(pointSize);
+    metrics_ = QFontMetrics(font_, device_);
+}
+
+int QtGraphMetrics::TextWidth(std::string_view text)
+{
+    return metrics_.horizontalAdvance(ToQString(text));
+}
+
+int QtGraphMetrics::TextHeight(std::string_view)
 {
     return metrics_.height();
 }

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 
 class QPainter;
+class QPaintDevice;
 
 namespace viewer {
 
@@ -31,6 +32,29 @@ private:
     QPainter& painter_;
     // Metrics of the current font on the painter's device, kept between
     // texts: labels are measured and written by the hundred.
+    QFontMetrics metrics_;
+};
+
+// Measures texts for a paint device without painting on it: the printed pages are laid out
+// before the print begins. Every drawing call does nothing.
+class QtGraphMetrics : public GraphCanvas {
+public:
+    QtGraphMetrics(const QFont& font, QPaintDevice* device);
+
+    void SetPen(GraphColour, int, PenStyle) override {}
+    void Line(int, int, int, int) override {}
+    void FillWhite(int, int, int, int) override {}
+    void Frame(int, int, int, int) override {}
+    void HatchedPolygon(const std::array<GraphPoint, 4>&, GraphColour, bool) override {}
+    void SetFont(bool bold, int pointSize) override;
+    void Text(int, int, std::string_view) override {}
+    void ClippedText(int, int, std::string_view, int, int) override {}
+    int TextWidth(std::string_view text) override;
+    int TextHeight(std::string_view text) override;
+
+private:
+    QFont font_;
+    QPaintDevice* device_;
     QFontMetrics metrics_;
 };
 

@@ -2,6 +2,7 @@
 #include "QtReportCanvas.h"
 
 #include "PaperPixels.h"
+#include "VisibleText.h"
 
 #include "platform/codepage/CodePage.h"
 
@@ -38,7 +39,8 @@ void QtReportCanvas::TextOut(int x, int y, std::string_view text, const ReportRe
     painter_.setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top));
     painter_.setPen(Qt::black);
     const QFontMetrics metrics(painter_.font(), painter_.device());
-    painter_.drawText(x, y + metrics.ascent(), FromAnsi(text)); // (x, y) is the text's top-left
+    // (x, y) is the text's top-left; what the clip hides is not written at all (VisibleText.h).
+    DrawVisibleText(painter_, x, y + metrics.ascent(), FromAnsi(text), clip.left, clip.right);
     painter_.restore();
 }
 

@@ -4,6 +4,7 @@
 #include "gui/printing/PrintEnd.h"
 #include "gui/printing/PrintStart.h"
 
+#include "gui/printing/tests/FifoWithoutReader.h"
 #include "gui/printing/tests/PrintTestApplication.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/PdfInfo.h"
@@ -78,6 +79,29 @@ TEST_F(PrintStartTest, UnwritableFileIsNamedAndTheNextJobPrints)
     EXPECT_EQ(BeginPrinting(painter, printer), kFileNotWritableMessage + unwritable.string());
     EXPECT_FALSE(painter.isActive());
 
+    const fs::path pdf = dir.path() / "after.pdf";
+    EXPECT_EQ(PrintOnePage(printer, pdf), "");
+    EXPECT_EQ(PdfPages(pdf), 1) << PdfInfo(pdf);
+}
+
+// A FIFO nobody reads: the print is refused at once, naming it, without opening it (an open to
+// write would wait for a reader for ever); a device chosen on purpose is still printed into.
+TEST_F(PrintStartTest, AFifoIsRefusedAtOnceAndTheNextJobPrints)
+{
+    testing::FifoWithoutReader fifo(dir.path() / "fifo.pdf");
+    ASSERT_TRUE(fifo.made());
+    printer.setOutputFileName(QString::fromStdString(fifo.path().string()));
+    QPainter painter;
+    const std::string said = BeginPrinting(painter, printer);
+    if (painter.isActive())
+        EndPrinting(painter, printer);
+    EXPECT_EQ(said, kFileNotWritableMessage + fifo.path().string());
+    EXPECT_FALSE(fifo.openedByAWriter()) << "the print opened the FIFO";
+    EXPECT_EQ(printer.outputFileName().toStdString(), fifo.path().string()) << "the chosen name stays";
+
+    // Printed into, and then said not to hold a print on disk.
+    EXPECT_EQ(PrintOnePage(printer, "/dev/null"),
+              kPrintNotDoneMessage + std::string("/dev/null не является файлом на диске"));
     const fs::path pdf = dir.path() / "after.pdf";
     EXPECT_EQ(PrintOnePage(printer, pdf), "");
     EXPECT_EQ(PdfPages(pdf), 1) << PdfInfo(pdf);

@@ -4,7 +4,10 @@
 // pages.
 #include "gui/printing/PrinterDialogs.h"
 
+#include "gui/printing/PrintStart.h"
+#include "gui/printing/tests/FifoWithoutReader.h"
 #include "gui/printing/tests/ModalAnswers.h"
+#include "platform/ui/ScriptedUiServices.h"
 #include "gui/qtsupport/QtTranslations.h"
 #include "gui/printing/tests/PrintTestApplication.h"
 #include "tools/testsupport/TempDir.h"
@@ -156,6 +159,41 @@ TEST_F(PrinterDialogsTest, PrinterSetUpStillRefusesAFolderWithTheDialogsOwnWarni
     EXPECT_NE(boxes[0].find(folder.toStdString()), std::string::npos) << boxes[0];
     EXPECT_TRUE(stayedOpen);
     EXPECT_NE(printer.outputFileName(), folder);
+}
+
+// A FIFO nobody reads named in either dialog: its OK refuses it with the message a print gives and
+// the dialog stays open; nothing opens the FIFO (Qt's own check would, and wait for ever).
+TEST_F(PrinterDialogsTest, BothDialogsRefuseAFifoOnTheirOkWithoutOpeningIt)
+{
+    const std::pair<const char*, std::function<bool(QPrinter&)>> dialogs[] = {
+        {"the printer set-up", [](QPrinter& p) { return ExecPrinterSetup(p, nullptr); }},
+        {"the print dialog",
+         [](QPrinter& p) {
+             return ExecPrintDialog(p, PrintDialogOffer{3, false}, nullptr);
+         }},
+    };
+    for (const auto& [which, exec] : dialogs) {
+        SCOPED_TRACE(which);
+        testing::FifoWithoutReader fifo(dir.path() / (std::string(which) + ".pdf"));
+        ASSERT_TRUE(fifo.made());
+        const QString file = QString::fromStdString(fifo.path().string());
+        ScriptedUiServices ui;
+        ScopedUiServices scope(ui);
+        bool stayedOpen = false;
+        const auto answers = AnswerDialog([&](QPrintDialog& dialog) {
+            dialog.findChild<QLineEdit*>("filename")->setText(file);
+            OkButton(dialog)->click();
+            stayedOpen = dialog.isVisible();
+            dialog.reject();
+        });
+        EXPECT_FALSE(exec(printer));
+        ASSERT_FALSE(fifo.openedByAWriter()) << "the dialog opened the FIFO";
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(ui.shown().size(), 1u);
+        EXPECT_EQ(ui.shown()[0].kind, MessageKind::Error);
+        EXPECT_EQ(ui.shown()[0].text, kFileNotWritableMessage + fifo.path().string());
+        EXPECT_NE(printer.outputFileName(), file);
+    }
 }
 
 TEST_F(PrinterDialogsTest, CancelledPrinterSetUpChangesNothing)

@@ -86,5 +86,33 @@ TEST(FileDialogLanguage, AFolderLongerThanTheListShowsEveryColumnWhole)
     EXPECT_EXIT(showAFullSaveFolder(), ::testing::ExitedWithCode(0), "");
 }
 
+// Two schemes whose long names differ only at their ends, listed by the save dialog: each name
+// shown whole beside whole columns, each scheme's type named.
+void listLongNamesUnder(const char* systemLocale)
+{
+    tevra::testing::UseSystemLocale(systemLocale);
+    int argc = 1;
+    char name[] = "file_dialog_language_test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    PrepareViewerApplication(application);
+    tevra::testing::TempDir folder;
+    const std::vector<std::string> names = tevra::testing::WriteLongNamesFolder(folder.path());
+
+    QtReportDialogs dialogs;
+    const QString everything = QStringLiteral("Все файлы (*)");
+    tevra::testing::ExpectTheNextFileDialogToShowLongNamesAndExit(
+        [&] {
+            dialogs.SaveFileName(nullptr, QStringLiteral("Отчет.txt"), QString::fromStdString(folder.path().string()),
+                                 everything, everything);
+        },
+        folder.path(), names, "Схема Тевра");
+}
+
+TEST(FileDialogLanguage, LongNamesShowWholeUnderEverySystemLocale)
+{
+    tevra::testing::ExpectRussianUnderEverySystemLocale(listLongNamesUnder);
+}
+
 } // namespace
 } // namespace viewer

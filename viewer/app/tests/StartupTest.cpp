@@ -32,8 +32,10 @@
 #include "gui/printing/PrintEnd.h"
 #include "gui/printing/PrintFile.h"
 #include "gui/preview/tests/GreyedButton.h"
+#include "gui/printing/tests/FifoWithoutReader.h"
 #include "gui/printing/tests/ModalAnswers.h"
 #include "gui/printing/tests/UnwritablePrintFiles.h"
+#include "tools/testsupport/PdfWords.h"
 #include "tools/testsupport/ReadWholeFile.h"
 
 #include <gtest/gtest.h>
@@ -117,11 +119,11 @@ QAction* NamedAction(QWidget& window, const QString& text)
     return nullptr;
 }
 
-// On the scheme's grid Котельная chosen as the start and Дом-1 as the end, then "Пути", as the
+// On the scheme's grid `first` chosen as the start and `last` as the end, then "Пути", as the
 // user does it: one way list opens.
-void ChooseTheWayToHouse1(TChoiceObjects& choice)
+void ChooseTheWay(TChoiceObjects& choice, const char* first, const char* last)
 {
-    for (const auto& [name, start] : {std::pair{"Котельная", true}, std::pair{"Дом-1", false}}) {
+    for (const auto& [name, start] : {std::pair{first, true}, std::pair{last, false}}) {
         const auto items = choice.Grid()->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << name;
         choice.SelectCell(items[0]->row(), items[0]->column());
@@ -132,6 +134,11 @@ void ChooseTheWayToHouse1(TChoiceObjects& choice)
     }
     choice.WaysButton()->click();
     ASSERT_EQ(choice.WayWindows().size(), 1u);
+}
+
+void ChooseTheWayToHouse1(TChoiceObjects& choice)
+{
+    ChooseTheWay(choice, "Котельная", "Дом-1");
 }
 
 // The viewer started without a scheme on its command line, then `prefix` loaded as the open
@@ -1242,6 +1249,44 @@ TEST_F(PrintingViewerTest, PrintsIntoAFileThatTakesNothingAreSaidInTheReportAndT
     }
 }
 
+// "Печать в файл" into a FIFO nobody reads: the report's "Печать" refuses it at once, and the
+// graph's printer set-up on its OK (Qt's own check would open it), each naming it, and nothing
+// opens it (an open to write would wait for a reader for ever).
+TEST_F(PrintingViewerTest, PrintsIntoAFifoAreRefusedAtOnceInTheReportAndTheGraph)
+{
+    const auto reportPrint = [this](const QString&) { PrintReport(); };
+    const auto graphPrint = [this](const QString& target) {
+        bool refusedAtOk = false;
+        const auto intoFifo = [&](QWidget& modal) {
+            tevra::gui::testing::PrintIntoFileAsItIs(modal, target);
+            if (modal.isVisible()) {
+                refusedAtOk = true;
+                modal.close();
+            }
+        };
+        tevra::gui::testing::ModalAnswers answers({intoFifo, intoFifo});
+        graph->Item("CanPrint")->trigger();
+        EXPECT_TRUE(refusedAtOk) << "the printer set-up took the FIFO";
+    };
+    const std::pair<const char*, std::function<void(const QString&)>> prints[] = {{"the report", reportPrint},
+                                                                                  {"the graph", graphPrint}};
+    for (const auto& [which, print] : prints) {
+        SCOPED_TRACE(which);
+        // A FIFO of its own each: the one a faulty print opened has no reader left.
+        tevra::gui::testing::FifoWithoutReader fifo(programDir.path() / (std::string(which) + ".pdf"));
+        ASSERT_TRUE(fifo.made());
+        const QString target = QString::fromStdString(fifo.path().string());
+        ViewerPrinter().setOutputFormat(QPrinter::PdfFormat);
+        ViewerPrinter().setOutputFileName(target);
+        ui.clear();
+        print(target);
+        ASSERT_FALSE(fifo.openedByAWriter()) << "the print opened the FIFO";
+        ASSERT_FALSE(ui.shown().empty());
+        EXPECT_EQ(ui.shown().back().kind, tevra::MessageKind::Error);
+        EXPECT_EQ(ui.shown().back().text, tevra::gui::kFileNotWritableMessage + fifo.path().string());
+    }
+}
+
 TEST_F(PrintingViewerTest, ReportPreviewProposesTheReportsNameAndGreysTheFirstPagesBack)
 {
     struct Case {
@@ -1281,6 +1326,204 @@ TEST_F(PrintingViewerTest, ReportPreviewProposesTheReportsNameAndGreysTheFirstPa
         EXPECT_EQ(ui.asked()[0].caption, "Сохранить в формате EMF");
         EXPECT_EQ(QString::fromStdString(ui.asked()[0].proposed), c.proposed);
     }
+}
+
+// --- the calculated demo on paper -----------------------------------------------------------
+
+// The demo network calculated in the program's directory and the viewer on it, printing on A4
+// portrait into a PDF file.
+class DemoPrintingTest : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        ShipSettings(programDir.path());
+        InstallGraphHooks(hooks, services);
+        InstallReportHooks(hooks, services);
+        const QString prefix = QString::fromStdString((programDir.path() / "DEMO").string());
+        const QString bin = TEVRA_BINARY_DIR "/bin/";
+        ASSERT_EQ(QProcess::execute(bin + "netfixture", {TEVRA_SOURCE_DIR "/product/demo/demo.net", prefix}), 0);
+        QProcess netcalc;
+        netcalc.setWorkingDirectory(QString::fromStdString(programDir.path().string()));
+        netcalc.start(bin + "netcalc", {prefix});
+        ASSERT_TRUE(netcalc.waitForFinished(-1));
+        ASSERT_EQ(netcalc.exitCode(), 0);
+        viewer = std::make_unique<RunningViewer>(Program(), nullptr, ui, hooks, services);
+        ASSERT_NO_FATAL_FAILURE(LoadAfterAnEmptyStart(*viewer, prefix, choice));
+        QPrinter& printer = ViewerPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        ui.clear();
+    }
+    void TearDown() override
+    {
+        viewer.reset();
+        ViewerPrinter().setOutputFileName(QString());
+    }
+
+    // A copy of the print under test-output/viewer, and its pages as PNG there, for a person to
+    // look at.
+    void KeepForAPerson(const std::string& name) const
+    {
+        const std::filesystem::path kept = std::filesystem::path(TEVRA_BINARY_DIR) / "test-output/viewer";
+        std::filesystem::create_directories(kept);
+        std::filesystem::copy_file(pdf, kept / (name + ".pdf"), std::filesystem::copy_options::overwrite_existing);
+        RunCommand("pdftoppm", {"-r", "100", "-png", QString::fromStdString(pdf.string()),
+                                QString::fromStdString((kept / name).string())});
+    }
+
+    std::filesystem::path pdf = programDir.path() / "demo print.pdf";
+    std::unique_ptr<RunningViewer> viewer;
+    TChoiceObjects* choice = nullptr;
+};
+
+// Page `page` (from 1) of `pdf` rendered in grey at `dotsPerInch`.
+QImage RenderedPage(const std::filesystem::path& pdf, int page, int dotsPerInch, const std::filesystem::path& stem)
+{
+    const QString number = QString::number(page);
+    RunCommand("pdftoppm", {"-r", QString::number(dotsPerInch), "-gray", "-png", "-singlefile", "-f", number, "-l",
+                            number, QString::fromStdString(pdf.string()), QString::fromStdString(stem.string())});
+    return QImage(QString::fromStdString(stem.string() + ".png"));
+}
+
+// Whether `word` leaves ink on `page` (rendered at `dotsPerInch`): a dark pixel in the middle of
+// its box, where the strokes of any letters cross. A word the clip hid leaves none.
+bool InkUnder(const QImage& page, const tevra::testing::PdfWord& word, int dotsPerInch)
+{
+    const double scale = dotsPerInch / 72.0;
+    const double width = word.xMax - word.xMin, height = word.yMax - word.yMin;
+    const int left = static_cast<int>((word.xMin + width / 4) * scale);
+    const int right = static_cast<int>((word.xMax - width / 4) * scale);
+    const int top = static_cast<int>((word.yMin + height / 10) * scale);
+    const int bottom = static_cast<int>((word.yMax - height / 10) * scale);
+    for (int y = std::max(top, 0); y <= std::min(bottom, page.height() - 1); ++y) {
+        for (int x = std::max(left, 0); x <= std::min(right, page.width() - 1); ++x) {
+            if (qGray(page.pixel(x, y)) < 128)
+                return true;
+        }
+    }
+    return false;
+}
+
+// "Абоненты" of the demo printed from its window: every word the PDF holds shows on its page.
+// What a cell clips (a header cut at a page's edge, "ма" of "Диафрагма") is not written, where a
+// search or a copy would find it.
+TEST_F(DemoPrintingTest, AReportPrintHoldsNoTextItsCellsHide)
+{
+    choice->ResultsAction(5)->trigger();
+    QWidget* report = choice->ReportWindow(5);
+    ASSERT_NE(report, nullptr);
+    // Papers that break the report's columns at different places, a header cell that spans
+    // several columns among them.
+    const std::pair<QPageSize::PageSizeId, QPageLayout::Orientation> papers[] = {
+        {QPageSize::A4, QPageLayout::Portrait},     {QPageSize::A4, QPageLayout::Landscape},
+        {QPageSize::A3, QPageLayout::Portrait},     {QPageSize::A5, QPageLayout::Landscape},
+        {QPageSize::Letter, QPageLayout::Portrait}, {QPageSize::B5, QPageLayout::Portrait}};
+    constexpr int kDotsPerInch = 150;
+    for (const auto& [size, orientation] : papers) {
+        const std::string paper =
+            QPageSize::name(size).toStdString() + (orientation == QPageLayout::Portrait ? " portrait" : " landscape");
+        SCOPED_TRACE(paper);
+        ViewerPrinter().setPageSize(QPageSize(size));
+        ViewerPrinter().setPageOrientation(orientation);
+        ui.clear();
+        ui.answerNext(tevra::MessageAnswer::Yes);
+        ui.answerNext(tevra::MessageAnswer::Yes); // the earlier paper's print is replaced
+        NamedAction(*report, "Печать")->trigger();
+        ASSERT_FALSE(ui.shown().empty());
+        ASSERT_EQ(ui.shown().back().kind, tevra::MessageKind::Question) << ui.shown().back().text;
+        const std::vector<tevra::testing::PdfPageWords> pages = tevra::testing::PdfWordsByPage(pdf);
+        ASSERT_GE(pages.size(), 2u) << "the report takes more than one page";
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            const QImage page = RenderedPage(pdf, static_cast<int>(p) + 1, kDotsPerInch, programDir.path() / "page");
+            ASSERT_FALSE(page.isNull());
+            for (const tevra::testing::PdfWord& word : pages[p].words)
+                EXPECT_TRUE(InkUnder(page, word, kDotsPerInch))
+                    << "\"" << word.text << "\" at " << word.xMin << "-" << word.xMax << " pt is not seen";
+        }
+        if (size == QPageSize::A4 && orientation == QPageLayout::Portrait)
+            KeepForAPerson("demo_consumers_report");
+    }
+}
+
+// The node table's texts of a node: name, distance, diameters and flows (the last node has
+// neither diameters nor flows).
+using NodeColumn = std::vector<std::string>;
+
+// Whether a page shows `column` whole: its texts, each one word in full, one under the other in
+// one column, all within the paper.
+bool ShowsWhole(const tevra::testing::PdfPageWords& page, const NodeColumn& column)
+{
+    const auto& words = page.words;
+    for (const tevra::testing::PdfWord& name : words) {
+        if (name.text != column[0])
+            continue;
+        double y = name.yMax;
+        bool whole = name.xMin >= 0 && name.xMax <= page.width;
+        for (std::size_t row = 1; row < column.size() && whole; ++row) {
+            const auto below = std::find_if(words.begin(), words.end(), [&](const tevra::testing::PdfWord& w) {
+                return w.text == column[row] && w.yMin >= y - 1 && std::abs(w.xMin - name.xMin) < 1.0;
+            });
+            whole = below != words.end() && below->xMax <= page.width;
+            if (whole)
+                y = below->yMax;
+        }
+        if (whole)
+            return true;
+    }
+    return false;
+}
+
+// The demo's way Котельная ... Гараж, its pressure graph at "1 : 10000" printed from its window:
+// every node's column of the node table is whole on some page, one the paper's edge would cut
+// going whole onto the next page.
+TEST_F(DemoPrintingTest, APrintedGraphShowsEveryNodesColumnWholeOnSomePage)
+{
+    ASSERT_NO_FATAL_FAILURE(ChooseTheWay(*choice, "Котельная", "Гараж"));
+    TSelectWays* ways = choice->WayWindows()[0];
+    ways->GraphAction(0)->trigger();
+    const QList<TGraphForm*> graphs = ways->findChildren<TGraphForm*>();
+    ASSERT_EQ(graphs.size(), 1);
+    TGraphForm& graph = *graphs[0];
+    QAction* scale = nullptr;
+    for (QAction* action : graph.findChildren<QAction*>()) {
+        if (action->text() == "1 : 10000")
+            scale = action;
+    }
+    ASSERT_NE(scale, nullptr);
+    scale->trigger();
+    // The texts of each node's column, as the window's node table on the screen holds them.
+    std::vector<NodeColumn> columns;
+    for (std::size_t i = 1; i < graph.Painter().HeaderTexts().size(); ++i) {
+        const auto& rows = graph.Painter().HeaderTexts()[i].rows;
+        const bool last = i + 1 == graph.Painter().HeaderTexts().size();
+        columns.push_back(last ? NodeColumn{rows[0], rows[1]} : NodeColumn(rows.begin(), rows.end()));
+    }
+    ASSERT_EQ(columns.size(), 6u);
+    ASSERT_EQ(columns[4][0], "ТК-4");
+
+    {
+        const QString file = QString::fromStdString(pdf.string());
+        const auto intoFile = [&](QWidget& modal) { tevra::gui::testing::PrintIntoFileAsItIs(modal, file); };
+        tevra::gui::testing::ModalAnswers answers({intoFile, intoFile});
+        graph.Item("CanPrint")->trigger();
+    }
+    ASSERT_TRUE(ui.shown().empty()) << ui.shown()[0].text;
+    const std::vector<tevra::testing::PdfPageWords> pages = tevra::testing::PdfWordsByPage(pdf);
+    ASSERT_GE(pages.size(), 2u);
+    for (const NodeColumn& column : columns) {
+        const bool whole = std::any_of(pages.begin(), pages.end(), [&](const tevra::testing::PdfPageWords& page) {
+            return ShowsWhole(page, column);
+        });
+        std::string texts;
+        for (const std::string& text : column)
+            texts += text + " | ";
+        EXPECT_TRUE(whole) << "whole on no page: " << texts;
+    }
+    KeepForAPerson("demo_graph_to_garage");
 }
 
 // "Параметры страницы" from the report's and the graph's menu: while it shows, the dialog belongs

@@ -15,7 +15,7 @@
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/TestApplication.h"
 #include "tools/testsupport/PdfInfo.h"
-#include "tools/testsupport/TextPatterns.h"
+#include "tools/testsupport/PdfWords.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,7 +32,6 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -608,35 +607,13 @@ TEST_F(GraphPrintTest, SelectionPrintsTheCurrentView)
     EXPECT_NE(PdfText(pdf, 1).find("Выбранный фрагмент"), std::string::npos);
 }
 
+using tevra::testing::PdfWord;
+
 // The words pdftotext finds on page 1, with their boxes in points.
-struct PdfWord {
-    double xMin, yMin, xMax, yMax;
-    std::string text;
-};
 std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf)
 {
-    const std::string command = "pdftotext -bbox -f 1 -l 1 '" + pdf.string() + "' -";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    // pdftotext writes a point whatever the locale; read it the same way (std::stod would follow
-    // the process's locale, which the Qt application sets from the environment).
-    const auto number = [](const std::string& text) {
-        double value = 0;
-        std::from_chars(text.data(), text.data() + text.size(), value);
-        return value;
-    };
-    std::vector<PdfWord> words;
-    const std::string word =
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re";
-    for (const std::vector<std::string>& m : tevra::testing::allMatches(out, word))
-        words.push_back({number(m[1]), number(m[2]), number(m[3]), number(m[4]), m[5]});
-    return words;
+    const std::vector<tevra::testing::PdfPageWords> pages = tevra::testing::PdfWordsByPage(pdf, 1, 1);
+    return pages.empty() ? std::vector<PdfWord>{} : pages.front().words;
 }
 
 TEST_F(GraphPrintTest, PrintedNodeTableKeepsRowNamesApartFromTheValues)

@@ -33,5 +33,28 @@ TEST(OpenDialogLanguage, TheListIsRussianUnderEverySystemLocale)
     tevra::testing::ExpectRussianUnderEverySystemLocale(listTheImportFolderUnder);
 }
 
+// Two schemes whose long names differ only at their ends, listed by the open dialog: each name
+// shown whole beside whole columns, each scheme's type named.
+void listLongNamesUnder(const char* systemLocale)
+{
+    tevra::testing::UseSystemLocale(systemLocale);
+    int argc = 1;
+    char name[] = "open_dialog_language_test";
+    char* argv[] = {name, nullptr};
+    EditorApplication application(argc, argv);
+    tevra::testing::TempDir folder;
+    const std::vector<std::string> names = tevra::testing::WriteLongNamesFolder(folder.path());
+    SetProgramDir(folder.path());
+
+    TfrmImportDlg importDialog;
+    tevra::testing::ExpectTheNextFileDialogToShowLongNamesAndExit([&] { importDialog.Button1Click(); }, folder.path(),
+                                                                  names, "Схема Тевра");
+}
+
+TEST(OpenDialogLanguage, LongNamesShowWholeUnderEverySystemLocale)
+{
+    tevra::testing::ExpectRussianUnderEverySystemLocale(listLongNamesUnder);
+}
+
 } // namespace
 } // namespace tevra::app
