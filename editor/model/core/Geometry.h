@@ -59,6 +59,13 @@ inline bool rectsMeet(const PixelRect& a, const PixelRect& b)
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
+// The value, or the nearest end of the int32 range when it lies beyond: pixel sums of measures
+// that may themselves have saturated.
+inline int32_t saturate32(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 // "Round": to the nearest integer, halves to the even neighbour.
 // Values beyond the int32 range give its nearest end; NaN gives 0.
 inline int32_t roundEven(long double value)

@@ -71,8 +71,8 @@ void PipeSplitting::ReattachEnd(DPipe& pipe, DShape& shape, int end, DObject& ta
             sections->unlock();
             storage::ReportFieldWriteFailure(storage::kTableErrorCaption, written);
             const std::string* newName = target.GetName(shape);
-            if (!oldName.empty() && newName != nullptr)
-                pipe.renameInLineRefs(shape, oldName, storage::TrimBlanks(*newName));
+            if (newName != nullptr)
+                pipe.renameInLineRefs(shape, {{oldName, storage::TrimBlanks(*newName)}});
         }
         return;
     }
@@ -87,8 +87,7 @@ void PipeSplitting::ReattachEnd(DPipe& pipe, DShape& shape, int end, DObject& ta
         pipe.AddRecordState(*record, *sections,
                             {std::to_string(target.TipCode()), std::to_string(target.entityId()), newName}, {}, fields);
         sections->unlock();
-        if (!oldName.empty())
-            pipe.renameInLineRefs(shape, oldName, newName, record.get());
+        pipe.renameInLineRefs(shape, {{oldName, newName}}, record.get());
     }
     pipe.MoveEnd(shape, end, target);
     history->Add(std::move(record));

@@ -16,6 +16,12 @@ class RecordedChange;
 
 class DObject;
 
+// A name of a section's end as the objects on the section hold it, and the name it becomes.
+struct EndRename {
+    std::string oldName;
+    std::string newName;
+};
+
 class DPipe : public DPolyline {
 public:
     // The owner kind written as `Tip2` into the records of objects placed on a section.
@@ -67,9 +73,10 @@ public:
     bool WriteRecords(EntityDocument& document, bool update) override;
     // The end fields renewed, and the owner fields of the valves, drains and air vents on it.
     void UpdateOwnerLink(DShape& shape) override;
-    // Only the identifiers and names of the links renewed: the end fields, and Tip2 and Nomer2 of
-    // the objects on the section. For records copied from another scheme, which name the
-    // entities there; the copied values of the pipes stay as they came.
+    // Only the identifiers and names of the links renewed: the end fields, Tip2 and Nomer2 of
+    // the objects on the section, and the names those objects hold of the ends, which follow the
+    // ends' names now. For records copied from another scheme, which name the entities there
+    // (and a merge may have renamed them); the copied values of the pipes stay as they came.
     void WriteLinkIds(DShape& shape);
     // An end object was renamed: the record's name of that end follows, and the valves on the
     // section that named the old end take the new name.
@@ -116,14 +123,18 @@ public:
     // With the last vertex on the end object: places the current line type's objects, builds
     // the key points, commits the section (records, caption) and attaches both ends.
     void completeOnEnd(DShape& shape);
-    // The objects on the section that named the old end name the new one. With a record the
+    // The valves, drains and air vents on the section that named an old end name the new one.
+    // Every field is renamed from the name it held before the call, by the first rename of that
+    // name, so that one end taking another's old name does not pass it on. With a record the
     // renamed fields go into it as record states (written when it is added).
-    void renameInLineRefs(DShape& shape, const std::string& oldName, const std::string& newName,
-                          RecordedChange* record = nullptr);
+    void renameInLineRefs(DShape& shape, const std::vector<EndRename>& renames, RecordedChange* record = nullptr);
 
 private:
     // UpdateOwnerLink's writes; the pipe data copied into the objects on it only `withPipeData`.
     void writeOwnerLinks(DShape& shape, bool withPipeData);
+    // How the ends' names in the section's record become their objects' names now (an end
+    // that is unset, or whose record is not found, has no rename).
+    std::vector<EndRename> endRenames(DShape& shape);
     void renameValveRefs(DShape& shape, char digit, const std::string& oldName, const std::string& newName);
 
     DObject* StartObject = nullptr;

@@ -115,7 +115,25 @@ void DPipe::UpdateOwnerLink(DShape& shape)
 
 void DPipe::WriteLinkIds(DShape& shape)
 {
+    const std::vector<EndRename> renames = endRenames(shape);
     writeOwnerLinks(shape, false);
+    renameInLineRefs(shape, renames);
+}
+
+std::vector<EndRename> DPipe::endRenames(DShape& shape)
+{
+    dbf::Table* sections = OpenSectionTable(shape);
+    if (!SeekRecord(shape, sections))
+        return {};
+    std::vector<EndRename> renames;
+    const std::string stored1 = TrimmedField(*sections, "Naim1");
+    const std::string stored2 = TrimmedField(*sections, "Naim2");
+    sections->unlock();
+    if (StartObject != nullptr)
+        renames.push_back({stored1, TrimBlanks(nameOf(shape, StartObject))});
+    if (EndObject != nullptr)
+        renames.push_back({stored2, TrimBlanks(nameOf(shape, EndObject))});
+    return renames;
 }
 
 void DPipe::writeOwnerLinks(DShape& shape, bool withPipeData)
@@ -196,9 +214,15 @@ void DPipe::renameValveRefs(DShape& shape, char digit, const std::string& oldNam
     }
 }
 
-void DPipe::renameInLineRefs(DShape& shape, const std::string& oldName, const std::string& newName,
-                             RecordedChange* record)
+void DPipe::renameInLineRefs(DShape& shape, const std::vector<EndRename>& renames, RecordedChange* record)
 {
+    // The rename a field holding `held` takes; none for an unnamed or unchanged end.
+    const auto renameOf = [&renames](const std::string& held) -> const EndRename* {
+        for (const EndRename& rename : renames)
+            if (!rename.oldName.empty() && rename.oldName != rename.newName && rename.oldName == held)
+                return &rename;
+        return nullptr;
+    };
     for (DEntity* entity : inLineObjects()) {
         auto* object = static_cast<DInLineObject*>(entity);
         if (object->testState(kStateRemoved))
@@ -208,12 +232,15 @@ void DPipe::renameInLineRefs(DShape& shape, const std::string& oldName, const st
             continue;
         storage::FieldWrites writes;
         for (const char* field : {"F_Naim_Obj", "Naim1", "B_Naim_Obj", "Naim2"}) {
-            if (table->field_index(field) < 0 || TrimmedField(*table, field) != oldName)
+            if (table->field_index(field) < 0)
+                continue;
+            const EndRename* rename = renameOf(TrimmedField(*table, field));
+            if (rename == nullptr)
                 continue;
             if (record != nullptr)
-                object->AddRecordState(*record, *table, {newName}, {}, {field});
+                object->AddRecordState(*record, *table, {rename->newName}, {}, {field});
             else
-                writes += SetFieldText(*table, field, newName);
+                writes += SetFieldText(*table, field, rename->newName);
         }
         table->unlock();
         storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());

@@ -19,27 +19,30 @@ PixelPoint TurnAboutScreen(PixelPoint point, PixelPoint centre, double radians)
     const double dy = point.y - centre.y;
     const double r = std::sqrt(dx * dx + dy * dy);
     const double d = VectorAngleScreen(point.x, point.y, centre.x, centre.y);
-    return {centre.x + roundEven(r * std::cos(d + radians)), centre.y - roundEven(r * std::sin(d + radians))};
+    return {saturate32(int64_t{centre.x} + roundEven(r * std::cos(d + radians))),
+            saturate32(int64_t{centre.y} - roundEven(r * std::sin(d + radians)))};
 }
 
 DTextLayout LayOutText(const DTextParams& params, const Canvas& canvas)
 {
+    // A measure of a huge font saturates at the int32 maximum; the sums and products of measures
+    // are worked out in 64 bits and saturate the same way.
     DTextLayout layout;
-    int32_t width = canvas.textWidth("");
+    int32_t widest = canvas.textWidth("");
     for (size_t i = 0; i < params.lines.size(); ++i) {
         const int32_t lineWidth = canvas.textWidth(params.lines[i]);
-        if (lineWidth > width) {
-            width = lineWidth;
+        if (lineWidth > widest) {
+            widest = lineWidth;
             layout.widestLine = static_cast<int16_t>(i);
         }
     }
-    width += roundEven(0.1L * canvas.textWidth("W"));
-    const int32_t lineHeight = canvas.textHeight("W");
-    const auto count = static_cast<int32_t>(params.lines.size());
-    int32_t height = count * lineHeight;
+    const int32_t width = saturate32(int64_t{widest} + roundEven(0.1L * canvas.textWidth("W")));
+    const int64_t lineHeight = canvas.textHeight("W");
+    const auto count = static_cast<int64_t>(params.lines.size());
+    int32_t height = saturate32(count * lineHeight);
     if ((params.style & kTextUnderline) != 0)
-        height = count * (lineHeight + roundEven(0.1L * lineHeight));
-    const int32_t right = width + 2 * kTextMargin;
+        height = saturate32(count * (lineHeight + roundEven(0.1L * lineHeight)));
+    const int32_t right = saturate32(int64_t{width} + 2 * kTextMargin);
     layout.corners = {PixelPoint{0, 0}, PixelPoint{0, height}, PixelPoint{right, height}, PixelPoint{right, 0}};
 
     int32_t up = 0;

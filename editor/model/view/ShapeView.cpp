@@ -50,8 +50,7 @@ int32_t nearestLine(int32_t s, int32_t reference, long double pitch, const GridL
 // The world coordinate of grid line j of a step, within the coordinates' range.
 int32_t lineCoordinate(int32_t j, int32_t step)
 {
-    const int64_t world = static_cast<int64_t>(j) * std::max(1, step);
-    return static_cast<int32_t>(std::clamp<int64_t>(world, INT32_MIN, INT32_MAX));
+    return saturate32(static_cast<int64_t>(j) * std::max(1, step));
 }
 
 } // namespace

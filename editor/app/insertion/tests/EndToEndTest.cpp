@@ -8,6 +8,7 @@
 // comes back.
 #include "editor/app/dialogs/NewSchemeDialog.h"
 #include "editor/app/insertion/InsertionMenus.h"
+#include "editor/app/insertion/tests/SavedTableRows.h"
 #include "editor/app/main/tests/AppTestSupport.h"
 #include "editor/app/measure/MeasureDialogs.h"
 #include "editor/app/measure/NameDialog.h"
@@ -110,24 +111,9 @@ protected:
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
     }
-    // Every live record of a saved table, the named fields as dbfread reads them.
     std::vector<std::vector<std::string>> records(const std::string& table, const std::string& fields)
     {
-        const fs::path listing = dir.path() / (table + ".txt");
-        const std::string command =
-            std::string("/usr/bin/python3 ") + TEVRA_SOURCE_DIR + "/editor/app/insertion/tests/dump_fields.py '" +
-            (dir.path() / (table + ".dbf")).string() + "' " + fields + " > '" + listing.string() + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        std::ifstream lines(listing);
-        std::vector<std::vector<std::string>> rows;
-        for (std::string line; std::getline(lines, line);) {
-            std::vector<std::string> row;
-            std::stringstream split(line + "|");
-            for (std::string field; std::getline(split, field, '|');)
-                row.push_back(field);
-            rows.push_back(row);
-        }
-        return rows;
+        return testing::savedTableRows(dir.path(), table, fields);
     }
 };
 

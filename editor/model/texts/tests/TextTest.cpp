@@ -114,6 +114,36 @@ TEST(TextLayout, UnderlineNoLinesAndTurn)
     EXPECT_EQ(turned.corners, (Corners{PixelPoint{0, 0}, {20, 0}, {20, -25}, {0, -25}}));
 }
 
+TEST(TextLayout, AHugeFontsFrameSaturatesAtTheIntegerRange)
+{
+    // The least 32-bit font height: "W" is 1 288 490 188 pixels wide, "WW" and the line height
+    // already saturate at INT32_MAX, and the tenth of "W" and the margins come on top of them.
+    // One "W" a line: 1 288 490 188 + 128 849 019 + 2 x 3 pixels wide, two lines too high.
+    constexpr int32_t kMax = INT32_MAX;
+    constexpr int32_t kOneW = 1417339213;
+    struct Case {
+        std::vector<std::string> lines;
+        uint8_t anchor;
+        uint8_t style;
+        Corners corners;
+    };
+    const Case cases[] = {
+        {{"WW"}, 0, 0, {PixelPoint{0, 0}, {0, kMax}, {kMax, kMax}, {kMax, 0}}},
+        {{"W", "W"}, 0, kTextUnderline, {PixelPoint{0, 0}, {0, kMax}, {kOneW, kMax}, {kOneW, 0}}},
+        {{"WW"}, 8, 0, {PixelPoint{-kMax, -kMax}, {-kMax, 0}, {0, 0}, {0, -kMax}}},
+        {{"W", "WW"}, 6, 0, {PixelPoint{-kMax, 0}, {-kMax, kMax}, {0, kMax}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        NullCanvas canvas;
+        canvas.font.height = INT32_MIN;
+        DTextParams text;
+        text.lines = c.lines;
+        text.anchor = c.anchor;
+        text.style = c.style;
+        EXPECT_EQ(LayOutText(text, canvas).corners, c.corners) << c.lines.size() << " lines, anchor " << int{c.anchor};
+    }
+}
+
 TEST(TextLayout, FrameContainsByCrossings)
 {
     const Corners diamond{PixelPoint{0, -10}, {-10, 0}, {0, 10}, {10, 0}};
