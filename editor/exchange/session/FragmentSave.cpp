@@ -27,7 +27,6 @@
 #include "platform/ui/UiServices.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace tevra::exchange {
 
@@ -227,12 +226,7 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
     ids.UseFresh();
     dbf::Storage& files = save->Files();
     std::vector<StagedTable> staged;
-    std::string stagedFile;
-    try {
-        stagedFile = StageSchemeFile(path, schemeFileBytes(window, *chosen), files);
-    } catch (const std::runtime_error&) {
-        // the temporary file could not even be created
-    }
+    const std::string stagedFile = save->StageFile(path, schemeFileBytes(window, *chosen));
     if (stagedFile.empty() || !StageFragmentTables(cache_, tables_, oldDir, files, newDir, newName, staged))
         return FragmentSaveOutcome::Failed; // the identifiers go back as `ids` goes
     storage::FieldWriteResult refused;
