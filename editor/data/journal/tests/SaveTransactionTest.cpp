@@ -245,9 +245,10 @@ TEST(JournalNamesTest, EveryNameASaveMakesIsKnownForASavesOwn)
     EXPECT_NE(NewStagedFileName(), NewStagedFileName());
     EXPECT_NE(StagedTableNames().Name(0), StagedTableNames().Name(0));
     EXPECT_NE(tables.Name(0), tables.Name(1));
-    // A user's files that merely look alike are not.
-    for (const char* name :
-         {"~1.dbf", "1.tmp.txt", "plan.tmp", "~a_1.dbf", "~1_.dbf", "~1.sav.txt", "~.sav", "DEMO.wgrf"})
+    // A user's files that merely look alike are not; nor is a name with a sign, which no maker
+    // gives (a journal's name and a staged name read their digits alike).
+    for (const char* name : {"~1.dbf", "1.tmp.txt", "plan.tmp", "~a_1.dbf", "~1_.dbf", "~1.sav.txt", "~.sav",
+                             "DEMO.wgrf", "-1.tmp", "-1.tmp.dbf", "~-1_0.dbf", "~-1.sav"})
         EXPECT_FALSE(IsStagingName(name)) << name;
 }
 
