@@ -203,7 +203,8 @@ std::string unreadableSourceTables(storage::TableCache& cache, dbf::Storage& fil
     std::set<std::string> looked;
     for (int number = 0; number < model::kLayerCount; ++number)
         for (const model::DEntity* entity : chosen.layer(number).entities()) {
-            const storage::DEntityDbDescription* tables = entity == nullptr ? nullptr : entity->TableDescription(chosen);
+            const storage::DEntityDbDescription* tables =
+                entity == nullptr ? nullptr : entity->TableDescription(chosen);
             if (tables == nullptr)
                 continue;
             for (const storage::DDatabaseDescription& table : *tables) {

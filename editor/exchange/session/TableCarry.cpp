@@ -149,9 +149,9 @@ MergeOutcome MergeSchemeRecords(storage::TableCache& cache, const std::string& o
     const bool byEntity = oldTable->field_index("EntityID") >= 0 && newTable->field_index("EntityID") >= 0;
     // A table without the key fields has nothing to merge; records that are there but cannot be
     // sought would be taken for none: that is no merge.
-    const bool sought = storage::RecordsCanBeSought(*oldTable, "ShapeID", "shapeID") &&
-                        storage::RecordsCanBeSought(*newTable, byEntity ? "EntityID" : "ShapeID",
-                                                    byEntity ? "entityID" : "shapeID");
+    const bool sought =
+        storage::RecordsCanBeSought(*oldTable, "ShapeID", "shapeID") &&
+        storage::RecordsCanBeSought(*newTable, byEntity ? "EntityID" : "ShapeID", byEntity ? "entityID" : "shapeID");
     bool merged = sought;
     if (sought && oldTable->select_tag("shapeID") == dbf::ErrorCode::Ok &&
         newTable->select_tag(byEntity ? "entityID" : "shapeID") == dbf::ErrorCode::Ok) {

@@ -94,10 +94,7 @@ protected:
 
     // The chambers of the table with the identifiers the table gives them left out (a fragment's
     // and a new set's are their own), by name and height.
-    static std::multiset<std::string> namesAndHeights(const fs::path& table)
-    {
-        return records(table, "NAIM GEO_OTM");
-    }
+    static std::multiset<std::string> namesAndHeights(const fs::path& table) { return records(table, "NAIM GEO_OTM"); }
     std::multiset<std::string> demoNamesAndHeights() const { return namesAndHeights(demoDir() / "DEMOtk.dbf"); }
 
     // No box said a save failed or left records out; the table's own questions and the refusal of

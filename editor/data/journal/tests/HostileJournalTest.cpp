@@ -451,8 +451,8 @@ TEST_F(HostileJournalTest, AStagedFilePlantedBetweenTheRecoverysLooksIsNotRename
         else
             write(folder() / "DEMOtk.dbf", "the save's new table, renamed before the kill");
         const std::string tableBefore = tevra::testing::readWholeFile(folder() / "DEMOtk.dbf");
-        write(journal(), head('C', "DEMO.wgrf") + entry('M', "~7_0.dbf") + entry('R', "~7_0.dbf") +
-                             entry('T', "DEMOtk.dbf"));
+        write(journal(),
+              head('C', "DEMO.wgrf") + entry('M', "~7_0.dbf") + entry('R', "~7_0.dbf") + entry('T', "DEMOtk.dbf"));
         PlantingStorage planter(staged.string(), planting.when, [&](const std::string& path) {
             if (!planting.anotherUsersFile) {
                 fs::create_symlink(dir_.path() / "victim_over.txt", path);

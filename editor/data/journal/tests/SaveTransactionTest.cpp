@@ -146,8 +146,9 @@ TEST_F(SaveTransactionTest, APushPutsTheStagedFilesInPlaceEachOnTheDiskBeforeThe
     EXPECT_LT(committed, firstRename) << ::testing::PrintToString(disk_.log);
     // The names themselves reach the disk after the last rename: a power loss then keeps them.
     const auto lastRename = at("rename " + nameOf(renames[1].first) + " DEMO.wgrf");
-    const auto directorySynced = std::find_if(disk_.log.begin() + lastRename, disk_.log.end(),
-                                              [](const std::string& line) { return line.starts_with("sync directory"); });
+    const auto directorySynced =
+        std::find_if(disk_.log.begin() + lastRename, disk_.log.end(),
+                     [](const std::string& line) { return line.starts_with("sync directory"); });
     EXPECT_NE(directorySynced, disk_.log.end()) << ::testing::PrintToString(disk_.log);
 }
 
