@@ -211,6 +211,13 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     return false;
 }
 
+std::optional<std::filesystem::path> refusedLinkOf(const std::filesystem::path& target)
+{
+    std::optional<std::filesystem::path> refused;
+    followLinks(target, refused);
+    return refused;
+}
+
 std::optional<std::string> readWholeFile(const std::filesystem::path& path)
 {
     const ReadDescriptor file(path);

@@ -60,6 +60,11 @@ private:
 // a readable reason in `error`, and the old file as it was.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
+// The symbolic link on the way to `target` that a replacement refuses to follow (another user's
+// link in a sticky folder every user may write to); none when there is none. For a message that
+// says why a replacement was refused.
+std::optional<std::filesystem::path> refusedLinkOf(const std::filesystem::path& target);
+
 // Every byte of a regular file, read in a few large reads; nothing when it is not a regular file
 // or a read fails.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
