@@ -125,7 +125,7 @@ FileReplacement::FileReplacement(const std::filesystem::path& target)
         temporary_ = temporaryName(target_);
         // A new file gets the permissions every new file of the user gets (the umask, a folder's
         // default ACL); an existing one keeps its own below.
-        descriptor_ = createNewFile(temporary_);
+        descriptor_ = createNewFile(temporary_.string());
         if (descriptor_ < 0 && errno != EEXIST)
             break;
     }
@@ -178,7 +178,7 @@ bool FileReplacement::commit()
     temporary_.clear();
     // Best effort: the rename itself on disk, so that a power loss right after a reported save
     // cannot bring the old file back.
-    syncDirectoryOf(target_);
+    syncDirectoryOf(target_.string());
     return true;
 }
 

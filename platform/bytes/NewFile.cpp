@@ -26,15 +26,17 @@ std::string randomDigits(std::size_t count)
     return digits;
 }
 
-int createNewFile(const std::filesystem::path& path)
+int createNewFile(const std::string& path)
 {
     // O_EXCL with O_CREAT: nothing of that name is opened, a link (even one to nowhere) included.
     return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
 }
 
-bool syncDirectoryOf(const std::filesystem::path& path)
+bool syncDirectoryOf(const std::string& path)
 {
-    const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    // The text before the last '/': "/" for a file in the root, "." for a bare name.
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
     const int descriptor = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
