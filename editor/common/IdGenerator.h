@@ -1,6 +1,6 @@
 // Entity identifiers: 64-bit numbers made of the date and time digits plus a
-// repeat counter. Used for ShapeID, every EntityID, backup file names and
-// fragment names.
+// repeat counter. Used for ShapeID, every EntityID and fragment names. (The
+// names of a save's temporary files are random: editor/data/journal.)
 //
 // The plain identifier is the last three digits of the year, then month, day,
 // hour, minute, second (two digits each) and millisecond (three digits):

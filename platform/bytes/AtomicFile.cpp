@@ -1,10 +1,11 @@
 // Whole-file reads, and file replacement through a temporary file beside the target and rename(2).
 #include "platform/bytes/AtomicFile.h"
 
+#include "platform/bytes/NewFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,12 +25,36 @@ std::string describe(const std::string& what, const std::filesystem::path& path,
 // As many links in a row as the kernel itself follows before it gives up (ELOOP).
 constexpr int kMostLinksFollowed = 40;
 
-// The target with its symbolic links followed, so that a link stays a link and the file it names
-// is what is replaced, made when it does not exist yet.
-std::filesystem::path followLinks(std::filesystem::path path)
+// Whether the kernel's protected-symlinks rule forbids following the link `link` (as lstat found
+// it): a link in a sticky folder every user may write to (/tmp, say), made by a user who is
+// neither this process's nor the folder's owner. Such a link is another user's trap: followed, it
+// would have this program replace whatever file of its user the link names. Asked here whether or
+// not the kernel's own rule (fs.protected_symlinks) is on, for following a link to replace its
+// file is this program's doing, not an open the kernel could refuse.
+bool isAnotherUsersLinkInASharedFolder(const std::filesystem::path& link, const struct stat& linkStatus)
 {
-    std::error_code error;
-    for (int links = 0; links < kMostLinksFollowed && std::filesystem::is_symlink(path, error); ++links) {
+    const std::filesystem::path dir = link.has_parent_path() ? link.parent_path() : std::filesystem::path(".");
+    struct stat folder {};
+    if (::stat(dir.c_str(), &folder) != 0)
+        return true; // a folder that cannot be looked at is not trusted
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return shared && linkStatus.st_uid != ::geteuid() && linkStatus.st_uid != folder.st_uid;
+}
+
+// The target with its symbolic links followed, so that a link stays a link and the file it names
+// is what is replaced, made when it does not exist yet; `refused` names a link that is not to be
+// followed (see above), and the path then is that link's.
+std::filesystem::path followLinks(std::filesystem::path path, std::optional<std::filesystem::path>& refused)
+{
+    for (int links = 0; links < kMostLinksFollowed; ++links) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            break;
+        if (isAnotherUsersLinkInASharedFolder(path, status)) {
+            refused = path;
+            break;
+        }
+        std::error_code error;
         const std::filesystem::path named = std::filesystem::read_symlink(path, error);
         if (error)
             break;
@@ -38,15 +63,12 @@ std::filesystem::path followLinks(std::filesystem::path path)
     return path;
 }
 
-// ".<name>.<six letters>" in the target's directory: hidden, and never a name a user chose.
-std::filesystem::path temporaryName(const std::filesystem::path& target, std::mt19937& random)
+// ".<name>.<twelve random digits>" in the target's directory: hidden, never a name a user chose,
+// and none another process could make ready in advance.
+std::filesystem::path temporaryName(const std::filesystem::path& target)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string suffix(6, 'x');
-    for (char& letter : suffix)
-        letter = kLetters[random() % (sizeof kLetters - 1)];
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    return dir / ("." + target.filename().string() + "." + suffix);
+    return dir / ("." + target.filename().string() + "." + randomDigits(12));
 }
 
 // Best effort: a replaced file keeps its owner and group where the process may give them (the
@@ -57,18 +79,6 @@ void keepOwner(int descriptor, const struct stat& existing)
         return;
     if (::fchown(descriptor, existing.st_uid, existing.st_gid) != 0 && existing.st_gid != ::getegid()) {
         [[maybe_unused]] const int ignored = ::fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid);
-    }
-}
-
-// Best effort: the rename itself on disk, so that a power loss right after a reported save
-// cannot bring the old file back.
-void syncDirectory(const std::filesystem::path& target)
-{
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    const int descriptor = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
     }
 }
 
@@ -92,8 +102,15 @@ private:
 
 } // namespace
 
-FileReplacement::FileReplacement(const std::filesystem::path& target) : target_(followLinks(target))
+FileReplacement::FileReplacement(const std::filesystem::path& target)
 {
+    std::optional<std::filesystem::path> refusedLink;
+    target_ = followLinks(target, refusedLink);
+    if (refusedLink) {
+        error_ = "cannot replace " + target.string() + ": " + refusedLink->string() +
+                 " is a symbolic link of another user in a folder every user may write to";
+        return;
+    }
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) {
@@ -104,12 +121,11 @@ FileReplacement::FileReplacement(const std::filesystem::path& target) : target_(
         error_ = "cannot replace " + target_.string() + ": not a regular file";
         return;
     }
-    std::mt19937 random(std::random_device{}());
     for (int attempt = 0; attempt < kTemporaryNameTries && descriptor_ < 0; ++attempt) {
-        temporary_ = temporaryName(target_, random);
+        temporary_ = temporaryName(target_);
         // A new file gets the permissions every new file of the user gets (the umask, a folder's
         // default ACL); an existing one keeps its own below.
-        descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        descriptor_ = createNewFile(temporary_.string());
         if (descriptor_ < 0 && errno != EEXIST)
             break;
     }
@@ -160,7 +176,9 @@ bool FileReplacement::commit()
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         return fail("cannot replace", errno);
     temporary_.clear();
-    syncDirectory(target_);
+    // Best effort: the rename itself on disk, so that a power loss right after a reported save
+    // cannot bring the old file back.
+    syncDirectoryOf(target_.string());
     return true;
 }
 
@@ -191,6 +209,13 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         return true;
     error = replacement.error();
     return false;
+}
+
+std::optional<std::filesystem::path> refusedLinkOf(const std::filesystem::path& target)
+{
+    std::optional<std::filesystem::path> refused;
+    followLinks(target, refused);
+    return refused;
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path)

@@ -1,5 +1,7 @@
-// A file's contents read and replaced all at once: the one way every program writes an output that
-// replaces a user's file (an export, a settings file, a page metafile, a print into a file). The
+// A file's contents read and replaced all at once: how a program writes an output that replaces
+// one file of the user's (an export, a settings file, a page metafile, a print into a file). A
+// scheme's save, which replaces its file and its tables together, is a journaled transaction of its
+// own (editor/data/journal); both make their temporaries the same way (NewFile.h). The
 // new contents go to a temporary file in the same directory, which is flushed to disk and only
 // then renamed over the target, so that a write that fails (a full disk, a file size limit, a
 // killed process) leaves the old file byte for byte as it was and no temporary behind.
@@ -7,7 +9,9 @@
 // The target keeps what it was: the permissions (and, where the process may, the owner and group)
 // of an existing file; a new file gets the permissions any new file gets (0666 less the umask);
 // a symbolic link stays a link and the file it names is replaced. Only a regular file (or none)
-// is replaced: a directory, a device or a pipe in the target's place is refused.
+// is replaced: a directory, a device or a pipe in the target's place is refused, and so is a link
+// the kernel's protected-symlinks rule would not follow (another user's link in a sticky folder
+// every user may write to, such as /tmp), whether or not that rule is switched on.
 #pragma once
 
 #include <filesystem>
@@ -55,6 +59,11 @@ private:
 // Replaces `path` with `bytes` through a FileReplacement. True on success; otherwise false with
 // a readable reason in `error`, and the old file as it was.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+// The symbolic link on the way to `target` that a replacement refuses to follow (another user's
+// link in a sticky folder every user may write to); none when there is none. For a message that
+// says why a replacement was refused.
+std::optional<std::filesystem::path> refusedLinkOf(const std::filesystem::path& target);
 
 // Every byte of a regular file, read in a few large reads; nothing when it is not a regular file
 // or a read fails.

@@ -31,6 +31,11 @@ public:
         step('c');
         return ForwardingStorage::create(path);
     }
+    std::unique_ptr<dbf::FileIo> create_new(const std::string& path) override
+    {
+        step('c');
+        return ForwardingStorage::create_new(path);
+    }
     bool remove(const std::string& path) override
     {
         step('d');

@@ -2,9 +2,9 @@
 #include "editor/data/journal/JournalNames.h"
 
 #include "editor/common/HeatNetworkTableNames.h"
-#include "editor/common/IdGenerator.h"
 #include "editor/common/Paths.h"
 #include "platform/bytes/AsciiCase.h"
+#include "platform/bytes/NewFile.h"
 
 #include <algorithm>
 #include <string>
@@ -19,9 +19,13 @@ constexpr std::string_view kStagedEnding = ".tmp";
 constexpr std::string_view kStagedTableStart = "~";
 constexpr char kStagedTableSeparator = '_';
 
+// Enough random digits that no other process can make a save's file ready at its name in
+// advance (about 60 bits), nor two saves in one folder ever meet.
+constexpr std::size_t kNameDigits = 18;
+
 std::string newIdentifier()
 {
-    return std::to_string(GenerateID());
+    return randomDigits(kNameDigits);
 }
 
 bool isDigits(std::string_view text)
@@ -29,10 +33,11 @@ bool isDigits(std::string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The decimal text of an identifier (GenerateID), a minus sign allowed.
+// The part of a save's name that newIdentifier makes: decimal digits. Earlier versions made it
+// from the clock (the same digits), so their journals are still recognised.
 bool isIdentifier(std::string_view text)
 {
-    return isDigits(text.starts_with('-') ? text.substr(1) : text);
+    return isDigits(text);
 }
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view ending)
@@ -88,7 +93,7 @@ bool IsJournalName(std::string_view name)
 {
     return name.size() > kJournalStart.size() + kJournalEnding.size() && name.starts_with(kJournalStart) &&
            name.ends_with(kJournalEnding) &&
-           isDigits(name.substr(kJournalStart.size(), name.size() - kJournalStart.size() - kJournalEnding.size()));
+           isIdentifier(name.substr(kJournalStart.size(), name.size() - kJournalStart.size() - kJournalEnding.size()));
 }
 
 bool IsStagingName(std::string_view name)

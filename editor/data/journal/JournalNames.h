@@ -10,6 +10,9 @@
 
 namespace tevra::storage {
 
+// Each name below holds a new identifier: random decimal digits that no other process can foresee,
+// so nobody can make a file ready at a save's name before the save makes it there.
+
 // A new journal's name: "~" + a new identifier + ".sav".
 std::string NewJournalName();
 // A new name for a file saved anew, staged before it takes its own name (a scheme file):

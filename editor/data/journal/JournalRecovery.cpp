@@ -118,6 +118,39 @@ std::optional<std::string> diskFault(dbf::Storage& storage, const std::string& d
     return std::nullopt;
 }
 
+// How the rename of one staged file ended.
+enum class StagedRename {
+    Done,
+    Absent,  // nothing of that name: renamed before the kill
+    Foreign, // no regular file of this user stood there at the rename: nothing renamed
+    Failed,  // the rename itself failed (errno says why)
+};
+
+// Renames a committed journal's staged file over its target only as the file is at that moment,
+// for another user who may make files in the folder can put one at the staged name at any time
+// (one renamed before a kill leaves the name free): the file of that name, a link not followed, is
+// looked at and held open, renamed only when it is a regular file of this user, and the target
+// must then hold that very file. When something else took its place in between, the rename is
+// undone: what was renamed goes back under the staged name.
+StagedRename renameStagedFile(dbf::Storage& storage, const std::string& from, const std::string& to)
+{
+    dbf::FileStatus checked;
+    const std::unique_ptr<dbf::FileIo> held = storage.open_unfollowed(from, checked);
+    if (!checked.present)
+        return StagedRename::Absent;
+    if (!checked.regular || !checked.ownedByThisUser)
+        return StagedRename::Foreign;
+    errno = 0;
+    if (!storage.rename(from, to))
+        return StagedRename::Failed;
+    dbf::FileStatus renamed;
+    storage.open_unfollowed(to, renamed);
+    if (renamed.sameFileAs(checked))
+        return StagedRename::Done;
+    storage.rename(to, from);
+    return StagedRename::Foreign;
+}
+
 // Does the renames a committed journal has left, tables before the scheme file as written down.
 // The first that fails stops them: the journal and the staged files stay for the next open, and
 // the engineer is told which file was not renamed and why.
@@ -125,17 +158,18 @@ bool finishRenames(dbf::Storage& storage, const std::string& directory, const st
                    const SaveJournalContents& journal)
 {
     for (const auto& [from, to] : journal.renames) {
-        if (!stagedFile(storage, directory + from).present)
-            continue; // renamed before the kill
-        errno = 0;
-        if (!storage.rename(directory + from, directory + to)) {
-            const int error = errno;
-            storage.sync_directory_of(journalPath);
+        const StagedRename renamed = renameStagedFile(storage, directory + from, directory + to);
+        if (renamed == StagedRename::Done || renamed == StagedRename::Absent)
+            continue;
+        const int error = errno;
+        storage.sync_directory_of(journalPath);
+        if (renamed == StagedRename::Foreign)
+            tellRefused(journalPath, JournalNamesForeignFileReason(from));
+        else
             currentUiServices().showError(kJournalCaption,
                                           JournalRenameFailedText(directory + journal.subject, directory + from,
                                                                   directory + to, error, journalPath));
-            return false;
-        }
+        return false;
     }
     return true;
 }

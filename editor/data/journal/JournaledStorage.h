@@ -1,5 +1,7 @@
 // A storage that writes every file a save creates into the save's journal before it creates it,
-// so that a save killed at any moment leaves no file the next open cannot tell for its own.
+// so that a save killed at any moment leaves no file the next open cannot tell for its own. A save
+// makes its files only where nothing stood: a file or link of that name it did not make itself is
+// never opened, truncated or noted (a noted file is the save's to remove).
 #pragma once
 
 #include "editor/data/journal/SaveJournal.h"
@@ -20,13 +22,20 @@ public:
     {
         return files_.open_unfollowed(path, found);
     }
-    // None when the journal could not take the name: the file is not made.
+    // None when something the save did not make stands at the name, or the journal could not take
+    // the name: the file is not made. A file the save made is its own to make again (an index
+    // built anew).
     std::unique_ptr<dbf::FileIo> create(const std::string& path) override
     {
-        if (files_.find(path) != path && !journal_.NoteMade(path))
+        if (journal_.Made(path))
+            return files_.create(path);
+        dbf::FileStatus there;
+        files_.open_unfollowed(path, there);
+        if (there.present || !journal_.NoteMade(path))
             return nullptr;
-        return files_.create(path);
+        return files_.create_new(path);
     }
+    std::unique_ptr<dbf::FileIo> create_new(const std::string& path) override { return create(path); }
     std::string find(const std::string& path) override { return files_.find(path); }
     bool remove(const std::string& path) override { return files_.remove(path); }
     bool rename(const std::string& from, const std::string& to) override { return files_.rename(from, to); }

@@ -149,7 +149,7 @@ std::unique_ptr<SaveJournal> SaveJournal::Begin(dbf::Storage& storage, const std
 {
     const std::string directory = GetFileDir(subject);
     const std::string path = directory + NewJournalName();
-    std::unique_ptr<dbf::FileIo> file = storage.create(path);
+    std::unique_ptr<dbf::FileIo> file = storage.create_new(path);
     if (file == nullptr)
         return nullptr;
     // Held before anything is written, so that no recovery takes it for a killed save's.
@@ -179,6 +179,11 @@ bool SaveJournal::NoteMade(const std::string& path)
         return false;
     made_.push_back(name);
     return true;
+}
+
+bool SaveJournal::Made(const std::string& path) const
+{
+    return GetFileDir(path) == directory_ && std::find(made_.begin(), made_.end(), nameOf(path)) != made_.end();
 }
 
 bool SaveJournal::Commit(const std::vector<JournalRename>& renames)

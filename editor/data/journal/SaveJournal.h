@@ -54,6 +54,8 @@ public:
     // could not be written (the save must not make it then). A path outside the journal's
     // directory, or one noted already, needs nothing.
     bool NoteMade(const std::string& path);
+    // Whether the save has noted the file `path` as one it makes.
+    bool Made(const std::string& path) const;
     // Writes down the renames (full paths in the journal's directory), then turns the journal to
     // committed; false when either did not reach the disk (the journal still says staging).
     bool Commit(const std::vector<JournalRename>& renames);

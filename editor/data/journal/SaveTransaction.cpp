@@ -1,6 +1,9 @@
 // A save as one transaction over its journal: stage, push (sync, commit, rename, finish), or revert.
 #include "editor/data/journal/SaveTransaction.h"
 
+#include "editor/common/Paths.h"
+#include "editor/data/journal/JournalNames.h"
+
 namespace tevra::storage {
 
 namespace {
@@ -48,6 +51,21 @@ SaveTransaction::~SaveTransaction()
     // A committed journal whose renames are not all done stays for the next open.
     if (state_ == State::Staging)
         Revert();
+}
+
+std::string SaveTransaction::StageFile(const std::string& target, std::string_view bytes)
+{
+    const std::string staged = GetFileDir(target) + NewStagedFileName();
+    std::unique_ptr<dbf::FileIo> file = files_.create(staged);
+    if (file == nullptr)
+        return "";
+    // Push forces it to the disk before anything names it.
+    const bool written = file->write_at(0, bytes.data(), bytes.size()) && file->size() == bytes.size();
+    file.reset();
+    if (written)
+        return staged;
+    storage_.remove(staged);
+    return "";
 }
 
 bool SaveTransaction::Push(const std::vector<JournalRename>& renames)

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tevra::storage {
@@ -33,6 +34,10 @@ public:
     dbf::Storage& Files() { return files_; }
     // The same over other files of the same disk (the table cache's storage, say).
     JournaledStorage FilesOver(dbf::Storage& files) { return JournaledStorage(files, *journal_); }
+    // Writes `bytes` into a new file staged beside `target` (a save's file made anew, the scheme
+    // file say) through Files(): its path, for Push to rename over `target`; "" when the file
+    // could not be made or did not take every byte (nothing is left of it then).
+    std::string StageFile(const std::string& target, std::string_view bytes);
 
     // Puts the staged files in place: `renames` (full paths in the subject's directory, each a
     // staged file and the name it takes, in the order they are to be done). False when the old

@@ -2,9 +2,12 @@
 #include "editor/data/tables/RecordOperations.h"
 
 #include "editor/data/tables/StoredFieldCopy.h"
+#include "platform/bytes/AsciiCase.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
+#include <vector>
 
 namespace tevra::storage {
 
@@ -37,6 +40,27 @@ bool SeekEntityID(dbf::Table& table, std::string_view field, int64_t id)
     if (error != std::errc() || end != text.data() + text.size())
         throw FieldValueError("\"" + text + "\" is not a valid integer");
     return stored == id;
+}
+
+bool RecordsCanBeSought(const dbf::Table& table, std::string_view field, std::string_view tag)
+{
+    if (table.field_index(field) < 0)
+        return true;
+    if (!table.has_index())
+        return false;
+    const std::vector<dbf::TagInfo> tags = table.tags();
+    return std::any_of(tags.begin(), tags.end(),
+                       [&](const dbf::TagInfo& info) { return equalsIgnoreAsciiCase(TrimBlanks(info.name), tag); });
+}
+
+std::string UnreadableRecordsReason(const dbf::Table* table, const std::string& shown, std::string_view field,
+                                    std::string_view tag)
+{
+    if (table == nullptr)
+        return "База " + shown + " не открыта: её записи не могут быть скопированы.";
+    if (!RecordsCanBeSought(*table, field, tag))
+        return "База " + shown + " открыта без индекса " + std::string(tag) + ": её записи не могут быть найдены.";
+    return "";
 }
 
 FieldWriteResult SetFieldText(dbf::Table& table, std::string_view field, std::string_view text)

@@ -25,6 +25,17 @@ public:
 // the field.
 bool SeekEntityID(dbf::Table& table, std::string_view field, int64_t id);
 
+// Whether the records of `table` can be sought by their `field` (EntityID, ShapeID) through the
+// tag `tag`: true when the table has no such field (nothing to seek), or its index holds that tag.
+// A table open without its index (its ".cdx" missing and not made again) holds records no seek
+// finds: a copy or merge of them must not take "nothing found" for "nothing there".
+bool RecordsCanBeSought(const dbf::Table& table, std::string_view field, std::string_view tag);
+
+// Why the records of the table `shown` (a ".dbf" path) cannot be copied: it is not open (`table`
+// none), or open without the tag its records are sought by. Empty when they can be.
+std::string UnreadableRecordsReason(const dbf::Table* table, const std::string& shown, std::string_view field,
+                                    std::string_view tag);
+
 // Assigns the text to the field of the current record when the table has the field; otherwise
 // nothing (NoField). The one way a record field is written (FieldWrite.h): a refused write comes
 // back as Refused with the engine's code.

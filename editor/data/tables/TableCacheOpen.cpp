@@ -106,7 +106,11 @@ void TableCache::openOne(const std::string& directory, const SchemeTableRequest&
             std::vector<dbf::FieldSpec> fields = RebuiltFieldList(*requiredFields, own, differences);
             table = RebuildTableFields(*storage_, directory, request.name, std::move(table), fields, index.tags,
                                        request.shownAs.empty() ? "" : request.shownAs + ".dbf");
-            index.rebuild = false;
+            // A rebuild refused (a value that does not fit the required field unchanged) leaves the
+            // table as it was; its index is still made, for the index changes no value and without
+            // it no entity's record could be found (nor copied into a fragment or another set).
+            if (table)
+                index = planIndex(*table, requiredTags);
         }
     }
     if (table && index.rebuild)

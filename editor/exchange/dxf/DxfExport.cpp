@@ -14,6 +14,8 @@
 #include "platform/ui/UiServices.h"
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
 
 namespace tevra::dxf {
 
@@ -122,10 +124,17 @@ bool WriteDxfFile(DShape& shape, const std::string& path)
 
 bool ExportDxf(DShape& shape, const std::string& path)
 {
-    if (WriteDxfFile(shape, ChangeExtToDxf(path)))
+    const std::string target = ChangeExtToDxf(path);
+    if (WriteDxfFile(shape, target))
         return true;
-    currentUiServices().showMessage(MessageKind::Error, "", "Произошла ошибка в процессе экспорта схемы в файл " + path,
-                                    MessageButtons::Ok);
+    std::string text = "Произошла ошибка в процессе экспорта схемы в файл " + path;
+    // Another user's link put where the drawing goes is not followed: the box says so, for the
+    // export would otherwise look like a failure of the disk.
+    if (const std::optional<std::filesystem::path> link = refusedLinkOf(target))
+        text += "\nФайл " + link->string() +
+                " - символическая ссылка другого пользователя в общей папке: файл, на который она указывает, не "
+                "заменяется.";
+    currentUiServices().showMessage(MessageKind::Error, "", text, MessageButtons::Ok);
     return false;
 }
 

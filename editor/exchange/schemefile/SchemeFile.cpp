@@ -5,7 +5,6 @@
 
 #include "editor/common/LibraryList.h"
 #include "editor/common/SilentAbort.h"
-#include "editor/data/journal/JournalNames.h"
 #include "editor/model/document/Shape.h"
 
 #include "platform/bytes/AtomicFile.h"
@@ -16,7 +15,6 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace tevra::exchange {
 
@@ -106,38 +104,6 @@ std::string SchemeFileBytes(const DEdMainSvParams& head, const model::DShape& sh
     WriteSchemeFileHeader(out, head);
     shape.saveToStream(out);
     return out.takeBytes();
-}
-
-std::string StageSchemeFile(const std::filesystem::path& path, std::string_view bytes, dbf::Storage& storage)
-{
-    const std::filesystem::path temporary = path.parent_path() / storage::NewStagedFileName();
-    std::unique_ptr<dbf::FileIo> file = storage.create(temporary.string());
-    if (file == nullptr)
-        throw std::runtime_error("cannot create " + temporary.string());
-    // On the disk before anything names it: after a power loss a rename may survive while
-    // data not yet written does not.
-    const bool written = file->write_at(0, bytes.data(), bytes.size()) && file->size() == bytes.size() && file->sync();
-    file.reset();
-    if (written)
-        return temporary.string();
-    storage.remove(temporary.string());
-    return "";
-}
-
-bool CommitSchemeFile(const std::string& staged, const std::filesystem::path& path, dbf::Storage& storage)
-{
-    if (!storage.rename(staged, path.string())) {
-        storage.remove(staged);
-        return false;
-    }
-    storage.sync_directory_of(path.string());
-    return true;
-}
-
-bool WriteSchemeFile(const std::filesystem::path& path, std::string_view bytes, dbf::Storage& storage)
-{
-    const std::string staged = StageSchemeFile(path, bytes, storage);
-    return !staged.empty() && CommitSchemeFile(staged, path, storage);
 }
 
 } // namespace tevra::exchange

@@ -27,7 +27,8 @@
 #include "platform/ui/UiServices.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <set>
+#include <string_view>
 
 namespace tevra::exchange {
 
@@ -177,6 +178,55 @@ bool StageFragmentTables(storage::TableCache& cache, const storage::SchemeTableS
     return true;
 }
 
+// The scheme's table `source` (directory + name), and whether its records can be sought by
+// `field` through `tag`: why not, or "" when they can (or the scheme has no such table, which
+// holds nothing to copy).
+std::string unreadableTable(storage::TableCache& cache, dbf::Storage& files, const std::string& source,
+                            std::string_view field, std::string_view tag)
+{
+    const dbf::Table* table = cache.FindOpenTable(source);
+    const std::string onDisk = files.find(source + ".dbf");
+    if (table == nullptr && onDisk.empty())
+        return "";
+    return storage::UnreadableRecordsReason(table, onDisk.empty() ? source + ".dbf" : onDisk, field, tag);
+}
+
+// Why the records the fragment is to hold cannot all be copied from the scheme's tables: a table
+// the chosen entities' records lie in, or a scheme-level table, that is not open (its upgrade was
+// declined) or open without the tag its records are sought by (no index could be made). A copy
+// that found nothing there would leave the fragment's table without them and say nothing. Empty
+// when every record can be sought.
+std::string unreadableSourceTables(storage::TableCache& cache, dbf::Storage& files, const storage::SchemeTableSet& set,
+                                   const model::DShape& chosen, const std::string& schemeDir,
+                                   const std::string& schemeName)
+{
+    std::set<std::string> looked;
+    for (int number = 0; number < model::kLayerCount; ++number)
+        for (const model::DEntity* entity : chosen.layer(number).entities()) {
+            const storage::DEntityDbDescription* tables =
+                entity == nullptr ? nullptr : entity->TableDescription(chosen);
+            if (tables == nullptr)
+                continue;
+            for (const storage::DDatabaseDescription& table : *tables) {
+                const std::string source = schemeDir + storage::TableNameIn(table, schemeName);
+                if (!looked.insert(source).second)
+                    continue;
+                if (std::string why = unreadableTable(cache, files, source, "EntityID", "entityID"); !why.empty())
+                    return why;
+            }
+        }
+    for (const storage::DEntityDbDescription* tables : set.SchemeLevelTableLists) {
+        if (tables == nullptr)
+            continue;
+        for (const storage::DDatabaseDescription& table : *tables) {
+            const std::string source = schemeDir + storage::TableNameIn(table, schemeName);
+            if (std::string why = unreadableTable(cache, files, source, "ShapeID", "shapeID"); !why.empty())
+                return why;
+        }
+    }
+    return "";
+}
+
 std::string FragmentTableInUseText(const std::string& table)
 {
     return "Сохранение фрагмента невозможно.\nБаза " + table + " открыта в другом окне редактора.";
@@ -205,6 +255,14 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
             return FragmentSaveOutcome::Refused;
         }
 
+    std::unique_ptr<model::DChosenShape> chosen = shape_->CreateChosenShape(path);
+    if (const std::string why =
+            unreadableSourceTables(cache_, *fileStorage_, tables_, *chosen, oldDir, GetSchemeName());
+        !why.empty()) {
+        currentUiServices().showError(kSaveFragmentCaption, "Сохранение фрагмента невозможно.\n" + why);
+        return FragmentSaveOutcome::Refused;
+    }
+
     // A save to this file, or a rebuild of one of its tables, that a kill interrupted is finished
     // or rolled back first, so that its journal never acts on what this save writes.
     storage::RecoverInterruptedSaves(*fileStorage_, path);
@@ -216,7 +274,6 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
     std::unique_ptr<storage::SaveTransaction> save = storage::SaveTransaction::Begin(*fileStorage_, path);
     if (save == nullptr)
         return FragmentSaveOutcome::Failed;
-    std::unique_ptr<model::DChosenShape> chosen = shape_->CreateChosenShape(path);
     FragmentIdentifiers ids(*chosen);
     std::vector<model::DEntity*> ownerLinked; // objects and pipes whose owner links the fragment's tables get
     if (IsHeatNetwork())
@@ -227,12 +284,7 @@ FragmentSaveOutcome SchemeSession::SaveFragment(const std::string& requestedPath
     ids.UseFresh();
     dbf::Storage& files = save->Files();
     std::vector<StagedTable> staged;
-    std::string stagedFile;
-    try {
-        stagedFile = StageSchemeFile(path, schemeFileBytes(window, *chosen), files);
-    } catch (const std::runtime_error&) {
-        // the temporary file could not even be created
-    }
+    const std::string stagedFile = save->StageFile(path, schemeFileBytes(window, *chosen));
     if (stagedFile.empty() || !StageFragmentTables(cache_, tables_, oldDir, files, newDir, newName, staged))
         return FragmentSaveOutcome::Failed; // the identifiers go back as `ids` goes
     storage::FieldWriteResult refused;

@@ -18,7 +18,6 @@
 #include "platform/ui/UiServices.h"
 
 #include <filesystem>
-#include <stdexcept>
 
 namespace tevra::exchange {
 
@@ -95,11 +94,7 @@ SaveOutcome SchemeSession::SaveScheme(const std::string& requestedPath, SchemeWi
     CarriedTables carried;
     bool ready = false;
     if (save != nullptr) {
-        try {
-            stagedFile = StageSchemeFile(path, schemeFileBytes(window, *shape_), save->Files());
-        } catch (const std::runtime_error&) {
-            // the temporary file could not even be created
-        }
+        stagedFile = save->StageFile(path, schemeFileBytes(window, *shape_));
         if (!stagedFile.empty() && carry) {
             // The merges open and may rebuild the staged tables through the cache.
             storage::JournaledStorage tableFiles = save->FilesOver(cache_.storage());

@@ -67,7 +67,7 @@ inline constexpr std::string_view kFragmentIsSchemeText =
 // How a fragment save ended.
 enum class FragmentSaveOutcome {
     Saved,
-    Refused, // the path is the scheme's own file
+    Refused, // the save said why it cannot be made (the path is the scheme's own file, say)
     Failed,  // the fragment file could not be written; nothing changed
 };
 

@@ -144,11 +144,16 @@ MergeOutcome MergeSchemeRecords(storage::TableCache& cache, const std::string& o
     // An upgrade refused leaves the table as it was (the refusal has been shown).
     const bool upgraded = wasOpen || storage::HoldsFieldsOf(*newTable, *oldTable);
     const std::string shapeText = std::to_string(shapeId);
-    bool merged = true; // a table without the tags has nothing to merge
     const std::string oldTag = oldTable->selected_tag();
     const std::string newTag = newTable->selected_tag();
     const bool byEntity = oldTable->field_index("EntityID") >= 0 && newTable->field_index("EntityID") >= 0;
-    if (oldTable->select_tag("shapeID") == dbf::ErrorCode::Ok &&
+    // A table without the key fields has nothing to merge; records that are there but cannot be
+    // sought would be taken for none: that is no merge.
+    const bool sought =
+        storage::RecordsCanBeSought(*oldTable, "ShapeID", "shapeID") &&
+        storage::RecordsCanBeSought(*newTable, byEntity ? "EntityID" : "ShapeID", byEntity ? "entityID" : "shapeID");
+    bool merged = sought;
+    if (sought && oldTable->select_tag("shapeID") == dbf::ErrorCode::Ok &&
         newTable->select_tag(byEntity ? "entityID" : "shapeID") == dbf::ErrorCode::Ok) {
         // The records are merged with both tables locked; a table another program holds is not merged.
         const bool locked = oldTable->lock_file() == dbf::ErrorCode::Ok && newTable->lock_file() == dbf::ErrorCode::Ok;
@@ -188,8 +193,20 @@ CarriedTables StageCarriedTables(storage::TableCache& cache, const storage::Sche
             carried.mergedInPlace.push_back(i);
             continue;
         }
-        if (!existing.empty() && cache.FindOpenTable(oldFull) == nullptr)
-            continue; // the scheme's own table did not open: there is nothing of it to merge
+        if (!existing.empty()) {
+            // The scheme's records go into the table there: they must be found in the scheme's
+            // own table first. A table the scheme lacks has nothing to merge; one that is there
+            // but was not opened (its upgrade declined), or is open without its index, holds
+            // records the merge would not find.
+            const dbf::Table* own = cache.FindOpenTable(oldFull);
+            const std::string ownOnDisk = storage.find(oldFull + ".dbf");
+            if (own == nullptr && ownOnDisk.empty())
+                continue;
+            carried.unreadable = storage::UnreadableRecordsReason(own, ownOnDisk.empty() ? oldFull + ".dbf" : ownOnDisk,
+                                                                  "ShapeID", "shapeID");
+            if (!carried.unreadable.empty())
+                return carried;
+        }
         if (existing.empty() && storage.find(oldFull + ".dbf").empty())
             continue; // a table the scheme lacks has nothing to carry
         StagedTable staged;
@@ -268,6 +285,8 @@ std::string StagingFailureText(const CarriedTables& carried)
     }
     if (!carried.refused.ok())
         text += "\n" + storage::FieldWriteFailureText(carried.refused);
+    if (!carried.unreadable.empty())
+        text += "\n" + carried.unreadable;
     return text;
 }
 

@@ -44,6 +44,9 @@ struct CarriedTables {
     std::string notUpgradedFrom;
     // The scheme's fields that target lacks or holds otherwise, joined with ", "; may be empty.
     std::string notUpgradedFields;
+    // Why the scheme's records of a table could not be sought for a merge (the table not open, or
+    // open without its index), naming it; empty otherwise.
+    std::string unreadable;
 };
 
 // The lines that say why the staging stopped (UTF-8, each after a line break): the target that
@@ -80,7 +83,8 @@ std::string RecordsNotMergedText(const std::vector<std::string>& tables, const s
 // How a merge ended.
 enum class MergeOutcome {
     Merged,      // also when there was nothing to merge (no old table, no "shapeID" tag)
-    Failed,      // the new table did not open or was refused, or a record could not be added
+    Failed,      // the new table did not open or was refused, a record could not be added, or the
+                 // records could not be sought (a table that has the key field open without its tag)
     NotUpgraded, // the new table, not open before, could not be brought to the old one's fields
 };
 

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tevra {
 namespace {
@@ -132,6 +133,56 @@ TEST_F(AtomicFileTest, ALinkStaysALinkAndItsFileIsReplaced)
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readAll(real), "new");
     EXPECT_EQ(entryCount(), 2u);
+}
+
+// A link in a sticky folder every user may write to (as /tmp) is followed only as the kernel's
+// protected-symlinks rule follows one: when it is this user's or the folder owner's. Another
+// user's link there, pointing at a file of ours, is refused with the reason and the file keeps its
+// bytes, whether the kernel's rule is on or not (the replacement renames over the file the link
+// names, which no rule of the kernel sees). Links elsewhere are followed as before.
+TEST_F(AtomicFileTest, AnotherUsersLinkInASharedStickyFolderIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link another user's";
+    const uid_t nobody = 65534;
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const std::vector<Case> cases = {
+        {"another user's link in a sticky folder all may write", 01777, 0, nobody, false},
+        {"this user's link there", 01777, 0, 0, true},
+        {"the folder owner's link there", 01777, nobody, nobody, true},
+        {"another user's link in a folder all may write, not sticky", 0777, 0, nobody, true},
+        {"another user's link in a sticky folder only its owner writes", 01755, 0, nobody, true},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path shared = dir_ / ("shared" + std::to_string(++number));
+        const fs::path ours = dir_ / ("ours" + std::to_string(number) + ".dxf");
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(ours, "our drawing", error)) << error;
+        fs::create_directory(shared);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, static_cast<gid_t>(-1)), 0);
+        const fs::path link = shared / "out.dxf";
+        fs::create_symlink(ours, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, static_cast<gid_t>(-1)), 0);
+
+        error.clear();
+        EXPECT_EQ(writeFileAtomically(link, "the export", error), c.followed) << error;
+        EXPECT_EQ(readAll(ours), c.followed ? "the export" : "our drawing");
+        EXPECT_TRUE(fs::is_symlink(link));
+        if (!c.followed) {
+            EXPECT_NE(error.find(link.string()), std::string::npos) << error;
+            EXPECT_NE(error.find("symbolic link of another user"), std::string::npos) << error;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1) << "no temporary left";
+    }
 }
 
 // Only a file is replaced: a pipe (or a device) in the target's place is refused and stays.

@@ -4,6 +4,7 @@
 #include "platform/bytes/AsciiCase.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tevra::dbf {
@@ -69,6 +70,8 @@ std::unique_ptr<FileIo> MemoryStorage::open_unfollowed(const std::string& path, 
         return nullptr;
     }
     found = {true, true, it->second->size(), true};
+    // A file is its bytes' holder, whatever its names.
+    found.inode = reinterpret_cast<std::uintptr_t>(it->second.get());
     return std::make_unique<MemoryFile>(it->second, false);
 }
 
@@ -77,6 +80,13 @@ std::unique_ptr<FileIo> MemoryStorage::create(const std::string& path)
     auto bytes = std::make_shared<std::string>();
     files_[path] = bytes;
     return std::make_unique<MemoryFile>(bytes, true);
+}
+
+std::unique_ptr<FileIo> MemoryStorage::create_new(const std::string& path)
+{
+    if (files_.count(path) != 0)
+        return nullptr;
+    return create(path);
 }
 
 std::string MemoryStorage::find(const std::string& path)

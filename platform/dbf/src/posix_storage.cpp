@@ -6,6 +6,7 @@
 #include "tevra/dbf/file_io.h"
 
 #include "platform/bytes/FileLookup.h"
+#include "platform/bytes/NewFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -98,7 +99,10 @@ private:
 
 FileStatus status_of(const struct stat& st)
 {
-    return {true, S_ISREG(st.st_mode), static_cast<std::uint64_t>(st.st_size), st.st_uid == ::geteuid()};
+    FileStatus status{true, S_ISREG(st.st_mode), static_cast<std::uint64_t>(st.st_size), st.st_uid == ::geteuid()};
+    status.device = static_cast<std::uint64_t>(st.st_dev);
+    status.inode = static_cast<std::uint64_t>(st.st_ino);
+    return status;
 }
 
 bool file_exists(const std::string& path)
@@ -156,6 +160,14 @@ std::unique_ptr<FileIo> PosixStorage::create(const std::string& path)
     return std::make_unique<PosixFile>(fd, true);
 }
 
+std::unique_ptr<FileIo> PosixStorage::create_new(const std::string& path)
+{
+    const int fd = createNewFile(path);
+    if (fd < 0)
+        return nullptr;
+    return std::make_unique<PosixFile>(fd, true);
+}
+
 std::string PosixStorage::find(const std::string& path)
 {
     if (file_exists(path))
@@ -183,15 +195,7 @@ bool PosixStorage::rename(const std::string& from, const std::string& to)
 
 bool PosixStorage::sync_directory_of(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    const std::string dir =
-        slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1));
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
+    return syncDirectoryOf(path);
 }
 
 std::vector<DirectoryEntry> PosixStorage::list(const std::string& directory)

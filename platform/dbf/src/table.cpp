@@ -634,7 +634,10 @@ ErrorCode Table::replace_with_packed(const std::vector<Record>& kept_records)
             storage_.remove(packed_index_path);
         return code;
     };
-    std::unique_ptr<FileIo> packed = storage_.create(packed_path);
+    // What stands at the packing names (a kill's leftover, or a link someone put there) goes
+    // first, and the files are made only where nothing stands: no link put there is followed.
+    storage_.remove(packed_path);
+    std::unique_ptr<FileIo> packed = storage_.create_new(packed_path);
     if (!packed)
         return ErrorCode::CreateFailed;
     if (!packed->write_at(0, bytes.data(), bytes.size()) || !packed->sync())
@@ -646,7 +649,8 @@ ErrorCode Table::replace_with_packed(const std::vector<Record>& kept_records)
         std::uint32_t previous_stamp = 0;
         if (auto old_index = storage_.open(index_path_, false))
             previous_stamp = CompoundIndex::stamp_of(*old_index);
-        std::unique_ptr<FileIo> index_file = storage_.create(packed_index_path);
+        storage_.remove(packed_index_path);
+        std::unique_ptr<FileIo> index_file = storage_.create_new(packed_index_path);
         if (!index_file)
             return discard(ErrorCode::CreateFailed);
         ErrorCode code = CompoundIndex::create(std::move(index_file), structure_, tags(), kept_records, packed_index,

@@ -30,6 +30,12 @@ public:
             return nullptr;
         return ForwardingStorage::create(path);
     }
+    std::unique_ptr<FileIo> create_new(const std::string& path) override
+    {
+        if (!spend('c'))
+            return nullptr;
+        return ForwardingStorage::create_new(path);
+    }
     bool remove(const std::string& path) override { return spend('d') && ForwardingStorage::remove(path); }
     bool rename(const std::string& from, const std::string& to) override
     {

@@ -261,6 +261,33 @@ TEST(TableRecords, DeletionMarkPackAndZap)
     EXPECT_TRUE(table->eof());
 }
 
+// A pack writes the kept records into a file beside the table and renames it over the table: a
+// link someone put at that file's name (the folder shared) is not followed, and what it names
+// keeps its bytes; the table is packed, a plain file still.
+TEST(TableRecords, APackFollowsNoLinkPutAtItsWorkingFilesName)
+{
+    ScratchDir dir;
+    write_file(dir.file("victim.txt"), "a file of the user's elsewhere");
+    ErrorCode code;
+    auto table = Table::create(dir.file("t"), node_fields(), {}, &code);
+    ASSERT_TRUE(table);
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_EQ(table->append_blank(), ErrorCode::Ok);
+        ASSERT_EQ(table->write_number(2, i), ErrorCode::Ok);
+    }
+    ASSERT_EQ(table->go(2), ErrorCode::Ok);
+    ASSERT_EQ(table->set_deleted(true), ErrorCode::Ok);
+    std::filesystem::create_symlink(dir.file("victim.txt"), dir.file("t.dbf.packing"));
+    ASSERT_EQ(table->pack(), ErrorCode::Ok);
+    EXPECT_EQ(read_file(dir.file("victim.txt")), "a file of the user's elsewhere");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.file("t.dbf")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.file("t.dbf.packing"))));
+    std::string left;
+    for (ErrorCode moved = table->top(); moved == ErrorCode::Ok && !table->eof(); moved = table->skip())
+        left += std::to_string(table->field_int(2));
+    EXPECT_EQ(left, "13");
+}
+
 TEST(TableRecords, ReadsSeeWritesOfAnotherOpenAtOnce)
 {
     ScratchDir dir;

@@ -57,6 +57,10 @@ public:
         return wrapped(target_.open_unfollowed(path, found), path);
     }
     std::unique_ptr<FileIo> create(const std::string& path) override { return wrapped(target_.create(path), path); }
+    std::unique_ptr<FileIo> create_new(const std::string& path) override
+    {
+        return wrapped(target_.create_new(path), path);
+    }
     std::string find(const std::string& path) override { return target_.find(path); }
     bool remove(const std::string& path) override { return target_.remove(path); }
     bool rename(const std::string& from, const std::string& to) override { return target_.rename(from, to); }

@@ -375,6 +375,110 @@ TEST_F(HostileJournalTest, AJournalWhoseStagedFileIsNoneOfThisUsersIsActedOnInNo
     }
 }
 
+// Disk files where another user who may make files in the folder puts something at the name
+// `planted` between the recovery's looks: after the recovery first looked at that name (it held
+// nothing, or the save's own staged file), or at the moment the recovery renames from it.
+class PlantingStorage : public dbf::testing::ForwardingStorage {
+public:
+    enum class When { AfterTheFirstLook, AtTheRename };
+    PlantingStorage(std::string planted, When when, std::function<void(const std::string&)> plant)
+        : planted_(std::move(planted)), when_(when), plant_(std::move(plant))
+    {}
+    std::unique_ptr<dbf::FileIo> open_unfollowed(const std::string& path, dbf::FileStatus& found) override
+    {
+        std::unique_ptr<dbf::FileIo> file = ForwardingStorage::open_unfollowed(path, found);
+        if (when_ == When::AfterTheFirstLook)
+            plantIfDue(path);
+        return file;
+    }
+    bool rename(const std::string& from, const std::string& to) override
+    {
+        if (when_ == When::AtTheRename)
+            plantIfDue(from);
+        return ForwardingStorage::rename(from, to);
+    }
+    bool planted() const { return done_; }
+
+private:
+    void plantIfDue(const std::string& path)
+    {
+        if (path != planted_ || done_)
+            return;
+        done_ = true;
+        fs::remove(path);
+        plant_(path);
+    }
+
+    std::string planted_;
+    When when_;
+    std::function<void(const std::string&)> plant_;
+    bool done_ = false;
+};
+
+// A committed journal whose staged table is renamed only as it is at the rename: a link to a file
+// elsewhere (or a file of another user) put at the staged name after the recovery first looked
+// there (its first rename done before a kill left the name free; or the save's own staged file
+// stood there), or swapped in at the very rename, is never left in the table's place. The file
+// the link names keeps its bytes, nothing takes the table's name but the save's own file, the
+// journal stays, and the engineer is told which file.
+TEST_F(HostileJournalTest, AStagedFilePlantedBetweenTheRecoverysLooksIsNotRenamedOverTheTable)
+{
+    struct Case {
+        const char* what;
+        bool stagedThere; // the save's staged table is there (else renamed before the kill)
+        PlantingStorage::When when;
+        bool anotherUsersFile; // else a link
+    };
+    const std::vector<Case> cases = {
+        {"a link put at a name left free", false, PlantingStorage::When::AfterTheFirstLook, false},
+        {"another user's file put at a name left free", false, PlantingStorage::When::AfterTheFirstLook, true},
+        {"the staged file replaced by a link after the look", true, PlantingStorage::When::AfterTheFirstLook, false},
+        {"the staged file replaced by a link at the rename", true, PlantingStorage::When::AtTheRename, false},
+    };
+    for (const Case& planting : cases) {
+        SCOPED_TRACE(planting.what);
+        if (planting.anotherUsersFile && geteuid() != 0) {
+            std::cout << "[ SKIPPED  ] " << planting.what << ": only root can give a file to another user\n";
+            continue;
+        }
+        fs::remove_all(dir_.path() / "a");
+        SetUp();
+        ++journalNumber_;
+        ui_.clear();
+        const fs::path staged = folder() / "~7_0.dbf";
+        if (planting.stagedThere)
+            write(staged, "the save's new table");
+        else
+            write(folder() / "DEMOtk.dbf", "the save's new table, renamed before the kill");
+        const std::string tableBefore = tevra::testing::readWholeFile(folder() / "DEMOtk.dbf");
+        write(journal(),
+              head('C', "DEMO.wgrf") + entry('M', "~7_0.dbf") + entry('R', "~7_0.dbf") + entry('T', "DEMOtk.dbf"));
+        PlantingStorage planter(staged.string(), planting.when, [&](const std::string& path) {
+            if (!planting.anotherUsersFile) {
+                fs::create_symlink(dir_.path() / "victim_over.txt", path);
+                return;
+            }
+            write(path, "another user's table");
+            const passwd* nobody = getpwnam("nobody");
+            ASSERT_NE(nobody, nullptr);
+            ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << std::strerror(errno);
+        });
+        recover(false, planter);
+        ASSERT_TRUE(planter.planted()) << "the recovery never looked at the staged name";
+        EXPECT_EQ(tevra::testing::readWholeFile(dir_.path() / "victim_over.txt"), "outside: victim_over.txt");
+        EXPECT_FALSE(fs::is_symlink(folder() / "DEMOtk.dbf"));
+        if (fs::exists(folder() / "DEMOtk.dbf")) {
+            // Either the table as it stood or the save's own new table: nothing planted.
+            const std::string table = tevra::testing::readWholeFile(folder() / "DEMOtk.dbf");
+            EXPECT_TRUE(table == tableBefore || table == "the save's new table") << table;
+        }
+        EXPECT_TRUE(fs::exists(journal())) << "the journal stays for the next open";
+        ASSERT_EQ(ui_.shown().size(), 1u);
+        EXPECT_NE(ui_.shown()[0].text.find(journal()), std::string::npos) << ui_.shown()[0].text;
+        EXPECT_NE(ui_.shown()[0].text.find("~7_0.dbf"), std::string::npos) << ui_.shown()[0].text;
+    }
+}
+
 // A target in other letters is refused with the journal's message, which names the file as the
 // journal has it and as the folder does.
 TEST_F(HostileJournalTest, ATargetInOtherLettersIsNamedAsTheJournalAndTheFolderHaveIt)

@@ -36,6 +36,11 @@ public:
         log.push_back("rename " + nameOf(from) + " " + nameOf(to));
         return to != refusedRename && ForwardingStorage::rename(from, to);
     }
+    bool sync_directory_of(const std::string& path) override
+    {
+        log.push_back("sync directory of " + nameOf(path));
+        return ForwardingStorage::sync_directory_of(path);
+    }
 
     std::vector<std::string> log;
     std::set<std::string> refusedSyncs;
@@ -76,13 +81,15 @@ protected:
 
     std::string path(const std::string& name) const { return (dir_.path() / name).string(); }
 
-    // Stages the new scheme file and table and a copy through the transaction; the renames.
+    // Stages the new scheme file (as the saves stage it), the table and a copy through the
+    // transaction; the renames.
     std::vector<JournalRename> stage(SaveTransaction& save)
     {
-        const std::string file = path(NewStagedFileName());
+        const std::string file = save.StageFile(path("DEMO.wgrf"), "new scheme");
+        EXPECT_FALSE(file.empty());
         const std::string table = path(StagedTableNames().Name(0) + ".dbf");
         const std::string copy = path(NewRebuiltTableName() + ".dbf");
-        for (const auto& [staged, bytes] : {std::pair{file, "new scheme"}, {table, "new table"}, {copy, "a copy"}}) {
+        for (const auto& [staged, bytes] : {std::pair{table, "new table"}, {copy, "a copy"}}) {
             std::unique_ptr<dbf::FileIo> made = save.Files().create(staged);
             EXPECT_TRUE(made != nullptr && made->write_at(0, bytes, std::string(bytes).size())) << staged;
         }
@@ -137,6 +144,42 @@ TEST_F(SaveTransactionTest, APushPutsTheStagedFilesInPlaceEachOnTheDiskBeforeThe
     for (const auto& [from, to] : renames)
         EXPECT_LT(at("sync " + nameOf(from)), committed) << nameOf(from) << ::testing::PrintToString(disk_.log);
     EXPECT_LT(committed, firstRename) << ::testing::PrintToString(disk_.log);
+    // The names themselves reach the disk after the last rename: a power loss then keeps them.
+    const auto lastRename = at("rename " + nameOf(renames[1].first) + " DEMO.wgrf");
+    const auto directorySynced =
+        std::find_if(disk_.log.begin() + lastRename, disk_.log.end(),
+                     [](const std::string& line) { return line.starts_with("sync directory"); });
+    EXPECT_NE(directorySynced, disk_.log.end()) << ::testing::PrintToString(disk_.log);
+}
+
+// A save makes its files only where nothing stood: a file or a link put at one of its names
+// before the save makes it there is neither opened (a link's file would be written through it)
+// nor truncated, and, never the save's, not removed when the save gives up.
+TEST_F(SaveTransactionTest, AFileOrLinkPutAtAStagedNameIsNeitherOpenedNorRemoved)
+{
+    dir_.write("victim.txt", "a file of the user's elsewhere");
+    for (bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "a file");
+        const std::string planted = path(StagedTableNames().Name(0) + ".dbf");
+        if (link)
+            fs::create_symlink(path("victim.txt"), planted);
+        else
+            dir_.write(nameOf(planted), "put there by someone else");
+        {
+            std::unique_ptr<SaveTransaction> save = SaveTransaction::Begin(disk_, path("DEMO.wgrf"));
+            ASSERT_NE(save, nullptr);
+            EXPECT_EQ(save->Files().create(planted), nullptr);
+            EXPECT_EQ(save->Files().create_new(planted), nullptr);
+        }
+        EXPECT_EQ(tevra::testing::readWholeFile(dir_.path() / "victim.txt"), "a file of the user's elsewhere");
+        if (link) {
+            EXPECT_TRUE(fs::is_symlink(planted));
+        } else {
+            EXPECT_EQ(tevra::testing::readWholeFile(planted), "put there by someone else");
+        }
+        fs::remove(planted);
+        EXPECT_EQ(files(), (std::set<std::string>{"DEMO.wgrf", "DEMOtk.dbf", "victim.txt"})) << "no journal left";
+    }
 }
 
 TEST_F(SaveTransactionTest, ATransactionNotPushedIsRevertedAndTheOldFilesStand)
@@ -203,9 +246,10 @@ TEST(JournalNamesTest, EveryNameASaveMakesIsKnownForASavesOwn)
     EXPECT_NE(NewStagedFileName(), NewStagedFileName());
     EXPECT_NE(StagedTableNames().Name(0), StagedTableNames().Name(0));
     EXPECT_NE(tables.Name(0), tables.Name(1));
-    // A user's files that merely look alike are not.
-    for (const char* name :
-         {"~1.dbf", "1.tmp.txt", "plan.tmp", "~a_1.dbf", "~1_.dbf", "~1.sav.txt", "~.sav", "DEMO.wgrf"})
+    // A user's files that merely look alike are not; nor is a name with a sign, which no maker
+    // gives (a journal's name and a staged name read their digits alike).
+    for (const char* name : {"~1.dbf", "1.tmp.txt", "plan.tmp", "~a_1.dbf", "~1_.dbf", "~1.sav.txt", "~.sav",
+                             "DEMO.wgrf", "-1.tmp", "-1.tmp.dbf", "~-1_0.dbf", "~-1.sav"})
         EXPECT_FALSE(IsStagingName(name)) << name;
 }
 

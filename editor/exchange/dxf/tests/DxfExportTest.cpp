@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tevra::dxf {
 namespace {
@@ -78,6 +80,33 @@ TEST_F(DxfExportTest, FailureNamesThePathAsGiven)
     EXPECT_EQ(ui_.shown()[0].text, "Произошла ошибка в процессе экспорта схемы в файл " + path);
     EXPECT_EQ(ui_.shown()[0].kind, MessageKind::Error);
     EXPECT_EQ(ui_.shown()[0].buttons, MessageButtons::Ok);
+}
+
+// In a folder like /tmp (sticky, every user may write to it) another user's link named as the
+// export, pointing at a drawing of ours: the export does not follow it, says why, and our drawing
+// keeps its bytes. (Only root can make a link another user's.)
+TEST_F(DxfExportTest, AnotherUsersLinkInASharedFolderIsRefusedAndSaid)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link another user's";
+    tevra::testing::TempDir dir;
+    const std::filesystem::path ours = dir.path() / "ours.dxf";
+    std::ofstream(ours, std::ios::binary) << "our drawing";
+    const std::filesystem::path shared = dir.path() / "shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::filesystem::path link = shared / "out.dxf";
+    std::filesystem::create_symlink(ours, link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, static_cast<gid_t>(-1)), 0);
+
+    EXPECT_FALSE(ExportDxf(*shape_, (shared / "out.wgrf").string()));
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].text, "Произошла ошибка в процессе экспорта схемы в файл " +
+                                       (shared / "out.wgrf").string() + "\nФайл " + link.string() +
+                                       " - символическая ссылка другого пользователя в общей папке: файл, на который "
+                                       "она указывает, не заменяется.");
+    EXPECT_EQ(tevra::testing::readWholeFile(ours), "our drawing");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 
 // An export that the disk refuses part-way (a file size limit below the drawing's size, as a full

@@ -1,6 +1,7 @@
 // Opening and writing scheme files: a file round trip to identical bytes, the messages of a file
 // that is not a scheme, of a body cut short and of a damaged body, the missing library, an old
-// version read through the converter, and the backup of a scheme saved over itself.
+// version read through the converter. (The file's write is the save's: the session's and the save
+// transaction's tests.)
 #include "OldLayoutWriter.h"
 
 #include "editor/exchange/schemefile/SchemeFile.h"
@@ -8,9 +9,7 @@
 
 #include "editor/common/SilentAbort.h"
 #include "editor/model/testsupport/ObjectScheme.h"
-#include "platform/dbf/testsupport/forwarding_storage.h"
 #include "platform/ui/ScriptedUiServices.h"
-#include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +22,6 @@ namespace {
 
 using namespace tevra::model;
 using namespace tevra::model::testing;
-
-std::string readFile(const std::filesystem::path& path)
-{
-    return tevra::testing::readWholeFile(path);
-}
 
 class SchemeFiles : public ::testing::Test {
 protected:
@@ -194,81 +188,6 @@ TEST_F(SchemeFiles, TheLibraryMustLieBesideTheProgram)
     dir_.write("HEAT.CML", "library");
     EXPECT_TRUE(SchemeLibraryExists(head_, dir_.path()));
     EXPECT_TRUE(scripted_.shown().empty());
-}
-
-TEST_F(SchemeFiles, SavingOverItselfLeavesNoBackupAndANewFileNeedsNone)
-{
-    const auto path = writeScheme("net.wgrf", "old contents");
-    EXPECT_TRUE(WriteSchemeFile(path, "new contents"));
-    EXPECT_EQ(readFile(path), "new contents");
-    size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path()))
-        ++files;
-    EXPECT_EQ(files, 1u);
-
-    EXPECT_TRUE(WriteSchemeFile(dir_.path() / "other.wgrf", "x"));
-    EXPECT_EQ(readFile(dir_.path() / "other.wgrf"), "x");
-    EXPECT_THROW(WriteSchemeFile(dir_.path() / "no" / "such.wgrf", "x"), std::runtime_error);
-}
-
-// Disk files whose writes, syncs and renames are logged in order, each with the file's name.
-class LoggingStorage : public dbf::testing::ForwardingStorage {
-public:
-    bool rename(const std::string& from, const std::string& to) override
-    {
-        log.push_back("rename " + name(from) + " " + name(to));
-        return ForwardingStorage::rename(from, to);
-    }
-    bool sync_directory_of(const std::string& path) override
-    {
-        log.push_back("sync directory of " + name(path));
-        return ForwardingStorage::sync_directory_of(path);
-    }
-
-    std::vector<std::string> log;
-
-private:
-    static std::string name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-    class LoggedFile : public dbf::testing::ForwardingFile {
-    public:
-        LoggedFile(std::unique_ptr<dbf::FileIo> file, std::string name, std::vector<std::string>& log)
-            : ForwardingFile(std::move(file)), name_(std::move(name)), log_(log)
-        {}
-        bool write_at(std::uint64_t offset, const void* data, std::size_t size) override
-        {
-            log_.push_back("write " + name_);
-            return ForwardingFile::write_at(offset, data, size);
-        }
-        bool sync() override
-        {
-            log_.push_back("sync " + name_);
-            return ForwardingFile::sync();
-        }
-
-    private:
-        std::string name_;
-        std::vector<std::string>& log_;
-    };
-
-    std::unique_ptr<dbf::FileIo> wrap(std::unique_ptr<dbf::FileIo> file, const std::string& path) override
-    {
-        return std::make_unique<LoggedFile>(std::move(file), name(path), log);
-    }
-};
-
-// After a power loss the rename into place must not survive without the bytes it names: the
-// temporary file is forced to the disk before the rename, and the directory after it.
-TEST_F(SchemeFiles, TheFileIsOnDiskBeforeItsRenameAndTheDirectoryAfter)
-{
-    const auto path = writeScheme("net.wgrf", "old contents");
-    LoggingStorage disk;
-    ASSERT_TRUE(WriteSchemeFile(path, "new contents", disk));
-    EXPECT_EQ(readFile(path), "new contents");
-    ASSERT_EQ(disk.log.size(), 4u);
-    const std::string temporary = disk.log[0].substr(std::string("write ").size());
-    EXPECT_EQ(disk.log, (std::vector<std::string>{"write " + temporary, "sync " + temporary,
-                                                  "rename " + temporary + " net.wgrf", "sync directory of net.wgrf"}));
 }
 
 // Random corruptions of a current and an old-version file: each is read or refused with one of

@@ -5,6 +5,7 @@
 // up, the tables released again.
 #include "editor/exchange/session/bench/ChamberSchemes.h"
 
+#include "editor/data/journal/SaveTransaction.h"
 #include "editor/data/tables/StatusRules.h"
 
 #include <benchmark/benchmark.h>
@@ -95,16 +96,22 @@ void BM_SaveAfterDeletions(benchmark::State& state)
 }
 BENCHMARK(BM_SaveAfterDeletions)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The parts of a save: the file alone (bytes and the write through a temporary file), and the
-// record status pass over the tables (the entities' records marked saved, the status rules).
+// The parts of a save: the file alone (its bytes, staged, pushed into place by the save's
+// transaction as the save does it), and the record status pass over the tables (the entities'
+// records marked saved, the status rules).
 void BM_SaveFileOnly(benchmark::State& state)
 {
     Fixture& f = fixture();
     OpenedScheme scheme(f, f.path);
     exchange::DEdMainSvParams head;
     head.libraryName = "HEAT.CML";
-    for (auto _ : state)
-        exchange::WriteSchemeFile(f.path, exchange::SchemeFileBytes(head, *scheme.shape));
+    for (auto _ : state) {
+        std::unique_ptr<storage::SaveTransaction> save = storage::SaveTransaction::Begin(dbf::disk_storage(), f.path);
+        const std::string staged =
+            save == nullptr ? "" : save->StageFile(f.path, exchange::SchemeFileBytes(head, *scheme.shape));
+        if (staged.empty() || !save->Push({{staged, f.path}}))
+            state.SkipWithError("the file was not saved");
+    }
 }
 BENCHMARK(BM_SaveFileOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 

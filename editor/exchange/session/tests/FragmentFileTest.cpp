@@ -27,7 +27,9 @@ protected:
         DEdMainSvParams head;
         head.libraryName = libraryName;
         const std::string path = in("b", name);
-        EXPECT_TRUE(WriteSchemeFile(path, SchemeFileBytes(head, *s->shape)));
+        std::ofstream file(path, std::ios::binary);
+        file << SchemeFileBytes(head, *s->shape);
+        EXPECT_TRUE(file.flush().good()) << path;
         return path;
     }
 };

@@ -39,6 +39,13 @@ public:
         std::unique_ptr<dbf::FileIo> file = target().create(path);
         return file == nullptr ? nullptr : std::make_unique<FullFile>(std::move(file), room, free, false);
     }
+    std::unique_ptr<dbf::FileIo> create_new(const std::string& path) override
+    {
+        if (refuseCreate)
+            return nullptr;
+        std::unique_ptr<dbf::FileIo> file = target().create_new(path);
+        return file == nullptr ? nullptr : std::make_unique<FullFile>(std::move(file), room, free, false);
+    }
 
     // Bytes a file can take before the disk is full; no file can be made with `refuseCreate`.
     size_t room = SIZE_MAX;

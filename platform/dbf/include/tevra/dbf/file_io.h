@@ -60,6 +60,15 @@ struct FileStatus {
     bool regular = false; // a regular file: no link, directory, FIFO or device
     std::uint64_t size = 0;
     bool ownedByThisUser = false; // its owner is the process's effective user
+    // Which file it is: two statuses of the same device and inode are of one file, whatever its
+    // names.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool sameFileAs(const FileStatus& other) const
+    {
+        return present && other.present && device == other.device && inode == other.inode;
+    }
 };
 
 class Storage {
@@ -75,6 +84,9 @@ public:
     virtual std::unique_ptr<FileIo> open_unfollowed(const std::string& path, FileStatus& found) = 0;
     // Creates (or truncates) a file for reading and writing.
     virtual std::unique_ptr<FileIo> create(const std::string& path) = 0;
+    // Creates a file for reading and writing only when nothing of that name is there (no file, no
+    // link): a temporary file never opens what someone put at its name. nullptr otherwise.
+    virtual std::unique_ptr<FileIo> create_new(const std::string& path) = 0;
     // The path of an existing file, looked up without regard to ASCII letter
     // case within its directory when the exact name does not exist; of several
     // matches the first in byte order (tevra::findFileCaseInsensitive); "" when none.
@@ -96,6 +108,7 @@ public:
     std::unique_ptr<FileIo> open(const std::string& path, bool writable) override;
     std::unique_ptr<FileIo> open_unfollowed(const std::string& path, FileStatus& found) override;
     std::unique_ptr<FileIo> create(const std::string& path) override;
+    std::unique_ptr<FileIo> create_new(const std::string& path) override;
     std::string find(const std::string& path) override;
     bool remove(const std::string& path) override;
     bool rename(const std::string& from, const std::string& to) override;
@@ -112,6 +125,7 @@ public:
     std::unique_ptr<FileIo> open(const std::string& path, bool writable) override;
     std::unique_ptr<FileIo> open_unfollowed(const std::string& path, FileStatus& found) override;
     std::unique_ptr<FileIo> create(const std::string& path) override;
+    std::unique_ptr<FileIo> create_new(const std::string& path) override;
     std::string find(const std::string& path) override;
     bool remove(const std::string& path) override;
     bool rename(const std::string& from, const std::string& to) override;
