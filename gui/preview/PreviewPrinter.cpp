@@ -10,6 +10,7 @@
 #include "gui/printing/PrintEnd.h"
 #include "gui/printing/PrintFile.h"
 #include "gui/printing/PrintStart.h"
+#include "platform/bytes/AtomicFile.h"
 #include "platform/emf/EmfPaintDevice.h"
 #include "platform/ui/UiServices.h"
 
@@ -23,6 +24,16 @@ namespace {
 
 constexpr const char* kErrorCaption = "Ошибка";
 constexpr const char* kPrintPageCaption = "Печать страницы";
+
+// A page file not written. Another user's link put at its name is refused rather than followed;
+// the box then says so, since the failure would otherwise look like one of the disk.
+void showSaveFailure(const std::string& fileName)
+{
+    std::string text = "Ошибка создания файла - " + fileName;
+    if (const std::string reason = refusedLinkReason(fileName); !reason.empty())
+        text += "\n" + reason;
+    currentUiServices().showError(kErrorCaption, text);
+}
 
 } // namespace
 
@@ -242,7 +253,7 @@ void TRyPrinter::SaveAsEMF(const QString& name)
             const QString fileName = PageFileName(fullName, i);
             std::string error;
             if (!file.save(fileName, error))
-                currentUiServices().showError(kErrorCaption, "Ошибка создания файла - " + fileName.toStdString());
+                showSaveFailure(fileName.toStdString());
         }
     }
     PageShown = shown;

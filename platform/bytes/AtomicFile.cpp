@@ -218,6 +218,16 @@ std::optional<std::filesystem::path> refusedLinkOf(const std::filesystem::path& 
     return refused;
 }
 
+std::string refusedLinkReason(const std::filesystem::path& target)
+{
+    const std::optional<std::filesystem::path> link = refusedLinkOf(target);
+    if (!link)
+        return {};
+    return "Файл " + link->string() +
+           " - символическая ссылка другого пользователя в общей папке: файл, на который она указывает, не "
+           "заменяется.";
+}
+
 std::optional<std::string> readWholeFile(const std::filesystem::path& path)
 {
     const ReadDescriptor file(path);

@@ -65,6 +65,10 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // says why a replacement was refused.
 std::optional<std::filesystem::path> refusedLinkOf(const std::filesystem::path& target);
 
+// The line a failure box adds when that refusal is why `target` was not replaced (UTF-8); empty
+// when the replacement was not refused for a link.
+std::string refusedLinkReason(const std::filesystem::path& target);
+
 // Every byte of a regular file, read in a few large reads; nothing when it is not a regular file
 // or a read fails.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);

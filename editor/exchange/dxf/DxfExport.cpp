@@ -130,10 +130,8 @@ bool ExportDxf(DShape& shape, const std::string& path)
     std::string text = "Произошла ошибка в процессе экспорта схемы в файл " + path;
     // Another user's link put where the drawing goes is not followed: the box says so, for the
     // export would otherwise look like a failure of the disk.
-    if (const std::optional<std::filesystem::path> link = refusedLinkOf(target))
-        text += "\nФайл " + link->string() +
-                " - символическая ссылка другого пользователя в общей папке: файл, на который она указывает, не "
-                "заменяется.";
+    if (const std::string reason = refusedLinkReason(target); !reason.empty())
+        text += "\n" + reason;
     currentUiServices().showMessage(MessageKind::Error, "", text, MessageButtons::Ok);
     return false;
 }

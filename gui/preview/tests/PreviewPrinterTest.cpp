@@ -7,6 +7,7 @@
 #include "gui/preview/PreviewPrinter.h"
 #include "platform/emf/tests/EmfDecoder.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <QImage>
@@ -14,6 +15,12 @@
 #include <QPrinter>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace tevra::gui {
 namespace {
@@ -215,6 +222,35 @@ TEST_F(PreviewPrinterTest, AFileThatCannotBeWrittenIsNamedInItsErrorBoxAndTheOth
     EXPECT_EQ(ui.shown()[0].text, "Ошибка создания файла - " + (dir.path() / "net2.EMF").string());
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "net1.EMF"));
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "net3.EMF"));
+}
+
+// In a folder like /tmp (sticky, every user may write to it) another user's link at a page's
+// file name is not followed: the page is not saved, our file it points at keeps its bytes, and the
+// box says why. (Only root can make a link another user's.)
+TEST_F(PreviewPrinterTest, AnotherUsersLinkInASharedFolderIsRefusedAndSaid)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link another user's";
+    const std::filesystem::path ours = dir.path() / "ours.EMF";
+    std::ofstream(ours, std::ios::binary) << "our drawing";
+    const std::filesystem::path shared = dir.path() / "shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::filesystem::path link = shared / "net1.EMF";
+    std::filesystem::create_symlink(ours, link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, static_cast<gid_t>(-1)), 0);
+
+    TRyPrinter engine(printer, EditorPreviewBuild());
+    TestOwner owner(1126);
+    owner.directory = QString::fromStdString(shared.string()) + "/";
+    prepareDocument(engine, owner, 1);
+    engine.SaveAsEMF("net");
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Ошибка создания файла - " + link.string() + "\nФайл " + link.string() +
+                                      " - символическая ссылка другого пользователя в общей папке: файл, на который "
+                                      "она указывает, не заменяется.");
+    EXPECT_EQ(tevra::testing::readWholeFile(ours), "our drawing");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 
 TEST_F(PreviewPrinterTest, NothingIsSavedBeforeTheDocumentIsFinished)
