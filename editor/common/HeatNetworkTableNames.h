@@ -4,27 +4,29 @@
 // knows a scheme's own files by them, and every other editor source names a table by them.
 #pragma once
 
+#include "tevra/dbf/calculation_tables.h"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
 
 namespace tevra {
 
-// Each suffix is a character array, so that it serves where a caller takes a C string, a string
-// or a string view.
+// Each suffix is a C string, so that it serves where a caller takes a C string, a string or a
+// string view. The ten tables the engine calculates take theirs from its list of them.
 inline constexpr char kEntityTableSuffix[] = "";
-inline constexpr char kSchemeLevelTableSuffix[] = "oid";
-inline constexpr char kPipeSectionTableSuffix[] = "uch";
+inline constexpr const char* kSchemeLevelTableSuffix = dbf::CalculationTableSuffix("oid");
+inline constexpr const char* kPipeSectionTableSuffix = dbf::CalculationTableSuffix("uch");
 inline constexpr char kBuildingTableSuffix[] = "bui";
 inline constexpr char kConstructionTableSuffix[] = "k-k";
-inline constexpr char kSourceTableSuffix[] = "pos";
-inline constexpr char kBoosterStationTableSuffix[] = "nas";
-inline constexpr char kMixingStationTableSuffix[] = "ctp";
-inline constexpr char kRegulatorTableSuffix[] = "krd";
-inline constexpr char kNodeTableSuffix[] = "tk";
-inline constexpr char kJumperNodeTableSuffix[] = "zdv";
-inline constexpr char kGeneralisedConsumerTableSuffix[] = "obp";
-inline constexpr char kConsumerTableSuffix[] = "pot";
+inline constexpr const char* kSourceTableSuffix = dbf::CalculationTableSuffix("pos");
+inline constexpr const char* kBoosterStationTableSuffix = dbf::CalculationTableSuffix("nas");
+inline constexpr const char* kMixingStationTableSuffix = dbf::CalculationTableSuffix("ctp");
+inline constexpr const char* kRegulatorTableSuffix = dbf::CalculationTableSuffix("krd");
+inline constexpr const char* kNodeTableSuffix = dbf::CalculationTableSuffix("tk");
+inline constexpr const char* kJumperNodeTableSuffix = dbf::CalculationTableSuffix("zdv");
+inline constexpr const char* kGeneralisedConsumerTableSuffix = dbf::CalculationTableSuffix("obp");
+inline constexpr const char* kConsumerTableSuffix = dbf::CalculationTableSuffix("pot");
 inline constexpr char kShutOffValveTableSuffix[] = "zad";
 inline constexpr char kDrainTableSuffix[] = "dre";
 inline constexpr char kAirVentTableSuffix[] = "voz";

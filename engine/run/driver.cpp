@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 namespace netcalc {
 namespace {
@@ -298,18 +297,14 @@ void numberingReport(RunContext& context, const NumberingReport& report)
 void reportLine(RunContext& context, std::string_view label, int16_t value)
 {
     // The label padded on the right to its column and the number
-    // right-justified in its own (wider when it needs to be), as
-    // `rightJustified` gives it, put together on the stack: the numbering
+    // right-justified in its own, put together on the stack: the numbering
     // modules report six lines at every step.
-    std::array<char, 24> digits;
-    const auto count =
-        static_cast<size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr - digits.data());
+    JustifiedNumber number;
     const size_t labelBlanks = label.size() < kReportLabelWidth ? kReportLabelWidth - label.size() : 0;
-    const size_t numberBlanks = count < kReportNumberWidth ? kReportNumberWidth - count : 0;
-    std::array<char, kReportLabelWidth + kReportNumberWidth> blanks;
+    std::array<char, kReportLabelWidth> blanks;
     blanks.fill(' ');
-    context.log().line({label, std::string_view(blanks.data(), labelBlanks),
-                        std::string_view(blanks.data(), numberBlanks), std::string_view(digits.data(), count)});
+    context.log().line(
+        {label, std::string_view(blanks.data(), labelBlanks), rightJustified(value, kReportNumberWidth, number)});
 }
 
 int readNetwork(RunContext& c, const std::optional<std::string>& prefix)

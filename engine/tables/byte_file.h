@@ -18,11 +18,10 @@ public:
     virtual ~ByteFile() = default;
     virtual const std::string& name() const = 0;
     virtual int64_t size() const = 0;
-    // Both throw FatalFileError when the range lies outside the file.
-    // `viewAt` shows the bytes where the file keeps them, valid until the
-    // file goes (writes change them in place); `readAt` copies them.
+    // The bytes where the file keeps them, valid until the file goes (writes
+    // change them in place); throws FatalFileError when the range lies
+    // outside the file.
     virtual std::string_view viewAt(int64_t offset, int64_t length) = 0;
-    std::string readAt(int64_t offset, int64_t length) { return std::string(viewAt(offset, length)); }
     virtual void writeAt(int64_t offset, std::string_view bytes) = 0;
     // Writes `length` copies of `byte` (a cleared field) as `writeAt` would.
     virtual void fillAt(int64_t offset, int64_t length, char byte)
@@ -43,10 +42,6 @@ struct RecordLayout {
     int64_t firstRecordOffset = 0;
     int64_t recordLength = 0;
 };
-
-// Opens a regular file on disk without blocking; throws FatalFileError when
-// it cannot be opened or is not a regular file (a FIFO, a directory, ...).
-std::unique_ptr<ByteFile> openDiskFile(const std::string& path, FileAccess access, RecordLayout layout = {});
 
 // Throws FatalFileError unless `length` bytes from `offset` lie inside a
 // file of `fileSize` bytes; `action` ("read", "write") names the access.

@@ -476,20 +476,10 @@ void formatFixedFieldInto(char* out, float value, int width, int decimals)
     tevra::dbf::write_fixed_number(out, value, width, decimals);
 }
 
-std::string formatFixedField(float value, int width, int decimals)
-{
-    return formatted(width, [&](char* out) { formatFixedFieldInto(out, value, width, decimals); });
-}
-
 void formatTruncatedFieldInto(char* out, float value, int width)
 {
     // Truncated first, so the value is whole and is written without decimals.
     tevra::dbf::write_fixed_number(out, std::trunc(static_cast<double>(value)), width, 0);
-}
-
-std::string formatTruncatedField(float value, int width)
-{
-    return formatted(width, [&](char* out) { formatTruncatedFieldInto(out, value, width); });
 }
 
 } // namespace netcalc

@@ -32,10 +32,8 @@ std::string formatIntegerField(int64_t value, int width);
 void formatIntegerAsFixedInto(char* out, int64_t value, int width, int decimals);
 // The value rounded to `decimals` places, right-justified, or asterisks.
 void formatFixedFieldInto(char* out, float value, int width, int decimals);
-std::string formatFixedField(float value, int width, int decimals);
 // The value truncated toward zero and written as an integer, or asterisks;
 // never passes through an integer conversion, so any size is safe.
 void formatTruncatedFieldInto(char* out, float value, int width);
-std::string formatTruncatedField(float value, int width);
 
 } // namespace netcalc

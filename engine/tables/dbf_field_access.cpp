@@ -103,12 +103,7 @@ float DBF_GETR(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
     return realFieldValue(channel, recordPosition, field, readField(channel, recordPosition, field));
 }
 
-std::string DBF_GETC(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
-{
-    return std::string(readField(channel, recordPosition, field));
-}
-
-std::string_view fieldText(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
+std::string_view DBF_GETC(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
 {
     return readField(channel, recordPosition, field);
 }
@@ -138,7 +133,7 @@ void DBF_PUTR(ByteFile& channel, float value, int64_t recordPosition, const FLD_
     if (field.LETTER == 'I')
         formatTruncatedFieldInto(bytes.data(), value, bytes.width());
     else
-        tevra::dbf::write_fixed_number(bytes.data(), value, bytes.width(), field.decimals);
+        formatFixedFieldInto(bytes.data(), value, bytes.width(), field.decimals);
     bytes.writeTo(channel, recordPosition, field);
 }
 

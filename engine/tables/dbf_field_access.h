@@ -36,11 +36,10 @@ float DBF_GETR(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field);
 // and position name the field when the text is no number.
 int32_t integerFieldValue(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field, std::string_view text);
 float realFieldValue(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field, std::string_view text);
-// The field's text as it stands, all `WIDTH` bytes.
-std::string DBF_GETC(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field);
-// The same text where the file keeps it, not copied: valid while the
-// channel's file is open, and showing the field's later writes.
-std::string_view fieldText(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field);
+// The field's text as it stands, all `WIDTH` bytes, where the file keeps
+// it, not copied: valid while the channel's file is open, and showing the
+// field's later writes.
+std::string_view DBF_GETC(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field);
 
 void DBF_PUTI(ByteFile& channel, int32_t value, int64_t recordPosition, const FLD_LOC& field);
 // The bytes `DBF_PUTI` writes for this value into this field, made once for

@@ -207,11 +207,6 @@ void DiskTableFile::flush()
     throw FatalFileError("cannot write file " + path_ + ": " + std::strerror(error));
 }
 
-std::unique_ptr<ByteFile> openDiskFile(const std::string& path, FileAccess access, RecordLayout layout)
-{
-    return openDiskTableFile(path, access, layout);
-}
-
 std::unique_ptr<DiskTableFile> openDiskTableFile(const std::string& path, FileAccess access, RecordLayout layout)
 {
     // Opened without blocking: a FIFO or a device in a table's place would

@@ -117,7 +117,8 @@ private:
     int64_t markedEnd_ = 0;
 };
 
-// `openDiskFile` for the callers that keep the file as a table file.
+// Opens a regular file on disk without blocking; throws FatalFileError when
+// it cannot be opened or is not a regular file (a FIFO, a directory, ...).
 std::unique_ptr<DiskTableFile> openDiskTableFile(const std::string& path, FileAccess access, RecordLayout layout = {});
 
 } // namespace netcalc

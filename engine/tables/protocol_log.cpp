@@ -38,27 +38,18 @@ bool writeAll(int fd, const char* bytes, size_t length) noexcept
 
 } // namespace
 
-std::string rightJustified(int64_t number, int width)
+std::string_view rightJustified(int64_t number, size_t width, JustifiedNumber& out)
 {
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    const std::string text(digits, end);
-    if (static_cast<int>(text.size()) >= width)
-        return text;
-    return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+    std::array<char, 24> digits;
+    const auto count =
+        static_cast<size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr - digits.data());
+    const size_t blanks = count < width ? std::min(width, out.size()) - count : 0;
+    std::fill_n(out.begin(), blanks, ' ');
+    std::copy_n(digits.begin(), count, out.begin() + static_cast<std::ptrdiff_t>(blanks));
+    return std::string_view(out.data(), blanks + count);
 }
 
-LogItem::LogItem(int64_t number)
-{
-    // Right-justified in kLogIntegerWidth characters, as `rightJustified` writes it.
-    std::array<char, 24> written;
-    const auto count = static_cast<size_t>(std::to_chars(written.data(), written.data() + written.size(), number).ptr -
-                                           written.data());
-    const size_t blanks = count < kLogIntegerWidth ? kLogIntegerWidth - count : 0;
-    std::fill_n(digits_.begin(), blanks, ' ');
-    std::copy_n(written.begin(), count, digits_.begin() + static_cast<std::ptrdiff_t>(blanks));
-    text_ = std::string_view(digits_.data(), blanks + count);
-}
+LogItem::LogItem(int64_t number) : text_(rightJustified(number, kLogIntegerWidth, digits_)) {}
 
 Protocol::Protocol()
 {

@@ -22,6 +22,15 @@ namespace netcalc {
 inline constexpr int kLogIntegerWidth = 6;
 inline constexpr char kLineEnd = '\n';
 
+// Room for a right-justified number: any int64_t with blanks before it.
+using JustifiedNumber = std::array<char, 24>;
+
+// Writes `number` right-justified in a field of `width` characters (wider
+// when it needs more; no wider than `out`) into `out` and returns what it
+// wrote. The log writes its numbers so, in place: they are many, and none
+// needs the heap.
+std::string_view rightJustified(int64_t number, size_t width, JustifiedNumber& out);
+
 // One item of a log line, made in the call of `Protocol::line` and gone
 // with it: a text item is a view of the caller's text (which lives to the
 // end of the call), a number is written into the item itself. Not copied,
@@ -39,12 +48,9 @@ public:
     std::string_view text() const { return text_; }
 
 private:
-    std::array<char, 24> digits_{};
+    JustifiedNumber digits_{};
     std::string_view text_;
 };
-
-// Right-justifies a number in a field of the given width (wider when needed).
-std::string rightJustified(int64_t number, int width);
 
 class Protocol : private PendingWritesOwner {
 public:

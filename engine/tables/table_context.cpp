@@ -4,7 +4,6 @@
 #include "engine/tables/run_errors.h"
 #include "engine/tables/run_hold.h"
 #include "platform/bytes/FileNameLookup.h"
-#include "tevra/dbf/calculation_tables.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,27 +11,6 @@
 
 namespace netcalc {
 namespace {
-
-static_assert(tevra::dbf::kCalculationTableSuffixes.size() == static_cast<size_t>(kTableCount));
-
-// A table's name as the log writes it: its suffix in capitals and ".DBF". Made once, since the
-// driver logs a table's name at every step.
-struct LogName {
-    std::array<char, 8> text{};
-    size_t length = 0;
-};
-
-constexpr std::array<LogName, kTableCount> kLogNames = [] {
-    std::array<LogName, kTableCount> names{};
-    for (size_t i = 0; i < names.size(); ++i) {
-        LogName& name = names[i];
-        for (char c : tevra::dbf::kCalculationTableSuffixes[i])
-            name.text[name.length++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        for (char c : std::string_view(".DBF"))
-            name.text[name.length++] = c;
-    }
-    return names;
-}();
 
 // Opens the table's file for writing when it can, else for reading, noting
 // why it could not be written.
@@ -129,8 +107,7 @@ std::string tableSuffix(TableId id)
 
 std::string_view tableLogName(TableId id)
 {
-    const LogName& name = kLogNames[static_cast<size_t>(id) - 1];
-    return {name.text.data(), name.length};
+    return tevra::dbf::kCalculationTableCapitalNames[static_cast<size_t>(id) - 1].view();
 }
 
 std::string tableFileName(const std::optional<std::string>& prefix, TableId id)

@@ -10,6 +10,7 @@
 #include "engine/tables/dbf_header.h"
 #include "engine/tables/disk_table_file.h"
 #include "engine/tables/protocol_log.h"
+#include "tevra/dbf/calculation_tables.h"
 
 #include <array>
 #include <cstdint>
@@ -21,9 +22,20 @@
 
 namespace netcalc {
 
-// The ten calculation tables, always in this order.
-enum class TableId { oid = 1, pos, ctp, zdv, tk, pot, nas, krd, uch, obp };
-inline constexpr int kTableCount = 10;
+// The ten calculation tables, numbered from 1 in the order of their one list.
+enum class TableId {
+    oid = tevra::dbf::CalculationTableIndex("oid") + 1,
+    pos = tevra::dbf::CalculationTableIndex("pos") + 1,
+    ctp = tevra::dbf::CalculationTableIndex("ctp") + 1,
+    zdv = tevra::dbf::CalculationTableIndex("zdv") + 1,
+    tk = tevra::dbf::CalculationTableIndex("tk") + 1,
+    pot = tevra::dbf::CalculationTableIndex("pot") + 1,
+    nas = tevra::dbf::CalculationTableIndex("nas") + 1,
+    krd = tevra::dbf::CalculationTableIndex("krd") + 1,
+    uch = tevra::dbf::CalculationTableIndex("uch") + 1,
+    obp = tevra::dbf::CalculationTableIndex("obp") + 1,
+};
+inline constexpr int kTableCount = static_cast<int>(tevra::dbf::kCalculationTableSuffixes.size());
 
 // "oid.dbf" ... "obp.dbf".
 std::string tableSuffix(TableId id);

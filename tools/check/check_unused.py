@@ -20,8 +20,14 @@ A name a product header declares must be used by the product: a use in a test (a
 folder named tests, testsupport, bench or fuzz) keeps no product code alive. Left aside are the
 members that hand a test a window's own control or window (a pointer to a Qt class: a button, an
 action, a menu, a dialog), which the test then drives as the user does, and the names listed in
-test-only-allowed.txt beside this script (or the --test-only-allowed file), in the same form; a
-listed name that the product uses, or that is no longer declared, is named so that it goes.
+test-only-allowed.txt beside this script (or the --test-only-allowed file), in the same form with
+the reason saying what the name is: "<name> -- hook: <reason>" for a test hook (a state probe or an
+injection point), "<name> -- api: <reason>" for a library's interface by design, "<name> --
+unwired: <reason>" for behaviour the program is to have that no product code calls yet; a listed
+name that the product uses, or that is no longer declared, is named so that it goes.
+
+A function's own body does not use it: a name used only by itself (a recursion) or by its own
+overloads (one handing on to another) is as unused as one nothing names.
 """
 import os
 import re
@@ -324,14 +330,26 @@ def scan_declarations(tokens):
                 record(k, function and is_override(tokens, paren, end))
                 if function and k >= i + 2 and tokens[k - 1] == "*" and re.fullmatch(r"Q[A-Z]\w*", tokens[k - 2]):
                     found.controls.add(name)
+                if function and end < n and tokens[end] == "{":
+                    # A function's body naming the function (a recursion, an overload handing on to
+                    # another) keeps no function of that name alive.
+                    body_end = skip_balanced(tokens, end, "{", "}")
+                    found.occurrences[name] += tokens[end:body_end].count(name)
         if end < n and tokens[end] == "{":
             stack.append("body")
         i = end + 1
     return found
 
 
-def read_allowed(path):
-    """({name: line number}, [faults]) of the allow-list: "<name> -- <reason>" a line."""
+# What a name only tests use may stay as: a test hook (a state probe or an injection point), a
+# library's interface by design, or behaviour the program is to have that nothing calls yet. Its
+# line in the test-only list says which before the reason.
+TEST_ONLY_KINDS = ("hook", "api", "unwired")
+
+
+def read_allowed(path, kinds=None):
+    """({name: line number}, [faults]) of the allow-list: "<name> -- <reason>" a line, the reason
+    beginning "<kind>: " with one of kinds when kinds are given."""
     allowed, faults = {}, []
     if not os.path.exists(path):
         return allowed, faults
@@ -344,6 +362,11 @@ def read_allowed(path):
             if not sep or not reason.strip() or not IDENTIFIER.fullmatch(name.strip()):
                 faults.append(f"allowed: line {number} of {os.path.basename(path)} needs "
                               f"'<name> -- <reason>': {text}")
+                continue
+            kind, colon, _ = reason.strip().partition(": ")
+            if kinds and (not colon or kind not in kinds):
+                faults.append(f"allowed: line {number} of {os.path.basename(path)} needs its kind "
+                              f"({' or '.join(k + ':' for k in kinds)}) before the reason: {text}")
                 continue
             allowed[name.strip()] = number
     return allowed, faults
@@ -409,7 +432,7 @@ def main(argv):
         return 2
     root = args[0]
     allowed, faults = read_allowed(lists["--allowed"])
-    test_only_allowed, test_only_faults = read_allowed(lists["--test-only-allowed"])
+    test_only_allowed, test_only_faults = read_allowed(lists["--test-only-allowed"], TEST_ONLY_KINDS)
     unused, test_only = unused_names(root)
     problems = faults + test_only_faults
     for name in sorted(unused):

@@ -11,6 +11,7 @@
 #include "editor/model/fragments/StandardEntityFactory.h"
 
 #include "editor/data/library/ReadSymbolLibrary.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/exchange/session/SchemeSession.h"
 #include "editor/exchange/session/SessionHost.h"
@@ -49,8 +50,13 @@ void require(const dbf::Table& table, dbf::ErrorCode code)
 }
 
 // The object tables of the engine with the symbol subtype of their objects.
-const std::vector<std::pair<std::string, int>> kObjectTables = {{"pos", 0}, {"nas", 1}, {"ctp", 2}, {"krd", 3},
-                                                                {"tk", 4},  {"zdv", 5}, {"obp", 6}, {"pot", 7}};
+const std::vector<std::pair<std::string, int>> kObjectTables = [] {
+    // The object symbols 0..7 and their tables, the calculated objects of the demo.
+    std::vector<std::pair<std::string, int>> tables;
+    for (int symbol = 0; symbol < 8; ++symbol)
+        tables.emplace_back(kObjectSymbolTableSuffixes[static_cast<size_t>(symbol)], symbol);
+    return tables;
+}();
 // The fields the editor writes itself; every other field comes from the demo's record.
 const std::set<std::string> kEditorFields = {"ENTITYID", "SHAPEID", "STATUS", "TIP",   "TIP1", "TIP2",
                                              "NOMER1",   "NOMER2",  "NAIM",   "NAIM1", "NAIM2"};
@@ -224,7 +230,7 @@ std::map<std::string, std::pair<int, int>> layOut(const std::map<std::string, De
     std::map<std::string, std::pair<int, int>> at;
     int lastRow = -1;
     for (const auto& [name, object] : objects)
-        if (object.suffix == "pos")
+        if (object.suffix == kSourceTableSuffix)
             placeBranch(name, 0, lastRow + 1, next, at, lastRow);
     // Whatever the sections do not reach goes in rows of its own below.
     for (const auto& [name, object] : objects)
@@ -305,7 +311,7 @@ static int writeDemoScheme(int argc, char** argv)
             if (!demo->deleted())
                 objects[storage::TrimmedField(*demo, "NAIM")] = {suffix, subtype, demo->record_number(), nullptr};
     }
-    auto demoSections = openDemo(demoPrefix, "uch");
+    auto demoSections = openDemo(demoPrefix, kPipeSectionTableSuffix);
     if (!demoSections || objects.empty()) {
         std::cerr << "no demo network at " << demoPrefix << "\n";
         return 1;
@@ -361,11 +367,11 @@ static int writeDemoScheme(int argc, char** argv)
         if (demo && own != nullptr && demo->go(object.record) == dbf::ErrorCode::Ok &&
             object.placed->SeekRecord(*shape, own)) {
             copyData(*demo, *own);
-            if (object.suffix == "pot")
+            if (object.suffix == kConsumerTableSuffix)
                 fillConsumerCardFields(*own, charts.get(), buildingTypes.get());
         }
     }
-    dbf::Table* ownSections = session.SchemeTable("uch");
+    dbf::Table* ownSections = session.SchemeTable(kPipeSectionTableSuffix);
     for (const auto& [pipe, record] : drawn)
         if (ownSections != nullptr && demoSections->go(record) == dbf::ErrorCode::Ok &&
             pipe->SeekRecord(*shape, ownSections)) {
@@ -378,8 +384,8 @@ static int writeDemoScheme(int argc, char** argv)
     shape->UpdateCaptions();
     if (session.SaveScheme(session.FileName, window) != exchange::SaveOutcome::Saved)
         return 1;
-    auto demoCommon = openDemo(demoPrefix, "oid");
-    dbf::Table* common = session.SchemeTable("oid");
+    auto demoCommon = openDemo(demoPrefix, kSchemeLevelTableSuffix);
+    dbf::Table* common = session.SchemeTable(kSchemeLevelTableSuffix);
     if (demoCommon && common != nullptr && demoCommon->top() == dbf::ErrorCode::Ok &&
         common->top() == dbf::ErrorCode::Ok)
         copyData(*demoCommon, *common);

@@ -6,6 +6,7 @@
 #include "gui/preview/WaitCursor.h"
 #include "platform/ui/UiServices.h"
 #include "viewer/controls/TabbedListBox.h"
+#include "viewer/reportdata/WayList.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -22,14 +23,6 @@
 namespace viewer {
 
 namespace {
-
-QString WayLine(const TWay& way)
-{
-    QString line;
-    for (std::size_t i = 0; i < way.Count(); ++i)
-        line += AnsiToQt(way.At(i)->Name()) + " ; ";
-    return line;
-}
 
 QLabel* BoldLabel(const QString& text, QWidget* parent)
 {
@@ -78,7 +71,7 @@ TSelectWays::TSelectWays(QWidget* owner, const QString& title, std::string prefi
 
     list_ = new TKwgTabbedListBox(this);
     for (const TWay* way : ways_->Items())
-        list_->AddLine(WayLine(*way));
+        list_->AddLine(AnsiToQt(WayLineText(*way)));
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { ShowWayEnd(row); });
 
     const char* graphTexts[] = {"P", "T", "V"};
@@ -230,22 +223,13 @@ void TSelectWays::OpenReport(int kind)
 
 void TSelectWays::FindLongestWay()
 {
-    if (ways_->Count() == 0)
+    const int longest = LongestWayIndex(ways_->Items());
+    if (longest < 0)
         return;
-    std::size_t longest = 0;
-    std::int32_t length = ways_->At(0)->Length();
-    for (std::size_t i = 1; i < ways_->Count(); ++i) {
-        const std::int32_t l = ways_->At(i)->Length();
-        if (l > length) {
-            length = l;
-            longest = i;
-        }
-    }
-    list_->setCurrentRow(static_cast<int>(longest));
-    ShowWayEnd(static_cast<int>(longest));
-    const QString text = "Узел " + AnsiToQt(ways_->At(longest)->Last()->Name()) + " - расстояние от источника " +
-                         QString::number(length) + " м";
-    tevra::currentUiServices().showMessage(tevra::MessageKind::Information, "Информация", text.toStdString(),
+    list_->setCurrentRow(longest);
+    ShowWayEnd(longest);
+    tevra::currentUiServices().showMessage(tevra::MessageKind::Information, "Информация",
+                                           LongestWayMessage(*ways_->At(static_cast<std::size_t>(longest))),
                                            tevra::MessageButtons::Ok);
 }
 

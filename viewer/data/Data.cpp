@@ -3,6 +3,7 @@
 
 #include "NodeReaders.h"
 #include "TableSetHold.h"
+#include "tevra/dbf/calculation_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,15 +14,20 @@ namespace {
 
 struct KindTable {
     NodeKindCode kind;
-    const char* file;
+    std::string_view file;
 };
 
-const KindTable kKindTables[] = {
-    {NodeKindCode::PlainPoint, "TK.DBF"},         {NodeKindCode::HeatSource, "POS.DBF"},
-    {NodeKindCode::PumpPoint, "PK.DBF"},          {NodeKindCode::GeneralConsumer, "OBP.DBF"},
-    {NodeKindCode::Consumer, "POT.DBF"},          {NodeKindCode::MixingStation, "CTP.DBF"},
-    {NodeKindCode::JumperPoint, "ZDV.DBF"},       {NodeKindCode::BoosterStation, "NAS.DBF"},
-    {NodeKindCode::PressureRegulator, "KRD.DBF"},
+// The calculation tables' files in capitals, as the viewer names them. Pump points have none: no
+// table of the set holds them.
+constexpr KindTable kKindTables[] = {
+    {NodeKindCode::PlainPoint, tevra::dbf::CalculationTableCapitalName("tk")},
+    {NodeKindCode::HeatSource, tevra::dbf::CalculationTableCapitalName("pos")},
+    {NodeKindCode::GeneralConsumer, tevra::dbf::CalculationTableCapitalName("obp")},
+    {NodeKindCode::Consumer, tevra::dbf::CalculationTableCapitalName("pot")},
+    {NodeKindCode::MixingStation, tevra::dbf::CalculationTableCapitalName("ctp")},
+    {NodeKindCode::JumperPoint, tevra::dbf::CalculationTableCapitalName("zdv")},
+    {NodeKindCode::BoosterStation, tevra::dbf::CalculationTableCapitalName("nas")},
+    {NodeKindCode::PressureRegulator, tevra::dbf::CalculationTableCapitalName("krd")},
 };
 
 // The order in which the node tables are read.
@@ -53,17 +59,9 @@ std::optional<std::string> TData::TableFileName(NodeKindCode kind) const
 {
     for (const KindTable& k : kKindTables) {
         if (k.kind == kind)
-            return prefix_ + k.file;
+            return prefix_ + std::string(k.file);
     }
     return std::nullopt;
-}
-
-std::optional<std::string> TData::TableFileName(int code) const
-{
-    if (code < static_cast<int>(NodeKindCode::PlainPoint) || code > static_cast<int>(NodeKindCode::PressureRegulator)) {
-        return std::nullopt;
-    }
-    return TableFileName(static_cast<NodeKindCode>(code));
 }
 
 void TData::GoToRecord(std::int64_t n)

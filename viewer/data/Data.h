@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Table.h"
+#include "tevra/dbf/calculation_tables.h"
 #include "viewer/network/Network.h"
 
 #include <chrono>
@@ -24,11 +25,17 @@ public:
     const std::string& Prefix() const { return prefix_; }
     TTable& Table() { return table_; }
 
-    // Prefix + the table file of a node kind; nothing for other codes.
+    // Prefix + the table file of a node kind; nothing for other codes and
+    // for pump points, which no table holds.
     std::optional<std::string> TableFileName(NodeKindCode kind) const;
-    std::optional<std::string> TableFileName(int code) const;
-    std::string CommonDataFileName() const { return prefix_ + "OID.DBF"; }
-    std::string SectionsFileName() const { return prefix_ + "UCH.DBF"; }
+    std::string CommonDataFileName() const
+    {
+        return prefix_ + std::string(tevra::dbf::CalculationTableCapitalName("oid"));
+    }
+    std::string SectionsFileName() const
+    {
+        return prefix_ + std::string(tevra::dbf::CalculationTableCapitalName("uch"));
+    }
 
     // First record, then n - 1 further.
     void GoToRecord(std::int64_t n);

@@ -25,7 +25,6 @@ public:
     TNode* target;        // the node the branch leads to
     std::int32_t length;  // m: the larger of the rounded pipe lengths
     SectionRecord section;
-    bool visited = false;         // way-search mark
     bool ownerIsFirstEnd = false; // the section record names the owner first (NAIM1)
 };
 

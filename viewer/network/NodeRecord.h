@@ -13,7 +13,7 @@ namespace viewer {
 enum class NodeKindCode : std::uint8_t {
     PlainPoint = 33,        // "TK.DBF"
     HeatSource = 34,        // "POS.DBF"
-    PumpPoint = 35,         // "PK.DBF": named, but no such table is read
+    PumpPoint = 35,         // no table of the set holds pump points
     GeneralConsumer = 36,   // "OBP.DBF"
     Consumer = 37,          // "POT.DBF"
     MixingStation = 38,     // "CTP.DBF"

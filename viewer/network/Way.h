@@ -183,7 +183,7 @@ public:
 // Every simple way from the start node, depth first in branch order. With an
 // end name a way ends where a node bears that name (exact comparison);
 // without one it ends at a node with no leaving branch. Ways that could only
-// return onto themselves are dropped. All visited marks are false after.
+// return onto themselves are dropped.
 // Returns false when the observer stopped the search; `cross` then holds the
 // ways found until then.
 bool FindWays(const TStructure& network, TNode* start, std::string_view endName, TCross& cross,

@@ -43,13 +43,16 @@ void WritePumpGroups(TTable* table, int first, std::size_t row, ReportColumns& c
     columns.Set(row, kTotalColumn, FloatToStrPadded(3, 2, 9, total));
 }
 
-// Opens a group's table; nullptr when it does not open (the rows are then
-// written with empty pump groups).
+// Opens a group's table; nullptr when it does not open or the kind has none
+// (the rows are then written with empty pump groups).
 TTable* OpenGroupTable(TData& data, NodeKindCode kind)
 {
     TTable& table = data.Table();
     table.SetActive(false);
-    table.fileName = *data.TableFileName(kind);
+    const std::optional<std::string> file = data.TableFileName(kind);
+    if (!file)
+        return nullptr;
+    table.fileName = *file;
     table.SetActive(true);
     return table.Active() ? &table : nullptr;
 }

@@ -54,7 +54,7 @@ std::optional<ReportContent> BuildReport(const ReportRequest& r)
         title.Add("Путь ", WayTitle(r.nodes.front()->Name(), r.nodes.back()->Name()));
     }
     TData data(r.prefix);
-    ReportColumns columns(static_cast<std::size_t>(kind.columns));
+    ReportColumns columns(static_cast<std::size_t>(ReportColumnCount(r.kind)));
     ReadResult result;
     try {
         ReportReading reading{data, *r.scheme, r.nodes, columns, title};

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "ReportColumns.h"
+#include "tevra/dbf/calculation_tables.h"
 #include "viewer/data/Data.h"
 
 #include <array>
@@ -97,7 +98,7 @@ struct ReportKind {
     const char* wayMenuText;    // the item of the way list window's pop-up menu (Shift+F<key>)
     int functionKey = 0;        // 1 for F1, ...
     bool separatorBefore = false;
-    const char* fileCode; // the export file's code
+    const char* fileCode; // the export file's code: the suffix of the kind's calculation table, if it has one
     int columns = 0;
     int fixedColumns = 1;
     const char* alignment;   // one character per column: '<' left, '>' right
@@ -123,7 +124,7 @@ inline constexpr ReportKind kReportKinds[] = {
      .wayMenuText = "Источник теплоты",
      .functionKey = 1,
      .separatorBefore = false,
-     .fileCode = "pos",
+     .fileCode = tevra::dbf::CalculationTableSuffix("pos"),
      .columns = 15,
      .fixedColumns = 1,
      .alignment = "<>>>>>>>>>>>>>>",
@@ -141,7 +142,7 @@ inline constexpr ReportKind kReportKinds[] = {
      .wayMenuText = "Насосное оборудование",
      .functionKey = 2,
      .separatorBefore = false,
-     .fileCode = "nas",
+     .fileCode = tevra::dbf::CalculationTableSuffix("nas"),
      .columns = 16,
      .fixedColumns = 1,
      .alignment = "<<<>>>>>>>>>>>>>",
@@ -160,7 +161,7 @@ inline constexpr ReportKind kReportKinds[] = {
      .wayMenuText = "Регуляторы давления",
      .functionKey = 3,
      .separatorBefore = false,
-     .fileCode = "krd",
+     .fileCode = tevra::dbf::CalculationTableSuffix("krd"),
      .columns = 9,
      .fixedColumns = 1,
      .alignment = "<<<<>>>>>",
@@ -177,7 +178,7 @@ inline constexpr ReportKind kReportKinds[] = {
      .wayMenuText = "Тепловые камеры",
      .functionKey = 4,
      .separatorBefore = false,
-     .fileCode = "zdv",
+     .fileCode = tevra::dbf::CalculationTableSuffix("zdv"),
      .columns = 10,
      .fixedColumns = 1,
      .alignment = "<>>>>>>>>>",
@@ -193,7 +194,7 @@ inline constexpr ReportKind kReportKinds[] = {
      .wayMenuText = "Обобщенный потребитель",
      .functionKey = 5,
      .separatorBefore = false,
-     .fileCode = "obp",
+     .fileCode = tevra::dbf::CalculationTableSuffix("obp"),
      .columns = 22,
      .fixedColumns = 1,
      .alignment = "<<>>>>>><<<>>><>>>>>>>",
@@ -212,7 +213,7 @@ inline constexpr ReportKind kReportKinds[] = {
      .wayMenuText = "Абоненты",
      .functionKey = 6,
      .separatorBefore = false,
-     .fileCode = "pot",
+     .fileCode = tevra::dbf::CalculationTableSuffix("pot"),
      .columns = 25,
      .fixedColumns = 1,
      .alignment = "<<>>>>>><<<>>>>>>>>>>>>>>",
@@ -251,7 +252,7 @@ inline constexpr ReportKind kReportKinds[] = {
      .wayMenuText = "Участки",
      .functionKey = 8,
      .separatorBefore = true,
-     .fileCode = "uch",
+     .fileCode = tevra::dbf::CalculationTableSuffix("uch"),
      .columns = 26,
      .fixedColumns = 2,
      .alignment = kSectionsAlignment,

@@ -80,16 +80,6 @@ std::string WayReportBaseName(const std::string& firstName, const std::string& l
     return joined + fileCode;
 }
 
-std::string SchemeReportExportName(const std::string& schemePrefix, const std::string& fileCode)
-{
-    return SchemeReportBaseName(schemePrefix, fileCode) + ".prn";
-}
-
-std::string WayReportExportName(const std::string& firstName, const std::string& lastName, const std::string& fileCode)
-{
-    return WayReportBaseName(firstName, lastName, fileCode) + ".prn";
-}
-
 std::filesystem::path WithExportExtension(std::filesystem::path chosen)
 {
     if (!chosen.has_extension())

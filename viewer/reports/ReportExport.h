@@ -27,10 +27,6 @@ bool WriteReportExport(const std::filesystem::path& path, const ReportBody& body
 std::string SchemeReportBaseName(const std::string& schemePrefix, const std::string& fileCode);
 std::string WayReportBaseName(const std::string& firstName, const std::string& lastName, const std::string& fileCode);
 
-// The name the save dialog proposes: the base name + ".prn".
-std::string SchemeReportExportName(const std::string& schemePrefix, const std::string& fileCode);
-std::string WayReportExportName(const std::string& firstName, const std::string& lastName, const std::string& fileCode);
-
 // A chosen name without an extension gets ".prn".
 std::filesystem::path WithExportExtension(std::filesystem::path chosen);
 

@@ -27,12 +27,6 @@ void THeader::Measure(ReportCanvas& canvas, int index)
     g.width = std::max(g.width, childrenWidth);
 }
 
-void THeader::Complete()
-{
-    for (auto& child : children)
-        child->Complete();
-}
-
 void THeader::Distribute(int index)
 {
     if (children.empty())
@@ -160,11 +154,6 @@ void TMainHeader::Measure(ReportCanvas& canvas, int index)
         child->Measure(canvas, index);
     for (auto& child : children)
         child->Distribute(index);
-}
-
-void TMainHeader::Complete()
-{
-    THeader::Complete();
 }
 
 void TMainHeader::LayoutHeader(ReportCanvas& canvas, int index)

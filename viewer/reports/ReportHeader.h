@@ -45,7 +45,6 @@ public:
 
     // Heights and minimum widths for one canvas, children first.
     virtual void Measure(ReportCanvas& canvas, int index);
-    virtual void Complete();
 
     // Gives the cell's extra width to its children, then to theirs.
     void Distribute(int index);
@@ -74,7 +73,6 @@ public:
     std::string errorMessage;
 
     void Measure(ReportCanvas& canvas, int index) override;
-    void Complete() override;
 
     // Measures the whole header for a canvas, then equalises the column
     // heights. The caller first sets every leaf's width to its data width.

@@ -29,20 +29,6 @@ void AddSchemaStringFields(DataSet& dataSet, const char* tableName, std::initial
         dataSet.addField(name, FieldKind::String, storage::SchemaField(tableName, name).length);
 }
 
-void SizeCardStringFields(DataSet& dataSet, storage::TableCache& cache, const std::string& fullName)
-{
-    dbf::Table* table = cache.FindOpenTable(fullName);
-    if (!table)
-        return;
-    for (const auto& field : dataSet.fields()) {
-        if (!field->isString())
-            continue;
-        int index = table->field_index(field->fieldName());
-        if (index >= 0 && table->field(index).type == 'C')
-            field->setSize(table->field(index).length);
-    }
-}
-
 void RestoreFieldFromRecord(DataSet& dataSet, const storage::DRecord& record,
                             const std::pair<std::string, std::string>& names)
 {

@@ -1,11 +1,10 @@
 // The table operations the cards share on their data sets: posting a card's record with the
-// user told why it failed, text fields as wide as the schema's or the table's, putting a
+// user told why it failed, text fields as wide as the schema's, putting a
 // field back from a record copy, and taking such a copy of the current record.
 #pragma once
 
 #include "editor/cards/dataaware/DataSet.h"
 #include "editor/data/record/DRecord.h"
-#include "editor/data/tables/TableCache.h"
 
 #include <initializer_list>
 #include <string>
@@ -27,10 +26,6 @@ bool PostCardTable(DataSet& dataSet);
 // schema's table `tableName` (a scheme table's suffix, or a catalogue's name). Throws
 // std::logic_error naming the table and the field when the schema has no such field.
 void AddSchemaStringFields(DataSet& dataSet, const char* tableName, std::initializer_list<std::string> names);
-
-// Gives every text field of the data set the width of the character field of the same name in
-// the cached open table `fullName`; nothing when that table is not open.
-void SizeCardStringFields(DataSet& dataSet, storage::TableCache& cache, const std::string& fullName);
 
 // Sets the data set's field `names.first` to the record's value of `names.second`. When either
 // lacks its field: the box "Поле %s отсутствует в базе данных %s" captioned "Нарушение

@@ -168,23 +168,6 @@ void DataSet::next()
     loadCurrent();
 }
 
-void DataSet::prior()
-{
-    if (!active())
-        return;
-    postIfEditing();
-    eof_ = false;
-    std::int64_t here = storagePosition();
-    bool found = settleBackward(storagePrior());
-    if (!found) {
-        storageGo(here);
-        bof_ = true;
-        return;
-    }
-    bof_ = false;
-    loadCurrent();
-}
-
 bool DataSet::isEmpty()
 {
     if (!active())

@@ -41,7 +41,6 @@ public:
     void first();
     void last();
     void next();
-    void prior();
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     bool isEmpty();

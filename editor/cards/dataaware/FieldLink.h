@@ -34,7 +34,6 @@ public:
     FieldLink(const FieldLink&) = delete;
     FieldLink& operator=(const FieldLink&) = delete;
 
-    DataSource* dataSource() const { return source_; }
     void setDataSource(DataSource* source);
     const std::string& fieldName() const { return fieldName_; }
     void setFieldName(const std::string& name) { fieldName_ = name; }

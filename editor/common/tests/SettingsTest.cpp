@@ -1,5 +1,6 @@
 // Reading "Lumisol.ini": defaults, clamps, unparsable values.
-#include "editor/common/CommonHelpers.h"
+#include "editor/common/ProgramDir.h"
+#include "editor/common/Settings.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,13 @@ protected:
     void TearDown() override
     {
         SetProgramDir({});
-        ShutdownCommonHelpers();
+        ResetSettings();
     }
     void load(const std::string& fileName, const std::string& content)
     {
         dir_.write(fileName, content);
         SetProgramDir(dir_.path());
-        InitCommonHelpers();
+        LoadSettings(dir_.path());
     }
     testing::TempDir dir_;
 };
@@ -26,7 +27,7 @@ protected:
 TEST_F(SettingsTest, MissingFileGivesTheDefaults)
 {
     SetProgramDir(dir_.path());
-    InitCommonHelpers();
+    LoadSettings(dir_.path());
     EXPECT_EQ(GetTevraDir(), "");
     EXPECT_EQ(GetShapeColorsNumber(), 1);
     EXPECT_EQ(GetObjectSize(), 1.0f);
@@ -142,7 +143,7 @@ TEST_F(SettingsTest, CyrillicTevraDirIsReadInTheFilesEncoding)
     }
 }
 
-TEST_F(SettingsTest, TevraDirFollowsSetTevraDirAndShutdownClearsIt)
+TEST_F(SettingsTest, TevraDirFollowsSetTevraDirAndAResetClearsIt)
 {
     load("Lumisol.ini", "[Common]\nTEVRADir=/opt/tevra/\n");
     EXPECT_EQ(GetTevraDir(), "/opt/tevra/");
@@ -150,7 +151,7 @@ TEST_F(SettingsTest, TevraDirFollowsSetTevraDirAndShutdownClearsIt)
     EXPECT_EQ(GetTevraDir(), "/srv/product/");
     SetPrintBlackWhite(true);
     EXPECT_TRUE(GetPrintBlackWhite());
-    ShutdownCommonHelpers();
+    ResetSettings();
     EXPECT_EQ(GetTevraDir(), "");
 }
 

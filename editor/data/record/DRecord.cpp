@@ -41,16 +41,6 @@ std::string comparisonText(const FieldVariant& value)
 
 } // namespace
 
-DRecord DRecord::CreateFromTable(dbf::Table& table)
-{
-    DRecord record;
-    for (int field = 0; field < table.field_count(); ++field) {
-        record.names_.push_back(table.field(field).name);
-        record.values_.push_back(FieldToVariant(table, field));
-    }
-    return record;
-}
-
 DRecord DRecord::CreateFromValues(std::vector<std::string> names, std::vector<FieldVariant> values)
 {
     if (names.size() != values.size())

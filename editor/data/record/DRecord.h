@@ -22,8 +22,6 @@ public:
 
 class DRecord {
 public:
-    // A snapshot of the table's current record: every field in field order with its value.
-    static DRecord CreateFromTable(dbf::Table& table);
     // A snapshot from names with their values (parallel lists), such as the current record of a
     // card's data set.
     static DRecord CreateFromValues(std::vector<std::string> names, std::vector<FieldVariant> values);

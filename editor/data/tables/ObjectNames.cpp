@@ -3,7 +3,6 @@
 
 #include "editor/common/SortList.h"
 #include "editor/data/tables/RecordOperations.h"
-#include "editor/data/tables/TableCache.h"
 
 #include <algorithm>
 #include <charconv>
@@ -80,22 +79,11 @@ std::string MakeUniqueObjectNameIn(dbf::Table& entityTable, std::string_view bas
     return baseText + std::to_string(number);
 }
 
-bool IsObjectNameUnique(TableCache& cache, const std::string& entityTableName, std::string_view name, int kind,
-                        int64_t entityId)
+std::string MakeUniqueObjectName(dbf::Table& entityTable, std::string_view base, int kind)
 {
-    dbf::Table* table = cache.FindOpenTable(entityTableName);
-    if (!table || table->select_tag("NaimByObj") != dbf::ErrorCode::Ok)
-        return true;
-    return IsObjectNameUniqueIn(*table, name, kind, entityId);
-}
-
-std::string MakeUniqueObjectName(TableCache& cache, const std::string& entityTableName, std::string_view base, int kind)
-{
-    dbf::Table* table = cache.FindOpenTable(entityTableName);
-    // As in IsObjectNameUnique: a table that cannot be walked by the tag holds no name to avoid.
-    if (!table || table->top() != dbf::ErrorCode::Ok || table->select_tag("NaimByObj") != dbf::ErrorCode::Ok)
+    if (entityTable.select_tag("NaimByObj") != dbf::ErrorCode::Ok)
         return std::string(base);
-    return MakeUniqueObjectNameIn(*table, base, kind);
+    return MakeUniqueObjectNameIn(entityTable, base, kind);
 }
 
 } // namespace tevra::storage

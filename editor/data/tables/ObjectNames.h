@@ -11,8 +11,6 @@
 
 namespace tevra::storage {
 
-class TableCache;
-
 // The `NaimByObj` key prefix of an entity kind: two characters, right-aligned (" 3").
 std::string ObjectKindKey(int kind);
 
@@ -27,14 +25,9 @@ bool IsObjectNameUniqueIn(dbf::Table& entityTable, std::string_view name, int ki
 // already taken. The tag `NaimByObj` must be selected.
 std::string MakeUniqueObjectNameIn(dbf::Table& entityTable, std::string_view base, int kind);
 
-// The same on the cached entity table of the full name, its tag `NaimByObj` selected first. True
-// when the table is not cached or has no such tag.
-bool IsObjectNameUnique(TableCache& cache, const std::string& entityTableName, std::string_view name, int kind,
-                        int64_t entityId);
-
-// The same on the cached entity table of the full name, from its first record with the tag
-// `NaimByObj` selected; `base` itself when the table is not cached.
-std::string MakeUniqueObjectName(TableCache& cache, const std::string& entityTableName, std::string_view base,
-                                 int kind);
+// A name for a new entity of the kind on the scheme's entity table: `MakeUniqueObjectNameIn` with
+// its tag `NaimByObj` selected first; `base` itself when the table has no such tag (no name can
+// then be told to clash).
+std::string MakeUniqueObjectName(dbf::Table& entityTable, std::string_view base, int kind);
 
 } // namespace tevra::storage

@@ -2,7 +2,6 @@
 #include "editor/data/tables/RequiredStructure.h"
 
 #include "platform/bytes/AsciiCase.h"
-#include "product/tablewriter/schema_table.h"
 
 #include <array>
 #include <string_view>
@@ -154,16 +153,6 @@ std::string JoinDifferenceNames(const std::vector<DValueFound>& differences)
         names += difference.name;
     }
     return names;
-}
-
-RequiredFields RequiredFieldsOf(const schema::Table& table)
-{
-    return product::field_specs(table);
-}
-
-RequiredTags RequiredTagsOf(const schema::Table& table)
-{
-    return product::tag_infos(table);
 }
 
 } // namespace tevra::storage

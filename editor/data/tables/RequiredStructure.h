@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-namespace tevra::schema {
-struct Table;
-} // namespace tevra::schema
-
 namespace tevra::storage {
 
 using RequiredFields = std::vector<dbf::FieldSpec>;
@@ -47,9 +43,5 @@ std::vector<dbf::TagInfo> RebuiltTagList(const RequiredTags& required, const std
 
 // The differences' names joined with ", " (the add-fields question lists them so).
 std::string JoinDifferenceNames(const std::vector<DValueFound>& differences);
-
-// The required lists of a table described by the product schema.
-RequiredFields RequiredFieldsOf(const schema::Table& table);
-RequiredTags RequiredTagsOf(const schema::Table& table);
 
 } // namespace tevra::storage

@@ -52,11 +52,6 @@ void addTables(SchemeTableSet& set, const DEntityDbDescription* tables, bool sch
     }
 }
 
-const DEntityDbDescription* entryAt(const std::vector<const DEntityDbDescription*>& list, int index)
-{
-    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : nullptr;
-}
-
 } // namespace
 
 void BuildTableDescriptions(SchemeTableSet& set, const std::string& libraryName, const std::string& schemeName,
@@ -93,11 +88,6 @@ void BuildTableLists(SchemeTableSet& set)
     for (const DEntityDbDescription* tables : set.LineTypeTableLists)
         addTables(set, tables, false);
     set.CreatedTableFlags.assign(set.SchemeTableNames.size(), false);
-}
-
-const DEntityDbDescription* SymbolTables(const SchemeTableSet& set, int absoluteSubtype)
-{
-    return entryAt(set.SymbolTableLists, absoluteSubtype);
 }
 
 const DEntityDbDescription* KindTables(const SchemeTableSet& set, int kind)

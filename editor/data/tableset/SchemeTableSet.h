@@ -62,9 +62,7 @@ void BuildTableDescriptions(SchemeTableSet& set, const std::string& libraryName,
 // each distinct table once: its suffix, description and name. CreatedTableFlags become all false.
 void BuildTableLists(SchemeTableSet& set);
 
-// The window's tables of an object symbol (absolute subtype), of an entity kind; none when there
-// are none.
-const DEntityDbDescription* SymbolTables(const SchemeTableSet& set, int absoluteSubtype);
+// The window's tables of an entity kind; none when there are none.
 const DEntityDbDescription* KindTables(const SchemeTableSet& set, int kind);
 
 // The table name within the scheme directory: scheme name + suffix when prefixed, else the suffix.

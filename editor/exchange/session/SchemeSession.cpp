@@ -14,7 +14,6 @@
 #include "editor/model/document/Shape.h"
 #include "platform/codepage/CodePage.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace tevra::exchange {
@@ -205,14 +204,9 @@ void SchemeSession::InitResTextDescriptions(SchemeWindowSteps& window)
 
 const model::DResTextDescription* SchemeSession::CaptionDescriptionFor(const model::DEntity& entity) const
 {
-    switch (entity.kind()) {
-    case model::kKindObject:
-        return captions_.ForEntity(entity.kind(), std::abs(entity.Subtype()));
-    case model::kKindProportionalConstruction:
-        return captions_.ForEntity(entity.kind(), entity.params().perKindByte);
-    default:
-        return captions_.ForEntity(entity.kind(), 0);
-    }
+    // Objects and proportional constructions have a description per symbol, other kinds one.
+    const bool perSymbol = entity.kind() == model::kKindObject || entity.kind() == model::kKindProportionalConstruction;
+    return captions_.ForEntity(entity.kind(), perSymbol ? entity.CaptionSymbol() : 0);
 }
 
 } // namespace tevra::exchange

@@ -23,6 +23,7 @@ struct DBoundRecord {
         right = r.right;
         bottom = r.bottom;
     }
+    PixelRect rect() const { return {left, top, right, bottom}; }
 };
 
 } // namespace tevra::model

@@ -117,7 +117,6 @@ public:
     virtual void drawSelectionMarks(DShape& shape, Canvas& canvas);
     virtual void draw(DShape& shape, Canvas& canvas);
     virtual void paint(EntityDocument& document, Canvas& canvas);
-    void preparePenAndBrush(const EntityDocument& document, Canvas& canvas) const;
 
     // --- geometry and index -----------------------------------------------------------------
     virtual bool hitTest(const EntityDocument& document, WorldPoint point) const;

@@ -23,16 +23,6 @@ void DEntity::create(EntityDocument& document, DEntityParams params)
     init(document.shape());
 }
 
-void DEntity::preparePenAndBrush(const EntityDocument& document, Canvas& canvas) const
-{
-    canvas.pen.width = penWidth();
-    canvas.pen.colour =
-        params_.penColour == document.colors().background ? document.colors().substitute : params_.penColour;
-    canvas.pen.mode = PenMode::Copy;
-    canvas.brush.colour = params_.fillColour;
-    canvas.brush.style = BrushStyle::Solid;
-}
-
 void DEntity::paint(EntityDocument& document, Canvas& canvas)
 {
     if (!document.layerVisible(params_.layer))

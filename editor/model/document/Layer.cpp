@@ -259,9 +259,10 @@ bool DLayer::QueryCandidates(PixelPoint p1, PixelPoint p2)
 
     std::vector<int32_t> indexes;
     lastQueryExamined_ = static_cast<int32_t>(strip.second - strip.first);
+    const PixelRect query{p1.x, p1.y, p2.x, p2.y};
     for (size_t i = strip.first; i < strip.second; ++i) {
         const DBoundRecord& r = *list[i];
-        if (r.left <= p2.x && r.right >= p1.x && r.top <= p2.y && r.bottom >= p1.y)
+        if (rectsMeet(r.rect(), query))
             indexes.push_back(candidateIndexOf(r));
     }
     // Entries added after the index was built have no record yet: they are always candidates.

@@ -35,11 +35,6 @@ void DMovingShape::BuildIndexFor(DShape& view)
     forEveryLayer(*this, view, [&view](DLayer& layer) { layer.BuildIndex(true, view); });
 }
 
-void DMovingShape::UpdateBoundsFor(DShape& view)
-{
-    forEveryLayer(*this, view, [&view](DLayer& layer) { layer.UpdateBounds(view); });
-}
-
 void DMovingShape::UpdateVisibleFor(DShape& view)
 {
     const PixelPoint origin = view.view().originOffset();

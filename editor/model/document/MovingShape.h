@@ -22,9 +22,8 @@ public:
     static void Release(DMovingShape* shape);
 
     // The passes over every layer for the view of another document (the owner, as a rule),
-    // under the hourglass cursor: new bound records, bounds, visible lists, index bounds.
+    // under the hourglass cursor: new bound records, visible lists, index bounds.
     void BuildIndexFor(DShape& view);
-    void UpdateBoundsFor(DShape& view);
     void UpdateVisibleFor(DShape& view);
     virtual void RecalcBoundsFor(DShape& view);
     // The visible lists for the owner's view.

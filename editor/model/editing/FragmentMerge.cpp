@@ -180,7 +180,7 @@ void MergeFragmentInto(DShape& shape, DEntity& fragmentEntity, const std::vector
             if (sourceName.empty())
                 captionUpdate.push_back(entity);
             const std::string* stored = entity->GetName(shape);
-            // Without the name tag no name can be told to clash (as IsObjectNameUnique).
+            // Without the name tag no name can be told to clash (as MakeUniqueObjectName).
             if (!stored || !entityTable || entityTable->select_tag("NaimByObj") != dbf::ErrorCode::Ok)
                 continue;
             if (!storage::TrimBlanks(*stored).empty() &&

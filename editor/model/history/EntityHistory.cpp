@@ -211,30 +211,6 @@ void RecordRotate(THistoryList& history, DEntity& entity, double oldAngle)
     history.Add(std::make_unique<TRotateEntity>(entity, oldAngle, EntityAngle(entity)));
 }
 
-std::vector<DEntity*> EntityWithDependents(DEntity& entity)
-{
-    std::vector<DEntity*> list{&entity};
-    for (DEntity* object : entity.inLineObjects())
-        list.push_back(object);
-    const size_t owners = list.size();
-    for (size_t i = 0; i < owners; ++i)
-        if (DEntity* caption = list[i]->caption())
-            list.push_back(caption);
-    return list;
-}
-
-void RecordCreation(THistoryList& history, DEntity& entity)
-{
-    history.Add(std::make_unique<TDeleteRestore>(EntityWithDependents(entity), false));
-}
-
-DEntity& AddCreatedEntity(THistoryList& history, DShape& shape, std::unique_ptr<DEntity> entity)
-{
-    DEntity& added = shape.addEntity(std::move(entity));
-    RecordCreation(history, added);
-    return added;
-}
-
 void ChangeColor(THistoryList& history, DShape& shape, const std::vector<DEntity*>& entities, Colour colour)
 {
     (void)shape;

@@ -72,13 +72,6 @@ public:
 void RecordMove(THistoryList& history, DEntity& entity, const PointArray& oldVertices);
 // Records a turn already made from `oldAngle` to the entity's present angle.
 void RecordRotate(THistoryList& history, DEntity& entity, double oldAngle);
-// The entity with the objects on it and the captions of both: what creating, deleting or
-// restoring the entity takes along.
-std::vector<DEntity*> EntityWithDependents(DEntity& entity);
-// Records the creation of an entity already in the document (with its objects and captions).
-void RecordCreation(THistoryList& history, DEntity& entity);
-// Adds a new entity to its layer of the document and records its creation.
-DEntity& AddCreatedEntity(THistoryList& history, DShape& shape, std::unique_ptr<DEntity> entity);
 // Sets the pen colour of the entities as one record; entities whose colour cannot change are left out.
 void ChangeColor(THistoryList& history, DShape& shape, const std::vector<DEntity*>& entities, Colour colour);
 

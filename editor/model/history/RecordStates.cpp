@@ -1,7 +1,6 @@
 // Writing recorded field values back into the scheme's tables.
 #include "editor/model/history/RecordStates.h"
 
-#include "editor/common/SilentAbort.h"
 #include "editor/data/tables/TableMessages.h"
 
 namespace tevra::model {
@@ -20,24 +19,6 @@ void ApplyRecordStates(const DBaseStates* states, bool undo)
         writes += state.record.WriteValues(*state.table, undo);
     }
     storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
-}
-
-std::optional<DRecordState> ChangeCurrentRecord(dbf::Table& table, const std::vector<std::string>& names,
-                                                const std::vector<std::string>& newTexts)
-{
-    std::vector<storage::FieldVariant> values(newTexts.begin(), newTexts.end());
-    DRecordState state;
-    try {
-        state.record = storage::DRecord::CreateChanges(table, names, {}, values);
-    } catch (const SilentAbort&) {
-        return std::nullopt; // nothing changes
-    }
-    state.table = &table;
-    state.recordNumber = table.record_number();
-    // The state is kept even when a field was refused (told here): undo then writes back what
-    // was there.
-    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, state.record.WriteValues(table, false));
-    return state;
 }
 
 } // namespace tevra::model

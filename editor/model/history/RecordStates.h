@@ -22,9 +22,4 @@ using DBaseStates = std::vector<DRecordState>;
 // nothing. A state whose record can no longer be reached is skipped: the others still get written.
 void ApplyRecordStates(const DBaseStates* states, bool undo);
 
-// Makes the change record of the table's current record (fields by name, their new values as
-// texts) and writes the new values. Returns the state to keep, or nothing when no field changes.
-std::optional<DRecordState> ChangeCurrentRecord(dbf::Table& table, const std::vector<std::string>& names,
-                                                const std::vector<std::string>& newTexts);
-
 } // namespace tevra::model

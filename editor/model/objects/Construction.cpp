@@ -157,11 +157,8 @@ void DConstruction::FillRecord(EntityDocument& document, dbf::Table& table, cons
         if (table.field_index("Naim") < 0)
             return;
         if (dbf::Table* entityTable = shape.host().FindOpenTable(SchemeTableName(shape, std::string()))) {
-            // Without the name tag every name counts as unique (as IsObjectNameUnique).
             const std::string name =
-                entityTable->select_tag("NaimByObj") == dbf::ErrorCode::Ok
-                    ? storage::MakeUniqueObjectNameIn(*entityTable, shape.DefaultObjectName(*this), kind())
-                    : shape.DefaultObjectName(*this);
+                storage::MakeUniqueObjectName(*entityTable, shape.DefaultObjectName(*this), kind());
             storage::ThrowIfRefused(SetFieldText(table, "Naim", name));
         }
         return;

@@ -106,11 +106,8 @@ void DObject::FillRecord(EntityDocument& document, dbf::Table& table, const std:
     if (!TrimBlanks(suffix).empty()) {
         if (hasField(table, "Naim")) {
             if (dbf::Table* entityTable = shape.host().FindOpenTable(SchemeTableName(shape, std::string()))) {
-                // Without the name tag every name counts as unique (as IsObjectNameUnique).
                 const std::string name =
-                    entityTable->select_tag("NaimByObj") == dbf::ErrorCode::Ok
-                        ? storage::MakeUniqueObjectNameIn(*entityTable, shape.DefaultObjectName(*this), kind())
-                        : shape.DefaultObjectName(*this);
+                    storage::MakeUniqueObjectName(*entityTable, shape.DefaultObjectName(*this), kind());
                 writes += SetFieldText(table, "Naim", name);
             }
         }

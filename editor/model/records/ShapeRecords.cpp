@@ -75,7 +75,7 @@ void MarkRecordsStatus(DShape& shape, const std::vector<int>& layerNumbers, int 
 void ValidateNamesOf(DShape& shape)
 {
     dbf::Table* entityTable = shape.host().FindOpenTable(SchemeTableName(shape, std::string()));
-    // As IsObjectNameUnique: without the name tag no name can be told to clash.
+    // As MakeUniqueObjectName: without the name tag no name can be told to clash.
     if (entityTable == nullptr || entityTable->select_tag("NaimByObj") != dbf::ErrorCode::Ok)
         return;
     for (int number : {kLayerObjects, kLayerConstructions}) {

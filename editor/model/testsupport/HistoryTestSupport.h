@@ -9,6 +9,9 @@
 #include "editor/model/testsupport/TestEntities.h"
 
 #include "editor/common/Settings.h"
+#include "editor/common/SilentAbort.h"
+#include "editor/data/tables/TableMessages.h"
+#include "editor/model/history/RecordStates.h"
 #include "editor/model/history/EntityHistory.h"
 #include "editor/model/history/HistoryList.h"
 #include "tools/testsupport/ReadWholeFile.h"
@@ -18,12 +21,57 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tevra::model::testing {
+
+// The entity with the objects on it and the captions of both: what creating, deleting or
+// restoring the entity takes along.
+inline std::vector<DEntity*> EntityWithDependents(DEntity& entity)
+{
+    std::vector<DEntity*> list{&entity};
+    for (DEntity* object : entity.inLineObjects())
+        list.push_back(object);
+    const size_t owners = list.size();
+    for (size_t i = 0; i < owners; ++i)
+        if (DEntity* caption = list[i]->caption())
+            list.push_back(caption);
+    return list;
+}
+
+// Adds a new entity to its layer of the document and records its creation, with what it takes
+// along, as one record that removes them on undo.
+inline DEntity& AddCreatedEntity(THistoryList& history, DShape& shape, std::unique_ptr<DEntity> entity)
+{
+    DEntity& added = shape.addEntity(std::move(entity));
+    std::vector<DEntity*> list = EntityWithDependents(added);
+    history.Add(std::make_unique<TDeleteRestore>(std::move(list), false));
+    return added;
+}
+
+// Makes the change record of the table's current record (fields by name, their new values as
+// texts) and writes the new values, as an edit the history records would. Returns the state to
+// keep, or nothing when no field changes.
+inline std::optional<DRecordState> ChangeCurrentRecord(dbf::Table& table, const std::vector<std::string>& names,
+                                                       const std::vector<std::string>& newTexts)
+{
+    std::vector<storage::FieldVariant> values(newTexts.begin(), newTexts.end());
+    DRecordState state;
+    try {
+        state.record = storage::DRecord::CreateChanges(table, names, {}, values);
+    } catch (const SilentAbort&) {
+        return std::nullopt; // nothing changes
+    }
+    state.table = &table;
+    state.recordNumber = table.record_number();
+    storage::ReportFieldWriteFailure(storage::kTableErrorCaption, state.record.WriteValues(table, false));
+    return state;
+}
 
 class RecordingOwner : public HistoryOwner {
 public:

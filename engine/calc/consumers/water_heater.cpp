@@ -155,7 +155,7 @@ HeaterAtFlows::HeaterAtFlows(const HeaterTerms& heater, float surface, float ann
     flows_ = counterflowFlows(c.wmin, c.R, tubeFlow);
 }
 
-bool HeaterAtFlows::transfer(float annulusMean, float tubeMean, float& K) const
+bool HeaterAtFlows::PODOG_KT(float annulusMean, float tubeMean, float& K) const
 {
     if (!valid_)
         return false;
@@ -172,21 +172,10 @@ bool HeaterAtFlows::transfer(float annulusMean, float tubeMean, float& K) const
 bool HeaterAtFlows::effectiveness(float annulusMean, float tubeMean, float& epsilon) const
 {
     float K = 0;
-    if (!transfer(annulusMean, tubeMean, K))
+    if (!PODOG_KT(annulusMean, tubeMean, K))
         return false;
     epsilon = counterflowEffectiveness(K * surface_, flows_);
     return true;
-}
-
-bool PODOG_KT(HeaterTerms& heater, float G1, float G2, float t1, float t2, float& K)
-{
-    return HeaterAtFlows(heater, 0, G1, G2).transfer(t1, t2, K);
-}
-
-bool PODOG_KT(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, float& K)
-{
-    HeaterTerms terms(heater);
-    return PODOG_KT(terms, G1, G2, t1, t2, K);
 }
 
 std::optional<int> sectionLengthOf(const HeaterGeometry& heater)
@@ -269,24 +258,6 @@ float counterflowEffectiveness(float kF, const CounterflowFlows& f)
     if (!f.tubePositive)
         return 0.0f;
     return 1 / (f.tubeThousand / kF + 1);
-}
-
-float counterflowEffectiveness(float kF, float wmin, float R, float tubeFlow)
-{
-    return counterflowEffectiveness(kF, counterflowFlows(wmin, R, tubeFlow));
-}
-
-bool partEffectiveness(const HeaterGeometry& heater, float surface, float annulusFlow, float tubeFlow,
-                       float annulusMean, float tubeMean, float& epsilon)
-{
-    HeaterTerms terms(heater);
-    return partEffectiveness(terms, surface, annulusFlow, tubeFlow, annulusMean, tubeMean, epsilon);
-}
-
-bool partEffectiveness(HeaterTerms& heater, float surface, float annulusFlow, float tubeFlow, float annulusMean,
-                       float tubeMean, float& epsilon)
-{
-    return HeaterAtFlows(heater, surface, annulusFlow, tubeFlow).effectiveness(annulusMean, tubeMean, epsilon);
 }
 
 Capacities capacitiesOf(float a, float b)

@@ -24,7 +24,7 @@ float waterDensity(float t);
 // geometry alone: flow areas, equivalent annulus diameter and the powers of
 // the two diameters. A model that evaluates one heater many times in a call
 // keeps one of these, so the terms are computed once, on first use, with
-// the very expressions `PODOG_KT` would evaluate every time.
+// the very expressions each evaluation would otherwise repeat.
 class HeaterTerms {
 public:
     explicit HeaterTerms(const HeaterGeometry& heater) : heater_(heater) {}
@@ -71,9 +71,9 @@ public:
     HeaterAtFlows() = default; // no heater: every K and ε is refused
     HeaterAtFlows(const HeaterTerms& heater, float surface, float annulusFlow, float tubeFlow);
 
-    // K at the annulus and tube mean temperatures; false on degenerate
-    // geometry or a flow not above 0.
-    bool transfer(float annulusMean, float tubeMean, float& K) const;
+    // The heat-transfer coefficient K at the annulus and tube mean
+    // temperatures; false on degenerate geometry or a flow not above 0.
+    bool PODOG_KT(float annulusMean, float tubeMean, float& K) const;
     // The part's effectiveness at the mean temperatures; false as for K.
     bool effectiveness(float annulusMean, float tubeMean, float& epsilon) const;
 
@@ -86,11 +86,6 @@ private:
     float surface_ = 0;
     CounterflowFlows flows_;
 };
-
-// Heat-transfer coefficient K at the annulus flow G1 and mean temperature t1
-// and the tube flow G2 and mean temperature t2.
-bool PODOG_KT(HeaterTerms& heater, float G1, float G2, float t1, float t2, float& K);
-bool PODOG_KT(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, float& K);
 
 struct HeaterHydraulics {
     float w1 = 0, w2 = 0;   // annulus and tube speeds
@@ -116,19 +111,10 @@ bool PODOG_HAR(const HeaterGeometry& heater, float G1, float G2, float t1, float
 bool PODOG_HAR(const HeaterTerms& heater, float G1, float G2, float t1, float t2, int16_t sections, float phi,
                HeaterHydraulics& out);
 
-// Effectiveness of a counterflow part with the smaller water capacity wmin,
-// the capacity ratio R and the transfer kF; tubeFlow is the part's tube
-// flow, used when R is 1 (then ε = NTU / (1 + NTU)). 0 without transfer or
-// flow.
-float counterflowEffectiveness(float kF, float wmin, float R, float tubeFlow);
+// Effectiveness of a counterflow part with the transfer kF at the flows
+// `counterflowFlows` took apart; the part's tube flow serves when R is 1
+// (then ε = NTU / (1 + NTU)). 0 without transfer or flow.
 float counterflowEffectiveness(float kF, const CounterflowFlows& flows);
-
-// Effectiveness of a counterflow heater part of the given surface at its
-// annulus and tube flows and mean temperatures; false on degenerate geometry.
-bool partEffectiveness(HeaterTerms& heater, float surface, float annulusFlow, float tubeFlow, float annulusMean,
-                       float tubeMean, float& epsilon);
-bool partEffectiveness(const HeaterGeometry& heater, float surface, float annulusFlow, float tubeFlow,
-                       float annulusMean, float tubeMean, float& epsilon);
 
 // The smaller of two flows and its ratio to the larger (1 when both are 0).
 struct Capacities {

@@ -98,8 +98,9 @@ void expectHeatOfItsFlows(const HeaterGeometry& heater, const StageResult& r)
 {
     const float annulusMean = (r[1] + r[2]) / 2, tubeMean = (r[6] + r[7]) / 2;
     float epsilon = 0;
-    ASSERT_TRUE(
-        partEffectiveness(heater, heater.sections * heater.sectionSurface, r[3], r[8], annulusMean, tubeMean, epsilon));
+    const HeaterTerms terms(heater);
+    const HeaterAtFlows part(terms, heater.sections * heater.sectionSurface, r[3], r[8]);
+    ASSERT_TRUE(part.effectiveness(annulusMean, tubeMean, epsilon));
     const float heat = epsilon * std::min(r[3], r[8]) * (r[1] - r[6]);
     EXPECT_NEAR(r[0], heat, 1e-3f * heat) << "flows " << r[3] << " " << r[8];
 }

@@ -62,7 +62,7 @@ TEST(WaterHeater, CounterflowEffectivenessAgreesWithTheIntegratedProfiles)
     };
     for (const Case c : {Case{20000, 10, 5}, Case{20000, 5, 10}, Case{50000, 8, 6}, Case{5000, 3, 30}}) {
         const Capacities cap = capacitiesOf(c.heating, c.heated);
-        const float eps = counterflowEffectiveness(c.kF, cap.wmin, cap.R, c.heated);
+        const float eps = counterflowEffectiveness(c.kF, counterflowFlows(cap.wmin, cap.R, c.heated));
         EXPECT_NEAR(eps, integratedEffectiveness(c.kF, c.heating * 1000.0, c.heated * 1000.0), 2e-4)
             << c.kF << " " << c.heating << " " << c.heated;
     }
@@ -72,12 +72,12 @@ TEST(WaterHeater, EqualCapacitiesGiveNtuOverOnePlusNtu)
 {
     for (float ntu : {0.5f, 1.0f, 3.0f}) {
         const float W = 7;
-        const float eps = counterflowEffectiveness(ntu * W * 1000, W, 1.0f, W);
+        const float eps = counterflowEffectiveness(ntu * W * 1000, counterflowFlows(W, 1.0f, W));
         EXPECT_NEAR(eps, ntu / (1 + ntu), 1e-6);
         EXPECT_NEAR(eps, integratedEffectiveness(ntu * W * 1000, W * 1000, W * 1000), 2e-4);
     }
-    EXPECT_EQ(counterflowEffectiveness(0, 5, 0.5f, 5), 0.0f);
-    EXPECT_EQ(counterflowEffectiveness(1000, 0, 1.0f, 0), 0.0f);
+    EXPECT_EQ(counterflowEffectiveness(0, counterflowFlows(5, 0.5f, 5)), 0.0f);
+    EXPECT_EQ(counterflowEffectiveness(1000, counterflowFlows(0, 1.0f, 0)), 0.0f);
 }
 
 TEST(WaterHeater, SectionLengthPicksTheLossFactors)
@@ -100,11 +100,23 @@ TEST(WaterHeater, SectionLengthPicksTheLossFactors)
     }
 }
 
+// K as a model finds it: the heater's terms, the part held at the flows, K at
+// the mean temperatures.
+bool transferAt(const HeaterTerms& terms, float G1, float G2, float t1, float t2, float& K)
+{
+    return HeaterAtFlows(terms, 0, G1, G2).PODOG_KT(t1, t2, K);
+}
+
+bool transferAt(const HeaterGeometry& heater, float G1, float G2, float t1, float t2, float& K)
+{
+    return transferAt(HeaterTerms(heater), G1, G2, t1, t2, K);
+}
+
 TEST(WaterHeater, TransferCoefficientByHandAndDegenerateGeometryRefused)
 {
     const HeaterGeometry g = sectionalHeater();
     float K = 0;
-    ASSERT_TRUE(PODOG_KT(g, 10, 4, 70, 40, K));
+    ASSERT_TRUE(transferAt(g, 10, 4, 70, 40, K));
     const double D = 0.114, dn = 0.016, dv = 0.014, n = 19;
     const double w1 =
         10 * 1000 / (1000.3 - 0.06 * 70 - 0.0037 * 4900) / ((3.14 * D * D / 4 - n * 3.14 * dn * dn / 4) * 3600);
@@ -119,10 +131,10 @@ TEST(WaterHeater, TransferCoefficientByHandAndDegenerateGeometryRefused)
         HeaterGeometry bad = g;
         spoil(bad);
         HeaterHydraulics h;
-        EXPECT_FALSE(PODOG_KT(bad, 10, 4, 70, 40, K));
+        EXPECT_FALSE(transferAt(bad, 10, 4, 70, 40, K));
         EXPECT_FALSE(PODOG_HAR(bad, 10, 4, 70, 40, 3, 1, h));
     }
-    EXPECT_FALSE(PODOG_KT(g, 0, 4, 70, 40, K)); // no flow, no transfer
+    EXPECT_FALSE(transferAt(g, 0, 4, 70, 40, K)); // no flow, no transfer
 }
 
 // The coefficient as the plain float expressions give it at every call,
@@ -162,11 +174,11 @@ TEST(WaterHeater, TermsKeptForManyCallsGiveThePlainCoefficientAndSpeedsBitForBit
         HeaterTerms kept(g); // one object for every call, as the models keep it
         for (const Point& p : points) {
             float K = 0;
-            ASSERT_TRUE(PODOG_KT(kept, p.G1, p.G2, p.t1, p.t2, K));
+            ASSERT_TRUE(transferAt(kept, p.G1, p.G2, p.t1, p.t2, K));
             const float plain = plainTransfer(g, p.G1, p.G2, p.t1, p.t2);
             EXPECT_EQ(std::bit_cast<uint32_t>(K), std::bit_cast<uint32_t>(plain)) << p.G1 << " " << p.t1;
             float fresh = 0;
-            ASSERT_TRUE(PODOG_KT(g, p.G1, p.G2, p.t1, p.t2, fresh));
+            ASSERT_TRUE(transferAt(g, p.G1, p.G2, p.t1, p.t2, fresh));
             EXPECT_EQ(std::bit_cast<uint32_t>(K), std::bit_cast<uint32_t>(fresh));
             // Speeds and losses from the kept terms and from the geometry alone.
             HeaterHydraulics fromTerms, fromGeometry;
@@ -211,7 +223,7 @@ TEST(WaterHeater, HeaterKeptAtItsFlowsGivesThePlainValuesAtEveryStepBitForBit)
             const HeaterAtFlows kept(terms, surface, f.annulus, f.tubes); // one object for the whole walk
             for (const auto& m : means) {
                 float K = 0, epsilon = 0;
-                ASSERT_TRUE(kept.transfer(m[0], m[1], K));
+                ASSERT_TRUE(kept.PODOG_KT(m[0], m[1], K));
                 EXPECT_EQ(std::bit_cast<uint32_t>(K),
                           std::bit_cast<uint32_t>(plainTransfer(g, f.annulus, f.tubes, m[0], m[1])))
                     << f.annulus << " " << f.tubes << " " << m[0] << " " << m[1];
@@ -234,7 +246,7 @@ TEST(WaterHeater, HeaterKeptAtNoFlowOrDegenerateGeometryRefusesAndLeavesEffectiv
                                      HeaterAtFlows(goodTerms, 10, 10, -1), HeaterAtFlows(noTubesTerms, 10, 10, 4)};
     for (const HeaterAtFlows& part : refused) {
         float K = 7, epsilon = 0.25f;
-        EXPECT_FALSE(part.transfer(70, 40, K));
+        EXPECT_FALSE(part.PODOG_KT(70, 40, K));
         EXPECT_FALSE(part.effectiveness(70, 40, epsilon));
         EXPECT_EQ(epsilon, 0.25f);
     }

@@ -77,12 +77,12 @@ int CLEAR_POT(TableContext& context, ConsumerCounts& counts)
     clearing.addBlanks(cells.PODOG_OUTLOC);
     walkAndClear(context, TableId::pot, [&](ByteFile& channel, int64_t position, bool live) {
         if (live) {
-            const std::string gvs = textPrefix(fieldText(channel, position, schemeGvs), kSchemeGvsKept);
+            const std::string gvs = textPrefix(DBF_GETC(channel, position, schemeGvs), kSchemeGvsKept);
             if (beginsWith(gvs, text_code::kOpenLetter))
                 ++counts.hotWaterOpen;
             else
                 ++counts.hotWaterOther;
-            const std::string otop = textPrefix(fieldText(channel, position, schemeOtop), kSchemeOtopKept);
+            const std::string otop = textPrefix(DBF_GETC(channel, position, schemeOtop), kSchemeOtopKept);
             if (beginsWith(otop, text_code::kIndependentHeating))
                 ++counts.independentHeating;
         }

@@ -175,7 +175,7 @@ int CLEAR_OBP(TableContext& context, int32_t& openHotWater)
     LocatedPlan located;
     return clearTable(context, TableId::obp, kObpPlan, located,
                       [&](ByteFile& channel, int64_t position, const LocatedPlan& fields) {
-                          const std::string_view scheme = fieldText(channel, position, fields.inputs[0]);
+                          const std::string_view scheme = DBF_GETC(channel, position, fields.inputs[0]);
                           if (beginsWith(scheme, text_code::kOpenLetter))
                               ++openHotWater;
                       });

@@ -95,10 +95,10 @@ int READ_OID(TableContext& context, CommonData& data)
     data.ABS_SHER = real(absSher);
     data.GOD_RAC = static_cast<int16_t>(DBF_GETI(channel, position, field[godRac]));
     data.PROC_NORM = real(procNorm);
-    data.modeCode = modeCodeOf(textPrefix(fieldText(channel, position, field[rezim]), kRezimKept));
+    data.modeCode = modeCodeOf(textPrefix(DBF_GETC(channel, position, field[rezim]), kRezimKept));
     data.flowCorrection =
-        beginsWith(textPrefix(fieldText(channel, position, field[sposRas]), kSposRasKept), text_code::kYes) ? 1 : 0;
-    data.elevatorRule = textPrefix(fieldText(channel, position, field[podborEl]), kPodborElKept)[0];
+        beginsWith(textPrefix(DBF_GETC(channel, position, field[sposRas]), kSposRasKept), text_code::kYes) ? 1 : 0;
+    data.elevatorRule = textPrefix(DBF_GETC(channel, position, field[podborEl]), kPodborElKept)[0];
     return 0;
 }
 

@@ -19,7 +19,7 @@ int READ_TK(TableContext& context, std::span<std::string> romc, int16_t& nextObj
     for (int64_t k = 1; k <= table.live.count(); ++k) {
         const int64_t position = table.header.recordPosition(table.live.record(k));
         const auto object = static_cast<size_t>(nextObject - 1);
-        romc[object] = textPrefix(fieldText(*channel, position, name), kObjectNameLength);
+        romc[object] = textPrefix(DBF_GETC(*channel, position, name), kObjectNameLength);
         levels[object] = DBF_GETR(*channel, position, level);
         nextObject = static_cast<int16_t>(nextObject + 1);
         nextNode = static_cast<int16_t>(nextNode + 2);

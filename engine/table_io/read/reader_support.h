@@ -43,7 +43,7 @@ public:
     std::string text(const FLD_LOC& field, std::size_t kept) const
     {
         const std::string_view text = fieldBytes(field);
-        return textPrefix(text.data() != nullptr ? text : fieldText(channel_, position_, field), kept);
+        return textPrefix(text.data() != nullptr ? text : DBF_GETC(channel_, position_, field), kept);
     }
 
 private:

@@ -106,7 +106,7 @@ TEST_F(ClearingTest, EmptyTableNeedsNoFieldsAndMissingFieldGivesCode3)
     EXPECT_EQ(context_.IERR, error_code::kMissingField);
     EXPECT_EQ(file("tk"), before); // locating comes before clearing
     // The code is already in oid, right-justified.
-    EXPECT_EQ(context_.oidChannel->readAt(context_.errorCell.bytePosition - 1, 3), "  3");
+    EXPECT_EQ(context_.oidChannel->viewAt(context_.errorCell.bytePosition - 1, 3), "  3");
 }
 
 TEST_F(ClearingTest, MissingRegulatorStateFieldFailsEvenThoughItIsNotCleared)

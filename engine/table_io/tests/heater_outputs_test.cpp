@@ -51,7 +51,7 @@ struct HeaterRecord {
     {
         FLD_LOC f;
         EXPECT_EQ(DBF_LOCIN(context, name, FieldKind::R, header, f), 0);
-        return DBF_GETC(*file, header.recordPosition(1), f);
+        return std::string(DBF_GETC(*file, header.recordPosition(1), f));
     }
 };
 

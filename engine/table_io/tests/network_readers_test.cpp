@@ -556,7 +556,8 @@ TEST(NetworkReaders, NameGivenThreeTimesIsLoggedForEachPair)
     NetworkDescription& d = storage.description;
     ASSERT_EQ(readSectionsAfterTwoNodes(run.context, commonData(), d), 0);
     auto line = [](int i) {
-        return " " + s(text::kObjectWord) + rightJustified(i, kLogIntegerWidth) + name10("T") +
+        JustifiedNumber number;
+        return " " + s(text::kObjectWord) + std::string(rightJustified(i, kLogIntegerWidth, number)) + name10("T") +
                s(text::kDescribedTwice) + "\n";
     };
     EXPECT_EQ(run.context.log.written(), line(1) + line(1) + line(3));

@@ -87,7 +87,7 @@ TEST(NodeNotCalculated, NodeWithoutTemperatureIsWrittenAsNotCalculated)
     TableContext context;
     Table& tk = context.table(TableId::tk);
     tk.fileName = path.string();
-    tk.header = readTableHeader(*openDiskFile(tk.fileName, FileAccess::ReadOnly));
+    tk.header = readTableHeader(*openDiskTableFile(tk.fileName, FileAccess::ReadOnly));
     tk.live.records = {1, 2, 3};
 
     const std::vector<int16_t> states(8, 0);

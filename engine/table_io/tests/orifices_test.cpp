@@ -191,7 +191,7 @@ struct ConsumerRecordFile {
         EXPECT_EQ(DBF_LOCOUT(context, "NOM_ELEV", FieldKind::R, header, number), 0);
         EXPECT_EQ(DBF_LOCOUT(context, "STATE", FieldKind::R, header, state), 0);
     }
-    std::string text(const FLD_LOC& field) { return DBF_GETC(*file, header.recordPosition(1), field); }
+    std::string text(const FLD_LOC& field) { return std::string(DBF_GETC(*file, header.recordPosition(1), field)); }
 };
 
 TEST(Orifices, DrosselWritesDiameterCountAndLoss)

@@ -54,7 +54,7 @@ TEST(RecordFields, EveryFieldReadsAsASingleFieldReadDoes)
                 << position << " " << field.OFFSET;
         EXPECT_EQ(record.integer(integer), DBF_GETI(file, position, integer)) << position;
         for (const std::size_t kept : {std::size_t{3}, std::size_t{7}, std::size_t{10}})
-            EXPECT_EQ(record.text(text, kept), textPrefix(fieldText(file, position, text), kept)) << position;
+            EXPECT_EQ(record.text(text, kept), textPrefix(DBF_GETC(file, position, text), kept)) << position;
     }
 }
 

@@ -33,7 +33,7 @@ struct PosRecord {
         results.pumps.H0 = H0;
     }
     float write() { return WR_POSOUT(*file, header.recordPosition(1), outputs, PumpSide{}, results); }
-    std::string text(const FLD_LOC& f) { return DBF_GETC(*file, header.recordPosition(1), f); }
+    std::string text(const FLD_LOC& f) { return std::string(DBF_GETC(*file, header.recordPosition(1), f)); }
 };
 
 TEST(SourceHeadElement, PresentWithReverseFlow)

@@ -1,6 +1,7 @@
 // Field text conversions: reading with blanks, implied decimal point and
 // exponent forms; writing right-justified, rounded, truncated, or asterisks.
 #include "engine/tables/dbf_convert.h"
+#include "engine/tables/tests/formatted_fields.h"
 #include "tools/testsupport/CNumericLocale.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@
 
 namespace netcalc {
 namespace {
+
+using test::formatFixedField;
+using test::formatTruncatedField;
 
 struct IntegerReadCase {
     const char* text;

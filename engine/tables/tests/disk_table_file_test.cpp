@@ -54,13 +54,13 @@ TEST(DiskTableFile, ReadsTheFileAsItStoodAtTheFirstAccess)
 {
     const std::string path = tempPath("read_once.dbf");
     writeFile(path, originalBytes());
-    auto file = openDiskFile(path, FileAccess::ReadOnly, kLayout);
+    auto file = openDiskTableFile(path, FileAccess::ReadOnly, kLayout);
     EXPECT_EQ(file->size(), static_cast<int64_t>(originalBytes().size()));
-    EXPECT_EQ(file->readAt(recordOffset(2), 2), "r2");
-    EXPECT_EQ(file->readAt(0, 6), "HEADER");
-    EXPECT_EQ(file->readAt(recordOffset(4) + 7, 1), ".");
-    EXPECT_THROW(file->readAt(recordOffset(4) + 7, 2), FatalFileError);
-    EXPECT_THROW(file->readAt(-1, 1), FatalFileError);
+    EXPECT_EQ(file->viewAt(recordOffset(2), 2), "r2");
+    EXPECT_EQ(file->viewAt(0, 6), "HEADER");
+    EXPECT_EQ(file->viewAt(recordOffset(4) + 7, 1), ".");
+    EXPECT_THROW(file->viewAt(recordOffset(4) + 7, 2), FatalFileError);
+    EXPECT_THROW(file->viewAt(-1, 1), FatalFileError);
     EXPECT_THROW(file->writeAt(recordOffset(1), "x"), FatalFileError);
 }
 
@@ -69,7 +69,7 @@ TEST(DiskTableFile, WritesReachTheFileAtFlushAndReadBackAtOnce)
     const std::string path = tempPath("flush.dbf");
     writeFile(path, originalBytes());
     std::string expected = originalBytes();
-    auto file = openDiskFile(path, FileAccess::ReadWrite, kLayout);
+    auto file = openDiskTableFile(path, FileAccess::ReadWrite, kLayout);
     const std::pair<int64_t, std::string> writes[] = {
         {recordOffset(3) + 2, "AB"},
         {recordOffset(1) + 1, "CDE"},
@@ -79,7 +79,7 @@ TEST(DiskTableFile, WritesReachTheFileAtFlushAndReadBackAtOnce)
     for (const auto& [offset, bytes] : writes) {
         file->writeAt(offset, bytes);
         expected.replace(static_cast<size_t>(offset), bytes.size(), bytes);
-        EXPECT_EQ(file->readAt(offset, static_cast<int64_t>(bytes.size())), bytes);
+        EXPECT_EQ(file->viewAt(offset, static_cast<int64_t>(bytes.size())), bytes);
     }
     EXPECT_EQ(readFile(path), originalBytes()) << "nothing reaches the file before the flush";
     file->flush();
@@ -94,8 +94,8 @@ TEST(DiskTableFile, WritesBackOnlyTheRecordsThatChanged)
     // survives the flush; so does the header.
     const std::string path = tempPath("records.dbf");
     writeFile(path, originalBytes());
-    auto file = openDiskFile(path, FileAccess::ReadWrite, kLayout);
-    file->readAt(0, 1);
+    auto file = openDiskTableFile(path, FileAccess::ReadWrite, kLayout);
+    file->viewAt(0, 1);
     file->writeAt(recordOffset(1) + 3, "x");
     file->writeAt(recordOffset(3) + 3, "y");
     patchFile(path, 0, "h");
@@ -146,8 +146,8 @@ TEST(DiskTableFile, FlushWithoutChangesWritesNothing)
 {
     const std::string path = tempPath("unchanged.dbf");
     writeFile(path, originalBytes());
-    auto file = openDiskFile(path, FileAccess::ReadWrite, kLayout);
-    EXPECT_EQ(file->readAt(recordOffset(0), 2), "r0");
+    auto file = openDiskTableFile(path, FileAccess::ReadWrite, kLayout);
+    EXPECT_EQ(file->viewAt(recordOffset(0), 2), "r0");
     patchFile(path, recordOffset(0), "q");
     file->flush();
     file.reset();
@@ -158,7 +158,7 @@ TEST(DiskTableFile, UnknownLayoutWritesTheWholeFileBack)
 {
     const std::string path = tempPath("no_layout.dbf");
     writeFile(path, originalBytes());
-    auto file = openDiskFile(path, FileAccess::ReadWrite);
+    auto file = openDiskTableFile(path, FileAccess::ReadWrite);
     file->writeAt(recordOffset(2), "R");
     file->flush();
     std::string expected = originalBytes();
@@ -171,7 +171,7 @@ TEST(DiskTableFile, ClosingWritesWhatIsPending)
     const std::string path = tempPath("close.dbf");
     writeFile(path, originalBytes());
     {
-        auto file = openDiskFile(path, FileAccess::ReadWrite, kLayout);
+        auto file = openDiskTableFile(path, FileAccess::ReadWrite, kLayout);
         file->writeAt(recordOffset(4), "END");
     }
     EXPECT_EQ(readFile(path).substr(static_cast<size_t>(recordOffset(4)), 3), "END");
@@ -182,7 +182,7 @@ TEST(DiskTableFile, AnExceptionLeavesTheWritesBeforeItInTheFile)
     const std::string path = tempPath("exception.dbf");
     writeFile(path, originalBytes());
     auto step = [&] {
-        auto file = openDiskFile(path, FileAccess::ReadWrite, kLayout);
+        auto file = openDiskTableFile(path, FileAccess::ReadWrite, kLayout);
         file->writeAt(recordOffset(0) + 2, "11");
         file->writeAt(recordOffset(2) + 2, "22");
         throw FatalFileError("a field further on holds no number");
@@ -207,13 +207,13 @@ TEST(DiskTableFileDeathTest, AFatalArithmeticErrorLeavesTheWritesBeforeItInTheFi
     EXPECT_EXIT(
         {
             enableFloatingPointTraps();
-            auto a = openDiskFile(first, FileAccess::ReadWrite, kLayout);
-            auto b = openDiskFile(second, FileAccess::ReadWrite, kLayout);
+            auto a = openDiskTableFile(first, FileAccess::ReadWrite, kLayout);
+            auto b = openDiskTableFile(second, FileAccess::ReadWrite, kLayout);
             a->writeAt(recordOffset(1), "A1");
             b->writeAt(recordOffset(0), "B0");
             b->flush();
             b->writeAt(recordOffset(3), "B3");
-            auto readOnly = openDiskFile(first, FileAccess::ReadOnly, kLayout);
+            auto readOnly = openDiskTableFile(first, FileAccess::ReadOnly, kLayout);
             volatile float x = 1.0f / zero;
             (void)x;
         },

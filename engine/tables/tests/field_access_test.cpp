@@ -63,7 +63,7 @@ TEST(FieldLocators, AcceptOnlyTheKindsTheEngineExpects)
         FLD_LOC located;
         EXPECT_EQ(DBF_LOCIN(oid.context, c.name, c.kind, oid.header(), located), c.found ? 0 : 1) << c.name;
         EXPECT_EQ(oid.context.IERR, c.found ? 0 : error_code::kMissingField) << c.name;
-        const std::string errorCell = oid.file->readAt(oid.context.errorCell.bytePosition - 1, 3);
+        const std::string errorCell(oid.file->viewAt(oid.context.errorCell.bytePosition - 1, 3));
         EXPECT_EQ(errorCell, c.found ? "   " : "  3") << c.name;
     }
 }
@@ -143,9 +143,9 @@ TEST(ErrorCell, WritesIntoTheFirstLiveRecord)
     table.add({"1"}, true).add({"2"}).add({"4"});
     MemoryOid oid(table);
     OID_ERR3(oid.context);
-    EXPECT_EQ(oid.file->readAt(table.fileOffset(1, "O_ARTSET"), 3), "  1");
-    EXPECT_EQ(oid.file->readAt(table.fileOffset(2, "O_ARTSET"), 3), "  3");
-    EXPECT_EQ(oid.file->readAt(table.fileOffset(3, "O_ARTSET"), 3), "  4");
+    EXPECT_EQ(oid.file->viewAt(table.fileOffset(1, "O_ARTSET"), 3), "  1");
+    EXPECT_EQ(oid.file->viewAt(table.fileOffset(2, "O_ARTSET"), 3), "  3");
+    EXPECT_EQ(oid.file->viewAt(table.fileOffset(3, "O_ARTSET"), 3), "  4");
     EXPECT_EQ(oid.context.IERR, error_code::kMissingField);
 }
 

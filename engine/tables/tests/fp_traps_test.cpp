@@ -2,6 +2,7 @@
 // the process with exit status 1 and a message; underflow and inexact
 // results do not.
 #include "engine/tables/dbf_convert.h"
+#include "engine/tables/tests/formatted_fields.h"
 #include "engine/tables/fp_guard.h"
 #include "engine/tables/tests/trap_operands.h"
 
@@ -11,6 +12,9 @@
 
 namespace netcalc {
 namespace {
+
+using test::formatFixedField;
+using test::formatTruncatedField;
 
 using test::zero;
 volatile float big = 3.0e38f;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace netcalc {
@@ -38,6 +39,32 @@ TEST(ProtocolLog, ClosingWritesEveryLineInOrder)
     EXPECT_EQ(log.written(), kThreeLines);
 }
 
+TEST(ProtocolLog, NumbersAreRightJustifiedInTheirFieldOrWider)
+{
+    struct Case {
+        int64_t number;
+        size_t width;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, 6, "     0"},
+        {-42, 6, "   -42"},
+        {123456, 6, "123456"},
+        {1234567, 6, "1234567"}, // wider than its field
+        {7, 0, "7"},
+        {INT64_MIN, 4, "-9223372036854775808"},
+        {5, 30, std::string(23, ' ') + "5"}, // no wider than the room it is written into
+    };
+    for (const Case& c : cases) {
+        JustifiedNumber out;
+        EXPECT_EQ(rightJustified(c.number, c.width, out), c.text) << c.number << " in " << c.width;
+    }
+    // A log line's number items are so justified in kLogIntegerWidth.
+    Protocol log;
+    log.line({"n", int16_t{-7}, 1234567});
+    EXPECT_EQ(log.written(), " n    -71234567\n");
+}
+
 TEST(ProtocolLog, ALongLogReachesTheFileWhole)
 {
     const std::string path = tempPath("protocol_long");
@@ -47,7 +74,8 @@ TEST(ProtocolLog, ALongLogReachesTheFileWhole)
         log.open(path);
         for (int k = 0; k < 20000; ++k) {
             log.line({"line", k});
-            expected += " line" + rightJustified(k, kLogIntegerWidth) + "\n";
+            JustifiedNumber number;
+            expected += " line" + std::string(rightJustified(k, kLogIntegerWidth, number)) + "\n";
         }
         EXPECT_LT(readFile(path).size(), expected.size()) << "lines are gathered before they are written";
         EXPECT_GT(readFile(path).size(), 0u) << "a long log is written in pieces on the way";

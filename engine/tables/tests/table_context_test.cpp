@@ -35,7 +35,7 @@ TEST(TableContext, EveryChannelOfARunWorksOnTheFileReadOnce)
     TableContext context;
     Table& pos = context.table(TableId::pos);
     pos.fileName = path.string();
-    pos.header = readTableHeader(*openDiskFile(pos.fileName, FileAccess::ReadOnly));
+    pos.header = readTableHeader(*openDiskTableFile(pos.fileName, FileAccess::ReadOnly));
     const FLD_DESCR& q = *pos.header.findField(blankFilledName("Q"));
     const FLD_LOC field{q.OFFSET, q.WIDTH, FieldFormat::Fixed, q.DEC, 'F'};
     const int64_t offset = layout.fileOffset(2, "Q");
@@ -51,11 +51,11 @@ TEST(TableContext, EveryChannelOfARunWorksOnTheFileReadOnce)
     // even when the name has gone meanwhile.
     std::filesystem::remove(path);
     const auto reader = context.openTable(TableId::pos, FileAccess::ReadOnly);
-    EXPECT_EQ(reader->readAt(offset, 6), "  7.50");
+    EXPECT_EQ(reader->viewAt(offset, 6), "  7.50");
     EXPECT_FLOAT_EQ(DBF_GETR(*reader, pos.header.recordPosition(1), field), 1.0f);
     // A channel opened for reading writes nothing.
     EXPECT_THROW(reader->writeAt(offset, "x"), FatalFileError);
-    EXPECT_EQ(reader->readAt(offset, 6), "  7.50");
+    EXPECT_EQ(reader->viewAt(offset, 6), "  7.50");
 }
 
 // The working directory of a test, restored afterwards.

@@ -41,7 +41,7 @@ TEST(TerminationFlushDeathTest, ASignalFromOutsideLeavesEveryWriteInTheFiles)
                 Protocol protocol;
                 protocol.open(log);
                 protocol.line({"before the signal"});
-                auto file = openDiskFile(table, FileAccess::ReadWrite, kFlushLayout);
+                auto file = openDiskTableFile(table, FileAccess::ReadWrite, kFlushLayout);
                 file->writeAt(5, "XY");
                 file->writeAt(16, "Z");
                 std::raise(c.signal);
@@ -61,7 +61,7 @@ TEST(TerminationFlushDeathTest, ASignalDuringABufferChangeWaitsForIt)
     EXPECT_EXIT(
         {
             flushPendingWritesOnTermination();
-            auto file = openDiskFile(table, FileAccess::ReadWrite, kFlushLayout);
+            auto file = openDiskTableFile(table, FileAccess::ReadWrite, kFlushLayout);
             {
                 BufferUpdate update;
                 file->writeAt(4, "1");

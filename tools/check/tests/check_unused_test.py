@@ -72,8 +72,35 @@ def main():
                         "    int used() const { return 2; }\nprivate:\n    QPushButton* ok_ = nullptr;\n};\n",
           "a/main.cpp": "#include \"Dialog.h\"\nint main() { Dialog d; return d.used(); }\n",
           "a/tests/DialogTest.cpp": "#include \"Dialog.h\"\nint t() { Dialog d; d.okButton(); return d.shown(); }\n",
-          "test-only.txt": "shown -- kept for a reason\nused -- no longer test-only\n"},
+          "test-only.txt": "shown -- hook: a state probe\nused -- api: no longer test-only\n"},
          "", 1, ["allowed: line 2 of test-only.txt names used, which the product uses or nothing declares"]),
+        ("a test-only line must say whether it is a hook or an interface",
+         {"a/Dialog.h": "#pragma once\nclass Dialog {\npublic:\n    int shown() const { return 1; }\n"
+                        "    int kept() const { return 2; }\n    int other() const { return 3; }\n};\n",
+          "a/main.cpp": "#include \"Dialog.h\"\nint main() { Dialog d; (void)d; }\n",
+          "a/tests/DialogTest.cpp": "#include \"Dialog.h\"\n"
+                                    "int t() { Dialog d; return d.shown() + d.kept() + d.other(); }\n",
+          "test-only.txt": "shown -- api: a library's call\nkept -- a state probe\nother -- probe: of a state\n"},
+         "", 1, ["allowed: line 2 of test-only.txt needs its kind (hook: or api: or unwired:) before the reason: "
+                 "kept -- a state probe",
+                 "allowed: line 3 of test-only.txt needs its kind (hook: or api: or unwired:) before the reason: "
+                 "other -- probe: of a state",
+                 "only tests use: kept (declared in a/Dialog.h)", "only tests use: other (declared in a/Dialog.h)"]),
+        ("a function's own body keeps it no more than a recursion or its overloads calling each other: "
+         "a pair only a test calls, and a pair nothing calls, are named; a pair called by the product passes",
+         {"a/Heat.h": "#pragma once\nstruct Terms { float k = 1; };\n"
+                      "float transfer(const Terms& t, float flow);\nfloat transfer(float flow);\n"
+                      "int depth(int n);\nint depth(int n, int limit);\n"
+                      "float used(float flow);\nfloat used(const Terms& t, float flow);\n",
+          "a/Heat.cpp": "#include \"Heat.h\"\nfloat transfer(const Terms& t, float flow) { return t.k * flow; }\n"
+                        "float transfer(float flow) { Terms t; return transfer(t, flow); }\n"
+                        "int depth(int n) { return n > 0 ? depth(n - 1, 9) : 0; }\n"
+                        "int depth(int n, int limit) { return n > limit ? 0 : depth(n); }\n"
+                        "float used(const Terms& t, float flow) { return t.k + flow; }\n"
+                        "float used(float flow) { return used(Terms{}, flow); }\n",
+          "a/main.cpp": "#include \"Heat.h\"\nint main() { return static_cast<int>(used(2)); }\n",
+          "a/tests/HeatTest.cpp": "#include \"Heat.h\"\nfloat t() { return transfer(2); }\n"},
+         "", 1, ["unused: depth (declared in a/Heat.h)", "only tests use: transfer (declared in a/Heat.h)"]),
         ("an override of a base outside the tree is called by it; an unused virtual of ours is named",
          {"a/View.h": "#pragma once\n#include <QWidget>\n"
                       "class Base { public:\n    virtual void draw() = 0;\n    virtual ~Base();\n};\n"

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <utility>
 
 namespace viewer {
 namespace {
@@ -500,11 +501,19 @@ TEST_F(LoaderTest, ASetBeingCalculatedIsWaitedForThenRefused)
 TEST_F(LoaderTest, TableFileNames)
 {
     TData data(prefix);
-    EXPECT_EQ(data.TableFileName(NodeKindCode::PlainPoint), prefix + "TK.DBF");
-    EXPECT_EQ(data.TableFileName(35), prefix + "PK.DBF");
-    EXPECT_EQ(data.TableFileName(41), prefix + "KRD.DBF");
-    EXPECT_EQ(data.TableFileName(32), std::nullopt);
-    EXPECT_EQ(data.TableFileName(42), std::nullopt);
+    const std::pair<NodeKindCode, std::optional<std::string>> kinds[] = {
+        {NodeKindCode::PlainPoint, prefix + "TK.DBF"},
+        {NodeKindCode::HeatSource, prefix + "POS.DBF"},
+        {NodeKindCode::PumpPoint, std::nullopt},
+        {NodeKindCode::GeneralConsumer, prefix + "OBP.DBF"},
+        {NodeKindCode::Consumer, prefix + "POT.DBF"},
+        {NodeKindCode::MixingStation, prefix + "CTP.DBF"},
+        {NodeKindCode::JumperPoint, prefix + "ZDV.DBF"},
+        {NodeKindCode::BoosterStation, prefix + "NAS.DBF"},
+        {NodeKindCode::PressureRegulator, prefix + "KRD.DBF"},
+    };
+    for (const auto& [kind, file] : kinds)
+        EXPECT_EQ(data.TableFileName(kind), file) << static_cast<int>(kind);
     EXPECT_EQ(data.CommonDataFileName(), prefix + "OID.DBF");
     EXPECT_EQ(data.SectionsFileName(), prefix + "UCH.DBF");
 }

@@ -39,7 +39,6 @@ TEST(Network, BranchIsOrientedBySupplyFlowSign)
         EXPECT_EQ(b->target->Count(), 0u);
         EXPECT_EQ(b->ordinal, 3);
         EXPECT_EQ(b->length, 7);
-        EXPECT_FALSE(b->visited);
     }
 }
 

@@ -70,10 +70,10 @@ TEST(ReportExportTest, AFailedExportLeavesTheEarlierExportAsItWas)
 
 TEST(ReportExportTest, ProposedNames)
 {
-    EXPECT_EQ(SchemeReportExportName("/data/net/DEMO", "uch"), "/data/net/DEMOuch.prn");
-    EXPECT_EQ(WayReportExportName("A", "B", "pot"), "A ... Bpot.prn");
-    EXPECT_EQ(WayReportExportName("1234567890", "abcdefghij", "diam"), "1234567890 ... abcdefghijdiam.prn");
-    EXPECT_EQ(WayReportExportName("1234567890", "abcdefghijk", "nas"), "1234567890 ... abcdefghijnas.prn");
+    EXPECT_EQ(SchemeReportBaseName("/data/net/DEMO", "uch"), "/data/net/DEMOuch");
+    EXPECT_EQ(WayReportBaseName("A", "B", "pot"), "A ... Bpot");
+    EXPECT_EQ(WayReportBaseName("1234567890", "abcdefghij", "diam"), "1234567890 ... abcdefghijdiam");
+    EXPECT_EQ(WayReportBaseName("1234567890", "abcdefghijk", "nas"), "1234567890 ... abcdefghijnas");
     EXPECT_EQ(WithExportExtension("/tmp/report"), "/tmp/report.prn");
     EXPECT_EQ(WithExportExtension("/tmp/report.txt"), "/tmp/report.txt");
 }

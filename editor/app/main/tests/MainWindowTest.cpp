@@ -388,8 +388,10 @@ TEST_F(MainWindowTest, NewSchemeNameSkipsNamesTaken)
     EXPECT_EQ(window->ProposedSchemeName(), "Cхема1");
     dir.write("Cхема1.wgrf", "");
     EXPECT_EQ(window->ProposedSchemeName(), "Cхема2");
-    TfrmEdMain* created = window->NewScheme();
-    EXPECT_EQ(created->FileName, "Cхема2");
+    // An open window's name is taken as well.
+    TfrmEdMain* created = TfrmEdMain::CreateEmpty(*window);
+    created->FileName = window->ProposedSchemeName();
+    window->AddEditorWindow(created);
     EXPECT_EQ(window->ProposedSchemeName(), "Cхема3");
     EXPECT_EQ(window->EditorWindows().size(), 1u);
 }

@@ -102,8 +102,10 @@ TEST_F(SaveOverAnotherSchemeTest, TheSavedSchemesObjectsAreFoundRightAfterTheSav
     }
     // The name check reads the same table: the saved scheme's name is taken there.
     const std::string entityTable = other.parent_path().string() + "/" + other.stem().string();
-    EXPECT_FALSE(
-        storage::IsObjectNameUnique(storage::ProgramTableCache(), entityTable, oem("Дом-6     "), kKindObject, 0));
+    dbf::Table* names = storage::ProgramTableCache().FindOpenTable(entityTable);
+    ASSERT_NE(names, nullptr);
+    ASSERT_EQ(names->select_tag("NaimByObj"), dbf::ErrorCode::Ok);
+    EXPECT_FALSE(storage::IsObjectNameUniqueIn(*names, oem("Дом-6     "), kKindObject, 0));
 }
 
 // "Сохранить как.." of the demo over another scheme whose chamber table holds a height its

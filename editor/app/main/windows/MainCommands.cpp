@@ -242,16 +242,6 @@ std::string TfrmMain::ProposedSchemeName() const
     }
 }
 
-TfrmEdMain* TfrmMain::NewScheme()
-{
-    // The new-scheme dialog and the scheme's table set come with the scheme file; until then a
-    // new scheme is an empty drawing under the proposed name.
-    TfrmEdMain* window = TfrmEdMain::CreateEmpty(*this);
-    window->FileName = ProposedSchemeName();
-    AddEditorWindow(window);
-    return window;
-}
-
 void TfrmMain::commandOpen()
 {
     const std::optional<std::string> path =

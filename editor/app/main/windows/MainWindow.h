@@ -128,8 +128,6 @@ public:
     // The printer every editor window prints on (the printer set-up dialog changes it), made when
     // first asked for: making it looks for the system's printers, which start-up need not wait for.
     QPrinter& Printer();
-    // An empty scheme window under the proposed name, without dialog.
-    TfrmEdMain* NewScheme();
 
     // --- dialog commands (DialogCommands.cpp) -------------------------------------------------------
     // "Создать": the new-scheme dialog with the proposed name; on OK a window for the scheme in the

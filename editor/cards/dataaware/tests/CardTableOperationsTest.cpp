@@ -1,4 +1,4 @@
-// Sizing a card's text fields from the cached table, putting fields back from a record copy,
+// Sizing a card's text fields from the table opened, putting fields back from a record copy,
 // and posting a card's record.
 #include "editor/cards/dataaware/CardTableOperations.h"
 #include "editor/cards/dataaware/TableDataSet.h"
@@ -32,20 +32,15 @@ protected:
     TableDataSet oid_;
 };
 
-TEST_F(CardTableOperationsTest, StringFieldsTakeTheWidthsOfTheCachedTable)
+TEST_F(CardTableOperationsTest, StringFieldsTakeTheWidthsOfTheTableOpened)
 {
-    // Opening gave the declared field the width of the table opened; narrowed again, it shows
-    // what the cached table gives back.
-    EXPECT_EQ(oid_.fieldByName("DOP_INF").size(), 200);
-    oid_.fieldByName("DOP_INF").setSize(5);
-    storage::TableCache cache;
-    SizeCardStringFields(oid_, cache, directory_ + "s1oid"); // not cached: nothing changes
-    EXPECT_EQ(oid_.fieldByName("DOP_INF").size(), 5);
-    cache.OpenSchemeTables(directory_, {{"s1oid"}}, false, false);
-    SizeCardStringFields(oid_, cache, directory_ + "s1oid");
+    // Whatever width a card declared (DOP_INF 5) or left out (REZIM), opening gives each text
+    // field its width in the table; numbers keep theirs.
     EXPECT_EQ(oid_.fieldByName("REZIM").size(), 11);
     EXPECT_EQ(oid_.fieldByName("DOP_INF").size(), 200);
-    EXPECT_EQ(oid_.fieldByName("T_NV").size(), 0); // numbers keep theirs
+    EXPECT_EQ(oid_.fieldByName("T_NV").size(), 0);
+    // A field added while the table is open takes its width at once.
+    EXPECT_EQ(oid_.addField("PODBOR_EL", FieldKind::String, 3).size(), 14);
     // The width bounds what a field takes.
     oid_.edit();
     oid_.fieldByName("REZIM").setAsString("123456789012345");

@@ -385,7 +385,8 @@ TEST(MemoryDataSetTest, HoldsAppendedRecordsAndNavigates)
     EXPECT_EQ(sum, 60);
     set.last();
     EXPECT_EQ(set.fieldByName("NAIM").asString(), "P30");
-    set.prior();
+    set.first();
+    set.next();
     set.edit();
     set.fieldByName("H1").setAsFloat(25);
     set.post();

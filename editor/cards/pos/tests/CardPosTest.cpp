@@ -5,6 +5,8 @@
 #include "editor/cards/pos/CardPos.h"
 #include "editor/cards/graph/GraphPickers.h"
 #include "editor/cards/testsupport/DemoCardTest.h"
+#include "editor/data/record/DRecord.h"
+#include "editor/data/tables/FieldVariant.h"
 
 #include <QTest>
 #include <QTimer>
@@ -18,6 +20,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Oem;
+
+// What a catalogue picker hands back: a copy of the catalogue's current record, every field in
+// field order.
+storage::DRecord catalogueRecord(tevra::dbf::Table& catalogue)
+{
+    std::vector<std::string> names;
+    std::vector<storage::FieldVariant> values;
+    for (int field = 0; field < catalogue.field_count(); ++field) {
+        names.push_back(catalogue.field(field).name);
+        values.push_back(storage::FieldToVariant(catalogue, field));
+    }
+    return storage::DRecord::CreateFromValues(std::move(names), std::move(values));
+}
 
 // The live sources as python3-dbfread reads them: "pos.<name>.<FIELD>" -> stored text.
 std::map<std::string, std::string> readSources(const fs::path& prefix)
@@ -328,7 +343,7 @@ TEST_F(PosCardTest, AChosenChartReachesTheRecordAndTheCalculation)
             if (catalogue->field_text(catalogue->field_index("NAIM_GR")).rfind("130-70", 0) == 0)
                 break;
         ASSERT_FALSE(catalogue->eof());
-        choice.ChosenRecord = std::make_unique<storage::DRecord>(storage::DRecord::CreateFromTable(*catalogue));
+        choice.ChosenRecord = std::make_unique<storage::DRecord>(catalogueRecord(*catalogue));
         owner.posTable.edit();
         owner.posTable.fieldByName("GRFNAIM").setAsString("130-70");
         owner.posTable.post();
@@ -440,7 +455,7 @@ TEST_F(PosCardTest, AChosenPumpFillsItsGroup)
         EXPECT_EQ(choice.DataField, "NAS_NAIM3");
         auto catalogue = testing::OpenTable(testing::ProductDir() + "nasosy.dbf");
         EXPECT_EQ(catalogue->top(), tevra::dbf::ErrorCode::Ok);
-        choice.ChosenRecord = std::make_unique<storage::DRecord>(storage::DRecord::CreateFromTable(*catalogue));
+        choice.ChosenRecord = std::make_unique<storage::DRecord>(catalogueRecord(*catalogue));
         choice.Chosen = true;
     };
     card->DBEdit1Click(3);

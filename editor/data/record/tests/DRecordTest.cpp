@@ -101,7 +101,9 @@ TEST_F(DRecordTest, TextReferencesNeedReferencedOldTexts)
 
 TEST_F(DRecordTest, NamesAreFoundTrimmedAndUpperCased)
 {
-    DRecord record = DRecord::CreateFromTable(*table_);
+    DRecord record =
+        DRecord::CreateFromValues({"STATUS", "NAIM", "GEO_OTM"},
+                                  {FieldVariant(1.0), FieldVariant(std::string("\x88\xe1\xe2-1")), FieldVariant(12.5)});
     EXPECT_EQ(record.names(), (std::vector<std::string>{"STATUS", "NAIM", "GEO_OTM"}));
     EXPECT_EQ(record.IndexOfField(" naim "), 1);
     EXPECT_EQ(record.IndexOfField("Naim2"), -1);

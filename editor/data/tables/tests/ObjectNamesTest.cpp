@@ -92,36 +92,30 @@ TEST(IsObjectNameUnique, TwoRecordsOfOneNameOneOfThemOwn)
     EXPECT_FALSE(IsObjectNameUniqueIn(*table, padded("TK-1"), 3, 12));
 }
 
-TEST(ObjectNamesByFullName, WorkOnTheCachedEntityTable)
+TEST(ObjectNamesOnTheEntityTable, ANewNameSelectsTheNameTagItself)
 {
     tevra::testing::TempDir dir;
     makeEntityTable(dir, {{"11", 3, "TK-1"}, {"12", 3, "TK-2"}, {"13", 3, "TK-4"}});
     const std::string directory = dir.path().string() + "/";
     TableCache cache;
-    EXPECT_EQ(MakeUniqueObjectName(cache, directory + "s1", "TK-", 3), "TK-") << "not cached: the base";
-    EXPECT_TRUE(IsObjectNameUnique(cache, directory + "s1", padded("TK-1"), 3, 12)) << "not cached";
-
     cache.OpenSchemeTables(directory, {{"s1"}}, false, true);
-    dbf::Table* table = cache.FindOpenTable(directory + "s1");
+    dbf::Table* table = cache.FindOpenTable(directory + "S1");
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->select_tag("entityID"), tevra::dbf::ErrorCode::Ok); // the operations select their tag themselves
-    EXPECT_EQ(MakeUniqueObjectName(cache, directory + "S1", "TK-", 3), "TK-3");
-    EXPECT_EQ(table->select_tag(""), tevra::dbf::ErrorCode::Ok);
-    EXPECT_TRUE(IsObjectNameUnique(cache, directory + "s1", padded("TK-1"), 3, 11));
-    EXPECT_FALSE(IsObjectNameUnique(cache, directory + "s1", padded("TK-1"), 3, 12));
+    EXPECT_EQ(table->select_tag("entityID"), tevra::dbf::ErrorCode::Ok);
+    EXPECT_EQ(MakeUniqueObjectName(*table, "TK-", 3), "TK-3");
+    // The tag stays selected for the checks that follow.
+    EXPECT_TRUE(IsObjectNameUniqueIn(*table, padded("TK-1"), 3, 11));
+    EXPECT_FALSE(IsObjectNameUniqueIn(*table, padded("TK-1"), 3, 12));
 }
 
-TEST(ObjectNamesByFullName, TableWithoutTheNameTagTakesEveryNameAsUnique)
+TEST(ObjectNamesOnTheEntityTable, TableWithoutTheNameTagTakesEveryNameAsUnique)
 {
     tevra::testing::TempDir dir;
     auto table = product::create_table(testing::entityTableSchema(), (dir.path() / "s1").string(), false);
     product::append_record(*table, testing::entityTableSchema(),
                            {{"ENTITYID", "11"}, {"ENTITIES", "3"}, {"ADD1", "TK-1"}}, false, "test row");
-    const std::string directory = dir.path().string() + "/";
-    TableCache cache;
-    cache.OpenSchemeTables(directory, {{"s1"}}, false, true);
-    ASSERT_NE(cache.FindOpenTable(directory + "s1"), nullptr);
-    EXPECT_TRUE(IsObjectNameUnique(cache, directory + "s1", padded("TK-1"), 3, 12));
+    EXPECT_EQ(MakeUniqueObjectName(*table, "TK-", 3), "TK-") << "the base, unnumbered";
+    EXPECT_EQ(MakeUniqueObjectName(*table, "TK-1", 3), "TK-1") << "a name already there";
 }
 
 TEST(ObjectKindKey, TwoRightAlignedCharacters)

@@ -11,6 +11,7 @@
 #include "product/schemalib/schema.h"
 #include "tools/testsupport/KillRunServer.h"
 #include "tools/testsupport/KillingStorage.h"
+#include "product/tablewriter/schema_table.h"
 
 #include <iostream>
 
@@ -27,10 +28,10 @@ int openKillingAt(const std::vector<std::string>& arguments, long killAt)
 
     const schema::Table& tk = *schema::Schema::builtin().find("tk");
     const schema::Table& pos = *schema::Schema::builtin().find("pos");
-    const storage::RequiredFields tkFields = storage::RequiredFieldsOf(tk);
-    const storage::RequiredTags tkTags = storage::RequiredTagsOf(tk);
-    const storage::RequiredFields posFields = storage::RequiredFieldsOf(pos);
-    const storage::RequiredTags posTags = storage::RequiredTagsOf(pos);
+    const storage::RequiredFields tkFields = product::field_specs(tk);
+    const storage::RequiredTags tkTags = product::tag_infos(tk);
+    const storage::RequiredFields posFields = product::field_specs(pos);
+    const storage::RequiredTags posTags = product::tag_infos(pos);
     {
         storage::TableCache cache(files);
         cache.OpenSchemeTables(directory, {{"s1tk", &tkFields, &tkTags}, {"s1pos", &posFields, &posTags}}, false, true);

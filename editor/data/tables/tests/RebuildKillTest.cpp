@@ -14,6 +14,7 @@
 #include "tools/testsupport/KillChild.h"
 #include "tools/testsupport/RawDbf.h"
 #include "tools/testsupport/TempDir.h"
+#include "product/tablewriter/schema_table.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ protected:
         const fs::path original = dir_.path() / "original";
         fs::create_directories(original);
         std::vector<dbf::FieldSpec> tkFields;
-        for (const dbf::FieldSpec& field : RequiredFieldsOf(*schema::Schema::builtin().find("tk")))
+        for (const dbf::FieldSpec& field : product::field_specs(*schema::Schema::builtin().find("tk")))
             if (field.name != "TIP2" && field.name != "NOMER2")
                 tkFields.push_back(field);
         tkFields.push_back({"EXTRA", 'C', 7, 0});
@@ -99,7 +100,7 @@ protected:
         for (int i = 0; i < 12; ++i)
             posRows.push_back(
                 {{{"SHAPEID", "100"}, {"ENTITYID", std::to_string(400 + i)}, {"NAIM", "P" + std::to_string(i)}}});
-        testing::writeTable((original / "s1pos").string(), RequiredFieldsOf(*schema::Schema::builtin().find("pos")),
+        testing::writeTable((original / "s1pos").string(), product::field_specs(*schema::Schema::builtin().find("pos")),
                             posRows, {{"entityID", "NAIM", "", false, false}});
         for (const auto& [name, bytes] : kLookAlikes)
             dir_.write("original/" + name, bytes);
@@ -217,10 +218,10 @@ TEST_F(RebuildKillTest, AnUpgradeKilledAtAnyOperationLeavesTheOldTableOrTheUpgra
             TableCache cache;
             const schema::Table& tk = *schema::Schema::builtin().find("tk");
             const schema::Table& pos = *schema::Schema::builtin().find("pos");
-            const RequiredFields tkFields = RequiredFieldsOf(tk);
-            const RequiredTags tkTags = RequiredTagsOf(tk);
-            const RequiredFields posFields = RequiredFieldsOf(pos);
-            const RequiredTags posTags = RequiredTagsOf(pos);
+            const RequiredFields tkFields = product::field_specs(tk);
+            const RequiredTags tkTags = product::tag_infos(tk);
+            const RequiredFields posFields = product::field_specs(pos);
+            const RequiredTags posTags = product::tag_infos(pos);
             cache.OpenSchemeTables(root.string() + "/", {{"s1tk", &tkFields, &tkTags}, {"s1pos", &posFields, &posTags}},
                                    false, true);
             EXPECT_TRUE(ui.shown().empty()) << ui.shown().front().text;

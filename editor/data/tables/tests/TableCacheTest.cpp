@@ -10,6 +10,7 @@
 #include "platform/ui/ScriptedUiServices.h"
 #include "product/schemalib/schema.h"
 #include "tools/testsupport/TempDir.h"
+#include "product/tablewriter/schema_table.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ protected:
                                                 const std::vector<dbf::FieldSpec>& changed = {})
     {
         std::vector<dbf::FieldSpec> fields;
-        for (dbf::FieldSpec field : RequiredFieldsOf(tkSchema())) {
+        for (dbf::FieldSpec field : product::field_specs(tkSchema())) {
             if (leftOut.count(field.name))
                 continue;
             for (const dbf::FieldSpec& replacement : changed)
@@ -159,8 +160,8 @@ protected:
     ScriptedUiServices ui_;
     ScopedUiServices installUi_{ui_};
     TableCache cache_;
-    const RequiredFields tkRequiredFields_ = RequiredFieldsOf(tkSchema());
-    const RequiredTags tkRequiredTags_ = RequiredTagsOf(tkSchema());
+    const RequiredFields tkRequiredFields_ = product::field_specs(tkSchema());
+    const RequiredTags tkRequiredTags_ = product::tag_infos(tkSchema());
 };
 
 TEST_F(TableCacheTest, SameTableTwiceIsOneEntryClosedByTheSecondClose)

@@ -55,12 +55,11 @@ TEST(TableDescriptions, HeatNetworkLibraryHasNineteenTablesInOrder)
     }
     const char* symbolTables[] = {"pos", "nas", "ctp", "krd", "tk", "zdv", "obp", "pot", "zad"};
     ASSERT_EQ(set.SymbolTableLists.size(), 12u);
-    for (int symbol = 0; symbol <= 8; ++symbol)
-        EXPECT_EQ(suffixesOf(SymbolTables(set, symbol)), (std::vector<std::string>{symbolTables[symbol], ""}));
-    EXPECT_EQ(SymbolTables(set, 9), nullptr);
-    EXPECT_EQ(suffixesOf(SymbolTables(set, 10)), std::vector<std::string>{"dre"});
-    EXPECT_EQ(suffixesOf(SymbolTables(set, 11)), std::vector<std::string>{"voz"});
-    EXPECT_EQ(SymbolTables(set, 12), nullptr);
+    for (size_t symbol = 0; symbol <= 8; ++symbol)
+        EXPECT_EQ(suffixesOf(set.SymbolTableLists[symbol]), (std::vector<std::string>{symbolTables[symbol], ""}));
+    EXPECT_EQ(set.SymbolTableLists[9], nullptr);
+    EXPECT_EQ(suffixesOf(set.SymbolTableLists[10]), std::vector<std::string>{"dre"});
+    EXPECT_EQ(suffixesOf(set.SymbolTableLists[11]), std::vector<std::string>{"voz"});
 
     // The library's third construction symbol has no table.
     ASSERT_EQ(set.ConstructionTableLists.size(), 3u);

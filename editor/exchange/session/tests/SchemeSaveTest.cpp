@@ -197,8 +197,10 @@ TEST_F(SchemeSaveTest, SavingOverAnotherSchemesSetBringsItsEntityTableUpToDate)
               std::vector<std::string>({"0|3|Дом-9", "0|3|Котельная", "0|3|ТК-1", "0|3|Дом-1"}));
     // The unique-name check of the window's entity table sees the saved scheme's names.
     auto& chamber = dynamic_cast<model::DObject&>(*s->shape->layer(model::kLayerObjects).GetEntity(1));
-    EXPECT_FALSE(
-        storage::IsObjectNameUnique(cache_, in("b", "plan"), model::testing::oemText("ТК-1      "), chamber.kind(), 0));
+    dbf::Table* names = cache_.FindOpenTable(in("b", "plan"));
+    ASSERT_NE(names, nullptr);
+    ASSERT_EQ(names->select_tag("NaimByObj"), dbf::ErrorCode::Ok);
+    EXPECT_FALSE(storage::IsObjectNameUniqueIn(*names, model::testing::oemText("ТК-1      "), chamber.kind(), 0));
 }
 
 // Saved over a scheme whose tables are open in another window, the records are merged into those

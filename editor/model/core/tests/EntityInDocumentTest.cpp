@@ -103,18 +103,8 @@ TEST(EntityInDocumentTest, ThePenInTheBackgroundColourIsTheSubstitute)
     FakeDocument document;
     document.colours.background = 0x00FFFFFF;
     document.colours.substitute = 0x00000000;
-    NullCanvas canvas;
 
     PlainEntity entity(0);
-    entity.params().penColour = 0x00FFFFFF;
-    entity.params().fillColour = 0x00123456;
-    entity.preparePenAndBrush(document, canvas);
-    EXPECT_EQ(canvas.pen.colour, Colour{0x00000000});
-    EXPECT_EQ(canvas.pen.mode, PenMode::Copy);
-    EXPECT_EQ(canvas.brush.colour, Colour{0x00123456});
-    EXPECT_EQ(canvas.brush.style, BrushStyle::Solid);
-    EXPECT_EQ(entity.params().penColour, Colour{0x00FFFFFF}); // preparing leaves the record alone
-
     DEntityParams params;
     params.penColour = 0x00FFFFFF;
     entity.takeParamsFrom(document, params);

@@ -2,6 +2,7 @@
 // in every record, one undo restores all of them with their Status, and letting the deletion go
 // for good frees the objects and the section once each.
 #include "editor/model/testsupport/NetworkDrawing.h"
+#include "editor/model/testsupport/HistoryTestSupport.h"
 #include "editor/model/testsupport/NetworkHistoryFixture.h"
 
 #include "editor/model/document/Layer.h"

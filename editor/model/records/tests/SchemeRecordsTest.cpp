@@ -156,8 +156,11 @@ TEST(EntityTables, TheModelsDescriptionsAreTheWindowsTableSet)
 {
     storage::SchemeTableSet set;
     storage::BuildTableDescriptions(set, kHeatNetworkLibrary, "s1", {12, 2, 3});
-    for (int subtype = 0; subtype < 14; ++subtype)
-        EXPECT_EQ(ObjectSubtypeTables(subtype), storage::SymbolTables(set, subtype)) << subtype;
+    for (int subtype = 0; subtype < 14; ++subtype) {
+        const auto at = static_cast<size_t>(subtype);
+        EXPECT_EQ(ObjectSubtypeTables(subtype), at < set.SymbolTableLists.size() ? set.SymbolTableLists[at] : nullptr)
+            << subtype;
+    }
     for (int kind = 0; kind < 12; ++kind)
         if (kind != kKindProportionalConstruction) {
             EXPECT_EQ(KindTables(kind), storage::KindTables(set, kind)) << kind;

@@ -388,7 +388,7 @@ TEST_F(SelectionTest, MovingShapeIndexesItsEntitiesForTheOwnersView)
     EXPECT_EQ(moving->layer(kLayerObjects).visibleList(), std::vector<DEntity*>{&near}) << "the owner's view only";
 
     far.vertices().front() = {1000, 0};
-    moving->UpdateBoundsFor(shape());
+    moving->RecalcBoundsFor(shape());
     moving->SortIndexes();
     moving->UpdateVisibleFor(shape());
     EXPECT_EQ(moving->layer(kLayerObjects).visibleList(), (std::vector<DEntity*>{&near, &far}));
