@@ -10,9 +10,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 "$root/tools/setup/install-deps.sh"
 jobs="$(nproc)"
-# netcalc's profiled build runs a build of its own (engine/profile_feedback.cmake):
-# it takes its job count from here.
-export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}"
 # A one-shot build from scratch: unity batches, precompiled headers, line
 # tables only and no ccache (see the top-level CMakeLists.txt); TEVRA_CMAKE_ARGS can
 # override any of them. Each GoogleTest test stays a CTest test of its own,
