@@ -245,10 +245,10 @@ ErrorCode Table::read_records(std::int64_t first, std::int64_t count, std::vecto
     out.clear();
     if (first < 1 || count < 1)
         return ErrorCode::Ok;
-    if (first + count - 1 > known_count_)
+    if (count > known_count_ - first + 1)
         record_count(); // another program may have appended since
-    const std::int64_t last = std::min(first + count - 1, known_count_);
-    return last < first ? ErrorCode::Ok : read_counted_range(first, last - first + 1, out);
+    const std::int64_t available = known_count_ - first + 1;
+    return available < 1 ? ErrorCode::Ok : read_counted_range(first, std::min(count, available), out);
 }
 
 ErrorCode Table::position_on(std::int64_t recno, const std::string* key)

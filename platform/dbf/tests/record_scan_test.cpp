@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,23 @@ TEST(RecordScanTest, StartsAtTheGivenRecord)
         expect_record(*scan.record(), expected++);
     EXPECT_EQ(expected, 31);
     EXPECT_EQ(RecordScan(*table, 31).record(), nullptr);
+}
+
+TEST(RecordScanTest, ABlockTakesAtMostTheCountedRecords)
+{
+    MemoryStorage memory;
+    make_table(memory, 30);
+    auto table = open_table(memory);
+    ASSERT_TRUE(table);
+    std::vector<Record> block;
+    ASSERT_EQ(table->read_records(25, INT64_MAX, block), ErrorCode::Ok);
+    ASSERT_EQ(block.size(), 6u);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        expect_record(block[i], 25 + static_cast<std::int64_t>(i));
+    EXPECT_EQ(table->read_records(31, 5, block), ErrorCode::Ok);
+    EXPECT_TRUE(block.empty());
+    EXPECT_EQ(table->read_records(0, 5, block), ErrorCode::Ok);
+    EXPECT_TRUE(block.empty());
 }
 
 } // namespace
