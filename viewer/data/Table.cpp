@@ -88,8 +88,8 @@ void TTable::SetActive(bool active)
 {
     if (active == Active())
         return;
+    scan_.reset(); // it reads the table it was started on
     if (!active) {
-        scan_.reset();
         table_.reset();
         current_.reset();
         field_.field_ = -1;
