@@ -9,8 +9,9 @@ root="$(cd "$(dirname "$0")" && pwd)"
 # report reader it runs, and the product directory with the demo scheme it
 # names at the end; and launcherctl, which the README names for driving a
 # running editor by hand. ./test.sh builds everything else (tests, benchmarks,
-# tools).
-"$root/tools/setup/build.sh" Tevraed netcalc QvPv netfixture demoreport product_directory demo_scheme launcherctl
+# tools). Configured without tests and benchmarks, so GoogleTest and Google
+# Benchmark are not needed.
+TEVRA_TESTS=OFF TEVRA_BENCHMARKS=OFF "$root/tools/setup/build.sh" Tevraed netcalc QvPv netfixture demoreport product_directory demo_scheme launcherctl
 echo "Built programs:"
 ls -1 "$root/build/bin"
 

@@ -3,7 +3,8 @@
 (a timed script, not a test).
 
     netcalc_epanet_benchmark.py [--build DIR] [--runs N] [--baseline DIR]
-                                [--instructions | --looped] [--epanet-source TARBALL] [--translated]
+                                [--instructions | --looped | --teardown] [--epanet-source TARBALL]
+                                [--translated]
 
 The peer is EPANET 2.3.5 built from its released C sources, the way its
 users build it (CMake, Release, the compiler's usual optimisation), as the
@@ -45,6 +46,11 @@ mode leaves the hydraulics out when valgrind is missing.
 processes): a count does not depend on the machine's load, so one run each
 is enough. Prints both counts and the ratio netcalc / EPANET (goal: at most
 1.0 on every network).
+
+--teardown counts instead, in one callgrind run each, the reference solver's
+whole process with and without its teardown (EN_close, which frees the hash
+tables of its names: most of its count on these networks), and netcalc's
+whole process against both.
 
 --translated adds a second, labelled peer column: epanet-js's WebAssembly
 engine (from tools/epanet_check's pinned lock, npm ci) translated to C by
@@ -99,6 +105,9 @@ TRANSLATED = "epanet-js engine (wasm2c)"
 NETCALC_HYDRAULICS = ("netcalc::(anonymous namespace)::prepareNumbering(",
                       "netcalc::(anonymous namespace)::hydraulicBlock(")
 REFERENCE_HYDRAULICS = ("EN_solveH",)
+# The reference solver's teardown: EN_close frees the project's data, most of it the hash tables
+# of its node and link names, a cost of the process's end rather than of solving.
+REFERENCE_TEARDOWN = ("EN_close",)
 
 
 def statements(text):
@@ -403,6 +412,21 @@ def measure_looped(build, baseline, cases, peers, scratch):
         print(f"  {name}: EN_solveH {reference:,}; " + "; ".join(parts))
 
 
+def count_without_teardown(build, cases, reference, scratch):
+    """--teardown: the reference solver's whole process with and without its teardown (EN_close),
+    and netcalc's whole process against both, in instructions of one callgrind run each."""
+    if missing_tools(("valgrind", "callgrind_annotate")):
+        sys.exit("--teardown needs valgrind (apt-get install valgrind)")
+    print(f"instructions of whole processes; {REFERENCE} with and without its teardown (EN_close):")
+    for name, inp, template in cases:
+        ours = instructions(*netcalc_command(build, template, scratch), scratch)[0]
+        whole, teardown = instructions(solver_command(reference, inp, scratch), scratch, scratch, REFERENCE_TEARDOWN)
+        working = whole - teardown
+        print(f"  {name}: {REFERENCE} {whole / 1e6:.3f} M, EN_close {teardown / 1e6:.3f} M "
+              f"({teardown / whole:.0%}), without it {working / 1e6:.3f} M; netcalc {ours / 1e6:.3f} M = "
+              f"{ours / whole:.2f} of the whole process, {ours / working:.2f} of it without the teardown")
+
+
 def time_rounds(build, baseline, cases, peers, runs, scratch):
     """The default: paired rounds of whole processes; then, with valgrind, one callgrind run of
     each for the hydraulic solution alone."""
@@ -460,6 +484,9 @@ def main():
                         help="the hydraulic solution per pass on looped networks (grid, ring, ladder)")
     parser.add_argument("--translated", action="store_true",
                         help=f"add the {TRANSLATED} as a second, labelled column")
+    parser.add_argument("--teardown", action="store_true",
+                        help="instead: the reference solver with and without its teardown (EN_close), "
+                             "netcalc against both (callgrind)")
     args = parser.parse_args()
     build = pathlib.Path(args.build).resolve()
     baseline = pathlib.Path(args.baseline).resolve() if args.baseline else None
@@ -490,6 +517,8 @@ def main():
             runs.append((name, inp, template))
         if args.looped:
             measure_looped(build, baseline, runs, peers, scratch)
+        elif args.teardown:
+            count_without_teardown(build, runs, peers[0][1], scratch)
         elif args.instructions:
             count_instructions(build, baseline, runs, peers, scratch)
         else:

@@ -2,6 +2,7 @@
 // test's batch driver runs the very same commands many times in one process.
 #include "tools/dbfutil/dbfutil_commands.h"
 
+#include "tevra/dbf/record_scan.h"
 #include "tevra/dbf/table.h"
 #include "platform/bytes/AsciiCase.h"
 
@@ -102,15 +103,27 @@ int append_row(Table& table, const std::vector<std::string>& values)
     return code == ErrorCode::Ok ? 0 : fail(code, "append");
 }
 
-void print_record(Table& table)
+void print_record(const Record& record, int field_count)
 {
-    auto record = table.read_record();
-    if (!record)
-        return;
-    std::cout << record->record_number() << (record->deleted() ? "|*" : "| ");
-    for (int i = 0; i < table.field_count(); ++i)
-        std::cout << '|' << record->field(i);
+    std::cout << record.record_number() << (record.deleted() ? "|*" : "| ");
+    for (int i = 0; i < field_count; ++i)
+        std::cout << '|' << record.field(i);
     std::cout << '\n';
+}
+
+void print_current_record(Table& table)
+{
+    if (auto record = table.read_record())
+        print_record(*record, table.field_count());
+}
+
+// Every record in record order, a block of records per read.
+int dump_in_record_order(Table& table)
+{
+    RecordScan scan(table);
+    for (; scan.record(); scan.next())
+        print_record(*scan.record(), table.field_count());
+    return scan.failed() ? fail(ErrorCode::ReadFailed, "dump") : 0;
 }
 
 // The template for a table: the given table, or in a given directory the
@@ -253,10 +266,12 @@ int run_dbfutil_command(const std::string& command, const std::string& name, std
         return 0;
     }
     if (command == "dump") {
-        if (!args.empty() && (code = table->select_tag(args[0])) != ErrorCode::Ok)
+        if (args.empty())
+            return dump_in_record_order(*table);
+        if ((code = table->select_tag(args[0])) != ErrorCode::Ok)
             return fail(code, "tag " + args[0]);
         for (code = table->top(); code == ErrorCode::Ok && !table->eof(); code = table->skip())
-            print_record(*table);
+            print_current_record(*table);
         return code == ErrorCode::Ok ? 0 : fail(code, "dump");
     }
     if (command == "seek") {
@@ -265,7 +280,7 @@ int run_dbfutil_command(const std::string& command, const std::string& name, std
         if ((code = table->select_tag(args[0])) != ErrorCode::Ok)
             return fail(code, "tag " + args[0]);
         for (SeekResult r = table->seek(args[1]); r == SeekResult::Found; r = table->seek_next())
-            print_record(*table);
+            print_current_record(*table);
         return 0;
     }
     if (command == "delete") {

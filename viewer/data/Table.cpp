@@ -88,6 +88,7 @@ void TTable::SetActive(bool active)
 {
     if (active == Active())
         return;
+    scan_.reset(); // it reads the table it was started on
     if (!active) {
         table_.reset();
         current_.reset();
@@ -133,6 +134,7 @@ void TTable::First()
 {
     if (!table_)
         return;
+    scan_.reset();
     if (table_->top() != tevra::dbf::ErrorCode::Ok)
         readFailed_ = true;
     ReadCurrent();
@@ -140,13 +142,37 @@ void TTable::First()
 
 void TTable::Next()
 {
-    Skip(1);
+    if (!table_)
+        return;
+    if (!current_) {
+        Skip(1); // at the end, or after a failed read: as the table moves
+        return;
+    }
+    const std::int64_t from = current_->record_number();
+    if (scan_ && scan_->record() && scan_->record()->record_number() == from)
+        scan_->next();
+    else
+        scan_.emplace(*table_, from + 1);
+    current_ = scan_->record() ? std::optional(*scan_->record()) : std::nullopt;
+    if (scan_->failed())
+        readFailed_ = true;
+}
+
+void TTable::LeaveScan()
+{
+    if (!scan_)
+        return;
+    scan_.reset();
+    // Past the last record the table goes to its end, as a walk leaves it.
+    const std::int64_t at = current_ ? current_->record_number() : table_->record_count() + 1;
+    static_cast<void>(table_->go(at));
 }
 
 void TTable::Skip(std::int64_t n)
 {
     if (!table_)
         return;
+    LeaveScan();
     if (table_->skip(n) != tevra::dbf::ErrorCode::Ok)
         readFailed_ = true;
     ReadCurrent();

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "tevra/dbf/record.h"
+#include "tevra/dbf/record_scan.h"
 
 #include <optional>
 
@@ -72,9 +73,14 @@ private:
     // Like the engine's record buffer: the current record is read once when
     // the table moves, and every field is read from that copy.
     void ReadCurrent();
+    // Puts the table on the record a visit by Next reached, before a move of its own.
+    void LeaveScan();
 
     std::unique_ptr<tevra::dbf::Table> table_;
     std::optional<tevra::dbf::Record> current_;
+    // Next goes on through a visit that reads a block of records at a time (a table is loaded
+    // from its first record to its last); the table's own position stays where the visit began.
+    std::optional<tevra::dbf::RecordScan> scan_;
     TKwField field_;
     bool readFailed_ = false;
 };

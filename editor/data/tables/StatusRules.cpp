@@ -4,6 +4,8 @@
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableMessages.h"
 
+#include "tevra/dbf/record_scan.h"
+
 #include <charconv>
 #include <optional>
 
@@ -25,6 +27,14 @@ int statusOf(const dbf::Record& record, int statusField)
     int value = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() ? value : -1;
+}
+
+bool anyRuleFor(int status, std::span<const StatusRule> rules)
+{
+    for (const StatusRule& rule : rules)
+        if (rule.value == status)
+            return true;
+    return false;
 }
 
 // The rules in order on the current record, each seeing what the earlier ones did; true when one
@@ -62,16 +72,22 @@ void ApplyStatusRulesToTable(dbf::Table& table, const std::string& shapeId, std:
     const int shapeIdField = table.field_index("ShapeID");
     const int statusField = table.field_index("Status");
     bool anyDeleted = false;
-    dbf::ErrorCode moved = table.top();
-    for (; moved == dbf::ErrorCode::Ok && !table.eof(); moved = table.skip()) {
-        const std::optional<dbf::Record> record = table.read_record();
-        if (record && record->deleted())
+    // The records are read a block at a time; a record a rule changes is gone to, and the
+    // table's write reads it anew from the file before changing it.
+    dbf::RecordScan scan(table);
+    for (; scan.record(); scan.next()) {
+        const dbf::Record& record = *scan.record();
+        if (record.deleted())
             anyDeleted = true;
-        if (record && isSchemeRecord(*record, shapeIdField, shapeId) &&
-            applyRules(table, statusOf(*record, statusField), rules, writes))
+        const int status = statusOf(record, statusField);
+        if (!isSchemeRecord(record, shapeIdField, shapeId) || !anyRuleFor(status, rules))
+            continue;
+        const dbf::ErrorCode moved = table.go(record.record_number());
+        writes += EngineWriteResult(table.file_name(), "", moved);
+        if (moved == dbf::ErrorCode::Ok && applyRules(table, status, rules, writes))
             anyDeleted = true;
     }
-    writes += EngineWriteResult(table.file_name(), "", moved);
+    writes += EngineWriteResult(table.file_name(), "", scan.failed() ? dbf::ErrorCode::ReadFailed : dbf::ErrorCode::Ok);
     // A table without that tag (or without an index: select_tag's only failures) stays in
     // natural order, and the seeks of its callers find nothing, as before.
     if (shapeIdField >= 0)

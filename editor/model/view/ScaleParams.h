@@ -29,8 +29,12 @@ struct DScaleParams {
 
 constexpr int kScaleCount = 12;
 constexpr int kNewDocumentScaleIndex = 5;
-constexpr double kLargestZoom = 1.0;
-constexpr double kSmallestZoom = 1e-6;
+// The denominators n of the nearest and the farthest scale (a zoom of 1/n): the ends of the
+// scale list's range.
+constexpr int32_t kNearestDenominator = 1;
+constexpr int32_t kFarthestDenominator = 1000000;
+constexpr double kLargestZoom = 1.0 / kNearestDenominator;
+constexpr double kSmallestZoom = 1.0 / kFarthestDenominator;
 
 // The scale texts ("1: 2000") and factors (1/n) by scale index.
 extern const std::array<std::string_view, kScaleCount> ScaleNames;

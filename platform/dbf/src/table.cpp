@@ -7,6 +7,7 @@
 #include "lock_layout.h"
 #include "platform/bytes/AsciiCase.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tevra::dbf {
@@ -220,6 +221,34 @@ std::optional<Record> Table::read_at(std::int64_t recno)
     if (!file_->read_exact(offset, bytes.data(), bytes.size()))
         return std::nullopt;
     return Record(structure_, std::move(bytes), recno);
+}
+
+// Records [first, first + count) of those counted, in one read; the whole records before a cut
+// when the file is shorter than the count said.
+ErrorCode Table::read_counted_range(std::int64_t first, std::int64_t count, std::vector<Record>& out)
+{
+    out.clear();
+    const auto length = static_cast<std::size_t>(structure_->record_length);
+    std::string bytes(static_cast<std::size_t>(count) * length, ' ');
+    const std::uint64_t offset = static_cast<std::uint64_t>(structure_->header_length) +
+                                 static_cast<std::uint64_t>(first - 1) * static_cast<std::uint64_t>(length);
+    const std::size_t got = file_->read_at(offset, bytes.data(), bytes.size());
+    const std::size_t whole = got / length;
+    out.reserve(whole);
+    for (std::size_t r = 0; r < whole; ++r)
+        out.emplace_back(structure_, bytes.substr(r * length, length), first + static_cast<std::int64_t>(r));
+    return got == bytes.size() ? ErrorCode::Ok : ErrorCode::ReadFailed;
+}
+
+ErrorCode Table::read_records(std::int64_t first, std::int64_t count, std::vector<Record>& out)
+{
+    out.clear();
+    if (first < 1 || count < 1)
+        return ErrorCode::Ok;
+    if (count > known_count_ - first + 1)
+        record_count(); // another program may have appended since
+    const std::int64_t available = known_count_ - first + 1;
+    return available < 1 ? ErrorCode::Ok : read_counted_range(first, std::min(count, available), out);
 }
 
 ErrorCode Table::position_on(std::int64_t recno, const std::string* key)

@@ -31,16 +31,7 @@ std::shared_ptr<const Expression> Table::parsed(std::string_view text) const
 
 ErrorCode Table::load_records(std::vector<Record>& out)
 {
-    out.clear();
-    std::int64_t count = record_count();
-    const auto length = static_cast<std::size_t>(structure_->record_length);
-    std::string bytes(static_cast<std::size_t>(count) * length, ' ');
-    if (!file_->read_exact(static_cast<std::uint64_t>(structure_->header_length), bytes.data(), bytes.size()))
-        return ErrorCode::ReadFailed;
-    out.reserve(static_cast<std::size_t>(count));
-    for (std::int64_t r = 0; r < count; ++r)
-        out.emplace_back(structure_, bytes.substr(static_cast<std::size_t>(r) * length, length), r + 1);
-    return ErrorCode::Ok;
+    return read_counted_range(1, record_count(), out);
 }
 
 ErrorCode Table::read_all_records(std::vector<Record>& out)

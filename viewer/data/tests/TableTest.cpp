@@ -74,6 +74,27 @@ TEST_F(TableTest, ReadsFieldsAsTheViewerNeedsThem)
     EXPECT_EQ(table.Field("NAIM").AsString(), "");
 }
 
+// Next reads ahead a block of records; a move of another kind starts from the record Next reached,
+// the end included.
+TEST_F(TableTest, MovesAfterNextStartFromTheRecordNextReached)
+{
+    TTable table;
+    table.fileName = (dir / "s1tk.dbf").string();
+    table.SetActive(true);
+    table.Next();
+    table.Next();
+    EXPECT_EQ(table.Field("NAIM").AsString(), "K3");
+    table.Skip(-1);
+    EXPECT_EQ(table.Field("GEO_OTM").AsFloat(), -12.25f);
+    table.Next();
+    table.Next();
+    EXPECT_EQ(table.Field("GEO_OTM").AsFloat(), 0.0f) << "past the last record";
+    table.Next();
+    table.Skip(-1);
+    EXPECT_EQ(table.Field("NAIM").AsString(), "K3");
+    EXPECT_FALSE(table.ReadFailed());
+}
+
 TEST_F(TableTest, MissingOrDamagedTableLeavesItInactive)
 {
     TTable table;

@@ -21,9 +21,8 @@ using model::DEntity;
 using model::DShape;
 using model::PixelRect;
 
-// The smallest and largest denominators of the scale list's range.
-constexpr int32_t kNearest = 1;
-constexpr int32_t kFarthest = 1000000;
+using model::kFarthestDenominator;
+using model::kNearestDenominator;
 
 PixelRect united(const PixelRect& a, const PixelRect& b)
 {
@@ -136,14 +135,16 @@ std::optional<ZoomFit> FitDrawingInView(DShape& shape, bool selectionOnly, DEnti
     DrawingMeasure measure(shape, selectionOnly, fragment);
     // A first guess from the extent at the present scale, as if all of it followed the scale.
     const double zoom = shape.view().scale().Zoom;
-    int32_t guess = std::clamp(model::scaleDenominator(zoom > 0 ? zoom : 1.0), kNearest, kFarthest);
+    int32_t guess =
+        std::clamp(model::scaleDenominator(zoom > 0 ? zoom : 1.0), kNearestDenominator, kFarthestDenominator);
     const std::optional<PixelRect> present = measure.extentAt(guess);
     if (!present)
         return std::nullopt;
     const long double across =
         std::max<long double>((present->right - present->left + 1.0L) / std::max(1, shape.ViewWidth() - 2 * margin),
                               (present->bottom - present->top + 1.0L) / std::max(1, shape.ViewHeight() - 2 * margin));
-    guess = static_cast<int32_t>(std::clamp<long double>(std::ceil(guess * across), kNearest, kFarthest));
+    guess = static_cast<int32_t>(
+        std::clamp<long double>(std::ceil(guess * across), kNearestDenominator, kFarthestDenominator));
 
     // The fit at the largest scale: bracket it between a scale that does not fit and one that
     // does, then halve the bracket.
@@ -151,9 +152,9 @@ std::optional<ZoomFit> FitDrawingInView(DShape& shape, bool selectionOnly, DEnti
     int32_t fits = guess;
     int32_t failsBelow = guess;
     if (best) {
-        failsBelow = kNearest - 1;
-        for (int32_t step = 1; fits > kNearest; step *= 2) {
-            const int32_t trial = std::max(kNearest, fits - step);
+        failsBelow = kNearestDenominator - 1;
+        for (int32_t step = 1; fits > kNearestDenominator; step *= 2) {
+            const int32_t trial = std::max(kNearestDenominator, fits - step);
             if (std::optional<ZoomFit> placed = measure.placeAt(trial, margin)) {
                 best = placed;
                 fits = trial;
@@ -164,22 +165,22 @@ std::optional<ZoomFit> FitDrawingInView(DShape& shape, bool selectionOnly, DEnti
         }
     } else {
         for (int32_t step = 1; !best; step *= 2) {
-            if (fits >= kFarthest)
+            if (fits >= kFarthestDenominator)
                 break;
             failsBelow = fits;
-            fits = static_cast<int32_t>(std::min<int64_t>(kFarthest, static_cast<int64_t>(fits) + step));
+            fits = static_cast<int32_t>(std::min<int64_t>(kFarthestDenominator, static_cast<int64_t>(fits) + step));
             best = measure.placeAt(fits, margin);
         }
         if (!best) {
             // Too large even at the smallest scale: that scale, centred.
-            const std::optional<PixelRect> extent = measure.extentAt(kFarthest);
+            const std::optional<PixelRect> extent = measure.extentAt(kFarthestDenominator);
             if (!extent)
                 return std::nullopt;
             const long double kx = shape.view().pixelsPerUnitX();
             const long double ky = shape.view().pixelsPerUnitY();
             const long double middleX = (extent->left + extent->right - (shape.ViewWidth() - 1.0L)) / 2;
             const long double middleY = (extent->top + extent->bottom - (shape.ViewHeight() - 1.0L)) / 2;
-            return ZoomFit{1.0 / kFarthest, model::roundEven(middleX / kx), model::roundEven(middleY / ky)};
+            return ZoomFit{model::kSmallestZoom, model::roundEven(middleX / kx), model::roundEven(middleY / ky)};
         }
     }
     while (fits - failsBelow > 1) {

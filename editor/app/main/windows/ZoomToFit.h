@@ -8,6 +8,7 @@
 #include <optional>
 
 namespace tevra::model {
+class DEntity;
 class DShape;
 } // namespace tevra::model
 

@@ -130,6 +130,13 @@ public:
     // records by a field at once) needs, without a move and a read per record.
     // The position does not change. ReadFailed leaves `out` empty.
     ErrorCode read_all_records(std::vector<Record>& out);
+    // Up to `count` records from record `first` on, in record order, read in one read: a block of
+    // a visit from end to end (RecordScan, record_scan.h). Fewer at the end of the count, which
+    // is read anew from the header when the block reaches past the count last read, so a visit
+    // sees what others appended; none from the end on. The position does not change. ReadFailed
+    // when the counted records cannot all be read (the file cut under the reader): `out` then
+    // holds the whole records before the cut.
+    ErrorCode read_records(std::int64_t first, std::int64_t count, std::vector<Record>& out);
     Record blank_record() const { return Record(structure_); }
 
     // --- Writing ------------------------------------------------------------
@@ -218,6 +225,7 @@ private:
     const std::string& current_key();
     ErrorCode open_index_file(bool writable);
     ErrorCode load_records(std::vector<Record>& out);
+    ErrorCode read_counted_range(std::int64_t first, std::int64_t count, std::vector<Record>& out);
 
     Storage& storage_;
     std::unique_ptr<FileIo> file_;
