@@ -29,6 +29,9 @@
   main sources on one network) reach O_ARTSET with their log lines.
 - A network without load (one pump branch or parallel pump groups at the
   source; or only the second subscheme) stops the run on the console.
+- A source whose two pump groups each hold a different head: every matrix
+  loop runs to its limit with its limit line; the run writes the last
+  values without an error code.
 - The demo network: heads, pump head and pipe flows.
 """
 import json
@@ -688,6 +691,60 @@ def booster_station(directory):
     check_mass_balance(net.name, prefix, net)
 
 
+def contradicting_groups(directory):
+    """A source whose two working pump groups each hold one head (both points
+    of a group at one head), 40 m and 45 m, feeding a consumer through a
+    chamber. No head difference across the source satisfies both groups, so
+    neither fixes it and both stay in the matrix with their token resistance
+    of 1e-15: its solution circulates some 5e7 t/h from one group back
+    through the other, and a 32-bit nodal balance of such flows cannot come
+    within the balance rule. Every matrix loop runs to its limit; the run
+    goes on with the last values, writes its results and ends without an
+    error code."""
+    net = Network("contradicting")
+    net.nodes = ["A"]
+    net.consumers = {"Дом": 1.0}
+    net.sections = [("ИСТ", "A", 219, 6, 300, 2), ("A", "Дом", 108, 4, 50, 2)]
+    net.source = (f"PRIZN_IST=Основ. SP_INF=Детал. PRESS_IN={INLET} T_WATER=5 chart=150-70 "
+                  "X1_KOL=1 X1_KOL_R=1 X1_G1=100 X1_H1=40 X1_G2=200 X1_H2=40 "
+                  "X2_KOL=1 X2_KOL_R=1 X2_G1=100 X2_H1=45 X2_G2=200 X2_H2=45")
+    prefix, log = run_netcalc(directory, net)
+    lines = log.split("\n")
+    loops = matrix_loops(log)
+    check(loops and all(formed == 56 for formed in loops), f"contradicting: matrices formed per loop {loops}")
+    limit_line = f"  {MATRIX_LIMIT_LINE}    56, решение не увязано"
+    limits = [k for k, line in enumerate(lines) if line == limit_line]
+    check(len(limits) == len(loops), f"contradicting: {len(limits)} limit lines for {len(loops)} matrix loops")
+    # The residual line of each loop's last matrix: a node still out of balance.
+    for k in limits:
+        residual = float(lines[k - 1].split(":")[-1]) if "Наибольшая невязка" in lines[k - 1] else 0.0
+        check(abs(residual) > BALANCE, f"contradicting: the last residual line {lines[k - 1]!r}")
+    check(error_code(prefix) == "0", f"contradicting: O_ARTSET {error_code(prefix)}")
+    # The results of the last matrix are written: the source's heads, the
+    # supply head between its groups' heads above the return head it holds.
+    source = records(prefix, "pos")[0]
+    supply, back = number(source["PRESS_F"]), number(source["PRESS_B"])
+    check(back is not None and abs(back - (SOURCE_LEVEL + INLET)) < 0.01, f"contradicting: source return head {back}")
+    check(supply is not None and back is not None and 40 < supply - back < 45,
+          f"contradicting: source head rise {supply} - {back}")
+    heads = (number(source["FACT_NAP_1"]), number(source["FACT_NAP_2"]))
+    check(heads == (40, 45), f"contradicting: group heads {heads}")
+    # The tree behind the source: the consumer's flow through both sections,
+    # the heads falling from the source along the supply line and rising
+    # back to it along the return line.
+    demand = 1.0 * 1000 / DESIGN_DIFFERENCE
+    consumer = records(prefix, "pot")[0]
+    taken = number(consumer["SUM_RASH"])
+    check(taken is not None and abs(taken - demand) < 0.01, f"contradicting: consumer flow {taken}")
+    flows = section_flows(prefix)
+    check(len(flows) == 2 and all(abs(f + demand) < 0.01 and abs(r - demand) < 0.01 for _a, _b, f, r in flows),
+          f"contradicting: section flows {flows}")
+    chamber = node_heads(prefix).get("A")
+    house = (number(consumer["PRESS_F"]), number(consumer["PRESS_B"]))
+    check(chamber is not None and back < chamber[1] < house[1] < house[0] < chamber[0] < supply,
+          f"contradicting: heads at A {chamber}, at the consumer {house}, at the source {supply} {back}")
+
+
 def demo(directory):
     """The demo network: a tree; heads, the pump head and pipe flows."""
     for table in ("oid", "pos", "ctp", "zdv", "tk", "pot", "nas", "krd", "uch", "obp"):
@@ -732,6 +789,7 @@ def main():
         two_subschemes(directory)
         mixing_station(directory)
         booster_station(directory)
+        contradicting_groups(directory)
         demo(directory)
     print(f"{len(FAILURES)} failures")
     return 1 if FAILURES else 0

@@ -28,10 +28,12 @@ class Network:
         self.extra = []
         self.before_source = []  # objects read before the main source
         self.jumpers = {}        # name -> (outer, wall, length, zeta): a pipe from supply to return
+        self.source = None       # the main source's fields after its level; None: given by its heads
 
     def description(self):
-        lines = [HEADER, *self.before_source, f"source ИСТ GEO_OTM={SOURCE_LEVEL} PRIZN_IST=Основ. SP_INF=Упрощ. "
-                         f"PRESS_OUT={OUTLET} PRESS_IN={INLET} T_WATER=5 chart=150-70"]
+        source = self.source or (f"PRIZN_IST=Основ. SP_INF=Упрощ. PRESS_OUT={OUTLET} PRESS_IN={INLET} "
+                                 "T_WATER=5 chart=150-70")
+        lines = [HEADER, *self.before_source, f"source ИСТ GEO_OTM={SOURCE_LEVEL} {source}"]
         lines += [f"node {n} GEO_OTM={SOURCE_LEVEL}" for n in self.nodes]
         lines += [f"jumper {j} GEO_OTM={SOURCE_LEVEL} POLOG_ZADV=Открыта DLINA={length} pipe={outer}x{wall} "
                   f"SUMSOPR={zeta}" for j, (outer, wall, length, zeta) in self.jumpers.items()]
