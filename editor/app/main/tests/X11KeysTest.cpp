@@ -129,14 +129,30 @@ std::pair<QSize, QSize> sizeHintsOf(const QWidget& window)
     return {sizeAfter("minimum"), sizeAfter("maximum")};
 }
 
-// Returns once a window manager, when one runs, has taken the window in and said what it lets the
-// user do with it; at once without one.
+// Where the X server has the window's top-left corner on the screen (xwininfo); (-1, -1) when it
+// cannot be read.
+QPoint placeOnTheServer(const QWidget& window)
+{
+    const std::string info = commandOutput("xwininfo -id " + std::to_string(window.winId()) + " 2>/dev/null");
+    const auto coordinate = [&info](const char* what) {
+        std::smatch match;
+        const std::regex pattern(std::string(what) + R"(:\s+(-?\d+))");
+        return std::regex_search(info, match, pattern) ? std::stoi(match[1]) : -1;
+    };
+    return {coordinate("Absolute upper-left X"), coordinate("Absolute upper-left Y")};
+}
+
+// Returns once a window manager, when one runs, has taken the window in, said what it lets the
+// user do with it and placed it where the program sees it (a click aimed at a control then lands
+// on it); at once without one.
 void waitForTheWindowManager(const QWidget& window)
 {
     if (windowManager() == "none")
         return;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !allowedActions(window).empty(); }, 60000))
-        << "the window manager did not take the window in";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !allowedActions(window).empty() && placeOnTheServer(window) == window.geometry().topLeft(); },
+        60000))
+        << "the window manager did not take the window in where the program sees it";
 }
 
 // The message boxes on the screen.
@@ -160,6 +176,7 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000)) << "the main window did not take the keyboard";
+        waitForTheWindowManager(*window);
     }
 
     static void xdotool(const std::string& arguments)
