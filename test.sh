@@ -7,14 +7,11 @@
 #     test.sh [ctest options]      e.g. ./test.sh -L viewer
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
-export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-# Qt and fontconfig keep process-lifetime caches that LeakSanitizer reports;
-# those are not ours, so they are suppressed by name.
-export LSAN_OPTIONS="suppressions=$root/tools/setup/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# A test program's own code traps on undefined behaviour (cmake/TevraHelpers.cmake);
-# AddressSanitizer then reports the trap with its stack, file and line.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_sigill=1"
+# The sanitizers' options, the offscreen Qt platform and a runtime folder of the run's own, for
+# the programs the build runs and for the tests.
+source "$root/tools/testsupport/test_environment.sh"
+tevra_test_environment "$root" "$root/build-asan"
+trap tevra_test_environment_end EXIT
 
 started=$SECONDS
 "$root/tools/setup/sanitize.sh"
@@ -22,7 +19,6 @@ echo "stage build: $((SECONDS - started)) s"
 
 started=$SECONDS
 cd "$root/build-asan"
-export TEVRA_SOURCE_DIR="$root" TEVRA_BINARY_DIR="$root/build-asan"
 status=0
 ctest --output-on-failure --parallel "$(nproc)" --timeout 1800 "$@" || status=$?
 # Tests of what an ordinary user may not do rerun their case as user nobody

@@ -3,7 +3,10 @@
 //
 //   dbfutil create <table> NAME:TYPE:LEN[:DEC]... [--tag 'NAME|KEY[|FILTER[|U][|D]]']...
 //   dbfutil append <table> [VALUE...]       one row; without values, one row
-//                                            per line of standard input, TAB-separated
+//                                            per line of standard input, TAB-separated;
+//                                            another process's lock refuses the first
+//                                            row (nothing appended), the later rows
+//                                            wait for it, saying so
 //   dbfutil structure <table>               NAME TYPE LEN DEC per field
 //   dbfutil tags <table>                    NAME|KEY|FILTER|U|D per tag
 //   dbfutil dump <table> [TAG]              recno, flag and raw fields, '|'-separated

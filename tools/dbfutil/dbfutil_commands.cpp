@@ -91,7 +91,12 @@ int create(const std::string& name, const std::vector<std::string>& args)
     return table ? 0 : fail(code, "create " + name);
 }
 
-int append_row(Table& table, const std::vector<std::string>& values)
+// What a row's append does when another process holds the table's lock longer than the engine
+// waits for it.
+enum class WhenLocked { Refuse, Wait };
+
+// One row. Refused for another writer's lock, nothing of the row is in the table.
+int append_row(Table& table, const std::vector<std::string>& values, WhenLocked when_locked)
 {
     Record record = table.blank_record();
     for (std::size_t i = 0; i < values.size() && static_cast<int>(i) < table.field_count(); ++i) {
@@ -100,7 +105,29 @@ int append_row(Table& table, const std::vector<std::string>& values)
             return fail(code, "value '" + values[i] + "' of field " + table.field(static_cast<int>(i)).name);
     }
     ErrorCode code = table.append(record);
+    if (code == ErrorCode::Locked && when_locked == WhenLocked::Wait) {
+        std::cerr << "dbfutil: " << table.file_name() << " is locked by another process; waiting for it" << std::endl;
+        while (code == ErrorCode::Locked) // each try waits a while for the lock itself
+            code = table.append(record);
+    }
+    if (code == ErrorCode::Locked)
+        return fail(code, "append (nothing appended)");
     return code == ErrorCode::Ok ? 0 : fail(code, "append");
+}
+
+// One row per TAB-separated line of the input. Another writer's lock refuses the first row, with
+// nothing appended, as it refuses a single row; once rows are in, the rest wait for the lock, so
+// that another writer never leaves the batch half appended.
+int append_lines(Table& table, std::istream& lines)
+{
+    WhenLocked when_locked = WhenLocked::Refuse;
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (int status = append_row(table, split(line, '\t'), when_locked); status != 0)
+            return status;
+        when_locked = WhenLocked::Wait;
+    }
+    return 0;
 }
 
 void print_record(const Record& record, int field_count)
@@ -245,15 +272,8 @@ int run_dbfutil_command(const std::string& command, const std::string& name, std
         return fail(code, "open " + name);
     if (command == "check")
         return check(*table, with_index);
-    if (command == "append") {
-        if (!args.empty())
-            return append_row(*table, args);
-        std::string line;
-        while (std::getline(std::cin, line))
-            if (int status = append_row(*table, split(line, '\t')); status != 0)
-                return status;
-        return 0;
-    }
+    if (command == "append")
+        return args.empty() ? append_lines(*table, std::cin) : append_row(*table, args, WhenLocked::Refuse);
     if (command == "structure") {
         for (const FieldInfo& f : table->structure().fields)
             std::cout << f.name << ' ' << f.type << ' ' << f.length << ' ' << f.decimals << '\n';

@@ -59,8 +59,17 @@ xdotool windowfocus --sync "$main"; xdotool key ctrl+s
 box="$(wait_for_window '^Сохранение схемы$')"
 [ -n "$box" ] || ended "saving under the limit said nothing"
 xdotool windowfocus --sync "$box"; xdotool key Return
-sleep 1
+# The editor runs on once the message has gone: its scheme's window is still shown.
+for _ in $(seq 1 3000); do
+    [ -z "$(xdotool search --onlyvisible --name '^Сохранение схемы$' 2>/dev/null || true)" ] && break
+    kill -0 "$editor_pid" 2>/dev/null || break
+    sleep 0.1
+done
 kill -0 "$editor_pid" 2>/dev/null || ended "after the save's message"
+if [ -z "$(xdotool search --onlyvisible --name 'DEMO.wgrf' 2>/dev/null || true)" ]; then
+    echo "FAILED: the scheme's window went with the save's message"
+    exit 1
+fi
 if [ "$(md5sum < "$work/DEMO/DEMO.wgrf")" != "$before" ]; then
     echo "FAILED: the scheme file changed although the save said it was not saved"
     exit 1

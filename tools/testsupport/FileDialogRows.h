@@ -4,6 +4,8 @@
 // Russian list shows for them worked out without Qt.
 #pragma once
 
+#include "tools/testsupport/ChildrenTempDir.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -196,9 +198,11 @@ inline void UseSystemLocale(const char* systemLocale)
 
 // Runs `listUnder(systemLocale)` in a child process of its own for each system locale a desktop
 // may give the programs ("C" and Russian); each must end with status 0
-// (ExpectTheNextFileDialogRussianAndExit).
+// (ExpectTheNextFileDialogRussianAndExit). The folders a child makes and never removes, as it
+// ends with _Exit, go with this test's own.
 inline void ExpectRussianUnderEverySystemLocale(const std::function<void(const char*)>& listUnder)
 {
+    const ChildrenTempDir childrenTemp;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const char* systemLocale : {"C", "ru_RU.UTF-8"}) {
         SCOPED_TRACE(systemLocale);

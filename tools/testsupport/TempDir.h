@@ -13,6 +13,9 @@ class TempDir : public TemporaryDirectory {
 public:
     TempDir() : TemporaryDirectory("tevra-test-") {}
 
+    // The path of the file `name` in the folder.
+    std::string file(const std::string& name) const { return (path() / name).string(); }
+
     void write(const std::string& name, const std::string& bytes) const
     {
         std::ofstream(path() / name, std::ios::binary) << bytes;

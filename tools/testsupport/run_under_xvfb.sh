@@ -43,15 +43,15 @@ start_xvfb() { # sets xvfb_pid and display; fails when the server names no displ
     xvfb_pid=$!
     exec 3>&-
     display=""
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 600); do
         display="$(head -n1 "$work/display" 2>/dev/null || true)"
         [ -n "$display" ] && return 0
         sleep 0.1
     done
     return 1
 }
-display_answers() { # up to ten seconds: a busy machine answers late
-    for _ in $(seq 1 100); do
+display_answers() { # up to a minute: a busy machine answers late
+    for _ in $(seq 1 600); do
         xdpyinfo -display ":$display" >/dev/null 2>&1 && return 0
         sleep 0.1
     done
@@ -79,11 +79,18 @@ export XDG_RUNTIME_DIR="$work"
 if [ -n "$wm" ]; then
     HOME="$work" openbox --sm-disable >"$work/wm.log" 2>&1 &
     wm_pid=$!
-    # The window manager is up once it has named itself on the root window.
-    for _ in $(seq 1 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    # The window manager is up once it has named itself on the root window; the tests start only
+    # then, or not at all.
+    wm_up=""
+    for _ in $(seq 1 600); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { wm_up=1; break; }
         sleep 0.1
     done
+    if [ -z "$wm_up" ]; then
+        echo "$wm did not start:" >&2
+        cat "$work/wm.log" >&2
+        exit 1
+    fi
     export TEVRA_X11_WM="$wm"
 fi
 timeout 300 "$@"

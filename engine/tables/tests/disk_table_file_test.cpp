@@ -34,7 +34,6 @@ std::string originalBytes()
 }
 
 using test::readFile;
-using test::tempPath;
 using test::writeFile;
 
 // Changes bytes of the file behind the table file's back.
@@ -52,7 +51,8 @@ int64_t recordOffset(int record)
 
 TEST(DiskTableFile, ReadsTheFileAsItStoodAtTheFirstAccess)
 {
-    const std::string path = tempPath("read_once.dbf");
+    const tevra::testing::TempDir scratch;
+    const std::string path = scratch.file("read_once.dbf");
     writeFile(path, originalBytes());
     auto file = openDiskTableFile(path, FileAccess::ReadOnly, kLayout);
     EXPECT_EQ(file->size(), static_cast<int64_t>(originalBytes().size()));
@@ -66,7 +66,8 @@ TEST(DiskTableFile, ReadsTheFileAsItStoodAtTheFirstAccess)
 
 TEST(DiskTableFile, WritesReachTheFileAtFlushAndReadBackAtOnce)
 {
-    const std::string path = tempPath("flush.dbf");
+    const tevra::testing::TempDir scratch;
+    const std::string path = scratch.file("flush.dbf");
     writeFile(path, originalBytes());
     std::string expected = originalBytes();
     auto file = openDiskTableFile(path, FileAccess::ReadWrite, kLayout);
@@ -90,9 +91,10 @@ TEST(DiskTableFile, WritesReachTheFileAtFlushAndReadBackAtOnce)
 
 TEST(DiskTableFile, WritesBackOnlyTheRecordsThatChanged)
 {
+    const tevra::testing::TempDir scratch;
     // A byte another program changes in a record this file never wrote
     // survives the flush; so does the header.
-    const std::string path = tempPath("records.dbf");
+    const std::string path = scratch.file("records.dbf");
     writeFile(path, originalBytes());
     auto file = openDiskTableFile(path, FileAccess::ReadWrite, kLayout);
     file->viewAt(0, 1);
@@ -113,10 +115,11 @@ TEST(DiskTableFile, WritesBackOnlyTheRecordsThatChanged)
 
 TEST(DiskTableFile, AFieldWrittenAfterAFlushIsWrittenAtTheNextOne)
 {
+    const tevra::testing::TempDir scratch;
     // The fields of a record are written one after another, and the record
     // is marked by the first of them; a flush or a new layout in between
     // writes the record back, and the next field marks it anew.
-    const std::string path = tempPath("after_flush.dbf");
+    const std::string path = scratch.file("after_flush.dbf");
     writeFile(path, originalBytes());
     std::string expected = originalBytes();
     auto file = openDiskTableFile(path, FileAccess::ReadWrite, kLayout);
@@ -144,7 +147,8 @@ TEST(DiskTableFile, AFieldWrittenAfterAFlushIsWrittenAtTheNextOne)
 
 TEST(DiskTableFile, FlushWithoutChangesWritesNothing)
 {
-    const std::string path = tempPath("unchanged.dbf");
+    const tevra::testing::TempDir scratch;
+    const std::string path = scratch.file("unchanged.dbf");
     writeFile(path, originalBytes());
     auto file = openDiskTableFile(path, FileAccess::ReadWrite, kLayout);
     EXPECT_EQ(file->viewAt(recordOffset(0), 2), "r0");
@@ -156,7 +160,8 @@ TEST(DiskTableFile, FlushWithoutChangesWritesNothing)
 
 TEST(DiskTableFile, UnknownLayoutWritesTheWholeFileBack)
 {
-    const std::string path = tempPath("no_layout.dbf");
+    const tevra::testing::TempDir scratch;
+    const std::string path = scratch.file("no_layout.dbf");
     writeFile(path, originalBytes());
     auto file = openDiskTableFile(path, FileAccess::ReadWrite);
     file->writeAt(recordOffset(2), "R");
@@ -168,7 +173,8 @@ TEST(DiskTableFile, UnknownLayoutWritesTheWholeFileBack)
 
 TEST(DiskTableFile, ClosingWritesWhatIsPending)
 {
-    const std::string path = tempPath("close.dbf");
+    const tevra::testing::TempDir scratch;
+    const std::string path = scratch.file("close.dbf");
     writeFile(path, originalBytes());
     {
         auto file = openDiskTableFile(path, FileAccess::ReadWrite, kLayout);
@@ -179,7 +185,8 @@ TEST(DiskTableFile, ClosingWritesWhatIsPending)
 
 TEST(DiskTableFile, AnExceptionLeavesTheWritesBeforeItInTheFile)
 {
-    const std::string path = tempPath("exception.dbf");
+    const tevra::testing::TempDir scratch;
+    const std::string path = scratch.file("exception.dbf");
     writeFile(path, originalBytes());
     auto step = [&] {
         auto file = openDiskTableFile(path, FileAccess::ReadWrite, kLayout);
@@ -198,10 +205,11 @@ using test::zero;
 
 TEST(DiskTableFileDeathTest, AFatalArithmeticErrorLeavesTheWritesBeforeItInTheFile)
 {
+    const tevra::testing::TempDir scratch;
     // Two files open at once, as the common-data channel and a table channel
     // are during a run; the second one's writes were flushed in part.
-    const std::string first = tempPath("fatal_first.dbf");
-    const std::string second = tempPath("fatal_second.dbf");
+    const std::string first = scratch.file("fatal_first.dbf");
+    const std::string second = scratch.file("fatal_second.dbf");
     writeFile(first, originalBytes());
     writeFile(second, originalBytes());
     EXPECT_EXIT(
@@ -241,6 +249,7 @@ namespace {
 // `DiskTableFile` as through this model, after every flush.
 TEST(DiskTableFile, WritesAndFlushesLeaveTheBytesTheStraightforwardWriteBackLeaves)
 {
+    const tevra::testing::TempDir scratch;
     struct Step {
         char kind; // 'W' a write through the table file, 'P' a patch from outside, 'F' a flush
         int64_t offset = 0;
@@ -279,7 +288,7 @@ TEST(DiskTableFile, WritesAndFlushesLeaveTheBytesTheStraightforwardWriteBackLeav
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = tempPath("straightforward.dbf");
+        const std::string path = scratch.file("straightforward.dbf");
         std::string original = originalBytes();
         original.resize(original.size() - static_cast<size_t>(c.cut));
         writeFile(path, original);

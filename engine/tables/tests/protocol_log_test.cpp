@@ -16,7 +16,6 @@ namespace netcalc {
 namespace {
 
 using test::readFile;
-using test::tempPath;
 
 // Lines as the engine writes them: a leading blank, integers right-justified in six.
 const std::string kThreeLines = " Module INDZER\n Nodes    17\n     -3text\n";
@@ -30,7 +29,8 @@ void logThreeLines(Protocol& log)
 
 TEST(ProtocolLog, ClosingWritesEveryLineInOrder)
 {
-    const std::string path = tempPath("protocol_close");
+    const tevra::testing::TempDir scratch;
+    const std::string path = scratch.file("protocol_close");
     Protocol log;
     log.open(path);
     logThreeLines(log);
@@ -67,7 +67,8 @@ TEST(ProtocolLog, NumbersAreRightJustifiedInTheirFieldOrWider)
 
 TEST(ProtocolLog, ALongLogReachesTheFileWhole)
 {
-    const std::string path = tempPath("protocol_long");
+    const tevra::testing::TempDir scratch;
+    const std::string path = scratch.file("protocol_long");
     std::string expected;
     {
         Protocol log;
@@ -85,7 +86,8 @@ TEST(ProtocolLog, ALongLogReachesTheFileWhole)
 
 TEST(ProtocolLog, AnExceptionLeavesTheLinesBeforeItInTheFile)
 {
-    const std::string path = tempPath("protocol_exception");
+    const tevra::testing::TempDir scratch;
+    const std::string path = scratch.file("protocol_exception");
     auto run = [&] {
         Protocol log;
         log.open(path);
@@ -100,7 +102,8 @@ using test::zero;
 
 TEST(ProtocolLogDeathTest, AFatalArithmeticErrorLeavesTheLinesBeforeItInTheFile)
 {
-    const std::string path = tempPath("protocol_fatal");
+    const tevra::testing::TempDir scratch;
+    const std::string path = scratch.file("protocol_fatal");
     EXPECT_EXIT(
         {
             enableFloatingPointTraps();

@@ -5,9 +5,11 @@
 // editor's pack look at it; and the hold ends with the run.
 #include "engine/tables/tests/separate_hold.h"
 #include "engine/tables/table_context.h"
+#include "engine/tables/tests/lock_waiters.h"
 #include "engine/tables/tests/test_dbf_builder.h"
 
 #include "tevra/dbf/table.h"
+#include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -87,22 +89,18 @@ constexpr int kFree = kRecordLockFree;
 
 class RunHoldOnTheRunsDescriptor : public ::testing::Test {
 public:
-    std::string path(const char* table) const { return (directory_ / ("S" + std::string(table) + ".dbf")).string(); }
-    std::string prefix() const { return (directory_ / "S").string(); }
+    std::string path(const char* table) const { return directory_.file("S" + std::string(table) + ".dbf"); }
+    std::string prefix() const { return directory_.file("S"); }
 
 protected:
     void SetUp() override
     {
-        directory_ = std::filesystem::path(::testing::TempDir()) / ("held_set_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
         const test::TestTable layout({{"NAME", 'C', 4}, {"Q", 'N', 6, 2}});
         for (const char* table : kTables)
             test::TestTable(layout).add({"A", "1.00"}).add({"B", "2.00"}).write(path(table));
     }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
 
-    std::filesystem::path directory_;
+    tevra::testing::TempDir directory_;
 };
 
 TEST_F(RunHoldOnTheRunsDescriptor, AnotherProcessSeesTheRunsHoldAsItSawAHoldOfItsOwn)
@@ -152,14 +150,16 @@ TEST_F(RunHoldOnTheRunsDescriptor, AHoldWaitedForDuringAPackIsTheRunsFileOfThePa
     const int packing = ::open(tk.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(packing, 0);
     ASSERT_EQ(::flock(packing, LOCK_EX), 0);
-    const std::string packed = (directory_ / "packed.dbf").string();
+    const std::string packed = directory_.file("packed.dbf");
     test::TestTable({{"NAME", 'C', 4}, {"Q", 'N', 6, 2}}).add({"C", "3.00"}).write(packed);
     const std::string packedBytes = tevra::testing::readWholeFile(packed);
 
     const pid_t renamer = ::fork();
     ASSERT_GE(renamer, 0);
     if (renamer == 0) {
-        ::usleep(200 * 1000); // the run waits for the old file meanwhile
+        // The pack renames its new file into place once the run waits for the old one.
+        if (!test::WaitUntilSomeoneWaitsToLock(tk))
+            ::_exit(2);
         const int renamed = ::rename(packed.c_str(), tk.c_str());
         ::close(packing); // the pack is done: the old file goes with its hold
         ::_exit(renamed == 0 ? 0 : 1);
@@ -178,7 +178,7 @@ TEST_F(RunHoldOnTheRunsDescriptor, AHoldWaitedForDuringAPackIsTheRunsFileOfThePa
 TEST_F(RunHoldOnTheRunsDescriptor, NoFileIsNullWithTheOpensError)
 {
     errno = 0;
-    EXPECT_EQ(openHeldTableFile((directory_ / "none.dbf").string(), FileAccess::ReadWrite), nullptr);
+    EXPECT_EQ(openHeldTableFile(directory_.file("none.dbf"), FileAccess::ReadWrite), nullptr);
     EXPECT_EQ(errno, ENOENT);
 }
 

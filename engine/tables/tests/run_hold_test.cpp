@@ -1,6 +1,7 @@
 // The run's hold against an editor's pack: a table the engine holds for its run is never
 // rewritten under it (a second process holds it here, as netcalc does), and a hold waited for
 // while a pack renamed a new file into place ends up on the file that is there now.
+#include "engine/tables/tests/lock_waiters.h"
 #include "engine/tables/tests/separate_hold.h"
 
 #include "tevra/dbf/table.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
@@ -115,7 +115,7 @@ TEST(RunHoldAgainstPack, AHoldWaitedForDuringAPackHoldsThePackedFile)
     MakeHeldTable(packed, 5, 0);
     netcalc::RunHold hold;
     std::thread run([&] { hold.hold(path); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the run waits for the old file
+    EXPECT_TRUE(netcalc::test::WaitUntilSomeoneWaitsToLock(path)) << "the run did not wait for the old file";
 
     const int renamed = ::rename(packed.c_str(), path.c_str());
     ::close(packing); // the pack is done: the old file goes with its hold

@@ -25,10 +25,8 @@ TEST(TableContext, EveryTableIsLoggedByItsSuffixInCapitals)
 
 TEST(TableContext, EveryChannelOfARunWorksOnTheFileReadOnce)
 {
-    const std::filesystem::path directory = std::filesystem::path(::testing::TempDir()) / "table_context_once";
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory);
-    const std::filesystem::path path = directory / "Tpos.dbf";
+    const tevra::testing::TempDir directory;
+    const std::filesystem::path path = directory.path() / "Tpos.dbf";
     const test::TestTable layout({{"NAME", 'C', 4}, {"Q", 'N', 6, 2}});
     test::TestTable(layout).add({"A", "1.00"}).add({"B", "2.00"}).write(path);
 

@@ -20,7 +20,6 @@ constexpr RecordLayout kFlushLayout{4, 6}; // a 4-byte header, 6-byte records
 const std::string kOriginal = "HEAD" + std::string("aaaaaa") + "bbbbbb" + "cccccc";
 
 using test::readFile;
-using test::tempPath;
 using test::writeFile;
 
 struct SignalCase {
@@ -30,10 +29,11 @@ struct SignalCase {
 
 TEST(TerminationFlushDeathTest, ASignalFromOutsideLeavesEveryWriteInTheFiles)
 {
+    const tevra::testing::TempDir scratch;
     const SignalCase cases[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGPIPE, "SIGPIPE"}};
     for (const SignalCase& c : cases) {
-        const std::string table = tempPath(std::string("signal_") + c.name + ".dbf");
-        const std::string log = tempPath(std::string("signal_") + c.name + ".log");
+        const std::string table = scratch.file(std::string("signal_") + c.name + ".dbf");
+        const std::string log = scratch.file(std::string("signal_") + c.name + ".log");
         writeFile(table, kOriginal);
         EXPECT_EXIT(
             {
@@ -56,7 +56,8 @@ TEST(TerminationFlushDeathTest, ASignalFromOutsideLeavesEveryWriteInTheFiles)
 
 TEST(TerminationFlushDeathTest, ASignalDuringABufferChangeWaitsForIt)
 {
-    const std::string table = tempPath("signal_waits.dbf");
+    const tevra::testing::TempDir scratch;
+    const std::string table = scratch.file("signal_waits.dbf");
     writeFile(table, kOriginal);
     EXPECT_EXIT(
         {

@@ -11,6 +11,7 @@
 Needs root, to act as nobody; exits 77 (skipped) otherwise.
 usage: foreign_user.py <Tevraed> <QvPv> <launcherctl>"""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -126,6 +127,7 @@ def taken_fallback_folder(programs, ctl):
         finally:
             process.terminate()
             process.wait(timeout=60)
+            shutil.rmtree(shared, ignore_errors=True)
     return failures
 
 
@@ -134,9 +136,12 @@ def foreign_listener_in_own_folder(ctl):
     runtime = tempfile.mkdtemp()  # the owner's private runtime folder
     env = dict(os.environ, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM='offscreen')
     target = 0x7A000000 + os.getpid() % 0x100000
-    listener = start_listener(os.path.join(runtime, 'tevra', f'endpoint-{target}'), False)
-    lines, errors = run_ctl(ctl, env, target, 'connect', 'restore')
-    received = bytes_received(listener)
+    try:
+        listener = start_listener(os.path.join(runtime, 'tevra', f'endpoint-{target}'), False)
+        lines, errors = run_ctl(ctl, env, target, 'connect', 'restore')
+        received = bytes_received(listener)
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
     if received != 0:
         failures.append(f'the listener of user nobody received {received} bytes ({lines})')
     if lines != ['unreachable', 'no reply', 'unreachable']:

@@ -3,6 +3,7 @@
 // the application as main() does, afresh in a process of its own with the case's locale in the
 // environment, as a desktop starts the program.
 #include "ViewerStart.h"
+#include "tools/testsupport/ChildrenTempDir.h"
 #include "tools/testsupport/FileDialogRows.h"
 #include "tools/testsupport/TempDir.h"
 #include "viewer/reportwindow/ReportDialogs.h"
@@ -82,6 +83,7 @@ TEST(FileDialogLanguage, TheListIsRussianUnderEverySystemLocale)
 
 TEST(FileDialogLanguage, AFolderLongerThanTheListShowsEveryColumnWhole)
 {
+    const tevra::testing::ChildrenTempDir childrenTemp; // the child ends with _Exit, leaving its folder
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(showAFullSaveFolder(), ::testing::ExitedWithCode(0), "");
 }

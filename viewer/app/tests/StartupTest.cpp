@@ -1566,7 +1566,7 @@ TEST_F(PrintingViewerTest, PageSetUpReturnsToTheWindowThatOpenedIt)
             }
             EXPECT_EQ(owner, window);
             EXPECT_EQ(transientParent, window->windowHandle());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 2000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 60000))
                 << "active: "
                 << (QApplication::activeWindow() != nullptr ? QApplication::activeWindow()->metaObject()->className()
                                                             : "none");

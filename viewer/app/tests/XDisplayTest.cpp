@@ -59,10 +59,24 @@ double UnpaintedShare(QWidget& window)
     return static_cast<double>(different) / (own.width() * own.height());
 }
 
+// The share of pixels the screen does not show as the window paints them, once the screen
+// shows the window (below kPainted) or a minute has gone by.
+constexpr double kPainted = 0.02;
+double UnpaintedShareOnceShown(QWidget& window)
+{
+    double share = 1.0;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            share = UnpaintedShare(window);
+            return share < kPainted;
+        },
+        60000));
+    return share;
+}
+
 void Settle(QWidget& window)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
-    QTest::qWait(300);
 }
 
 class XDisplayTest : public ::testing::Test {
@@ -101,7 +115,7 @@ TEST_F(XDisplayTest, OpenSchemeMenuIsPaintedOnTheScreen)
     main.menuBar()->setActiveAction(menu->menuAction()); // as F2 or a click opens it
     Settle(*menu);
     ASSERT_TRUE(menu->isVisible());
-    EXPECT_LT(UnpaintedShare(*menu), 0.02);
+    EXPECT_LT(UnpaintedShareOnceShown(*menu), kPainted);
     menu->close();
 }
 
@@ -113,11 +127,11 @@ TEST_F(XDisplayTest, MessageBoxIsPaintedOnTheScreen)
         if (box == nullptr)
             return;
         Settle(*box);
-        unpainted = UnpaintedShare(*box);
+        unpainted = UnpaintedShareOnceShown(*box);
         box->button(QMessageBox::Ok)->click();
     });
     ui.showError(kApplicationTitle, "Ошибка доступа к конфигурационному файлу");
-    EXPECT_LT(unpainted, 0.02);
+    EXPECT_LT(unpainted, kPainted);
 }
 
 // The title the X server holds for a window (_NET_WM_NAME, what a window manager shows), read by
@@ -181,7 +195,7 @@ TEST_F(XDisplayTest, ReportPreviewAndSchemeWindowsOpenUsable)
     // A scheme window restored from maximised stays workable.
     auto* frame = static_cast<QMdiSubWindow*>(choice->parentWidget());
     frame->showNormal();
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     EXPECT_GE(frame->width(), 600);
     EXPECT_GE(frame->height(), 400);
 }

@@ -47,7 +47,7 @@ visible_windows() { xdotool search --onlyvisible --classname QvPv 2>/dev/null | 
 
 wait_for_windows() { # wait_for_windows <count>: the visible windows once there are that many
     local windows=""
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 600); do
         windows="$(visible_windows)"
         [ "$(printf '%s\n' "$windows" | grep -c .)" -ge "$1" ] && break
         sleep 0.1
@@ -55,14 +55,18 @@ wait_for_windows() { # wait_for_windows <count>: the visible windows once there 
     printf '%s\n' "$windows"
 }
 
-# check_painted <what> <window>: compares the screen with the window's image.
+# check_painted <what> <window>: compares the screen with the window's image, once the window has
+# painted (a window that never does fails after a minute).
 check_painted() {
-    local what="$1" window="$2" left top
-    sleep 1 # the window paints
+    local what="$1" window="$2" left top painted=""
     left="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')"
     top="$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')"
     echo -n "$what: "
-    if ! "$grab" compare "$window" "$left" "$top"; then
+    for _ in $(seq 1 600); do
+        "$grab" compare "$window" "$left" "$top" >/dev/null 2>&1 && { painted=1; break; }
+        sleep 0.1
+    done
+    if [ -z "$painted" ] || ! "$grab" compare "$window" "$left" "$top"; then
         echo "FAILED: $what is not on the screen as the window draws it"
         failed=1
     fi
@@ -77,7 +81,7 @@ check_painted() {
 failed=0
 main="$(wait_for_windows 1 | head -n1)"
 [ -n "$main" ] || { echo "the main window did not appear" >&2; cat "$work/viewer.log" >&2; exit 1; }
-sleep 1
+# The keys go to the main window once the server gives it the keyboard.
 xdotool windowfocus --sync "$main"
 
 xdotool key F2
@@ -88,11 +92,15 @@ check_painted "the \"Схема\" menu" "$menu"
 # From the open menu bar: the next menu, "Помощь", and its first item. The
 # box is the window that is neither the main window nor a menu seen before it.
 xdotool key Right
-sleep 0.5
-menus="$(visible_windows)"
+menus=""
+for _ in $(seq 1 600); do # until the next menu shows
+    menus="$(visible_windows)"
+    comm -13 <(printf '%s\n' "$main" "$menu" | sort -u) <(printf '%s\n' "$menus") | grep -q . && break
+    sleep 0.1
+done
 xdotool key Return
 about=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
     about="$(comm -13 <(printf '%s\n' "$main" $menus | sort -u) <(visible_windows) | head -n1)"
     [ -n "$about" ] && break
     sleep 0.1

@@ -62,7 +62,7 @@ mkdir "$viewer_dir"
 cp "$bin/QvPv" "$viewer_dir/QvPv"
 for shipped in reports.ini QvPv.stg; do cp "$bin/$shipped" "$viewer_dir/"; done
 wait_for_line() { # wait_for_line <file> <line start>
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 1200); do # up to two minutes: a busy machine starts the viewer late
         if [ -f "$1" ] && grep -qF -- "$2" "$1"; then return 0; fi
         sleep 0.1
     done
@@ -73,7 +73,7 @@ pids+=("$!")
 wait_for_line "$work/first.log" "opened $prefix	Учебная сеть" ||
     fail "the viewer did not open the scheme from its command line: $(cat "$work/first.log" "$work/first.out" 2>/dev/null)"
 status=0
-QVPV_TRACE="$work/second.log" timeout 60 "$viewer_dir/QvPv" "$prefix" "Вторая смена" >"$work/second.out" 2>&1 || status=$?
+QVPV_TRACE="$work/second.log" timeout 300 "$viewer_dir/QvPv" "$prefix" "Вторая смена" >"$work/second.out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the later start ended with status $status: $(cat "$work/second.out")"
 wait_for_line "$work/first.log" "opened $prefix	Вторая смена" ||
     fail "the running viewer did not open the handed-off scheme: $(cat "$work/first.log")"

@@ -28,7 +28,7 @@ viewer="$work/bin/QvPv"
 
 # Waits until the file $1 holds a line starting with $2.
 wait_for_line() {
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 600); do
         if [ -f "$1" ] && grep -q "^$2" "$1"; then return 0; fi
         sleep 0.1
     done
@@ -40,12 +40,12 @@ handoff_socket() { find "$XDG_RUNTIME_DIR/tevra" -maxdepth 1 -name 'QvPv-*' ! -n
 QVPV_TRACE="$work/first.log" "$viewer" &
 first=$!
 pids+=("$first")
-for _ in $(seq 1 100); do [ -n "$(handoff_socket)" ] && break; sleep 0.1; done
+for _ in $(seq 1 600); do [ -n "$(handoff_socket)" ] && break; sleep 0.1; done
 [ -n "$(handoff_socket)" ] || fail "the first viewer made no hand-off socket"
 
 # 2. A second start with a relative prefix and a title hands them over.
 status=0
-(cd "$work" && QVPV_TRACE="$work/second.log" timeout 30 "$viewer" DEMO "Демо") || status=$?
+(cd "$work" && QVPV_TRACE="$work/second.log" timeout 300 "$viewer" DEMO "Демо") || status=$?
 [ "$status" -eq 0 ] || fail "the second start ended with status $status"
 wait_for_line "$work/first.log" "opened $work/DEMO	Демо" || fail "the first viewer did not open the scheme: $(cat "$work/first.log" 2>/dev/null)"
 grep -q '^restored' "$work/first.log" || fail "the first viewer was not restored"
@@ -62,12 +62,12 @@ QVPV_TRACE="$work/third.log" "$viewer" "$work/DEMO" &
 third=$!
 pids+=("$third")
 wait_for_line "$work/third.log" "opened $work/DEMO" || fail "the new start did not open the scheme by itself"
-sleep 0.5
 kill -0 "$third" || fail "the new start did not keep running"
 
 # 5. And it serves the next start in turn.
 status=0
-QVPV_TRACE="$work/fourth.log" timeout 30 "$viewer" || status=$?
+QVPV_TRACE="$work/fourth.log" timeout 300 "$viewer" || status=$?
 [ "$status" -eq 0 ] || fail "a start without parameters next to a running viewer ended with status $status"
 wait_for_line "$work/third.log" "restored" || fail "the running viewer was not restored"
+kill -0 "$third" || fail "the new start did not keep running after it served the next"
 echo "single instance: ok"

@@ -11,6 +11,7 @@
 #include "Data.h"
 #include "viewer/network/Way.h"
 
+#include "platform/bytes/TemporaryDirectory.h"
 #include "tevra/dbf/table.h"
 
 #include <benchmark/benchmark.h>
@@ -54,8 +55,8 @@ void AppendRow(tevra::dbf::Table& table, const std::vector<std::pair<const char*
 // Writes the table set once and returns its prefix.
 std::string WriteNetwork(const std::string& label, int nodes, const Links& links)
 {
-    const fs::path dir = fs::temp_directory_path() / ("viewer_load_bench_" + label);
-    fs::remove_all(dir);
+    static const tevra::TemporaryDirectory benchFolder("viewer_load_bench_"); // this run's own
+    const fs::path dir = benchFolder.path() / label;
     fs::create_directories(dir);
     using tevra::dbf::FieldSpec;
     const std::vector<FieldSpec> nodeFields = {

@@ -11,7 +11,9 @@
 #include "tools/testsupport/ReadWholeFile.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -487,8 +489,14 @@ TEST_F(LoaderTest, ASetBeingCalculatedIsWaitedForThenRefused)
         EXPECT_GE(std::chrono::steady_clock::now() - start, TData::kCalculationWait);
         EXPECT_EQ(net.Count(), 0u);
     }
+    // The run ends once the loader has met it: the loader's open of the held table is seen.
+    const int opens = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(opens, 0);
+    ASSERT_GE(::inotify_add_watch(opens, (dir / "net01uch.dbf").c_str(), IN_OPEN), 0);
+    bool loaderMetTheRun = false;
     std::thread runEnds([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pollfd opened{opens, POLLIN, 0};
+        loaderMetTheRun = ::poll(&opened, 1, 60000) == 1;
         ::close(engineHold);
     });
     TStructure net;
@@ -496,6 +504,8 @@ TEST_F(LoaderTest, ASetBeingCalculatedIsWaitedForThenRefused)
     EXPECT_TRUE(data.LoadNetwork(net));
     EXPECT_FALSE(data.BeingCalculated());
     runEnds.join();
+    ::close(opens);
+    EXPECT_TRUE(loaderMetTheRun);
 }
 
 TEST_F(LoaderTest, TableFileNames)

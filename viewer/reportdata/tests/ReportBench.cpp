@@ -8,6 +8,7 @@
 #include "ReportBuilder.h"
 #include "WayList.h"
 
+#include "platform/bytes/TemporaryDirectory.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/fixtures/network_description.h"
@@ -59,22 +60,18 @@ class Scheme {
 public:
     Scheme()
     {
-        dir_ = fs::temp_directory_path() / "viewer_report_bench";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        const fs::path description = dir_ / "bench.net";
+        const fs::path description = dir_.path() / "bench.net";
         std::ofstream(description) << Description();
-        prefix_ = (dir_ / "B").string();
+        prefix_ = (dir_.path() / "B").string();
         tevra::fixtures::write_network(tevra::fixtures::read_network_file(description.string()), prefix_);
         loaded_ = TData(prefix_).LoadNetwork(net_);
         net_.SortByName();
     }
-    ~Scheme() { fs::remove_all(dir_); }
 
     bool loaded_ = false;
     TStructure net_;
     std::string prefix_;
-    fs::path dir_;
+    tevra::TemporaryDirectory dir_{"viewer_report_bench_"};
 };
 
 void BM_AllReports(benchmark::State& state)

@@ -7,6 +7,7 @@
 #include "editor/model/document/Layer.h"
 #include "editor/model/core/LayerTable.h"
 #include "editor/model/view/ScaleParams.h"
+#include "platform/bytes/TemporaryDirectory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,9 +31,11 @@ void ensureApplication()
     (void)app;
 }
 
+// The tool bar layout file of the benchmark's windows, in a folder of this run's own.
 std::filesystem::path scratchLayoutFile()
 {
-    return std::filesystem::temp_directory_path() / "tevra-benchmark-Tevraed.stg";
+    static const tevra::TemporaryDirectory folder("tevra-benchmark-");
+    return folder.path() / "Tevraed.stg";
 }
 
 void BM_MainWindowStartUp(benchmark::State& state)

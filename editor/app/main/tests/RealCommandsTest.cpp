@@ -36,7 +36,6 @@
 #include "tevra/dbf/table.h"
 
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -122,7 +121,7 @@ bool looksGarbled(const QString& text)
 // The picture of the screen (under a display server) or of the widget's window.
 void takeShot(QWidget& widget, const QString& name)
 {
-    QTest::qWait(150);
+    QCoreApplication::processEvents(); // what is still to be drawn is drawn first
     QPixmap picture;
     if (QGuiApplication::platformName() == QStringLiteral("xcb"))
         picture = QGuiApplication::primaryScreen()->grabWindow(0);
@@ -1203,8 +1202,7 @@ TEST_F(RealCommandsTest, CaptionExpressionErrorsShowInTheErrorWindowAtTheFirstPa
             ASSERT_NE(window->ActiveEditorWindow(), nullptr);
             EXPECT_NE(window->ActiveEditorWindow()->ErrorWindow(), nullptr) << "made with the window, shown later";
             // The error window shows at the window's first paint, which a busy machine brings late.
-            for (QDeadlineTimer deadline(120000); title.isEmpty() && !deadline.hasExpired();)
-                QTest::qWait(20);
+            static_cast<void>(QTest::qWaitFor([&] { return !title.isEmpty(); }, 120000));
         },
         {[&](QWidget& modal) {
             title = modal.windowTitle();

@@ -20,6 +20,7 @@
 #include "gui/ui/QtUiServices.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
@@ -54,7 +55,8 @@ std::string windowManager()
 
 void screenShot(const std::string& name)
 {
-    QTest::qWait(200);
+    // What the program has still to draw is drawn before the picture is taken.
+    QCoreApplication::processEvents();
     const QString file = QString::fromStdString(name + "_wm_" + windowManager() + ".png");
     const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
     screen.save(testing::testOutputPath(file));
@@ -66,6 +68,17 @@ void screenShot(const std::string& name)
 unsigned long focusedXWindow()
 {
     return std::strtoul(commandOutput("xdotool getwindowfocus 2>/dev/null").c_str(), nullptr, 10);
+}
+
+// Whether the X server gives the keyboard to a window of the process: a key pressed now goes to it.
+bool processHasKeyboard(const std::string& pid)
+{
+    const unsigned long focused = focusedXWindow();
+    std::istringstream windows(commandOutput("xdotool search --pid " + pid + " 2>/dev/null"));
+    for (unsigned long window = 0; windows >> window;)
+        if (window == focused)
+            return true;
+    return false;
 }
 
 // What the window manager lets the user do with a window (_NET_WM_ALLOWED_ACTIONS as xprop prints
@@ -116,6 +129,32 @@ std::pair<QSize, QSize> sizeHintsOf(const QWidget& window)
     return {sizeAfter("minimum"), sizeAfter("maximum")};
 }
 
+// Where the X server has the window's top-left corner on the screen (xwininfo); (-1, -1) when it
+// cannot be read.
+QPoint placeOnTheServer(const QWidget& window)
+{
+    const std::string info = commandOutput("xwininfo -id " + std::to_string(window.winId()) + " 2>/dev/null");
+    const auto coordinate = [&info](const char* what) {
+        std::smatch match;
+        const std::regex pattern(std::string(what) + R"(:\s+(-?\d+))");
+        return std::regex_search(info, match, pattern) ? std::stoi(match[1]) : -1;
+    };
+    return {coordinate("Absolute upper-left X"), coordinate("Absolute upper-left Y")};
+}
+
+// Returns once a window manager, when one runs, has taken the window in, said what it lets the
+// user do with it and placed it where the program sees it (a click aimed at a control then lands
+// on it); at once without one.
+void waitForTheWindowManager(const QWidget& window)
+{
+    if (windowManager() == "none")
+        return;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !allowedActions(window).empty() && placeOnTheServer(window) == window.geometry().topLeft(); },
+        60000))
+        << "the window manager did not take the window in where the program sees it";
+}
+
 // The message boxes on the screen.
 int visibleMessageBoxes()
 {
@@ -136,7 +175,8 @@ protected:
         window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(20, 40, -20, -20));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QTest::qWait(300);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000)) << "the main window did not take the keyboard";
+        waitForTheWindowManager(*window);
     }
 
     static void xdotool(const std::string& arguments)
@@ -145,25 +185,23 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     // A key pressed on the keyboard: it goes where the X server sends keys.
-    static void pressKey(const char* name)
-    {
-        QTest::qWait(100);
-        xdotool(std::string("key ") + name);
-    }
+    static void pressKey(const char* name) { xdotool(std::string("key ") + name); }
+    // A click of the first button at the point, once the server has moved the pointer there.
     static void clickAt(QPoint global)
     {
-        QTest::qWait(100);
         xdotool("mousemove " + std::to_string(global.x()) + " " + std::to_string(global.y()));
-        QTest::qWait(100);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == global; }, 60000)) << "the pointer did not move";
         xdotool("click 1");
     }
+    // A click in the middle of the active scheme's canvas, which then has the keyboard.
     void clickCanvas()
     {
         TfrmEdMain* active = window->ActiveEditorWindow();
         ASSERT_NE(active, nullptr);
         QWidget* canvas = active->frmPaint()->PaintBox();
         clickAt(canvas->mapToGlobal(QPoint(canvas->width() / 2, canvas->height() / 2)));
-        QTest::qWait(200);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return canvas->hasFocus(); }, 60000))
+            << "the click left the canvas without keys";
     }
     // The scheme menu opened with a click on its title.
     QMenu* openSchemeMenu()
@@ -171,7 +209,7 @@ protected:
         QMenuBar* bar = window->menuBar();
         QMenu* scheme = window->menu("mnScheme");
         clickAt(bar->mapToGlobal(bar->actionGeometry(scheme->menuAction()).center()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return scheme->isVisible(); }, 10000)) << "the scheme menu did not open";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scheme->isVisible(); }, 60000)) << "the scheme menu did not open";
         return scheme;
     }
     // A click on an item of an open menu.
@@ -185,7 +223,7 @@ protected:
             if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
                 poll->stop();
                 poll->deleteLater();
-                QTest::qWait(200);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, 60000)) << "the dialog did not take the keyboard";
                 answer(*dialog);
             }
         });
@@ -227,7 +265,7 @@ TEST_F(X11KeysTest, TheCloseKeyClosesASchemeOpenedOrMadeThroughTheMenuAndTheExit
     // The scheme opened from the command line closes with F8.
     clickCanvas();
     pressKey("F8");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->EditorWindows().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->EditorWindows().empty(); }, 60000));
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         // The menu looked into and left, then the command chosen in it.
@@ -236,19 +274,25 @@ TEST_F(X11KeysTest, TheCloseKeyClosesASchemeOpenedOrMadeThroughTheMenuAndTheExit
         QMenu* scheme = openSchemeMenu();
         way.answer();
         chooseItem(*scheme, window->menuItem(way.item));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->EditorWindows().size() == 1; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->EditorWindows().size() == 1; }, 60000));
         clickCanvas();
         screenShot(std::string("x11_before_f8_") + way.item);
         pressKey("F8");
         // A new scheme asks whether to save it; the answer is no.
-        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return window->EditorWindows().empty() ||
+                       qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+            },
+            60000))
+            << "F8 neither closed the scheme nor asked";
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             if (QAbstractButton* no = box->button(QMessageBox::No))
                 no->click();
             else
                 box->reject();
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->EditorWindows().empty(); }, 10000)) << "F8 left it open";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->EditorWindows().empty(); }, 60000)) << "F8 left it open";
         for (TfrmEdMain* left : window->EditorWindows())
             left->parentWidget()->close();
     }
@@ -256,7 +300,7 @@ TEST_F(X11KeysTest, TheCloseKeyClosesASchemeOpenedOrMadeThroughTheMenuAndTheExit
     window->OpenSchemePath((demoDir() / "DEMO").string());
     clickCanvas();
     pressKey("F10");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 10000)) << "F10 did not close the program";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 60000)) << "F10 did not close the program";
 }
 
 TEST_F(X11KeysTest, KeysReachTheSchemeWindowAfterADialogCloses)
@@ -284,11 +328,11 @@ TEST_F(X11KeysTest, KeysReachTheSchemeWindowAfterADialogCloses)
          [&] {
              window->action("acCard")->trigger();
              const QPoint at = pointOn(*boiler);
-             QTest::qWait(200);
              bool cardShown = false;
              auto* poll = new QTimer(window.get());
              QObject::connect(poll, &QTimer::timeout, poll, [poll, &cardShown] {
-                 if (QApplication::activeModalWidget() != nullptr) {
+                 // Escape goes to the card once it has the keyboard.
+                 if (QWidget* card = QApplication::activeModalWidget(); card != nullptr && card->isActiveWindow()) {
                      cardShown = true;
                      poll->stop();
                      poll->deleteLater();
@@ -298,7 +342,7 @@ TEST_F(X11KeysTest, KeysReachTheSchemeWindowAfterADialogCloses)
              poll->start(100);
              clickAt(editor->frmPaint()->PaintBox()->mapToGlobal(at));
              EXPECT_TRUE(
-                 QTest::qWaitFor([&] { return cardShown && QApplication::activeModalWidget() == nullptr; }, 10000))
+                 QTest::qWaitFor([&] { return cardShown && QApplication::activeModalWidget() == nullptr; }, 60000))
                  << "the card did not open and close";
              window->action("acSelect")->trigger();
          }},
@@ -306,20 +350,21 @@ TEST_F(X11KeysTest, KeysReachTheSchemeWindowAfterADialogCloses)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.openAndClose();
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 10000));
-        QTest::qWait(300);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 60000));
+        // The keys are pressed once the scheme's window has the keyboard back.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000)) << "the window did not take the keyboard back";
         screenShot(std::string("x11_after_dialog_") + (step.name[0] == 't' ? "search" : "card"));
         const double zoom = editor->Shape().view().scale().Zoom;
         pressKey("KP_Add");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Shape().view().scale().Zoom > zoom; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Shape().view().scale().Zoom > zoom; }, 60000))
             << "numeric + did not zoom in";
         pressKey("KP_Subtract");
         EXPECT_TRUE(
-            QTest::qWaitFor([&] { return std::abs(editor->Shape().view().scale().Zoom - zoom) < zoom * 1e-9; }, 5000))
+            QTest::qWaitFor([&] { return std::abs(editor->Shape().view().scale().Zoom - zoom) < zoom * 1e-9; }, 60000))
             << "numeric - did not zoom out";
         const int position = horizontal->value();
         pressKey("Right");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return horizontal->value() != position; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return horizontal->value() != position; }, 60000))
             << "the right arrow did not scroll";
     }
 }
@@ -336,7 +381,6 @@ TEST_F(X11KeysTest, ARefusedValueAtEscapeGivesOneBoxWithTheKeyboardAndKeepsTheCa
     ASSERT_NE(node, nullptr);
     window->action("acCard")->trigger();
     const QPoint at = editor->frmPaint()->PaintBox()->mapToGlobal(pointOn(*node));
-    QTest::qWait(200);
 
     // The steps run from a timer: the card and the box each run a modal loop of their own.
     enum class Step { CardShown, BoxShown, BoxClosed, Done };
@@ -361,7 +405,7 @@ TEST_F(X11KeysTest, ARefusedValueAtEscapeGivesOneBoxWithTheKeyboardAndKeepsTheCa
         case Step::CardShown:
             card = qobject_cast<cards::TfrmCardTK*>(modal);
             if (card != nullptr && card->isActiveWindow()) {
-                QTest::qWait(200);
+                waitForTheWindowManager(*card);
                 cardActions = allowedActions(*card);
                 cardOffersMore = offersToMinimiseOrMaximise(*card);
                 screenShot("x11_card_title");
@@ -374,14 +418,14 @@ TEST_F(X11KeysTest, ARefusedValueAtEscapeGivesOneBoxWithTheKeyboardAndKeepsTheCa
             break;
         case Step::BoxShown:
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                // Time for a second box to come, as it did when the focus the first box took
-                // wrote the typed value once more.
-                QTest::qWait(500);
+                // A second box came when the focus the first box took wrote the typed value once
+                // more: the boxes are counted once the first has taken the keyboard.
+                boxHasKeyboard = QTest::qWaitFor([&] { return focusedXWindow() == box->winId(); }, 60000);
+                QCoreApplication::processEvents();
                 box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 boxesShown = visibleMessageBoxes();
                 boxCaption = box->windowTitle();
                 boxText = box->text();
-                boxHasKeyboard = QTest::qWaitFor([&] { return focusedXWindow() == box->winId(); }, 5000);
                 screenShot("x11_card_range_box");
                 pressKey("Return");
                 step = Step::BoxClosed;
@@ -389,7 +433,8 @@ TEST_F(X11KeysTest, ARefusedValueAtEscapeGivesOneBoxWithTheKeyboardAndKeepsTheCa
             break;
         case Step::BoxClosed:
             if (modal == card && visibleMessageBoxes() == 0) {
-                QTest::qWait(300);
+                // The card has the keyboard back before its focused field is looked at.
+                static_cast<void>(QTest::qWaitFor([&] { return card->isActiveWindow(); }, 60000));
                 cardStayed = card->isVisible();
                 fieldFocused = QApplication::focusWidget() == card->dbeGeo_Otm;
                 screenShot("x11_card_after_range_box");
@@ -428,7 +473,7 @@ TEST_F(X11KeysTest, TheAboutBoxOffersToCloseOnly)
     TfrmAbout about(window.get());
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
-    QTest::qWait(300);
+    waitForTheWindowManager(about);
     const std::string actions = allowedActions(about);
     const bool offersMore = offersToMinimiseOrMaximise(about);
     screenShot("x11_about_title");
@@ -454,18 +499,19 @@ TEST_F(X11KeysTest, TheHeatSourceCardCannotBeResized)
         auto* pos = qobject_cast<cards::TfrmCardPOS*>(&card);
         ASSERT_NE(pos, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
-        QTest::qWait(300);
+        waitForTheWindowManager(card);
         simple = sizeHintsOf(card);
         simpleSize = card.size();
         simpleActions = allowedActions(card);
         pos->cmbSP_INF->choose(1); // "Детал."
-        QTest::qWait(300);
+        // The detailed form is measured once the server holds hints other than the simple form's.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sizeHintsOf(card) != simple; }, 60000))
+            << "the detailed form told the server no new size";
         detailed = sizeHintsOf(card);
         detailedSize = card.size();
         detailedActions = allowedActions(card);
         screenShot("x11_heat_source_card_detailed");
         pos->cmbSP_INF->choose(0);
-        QTest::qWait(100);
     });
     ASSERT_TRUE(shown.shown);
     EXPECT_EQ(simple.first, simpleSize);
@@ -503,11 +549,12 @@ TEST_F(X11KeysTest, TheProgramStartedOnASchemeTakesKeysBeforeAnyClick)
         [&] {
             return !commandOutput("xdotool search --onlyvisible --pid " + pid + " --name DEMO 2>/dev/null").empty();
         },
-        30000);
-    QTest::qWait(1500);
+        60000);
+    // Keys go where the server sends them: the key is pressed once the program holds the keyboard.
+    const bool keyboard = up && QTest::qWaitFor([&] { return processHasKeyboard(pid); }, 60000);
     screenShot("x11_started_before_keys");
     pressKey("ctrl+s");
-    const bool saved = up && QTest::qWaitFor([&] { return fs::last_write_time(scheme) != written; }, 10000);
+    const bool saved = keyboard && QTest::qWaitFor([&] { return fs::last_write_time(scheme) != written; }, 60000);
     screenShot("x11_started_after_ctrl_s");
     editor.terminate();
     if (!editor.waitForFinished(10000)) {
@@ -515,6 +562,7 @@ TEST_F(X11KeysTest, TheProgramStartedOnASchemeTakesKeysBeforeAnyClick)
         editor.waitForFinished(10000);
     }
     ASSERT_TRUE(up) << "the editor's window did not show";
+    ASSERT_TRUE(keyboard) << "the editor's window did not take the keyboard";
     EXPECT_TRUE(saved) << "Ctrl+S before any click saved nothing";
 }
 

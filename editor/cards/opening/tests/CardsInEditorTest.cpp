@@ -77,7 +77,7 @@ QString picturePath(const std::string& name)
 // the card's window), in test-output/cards and in TEVRA_SHOTS_DIR when it is set.
 void screenPicture(QWidget& card, const std::string& name)
 {
-    QTest::qWait(150);
+    QCoreApplication::processEvents(); // what is still to be drawn is drawn first
     const QPixmap picture = QGuiApplication::platformName() == QStringLiteral("xcb")
                                 ? QGuiApplication::primaryScreen()->grabWindow(0)
                                 : card.grab();
