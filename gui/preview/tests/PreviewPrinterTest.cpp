@@ -7,6 +7,7 @@
 #include "gui/preview/PreviewPrinter.h"
 #include "platform/emf/tests/EmfDecoder.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/ForeignLink.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -234,11 +234,9 @@ TEST_F(PreviewPrinterTest, AnotherUsersLinkInASharedFolderIsRefusedAndSaid)
     const std::filesystem::path ours = dir.path() / "ours.EMF";
     std::ofstream(ours, std::ios::binary) << "our drawing";
     const std::filesystem::path shared = dir.path() / "shared";
-    std::filesystem::create_directory(shared);
-    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-    const std::filesystem::path link = shared / "net1.EMF";
-    std::filesystem::create_symlink(ours, link);
-    ASSERT_EQ(::lchown(link.c_str(), 65534, static_cast<gid_t>(-1)), 0);
+    std::string error;
+    const std::filesystem::path link = tevra::testing::plantForeignLinkInSharedFolder(shared, "net1.EMF", ours, error);
+    ASSERT_FALSE(link.empty()) << error;
 
     TRyPrinter engine(printer, EditorPreviewBuild());
     TestOwner owner(1126);

@@ -3,6 +3,7 @@
 #include "platform/bytes/AtomicFile.h"
 #include "tools/testsupport/AsNobody.h"
 #include "tools/testsupport/FileSizeLimit.h"
+#include "tools/testsupport/ForeignLink.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
@@ -144,7 +145,7 @@ TEST_F(AtomicFileTest, AnotherUsersLinkInASharedStickyFolderIsRefused)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can make a link another user's";
-    const uid_t nobody = 65534;
+    const uid_t nobody = tevra::testing::kNobodyUid;
     struct Case {
         const char* what;
         mode_t folderMode;
@@ -166,12 +167,9 @@ TEST_F(AtomicFileTest, AnotherUsersLinkInASharedStickyFolderIsRefused)
         const fs::path ours = dir_ / ("ours" + std::to_string(number) + ".dxf");
         std::string error;
         ASSERT_TRUE(writeFileAtomically(ours, "our drawing", error)) << error;
-        fs::create_directory(shared);
-        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
-        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, static_cast<gid_t>(-1)), 0);
-        const fs::path link = shared / "out.dxf";
-        fs::create_symlink(ours, link);
-        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, static_cast<gid_t>(-1)), 0);
+        const fs::path link =
+            tevra::testing::plantLink(shared, c.folderMode, c.folderOwner, "out.dxf", ours, c.linkOwner, error);
+        ASSERT_FALSE(link.empty()) << error;
 
         error.clear();
         EXPECT_EQ(writeFileAtomically(link, "the export", error), c.followed) << error;

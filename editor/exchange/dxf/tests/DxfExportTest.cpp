@@ -10,6 +10,7 @@
 #include "platform/bytes/NumberText.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/testsupport/FileSizeLimit.h"
+#include "tools/testsupport/ForeignLink.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TempDir.h"
 
@@ -93,11 +94,9 @@ TEST_F(DxfExportTest, AnotherUsersLinkInASharedFolderIsRefusedAndSaid)
     const std::filesystem::path ours = dir.path() / "ours.dxf";
     std::ofstream(ours, std::ios::binary) << "our drawing";
     const std::filesystem::path shared = dir.path() / "shared";
-    std::filesystem::create_directory(shared);
-    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-    const std::filesystem::path link = shared / "out.dxf";
-    std::filesystem::create_symlink(ours, link);
-    ASSERT_EQ(::lchown(link.c_str(), 65534, static_cast<gid_t>(-1)), 0);
+    std::string error;
+    const std::filesystem::path link = tevra::testing::plantForeignLinkInSharedFolder(shared, "out.dxf", ours, error);
+    ASSERT_FALSE(link.empty()) << error;
 
     EXPECT_FALSE(ExportDxf(*shape_, (shared / "out.wgrf").string()));
     ASSERT_EQ(ui_.shown().size(), 1u);
