@@ -149,17 +149,6 @@ void DBF_PUTBUF(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field)
     channel.fillAt(fileOffset(recordPosition, field), field.WIDTH > 0 ? field.WIDTH : 0, kClearingLetter);
 }
 
-std::string textPrefix(std::string_view text, std::size_t length)
-{
-    // Made at its final length at once: a shorter text would otherwise be
-    // copied, then the string grown (a second block) to be blank-filled.
-    // The few bytes of a field's text are copied inline, not by a library
-    // call.
-    std::string prefix(length, ' ');
-    copyFewBytes(prefix.data(), text.data(), std::min(length, text.size()));
-    return prefix;
-}
-
 bool beginsWith(std::string_view text, std::string_view start)
 {
     return text.substr(0, start.size()) == start;

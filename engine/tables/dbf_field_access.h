@@ -8,7 +8,9 @@
 #pragma once
 
 #include "engine/tables/byte_file.h"
+#include "engine/tables/few_bytes_copy.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,8 +54,17 @@ void DBF_PUTC(ByteFile& channel, std::string_view text, int64_t recordPosition, 
 // Writes `WIDTH` copies of the clearing letter N into the field.
 void DBF_PUTBUF(ByteFile& channel, int64_t recordPosition, const FLD_LOC& field);
 
-// The first `length` characters of a text, blank-filled to `length`.
-std::string textPrefix(std::string_view text, std::size_t length);
+// The first `length` characters of a text, blank-filled to `length`. Inline,
+// so that at the readers, where `length` is a constant, the blank fill and
+// the copy are a few stores and no library call.
+inline std::string textPrefix(std::string_view text, std::size_t length)
+{
+    // Made at its final length at once: a shorter text would otherwise be
+    // copied, then the string grown (a second block) to be blank-filled.
+    std::string prefix(length, ' ');
+    copyFewBytes(prefix.data(), text.data(), std::min(length, text.size()));
+    return prefix;
+}
 // Whether a text begins with the given code page 866 bytes.
 bool beginsWith(std::string_view text, std::string_view start);
 

@@ -38,17 +38,6 @@ bool writeAll(int fd, const char* bytes, size_t length) noexcept
 
 } // namespace
 
-std::string_view rightJustified(int64_t number, size_t width, JustifiedNumber& out)
-{
-    std::array<char, 24> digits;
-    const auto count =
-        static_cast<size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr - digits.data());
-    const size_t blanks = count < width ? std::min(width, out.size()) - count : 0;
-    std::fill_n(out.begin(), blanks, ' ');
-    std::copy_n(digits.begin(), count, out.begin() + static_cast<std::ptrdiff_t>(blanks));
-    return std::string_view(out.data(), blanks + count);
-}
-
 LogItem::LogItem(int64_t number) : text_(rightJustified(number, kLogIntegerWidth, digits_)) {}
 
 Protocol::Protocol()

@@ -10,7 +10,9 @@
 
 #include "engine/tables/fatal_exit_flush.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -28,8 +30,17 @@ using JustifiedNumber = std::array<char, 24>;
 // Writes `number` right-justified in a field of `width` characters (wider
 // when it needs more; no wider than `out`) into `out` and returns what it
 // wrote. The log writes its numbers so, in place: they are many, and none
-// needs the heap.
-std::string_view rightJustified(int64_t number, size_t width, JustifiedNumber& out);
+// needs the heap. Inline, so that a caller's constant width folds in.
+inline std::string_view rightJustified(int64_t number, size_t width, JustifiedNumber& out)
+{
+    std::array<char, 24> digits;
+    const auto count =
+        static_cast<size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr - digits.data());
+    const size_t blanks = count < width ? std::min(width, out.size()) - count : 0;
+    std::fill_n(out.begin(), blanks, ' ');
+    std::copy_n(digits.begin(), count, out.begin() + static_cast<std::ptrdiff_t>(blanks));
+    return std::string_view(out.data(), blanks + count);
+}
 
 // One item of a log line, made in the call of `Protocol::line` and gone
 // with it: a text item is a view of the caller's text (which lives to the
