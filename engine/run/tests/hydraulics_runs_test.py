@@ -45,6 +45,7 @@ import tempfile
 import dbfread
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from matrix_loops import MATRIX_LIMIT_LINE, matrix_loops  # noqa: E402
 from node_balance import check_invariants  # noqa: E402
 from test_networks import INLET, OUTLET, SOURCE_LEVEL, Network  # noqa: E402
 
@@ -203,19 +204,6 @@ def prepare_epanet(directory):
 # The matrix loop stops when every node balances within the rule; networks
 # that balance take some 7 to 40 matrices, never the loop's limit.
 MOST_MATRICES = 40
-MATRIX_LIMIT_LINE = "Формирование матрицы: исчерпан предел итераций"
-
-
-def matrix_loops(log):
-    """The number of matrices each matrix loop of the protocol formed."""
-    loops, formed = [], 0
-    for line in log.split("\n"):
-        if "Формирование матрицы - итерация" in line:
-            formed += 1
-        elif "EPSRD" in line:
-            loops.append(formed)
-            formed = 0
-    return loops
 
 
 def check_loop_settles(name, log):

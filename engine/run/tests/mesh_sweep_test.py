@@ -26,11 +26,11 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from matrix_loops import MATRIX_LIMIT_LINE, matrix_loops  # noqa: E402
 from node_balance import check_invariants  # noqa: E402
 from test_networks import SOURCE_LEVEL, Network  # noqa: E402
 
 PIPES = [(57, 3.5), (76, 3.5), (89, 4), (108, 4), (133, 4), (159, 4.5), (219, 6), (273, 7)]
-MATRIX_LIMIT_LINE = "Формирование матрицы: исчерпан предел итераций"
 
 
 def pipe(rng):
@@ -128,17 +128,6 @@ def generate(rng, index):
     if rng.random() < 0.3:
         add_jumper(rng, net)
     return net, kind
-
-
-def matrix_loops(log):
-    loops, formed = [], 0
-    for line in log.split("\n"):
-        if "Формирование матрицы - итерация" in line:
-            formed += 1
-        elif "EPSRD" in line:
-            loops.append(formed)
-            formed = 0
-    return loops
 
 
 def main(argv):
