@@ -68,6 +68,31 @@ inline std::vector<FileDialogRow> ListedRows(QFileDialog& dialog, int count)
     return rows;
 }
 
+// Whether the cell `index` of `column` is narrower than its text needs: Qt then cuts the text,
+// in the middle for a name ("Квартал…2.wgrf").
+inline bool CellCut(QTreeView& view, int column, const QModelIndex& index)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    option.decorationSize = view.iconSize();
+    return view.columnWidth(column) < view.itemDelegateForIndex(index)->sizeHint(option, index).width();
+}
+
+// What `read` finds cut, once it finds nothing or 5 s have passed: the view may size its columns
+// a moment after the rows arrive.
+inline std::vector<std::string> CutOnceSettled(const std::function<std::vector<std::string>()>& read)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::string> cut = read();
+    while (!cut.empty() && clock.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        cut = read();
+    }
+    return cut;
+}
+
 // What the detail view of `dialog` does not show whole: each header or cell of the size, type and
 // date columns narrower than its text needs (Qt cuts it to "Не…но"), and each column standing
 // past the view's right edge, behind the scroll bar. The view may size its columns a moment after
@@ -90,23 +115,13 @@ inline std::vector<std::string> CutColumnTexts(QFileDialog& dialog)
                 cut.push_back("column " + name + " past the view's edge");
             for (int row = 0; row < model.rowCount(root); ++row) {
                 const QModelIndex index = model.index(row, column, root);
-                QStyleOptionViewItem option;
-                option.initFrom(view);
-                option.font = view->font();
-                if (view->columnWidth(column) < view->itemDelegateForIndex(index)->sizeHint(option, index).width())
+                if (CellCut(*view, column, index))
                     cut.push_back(name + ": " + index.data().toString().toStdString());
             }
         }
         return cut;
     };
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<std::string> cut = read();
-    while (!cut.empty() && clock.elapsed() < 5000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-        cut = read();
-    }
-    return cut;
+    return CutOnceSettled(read);
 }
 
 // The fixture folder of the tests below: a folder "Схемы" and two schemes, "DEMO.wgrf" of 5000
@@ -239,23 +254,12 @@ inline std::vector<std::string> CutNames(QFileDialog& dialog)
             cut.push_back("the name column past the view's edge");
         for (int row = 0; row < model.rowCount(root); ++row) {
             const QModelIndex index = model.index(row, 0, root);
-            QStyleOptionViewItem option;
-            option.initFrom(view);
-            option.font = view->font();
-            option.decorationSize = view->iconSize();
-            if (view->columnWidth(0) < view->itemDelegateForIndex(index)->sizeHint(option, index).width())
+            if (CellCut(*view, 0, index))
                 cut.push_back(index.data().toString().toStdString());
         }
         return cut;
     };
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<std::string> cut = read();
-    while (!cut.empty() && clock.elapsed() < 5000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-        cut = read();
-    }
-    return cut;
+    return CutOnceSettled(read);
 }
 
 // Runs `openDialog`, which opens a program's file dialog modally on `folder`, which holds `names`
