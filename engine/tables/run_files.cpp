@@ -12,15 +12,14 @@ namespace netcalc {
 
 int openRunFile(const std::string& path, int flags, std::string_view description)
 {
-    const std::string named = std::string(description) + " " + path;
     std::string reason;
     const int descriptor = tevra::openFollowingPermittedLinks(path, flags | O_NONBLOCK, 0644, reason);
     if (descriptor < 0)
-        throw FatalFileError("cannot create " + named + ": " + reason);
+        throw FatalFileError("cannot create " + std::string(description) + " " + path + ": " + reason);
     struct stat info {};
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(descriptor);
-        throw FatalFileError(named + " is not a regular file");
+        throw FatalFileError(std::string(description) + " " + path + " is not a regular file");
     }
     return descriptor;
 }
