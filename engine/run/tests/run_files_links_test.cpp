@@ -96,10 +96,11 @@ TEST_F(RunFilesLinks, AnotherUsersLinkInASharedFolderIsRefusedAndNoTableTouched)
                                      ": " + name + " is a symbolic link of another user";
             EXPECT_NE(run.standardError.find(said), std::string::npos) << run.standardError;
             EXPECT_EQ(folderBytes(tables_), before) << "a table was touched";
-            if (dangling)
+            if (dangling) {
                 EXPECT_FALSE(fs::exists(fs::symlink_status(ours))) << "a file made where the link points";
-            else
+            } else {
                 EXPECT_EQ(tevra::testing::readWholeFile(ours), "the user's own file");
+            }
             EXPECT_TRUE(fs::is_symlink(link));
         }
     }

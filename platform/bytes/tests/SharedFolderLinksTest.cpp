@@ -86,8 +86,9 @@ TEST(SharedFolderLinks, AnotherUsersLinkInASharedStickyFolderIsNotFollowed)
             SCOPED_TRACE(std::string(c.what) + (dangling ? ", naming no file" : ", naming our file"));
             const std::string n = std::to_string(++number);
             const fs::path ours = temp.path() / ("ours" + n);
-            if (!dangling)
+            if (!dangling) {
                 ASSERT_EQ(rewrite(ours, "our file"), std::nullopt);
+            }
             std::string error;
             const fs::path link = tevra::testing::plantLink(temp.path() / ("shared" + n), c.folderMode, c.folderOwner,
                                                             "protocol", ours, c.linkOwner, error);
@@ -103,10 +104,11 @@ TEST(SharedFolderLinks, AnotherUsersLinkInASharedStickyFolderIsNotFollowed)
             EXPECT_EQ(errno, EACCES);
             EXPECT_EQ(*refusal, refusedLinkError(link.string()));
             EXPECT_NE(refusal->find("symbolic link of another user"), std::string::npos);
-            if (dangling)
+            if (dangling) {
                 EXPECT_FALSE(fs::exists(fs::symlink_status(ours))) << "a file made where the link points";
-            else
+            } else {
                 EXPECT_EQ(tevra::testing::readWholeFile(ours), "our file");
+            }
             EXPECT_TRUE(fs::is_symlink(link));
         }
     }
