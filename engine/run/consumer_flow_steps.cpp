@@ -8,6 +8,7 @@
 #include "engine/run/node_slices.h"
 #include "engine/run/pool_views.h"
 #include "engine/tables/engine_messages.h"
+#include "engine/tables/run_files.h"
 
 namespace netcalc {
 namespace {
@@ -62,6 +63,7 @@ void logConsumers(RunContext& c, const std::vector<int16_t>& consumers, std::str
 
 void Sub_Abon(RunContext& c)
 {
+    touchChildsFile();
     const BranchArrays w = workingBranchArrays(c);
     const auto total = static_cast<size_t>(c.subscheme.totalAfterCutoff);
     const std::span<const int16_t> begin = half(w.ends, 0).subspan(0, total);

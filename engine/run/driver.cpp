@@ -9,6 +9,7 @@
 #include "engine/table_io/read/reader_support.h"
 #include "engine/tables/engine_messages.h"
 #include "engine/tables/field_locators.h"
+#include "engine/tables/run_files.h"
 
 #include <algorithm>
 #include <array>
@@ -321,6 +322,10 @@ int readNetwork(RunContext& c, const std::optional<std::string>& prefix)
 void RASCHET(RunContext& c, const std::optional<std::string>& prefix)
 {
     c.log().open(kProtocolFileName);
+    // "childs" too is made (or found) before a table is touched: a file the run may not open
+    // ends it with every table as it was, and in a folder every user may write to the file is
+    // then this user's own, which no other user can swap for a link before a subscheme opens it.
+    touchChildsFile();
     const bool failed = readNetwork(c, prefix) != 0 || runSubschemes(c) != 0;
     (void)failed; // a failure has its error code in `IERR`; the finish stores it
     finish(c);

@@ -40,7 +40,10 @@ inline constexpr Cp866Literal kErrorFieldWord{u8"Поле"};
 inline constexpr Cp866Literal kErrorFieldNotFound{u8"в базе не найдено"};
 inline constexpr Cp866Literal kTypeConflict{u8" Конфликт с базой по типу параметра"};
 inline constexpr Cp866Literal kFieldNameLabel{u8" Имя поля :"};
-inline constexpr Cp866Literal kNoLiveOidRecord{u8" В базе OID.DBF нет ни одной действующей записи"};
+// " В базе OID.DBF нет ни одной действующей записи": the table's name is the
+// one list's (tableLogName).
+inline constexpr Cp866Literal kInTable{u8" В базе "};
+inline constexpr Cp866Literal kNoLiveRecord{u8" нет ни одной действующей записи"};
 
 // Network readers.
 inline constexpr Cp866Literal kObjectWord{u8" Объект "};

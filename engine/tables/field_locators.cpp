@@ -144,7 +144,7 @@ void OID_ERRLOC(TableContext& context)
         }
     }
     // The run has nowhere to store its error code: say so and stop cleanly.
-    context.log.line({text::kNoLiveOidRecord.view()});
+    context.log.line({text::kInTable.view(), tableLogName(TableId::oid), text::kNoLiveRecord.view()});
     throw RunStop();
 }
 

@@ -2,6 +2,7 @@
 #include "engine/tables/protocol_log.h"
 
 #include "engine/tables/run_errors.h"
+#include "engine/tables/run_files.h"
 #include "platform/process/StandardOutput.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace netcalc {
@@ -77,15 +77,8 @@ void Protocol::open(const std::string& path)
 {
     close();
     BufferUpdate update;
-    // Without blocking: a FIFO in the log's place must not hold the run.
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd_ < 0)
-        throw FatalFileError("cannot create the log file " + path + ": " + std::strerror(errno));
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close();
-        throw FatalFileError("the log file " + path + " is not a regular file");
-    }
+    // Not through another user's link, not into a FIFO (run_files.h).
+    fd_ = openRunFile(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, "the log file");
     path_ = path;
     written_.clear();
     written_.reserve(kPendingLimit); // a run's whole log, without regrowing

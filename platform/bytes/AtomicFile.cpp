@@ -2,6 +2,7 @@
 #include "platform/bytes/AtomicFile.h"
 
 #include "platform/bytes/NewFile.h"
+#include "platform/bytes/SharedFolderLinks.h"
 
 #include <cerrno>
 #include <cstring>
@@ -22,45 +23,16 @@ std::string describe(const std::string& what, const std::filesystem::path& path,
     return what + " " + path.string() + ": " + std::strerror(errorNumber);
 }
 
-// As many links in a row as the kernel itself follows before it gives up (ELOOP).
-constexpr int kMostLinksFollowed = 40;
-
-// Whether the kernel's protected-symlinks rule forbids following the link `link` (as lstat found
-// it): a link in a sticky folder every user may write to (/tmp, say), made by a user who is
-// neither this process's nor the folder's owner. Such a link is another user's trap: followed, it
-// would have this program replace whatever file of its user the link names. Asked here whether or
-// not the kernel's own rule (fs.protected_symlinks) is on, for following a link to replace its
-// file is this program's doing, not an open the kernel could refuse.
-bool isAnotherUsersLinkInASharedFolder(const std::filesystem::path& link, const struct stat& linkStatus)
+// The target with the symbolic links the shared folders' rule permits followed (SharedFolderLinks.h),
+// so that a link stays a link and the file it names is what is replaced, made when it does not
+// exist yet; `refused` names a link the rule refuses, and the path then is that link's.
+std::filesystem::path followLinks(const std::filesystem::path& path, std::optional<std::filesystem::path>& refused)
 {
-    const std::filesystem::path dir = link.has_parent_path() ? link.parent_path() : std::filesystem::path(".");
-    struct stat folder {};
-    if (::stat(dir.c_str(), &folder) != 0)
-        return true; // a folder that cannot be looked at is not trusted
-    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return shared && linkStatus.st_uid != ::geteuid() && linkStatus.st_uid != folder.st_uid;
-}
-
-// The target with its symbolic links followed, so that a link stays a link and the file it names
-// is what is replaced, made when it does not exist yet; `refused` names a link that is not to be
-// followed (see above), and the path then is that link's.
-std::filesystem::path followLinks(std::filesystem::path path, std::optional<std::filesystem::path>& refused)
-{
-    for (int links = 0; links < kMostLinksFollowed; ++links) {
-        struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-            break;
-        if (isAnotherUsersLinkInASharedFolder(path, status)) {
-            refused = path;
-            break;
-        }
-        std::error_code error;
-        const std::filesystem::path named = std::filesystem::read_symlink(path, error);
-        if (error)
-            break;
-        path = named.is_absolute() ? named : path.parent_path() / named;
-    }
-    return path;
+    std::string refusedLink;
+    std::filesystem::path followed = followPermittedLinks(path.string(), refusedLink);
+    if (!refusedLink.empty())
+        refused = refusedLink;
+    return followed;
 }
 
 // ".<name>.<twelve random digits>" in the target's directory: hidden, never a name a user chose,
@@ -107,8 +79,7 @@ FileReplacement::FileReplacement(const std::filesystem::path& target)
     std::optional<std::filesystem::path> refusedLink;
     target_ = followLinks(target, refusedLink);
     if (refusedLink) {
-        error_ = "cannot replace " + target.string() + ": " + refusedLink->string() +
-                 " is a symbolic link of another user in a folder every user may write to";
+        error_ = "cannot replace " + target.string() + ": " + refusedLinkError(refusedLink->string());
         return;
     }
     struct stat existing {};

@@ -11,7 +11,8 @@
 // a symbolic link stays a link and the file it names is replaced. Only a regular file (or none)
 // is replaced: a directory, a device or a pipe in the target's place is refused, and so is a link
 // the kernel's protected-symlinks rule would not follow (another user's link in a sticky folder
-// every user may write to, such as /tmp), whether or not that rule is switched on.
+// every user may write to, such as /tmp), whether or not that rule is switched on
+// (SharedFolderLinks.h holds the rule).
 #pragma once
 
 #include <filesystem>

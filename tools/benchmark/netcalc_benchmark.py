@@ -31,7 +31,25 @@ import time
 from dbfread import DBF
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-TABLES = ["oid", "pos", "ctp", "zdv", "tk", "pot", "nas", "krd", "uch", "obp"]
+
+
+def calculation_tables():
+    """The suffixes of the ten calculation tables, from the one list the
+    programs are built with (platform/dbf/include/tevra/dbf/calculation_tables.h)."""
+    header = ROOT / "platform" / "dbf" / "include" / "tevra" / "dbf" / "calculation_tables.h"
+    listed = re.search(r"kCalculationTableSuffixes = \{([^}]*)\}", header.read_text(encoding="utf-8"))
+    return tuple(re.findall(r'"([^"]+)"', listed.group(1)))
+
+
+TABLES = calculation_tables()
+
+
+def table_file(prefix, suffix):
+    """The file of the calculation table `suffix` of the set at `prefix`; a
+    suffix the one list does not hold is refused."""
+    if suffix not in TABLES:
+        raise ValueError(f"{suffix!r} is none of the calculation tables {TABLES}")
+    return f"{prefix}{suffix}.dbf"
 
 
 def header_statements(demo_text):
@@ -137,7 +155,7 @@ def run_netcalc(build, prefix, cwd):
 
 
 def error_code(prefix):
-    for record in DBF(str(prefix) + "oid.dbf", encoding="cp866", raw=True):
+    for record in DBF(table_file(prefix, "oid"), encoding="cp866", raw=True):
         text = record["O_ARTSET"].strip()
         return int(text) if text.isdigit() else None
     return None

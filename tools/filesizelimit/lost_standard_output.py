@@ -2,8 +2,9 @@
 """Every program that prints its results says so when they are lost on the way out, and ends with
 a non-zero exit status instead of 0: one table of cases, each program run three ways.
 
-- free: standard output into a file without a limit: exit status 0 and its results there (more
-  than a few bytes, so that the next way cuts them);
+- free: standard output into a file without a limit: the case's exit status (0, but for a
+  launcherctl that reaches no program and says so) and its results there (more than a few bytes,
+  so that the next way cuts them);
 - limited: the same under `prlimit --fsize` at half of what it printed free, as a user's shell with
   a file size limit (`ulimit -f`) starts it: only a piece of the results reaches the file;
 - full: standard output on "/dev/full", which takes no byte (a full disk).
@@ -28,7 +29,8 @@ REASONS = {'limited': 'File too large', 'full': 'No space left on device'}
 
 
 def cases(bin_dir, demo_prefix, spine, product, work):
-    """(name, program, arguments, working directory, ways): the programs that print results."""
+    """(name, program, arguments, working directory, ways, exit status when free): the programs
+    that print results."""
     tool = lambda name: os.path.join(bin_dir, name)
     demo_table = demo_prefix + 'pos.dbf'
     runtime = os.path.join(work, 'runtime')
@@ -41,14 +43,15 @@ def cases(bin_dir, demo_prefix, spine, product, work):
     shutil.copytree(product, product_copy, symlinks=True)
     both = ('limited', 'full')
     return [
-        ('demoreport', 'demoreport', [demo_prefix], work, both),
-        # Thread id 1 is no program of the complex: every command prints "unreachable".
-        ('launcherctl', 'launcherctl', ['1', 'restore', 'controlled', 'restore'], work, both),
+        ('demoreport', 'demoreport', [demo_prefix], work, both, 0),
+        # Thread id 1 is no program of the complex: every command prints "unreachable", and the
+        # exit status says the requests were not done.
+        ('launcherctl', 'launcherctl', ['1', 'restore', 'controlled', 'restore'], work, both, 1),
         # A dump longer than stdio's buffer: refused part-way through, not only at its end.
-        ('dbfutil dump', 'dbfutil', ['dump', demo_prefix + 'uch.dbf'], work, both),
-        ('dbfutil structure', 'dbfutil', ['structure', demo_table], work, both),
-        ('netcalc', 'netcalc', [os.path.join(no_load, 'SPN')], no_load, ('full',)),
-        ('demoscheme', 'demoscheme', [demo_prefix, product_copy], work, ('full',)),
+        ('dbfutil dump', 'dbfutil', ['dump', demo_prefix + 'uch.dbf'], work, both, 0),
+        ('dbfutil structure', 'dbfutil', ['structure', demo_table], work, both, 0),
+        ('netcalc', 'netcalc', [os.path.join(no_load, 'SPN')], no_load, ('full',), 0),
+        ('demoscheme', 'demoscheme', [demo_prefix, product_copy], work, ('full',), 0),
     ], runtime
 
 
@@ -70,9 +73,9 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         table, runtime = cases(bin_dir, demo_prefix, spine, product, work)
         env = dict(os.environ, QT_QPA_PLATFORM='offscreen', XDG_RUNTIME_DIR=runtime)
-        for name, program, arguments, cwd, ways in table:
+        for name, program, arguments, cwd, ways, done_status in table:
             status, printed, error = run(bin_dir, program, arguments, cwd, env, 'free', work)
-            if status != 0 or len(printed) < 8:
+            if status != done_status or len(printed) < 8:
                 failures.append(f'{name} free: exit status {status}, {len(printed)} bytes printed; {error!r}')
                 continue
             for way in ways:

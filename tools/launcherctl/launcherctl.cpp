@@ -11,8 +11,11 @@
 //     open <base>        copy-data OpenSch: the scheme's path without extension
 //     name <title>       copy-data GetName: the title of the active scheme window
 //     tevra <dir>        copy-data SetTvra: the product directory
-//   Every send prints "sent <result>" or "unreachable". Lines that could not be written (a full
-//   disk, a file size limit) are said on standard error and the exit status is 1.
+//   Every send prints "sent <result>" or "unreachable". The exit status says whether every
+//   request was done: 0 when each send was accepted (a result other than 0) and each connect
+//   answered; 1 when the program was unreachable, a request was not accepted ("sent 0"), a
+//   connect got no reply, launcherctl could not listen, or lines could not be written (a full
+//   disk, a file size limit: said on standard error); 2 for a command line it cannot use.
 #include "gui/protocol/ProtocolMessages.h"
 #include "platform/codepage/PathText.h"
 #include "platform/ipc/MessageEndpoint.h"
@@ -43,13 +46,21 @@ std::optional<uint32_t> parseNumber(const char* text)
     return value;
 }
 
-void report(const std::optional<uint32_t>& result)
+// The exit statuses.
+constexpr int kAllDone = 0;
+constexpr int kNotDone = 1; // a request not delivered, not accepted or not answered
+constexpr int kUsage = 2;
+
+// Prints what became of a send; whether the program accepted it (a result of 0 is the default
+// handling of a request it did not act on).
+bool report(const std::optional<uint32_t>& result)
 {
     if (result) {
         std::printf("sent %u\n", *result);
     } else {
         std::printf("unreachable\n");
     }
+    return result && *result != 0;
 }
 
 // Sends the commands in order; the exit status.
@@ -58,19 +69,19 @@ int runCommands(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: launcherctl <program thread id> <command>...\n");
-        return 2;
+        return kUsage;
     }
     const std::optional<uint32_t> target = parseNumber(argv[1]);
     if (!target) {
         std::fprintf(stderr, "not a thread id: %s\n", argv[1]);
-        return 2;
+        return kUsage;
     }
     const auto& ids = tevra::protocol::RegisterProtocolMessages();
     const uint32_t self = tevra::protocol::OwnThreadId();
     MessageEndpoint endpoint(self);
     if (!endpoint.Listen()) {
         std::fprintf(stderr, "cannot listen as %u\n", self);
-        return 1;
+        return kNotDone;
     }
     std::vector<Message> replies;
     endpoint.SetHandler([&](const Message& message) {
@@ -88,6 +99,7 @@ int runCommands(int argc, char* argv[])
         return Message{tevra::ipc::kCopyDataMessage, self, kind, ansi.bytes + std::string(1, '\0')};
     };
 
+    bool allDone = true;
     for (int i = 2; i < argc; ++i) {
         const std::string command = argv[i];
         const bool hasArgument = i + 1 < argc;
@@ -97,12 +109,12 @@ int runCommands(int argc, char* argv[])
                 const std::optional<uint32_t> id = hasArgument ? parseNumber(argv[++i]) : std::nullopt;
                 if (!id) {
                     std::fprintf(stderr, "connect-as needs a thread id\n");
-                    return 2;
+                    return kUsage;
                 }
                 named = *id;
             }
             replies.clear();
-            report(MessageEndpoint::Send(*target, Message{ids.connect, named, self, {}}));
+            allDone &= report(MessageEndpoint::Send(*target, Message{ids.connect, named, self, {}}));
             bool answered = false;
             for (const Message& reply : replies) {
                 if (reply.id == ids.connect) {
@@ -112,25 +124,26 @@ int runCommands(int argc, char* argv[])
             }
             if (!answered) {
                 std::printf("no reply\n");
+                allDone = false;
             }
         } else if (command == "restore") {
-            report(MessageEndpoint::Send(*target, Message{ids.restore, 0, 0, {}}));
+            allDone &= report(MessageEndpoint::Send(*target, Message{ids.restore, 0, 0, {}}));
         } else if (command == "controlled") {
-            report(MessageEndpoint::Send(*target, Message{ids.setTevra, 0, 0, {}}));
+            allDone &= report(MessageEndpoint::Send(*target, Message{ids.setTevra, 0, 0, {}}));
         } else if ((command == "open" || command == "name" || command == "tevra") && hasArgument) {
             const uint32_t kind = command == "open" ? ids.openScheme : command == "name" ? ids.getName : ids.setTevra;
             const std::optional<Message> message = copyData(kind, argv[++i]);
             if (!message)
-                return 2;
-            report(MessageEndpoint::Send(*target, *message));
+                return kUsage;
+            allDone &= report(MessageEndpoint::Send(*target, *message));
         } else {
             std::fprintf(stderr, "unknown command: %s\n", command.c_str());
-            return 2;
+            return kUsage;
         }
         // Each line out as soon as its command is done, for the script that drives the program.
         tevra::FlushStandardOutput();
     }
-    return 0;
+    return allDone ? kAllDone : kNotDone;
 }
 
 } // namespace

@@ -10,11 +10,6 @@
 namespace netcalc {
 namespace {
 
-bool inMesh(const PassNetwork& net, int k)
-{
-    return k != net.closure() && net.excludedFlag(k) == 0;
-}
-
 float squared(float value)
 {
     return value * value;
@@ -97,14 +92,14 @@ int16_t foldTreeBranches(PassNetwork& net, const SkrutInput& in, std::span<float
         --at1(degrees, leaf);
         --at1(degrees, root);
         at1(reducedFlags, leaf) = 1;
-        net.excludedFlag(k) = 1;
+        net.excludedFlag(k) = branch_flag::kFolded;
         net.G(k) = flow;
         at1(q, root) += at1(q, leaf);
     };
     for (bool changed = true; changed;) {
         changed = false;
         for (int k = 1; k < net.regular; ++k) {
-            if (!inMesh(net, k))
+            if (!net.inMatrix(k))
                 continue;
             const int16_t b = net.B(k), e = net.E(k);
             if (at1(degrees, b) == 1 && b != source) {
@@ -140,7 +135,7 @@ void formStartingSystem(const PassNetwork& net, const NodalSystem& s)
     for (int i = 1; i <= s.Y.n; ++i)
         at1(s.b, i) = 0.5 * at1(s.q, i);
     for (int k = 1; k < net.regular; ++k) {
-        if (!inMesh(net, k) || withinUnknown(s, k))
+        if (!net.inMatrix(k) || withinUnknown(s, k))
             continue;
         const BranchTerms t = branchTerms(net, k);
         const float c = std::sqrt(1.0f / t.Sb);
@@ -262,7 +257,7 @@ FormYkResult formIterationSystem(PassNetwork& net, const NodalSystem& s, int k, 
     }
     auto h = [&](int16_t node) { return at1(s.h, node); };
     for (int j = 1; j < net.regular; ++j) {
-        if (!inMesh(net, j))
+        if (!net.inMatrix(j))
             continue;
         if (withinUnknown(s, j)) {
             flowWithinUnknown(net, s, j, chain, NODE_STATE);
@@ -420,7 +415,7 @@ bool unfoldHeads(PassNetwork& net, const RaskruInput& in, std::span<double> comp
     while (knownCount < in.compactNodes) {
         bool handled = false;
         for (int k = 1; k < net.regular; ++k) {
-            if (net.excludedFlag(k) == 0)
+            if (net.inMatrix(k))
                 continue;
             const int16_t b = net.B(k), e = net.E(k);
             const bool beginKnown = known[static_cast<size_t>(b)] != 0;
@@ -428,7 +423,7 @@ bool unfoldHeads(PassNetwork& net, const RaskruInput& in, std::span<double> comp
             if (beginKnown == endKnown)
                 continue;
             headAcrossBranch(net, k, beginKnown, compactHeads);
-            net.excludedFlag(k) = 0;
+            net.excludedFlag(k) = branch_flag::kInMatrix;
             markKnown(beginKnown ? e : b);
             handled = true;
         }

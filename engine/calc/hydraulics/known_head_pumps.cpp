@@ -1,16 +1,26 @@
 // Pump branches without a characteristic joined into one unknown.
 #include "engine/calc/hydraulics/known_head_pumps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace netcalc {
 namespace {
 
 constexpr float kUnresolvedResistance = 1e-9f;
 
-bool inMatrix(const PassNetwork& net, int k)
+// Pump heads are 32-bit reals, each within half a unit in its last place of
+// the head it stands for; a head reached along a path of several of them
+// carries their errors. Two ways to one node give one head when they differ
+// by no more than a few such units of the larger head (1 m at least): about
+// 4e-5 m at 40 m, far below any difference of heads the tables can hold.
+constexpr double kSameHeadUnits = 8;
+
+bool sameHead(double a, double b)
 {
-    return k != net.closure() && net.excludedFlag(k) == 0;
+    const double size = std::max({std::fabs(a), std::fabs(b), 1.0});
+    return std::fabs(a - b) <= kSameHeadUnits * std::numeric_limits<float>::epsilon() * size;
 }
 
 // Nodes joined by known head differences: each node hangs under a parent,
@@ -54,7 +64,8 @@ private:
 
 // Joins the nodes of pump branch k so that its discharge node stands the
 // pump head above its suction node. False when they are joined already
-// with another difference (the branch then stays in the matrix).
+// with another difference (the branch then stays in the matrix); the same
+// difference reached another way is the same head (`sameHead`).
 bool joinAcross(HeadSets& sets, const PassNetwork& net, int k, int16_t root)
 {
     const int16_t p = net.pumpOf(k);
@@ -62,7 +73,7 @@ bool joinAcross(HeadSets& sets, const PassNetwork& net, int k, int16_t root)
     const HeadSets::Place discharge = sets.find(at1(net.pumps.discharge, p));
     const double H = at1(net.pumps.H0, p);
     if (suction.top == discharge.top)
-        return discharge.rise - suction.rise == H;
+        return sameHead(discharge.rise - suction.rise, H);
     // The source's return node keeps its unknown (the closure branch ends
     // there); otherwise the suction side does, so that a regulator coupled to
     // the pump reads its suction head from the unknown itself.
@@ -100,7 +111,7 @@ KnownHeadMerge mergeKnownHeadPumps(PassNetwork& net, int16_t compactNodes, int16
     HeadSets sets(compactNodes);
     std::vector<int> joined;
     for (int k = 1; k < net.regular; ++k) {
-        if (!inMatrix(net, k) || !pumpWithoutCharacteristic(net, k))
+        if (!net.inMatrix(k) || !pumpWithoutCharacteristic(net, k))
             continue;
         // Groups without a characteristic whose heads contradict each other
         // (in parallel with different heads) fix no head difference: the
@@ -113,7 +124,7 @@ KnownHeadMerge mergeKnownHeadPumps(PassNetwork& net, int16_t compactNodes, int16
     if (joined.empty())
         return merge;
     for (int k : joined)
-        net.excludedFlag(k) = kKnownHeadBranch;
+        net.excludedFlag(k) = branch_flag::kKnownHead;
 
     merge.representative.assign(static_cast<size_t>(compactNodes) + 1, 0);
     merge.rise.assign(static_cast<size_t>(compactNodes) + 1, 0.0);
@@ -133,13 +144,13 @@ KnownHeadMerge mergeKnownHeadPumps(PassNetwork& net, int16_t compactNodes, int16
     merge.withinUnknown.assign(branches, 0);
     for (int k = 1; k < net.regular; ++k) {
         const auto b = static_cast<size_t>(net.B(k)), e = static_cast<size_t>(net.E(k));
-        if (net.excludedFlag(k) == kKnownHeadBranch) {
+        if (net.excludedFlag(k) == branch_flag::kKnownHead) {
             // Both its ends were counted at the node that keeps the unknown.
             int16_t& degree = at1(degrees, merge.representative[b]);
             degree = static_cast<int16_t>(degree - 2);
             continue;
         }
-        if (!inMatrix(net, k))
+        if (!net.inMatrix(k))
             continue;
         const double lift = merge.rise[e] - merge.rise[b];
         const bool within = merge.representative[b] == merge.representative[e];
@@ -181,7 +192,7 @@ void addMergedFlows(const KnownHeadMerge& merge, std::span<const float> compactF
 void mapMergedPumpRows(PassNetwork& net, std::span<const int16_t> newOf)
 {
     for (int k = 1; k < net.regular; ++k) {
-        if (net.excludedFlag(k) != kKnownHeadBranch)
+        if (net.excludedFlag(k) != branch_flag::kKnownHead)
             continue;
         const int16_t p = net.pumpOf(k);
         at1(net.pumps.suction, p) = at1(newOf, at1(net.pumps.suction, p));

@@ -24,10 +24,6 @@
 
 namespace netcalc {
 
-// The exclusion flag of a pump branch taken out as a known head difference
-// (a folded branch has 1).
-inline constexpr int16_t kKnownHeadBranch = 2;
-
 // Whether branch k is a pump group whose resistance with its pump's (S + |Sp|)
 // is too small for its law to resolve a flow: below 1e-9 m per (t/h)^2 a step
 // of the heads' spacing (some 1e-13 m at heads of a few hundred metres)
@@ -56,7 +52,7 @@ struct KnownHeadMerge {
 };
 
 // Takes every pump branch without a characteristic that the folding left in
-// the matrix out of it (exclusion flag `kKnownHeadBranch`) and joins its two
+// the matrix out of it (exclusion flag `branch_flag::kKnownHead`) and joins its two
 // nodes into one unknown; `root` (the source's return node) keeps its own.
 // Parallel groups with one head are taken out together. Groups whose heads
 // contradict each other fix no head at all: then nothing is taken out. The

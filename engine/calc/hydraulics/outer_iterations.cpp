@@ -21,7 +21,7 @@ BalanceCount balanceRegulators(PassNetwork& net, std::span<const double> h, int3
     const RegulatorRowsView& r = net.regulators;
     for (int j = 1; j < net.regular; ++j) {
         const int16_t q = net.regulatorOf(j);
-        if (q == 0 || net.excludedFlag(j) != 0)
+        if (q == 0 || !net.inMatrix(j))
             continue;
         ++count.all;
         const float G = net.G(j);

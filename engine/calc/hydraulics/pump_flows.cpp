@@ -9,18 +9,13 @@
 namespace netcalc {
 namespace {
 
-bool inMatrix(const PassNetwork& net, int k)
-{
-    return k != net.closure() && net.excludedFlag(k) == 0;
-}
-
 // A pump branch whose flow is its node's balance: one taken out of the matrix
 // as a known head difference, or one left in it whose law cannot resolve a
 // flow.
 bool flowFromBalance(const PassNetwork& net, int k)
 {
     return k != net.closure() &&
-           (net.excludedFlag(k) == kKnownHeadBranch || (net.excludedFlag(k) == 0 && pumpWithoutCharacteristic(net, k)));
+           (net.excludedFlag(k) == branch_flag::kKnownHead || (net.inMatrix(k) && pumpWithoutCharacteristic(net, k)));
 }
 
 float resistanceWithPump(const PassNetwork& net, int k)
@@ -53,12 +48,12 @@ void balancePumpFlows(PassNetwork& net, std::span<const float> q, int16_t nodes,
     for (int k = 1; k < net.regular; ++k) {
         if (flowFromBalance(net, k)) {
             // A branch out of the matrix has no flow of its law to keep.
-            if (net.excludedFlag(k) == kKnownHeadBranch)
+            if (net.excludedFlag(k) == branch_flag::kKnownHead)
                 net.G(k) = 0;
             open.push_back(k);
             continue;
         }
-        if (!inMatrix(net, k))
+        if (!net.inMatrix(k))
             continue;
         inflow[static_cast<size_t>(net.B(k))] += net.G(k);
         inflow[static_cast<size_t>(net.E(k))] -= net.G(k);

@@ -4,9 +4,6 @@
 #include "engine/tables/dbf_field_access.h"
 #include "engine/tables/engine_messages.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <vector>
 
 namespace netcalc {
@@ -32,13 +29,6 @@ int owner(int node)
     return node / 2 + 1;
 }
 
-void touchChildsFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd >= 0)
-        ::close(fd);
-}
-
 bool hasSequentialHotWater(const ConsumerRecord& consumer, const HotWaterRecord& hotWater)
 {
     const bool code = beginsWith(hotWater.schemeCode, text_code::kHotWaterSequential) ||
@@ -49,13 +39,10 @@ bool hasSequentialHotWater(const ConsumerRecord& consumer, const HotWaterRecord&
 } // namespace
 
 void findServingNodes(int16_t nodeCount, std::span<const int16_t> begin, std::span<const int16_t> end,
-                      const ConsumerObjects& c, std::span<int16_t> SERV_NODE, std::span<ConsumerRecord> pab,
-                      const std::string& childsPath)
+                      const ConsumerObjects& c, std::span<int16_t> SERV_NODE, std::span<ConsumerRecord> pab)
 {
-    // The file "childs" is opened (and created empty) but nothing is written
-    // to it. A first folding that only yields a status code nobody reads is
-    // not made.
-    touchChildsFile(childsPath);
+    // A first folding that only yields a status code nobody reads is not
+    // made.
     const int objects = nodeCount / 2;
     for (int i = 1; i <= objects; ++i) {
         const int k = i - c.firstObject + 1;

@@ -9,11 +9,8 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 namespace netcalc {
-
-inline constexpr const char* kChildsFileName = "childs";
 
 struct ConsumerObjects {
     int16_t firstObject = 0; // f: object number of consumer 1
@@ -21,12 +18,11 @@ struct ConsumerObjects {
 };
 
 // `SERV_NODE` gets one entry per object (nodeCount / 2); branch ends in the
-// initial numbering. Creates the file "childs" when it is missing and leaves
-// it empty.
+// initial numbering. (The file "childs" that `Sub_Abon` opens is its step's,
+// run_files.h.)
 // The work of `Sub_Abon`.
 void findServingNodes(int16_t nodeCount, std::span<const int16_t> begin, std::span<const int16_t> end,
-                      const ConsumerObjects& consumers, std::span<int16_t> SERV_NODE, std::span<ConsumerRecord> pab,
-                      const std::string& childsPath = kChildsFileName);
+                      const ConsumerObjects& consumers, std::span<int16_t> SERV_NODE, std::span<ConsumerRecord> pab);
 
 bool AB_POSL(const ConsumerObjects& consumers, int16_t k, std::span<const ConsumerRecord> pab,
              std::span<const int16_t> SERV_NODE, std::span<const HotWaterRecord> infgvs);

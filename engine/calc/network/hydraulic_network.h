@@ -29,6 +29,15 @@ struct RegulatorRowsView {
     std::span<float> reportedThrottle;
 };
 
+// A regular branch's exclusion flag in a pass: in the matrix, folded away
+// with a tree part (`SKRUT`), or taken out as a known head difference
+// (hydraulics/known_head_pumps.h).
+namespace branch_flag {
+inline constexpr int16_t kInMatrix = 0;
+inline constexpr int16_t kFolded = 1;
+inline constexpr int16_t kKnownHead = 2;
+} // namespace branch_flag
+
 struct PassNetwork {
     std::span<int16_t> begin; // every branch of the pass
     std::span<int16_t> end;
@@ -51,6 +60,9 @@ struct PassNetwork {
     int16_t& E(int k) { return end[static_cast<size_t>(k - 1)]; }
     int16_t excludedFlag(int k) const { return excluded[static_cast<size_t>(k - 1)]; }
     int16_t& excludedFlag(int k) { return excluded[static_cast<size_t>(k - 1)]; }
+    // Whether regular branch k takes part in the numbering and the matrix:
+    // neither the closure branch nor one taken out.
+    bool inMatrix(int k) const { return k != closure() && excludedFlag(k) == branch_flag::kInMatrix; }
     int16_t pumpOf(int k) const { return pumpRow.empty() ? int16_t{0} : pumpRow[static_cast<size_t>(k - 1)]; }
     int16_t regulatorOf(int k) const
     {

@@ -8,13 +8,6 @@
 namespace netcalc {
 namespace {
 
-// Regular branches other than the closure branch that take part in the
-// numbering.
-bool numbered(const PassNetwork& net, int k)
-{
-    return k != net.closure() && net.excludedFlag(k) == 0;
-}
-
 constexpr int16_t kStartDegreeBound = 100;
 
 } // namespace
@@ -23,14 +16,14 @@ void clearReducedFlags(PassNetwork& net, std::span<int16_t> reducedFlags)
 {
     std::fill(reducedFlags.begin(), reducedFlags.end(), int16_t{0});
     for (int k = 1; k < net.regular; ++k)
-        net.excludedFlag(k) = 0;
+        net.excludedFlag(k) = branch_flag::kInMatrix;
 }
 
 void countDegrees(const PassNetwork& net, int16_t nodeCount, std::span<int16_t> degrees)
 {
     std::fill_n(degrees.begin(), nodeCount, int16_t{0});
     for (int k = 1; k < net.regular; ++k) {
-        if (!numbered(net, k))
+        if (!net.inMatrix(k))
             continue;
         for (int node : {int{net.B(k)}, int{net.E(k)}})
             if (node >= 1 && node <= nodeCount)
@@ -73,7 +66,7 @@ int16_t renumberBranches(PassNetwork& net, std::span<const int16_t> newOf)
     auto mapped = [&](int16_t node) { return node >= 1 ? newOf[static_cast<size_t>(node - 1)] : node; };
     int16_t width = 0;
     for (int k = 1; k < net.regular; ++k) {
-        if (!numbered(net, k))
+        if (!net.inMatrix(k))
             continue;
         net.B(k) = mapped(net.B(k));
         net.E(k) = mapped(net.E(k));
@@ -81,7 +74,7 @@ int16_t renumberBranches(PassNetwork& net, std::span<const int16_t> newOf)
     }
     net.B(net.closure()) = mapped(net.B(net.closure()));
     for (int k = 1; k < net.regular; ++k) {
-        if (!numbered(net, k))
+        if (!net.inMatrix(k))
             continue;
         if (const int16_t p = net.pumpOf(k); p != 0) {
             at1(net.pumps.suction, p) = mapped(at1(net.pumps.suction, p));
@@ -106,7 +99,7 @@ void buildIncidence(const PassNetwork& net, int16_t nodeCount, std::span<const i
     for (int j = 1; j <= nodeCount; ++j)
         fill[static_cast<size_t>(j)] = at1(starts, j);
     for (int k = 1; k < net.regular; ++k) {
-        if (!numbered(net, k))
+        if (!net.inMatrix(k))
             continue;
         const int16_t a = net.B(k), b = net.E(k);
         at1(neighbours, fill[static_cast<size_t>(a)]++) = b;

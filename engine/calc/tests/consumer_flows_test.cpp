@@ -9,9 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace netcalc {
@@ -22,11 +19,6 @@ ConsumerRecord consumerOfType(std::string_view type)
     ConsumerRecord c;
     c.type = std::string(type);
     return c;
-}
-
-std::string childsPath()
-{
-    return (std::filesystem::temp_directory_path() / ("childs_" + std::to_string(::getpid()))).string();
 }
 
 // Objects: 1 source, 2 plain node, 3 the central point, 4..6 individual
@@ -40,15 +32,11 @@ TEST(SubAbon, IndividualPointsBehindACentralPointAreServedByIt)
                                     consumerOfType(text_code::kIndividualHeatingPoint.view()),
                                     consumerOfType(text_code::kIndividualHeatingPoint.view())};
     std::vector<int16_t> serving(6, 0);
-    const std::string childs = childsPath();
-    findServingNodes(12, begin, end, {3, 4}, serving, pab, childs);
+    findServingNodes(12, begin, end, {3, 4}, serving, pab);
     EXPECT_EQ(serving, (std::vector<int16_t>{1, 3, -5, 5, 5, 5}));
     for (int k = 1; k <= 3; ++k)
         EXPECT_EQ(pab[static_cast<size_t>(k)].servingObject, 1) << k;
     EXPECT_EQ(pab[0].servingObject, 0);
-    EXPECT_TRUE(std::filesystem::exists(childs));
-    EXPECT_EQ(std::filesystem::file_size(childs), 0u);
-    std::filesystem::remove(childs);
 }
 
 TEST(SubAbon, TheInnerOfTwoCentralPointsServesWhatLiesBehindIt)
@@ -61,11 +49,9 @@ TEST(SubAbon, TheInnerOfTwoCentralPointsServesWhatLiesBehindIt)
                                     consumerOfType(text_code::kCentralHeatingPoint.view()),
                                     consumerOfType(text_code::kIndividualHeatingPoint.view())};
     std::vector<int16_t> serving(5, 0);
-    const std::string childs = childsPath();
-    findServingNodes(10, begin, end, {3, 3}, serving, pab, childs);
+    findServingNodes(10, begin, end, {3, 3}, serving, pab);
     EXPECT_EQ(serving, (std::vector<int16_t>{1, 3, -5, -7, 7}));
     EXPECT_EQ(pab[2].servingObject, 2);
-    std::filesystem::remove(childs);
 }
 
 TEST(SubAbon, ASupplyLoopFoldsNothing)
@@ -74,10 +60,8 @@ TEST(SubAbon, ASupplyLoopFoldsNothing)
     const std::vector<int16_t> end{3, 5, 7, 3};
     std::vector<ConsumerRecord> pab(2);
     std::vector<int16_t> serving(4, 0);
-    const std::string childs = childsPath();
-    findServingNodes(8, begin, end, {3, 2}, serving, pab, childs);
+    findServingNodes(8, begin, end, {3, 2}, serving, pab);
     EXPECT_EQ(serving, (std::vector<int16_t>{1, 3, 5, 7}));
-    std::filesystem::remove(childs);
 }
 
 TEST(AbPosl, SequentialFlags)

@@ -183,10 +183,50 @@ TEST(KnownHeadPumps, GroupsWhoseHeadsContradictStayInTheMatrix)
     net.B(net.closure()) = 2;
     const KnownHeadMerge merge = mergeKnownHeadPumps(net, 6, 2, degrees, reduced);
     EXPECT_FALSE(merge.any());
-    EXPECT_EQ(net.excludedFlag(1), 0);
-    EXPECT_EQ(net.excludedFlag(2), 0);
+    EXPECT_EQ(net.excludedFlag(1), branch_flag::kInMatrix);
+    EXPECT_EQ(net.excludedFlag(2), branch_flag::kInMatrix);
     EXPECT_EQ(degrees, (std::vector<int16_t>{4, 4, 2, 2, 2, 2}));
     EXPECT_EQ(reduced, std::vector<int16_t>(6, 0));
+}
+
+// The source's group (40 m) beside a path of two groups in series through
+// node 7 (12.3 m and 27.7 m). As 32-bit reals the path's heads add up to
+// 40.00000095 m, not 40: within their precision that is one head, so all
+// three are taken out and the loop balances. A path of 12.3 m and 27.71 m
+// contradicts the group and nothing is taken out.
+TEST(KnownHeadPumps, TwoWaysGiveOneHeadWithinTheHeadsPrecision)
+{
+    struct Path {
+        float second;
+        int16_t merged;
+    };
+    for (const Path& path : {Path{27.7f, 2}, Path{27.71f, 0}}) {
+        SCOPED_TRACE(path.second);
+        Case c = cases()[0];
+        c.branches.push_back({7, 2, 1e-15f, 2});
+        c.branches.push_back({1, 7, 1e-15f, 3});
+        c.pumps.push_back({0, 12.3f, 2, 7});
+        c.pumps.push_back({0, path.second, 7, 1});
+        HydraulicRig rig(7, c.branches, c.pumps);
+        PassNetwork net = rig.view();
+        std::vector<int16_t> degrees{4, 4, 2, 2, 2, 2, 2}, reduced(7, 0);
+        net.B(net.closure()) = 2;
+        const KnownHeadMerge merge = mergeKnownHeadPumps(net, 7, 2, degrees, reduced);
+        EXPECT_EQ(merge.mergedNodes, path.merged);
+        if (path.merged == 0)
+            continue;
+
+        HydraulicRig solved(7, c.branches, c.pumps);
+        solved.sourceHead = 145;
+        solved.NODE_Q = {0, 0, -10, 10, -8, 8, 0};
+        ASSERT_TRUE(solved.solve());
+        EXPECT_EQ(solved.mergedNodes, 2);
+        EXPECT_LE(solved.largestLoop, 40);
+        EXPECT_NEAR(solved.head(1) - solved.head(2), 40.0, 1e-4);
+        EXPECT_NEAR(solved.head(7) - solved.head(2), 12.3, 1e-4);
+        for (float r : solved.residualAtEnd)
+            EXPECT_LE(std::fabs(r), kBalanceTolerance);
+    }
 }
 
 } // namespace

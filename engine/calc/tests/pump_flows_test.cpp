@@ -56,7 +56,7 @@ TEST(PumpFlows, PumpsInSeriesArePeeledFromTheirEndsNeverFromTheRoot)
     net.G(2) = -12;  // 12 t/h from node 1 to node 3
     net.G(3) = 0;    // the booster's law at zero
     net.G(4) = 0;    // folded consumer branch: excluded
-    net.excludedFlag(4) = 1;
+    net.excludedFlag(4) = branch_flag::kFolded;
     net.G(5) = 12;
     net.G(6) = 12;
     // Node 5's q holds what the folded part beyond it takes (12 t/h).

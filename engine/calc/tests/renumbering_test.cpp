@@ -105,7 +105,7 @@ TEST(Renum, MapsBranchesPumpsAndRegulatorsButNotExcludedOnes)
     HydraulicRig rig(6, {{1, 2, 1, 1, 0}, {3, 4, 1, 0, 1}, {5, 6, 1}}, {{0, 10, 2, 1}}, {{50, 1, 3, 4, 0}});
     PassNetwork net = rig.view();
     net.B(net.closure()) = 2;
-    net.excludedFlag(3) = 1;
+    net.excludedFlag(3) = branch_flag::kFolded;
     const std::vector<int16_t> reversed{6, 5, 4, 3, 2, 1};
     EXPECT_EQ(renumberBranches(net, reversed), 1);
     EXPECT_EQ(net.B(1), 6);

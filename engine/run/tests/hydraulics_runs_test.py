@@ -15,7 +15,9 @@
 - Mass balance at every calculated node of every fixture, and both
   invariants of node_balance.py (the node balance, sources and stations
   included, and the head losses closed around every loop); the loop
-  invariant also sees two parallel sections' flows exchanged.
+  invariant also sees two parallel sections' flows exchanged, and 0.02 m
+  added to one pipe's loss or to the throttled head on a ring through a
+  pressure regulator.
 - Every meshed network, rings fed through one line and closed at the source
   among them, balances long before the matrix loop's limit: no limit line in
   the protocol, at most 40 matrices in any matrix loop.
@@ -391,35 +393,76 @@ def rings_fed_through_one_line():
     return networks
 
 
+def checks_on_changed_records(prefix, name, table, change):
+    """The node balance and the loop invariant of node_balance.py on the
+    table set at `prefix` as they see it when `change` (given a copy of the
+    records of `table`) has changed that table's written fields."""
+    import node_balance
+    original = node_balance._records
+
+    def changed(prefix_, table_):
+        rows = original(prefix_, table_)
+        if table_ != table:
+            return rows
+        rows = [dict(r) for r in rows]
+        change(rows)
+        return rows
+
+    node_balance._records = changed
+    try:
+        return node_balance.check_balance(prefix, name), node_balance.check_loops(prefix, name)
+    finally:
+        node_balance._records = original
+
+
 def a_wrong_split_breaks_the_loop_invariant(directory):
     """The loop invariant sees what the node balance cannot: the flows of two
     parallel sections exchanged (each pipe's loss its own law's at the
     exchanged flow) keep every node balanced and leave the loop open."""
-    import node_balance
     network = looped_at_the_source()[-1]  # two parallel sections straight to one consumer
     prefix = os.path.join(directory, network.name)
-    original = node_balance._records
 
-    def exchanged(prefix_, table):
-        rows = original(prefix_, table)
-        if table != "uch":
-            return rows
-        rows = [dict(r) for r in rows]
+    def exchange(rows):
         first, second = rows[0], rows[1]
         for p in ("F", "B"):
             g1, g2 = number(first[p + "_RASH"]), number(second[p + "_RASH"])
             s1, s2 = number(first[p + "_POT"]) / g1 ** 2, number(second[p + "_POT"]) / g2 ** 2
             first[p + "_RASH"], second[p + "_RASH"] = f"{g2:.3f}".encode(), f"{g1:.3f}".encode()
             first[p + "_POT"], second[p + "_POT"] = f"{s1 * g2 * g2:.3f}".encode(), f"{s2 * g1 * g1:.3f}".encode()
-        return rows
 
-    node_balance._records = exchanged
-    try:
-        balance, loops = node_balance.check_balance(prefix, network.name), node_balance.check_loops(prefix, network.name)
-    finally:
-        node_balance._records = original
+    balance, loops = checks_on_changed_records(prefix, network.name, "uch", exchange)
     check(not balance, f"exchanged flows: the node balance holds, as it must: {balance}")
     check(len(loops) == 2, f"exchanged flows: the open loops of both lines are found: {loops}")
+
+
+def two_centimetres_open_a_ring_with_a_regulator(directory):
+    """The loop invariant sees 0.02 m added to the written loss of one pipe of
+    a ring through a throttling supply regulator: on the supply line the ring
+    closes through the regulator, on the return line through its one pair;
+    so does 0.02 m added to the head the regulator throttles. Each change
+    opens the one loop it lies on, and nothing else."""
+    net = regulator_network(60, 0.5)
+    prefix, _log = run_netcalc(directory, net)
+    regulator = records(prefix, "krd")[0]
+    check(number(regulator["POD_POT_N"]) > 1, f"ring with a regulator: throttled head {regulator['POD_POT_N']}")
+    for failure in check_invariants(prefix, net.name):
+        check(False, f"ring with a regulator, as written: {failure}")
+
+    def add(field, names):
+        """Adds 0.02 m to `field` of the record named `names` (a section's two
+        objects, or an object's name)."""
+        def change(rows):
+            for r in rows:
+                if tuple(text(r[f]) for f in ("NAIM1", "NAIM2", "NAIM") if f in r) == names:
+                    r[field] = f"{number(r[field]) + 0.02:.3f}".encode()
+        return change
+
+    for table, field, names, line in (("uch", "F_POT", ("A", "B"), 0), ("uch", "B_POT", ("A", "B"), 1),
+                                      ("uch", "F_POT", ("A", "РД"), 0), ("krd", "POD_POT_N", ("РД",), 0)):
+        balance, loops = checks_on_changed_records(prefix, net.name, table, add(field, names))
+        what = f"0.02 m on {field} of {'-'.join(names)}"
+        check(not balance, f"{what}: the node balance holds, as it must: {balance}")
+        check(len(loops) == 1 and f"(line {line})" in loops[0], f"{what}: the open loop of line {line}: {loops}")
 
 
 def check_source_output(network, directory):
@@ -526,19 +569,22 @@ def no_load(directory):
           "second without load: its node keeps what the first subscheme wrote")
 
 
+def regulator_network(set_pressure, zone):
+    """A ring of chambers A and B and a supply regulator РД on the way from
+    A to B, controlling B; the consumer behind B."""
+    net = Network(f"regulator{set_pressure}")
+    net.nodes = ["A", "B"]
+    net.consumers = {"Дом": 2.0}
+    net.sections = [("ИСТ", "A", 219, 6, 300, 2), ("A", "РД", 159, 4.5, 50, 2), ("РД", "B", 159, 4.5, 50, 2),
+                    ("A", "B", 108, 4, 400, 2), ("B", "Дом", 108, 4, 50, 2)]
+    net.extra = [f'regulator РД GEO_OTM={SOURCE_LEVEL} MODE_R_F=Установ. MODE_R_B="Не устан." NAIM_F=B '
+                 f'PRESS_R_F={set_pressure} PROPUSK_F=50 ZONA_F={zone} MAX_PR_F=100']
+    return net
+
+
 def regulator_in_a_mesh(directory):
     """A supply regulator in a loop holds its set head at the point it controls."""
-    def network(set_pressure, zone):
-        net = Network(f"regulator{set_pressure}")
-        net.nodes = ["A", "B"]
-        net.consumers = {"Дом": 2.0}
-        net.sections = [("ИСТ", "A", 219, 6, 300, 2), ("A", "РД", 159, 4.5, 50, 2), ("РД", "B", 159, 4.5, 50, 2),
-                        ("A", "B", 108, 4, 400, 2), ("B", "Дом", 108, 4, 50, 2)]
-        net.extra = [f'regulator РД GEO_OTM={SOURCE_LEVEL} MODE_R_F=Установ. MODE_R_B="Не устан." NAIM_F=B '
-                     f'PRESS_R_F={set_pressure} PROPUSK_F=50 ZONA_F={zone} MAX_PR_F=100']
-        return net
-
-    net = network(60, 0.5)
+    net = regulator_network(60, 0.5)
     prefix, log = run_netcalc(directory, net)
     check(error_code(prefix) == "0", f"regulator: O_ARTSET {error_code(prefix)}")
     check("  Итерация по регуляторам      0; увязано      0 из      1" in log.split("\n"),
@@ -556,7 +602,7 @@ def regulator_in_a_mesh(directory):
 
     # Held exactly (zone 0) at a head it can only come near: the regulator
     # steps run out; the results are written and the log says so.
-    net = network(62, 0)
+    net = regulator_network(62, 0)
     prefix, log = run_netcalc(directory, net)
     check(error_code(prefix) == "0", f"regulator limit: O_ARTSET {error_code(prefix)}")
     check("  Итерации по регуляторам: исчерпан предел   102, решение не увязано" in log.split("\n"),
@@ -767,6 +813,7 @@ def main():
                         *rings_fed_through_one_line()):
             compare_with_epanet(directory, network)
         a_wrong_split_breaks_the_loop_invariant(directory)
+        two_centimetres_open_a_ring_with_a_regulator(directory)
         for network in (parallel_sections(), loop_at_the_source(), *looped_at_the_source()):
             check_source_output(network, directory)
         degenerate_loop(directory)

@@ -355,7 +355,7 @@ def main():
         ("missing O_ARTSET", lambda d: stop_without_write(
             d, ["--omit", "oid.O_ARTSET"], b" " + cp866("Поле O_ARTSET   в базе не найдено") + b"\n")),
         ("no live oid record", lambda d: stop_without_write(
-            d, ["--records", "oid=0:1"], cp866("нет ни одной действующей записи"))),
+            d, ["--records", "oid=0:1"], b" " + cp866(" В базе OID.DBF нет ни одной действующей записи") + b"\n")),
         ("no argument", without_argument),
         ("missing table", missing_table),
     ]

@@ -23,16 +23,21 @@ What is checked, with the tables read back by python3-dbfread:
   what the consumers take out of the network and do not give back is the
   sources' make-up water less the closure flow.
 
-And, by `check_loops`, around every loop of calculated pipes the head losses
-close: each section pipe loses its written loss (`F_POT`/`B_POT`, the
-section's law S G^2 at its written flow) in the direction of its flow, the
-pump groups of a source or a mixing station and a jumper the difference of
-their object's written heads, and the changes of head around each loop add
-up to zero within what the balance rule lets a flow miss by (a flow off by
-dG moves a loss S G^2 by about 2 S G dG) and the rounding of the fields.
-Node balance alone cannot see a wrong split of the flow around a ring; this
-can. Loops through a booster station or a regulator (their two pairs' heads
-are not all written) are not checked. `check_invariants` runs both.
+And, by `check_loops`, around every independent loop of both lines the
+changes of head close: each section pipe loses its written loss
+(`F_POT`/`B_POT`, the section's law S G^2 at its written flow) in the
+direction of its flow; the pump groups of a source or a mixing station and a
+jumper change the head by the difference of their object's written heads; a
+booster station's group raises it from the station's inlet pair to its
+outlet pair by its written head (`FACT_NAP_n`); a pressure regulator's side
+drops it from its second pair to its first by its own resistance at its
+written flow and the head it throttles (`POD_POT_N`/`OBR_POT_N`). So a
+regulator's or a booster's two pairs are one part of the network, and a ring
+through them is checked like any other. The changes of head around each loop
+add up to zero within the precision the fields are written with: two
+millimetres per pipe, half a centimetre per written head. Node balance alone
+cannot see a wrong split of the flow around a ring; this can.
+`check_invariants` runs both.
 """
 import os
 import subprocess
@@ -214,15 +219,18 @@ def check_balance(prefix, name=None):
     return failures
 
 
-LOSS_ROUNDING = 0.0005  # m, losses are written with three decimals
-HEAD_ROUNDING = 0.005   # m, heads with two
+# The loop invariant's tolerances come from the precision the tables are
+# written with, not from the balance rule: the engine's heads are one set of
+# potentials and each pipe's flow is its law's at their difference, so around
+# a loop the written changes of head close but for the rounding of the fields
+# (and the last matrix step, which moves the heads by far less).
+HEAD_ROUNDING = 0.005      # m, heads and pump heads are written with two decimals
+SECTION_TOLERANCE = 0.002  # m per pipe: its loss, written with three decimals, and the last step
 
 
-def _head_edges(prefix):
-    """(node a, node b, fall of the head from a to b, its tolerance) of every
-    calculated pipe, source or mixing-station pump and jumper."""
+def _pipe_edges(prefix, end):
+    """Every calculated section pipe: its written loss in the direction of its flow."""
     edges = []
-    end = _section_ends(prefix)
     for r in _records(prefix, "uch"):
         a, b = _text(r["NAIM1"]), _text(r["NAIM2"])
         for line, p in ((0, "F"), (1, "B")):
@@ -232,8 +240,14 @@ def _head_edges(prefix):
             # The flow runs from the second object to the first, and the
             # head falls along it.
             fall = loss if flow >= 0 else -loss
-            slack = 2 * BALANCE * loss / max(abs(flow), BALANCE) + BALANCE ** 2 * loss / max(flow * flow, BALANCE ** 2)
-            edges.append((end(b, a, line), end(a, b, line), fall, slack + LOSS_ROUNDING))
+            edges.append((end(b, a, line), end(a, b, line), fall, SECTION_TOLERANCE))
+    return edges
+
+
+def _pair_edges(prefix):
+    """The pump groups of a source or a mixing station and a jumper: the
+    difference of their object's written supply and return heads."""
+    edges = []
     for table in ("pos", "ctp", "zdv"):
         for r in _records(prefix, table):
             supply, back = _number(r, "PRESS_F"), _number(r, "PRESS_B")
@@ -246,13 +260,58 @@ def _head_edges(prefix):
     return edges
 
 
-def check_loops(prefix, name=None):
-    """The loop invariant on the table set at `prefix`; returns the list of failures.
+def _booster_edges(prefix):
+    """Every written pump group of a booster station, from its inlet pair to
+    its outlet pair: the group raises the head by its written head. A group
+    running backwards (its flow positive) writes the head its characteristic
+    gives at the forward flow, not the one it makes, and gives no edge."""
+    edges = []
+    for r in _records(prefix, "nas"):
+        obj = _text(r["NAIM"])
+        for line, groups in ((0, (1, 2, 3)), (1, (4, 5, 6))):
+            for g in groups:
+                flow, head = _number(r, f"SUM_RASH_{g}"), _number(r, f"FACT_NAP_{g}")
+                if flow is None or head is None or flow > 0:
+                    continue
+                edges.append(((obj, 1, line), (obj, 2, line), -head, HEAD_ROUNDING))
+    return edges
 
-    Each node (object, line) gets a head from a spanning forest of the
+
+def _regulator_edges(prefix):
+    """Every installed side of a pressure regulator that carried water, from
+    its second pair to its first: the regulator's own resistance
+    10 / PROPUSK^2 at its written flow (positive from the second pair to the
+    first) and the head it throttles (written as the head of the first pair
+    less that of the second, so with the opposite sign)."""
+    edges = []
+    for r in _records(prefix, "krd"):
+        obj = _text(r["NAIM"])
+        for line, x, flow_field, throttle_field in ((0, "F", "POD_RASH", "POD_POT_N"),
+                                                    (1, "B", "OBR_RASH", "OBR_POT_N")):
+            flow, throttled = _number(r, flow_field), _number(r, throttle_field)
+            capacity = _number(r, "PROPUSK_" + x)
+            if flow is None or throttled is None or not capacity:
+                continue
+            fall = 10 / capacity ** 2 * flow * abs(flow) - throttled
+            edges.append(((obj, 2, line), (obj, 1, line), fall, HEAD_ROUNDING))
+    return edges
+
+
+def _head_edges(prefix):
+    """(node a, node b, fall of the head from a to b, its tolerance) of every
+    calculated pipe, pump group (of a source, a mixing station or a booster
+    station), jumper and pressure regulator."""
+    end = _section_ends(prefix)
+    return _pipe_edges(prefix, end) + _pair_edges(prefix) + _booster_edges(prefix) + _regulator_edges(prefix)
+
+
+def loop_closures(prefix):
+    """(closing edge's node a, node b, misclosure, allowed) of every
+    independent loop of the table set at `prefix`.
+
+    Each node (object, pair, line) gets a head from a spanning forest of the
     edges; every edge left over closes one loop, whose changes of head must
     add up to zero within the tolerances of its edges."""
-    name = name or os.path.basename(prefix)
     parent, depth, head, slack = {}, {}, {}, {}
     adjacency = {}
     edges = _head_edges(prefix)
@@ -284,16 +343,16 @@ def check_loops(prefix, name=None):
             a = parent[a]
         return total
 
-    failures = []
-    for index, (a, b, fall, tolerance) in enumerate(edges):
-        if index in in_tree:
-            continue
-        misclosure = head[a] - fall - head[b]
-        allowed = tolerance + path_slack(a, b)
-        if abs(misclosure) > allowed:
-            failures.append(f"{name}: the loop closed by {a[0]}-{b[0]} (line {a[2]}) misses by "
-                            f"{misclosure:+.4f} m (allowed {allowed:.4f})")
-    return failures
+    return [(a, b, head[a] - fall - head[b], tolerance + path_slack(a, b))
+            for index, (a, b, fall, tolerance) in enumerate(edges) if index not in in_tree]
+
+
+def check_loops(prefix, name=None):
+    """The loop invariant on the table set at `prefix`; returns the list of failures."""
+    name = name or os.path.basename(prefix)
+    return [f"{name}: the loop closed by {a[0]}-{b[0]} (line {a[2]}) misses by {misclosure:+.4f} m "
+            f"(allowed {allowed:.4f})"
+            for a, b, misclosure, allowed in loop_closures(prefix) if abs(misclosure) > allowed]
 
 
 def check_invariants(prefix, name=None):

@@ -6,7 +6,7 @@
    error output names the folder) and makes nothing there; nobody then listens where the
    program's endpoint would be, and the owner's launcherctl sends it nothing.
 2. A listener of user nobody stands at an endpoint's place in the owner's own private folder:
-   launcherctl refuses it (saying whose it is) and sends it nothing.
+   launcherctl refuses it (saying whose it is), sends it nothing and ends with exit status 1.
 
 Needs root, to act as nobody; exits 77 (skipped) otherwise.
 usage: foreign_user.py <Tevraed> <QvPv> <launcherctl>"""
@@ -76,7 +76,7 @@ def bytes_received(listener):
 def run_ctl(ctl, env, target, *commands):
     done = subprocess.run([ctl, str(target), *commands], capture_output=True, text=True, timeout=120,
                           env=env)
-    return done.stdout.split('\n')[:-1], done.stderr
+    return done.stdout.split('\n')[:-1], done.stderr, done.returncode
 
 
 def wait_for_refusal(program, env, log_path, folder):
@@ -116,12 +116,14 @@ def taken_fallback_folder(programs, ctl):
                 failures.append(failure)
                 continue
             impostor = start_listener(os.path.join(taken[0], 'tevra', f'endpoint-{process.pid}'), True)
-            lines, errors = run_ctl(ctl, env, process.pid, 'connect', 'restore')
+            lines, errors, status = run_ctl(ctl, env, process.pid, 'connect', 'restore')
             received = bytes_received(impostor)
             if received != 0:
                 failures.append(f'{name}: the impostor received {received} bytes ({lines})')
             if any(line.startswith('sent') for line in lines):
                 failures.append(f'{name}: launcherctl sent to the impostor: {lines}')
+            if status != 1:
+                failures.append(f'{name}: launcherctl refused the folder and ended with {status}')
             if f'the folder {taken[0]} belongs to user {NOBODY}' not in errors:
                 failures.append(f'{name}: launcherctl did not say which folder it refused: {errors!r}')
         finally:
@@ -138,14 +140,14 @@ def foreign_listener_in_own_folder(ctl):
     target = 0x7A000000 + os.getpid() % 0x100000
     try:
         listener = start_listener(os.path.join(runtime, 'tevra', f'endpoint-{target}'), False)
-        lines, errors = run_ctl(ctl, env, target, 'connect', 'restore')
+        lines, errors, status = run_ctl(ctl, env, target, 'connect', 'restore')
         received = bytes_received(listener)
     finally:
         shutil.rmtree(runtime, ignore_errors=True)
     if received != 0:
         failures.append(f'the listener of user nobody received {received} bytes ({lines})')
-    if lines != ['unreachable', 'no reply', 'unreachable']:
-        failures.append(f'launcherctl with a listener of user nobody: {lines}')
+    if lines != ['unreachable', 'no reply', 'unreachable'] or status != 1:
+        failures.append(f'launcherctl with a listener of user nobody: {lines}, exit status {status}')
     if f'it is served by user {NOBODY}' not in errors:
         failures.append(f'launcherctl did not say whose listener it refused: {errors!r}')
     return failures

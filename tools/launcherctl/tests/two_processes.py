@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """The editor and a controller in two processes: the controller connects over the editor's
 endpoint, a wrong thread id gets no reply, copy-data before a connect and from a window that did
-not connect is not acted on (result 0), and after the connect every request is (result 1)."""
+not connect is not acted on (result 0), and after the connect every request is (result 1).
+launcherctl's exit status says whether it did what it was asked: 0 when every request was
+accepted, 1 when one was not (sent 0, no reply) or the program was unreachable, 2 for a command
+line it cannot use."""
 import os
 import subprocess
 import sys
@@ -11,14 +14,36 @@ import time
 ANSWER_WITHIN_SECONDS = 300
 
 
-def run(ctl, target, *commands):
+def run_with_status(ctl, target, *commands):
     done = subprocess.run([ctl, str(target), *commands], capture_output=True, text=True, timeout=60)
-    return done.stdout.split('\n')[:-1]
+    return done.stdout.split('\n')[:-1], done.returncode
+
+
+def run(ctl, target, *commands):
+    return run_with_status(ctl, target, *commands)[0]
+
+
+def unreachable_and_usage(ctl):
+    """Outcomes that need no program: nothing listens for a thread id (this script's own process
+    has no endpoint), a command line launcherctl cannot use."""
+    failures = []
+    expectations = [
+        ((os.getpid(), 'restore', 'controlled'), ['unreachable', 'unreachable'], 1),
+        ((os.getpid(), 'connect'), ['unreachable', 'no reply'], 1),
+        ((os.getpid(),), [], 2),
+        ((os.getpid(), 'jump'), [], 2),
+        (('not-a-pid', 'restore'), [], 2),
+    ]
+    for (target, *commands), lines, status in expectations:
+        got = run_with_status(ctl, target, *commands)
+        if got != (lines, status):
+            failures.append(f'{(target, *commands)}: {got} != {(lines, status)}')
+    return failures
 
 
 def main():
     editor_path, ctl = sys.argv[1], sys.argv[2]
-    failures = []
+    failures = unreachable_and_usage(ctl)
     with tempfile.TemporaryDirectory() as runtime:
         os.chmod(runtime, 0o700)
         env = dict(os.environ, QT_QPA_PLATFORM='offscreen', XDG_RUNTIME_DIR=runtime)
@@ -34,19 +59,21 @@ def main():
                     break
                 time.sleep(0.1)
             expectations = [
-                (('connect-as', str(pid + 1)), ['sent 0', 'no reply']),
-                (('connect-as', str(pid | 0x80000000)), ['sent 0', 'no reply']),
-                (('tevra', '/before/connect/'), ['sent 0']),
+                (('connect-as', str(pid + 1)), ['sent 0', 'no reply'], 1),
+                (('connect-as', str(pid | 0x80000000)), ['sent 0', 'no reply'], 1),
+                (('tevra', '/before/connect/'), ['sent 0'], 1),
                 (('connect', 'tevra', '/opt/tevra/', 'name', 'Сеть', 'controlled'),
-                 ['sent 1', f'reply {pid}', 'sent 1', 'sent 1', 'sent 1']),
+                 ['sent 1', f'reply {pid}', 'sent 1', 'sent 1', 'sent 1'], 0),
+                # One request not accepted among accepted ones fails the whole call.
+                (('restore', 'tevra', '/not/connected/', 'restore'), ['sent 1', 'sent 0', 'sent 1'], 1),
             ]
-            for commands, expected in expectations:
-                got = run(ctl, pid, *commands)
-                if got != expected:
-                    failures.append(f'{commands}: {got} != {expected}')
+            for commands, expected, status in expectations:
+                got = run_with_status(ctl, pid, *commands)
+                if got != (expected, status):
+                    failures.append(f'{commands}: {got} != {(expected, status)}')
             # Another controller process has not connected: its copy-data is not acted on.
-            got = run(ctl, pid, 'name', 'x')
-            if got != ['sent 0']:
+            got = run_with_status(ctl, pid, 'name', 'x')
+            if got != (['sent 0'], 1):
                 failures.append(f'copy-data from a window that did not connect: {got}')
         finally:
             editor.terminate()
