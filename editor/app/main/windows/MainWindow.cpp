@@ -161,6 +161,12 @@ void TfrmMain::buildActions()
         actions_[tool]->setCheckable(true);
         toolTags_[actions_[tool]] = 0;
     }
+    // An action's key (Ctrl+S) belongs to the window: it works whichever tool bar shows the
+    // action, also when none does.
+    for (const auto& [name, action] : actions_) {
+        if (!action->shortcut().isEmpty())
+            addAction(action);
+    }
 }
 
 void TfrmMain::buildMenus()
