@@ -12,6 +12,7 @@
 #include "editor/common/Settings.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/document/Shape.h"
+#include "gui/qtsupport/MenuBarKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,6 +68,8 @@ TfrmMain::TfrmMain(std::filesystem::path layoutFile, QWidget* parent)
 
     buildActions();
     buildMenus();
+    // A menu closed with Esc gives the keyboard back to the scheme window that had it.
+    new gui::MenuBarKeys(*menuBar());
     // The actions take their states before the tool bars show them: a button made for an action
     // takes its state, one whose action changes later is told of each change.
     UpdateActions();
