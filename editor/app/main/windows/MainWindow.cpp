@@ -665,8 +665,7 @@ void TfrmMain::UpdateActions()
         actions_["acRotate"]->setChecked(active->Shape().GetRotateMode());
         active->menuItem("mnRotate")->setCheckable(true);
         active->menuItem("mnRotate")->setChecked(active->Shape().GetRotateMode());
-        active->menuItem("mnUndo")->setEnabled(active->History().CanUndo());
-        active->menuItem("mnRedo")->setEnabled(active->History().CanRedo());
+        active->mnEditClick();
     }
     actions_["acRotate"]->setEnabled(active != nullptr);
     actions_["acUndo"]->setEnabled(active != nullptr && active->menuItem("mnUndo")->isEnabled());
@@ -820,6 +819,11 @@ void TfrmMain::ShowHintInStatusBar(const QString& hint)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // A key is about to be matched with the shortcuts: the items and actions take the states of
+    // this moment (a selection made, a fragment copied), not those of the last update.
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this)
+        UpdateActions();
     // A modal window (a dialog, a card, a message box) that goes leaves the keys to the scheme
     // window, once no other modal window is left (see ReturnFocusToScheme).
     if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
