@@ -15,6 +15,7 @@
 #include "ChoiceWindow.h"
 #include "OpenProject.h"
 #include "ViewerStart.h"
+#include "tools/testsupport/KeySteps.h"
 #include "tools/testsupport/MenuClosing.h"
 #include "viewer/interfaces/ViewerHooks.h"
 #include "viewer/printing/ViewerServices.h"
@@ -41,11 +42,11 @@ namespace {
 
 using tevra::testing::describe;
 using tevra::testing::kEveryMenuClosing;
+using tevra::testing::KeyStep;
+using tevra::testing::kKeyEffectMs;
 using tevra::testing::MenuClosing;
 using tevra::testing::openAndCloseMenu;
 using tevra::testing::pressKeys;
-
-constexpr int kKeyEffectMs = 60000;
 
 void ScreenShot(const std::string& name)
 {
@@ -53,15 +54,6 @@ void ScreenShot(const std::string& name)
     QDir().mkpath(folder);
     tevra::testing::saveScreen(folder, name);
 }
-
-// A key (xdotool's names), what it is for, what is set up before it is pressed, and whether it
-// has done it.
-struct KeyStep {
-    std::string keys;
-    std::string does;
-    std::function<void()> before;
-    std::function<bool()> done;
-};
 
 class KeysAfterMenusTest : public ::testing::Test {
 protected:
@@ -132,7 +124,9 @@ protected:
             {"F5", "searches the ways", [this] { ui.clear(); },
              [this] { return shownLast("Не был выбран начальный объект"); }},
             {"F3", "shows the open dialog", [this] { closeTheOpenDialogWhenShown(); },
-             [this] { return openDialogShown && QApplication::activeModalWidget() == nullptr; }},
+             [this] {
+                 return openDialogShown && QApplication::activeModalWidget() == nullptr && main().isActiveWindow();
+             }},
             {"F2", "opens the menu \"Схема\"", nothing, [this] { return main().SchemeMenu()->isVisible(); }},
             {"Escape", "closes the menu F2 opened", nothing, [this] { return !main().SchemeMenu()->isVisible(); }},
         };
@@ -185,26 +179,10 @@ protected:
         poll->start(50);
     }
 
-    // Each key of `steps` pressed and its effect awaited; false, with the failure reported, at
-    // the first key that did nothing.
-    bool pressEach(const std::vector<KeyStep>& steps, const std::string& after)
+    // The keys pressed in turn; false at the first that did nothing, with a picture of the screen.
+    static bool pressEach(const std::vector<KeyStep>& steps, const std::string& after)
     {
-        for (const KeyStep& step : steps) {
-            step.before();
-            // A dialog that closed gives the keyboard back to the main window first.
-            if (!QTest::qWaitForWindowActive(&main(), kKeyEffectMs)) {
-                ADD_FAILURE() << "the main window did not take the keyboard back before " << step.keys;
-                return false;
-            }
-            if (!pressKeys(step.keys))
-                return false;
-            if (!QTest::qWaitFor(step.done, kKeyEffectMs)) {
-                ScreenShot("keys_after_menus_lost");
-                ADD_FAILURE() << step.keys << " " << after << " did nothing: it " << step.does;
-                return false;
-            }
-        }
-        return true;
+        return tevra::testing::pressEachKey(steps, after, [] { ScreenShot("keys_after_menus_lost"); });
     }
 
     // Every menu of the bar opened and left in every way, and after each its keys pressed.

@@ -16,16 +16,15 @@
 
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/fragments/InsertedFragment.h"
+#include "tools/testsupport/KeySteps.h"
 #include "tools/testsupport/MenuClosing.h"
 
 #include <QMenu>
 #include <QMenuBar>
-#include <QSlider>
 #include <QTest>
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,25 +33,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using model::DCopiedFragment;
-using model::kKindObject;
 using testing::screenShot;
 using tevra::testing::describe;
 using tevra::testing::kEveryMenuClosing;
+using tevra::testing::KeyStep;
+using tevra::testing::kKeyEffectMs;
 using tevra::testing::MenuClosing;
 using tevra::testing::openAndCloseMenu;
 using tevra::testing::pressKeys;
-
-// How long a key may take to show its effect on a busy machine (a save of the demo included).
-constexpr int kKeyEffectMs = 60000;
-
-// A key (xdotool's names, one or more pressed in turn), what it is for, what is set up through
-// the windows' own functions before it is pressed, and whether it has done it.
-struct KeyStep {
-    std::string keys;
-    std::string does;
-    std::function<void()> before;
-    std::function<bool()> done;
-};
 
 class KeysAfterMenusTest : public testing::X11WindowFixture {
 protected:
@@ -62,14 +50,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         scheme = demoDir() / "DEMO.wgrf";
-        reopened();
-    }
-
-    // The scheme window the steps work on, after it was opened (again).
-    void reopened()
-    {
-        editor = window->ActiveEditorWindow();
-        ASSERT_NE(editor, nullptr);
+        // What the demo shows and holds, for the keys' effects to be measured against.
         editor->Shape().SelectAllVisible();
         shown = editor->Shape().SelectedCount();
         editor->Shape().ClearSelection();
@@ -182,21 +163,10 @@ protected:
         ui.clear();
     }
 
-    // Each key of `steps` pressed and its effect awaited; false, with the failure reported, at
-    // the first key that did nothing.
-    bool pressEach(const std::vector<KeyStep>& steps, const std::string& after)
+    // The keys pressed in turn; false at the first that did nothing, with a picture of the screen.
+    static bool pressEach(const std::vector<KeyStep>& steps, const std::string& after)
     {
-        for (const KeyStep& step : steps) {
-            step.before();
-            if (!pressKeys(step.keys))
-                return false;
-            if (!QTest::qWaitFor(step.done, kKeyEffectMs)) {
-                screenShot("keys_after_menus_lost");
-                ADD_FAILURE() << step.keys << " " << after << " did nothing: it " << step.does;
-                return false;
-            }
-        }
-        return true;
+        return tevra::testing::pressEachKey(steps, after, [] { screenShot("keys_after_menus_lost"); });
     }
 
     // The menus of the bar (the scheme window's among them, or only the scheme menu) each opened
@@ -236,8 +206,8 @@ protected:
             << "Esc did not give the keyboard back from the menu bar";
     }
 
-    // "Закрыть" (F8) after the scheme menu was left in each way closes the scheme, which is then
-    // opened again; "Выход" (F10) after it ends the program.
+    // "Закрыть" (F8) after the scheme menu was left in each way closes the scheme (the demo, then
+    // an empty one each time); "Выход" (F10) after it ends the program.
     void closeAndExitKeys()
     {
         QMenuBar* bar = window->menuBar();
@@ -246,8 +216,8 @@ protected:
             ASSERT_TRUE(pressKeys("F8"));
             ASSERT_TRUE(QTest::qWaitFor([&] { return window->EditorWindows().empty(); }, kKeyEffectMs))
                 << "F8 after the scheme menu was left by " << describe(way) << " did not close the scheme";
-            window->OpenSchemePath((demoDir() / "DEMO").string());
-            reopened();
+            // The next F8 closes an empty scheme (the demo takes long to open again).
+            editor = addSchemeWindow(false);
         }
         ASSERT_TRUE(openAndCloseMenu(*bar, *window->menu("mnScheme"), MenuClosing::ClickAndEscape));
         ASSERT_TRUE(pressKeys("F10"));
