@@ -2,8 +2,8 @@
 # The real editor under a file size limit of 1 KB (prlimit --fsize), on an X server of its own, as
 # a user opens and saves a copy of the demo scheme: opening writes its entity table past the limit
 # and the box "Ошибка" shows; after OK the scheme's window opens; Ctrl+S shows the box
-# "Сохранение схемы" (the scheme not saved). The editor is never ended by SIGXFSZ, and the scheme
-# file stays as it was.
+# "Сохранение схемы" (the scheme not saved). The editor is never ended by SIGXFSZ, the scheme
+# file stays as it was, and the editor's error output never warns of an ambiguous shortcut.
 # Run on its X server by tools/testsupport/run_under_xvfb.sh --needs xdotool --needs prlimit,
 # which skips it (exit status 77) when one of them or Xvfb is not installed.
 #   editor_under_limit.sh <Tevraed program file> <demo scheme folder>
@@ -72,6 +72,12 @@ if [ -z "$(xdotool search --onlyvisible --name 'DEMO.wgrf' 2>/dev/null || true)"
 fi
 if [ "$(md5sum < "$work/DEMO/DEMO.wgrf")" != "$before" ]; then
     echo "FAILED: the scheme file changed although the save said it was not saved"
+    exit 1
+fi
+# The editor's keys each have one owner: Qt never warned of a key two of its actions answer.
+if grep -q "Ambiguous shortcut" "$work/editor.log"; then
+    echo "FAILED: the editor warned of an ambiguous shortcut:"
+    grep "Ambiguous shortcut" "$work/editor.log"
     exit 1
 fi
 echo "the open and the save under the limit each said so; the editor ran on"

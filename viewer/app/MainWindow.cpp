@@ -11,6 +11,7 @@
 #include "OpenProject.h"
 #include "ViewerMessages.h"
 #include "gui/qtsupport/MaximisedWindow.h"
+#include "gui/qtsupport/MenuBarKeys.h"
 #include "platform/codepage/PathText.h"
 #include "platform/ipc/HandOff.h"
 #include "platform/ui/UiServices.h"
@@ -120,6 +121,9 @@ TMainForm::TMainForm(const ViewerHooks& hooks, ViewerServices& services, QWidget
         TAboutBox box(this);
         box.exec();
     });
+    // A menu closed with Esc gives the keyboard back to the scheme window that had it: its keys
+    // (F6, F7) answer only while the keyboard is inside it.
+    new tevra::gui::MenuBarKeys(*menuBar());
 
     saveDefault_ = new QAction("Сохранить по умолчанию", this);
     connect(saveDefault_, &QAction::triggered, this, [this] { SavePlacement(); });

@@ -5,6 +5,8 @@
 # image is what the screen shows where it stands (x11_screen_grab, a direct
 # read of the X server's screen). A window whose content never reaches the
 # screen would show there as a black rectangle.
+# Its error output never warns of an ambiguous shortcut (a key two of its
+# actions answer, which Qt then runs for neither).
 #   real_program_paint_test.sh <QvPv program file> <x11_screen_grab program>
 # Exit status 77 (skipped) when Xvfb, xdotool or xwininfo is not installed.
 set -euo pipefail
@@ -107,5 +109,12 @@ for _ in $(seq 1 600); do
 done
 [ -n "$about" ] || { echo "the \"О программе\" box did not open" >&2; exit 1; }
 check_painted "the \"О программе\" box" "$about"
+
+# The viewer's keys each have one owner: Qt never warned of a key two of its actions answer.
+if grep -q "Ambiguous shortcut" "$work/viewer.log"; then
+    echo "FAILED: the viewer warned of an ambiguous shortcut:"
+    grep "Ambiguous shortcut" "$work/viewer.log"
+    failed=1
+fi
 
 exit "$failed"

@@ -25,20 +25,30 @@ void setHint(QAction& item, const MenuRow& row)
         item.setStatusTip(QString::fromUtf8(row.hint));
 }
 
+// What a bound item shows: the action's caption and, after a tab, its key. The key is the
+// action's alone: an item holding it too would answer it wherever the menu bar has the keyboard
+// (after Esc closed a menu, or after Alt), and two owners of one key in one place make Qt run
+// neither ("Ambiguous shortcut overload").
+QString boundItemText(const QAction& action)
+{
+    const QKeySequence key = action.shortcut();
+    if (key.isEmpty())
+        return action.text();
+    return action.text() + QLatin1Char('\t') + key.toString(QKeySequence::NativeText);
+}
+
 QAction* makeBoundItem(QMenu& menu, const MenuRow& row, MenuRegistry& registry)
 {
     QAction* action = row.action;
-    auto* item = new QAction(action->text(), &menu);
+    auto* item = new QAction(boundItemText(*action), &menu);
     nameOf(*item, row.name);
     item->setStatusTip(action->statusTip());
     item->setCheckable(action->isCheckable());
     item->setEnabled(action->isEnabled());
-    item->setShortcut(action->shortcut());
-    item->setShortcutContext(Qt::WidgetShortcut); // the action itself carries the shortcut
     QObject::connect(action, &QAction::changed, item, [item, action] {
         item->setEnabled(action->isEnabled());
         item->setChecked(action->isChecked());
-        item->setText(action->text());
+        item->setText(boundItemText(*action));
     });
     QObject::connect(item, &QAction::triggered, action, [action] { action->trigger(); });
     if (registry.links != nullptr)

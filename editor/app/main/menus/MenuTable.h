@@ -40,8 +40,9 @@ struct MenuRow {
     bool hidden = false;
     // The item's data (the import kind, say); none when 0.
     int data = 0;
-    // An item bound to this action: it takes the action's caption, hint, shortcut and states,
-    // follows them and runs the action when chosen, but can be hidden on its own.
+    // An item bound to this action: it takes the action's caption, hint and states, shows the
+    // action's key (which stays the action's own), follows them and runs the action when chosen,
+    // but can be hidden on its own.
     QAction* action = nullptr;
     // An item's command when it is chosen; a menu's or sub-menu's rule when it opens.
     std::function<void()> run = {};

@@ -33,9 +33,13 @@ void listMenu(std::ostringstream& out, const QMenu& menu, int depth)
             out << "---- " << item->objectName().toStdString() << yesNo(!item->isVisible(), "hidden") << '\n';
             continue;
         }
-        out << item->objectName().toStdString() << " \"" << item->text().toStdString() << "\"";
+        // An item that shows a key it does not own (its action's) has it after a tab in its text.
+        const QStringList text = item->text().split(QLatin1Char('\t'));
+        out << item->objectName().toStdString() << " \"" << text.front().toStdString() << "\"";
         if (!item->shortcut().isEmpty())
             out << " key=" << item->shortcut().toString(QKeySequence::PortableText).toStdString();
+        if (text.size() > 1)
+            out << " shows=" << text.back().toStdString();
         if (item->shortcutContext() != Qt::WindowShortcut)
             out << " keycontext=" << static_cast<int>(item->shortcutContext());
         if (!item->statusTip().isEmpty())

@@ -6,11 +6,12 @@
 // followed by Escape gives one box, which has the keyboard, and the card stays open on the field;
 // a card and "О программе" are fixed dialogs whose only title button is the close button; the heat
 // source's card tells the X server one size as its least and largest (no resizing, also when it
-// shows its detailed form); the program started on a scheme takes keys before any click. Run by
+// shows its detailed form); the program started on a scheme takes keys before any click and after
+// its scheme menu was closed with Esc, and says nothing of an ambiguous shortcut. Run by
 // tools/testsupport/run_under_xvfb.sh without a window manager and with openbox (TEVRA_X11_WM
 // names it). Pictures of the screen go to build/test-output/app/ (and to TEVRA_SHOTS_DIR when it
 // is set).
-#include "DemoWindowFixture.h"
+#include "X11WindowFixture.h"
 
 #include "editor/app/dialogs/NewSchemeDialog.h"
 #include "editor/app/dialogs/SmallDialogs.h"
@@ -44,25 +45,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using model::DEntity;
+using testing::allowedActions;
 using testing::commandOutput;
-using testing::DemoWindowFixture;
-
-std::string windowManager()
-{
-    const char* wm = std::getenv("TEVRA_X11_WM");
-    return wm != nullptr && *wm != '\0' ? wm : "none";
-}
-
-void screenShot(const std::string& name)
-{
-    // What the program has still to draw is drawn before the picture is taken.
-    QCoreApplication::processEvents();
-    const QString file = QString::fromStdString(name + "_wm_" + windowManager() + ".png");
-    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-    screen.save(testing::testOutputPath(file));
-    if (const char* shots = std::getenv("TEVRA_SHOTS_DIR"))
-        screen.save(QString::fromUtf8(shots) + QStringLiteral("/") + file);
-}
+using testing::screenShot;
+using testing::waitForTheWindowManager;
+using tevra::testing::clickAt;
+using tevra::testing::pressKeys;
+using tevra::testing::xdotool;
 
 // The X window that has the keyboard focus, as the server says.
 unsigned long focusedXWindow()
@@ -79,13 +68,6 @@ bool processHasKeyboard(const std::string& pid)
         if (window == focused)
             return true;
     return false;
-}
-
-// What the window manager lets the user do with a window (_NET_WM_ALLOWED_ACTIONS as xprop prints
-// it); "" without a window manager.
-std::string allowedActions(const QWidget& window)
-{
-    return commandOutput("xprop -id " + std::to_string(window.winId()) + " _NET_WM_ALLOWED_ACTIONS 2>/dev/null");
 }
 
 // Whether the window tells the window manager (its _MOTIF_WM_HINTS: flags, functions,
@@ -129,32 +111,6 @@ std::pair<QSize, QSize> sizeHintsOf(const QWidget& window)
     return {sizeAfter("minimum"), sizeAfter("maximum")};
 }
 
-// Where the X server has the window's top-left corner on the screen (xwininfo); (-1, -1) when it
-// cannot be read.
-QPoint placeOnTheServer(const QWidget& window)
-{
-    const std::string info = commandOutput("xwininfo -id " + std::to_string(window.winId()) + " 2>/dev/null");
-    const auto coordinate = [&info](const char* what) {
-        std::smatch match;
-        const std::regex pattern(std::string(what) + R"(:\s+(-?\d+))");
-        return std::regex_search(info, match, pattern) ? std::stoi(match[1]) : -1;
-    };
-    return {coordinate("Absolute upper-left X"), coordinate("Absolute upper-left Y")};
-}
-
-// Returns once a window manager, when one runs, has taken the window in, said what it lets the
-// user do with it and placed it where the program sees it (a click aimed at a control then lands
-// on it); at once without one.
-void waitForTheWindowManager(const QWidget& window)
-{
-    if (windowManager() == "none")
-        return;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !allowedActions(window).empty() && placeOnTheServer(window) == window.geometry().topLeft(); },
-        60000))
-        << "the window manager did not take the window in where the program sees it";
-}
-
 // The message boxes on the screen.
 int visibleMessageBoxes()
 {
@@ -165,44 +121,8 @@ int visibleMessageBoxes()
     return boxes;
 }
 
-class X11KeysTest : public DemoWindowFixture {
+class X11KeysTest : public testing::X11WindowFixture {
 protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs a real X server (tools/testsupport/run_under_xvfb.sh)";
-        DemoWindowFixture::SetUp();
-        window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(20, 40, -20, -20));
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000)) << "the main window did not take the keyboard";
-        waitForTheWindowManager(*window);
-    }
-
-    static void xdotool(const std::string& arguments)
-    {
-        const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
-    // A key pressed on the keyboard: it goes where the X server sends keys.
-    static void pressKey(const char* name) { xdotool(std::string("key ") + name); }
-    // A click of the first button at the point, once the server has moved the pointer there.
-    static void clickAt(QPoint global)
-    {
-        xdotool("mousemove " + std::to_string(global.x()) + " " + std::to_string(global.y()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == global; }, 60000)) << "the pointer did not move";
-        xdotool("click 1");
-    }
-    // A click in the middle of the active scheme's canvas, which then has the keyboard.
-    void clickCanvas()
-    {
-        TfrmEdMain* active = window->ActiveEditorWindow();
-        ASSERT_NE(active, nullptr);
-        QWidget* canvas = active->frmPaint()->PaintBox();
-        clickAt(canvas->mapToGlobal(QPoint(canvas->width() / 2, canvas->height() / 2)));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return canvas->hasFocus(); }, 60000))
-            << "the click left the canvas without keys";
-    }
     // The scheme menu opened with a click on its title.
     QMenu* openSchemeMenu()
     {
@@ -264,20 +184,20 @@ TEST_F(X11KeysTest, TheCloseKeyClosesASchemeOpenedOrMadeThroughTheMenuAndTheExit
     };
     // The scheme opened from the command line closes with F8.
     clickCanvas();
-    pressKey("F8");
+    pressKeys("F8");
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->EditorWindows().empty(); }, 60000));
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         // The menu looked into and left, then the command chosen in it.
         openSchemeMenu();
-        pressKey("Escape");
+        pressKeys("Escape");
         QMenu* scheme = openSchemeMenu();
         way.answer();
         chooseItem(*scheme, window->menuItem(way.item));
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->EditorWindows().size() == 1; }, 60000));
         clickCanvas();
         screenShot(std::string("x11_before_f8_") + way.item);
-        pressKey("F8");
+        pressKeys("F8");
         // A new scheme asks whether to save it; the answer is no.
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
@@ -299,7 +219,7 @@ TEST_F(X11KeysTest, TheCloseKeyClosesASchemeOpenedOrMadeThroughTheMenuAndTheExit
     // F10 ends the program: the main window closes.
     window->OpenSchemePath((demoDir() / "DEMO").string());
     clickCanvas();
-    pressKey("F10");
+    pressKeys("F10");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 60000)) << "F10 did not close the program";
 }
 
@@ -336,7 +256,7 @@ TEST_F(X11KeysTest, KeysReachTheSchemeWindowAfterADialogCloses)
                      cardShown = true;
                      poll->stop();
                      poll->deleteLater();
-                     pressKey("Escape");
+                     pressKeys("Escape");
                  }
              });
              poll->start(100);
@@ -355,15 +275,15 @@ TEST_F(X11KeysTest, KeysReachTheSchemeWindowAfterADialogCloses)
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000)) << "the window did not take the keyboard back";
         screenShot(std::string("x11_after_dialog_") + (step.name[0] == 't' ? "search" : "card"));
         const double zoom = editor->Shape().view().scale().Zoom;
-        pressKey("KP_Add");
+        pressKeys("KP_Add");
         EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Shape().view().scale().Zoom > zoom; }, 60000))
             << "numeric + did not zoom in";
-        pressKey("KP_Subtract");
+        pressKeys("KP_Subtract");
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return std::abs(editor->Shape().view().scale().Zoom - zoom) < zoom * 1e-9; }, 60000))
             << "numeric - did not zoom out";
         const int position = horizontal->value();
-        pressKey("Right");
+        pressKeys("Right");
         EXPECT_TRUE(QTest::qWaitFor([&] { return horizontal->value() != position; }, 60000))
             << "the right arrow did not scroll";
     }
@@ -410,9 +330,9 @@ TEST_F(X11KeysTest, ARefusedValueAtEscapeGivesOneBoxWithTheKeyboardAndKeepsTheCa
                 cardOffersMore = offersToMinimiseOrMaximise(*card);
                 screenShot("x11_card_title");
                 clickAt(card->dbeGeo_Otm->mapToGlobal(card->dbeGeo_Otm->rect().center()));
-                pressKey("ctrl+a");
+                pressKeys("ctrl+a");
                 xdotool("type --delay 50 5000");
-                pressKey("Escape");
+                pressKeys("Escape");
                 step = Step::BoxShown;
             }
             break;
@@ -427,7 +347,7 @@ TEST_F(X11KeysTest, ARefusedValueAtEscapeGivesOneBoxWithTheKeyboardAndKeepsTheCa
                 boxCaption = box->windowTitle();
                 boxText = box->text();
                 screenShot("x11_card_range_box");
-                pressKey("Return");
+                pressKeys("Return");
                 step = Step::BoxClosed;
             }
             break;
@@ -438,7 +358,7 @@ TEST_F(X11KeysTest, ARefusedValueAtEscapeGivesOneBoxWithTheKeyboardAndKeepsTheCa
                 cardStayed = card->isVisible();
                 fieldFocused = QApplication::focusWidget() == card->dbeGeo_Otm;
                 screenShot("x11_card_after_range_box");
-                pressKey("Escape");
+                pressKeys("Escape");
                 step = Step::Done;
             }
             break;
@@ -525,10 +445,22 @@ TEST_F(X11KeysTest, TheHeatSourceCardCannotBeResized)
     }
 }
 
+// The windows the X server shows of a process.
+int visibleWindowsOf(const std::string& pid)
+{
+    std::istringstream windows(commandOutput("xdotool search --onlyvisible --pid " + pid + " 2>/dev/null"));
+    int count = 0;
+    for (unsigned long window = 0; windows >> window;)
+        ++count;
+    return count;
+}
+
 // The program started on a scheme as the user starts it (`Tevraed Project/DEMO/DEMO.wgrf`, a
 // copy of the product directory), and then Ctrl+S pressed on the keyboard before any click: the
 // scheme is saved. Without a window manager nobody gives a new window the keyboard; the program
-// takes it itself.
+// takes it itself. Then the scheme menu opened from the keyboard (Alt, Down) and closed with Esc,
+// and Ctrl+S again: saved again, and the program's error output says nothing of a key that two
+// of its actions answer.
 TEST_F(X11KeysTest, TheProgramStartedOnASchemeTakesKeysBeforeAnyClick)
 {
     const fs::path product = dir.path() / "started";
@@ -540,7 +472,7 @@ TEST_F(X11KeysTest, TheProgramStartedOnASchemeTakesKeysBeforeAnyClick)
     xdotool("mousemove 0 0");
     QProcess editor;
     editor.setWorkingDirectory(QString::fromStdString(product.string()));
-    editor.setProcessChannelMode(QProcess::ForwardedChannels);
+    editor.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     editor.start(QString::fromStdString((product / "Tevraed").string()), {QStringLiteral("Project/DEMO/DEMO.wgrf")});
     ASSERT_TRUE(editor.waitForStarted(20000));
     const std::string pid = std::to_string(editor.processId());
@@ -553,17 +485,33 @@ TEST_F(X11KeysTest, TheProgramStartedOnASchemeTakesKeysBeforeAnyClick)
     // Keys go where the server sends them: the key is pressed once the program holds the keyboard.
     const bool keyboard = up && QTest::qWaitFor([&] { return processHasKeyboard(pid); }, 60000);
     screenShot("x11_started_before_keys");
-    pressKey("ctrl+s");
+    pressKeys("ctrl+s");
     const bool saved = keyboard && QTest::qWaitFor([&] { return fs::last_write_time(scheme) != written; }, 60000);
     screenShot("x11_started_after_ctrl_s");
+    const int windows = visibleWindowsOf(pid);
+    pressKeys("alt Down");
+    const bool menuShown = saved && QTest::qWaitFor([&] { return visibleWindowsOf(pid) > windows; }, 60000);
+    screenShot("x11_started_scheme_menu");
+    pressKeys("Escape");
+    const bool menuClosed = menuShown && QTest::qWaitFor([&] { return visibleWindowsOf(pid) == windows; }, 60000);
+    const fs::file_time_type savedBefore = fs::last_write_time(scheme);
+    pressKeys("ctrl+s");
+    const bool savedAfterMenu =
+        menuClosed && QTest::qWaitFor([&] { return fs::last_write_time(scheme) != savedBefore; }, 60000);
     editor.terminate();
     if (!editor.waitForFinished(10000)) {
         editor.kill();
         editor.waitForFinished(10000);
     }
+    const QByteArray errors = editor.readAllStandardError();
+    std::fputs(errors.constData(), stderr);
     ASSERT_TRUE(up) << "the editor's window did not show";
     ASSERT_TRUE(keyboard) << "the editor's window did not take the keyboard";
     EXPECT_TRUE(saved) << "Ctrl+S before any click saved nothing";
+    EXPECT_TRUE(menuShown) << "Alt and Down did not open the scheme menu";
+    EXPECT_TRUE(savedAfterMenu) << "Ctrl+S after the scheme menu was closed with Esc saved nothing";
+    EXPECT_FALSE(errors.contains(tevra::testing::kAmbiguousShortcutWarning))
+        << "the editor said: " << errors.constData();
 }
 
 } // namespace

@@ -234,6 +234,10 @@ public:
     void mnSmallObjectsClick();
     void mnLayersClick();
     void LayerItemClick(QAction* item);
+    // The rules of the "Редактирование" menu's items (delete, colour, cut and copy follow the
+    // selection, paste the clipboard, undo and redo the history). Run when the menu opens and
+    // whenever the main window brings its actions up to date, since the items' keys (Ctrl+X,
+    // Ctrl+C, Ctrl+V) act with the menu closed.
     void mnEditClick();
 
 protected:

@@ -12,6 +12,7 @@
 #include "editor/common/Settings.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/document/Shape.h"
+#include "gui/qtsupport/MenuBarKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,6 +68,8 @@ TfrmMain::TfrmMain(std::filesystem::path layoutFile, QWidget* parent)
 
     buildActions();
     buildMenus();
+    // A menu closed with Esc gives the keyboard back to the scheme window that had it.
+    new gui::MenuBarKeys(*menuBar());
     // The actions take their states before the tool bars show them: a button made for an action
     // takes its state, one whose action changes later is told of each change.
     UpdateActions();
@@ -160,6 +163,12 @@ void TfrmMain::buildActions()
                              "acConstructions", "acPrimitives"}) {
         actions_[tool]->setCheckable(true);
         toolTags_[actions_[tool]] = 0;
+    }
+    // An action's key (Ctrl+S) belongs to the window: it works whichever tool bar shows the
+    // action, also when none does.
+    for (const auto& [name, action] : actions_) {
+        if (!action->shortcut().isEmpty())
+            addAction(action);
     }
 }
 
@@ -656,8 +665,7 @@ void TfrmMain::UpdateActions()
         actions_["acRotate"]->setChecked(active->Shape().GetRotateMode());
         active->menuItem("mnRotate")->setCheckable(true);
         active->menuItem("mnRotate")->setChecked(active->Shape().GetRotateMode());
-        active->menuItem("mnUndo")->setEnabled(active->History().CanUndo());
-        active->menuItem("mnRedo")->setEnabled(active->History().CanRedo());
+        active->mnEditClick();
     }
     actions_["acRotate"]->setEnabled(active != nullptr);
     actions_["acUndo"]->setEnabled(active != nullptr && active->menuItem("mnUndo")->isEnabled());
@@ -811,6 +819,11 @@ void TfrmMain::ShowHintInStatusBar(const QString& hint)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // A key is about to be matched with the shortcuts: the items and actions take the states of
+    // this moment (a selection made, a fragment copied), not those of the last update.
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this)
+        UpdateActions();
     // A modal window (a dialog, a card, a message box) that goes leaves the keys to the scheme
     // window, once no other modal window is left (see ReturnFocusToScheme).
     if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
