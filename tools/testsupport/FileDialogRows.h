@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tools/testsupport/ChildrenTempDir.h"
+#include "tools/testsupport/SettingsHome.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -214,10 +215,11 @@ inline void UseSystemLocale(const char* systemLocale)
 // Runs `listUnder(systemLocale)` in a child process of its own for each system locale a desktop
 // may give the programs ("C" and Russian); each must end with status 0
 // (ExpectTheNextFileDialogRussianAndExit). The folders a child makes and never removes, as it
-// ends with _Exit, go with this test's own.
+// ends with _Exit, go with this test's own; the children keep Qt's settings in a home of its own.
 inline void ExpectRussianUnderEverySystemLocale(const std::function<void(const char*)>& listUnder)
 {
     const ChildrenTempDir childrenTemp;
+    const SettingsHome settingsHome; // the children's Qt settings
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const char* systemLocale : {"C", "ru_RU.UTF-8"}) {
         SCOPED_TRACE(systemLocale);

@@ -37,6 +37,7 @@
 #include "gui/printing/tests/UnwritablePrintFiles.h"
 #include "tools/testsupport/PdfWords.h"
 #include "tools/testsupport/ReadWholeFile.h"
+#include "tools/testsupport/SettingsHome.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,8 @@ protected:
     }
 
     KeepCurrentDirectory keep;
+    // Qt's file dialogs keep their state here, not in the user's settings.
+    tevra::testing::SettingsHome settingsHome;
     tevra::testing::TempDir programDir;
     ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
