@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QSettings>
+#include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 #include <QAbstractItemDelegate>
 #include <QTimer>
@@ -123,6 +125,31 @@ inline std::vector<std::string> CutColumnTexts(QFileDialog& dialog)
         return cut;
     };
     return CutOnceSettled(read);
+}
+
+// Qt's file dialogs' state as a session of any Qt program may leave it in the user's settings: the
+// detail view, its name column 300 pixels wide, the size 250, the type 900 (a folder of long type
+// names widened it) and the date 250, wider together than the screen, and the places beside the
+// list 400 wide. Written with every key Qt writes (Qt restores no column width without the
+// places' width) where this process's Qt keeps its user settings (a test's SettingsHome), for
+// the next file dialog to restore.
+inline void WriteWideFileDialogState()
+{
+    QStandardItemModel files(0, 4);
+    QTreeView view;
+    view.setModel(&files);
+    const int widths[] = {300, 250, 900, 250};
+    for (int column = 0; column < 4; ++column)
+        view.header()->resizeSection(column, widths[column]);
+    QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+    settings.beginGroup(QStringLiteral("FileDialog"));
+    settings.setValue(QStringLiteral("qtVersion"), QString::fromLatin1(qVersion()));
+    settings.setValue(QStringLiteral("viewMode"), QStringLiteral("Detail"));
+    settings.setValue(QStringLiteral("sidebarWidth"), 400);
+    settings.setValue(QStringLiteral("shortcuts"), QStringList{QStringLiteral("file:")});
+    settings.setValue(QStringLiteral("treeViewHeader"), view.header()->saveState());
+    settings.endGroup();
+    settings.sync();
 }
 
 // The fixture folder of the tests below: a folder "Схемы" and two schemes, "DEMO.wgrf" of 5000
@@ -302,5 +329,33 @@ inline std::vector<std::string> CutNames(QFileDialog& dialog)
     std::fflush(nullptr);
     std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
 }
+
+// The file dialogs a test's script met: each one's title and each thing one did not show whole.
+struct FileDialogsMet {
+    std::vector<std::string> titles;
+    std::vector<std::string> cut;
+
+    // The file dialog `modal` read once it has listed its folder (CutNames, CutColumnTexts; a
+    // folder it lists nothing of counts as not shown), `picture` called while it shows, and the
+    // dialog closed.
+    void readAndClose(QWidget& modal, const std::function<void()>& picture)
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (dialog == nullptr) {
+            cut.push_back(std::string("a file dialog was expected, not ") + modal.metaObject()->className());
+            modal.close();
+            return;
+        }
+        const std::string title = dialog->windowTitle().toStdString();
+        titles.push_back(title);
+        if (ListedRows(*dialog, 1).empty())
+            cut.push_back(title + ": nothing listed, no text to see whole");
+        for (const std::vector<std::string>& found : {CutNames(*dialog), CutColumnTexts(*dialog)})
+            for (const std::string& text : found)
+                cut.push_back(title + ": " + text);
+        picture();
+        dialog->reject();
+    }
+};
 
 } // namespace tevra::testing
