@@ -13,10 +13,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,18 +37,23 @@ std::string runningTestName()
     return std::string(test->test_suite_name()) + "." + test->name();
 }
 
-// The environment of this process with HOME, TMPDIR and XDG_RUNTIME_DIR pointing at `home`: root's
-// own are closed to nobody.
+// The variables that name the folders a process of its user keeps its own things in: its home,
+// temporary files, sockets, and Qt's and other libraries' settings, caches and data.
+const char* const kOwnFolders[] = {
+    "HOME=", "TMPDIR=", "XDG_RUNTIME_DIR=", "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=", "XDG_DATA_HOME="};
+
+// The environment of this process with each of those pointing at `home`: root's own, and the test
+// run's home (test_environment.sh), are closed to nobody.
 std::vector<std::string> environmentWithHome(const std::string& home)
 {
     std::vector<std::string> result;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string variable = *entry;
-        if (!variable.starts_with("HOME=") && !variable.starts_with("TMPDIR=") &&
-            !variable.starts_with("XDG_RUNTIME_DIR="))
+        if (std::none_of(std::begin(kOwnFolders), std::end(kOwnFolders),
+                         [&](const char* name) { return variable.starts_with(name); }))
             result.push_back(variable);
     }
-    for (const char* name : {"HOME=", "TMPDIR=", "XDG_RUNTIME_DIR="})
+    for (const char* name : kOwnFolders)
         result.push_back(name + home);
     return result;
 }

@@ -5,11 +5,14 @@
 #pragma once
 
 #include "tools/testsupport/ChildrenTempDir.h"
+#include "tools/testsupport/SettingsHome.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QSettings>
+#include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 #include <QAbstractItemDelegate>
 #include <QTimer>
@@ -124,6 +127,31 @@ inline std::vector<std::string> CutColumnTexts(QFileDialog& dialog)
     return CutOnceSettled(read);
 }
 
+// Qt's file dialogs' state as a session of any Qt program may leave it in the user's settings: the
+// detail view, its name column 300 pixels wide, the size 250, the type 900 (a folder of long type
+// names widened it) and the date 250, wider together than the screen, and the places beside the
+// list 400 wide. Written with every key Qt writes (Qt restores no column width without the
+// places' width) where this process's Qt keeps its user settings (a test's SettingsHome), for
+// the next file dialog to restore.
+inline void WriteWideFileDialogState()
+{
+    QStandardItemModel files(0, 4);
+    QTreeView view;
+    view.setModel(&files);
+    const int widths[] = {300, 250, 900, 250};
+    for (int column = 0; column < 4; ++column)
+        view.header()->resizeSection(column, widths[column]);
+    QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+    settings.beginGroup(QStringLiteral("FileDialog"));
+    settings.setValue(QStringLiteral("qtVersion"), QString::fromLatin1(qVersion()));
+    settings.setValue(QStringLiteral("viewMode"), QStringLiteral("Detail"));
+    settings.setValue(QStringLiteral("sidebarWidth"), 400);
+    settings.setValue(QStringLiteral("shortcuts"), QStringList{QStringLiteral("file:")});
+    settings.setValue(QStringLiteral("treeViewHeader"), view.header()->saveState());
+    settings.endGroup();
+    settings.sync();
+}
+
 // The fixture folder of the tests below: a folder "Схемы" and two schemes, "DEMO.wgrf" of 5000
 // bytes and "small.wgrf" of 3.
 inline void WriteListedFolder(const std::filesystem::path& folder)
@@ -214,10 +242,11 @@ inline void UseSystemLocale(const char* systemLocale)
 // Runs `listUnder(systemLocale)` in a child process of its own for each system locale a desktop
 // may give the programs ("C" and Russian); each must end with status 0
 // (ExpectTheNextFileDialogRussianAndExit). The folders a child makes and never removes, as it
-// ends with _Exit, go with this test's own.
+// ends with _Exit, go with this test's own; the children keep Qt's settings in a home of its own.
 inline void ExpectRussianUnderEverySystemLocale(const std::function<void(const char*)>& listUnder)
 {
     const ChildrenTempDir childrenTemp;
+    const SettingsHome settingsHome; // the children's Qt settings
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const char* systemLocale : {"C", "ru_RU.UTF-8"}) {
         SCOPED_TRACE(systemLocale);
@@ -300,5 +329,33 @@ inline std::vector<std::string> CutNames(QFileDialog& dialog)
     std::fflush(nullptr);
     std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
 }
+
+// The file dialogs a test's script met: each one's title and each thing one did not show whole.
+struct FileDialogsMet {
+    std::vector<std::string> titles;
+    std::vector<std::string> cut;
+
+    // The file dialog `modal` read once it has listed its folder (CutNames, CutColumnTexts; a
+    // folder it lists nothing of counts as not shown), `picture` called while it shows, and the
+    // dialog closed.
+    void readAndClose(QWidget& modal, const std::function<void()>& picture)
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (dialog == nullptr) {
+            cut.push_back(std::string("a file dialog was expected, not ") + modal.metaObject()->className());
+            modal.close();
+            return;
+        }
+        const std::string title = dialog->windowTitle().toStdString();
+        titles.push_back(title);
+        if (ListedRows(*dialog, 1).empty())
+            cut.push_back(title + ": nothing listed, no text to see whole");
+        for (const std::vector<std::string>& found : {CutNames(*dialog), CutColumnTexts(*dialog)})
+            for (const std::string& text : found)
+                cut.push_back(title + ": " + text);
+        picture();
+        dialog->reject();
+    }
+};
 
 } // namespace tevra::testing

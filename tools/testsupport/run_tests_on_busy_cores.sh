@@ -4,7 +4,8 @@
 # oversubscribed, so a test that waits a fixed time for another process, for a lock or for the X
 # server instead of for the thing itself fails here. Each run is one ctest over the chosen
 # tests; at the end a line per test gives its passes out of the runs. Exit status 0 when every
-# run of every test passed.
+# run of every test passed; a run that ran no test (a regex that matches none, a build without
+# the tests) fails, as ctest itself ends such a run with status 0.
 #   run_tests_on_busy_cores.sh [--cores LIST] [--load N] [--runs N] [--build DIR] [--] [REGEX]
 #     --cores LIST  the cores for the tests and the loops, as taskset -c takes them (default 0,1)
 #     --load N      busy loops per core (default 3: with the tests, three or four times as much
@@ -69,8 +70,13 @@ for run in $(seq 1 "$runs"); do
     status=0
     (cd "$build" && taskset -c "$cores" ctest -R "$regex" --output-on-failure --parallel "$core_count" \
         --timeout 1800) >"$work/run$run.log" 2>&1 || status=$?
+    ran="$(grep -cE '^ *[0-9]+/[0-9]+ Test +#' "$work/run$run.log" || true)"
     grep -E '^ *[0-9]+/[0-9]+ Test +#' "$work/run$run.log" >>"$work/results" || true
-    echo "run $run: $((SECONDS - started)) s, ctest exit status $status"
+    echo "run $run: $((SECONDS - started)) s, $ran tests, ctest exit status $status"
+    if [ "$ran" -eq 0 ] && [ "$status" -eq 0 ]; then
+        status=1
+        echo "  no test ran: none in $build matches $regex"
+    fi
     if [ "$status" -ne 0 ]; then
         cp "$work/run$run.log" "$build/busy-cores-run$run.log"
         echo "  the failures' output: $build/busy-cores-run$run.log"
@@ -86,4 +92,5 @@ while read -r name; do
     echo "$name $passed/$seen"
     [ "$passed" -eq "$runs" ] || failed=1
 done < <(sed -E 's/.*Test +#[0-9]+: ([^ ]+) .*/\1/' "$work/results" | sort -u)
+[ -s "$work/results" ] || failed=1
 exit "$failed"

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QLineEdit>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -69,6 +70,21 @@ private:
     std::vector<std::string> shown_;
     QTimer timer_;
 };
+
+// Clicks the button of `modal` whose text or object name is `button` once the answer that calls
+// this has returned, so that a dialog the button opens is the next one answered.
+inline void ClickOnceAnswered(QWidget& modal, const QString& button)
+{
+    QTimer::singleShot(0, &modal, [&modal, button] {
+        for (QAbstractButton* candidate : modal.findChildren<QAbstractButton*>()) {
+            if (candidate->text() == button || candidate->objectName() == button) {
+                candidate->click();
+                return;
+            }
+        }
+        modal.close(); // no such button: nothing would close the dialog
+    });
+}
 
 // Qt's print dialog answered with printing into `file` as it is and its OK ("Печать") button;
 // Qt's own question whether to replace a file that exists, which OK opens, is answered Yes (and

@@ -5,6 +5,7 @@
 #include "ViewerStart.h"
 #include "tools/testsupport/ChildrenTempDir.h"
 #include "tools/testsupport/FileDialogRows.h"
+#include "tools/testsupport/SettingsHome.h"
 #include "tools/testsupport/TempDir.h"
 #include "viewer/reportwindow/ReportDialogs.h"
 
@@ -84,6 +85,7 @@ TEST(FileDialogLanguage, TheListIsRussianUnderEverySystemLocale)
 TEST(FileDialogLanguage, AFolderLongerThanTheListShowsEveryColumnWhole)
 {
     const tevra::testing::ChildrenTempDir childrenTemp; // the child ends with _Exit, leaving its folder
+    const tevra::testing::SettingsHome settingsHome;    // the child's Qt settings
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(showAFullSaveFolder(), ::testing::ExitedWithCode(0), "");
 }

@@ -35,8 +35,10 @@
 #include "gui/printing/tests/FifoWithoutReader.h"
 #include "gui/printing/tests/ModalAnswers.h"
 #include "gui/printing/tests/UnwritablePrintFiles.h"
+#include "tools/testsupport/FileDialogRows.h"
 #include "tools/testsupport/PdfWords.h"
 #include "tools/testsupport/ReadWholeFile.h"
+#include "tools/testsupport/SettingsHome.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <thread>
@@ -191,6 +194,8 @@ protected:
     }
 
     KeepCurrentDirectory keep;
+    // Qt's file dialogs keep their state here, not in the user's settings.
+    tevra::testing::SettingsHome settingsHome;
     tevra::testing::TempDir programDir;
     ScriptedUiServices ui;
     tevra::ScopedUiServices scope{ui};
@@ -1530,6 +1535,41 @@ TEST_F(DemoPrintingTest, APrintedGraphShowsEveryNodesColumnWholeOnSomePage)
 // to the window that opened it (the window the window manager hands the focus back to), and
 // closed with OK, "Отмена" or Esc it leaves that window active, not the main window the dialog
 // lives with between uses.
+// The report's file dialogs, its "Сохранить как..." and the print file's "..." of "Параметры
+// принтера", show every column whole whatever state Qt restored: before each, a state of wide
+// columns, as a session of any Qt program may leave it in the user's settings.
+TEST_F(PrintingViewerTest, FileDialogsShowEveryColumnWholeAfterAWideRestoredState)
+{
+    using tevra::gui::testing::ModalAnswers;
+    tevra::testing::FileDialogsMet met;
+    const auto readAndClose = [&met](const char* shot) -> ModalAnswers::Answer {
+        return [&met, shot](QWidget& modal) {
+            met.readAndClose(modal, [shot] { tevra::gui::testing::ShotIfAsked(shot); });
+        };
+    };
+    // Both dialogs list the scheme's folder, the report's with a report saved before.
+    ViewerPrinter().setOutputFileName(prefix + ".pdf");
+    std::ofstream((programDir.path() / "Квартал Заречный, котельная № 2.prn").string()) << "OLDGBR\r\n";
+    const std::pair<const char*, std::vector<ModalAnswers::Answer>> cases[] = {
+        {"Сохранить как...", {readAndClose("viewer_save_report_wide_state.png")}},
+        {"Параметры принтера",
+         {[](QWidget& modal) { tevra::gui::testing::ClickOnceAnswered(modal, QStringLiteral("fileBrowser")); },
+          readAndClose("viewer_print_file_wide_state.png"), [](QWidget& modal) { modal.close(); }}},
+    };
+    for (const auto& [name, answers] : cases) {
+        SCOPED_TRACE(name);
+        tevra::testing::WriteWideFileDialogState();
+        const size_t before = met.titles.size();
+        {
+            ModalAnswers answering(answers);
+            NamedAction(*report, QString::fromUtf8(name))->trigger();
+        }
+        EXPECT_EQ(met.titles.size(), before + 1) << "no file dialog was shown";
+    }
+    for (const std::string& text : met.cut)
+        ADD_FAILURE() << "not shown whole: " << text;
+}
+
 TEST_F(PrintingViewerTest, PageSetUpReturnsToTheWindowThatOpenedIt)
 {
     using Close = std::function<void(QWidget&)>;

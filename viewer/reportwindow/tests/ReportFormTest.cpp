@@ -17,6 +17,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/fixtures/network_writer.h"
+#include "tools/testsupport/SettingsHome.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <QAction>
@@ -626,6 +627,8 @@ protected:
     }
 
     QTranslator russian;
+    // Qt's file dialogs keep their state here, not in the user's settings.
+    tevra::testing::SettingsHome settingsHome;
     tevra::testing::TempDir dir;
     TKwDefault settings{SettingsPaths{dir.path() / "reports.ini", dir.path() / "qvpv.stg"}, ScreenSize{1024, 768},
                         [](const std::string&) {}};

@@ -14,6 +14,7 @@
 #include "editor/model/polylines/Polygon.h"
 #include "editor/model/polylines/Polyline.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "tools/testsupport/SettingsHome.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/TestApplication.h"
 
@@ -160,6 +161,8 @@ protected:
         return editor;
     }
 
+    // Qt's file and colour dialogs keep their state here, not in the user's settings.
+    tevra::testing::SettingsHome settingsHome;
     tevra::testing::TempDir dir;
     ScriptedUiServices ui;
     ScopedUiServices uiScope{ui};
