@@ -348,8 +348,8 @@ TEST_F(ReportFormTest, EveryKindPrintsItsHeaderCaptionsAsWholeWords)
                 for (std::string word; line >> word;) {
                     const bool whole = std::any_of(words.begin(), words.end(),
                                                    [&](const tevra::testing::PdfWord& w) { return w.text == word; });
-                    EXPECT_TRUE(whole) << "\"" << word << "\" of a header cell over columns " << under.first
-                                       << "-" << under.second << " is not one word on page " << page + 1;
+                    EXPECT_TRUE(whole) << "\"" << word << "\" of a header cell over columns " << under.first << "-"
+                                       << under.second << " is not one word on page " << page + 1;
                 }
             }
         }
