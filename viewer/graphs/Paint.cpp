@@ -414,18 +414,13 @@ std::vector<TableNode> TPaint::PageTableNodes(int pageScroll) const
     // From the node whose branch the page starts in (as the visible range takes the node before
     // the first one in view) to the first node at or beyond the area's right edge.
     int start = 0;
-    int first = 0;
-    std::vector<int> starts(static_cast<std::size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
-        starts[static_cast<std::size_t>(i)] = start;
-        if (i + 1 < n && start < pageScroll)
-            first = i;
-        if (i + 1 < n)
-            start += BranchPixels(i);
-    }
-    for (int i = first; i < n; ++i) {
-        const int x = starts[static_cast<std::size_t>(i)] - pageScroll;
-        nodes.push_back({x, i + 1 < n ? BranchPixels(i) : -1, &headerTexts_[static_cast<std::size_t>(i) + 1]});
+        const int branch = i + 1 < n ? BranchPixels(i) : -1;
+        const int x = start - pageScroll;
+        start += std::max(branch, 0);
+        if (i + 2 < n && start < pageScroll)
+            continue; // the page starts in a later branch
+        nodes.push_back({x, branch, &headerTexts_[static_cast<std::size_t>(i) + 1]});
         if (x >= width)
             break;
     }
